@@ -15,8 +15,8 @@ constexpr float kMinDelaySec = 0.03f;
 
 } // namespace
 
-ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec)
-    : sampleRate(sampleRate), blockSize(blockSize), maxDelaySec(maxDelaySec),
+ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form)
+    : sampleRate(sampleRate), blockSize(blockSize), form(form), maxDelaySec(maxDelaySec),
       mixSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       feedbackSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       lowCutSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
@@ -107,6 +107,16 @@ DSP4_ALWAYS_INLINE inline void ModDelayCore::stepFade() {
 
 void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                            float* outRight) {
+    if (form == Form::centredPan) {
+        run<Form::centredPan>(inLeft, inLeftEnd, inRight, outLeft, outRight);
+    } else {
+        run<Form::offsetPan>(inLeft, inLeftEnd, inRight, outLeft, outRight);
+    }
+}
+
+template <ModDelayCore::Form F>
+void ModDelayCore::run(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                       float* outRight) {
     const BlockControls controls = glideControls();
     const float m = controls.mix;
     const float gd = dryGain;
@@ -124,7 +134,7 @@ void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const fl
         // The read stays inside the line: with the times and depths the setters allow it never
         // reaches either end, so this only guards the buffer.
         const float d = std::clamp((t + modFilter.process(nextModulation(t) * modDepth)) * sampleRate, 1.0f, maxRead);
-        const float p = panFilter.process(nextPan() * panDepth) + 0.5f;
+        const float pan = panFilter.process(nextPan() * panDepth);
 
         if (transition.getPhase() == SeamlessTimeChange::Phase::clearing) {
             outLeft[i] = xL * gd;
@@ -133,11 +143,22 @@ void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const fl
             continue;
         }
         const float g = transition.echoGain();
-        const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
-        lastWet = y;
-        outLeft[i] = y * m * (1.0f - p) + xL * gd;
-        outRight[i] = y * m * p + xR * gd;
-        writeFeedback(y, s, controls.feedback, g);
+        if constexpr (F == Form::centredPan) {
+            const float y =
+                delayline::allpassRead<delayline::AllpassSum::factored>(line, writePosition, d, lastWet) * g;
+            lastWet = y;
+            const float wet = m * y;
+            outLeft[i] = wet * (0.5f - pan) + gd * xL;
+            outRight[i] = wet * (0.5f + pan) + gd * xR;
+            writeFeedback(y, s, controls.feedback, g);
+        } else {
+            const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
+            lastWet = y;
+            const float p = pan + 0.5f;
+            outLeft[i] = y * m * (1.0f - p) + xL * gd;
+            outRight[i] = y * m * p + xR * gd;
+            writeFeedback(y, s, controls.feedback, g);
+        }
         stepFade();
     }
 }

@@ -49,7 +49,12 @@ public:
     SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
 
 protected:
-    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec);
+    // How a delay writes its mix and read (the same values, which may differ in the last bit): the
+    // full delay weighs the echo with 1 − o and o, o = p + 0.5, and reads x0 + f·x1 − f·y; the
+    // compact one weighs it with 0.5 − p and 0.5 + p and reads x0 + f·(x1 − y).
+    enum class Form { offsetPan, centredPan };
+
+    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form = Form::offsetPan);
 
     // Fades the echoes out, clears the line, applies the time and fades back in.
     void startSeamless(float seconds);
@@ -63,6 +68,8 @@ private:
         float feedback;
     };
 
+    template <Form F>
+    void run(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
     void resetState();
     // Once per block: every control's glide, the oscillators' rates and the feedback filters.
     BlockControls glideControls();
@@ -74,6 +81,7 @@ private:
 
     float sampleRate;
     int blockSize;
+    Form form;
     float maxDelaySec;
     SmoothedValue mixSmoother;
     SmoothedValue feedbackSmoother;

@@ -229,16 +229,16 @@ float* Channel::filteredWet() {
     return scratch.data();
 }
 
-// The cutoff starts open (16 kHz, the value of the path and quality it starts with), so the echoes
-// sound before a multiply or quality setting first arrives. Its smoother runs at the block's period
-// (blockSize / sampleRate) where the others run at the block rate: its pole exp(-2 pi fc fs / N)
-// is 0 at any real rate, so a new cutoff is whole at the next block, with no glide.
+// The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
+// setting gives the first target (a preset load applies both). Its smoother runs at the block's
+// period (blockSize / sampleRate) where the others run at the block rate: its pole
+// exp(-2 pi fc fs / N) is 0 at any real rate, so a new cutoff is whole at the next block, with no glide.
 Controls::Controls(int blockSize, float sampleRate)
     : feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
       wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), modRate(TimeConstantSec{0.001f}, sampleRate),
       modDepth(TimeConstantSec{0.001f}, sampleRate),
-      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, 1.0f / blockRate(sampleRate, blockSize)) {
-    cutoff.setTarget(kOpenCutoff);
+      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, 1.0f / blockRate(sampleRate, blockSize)) {
+    cutoff.setTarget(0.0f);
 }
 
 // The amount is taken as given, a negative one too (each repeat then inverts the last; a NaN acts as

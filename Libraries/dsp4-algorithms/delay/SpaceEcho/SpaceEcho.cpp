@@ -18,10 +18,10 @@ void SpaceEcho::setTreble(float x, bool immediate) {
     toneStack.setTreble(delaylevel::knob(x), immediate);
 }
 
-void SpaceEcho::process(const float* first, const float* last, float* out) {
-    const auto count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
+void SpaceEcho::process(const float* in, float* out) {
+    const int count = std::max(blockSize, 0);
     const SpaceEchoTransport::Block block = transport.startBlock();
-    std::copy(first, first + count, work.begin());
+    std::copy(in, in + count, work.begin());
     float heads[SpaceEchoTransport::kHeads] = {};
     for (int i = 0; i < count; ++i) {
         float dropOut = 0.0f;

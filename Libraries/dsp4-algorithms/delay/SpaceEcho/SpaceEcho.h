@@ -41,8 +41,8 @@ public:
     void setWowFlutter(float x, bool immediate) { transport.setWowFlutter(x, immediate); }
 
     float* getInputBuffer() { return input.data(); }
-    // One block: [first, last) into out (out may equal first).
-    void process(const float* first, const float* last, float* out);
+    // One block of the block size: in (in practice the input buffer) into out (out may equal in).
+    void process(const float* in, float* out);
 
     const SpaceEchoTransport& getTransport() const { return transport; }
 

@@ -93,6 +93,47 @@ TEST(ModDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
 
 // The seamless change keeps the echoes silent while the line is cleared (512 cells a sample),
 // the dry signal running, then the new time holds exactly.
+// Each delay's own arithmetic, bit for bit, at a fractional time: the compact delay reads
+// x0 + f·(x1 − y) and weighs the centred echo with 0.5 − p, the full one reads x0 + f·x1 − f·y
+// and weighs it with 1 − (p + 0.5).
+TEST(ModDelay, EachDelayReadsAFractionalTimeInItsOwnArithmetic) {
+    const float seconds = 0.0301234f;
+    const float d = seconds * kRate;
+    const float c = std::ceil(d);
+    const float f = c - d;
+    const auto a = static_cast<std::size_t>(c);
+    std::vector<float> inL(48 * kBlock), inR(inL.size()), sum(inL.size());
+    unsigned state = 12345u;
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        inL[i] = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+        state = state * 1664525u + 1013904223u;
+        inR[i] = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+        sum[i] = inL[i] + inR[i];
+    }
+    const auto written = [&](std::size_t n, std::size_t back) { return n >= back ? sum[n - back] : 0.0f; };
+    ModDelay full(kBlock, kRate);
+    ModDelayJUX compact(kBlock, kRate);
+    ModDelayCore* const delays[] = {&full, &compact};
+    for (ModDelayCore* delay : delays) {
+        echoesOnly(*delay, seconds, 0.0f);
+        std::vector<float> outL(inL.size()), outR(inL.size());
+        for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+            delay->process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, outL.data() + i, outR.data() + i);
+        }
+        const bool factored = delay == &compact;
+        float y = 0.0f;
+        for (std::size_t n = 0; n < inL.size(); ++n) {
+            const float x0 = written(n, a);
+            const float x1 = written(n, a - 1);
+            y = factored ? x0 + f * (x1 - y) : x0 + f * x1 - f * y;
+            const float left = factored ? 1.0f * y * (0.5f - 0.0f) : y * 1.0f * (1.0f - 0.5f);
+            ASSERT_EQ(outL[n], left + 0.0f * inL[n]) << n << (factored ? " compact" : " full");
+            ASSERT_EQ(outR[n], left + 0.0f * inR[n]) << n << (factored ? " compact" : " full");
+        }
+    }
+}
+
 TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {
     ModDelay delay(kBlock, kRate);
     echoesOnly(delay, 0.05f, 0.7f);

@@ -226,6 +226,43 @@ TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {
     }
 }
 
+// A fresh delay's output cutoff is 0 Hz: its echoes are silent until a multiply or a quality
+// setting gives the cutoff its first target, after which they sound at the next block.
+TEST(MultiplyDelay, TheEchoesAreSilentUntilMultiplyOrQualitySetsTheCutoff) {
+    for (const bool byQuality : {false, true}) {
+        MultiplyDelayMono mono(kBlock, kRate);
+        MultiplyDelay stereo(kBlock, kRate);
+        EXPECT_EQ(mono.getControls().getCutoffTarget(), 0.0f);
+        EXPECT_EQ(stereo.getControls().getCutoffTarget(), 0.0f);
+        mono.setMix(1.0f, true);
+        stereo.setMix(1.0f, true);
+        mono.setDelayTime(0.01f, true);
+        stereo.setDelayTimeLeft(0.01f, true);
+        const std::vector<float> silent(8 * kBlock, 0.0f);
+        const std::vector<float> in = impulse(silent.size());
+        const auto energy = [](const std::vector<float>& v) {
+            double e = 0.0;
+            for (const float x : v) {
+                e += static_cast<double>(x) * x;
+            }
+            return e;
+        };
+        EXPECT_EQ(energy(run(mono, in)), 0.0);
+        EXPECT_EQ(energy(run(stereo, in, silent).left), 0.0);
+        if (byQuality) {
+            mono.setQuality(0);
+            stereo.setQuality(0);
+        } else {
+            mono.setMultiply(3);
+            stereo.setMultiply(3);
+        }
+        EXPECT_EQ(mono.getControls().getCutoffTarget(), 16000.0f);
+        EXPECT_EQ(stereo.getControls().getCutoffTarget(), 16000.0f);
+        EXPECT_GT(energy(run(mono, in)), 0.1);
+        EXPECT_GT(energy(run(stereo, in, silent).left), 0.1);
+    }
+}
+
 // Lo-fi at "X8" darkens the echo of a 5 kHz tone that "X1" lets through.
 TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
     std::vector<float> tone(kBlock * 400);

@@ -102,7 +102,7 @@ TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
         in[i] = 0.3f;
     }
     for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        echo.process(&in[i], &in[i] + kBlock, &out[i]);
+        echo.process(&in[i], &out[i]);
     }
     auto energy = [&](float seconds) {
         const auto at = static_cast<std::size_t>(seconds * kRate);
@@ -129,7 +129,7 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float x = 0.1f;
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getTransport().getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); },
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); },
                                     static_cast<std::size_t>(echo.getTransport().getTapeLength()), 1024);
 }
 
@@ -166,7 +166,7 @@ TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                                           if (++block == 400) {
                                               echo.setDelayTimeSeamless(c.other);
                                           }
-                                          echo.process(l, l + kBlock, l);
+                                          echo.process(l, l);
                                       }),
                   20.0f);
     }

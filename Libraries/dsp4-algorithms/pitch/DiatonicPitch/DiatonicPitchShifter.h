@@ -57,7 +57,10 @@ public:
     void setFeedback(float amount);
     void setHighTrim(float position);
     // immediate (the init handler): the delay jumps; otherwise the line fades, clears and
-    // fades in at the new delay.
+    // fades in at the new delay. A live change takes that fade rather than a 10 Hz glide of the
+    // delay smoother: the core's setters hand every set-path time to changeDelay (their contract,
+    // which the units follow), so a tap, a division or a knob move on a running unit restarts the
+    // echoes instead of bending them.
     void setSyncTime(float seconds, bool immediate);
     void setSyncTimeSeamless(float seconds) { delayLine.changeDelay(seconds); }
     void changeDelay(float seconds) { delayLine.changeDelay(seconds); }

@@ -26,6 +26,9 @@ void Freqout::setFeedbackType(int type) {
     feedbackType = type >= 0 && type <= 6 ? type : 1;
 }
 
+// A knob value past 0..1 is used at the nearer end, and the error record names the knob and the end
+// ("Knob value received for onset is below 0") under this file's source: it says more than a bare
+// "Freqout" would, so the knob's own message is kept.
 void Freqout::setOnset(float value, bool immediate) {
     if (std::isnan(value)) {
         return;

@@ -71,15 +71,16 @@ void MicroPitch::setFeedback(float amount, bool immediate) {
     }
 }
 
-// The mix is held to 0..1, the travel the dry/wet law is drawn over: past it the law's taper would
-// be read outside its curve.
+// The mix reaches the dry/wet law as it comes: past either end the far gain goes on along "t35"
+// below 0 (a finite gain, inverted), the near one stays 1. A value that is no finite number is
+// refused: it would stay in the gain smoothers for good.
 void MicroPitch::setMix(float mix, bool immediate) {
     if (!std::isfinite(mix)) {
         return;
     }
     float dryGain = 0.0f;
     float wetGain = 0.0f;
-    mixTaper.calc(mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix), dryGain, wetGain);
+    mixTaper.calc(mix, dryGain, wetGain);
     dry.setTarget(dryGain, immediate);
     wet.setTarget(wetGain, immediate);
 }

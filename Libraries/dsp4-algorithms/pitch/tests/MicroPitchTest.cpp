@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/MNTaper.h"
 #include "pitch/MicroPitch/MicroPitch.h"
 
 namespace {
@@ -77,6 +78,32 @@ TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
 
 // A negative feedback is taken (held at -0.95 as the positive one is at 0.95): -0.5 sounds
 // otherwise than 0.
+// A mix past 0..1 is not held: at 1.5 the wet gain stays 1 and the dry gain goes on along the law
+// below 0, so the output is the mix-1 output plus that (inverted) dry share of the input.
+TEST(MicroPitch, AMixPastItsEndsGoesOnAlongTheLaw) {
+    MicroPitch atOne(kBlock, kRate);
+    MicroPitch past(kBlock, kRate);
+    atOne.setMix(1.0f, true);
+    past.setMix(1.5f, true);
+    float dryPast = 0.0f;
+    float wetPast = 0.0f;
+    MNTaper("t35", 0.5f).calc(1.5f, dryPast, wetPast);
+    ASSERT_EQ(wetPast, 1.0f);
+    ASSERT_LT(dryPast, -0.01f);
+    std::vector<float> in(kBlock), oneL(kBlock), oneR(kBlock), pastL(kBlock), pastR(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = std::sin(0.03f * static_cast<float>(b * kBlock + i));
+        }
+        atOne.process(in.data(), in.data(), oneL.data(), oneR.data());
+        past.process(in.data(), in.data(), pastL.data(), pastR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(pastL[i] - oneL[i], dryPast * in[i], 1e-5f) << b << " " << i;
+            ASSERT_NEAR(pastR[i] - oneR[i], dryPast * in[i], 1e-5f) << b << " " << i;
+        }
+    }
+}
+
 TEST(MicroPitch, ANegativeFeedbackIsTaken) {
     std::vector<float> outputs[2];
     for (int k = 0; k < 2; ++k) {

@@ -527,11 +527,15 @@ TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
     }
 }
 
-// The stereo tape echo's hook folds the block to mono before the algorithm turns it into two
-// sides: any two inputs give what their average on both gives, apart and in place.
-TEST(EffectBlockHooks, TheStereoSpaceEchoRunsOnTheAverageOfTheInputs) {
+// The tape echoes' hooks fold the block to mono before the algorithm runs it (the mono echo into
+// the left output, copied right; the stereo one into two sides): any two inputs give what their
+// average on both gives, apart and in place.
+TEST(EffectBlockHooks, TheSpaceEchoesRunOnTheAverageOfTheInputs) {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
+        const std::vector<float> mono = runAveraged<ACD_SpaceEcho>(kInL, kInR, inPlace);
+        EXPECT_EQ(mono, runAveraged<ACD_SpaceEcho>(kAverage, kAverage, inPlace));
+        EXPECT_TRUE(std::equal(mono.begin(), mono.begin() + kFrames, mono.begin() + kFrames));
         const std::vector<float> out = runAveraged<ACD_SpaceEchoStereo>(kInL, kInR, inPlace);
         EXPECT_EQ(out, runAveraged<ACD_SpaceEchoStereo>(kAverage, kAverage, inPlace));
         for (float y : out) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,17 @@ template <typename T> class Counter : public Observer<T> {
 public:
     void update(T) override { ++updates; }
     int updates = 0;
+};
+
+// Appends its control's id to a shared record at each update.
+template <typename T> class Recorder : public Observer<T> {
+public:
+    Recorder(std::vector<std::string>& record, std::string id) : record(record), id(std::move(id)) {}
+    void update(T) override { record.push_back(id); }
+
+private:
+    std::vector<std::string>& record;
+    std::string id;
 };
 
 template <typename Unit> std::unique_ptr<Unit> create(const std::string& id) {
@@ -318,6 +330,47 @@ INSTANTIATE_TEST_SUITE_P(Synths, SynthPreset,
                                                 {"ratehz2", "noteDivision2", "setRateHz2"},
                                                 {"ratehz3", "noteDivision3", "setRateHz3"}}}),
                          nameOf);
+
+// A preset change tells the controls it wrote in the synth's own order (the rates' divisions and the
+// tap time follow their rate); shown here on the ordinary sound controls, each observed once.
+TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
+    struct Case {
+        std::string id;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"ACD_GuitarSynth",
+         {"mix", "mastervolume", "spread", "detune", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount",
+          "lpfenvsensitivity", "osc1waveform", "osc2waveform", "osc3waveform", "osc1level", "osc2level", "osc3level",
+          "osc1pitch", "osc2pitch", "osc3pitch", "filterlfoshape", "filterlfodepth", "pitchlfoshape", "pitchlfodepth",
+          "volumelfoshape", "volumelfodepth", "synthfreeze", "synthfreezeglissando", "synthfreezemode"}},
+        {"ACD_GuitarSynthLite",
+         {"mix", "mastervolume", "spread", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount", "lpfenvsensitivity",
+          "oscwaveform", "oscpitch", "lfodestination", "lfoshape", "lfodepth", "synthfreeze", "synthfreezeglissando",
+          "synthfreezemode"}},
+        {"ACD_WaveMorphSynth",
+         {"wavemorph", "spread", "attack", "lpffc", "lpfq", "envamount", "envsensitivity", "envdestination",
+          "osc1waveform", "osc1pitch", "pitchwheel", "lfoshape", "lfodepth", "lfodestination", "synthfreeze",
+          "synthfreezeglissando", "synthfreezemode", "mastervolume", "mix"}},
+    };
+    static AcdDspUnitDatabase database;
+    for (const Case& c : cases) {
+        const std::unique_ptr<IDspUnit> unit(database.create(c.id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << c.id;
+        std::vector<std::string> record;
+        for (const std::string& id : c.order) {
+            IParameter* control = unit->getParameter(id);
+            if (dynamic_cast<Parameter<float>*>(control) != nullptr) {
+                control->addOwnedObserver(new Recorder<float>(record, id));
+            } else {
+                control->addOwnedObserver(new Recorder<int>(record, id));
+            }
+        }
+        record.clear(); // an observer is told the value it starts from
+        parameter<int>(*unit, "preset").set(1);
+        EXPECT_EQ(record, c.order) << c.id;
+    }
+}
 
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the
 // stored value follows.

@@ -34,6 +34,11 @@ const acd::SynthPresetTable& ACD_GuitarSynth::presetTable() {
         {{0.75f, 1800, 3.68f, 0.85f, 0.8f, 0, 1, -12, 8, 1, 7, 1, 1, -24, 0, 0, 0, 0.5f, 1, 1, 0.36f, 0.12f, 0.5f, 4, 0.1f, 1, 0.8f, 0.85f},
          {{2, "quarter"}, {2, "quarter"}, {8, "sixteenthNote"}}},
         false,
+        {"mix", "mastervolume", "spread", "detune", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount",
+         "lpfenvsensitivity", "osc1waveform", "osc2waveform", "osc3waveform", "osc1level", "osc2level", "osc3level",
+         "osc1pitch", "osc2pitch", "osc3pitch", "filterlfoshape", "filterlfodepth", "ratehz1", "pitchlfoshape",
+         "pitchlfodepth", "ratehz2", "volumelfoshape", "volumelfodepth", "ratehz3", "synthfreeze",
+         "synthfreezeglissando", "synthfreezemode", "noteDivision1", "noteDivision2", "noteDivision3"},
     };
     // clang-format on
     return table;

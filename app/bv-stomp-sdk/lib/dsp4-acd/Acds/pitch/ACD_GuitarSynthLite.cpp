@@ -30,6 +30,9 @@ const acd::SynthPresetTable& ACD_GuitarSynthLite::presetTable() {
         },
         {{0.34f, 447, 2.9f, 0.2f, 0.8f, 6, -12, 0, 0, 0.5f, 0.7f, 1, 0, 3, 0.69f, 0.5f, 1}, {{6, "eighthNoteTriplet"}}},
         false,
+        {"mix", "mastervolume", "spread", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount", "lpfenvsensitivity",
+         "oscwaveform", "oscpitch", "lfodestination", "lfoshape", "lfodepth", "ratehz", "synthfreeze",
+         "synthfreezeglissando", "synthfreezemode", "noteDivision"},
     };
     // clang-format on
     return table;

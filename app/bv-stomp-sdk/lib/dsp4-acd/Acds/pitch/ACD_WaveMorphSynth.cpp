@@ -18,6 +18,7 @@ const acd::SynthPresetTable& ACD_WaveMorphSynth::presetTable() {
         },
         {{0, 0.2f, 20000, 1.5f, 0, 0.9f, 0, 0, -12, 1, 0, 0.5f, 0.7f, 1, 0, 1, 1, 0.5f, 1}, {{1, "half"}}},
         true,
+        {}, // preset links every other control in declaration order
     };
     // clang-format on
     return table;

@@ -41,6 +41,9 @@ struct SynthPresetTable {
     std::vector<SynthSound> builtInSounds;  // presets 1 to N
     SynthSound initialSnapshot;             // the custom sound before the first load
     bool snapshotDivisionImmediate = false; // the flag a snapshot's division reaches the rate setter with
+    // The controls preset links, in the order it tells them after a change; empty: every own control
+    // but preset, tapTime and the divisions in declaration order, then the divisions.
+    std::vector<std::string> presetLinks;
 };
 
 } // namespace acd
@@ -67,6 +70,12 @@ public:
             rateControls.push_back(this->ownControlIndex(lfo.rateControl));
         }
         IParameter* preset = this->getParameter("preset");
+        if (!table.presetLinks.empty()) {
+            for (const std::string& id : table.presetLinks) {
+                preset->linkParameter(this->getParameter(id));
+            }
+            return;
+        }
         for (IParameter* parameter : ownOrderWithoutPreset()) {
             preset->linkParameter(parameter);
         }

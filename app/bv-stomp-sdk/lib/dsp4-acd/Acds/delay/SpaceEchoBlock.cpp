@@ -1,0 +1,20 @@
+// The block hook of ACD_SpaceEcho (declared by its generated class): the whole block is folded to
+// mono, (left + right) x 0.5, into the algorithm's input buffer before any output is written (so
+// an in-place call is safe); the algorithm turns that buffer into the left output, which the right
+// output copies.
+#include <algorithm>
+
+#include "dsp4-acd/Acds/MonoMix.h"
+#include "dsp4-acd/Catalogue/effects/spaceechoes.h"
+
+void ACD_SpaceEcho::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    const int frames = blockFrames();
+    if (frames <= 0) {
+        return;
+    }
+    SpaceEcho& algorithm = getAlgorithm();
+    float* input = algorithm.getInputBuffer();
+    acd::mixToMono(input, inLeft, inRight, frames);
+    algorithm.process(input, outLeft);
+    std::copy(outLeft, outLeft + frames, outRight);
+}
