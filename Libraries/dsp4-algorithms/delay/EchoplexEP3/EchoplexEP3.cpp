@@ -49,7 +49,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             break;
         case SeamlessTimeChange::Phase::fadingOut: {
             const float g = seamless.fadeOutGain();
-            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             if (seamless.stepFadeOut()) {
                 tape.resetFilters();
                 modulation.reset();
@@ -63,7 +63,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             break;
         case SeamlessTimeChange::Phase::fadingIn: {
             const float g = seamless.fadeInGain();
-            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             seamless.stepFadeIn();
             break;
         }
