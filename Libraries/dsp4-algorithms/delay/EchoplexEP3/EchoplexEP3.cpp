@@ -48,6 +48,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
             break;
         case SeamlessTimeChange::Phase::fadingOut: {
+            // The fade scales what the tape plays after the tape gain: (10^0.15 x played) x g.
             const float g = seamless.fadeOutGain();
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             if (seamless.stepFadeOut()) {
