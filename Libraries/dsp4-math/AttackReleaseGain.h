@@ -25,6 +25,14 @@ public:
     float getState() const { return state_; }
     float getGain() const { return gain_; }
 
+    // The follower over [first, last): env[i] is the state after input sample i. The state carries
+    // over between calls; env may be the input range itself.
+    void process(const float* first, const float* last, float* env) {
+        for (; first != last; ++first, ++env) {
+            *env = process(*first);
+        }
+    }
+
     // One step on the input sample x; returns the new state.
     float process(float x) {
         const float value = std::fabs(x) * gain_;

@@ -61,9 +61,7 @@ float AutoSwellDelay::shape(float gain) const {
 // sample is written, so an echo lands one sample after D·fs.
 DSP4_ALWAYS_INLINE inline float AutoSwellDelay::readSamples(float delaySec, float wowFlutterAmount) {
     const float p = flutterLpf.process(flutterNoise.next());
-    float q = 0.0f;
-    flutterLag.processHighPass(&p, &p + 1, &q);
-    q = p - q; // the lag's own state
+    const float q = flutterLag.process(p); // the slower copy, taken off the noise below
     wow.setFreq(wowRate.process() + 2.3f);
     const float s = wow.process();
     return ((s * 0.15f * delaySec + (p - q)) * wowFlutterAmount + delaySec) * sampleRate;

@@ -85,6 +85,7 @@ void Doubler::setVariation(float v, bool immediate) {
     }
     variation = std::clamp(v, 0.0f, 1.0f);
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
+    // The engine's own factor, 0.00950000063: the float one step above the nearest to 0.0095.
     depthB.setTarget(kBaseDelaySec + 0.00950000063f * variation, immediate);
 }
 

@@ -51,8 +51,9 @@ void DynamicDelay::setMix(float value, bool immediate) {
     mix.setTarget(std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f), immediate);
 }
 
+// As it comes, past 0..1 too; a NaN threshold is never reached, so the echoes are not ducked.
 void DynamicDelay::setThreshold(float x) {
-    const float dB = -9.0f - 51.0f * (std::isnan(x) ? 0.0f : x);
+    const float dB = -9.0f - 51.0f * x;
     duckerLeft.setThreshold(dB);
     duckerRight.setThreshold(dB);
 }

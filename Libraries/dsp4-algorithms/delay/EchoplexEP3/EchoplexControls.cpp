@@ -107,7 +107,7 @@ EchoplexModulation::Step EchoplexModulation::step() {
     }
     const float s = delaylevel::pulse(slowEvent.step(slowEventUp));
     ++counter;
-    return {(d1 - d2) - 0.05f * s + 0.002f * o, q};
+    return {d1 - d2, q, s, o};
 }
 
 void EchoplexModulation::reset() {

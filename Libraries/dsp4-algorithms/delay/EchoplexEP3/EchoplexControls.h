@@ -54,11 +54,12 @@ private:
 
 // The tape's wow, flutter and drift, one step a sample: a slow random drift, a flutter sine of
 // 2.3 Hz whose rate a 0.1 Hz triangle swings by ±0.4 Hz, rare random glitch pulses (0.35 s) and a
-// slow event every 100 s. The time heard is t + wowFlutter·(drift + flutter·0.5·t).
+// slow event every 100 s. The time heard is
+// t + wowFlutter·(drift + flutter·0.5·t - 0.05·slow event + 0.002·glitch), summed in that order.
 class EchoplexModulation {
 public:
     struct Step {
-        float drift, flutter;
+        float drift, flutter, slowEvent, glitch;
     };
 
     explicit EchoplexModulation(float sampleRate);
@@ -68,7 +69,7 @@ public:
     void reset();
 
     static float timeFor(float t, float wowFlutter, const Step& s) {
-        return t + wowFlutter * (s.drift + s.flutter * 0.5f * t);
+        return t + wowFlutter * (s.drift + s.flutter * 0.5f * t - 0.05f * s.slowEvent + 0.002f * s.glitch);
     }
 
 private:

@@ -48,8 +48,9 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
             break;
         case SeamlessTimeChange::Phase::fadingOut: {
+            // The fade scales what the tape plays after the tape gain: (10^0.15 x played) x g.
             const float g = seamless.fadeOutGain();
-            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             if (seamless.stepFadeOut()) {
                 tape.resetFilters();
                 modulation.reset();
@@ -63,7 +64,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             break;
         case SeamlessTimeChange::Phase::fadingIn: {
             const float g = seamless.fadeInGain();
-            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             seamless.stepFadeIn();
             break;
         }

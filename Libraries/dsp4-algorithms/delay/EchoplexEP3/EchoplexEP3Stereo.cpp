@@ -103,8 +103,8 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         }
         const float g = seamless.stepEchoGain();
         const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
-        const float wetL = EchoplexTapeDelay::kTapeGain * g * played[0];
-        const float wetR = EchoplexTapeDelay::kTapeGain * g * played[1];
+        const float wetL = EchoplexTapeDelay::kTapeGain * played[0] * g;
+        const float wetR = EchoplexTapeDelay::kTapeGain * played[1] * g;
         outL[i] = block.wet * wetL + block.dry * xL;
         outR[i] = block.wet * wetR + block.dry * xR;
         finishFadeOut(records);

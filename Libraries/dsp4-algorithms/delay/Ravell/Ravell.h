@@ -14,7 +14,8 @@
 // while overdubbing. Dry and wet follow the flat-middle "t35" mix law, 3.2 ms smoothers stepped
 // once a block.
 //
-// Setters clamp to the controls' ranges (loop time 0 to 3 s, a NaN ignored); overdub and undo
+// Setters clamp to the controls' ranges (loop time 0 to 3 s; a NaN time or width is ignored, as
+// a clamp would pass it on and the grains would be placed at no position); overdub and undo
 // changes while not frozen are ignored and not remembered. The pitch shift starts at -12
 // semitones. Construction allocates both banks (a control thread); afterwards one owner thread,
 // and process allocates, locks and logs nothing (a merge copies into buffers allocated here).

@@ -56,6 +56,23 @@ TEST(DynamicDelay, PlayingDucksTheEchoesAndOnlyAReleaseTimeLetsThemBack) {
     }
 }
 
+// The threshold is taken as it comes: a NaN one is never reached (no ducking), and setting a
+// number again ducks as before.
+TEST(DynamicDelay, ANanThresholdIsNeverReachedAndANumberDucksAgain) {
+    DynamicDelay delay(kBlock, kRate);
+    delay.setReleaseSeconds(0.1f);
+    std::vector<float> tone(kBlock * 100);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = 0.9f * std::sin(0.05f * static_cast<float>(i));
+    }
+    delay.setThreshold(kNan);
+    delaytest::runStereoLeft(delay, tone);
+    EXPECT_EQ(delay.getLeftDucker().getGainDb(), 0.0f);
+    delay.setThreshold(0.0f); // -9 dB
+    delaytest::runStereoLeft(delay, tone);
+    EXPECT_NEAR(delay.getLeftDucker().getGainDb(), -60.0f, 0.5f);
+}
+
 // The ducker's per-sample forms follow the block form's rules sample for sample: the gained
 // sample and the linear gain alone.
 TEST(DynamicDelay, TheDuckersPerSampleFormsMatchItsBlockForm) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <limits>
 
 #include "common/ControlValues.h"
 
@@ -58,12 +59,12 @@ void RingModulator::reset() {
 }
 
 void RingModulator::setRate(float hz, bool immediate) {
-    rate = finiteOrZero(hz);
-    rateSmoother.setTarget(carrierRate(rate), immediate);
+    rate = hz;
+    rateSmoother.setTarget(carrierRate(hz), immediate);
 }
 
 void RingModulator::setPeriodMs(float ms) {
-    rate = 1000.0f / finiteOrZero(ms);
+    rate = 1000.0f / ms;
     rateSmoother.setTarget(carrierRate(rate), false);
 }
 
@@ -71,8 +72,9 @@ float RingModulator::carrierRate(float hz) const {
     // The oscillators hold a rate above half the sample rate at it. The triangle counts a period of
     // fs / rate samples: at 0 Hz or below it has no length and the counter becomes no number for
     // good, so a rate there runs at the slowest rate, whose period of half a day holds the carrier
-    // still. An infinity (a period of 0) keeps the last rate, as it would stay in the smoother.
-    if (!std::isfinite(hz)) {
+    // still. A NaN or an infinite rate (a period of 0) keeps the last rate: it would stay in the
+    // smoother for good.
+    if (std::isnan(hz) || hz == std::numeric_limits<float>::infinity()) {
         return rateSmoother.getTarget();
     }
     return std::max(hz, kSlowestRateHz);

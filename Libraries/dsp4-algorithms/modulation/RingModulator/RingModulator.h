@@ -16,8 +16,8 @@
 // amplitude 0.5..2), balance, duty cycle, shape and wet 0..1, gliding once per block with 5 Hz.
 // Each is taken as it comes (a NaN as 0), the knobs up to +-1000 (see the setters: from there a
 // knob set back glides home within a few tenths of a second). The rate is stored as given; the
-// oscillators hold a rate above half the sample rate at it and one at or below 0 Hz at the
-// slowest rate.
+// oscillators hold a rate above half the sample rate at it, one at or below 0 Hz at the slowest
+// rate, and a NaN or an infinitely fast one at the last rate.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
+#include "dsp4-math/VectorOps.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
@@ -26,13 +27,16 @@ StereoPanner::StereoPanner(int blockSize, float sampleRate)
     rampTaper.init(tables::endpoints(tables::kStereoPannerRampScaleTaper));
 }
 
-void StereoPanner::processChannel(const float* in, float* out, int channel) {
+void StereoPanner::processChannel(float* in, float* out, int channel) {
     const int c = channel == 0 ? 0 : 1;
+    scaleBlock(in, in, inputGain, blockSize);
     LfoTransform& lfo = lfos[c];
     lfo.setAmplitude(depth.process());
     for (int i = 0; i < blockSize; ++i) {
-        const float x = in[i] * inputGain;
-        aboveThreshold = followers[c].process(x) > threshold;
+        const float x = in[i];
+        float level = 0.0f;
+        followers[c].process(&in[i], &in[i] + 1, &level);
+        aboveThreshold = level > threshold;
         const bool up = (aboveThreshold && enableDynamics) || rtOneOrTwo;
         lfo.setFreq(rateBase + ramps[c].step(up) * rateSpan);
         double w = lfo.process();

@@ -27,8 +27,9 @@ public:
 
     StereoPanner(int blockSize, float sampleRate);
 
-    // blockSize samples of one channel (0 left, 1 right) from in into out (may be the same).
-    void processChannel(const float* in, float* out, int channel);
+    // blockSize samples of one channel (0 left, 1 right) from in into out (may be the same). The
+    // input block is first scaled in place by the input gain.
+    void processChannel(float* in, float* out, int channel);
 
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);

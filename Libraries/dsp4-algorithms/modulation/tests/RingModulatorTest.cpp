@@ -161,6 +161,34 @@ TEST(RingModulator, RatesPastTheKnobRangeRunAsGivenAndThePeriodSetsTheRate) {
     EXPECT_NEAR(rising, 25, 1);
 }
 
+// The rate is stored as given; one that is no number (NaN, an infinity) leaves the carrier at its
+// last rate, one at or below 0 Hz holds it still.
+TEST(RingModulator, ARateThatIsNoNumberIsStoredAndTheCarrierKeepsItsLastRate) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float rate;
+        int rising;
+    } rows[] = {{nan, 100}, {inf, 100}, {-inf, 0}, {-5.0f, 0}, {0.0f, 0}};
+    for (const auto& row : rows) {
+        RingModulator ring(kBlock, kRate, 1.0f);
+        apply(ring, {1000.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});
+        carrierOf(ring, 10);
+        ring.setRate(row.rate, true);
+        if (std::isnan(row.rate)) {
+            EXPECT_TRUE(std::isnan(ring.getRate()));
+        } else {
+            EXPECT_EQ(ring.getRate(), row.rate);
+        }
+        const std::vector<float> out = carrierOf(ring, 35); // ~0.1 s
+        int rising = 0;
+        for (std::size_t i = 1; i < 4410; ++i) {
+            rising += out[i - 1] < 0.0f && out[i] >= 0.0f ? 1 : 0;
+        }
+        EXPECT_NEAR(rising, row.rising, 2) << row.rate;
+    }
+}
+
 TEST(RingModulator, FuzzedSettersGiveFiniteOutputAndRecoverWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -132,37 +132,37 @@ void SlimmerShimmer::updateShimmerFeedback() {
 // The mix reaches its smoother as it comes; past 0..1 the "t30" law goes on below 0 on the far
 // side, a finite gain, and the tank is not touched. A value that is no finite number is refused:
 // it would stay in the smoother for good.
-void SlimmerShimmer::setMix(float value, bool immediate) {
+void SlimmerShimmer::setMix(const float& value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
     mix.setTarget(value, immediate);
 }
 
-void SlimmerShimmer::setDecay(float value) {
+void SlimmerShimmer::setDecay(const float& value) {
     decayKnob = unitKnob(value);
     decayCoef = 0.34f + 0.28f * decayKnob;
     updateShimmerFeedback();
 }
 
-void SlimmerShimmer::setFeedback(float value) {
+void SlimmerShimmer::setFeedback(const float& value) {
     feedbackKnob = unitKnob(value);
     updateShimmerFeedback();
 }
 
-void SlimmerShimmer::setDiffusion(float value) {
+void SlimmerShimmer::setDiffusion(const float& value) {
     const float g = 0.45f + 0.05f * unitKnob(value);
     inputDiffusion.setTarget(g);
     tankDiffusion.setTarget(g);
 }
 
-void SlimmerShimmer::setDampingFc(float hz) {
+void SlimmerShimmer::setDampingFc(const float& hz) {
     dampingHz = std::isnan(hz) ? 3000.0f : std::clamp(hz, 3000.0f, 15000.0f);
     dampA.setFreqFast(dampingHz);
     dampB.setFreqFast(dampingHz);
 }
 
-void SlimmerShimmer::setHpfFc(float hz) {
+void SlimmerShimmer::setHpfFc(const float& hz) {
     hpfHz = std::isnan(hz) ? 20.0f : std::clamp(hz, 20.0f, 1200.0f);
     highPassL.setFreq(hpfHz);
     highPassR.setFreq(hpfHz);

@@ -35,15 +35,15 @@ public:
                       float* outRight);
 
     // 0..1; the mix glides one 8 ms step per block, or jumps when immediate.
-    void setMix(float value, bool immediate);
-    void setDecay(float value);
-    void setFeedback(float value);
+    void setMix(const float& value, bool immediate);
+    void setDecay(const float& value);
+    void setFeedback(const float& value);
     // 0..1: diffuser gains 0.45..0.5.
-    void setDiffusion(float value);
+    void setDiffusion(const float& value);
     // Hz, clamped to 3000..15000: the tank's damping.
-    void setDampingFc(float hz);
+    void setDampingFc(const float& hz);
     // Hz, clamped to 20..1200: the wet high-pass.
-    void setHpfFc(float hz);
+    void setHpfFc(const float& hz);
 
     float getDecayCoef() const { return decayCoef; }
     float getShimmerFeedback() const { return shimmerFeedback; }

@@ -23,6 +23,8 @@ void BVHallRoomReverbBase::process(float* inL, float* inR, float* outL, float* o
     engine.processStereoBlock(inL, inR, outL, outR, blockSize);
 }
 
+// As it comes; a NaN or an infinite gain, which would stay in the smoother for good and leave the
+// shelves without coefficients, is taken as 0 dB.
 void BVHallReverb::setLowShelfGaindB(float db) {
     lowShelfGain.setTarget(std::isfinite(db) ? db : 0.0f);
 }
