@@ -47,7 +47,7 @@ void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3
     network(kComponents, l, m, t, n, d);
 }
 
-float JC120Tonestack::process(float input) {
+float JC120Tonestack::step(float input) {
     const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
     if (!designed_ || knobs != knobs_) {
         std::array<double, 3> n;
@@ -59,6 +59,12 @@ float JC120Tonestack::process(float input) {
     }
     // The numerator's sum less the feedback's, scaled by 1 / a0.
     return static_cast<float>(network_.processSampleTimesInverse<SumOrder::FeedbackGrouped>(input));
+}
+
+void JC120Tonestack::process(const float* first, const float* last, float* out) {
+    for (; first != last; ++first, ++out) {
+        *out = step(*first);
+    }
 }
 
 void JC120Tonestack::reset() {
@@ -91,7 +97,7 @@ void JC120VolumeStage::setVolume(float position, bool immediate) {
     volume_.setTarget(v, immediate);
 }
 
-void JC120VolumeStage::process(float* block) {
+void JC120VolumeStage::process(const float* first, const float* last, float* out) {
     std::array<double, 2> n;
     std::array<double, 2> d;
     analogue(volume_.process(), bright_, n, d);
@@ -104,12 +110,12 @@ void JC120VolumeStage::process(float* block) {
     const double a1 = divider ? 0.0 : d[0] - d[1] * c_;
     const double inverse = 1.0 / a0;
     double x1 = x1_, y1 = y1_;
-    for (int i = 0; i < blockSize_; ++i) {
-        const double x = block[i];
+    for (; first != last; ++first, ++out) {
+        const double x = *first;
         const double y = (b0 * x + b1 * x1 - a1 * y1) * inverse;
         x1 = x;
         y1 = y;
-        block[i] = static_cast<float>(y);
+        *out = static_cast<float>(y);
     }
     x1_ = x1;
     y1_ = y1;
@@ -122,19 +128,22 @@ void JC120VolumeStage::reset() {
 }
 
 JC120Preamp::JC120Preamp(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)), highPass1_(10.0f, sampleRate, 0.0f), lowPass1_(10400.0f, sampleRate),
-      tonestack_(sampleRate), highPass2_(10.0f, sampleRate, 0.0f), volume_(blockSize_, sampleRate),
-      highPass3_(10.0f, sampleRate, 0.0f), lowPass2_(11650.0f, sampleRate) {}
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), highPass1_(10.0f, sampleRate, 0.0f),
+      highPass2_(10.0f, sampleRate, 0.0f), highPass3_(10.0f, sampleRate, 0.0f), lowPass1_(10400.0f, sampleRate),
+      tonestack_(sampleRate), volume_(blockSize_, sampleRate), lowPass2_(11650.0f, sampleRate),
+      scratch_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
-void JC120Preamp::process(float* w) {
+void JC120Preamp::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;
-    highPass1_.processHighPass(w, w + n, w);
+    float* w = scratch_.data();
+    highPass1_.processHighPass(first, first + n, w);
     lowPass1_.processBlock(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        w[i] = tonestack_.process(w[i] * JC120::kPreToneGain);
+        w[i] *= JC120::kPreToneGain;
     }
+    tonestack_.process(w, w + n, w);
     highPass2_.processHighPass(w, w + n, w);
-    volume_.process(w);
+    volume_.process(w, w + n, w);
     highPass3_.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         w[i] *= JC120::kPostVolumeGain;
@@ -143,12 +152,13 @@ void JC120Preamp::process(float* w) {
     for (int i = 0; i < n; ++i) {
         w[i] *= JC120::kPreampOutGain;
     }
+    std::copy(w, w + n, out);
 }
 
 JC120::JC120(int blockSize, float sampleRate, float inputLevel)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
-      dcBlocker_(27.4f, sampleRate, 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputLevel_(inputLevel),
+      preamp_(blockSize_, sampleRate), dcBlocker_(27.4f, sampleRate, 0.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void JC120::setGain(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "volume = %f", static_cast<double>(value));
@@ -184,7 +194,7 @@ void JC120::process(const float* first, const float* /*last: blockSize samples*/
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * inputLevel_;
     }
-    preamp_.process(w);
+    preamp_.process(w, w + n, w);
     dcBlocker_.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[i] * kOutputGain;
