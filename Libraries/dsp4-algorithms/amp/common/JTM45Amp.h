@@ -65,6 +65,8 @@ public:
     // One mono block, neither folded nor inverted.
     void processMono(const float* in, float* out);
 
+    // The knobs take a float by value, the one setter form of the amp algorithms (the amp interface's
+    // (float, bool)), which the units' forwarders and the amp test tables share.
     void setBrightVolume(float value, bool immediate) { preamp_.setBrightVolume(value, immediate); }
     void setNormalVolume(float value, bool immediate) { preamp_.setNormalVolume(value, immediate); }
     void setTreble(float value, bool immediate) { preamp_.setTreble(value, immediate); }

@@ -198,6 +198,22 @@ public:
     explicit JubileePowerSupply(float sampleRate);
 };
 
+// The channel's fixed output EQ: three state-variable bells in series (+12.44 dB at 9274.9 Hz,
+// +2.51 dB at 243.84 Hz, -1.19 dB at 80.7 Hz), designed at the base rate.
+class JubileeOutputEq {
+public:
+    JubileeOutputEq(int blockSize, float sampleRate);
+    // blockSize samples from first into out (out may equal first); last is not read.
+    void process(const float* first, const float* last, float* out);
+    void reset();
+
+private:
+    int blockSize_;
+    SVBell bell1_;
+    SVBell bell2_;
+    SVBell bell3_;
+};
+
 // A Jubilee channel: input level, its preamp, the tone stack, the master volume (per sample, 3.2 ms,
 // from 0: silent until set, never below 0.001 once set), the power amp, the sag, the channel's output
 // gain and three fixed bells. The units mix their inputs into getInputBuffer() and call process.
@@ -235,9 +251,7 @@ private:
     float masterFloor_;
     JubileePowerSupply supply_;
     JubileePowerAmp powerAmp_;
-    SVBell bell1_;
-    SVBell bell2_;
-    SVBell bell3_;
+    JubileeOutputEq outputEq_;
     JubileeTonestack tone_;
     SmoothedValue master_;
     std::vector<float> work_;
