@@ -170,7 +170,9 @@ JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
 void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
         // The two shelves side by side in vector lanes a sample apart, their gain after them; the
-        // filters between two curves in one pass on local copies.
+        // filters between two curves in one pass on local copies. The clip section runs in place on
+        // the oversampled block: each step reads a sample before it writes it, so a separate clip
+        // buffer would hold the same values.
         processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, w, static_cast<int>(end - w),
                                  JubileeClipPreamp::kAfterShelves);
         run(clipStageA_, w, end);
