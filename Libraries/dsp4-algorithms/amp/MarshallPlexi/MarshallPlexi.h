@@ -20,6 +20,8 @@ class MarshallPlexi {
 public:
     MarshallPlexi(int blockSize, float sampleRate);
 
+    // The knobs take a float by value, the one setter form of the amp algorithms, which the units'
+    // forwarders and the amp test tables share.
     void setVolume1(float value, bool jump) { preamp_.setVolume1(value, jump); }
     void setVolume2(float value, bool jump) { preamp_.setVolume2(value, jump); }
     void setTreble(float value, bool jump) { preamp_.setTreble(value, jump); }
