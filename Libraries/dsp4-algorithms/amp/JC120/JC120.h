@@ -134,8 +134,11 @@ public:
 
     // The unit writes the mono input of one block here before process.
     float* getInputBuffer() { return input_.data(); }
-    // One block: [first, last) (blockSize samples) into out; out may equal first.
+    // One block: [first, last) (blockSize samples) into out; out may equal first. The units' mono
+    // block form passes the range.
     void process(const float* first, const float* last, float* out);
+    // One block of blockSize samples from input into output.
+    void process(const float* input, float* output) { process(input, input + blockSize_, output); }
     void reset();
 
 private:

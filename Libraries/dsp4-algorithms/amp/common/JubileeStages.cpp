@@ -321,6 +321,13 @@ void JubileePowerAmp::process(float* block) {
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
+void JubileePowerAmp::process(const float* first, const float* /*last*/, float* out) {
+    if (out != first) {
+        std::copy(first, first + blockSize_, out);
+    }
+    process(out);
+}
+
 void JubileePowerAmp::reset() {
     dcBlocker_.reset();
     antiImaging_.reset();
@@ -389,12 +396,12 @@ template <typename Preamp> void JubileeChannel<Preamp>::process(const float* fir
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * level_;
     }
-    preamp_.process(w, w);
-    tone_.process(w);
+    preamp_.process(w, w + blockSize_, w);
+    tone_.process(w, w);
     for (int i = 0; i < blockSize_; ++i) {
         w[i] *= master_.process();
     }
-    powerAmp_.process(w);
+    powerAmp_.process(w, w + blockSize_, w);
     supply_.processBlock(w, w + blockSize_, w);
     vectorScale(w, w, outputGain_, blockSize_);
     outputEq_.process(w, w + blockSize_, w);
