@@ -180,7 +180,7 @@ private:
 // then at four times the rate triode V2 and a 20 Hz high-pass. The lead path branches off there: the
 // lead drive, a 4668 Hz low-pass, triode V3, the lead-bright switch (+12 dB above 1000 Hz), a 2700 Hz
 // low-pass, triode V4, each triode behind a 15 Hz high-pass; it is added to channel 1 (-19.625 dB
-// and a +8 dB shelf above 8 kHz) by the lead-enable fade. Then triode V5, the lead master, the deep
+// and a +8 dB shelf above 2 kHz) by the lead-enable fade. Then triode V5, the lead master, the deep
 // switch, triode V6, the anti-aliasing cascade, decimation and the master volume. Smoothed gains
 // glide at 3.2 ms per sample of their section and never go below 10^-5. The gain setters log their
 // values under "RUVO_MarkIICClassAB", whichever algorithm owns the preamp.
