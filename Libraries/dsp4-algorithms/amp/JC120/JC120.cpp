@@ -33,7 +33,11 @@ float knob(float position) {
 JC120Tonestack::JC120Tonestack(float sampleRate)
     : network_(sampleRate), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {}
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+    updateCoefficients(0.5f, 0.5f, 0.5f);
+    knobs_ = {0.5f, 0.5f, 0.5f};
+    designed_ = true;
+}
 
 void JC120Tonestack::setKnob(SmoothedValue& smoother, float position, bool immediate) {
     if (std::isnan(position)) {
@@ -47,13 +51,18 @@ void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3
     network(kComponents, l, m, t, n, d);
 }
 
+void JC120Tonestack::updateCoefficients(float bass, float middle, float treble) {
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    analogue(bass, middle, treble, n, d);
+    network_.setAnalog({0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]});
+}
+
 float JC120Tonestack::step(float input) {
     const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
+    // The design is a pure function of the knobs: while they hold, the last one stands.
     if (!designed_ || knobs != knobs_) {
-        std::array<double, 3> n;
-        std::array<double, 4> d;
-        analogue(knobs[0], knobs[1], knobs[2], n, d);
-        network_.setAnalog({0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]});
+        updateCoefficients(knobs[0], knobs[1], knobs[2]);
         knobs_ = knobs;
         designed_ = true;
     }
@@ -76,7 +85,9 @@ void JC120Tonestack::reset() {
 
 JC120VolumeStage::JC120VolumeStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), c_(2.0 * static_cast<double>(sampleRate)),
-      volume_(0.1f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {}
+      volume_(0.1f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
+    updateCoefficients(0.1f, false);
+}
 
 void JC120VolumeStage::analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d) {
     const double lower = volume * kPotR;
@@ -97,18 +108,23 @@ void JC120VolumeStage::setVolume(float position, bool immediate) {
     volume_.setTarget(v, immediate);
 }
 
-void JC120VolumeStage::process(const float* first, const float* last, float* out) {
+void JC120VolumeStage::updateCoefficients(float volume, bool bright) {
     std::array<double, 2> n;
     std::array<double, 2> d;
-    analogue(volume_.process(), bright_, n, d);
+    analogue(volume, bright, n, d);
     // Without the bright capacitor the network is a plain divider: its transform would carry a
     // pole and a zero at z = -1 that cancel only in exact arithmetic, so it runs as the gain alone.
     const bool divider = d[1] == 0.0;
-    const double b0 = n[0] + n[1] * c_;
-    const double b1 = divider ? 0.0 : n[0] - n[1] * c_;
-    const double a0 = d[0] + d[1] * c_;
-    const double a1 = divider ? 0.0 : d[0] - d[1] * c_;
-    const double inverse = 1.0 / a0;
+    b0_ = n[0] + n[1] * c_;
+    b1_ = divider ? 0.0 : n[0] - n[1] * c_;
+    a0_ = d[0] + d[1] * c_;
+    a1_ = divider ? 0.0 : d[0] - d[1] * c_;
+}
+
+void JC120VolumeStage::process(const float* first, const float* last, float* out) {
+    updateCoefficients(volume_.process(), bright_);
+    const double b0 = b0_, b1 = b1_, a1 = a1_;
+    const double inverse = 1.0 / a0_;
     double x1 = x1_, y1 = y1_;
     for (; first != last; ++first, ++out) {
         const double x = *first;

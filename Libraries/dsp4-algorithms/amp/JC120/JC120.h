@@ -29,6 +29,8 @@ public:
     void setTreble(float position, bool immediate) { setKnob(treble_, position, immediate); }
     // Clears the history and snaps the knobs to their targets.
     void reset();
+    // Designs the section's eight coefficients for these knob fractions (bilinear, c = 2 fs).
+    void updateCoefficients(float bass, float middle, float treble);
 
     // The analogue coefficients {N1, N2, N3} and {D0, D1, D2, D3} at the knob fractions given.
     static void analogue(double bass, double mid, double treble, std::array<double, 3>& n, std::array<double, 4>& d);
@@ -66,6 +68,8 @@ public:
     void setVolume(float position, bool immediate);
     void setBright(bool on) { bright_ = on; }
     void reset();
+    // b0, b1, a0, a1 for this volume fraction and bright switch (bilinear, c = 2 fs).
+    void updateCoefficients(float volume, bool bright);
 
     // The analogue coefficients {n0, n1}, {d0, d1} of H(s) = (n0 + n1 s) / (d0 + d1 s).
     static void analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d);
@@ -73,6 +77,10 @@ public:
 private:
     [[maybe_unused]] int blockSize_;
     double c_;
+    double b0_ = 0.0;
+    double b1_ = 0.0;
+    double a0_ = 1.0;
+    double a1_ = 0.0;
     double x1_ = 0.0;
     double y1_ = 0.0;
     SmoothedValue volume_;
