@@ -41,17 +41,28 @@ bool disjoint(const float* in, const float* out, std::size_t count) {
 
 } // namespace
 
+// Both helpers: with 16 samples or more and buffers apart, 16 samples a turn (four 4-wide steps)
+// up to the count rounded down to 16; then, and from the start otherwise, 4 a turn; then one by
+// one. Each 4-wide step reads its four samples before it writes them, so in place (dst == src)
+// gives the plain loop's result; so do buffers apart.
 void vectorScale(float* dst, const float* src, float gain, unsigned count) {
     std::size_t i = 0;
     const std::size_t n = count;
-    if (src == dst || disjoint(src, dst, n)) {
-        const Float4 g4 = splat4(gain);
-        for (; i + 8 <= n; i += 8) {
+    const Float4 g4 = splat4(gain);
+    if (n >= 16 && disjoint(src, dst, n)) {
+        for (; i + 16 <= n; i += 16) {
             const Float4 y0 = g4 * load4(src + i);
             const Float4 y1 = g4 * load4(src + i + 4);
+            const Float4 y2 = g4 * load4(src + i + 8);
+            const Float4 y3 = g4 * load4(src + i + 12);
             store4(dst + i, y0);
             store4(dst + i + 4, y1);
+            store4(dst + i + 8, y2);
+            store4(dst + i + 12, y3);
         }
+    }
+    for (; i + 4 <= n; i += 4) {
+        store4(dst + i, g4 * load4(src + i));
     }
     for (; i < n; ++i) {
         dst[i] = gain * src[i];
@@ -61,12 +72,17 @@ void vectorScale(float* dst, const float* src, float gain, unsigned count) {
 void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count) {
     std::size_t i = 0;
     const std::size_t n = count;
-    if (disjoint(src, dst, n)) {
+    const Float4 g4 = splat4(gain);
+    if (n >= 16 && disjoint(src, dst, n)) {
         for (; i + 16 <= n; i += 16) {
-            for (std::size_t k = 0; k < 16; ++k) {
-                dst[i + k] += gain * src[i + k];
+            for (std::size_t k = 0; k < 16; k += 4) {
+                store4(dst + i + k, load4(dst + i + k) + g4 * load4(src + i + k));
             }
         }
+    }
+    for (; i + 4 <= n; i += 4) {
+        const Float4 s4 = load4(src + i);
+        store4(dst + i, load4(dst + i) + g4 * s4);
     }
     for (; i < n; ++i) {
         dst[i] += gain * src[i];

@@ -1,9 +1,10 @@
 #pragma once
 
 // Gain helpers over sample buffers, destination first: dst[i] = gain·src[i] and
-// dst[i] += gain·src[i] for i < count (a count of 0 does nothing). Several samples per loop turn
-// when the buffers do not overlap (vectorScale also in place, dst == src); otherwise sample by
-// sample in forward order. The result equals the plain loop's.
+// dst[i] += gain·src[i] for i < count (a count of 0 does nothing). 16 samples a turn when there
+// are 16 or more and the buffers do not overlap, then 4 a turn, then one by one; overlapping
+// buffers go 4 a turn from the start. For buffers apart, and in place, the result equals the
+// plain loop's.
 void vectorScale(float* dst, const float* src, float gain, unsigned count);
 void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count);
 // dst[i] = gain·src[i] for a signed count; a count of 0 or below does nothing.

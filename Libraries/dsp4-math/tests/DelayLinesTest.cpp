@@ -962,6 +962,17 @@ TEST(VectorOps, ScaleAndScaleAdd) {
     }
 }
 
+// Buffers that overlap without being one go four samples a turn from the start: each group is read
+// before it is written, so a destination one sample ahead copies groups, not a smear of the first.
+TEST(VectorOps, OverlappingBuffersGoFourAtATurn) {
+    std::vector<float> scaled{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    vectorScale(scaled.data() + 1, scaled.data(), 1.0f, 9u);
+    EXPECT_EQ(scaled, (std::vector<float>{1, 1, 2, 3, 4, 4, 6, 7, 8, 8}));
+    std::vector<float> summed{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    vectorScaleAdd(summed.data() + 1, summed.data(), 1.0f, 9u);
+    EXPECT_EQ(summed, (std::vector<float>{1, 3, 5, 7, 9, 15, 13, 15, 17, 27}));
+}
+
 // The vector loops against the per-sample expression, bit for bit: every length up to two
 // vector turns plus a tail, apart and in place.
 TEST(VectorOps, MixMatchesThePerSampleExpression) {

@@ -33,7 +33,11 @@ float knob(float position) {
 JC120Tonestack::JC120Tonestack(float sampleRate)
     : network_(sampleRate), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {}
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+    updateCoefficients(0.5f, 0.5f, 0.5f);
+    knobs_ = {0.5f, 0.5f, 0.5f};
+    designed_ = true;
+}
 
 void JC120Tonestack::setKnob(SmoothedValue& smoother, float position, bool immediate) {
     if (std::isnan(position)) {
@@ -47,18 +51,29 @@ void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3
     network(kComponents, l, m, t, n, d);
 }
 
-float JC120Tonestack::process(float input) {
+void JC120Tonestack::updateCoefficients(float bass, float middle, float treble) {
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    analogue(bass, middle, treble, n, d);
+    network_.setAnalog({0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]});
+}
+
+float JC120Tonestack::step(float input) {
     const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
+    // The design is a pure function of the knobs: while they hold, the last one stands.
     if (!designed_ || knobs != knobs_) {
-        std::array<double, 3> n;
-        std::array<double, 4> d;
-        analogue(knobs[0], knobs[1], knobs[2], n, d);
-        network_.setAnalog({0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]});
+        updateCoefficients(knobs[0], knobs[1], knobs[2]);
         knobs_ = knobs;
         designed_ = true;
     }
     // The numerator's sum less the feedback's, scaled by 1 / a0.
     return static_cast<float>(network_.processSampleTimesInverse<SumOrder::FeedbackGrouped>(input));
+}
+
+void JC120Tonestack::process(const float* first, const float* last, float* out) {
+    for (; first != last; ++first, ++out) {
+        *out = step(*first);
+    }
 }
 
 void JC120Tonestack::reset() {
@@ -70,7 +85,9 @@ void JC120Tonestack::reset() {
 
 JC120VolumeStage::JC120VolumeStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), c_(2.0 * static_cast<double>(sampleRate)),
-      volume_(0.1f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {}
+      volume_(0.1f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
+    updateCoefficients(0.1f, false);
+}
 
 void JC120VolumeStage::analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d) {
     const double lower = volume * kPotR;
@@ -91,25 +108,30 @@ void JC120VolumeStage::setVolume(float position, bool immediate) {
     volume_.setTarget(v, immediate);
 }
 
-void JC120VolumeStage::process(float* block) {
+void JC120VolumeStage::updateCoefficients(float volume, bool bright) {
     std::array<double, 2> n;
     std::array<double, 2> d;
-    analogue(volume_.process(), bright_, n, d);
+    analogue(volume, bright, n, d);
     // Without the bright capacitor the network is a plain divider: its transform would carry a
     // pole and a zero at z = -1 that cancel only in exact arithmetic, so it runs as the gain alone.
     const bool divider = d[1] == 0.0;
-    const double b0 = n[0] + n[1] * c_;
-    const double b1 = divider ? 0.0 : n[0] - n[1] * c_;
-    const double a0 = d[0] + d[1] * c_;
-    const double a1 = divider ? 0.0 : d[0] - d[1] * c_;
-    const double inverse = 1.0 / a0;
+    b0_ = n[0] + n[1] * c_;
+    b1_ = divider ? 0.0 : n[0] - n[1] * c_;
+    a0_ = d[0] + d[1] * c_;
+    a1_ = divider ? 0.0 : d[0] - d[1] * c_;
+}
+
+void JC120VolumeStage::process(const float* first, const float* last, float* out) {
+    updateCoefficients(volume_.process(), bright_);
+    const double b0 = b0_, b1 = b1_, a1 = a1_;
+    const double inverse = 1.0 / a0_;
     double x1 = x1_, y1 = y1_;
-    for (int i = 0; i < blockSize_; ++i) {
-        const double x = block[i];
+    for (; first != last; ++first, ++out) {
+        const double x = *first;
         const double y = (b0 * x + b1 * x1 - a1 * y1) * inverse;
         x1 = x;
         y1 = y;
-        block[i] = static_cast<float>(y);
+        *out = static_cast<float>(y);
     }
     x1_ = x1;
     y1_ = y1;
@@ -122,19 +144,22 @@ void JC120VolumeStage::reset() {
 }
 
 JC120Preamp::JC120Preamp(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)), highPass1_(10.0f, sampleRate, 0.0f), lowPass1_(10400.0f, sampleRate),
-      tonestack_(sampleRate), highPass2_(10.0f, sampleRate, 0.0f), volume_(blockSize_, sampleRate),
-      highPass3_(10.0f, sampleRate, 0.0f), lowPass2_(11650.0f, sampleRate) {}
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), highPass1_(10.0f, sampleRate, 0.0f),
+      highPass2_(10.0f, sampleRate, 0.0f), highPass3_(10.0f, sampleRate, 0.0f), lowPass1_(10400.0f, sampleRate),
+      tonestack_(sampleRate), volume_(blockSize_, sampleRate), lowPass2_(11650.0f, sampleRate),
+      scratch_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
-void JC120Preamp::process(float* w) {
+void JC120Preamp::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;
-    highPass1_.processHighPass(w, w + n, w);
+    float* w = scratch_.data();
+    highPass1_.processHighPass(first, first + n, w);
     lowPass1_.processBlock(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        w[i] = tonestack_.process(w[i] * JC120::kPreToneGain);
+        w[i] *= JC120::kPreToneGain;
     }
+    tonestack_.process(w, w + n, w);
     highPass2_.processHighPass(w, w + n, w);
-    volume_.process(w);
+    volume_.process(w, w + n, w);
     highPass3_.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         w[i] *= JC120::kPostVolumeGain;
@@ -143,12 +168,13 @@ void JC120Preamp::process(float* w) {
     for (int i = 0; i < n; ++i) {
         w[i] *= JC120::kPreampOutGain;
     }
+    std::copy(w, w + n, out);
 }
 
 JC120::JC120(int blockSize, float sampleRate, float inputLevel)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
-      dcBlocker_(27.4f, sampleRate, 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputLevel_(inputLevel),
+      preamp_(blockSize_, sampleRate), dcBlocker_(27.4f, sampleRate, 0.0f),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void JC120::setGain(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "volume = %f", static_cast<double>(value));
@@ -184,7 +210,7 @@ void JC120::process(const float* first, const float* /*last: blockSize samples*/
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * inputLevel_;
     }
-    preamp_.process(w);
+    preamp_.process(w, w + n, w);
     dcBlocker_.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[i] * kOutputGain;

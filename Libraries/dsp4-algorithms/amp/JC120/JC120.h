@@ -22,12 +22,15 @@ class JC120Tonestack {
 public:
     explicit JC120Tonestack(float sampleRate);
 
-    float process(float x);
+    // [first, last) into out (out may equal first), one knob step and one design per sample.
+    void process(const float* first, const float* last, float* out);
     void setBass(float position, bool immediate) { setKnob(bass_, position, immediate); }
     void setMid(float position, bool immediate) { setKnob(mid_, position, immediate); }
     void setTreble(float position, bool immediate) { setKnob(treble_, position, immediate); }
     // Clears the history and snaps the knobs to their targets.
     void reset();
+    // Designs the section's eight coefficients for these knob fractions (bilinear, c = 2 fs).
+    void updateCoefficients(float bass, float middle, float treble);
 
     // The analogue coefficients {N1, N2, N3} and {D0, D1, D2, D3} at the knob fractions given.
     static void analogue(double bass, double mid, double treble, std::array<double, 3>& n, std::array<double, 4>& d);
@@ -39,7 +42,9 @@ public:
 
 private:
     static void setKnob(SmoothedValue& knob, float position, bool immediate);
+    float step(float x);
 
+    // The eight coefficients and the seven-value history of the third-order section.
     CircuitSection<3> network_;
     // The (bass, mid, treble) network_ is designed for: a pure function of them, kept while they hold.
     std::array<float, 3> knobs_{};
@@ -58,44 +63,56 @@ class JC120VolumeStage {
 public:
     JC120VolumeStage(int blockSize, float sampleRate);
 
-    // blockSize samples in place.
-    void process(float* block);
+    // [first, last) into out (out may equal first); the coefficients follow the volume once per call.
+    void process(const float* first, const float* last, float* out);
     void setVolume(float position, bool immediate);
     void setBright(bool on) { bright_ = on; }
     void reset();
+    // b0, b1, a0, a1 for this volume fraction and bright switch (bilinear, c = 2 fs).
+    void updateCoefficients(float volume, bool bright);
 
     // The analogue coefficients {n0, n1}, {d0, d1} of H(s) = (n0 + n1 s) / (d0 + d1 s).
     static void analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d);
 
 private:
-    int blockSize_;
+    [[maybe_unused]] int blockSize_;
     double c_;
+    double b0_ = 0.0;
+    double b1_ = 0.0;
+    double a0_ = 1.0;
+    double a1_ = 0.0;
     double x1_ = 0.0;
     double y1_ = 0.0;
     SmoothedValue volume_;
     bool bright_ = false;
 };
 
+// The volume and bright network, as the amp's units name the stage.
+using JC120VolumeNetwork = JC120VolumeStage;
+
 // The JC120 preamp: a 10 Hz high-pass, a 10.4 kHz low-pass, x 10^0.8075 into the tone stack, a 10 Hz
 // high-pass, the volume stage, a 10 Hz high-pass, x 10^0.9595, an 11.65 kHz low-pass and x 10^0.49235.
-// One block in place.
+// The first high-pass writes the scratch buffer; every later step works on it in place.
 class JC120Preamp {
 public:
     JC120Preamp(int blockSize, float sampleRate);
-    void process(float* block);
+    // [first, last) (blockSize samples) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
     void reset();
     JC120Tonestack& tonestack() { return tonestack_; }
-    JC120VolumeStage& volume() { return volume_; }
+    JC120VolumeNetwork& volume() { return volume_; }
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     OnePoleLag highPass1_;
+    OnePoleLag highPass2_;
+    OnePoleLag highPass3_;
     OnePoleLpf lowPass1_;
     JC120Tonestack tonestack_;
-    OnePoleLag highPass2_;
-    JC120VolumeStage volume_;
-    OnePoleLag highPass3_;
+    JC120VolumeNetwork volume_;
     OnePoleLpf lowPass2_;
+    std::vector<float> scratch_;
 };
 
 // The JC120 clean combo: a linear preamp of DC-blocking high-passes (10 Hz), two fixed low-passes
@@ -125,15 +142,19 @@ public:
 
     // The unit writes the mono input of one block here before process.
     float* getInputBuffer() { return input_.data(); }
-    // One block: [first, last) (blockSize samples) into out; out may equal first.
+    // One block: [first, last) (blockSize samples) into out; out may equal first. The units' mono
+    // block form passes the range.
     void process(const float* first, const float* last, float* out);
+    // One block of blockSize samples from input into output.
+    void process(const float* input, float* output) { process(input, input + blockSize_, output); }
     void reset();
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     float inputLevel_;
     JC120Preamp preamp_;
     OnePoleLag dcBlocker_;
-    std::vector<float> input_;
     std::vector<float> work_;
+    std::vector<float> input_;
 };

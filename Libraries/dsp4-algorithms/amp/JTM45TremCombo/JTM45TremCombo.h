@@ -10,8 +10,8 @@ class JTM45TremCombo : public JTM45Amp<true> {
 public:
     JTM45TremCombo(int blockSize, float sampleRate);
 
-    void setTremIntensity(float value, bool immediate) { tremolo().setIntensity(value, immediate); }
-    void setTremSpeed(float value, bool immediate) { tremolo().setSpeed(value, immediate); }
+    void setTremIntensity(const float& value, bool immediate) { tremolo().setIntensity(value, immediate); }
+    void setTremSpeed(const float& value, bool immediate) { tremolo().setSpeed(value, immediate); }
 
     static constexpr float kOutputScale = 7.0198678e-4f;
 };

@@ -60,27 +60,32 @@ void scaleBySmoothed(SmoothedValue& gain, const float* in, float* out, int count
 
 // The tone stack.
 
-void MarkIICTonestack::ToneFilter::process(float* block) {
-    if (tone.gainsSettled()) {
+void MarkIICTonestackVoicing::process(float* block) {
+    if (tone_.gainsSettled()) {
         // Resting gains: the smoothing steps would leave them, so each sample takes process alone.
-        for (int i = 0; i < size; ++i) {
-            block[i] = tone.process(block[i]);
+        for (int i = 0; i < size_; ++i) {
+            block[i] = tone_.process(block[i]);
         }
         return;
     }
-    for (int i = 0; i < size; ++i) {
-        block[i] = tone.processSmoothed(block[i]);
+    for (int i = 0; i < size_; ++i) {
+        block[i] = tone_.processSmoothed(block[i]);
     }
 }
 
+MarkIICTonestackTrebleShiftOn::MarkIICTonestackTrebleShiftOn(int blockSize, float sampleRate)
+    : MarkIICTonestackVoicing(tables::kMarkIICTrebleShiftOnTable.data(), blockSize, sampleRate) {}
+
+MarkIICTonestackTrebleShiftOff::MarkIICTonestackTrebleShiftOff(int blockSize, float sampleRate)
+    : MarkIICTonestackVoicing(tables::kMarkIICTrebleShiftOffTable.data(), blockSize, sampleRate) {}
+
 MarkIICTonestack::MarkIICTonestack(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), shiftOn_(tables::kMarkIICTrebleShiftOnTable.data(), blockSize_, sampleRate),
-      shiftOff_(tables::kMarkIICTrebleShiftOffTable.data(), blockSize_, sampleRate),
+    : blockSize_(validBlock(blockSize)), shiftOn_(blockSize_, sampleRate), shiftOff_(blockSize_, sampleRate),
       switch_(&shiftOn_, &shiftOff_, blockSize_, sampleRate), work_(buffer(blockSize_)) {}
 
 void MarkIICTonestack::set(int control, float value, bool immediate) {
-    ampblocks::setTone(shiftOn_.tone, control, value, immediate);
-    ampblocks::setTone(shiftOff_.tone, control, value, immediate);
+    ampblocks::setTone(shiftOn_.tone(), control, value, immediate);
+    ampblocks::setTone(shiftOff_.tone(), control, value, immediate);
 }
 
 void MarkIICTonestack::setBass(float value, bool immediate) {
@@ -113,14 +118,38 @@ void MarkIICTonestack::process(const float* in, float* out) {
 
 // The preamp.
 
-MarkIICPreamp::BrightOn::BrightOn(int blockSize, float sampleRate)
-    : size(blockSize), voicing(tables::kMarkIICBrightTable, blockSize, sampleRate) {}
+SmoothedGainStage::SmoothedGainStage(int blockSize, float rate, float floor)
+    : blockSize_(validBlock(blockSize)), rate_(rate), value_(rate), floor_(floor) {}
 
-void MarkIICPreamp::BrightOn::process(float* block) {
+void SmoothedGainStage::process(const float* first, const float* last, float* out) {
+    scaleBySmoothed(value_, first, out, static_cast<int>(last - first));
+}
+
+void SmoothedGainStage::setTarget(float value, bool immediate) {
+    value_.setTarget(std::max(floor_, filtercontrols::finiteOrZero(value)), immediate);
+}
+
+MarkIICBrightPushbuttonFilter::MarkIICBrightPushbuttonFilter(int blockSize, float sampleRate)
+    : PushbuttonFilters(&enabled_, &notEnabled_, blockSize, sampleRate), enabled_(blockSize, sampleRate),
+      notEnabled_(blockSize, sampleRate) {}
+
+void MarkIICBrightPushbuttonFilter::setVolume1(float value) {
+    enabled_.voicing.calc(value == value ? value : 0.0f, enabled_.rate);
+    notEnabled_.volume.setTarget(gainOf(value));
+}
+
+MarkIICBrightPushbuttonFilter::FilterEnabled::FilterEnabled(int blockSize, float sampleRate)
+    : size(blockSize), rate(sampleRate), voicing(tables::kMarkIICBrightTable, blockSize, sampleRate) {}
+
+void MarkIICBrightPushbuttonFilter::FilterEnabled::process(float* block) {
     voicing.processBlock(block, block + size, block);
 }
 
-void MarkIICPreamp::BrightOff::process(float* block) {
+MarkIICLeadBrightPushbuttonFilter::MarkIICLeadBrightPushbuttonFilter(int blockSize, float sampleRate)
+    : PushbuttonFilters(&enabled_, &notEnabled_, blockSize, sampleRate), enabled_(blockSize, sampleRate),
+      notEnabled_(blockSize) {}
+
+void MarkIICBrightPushbuttonFilter::FilterNotEnabled::process(float* block) {
     constexpr float kPad = 0.35481339f; // -9 dB
     if (volume.isSettled()) {
         const float gain = volume.getCurrent() * kPad;
@@ -140,13 +169,11 @@ MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)
       lp1_(4668.0f, kFactor4 * sampleRate), hp4_(15.0f, kFactor4 * sampleRate, 0.0f),
       lp2_(2700.0f, kFactor4 * sampleRate), hp5_(15.0f, kFactor4 * sampleRate, 0.0f),
       hp6_(20.0f, kFactor4 * sampleRate, 0.0f), bassShift_(blockSize_, sampleRate, -6.0f, 800.0f, 0.45f),
-      tonestack_(blockSize_, sampleRate), brightOn_(blockSize_, sampleRate), brightOff_(blockSize_, sampleRate),
-      bright_(&brightOn_, &brightOff_, blockSize_, sampleRate),
-      leadBrightOn_(kFactor4 * blockSize_, kFactor4 * sampleRate),
-      leadBright_(&leadBrightOn_, &leadBrightOff_, kFactor4 * blockSize_, kFactor4 * sampleRate),
-      channel1Shelf_(8.0f, 2000.0f, 0.5f, sampleRate),
-      deep_(kFactor4 * blockSize_, kFactor4 * sampleRate, -5.0f, 150.0f, 0.2f), leadDrive_(kFactor4 * sampleRate),
-      leadMaster_(kFactor4 * sampleRate), masterVolume_(sampleRate), leadEnable_(kFactor4 * sampleRate),
+      tonestack_(blockSize_, sampleRate), bright_(blockSize_, sampleRate),
+      leadBright_(kFactor4 * blockSize_, kFactor4 * sampleRate), channel1Shelf_(8.0f, 2000.0f, 0.5f, sampleRate),
+      deep_(kFactor4 * blockSize_, kFactor4 * sampleRate, -5.0f, 150.0f, 0.2f),
+      leadDrive_(kFactor4 * blockSize_, kFactor4 * sampleRate, kMinimumGain), leadMaster_(kFactor4 * sampleRate),
+      masterVolume_(blockSize_, sampleRate, kMinimumGain), leadEnable_(kFactor4 * sampleRate),
       v1_(curveOf(tables::kMarkIICV1Curve)), v2_(curveOf(tables::kMarkIICV2Curve)),
       v3_(curveOf(tables::kMarkIICV3Curve)), v4_(curveOf(tables::kMarkIICV4Curve)),
       v5_(curveOf(tables::kMarkIICV5Curve)), v6_(curveOf(tables::kMarkIICV6Curve)), a_(buffer(blockSize_)),
@@ -156,8 +183,7 @@ MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)
 
 void MarkIICPreamp::setVolume1(float value) {
     vlx::VelmarLogger::log(kPreampTag, "volume1 set (internal), %f", static_cast<double>(value));
-    brightOn_.voicing.calc(value == value ? value : 0.0f, sampleRate_);
-    brightOff_.volume.setTarget(gainOf(value));
+    bright_.setVolume1(value);
 }
 
 void MarkIICPreamp::setBass(float value, bool immediate) {
@@ -177,7 +203,7 @@ void MarkIICPreamp::setTreb(float value, bool immediate) {
 
 void MarkIICPreamp::setLeadDrive(float value, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "lead drive set (internal), %f", static_cast<double>(value));
-    leadDrive_.setTarget(gainOf(value), immediate);
+    leadDrive_.setTarget(value, immediate);
 }
 
 void MarkIICPreamp::setLeadMaster(float value, bool immediate) {
@@ -187,7 +213,7 @@ void MarkIICPreamp::setLeadMaster(float value, bool immediate) {
 
 void MarkIICPreamp::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "master volume set (internal), %f", static_cast<double>(value));
-    masterVolume_.setTarget(gainOf(value), immediate);
+    masterVolume_.setTarget(value, immediate);
 }
 
 void MarkIICPreamp::setLeadEnable(bool on) {
@@ -212,19 +238,19 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     float* e = e_.data();
     std::copy(first, first + n, a);
     bassShift_.process(a);
-    Upsampler().upsample(a, c, n, kFactor3);
+    upsample3x(a, a + n, c);
     runCurve(v1_, c, n3);
-    antiAlias3_.process(c, c + n3, c);
-    Downsampler().downsample(c, a, n, kFactor3);
+    processSosCascade3(antiAlias3_, c, c + n3, c);
+    downsample3x(c, c + n3, a);
     hp1_.processHighPass(a, a + n, a);
     tonestack_.process(a, a);
     bright_.process(a);
 
-    Upsampler().upsample(a, d, n, kFactor4);
+    upsample4x(a, a + n, d);
     runCurve(v2_, d, n4);
     hp2_.processHighPass(d, d + n4, d);
 
-    scaleBySmoothed(leadDrive_, d, e, n4);
+    leadDrive_.process(d, d + n4, e);
     lp1_.processBlock(e, e + n4, e);
     runCurve(v3_, e, n4);
     // The lead path's high-pass and the channel-1 path's scale and shelf are independent: one pass
@@ -260,9 +286,9 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     deep_.process(d);
     runCurve(v6_, d, n4);
     hp6_.processHighPass(d, d + n4, d);
-    antiAlias4_.process(d, d + n4, d);
-    Downsampler().downsample(d, a, n, kFactor4);
-    scaleBySmoothed(masterVolume_, a, out, n);
+    processSosCascade3(antiAlias4_, d, d + n4, d);
+    downsample4x(d, d + n4, a);
+    masterVolume_.process(a, a + n, out);
 }
 
 // The graphic equaliser.
@@ -345,6 +371,9 @@ void MarkIICPowerAmp::process(const float* first, const float* /*last*/, float* 
     }
 }
 
+// The class-A output tubes clamp to their curves' own range ends (-81.11295 .. 79.650635 and
+// -81.11247 .. 79.651344), the ends their curves were fitted over; the seven-digit 79.65063 and
+// 79.65134 would be the next floats inward, cutting off the curves' last sliver.
 MarkIICClassAPowerAmp::MarkIICClassAPowerAmp(int blockSize, float sampleRate)
     : MarkIICPowerAmp(
           blockSize, sampleRate,

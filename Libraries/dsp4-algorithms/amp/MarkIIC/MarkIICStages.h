@@ -47,6 +47,34 @@ using MarkIICBassShiftPushbuttonFilter = MarkIICSwitchedFilter<SVLowShelf>;
 // The deep switch: a -5 dB bell at 150 Hz (faded in while the control is off), at four times the rate.
 using MarkIICDeepPushButtonFilter = MarkIICSwitchedFilter<SVBell>;
 
+// One voicing of the tone stack: a table-driven three-band tone filter over a block in place, its
+// three controls at 0.5 when built.
+class MarkIICTonestackVoicing : public PushbuttonFilters::IFilter {
+public:
+    void process(float* block) override;
+    ThreeDli& tone() { return tone_; }
+
+protected:
+    MarkIICTonestackVoicing(const float* table, int blockSize, float sampleRate)
+        : size_(blockSize), tone_(table, blockSize, sampleRate) {}
+
+private:
+    int size_;
+    ThreeDli tone_;
+};
+
+// The voicing with the treble shift on.
+class MarkIICTonestackTrebleShiftOn : public MarkIICTonestackVoicing {
+public:
+    MarkIICTonestackTrebleShiftOn(int blockSize, float sampleRate);
+};
+
+// The voicing with the treble shift off.
+class MarkIICTonestackTrebleShiftOff : public MarkIICTonestackVoicing {
+public:
+    MarkIICTonestackTrebleShiftOff(int blockSize, float sampleRate);
+};
+
 // The tone stack: two table-driven three-band tone filters, treble shift on and off, cross-faded by
 // the treble-shift switch (0.01 s); with the shift off the output is 1.5 times louder, from the next
 // block on. Controls are clamped to 0..1; immediate makes the band gains jump.
@@ -64,21 +92,87 @@ public:
     void setTrebShift(bool on);
 
 private:
-    struct ToneFilter : PushbuttonFilters::IFilter {
-        ToneFilter(const float* table, int blockSize, float sampleRate)
-            : size(blockSize), tone(table, blockSize, sampleRate) {}
-        void process(float* block) override;
-        int size;
-        ThreeDli tone;
-    };
     void set(int control, float value, bool immediate);
 
     int blockSize_;
-    ToneFilter shiftOn_;
-    ToneFilter shiftOff_;
+    MarkIICTonestackTrebleShiftOn shiftOn_;
+    MarkIICTonestackTrebleShiftOff shiftOff_;
     PushbuttonFilters switch_;
     bool trebleShift_ = false;
     std::vector<float> work_;
+};
+
+// A gain that follows a smoothed value sample by sample: out[i] = one smoothing step x in[i]. Its
+// target never goes below the floor (10^-5).
+class SmoothedGainStage {
+public:
+    SmoothedGainStage(int blockSize, float rate, float floor);
+    // blockSize samples from first into out (out may equal first).
+    void process(const float* first, const float* last, float* out);
+    // A linear gain as it comes (NaN as 0), held at the floor from below; immediate jumps to it.
+    void setTarget(float value, bool immediate);
+
+private:
+    [[maybe_unused]] int blockSize_;
+    [[maybe_unused]] float rate_;
+    SmoothedValue value_;
+    float floor_;
+};
+
+// The bright switch, cross-faded once a block. On: a three-band voicing whose gains and corners
+// follow volume 1 through its table. Off: volume 1 as a smoothed gain (floor 10^-5) times -9 dB.
+class MarkIICBrightPushbuttonFilter : public PushbuttonFilters {
+public:
+    MarkIICBrightPushbuttonFilter(int blockSize, float sampleRate);
+    MarkIICBrightPushbuttonFilter(const MarkIICBrightPushbuttonFilter&) = delete;
+    MarkIICBrightPushbuttonFilter& operator=(const MarkIICBrightPushbuttonFilter&) = delete;
+
+    // Volume 1, which both filters follow.
+    void setVolume1(float value);
+
+    struct FilterEnabled : IFilter {
+        FilterEnabled(int blockSize, float sampleRate);
+        void process(float* block) override;
+        int size;
+        float rate;
+        OneDli voicing;
+    };
+    struct FilterNotEnabled : IFilter {
+        FilterNotEnabled(int blockSize, float sampleRate) : size(blockSize), rate(sampleRate), volume(sampleRate) {}
+        void process(float* block) override;
+        int size;
+        float rate;
+        SmoothedValue volume;
+    };
+
+private:
+    FilterEnabled enabled_;
+    FilterNotEnabled notEnabled_;
+};
+
+// The lead-bright switch, cross-faded once a block. On: a +12 dB shelf above 1000 Hz (Q 0.3).
+// Off: the block unchanged.
+class MarkIICLeadBrightPushbuttonFilter : public PushbuttonFilters {
+public:
+    MarkIICLeadBrightPushbuttonFilter(int blockSize, float sampleRate);
+    MarkIICLeadBrightPushbuttonFilter(const MarkIICLeadBrightPushbuttonFilter&) = delete;
+    MarkIICLeadBrightPushbuttonFilter& operator=(const MarkIICLeadBrightPushbuttonFilter&) = delete;
+
+    struct FilterEnabled : IFilter {
+        FilterEnabled(int blockSize, float sampleRate) : size(blockSize), shelf(12.0f, 1000.0f, 0.3f, sampleRate) {}
+        void process(float* block) override { shelf.processInPlace(block, size); }
+        int size;
+        SVHighShelf shelf;
+    };
+    struct FilterNotEnabled : IFilter {
+        explicit FilterNotEnabled(int blockSize) : size(blockSize) {}
+        void process(float* /*block*/) override {}
+        int size;
+    };
+
+private:
+    FilterEnabled enabled_;
+    FilterNotEnabled notEnabled_;
 };
 
 // The preamp. Channel 1: the bass-shift switch, triode V1 at three times the rate, a 15 Hz high-pass,
@@ -86,7 +180,7 @@ private:
 // then at four times the rate triode V2 and a 20 Hz high-pass. The lead path branches off there: the
 // lead drive, a 4668 Hz low-pass, triode V3, the lead-bright switch (+12 dB above 1000 Hz), a 2700 Hz
 // low-pass, triode V4, each triode behind a 15 Hz high-pass; it is added to channel 1 (-19.625 dB
-// and a +8 dB shelf above 8 kHz) by the lead-enable fade. Then triode V5, the lead master, the deep
+// and a +8 dB shelf above 2 kHz) by the lead-enable fade. Then triode V5, the lead master, the deep
 // switch, triode V6, the anti-aliasing cascade, decimation and the master volume. Smoothed gains
 // glide at 3.2 ms per sample of their section and never go below 10^-5. The gain setters log their
 // values under "RUVO_MarkIICClassAB", whichever algorithm owns the preamp.
@@ -118,30 +212,8 @@ public:
     static constexpr float kMinimumGain = 1e-5f;
 
 private:
-    struct BrightOn : PushbuttonFilters::IFilter {
-        BrightOn(int blockSize, float sampleRate);
-        void process(float* block) override;
-        int size;
-        OneDli voicing;
-    };
-    struct BrightOff : PushbuttonFilters::IFilter {
-        BrightOff(int blockSize, float sampleRate) : size(blockSize), volume(sampleRate) {}
-        void process(float* block) override;
-        int size;
-        SmoothedValue volume;
-    };
-    struct LeadBrightOn : PushbuttonFilters::IFilter {
-        LeadBrightOn(int blockSize, float sampleRate) : size(blockSize), shelf(12.0f, 1000.0f, 0.3f, sampleRate) {}
-        void process(float* block) override { shelf.processInPlace(block, size); }
-        int size;
-        SVHighShelf shelf;
-    };
-    struct Unchanged : PushbuttonFilters::IFilter {
-        void process(float* /*block*/) override {}
-    };
-
     int blockSize_;
-    float sampleRate_;
+    [[maybe_unused]] float sampleRate_;
     OnePoleLag hp1_;
     OnePoleLag hp2_;
     OnePoleLag hp3_;
@@ -152,17 +224,13 @@ private:
     OnePoleLag hp6_;
     MarkIICBassShiftPushbuttonFilter bassShift_;
     MarkIICTonestack tonestack_;
-    BrightOn brightOn_;
-    BrightOff brightOff_;
-    PushbuttonFilters bright_;
-    LeadBrightOn leadBrightOn_;
-    Unchanged leadBrightOff_;
-    PushbuttonFilters leadBright_;
+    MarkIICBrightPushbuttonFilter bright_;
+    MarkIICLeadBrightPushbuttonFilter leadBright_;
     SVHighShelf channel1Shelf_;
     MarkIICDeepPushButtonFilter deep_;
-    SmoothedValue leadDrive_;
+    SmoothedGainStage leadDrive_;
     SmoothedValue leadMaster_;
-    SmoothedValue masterVolume_;
+    SmoothedGainStage masterVolume_;
     SmoothedValue leadEnable_;
     PiecewiseCubic v1_;
     PiecewiseCubic v2_;
@@ -266,6 +334,10 @@ class MarkIICClassABPowerAmp : public MarkIICPowerAmp {
 public:
     MarkIICClassABPowerAmp(int blockSize, float sampleRate);
 };
+
+// The power amps under the names the amp's units give them.
+using MarkIICPowerAmpClassA = MarkIICClassAPowerAmp;
+using MarkIICPowerAmpClassAB = MarkIICClassABPowerAmp;
 
 // The second-generation sag supply: attack 4.64 ms, release 73 ms, ratio 2, threshold 35, 28.8 or
 // 13.4 (settings 0, 1, 2; built at 1).

@@ -20,12 +20,12 @@ class MarshallPlexi {
 public:
     MarshallPlexi(int blockSize, float sampleRate);
 
-    void setVolume1(float value, bool jump) { preamp_.setVolume1(value, jump); }
-    void setVolume2(float value, bool jump) { preamp_.setVolume2(value, jump); }
-    void setTreble(float value, bool jump) { preamp_.setTreble(value, jump); }
-    void setMiddle(float value, bool jump) { preamp_.setMiddle(value, jump); }
-    void setBass(float value, bool jump) { preamp_.setBass(value, jump); }
-    void setPresence(float value, bool jump) { powerAmp_.setPresence(value, jump); }
+    void setVolume1(const float& value, bool jump) { preamp_.setVolume1(value, jump); }
+    void setVolume2(const float& value, bool jump) { preamp_.setVolume2(value, jump); }
+    void setTreble(const float& value, bool jump) { preamp_.setTreble(value, jump); }
+    void setMiddle(const float& value, bool jump) { preamp_.setMiddle(value, jump); }
+    void setBass(const float& value, bool jump) { preamp_.setBass(value, jump); }
+    void setPresence(const float& value, bool jump) { powerAmp_.setPresence(value, jump); }
 
     // The outputs are written last: they may be the input arrays.
     void process(const float* inL, const float* inR, float* outL, float* outR);

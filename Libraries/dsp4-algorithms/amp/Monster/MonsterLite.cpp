@@ -104,7 +104,7 @@ void MonsterLitePreamp::setBlend(float value, bool immediate) {
 
 MonsterLite::MonsterLite(int blockSize, float sampleRate, float level)
     : blockSize_(validBlock(blockSize)), inputScale_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
-      toneStack_(blockSize_, sampleRate), powerSupply_(sampleRate), presenceCut_(-2.93f, 2150.0f, 0.21f, sampleRate),
+      powerAmp_(blockSize_, sampleRate), toneStack_(blockSize_, sampleRate), powerSupply_(sampleRate), presenceCut_(-2.93f, 2150.0f, 0.21f, sampleRate),
       lowCut_(10.0f, 1.4f, sampleRate), shelf_(2.46f, 2700.0f, 0.74f, sampleRate),
       lowPeak_(3.22f, 105.0f, 1.2f, sampleRate), sagGains_(static_cast<std::size_t>(blockSize_), 0.0f),
       sagged_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}

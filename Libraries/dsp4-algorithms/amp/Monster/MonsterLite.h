@@ -59,6 +59,22 @@ private:
     std::vector<float> oversampled_;
 };
 
+// The power-amp stage pair that the bias knob moves. The amp's output voicing stands in for it and
+// process never runs it, so it keeps the bias of its two stages and nothing else.
+class MonsterLitePowerAmp {
+public:
+    MonsterLitePowerAmp(int blockSize, float sampleRate) : blockSize_(blockSize), sampleRate_(sampleRate) {}
+    // The bias of both stages, as given.
+    void setBias(float value) { biasA_ = biasB_ = value; }
+    float bias() const { return biasA_; }
+
+private:
+    [[maybe_unused]] int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    float biasA_ = 0.0f;
+    float biasB_ = 0.0f;
+};
+
 // A reduced-cost bass amp: input scale level / 6.7741, the MonsterLite preamp, a three-band
 // parametric tone stack with a sweepable middle (50 Hz Q 0.6, 700 Hz Q 0.7, 8 kHz Q 1, each knob
 // -15 .. +15 dB), +27.6 dB, the first-generation power-supply sag and a fixed output voicing in
@@ -81,9 +97,10 @@ public:
     // Hz, as given beyond the knob's 150 .. 3000 Hz too (the tone stack keeps its design within
     // 10 Hz .. 0.49 fs; NaN ignored).
     void setMidfreq(float hz, bool immediate) override;
-    // Accepted and without effect: the power-amp pair the bias would move is not simulated here
-    // (the fixed output voicing stands in for it).
-    void setBias(float /*value*/, bool /*immediate*/) override {}
+    // Held by the power-amp pair, which process does not run (the fixed output voicing stands in
+    // for it): the output does not change.
+    void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
+    float powerAmpBias() const { return powerAmp_.bias(); }
     // 0, 1 or 2 (clamped).
     void setSag(int value, bool /*immediate*/) override { powerSupply_.setSag(value); }
     void setBlend(float value, bool immediate) override { preamp_.setBlend(value, immediate); }
@@ -100,6 +117,7 @@ private:
     int blockSize_;
     float inputScale_;
     MonsterLitePreamp preamp_;
+    MonsterLitePowerAmp powerAmp_;
     MonsterLiteTonestack toneStack_;
     MonsterLitePowerSupply powerSupply_;
     BqPeak presenceCut_;

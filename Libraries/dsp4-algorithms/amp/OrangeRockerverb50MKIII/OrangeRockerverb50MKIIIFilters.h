@@ -161,3 +161,8 @@ private:
     SmoothedValue positions_[4];
     float designedAt_[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
 };
+
+// The two gain networks and the coupling network under the stage names the amp's units give them.
+using OrangeRockerverb50MKIIIGainStage1 = OrangeRockerverb50MKIIIGainFilter1;
+using OrangeRockerverb50MKIIIGainStage2 = OrangeRockerverb50MKIIIGainFilter2;
+using OrangeRockerverb50MKIIICouplingStage = OrangeRockerverb50MKIIICouplingFilter;

@@ -65,12 +65,12 @@ public:
     // One mono block, neither folded nor inverted.
     void processMono(const float* in, float* out);
 
-    void setBrightVolume(float value, bool immediate) { preamp_.setBrightVolume(value, immediate); }
-    void setNormalVolume(float value, bool immediate) { preamp_.setNormalVolume(value, immediate); }
-    void setTreble(float value, bool immediate) { preamp_.setTreble(value, immediate); }
-    void setMiddle(float value, bool immediate) { preamp_.setMiddle(value, immediate); }
-    void setBass(float value, bool immediate) { preamp_.setBass(value, immediate); }
-    void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
+    void setBrightVolume(const float& value, bool immediate) { preamp_.setBrightVolume(value, immediate); }
+    void setNormalVolume(const float& value, bool immediate) { preamp_.setNormalVolume(value, immediate); }
+    void setTreble(const float& value, bool immediate) { preamp_.setTreble(value, immediate); }
+    void setMiddle(const float& value, bool immediate) { preamp_.setMiddle(value, immediate); }
+    void setBass(const float& value, bool immediate) { preamp_.setBass(value, immediate); }
+    void setPresence(const float& value, bool immediate) { powerAmp_.setPresence(value, immediate); }
 
     const JTM45PowerAmp& powerAmp() const { return powerAmp_; }
 

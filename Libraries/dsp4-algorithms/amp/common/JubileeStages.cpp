@@ -83,6 +83,8 @@ void JubileePreampCore::setGain(float value, bool immediate) {
     setOneDliControl(gain_, value, oversampledRate_, immediate);
 }
 
+// Each input sample three times in a row, as upsample3x holds them, with a NaN input held as 0 so
+// that one bad sample cannot stay in the cascade states for good.
 void JubileePreampCore::hold(const float* in) {
     float* w = work_.data();
     for (int i = 0; i < blockSize_; ++i) {
@@ -106,9 +108,7 @@ void JubileePreampCore::front(float* first, float* last) {
 
 void JubileePreampCore::back(float* out) {
     const float* w = work_.data();
-    for (int i = 0; i < blockSize_; ++i) {
-        out[i] = w[kFactor * i];
-    }
+    downsample3x(w, w + kFactor * blockSize_, out);
     outputCoupling_.processHighPass(out, out + blockSize_, out);
 }
 
@@ -170,7 +170,9 @@ JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
 void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
         // The two shelves side by side in vector lanes a sample apart, their gain after them; the
-        // filters between two curves in one pass on local copies.
+        // filters between two curves in one pass on local copies. The clip section runs in place on
+        // the oversampled block: each step reads a sample before it writes it, so a separate clip
+        // buffer would hold the same values.
         processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, w, static_cast<int>(end - w),
                                  JubileeClipPreamp::kAfterShelves);
         run(clipStageA_, w, end);
@@ -319,6 +321,13 @@ void JubileePowerAmp::process(float* block) {
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
+void JubileePowerAmp::process(const float* first, const float* /*last*/, float* out) {
+    if (out != first) {
+        std::copy(first, first + blockSize_, out);
+    }
+    process(out);
+}
+
 void JubileePowerAmp::reset() {
     dcBlocker_.reset();
     antiImaging_.reset();
@@ -330,6 +339,24 @@ void JubileePowerAmp::reset() {
 JubileeTonestack::JubileeTonestack(int blockSize, float sampleRate)
     : ThreeDliBiquad(tables::kJubileeToneStack.data(), blockSize, sampleRate) {}
 
+JubileeOutputEq::JubileeOutputEq(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bell1_(12.44f, 9274.9f, 0.3182461f, sampleRate),
+      bell2_(2.51f, 243.84f, 1.6930693f, sampleRate), bell3_(-1.19f, 80.7f, 0.19024046f, sampleRate) {}
+
+void JubileeOutputEq::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    // Section by section over the block: each section sees its samples in order, so this is the
+    // three sections in series sample by sample, bit for bit.
+    bell1_.process(first, first + blockSize_, out);
+    bell2_.process(out, out + blockSize_, out);
+    bell3_.process(out, out + blockSize_, out);
+}
+
+void JubileeOutputEq::reset() {
+    bell1_.reset();
+    bell2_.reset();
+    bell3_.reset();
+}
+
 JubileePowerSupply::JubileePowerSupply(float sampleRate)
     : PowerSupply2(tables::kJubileeSagRows[1].attackSec, tables::kJubileeSagRows[1].releaseSec,
                    tables::kJubileeSagRows[1].threshold, tables::kJubileeSagRows[1].ratio, sampleRate,
@@ -340,8 +367,7 @@ JubileeChannel<Preamp>::JubileeChannel(int blockSize, float sampleRate, float le
                                        float masterFloor)
     : preamp_(blockSize, sampleRate), blockSize_(blockSize > 0 ? blockSize : 0), level_(level), outputGain_(outputGain),
       masterFloor_(masterFloor), supply_(sampleRate),
-      powerAmp_(blockSize_, sampleRate), bell1_(12.44f, 9274.9f, 0.3182461f, sampleRate),
-      bell2_(2.51f, 243.84f, 1.6930693f, sampleRate), bell3_(-1.19f, 80.7f, 0.19024046f, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate),
       tone_(blockSize_, sampleRate), master_(sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
@@ -370,17 +396,15 @@ template <typename Preamp> void JubileeChannel<Preamp>::process(const float* fir
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * level_;
     }
-    preamp_.process(w, w);
-    tone_.process(w);
+    preamp_.process(w, w + blockSize_, w);
+    tone_.process(w, w);
     for (int i = 0; i < blockSize_; ++i) {
         w[i] *= master_.process();
     }
-    powerAmp_.process(w);
+    powerAmp_.process(w, w + blockSize_, w);
     supply_.processBlock(w, w + blockSize_, w);
     vectorScale(w, w, outputGain_, blockSize_);
-    bell1_.process(w, w + blockSize_, w);
-    bell2_.process(w, w + blockSize_, w);
-    bell3_.process(w, w + blockSize_, w);
+    outputEq_.process(w, w + blockSize_, w);
     std::copy(w, w + n, out);
 }
 
@@ -388,9 +412,7 @@ template <typename Preamp> void JubileeChannel<Preamp>::reset() {
     preamp_.reset();
     supply_.reset();
     powerAmp_.reset();
-    bell1_.reset();
-    bell2_.reset();
-    bell3_.reset();
+    outputEq_.reset();
     tone_.reset();
     master_.setImmediate(master_.getTarget());
 }

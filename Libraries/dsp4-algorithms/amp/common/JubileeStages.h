@@ -86,6 +86,8 @@ class JubileePreamp : public JubileePreampCore {
 public:
     JubileePreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // N samples of [first, last) into out (the range's end is not read).
+    void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
     void reset();
 
     // The gain after the second stage's coupling: 10^-1.02555 as its nearest float.
@@ -109,6 +111,8 @@ class JubileeClipPreamp : public JubileePreampCore {
 public:
     JubileeClipPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // N samples of [first, last) into out (the range's end is not read).
+    void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
     void reset();
     // The gain after the input shelves: 10^-0.76 as its nearest float.
     static constexpr float kAfterShelves = 0.17378008f;
@@ -134,6 +138,8 @@ class JubileeLeadPreamp : public JubileePreampCore {
 public:
     JubileeLeadPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // N samples of [first, last) into out (the range's end is not read).
+    void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
     void reset();
     // b + (c - b) min(max(v, b), c) with b = 10^-3.1, c = 10^-0.085; NaN as b.
     void setMasterVolumeLead(float value, bool immediate);
@@ -160,6 +166,8 @@ class JubileePowerAmp {
 public:
     JubileePowerAmp(int blockSize, float sampleRate);
     void process(float* block);
+    // N samples of [first, last) into out; out may equal first (the range's end is not read).
+    void process(const float* first, const float* last, float* out);
     void setPresence(float value);
     // Both thresholds from 61.46 (0) through 43.9 (0.5) to 26.34 (1); the release target stays.
     void setPowerAmpBias(float value);
@@ -198,6 +206,22 @@ public:
     explicit JubileePowerSupply(float sampleRate);
 };
 
+// The channel's fixed output EQ: three state-variable bells in series (+12.44 dB at 9274.9 Hz,
+// +2.51 dB at 243.84 Hz, -1.19 dB at 80.7 Hz), designed at the base rate.
+class JubileeOutputEq {
+public:
+    JubileeOutputEq(int blockSize, float sampleRate);
+    // blockSize samples from first into out (out may equal first); last is not read.
+    void process(const float* first, const float* last, float* out);
+    void reset();
+
+private:
+    int blockSize_;
+    SVBell bell1_;
+    SVBell bell2_;
+    SVBell bell3_;
+};
+
 // A Jubilee channel: input level, its preamp, the tone stack, the master volume (per sample, 3.2 ms,
 // from 0: silent until set, never below 0.001 once set), the power amp, the sag, the channel's output
 // gain and three fixed bells. The units mix their inputs into getInputBuffer() and call process.
@@ -216,8 +240,11 @@ public:
 
     // blockSize samples, zeroed when built.
     float* getInputBuffer() { return input_.data(); }
-    // One block: [first, last) (at most blockSize samples) into out.
+    // One block: [first, last) (at most blockSize samples) into out. The units' mono block form
+    // passes the range.
     void process(const float* first, const float* last, float* out);
+    // One block of blockSize samples from in into out.
+    void process(const float* in, float* out) { process(in, in + blockSize_, out); }
 
     const JubileePowerSupply& supply() const { return supply_; }
     float masterTarget() const { return master_.getTarget(); }
@@ -235,9 +262,7 @@ private:
     float masterFloor_;
     JubileePowerSupply supply_;
     JubileePowerAmp powerAmp_;
-    SVBell bell1_;
-    SVBell bell2_;
-    SVBell bell3_;
+    JubileeOutputEq outputEq_;
     JubileeTonestack tone_;
     SmoothedValue master_;
     std::vector<float> work_;

@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
+#include "KnobSetter.h"
 #include "TestSignals.h"
 
 // The harness of the amp algorithm tests: a signal played block by block through a stereo algorithm
@@ -206,7 +207,7 @@ void expectThirteenSampleBlocksMatch(Amp& blocks, Amp& samples, const std::vecto
 // A tone knob of Amp: its name, its setter and its response table.
 template <typename Amp> struct ToneKnob {
     const char* name;
-    void (Amp::*set)(float, bool);
+    KnobSetter<Amp> set;
     std::vector<ResponseRow> rows;
 };
 

@@ -54,7 +54,14 @@ TEST(JC120Tonestack, FollowsThePassiveNetworkAndItsKnobs) {
         stack.setMid(c.mid, true);
         stack.setTreble(c.treble, true);
         const double expected = analogueTonestackGain(c.bass, c.mid, c.treble, c.hz);
-        EXPECT_NEAR(sineGain([&](float x) { return stack.process(x); }, c.hz), expected, 0.03 * expected);
+        EXPECT_NEAR(sineGain(
+                        [&](float x) {
+                            float y = 0.0f;
+                            stack.process(&x, &x + 1, &y);
+                            return y;
+                        },
+                        c.hz),
+                    expected, 0.03 * expected);
     }
     // The knobs act where they should: bass at 80 Hz, treble at 5 kHz; no response at DC.
     EXPECT_GT(analogueTonestackGain(0.999, 0.5, 0.5, 80.0), 2.0 * analogueTonestackGain(0.01, 0.5, 0.5, 80.0));
@@ -93,6 +100,33 @@ TEST(JC120VolumeStage, BrightLiftsTheHighsAtLowVolumeOnly) {
     EXPECT_GT(gain(0.2, true, 8000.0), 2.0 * gain(0.2, false, 8000.0));
     EXPECT_LT(gain(0.99, true, 8000.0), 1.05 * gain(0.99, false, 8000.0));
     EXPECT_LT(gain(0.99, false, 1000.0), 1.0);
+}
+
+// Each stage reads [first, last) and writes out: into another buffer (the input left as it was) or
+// in place, with the same samples.
+TEST(JC120, StagesRunFromARangeIntoAnOutput) {
+    std::vector<float> in(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[i] = 0.3f * std::sin(0.05f * static_cast<float>(i)) + (i % 7 == 0 ? 0.2f : 0.0f);
+    }
+    const std::vector<float> kept = in;
+    std::vector<float> apart(kBlock), inPlace = in;
+    JC120Preamp a(kBlock, kRate), b(kBlock, kRate);
+    a.process(in.data(), in.data() + kBlock, apart.data());
+    b.process(inPlace.data(), inPlace.data() + kBlock, inPlace.data());
+    EXPECT_EQ(in, kept);
+    EXPECT_EQ(apart, inPlace);
+    EXPECT_NE(apart, kept);
+    JC120Tonestack t1(kRate), t2(kRate);
+    JC120VolumeNetwork v1(kBlock, kRate), v2(kBlock, kRate);
+    std::vector<float> t = in, v = in;
+    t1.process(in.data(), in.data() + kBlock, apart.data());
+    t2.process(t.data(), t.data() + kBlock, t.data());
+    EXPECT_EQ(apart, t);
+    v1.process(in.data(), in.data() + kBlock, apart.data());
+    v2.process(v.data(), v.data() + kBlock, v.data());
+    EXPECT_EQ(apart, v);
+    EXPECT_EQ(in, kept);
 }
 
 TEST(JC120, SilenceAndSteadyInputSettleToSilence) {

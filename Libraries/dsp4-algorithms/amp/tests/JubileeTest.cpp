@@ -345,3 +345,24 @@ TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
 }
 
 } // namespace
+
+// The output EQ: the three bells in series, one sample at a time, from one buffer into another.
+TEST(JubileeOutputEq, RunsTheThreeBellsInSeries) {
+    constexpr int n = 256;
+    std::vector<float> in(n);
+    for (int i = 0; i < n; ++i) {
+        in[i] = std::sin(0.07f * static_cast<float>(i)) + (i == 3 ? 1.0f : 0.0f);
+    }
+    JubileeOutputEq eq(n, 44100.0f);
+    std::vector<float> out(n);
+    eq.process(in.data(), in.data() + n, out.data());
+    SVBell a(12.44f, 9274.9f, 0.3182461f, 44100.0f), b(2.51f, 243.84f, 1.6930693f, 44100.0f),
+        c(-1.19f, 80.7f, 0.19024046f, 44100.0f);
+    for (int i = 0; i < n; ++i) {
+        float y = in[i];
+        a.process(&y, &y + 1, &y);
+        b.process(&y, &y + 1, &y);
+        c.process(&y, &y + 1, &y);
+        ASSERT_EQ(out[i], y) << "sample " << i;
+    }
+}

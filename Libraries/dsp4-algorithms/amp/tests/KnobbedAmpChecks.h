@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "HostileSettings.h"
+#include "KnobSetter.h"
 #include "TestSignals.h"
 
 // Checks shared by the tests of the stereo amps built from (block size, sample rate) whose knobs are
@@ -18,7 +19,7 @@ namespace knobbedamp {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-template <typename Amp> using Setter = void (Amp::*)(float, bool);
+template <typename Amp> using Setter = amptest::KnobSetter<Amp>;
 template <typename Amp> using Setters = std::vector<Setter<Amp>>;
 
 // As the units initialise their controls: every knob at `value`, at once.

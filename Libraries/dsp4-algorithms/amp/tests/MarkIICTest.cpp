@@ -302,3 +302,30 @@ TEST(MarkIIC, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 }
 
 } // namespace
+
+// A smoothed gain stage scales sample by sample by its smoother's steps; its target never goes
+// below the floor (a NaN or negative gain included), and immediate jumps.
+TEST(MarkIICSmoothedGainStage, ScalesByItsStepsAboveTheFloor) {
+    constexpr int n = 8;
+    const std::vector<float> in(n, 2.0f);
+    std::vector<float> out(n);
+    struct Case {
+        float target;
+        float held;
+    };
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{0.5f, 0.5f}, Case{3.0f, 3.0f}, Case{-1.0f, 1e-5f}, Case{kNaN, 1e-5f}}) {
+        SmoothedGainStage jump(n, 44100.0f, 1e-5f);
+        jump.setTarget(c.target, true);
+        jump.process(in.data(), in.data() + n, out.data());
+        for (float y : out) {
+            EXPECT_EQ(y, 2.0f * c.held) << c.target;
+        }
+    }
+    SmoothedGainStage glide(n, 44100.0f, 1e-5f);
+    glide.setTarget(1.0f, false);
+    glide.process(in.data(), in.data() + n, out.data());
+    EXPECT_GT(out[0], 0.0f);
+    EXPECT_LT(out[0], out[n - 1]);
+    EXPECT_LT(out[n - 1], 2.0f);
+}

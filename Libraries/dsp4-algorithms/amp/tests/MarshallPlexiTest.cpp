@@ -169,7 +169,7 @@ TEST(MarshallPlexi, VolumesMuteTheirChannelsAndShapeTheTone) {
 TEST(MarshallPlexi, VolumesPastOneGlideAsTheyCome) {
     struct Case {
         const char* name;
-        void (MarshallPlexi::*set)(float, bool);
+        amptest::KnobSetter<MarshallPlexi> set;
     };
     for (const Case c : {Case{"volume1", &MarshallPlexi::setVolume1}, Case{"volume2", &MarshallPlexi::setVolume2}}) {
         const auto run = [&](float value, bool jump) {

@@ -50,6 +50,12 @@ TEST(MonsterLite, SagRowsClampAndBiasChangesNothing) {
         EXPECT_EQ(out, ref) << c.setting;
     }
     EXPECT_EQ(noiseAfter([](MonsterLite& a) { a.setBias(0.9f, true); }), noiseAfter([](MonsterLite&) {}));
+    // The power-amp pair, which the chain does not run, keeps the bias as given.
+    MonsterLite amp(64, 44100.0f, 1.0f);
+    for (float bias : {0.9f, -2.0f, 7.5f}) {
+        amp.setBias(bias, false);
+        EXPECT_EQ(amp.powerAmpBias(), bias);
+    }
 }
 
 // The middle frequency reaches the tone stack as given, beyond the knob's 150 .. 3000 Hz too.
