@@ -17,7 +17,8 @@ public:
     static constexpr float kMaxClockHz = 700000.0f;
 
     // Six direct-form-II sections in series; process() runs one sample, reset() zeroes the
-    // twelve state values.
+    // twelve state values. A block of them is processSosCascade6; process() below runs that same
+    // arithmetic in the cascades' wavefront with the clock beside it.
     class Filter final : public UpDownSampler::SectionCascade<6> {
     public:
         Filter();

@@ -16,6 +16,9 @@ public:
 
     // blockSize samples; out may equal in.
     void processBlock(const float* in, float* out);
+    // The same blockSize samples from in; the end of the caller's range is not read (the block
+    // size counts).
+    void processRange(const float* in, const float* /*end*/, float* out) { processBlock(in, out); }
 
     // State kept.
     void setFreq(float cutoffHz);

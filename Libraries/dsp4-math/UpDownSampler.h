@@ -411,6 +411,17 @@ inline void processSosCascade5(UpDownSampler::SectionCascade<5>& cascade, const 
     cascade.process(first, last, out);
 }
 
+// One block through a six-section cascade (the twelfth-order oversampling filters, the bucket line's
+// anti-imaging and reconstruction low-passes), states and rows kept in the cascade: each sample runs
+// the six sections in order with processSosCascade5's recursion. Each section sums its taps newest
+// first, y = b0·w + b1·w1 + b2·w2, the order the oversampling filters are defined with; the bucket
+// line's filters, the same twelfth-order cascades, share it (only the last bit would differ). out
+// may equal first; an empty range changes nothing.
+inline void processSosCascade6(UpDownSampler::SectionCascade<6>& cascade, const float* first, const float* last,
+                               float* out) {
+    cascade.process(first, last, out);
+}
+
 // One block through a three-section cascade with an input gain (the sixth-order variants): the
 // gain goes over [first, last) in place (the input is changed even when out is another buffer),
 // then every sample runs the sections in order as processSosCascade5's do; the states persist in

@@ -234,22 +234,23 @@ TEST(UpDownSampler, FilterObjectsApplyTheirTables) {
     }
 }
 
-// The five-section block kernel against the recurrence written out over the table, sample by
-// sample in float: blocks of uneven lengths (both schedules), in place and
-// into another buffer, the state carried across the blocks; processSample is the same step.
-TEST(UpDownSampler, FiveSectionCascadeKernelRunsTheWrittenRecurrence) {
+// The five- and six-section block kernels against the recurrence written out over their tables,
+// sample by sample in float: blocks of uneven lengths (both schedules, an empty one first), in place
+// and into another buffer, the state carried across the blocks; processSample is the same step.
+template <typename Cascade, int Sections, typename Kernel>
+void expectCascadeKernelRunsTheWrittenRecurrence(const upsamplefilters::Section (&table)[Sections], Kernel kernel) {
     std::mt19937 random(31);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     std::vector<float> in(300);
     for (float& x : in) {
         x = sample(random);
     }
-    float w1[5] = {}, w2[5] = {};
+    float w1[Sections] = {}, w2[Sections] = {};
     std::vector<float> expected(in.size());
     for (std::size_t n = 0; n < in.size(); ++n) {
         float x = in[n];
-        for (int k = 0; k < 5; ++k) {
-            const upsamplefilters::Section& c = upsamplefilters::kSections310[k];
+        for (int k = 0; k < Sections; ++k) {
+            const upsamplefilters::Section& c = table[k];
             const float w = x - c.a1 * w1[k] - c.a2 * w2[k];
             x = c.b0 * w + c.b1 * w1[k] + c.b2 * w2[k];
             w2[k] = w1[k];
@@ -257,12 +258,12 @@ TEST(UpDownSampler, FiveSectionCascadeKernelRunsTheWrittenRecurrence) {
         }
         expected[n] = x;
     }
-    Sampler::UpSampleFilter310 separate, inPlace, single;
+    Cascade separate, inPlace, single;
     std::vector<float> out(in.size()), work = in;
     std::size_t at = 0;
     for (std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(16), std::size_t(100), std::size_t(181)}) {
-        processSosCascade5(separate, in.data() + at, in.data() + at + length, out.data() + at);
-        processSosCascade5(inPlace, work.data() + at, work.data() + at + length, work.data() + at);
+        kernel(separate, in.data() + at, in.data() + at + length, out.data() + at);
+        kernel(inPlace, work.data() + at, work.data() + at + length, work.data() + at);
         at += length;
     }
     ASSERT_EQ(at, in.size());
@@ -270,6 +271,23 @@ TEST(UpDownSampler, FiveSectionCascadeKernelRunsTheWrittenRecurrence) {
         EXPECT_EQ(out[n], expected[n]) << n;
         EXPECT_EQ(work[n], expected[n]) << n;
         EXPECT_EQ(single.processSample(in[n]), expected[n]) << n;
+    }
+}
+
+TEST(UpDownSampler, FiveAndSixSectionCascadeKernelsRunTheWrittenRecurrence) {
+    {
+        SCOPED_TRACE("five sections");
+        expectCascadeKernelRunsTheWrittenRecurrence<Sampler::UpSampleFilter310>(
+            upsamplefilters::kSections310, [](auto& c, const float* f, const float* l, float* o) {
+                processSosCascade5(c, f, l, o);
+            });
+    }
+    {
+        SCOPED_TRACE("six sections");
+        expectCascadeKernelRunsTheWrittenRecurrence<Sampler::UpSampleFilter212>(
+            upsamplefilters::kSections212, [](auto& c, const float* f, const float* l, float* o) {
+                processSosCascade6(c, f, l, o);
+            });
     }
 }
 

@@ -100,7 +100,9 @@ private:
 // Blues breaker overdrive: DC blocker, op-amp gain stage with its rails, diode clipper, tone and
 // volume network, output inverted as the pedal's is. The knobs pass through measured pot tapers.
 // Mono: the unit writes (left + right) / 2 into getInputBuffer() and copies the result right. All
-// buffers are sized at construction; process allocates nothing. One owner thread.
+// buffers are sized at construction; process allocates nothing. One owner thread. Each circuit
+// stage is one class: a gain stage holds its filter and its rail clipper (one stage per Rev position),
+// the diode clipper with its gain-following DC blocker is the drive stage, then the tone network.
 class BluesBreaker {
 public:
     BluesBreaker(int blockSize, float sampleRate);
@@ -115,6 +117,8 @@ public:
     void setRev(bool on);
 
     float* getInputBuffer() { return input.data(); }
+    // One block of the construction block size from src into dst.
+    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
     // [first, last) into out, at most one block; out may be first.
     void process(const float* first, const float* last, float* out);
 

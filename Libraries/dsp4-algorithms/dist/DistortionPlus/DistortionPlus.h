@@ -40,6 +40,8 @@ public:
     void setOutputLevel(float knob, bool immediate);
 
     float* getInputBuffer() { return input.data(); }
+    // One block of the construction block size from src into dst.
+    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
     // [first, last) into out, at most one block; out may be first.
     void process(const float* first, const float* last, float* out);
 

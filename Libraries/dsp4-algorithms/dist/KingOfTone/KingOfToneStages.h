@@ -11,7 +11,10 @@
 // The three circuit stages of KingOfTone, each an analog network of fixed parts and pot positions
 // taken to the sample rate by the bilinear transform once per block from its smoothed controls
 // (3.2 ms, stepped once per block). A setting applied at once clears the stage's history. The two
-// clippers run at 4x. One owner thread; nothing allocates after construction.
+// clippers run at 4x. One owner thread; nothing allocates after construction. Each circuit stage is
+// one class: the two gain stages hold their drive filter and their clipper (processFilter, then
+// processClip), as the circuit pairs each op-amp stage with its clipper; the tone, presence and
+// volume network is the third.
 
 // The non-inverting gain stage (gain pot 100 kΩ) and its soft clipper, identity up to about ±2 and
 // saturating at about ±2.537.

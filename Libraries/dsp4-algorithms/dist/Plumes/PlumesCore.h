@@ -48,9 +48,7 @@ public:
             mono[i] = (inLeft[i] + inRight[i]) * 0.5f;
         }
         const float blend = blendSmoother.process();
-        for (int i = 0; i < n; ++i) {
-            mono[i] = dcBlocker.process(mono[i]);
-        }
+        dcBlocker.processRange(mono, mono + n, mono);
         float* up = upBuffer.data();
         const int length = oversampledLength;
         oversampler.getUpsampler().upsample(mono, up, n, kFactor);

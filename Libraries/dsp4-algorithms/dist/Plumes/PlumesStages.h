@@ -61,11 +61,12 @@ public:
     PlumesToneFilter(int length, float rate);
 };
 
-// The clipping switch: three voicings (0 LEDs, 1 op-amp, 2 silicon diodes), each a transfer curve in
-// three pieces chosen by two breaks. Per sample: x times the voicing's pre-gain (in float), the curve at
-// x, plus blend times the dry (pre-network) sample, times the post-gain, limited to [-8.06, 8.37]. The
-// curves and the sum run in double: the op-amp pieces' rows hold large terms that cancel near the
-// identity, and in float they left steps of about 0.004 in its output.
+// The clipping switch, the mode curve clipper both pedals share: three voicings (0 LEDs, 1 op-amp,
+// 2 silicon diodes), each a transfer curve in three pieces chosen by two breaks. Per sample: x times
+// the voicing's pre-gain (in float), the curve at x, plus blend times the dry (pre-network) sample,
+// times the post-gain, limited to [-8.06, 8.37]. The curves, the dry share and the sum run in double:
+// the op-amp pieces' rows hold large terms that cancel near the identity, and in float they left
+// steps of about 0.004 in its output; the dry share in double keeps the sum at that precision.
 class PlumesClipper {
 public:
     static constexpr float kUpperLimit = 8.37f;

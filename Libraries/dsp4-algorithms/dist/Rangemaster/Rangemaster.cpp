@@ -39,6 +39,12 @@ void Rangemaster::setOut(float value, bool immediate) {
     level.setTarget(g, immediate);
 }
 
+void Rangemaster::process(const float* src, float* dst) {
+    if (blockSize > 0) {
+        processBlock(src, dst, blockSize);
+    }
+}
+
 void Rangemaster::process(const float* first, const float* last, float* out) {
     drive_controls::inPieces(first, last, out, blockSize,
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
@@ -65,6 +71,8 @@ void Rangemaster::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(w, up, count, kFactor);
+    // Each segment's cubic is summed c0 f^3 + c1 f^2, then c3, then c2 f, the order every drive's
+    // shared curve kernel sums its segments in (the same polynomial; only the last bit can differ).
     oversampler.filterAround(up, length,
                              [&](float* chunk, int samples) { transferCurve.calcBlock(chunk, chunk, samples); });
     oversampler.getDownsampler().downsample(up, w, count, kFactor);

@@ -33,6 +33,8 @@ public:
     void setOut(float value, bool immediate);
 
     float* getInputBuffer() { return inputBuffer.data(); }
+    // One block of the construction block size from src into dst; dst may equal src.
+    void process(const float* src, float* dst);
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 

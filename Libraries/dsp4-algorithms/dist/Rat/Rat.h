@@ -40,6 +40,8 @@ public:
     void setVolume(float value, bool immediate);
 
     float* getInputBuffer() { return inputBuffer.data(); }
+    // One block of the construction block size from src into dst.
+    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 

@@ -34,6 +34,8 @@ public:
     void selectClipperCurves(bool second);
 
     float* getInputBuffer() { return inputBuffer.data(); }
+    // One block of the construction block size from src into dst; dst may equal src.
+    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 

@@ -132,6 +132,22 @@ TEST(Rangemaster, BlockSplitsGiveThePerSampleResult) {
     drivetest::expectBlockSplitsAgree(make, in, 13);
 }
 
+// The one-block call runs a whole construction block, in place as well, as the ranged call does.
+TEST(Rangemaster, OneBlockCallRunsTheConstructionBlock) {
+    const std::vector<float> in = drivetest::noise(kBlock * 6, 9u);
+    Rangemaster ranged(kBlock, kRate);
+    Rangemaster oneBlock(kBlock, kRate);
+    ranged.setOut(0.6f, true);
+    oneBlock.setOut(0.6f, true);
+    std::vector<float> expected(in.size());
+    std::vector<float> got(in);
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        ranged.process(in.data() + i, in.data() + i + kBlock, expected.data() + i);
+        oneBlock.process(got.data() + i, got.data() + i);
+    }
+    EXPECT_EQ(got, expected);
+}
+
 TEST(Rangemaster, SetOutTakesNaNAsZeroAndHoldsItsRange) {
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<float> in = sine(8192, 3000.0f, kRate, 0.01f);

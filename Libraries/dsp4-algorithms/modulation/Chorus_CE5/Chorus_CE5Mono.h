@@ -10,6 +10,8 @@ class Chorus_CE5Mono {
 public:
     Chorus_CE5Mono(int blockSize, float sampleRate);
 
+    // One block from in into out (in place allowed).
+    void process(const float* in, float* out) { core.processChannel(in, out, 0); }
     // [first, last) of one block into out (in place allowed).
     void process(const float* first, const float* last, float* out);
 

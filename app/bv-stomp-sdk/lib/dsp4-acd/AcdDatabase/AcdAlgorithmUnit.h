@@ -35,6 +35,8 @@ enum class AlgorithmForm {
     inPlaceMono,       // the mono mix into getMonoBuffer(), process(mono) in place
     bufferedMono,      // the mono mix into getInputBuffer(), process(input, getOutputBuffer())
     perSampleMono,     // y = process(x) for each sample x of the mono mix
+    perSampleHalves,   // y = process(left * 0.5 + right * 0.5) for each sample: the halves summed, so
+                       // two inputs near the largest float give a finite mix
     bufferedPerSample, // the mono mix into getInputBuffer(), then y = process(input[i]) for each sample
     keyedGate,         // the mono mix into getKeyBuffer() and getInputBuffer() (one copy when they are one
                        // buffer), process(key, input, outLeft, frames), copied right
@@ -175,6 +177,12 @@ protected:
         } else if constexpr (Form == AlgorithmForm::perSampleMono) {
             for (int i = 0; i < frames; ++i) {
                 const float y = algorithm.process((inLeft[i] + inRight[i]) * 0.5f);
+                outLeft[i] = y;
+                outRight[i] = y;
+            }
+        } else if constexpr (Form == AlgorithmForm::perSampleHalves) {
+            for (int i = 0; i < frames; ++i) {
+                const float y = algorithm.process(inLeft[i] * 0.5f + inRight[i] * 0.5f);
                 outLeft[i] = y;
                 outRight[i] = y;
             }

@@ -39,6 +39,7 @@ def member_name(setter):
 # generated setters, by that template.
 FORM_STAND_INS = {
     "inPlaceMono": "InPlaceMonoStandIn", "bufferedMono": "BufferedMonoStandIn", "perSampleMono": "PerSampleStandIn",
+    "perSampleHalves": "PerSampleStandIn",
     "bufferedPerSample": "BufferedPerSampleStandIn", "keyedGate": "KeyedGateStandIn",
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -191,6 +192,23 @@ template <typename Unit> void expectChannelsApart() {
     }
 }
 
+// The envelope filters take each input's half and sum them: two inputs at the largest float mix to
+// that float, where their sum halved would be infinite. The fixture's stand-in returns its input.
+TEST(EffectBlockHooks, HalvesFormMixesTheLargestFloatsToAFiniteSample) {
+    const float big = std::numeric_limits<float>::max();
+    const struct {
+        float left, right, mix;
+    } rows[] = {{big, big, big}, {-big, -big, -big}, {big, -big, 0.0f}, {3.0f, 1.0f, 2.0f}};
+    for (const auto& row : rows) {
+        Probe<ACD_FixturePerSampleHalves> unit;
+        std::vector<float> left(kFrames, row.left);
+        std::vector<float> right(kFrames, row.right);
+        unit.processModel(left.data(), right.data(), left.data(), right.data());
+        EXPECT_EQ(left, std::vector<float>(kFrames, row.mix)) << row.left << " " << row.right;
+        EXPECT_EQ(right, left);
+    }
+}
+
 TEST(EffectBlockHooks, GraphicEqualisersRunEachSideFromItsOwnInput) {
     expectChannelsApart<ACD_BVBassGraphicEQ7>();
     expectChannelsApart<ACD_BVGraphicEQ7Wide>();
@@ -201,6 +219,7 @@ const HookCase kFormCases[] = {
     {"inPlaceMono", &run<ACD_FixtureInPlaceMono>, own, both},
     {"bufferedMono", &run<ACD_FixtureBufferedMono>, own, both},
     {"perSampleMono", &run<ACD_FixturePerSampleMono>, sample, both, kFrames},
+    {"perSampleHalves", &run<ACD_FixturePerSampleHalves>, sample, both, kFrames},
     {"bufferedPerSample", &run<ACD_FixtureBufferedPerSample>, sample, both, kFrames},
     {"keyedGate", &run<ACD_FixtureKeyedGate>, own, both},
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -163,6 +164,54 @@ TEST(FiveBandParamEQ, LevelReadsBackInDecibelsAndReachesTheAlgorithmAsAFactor) {
         EXPECT_NEAR(parameter<float>(*unit, "leveldb").get(), db, 1e-5f);
         EXPECT_NEAR(unit->getAlgorithm().getLevelGain(), std::pow(10.0, db / 20.0), 1e-9);
     }
+}
+
+// Values past the controls' ranges reach the algorithm as they come (the getters read the
+// algorithm), but for a band gain beyond +-240 dB, held there: a peaking band set that far and back
+// plays on.
+TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
+    const struct {
+        const char* control;
+        float value;
+        float reads;
+    } rows[] = {
+        {"filter2frequency", 25000.0f, 25000.0f}, {"filter2frequency", 5.0f, 5.0f}, {"filter2q", 20.0f, 20.0f},
+        {"filter2gaindb", 15.0f, 15.0f},          {"filter2gaindb", -30.0f, -30.0f},
+        {"filter2gaindb", 1e30f, 240.0f},         {"filter2gaindb", -1e30f, -240.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.control) + " " + std::to_string(row.value));
+        const auto unit = createEq();
+        parameter<int>(*unit, "filter2type").set(2);
+        parameter<float>(*unit, row.control).set(row.value);
+        EXPECT_EQ(parameter<float>(*unit, row.control).get(), row.reads);
+    }
+    const auto unit = createEq();
+    parameter<float>(*unit, "leveldb").set(9.0f);
+    EXPECT_NEAR(parameter<float>(*unit, "leveldb").get(), 9.0f, 1e-5f);
+
+    // A peaking band driven to the gain's hold and back gives a finite, audible output.
+    const auto played = createEq();
+    parameter<int>(*played, "filter2type").init(2);
+    parameter<bool>(*played, "filter2bypass").init(false);
+    auto& gain = parameter<float>(*played, "filter2gaindb");
+    std::vector<float> left(kBlockSize), right(kBlockSize);
+    float peak = 0.0f;
+    for (const float db : {1e30f, -1e30f, 6.0f}) {
+        gain.init(db);
+        for (int block = 0; block < 200; ++block) {
+            for (int i = 0; i < kBlockSize; ++i) {
+                left[i] = right[i] = std::sin(0.07f * static_cast<float>(block * kBlockSize + i));
+            }
+            played->processStereo(left.data(), right.data(), left.data(), right.data());
+            peak = 0.0f;
+            for (int i = 0; i < kBlockSize; ++i) {
+                ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << db << " block " << block;
+                peak = std::max(peak, std::fabs(left[i]));
+            }
+        }
+    }
+    EXPECT_GT(peak, 0.1f);
 }
 
 // The archive loads each band's type before its Q and gain, and the save writes the getters'

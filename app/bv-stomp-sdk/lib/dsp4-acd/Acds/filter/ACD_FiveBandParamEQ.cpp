@@ -1,6 +1,7 @@
 #include "dsp4-acd/Acds/filter/ACD_FiveBandParamEQ.h"
 
 #include <algorithm>
+#include <string>
 #include <variant>
 
 ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float sampleRate)
@@ -20,19 +21,18 @@ ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float 
         if (control.ownedByBase) {
             continue;
         }
-        const bool ranged = control.controlType == "continuous" && control.min && control.max;
-        ranges.emplace_back(ranged ? static_cast<float>(*control.min) : 0.0f,
-                            ranged ? static_cast<float>(*control.max) : 0.0f);
+        const std::string& id = control.controlId;
+        bandGains.push_back(id.size() > 6 && id.compare(id.size() - 6, 6, "gaindb") == 0);
     }
 }
 
 void ACD_FiveBandParamEQ::forward(std::size_t control, const vlx::WireValueVariant& value, bool init) {
     const float* number = std::get_if<float>(&value);
-    if (number == nullptr || ranges[control].first >= ranges[control].second) {
+    if (number == nullptr || !bandGains[control]) {
         ACD_FiveBandParamEQModel::forward(control, value, init);
         return;
     }
     // std::clamp passes a NaN through.
-    const float held = std::clamp(*number, ranges[control].first, ranges[control].second);
+    const float held = std::clamp(*number, -kLargestGainDb, kLargestGainDb);
     ACD_FiveBandParamEQModel::forward(control, vlx::WireValueVariant(held), init);
 }

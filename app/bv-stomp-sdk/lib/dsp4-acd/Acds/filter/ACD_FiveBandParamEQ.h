@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dsp4-acd/Catalogue/effects/fivebandparameq.h"
@@ -14,18 +13,22 @@
 // set or init of any of the three makes the other two notify their observers with the
 // algorithm's values. Used by the one thread that owns the unit host.
 //
-// The frequencies, Qs, gains and the level reach the algorithm held to their controls' ranges (a
-// NaN as it comes, which the algorithm takes as 0): the algorithm itself limits nothing, as the
-// lo-fi unit's profile equaliser goes beyond these ranges, but a band given an extreme gain and an
-// extreme frequency together is designed as not a number.
+// Every value reaches the algorithm as it comes, but for a band gain beyond +-240 dB, which is held
+// there (a NaN as it comes, which the algorithm takes as 0): past it the sections' amplitude
+// 10^(dB/40) leaves the range their design stays a number in (at +-1e30 dB it is infinite or 0),
+// and a shelf's or the bell's states would turn NaN for good. The algorithm takes any frequency,
+// Q and level (its sections are designed within 0.49 of the sample rate, a Q at or below 0 runs as
+// 1, a level whose gain is no finite float is refused).
 class ACD_FiveBandParamEQ : public ACD_FiveBandParamEQModel {
 public:
+    static constexpr float kLargestGainDb = 240.0f;
+
     ACD_FiveBandParamEQ(std::string name, int blockSize, float sampleRate);
 
 protected:
     void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) override;
 
 private:
-    // Each own control's range, in table order; (0, 0) for one that is not continuous.
-    std::vector<std::pair<float, float>> ranges;
+    // Whether each own control, in table order, is a band gain.
+    std::vector<bool> bandGains;
 };
