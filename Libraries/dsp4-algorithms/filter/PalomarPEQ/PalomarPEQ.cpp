@@ -24,7 +24,9 @@ PalomarPEQChannel channel(int blockSize, float sampleRate) {
 PalomarPEQ::PalomarPEQ(int blockSize, float sampleRate)
     : blockSize(blockSize), left(channel(blockSize, sampleRate)), right(channel(blockSize, sampleRate)),
       outputGain(kSmoothing, sampleRate) {
-    outputGain.setTarget(1.0f);
+    // The output gain starts at 0, target and value: silent until "gain" is first set (a preset
+    // load sets it), then fading in.
+    outputGain.setTarget(0.0f);
 }
 
 void PalomarPEQ::setBass(float db, bool /*immediate*/) {

@@ -1,5 +1,8 @@
 #include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
 
+// Every band amplitude and the output gain start at unity at once, as the channel's own design
+// builds it; the unit's summary gives the output gain a start at 0 instead, which its first
+// "gain" setting (every preset load sends one) overrides anyway.
 PalomarSevenBandEq::PalomarSevenBandEq(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       left(blockSize, sampleRate, tables::kPalomarSevenBandEqBands, PalomarSevenBandEqChannel::Start::atUnity),

@@ -60,7 +60,7 @@ TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {
     EXPECT_NEAR(gainDb(seven, 790.37f), 3.0f, 0.1f);
 }
 
-TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceAndTheSevenBandStartsAtUnity) {
+TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceTheSevenBandStartsAtUnityTheParametricWaitsForItsGain) {
     PalomarFiveBandEq1 five(kBlock, kRate);
     PalomarSevenBandEq seven(kBlock, kRate);
     std::vector<float> in(kBlock, 1.0f), fiveOut(kBlock), sevenOut(kBlock), right(kBlock);
@@ -72,6 +72,19 @@ TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceAndTheSevenBandStartsAtU
         five.process(in.data(), in.data() + kBlock, in.data(), fiveOut.data(), right.data());
     }
     EXPECT_NEAR(fiveOut.back(), 1.0f, 1e-3f);
+
+    // The parametric one is silent until its gain is first set, then fades in (0.008 s).
+    PalomarPEQ parametric(kBlock, kRate);
+    std::vector<float> peqOut(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        parametric.process(in.data(), in.data() + kBlock, in.data(), peqOut.data(), right.data());
+    }
+    EXPECT_EQ(peqOut.back(), 0.0f);
+    parametric.setGain(0.0f, true);
+    for (int b = 0; b < 100; ++b) {
+        parametric.process(in.data(), in.data() + kBlock, in.data(), peqOut.data(), right.data());
+    }
+    EXPECT_NEAR(peqOut.back(), 1.0f, 1e-3f);
 }
 
 TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
