@@ -50,18 +50,20 @@ void runLowPass(LowPass& filter, float* buffer, int count) {
 } // namespace
 
 Rockman::Rockman(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), attack(1.0f - std::exp(-1.0f / (sampleRate * 0.012f / 2.2f))),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      cleanGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      edgeGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      distGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      compressorInput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      compressorOutput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      attack(1.0f - std::exp(-1.0f / (sampleRate * 0.012f / 2.2f))),
       release(1.0f - std::exp(-1.0f / (sampleRate * 0.05f / 2.2f))), taperA(taper({-9.0f, -5.0f, 0.0f, 3.0f, 6.25f})),
       taperB(taper({0.1f, 0.5f, 1.0f})), taperC(taper({10000.0f, 10000.0f, 10000.0f, 9500.0f, 9500.0f})),
       taperD(taper({14000.0f, 14000.0f, 12000.0f, 12000.0f, 10000.0f})),
       taperE(taper({4.0f, 3.5f, 0.0f, -1.0f, -3.33f})), taperF(taper({-0.7f, -0.7f, -0.5f, -0.3f, -0.2f})),
       taperG(taper({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f})), taperH(taper({-2.0f, -1.0f, 0.0f, 0.0f, 0.0f})),
       taperI(taper({8.0f, 8.0f, 10.0f})), taperJ(taper({-9.0f, -9.0f, -11.0f})), taperK(taper({0.0001f, 1.3f, 2.0f})),
-      volume(sampleRate), cleanGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      edgeGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      distGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      compressorInput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      compressorOutput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      volume(sampleRate),
       cleanCurve(curveOf(tables::kRockmanCleanCompressorCurve)),
       driveCurve(curveOf(tables::kRockmanDriveCompressorCurve)),
       headHighPass(10000.0f, sampleRate, std::max(blockSize, 1)),
@@ -146,8 +148,8 @@ void Rockman::setInputGain(float knob, bool immediate) {
     compressorOutput.setTarget(dbToGain(taperJ.calc(k)), immediate);
 }
 
-void Rockman::runHead(float* buffer, float driveGain) {
-    headHighPass.processBlock(buffer, buffer);
+void Rockman::runHead(const float* in, float* buffer, float driveGain) {
+    headHighPass.processBlock(in, buffer);
     headShelf1.processBlock(buffer);
     headShelf2.processBlock(buffer);
     headBell.processInPlace(buffer, blockSize);
@@ -200,11 +202,12 @@ void Rockman::runDriveBody(float* buffer, OnePoleLpfWithZero& wide, OnePoleLpfWi
     driveCut.processInPlace(buffer, blockSize);
 }
 
-void Rockman::runVoicing(int which, float* b, float clean, float edge, float dist, float compIn, float compOut) {
+void Rockman::runVoicing(int which, const float* in, float* b, float clean, float edge, float dist, float compIn,
+                         float compOut) {
     const int n = blockSize;
     switch (which) {
     case 1:
-        runHead(b, clean);
+        runHead(in, b, clean);
         runCleanCompressor(b, compIn, compOut);
         cleanHighPass.processBlock(b, b);
         clean1Shelf1.processBlock(b);
@@ -217,7 +220,7 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         drive_controls::scaleBlock(b, n, 0.4411f);
         break;
     case 2:
-        runHead(b, edge);
+        runHead(in, b, edge);
         runDriveBody(b, edgeWide, edgeNarrow1, edgeNarrow2);
         {
             SVCore* const bells[3] = {&edgeBell1, &edgeBell2, &edgeBell3};
@@ -226,7 +229,7 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         runLowPass(edgeLowPass, b, n);
         break;
     case 3:
-        distHighPass1.processBlock(b, b);
+        distHighPass1.processBlock(in, b);
         distHighPass2.processBlock(b, b);
         distShelf1.processBlock(b);
         distShelf2.processBlock(b);
@@ -244,7 +247,7 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         runLowPass(distLowPass, b, n);
         break;
     default:
-        runHead(b, clean);
+        runHead(in, b, clean);
         runCleanCompressor(b, compIn, compOut);
         cleanHighPass.processBlock(b, b);
         clean2Shelf1.processBlock(b);
@@ -266,11 +269,12 @@ void Rockman::process(const float* inL, const float* inR, float* outL, float* ou
     const float dist = distGain.process();
     const float compIn = compressorInput.process();
     const float compOut = compressorOutput.process();
-    float* voiced = voicingBuffer.data();
+    float* mono = monoBuffer.data();
     for (int i = 0; i < n; ++i) {
-        voiced[i] = (inL[i] + inR[i]) * 0.5f;
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    runVoicing(mode, voiced, clean, edge, dist, compIn, compOut);
+    float* voiced = voicingBuffer.data();
+    runVoicing(mode, mono, voiced, clean, edge, dist, compIn, compOut);
     chorus.process(voiced, chorusLeft.data(), chorusRight.data(), n);
     echo.process(voiced, echoLeft.data(), echoRight.data(), n);
 

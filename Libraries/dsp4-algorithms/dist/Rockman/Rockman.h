@@ -34,7 +34,8 @@ public:
     Rockman(int blockSize, float sampleRate);
 
     void setMode(int mode, bool immediate);
-    // The paths always cross-fade; immediate changes nothing.
+    // The unit's control row hands the init flag to every setter of this model, effects included; the
+    // paths always cross-fade, so the flag changes nothing.
     void setEffects(int effects, bool immediate);
     void setVolume(float knob, bool immediate);
     void setInputGain(float knob, bool immediate);
@@ -43,26 +44,34 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
 private:
-    void runHead(float* buffer, float driveGain);
+    // The first stage of each voicing reads the mono input and writes the voicing buffer; the rest run
+    // in place on it.
+    void runHead(const float* in, float* buffer, float driveGain);
     void runCleanCompressor(float* buffer, float inputGain, float outputGain);
     void runDriveCompressor(float* buffer);
     void runDriveBody(float* buffer, OnePoleLpfWithZero& wide, OnePoleLpfWithZero& narrow1,
                       OnePoleLpfWithZero& narrow2);
-    void runVoicing(int mode, float* buffer, float clean, float edge, float dist, float compIn, float compOut);
+    void runVoicing(int mode, const float* in, float* buffer, float clean, float edge, float dist, float compIn,
+                    float compOut);
 
     int blockSize;
     [[maybe_unused]] float sampleRate;
-    float attack;
-    float release;
     int mode = 3;
     int pendingMode = 3;
     [[maybe_unused]] int effectsSelection = 3;
+    SmoothedValue cleanGain;
+    SmoothedValue edgeGain;
+    SmoothedValue distGain;
+    SmoothedValue compressorInput;
+    SmoothedValue compressorOutput;
+    float cleanEnvelope = 0.0f;
+    float driveEnvelope = 0.0f;
+    float attack;
+    float release;
     bool fadeUp = true;
     bool dryOn = false;
     bool chorusOn = true;
     bool echoOn = true;
-    float cleanEnvelope = 0.0f;
-    float driveEnvelope = 0.0f;
 
     TaperPiecewiseLinear taperA;
     TaperPiecewiseLinear taperB;
@@ -76,11 +85,6 @@ private:
     TaperPiecewiseLinear taperJ;
     TaperPiecewiseLinear taperK;
     SmoothedValue volume;
-    SmoothedValue cleanGain;
-    SmoothedValue edgeGain;
-    SmoothedValue distGain;
-    SmoothedValue compressorInput;
-    SmoothedValue compressorOutput;
     PiecewiseCubic cleanCurve;
     PiecewiseCubic driveCurve;
 

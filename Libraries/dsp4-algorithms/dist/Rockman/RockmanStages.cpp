@@ -95,8 +95,8 @@ RockmanEcho::RockmanEcho(int blockSize, float sampleRate)
     : sampleRate(sampleRate), gate(sampleRate, 0.1f, 0.25f, 0.01f),
       inputLowPassWithZero(4000.0f, sampleRate, std::max(blockSize, 1)),
       inputLowPass1(0.0f, 4000.0f, 0.707f, sampleRate), inputLowPass2(0.0f, 4000.0f, 0.707f, sampleRate),
-      line1(static_cast<std::size_t>(sampleRate * 0.2f) + 2, FractionalDelay::kLinear),
-      line2(static_cast<std::size_t>(sampleRate * 0.1f) + 2, FractionalDelay::kLinear),
+      line1(static_cast<std::size_t>(sampleRate * 0.2f), FractionalDelay::kLinear),
+      line2(static_cast<std::size_t>(sampleRate * 0.1f), FractionalDelay::kLinear),
       feedbackHighPass(200.0f, sampleRate, std::max(blockSize, 1)), leftFilter(blockSize, sampleRate),
       rightFilter(blockSize, sampleRate) {
     gate.setThreshold(-67.0f);
