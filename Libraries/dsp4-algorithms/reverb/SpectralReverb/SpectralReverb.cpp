@@ -160,9 +160,9 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
         const float chained = chainedBlock[i];
         spectralL[k] = spectralGain * spectralL[k];
         spectralR[k] = spectralGain * spectralR[k];
-        const float common = f * chained + g * m;
-        cloudInL[k] = e * spectralL[k] + common;
-        cloudInR[k] = e * spectralR[k] + common;
+        // e s + f v + g m, summed left to right on each side.
+        cloudInL[k] = e * spectralL[k] + f * chained + g * m;
+        cloudInR[k] = e * spectralR[k] + f * chained + g * m;
     }
     cloud.process(cloudInL.data(), cloudInR.data(), cloudOutL.data(), cloudOutR.data());
     const float wet = c * h * wetTrim;
