@@ -53,7 +53,7 @@ TEST(AllpassSectionCascade, TheBlockRunIsTheChainOfBiQuadStepsBitForBit) {
                 std::vector<float> out(input.size());
                 for (std::size_t n = 0; n < input.size(); n += static_cast<std::size_t>(block)) {
                     const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(block), input.size() - n));
-                    cascade.process(buffer.data() + n, (inPlace ? buffer.data() : out.data()) + n, count);
+                    cascade.process(buffer.data() + n, buffer.data() + n + count, (inPlace ? buffer.data() : out.data()) + n);
                 }
                 const std::vector<float>& got = inPlace ? buffer : out;
                 ASSERT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0)
@@ -74,8 +74,8 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
         PlateFir fir(*table);
         std::vector<float> x(300, 0.0f);
         x[0] = 1.0f;
-        fir.process(x.data(), x.data(), 150); // in place, in two calls
-        fir.process(x.data() + 150, x.data() + 150, 150);
+        fir.process(x.data(), x.data() + 150, x.data()); // in place, in two calls
+        fir.process(x.data() + 150, x.data() + 300, x.data() + 150);
         double energy = 0.0;
         for (int i = 0; i < 300; ++i) {
             const float expected = i < tables::kBVPlateFirTaps ? (*table)[static_cast<std::size_t>(i)] : 0.0f;
@@ -105,7 +105,7 @@ TEST(PlateAllpassCascade, EveryTableChangesOnlyThePhase) {
         PlateAllpassCascade cascade(*table);
         std::vector<float> x(static_cast<std::size_t>(kRate), 0.0f);
         x[0] = 1.0f;
-        cascade.process(x.data(), x.data(), static_cast<int>(x.size()));
+        cascade.process(x.data(), x.data() + x.size(), x.data());
         double energy = 0.0;
         for (float v : x) {
             energy += double(v) * v;
@@ -194,8 +194,8 @@ TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
     expected[0] = 1.0f;
     PlateFir fir(tables::kBVPlateFirLeft);
     PlateAllpassCascade allpass(tables::kBVLargePlateAllpassLeft);
-    fir.process(expected.data(), expected.data(), 2000);
-    allpass.process(expected.data(), expected.data(), 2000);
+    fir.process(expected.data(), expected.data() + 2000, expected.data());
+    allpass.process(expected.data(), expected.data() + 2000, expected.data());
     for (int i = 0; i < 1081; ++i) {
         ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
     }
