@@ -73,7 +73,8 @@ BVPlateReverb::BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoici
         engine.setHighCutFreq(3000.0f);
         engine.setLowCutFreq(300.0f);
     }
-    const float g = mixGain(kMixMiddle);
+    // The mix law at 0.5 is "t20" of 0.5 / 0.52: both gains start there.
+    const float g = mixTaper.calc(kMixMiddle);
     dryGain.setImmediate(g);
     wetGain.setImmediate(g * wetLevel);
 }

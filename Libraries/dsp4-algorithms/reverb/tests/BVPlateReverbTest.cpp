@@ -14,6 +14,7 @@
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/StandardTaper.h"
 #include "reverb/common/AllpassSectionCascade.h"
 #include "tables/BVPlateTables.h"
 #include "tables/TwoTankSpringConfigs.h"
@@ -122,8 +123,12 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
     BVLargePlate large(kBlock, kRate);
     BVSmallPlate small(kBlock, kRate);
     const float law02 = large.getEngine().mixGain(0.2f);
+    const float law05 = StandardTaper("t20").calc(0.5f / 0.52f);
     expectSetterCases(
         {
+            {"built, dry at the law of 0.5", [] {}, [&] { return large.getDryTarget(); }, law05},
+            {"built, wet at the law of 0.5 x wetLevel", [] {}, [&] { return small.getWetTarget(); },
+             law05 * 0.125892535f},
             {"large Decay 0", [&] { large.setDecay(0.0f); }, [&] { return large.getEngine().getDecay(); }, 0.48f},
             {"large Decay 1", [&] { large.setDecay(1.0f); }, [&] { return large.getEngine().getDecay(); }, 0.8f},
             {"small Decay 1", [&] { small.setDecay(1.0f); }, [&] { return small.getEngine().getDecay(); }, 0.71f},
