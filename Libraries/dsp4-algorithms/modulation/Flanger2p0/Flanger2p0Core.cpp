@@ -43,7 +43,7 @@ struct ShelfStep {
     }
     float operator()(float y) {
         const float w = y - a1 * w1 - a2 * w2;
-        const float s = b2 * w2 + b1 * w1 + b0 * w;
+        const float s = b0 * w + b1 * w1 + b2 * w2;
         w2 = w1;
         w1 = w;
         return s;
