@@ -10,7 +10,8 @@ class Flanger2p0Mono : public Flanger2p0Core<1> {
 public:
     Flanger2p0Mono(int blockSize, float sampleRate);
 
-    // [first, last) of one block into out (in place allowed).
+    // [first, last) of one block into out (in place allowed): the (in, out) block call in the range
+    // form every mono unit hands its input buffer with.
     void process(const float* first, const float* last, float* out);
 
     float* getInputBuffer() { return input.data(); }
