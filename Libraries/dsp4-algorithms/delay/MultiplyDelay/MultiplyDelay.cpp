@@ -9,11 +9,9 @@
 
 namespace {
 
-// Line A's input in "Series" and "PingPong": the input mean plus the feedback, summed in double
-// precision and rounded once.
+// Line A's input in "Series" and "PingPong": 0.5 xL + 0.5 xR + g f, left to right.
 float meanPlusFeedback(float xL, float xR, float g, float f) {
-    return static_cast<float>(0.5 * static_cast<double>(xL) + 0.5 * static_cast<double>(xR) +
-                              static_cast<double>(g) * static_cast<double>(f));
+    return 0.5f * xL + 0.5f * xR + g * f;
 }
 
 } // namespace
