@@ -208,8 +208,9 @@ void SpectralReverb::setPitch(int semitones) {
 }
 
 // Tone goes on along its laws past 0..1 (a NaN acts as 0, an infinity is refused). Below 0 more
-// bands are left out, at most every band that runs; the shelf takes any gain its design has a
-// value for, and keeps its last one otherwise.
+// bands are left out, at most every band that runs: more would leave none either, and a count far
+// past the int range would make no int. The shelf takes any gain its design has a value for, and
+// keeps its last one otherwise.
 void SpectralReverb::setTone(float value) {
     if (std::isinf(value)) {
         return;
