@@ -120,6 +120,8 @@ void Rect2::processMono(const float* in, float* out) {
     }
     preamp_.process(x);
     dcBlocker_.processHighPass(x, x + n, x);
+    // The tone stack's step that also glides its band gains: a setter without the immediate flag
+    // only moves their targets, which the plain step would never reach.
     for (int i = 0; i < n; ++i) {
         x[i] = presence_.process(tone_.processSmoothed(x[i]));
     }
