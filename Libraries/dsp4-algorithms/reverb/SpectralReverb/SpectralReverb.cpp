@@ -175,6 +175,15 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
     }
 }
 
+void SpectralReverb::processSample(float x, float& bandSum, float& chainOut) {
+    float sum = 0.0f;
+    for (int v = kFirstRunBand; v < bandCount - bandsCut; ++v) {
+        sum += voices[static_cast<std::size_t>(v)].process(x);
+    }
+    bandSum = sum;
+    chainOut = chain.processAllpassSeries(x, chainStates.data());
+}
+
 void SpectralReverb::setDecay(float value) {
     const float x = knob(value);
     bandDelayScale = decayTapers[kBandScale].calc(x);

@@ -39,6 +39,13 @@ public:
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
+    // One sample of the band sum and the all-pass chain, the block's first two steps (voices 4 to
+    // bandCount - bandsCut - 1 on x, summed in band order; x through the three chain stages).
+    // Nothing calls it.
+    void processSample(float x, float& bandSum, float& chainOut);
+    // Lays the band grid out again, as the constructor does. Nothing calls it.
+    void layoutBands();
+
     void setDecay(float value);
     void setSpectralBlend(float value, bool immediate);
     void setPitch(int semitones);
@@ -74,7 +81,6 @@ private:
     // Band i of the grid: E = erbStart + (erbStepNum / erbStepDen) i, a = 228.7 (10^(E / 21.3) - 1),
     // centre a / freqDivisor, Q 2.5 a / (0.108 a + 24.7).
     Band bandAt(int i) const;
-    void layoutBands();
     void initBands();
 
     int blockSize;
