@@ -21,7 +21,7 @@
 //
 // "Multiply" X1 (1) runs the line at twice the sample rate, X2 (0) at the sample rate, so the same
 // length in samples lasts twice as long in X2: the time heard is Time × TimeScale in X1 and twice
-// that in X2 (at most 5 s × 2 × 2 = 20 s, the longest line). Feedback follows a taper whose top is
+// that in X2 (the controls' ends, 5 s × 2 × 2 = 20 s, fill the line). Feedback follows a taper whose top is
 // 0.96; FBInv inverts the fed-back signal, DlyInv the delayed output (both glide over 0.5 s).
 // Time and TimeScale are taken as they come (the delay length they give is held to the 20 s line),
 // Diffusion is held to 0..1.
