@@ -358,11 +358,12 @@ DSP4_ALWAYS_INLINE inline float RackDelay::mergeHold(float w, float d, float c) 
 
 float RackDelay::step(float x, float f, float fb, float sign) {
     const float u = fb * f * sign + x;
-    // Both cross-fades read the position before either advances it.
+    // The line reads and the diffusion read the shared cross-fade position as the sample found it;
+    // the hold's merge reads it after a diffusion fade has moved it on (the steps in their order).
     const float c = crossfade_;
     const float w = readLines(u, c);
     const float d = diffusePath(w, u, c);
-    return mergeHold(w, d, c);
+    return mergeHold(w, d, crossfade_);
 }
 
 // No cross-fade under way: nothing in the loop changes state within the block, and the diffuser
