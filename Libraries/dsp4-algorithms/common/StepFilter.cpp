@@ -11,7 +11,8 @@ constexpr float kDepthFadeSec = 0.1f;
 constexpr float kInitialStepSec = 0.25f;
 constexpr float kInitialSmoothness = 0.1f;
 constexpr float kInitialQ = 0.7f;
-constexpr float kLongestStepSec = 100.0f; // keeps a step's sample count (and twice it) inside an int
+// The largest step length in samples: it, and twice it (the longest glitch), stay inside an int.
+constexpr float kMaxStepSamples = 536870912.0f; // 2^29
 constexpr std::array<float, StepFilter::kMaxSteps> kInitialStepHz{1000.0f, 500.0f,  4000.0f, 1530.0f,
                                                                   300.0f,  5000.0f, 2000.0f, 200.0f};
 
@@ -59,9 +60,11 @@ float StepFilter::draw() {
     return static_cast<float>(static_cast<double>(nextWord()) * (1.0 / 4294967296.0));
 }
 
+// int(seconds x fs) as it comes (a NaN is 0); only a count past +-2^29 samples, whose glitched
+// length would leave the int range, is held there.
 void StepFilter::setStepTime(float seconds, bool immediate) {
-    const float held = std::clamp(orZero(seconds), 0.0f, kLongestStepSec);
-    stepLength_.setTarget(static_cast<float>(static_cast<int>(held * sampleRate_)), immediate);
+    const float samples = std::clamp(orZero(seconds) * sampleRate_, -kMaxStepSamples, kMaxStepSamples);
+    stepLength_.setTarget(static_cast<float>(static_cast<int>(samples)), immediate);
 }
 
 void StepFilter::setDepth(float knob) {
@@ -82,7 +85,9 @@ void StepFilter::setDepth(float knob) {
 void StepFilter::updateCutoffs() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         // Band-pass: the first four steps take their own frequency and the last four that of
-        // the fourth.
+        // the fourth. This is the depth setter's own rule, which holds over the step setters'
+        // account of the band-pass (each step its own cutoff): the depth setter is where the
+        // effective cutoffs are defined.
         const float fc = filterType_ == 0 || filterType_ == 2 ? baseHz_[i] : baseHz_[std::min<std::size_t>(i, 3)];
         float hz = fc;
         if (filterType_ == 0) {

@@ -69,6 +69,7 @@ public:
     int getCurrentStep() const { return currentStep_; }
     float getStepCutoff(int step) const { return steps_[static_cast<std::size_t>(step)].cutoffHz; }
     float getStepQ(int step) const { return steps_[static_cast<std::size_t>(step)].q; }
+    float getStepLengthTarget() const { return stepLength_.getTarget(); }
     float getPanMin() const { return panMin_; }
     float getPanMax() const { return panMax_; }
 

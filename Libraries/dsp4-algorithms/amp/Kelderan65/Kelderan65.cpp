@@ -152,6 +152,8 @@ void Kelderan65::processMono(const float* in, float* out) {
     }
     preamp_.process(w, w + n, w);
     dcBlocker_.processHighPass(w, w + n, w);
+    // The tone stack's step that also glides its band gains: a setter without the immediate flag
+    // only moves their targets, which the plain step would never reach.
     for (int i = 0; i < n; ++i) {
         w[i] = toneStack_.processSmoothed(w[i]);
     }

@@ -101,7 +101,7 @@ Rect2::Rect2(int blockSize, float sampleRate, float level)
                BqHighShelf(2.46f, 2700.0f, 0.74f, sampleRate), BqPeak(3.22f, 105.0f, 1.2f, sampleRate), blockSize_),
       dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), presence_(tables::kRect2PresenceTable, blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
-      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      sagGains_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {
     presence_.calc(kStartPosition, sampleRate);
     powerAmp_.setMasterVolume(kStartPosition, false);
 }
@@ -120,13 +120,14 @@ void Rect2::processMono(const float* in, float* out) {
     }
     preamp_.process(x);
     dcBlocker_.processHighPass(x, x + n, x);
+    // The tone stack's step that also glides its band gains: a setter without the immediate flag
+    // only moves their targets, which the plain step would never reach.
     for (int i = 0; i < n; ++i) {
         x[i] = presence_.process(tone_.processSmoothed(x[i]));
     }
     powerAmp_.process(x, p);
-    for (int i = 0; i < n; ++i) {
-        x[i] = supply_.apply(p[i], supply_.process(p[i]));
-    }
+    supply_.processBlock(p, p + n, sagGains_.data());
+    supply_.applyBlock(sagGains_.data(), p, p + n, x);
     voicing_.process(x, x + n, x);
     vectorScale(out, x, kOutputLevel, n);
 }

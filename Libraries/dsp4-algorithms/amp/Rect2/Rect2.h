@@ -107,5 +107,6 @@ private:
     OneDli presence_;
     std::vector<float> work_;
     std::vector<float> powerOut_;
+    std::vector<float> sagGains_;
     std::vector<float> mono_;
 };

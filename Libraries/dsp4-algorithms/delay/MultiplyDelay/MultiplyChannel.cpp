@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
@@ -13,8 +14,8 @@ namespace multiply {
 namespace {
 
 constexpr float kLineSeconds = 16.0f;
-constexpr float kMinRateHz = 0.1f;
-constexpr float kMaxRateHz = 80.0f;
+constexpr float kLineMinRateHz = 0.1f; // the lines' own modulation range
+constexpr float kLineMaxRateHz = 80.0f;
 constexpr float kOpenCutoff = 16000.0f;
 constexpr float kLoFiCutoffPerFactor = 1500.0f;
 
@@ -148,14 +149,10 @@ Converters::Converters(int blockSize, int factor)
     : factor(factor), input(size(blockSize, factor)), feedback(size(blockSize, factor)),
       lineOut(size(blockSize, factor)) {}
 
-Channel::Channel(int blockSize, float sampleRate)
-    : line(blockSize, sampleRate, lineLength(sampleRate), 0.5f, 0.1f, kMaxDepthSec, kMinRateHz, kMaxRateHz),
-      outputFilter(0.0f, 21000.0f, 0.7f, sampleRate), blockSize(blockSize > 0 ? blockSize : 0), wet(size(blockSize, 1)),
-      feedback(size(blockSize, 1)), previousFeedback(size(blockSize, 1)),
-      scratch(size(blockSize, 1)), factors{Converters(blockSize, 2), Converters(blockSize, 4),
-                                           Converters(blockSize, 8)} {
-    line.setGlide(false);
-}
+Channel::Channel(int blockSize)
+    : blockSize(blockSize > 0 ? blockSize : 0), wet(size(blockSize, 1)), feedback(size(blockSize, 1)),
+      previousFeedback(size(blockSize, 1)), scratch(size(blockSize, 1)),
+      factors{Converters(blockSize, 2), Converters(blockSize, 4), Converters(blockSize, 8)} {}
 
 void Channel::begin(Channel& a, const float* inA, Channel* b, const float* inB, int path) {
     const bool pair = b != nullptr;
@@ -224,31 +221,63 @@ Followed Channel::followed() const {
     return {input_, previousFeedback.data(), wet.data(), feedback.data()};
 }
 
-float* Channel::filteredWet() {
+float* Channel::filteredWet(SVLpf& outputFilter) {
     outputFilter.process(wet.data(), wet.data() + blockSize, scratch.data());
     return scratch.data();
 }
+
+namespace {
+
+template <int C, typename Make, std::size_t... I>
+auto arrayOf(const Make& make, std::index_sequence<I...>) -> std::array<decltype(make()), C> {
+    return {{(static_cast<void>(I), make())...}};
+}
+
+template <int C, typename Make> auto arrayOf(const Make& make) {
+    return arrayOf<C>(make, std::make_index_sequence<static_cast<std::size_t>(C)>{});
+}
+
+} // namespace
 
 // The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
 // setting gives the first target (a preset load applies both). Its smoother runs at the block's
 // period (blockSize / sampleRate) where the others run at the block rate: its pole
 // exp(-2 pi fc fs / N) is 0 at any real rate, so a new cutoff is whole at the next block, with no glide.
-Controls::Controls(int blockSize, float sampleRate)
-    : feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
-      wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), modRate(TimeConstantSec{0.001f}, sampleRate),
-      modDepth(TimeConstantSec{0.001f}, sampleRate),
+template <int L>
+Core<L>::Core(int blockSize, float sampleRate)
+    : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
+      depthHeadroomSamples(kMaxDepthSec * sampleRate * static_cast<float>(kMaxFactor)),
+      feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
+      wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), lines(arrayOf<L>([blockSize, sampleRate] {
+          return XFadeDelay(blockSize, sampleRate, lineLength(sampleRate), 0.5f, 0.1f, kMaxDepthSec, kLineMinRateHz,
+                            kLineMaxRateHz);
+      })),
+      rateSmoother(TimeConstantSec{0.001f}, sampleRate), depthSmoother(TimeConstantSec{0.001f}, sampleRate),
+      channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
+      outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
       cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, 1.0f / blockRate(sampleRate, blockSize)) {
+    for (XFadeDelay& line : lines) {
+        line.setGlide(false);
+    }
     cutoff.setTarget(0.0f);
+}
+
+// Seconds to samples of the 8·fs line. The line is built for 2 s at 8·fs (and the modulation's
+// excursion): a time is held to 0.005..2 s, the times the units' tempo objects pass on, so that no
+// caller reads past the line's buffer nor makes a sample count of an infinity (a NaN gives 0.005 s).
+template <int L> void Core<L>::setDelaySamples(int line, float seconds, bool immediate) {
+    lines[static_cast<std::size_t>(line)].setDelay(
+        delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate * static_cast<float>(maxFactor), immediate);
 }
 
 // The amount is taken as given, a negative one too (each repeat then inverts the last; a NaN acts as
 // 0), but past 1 either way it is held at +-1: a line fed by itself with more than unity repeats
 // each echo louder than the last, and the output would grow without bound.
-void Controls::setFeedback(float value, bool immediate) {
+template <int L> void Core<L>::setFeedback(float value, bool immediate) {
     feedback.setTarget(std::clamp(std::isnan(value) ? 0.0f : value, -1.0f, 1.0f), immediate);
 }
 
-void Controls::setMix(float mix, bool immediate) {
+template <int L> void Core<L>::setMix(float mix, bool immediate) {
     float d = 0.0f;
     float w = 0.0f;
     mixTaper.calc(delaytime::clampUnit(mix), d, w);
@@ -259,56 +288,79 @@ void Controls::setMix(float mix, bool immediate) {
 // The knob is taken as it comes along its law, 0.1 + 9.9 x Hz; the lines hold what they run to
 // their 0.1..80 Hz. A knob whose rate is no finite number is refused: it would stay in the rate
 // smoother for good.
-void Controls::setRate(float knob, bool immediate) {
-    const float hz = 0.1f + 9.9f * knob;
+template <int L> void Core<L>::setRate(float knob, bool immediate) {
+    const float hz = minRateHz + (maxRateHz - minRateHz) * knob;
     if (!std::isfinite(hz)) {
         return;
     }
     rateHz = hz;
-    modRate.setTarget(rateHz / static_cast<float>(factorOf(path)), immediate);
+    rateSmoother.setTarget(rateHz * rateScale, immediate);
 }
 
 // Taken as it comes within -1..1 (a negative depth turns the sweep over; a NaN is 0), held past
 // it: each line's headroom beyond its longest delay is the full depth's excursion, and a deeper
 // sweep would read past the line's end.
-void Controls::setDepth(float knob, bool immediate) {
+template <int L> void Core<L>::setDepth(float knob, bool immediate) {
     depth = std::isnan(knob) ? 0.0f : std::clamp(knob, -1.0f, 1.0f);
-    modDepth.setTarget(depth * static_cast<float>(factorOf(path)) / kMaxFactor, immediate);
+    depthSmoother.setTarget(depth * depthScale, immediate);
 }
 
-void Controls::setMultiply(int value) {
+// Multiply 0..3 is path 3..0: the line at fs, 2 fs, 4 fs or 8 fs; the rate scale 1/F keeps the
+// heard rate and the depth scale F/8 the depth in time.
+template <int L> void Core<L>::setMultiply(int value) {
     if (value < 0 || value >= kPaths) {
         return;
     }
     path = kPaths - 1 - value;
-    retarget();
-    modRate.setTarget(rateHz / static_cast<float>(factorOf(path)));
-    modDepth.setTarget(depth * static_cast<float>(factorOf(path)) / kMaxFactor);
+    const float f = static_cast<float>(factorOf(path));
+    cutoff.setTarget(quality ? kLoFiCutoffPerFactor * f : kOpenCutoff);
+    depthScale = f / static_cast<float>(maxFactor);
+    rateScale = 1.0f / f;
+    rateSmoother.setTarget(rateHz * rateScale);
+    depthSmoother.setTarget(depth * depthScale);
 }
 
-void Controls::setQuality(int value) {
+template <int L> void Core<L>::setQuality(int value) {
     quality = value != 0;
-    retarget();
-}
-
-void Controls::retarget() {
     cutoff.setTarget(quality ? kLoFiCutoffPerFactor * static_cast<float>(factorOf(path)) : kOpenCutoff);
 }
 
-void Controls::advance() {
-    feedbackGain = feedback.process();
-    dry = dryGain.process();
-    wet = wetGain.process();
-    modRate.process();
-    modDepth.process();
-    cutoff.process();
+template <int L> void Core<L>::setModType(int shape) {
+    for (XFadeDelay& line : lines) {
+        line.setModShape(shape);
+    }
 }
 
-void Controls::apply(Channel& channel) const {
-    channel.outputFilter.setFreq(cutoff.getCurrent());
-    channel.line.setModRateHz(modRate.getCurrent());
-    channel.line.setModDepth(modDepth.getCurrent());
-    channel.line.setFeedback(feedbackGain);
+template <int L> void Core<L>::setHold(int value) {
+    hold = value;
+    for (XFadeDelay& line : lines) {
+        line.setHold(value);
+    }
 }
+
+template <int L> void Core<L>::updateDepth() {
+    depthSmoother.setTarget(depth * depthScale);
+}
+
+template <int L> void Core<L>::updateRate() {
+    rateSmoother.setTarget(rateHz * rateScale);
+}
+
+template <int L> typename Core<L>::Gains Core<L>::advance() {
+    const Gains gains{feedback.process(), dryGain.process(), wetGain.process()};
+    rateSmoother.process();
+    depthSmoother.process();
+    cutoff.process();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        outputFilters[k].setFreq(cutoff.getCurrent());
+        lines[k].setModRateHz(rateSmoother.getCurrent());
+        lines[k].setModDepth(depthSmoother.getCurrent());
+        lines[k].setFeedback(gains.feedback);
+    }
+    return gains;
+}
+
+template class Core<1>;
+template class Core<2>;
 
 } // namespace multiply

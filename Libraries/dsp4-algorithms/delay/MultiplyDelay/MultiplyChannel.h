@@ -68,10 +68,11 @@ struct Followed {
     const float* feedback;
 };
 
-// One line with its converters for the factors 2, 4 and 8 and its base-rate buffers.
+// The resamplers of one line for the factors 2, 4 and 8 and its base-rate buffers (the line itself
+// and its output filter are the owner's).
 class Channel {
 public:
-    Channel(int blockSize, float sampleRate);
+    explicit Channel(int blockSize);
 
     // Up-converts the input and the previous block's feedback at the active factor (with the
     // priming filters the previous block left) and points the working-rate views at the path's
@@ -81,7 +82,7 @@ public:
     float inputAt(int i) const { return x_[i]; }
     float feedbackAt(int i) const { return f_[i]; }
     // Steps the line once; its output goes to the line output and over the feedback at i.
-    float step(float lineInput, int i) {
+    float step(XFadeDelay& line, float lineInput, int i) {
         const float y = line.process(lineInput);
         y_[i] = y;
         f_[i] = y;
@@ -90,11 +91,8 @@ public:
     // Down-converts the active factor into the base-rate wet and feedback and runs every filter
     // of the other factors over the block; a and b as begin had them.
     static void end(Channel& a, Channel* b);
-    // The base-rate line output, run through the output filter in place.
-    float* filteredWet();
-
-    XFadeDelay line;
-    SVLpf outputFilter;
+    // The base-rate line output through the output filter, into a scratch buffer.
+    float* filteredWet(SVLpf& outputFilter);
 
 private:
     // Keeps the block's input and feedback for the filters that follow them later in the block
@@ -116,11 +114,13 @@ private:
     float* y_ = nullptr;
 };
 
-// The controls both classes share: feedback, mix, modulation, multiply and quality.
-class Controls {
-public:
-    Controls(int blockSize, float sampleRate);
+// What both multiply delays are: Lines (1 or 2) lines with their resamplers, buffers and output
+// filters, and the controls they share (feedback, mix, modulation, multiply and quality). The two
+// classes derive from it; its fields are theirs, in their order.
+template <int Lines> class Core {
+    static_assert(Lines == 1 || Lines == 2, "one or two lines");
 
+public:
     void setFeedback(float value, bool immediate);
     void setMix(float mix, bool immediate);
     void setRate(float knob, bool immediate);
@@ -128,34 +128,65 @@ public:
     // 0..3 ("X8" .. "X1"); other values change nothing.
     void setMultiply(int value);
     void setQuality(int value);
-
-    // Advances the block-rate values and hands the cutoff and the modulation to the channel.
-    void advance();
-    void apply(Channel& channel) const;
+    // 0 sine, 1 triangle (the lines take 2 and 3 as well).
+    void setModType(int shape);
+    void setHold(int value);
+    // Send the current depth x depth scale and rate x rate scale to their smoothers again.
+    void updateDepth();
+    void updateRate();
 
     int getPath() const { return path; }
+    int getHold() const { return hold; }
     float getCutoffTarget() const { return cutoff.getTarget(); }
-    float getRateTarget() const { return modRate.getTarget(); }
-    float getDepthTarget() const { return modDepth.getTarget(); }
+    float getRateTarget() const { return rateSmoother.getTarget(); }
+    float getDepthTarget() const { return depthSmoother.getTarget(); }
 
-    float feedbackGain = 0.0f;
-    float dry = 0.0f;
-    float wet = 0.0f;
+protected:
+    Core(int blockSize, float sampleRate);
 
-private:
-    void retarget();
+    // The block values of the feedback, dry and wet smoothers.
+    struct Gains {
+        float feedback;
+        float dry;
+        float wet;
+    };
+    // Advances the block-rate values and hands the cutoff, the modulation and the feedback to the
+    // lines and their filters.
+    Gains advance();
+    void setDelaySamples(int line, float seconds, bool immediate);
 
+    int blockSize;
+    float sampleRate;
+    int maxFactor = kMaxFactor;
+    float lineSecondsAtMaxFactor = 16.0f;
+    float maxDepthSec = kMaxDepthSec;
+    float depthHeadroomSamples; // 0.015 fs 8
+    float minRateHz = 0.1f;
+    float maxRateHz = 10.0f;
+    int hold = 0;
     SmoothedValue feedback;
     SmoothedValue dryGain;
     SmoothedValue wetGain;
     MNTaper mixTaper;
-    SmoothedValue modRate;
-    SmoothedValue modDepth;
-    SmoothedValue cutoff;
+    std::array<XFadeDelay, Lines> lines;
+    SmoothedValue rateSmoother;
+    SmoothedValue depthSmoother;
+    float depthScale = 1.0f;
+    float rateScale = 1.0f;
     float rateHz = 0.1f;
     float depth = 0.0f;
     int path = 0;
+    std::array<int, 3> factors{2, 4, 8};
+    // Each line's resamplers and buffers.
+    std::array<Channel, Lines> channels;
+    int stereoMode = 0; // the stereo form's routing; the mono form leaves it at 0
     bool quality = false;
+    std::array<SVLpf, Lines> outputFilters;
+    SmoothedValue cutoff;
 };
+
+extern template class Core<1>;
+extern template class Core<2>;
+
 
 } // namespace multiply

@@ -14,43 +14,26 @@
 //
 // Construction allocates; setters run on the control thread; process allocates, locks and logs
 // nothing.
-class MultiplyDelay {
+class MultiplyDelay : public multiply::Core<2> {
 public:
     MultiplyDelay(int blockSize, float sampleRate);
 
     void process(float* inL, float* inR, float* outL, float* outR);
 
     // 0.005 to 2 s.
-    void setDelayTimeLeft(float seconds, bool immediate);
-    void setDelayTimeRight(float seconds, bool immediate);
-    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
-    void setMix(float mix, bool immediate) { controls.setMix(mix, immediate); }
-    void setRate(float knob, bool immediate) { controls.setRate(knob, immediate); }
-    void setDepth(float knob, bool immediate) { controls.setDepth(knob, immediate); }
-    // 0 sine, 1 triangle.
-    void setModType(int shape);
-    void setHold(int value);
-    void setMultiply(int value) { controls.setMultiply(value); }
-    void setQuality(int value) { controls.setQuality(value); }
+    void setDelayTimeLeft(float seconds, bool immediate) { setDelaySamples(0, seconds, immediate); }
+    void setDelayTimeRight(float seconds, bool immediate) { setDelaySamples(1, seconds, immediate); }
     void setPanA(float pan, bool immediate);
     void setPanB(float pan, bool immediate);
     // 0 "Parallel", 1 "Prime", 2 "CrissCross", 3 "Series", 4 "PingPong"; other values give 0.
     void setStereoMode(int value) { stereoMode = value >= 1 && value <= 4 ? value : 0; }
 
-    const multiply::Controls& getControls() const { return controls; }
     int getStereoMode() const { return stereoMode; }
-    int getHold() const { return hold; }
 
 private:
-    int blockSize;
-    float sampleRate;
-    multiply::Controls controls;
-    multiply::Channel a;
-    multiply::Channel b;
+    // Left line to left, left line to right, right line to left, right line to right.
     SmoothedValue aLeft;
     SmoothedValue aRight;
     SmoothedValue bLeft;
     SmoothedValue bRight;
-    int stereoMode = 0;
-    int hold = 0;
 };

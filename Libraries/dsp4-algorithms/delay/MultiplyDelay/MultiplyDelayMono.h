@@ -11,7 +11,7 @@
 //
 // Construction allocates; setters run on the control thread; process allocates, locks and logs
 // nothing.
-class MultiplyDelayMono {
+class MultiplyDelayMono : public multiply::Core<1> {
 public:
     MultiplyDelayMono(int blockSize, float sampleRate);
 
@@ -22,24 +22,8 @@ public:
     float* getInputBuffer() { return input.data(); }
 
     // 0.005 to 2 s.
-    void setDelayTime(float seconds, bool immediate);
-    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
-    void setMix(float mix, bool immediate) { controls.setMix(mix, immediate); }
-    void setRate(float knob, bool immediate) { controls.setRate(knob, immediate); }
-    void setDepth(float knob, bool immediate) { controls.setDepth(knob, immediate); }
-    void setModType(int shape) { line.line.setModShape(shape); }
-    void setHold(int value);
-    void setMultiply(int value) { controls.setMultiply(value); }
-    void setQuality(int value) { controls.setQuality(value); }
-
-    const multiply::Controls& getControls() const { return controls; }
-    int getHold() const { return hold; }
+    void setDelayTime(float seconds, bool immediate) { setDelaySamples(0, seconds, immediate); }
 
 private:
-    int blockSize;
-    float sampleRate;
     std::vector<float> input;
-    multiply::Controls controls;
-    multiply::Channel line;
-    int hold = 0;
 };

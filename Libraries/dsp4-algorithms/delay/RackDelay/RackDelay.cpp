@@ -102,15 +102,24 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
     delayB_.setGlide(false);
 }
 
+// Time and time scale are taken as they come; only the delay length they give is held to the line
+// (updateLengths). A value that is no finite number is refused: it would leave no number in the
+// lengths.
 void RackDelay::setDelayTime(float seconds, bool immediate) {
+    if (!std::isfinite(seconds)) {
+        return;
+    }
     delayA_.setGlide(false);
     delayB_.setGlide(false);
-    doubledTime_ = 2.0f * delaytime::clampTo(seconds, kMinDelaySec, kMaxDelaySec);
+    doubledTime_ = 2.0f * seconds;
     updateLengths(immediate);
 }
 
 void RackDelay::setTimeScale(float factor, bool immediate) {
-    timeScale_ = delaytime::clampTo(factor, kMinTimeScale, kMaxTimeScale);
+    if (!std::isfinite(factor)) {
+        return;
+    }
+    timeScale_ = factor;
     delayA_.setGlide(true);
     delayB_.setGlide(true);
     updateLengths(immediate);
@@ -120,6 +129,7 @@ void RackDelay::setFeedback(float x, bool immediate) {
     feedback_.setTarget(feedbackTaper_.calc(delaytime::clampUnit(x)), immediate);
 }
 
+// A gain that is no finite number acts as 0: it would stay in the smoother for good.
 void RackDelay::setChannelFeedback(float gain, bool immediate) {
     channelFeedback_.setTarget(std::isfinite(gain) ? gain : 0.0f, immediate);
 }
@@ -183,8 +193,10 @@ void RackDelay::setDlyInv(int on) {
     }
 }
 
+// Diffusion is a knob and held to 0..1 like the others (a NaN is 0): past 1/0.9 the all-pass gain
+// 0.9 x would reach 1, where k = sqrt(1 - g^2) is no number and the diffuser's output with it.
 void RackDelay::setDiffusion(float x, bool immediate) {
-    const float value = x > 0.0f ? std::min(x, kMaxDiffusion) : 0.0f;
+    const float value = std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
     if (value == diffusion_) {
         return;
     }
@@ -208,7 +220,7 @@ void RackDelay::setDiffusion(float x, bool immediate) {
 }
 
 void RackDelay::setHold(int hold) {
-    const int h = hold != 0 ? 1 : 0;
+    const int h = hold;
     if (h == hold_) {
         return;
     }
@@ -234,7 +246,11 @@ void RackDelay::setHold(int hold) {
 
 void RackDelay::updateLengths(bool immediate) {
     scaledTime_ = timeScale_ * doubledTime_;
-    delaySamples_ = scaledTime_ * sampleRate_;
+    // The line holds bufferFactor_ seconds at the sample rate (and the modulation's headroom beyond):
+    // a longer length would have every read stop at the line's end and report it, so D is held there.
+    // A length of 0 or less the delays take as 1 sample; the hold fade then steps by 1 (the step
+    // 1/floor(D) would be infinite or negative and the fade never end).
+    delaySamples_ = std::min(scaledTime_ * sampleRate_, static_cast<float>(bufferFactor_) * sampleRate_);
     holdFadeStep_ = 1.0f / std::max(1.0f, std::floor(delaySamples_));
     diffuserRatio_ = std::min(scaledTime_ / diffuserTotal_, 1.0f);
     diffuser_.setScaled(diffusion_ >= kScaledDiffusion ? timeScale_ * diffuserRatio_ : diffuserRatio_);
@@ -342,11 +358,12 @@ DSP4_ALWAYS_INLINE inline float RackDelay::mergeHold(float w, float d, float c) 
 
 float RackDelay::step(float x, float f, float fb, float sign) {
     const float u = fb * f * sign + x;
-    // Both cross-fades read the position before either advances it.
+    // The line reads and the diffusion read the shared cross-fade position as the sample found it;
+    // the hold's merge reads it after a diffusion fade has moved it on (the steps in their order).
     const float c = crossfade_;
     const float w = readLines(u, c);
     const float d = diffusePath(w, u, c);
-    return mergeHold(w, d, c);
+    return mergeHold(w, d, crossfade_);
 }
 
 // No cross-fade under way: nothing in the loop changes state within the block, and the diffuser

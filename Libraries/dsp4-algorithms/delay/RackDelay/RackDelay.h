@@ -21,19 +21,15 @@
 //
 // "Multiply" X1 (1) runs the line at twice the sample rate, X2 (0) at the sample rate, so the same
 // length in samples lasts twice as long in X2: the time heard is Time × TimeScale in X1 and twice
-// that in X2 (at most 5 s × 2 × 2 = 20 s, the longest line). Feedback follows a taper whose top is
+// that in X2 (the controls' ends, 5 s × 2 × 2 = 20 s, fill the line). Feedback follows a taper whose top is
 // 0.96; FBInv inverts the fed-back signal, DlyInv the delayed output (both glide over 0.5 s).
-// Time is held to 0.005..5 s (NaN the shortest), TimeScale to 0.5..2 and Diffusion to 0..0.9.
+// Time and TimeScale are taken as they come (the delay length they give is held to the 20 s line),
+// Diffusion is held to 0..1.
 //
 // Built by the owning unit on its worker thread (it allocates the 20 s lines there); setters and
 // process run on the audio thread and allocate, lock and log nothing.
 class RackDelay {
 public:
-    static constexpr float kMinDelaySec = 0.005f;
-    static constexpr float kMaxDelaySec = 5.0f;
-    static constexpr float kMinTimeScale = 0.5f;
-    static constexpr float kMaxTimeScale = 2.0f;
-    static constexpr float kMaxDiffusion = 0.9f;
     // The longest time the diffuser carries, seconds.
     static constexpr float kDiffuserTotalSec = 0.5964f;
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-// A step or loop count moves on by one and stays at the "unlimited" count once it gets there.
+// A step or loop count moves on by one and stays at the "unlimited" count once it gets there (one
+// more would overflow the int).
 void countUp(int& count) {
     if (count < GranularVoice::kUnlimited) {
         ++count;

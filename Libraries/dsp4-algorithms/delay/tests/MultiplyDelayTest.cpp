@@ -193,9 +193,26 @@ TEST(MultiplyDelay, RateAndDepthGoOnPastTheKnobsEnds) {
         delay.setRate(0.5f, true);
         delay.setRate(c.knob, true);
         delay.setDepth(c.knob, true);
-        EXPECT_FLOAT_EQ(delay.getControls().getRateTarget(), c.rateHz / 8.0f) << c.knob;
-        EXPECT_FLOAT_EQ(delay.getControls().getDepthTarget(), c.depth) << c.knob;
+        EXPECT_FLOAT_EQ(delay.getRateTarget(), c.rateHz / 8.0f) << c.knob;
+        EXPECT_FLOAT_EQ(delay.getDepthTarget(), c.depth) << c.knob;
     }
+}
+
+// As built the path is 0 but both modulation scales are 1, until the first Multiply setting sets
+// them from its row.
+TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
+    MultiplyDelay stereo(kBlock, kRate);
+    MultiplyDelayMono mono(kBlock, kRate);
+    stereo.setRate(0.5f, true);
+    stereo.setDepth(0.5f, true);
+    mono.setRate(1.0f, true);
+    EXPECT_EQ(stereo.getPath(), 0);
+    EXPECT_FLOAT_EQ(stereo.getRateTarget(), 5.05f);
+    EXPECT_FLOAT_EQ(stereo.getDepthTarget(), 0.5f);
+    EXPECT_FLOAT_EQ(mono.getRateTarget(), 10.0f);
+    stereo.setMultiply(3); // path 0 from its row: rate scale 1/8, depth scale 1
+    EXPECT_FLOAT_EQ(stereo.getRateTarget(), 5.05f / 8.0f);
+    EXPECT_FLOAT_EQ(stereo.getDepthTarget(), 0.5f);
 }
 
 // The output cutoff falls with the working rate when lo-fi is on and stays at 16 kHz when off;
@@ -213,16 +230,16 @@ TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {
         delay.setRate(1.0f, true);
         delay.setDepth(1.0f, true);
         delay.setMultiply(c.multiply);
-        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), 16000.0f);
+        EXPECT_FLOAT_EQ(delay.getCutoffTarget(), 16000.0f);
         delay.setQuality(1);
-        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), c.loFi);
-        EXPECT_FLOAT_EQ(delay.getControls().getRateTarget(), 10.0f * c.rateScale);
-        EXPECT_FLOAT_EQ(delay.getControls().getDepthTarget(), c.depthScale);
+        EXPECT_FLOAT_EQ(delay.getCutoffTarget(), c.loFi);
+        EXPECT_FLOAT_EQ(delay.getRateTarget(), 10.0f * c.rateScale);
+        EXPECT_FLOAT_EQ(delay.getDepthTarget(), c.depthScale);
         delay.setMultiply(4);
         delay.setMultiply(-1);
-        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), c.loFi);
+        EXPECT_FLOAT_EQ(delay.getCutoffTarget(), c.loFi);
         delay.setQuality(0);
-        EXPECT_FLOAT_EQ(delay.getControls().getCutoffTarget(), 16000.0f);
+        EXPECT_FLOAT_EQ(delay.getCutoffTarget(), 16000.0f);
     }
 }
 

@@ -243,9 +243,11 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(delay.getDiffusionTaper(), 1.0f, 1e-6f);
     EXPECT_LE(delay.getDelayALength(), 1.0f);
     EXPECT_FLOAT_EQ(delay.getDelayLength(), 2.0f * kRate);
-    // Diffusion above 0.9 would make the all-pass gain reach 1.
-    delay.setDiffusion(5.0f, true);
-    EXPECT_NEAR(delay.getAllpassGain(), 0.81f, 1e-6f);
+    // Diffusion is taken up to 1 (gain 0.9) and held there: past 1/0.9 the all-pass gain would reach 1.
+    for (const float x : {0.95f, 1.0f, 5.0f}) {
+        delay.setDiffusion(x, true);
+        EXPECT_NEAR(delay.getAllpassGain(), 0.9f * std::min(x, 1.0f), 1e-6f) << x;
+    }
 
     // X1 halves the rate target (0.1 Hz at the bottom of the knob becomes 0.05); switching the
     // mode changes no length.
@@ -274,14 +276,22 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         EXPECT_FLOAT_EQ(knobs.getDepthTarget(), 0.5f * k.depth) << k.x; // half the knob outside X1
     }
 
-    // A NaN or infinite time is no sample count: NaN is the shortest time, infinity the longest.
-    modes.setDelayTime(kNan, true);
-    EXPECT_FLOAT_EQ(modes.getDelayLength(), 2.0f * 0.005f * kRate);
-    modes.setDelayTime(std::numeric_limits<float>::infinity(), true);
-    modes.setTimeScale(kNan, true);
-    EXPECT_FLOAT_EQ(modes.getDelayLength(), 2.0f * 5.0f * 0.5f * kRate);
-    modes.setTimeScale(100.0f, true);
-    EXPECT_FLOAT_EQ(modes.getDelayLength(), 20.0f * kRate);
+    // Time and time scale pass on (D = scale x 2 x time x fs); only D is held to the 20 s line. A
+    // time or scale that is no finite number is refused.
+    struct Length {
+        float time, scale, samples;
+    };
+    for (const Length l : {Length{6.0f, 1.0f, 12.0f * kRate}, Length{1.0f, 3.0f, 6.0f * kRate},
+                           Length{1.0f, 0.25f, 0.5f * kRate}, Length{0.001f, 1.0f, 0.002f * kRate},
+                           Length{8.0f, 2.0f, 20.0f * kRate}, Length{100.0f, 1.0f, 20.0f * kRate}}) {
+        RackDelay lengths(kBlock, kRate);
+        lengths.setDelayTime(l.time, true);
+        lengths.setTimeScale(l.scale, true);
+        EXPECT_FLOAT_EQ(lengths.getDelayLength(), l.samples) << l.time << " s x " << l.scale;
+        lengths.setDelayTime(kNan, true);
+        lengths.setTimeScale(std::numeric_limits<float>::infinity(), true);
+        EXPECT_FLOAT_EQ(lengths.getDelayLength(), l.samples) << l.time << " s x " << l.scale;
+    }
 }
 
 // Setting the diffusion it already has starts no fade and leaves the output as it was.
@@ -457,7 +467,8 @@ TEST(RackDelay, BothFormsStayBoundedUnderTheSetterFuzzTable) {
     const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * delaytest::kFuzzRate), 11u);
     for (const Case c : {Case{0.005f, 0.5f, 1.0f, 0.9f, 1, 1, 0}, Case{5.0f, 2.0f, 1.0f, 0.0f, 0, 0, 1},
                          Case{0.3f, 1.25f, 2.0f, 0.45f, 0, 1, 2}, Case{kNan, kNan, kNan, kNan, 1, 0, 3},
-                         Case{0.02f, 1.0f, 1.0f, 0.682f, 1, 0, 5}}) {
+                         Case{0.02f, 1.0f, 1.0f, 0.682f, 1, 0, 5}, Case{5.0f, 4.0f, 1.0f, 1.0f, 0, 1, 1},
+                         Case{-1.0f, 0.01f, 1.0f, 0.95f, 1, 1, 0}}) {
         RackDelay mono(delaytest::kFuzzBlock, delaytest::kFuzzRate);
         RackDelayStereo stereo(delaytest::kFuzzBlock, delaytest::kFuzzRate);
         mono.setMultiply(c.multiply);

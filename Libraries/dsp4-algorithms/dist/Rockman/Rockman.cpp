@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/SVChainLanes.h"
@@ -13,6 +14,24 @@ namespace {
 constexpr float kHeadTrim = 0.5957f;
 constexpr float kDryMix = 0.6f;
 constexpr float kCompressorCeiling = 0.138f;
+constexpr int kClipFactor = 5;
+constexpr int kClipFilterChoice = 10;
+constexpr float kClipDrive = 158.49f;
+constexpr float kClipTrim = 0.004467f;
+
+// Quadratic knees: above the threshold the value bends over width onto threshold + width; below the
+// negative threshold the same mirrored.
+float knee(float v, float upper, float lower, float width) {
+    if (v > upper) {
+        const float b = (v - upper) / width;
+        return b >= 1.0f ? upper + width : upper + width * (2.0f * b - b * b);
+    }
+    if (v < -lower) {
+        const float b = (-lower - v) / width;
+        return b >= 1.0f ? -lower - width : -lower - width * (2.0f * b - b * b);
+    }
+    return v;
+}
 
 float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
@@ -50,18 +69,20 @@ void runLowPass(LowPass& filter, float* buffer, int count) {
 } // namespace
 
 Rockman::Rockman(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), attack(1.0f - std::exp(-1.0f / (sampleRate * 0.012f / 2.2f))),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      cleanGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      edgeGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      distGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      compressorInput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      compressorOutput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      attack(1.0f - std::exp(-1.0f / (sampleRate * 0.012f / 2.2f))),
       release(1.0f - std::exp(-1.0f / (sampleRate * 0.05f / 2.2f))), taperA(taper({-9.0f, -5.0f, 0.0f, 3.0f, 6.25f})),
       taperB(taper({0.1f, 0.5f, 1.0f})), taperC(taper({10000.0f, 10000.0f, 10000.0f, 9500.0f, 9500.0f})),
       taperD(taper({14000.0f, 14000.0f, 12000.0f, 12000.0f, 10000.0f})),
       taperE(taper({4.0f, 3.5f, 0.0f, -1.0f, -3.33f})), taperF(taper({-0.7f, -0.7f, -0.5f, -0.3f, -0.2f})),
       taperG(taper({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f})), taperH(taper({-2.0f, -1.0f, 0.0f, 0.0f, 0.0f})),
       taperI(taper({8.0f, 8.0f, 10.0f})), taperJ(taper({-9.0f, -9.0f, -11.0f})), taperK(taper({0.0001f, 1.3f, 2.0f})),
-      volume(sampleRate), cleanGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      edgeGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      distGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      compressorInput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      compressorOutput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      volume(sampleRate),
       cleanCurve(curveOf(tables::kRockmanCleanCompressorCurve)),
       driveCurve(curveOf(tables::kRockmanDriveCompressorCurve)),
       headHighPass(10000.0f, sampleRate, std::max(blockSize, 1)),
@@ -77,14 +98,17 @@ Rockman::Rockman(int blockSize, float sampleRate)
       clean1Bell4(5.0f, 3150.0f, 2.0f, sampleRate), clean1Bell5(3.3f, 20000.0f, 0.5f, sampleRate),
       clean1Bell6(-53.5f, 11800.0f, 2.6f, sampleRate), driveBell(1.25f, 2000.0f, 0.85f, sampleRate),
       driveHighPass800(0.0f, 800.0f, 0.707f, sampleRate), driveHighPass93(93.0f, sampleRate, std::max(blockSize, 1)),
-      clipper(blockSize, sampleRate), driveHighShelf(50.0f, 18500.0f, 1.25f, sampleRate),
+      clipLowPass(1000.0f, sampleRate, std::max(blockSize, 1)), clipShelf1(blockSize, sampleRate, 29.0f, 0.0f, 100.0f),
+      clipShelf2(blockSize, sampleRate, 0.0f, -6.5f, 700.0f), clipShelf3(blockSize, sampleRate, 0.0f, 3.5f, 700.0f),
+      clipShelf4(blockSize, sampleRate, -29.0f, 0.0f, 100.0f), clipShelf5(blockSize, sampleRate, 0.0f, 23.0f, 2500.0f),
+      driveHighShelf(50.0f, 18500.0f, 1.25f, sampleRate),
       driveShelf(blockSize, sampleRate, 60.0f, 0.0f, 600.0f),
       driveLowPass1(6000.0f, sampleRate, std::max(blockSize, 1)),
       driveLowPass2(6000.0f, sampleRate, std::max(blockSize, 1)), driveCut(-45.0f, 8000.0f, 0.25f, sampleRate),
       edgeWide(20000.0f, sampleRate, std::max(blockSize, 1)), edgeNarrow1(4750.0f, sampleRate, std::max(blockSize, 1)),
       edgeNarrow2(4750.0f, sampleRate, std::max(blockSize, 1)), edgeBell1(-11.0f, 1500.0f, 0.5f, sampleRate),
       edgeBell2(6.0f, 550.0f, 1.0f, sampleRate), edgeBell3(35.3f, 3800.0f, 0.4f, sampleRate),
-      edgeLowPass(voicingLowPass(blockSize, sampleRate)), distHighPass1(1500.0f, sampleRate, std::max(blockSize, 1)),
+      distHighPass1(1500.0f, sampleRate, std::max(blockSize, 1)),
       distHighPass2(1500.0f, sampleRate, std::max(blockSize, 1)), distShelf1(blockSize, sampleRate, 15.0f, 0.0f, 21.0f),
       distShelf2(blockSize, sampleRate, 5.5f, 0.0f, 500.0f), distInputBell(0.0f, 2500.0f, 0.5f, sampleRate),
       distWide(20000.0f, sampleRate, std::max(blockSize, 1)), distNarrow1(4500.0f, sampleRate, std::max(blockSize, 1)),
@@ -94,15 +118,34 @@ Rockman::Rockman(int blockSize, float sampleRate)
       distBell6(-2.0f, 148.0f, 5.0f, sampleRate), distHighPass40(40.0f, sampleRate, std::max(blockSize, 1)),
       distPeak1(-2.39f, 10859.0f, 7.071068f, sampleRate), distPeak2(3.87f, 7908.0f, 5.946768f, sampleRate),
       distPeak3(-3.28f, 3724.0f, 9.99849f, sampleRate), distPeak4(-2.48f, 212.0f, 7.071068f, sampleRate),
-      distPeak5(-6.15f, 10.0f, 0.44194174f, sampleRate), distLowPass(voicingLowPass(blockSize, sampleRate)),
-      chorus(blockSize, sampleRate), echo(blockSize, sampleRate),
+      distPeak5(-6.15f, 10.0f, 0.44194174f, sampleRate),
+      echoInputLowPass(4000.0f, sampleRate, std::max(blockSize, 1)),
+      echoInputLowPass1(0.0f, 4000.0f, 0.707f, sampleRate), echoInputLowPass2(0.0f, 4000.0f, 0.707f, sampleRate),
+      echoFeedbackHighPass(200.0f, sampleRate, std::max(blockSize, 1)),
+      echoLeftLowPass(4000.0f, sampleRate, std::max(blockSize, 1)), echoLeftLowPass1(0.0f, 4000.0f, 0.707f, sampleRate),
+      echoLeftLowPass2(0.0f, 4000.0f, 0.707f, sampleRate), echoLeftHighPass(80.0f, sampleRate, std::max(blockSize, 1)),
+      echoRightLowPass(4000.0f, sampleRate, std::max(blockSize, 1)),
+      echoRightLowPass1(0.0f, 4000.0f, 0.707f, sampleRate), echoRightLowPass2(0.0f, 4000.0f, 0.707f, sampleRate),
+      echoRightHighPass(80.0f, sampleRate, std::max(blockSize, 1)),
+      oversampler(std::max(blockSize, 0), kClipFactor, kClipFilterChoice),
+      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kClipFactor), 0.0f),
+      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), voicingBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      chorusLeft(drive_controls::lengthOf(blockSize), 0.0f), chorusRight(drive_controls::lengthOf(blockSize), 0.0f),
+      echoLeft(drive_controls::lengthOf(blockSize), 0.0f), echoRight(drive_controls::lengthOf(blockSize), 0.0f),
+      chorusLfo(0.526f, 0.0f, sampleRate, 0.77f, 0.0f),
+      chorusLine(1024, 25000.0f, blockSize, sampleRate, 0.125f, 1.0f / 18.0f, 0.125f, -60.0f),
+      chorusLowPass1(0.0f, 7857.0f, 0.707f, sampleRate), chorusLowPass2(0.0f, 7857.0f, 0.707f, sampleRate),
+      echoGate(sampleRate, 0.1f, 0.25f, 0.01f),
+      echoLine1(static_cast<std::size_t>(sampleRate * 0.2f), FractionalDelay::kLinear),
+      echoLine2(static_cast<std::size_t>(sampleRate * 0.1f), FractionalDelay::kLinear),
       modeFade(0.1f, 0.05f, drive_controls::blockRate(blockSize, sampleRate), 0.0f, 1.0f, 1.0f),
       dryRamp(0.1f, 0.05f, drive_controls::blockRate(blockSize, sampleRate), 0.0f, 1.0f, 1.0f),
       chorusRamp(0.1f, 0.05f, drive_controls::blockRate(blockSize, sampleRate), 0.0f, 1.0f, 1.0f),
       echoRamp(0.1f, 0.05f, drive_controls::blockRate(blockSize, sampleRate), 0.0f, 1.0f, 1.0f), fadeTaper("t5"),
-      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), voicingBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      chorusLeft(drive_controls::lengthOf(blockSize), 0.0f), chorusRight(drive_controls::lengthOf(blockSize), 0.0f),
-      echoLeft(drive_controls::lengthOf(blockSize), 0.0f), echoRight(drive_controls::lengthOf(blockSize), 0.0f) {
+      edgeLowPass(voicingLowPass(blockSize, sampleRate)), distLowPass(voicingLowPass(blockSize, sampleRate)) {
+    chorusLine.setDepth(0.0f);
+    echoGate.setThreshold(-67.0f);
+    echoGate.setHysteresis(0.0f);
     setInputGain(0.5f, true);
     volume.setImmediate(taperK.calc(0.5f));
     setEffects(3, true);
@@ -146,8 +189,8 @@ void Rockman::setInputGain(float knob, bool immediate) {
     compressorOutput.setTarget(dbToGain(taperJ.calc(k)), immediate);
 }
 
-void Rockman::runHead(float* buffer, float driveGain) {
-    headHighPass.processBlock(buffer, buffer);
+void Rockman::runHead(const float* in, float* buffer, float driveGain) {
+    headHighPass.processBlock(in, buffer);
     headShelf1.processBlock(buffer);
     headShelf2.processBlock(buffer);
     headBell.processInPlace(buffer, blockSize);
@@ -192,7 +235,7 @@ void Rockman::runDriveBody(float* buffer, OnePoleLpfWithZero& wide, OnePoleLpfWi
     narrow2.processBlock(buffer, buffer);
     driveHighPass800.processInPlace(buffer, blockSize);
     driveHighPass93.processBlock(buffer, buffer);
-    clipper.process(buffer, blockSize);
+    runClipper(buffer);
     driveHighShelf.processInPlace(buffer, blockSize);
     driveShelf.processBlock(buffer);
     driveLowPass1.processBlock(buffer, buffer);
@@ -200,11 +243,12 @@ void Rockman::runDriveBody(float* buffer, OnePoleLpfWithZero& wide, OnePoleLpfWi
     driveCut.processInPlace(buffer, blockSize);
 }
 
-void Rockman::runVoicing(int which, float* b, float clean, float edge, float dist, float compIn, float compOut) {
+void Rockman::runVoicing(int which, const float* in, float* b, float clean, float edge, float dist, float compIn,
+                         float compOut) {
     const int n = blockSize;
     switch (which) {
     case 1:
-        runHead(b, clean);
+        runHead(in, b, clean);
         runCleanCompressor(b, compIn, compOut);
         cleanHighPass.processBlock(b, b);
         clean1Shelf1.processBlock(b);
@@ -217,7 +261,7 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         drive_controls::scaleBlock(b, n, 0.4411f);
         break;
     case 2:
-        runHead(b, edge);
+        runHead(in, b, edge);
         runDriveBody(b, edgeWide, edgeNarrow1, edgeNarrow2);
         {
             SVCore* const bells[3] = {&edgeBell1, &edgeBell2, &edgeBell3};
@@ -226,7 +270,7 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         runLowPass(edgeLowPass, b, n);
         break;
     case 3:
-        distHighPass1.processBlock(b, b);
+        distHighPass1.processBlock(in, b);
         distHighPass2.processBlock(b, b);
         distShelf1.processBlock(b);
         distShelf2.processBlock(b);
@@ -244,7 +288,7 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         runLowPass(distLowPass, b, n);
         break;
     default:
-        runHead(b, clean);
+        runHead(in, b, clean);
         runCleanCompressor(b, compIn, compOut);
         cleanHighPass.processBlock(b, b);
         clean2Shelf1.processBlock(b);
@@ -266,13 +310,14 @@ void Rockman::process(const float* inL, const float* inR, float* outL, float* ou
     const float dist = distGain.process();
     const float compIn = compressorInput.process();
     const float compOut = compressorOutput.process();
-    float* voiced = voicingBuffer.data();
+    float* mono = monoBuffer.data();
     for (int i = 0; i < n; ++i) {
-        voiced[i] = (inL[i] + inR[i]) * 0.5f;
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    runVoicing(mode, voiced, clean, edge, dist, compIn, compOut);
-    chorus.process(voiced, chorusLeft.data(), chorusRight.data(), n);
-    echo.process(voiced, echoLeft.data(), echoRight.data(), n);
+    float* voiced = voicingBuffer.data();
+    runVoicing(mode, mono, voiced, clean, edge, dist, compIn, compOut);
+    runChorus(voiced, chorusLeft.data(), chorusRight.data());
+    runEcho(voiced, echoLeft.data(), echoRight.data());
 
     const float fade = fadeTaper.calc(modeFade.step(fadeUp));
     if (fade < 0.0001f && !fadeUp) {
@@ -289,4 +334,86 @@ void Rockman::process(const float* inL, const float* inR, float* outL, float* ou
         outR[i] = v * fade *
                   (gc * chorusRight[static_cast<std::size_t>(i)] + dry + ge * echoRight[static_cast<std::size_t>(i)]);
     }
+}
+
+void Rockman::runClipper(float* buffer) {
+    const int count = blockSize;
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = clipShelf2.process(clipShelf1.process(clipLowPass.process(buffer[i]))) * kClipDrive;
+    }
+    const int length = count * kClipFactor;
+    float* up = oversampled.data();
+    oversampler.getUpsampler().upsample(buffer, up, count, kClipFactor);
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = knee(knee(chunk[i], 4.94f, 3.96f, 0.2f), 1.46f, 1.29f, 0.3f);
+        }
+    });
+    oversampler.getDownsampler().downsample(up, buffer, count, kClipFactor);
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = clipShelf5.process(clipShelf4.process(clipShelf3.process(buffer[i]))) * kClipTrim;
+    }
+}
+
+void Rockman::runChorus(const float* in, float* left, float* right) {
+    // The low-passes on local copies of their states (their block form's arithmetic); the line's
+    // block form over parts of the block, each sample's clock from the triangle.
+    SVStep pre(chorusLowPass1);
+    SVStep post(chorusLowPass2);
+    constexpr int kPart = 64;
+    float clocks[kPart];
+    float wet[kPart];
+    const int count = blockSize;
+    for (int done = 0; done < count; done += kPart) {
+        const int n = std::min(kPart, count - done);
+        for (int i = 0; i < n; ++i) {
+            clocks[i] = (chorusLfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f;
+            wet[i] = pre(in[done + i]);
+        }
+        chorusLine.processBlock(wet, clocks, 256000.0f, wet, n);
+        for (int i = 0; i < n; ++i) {
+            const float x = in[done + i];
+            const float w = post(wet[i]) * 1.7783f;
+            left[done + i] = (w * 0.0174f + x * 0.0692f) * 6.67f;
+            right[done + i] = (w * 0.0495f + x * 0.0237f) * 7.47f;
+        }
+    }
+    pre.store(chorusLowPass1);
+    post.store(chorusLowPass2);
+}
+
+void Rockman::runEcho(const float* in, float* left, float* right) {
+    const float fs = sampleRate;
+    // The state-variable low-passes on local copies of their states (their block form's arithmetic).
+    SVStep input1(echoInputLowPass1);
+    SVStep input2(echoInputLowPass2);
+    SVStep left1(echoLeftLowPass1);
+    SVStep left2(echoLeftLowPass2);
+    SVStep right1(echoRightLowPass1);
+    SVStep right2(echoRightLowPass2);
+    for (int i = 0; i < blockSize; ++i) {
+        const float g = echoGate.process(in[i], in[i]);
+        const float w = input2(input1(echoInputLowPass.process(g + echoFeedback1)));
+        echoLine1.write(w);
+        const float t1 = echoLine1.read(fs * 0.0314f);
+        const float t2 = echoLine1.read(fs * 0.0525f);
+        const float t3 = echoLine1.read(fs * 0.0789f);
+        const float t4 = echoLine1.read(fs * 0.105f);
+        const float t5 = echoLine1.read(fs * 0.131f);
+        const float t6 = echoLine1.read(fs * 0.158f);
+        const float y2 = echoLine2.process(t6 + echoFeedback2, fs * 0.05f);
+        echoFeedback2 = y2 * 0.15f;
+        echoFeedback1 = echoFeedbackHighPass.process(y2) * 0.5f;
+        left[i] = echoLeftHighPass.process(left2(left1(echoLeftLowPass.process(t6 * 0.667f + t4 * 0.833f + t2)))) *
+                  0.08925f;
+        right[i] = echoRightHighPass.process(
+                       right2(right1(echoRightLowPass.process(t5 * 0.667f + t3 * 0.833f + t1 + y2 * 0.78f)))) *
+                   0.7f * 0.08925f;
+    }
+    input1.store(echoInputLowPass1);
+    input2.store(echoInputLowPass2);
+    left1.store(echoLeftLowPass1);
+    left2.store(echoLeftLowPass2);
+    right1.store(echoRightLowPass1);
+    right2.store(echoRightLowPass2);
 }

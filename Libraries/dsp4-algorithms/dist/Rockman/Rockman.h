@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "common/LowPass.h"
-#include "dist/Rockman/RockmanStages.h"
+#include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/BqPeak.h"
+#include "dsp4-math/EnvelopeGate.h"
 #include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
@@ -13,9 +16,11 @@
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 
 // The Rockman headphone amp: four fixed preamp voicings ("mode": 0 CLEAN2, 1 CLEAN1, 2 EDGE, 3 DIST)
 // each with its compressor, the edge and distortion ones through a five-times oversampled clipper,
@@ -34,7 +39,8 @@ public:
     Rockman(int blockSize, float sampleRate);
 
     void setMode(int mode, bool immediate);
-    // The paths always cross-fade; immediate changes nothing.
+    // The unit's control row hands the init flag to every setter of this model, effects included; the
+    // paths always cross-fade, so the flag changes nothing.
     void setEffects(int effects, bool immediate);
     void setVolume(float knob, bool immediate);
     void setInputGain(float knob, bool immediate);
@@ -43,26 +49,49 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
 private:
-    void runHead(float* buffer, float driveGain);
+    // The first stage of each voicing reads the mono input and writes the voicing buffer; the rest run
+    // in place on it.
+    void runHead(const float* in, float* buffer, float driveGain);
     void runCleanCompressor(float* buffer, float inputGain, float outputGain);
     void runDriveCompressor(float* buffer);
     void runDriveBody(float* buffer, OnePoleLpfWithZero& wide, OnePoleLpfWithZero& narrow1,
                       OnePoleLpfWithZero& narrow2);
-    void runVoicing(int mode, float* buffer, float clean, float edge, float dist, float compIn, float compOut);
+    void runVoicing(int mode, const float* in, float* buffer, float clean, float edge, float dist, float compIn,
+                    float compOut);
+    // The edge and distortion voicings' clipper: a 1 kHz low-pass with a zero and two shelves ahead,
+    // x 158.49, then at five times the rate a rail knee (5.14 above, -4.16 below) and a diode knee
+    // (1.76 above, -1.59 below), each quadratic over 0.2 and 0.3; then three shelves undo the
+    // pre-emphasis and x 0.004467.
+    void runClipper(float* buffer);
+    // The bucket-brigade stereo chorus: a 1024-stage line whose clock a 0.526 Hz triangle sweeps
+    // between about 23.1 and 29.3 kHz, between two 7857 Hz low-passes, mixed with the dry signal
+    // differently on each side.
+    void runChorus(const float* in, float* left, float* right);
+    // The stereo multi-tap echo: a gated input into a 200 ms line read at six taps (31.4 to 158 ms),
+    // a second 50 ms line fed by the last tap that feeds both lines back, and a filtered mix of taps
+    // on each side.
+    void runEcho(const float* in, float* left, float* right);
 
     int blockSize;
-    [[maybe_unused]] float sampleRate;
-    float attack;
-    float release;
+    float sampleRate;
     int mode = 3;
     int pendingMode = 3;
     [[maybe_unused]] int effectsSelection = 3;
+    SmoothedValue cleanGain;
+    SmoothedValue edgeGain;
+    SmoothedValue distGain;
+    SmoothedValue compressorInput;
+    SmoothedValue compressorOutput;
+    float cleanEnvelope = 0.0f;
+    float driveEnvelope = 0.0f;
+    float attack;
+    float release;
+    float echoFeedback1 = 0.0f;
+    float echoFeedback2 = 0.0f;
     bool fadeUp = true;
     bool dryOn = false;
     bool chorusOn = true;
     bool echoOn = true;
-    float cleanEnvelope = 0.0f;
-    float driveEnvelope = 0.0f;
 
     TaperPiecewiseLinear taperA;
     TaperPiecewiseLinear taperB;
@@ -76,11 +105,6 @@ private:
     TaperPiecewiseLinear taperJ;
     TaperPiecewiseLinear taperK;
     SmoothedValue volume;
-    SmoothedValue cleanGain;
-    SmoothedValue edgeGain;
-    SmoothedValue distGain;
-    SmoothedValue compressorInput;
-    SmoothedValue compressorOutput;
     PiecewiseCubic cleanCurve;
     PiecewiseCubic driveCurve;
 
@@ -113,7 +137,13 @@ private:
     SVBell driveBell;
     SVHpf driveHighPass800;
     OnePoleHpf driveHighPass93;
-    RockmanClipper clipper;
+    // The clipper's filters, before and after the knees.
+    OnePoleLpfWithZero clipLowPass;
+    FirstOrderShelf clipShelf1;
+    FirstOrderShelf clipShelf2;
+    FirstOrderShelf clipShelf3;
+    FirstOrderShelf clipShelf4;
+    FirstOrderShelf clipShelf5;
     SVHighShelf driveHighShelf;
     FirstOrderShelf driveShelf;
     OnePoleLpfWithZero driveLowPass1;
@@ -126,7 +156,6 @@ private:
     SVBell edgeBell1;
     SVBell edgeBell2;
     SVBell edgeBell3;
-    LowPass edgeLowPass;
     // DIST.
     OnePoleHpf distHighPass1;
     OnePoleHpf distHighPass2;
@@ -148,19 +177,40 @@ private:
     BqPeak distPeak3;
     BqPeak distPeak4;
     BqPeak distPeak5;
-    LowPass distLowPass;
+    // The echo: the input's low-passes, the feedback high-pass, each side's output filters.
+    OnePoleLpfWithZero echoInputLowPass;
+    SVLpf echoInputLowPass1;
+    SVLpf echoInputLowPass2;
+    OnePoleHpf echoFeedbackHighPass;
+    OnePoleLpfWithZero echoLeftLowPass;
+    SVLpf echoLeftLowPass1;
+    SVLpf echoLeftLowPass2;
+    OnePoleHpf echoLeftHighPass;
+    OnePoleLpfWithZero echoRightLowPass;
+    SVLpf echoRightLowPass1;
+    SVLpf echoRightLowPass2;
+    OnePoleHpf echoRightHighPass;
 
-    RockmanChorus chorus;
-    RockmanEcho echo;
-    LinearRamp modeFade;
-    LinearRamp dryRamp;
-    LinearRamp chorusRamp;
-    LinearRamp echoRamp;
-    StandardTaper fadeTaper;
+    UpDownSampler oversampler;
+    std::vector<float> oversampled;
     std::vector<float> monoBuffer;
     std::vector<float> voicingBuffer;
     std::vector<float> chorusLeft;
     std::vector<float> chorusRight;
     std::vector<float> echoLeft;
     std::vector<float> echoRight;
+    LfoTriangle chorusLfo;
+    BbdDelay chorusLine;
+    SVLpf chorusLowPass1;
+    SVLpf chorusLowPass2;
+    EnvelopeGate echoGate;
+    FractionalDelay echoLine1;
+    FractionalDelay echoLine2;
+    LinearRamp modeFade;
+    LinearRamp dryRamp;
+    LinearRamp chorusRamp;
+    LinearRamp echoRamp;
+    StandardTaper fadeTaper;
+    LowPass edgeLowPass;
+    LowPass distLowPass;
 };

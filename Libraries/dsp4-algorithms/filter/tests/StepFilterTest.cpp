@@ -74,6 +74,22 @@ TEST(StepFilter, EachStepLastsTheSetLengthPlusOneSample) {
     }
 }
 
+// The step time reaches int(time x fs) as it comes, past the control's 2 s and below 0; only a
+// count past 2^29 samples (twice it still an int) is held, and a NaN counts as 0.
+TEST(StepFilter, TheStepTimeGivesItsSampleCountAsItComes) {
+    struct Case {
+        float seconds;
+        float samples;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{0.25f, 11025.0f}, Case{150.0f, 6615000.0f}, Case{-1.0f, -44100.0f},
+                         Case{std::nanf(""), 0.0f}, Case{inf, 536870912.0f}, Case{-inf, -536870912.0f}}) {
+        StepFilter filter(kBlock, kRate);
+        filter.setStepTime(c.seconds, true);
+        EXPECT_EQ(filter.getStepLengthTarget(), c.samples) << c.seconds;
+    }
+}
+
 // With four steps in order the steps cycle 0, 1, 2, 3, 0 ...; one step repeats itself; random
 // order never applies the step just applied again; a restart starts step 0 at the next sample.
 TEST(StepFilter, TheStepsFollowTheirOrderRules) {

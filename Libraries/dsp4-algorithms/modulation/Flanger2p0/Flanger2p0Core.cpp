@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "common/ControlSmoothing.h"
 #include "common/ControlValues.h"
@@ -14,99 +15,154 @@ namespace {
 constexpr float kRateWidthProduct = 86.0f; // samples x Hz
 constexpr float kRightPhaseDeg = 32.0f;
 
+int lineLengthFor(float sampleRate) {
+    return static_cast<int>(std::ceil(sampleRate * 0.015f));
+}
+
+template <int C, typename Make, std::size_t... I>
+auto arrayOf(const Make& make, std::index_sequence<I...>) -> std::array<decltype(make(0)), C> {
+    return {{make(static_cast<int>(I))...}};
+}
+
+template <int C, typename Make> auto arrayOf(const Make& make) {
+    return arrayOf<C>(make, std::make_index_sequence<static_cast<std::size_t>(C)>{});
+}
+
+// The shelf's direct-form-II step with its output summed b0 w + b1 w1 + b2 w2, on local copies of
+// its coefficients and states; store() hands the states back.
+struct ShelfStep {
+    explicit ShelfStep(const BqLowShelf& shelf) {
+        float c[BiQuad::kNumCoefficients];
+        shelf.getCoefficients(c); // a1, a2, b2, b1, b0
+        a1 = c[0];
+        a2 = c[1];
+        b2 = c[2];
+        b1 = c[3];
+        b0 = c[4];
+        shelf.getState(w1, w2);
+    }
+    float operator()(float y) {
+        const float w = y - a1 * w1 - a2 * w2;
+        const float s = b0 * w + b1 * w1 + b2 * w2;
+        w2 = w1;
+        w1 = w;
+        return s;
+    }
+    void store(BqLowShelf& shelf) const { shelf.setState(w1, w2); }
+
+    float a1, a2, b2, b1, b0;
+    float w1 = 0.0f;
+    float w2 = 0.0f;
+};
+
 } // namespace
 
-Flanger2p0Core::Channel::Channel(float sampleRate, int lineLength, float phaseDeg)
-    : shelf(-10.0f, 200.0f, 0.8f, sampleRate), line(static_cast<std::size_t>(lineLength), FractionalDelay::kLinear),
-      oscillator(0.3f, phaseDeg, sampleRate, -1.0f, 0.0f) {}
-
-Flanger2p0Core::Flanger2p0Core(int blockSize, float sampleRate, int channelCount)
-    : blockSize(blockSize), channelCount(channelCount == 2 ? 2 : 1), rate(0.3f, TimeConstantSec{0.35f}, sampleRate),
-      depth(0.6f, TimeConstantSec{0.15f}, sampleRate), manual(0.6f, TimeConstantSec{0.15f}, sampleRate),
-      phase(kRightPhaseDeg, TimeConstantSec{0.15f}, sampleRate),
+template <int C>
+Flanger2p0Core<C>::Flanger2p0Core(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      shelves(arrayOf<C>([sampleRate](int) { return BqLowShelf(-10.0f, 200.0f, 0.8f, sampleRate); })),
+      rate(0.3f, TimeConstantSec{0.35f}, sampleRate), depth(0.6f, TimeConstantSec{0.15f}, sampleRate),
+      manual(0.6f, TimeConstantSec{0.15f}, sampleRate), phase(kRightPhaseDeg, TimeConstantSec{0.15f}, sampleRate),
       feedback(0.5f, TimeConstantSec{0.15f}, sampleRate / static_cast<float>(blockSize)),
       wetGain(1.0f, TimeConstantSec{0.15f}, sampleRate / static_cast<float>(blockSize)),
       dryGain(1.0f, TimeConstantSec{0.15f}, sampleRate / static_cast<float>(blockSize)),
-      lineLength(static_cast<int>(std::ceil(sampleRate * 0.015f))),
+      lineLength(lineLengthFor(sampleRate)),
       sweepLimit(static_cast<int>(static_cast<float>(lineLength) * 0.5f - static_cast<float>(kShortestDelay))),
       baseDelay(static_cast<float>(lineLength) * 0.5f), sweepRange(static_cast<float>(sweepLimit)), depthTaper("t40"),
-      manualTaper("t40"), wetTaper("t35"),
-      dryTaper("t35"), channels{{sampleRate, lineLength, 0.0f}, {sampleRate, lineLength, kRightPhaseDeg}} {
+      manualTaper("t40"), wetTaper("t35"), dryTaper("t35"), lines(arrayOf<C>([sampleRate](int) {
+          return FractionalDelay(static_cast<std::size_t>(lineLengthFor(sampleRate)), FractionalDelay::kLinear);
+      })),
+      oscillators(arrayOf<C>([sampleRate](int k) {
+          return LfoAbsSine(0.3f, k == 0 ? 0.0f : kRightPhaseDeg, sampleRate, -1.0f, 0.0f);
+      })) {
     wetGain.setTarget(wetTaper.calc(1.0f));
     dryGain.setTarget(dryTaper.calc(1.0f));
 }
 
-void Flanger2p0Core::updateSweep() {
+template <int C> void Flanger2p0Core<C>::updateSweep() {
     sweepRange = std::min(static_cast<float>(sweepLimit), kRateWidthProduct / currentRate);
     sweepAmplitude = sweepRange * depthValue;
 }
 
-void Flanger2p0Core::updateBaseDelay() {
+template <int C> void Flanger2p0Core<C>::updateBaseDelay() {
     const float lowEdge = sweepAmplitude + static_cast<float>(kShortestDelay);
     baseDelay = (static_cast<float>(lineLength) - sweepAmplitude - 1.0f - lowEdge) * manualValue + lowEdge;
 }
 
-float Flanger2p0Core::delayFor(Channel& channel) const {
-    const float d = channel.oscillator.process() * sweepAmplitude + baseDelay;
+template <int C> float Flanger2p0Core<C>::delayFor(LfoAbsSine& oscillator) const {
+    const float d = oscillator.process() * sweepAmplitude + baseDelay;
     return d < static_cast<float>(kShortestDelay) ? static_cast<float>(kShortestDelay)
                                                   : std::min(static_cast<float>(lineLength), d);
 }
 
-float Flanger2p0Core::processChannel(Channel& channel, float x, float fb, float wet, float dry) {
-    channel.lastDelay = delayFor(channel);
-    const float s = channel.shelf.processSample(channel.line.read(channel.lastDelay));
-    channel.line.write(s * fb + x);
-    return s * wet + x * dry;
-}
-
-void Flanger2p0Core::process(const float* inL, const float* inR, float* outL, float* outR) {
+template <int C>
+void Flanger2p0Core<C>::processBlock(const float* inL, const float* inR, float* outL, float* outR, bool right) {
     const float fb = feedback.process();
     const float wet = wetGain.process();
     const float dry = dryGain.process();
+    ShelfStep shelfL(shelves[0]);
+    ShelfStep shelfR(shelves[C - 1]);
     for (int n = 0; n < blockSize; ++n) {
         currentRate = rate.process();
-        channels[0].oscillator.setFreq(currentRate);
-        if (channelCount == 2) {
-            channels[1].oscillator.setFreq(currentRate);
-            channels[1].oscillator.setPhase(phase.process());
+        oscillators[0].setFreq(currentRate);
+        if constexpr (C == 2) {
+            if (right) {
+                oscillators[1].setFreq(currentRate);
+                oscillators[1].setPhase(phase.process());
+            }
         }
         depthValue = depth.process();
         updateSweep();
         manualValue = manual.process();
         updateBaseDelay();
-        outL[n] = processChannel(channels[0], inL[n], fb, wet, dry);
-        if (channelCount == 2) {
-            outR[n] = processChannel(channels[1], inR[n], fb, wet, dry);
+        lastDelays[0] = delayFor(oscillators[0]);
+        const float sL = shelfL(lines[0].read(lastDelays[0]));
+        lines[0].write(sL * fb + inL[n]);
+        outL[n] = sL * wet + inL[n] * dry;
+        if constexpr (C == 2) {
+            if (right) {
+                lastDelays[1] = delayFor(oscillators[1]);
+                const float sR = shelfR(lines[1].read(lastDelays[1]));
+                lines[1].write(sR * fb + inR[n]);
+                outR[n] = sR * wet + inR[n] * dry;
+            }
         }
+    }
+    shelfL.store(shelves[0]);
+    if constexpr (C == 2) {
+        shelfR.store(shelves[1]);
     }
 }
 
-void Flanger2p0Core::setRate(float hz, bool immediate) {
+template <int C> void Flanger2p0Core<C>::setRate(float hz, bool immediate) {
     setFiniteTarget(rate, finiteOrZero(hz), immediate);
 }
 
-void Flanger2p0Core::setDepth(float knob, bool immediate) {
+template <int C> void Flanger2p0Core<C>::setDepth(float knob, bool immediate) {
     setFiniteTarget(depth, depthTaper.calc(finiteOrZero(knob)), immediate);
 }
 
 // The knob is taken as it comes (a NaN as 0). The shelf in the loop passes the top at unity, so
 // past a gain of +-1 (a knob beyond about +-1.43) the loop through the line grows without bound:
 // the gain 0.7 x knob is held at +-1 there, a mend of that runaway.
-void Flanger2p0Core::setFeedback(float knob, bool immediate) {
+template <int C> void Flanger2p0Core<C>::setFeedback(float knob, bool immediate) {
     feedback.setTarget(std::clamp(0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
 }
 
-void Flanger2p0Core::setManual(float knob, bool) {
+template <int C> void Flanger2p0Core<C>::setManual(float knob, bool) {
     setFiniteTarget(manual, manualTaper.calc(1.0f - finiteOrZero(knob)), false);
     updateBaseDelay();
 }
 
-void Flanger2p0Core::setLRPhase(float degrees, bool immediate) {
+template <int C> void Flanger2p0Core<C>::setPhaseTarget(float degrees, bool immediate) {
     setFiniteTarget(phase, finiteOrZero(degrees), immediate);
 }
 
-void Flanger2p0Core::setMix(float knob, bool immediate) {
+template <int C> void Flanger2p0Core<C>::setMix(float knob, bool immediate) {
     const float x = finiteOrZero(knob);
     setFiniteTarget(wetGain, wetTaper.calc(x < 0.5f ? 2.0f * x : 1.0f), immediate);
     setFiniteTarget(dryGain, dryTaper.calc(x < 0.5f ? 1.0f : 1.0f - 2.0f * (x - 0.5f)), immediate);
 }
+
+template class Flanger2p0Core<1>;
+template class Flanger2p0Core<2>;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/LfoAbsSine.h"
@@ -18,43 +21,42 @@
 // 0.7 x knob held at +-1 (past it the loop grows without bound); rate, depth, manual and phase glide per sample (0.35 s,
 // 0.15 s), feedback and the mix gains once per block; the manual setter always glides. Built for
 // one block size and sample rate; one owner thread; processing allocates, locks and logs nothing.
-class Flanger2p0Core {
+//
+// Channels is 1 (the mono form) or 2 (the stereo form): the forms derive from this class, whose
+// fields are theirs in their order, a shelf, a line and an oscillator for each channel.
+template <int Channels> class Flanger2p0Core {
+    static_assert(Channels == 1 || Channels == 2, "a flanger has one or two channels");
+
 public:
     static constexpr float kMinRateHz = 0.1f;
     static constexpr float kMaxRateHz = 12.0f;
     static constexpr int kShortestDelay = 23;
 
-    Flanger2p0Core(int blockSize, float sampleRate, int channelCount);
-
-    // blockSize samples; the left pointers drive channel 0, the right ones (stereo) channel 1.
-    void process(const float* inL, const float* inR, float* outL, float* outR);
+    Flanger2p0Core(int blockSize, float sampleRate);
 
     void setRate(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
     void setFeedback(float knob, bool immediate);
     void setManual(float knob, bool immediate);
-    void setLRPhase(float degrees, bool immediate);
     void setMix(float knob, bool immediate);
     void updateSweep();
     void updateBaseDelay();
 
     int getLineLength() const { return lineLength; }
-    float getLastDelay(int k) const { return channels[k == 0 ? 0 : 1].lastDelay; }
+    float getLastDelay(int k) const { return lastDelays[static_cast<std::size_t>(k > 0 ? Channels - 1 : 0)]; }
     float getSweepRange() const { return sweepRange; }
 
-private:
-    struct Channel {
-        Channel(float sampleRate, int lineLength, float phaseDeg);
-        BqLowShelf shelf;
-        FractionalDelay line;
-        LfoAbsSine oscillator;
-        float lastDelay = 0.0f;
-    };
-    float delayFor(Channel& channel) const;
-    float processChannel(Channel& channel, float x, float feedback, float wet, float dry);
+protected:
+    // blockSize samples; the left pointers drive channel 0, the right ones (stereo, with right)
+    // channel 1. Without right (or on one channel) inR and outR are not touched and the right
+    // chain rests.
+    void processBlock(const float* inL, const float* inR, float* outL, float* outR, bool right = true);
+    void setPhaseTarget(float degrees, bool immediate);
 
     int blockSize;
-    int channelCount;
+    float sampleRate;
+    // The feedback shelves, run in direct form II as b0 w + b1 w1 + b2 w2.
+    std::array<BqLowShelf, Channels> shelves;
     SmoothedValue rate;
     SmoothedValue depth;
     SmoothedValue manual;
@@ -74,5 +76,14 @@ private:
     StandardTaper manualTaper;
     StandardTaper wetTaper;
     StandardTaper dryTaper;
-    Channel channels[2];
+    std::array<FractionalDelay, Channels> lines;
+    std::array<LfoAbsSine, Channels> oscillators;
+    // The delay each channel read last, for the getters.
+    std::array<float, Channels> lastDelays{};
+
+private:
+    float delayFor(LfoAbsSine& oscillator) const;
 };
+
+extern template class Flanger2p0Core<1>;
+extern template class Flanger2p0Core<2>;

@@ -1,3 +1,3 @@
 #include "modulation/Flanger2p0/Flanger2p0Stereo.h"
 
-Flanger2p0Stereo::Flanger2p0Stereo(int blockSize, float sampleRate) : core(blockSize, sampleRate, 2) {}
+Flanger2p0Stereo::Flanger2p0Stereo(int blockSize, float sampleRate) : Flanger2p0Core<2>(blockSize, sampleRate) {}

@@ -30,11 +30,11 @@ Sweep sweepOf(Flanger2p0Stereo& flanger, int k, float seconds) {
     }
     Sweep s;
     std::vector<int> troughs;
-    float previous = 0.0f, last = flanger.getCore().getLastDelay(k);
+    float previous = 0.0f, last = flanger.getLastDelay(k);
     const int blocks = static_cast<int>(seconds * kRate / kBlock);
     for (int b = 0; b < blocks; ++b) {
         flanger.process(zero.data(), zero.data(), l.data(), r.data());
-        const float d = flanger.getCore().getLastDelay(k);
+        const float d = flanger.getLastDelay(k);
         s.lowest = std::min(s.lowest, d);
         s.highest = std::max(s.highest, d);
         if (b > 1 && last < previous && last <= d) {
@@ -98,7 +98,7 @@ TEST(Flanger2p0, ThePhaseSetsTheRightSweepApart) {
             flanger.process(zero.data(), zero.data(), l.data(), r.data());
             if (b > static_cast<int>(kRate / kBlock)) {
                 largestGap = std::max(largestGap,
-                                      std::fabs(flanger.getCore().getLastDelay(0) - flanger.getCore().getLastDelay(1)));
+                                      std::fabs(flanger.getLastDelay(0) - flanger.getLastDelay(1)));
             }
         }
         if (degrees != 180.0f) {
@@ -150,6 +150,31 @@ TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
         for (std::size_t i = 46; i < 69; ++i) {
             EXPECT_NEAR(other[i] - none[i], knob * (full[i] - none[i]), 1e-5f) << knob << " sample " << i;
         }
+    }
+}
+
+// The stereo form's left chain alone is its left side, and the mono form on the same input.
+TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
+    Flanger2p0Stereo both(kBlock, kRate);
+    Flanger2p0Stereo left(kBlock, kRate);
+    Flanger2p0Mono mono(kBlock, kRate);
+    for (auto* f : {&both, &left}) {
+        f->setFeedback(0.8f, true);
+        f->setLRPhase(90.0f, true);
+    }
+    mono.setFeedback(0.8f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), alone(kBlock), monoOut(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = std::sin(0.05f * t);
+            inR[static_cast<std::size_t>(i)] = std::cos(0.011f * t);
+        }
+        both.process(inL.data(), inR.data(), outL.data(), outR.data());
+        left.processMono(inL.data(), alone.data());
+        mono.process(inL.data(), inL.data() + kBlock, monoOut.data());
+        ASSERT_EQ(alone, outL) << b;
+        ASSERT_EQ(monoOut, outL) << b;
     }
 }
 

@@ -6,8 +6,6 @@
 #include "reverb/common/ReverbParts.h"
 
 using reverb_parts::finiteOrZero;
-// Mix, blend and feedback controls are held in 0..1: a voice gain or a feedback gain beyond its
-// law's end would let the pitch loop grow.
 
 namespace {
 
@@ -30,7 +28,7 @@ float awayFromUnison(float semitones) {
 } // namespace
 
 BVShimmer::BVShimmer(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), hall(blockSize, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), hall(blockSize, sampleRate), hallOut(2, 0.0f),
       shifterL(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), kRatioSmoothingHz),
       shifterR(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), kRatioSmoothingHz),
       hpfL(0.0f, kFeedbackHighPassHz, kFeedbackHighPassQ, sampleRate),
@@ -57,12 +55,13 @@ void BVShimmer::process(float* inL, float* inR, float* outL, float* outR) {
     const float voiceL = voiceGainL.process();
     const float voiceR = voiceGainR.process();
     hall.stepLowShelf();
+    float* out = hallOut.data();
     for (int i = 0; i < blockSize; ++i) {
-        hall.processSample(inL[i] + pitchFeedback * feedbackL, inR[i] + pitchFeedback * feedbackR, hallOut);
-        outL[i] = dry * inL[i] + wet * hallOut[0];
-        outR[i] = wet * hallOut[1] + dry * inR[i];
-        feedbackL = hpfL.processSample(voiceL * shifterL.process(hallOut[0]));
-        feedbackR = hpfR.processSample(voiceR * shifterR.process(hallOut[1]));
+        hall.processSample(inL[i] + pitchFeedback * feedbackL, inR[i] + pitchFeedback * feedbackR, out);
+        outL[i] = dry * inL[i] + wet * out[0];
+        outR[i] = wet * out[1] + dry * inR[i];
+        feedbackL = hpfL.processSample(voiceL * shifterL.process(out[0]));
+        feedbackR = hpfR.processSample(voiceR * shifterR.process(out[1]));
     }
 }
 

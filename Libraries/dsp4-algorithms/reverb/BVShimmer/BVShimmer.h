@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
@@ -51,7 +53,7 @@ private:
     int blockSize;
     float sampleRate;
     BVLargeHall hall;
-    float hallOut[2] = {0.0f, 0.0f};
+    std::vector<float> hallOut; // the hall's output pair of the current sample
     ShimmerPitchShifter shifterL;
     ShimmerPitchShifter shifterR;
     float feedbackL = 0.0f;

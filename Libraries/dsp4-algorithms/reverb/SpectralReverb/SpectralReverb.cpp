@@ -11,14 +11,6 @@
 
 namespace {
 
-constexpr float kVoiceDelaySec = 1.0f;
-constexpr float kMaxBandHz = 5000.0f;
-// The ERB scale is 21.33228 (ln(10)·1000/107.939) per decade.
-constexpr float kErbStart = 1.567998f;    // log10(1.184414)·21.33228
-constexpr float kErbStep = 4.0f / 5.0f;   // grid step
-constexpr float kFreqDivisor = 1.587401f; // 2^(2/3)
-constexpr float kSpectralGain = 1.7f;
-constexpr float kWetTrim = 0.85f;
 constexpr float kChainDepthFactor = 3.0f;
 constexpr float kChainAllpassGain = 0.54f;
 constexpr float kChainInputGain = 0.841665f;   // sqrt(0.7084)
@@ -32,41 +24,43 @@ float knob(float value) {
     return modulation::guardedControl(value, 0.0f, 1.0f);
 }
 
-void initTaper(TaperPiecewiseLinear& taper, const std::array<float, 3>& list) {
+TaperPiecewiseLinear taperOf(const std::array<float, 3>& list) {
+    TaperPiecewiseLinear taper;
     taper.init(tables::endpoints(list));
+    return taper;
+}
+
+std::vector<std::uint32_t> seedWords(const std::vector<std::int32_t>& seeds) {
+    return std::vector<std::uint32_t>(seeds.begin(), seeds.end());
 }
 
 } // namespace
 
 SpectralReverb::SpectralReverb(int blockSize, float sampleRate)
-    : blockSize(blockSize > 0 ? blockSize : 0),
-      chain(this->blockSize, sampleRate,
-            std::vector<float>(tables::kSpectralReverbChainDelaysSec.begin(),
-                               tables::kSpectralReverbChainDelaysSec.end()),
-            kChainDepthFactor,
-            std::vector<std::uint32_t>(tables::kSpectralReverbChainSeeds.begin(),
-                                       tables::kSpectralReverbChainSeeds.end())),
+    : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
+      // ln(10)·1000/107.939 = 21.33228 and log10(1.184414) of it, 1.567998, each the nearest float.
+      erbScale(static_cast<float>(std::log(10.0) * 1000.0 / 107.939)),
+      erbStart(static_cast<float>(std::log10(1.184414) * static_cast<double>(erbScale))),
+      freqDivisor(std::exp2(2.0f / 3.0f)), qScale(std::exp2(2.0f / 3.0f)),
+      chainDelays(tables::kSpectralReverbChainDelaysSec.begin(), tables::kSpectralReverbChainDelaysSec.end()),
+      chainSeeds(tables::kSpectralReverbChainSeeds.begin(), tables::kSpectralReverbChainSeeds.end()),
+      chain(this->blockSize, sampleRate, chainDelays, kChainDepthFactor, seedWords(chainSeeds)),
       cloud(this->blockSize, sampleRate), mixTaper("t35", 0.5f),
       dryGain(sampleRate / static_cast<float>(this->blockSize > 0 ? this->blockSize : 1)), wetGain(dryGain),
       spectralDirect(dryGain), spectralToCloud(dryGain), chainToCloud(dryGain), dryToCloud(dryGain), wetScale(dryGain),
       doubler(this->blockSize, sampleRate, 0.1f), spectralL(static_cast<std::size_t>(this->blockSize)),
       spectralR(spectralL.size()), cloudInL(spectralL.size()), cloudInR(spectralL.size()), cloudOutL(spectralL.size()),
       cloudOutR(spectralL.size()), shelfL(0.0f, kShelfHz, kShelfQ, sampleRate),
-      shelfR(0.0f, kShelfHz, kShelfQ, sampleRate) {
-    initTaper(bandScaleTaper, tables::kSpectralReverbBandScaleTaper);
-    initTaper(cloudDecayTaper, tables::kSpectralReverbCloudDecayTaper);
-    initTaper(bandFeedbackTaper, tables::kSpectralReverbBandFeedbackTaper);
-    initTaper(chainScaleTaper, tables::kSpectralReverbChainScaleTaper);
-    initTaper(spectralDirectTaper, tables::kSpectralReverbSpectralDirectTaper);
-    initTaper(spectralToCloudTaper, tables::kSpectralReverbSpectralToCloudTaper);
-    initTaper(chainToCloudTaper, tables::kSpectralReverbChainToCloudTaper);
-    initTaper(cloudMixTaper, tables::kSpectralReverbCloudMixTaper);
-    initTaper(wetScaleTaper, tables::kSpectralReverbWetScaleTaper);
-    initTaper(dryToCloudTaper, tables::kSpectralReverbDryToCloudTaper);
-
-    voices.reserve(kVoices);
-    for (int i = 0; i < kVoices; ++i) {
-        voices.emplace_back(sampleRate, kVoiceDelaySec);
+      shelfR(0.0f, kShelfHz, kShelfQ, sampleRate),
+      decayTapers{taperOf(tables::kSpectralReverbBandScaleTaper), taperOf(tables::kSpectralReverbCloudDecayTaper),
+                  taperOf(tables::kSpectralReverbBandFeedbackTaper), taperOf(tables::kSpectralReverbChainScaleTaper)},
+      blendTapers{taperOf(tables::kSpectralReverbSpectralDirectTaper),
+                  taperOf(tables::kSpectralReverbSpectralToCloudTaper),
+                  taperOf(tables::kSpectralReverbChainToCloudTaper), taperOf(tables::kSpectralReverbCloudMixTaper),
+                  taperOf(tables::kSpectralReverbWetScaleTaper), taperOf(tables::kSpectralReverbDryToCloudTaper)} {
+    voices.reserve(static_cast<std::size_t>(voiceCount));
+    for (int i = 0; i < voiceCount; ++i) {
+        voices.emplace_back(sampleRate, voiceDelaySec);
     }
     layoutBands();
     initBands();
@@ -95,22 +89,23 @@ SpectralReverb::SpectralReverb(int blockSize, float sampleRate)
     setMix(0.5f, false);
 }
 
+SpectralReverb::Band SpectralReverb::bandAt(int i) const {
+    const float e = erbStart + erbStepNum / erbStepDen * static_cast<float>(i);
+    const float a = 228.7f * (std::pow(10.0f, e / 21.3f) - 1.0f);
+    return {a / freqDivisor, 2.5f * a / (0.108f * a + 24.7f)};
+}
+
 // The perceptual grid: steps of 0.8 on the scale, each band's centre the scale's frequency over
 // 2^(2/3), up to 5000 Hz (forty bands; never more than there are voices).
 void SpectralReverb::layoutBands() {
     bandCount = 0;
-    for (int i = 0; i < kVoices; ++i) {
-        const float e = kErbStart + kErbStep * static_cast<float>(i);
-        const float a = 228.7f * (std::pow(10.0f, e / 21.3f) - 1.0f);
-        const float f = a / kFreqDivisor;
-        if (f > kMaxBandHz) {
+    for (int i = 0; i < voiceCount; ++i) {
+        const Band band = bandAt(i);
+        if (band.hz > maxBandHz) {
             break;
         }
-        const float q = 2.5f * a / (0.108f * a + 24.7f);
-        bandHz[static_cast<std::size_t>(i)] = f;
-        bandQ[static_cast<std::size_t>(i)] = q;
-        voices[static_cast<std::size_t>(i)].setFreq(f);
-        voices[static_cast<std::size_t>(i)].setQ(q);
+        voices[static_cast<std::size_t>(i)].setFreq(band.hz);
+        voices[static_cast<std::size_t>(i)].setQ(band.q);
         bandCount = i + 1;
     }
 }
@@ -163,14 +158,14 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
         const std::size_t k = static_cast<std::size_t>(i);
         const float m = mono[i];
         const float chained = chainedBlock[i];
-        spectralL[k] = kSpectralGain * spectralL[k];
-        spectralR[k] = kSpectralGain * spectralR[k];
-        const float common = f * chained + g * m;
-        cloudInL[k] = e * spectralL[k] + common;
-        cloudInR[k] = e * spectralR[k] + common;
+        spectralL[k] = spectralGain * spectralL[k];
+        spectralR[k] = spectralGain * spectralR[k];
+        // e s + f v + g m, summed left to right on each side.
+        cloudInL[k] = e * spectralL[k] + f * chained + g * m;
+        cloudInR[k] = e * spectralR[k] + f * chained + g * m;
     }
     cloud.process(cloudInL.data(), cloudInR.data(), cloudOutL.data(), cloudOutR.data());
-    const float wet = c * h * kWetTrim;
+    const float wet = c * h * wetTrim;
     for (int i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const float left = (shelfL.processSample(cloudOutL[k]) + d * spectralL[k]) * wet + b * inL[i];
@@ -180,26 +175,35 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
     }
 }
 
+void SpectralReverb::processSample(float x, float& bandSum, float& chainOut) {
+    float sum = 0.0f;
+    for (int v = kFirstRunBand; v < bandCount - bandsCut; ++v) {
+        sum += voices[static_cast<std::size_t>(v)].process(x);
+    }
+    bandSum = sum;
+    chainOut = chain.processAllpassSeries(x, chainStates.data());
+}
+
 void SpectralReverb::setDecay(float value) {
     const float x = knob(value);
-    bandDelayScale = bandScaleTaper.calc(x);
-    bandFeedback = bandFeedbackTaper.calc(x);
+    bandDelayScale = decayTapers[kBandScale].calc(x);
+    bandFeedback = decayTapers[kBandFeedback].calc(x);
     for (int i = 0; i < bandCount; ++i) {
         voices[static_cast<std::size_t>(i)].setScaleFactor(bandDelayScale);
         voices[static_cast<std::size_t>(i)].setFeedback(bandFeedback);
     }
-    chain.setScaled(chainScaleTaper.calc(x));
-    cloud.setDecay(cloudDecayTaper.calc(x));
+    chain.setScaled(decayTapers[kChainScale].calc(x));
+    cloud.setDecay(decayTapers[kCloudDecay].calc(x));
 }
 
 void SpectralReverb::setSpectralBlend(float value, bool immediate) {
     const float x = knob(value);
-    spectralDirect.setTarget(spectralDirectTaper.calc(x), immediate);
-    spectralToCloud.setTarget(spectralToCloudTaper.calc(x), immediate);
-    chainToCloud.setTarget(chainToCloudTaper.calc(x), immediate);
-    dryToCloud.setTarget(dryToCloudTaper.calc(x), immediate);
-    wetScale.setTarget(wetScaleTaper.calc(x), immediate);
-    cloud.setMix(cloudMixTaper.calc(x), false);
+    spectralDirect.setTarget(blendTapers[kSpectralDirect].calc(x), immediate);
+    spectralToCloud.setTarget(blendTapers[kSpectralToCloud].calc(x), immediate);
+    chainToCloud.setTarget(blendTapers[kChainToCloud].calc(x), immediate);
+    dryToCloud.setTarget(blendTapers[kDryToCloud].calc(x), immediate);
+    wetScale.setTarget(blendTapers[kWetScale].calc(x), immediate);
+    cloud.setMix(blendTapers[kCloudMix].calc(x), false);
 }
 
 void SpectralReverb::setPitch(int semitones) {
@@ -213,8 +217,9 @@ void SpectralReverb::setPitch(int semitones) {
 }
 
 // Tone goes on along its laws past 0..1 (a NaN acts as 0, an infinity is refused). Below 0 more
-// bands are left out, at most every band that runs; the shelf takes any gain its design has a
-// value for, and keeps its last one otherwise.
+// bands are left out, at most every band that runs: more would leave none either, and a count far
+// past the int range would make no int. The shelf takes any gain its design has a value for, and
+// keeps its last one otherwise.
 void SpectralReverb::setTone(float value) {
     if (std::isinf(value)) {
         return;

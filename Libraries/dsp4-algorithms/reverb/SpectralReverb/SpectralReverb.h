@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "delay/Doubler/Doubler.h"
@@ -38,6 +39,13 @@ public:
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
+    // One sample of the band sum and the all-pass chain, the block's first two steps (voices 4 to
+    // bandCount - bandsCut - 1 on x, summed in band order; x through the three chain stages).
+    // Nothing calls it.
+    void processSample(float x, float& bandSum, float& chainOut);
+    // Lays the band grid out again, as the constructor does. Nothing calls it.
+    void layoutBands();
+
     void setDecay(float value);
     void setSpectralBlend(float value, bool immediate);
     void setPitch(int semitones);
@@ -45,8 +53,8 @@ public:
     void setMix(float value, bool immediate);
 
     int getBandCount() const { return bandCount; }
-    float getBandHz(int band) const { return bandHz[static_cast<std::size_t>(band)]; }
-    float getBandQ(int band) const { return bandQ[static_cast<std::size_t>(band)]; }
+    float getBandHz(int band) const { return bandAt(band).hz; }
+    float getBandQ(int band) const { return bandAt(band).q; }
     int getBandsCut() const { return bandsCut; }
     float getShelfGainDb() const { return shelfGainDb; }
     float getPitchRatio() const { return pitchRatio; }
@@ -62,18 +70,40 @@ public:
     const CloudReverb& getCloud() const { return cloud; }
 
 private:
-    static constexpr int kVoices = tables::kSpectralReverbVoices;
+    // The places of the decay and blend tapers in decayTapers and blendTapers.
+    enum DecayTaper { kBandScale, kCloudDecay, kBandFeedback, kChainScale };
+    enum BlendTaper { kSpectralDirect, kSpectralToCloud, kChainToCloud, kCloudMix, kWetScale, kDryToCloud };
 
-    void layoutBands();
+    struct Band {
+        float hz;
+        float q;
+    };
+    // Band i of the grid: E = erbStart + (erbStepNum / erbStepDen) i, a = 228.7 (10^(E / 21.3) - 1),
+    // centre a / freqDivisor, Q 2.5 a / (0.108 a + 24.7).
+    Band bandAt(int i) const;
     void initBands();
 
     int blockSize;
+    float sampleRate;
+    int voiceCount = tables::kSpectralReverbVoices;
     std::vector<SimpleDelayLine> voices;
-    std::array<float, kVoices> bandHz{};
-    std::array<float, kVoices> bandQ{};
-    int bandCount = 0;
     int bandsCut = 0;
+    float voiceDelaySec = 1.0f;
+    int bandCount = 0;
+    float erbScale;
+    float maxBandHz = 5000.0f;
+    float erbStart;
+    float freqDivisor;
+    float erbStepNum = 4.0f;
+    float erbStepDen = 5.0f;
+    // 2^(2/3), the ratio the Q law shares with freqDivisor; the law itself is written out in bandAt.
+    [[maybe_unused]] float qScale;
+    float spectralGain = 1.7f;
+    std::vector<float> chainDelays;
+    [[maybe_unused]] int chainStages = tables::kSpectralReverbChainStages;
+    std::vector<std::int32_t> chainSeeds;
     DelayBank chain;
+    // Each chain stage's stored delayed value, which the bank's series pass reads and writes.
     std::array<float, tables::kSpectralReverbChainStages> chainStates{};
     CloudReverb cloud;
     MNTaper mixTaper;
@@ -93,16 +123,10 @@ private:
     std::vector<float> cloudOutR;
     SVHighShelf shelfL;
     SVHighShelf shelfR;
-    TaperPiecewiseLinear bandScaleTaper;
-    TaperPiecewiseLinear cloudDecayTaper;
-    TaperPiecewiseLinear bandFeedbackTaper;
-    TaperPiecewiseLinear chainScaleTaper;
-    TaperPiecewiseLinear spectralDirectTaper;
-    TaperPiecewiseLinear spectralToCloudTaper;
-    TaperPiecewiseLinear chainToCloudTaper;
-    TaperPiecewiseLinear cloudMixTaper;
-    TaperPiecewiseLinear wetScaleTaper;
-    TaperPiecewiseLinear dryToCloudTaper;
+    std::array<TaperPiecewiseLinear, 4> decayTapers;
+    std::array<TaperPiecewiseLinear, 6> blendTapers;
+    float wetTrim = 0.85f;
+    // What the setters last handed on, for the getters.
     float shelfGainDb = 12.8f;
     float pitchRatio = 1.0f;
     float bandDelayScale = 1.0f;

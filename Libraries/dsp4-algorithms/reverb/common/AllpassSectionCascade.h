@@ -31,27 +31,39 @@ template <std::size_t N> class AllpassSectionCascade {
 public:
     explicit AllpassSectionCascade(const std::array<std::array<float, 2>, N>& table) {
         for (std::size_t s = 0; s < N; ++s) {
-            a1_[s] = table[s][0];
-            a2_[s] = table[s][1];
+            setSection(s, table[s][0], table[s][1]);
         }
     }
     // From second-order section records that are true all-passes (b0 = a2, b1 = a1, b2 = 1), so
     // their a1 and a2 say all.
     explicit AllpassSectionCascade(const std::array<tables::ReverbSection, N>& sections) {
         for (std::size_t s = 0; s < N; ++s) {
-            a1_[s] = sections[s].a1;
-            a2_[s] = sections[s].a2;
+            setSection(s, sections[s].a1, sections[s].a2);
         }
     }
 
-    // in and out may be the same buffer.
-    void process(const float* in, float* out, int count) {
-        allpass_cascade::process(a1_.data(), a2_.data(), w1_.data(), w2_.data(), static_cast<int>(N), in, out, count);
+    // [first, last) into out; out may be first. The run reads a1 and a2 alone: with b2 = 1,
+    // b1 = a1 and b0 = a2 the step b2·w2 + b1·w1 + b0·w is w2 + a1·w1 + a2·w, the same bits.
+    void process(const float* first, const float* last, float* out) {
+        allpass_cascade::process(a1_.data(), a2_.data(), w1_.data(), w2_.data(), static_cast<int>(N), first, out,
+                                 static_cast<int>(last - first));
     }
 
 private:
-    std::array<float, N> a1_{};
-    std::array<float, N> a2_{};
+    void setSection(std::size_t s, float a1, float a2) {
+        a1_[s] = a1;
+        a2_[s] = a2;
+        b2_[s] = 1.0f;
+        b1_[s] = a1;
+        b0_[s] = a2;
+    }
+
+    // The states of all sections, then their coefficients in the order a1, a2, b2, b1, b0.
     std::array<float, N> w1_{};
     std::array<float, N> w2_{};
+    std::array<float, N> a1_{};
+    std::array<float, N> a2_{};
+    [[maybe_unused]] std::array<float, N> b2_{};
+    [[maybe_unused]] std::array<float, N> b1_{};
+    [[maybe_unused]] std::array<float, N> b0_{};
 };

@@ -15,6 +15,7 @@ namespace {
 constexpr float kLowShelfSmoothingSec = 0.05f;
 constexpr float kEarlyDelaySmoothingSec = 0.18f;
 constexpr float kGainSmoothingSec = 0.02f;
+constexpr float kMixKnee = 0.52f;
 constexpr float kMixMiddle = 0.9615385f; // the mix law at 0.5: 0.5 / 0.52
 
 std::size_t samplesFor(float seconds, float sampleRate) {
@@ -23,19 +24,24 @@ std::size_t samplesFor(float seconds, float sampleRate) {
 
 } // namespace
 
-PlateFir::PlateFir(const tables::BVPlateFir& coefficients) : coefficients(coefficients) {}
+PlateFir::PlateFir(const tables::BVPlateFir& table)
+    : coefficients(table.begin(), table.end()), history(2 * static_cast<std::size_t>(tables::kBVPlateFirTaps), 0.0f) {}
 
-DSP4_TARGET_CLONES void PlateFir::process(const float* in, float* out, int count) {
+DSP4_TARGET_CLONES void PlateFir::process(const float* first, const float* last, float* out) {
     constexpr int kTaps = tables::kBVPlateFirTaps;
+    const float* c = coefficients.data();
+    const int count = static_cast<int>(last - first);
     for (int n = 0; n < count; ++n) {
-        history[static_cast<std::size_t>(writePosition)] = in[n];
-        history[static_cast<std::size_t>(writePosition + kTaps)] = in[n];
+        const float in = first[n];
+        history[static_cast<std::size_t>(writePosition)] = in;
+        history[static_cast<std::size_t>(writePosition + kTaps)] = in;
         const float* x = history.data() + writePosition;
-        // Eight partial sums the compiler can keep in one vector register.
+        // Eight partial sums the compiler can keep in one vector register (the order of the 128
+        // products' sum is ours: a running sum tap after tap would take several times the work).
         std::array<float, 8> partial{};
         for (int i = 0; i < kTaps; i += 8) {
             for (int j = 0; j < 8; ++j) {
-                partial[static_cast<std::size_t>(j)] += coefficients[static_cast<std::size_t>(i + j)] * x[i + j];
+                partial[static_cast<std::size_t>(j)] += c[i + j] * x[i + j];
             }
         }
         out[n] = ((partial[0] + partial[4]) + (partial[1] + partial[5])) +
@@ -46,29 +52,35 @@ DSP4_TARGET_CLONES void PlateFir::process(const float* in, float* out, int count
 
 BVPlateReverb::BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing)
     : blockSize(blockSize), sampleRate(sampleRate), engine(sampleRate, static_cast<float>(blockSize), voicing.engine),
-      voicing(voicing),
       lowShelfGain(0.0f, TimeConstantSec{kLowShelfSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
       earlyLineL(samplesFor(voicing.earlyLineSecondsLeft, sampleRate), FractionalDelay::kLinear),
       earlyLineR(samplesFor(voicing.earlyLineSecondsRight, sampleRate), FractionalDelay::kLinear),
-      earlyDelayL(static_cast<float>(samplesFor(voicing.earlyInitSecondsLeft, sampleRate)),
-                  TimeConstantSec{kEarlyDelaySmoothingSec}, sampleRate),
-      earlyDelayR(static_cast<float>(samplesFor(voicing.earlyInitSecondsRight, sampleRate)),
-                  TimeConstantSec{kEarlyDelaySmoothingSec}, sampleRate),
+      earlyDelayInitL(static_cast<float>(samplesFor(voicing.earlyInitSecondsLeft, sampleRate))),
+      earlyDelayInitR(static_cast<float>(samplesFor(voicing.earlyInitSecondsRight, sampleRate))),
+      earlyDelayL(earlyDelayInitL, TimeConstantSec{kEarlyDelaySmoothingSec}, sampleRate),
+      earlyDelayR(earlyDelayInitR, TimeConstantSec{kEarlyDelaySmoothingSec}, sampleRate),
       bufferL(static_cast<std::size_t>(blockSize), 0.0f), bufferR(static_cast<std::size_t>(blockSize), 0.0f),
-      lateL(static_cast<std::size_t>(blockSize), 0.0f), lateR(static_cast<std::size_t>(blockSize), 0.0f),
       firL(tables::kBVPlateFirLeft), firR(tables::kBVPlateFirRight), allpassL(*voicing.allpassLeft),
       allpassR(*voicing.allpassRight),
       wetGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
       dryGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
+      wetLevel(voicing.wetLevel), mixTaper("t20"),
       earlyGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      lateGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)) {
+      lateGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
+      earlyLevel(voicing.earlyLevel), voicing(voicing), lateL(static_cast<std::size_t>(blockSize), 0.0f),
+      lateR(static_cast<std::size_t>(blockSize), 0.0f) {
     if (voicing.narrowCuts) {
         engine.setHighCutFreq(3000.0f);
         engine.setLowCutFreq(300.0f);
     }
-    const float g = mixGain(kMixMiddle);
+    // The mix law at 0.5 is "t20" of 0.5 / 0.52: both gains start there.
+    const float g = mixTaper.calc(kMixMiddle);
     dryGain.setImmediate(g);
-    wetGain.setImmediate(g * voicing.wetLevel);
+    wetGain.setImmediate(g * wetLevel);
+}
+
+float BVPlateReverb::mixGain(float v) const {
+    return v >= kMixKnee ? 1.0f : mixTaper.calc(v / kMixKnee);
 }
 
 void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
@@ -82,10 +94,10 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize;
     linear_tap_run::process(earlyLineL, delayL, inL, bufferL.data(), n);
     linear_tap_run::process(earlyLineR, delayR, inR, bufferR.data(), n);
-    firL.process(bufferL.data(), bufferL.data(), n);
-    firR.process(bufferR.data(), bufferR.data(), n);
-    allpassL.process(bufferL.data(), bufferL.data(), n);
-    allpassR.process(bufferR.data(), bufferR.data(), n);
+    firL.process(bufferL.data(), bufferL.data() + n, bufferL.data());
+    firR.process(bufferR.data(), bufferR.data() + n, bufferR.data());
+    allpassL.process(bufferL.data(), bufferL.data() + n, bufferL.data());
+    allpassR.process(bufferR.data(), bufferR.data() + n, bufferR.data());
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         lateL[k] = 0.5f * bufferR[k] + 0.5f * bufferL[k];
@@ -103,7 +115,7 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
 void BVPlateReverb::setWetDryMix(float mix) {
     const float m = unitOrZero(mix);
     dryGain.setTarget(mixGain(1.0f - m));
-    wetGain.setTarget(mixGain(m) * voicing.wetLevel);
+    wetGain.setTarget(mixGain(m) * wetLevel);
 }
 
 void BVPlateReverb::setDecay(float value) {
@@ -117,7 +129,7 @@ void BVPlateReverb::setDiffusion(float value) {
 void BVPlateReverb::setEarlyLateBalance(float value) {
     const float a = 0.6f * finiteOrZero(value) + 0.2f;
     lateGain.setTarget(mixGain(a));
-    earlyGain.setTarget(mixGain(1.0f - a) * voicing.earlyLevel);
+    earlyGain.setTarget(mixGain(1.0f - a) * earlyLevel);
 }
 
 void BVPlateReverb::setHighEq(float value) {

@@ -14,13 +14,15 @@
 class PlateFir {
 public:
     explicit PlateFir(const tables::BVPlateFir& coefficients);
-    // in and out may be the same buffer.
-    void process(const float* in, float* out, int count);
+    // [first, last) into out; out may be first.
+    void process(const float* first, const float* last, float* out);
 
 private:
-    std::array<float, tables::kBVPlateFirTaps> coefficients;
-    // Each input is stored twice, kBVPlateFirTaps apart, so the taps read one contiguous run.
-    std::array<float, 2 * tables::kBVPlateFirTaps> history{};
+    int tapCount = tables::kBVPlateFirTaps;
+    std::vector<float> coefficients;
+    // The 128 inputs, each stored twice, tapCount apart, so that the taps of any write position
+    // read one contiguous run (history[writePosition + i] is history[(writePosition + i) mod 128]).
+    std::vector<float> history;
     int writePosition = 0;
 };
 
@@ -99,8 +101,8 @@ public:
     void setOuterDampingEnabled(bool enabled) { engine.setOuterDampingEnabled(enabled); }
     void setInnerDampingEnabled(bool enabled) { engine.setInnerDampingEnabled(enabled); }
 
-    // The engine's mix law of one side. Nothing calls it.
-    float mixGain(float v) const { return engine.mixGain(v); }
+    // The engine's mix law of one side (1 from 0.52, else "t20" of v / 0.52). Nothing calls it.
+    float mixGain(float v) const;
 
     const BVReverbEngine& getEngine() const { return engine; }
     float getDryTarget() const { return dryGain.getTarget(); }
@@ -120,22 +122,29 @@ protected:
     BVReverbEngine engine;
 
 private:
-    BVPlateVoicing voicing;
     SmoothedValue lowShelfGain;
     FractionalDelay earlyLineL;
     FractionalDelay earlyLineR;
+    float earlyDelayInitL;
+    float earlyDelayInitR;
     SmoothedValue earlyDelayL;
     SmoothedValue earlyDelayR;
     std::vector<float> bufferL;
     std::vector<float> bufferR;
-    std::vector<float> lateL; // the engine's input, then its left side
-    std::vector<float> lateR;
     PlateFir firL;
     PlateFir firR;
     PlateAllpassCascade allpassL;
     PlateAllpassCascade allpassR;
     SmoothedValue wetGain;
     SmoothedValue dryGain;
+    float wetLevel;
+    StandardTaper mixTaper;
     SmoothedValue earlyGain;
     SmoothedValue lateGain;
+    float earlyLevel;
+    // The plate's own control laws and early-delay cap, and the engine's block of late sound: its
+    // input, then its left side, and its right side (the engine runs the block in one call).
+    BVPlateVoicing voicing;
+    std::vector<float> lateL;
+    std::vector<float> lateR;
 };

@@ -14,6 +14,7 @@
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/StandardTaper.h"
 #include "reverb/common/AllpassSectionCascade.h"
 #include "tables/BVPlateTables.h"
 #include "tables/TwoTankSpringConfigs.h"
@@ -53,7 +54,7 @@ TEST(AllpassSectionCascade, TheBlockRunIsTheChainOfBiQuadStepsBitForBit) {
                 std::vector<float> out(input.size());
                 for (std::size_t n = 0; n < input.size(); n += static_cast<std::size_t>(block)) {
                     const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(block), input.size() - n));
-                    cascade.process(buffer.data() + n, (inPlace ? buffer.data() : out.data()) + n, count);
+                    cascade.process(buffer.data() + n, buffer.data() + n + count, (inPlace ? buffer.data() : out.data()) + n);
                 }
                 const std::vector<float>& got = inPlace ? buffer : out;
                 ASSERT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0)
@@ -74,8 +75,8 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
         PlateFir fir(*table);
         std::vector<float> x(300, 0.0f);
         x[0] = 1.0f;
-        fir.process(x.data(), x.data(), 150); // in place, in two calls
-        fir.process(x.data() + 150, x.data() + 150, 150);
+        fir.process(x.data(), x.data() + 150, x.data()); // in place, in two calls
+        fir.process(x.data() + 150, x.data() + 300, x.data() + 150);
         double energy = 0.0;
         for (int i = 0; i < 300; ++i) {
             const float expected = i < tables::kBVPlateFirTaps ? (*table)[static_cast<std::size_t>(i)] : 0.0f;
@@ -105,7 +106,7 @@ TEST(PlateAllpassCascade, EveryTableChangesOnlyThePhase) {
         PlateAllpassCascade cascade(*table);
         std::vector<float> x(static_cast<std::size_t>(kRate), 0.0f);
         x[0] = 1.0f;
-        cascade.process(x.data(), x.data(), static_cast<int>(x.size()));
+        cascade.process(x.data(), x.data() + x.size(), x.data());
         double energy = 0.0;
         for (float v : x) {
             energy += double(v) * v;
@@ -122,8 +123,12 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
     BVLargePlate large(kBlock, kRate);
     BVSmallPlate small(kBlock, kRate);
     const float law02 = large.getEngine().mixGain(0.2f);
+    const float law05 = StandardTaper("t20").calc(0.5f / 0.52f);
     expectSetterCases(
         {
+            {"built, dry at the law of 0.5", [] {}, [&] { return large.getDryTarget(); }, law05},
+            {"built, wet at the law of 0.5 x wetLevel", [] {}, [&] { return small.getWetTarget(); },
+             law05 * 0.125892535f},
             {"large Decay 0", [&] { large.setDecay(0.0f); }, [&] { return large.getEngine().getDecay(); }, 0.48f},
             {"large Decay 1", [&] { large.setDecay(1.0f); }, [&] { return large.getEngine().getDecay(); }, 0.8f},
             {"small Decay 1", [&] { small.setDecay(1.0f); }, [&] { return small.getEngine().getDecay(); }, 0.71f},
@@ -194,8 +199,8 @@ TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
     expected[0] = 1.0f;
     PlateFir fir(tables::kBVPlateFirLeft);
     PlateAllpassCascade allpass(tables::kBVLargePlateAllpassLeft);
-    fir.process(expected.data(), expected.data(), 2000);
-    allpass.process(expected.data(), expected.data(), 2000);
+    fir.process(expected.data(), expected.data() + 2000, expected.data());
+    allpass.process(expected.data(), expected.data() + 2000, expected.data());
     for (int i = 0; i < 1081; ++i) {
         ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
     }

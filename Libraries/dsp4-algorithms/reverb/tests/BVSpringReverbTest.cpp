@@ -25,10 +25,6 @@ TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
     // section records gives, bit for bit, the per-sample steps w = x - a1 w1 - a2 w2,
     // y = b0 w + b1 w1 + b2 w2 of that spring's section cascade, in place too, and passes a settled
     // sine unchanged.
-    struct Settled {
-        SpringAllpassCascade cascade;
-        void process(const float* in, float* out, int count) { cascade.process(in, in + count, out); }
-    };
     for (const auto* sections : {&tables::kTwoTankSpringTank1Sections, &tables::kTwoTankSpringTank2Sections}) {
         SpringAllpassCascade cascade(*sections);
         SpringAllpassCascade inPlace(*sections);
@@ -48,7 +44,7 @@ TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
             ASSERT_EQ(z[i], expected) << i;
         }
         for (float hz : {200.0f, 2000.0f, 7000.0f}) {
-            Settled settled{SpringAllpassCascade(*sections)};
+            SpringAllpassCascade settled(*sections);
             EXPECT_NEAR(steadySinePeak(settled, hz), 1.0f, 5e-3f) << hz << " Hz";
         }
     }

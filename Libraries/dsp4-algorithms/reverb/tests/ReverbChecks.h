@@ -196,13 +196,14 @@ void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, floa
     EXPECT_EQ(run.allocations, 0u) << name;
 }
 
-// The peak of the second half of a one-second unit sine run through filter.process(in, out, n).
+// The peak of the second half of a one-second unit sine run in place through
+// filter.process(first, last, out).
 template <typename Filter> float steadySinePeak(Filter& filter, float hz) {
     std::vector<float> s(static_cast<std::size_t>(kRate));
     for (std::size_t n = 0; n < s.size(); ++n) {
         s[n] = std::sin(6.2831853f * hz * static_cast<float>(n) / kRate);
     }
-    filter.process(s.data(), s.data(), static_cast<int>(s.size()));
+    filter.process(s.data(), s.data() + s.size(), s.data());
     float peak = 0.0f;
     for (std::size_t n = s.size() / 2; n < s.size(); ++n) {
         peak = std::max(peak, std::fabs(s[n]));

@@ -25,6 +25,19 @@ TEST(SpectralReverb, TheBandGridHasFortyBandsFromTwentySixHertzToFiveKilohertz) 
     EXPECT_LT(s.getBandHz(3), 80.0f);
 }
 
+// One sample through the chain: each stage's first output is g x inGain x outGain of its input, so
+// a unit impulse leaves the three stages as 0.54^3; the band voices' delays still hold silence.
+TEST(SpectralReverb, OneSampleRunsTheBandsAndTheChain) {
+    SpectralReverb s(kBlock, kRate);
+    float bands = 1.0f;
+    float chained = 0.0f;
+    s.processSample(1.0f, bands, chained);
+    EXPECT_EQ(bands, 0.0f);
+    EXPECT_NEAR(chained, 0.54f * 0.54f * 0.54f, 1e-5f);
+    s.layoutBands();
+    EXPECT_EQ(s.getBandCount(), 40);
+}
+
 TEST(SpectralReverb, ControlsFollowTheirCurves) {
     SpectralReverb s(kBlock, kRate);
     const float nan = std::numeric_limits<float>::quiet_NaN();
