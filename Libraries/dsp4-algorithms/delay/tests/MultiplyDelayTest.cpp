@@ -249,8 +249,8 @@ TEST(MultiplyDelay, TheEchoesAreSilentUntilMultiplyOrQualitySetsTheCutoff) {
     for (const bool byQuality : {false, true}) {
         MultiplyDelayMono mono(kBlock, kRate);
         MultiplyDelay stereo(kBlock, kRate);
-        EXPECT_EQ(mono.getControls().getCutoffTarget(), 0.0f);
-        EXPECT_EQ(stereo.getControls().getCutoffTarget(), 0.0f);
+        EXPECT_EQ(mono.getCutoffTarget(), 0.0f);
+        EXPECT_EQ(stereo.getCutoffTarget(), 0.0f);
         mono.setMix(1.0f, true);
         stereo.setMix(1.0f, true);
         mono.setDelayTime(0.01f, true);
@@ -273,8 +273,8 @@ TEST(MultiplyDelay, TheEchoesAreSilentUntilMultiplyOrQualitySetsTheCutoff) {
             mono.setMultiply(3);
             stereo.setMultiply(3);
         }
-        EXPECT_EQ(mono.getControls().getCutoffTarget(), 16000.0f);
-        EXPECT_EQ(stereo.getControls().getCutoffTarget(), 16000.0f);
+        EXPECT_EQ(mono.getCutoffTarget(), 16000.0f);
+        EXPECT_EQ(stereo.getCutoffTarget(), 16000.0f);
         EXPECT_GT(energy(run(mono, in)), 0.1);
         EXPECT_GT(energy(run(stereo, in, silent).left), 0.1);
     }
