@@ -31,7 +31,7 @@ CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
       micDcBlocker_(9.0f, oversampledRate_, 0.0f), trebleCut_(-2.0f, 18000.0f, 0.45f, oversampledRate_),
       lowPass_(15000.0f, oversampledRate_), instCurve_(splineOf(tables::kCorlanSablinInstrumentCurve)),
       micCurve_(splineOf(tables::kCorlanSablinMicCurve)), thirdCurve_(splineOf(tables::kCorlanSablinThirdStageCurve)),
-      networks_(kOversampling * blockSize_, oversampledRate_),
+      tonestack_(kOversampling * blockSize_, oversampledRate_),
       instOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       micOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
 
@@ -39,12 +39,14 @@ void CorlanSablinPreamp::gridSettingsFor(float knob) {
     if (knob >= kKnee) {
         const float t = (knob - kKnee) * 5.50055f;
         release_ = followCoef(0.0345f + 0.1005f * t, oversampledRate_);
-        maximumFactor_ = 1.0f + 0.7f * t;
+        maximumFactor_ = 1.0f + 0.70000005f * t;
         threshold_ = 2.91f - 1.82f * t;
+        releaseThreshold_ = threshold_;
     } else {
         release_ = followCoef(0.0345f, oversampledRate_);
         maximumFactor_ = 1.0f;
         threshold_ = 2.91f;
+        releaseThreshold_ = 2.91f;
     }
 }
 
@@ -84,32 +86,11 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
         instDc.store(instDcBlocker_);
         micDc.store(micDcBlocker_);
     }
-    networks_.process(a, b);
-    for (std::size_t i = 0; i < m; ++i) {
-        a[i] = (a[i] + b[i]) * 1.23f;
-    }
+    tonestack_.process(a, b, a);
     trebleCut_.process(a, a + m, a);
     lowPass_.processBlock(a, a + m, a);
-    // The grid-conduction shift on local states, then the curve eight values per vector.
-    float shift = shift_;
-    float factor = factor_;
-    const float threshold = threshold_;
-    const float maximumFactor = maximumFactor_;
-    const float attack = attack_;
-    const float release = release_;
-    for (std::size_t i = 0; i < m; ++i) {
-        const float x = a[i];
-        if (x - shift > threshold) {
-            factor += (maximumFactor - factor) * attack;
-            shift += (x - threshold - 2.0f * shift) * attack;
-        } else {
-            factor += (1.0f - factor) * release;
-            shift -= shift * release;
-        }
-        a[i] = x - shift * factor;
-    }
-    shift_ = shift;
-    factor_ = factor;
+    // The grid-conduction shift, then the curve eight values per vector.
+    processBiasShift(a, m);
     thirdCurve_.calcBlockWide(a, a, static_cast<int>(m));
     // A non-finite sample must not hold the shift at NaN for good.
     if (!std::isfinite(shift_) || !std::isfinite(factor_)) {
@@ -119,6 +100,30 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     antiAliasing_.process(a, a + m, a);
     Downsampler().downsample(a, out, n, kOversampling);
     outputDcBlocker_.processHighPass(out, out + n, out);
+}
+
+// On local states; release moves the shift toward the difference of the two thresholds.
+void CorlanSablinPreamp::processBiasShift(float* block, std::size_t count) {
+    float shift = shift_;
+    float factor = factor_;
+    const float threshold = threshold_;
+    const float releaseTarget = threshold_ - releaseThreshold_;
+    const float maximumFactor = maximumFactor_;
+    const float attack = attack_;
+    const float release = release_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = block[i];
+        if (x - shift > threshold) {
+            factor += (maximumFactor - factor) * attack;
+            shift += (x - threshold - 2.0f * shift) * attack;
+        } else {
+            factor += (1.0f - factor) * release;
+            shift += (releaseTarget - shift) * release;
+        }
+        block[i] = x - shift * factor;
+    }
+    shift_ = shift;
+    factor_ = factor;
 }
 
 CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
@@ -169,32 +174,7 @@ void CorlanSablinPowerAmp::process(float* block) {
     // stage's shift and curve (processBiasedLanes), and the sum: the same values as taking each
     // sample through all of them in turn.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, c, static_cast<int>(m), [this](float* chunk, int samples) {
-        float shift = droopShift_;
-        float factor = droopFactor_;
-        float threshold = droopThreshold_;
-        float smoothed = droopSmoothed_;
-        const float b = droopB_;
-        const float cRelease = droopC_;
-        const float d = droopD_;
-        for (int i = 0; i < samples; ++i) {
-            const float x = chunk[i];
-            float level = 27.0f;
-            if (x - shift > threshold) {
-                factor += (2.2f - factor) * (1.0f - b);
-                shift += (x - threshold - 2.0f * shift) * (1.0f - b);
-                level = 27.0f - factor * shift;
-            } else {
-                factor += (1.0f - factor) * (1.0f - cRelease);
-                shift += (threshold - 27.0f - shift) * (1.0f - cRelease);
-            }
-            smoothed = d * smoothed + (1.0f - d) * level;
-            threshold = smoothed;
-            chunk[i] = x - factor * shift;
-        }
-        droopShift_ = shift;
-        droopFactor_ = factor;
-        droopThreshold_ = threshold;
-        droopSmoothed_ = smoothed;
+        processSag(chunk, samples);
         float* a = branchWorkA_.data();
         float* bb = branchWorkB_.data();
         branchA_.calcBlockWide(chunk, a, samples);
@@ -216,10 +196,45 @@ void CorlanSablinPowerAmp::process(float* block) {
         droopThreshold_ = 27.0f;
     }
     Downsampler().downsample(c, block, n, kOversampling);
-    for (int i = 0; i < n; ++i) {
-        const float threshold = sagThreshold_.process();
-        const float level = std::fabs(1.3f * block[i]);
-        block[i] *= (threshold / (level > threshold ? level : threshold) + 0.1f) * 0.9090909f;
+    processLimiter(block, block);
+}
+
+// On local states: attack toward a factor of 2.2 above the threshold, release toward 1; the
+// threshold follows the smoothed supply level.
+void CorlanSablinPowerAmp::processSag(float* block, int count) {
+    float shift = droopShift_;
+    float factor = droopFactor_;
+    float threshold = droopThreshold_;
+    float smoothed = droopSmoothed_;
+    const float b = droopB_;
+    const float cRelease = droopC_;
+    const float d = droopD_;
+    for (int i = 0; i < count; ++i) {
+        const float x = block[i];
+        float level = 27.0f;
+        if (x - shift > threshold) {
+            factor += (2.2f - factor) * (1.0f - b);
+            shift += (x - threshold - 2.0f * shift) * (1.0f - b);
+            level = 27.0f - factor * shift;
+        } else {
+            factor += (1.0f - factor) * (1.0f - cRelease);
+            shift += (threshold - 27.0f - shift) * (1.0f - cRelease);
+        }
+        smoothed = d * smoothed + (1.0f - d) * level;
+        threshold = smoothed;
+        block[i] = x - factor * shift;
+    }
+    droopShift_ = shift;
+    droopFactor_ = factor;
+    droopThreshold_ = threshold;
+    droopSmoothed_ = smoothed;
+}
+
+void CorlanSablinPowerAmp::processLimiter(const float* in, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float ceiling = sagThreshold_.process();
+        const float level = std::fabs(1.3f * in[i]);
+        out[i] = in[i] * ((ceiling / (level > ceiling ? level : ceiling) + 0.1f) * 0.9090909f);
     }
 }
 
@@ -250,18 +265,21 @@ void CorlanSablin::applyInputRouting(bool immediate) {
     micGain_.setTarget(weights.mic, immediate);
 }
 
-// The volumes are held to 0..1 for the preamp's grid settings too, which would otherwise take a
-// knob far out of range into a shift no release brings back.
+// The volumes are held to 0..1 for the preamp's grid settings too (the tone stack and the power amp
+// hold them to 0.0001..0.9999 themselves). Past 1 the settings grow with the knob without bound: the
+// threshold falls below every signal, so the shift never releases while the knob stays there, and
+// from a knob of about 1e5 the shift x factor product takes the third stage's cubic past the float
+// range, whose NaN the decimation filters would then keep for good.
 void CorlanSablin::setInstVolume(float value, bool immediate) {
     const float knob = clampTo(value, 0.0f, 1.0f);
-    preamp_.networks().setInstVolume(knob, immediate);
+    preamp_.tonestack().setInstVolume(knob, immediate);
     preamp_.setInstKnob(knob);
     powerAmp_.setInstKnob(knob, immediate);
 }
 
 void CorlanSablin::setMicVolume(float value, bool immediate) {
     const float knob = clampTo(value, 0.0f, 1.0f);
-    preamp_.networks().setMicVolume(knob, immediate);
+    preamp_.tonestack().setMicVolume(knob, immediate);
     preamp_.setMicKnob(knob);
     powerAmp_.setMicKnob(knob, immediate);
 }
