@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "amp/common/StageHelpers.h"
 #include "tables/fitted/CorlanSablinCurves.h"
@@ -52,7 +53,7 @@ void CorlanSablinPreamp::gridSettingsFor(float knob) {
 
 void CorlanSablinPreamp::setInstKnob(float knob) {
     instKnob_ = knob;
-    if (knob >= micKnob_) {
+    if (!(knob < micKnob_)) {
         gridSettingsFor(knob);
     }
 }
@@ -92,8 +93,20 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     // The grid-conduction shift, then the curve eight values per vector.
     processBiasShift(a, m);
     thirdCurve_.calcBlockWide(a, a, static_cast<int>(m));
+    // A volume far past its travel (from about 1e6) moves the shift so far that the third stage's
+    // cubic leaves the float range: such samples go out as 0, so that the decimation filters never
+    // hold an infinity, and the shift starts again from rest, once a block.
+    bool overflow = false;
+    for (std::size_t i = 0; i < m; ++i) {
+        overflow |= !(std::fabs(a[i]) <= std::numeric_limits<float>::max());
+    }
+    if (overflow) {
+        for (std::size_t i = 0; i < m; ++i) {
+            a[i] = std::fabs(a[i]) <= std::numeric_limits<float>::max() ? a[i] : 0.0f;
+        }
+    }
     // A non-finite sample must not hold the shift at NaN for good.
-    if (!std::isfinite(shift_) || !std::isfinite(factor_)) {
+    if (overflow || !std::isfinite(shift_) || !std::isfinite(factor_)) {
         shift_ = 0.0f;
         factor_ = 1.0f;
     }
@@ -265,23 +278,18 @@ void CorlanSablin::applyInputRouting(bool immediate) {
     micGain_.setTarget(weights.mic, immediate);
 }
 
-// The volumes are held to 0..1 for the preamp's grid settings too (the tone stack and the power amp
-// hold them to 0.0001..0.9999 themselves). Past 1 the settings grow with the knob without bound: the
-// threshold falls below every signal, so the shift never releases while the knob stays there, and
-// from a knob of about 1e5 the shift x factor product takes the third stage's cubic past the float
-// range, whose NaN the decimation filters would then keep for good.
+// The preamp's grid settings take the volume as it comes; the tone stack and the power amp hold it
+// to 0.0001..0.9999 themselves.
 void CorlanSablin::setInstVolume(float value, bool immediate) {
-    const float knob = clampTo(value, 0.0f, 1.0f);
-    preamp_.tonestack().setInstVolume(knob, immediate);
-    preamp_.setInstKnob(knob);
-    powerAmp_.setInstKnob(knob, immediate);
+    preamp_.tonestack().setInstVolume(value, immediate);
+    preamp_.setInstKnob(value);
+    powerAmp_.setInstKnob(value, immediate);
 }
 
 void CorlanSablin::setMicVolume(float value, bool immediate) {
-    const float knob = clampTo(value, 0.0f, 1.0f);
-    preamp_.tonestack().setMicVolume(knob, immediate);
-    preamp_.setMicKnob(knob);
-    powerAmp_.setMicKnob(knob, immediate);
+    preamp_.tonestack().setMicVolume(value, immediate);
+    preamp_.setMicKnob(value);
+    powerAmp_.setMicKnob(value, immediate);
 }
 
 void CorlanSablin::process(const float* first, const float* /*last*/, float* out) {

@@ -24,7 +24,8 @@ public:
     void process(const float* instrument, const float* mic, float* out);
 
     CorlanSablinTonestack& tonestack() { return tonestack_; }
-    // The grid-conduction settings follow the louder of the two volume knobs.
+    // The grid-conduction settings follow the louder of the two volume knobs, as they come (the
+    // instrument knob decides when it is not below the mic knob).
     void setInstKnob(float knob);
     void setMicKnob(float knob);
 

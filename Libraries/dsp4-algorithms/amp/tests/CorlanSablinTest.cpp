@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,9 @@ TEST(CorlanSablin, VolumeKnobsSetTheGridConductionAndSagAsStated) {
          },
          2.0911f, 1.3150f, 18.0f},
         {"built", [](CorlanSablin&) {}, 2.91f, 1.0f, 18.0f},
+        {"inst 1.5, past the knob's travel, moves the grid settings further",
+         [](CorlanSablin& a) { a.setInstVolume(1.5f, true); },
+         2.91f - 1.82f * (1.5f - 0.8182f) * 5.50055f, 1.0f + 0.70000005f * (1.5f - 0.8182f) * 5.50055f, 18.0f},
     };
     for (const Case& c : cases) {
         CorlanSablin amp(kBlock, kRate);
@@ -108,6 +113,40 @@ TEST(CorlanSablin, LoudKnobGridSettingsHoldTheirStatedDigits) {
     EXPECT_EQ(amp.preamp().maximumFactor(), 1.0f + 0.70000005f * k);
     EXPECT_EQ(amp.preamp().threshold(), 2.91f - 1.82f * k);
     EXPECT_EQ(amp.preamp().releaseThreshold(), amp.preamp().threshold());
+}
+
+// A volume far past its travel (its third stage's cubic past the float range) leaves the amp
+// finite, and once the knob is back the amp plays as one that never left it.
+TEST(CorlanSablin, AVolumeFarPastItsTravelLeavesTheAmpFiniteAndRecovering) {
+    const std::vector<float> loud = noiseBlock(1);
+    std::vector<float> l(kBlock), r(kBlock);
+    const auto peakAfter = [&](Unit& u, int blocks) {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b) {
+            u.process(loud.data(), loud.data(), l.data(), r.data());
+            for (float y : l) {
+                EXPECT_TRUE(std::isfinite(y));
+                peak = std::max(peak, std::fabs(y));
+            }
+        }
+        return peak;
+    };
+    Unit reference(kBlock, kRate, 1.0f);
+    reference.amp.setTone(0.5f, true);
+    reference.amp.setMicVolume(0.5f, true);
+    reference.amp.setInstVolume(0.5f, true);
+    peakAfter(reference, 2010);
+    const float settled = peakAfter(reference, 50);
+    for (const float knob : {1e6f, 1e9f, std::numeric_limits<float>::infinity()}) {
+        Unit u(kBlock, kRate, 1.0f);
+        u.amp.setTone(0.5f, true);
+        u.amp.setMicVolume(0.5f, true);
+        u.amp.setInstVolume(knob, true);
+        peakAfter(u, 60);
+        u.amp.setInstVolume(0.5f, true);
+        peakAfter(u, 1950);
+        EXPECT_NEAR(peakAfter(u, 50), settled, 0.01f * settled) << knob;
+    }
 }
 
 void initialise(Unit& u) {
