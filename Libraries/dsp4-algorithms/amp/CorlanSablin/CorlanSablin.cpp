@@ -1,5 +1,6 @@
 #include "amp/CorlanSablin/CorlanSablin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -34,7 +35,8 @@ CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
       micCurve_(splineOf(tables::kCorlanSablinMicCurve)), thirdCurve_(splineOf(tables::kCorlanSablinThirdStageCurve)),
       tonestack_(kOversampling * blockSize_, oversampledRate_),
       instOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
-      micOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
+      micOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      instInput_(static_cast<std::size_t>(blockSize_), 0.0f), micInput_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void CorlanSablinPreamp::gridSettingsFor(float knob) {
     if (knob >= kKnee) {
@@ -70,10 +72,14 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     const std::size_t m = instOver_.size();
     float* a = instOver_.data();
     float* b = micOver_.data();
+    float* instCopy = instInput_.data();
+    float* micCopy = micInput_.data();
+    std::copy(instrument, instrument + n, instCopy);
+    std::copy(mic, mic + n, micCopy);
     // The two paths' up filters side by side in vector lanes, their curves eight values per vector,
     // their DC blockers in one loop on local states.
-    Upsampler().upsample(instrument, a, n, kOversampling);
-    Upsampler().upsample(mic, b, n, kOversampling);
+    Upsampler().upsample(instCopy, a, n, kOversampling);
+    Upsampler().upsample(micCopy, b, n, kOversampling);
     UpDownSampler::UpSampleFilter310::processPair(instAntiImaging_, a, a, micAntiImaging_, b, b, static_cast<int>(m));
     instCurve_.calcBlockWide(a, a, static_cast<int>(m));
     micCurve_.calcBlockWide(b, b, static_cast<int>(m));
@@ -111,8 +117,8 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
         factor_ = 1.0f;
     }
     antiAliasing_.process(a, a + m, a);
-    Downsampler().downsample(a, out, n, kOversampling);
-    outputDcBlocker_.processHighPass(out, out + n, out);
+    Downsampler().downsample(a, instCopy, n, kOversampling);
+    outputDcBlocker_.processHighPass(instCopy, instCopy + n, out);
 }
 
 // On local states; release moves the shift toward the difference of the two thresholds.

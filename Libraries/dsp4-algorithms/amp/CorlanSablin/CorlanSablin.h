@@ -66,6 +66,10 @@ private:
     UpDownSampler::UpSampleFilter310 antiAliasing_;
     std::vector<float> instOver_;
     std::vector<float> micOver_;
+    // The block's two inputs, copied in first (the instrument copy then takes the decimated
+    // output), so that the caller's buffers may be the output.
+    std::vector<float> instInput_;
+    std::vector<float> micInput_;
 };
 
 // The CorlanSablin power amp: a 35 Hz high-pass and presence lift, then at three times the rate the
