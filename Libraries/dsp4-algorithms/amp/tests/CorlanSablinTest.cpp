@@ -103,9 +103,9 @@ TEST(CorlanSablin, VolumeKnobsSetTheGridConductionAndSagAsStated) {
     }
 }
 
-// The factor target and both thresholds of a loud knob, to the float of their stated digits; the
+// The factor target (1 + 0.70000005 k) and both thresholds of a loud knob, to the float; the
 // release then draws the shift toward the thresholds' difference (0).
-TEST(CorlanSablin, LoudKnobGridSettingsHoldTheirStatedDigits) {
+TEST(CorlanSablin, LoudKnobGridSettingsHoldTheirFactorAndThresholds) {
     CorlanSablin amp(kBlock, kRate);
     const float knob = 0.8722f; // where 0.7 and 0.70000005 give factors a float apart
     amp.setInstVolume(knob, true);
