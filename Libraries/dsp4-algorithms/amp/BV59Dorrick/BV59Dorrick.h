@@ -83,12 +83,12 @@ class BV59Dorrick {
 public:
     BV59Dorrick(int blockSize, float sampleRate);
 
-    void setBass(float value, bool /*immediate*/) { preamp_.setBass(value, false); }
-    void setMiddle(float value, bool /*immediate*/) { preamp_.setMiddle(value, false); }
-    void setTreble(float value, bool /*immediate*/) { preamp_.setTreble(value, false); }
-    void setBrightVolume(float value, bool /*immediate*/) { preamp_.setBrightVolume(value, false); }
-    void setNormalVolume(float value, bool /*immediate*/) { preamp_.setNormalVolume(value, false); }
-    void setPresence(float value, bool /*immediate*/) { powerAmp_.setPresence(value, false); }
+    void setBass(const float& value, bool /*immediate*/) { preamp_.setBass(value, false); }
+    void setMiddle(const float& value, bool /*immediate*/) { preamp_.setMiddle(value, false); }
+    void setTreble(const float& value, bool /*immediate*/) { preamp_.setTreble(value, false); }
+    void setBrightVolume(const float& value, bool /*immediate*/) { preamp_.setBrightVolume(value, false); }
+    void setNormalVolume(const float& value, bool /*immediate*/) { preamp_.setNormalVolume(value, false); }
+    void setPresence(const float& value, bool /*immediate*/) { powerAmp_.setPresence(value, false); }
     // The gain after the preamp, 10^(dB/20).
     void setPreampTrim(float dB);
 

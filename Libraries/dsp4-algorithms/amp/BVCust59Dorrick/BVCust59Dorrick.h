@@ -44,13 +44,13 @@ class BVCust59Dorrick {
 public:
     BVCust59Dorrick(int blockSize, float sampleRate);
 
-    void setBass(float value, bool /*immediate*/) { preamp_.setBass(value, false); }
-    void setBrightVolume(float value, bool /*immediate*/) { preamp_.setBrightVolume(value, false); }
-    void setMiddle(float value, bool /*immediate*/) { preamp_.setMiddle(value, false); }
-    void setNormalVolume(float value, bool /*immediate*/) { preamp_.setNormalVolume(value, false); }
-    void setTreble(float value, bool /*immediate*/) { preamp_.setTreble(value, false); }
+    void setBass(const float& value, bool /*immediate*/) { preamp_.setBass(value, false); }
+    void setBrightVolume(const float& value, bool /*immediate*/) { preamp_.setBrightVolume(value, false); }
+    void setMiddle(const float& value, bool /*immediate*/) { preamp_.setMiddle(value, false); }
+    void setNormalVolume(const float& value, bool /*immediate*/) { preamp_.setNormalVolume(value, false); }
+    void setTreble(const float& value, bool /*immediate*/) { preamp_.setTreble(value, false); }
     // Knob 0..1 (the power amp clamps it and reads NaN as 0).
-    void setPresence(float value, bool /*immediate*/) { powerAmp_.setPresence(value, false); }
+    void setPresence(const float& value, bool /*immediate*/) { powerAmp_.setPresence(value, false); }
 
     // One block of the constructed size; the outputs are written last, so they may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);

@@ -1,7 +1,9 @@
 #include "amp/CorlanSablin/CorlanSablin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "amp/common/StageHelpers.h"
 #include "tables/fitted/CorlanSablinCurves.h"
@@ -31,26 +33,29 @@ CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
       micDcBlocker_(9.0f, oversampledRate_, 0.0f), trebleCut_(-2.0f, 18000.0f, 0.45f, oversampledRate_),
       lowPass_(15000.0f, oversampledRate_), instCurve_(splineOf(tables::kCorlanSablinInstrumentCurve)),
       micCurve_(splineOf(tables::kCorlanSablinMicCurve)), thirdCurve_(splineOf(tables::kCorlanSablinThirdStageCurve)),
-      networks_(kOversampling * blockSize_, oversampledRate_),
+      tonestack_(kOversampling * blockSize_, oversampledRate_),
       instOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
-      micOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
+      micOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      instInput_(static_cast<std::size_t>(blockSize_), 0.0f), micInput_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void CorlanSablinPreamp::gridSettingsFor(float knob) {
     if (knob >= kKnee) {
         const float t = (knob - kKnee) * 5.50055f;
         release_ = followCoef(0.0345f + 0.1005f * t, oversampledRate_);
-        maximumFactor_ = 1.0f + 0.7f * t;
+        maximumFactor_ = 1.0f + 0.70000005f * t;
         threshold_ = 2.91f - 1.82f * t;
+        releaseThreshold_ = threshold_;
     } else {
         release_ = followCoef(0.0345f, oversampledRate_);
         maximumFactor_ = 1.0f;
         threshold_ = 2.91f;
+        releaseThreshold_ = 2.91f;
     }
 }
 
 void CorlanSablinPreamp::setInstKnob(float knob) {
     instKnob_ = knob;
-    if (knob >= micKnob_) {
+    if (!(knob < micKnob_)) {
         gridSettingsFor(knob);
     }
 }
@@ -67,10 +72,14 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     const std::size_t m = instOver_.size();
     float* a = instOver_.data();
     float* b = micOver_.data();
+    float* instCopy = instInput_.data();
+    float* micCopy = micInput_.data();
+    std::copy(instrument, instrument + n, instCopy);
+    std::copy(mic, mic + n, micCopy);
     // The two paths' up filters side by side in vector lanes, their curves eight values per vector,
     // their DC blockers in one loop on local states.
-    Upsampler().upsample(instrument, a, n, kOversampling);
-    Upsampler().upsample(mic, b, n, kOversampling);
+    Upsampler().upsample(instCopy, a, n, kOversampling);
+    Upsampler().upsample(micCopy, b, n, kOversampling);
     UpDownSampler::UpSampleFilter310::processPair(instAntiImaging_, a, a, micAntiImaging_, b, b, static_cast<int>(m));
     instCurve_.calcBlockWide(a, a, static_cast<int>(m));
     micCurve_.calcBlockWide(b, b, static_cast<int>(m));
@@ -84,41 +93,56 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
         instDc.store(instDcBlocker_);
         micDc.store(micDcBlocker_);
     }
-    networks_.process(a, b);
-    for (std::size_t i = 0; i < m; ++i) {
-        a[i] = (a[i] + b[i]) * 1.23f;
-    }
+    tonestack_.process(a, b, a);
     trebleCut_.process(a, a + m, a);
     lowPass_.processBlock(a, a + m, a);
-    // The grid-conduction shift on local states, then the curve eight values per vector.
+    // The grid-conduction shift, then the curve eight values per vector.
+    processBiasShift(a, m);
+    thirdCurve_.calcBlockWide(a, a, static_cast<int>(m));
+    // A volume far past its travel (from about 1e6) moves the shift so far that the third stage's
+    // cubic leaves the float range: such samples go out as 0, so that the decimation filters never
+    // hold an infinity, and the shift starts again from rest, once a block.
+    bool overflow = false;
+    for (std::size_t i = 0; i < m; ++i) {
+        overflow |= !(std::fabs(a[i]) <= std::numeric_limits<float>::max());
+    }
+    if (overflow) {
+        for (std::size_t i = 0; i < m; ++i) {
+            a[i] = std::fabs(a[i]) <= std::numeric_limits<float>::max() ? a[i] : 0.0f;
+        }
+    }
+    // A non-finite sample must not hold the shift at NaN for good.
+    if (overflow || !std::isfinite(shift_) || !std::isfinite(factor_)) {
+        shift_ = 0.0f;
+        factor_ = 1.0f;
+    }
+    antiAliasing_.process(a, a + m, a);
+    Downsampler().downsample(a, instCopy, n, kOversampling);
+    outputDcBlocker_.processHighPass(instCopy, instCopy + n, out);
+}
+
+// On local states; release moves the shift toward the difference of the two thresholds.
+void CorlanSablinPreamp::processBiasShift(float* block, std::size_t count) {
     float shift = shift_;
     float factor = factor_;
     const float threshold = threshold_;
+    const float releaseTarget = threshold_ - releaseThreshold_;
     const float maximumFactor = maximumFactor_;
     const float attack = attack_;
     const float release = release_;
-    for (std::size_t i = 0; i < m; ++i) {
-        const float x = a[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = block[i];
         if (x - shift > threshold) {
             factor += (maximumFactor - factor) * attack;
             shift += (x - threshold - 2.0f * shift) * attack;
         } else {
             factor += (1.0f - factor) * release;
-            shift -= shift * release;
+            shift += (releaseTarget - shift) * release;
         }
-        a[i] = x - shift * factor;
+        block[i] = x - shift * factor;
     }
     shift_ = shift;
     factor_ = factor;
-    thirdCurve_.calcBlockWide(a, a, static_cast<int>(m));
-    // A non-finite sample must not hold the shift at NaN for good.
-    if (!std::isfinite(shift_) || !std::isfinite(factor_)) {
-        shift_ = 0.0f;
-        factor_ = 1.0f;
-    }
-    antiAliasing_.process(a, a + m, a);
-    Downsampler().downsample(a, out, n, kOversampling);
-    outputDcBlocker_.processHighPass(out, out + n, out);
 }
 
 CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
@@ -169,32 +193,7 @@ void CorlanSablinPowerAmp::process(float* block) {
     // stage's shift and curve (processBiasedLanes), and the sum: the same values as taking each
     // sample through all of them in turn.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, c, static_cast<int>(m), [this](float* chunk, int samples) {
-        float shift = droopShift_;
-        float factor = droopFactor_;
-        float threshold = droopThreshold_;
-        float smoothed = droopSmoothed_;
-        const float b = droopB_;
-        const float cRelease = droopC_;
-        const float d = droopD_;
-        for (int i = 0; i < samples; ++i) {
-            const float x = chunk[i];
-            float level = 27.0f;
-            if (x - shift > threshold) {
-                factor += (2.2f - factor) * (1.0f - b);
-                shift += (x - threshold - 2.0f * shift) * (1.0f - b);
-                level = 27.0f - factor * shift;
-            } else {
-                factor += (1.0f - factor) * (1.0f - cRelease);
-                shift += (threshold - 27.0f - shift) * (1.0f - cRelease);
-            }
-            smoothed = d * smoothed + (1.0f - d) * level;
-            threshold = smoothed;
-            chunk[i] = x - factor * shift;
-        }
-        droopShift_ = shift;
-        droopFactor_ = factor;
-        droopThreshold_ = threshold;
-        droopSmoothed_ = smoothed;
+        processSag(chunk, samples);
         float* a = branchWorkA_.data();
         float* bb = branchWorkB_.data();
         branchA_.calcBlockWide(chunk, a, samples);
@@ -216,10 +215,45 @@ void CorlanSablinPowerAmp::process(float* block) {
         droopThreshold_ = 27.0f;
     }
     Downsampler().downsample(c, block, n, kOversampling);
-    for (int i = 0; i < n; ++i) {
-        const float threshold = sagThreshold_.process();
-        const float level = std::fabs(1.3f * block[i]);
-        block[i] *= (threshold / (level > threshold ? level : threshold) + 0.1f) * 0.9090909f;
+    processLimiter(block, block);
+}
+
+// On local states: attack toward a factor of 2.2 above the threshold, release toward 1; the
+// threshold follows the smoothed supply level.
+void CorlanSablinPowerAmp::processSag(float* block, int count) {
+    float shift = droopShift_;
+    float factor = droopFactor_;
+    float threshold = droopThreshold_;
+    float smoothed = droopSmoothed_;
+    const float b = droopB_;
+    const float cRelease = droopC_;
+    const float d = droopD_;
+    for (int i = 0; i < count; ++i) {
+        const float x = block[i];
+        float level = 27.0f;
+        if (x - shift > threshold) {
+            factor += (2.2f - factor) * (1.0f - b);
+            shift += (x - threshold - 2.0f * shift) * (1.0f - b);
+            level = 27.0f - factor * shift;
+        } else {
+            factor += (1.0f - factor) * (1.0f - cRelease);
+            shift += (threshold - 27.0f - shift) * (1.0f - cRelease);
+        }
+        smoothed = d * smoothed + (1.0f - d) * level;
+        threshold = smoothed;
+        block[i] = x - factor * shift;
+    }
+    droopShift_ = shift;
+    droopFactor_ = factor;
+    droopThreshold_ = threshold;
+    droopSmoothed_ = smoothed;
+}
+
+void CorlanSablinPowerAmp::processLimiter(const float* in, float* out) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float ceiling = sagThreshold_.process();
+        const float level = std::fabs(1.3f * in[i]);
+        out[i] = in[i] * ((ceiling / (level > ceiling ? level : ceiling) + 0.1f) * 0.9090909f);
     }
 }
 
@@ -250,20 +284,18 @@ void CorlanSablin::applyInputRouting(bool immediate) {
     micGain_.setTarget(weights.mic, immediate);
 }
 
-// The volumes are held to 0..1 for the preamp's grid settings too, which would otherwise take a
-// knob far out of range into a shift no release brings back.
+// The preamp's grid settings take the volume as it comes; the tone stack and the power amp hold it
+// to 0.0001..0.9999 themselves.
 void CorlanSablin::setInstVolume(float value, bool immediate) {
-    const float knob = clampTo(value, 0.0f, 1.0f);
-    preamp_.networks().setInstVolume(knob, immediate);
-    preamp_.setInstKnob(knob);
-    powerAmp_.setInstKnob(knob, immediate);
+    preamp_.tonestack().setInstVolume(value, immediate);
+    preamp_.setInstKnob(value);
+    powerAmp_.setInstKnob(value, immediate);
 }
 
 void CorlanSablin::setMicVolume(float value, bool immediate) {
-    const float knob = clampTo(value, 0.0f, 1.0f);
-    preamp_.networks().setMicVolume(knob, immediate);
-    preamp_.setMicKnob(knob);
-    powerAmp_.setMicKnob(knob, immediate);
+    preamp_.tonestack().setMicVolume(value, immediate);
+    preamp_.setMicKnob(value);
+    powerAmp_.setMicKnob(value, immediate);
 }
 
 void CorlanSablin::process(const float* first, const float* /*last*/, float* out) {

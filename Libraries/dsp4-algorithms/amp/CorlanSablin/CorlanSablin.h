@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "amp/common/CorlanSablinToneNetwork.h"
@@ -14,21 +15,28 @@
 
 // The CorlanSablin preamp at three times the rate: each channel's input triode between tenth-order
 // filters, the two volume-and-tone networks (summed x 1.23), a treble cut and 15 kHz low-pass, the
-// grid-conduction shift (its release, ceiling and threshold following the louder volume knob), the
-// third stage, decimation and a 10 Hz DC blocker.
+// grid-conduction shift (its release, ceiling and two thresholds following the louder volume knob),
+// the third stage, decimation and a 10 Hz DC blocker.
 class CorlanSablinPreamp {
 public:
     CorlanSablinPreamp(int blockSize, float sampleRate);
     // The two paths of blockSize samples into out.
     void process(const float* instrument, const float* mic, float* out);
 
-    CorlanSablinToneNetworks& networks() { return networks_; }
-    // The grid-conduction settings follow the louder of the two volume knobs.
+    CorlanSablinTonestack& tonestack() { return tonestack_; }
+    // The grid-conduction settings follow the louder of the two volume knobs, as they come (the
+    // instrument knob decides when it is not below the mic knob).
     void setInstKnob(float knob);
     void setMicKnob(float knob);
 
     float threshold() const { return threshold_; }
+    float releaseThreshold() const { return releaseThreshold_; }
     float maximumFactor() const { return maximumFactor_; }
+
+    // The grid-conduction shift over count samples in place: above the threshold the shift attacks
+    // and its factor moves toward the factor target, otherwise both release (the shift toward the
+    // difference of the two thresholds); each sample becomes x - shift x factor.
+    void processBiasShift(float* block, std::size_t count);
 
 private:
     void gridSettingsFor(float knob);
@@ -39,6 +47,7 @@ private:
     float release_;
     float shift_ = 0.0f;
     float threshold_ = 2.91f;
+    float releaseThreshold_ = 2.91f;
     float instKnob_ = 0.0f;
     float micKnob_ = 0.0f;
     float maximumFactor_ = 1.0f;
@@ -51,18 +60,23 @@ private:
     CubicSpline<23, float> instCurve_;
     CubicSpline<27, float> micCurve_;
     CubicSpline<29, float> thirdCurve_;
-    CorlanSablinToneNetworks networks_;
+    CorlanSablinTonestack tonestack_;
     UpDownSampler::UpSampleFilter310 instAntiImaging_;
     UpDownSampler::UpSampleFilter310 micAntiImaging_;
     UpDownSampler::UpSampleFilter310 antiAliasing_;
     std::vector<float> instOver_;
     std::vector<float> micOver_;
+    // The block's two inputs, copied in first (the instrument copy then takes the decimated
+    // output), so that the caller's buffers may be the output.
+    std::vector<float> instInput_;
+    std::vector<float> micInput_;
 };
 
 // The CorlanSablin power amp: a 35 Hz high-pass and presence lift, then at three times the rate the
-// supply droop, the two mirrored branches (x 1.9 dB each) through their output stages with their own
-// grid-conduction shifts, summed; decimation; then the sag against a threshold that follows the two
-// volume knobs when both are high.
+// supply sag (processSag), the two mirrored branches (x 1.9 dB each) through their output stages with
+// their own grid-conduction shifts (the shared CurveStage's processBiased), summed; decimation; then
+// the limiter against the output ceiling (processLimiter, the smoothed sagThreshold), which follows
+// the two volume knobs when both are high.
 class CorlanSablinPowerAmp {
 public:
     CorlanSablinPowerAmp(int blockSize, float sampleRate);
@@ -72,6 +86,12 @@ public:
     void setInstKnob(float knob, bool immediate);
     void setMicKnob(float knob, bool immediate);
     float sagThreshold() const { return sagThreshold_.getTarget(); }
+
+    // The supply sag over count oversampled samples in place (its coefficients from the base rate).
+    void processSag(float* block, int count);
+    // The output ceiling over a block: per sample c from the ceiling's smoother, then
+    // y = (c / max(c, |1.3 x|) + 0.1) x 0.9090909 x x; out may be in.
+    void processLimiter(const float* in, float* out);
 
 private:
     void updateSag(bool immediate);
@@ -124,7 +144,7 @@ public:
 
     void setInstVolume(float value, bool immediate);
     void setMicVolume(float value, bool immediate);
-    void setTone(float value, bool immediate) { preamp_.networks().setTone(value, immediate); }
+    void setTone(float value, bool immediate) { preamp_.tonestack().setTone(value, immediate); }
 
     float* getInputBuffer() { return input_.data(); }
     // [first, last) of the block size into out; out may be first.

@@ -58,10 +58,13 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
     gain_.setTarget(gain);
 }
 
-void HalvardPreamp::process(float* block) {
+// 10^-0.072697, 10^0.365 and 10^0.075 are constants here: the same floats the single-precision
+// power function gives for them on every block.
+void HalvardPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
+    float* block = out;
     for (int i = 0; i < n; ++i) {
-        block[i] *= 0.84586877f; // 10^-0.072697
+        block[i] = first[i] * 0.84586877f; // 10^-0.072697
     }
     float* p = path1_.data();
     float* q = path2_.data();
@@ -105,8 +108,8 @@ void HalvardPreamp::setFat(bool on) {
     blend_.setTargets(on ? 0.0f : 1.0f, on ? 1.0f : 0.0f);
 }
 
-HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), network_(sampleRate), bass_(sampleRate), mid_(sampleRate),
+HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate, const std::array<double, 9>& components)
+    : blockSize_(validBlock(blockSize)), components_(components), network_(sampleRate), bass_(sampleRate), mid_(sampleRate),
       treble_(sampleRate), bassTaper_(taperOf(tables::kHalvardBassTaper)), midTaper_(taperOf(tables::kHalvardMidTaper)),
       trebleTaper_(taperOf(tables::kHalvardTrebleTaper)) {
     setBass(0.5f, true);
@@ -132,21 +135,28 @@ void HalvardTonestack::setTreble(float knob, bool immediate) {
     treble_.setTarget(v, immediate);
 }
 
-void HalvardTonestack::process(float* block) {
+void HalvardTonestack::calcCoefficients(float bass, float mid, float treble) {
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    halvardToneAnalogue(components_, bass, mid, treble, n, d);
+    network_.setAnalog({{0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]}});
+}
+
+void HalvardTonestack::process(const float* first, const float* /*last*/, float* out) {
     double y = 0.0;
     float x = 0.0f;
     for (int i = 0; i < blockSize_; ++i) {
         const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
         if (!haveK_ || bass != kBass_ || mid != kMid_ || treble != kTreble_) {
-            network_.setAnalog(halvardToneNetwork(bass, mid, treble));
+            calcCoefficients(bass, mid, treble);
             kBass_ = bass;
             kMid_ = mid;
             kTreble_ = treble;
             haveK_ = true;
         }
-        x = block[i];
+        x = first[i];
         y = network_.processSample(x);
-        block[i] = static_cast<float>(y);
+        out[i] = static_cast<float>(y);
     }
     // A non-finite input would hold the recursion at NaN for good.
     if (!std::isfinite(y) || !std::isfinite(x)) {
@@ -154,13 +164,13 @@ void HalvardTonestack::process(float* block) {
     }
 }
 
-HalvardPowerAmp::HalvardPowerAmp(float sampleRate)
+HalvardPowerAmp::HalvardPowerAmp(int /*blockSize*/, float sampleRate)
     : dcBlocker_(10.0f, sampleRate, 0.0f), pathA_(stageOf(tables::kHalvardPowerACurve, 1)),
       pathB_(stageOf(tables::kHalvardPowerBCurve, 1)),
       biasA_(stageOf(tables::kHalvardBiasACurve, 1, biasShaper(sampleRate))),
       biasB_(stageOf(tables::kHalvardBiasBCurve, 1, biasShaper(sampleRate))) {}
 
-float HalvardPowerAmp::process(float x) {
+float HalvardPowerAmp::processSample(float x) {
     float y = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
         const float u = antiImaging_.process(x);
@@ -172,7 +182,9 @@ float HalvardPowerAmp::process(float x) {
     return y;
 }
 
-void HalvardPowerAmp::process(const float* in, float* out, int count) {
+void HalvardPowerAmp::process(const float* first, const float* last, float* out) {
+    const float* in = first;
+    const int count = static_cast<int>(last - first);
     float* w = over_.data();
     for (int start = 0; start < count; start += kChunk) {
         const int m = count - start < kChunk ? count - start : kChunk;
@@ -192,12 +204,14 @@ void HalvardPowerAmp::process(const float* in, float* out, int count) {
     }
 }
 
+HalvardPowerSupply::HalvardPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kHalvardSagRows[1][0], tables::kHalvardSagRows[1][1], tables::kHalvardSagRows[1][2],
+                   tables::kHalvardSagRows[1][3], sampleRate, tables::kHalvardPowerSupplyGain) {}
+
 Halvard::Halvard(int blockSize, float sampleRate, float fullScale)
     : blockSize_(validBlock(blockSize)), inputGain_(fullScale), preamp_(blockSize_, sampleRate),
-      tonestack_(blockSize_, sampleRate),
-      powerSupply_(tables::kHalvardSagRows[1][0], tables::kHalvardSagRows[1][1], tables::kHalvardSagRows[1][2],
-                   tables::kHalvardSagRows[1][3], sampleRate, tables::kHalvardPowerSupplyGain),
-      powerAmp_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      tonestack_(blockSize_, sampleRate, kHalvardToneComponents), powerSupply_(sampleRate),
+      powerAmp_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Halvard::setSag(int value, bool /*immediate*/) {
@@ -214,12 +228,12 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * inputGain_;
     }
-    preamp_.process(w);
-    tonestack_.process(w);
+    preamp_.process(w, w + n, w);
+    tonestack_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         w[i] = w[i] * 1.4125376f; // 10^0.15
     }
-    powerAmp_.process(w, w, n);
+    powerAmp_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         out[i] = powerSupply_.process(w[i]) * 0.028571429f;
     }

@@ -21,7 +21,8 @@
 class HalvardPreamp {
 public:
     HalvardPreamp(int blockSize, float sampleRate);
-    void process(float* block);
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
 
     // Knob 0..1 through the gain taper; NaN and infinities are ignored.
     void setGain(float knob, bool immediate);
@@ -62,21 +63,28 @@ void halvardToneAnalogue(const std::array<double, 9>& c, double bass, double mid
                          std::array<double, 3>& n, std::array<double, 4>& d);
 CircuitSection<3>::Analog halvardToneNetwork(double bass, double mid, double treble);
 
-// The Halvard tone stack: per sample the three smoothed wiper fractions, the coefficients
-// recomputed from them, and the third-order filter in double precision. The coefficients are a
-// pure function of the three fractions, so a sample whose fractions equal the last ones keeps the
-// coefficients it has (the smoothers rest once they reach their targets).
+// The Halvard tone stack over its nine components (three capacitances, six resistances): per sample
+// the three smoothed wiper fractions, calcCoefficients from them, and the third-order filter in
+// double precision. The coefficients are a pure function of the three fractions, so a sample whose
+// fractions equal the last ones keeps the coefficients it has (the smoothers rest once they reach
+// their targets).
 class HalvardTonestack {
 public:
-    HalvardTonestack(int blockSize, float sampleRate);
-    void process(float* block);
+    HalvardTonestack(int blockSize, float sampleRate, const std::array<double, 9>& components);
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
 
     void setBass(float knob, bool immediate);
     void setMid(float knob, bool immediate);
     void setTreble(float knob, bool immediate);
 
+    // The network's transfer function at three wiper fractions, by the bilinear transform (2 fs, no
+    // prewarping), into b0..b3 and a0..a3 with a0 kept (the filter multiplies by its reciprocal).
+    void calcCoefficients(float bass, float mid, float treble);
+
 private:
     int blockSize_;
+    std::array<double, 9> components_;
     CircuitSection<3> network_;
     float kBass_ = 0.0f;
     float kMid_ = 0.0f;
@@ -91,16 +99,17 @@ private:
 };
 
 // The Halvard power amp, sample by sample: three passes at three times the rate through two mirrored
-// halves (a curve and a grid-bias shaper each), summed with +0.223064, and a 10 Hz DC blocker.
+// halves (a curve and a grid-bias shaper each), summed with +0.223064, and a 10 Hz DC blocker. Its
+// block form works in chunks of its own, so the block size it is built with sets nothing.
 class HalvardPowerAmp {
 public:
-    explicit HalvardPowerAmp(float sampleRate);
+    HalvardPowerAmp(int blockSize, float sampleRate);
     // One sample.
-    float process(float x);
-    // count samples from in to out (out may be in), as process(x) sample by sample gives them: the
+    float processSample(float x);
+    // [first, last) into out (out may be first), as processSample sample by sample gives them: the
     // held inputs of each chunk through the anti-imaging cascade beside the anti-aliasing cascade
     // of the chunk before (neither is inside a loop), the halves sample by sample between.
-    void process(const float* in, float* out, int count);
+    void process(const float* first, const float* last, float* out);
     // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
     float biasShiftA() const { return biasA_.settings().bias; }
     float biasShiftB() const { return biasB_.settings().bias; }
@@ -109,8 +118,8 @@ private:
     using Stage = CurveStage<PiecewiseCubic>;
 
     OnePoleLag dcBlocker_;
-    UpDownSampler::UpSampleFilter310 antiImaging_;
-    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    UpDownSampler::UpSampleFilter310SBS antiImaging_;
+    UpDownSampler::UpSampleFilter310SBS antiAliasing_;
     Stage pathA_;
     Stage pathB_;
     Stage biasA_;
@@ -118,6 +127,12 @@ private:
     // Base-rate samples per pass of the block form.
     static constexpr int kChunk = 128;
     std::array<float, HalvardPreamp::kOversampling * kChunk> over_{};
+};
+
+// The supply: second-generation sag from the middle row of the amp's sag table.
+class HalvardPowerSupply : public PowerSupply2 {
+public:
+    explicit HalvardPowerSupply(float sampleRate);
 };
 
 // The Halvard amp, mono: input x fullScale, the preamp, the tone stack, +3 dB, the power amp, the
@@ -147,7 +162,7 @@ private:
     float inputGain_;
     HalvardPreamp preamp_;
     HalvardTonestack tonestack_;
-    PowerSupply2 powerSupply_;
+    HalvardPowerSupply powerSupply_;
     HalvardPowerAmp powerAmp_;
     std::vector<float> work_;
     std::vector<float> input_;

@@ -3,6 +3,7 @@
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -57,9 +58,15 @@ UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
     gainEq_.snapGains();
 }
 
-void UberschallPreamp::process(float* block) {
+// 10^0.025 and 10^-0.116 are constants here: the same floats the single- and double-precision power
+// functions give for them on every block.
+void UberschallPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
+    float* block = out;
     float* end = block + n;
+    if (out != first) {
+        std::copy(first, first + n, out);
+    }
     processSVChainScaled<3>({&inputHighPass_, &inputLowPass_, &inputShelf_}, block, n, 1.0592537f);
     float* u = oversampled_.data();
     Upsampler().upsample(block, u, n, kOversampling);
@@ -172,7 +179,7 @@ float UberschallPowerAmp::setPresence(float p) {
     return gainDb;
 }
 
-float UberschallPowerAmp::process(float x) {
+float UberschallPowerAmp::processSample(float x) {
     float s = x;
     bell_.process(&s, &s + 1, &s);
     const float v = voicing_.process(s);
@@ -188,14 +195,17 @@ float UberschallPowerAmp::process(float x) {
     return y;
 }
 
-void UberschallPowerAmp::processBlock(float* block, int count) {
+void UberschallPowerAmp::process(const float* first, const float* last, float* out) {
     const int most = static_cast<int>(over_.size()) / kOversampling;
+    int count = static_cast<int>(last - first);
     count = count < 0 ? 0 : (count < most ? count : most);
     // The bell and the voicing over the block, the held samples through the cascades chunk by chunk
     // around the feedback loop (each chunk's anti-imaging beside the anti-aliasing of the one before
     // it), the last of every three kept, then the DC blocker: each stage sees its samples in the
-    // order process() gives them, so the block is process() on each sample in turn, bit for bit.
-    bell_.process(block, block + count, block);
+    // order processSample() gives them, so the block is processSample() on each sample in turn, bit
+    // for bit.
+    float* block = out;
+    bell_.process(first, first + count, block);
     float* u = over_.data();
     holdEach<kOversampling>(u, count, [&](int i) { return voicing_.process(block[i]); });
     float feedback = feedback_;
@@ -213,32 +223,51 @@ void UberschallPowerAmp::processBlock(float* block, int count) {
     dcBlocker_.processHighPass(block, block + count, block);
 }
 
-UberschallAmp::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
-    : variant_(variant), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
-      powerSupply_(tables::kUberschallSagRows[1][0], tables::kUberschallSagRows[1][1], tables::kUberschallSagRows[1][2],
-                   tables::kUberschallSagRows[1][3], sampleRate, variant.supplyGain),
-      powerAmp_(blockSize_, sampleRate), eqBell700_(6.0f, 700.0f, 0.8f, sampleRate),
-      eqBell933_(2.0f, 933.0f, 0.2f, sampleRate), eqBell83_(-1.5f, 83.0f, 1.0f, sampleRate),
-      eqBell160_(-6.0f, 160.0f, 2.0f, sampleRate), eqBell1885_(-3.0f, 1885.0f, 0.8f, sampleRate),
-      eqShelf_(3.0f, 1000.0f, 2.0f, sampleRate), master_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+UberschallPowerSupply::UberschallPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kUberschallSagRows[1][0], tables::kUberschallSagRows[1][1], tables::kUberschallSagRows[1][2],
+                   tables::kUberschallSagRows[1][3], sampleRate, tables::kUberschallPowerSupplyGain) {}
+
+UberschallKVPowerSupply::UberschallKVPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kUberschallSagRows[1][0], tables::kUberschallSagRows[1][1], tables::kUberschallSagRows[1][2],
+                   tables::kUberschallSagRows[1][3], sampleRate, tables::kUberschallKVPowerSupplyGain) {}
+
+UberschallVoicingEq::UberschallVoicingEq(int blockSize, float sampleRate)
+    : count_(validBlock(blockSize)), bell700_(6.0f, 700.0f, 0.8f, sampleRate), bell933_(2.0f, 933.0f, 0.2f, sampleRate),
+      bell83_(-1.5f, 83.0f, 1.0f, sampleRate), bell160_(-6.0f, 160.0f, 2.0f, sampleRate),
+      bell1885_(-3.0f, 1885.0f, 0.8f, sampleRate), shelf_(3.0f, 1000.0f, 2.0f, sampleRate) {}
+
+void UberschallVoicingEq::process(const float* first, const float* /*last*/, float* out) {
+    if (out != first) {
+        std::copy(first, first + count_, out);
+    }
+    processSVChain<6>({&bell700_, &bell933_, &bell83_, &bell160_, &bell1885_, &shelf_}, out, count_);
+}
+
+template <typename Supply>
+UberschallAmp<Supply>::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
+    : variant_(variant), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerSupply_(sampleRate),
+      powerAmp_(blockSize_, sampleRate), master_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       input_(static_cast<std::size_t>(blockSize_), 0.0f), inputGain_(fullScale) {
+    if (variant.outputEq) {
+        voicing_.emplace(blockSize_, sampleRate);
+    }
     // Built at presence 0.6; the voicing glides there from its position 0.5.
     setPresence(0.6f, false);
 }
 
-void UberschallAmp::setBass(float value, bool /*immediate*/) {
+template <typename Supply> void UberschallAmp<Supply>::setBass(float value, bool /*immediate*/) {
     preamp_.tonestack().setControl1(value);
 }
 
-void UberschallAmp::setMid(float value, bool /*immediate*/) {
+template <typename Supply> void UberschallAmp<Supply>::setMid(float value, bool /*immediate*/) {
     preamp_.tonestack().setControl2(value);
 }
 
-void UberschallAmp::setTreb(float value, bool /*immediate*/) {
+template <typename Supply> void UberschallAmp<Supply>::setTreb(float value, bool /*immediate*/) {
     preamp_.tonestack().setControl3(value);
 }
 
-void UberschallAmp::setSag(int value, bool /*immediate*/) {
+template <typename Supply> void UberschallAmp<Supply>::setSag(int value, bool /*immediate*/) {
     const float* row = tables::kUberschallSagRows[value < 0 ? 0 : (value > 2 ? 2 : value)];
     powerSupply_.setAttackTime(row[0]);
     powerSupply_.setReleaseTime(row[1]);
@@ -246,7 +275,7 @@ void UberschallAmp::setSag(int value, bool /*immediate*/) {
     powerSupply_.setRatio(row[3]);
 }
 
-void UberschallAmp::setMasterVolume(float value, bool immediate) {
+template <typename Supply> void UberschallAmp<Supply>::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(variant_.logTag, "mvol set = %f\n", static_cast<double>(value));
     // A non-finite gain would make every later sample NaN; the last finite one stays.
     if (!std::isfinite(value)) {
@@ -255,7 +284,7 @@ void UberschallAmp::setMasterVolume(float value, bool immediate) {
     master_.setTarget(value, immediate);
 }
 
-void UberschallAmp::setPresence(float value, bool /*immediate*/) {
+template <typename Supply> void UberschallAmp<Supply>::setPresence(float value, bool /*immediate*/) {
     if (std::isnan(value)) {
         return;
     }
@@ -265,24 +294,28 @@ void UberschallAmp::setPresence(float value, bool /*immediate*/) {
     vlx::VelmarLogger::log(variant_.logTag, "Peak Gain, %f\n", static_cast<double>(gainDb));
 }
 
-void UberschallAmp::process(const float* first, const float* /*last*/, float* out) {
+template <typename Supply>
+void UberschallAmp<Supply>::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
     float* w = work_.data();
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * inputGain_;
     }
-    preamp_.process(w);
+    preamp_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         w[i] = w[i] * master_.process() * 0.05f;
     }
-    powerAmp_.processBlock(w, n);
+    powerAmp_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         w[i] = powerSupply_.process(w[i]);
     }
-    if (variant_.outputEq) {
-        processSVChain<6>({&eqBell700_, &eqBell933_, &eqBell83_, &eqBell160_, &eqBell1885_, &eqShelf_}, w, n);
+    if (voicing_) {
+        voicing_->process(w, w + n, w);
     }
     for (int i = 0; i < n; ++i) {
         out[i] = w[i] * variant_.outputScale;
     }
 }
+
+template class UberschallAmp<UberschallPowerSupply>;
+template class UberschallAmp<UberschallKVPowerSupply>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
@@ -20,7 +21,8 @@
 class UberschallPreamp {
 public:
     UberschallPreamp(int blockSize, float sampleRate);
-    void process(float* block);
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
 
     // Position 0..1 (outside: logged and clamped by the EQ; NaN and infinities are ignored).
     void setGain(float position, bool immediate);
@@ -89,9 +91,10 @@ class UberschallPowerAmp {
 public:
     // Built with the voicing at position 0.5 (its gains there at once) and the bell at +14 dB.
     UberschallPowerAmp(int blockSize, float sampleRate);
-    float process(float x);
-    // process() on each of count samples in turn (count up to the block size), in place.
-    void processBlock(float* block, int count);
+    float processSample(float x);
+    // processSample() on each sample of [first, last) in turn (up to the block size) into out; out
+    // may be first.
+    void process(const float* first, const float* last, float* out);
     // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
     float biasShiftA() const { return biasA_.settings().bias; }
     float biasShiftB() const { return biasB_.settings().bias; }
@@ -114,6 +117,35 @@ private:
     std::vector<float> over_;
 };
 
+// The supplies of the two amps: second-generation sag from the middle row of their shared table.
+class UberschallPowerSupply : public PowerSupply2 {
+public:
+    explicit UberschallPowerSupply(float sampleRate);
+};
+class UberschallKVPowerSupply : public PowerSupply2 {
+public:
+    explicit UberschallKVPowerSupply(float sampleRate);
+};
+
+// The Uberschall's output voicing: six state-variable sections at the base rate, in this order, a
+// +6 dB bell at 700 Hz (Q 0.8), +2 dB at 933 Hz (Q 0.2), -1.5 dB at 83 Hz (Q 1), -6 dB at 160 Hz
+// (Q 2), -3 dB at 1885 Hz (Q 0.8) and a +3 dB high shelf at 1 kHz (Q 2).
+class UberschallVoicingEq {
+public:
+    UberschallVoicingEq(int blockSize, float sampleRate);
+    // Its sample count of samples from first through the six sections into out; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    int count_;
+    SVBell bell700_;
+    SVBell bell933_;
+    SVBell bell83_;
+    SVBell bell160_;
+    SVBell bell1885_;
+    SVHighShelf shelf_;
+};
+
 // The high-gain Uberschall amps, mono: input x fullScale, the preamp, the master (a linear gain
 // smoothed per sample, starting at 0), x 0.05, the power amp, the second-generation sag supply
 // (setting 1 at construction), for Uberschall a six-section output EQ, and the final scale.
@@ -122,7 +154,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class UberschallAmp : public StandardAmpAlgorithmInterface {
+template <typename Supply> class UberschallAmp : public StandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     // The flag is not used: the tone stack's gains always glide.
@@ -143,7 +175,6 @@ protected:
         const char* logTag;
         bool outputEq;
         float outputScale;
-        float supplyGain; // the detector gain of the variant's own sag supply
     };
     UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant);
 
@@ -151,23 +182,17 @@ private:
     Variant variant_;
     int blockSize_;
     UberschallPreamp preamp_;
-    PowerSupply2 powerSupply_;
+    Supply powerSupply_;
     UberschallPowerAmp powerAmp_;
-    SVBell eqBell700_;
-    SVBell eqBell933_;
-    SVBell eqBell83_;
-    SVBell eqBell160_;
-    SVBell eqBell1885_;
-    SVHighShelf eqShelf_;
+    std::optional<UberschallVoicingEq> voicing_; // the Uberschall's only
     SmoothedValue master_;
     std::vector<float> work_;
     std::vector<float> input_;
     float inputGain_;
 };
 
-class Uberschall : public UberschallAmp {
+class Uberschall : public UberschallAmp<UberschallPowerSupply> {
 public:
     Uberschall(int blockSize, float sampleRate, float fullScale)
-        : UberschallAmp(blockSize, sampleRate, fullScale,
-                        {"RUVO_Uberschall", true, 0.08446215f, tables::kUberschallPowerSupplyGain}) {}
+        : UberschallAmp(blockSize, sampleRate, fullScale, {"RUVO_Uberschall", true, 0.08446215f}) {}
 };

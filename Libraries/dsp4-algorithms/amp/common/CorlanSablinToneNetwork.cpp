@@ -47,7 +47,7 @@ void clearIfNotFinite(double* xs, double* ys) {
 
 } // namespace
 
-CorlanSablinToneNetworks::CorlanSablinToneNetworks(int blockSize, float sampleRate)
+CorlanSablinTonestack::CorlanSablinTonestack(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
       instTaper_(taperOf(tables::kCorlanSablinInstVolumeTaper)),
       micTaper_(taperOf(tables::kCorlanSablinMicVolumeTaper)), toneTaper_(taperOf(tables::kCorlanSablinToneTaper)),
@@ -58,19 +58,19 @@ CorlanSablinToneNetworks::CorlanSablinToneNetworks(int blockSize, float sampleRa
     tone_.setImmediate(toneTaper_.calc(0.066f));
 }
 
-void CorlanSablinToneNetworks::setInstVolume(float knob, bool immediate) {
+void CorlanSablinTonestack::setInstVolume(float knob, bool immediate) {
     inst_.setTarget(instTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
-void CorlanSablinToneNetworks::setMicVolume(float knob, bool immediate) {
+void CorlanSablinTonestack::setMicVolume(float knob, bool immediate) {
     mic_.setTarget(micTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
-void CorlanSablinToneNetworks::setTone(float knob, bool immediate) {
+void CorlanSablinTonestack::setTone(float knob, bool immediate) {
     tone_.setTarget(toneTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
-std::array<double, 18> CorlanSablinToneNetworks::analogue(double inst, double mic, double tone) {
+std::array<double, 18> CorlanSablinTonestack::analogue(double inst, double mic, double tone) {
     const double iv[3] = {1.0, inst, inst * inst};
     const double mv[3] = {1.0, mic, mic * mic};
     const double tv[3] = {1.0, tone, tone * tone};
@@ -81,7 +81,7 @@ std::array<double, 18> CorlanSablinToneNetworks::analogue(double inst, double mi
     return analog;
 }
 
-std::array<double, 18> CorlanSablinToneNetworks::coefficients(double inst, double mic, double tone) const {
+std::array<double, 18> CorlanSablinTonestack::coefficients(double inst, double mic, double tone) const {
     const std::array<double, 18> analog = analogue(inst, mic, tone);
     std::array<double, 18> out{};
     for (int block = 0; block < 3; ++block) {
@@ -94,14 +94,22 @@ std::array<double, 18> CorlanSablinToneNetworks::coefficients(double inst, doubl
             kj *= k_;
         }
     }
-    const double a0 = out[12];
+    const double reciprocal = 1.0 / out[12];
     for (double& c : out) {
-        c /= a0;
+        c *= reciprocal;
     }
+    out[12] = 1.0;
     return out;
 }
 
-void CorlanSablinToneNetworks::process(float* instrument, float* mic) {
+void CorlanSablinTonestack::process(float* instrument, float* mic, float* out) {
+    filterPaths(instrument, mic);
+    for (int i = 0; i < blockSize_; ++i) {
+        out[i] = (instrument[i] + mic[i]) * 1.23f;
+    }
+}
+
+void CorlanSablinTonestack::filterPaths(float* instrument, float* mic) {
     // The two networks side by side (sharedpolepair), re-tuned whenever a smoothed control moves.
     sharedpolepair::Steps networks(current_, {xA_, yA_}, {xB_, yB_});
     for (int i = 0; i < blockSize_; ++i) {

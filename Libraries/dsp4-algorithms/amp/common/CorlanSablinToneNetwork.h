@@ -14,22 +14,30 @@
 // 0.1 s time constant, stepped per sample). Per sample the positions step, the fifth-order
 // coefficients are recomputed from the terms the tool derived (amp/common/tools/corlansablinnetwork.py)
 // and mapped by the bilinear transform (K = 2 fs, no prewarping, a0 = 1), and each path is filtered
-// in double precision (direct form I).
+// in double precision (direct form I). The two paths' filters are one object here, not a filter
+// object per path: they share the denominator and the positions, so one update per sample gives
+// both paths' coefficients and the two run side by side in vector lanes; a filter object per path
+// would compute the shared part twice on every oversampled sample, past the amp's instruction
+// budget, for the same samples.
 //
 // Audio thread of the owning amp; process() allocates nothing.
-class CorlanSablinToneNetworks {
+class CorlanSablinTonestack {
 public:
-    CorlanSablinToneNetworks(int blockSize, float sampleRate);
+    CorlanSablinTonestack(int blockSize, float sampleRate);
 
     // Knobs clamped to 0.0001..0.9999, then their tapers; immediate jumps.
     void setInstVolume(float knob, bool immediate);
     void setMicVolume(float knob, bool immediate);
     void setTone(float knob, bool immediate);
 
-    // Filters the instrument block through A and the mic block through B, in place.
-    void process(float* instrument, float* mic);
+    // Filters the instrument block through A and the mic block through B, in place, then writes
+    // (instrument + mic) x 1.23 to out (which may be the instrument block).
+    void process(float* instrument, float* mic, float* out);
+    // The two filters alone, in place.
+    void filterPaths(float* instrument, float* mic);
 
-    // {bA0..bA5, bB0..bB5, a0..a5} of the digital filters (a0 = 1) at three positions.
+    // {bA0..bA5, bB0..bB5, a0..a5} of the digital filters at three positions, each divided by a0 as
+    // a product with its reciprocal (a0 itself is given as 1).
     std::array<double, 18> coefficients(double inst, double mic, double tone) const;
     // {pA0..pA5, pB0..pB5, d0..d5}: the analogue coefficients by ascending power of s.
     static std::array<double, 18> analogue(double inst, double mic, double tone);

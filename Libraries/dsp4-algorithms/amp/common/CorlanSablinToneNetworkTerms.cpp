@@ -3,7 +3,7 @@
 #include "amp/common/CorlanSablinToneNetwork.h"
 
 // clang-format off
-const CorlanSablinToneNetworks::Term CorlanSablinToneNetworks::kTerms[171] = {
+const CorlanSablinTonestack::Term CorlanSablinTonestack::kTerms[171] = {
     {1, 1, 0, 0, 89563758940000.0},
     {2, 2, 0, 0, -8956375894.0},
     {2, 1, 2, 0, -8382921944052.971},

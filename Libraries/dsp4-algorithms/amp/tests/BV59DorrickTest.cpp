@@ -20,6 +20,10 @@ using stereoamp::kRate;
 // The amp's two-argument form, for the shared checks (their level argument is not used).
 struct BV59DorrickAmp : BV59Dorrick {
     BV59DorrickAmp(int blockSize, float sampleRate, float /*level*/) : BV59Dorrick(blockSize, sampleRate) {}
+    // The tone knobs in the form the knob tables take (the amp's setters take a const reference).
+    void treble(float v, bool immediate) { setTreble(v, immediate); }
+    void middle(float v, bool immediate) { setMiddle(v, immediate); }
+    void bass(float v, bool immediate) { setBass(v, immediate); }
 };
 
 void initialise(BV59Dorrick& amp) {
@@ -187,19 +191,19 @@ TEST(BV59Dorrick, FamilyProperties) {
 TEST(BV59Dorrick, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
     amptest::expectToneKnobTables<BV59DorrickAmp>(
         {{"treble",
-          &BV59DorrickAmp::setTreble,
+          &BV59DorrickAmp::treble,
           {{100.0, -6.35, -6.93, -7.59},
            {500.0, -10.79, -11.98, -13.13},
            {2000.0, -14.89, -11.67, -8.03},
            {5000.0, -15.21, -8.82, -4.29}}},
          {"middle",
-          &BV59DorrickAmp::setMiddle,
+          &BV59DorrickAmp::middle,
           {{100.0, -7.81, -6.93, -6.19},
            {500.0, -14.38, -11.98, -9.83},
            {2000.0, -17.02, -11.67, -9.03},
            {5000.0, -12.10, -8.82, -6.98}}},
          {"bass",
-          &BV59DorrickAmp::setBass,
+          &BV59DorrickAmp::bass,
           {{100.0, -18.07, -6.93, -3.67},
            {500.0, -15.87, -11.98, -12.71},
            {2000.0, -11.20, -11.67, -11.79},

@@ -24,10 +24,14 @@ using stereoamp::kRate;
 struct CustAmp : BVCust59Dorrick {
     CustAmp(int blockSize, float sampleRate, float /*level*/)
         : BVCust59Dorrick(blockSize, sampleRate), size(blockSize) {}
+    // The tone knobs in the form the knob tables take (the amp's setters take a const reference).
+    void treble(float v, bool immediate) { setTreble(v, immediate); }
+    void middle(float v, bool immediate) { setMiddle(v, immediate); }
+    void bass(float v, bool immediate) { setBass(v, immediate); }
     int size;
 };
 
-using Setter = void (BVCust59Dorrick::*)(float, bool);
+using Setter = void (BVCust59Dorrick::*)(const float&, bool);
 const Setter kSetters[] = {&BVCust59Dorrick::setBrightVolume, &BVCust59Dorrick::setNormalVolume,
                            &BVCust59Dorrick::setTreble,       &BVCust59Dorrick::setBass,
                            &BVCust59Dorrick::setMiddle,       &BVCust59Dorrick::setPresence};
@@ -201,19 +205,19 @@ TEST(BVCust59Dorrick, FamilyProperties) {
 // at the amp's rate, met through the whole custom head at a level where it is linear enough.
 TEST(BVCust59Dorrick, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
     const std::vector<amptest::ToneKnob<CustAmp>> knobs = {{"treble",
-                                                            &CustAmp::setTreble,
+                                                            &CustAmp::treble,
                                                             {{100.0, -6.35, -6.93, -7.59},
                                                              {500.0, -10.79, -11.98, -13.13},
                                                              {2000.0, -14.89, -11.67, -8.03},
                                                              {5000.0, -15.21, -8.82, -4.29}}},
                                                            {"middle",
-                                                            &CustAmp::setMiddle,
+                                                            &CustAmp::middle,
                                                             {{100.0, -7.81, -6.93, -6.19},
                                                              {500.0, -14.38, -11.98, -9.83},
                                                              {2000.0, -17.02, -11.67, -9.03},
                                                              {5000.0, -12.10, -8.82, -6.98}}},
                                                            {"bass",
-                                                            &CustAmp::setBass,
+                                                            &CustAmp::bass,
                                                             {{100.0, -18.07, -6.93, -3.67},
                                                              {500.0, -15.87, -11.98, -12.71},
                                                              {2000.0, -11.20, -11.67, -11.79},

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,9 @@ TEST(CorlanSablin, VolumeKnobsSetTheGridConductionAndSagAsStated) {
          },
          2.0911f, 1.3150f, 18.0f},
         {"built", [](CorlanSablin&) {}, 2.91f, 1.0f, 18.0f},
+        {"inst 1.5, past the knob's travel, moves the grid settings further",
+         [](CorlanSablin& a) { a.setInstVolume(1.5f, true); },
+         2.91f - 1.82f * (1.5f - 0.8182f) * 5.50055f, 1.0f + 0.70000005f * (1.5f - 0.8182f) * 5.50055f, 18.0f},
     };
     for (const Case& c : cases) {
         CorlanSablin amp(kBlock, kRate);
@@ -95,6 +100,52 @@ TEST(CorlanSablin, VolumeKnobsSetTheGridConductionAndSagAsStated) {
         EXPECT_NEAR(amp.preamp().threshold(), c.threshold, 1e-3f) << c.name;
         EXPECT_NEAR(amp.preamp().maximumFactor(), c.maximumFactor, 1e-3f) << c.name;
         EXPECT_NEAR(amp.powerAmp().sagThreshold(), c.sagThreshold, 2e-3f) << c.name;
+    }
+}
+
+// The factor target (1 + 0.70000005 k) and both thresholds of a loud knob, to the float; the
+// release then draws the shift toward the thresholds' difference (0).
+TEST(CorlanSablin, LoudKnobGridSettingsHoldTheirFactorAndThresholds) {
+    CorlanSablin amp(kBlock, kRate);
+    const float knob = 0.8722f; // where 0.7 and 0.70000005 give factors a float apart
+    amp.setInstVolume(knob, true);
+    const float k = (knob - 0.8182f) * 5.50055f;
+    EXPECT_EQ(amp.preamp().maximumFactor(), 1.0f + 0.70000005f * k);
+    EXPECT_EQ(amp.preamp().threshold(), 2.91f - 1.82f * k);
+    EXPECT_EQ(amp.preamp().releaseThreshold(), amp.preamp().threshold());
+}
+
+// A volume far past its travel (its third stage's cubic past the float range) leaves the amp
+// finite, and once the knob is back the amp plays as one that never left it.
+TEST(CorlanSablin, AVolumeFarPastItsTravelLeavesTheAmpFiniteAndRecovering) {
+    const std::vector<float> loud = noiseBlock(1);
+    std::vector<float> l(kBlock), r(kBlock);
+    const auto peakAfter = [&](Unit& u, int blocks) {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b) {
+            u.process(loud.data(), loud.data(), l.data(), r.data());
+            for (float y : l) {
+                EXPECT_TRUE(std::isfinite(y));
+                peak = std::max(peak, std::fabs(y));
+            }
+        }
+        return peak;
+    };
+    Unit reference(kBlock, kRate, 1.0f);
+    reference.amp.setTone(0.5f, true);
+    reference.amp.setMicVolume(0.5f, true);
+    reference.amp.setInstVolume(0.5f, true);
+    peakAfter(reference, 2010);
+    const float settled = peakAfter(reference, 50);
+    for (const float knob : {1e6f, 1e9f, std::numeric_limits<float>::infinity()}) {
+        Unit u(kBlock, kRate, 1.0f);
+        u.amp.setTone(0.5f, true);
+        u.amp.setMicVolume(0.5f, true);
+        u.amp.setInstVolume(knob, true);
+        peakAfter(u, 60);
+        u.amp.setInstVolume(0.5f, true);
+        peakAfter(u, 1950);
+        EXPECT_NEAR(peakAfter(u, 50), settled, 0.01f * settled) << knob;
     }
 }
 
@@ -120,11 +171,11 @@ TEST(CorlanSablin, ToneAndVolumesShapeTheSound) {
 
 // The stated structure of the two tone networks at a table of positions: d0 constant, p1 the path's
 // own volume times its stated slope, p0 = p5 = 0, a shared denominator; and the tone control acts.
-TEST(CorlanSablinToneNetworks, HoldTheStatedConstantsAndStructure) {
+TEST(CorlanSablinTonestack, HoldTheStatedConstantsAndStructure) {
     const double positions[][3] = {{0.02, 0.02, 0.066}, {0.5, 0.5, 0.5}, {0.9999, 0.0001, 0.3}, {0.1, 0.8, 0.9999}};
     for (const auto& p : positions) {
         SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2]);
-        const std::array<double, 18> c = CorlanSablinToneNetworks::analogue(p[0], p[1], p[2]);
+        const std::array<double, 18> c = CorlanSablinTonestack::analogue(p[0], p[1], p[2]);
         EXPECT_NEAR(c[12], 1.918919357e15, 1e-10 * 1.918919357e15) << "d0";
         EXPECT_NEAR(c[1], 8.956375894e13 * p[0], 1e-10 * 8.956375894e13) << "instrument p1";
         EXPECT_NEAR(c[7], 8.980279176e13 * p[1], 1e-10 * 8.980279176e13) << "mic p1";
@@ -137,7 +188,7 @@ TEST(CorlanSablinToneNetworks, HoldTheStatedConstantsAndStructure) {
     }
     // The tone pot darkens: at 5 kHz the instrument path passes less with tone at the far end.
     auto gain = [](double tone, double hz) {
-        const std::array<double, 18> c = CorlanSablinToneNetworks::analogue(0.5, 0.5, tone);
+        const std::array<double, 18> c = CorlanSablinTonestack::analogue(0.5, 0.5, tone);
         const std::complex<double> s(0.0, 2.0 * 3.14159265358979 * hz);
         std::complex<double> num = 0.0, den = 0.0, sk = 1.0;
         for (int k = 0; k < 6; ++k) {
@@ -203,14 +254,14 @@ TEST(CorlanSablin, ToneKnobShapesTheResponseAsItsNetworkDoes) {
                                                             {5000.0, -16.24, -16.36, -38.81}}}};
     constexpr int kOversampling = 3;
     const auto networkDb = [&](float knob, double hz) {
-        CorlanSablinToneNetworks networks(kOversampling * kBlock, kOversampling * kRate);
+        CorlanSablinTonestack networks(kOversampling * kBlock, kOversampling * kRate);
         networks.setInstVolume(0.5f, true);
         networks.setMicVolume(0.0f, true);
         networks.setTone(knob, true);
         std::vector<float> mic(static_cast<std::size_t>(kOversampling * kBlock));
         const auto run = [&](float* block) {
             std::fill(mic.begin(), mic.end(), 0.0f);
-            networks.process(block, mic.data());
+            networks.filterPaths(block, mic.data());
         };
         return amptest::stageGainDb(run, kOversampling * kBlock, kOversampling * kRate, hz);
     };

@@ -25,7 +25,7 @@ using namespace stereoamp;
 template <typename PowerAmp> float largestShift(PowerAmp& amp, float amplitude) {
     float shift = 0.0f;
     for (int i = 0; i < static_cast<int>(0.2f * kRate); ++i) {
-        amp.process(amplitude * std::sin(6.2831853f * 200.0f * static_cast<float>(i) / kRate));
+        amp.processSample(amplitude * std::sin(6.2831853f * 200.0f * static_cast<float>(i) / kRate));
         shift = std::max({shift, amp.biasShiftA(), amp.biasShiftB()});
     }
     return shift;
@@ -202,7 +202,7 @@ TEST(Halvard, ALoudDriveEngagesTheGridBiasShift) {
         bool engages;
     };
     for (const Case& c : {Case{0.5f, false}, Case{2.0f, false}, Case{5.0f, true}, Case{20.0f, true}}) {
-        HalvardPowerAmp amp(kRate);
+        HalvardPowerAmp amp(kBlock, kRate);
         const float shift = largestShift(amp, c.amplitude);
         if (c.engages) {
             EXPECT_GT(shift, 1.0f) << "amplitude " << c.amplitude;
@@ -214,8 +214,8 @@ TEST(Halvard, ALoudDriveEngagesTheGridBiasShift) {
 TEST(Halvard, PowerAmpBlockFormIsTheSampleFormBitForBit) {
     // Blocks that end inside a chunk, span several chunks and hold one sample, on a drive loud enough
     // to move the grid-bias shift.
-    HalvardPowerAmp bySample(kRate);
-    HalvardPowerAmp byBlock(kRate);
+    HalvardPowerAmp bySample(kBlock, kRate);
+    HalvardPowerAmp byBlock(kBlock, kRate);
     int t = 0;
     for (const int count : {1, 37, 128, 300, 512, 5}) {
         std::vector<float> in(static_cast<std::size_t>(count));
@@ -223,9 +223,9 @@ TEST(Halvard, PowerAmpBlockFormIsTheSampleFormBitForBit) {
             x = 12.0f * std::sin(6.2831853f * 170.0f * static_cast<float>(t++) / kRate);
         }
         std::vector<float> out(in.size());
-        byBlock.process(in.data(), out.data(), count);
+        byBlock.process(in.data(), in.data() + count, out.data());
         for (int i = 0; i < count; ++i) {
-            const float expected = bySample.process(in[static_cast<std::size_t>(i)]);
+            const float expected = bySample.processSample(in[static_cast<std::size_t>(i)]);
             ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected))
                 << "block of " << count << ", sample " << i;
         }

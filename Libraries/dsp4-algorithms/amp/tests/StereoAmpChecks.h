@@ -83,10 +83,11 @@ void expectEachChangeMovesTheSound(const std::function<void(Amp&)>& settings,
     }
 }
 
-// The same with one knob setter and its value a case, set at once.
+// The same with one knob setter and its value a case, set at once (a setter taking the value by
+// copy or by const reference).
 template <typename Owner> struct SetterChange {
     const char* name;
-    void (Owner::*setter)(float, bool);
+    std::function<void(Owner&, float, bool)> setter;
     float value;
 };
 
@@ -96,7 +97,7 @@ void expectEachSetterMovesTheSound(const std::function<void(Amp&)>& settings,
                                    float minPeak = 0.0f) {
     std::vector<ControlChange<Owner>> changes;
     for (const SetterChange<Owner>& c : cases) {
-        changes.push_back({c.name, [c](Owner& a) { (a.*c.setter)(c.value, true); }});
+        changes.push_back({c.name, [c](Owner& a) { c.setter(a, c.value, true); }});
     }
     expectEachChangeMovesTheSound<Amp, Owner>(settings, changes, minDifference, blocks, minPeak);
 }

@@ -23,7 +23,7 @@ using namespace stereoamp;
 template <typename PowerAmp> float largestShift(PowerAmp& amp, float amplitude) {
     float shift = 0.0f;
     for (int i = 0; i < static_cast<int>(0.2f * kRate); ++i) {
-        amp.process(amplitude * std::sin(6.2831853f * 200.0f * static_cast<float>(i) / kRate));
+        amp.processSample(amplitude * std::sin(6.2831853f * 200.0f * static_cast<float>(i) / kRate));
         shift = std::max({shift, amp.biasShiftA(), amp.biasShiftB()});
     }
     return shift;
@@ -94,6 +94,30 @@ TEST(Uberschall, ImmediateJumpsAndOtherwiseGlides) {
     };
     for (const auto& [name, set] : setters) {
         expectImmediateJumpsAndGlideArrives<Unit>(name, set);
+    }
+}
+
+// The two amps share every stage up to the supply: the Uberschall's output is the KV's unscaled
+// output through the six-section voicing, x 0.08446215 in place of 0.121212125.
+TEST(Uberschall, DiffersFromTheKVOnlyByTheVoicingAndTheOutputScale) {
+    Unit full(kBlock, kRate, 1.0f);
+    KVUnit kv(kBlock, kRate, 1.0f);
+    initialise(full);
+    initialise(kv);
+    UberschallVoicingEq voicing(kBlock, kRate);
+    std::vector<float> outFull(kBlock), outKv(kBlock), right(kBlock), expected(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = noiseBlock(b + 1);
+        full.process(in.data(), in.data(), outFull.data(), right.data());
+        kv.process(in.data(), in.data(), outKv.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = outKv[static_cast<std::size_t>(i)] / 0.121212125f;
+        }
+        voicing.process(expected.data(), expected.data() + kBlock, expected.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float want = expected[static_cast<std::size_t>(i)] * 0.08446215f;
+            ASSERT_NEAR(outFull[static_cast<std::size_t>(i)], want, 1e-5f + 1e-4f * std::fabs(want)) << b << " " << i;
+        }
     }
 }
 
@@ -190,9 +214,9 @@ TEST(UberschallPowerAmp, TheBlockFormIsTheSampleCallOnEachSampleBitForBit) {
         }
         std::vector<float> expected(block.begin(), block.begin() + count);
         for (float& x : expected) {
-            x = bySample.process(x);
+            x = bySample.processSample(x);
         }
-        byBlock.processBlock(block.data(), count);
+        byBlock.process(block.data(), block.data() + count, block.data());
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(bitsOf(block[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                 << "sample " << t - count + i;

@@ -59,7 +59,9 @@ private:
     SmoothedValue shelf2DcDb;
     OnePoleLpf lowPass;
     // The two transistor curves run in place on the oversampled buffer, so neither keeps a buffer of
-    // its own.
+    // its own. They are PiecewiseCubic curves read by calcPrecise, the same limit, three-level
+    // segment choice and double-precision cubic as a PiecewiseCubicShaper<double> over the same
+    // rows, bit for bit, for its eight-lane block form (a shaper would take each sample alone).
     PiecewiseCubic stage1;
     PiecewiseCubic stage2;
     UpDownSampler::UpSampleFilter36 antiImaging;

@@ -22,9 +22,11 @@ TransistorFuzzCore::TransistorFuzzCore(int blockSize, float sampleRate, float in
       inputHighPass(kInputCorner, sampleRate, 0.0f), interStageLowPass(1810.0f, kFactor * sampleRate),
       outputHighPass(83.0f, sampleRate, 0.0f), outputLowPass(15000.0f, sampleRate),
       stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
-             tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f, 0),
+             tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f,
+             std::max(blockSize, 0) * kFactor),
       stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
-             tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f, 0),
+             tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
+             std::max(blockSize, 0) * kFactor),
       gain(drive_controls::blockRate(blockSize, sampleRate)), level(drive_controls::blockRate(blockSize, sampleRate)),
       work(drive_controls::lengthOf(blockSize), 0.0f),
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f) {

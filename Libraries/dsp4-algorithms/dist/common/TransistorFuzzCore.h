@@ -48,6 +48,8 @@ private:
     OnePoleLpf interStageLowPass;
     OnePoleLag outputHighPass;
     OnePoleLpf outputLowPass;
+    // Each with its scratch block for processCopy; the block runs them sample by sample (calc)
+    // inside the cascades' shared pass, the same values as processCopy over the whole block.
     PiecewiseCubicShaper<double> stage1;
     PiecewiseCubicShaper<double> stage2;
     UpDownSampler::UpSampleFilter36 antiImaging;

@@ -103,7 +103,7 @@ def source(positions, exprs):
         '#include "amp/common/CorlanSablinToneNetwork.h"',
         "",
         "// clang-format off",
-        f"const CorlanSablinToneNetworks::Term CorlanSablinToneNetworks::kTerms[{len(rows)}] = {{",
+        f"const CorlanSablinTonestack::Term CorlanSablinTonestack::kTerms[{len(rows)}] = {{",
     ] + rows + ["};", "// clang-format on", ""]
     return "\n".join(lines), len(rows)
 

@@ -357,6 +357,38 @@ TEST(EffectBlockHooks, TheExternalCabinetProcessesItsInputsInPlace) {
     EXPECT_EQ(right, expected);
 }
 
+// The germanium and silicon fuzzes halve each input before summing: their hooks give what the
+// algorithm gives from inL * 0.5 + inR * 0.5, also for inputs at the float's largest value, whose
+// plain sum would overflow; on both outputs, apart and in place.
+template <typename Unit, typename Algorithm> void expectHalvedSum() {
+    const float big = std::numeric_limits<float>::max();
+    const std::vector<std::pair<std::vector<float>, std::vector<float>>> blocks = {
+        {std::vector<float>(kFrames, big), std::vector<float>(kFrames, big)}, {kInL, kInR}, {kInR, kInL}};
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<Unit> unit;
+        Algorithm direct(kFrames, kSampleRate);
+        for (const auto& [inL, inR] : blocks) {
+            std::vector<float> mix(kFrames), expected(kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                mix[static_cast<std::size_t>(i)] = inL[static_cast<std::size_t>(i)] * 0.5f +
+                                                   inR[static_cast<std::size_t>(i)] * 0.5f;
+            }
+            direct.process(mix.data(), mix.data() + kFrames, expected.data());
+            std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            unit.processModel(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+                              inPlace ? right.data() : outR.data());
+            EXPECT_EQ(inPlace ? left : outL, expected);
+            EXPECT_EQ(inPlace ? right : outR, expected);
+        }
+    }
+}
+
+TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
+    expectHalvedSum<ACD_GeFuzzFace, GeFuzzFace>();
+    expectHalvedSum<ACD_RoundFuzz, RoundFuzz>();
+}
+
 // The pitch sequencer mixes by itself: the gain smoothers step once a block (the gains hold for
 // it), the voice runs once a sample from the algorithm's copies of the inputs into its output
 // buffers, and each output is dry x input + wet x that side's wet sample; in place too. At mix

@@ -9,18 +9,8 @@
 
 namespace {
 
+// Every record is "<descriptor name> init, <value>" or "<descriptor name> set, <value>".
 constexpr const char* kTag = "ACD_CabSimBVS";
-
-// Each handler logs "<control> init, <value>" or "<control> set, <value>" and stores the value.
-void store(const char* control, const char* step, std::string& stored, const std::string& value) {
-    vlx::VelmarLogger::log(kTag, "%s %s, %s", control, step, value.c_str());
-    stored = value;
-}
-
-void store(const char* control, const char* step, float& stored, float value) {
-    vlx::VelmarLogger::log(kTag, "%s %s, %f", control, step, static_cast<double>(value));
-    stored = value;
-}
 
 } // namespace
 
@@ -66,7 +56,7 @@ ACD_CabSimBVS::ACD_CabSimBVS(std::string unitName, int blockSize, float sampleRa
       dualCabBlendParameter("dualcabblend",
                             slot<float>(&ACD_CabSimBVS::getDualCabBlend, &ACD_CabSimBVS::setDualCabBlend,
                                         &ACD_CabSimBVS::initDualCabBlend)),
-      cabSim(blockSize, sampleRate) {
+      constructedBlockSize(blockSize), constructedSampleRate(sampleRate), cabSim(blockSize, sampleRate) {
     forEachParameter([this](IParameter& parameter) { addParameter(&parameter); });
     // One way and for the unit's life: a notification of the switch (after each of its sets and
     // inits) also reaches the second cabinet's observers, since setting it on rewrites them.
@@ -91,116 +81,144 @@ void ACD_CabSimBVS::processStereo(float* inLeft, float* inRight, float* outLeft,
 }
 
 void ACD_CabSimBVS::initCabSimID(const std::string& id) {
-    store("CabSimID", "init", cabSimId, id);
+    vlx::VelmarLogger::log(kTag, "CabSimID init, %s", id.c_str());
+    cabSimId = id;
     cabSim.setCabSimID(id);
 }
 void ACD_CabSimBVS::setCabSimID(const std::string& id) {
-    store("CabSimID", "set", cabSimId, id);
+    vlx::VelmarLogger::log(kTag, "CabSimID set, %s", id.c_str());
+    cabSimId = id;
     cabSim.setCabSimID(id);
 }
 void ACD_CabSimBVS::initMic(const std::string& value) {
-    store("Mic", "init", mic, value);
+    vlx::VelmarLogger::log(kTag, "Mic init, %s", value.c_str());
+    mic = value;
     cabSim.setMic(value);
 }
 void ACD_CabSimBVS::setMic(const std::string& value) {
-    store("Mic", "set", mic, value);
+    vlx::VelmarLogger::log(kTag, "Mic set, %s", value.c_str());
+    mic = value;
     cabSim.setMic(value);
 }
 void ACD_CabSimBVS::initMicPosition(const std::string& value) {
-    store("MicPosition", "init", micPosition, value);
+    vlx::VelmarLogger::log(kTag, "MicPosition init, %s", value.c_str());
+    micPosition = value;
     cabSim.setMicPosition(value);
 }
 void ACD_CabSimBVS::setMicPosition(const std::string& value) {
-    store("MicPosition", "set", micPosition, value);
+    vlx::VelmarLogger::log(kTag, "MicPosition set, %s", value.c_str());
+    micPosition = value;
     cabSim.setMicPosition(value);
 }
 void ACD_CabSimBVS::initMicDistance(const std::string& value) {
-    store("MicDistance", "init", micDistance, value);
+    vlx::VelmarLogger::log(kTag, "MicDistance init, %s", value.c_str());
+    micDistance = value;
     cabSim.setMicDistance(value);
 }
 void ACD_CabSimBVS::setMicDistance(const std::string& value) {
-    store("MicDistance", "set", micDistance, value);
+    vlx::VelmarLogger::log(kTag, "MicDistance set, %s", value.c_str());
+    micDistance = value;
     cabSim.setMicDistance(value);
 }
 void ACD_CabSimBVS::initMicAxis(const std::string& value) {
-    store("MicAxis", "init", micAxis, value);
+    vlx::VelmarLogger::log(kTag, "MicAxis init, %s", value.c_str());
+    micAxis = value;
     cabSim.setMicAxis(value);
 }
 void ACD_CabSimBVS::setMicAxis(const std::string& value) {
-    store("MicAxis", "set", micAxis, value);
+    vlx::VelmarLogger::log(kTag, "MicAxis set, %s", value.c_str());
+    micAxis = value;
     cabSim.setMicAxis(value);
 }
 void ACD_CabSimBVS::initHPF(const float& hz) {
-    store("HPF", "init", hpf, hz);
+    vlx::VelmarLogger::log(kTag, "HPF init, %f", static_cast<double>(hz));
+    hpf = hz;
     cabSim.setHPF(hz, true);
 }
 void ACD_CabSimBVS::setHPF(const float& hz) {
-    store("HPF", "set", hpf, hz);
+    vlx::VelmarLogger::log(kTag, "HPF set, %f", static_cast<double>(hz));
+    hpf = hz;
     cabSim.setHPF(hz, false);
 }
 void ACD_CabSimBVS::initLPF(const float& hz) {
-    store("LPF", "init", lpf, hz);
+    vlx::VelmarLogger::log(kTag, "LPF init, %f", static_cast<double>(hz));
+    lpf = hz;
     cabSim.setLPF(hz, true);
 }
 void ACD_CabSimBVS::setLPF(const float& hz) {
-    store("LPF", "set", lpf, hz);
+    vlx::VelmarLogger::log(kTag, "LPF set, %f", static_cast<double>(hz));
+    lpf = hz;
     cabSim.setLPF(hz, false);
 }
 
 void ACD_CabSimBVS::initCab2SimID(const std::string& id) {
-    store("Cab2SimID", "init", cab2SimId, id);
+    vlx::VelmarLogger::log(kTag, "Cab2SimID init, %s", id.c_str());
+    cab2SimId = id;
     cabSim.setCab2SimID(id, true);
 }
 void ACD_CabSimBVS::setCab2SimID(const std::string& id) {
-    store("Cab2SimID", "set", cab2SimId, id);
+    vlx::VelmarLogger::log(kTag, "Cab2SimID set, %s", id.c_str());
+    cab2SimId = id;
     cabSim.setCab2SimID(id, false);
 }
 void ACD_CabSimBVS::initMicCab2(const std::string& value) {
-    store("MicCab2", "init", micCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicCab2 init, %s", value.c_str());
+    micCab2 = value;
     cabSim.setMicCab2(value);
 }
 void ACD_CabSimBVS::setMicCab2(const std::string& value) {
-    store("MicCab2", "set", micCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicCab2 set, %s", value.c_str());
+    micCab2 = value;
     cabSim.setMicCab2(value);
 }
 void ACD_CabSimBVS::initMicPositionCab2(const std::string& value) {
-    store("MicPositionCab2", "init", micPositionCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicPositionCab2 init, %s", value.c_str());
+    micPositionCab2 = value;
     cabSim.setMicPositionCab2(value);
 }
 void ACD_CabSimBVS::setMicPositionCab2(const std::string& value) {
-    store("MicPositionCab2", "set", micPositionCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicPositionCab2 set, %s", value.c_str());
+    micPositionCab2 = value;
     cabSim.setMicPositionCab2(value);
 }
 void ACD_CabSimBVS::initMicDistanceCab2(const std::string& value) {
-    store("MicDistanceCab2", "init", micDistanceCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicDistanceCab2 init, %s", value.c_str());
+    micDistanceCab2 = value;
     cabSim.setMicDistanceCab2(value);
 }
 void ACD_CabSimBVS::setMicDistanceCab2(const std::string& value) {
-    store("MicDistanceCab2", "set", micDistanceCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicDistanceCab2 set, %s", value.c_str());
+    micDistanceCab2 = value;
     cabSim.setMicDistanceCab2(value);
 }
 void ACD_CabSimBVS::initMicAxisCab2(const std::string& value) {
-    store("MicAxisCab2", "init", micAxisCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicAxisCab2 init, %s", value.c_str());
+    micAxisCab2 = value;
     cabSim.setMicAxisCab2(value);
 }
 void ACD_CabSimBVS::setMicAxisCab2(const std::string& value) {
-    store("MicAxisCab2", "set", micAxisCab2, value);
+    vlx::VelmarLogger::log(kTag, "MicAxisCab2 set, %s", value.c_str());
+    micAxisCab2 = value;
     cabSim.setMicAxisCab2(value);
 }
 void ACD_CabSimBVS::initHPFCab2(const float& hz) {
-    store("HPFCab2", "init", hpfCab2, hz);
+    vlx::VelmarLogger::log(kTag, "HPFCab2 init, %f", static_cast<double>(hz));
+    hpfCab2 = hz;
     cabSim.setHPFCab2(hz, true);
 }
 void ACD_CabSimBVS::setHPFCab2(const float& hz) {
-    store("HPFCab2", "set", hpfCab2, hz);
+    vlx::VelmarLogger::log(kTag, "HPFCab2 set, %f", static_cast<double>(hz));
+    hpfCab2 = hz;
     cabSim.setHPFCab2(hz, false);
 }
 void ACD_CabSimBVS::initLPFCab2(const float& hz) {
-    store("LPFCab2", "init", lpfCab2, hz);
+    vlx::VelmarLogger::log(kTag, "LPFCab2 init, %f", static_cast<double>(hz));
+    lpfCab2 = hz;
     cabSim.setLPFCab2(hz, true);
 }
 void ACD_CabSimBVS::setLPFCab2(const float& hz) {
-    store("LPFCab2", "set", lpfCab2, hz);
+    vlx::VelmarLogger::log(kTag, "LPFCab2 set, %f", static_cast<double>(hz));
+    lpfCab2 = hz;
     cabSim.setLPFCab2(hz, false);
 }
 
@@ -230,26 +248,32 @@ void ACD_CabSimBVS::initCabSim2Enabled(const bool& enabled) {
 }
 
 void ACD_CabSimBVS::initPanCab1(const float& pan) {
-    store("PanCab1", "init", panCab1, pan);
+    vlx::VelmarLogger::log(kTag, "PanCab1 init, %f", static_cast<double>(pan));
+    panCab1 = pan;
     cabSim.setPanCab1(pan, true);
 }
 void ACD_CabSimBVS::setPanCab1(const float& pan) {
-    store("PanCab1", "set", panCab1, pan);
+    vlx::VelmarLogger::log(kTag, "PanCab1 set, %f", static_cast<double>(pan));
+    panCab1 = pan;
     cabSim.setPanCab1(pan, false);
 }
 void ACD_CabSimBVS::initPanCab2(const float& pan) {
-    store("PanCab2", "init", panCab2, pan);
+    vlx::VelmarLogger::log(kTag, "PanCab2 init, %f", static_cast<double>(pan));
+    panCab2 = pan;
     cabSim.setPanCab2(pan, true);
 }
 void ACD_CabSimBVS::setPanCab2(const float& pan) {
-    store("PanCab2", "set", panCab2, pan);
+    vlx::VelmarLogger::log(kTag, "PanCab2 set, %f", static_cast<double>(pan));
+    panCab2 = pan;
     cabSim.setPanCab2(pan, false);
 }
 void ACD_CabSimBVS::initDualCabBlend(const float& blend) {
-    store("DualCabBlend", "init", dualCabBlend, blend);
+    vlx::VelmarLogger::log(kTag, "DualCabBlend init, %f", static_cast<double>(blend));
+    dualCabBlend = blend;
     cabSim.setDualCabBlend(blend, true);
 }
 void ACD_CabSimBVS::setDualCabBlend(const float& blend) {
-    store("DualCabBlend", "set", dualCabBlend, blend);
+    vlx::VelmarLogger::log(kTag, "DualCabBlend set, %f", static_cast<double>(blend));
+    dualCabBlend = blend;
     cabSim.setDualCabBlend(blend, false);
 }

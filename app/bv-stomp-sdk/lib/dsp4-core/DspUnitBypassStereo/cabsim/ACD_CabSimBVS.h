@@ -117,6 +117,9 @@ private:
     Parameter<float> panCab1Parameter;
     Parameter<float> panCab2Parameter;
     Parameter<float> dualCabBlendParameter;
+    // What the unit was built with (the simulator keeps its own copies).
+    [[maybe_unused]] int constructedBlockSize;
+    [[maybe_unused]] float constructedSampleRate;
 
     // Calls `visit` with each parameter, in registration order.
     template <typename Visit> void forEachParameter(Visit visit) {
