@@ -21,9 +21,9 @@ using stereoamp::kRate;
 struct BV59DorrickAmp : BV59Dorrick {
     BV59DorrickAmp(int blockSize, float sampleRate, float /*level*/) : BV59Dorrick(blockSize, sampleRate) {}
     // The tone knobs in the form the knob tables take (the amp's setters take a const reference).
-    void treble(float v, bool immediate) { setTreble(v, immediate); }
-    void middle(float v, bool immediate) { setMiddle(v, immediate); }
-    void bass(float v, bool immediate) { setBass(v, immediate); }
+    void treble(const float& v, bool immediate) { setTreble(v, immediate); }
+    void middle(const float& v, bool immediate) { setMiddle(v, immediate); }
+    void bass(const float& v, bool immediate) { setBass(v, immediate); }
 };
 
 void initialise(BV59Dorrick& amp) {

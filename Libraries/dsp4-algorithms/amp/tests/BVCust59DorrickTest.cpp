@@ -25,9 +25,9 @@ struct CustAmp : BVCust59Dorrick {
     CustAmp(int blockSize, float sampleRate, float /*level*/)
         : BVCust59Dorrick(blockSize, sampleRate), size(blockSize) {}
     // The tone knobs in the form the knob tables take (the amp's setters take a const reference).
-    void treble(float v, bool immediate) { setTreble(v, immediate); }
-    void middle(float v, bool immediate) { setMiddle(v, immediate); }
-    void bass(float v, bool immediate) { setBass(v, immediate); }
+    void treble(const float& v, bool immediate) { setTreble(v, immediate); }
+    void middle(const float& v, bool immediate) { setMiddle(v, immediate); }
+    void bass(const float& v, bool immediate) { setBass(v, immediate); }
     int size;
 };
 
