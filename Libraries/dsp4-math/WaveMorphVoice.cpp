@@ -72,10 +72,11 @@ float WaveMorphVoice::processAnalysed(float re, float im, float e1, float e2, fl
     if (controlTick_) {
         position_ = base_;
         if (envDestination_ == 0 || envDestination_ == 2) {
-            // The envelope is divided by the threshold before the range is applied, so that an
-            // envelope at or above the threshold gives the factor 1 exactly and the top position.
+            // The envelope's share of the range, then divided by the threshold's: an envelope at
+            // or above the threshold gives about the top position (the oscillator wraps a position
+            // a rounding past it).
             const float env = env2Snapshot_ < envThreshold_ ? env2Snapshot_ : envThreshold_;
-            position_ = envBase_ + (env - envLow_) / (envThreshold_ - envLow_) * (top_ - envBase_);
+            position_ = envBase_ + (env - envLow_) * (top_ - envBase_) / (envThreshold_ - envLow_);
         }
         lfoGain_ = 1.0f;
         const float v = mod_.processSelected() * lfoDepth_;

@@ -537,17 +537,27 @@ TEST(WaveMorphVoice, MorphPositionFollowsEnv2AndTheLfo) {
         }
     }
     for (float base : {0.0f, 4.0f}) {
-        // A loud band (env2 above the threshold) maps onto the top position exactly.
+        // A band fading in: at each control tick (every 32nd sample) the position is
+        // base + min(env2, threshold) x (top - base) / threshold, in that order, and a loud band
+        // (env2 above the threshold) reaches about the top position.
         WaveMorphVoice voice = makeMorphVoice(440.0f);
         voice.setMorphBase(base);
         voice.setEnvAmount(0.75f);
         voice.setEnvSensitivity(0.5f);
+        const float threshold = voice.getEnvThreshold();
+        const float top = voice.getMorphTop();
         float env2 = 0.0f;
         for (int n = 0; n < 2 * 44100; ++n) {
-            voice.process(sine(n, 440.0, 1.0), env2, 1.0f);
+            const double fade = std::min(1.0, n / 44100.0);
+            voice.process(sine(n, 440.0, fade), env2, 1.0f);
+            if (n % 32 == 31) {
+                const float env = env2 < threshold ? env2 : threshold;
+                ASSERT_EQ(voice.getMorphPosition(), base + (env - 0.0f) * (top - base) / (threshold - 0.0f))
+                    << base << " " << n;
+            }
         }
-        ASSERT_GT(env2, voice.getEnvThreshold());
-        EXPECT_EQ(voice.getMorphPosition(), voice.getMorphTop()) << base;
+        ASSERT_GT(env2, threshold);
+        EXPECT_NEAR(voice.getMorphPosition(), top, 1e-5f) << base;
     }
     {
         // LFO destination 4: a tremolo on the level, the morph stays at the envelope's position.

@@ -41,7 +41,7 @@ const float* Phaser4StageCore::modulationSignal(std::int32_t selector) const {
     return &modulation; // every stage is swept, whatever its record says
 }
 
-PhaseShiftStage Phaser4StageCore::makeStage(const PhaseShiftStageSettings& stage) {
+PhaseShiftStage Phaser4StageCore::makeStage(const PhaseShiftStageConfig& stage) {
     float* capture = stage.feedbackCaptureSelector == 1 ? &feedbackSample : nullptr;
     const float* input = stage.feedbackInputSelector == 1 ? &feedbackSample : nullptr;
     const float* gain = stage.feedbackGainSelector == 1 ? &feedbackGain : nullptr;

@@ -25,7 +25,7 @@ struct Phaser4StageSettings {
 };
 
 // One stage: a selector is 1 to connect the stage to the core's signal of that kind.
-struct PhaseShiftStageSettings {
+struct PhaseShiftStageConfig {
     float gain;
     std::int32_t modulationSelector;
     std::int32_t feedbackGainSelector;
@@ -35,9 +35,12 @@ struct PhaseShiftStageSettings {
     float modulationScale;
 };
 
+// The models' settings tables call a stage record by this name too.
+using PhaseShiftStageSettings = PhaseShiftStageConfig;
+
 struct Phaser4StageConfig {
     const Phaser4StageSettings* settings;
-    const PhaseShiftStageSettings* stages[4];
+    const PhaseShiftStageConfig* stages[4];
 };
 
 // Mono four-stage phaser engine: an LfoQuad scaled by a depth (0..0.2) sweeps four
@@ -71,7 +74,7 @@ public:
 private:
     float processSample(float x);
     const float* modulationSignal(std::int32_t selector) const;
-    PhaseShiftStage makeStage(const PhaseShiftStageSettings& stage);
+    PhaseShiftStage makeStage(const PhaseShiftStageConfig& stage);
 
     float sampleRate;
     LfoQuad lfo;

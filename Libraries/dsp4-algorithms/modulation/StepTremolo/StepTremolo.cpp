@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/ControlSmoothing.h"
 
-using modulation::guardedControl;
 
 namespace {
 
@@ -84,11 +82,17 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
     *outR = w * *outR + d * inR;
 }
 
-// Held to 0..10 s: the length is converted to a whole number of samples, which a value far out of
-// range (or a NaN) would not survive.
+// Whole samples of seconds x sampleRate, taken as they come. A NaN is refused (the last length
+// kept); a length past +-10^9 samples (about six hours), which the conversion to whole samples
+// would not survive once a glitch doubles it, is held there.
 void StepTremolo::setSyncTime(float seconds, bool immediate) {
-    const float samples = static_cast<float>(static_cast<int>(guardedControl(seconds, 0.0f, 10.0f) * sampleRate));
-    stepLength.setTarget(samples, immediate);
+    constexpr float kMostSamples = 1.0e9f;
+    const float samples = seconds * sampleRate;
+    if (std::isnan(samples)) {
+        return;
+    }
+    const float held = std::clamp(samples, -kMostSamples, kMostSamples);
+    stepLength.setTarget(static_cast<float>(static_cast<int>(held)), immediate);
 }
 
 // Past 0..1 the range reaches beyond both sides. Its half width is held at 1000 (far past any
@@ -100,6 +104,8 @@ void StepTremolo::updatePanRange() {
     panMin = 0.5f - half;
 }
 
+// Takes no immediate flag: the unit calls it with the value alone, and a depth applies at once, so
+// a flag would change nothing.
 // The knobs are taken as they come; one whose mapping has no finite value (a NaN, an infinity,
 // a depth below the logarithmic taper's reach) is refused and the last setting kept.
 void StepTremolo::setDepth(float knob) {

@@ -6,6 +6,8 @@
 #include "common/ControlSmoothing.h"
 #include "dsp4-utility/SourcePath.h"
 
+using modulation::guardedControl;
+
 namespace {
 
 std::size_t runLength(int blockSize) {
@@ -15,16 +17,28 @@ std::size_t runLength(int blockSize) {
 } // namespace
 
 TremoloSine::TremoloSine(int blockSize, float sampleRate)
-    : lfo(sampleRate), blockSize(blockSize), controls(blockSize, sampleRate, 5.0f, VLX_SOURCE_PATH),
+    : lfo(sampleRate), blockSize(blockSize), rate(5.4f, 5.0f, sampleRate),
+      duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate),
       clip(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
-      shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), rateRun(runLength(blockSize)),
-      gainRun(runLength(blockSize)), wetRun(runLength(blockSize)) {
+      shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), wet(1.0f, 5.0f, sampleRate),
+      wetTaper("t30"), rateRun(runLength(blockSize)), gainRun(runLength(blockSize)), wetRun(runLength(blockSize)) {
+    rate.setImmediate(guardedControl(5.4f, kMinRateHz, kMaxRateHz));
     lfo.setAmplitude(0.5f);
     lfo.setOffset(0.5f);
+    wet.setImmediate(wetTaper.calc(1.0f));
 }
 
+namespace {
+
+// Logged "doh" and taken as 0 outside 0..1.
+float checkedKnob(float knob) {
+    return modulation::checkedKnob(knob, VLX_SOURCE_PATH, "doh");
+}
+
+} // namespace
+
 void TremoloSine::startBlock() {
-    lfo.setBalance(controls.duty.process());
+    lfo.setBalance(duty.process());
     lfo.setPhaseSpread(shapeSmooth.process());
     clipFactor = 1.0f + clip.process();
 
@@ -32,12 +46,12 @@ void TremoloSine::startBlock() {
     // at every step, so it is taken once for the block.
     const int n = blockSize;
     float* rates = nullptr;
-    if (controls.rate.isSettled()) {
-        lfo.setFreq(controls.rate.process());
+    if (rate.isSettled()) {
+        lfo.setFreq(rate.process());
     } else {
         rates = rateRun.data();
         for (int i = 0; i < n; ++i) {
-            rates[i] = controls.rate.process();
+            rates[i] = rate.process();
         }
     }
     float* g = gainRun.data();
@@ -49,11 +63,11 @@ void TremoloSine::startBlock() {
         g[i] = std::min(g[i] * clipFactor, 1.0f);
     }
     float* w = wetRun.data();
-    if (controls.wet.isSettled()) {
-        std::fill(w, w + n, controls.wet.process());
+    if (wet.isSettled()) {
+        std::fill(w, w + n, wet.process());
     } else {
         for (int i = 0; i < n; ++i) {
-            w[i] = controls.wet.process();
+            w[i] = wet.process();
         }
     }
 }
@@ -79,14 +93,15 @@ void TremoloSine::processMono(const float* in, float* out) {
 
 void TremoloSine::reset() {
     lfo.reset();
-    controls.settle();
-    for (SmoothedValue* smoother : {&clip, &shapeSmooth}) {
+    for (SmoothedValue* smoother : {&rate, &duty, &clip, &shapeSmooth, &wet}) {
         smoother->setCurrent(smoother->getTarget());
     }
 }
 
+// Held to 1.3..10 Hz, a NaN as 0.
 void TremoloSine::setRate(float hz, bool immediate) {
-    controls.setRate(hz, immediate);
+    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    rate.setTarget(rateHz, immediate);
 }
 
 void TremoloSine::setPeriodMs(float ms) {
@@ -94,19 +109,22 @@ void TremoloSine::setPeriodMs(float ms) {
 }
 
 void TremoloSine::setDutyCycle(float knob, bool immediate) {
-    controls.setDutyCycle(knob, immediate);
+    dutyCycle = checkedKnob(knob);
+    duty.setTarget(dutyCycle, immediate);
 }
 
 void TremoloSine::setLfoClip(float knob, bool immediate) {
-    lfoClip = controls.checkedKnob(knob);
+    lfoClip = checkedKnob(knob);
     clip.setTarget(lfoClip, immediate);
 }
 
 void TremoloSine::setShape(float knob, bool immediate) {
-    shape = controls.checkedKnob(knob);
+    shape = checkedKnob(knob);
     shapeSmooth.setTarget(shape, immediate);
 }
 
+// Only tapered: a knob past 0..1 goes on along the taper; a NaN, or a knob whose taper overflows,
+// keeps the last level (it would stay in the smoother for good).
 void TremoloSine::setWetLvl(float knob, bool immediate) {
-    controls.setWetLvl(knob, immediate);
+    modulation::setFiniteTarget(wet, wetTaper.calc(knob), immediate);
 }

@@ -4,7 +4,7 @@
 
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "modulation/common/TremoloControls.h"
+#include "dsp4-math/StandardTaper.h"
 
 // Shaped sine tremolo: the gain is a 0..1 wave from an LfoQuad (offset and amplitude 0.5) whose
 // duty cycle skews the sine by phase modulation (0.5 is a pure raised cosine starting at 0),
@@ -19,6 +19,9 @@
 // logs nothing.
 class TremoloSine {
 public:
+    static constexpr float kMinRateHz = 1.3f;
+    static constexpr float kMaxRateHz = 10.0f;
+
     TremoloSine(int blockSize, float sampleRate);
 
     // blockSize samples per buffer; the outputs may be the inputs.
@@ -33,7 +36,7 @@ public:
     void setShape(float knob, bool immediate);
     void setWetLvl(float knob, bool immediate);
 
-    float getRate() const { return controls.rateHz; }
+    float getRate() const { return rateHz; }
     float getLfoValue() const { return lastLfo; }
 
 private:
@@ -41,13 +44,19 @@ private:
     void startBlock();
 
     LfoQuad lfo;
+    float rateHz = 5.4f;
+    float dutyCycle = 0.5f;
     float lfoClip = 0.0f;
     float shape = 0.5f;
     float lastLfo = 0.0f;
     int blockSize;
-    modulation::TremoloControls controls; // the rate glides per sample
+    SmoothedValue rate; // 5 Hz, stepped per sample
+    SmoothedValue duty; // duty, clip and shape: 5 x the block size, stepped per block
     SmoothedValue clip;
     SmoothedValue shapeSmooth;
+    SmoothedValue wet; // 5 Hz, stepped per sample
+    StandardTaper wetTaper;
+    // The block's run of values, worked out before its samples.
     float clipFactor = 1.0f;
     std::vector<float> rateRun; // blockSize values each
     std::vector<float> gainRun;

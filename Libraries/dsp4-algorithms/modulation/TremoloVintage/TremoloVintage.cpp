@@ -7,21 +7,33 @@
 #include "dsp4-utility/SourcePath.h"
 
 TremoloVintage::TremoloVintage(int blockSize, float sampleRate)
-    : lfo(sampleRate), controls(blockSize, sampleRate, 5.0f * static_cast<float>(blockSize), VLX_SOURCE_PATH),
-      fallFilter(60.0f, sampleRate), riseFilter(60.0f, sampleRate), sampleRate(sampleRate), blockSize(blockSize),
-      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+    : lfo(sampleRate), rate(5.4f, 5.0f * static_cast<float>(blockSize), sampleRate),
+      duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), fallFilter(60.0f, sampleRate),
+      riseFilter(60.0f, sampleRate), sampleRate(sampleRate), blockSize(blockSize), wet(1.0f, 5.0f, sampleRate),
+      wetTaper("t30"), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     lfo.setAmplitude(1.0f);
     lfo.setOffset(0.0f);
+    rate.setImmediate(5.4f);
     setAttackRatio(0.5f, true);
     setReleaseRatio(0.5f, true);
     fallFilter.setState(1.0f);
     riseFilter.setState(0.0f);
+    wet.setImmediate(wetTaper.calc(1.0f));
 }
 
+namespace {
+
+// Logged "doh" and taken as 0 outside 0..1.
+float checkedKnob(float knob) {
+    return modulation::checkedKnob(knob, VLX_SOURCE_PATH, "doh");
+}
+
+} // namespace
+
 void TremoloVintage::updateCutoffs() {
-    const float p = 0.5f * controls.dutyCycle + 0.25f;
-    fallCutoff = controls.rateHz / ((1.0f - p) * (0.9f * attackRatio + 0.1f) * 1.414f);
-    riseCutoff = controls.rateHz / (p * (0.9f * releaseRatio + 0.1f) * 1.414f);
+    const float p = 0.5f * dutyCycle + 0.25f;
+    fallCutoff = rateHz / ((1.0f - p) * (0.9f * attackRatio + 0.1f) * 1.414f);
+    riseCutoff = rateHz / (p * (0.9f * releaseRatio + 0.1f) * 1.414f);
     // A rate below 0 gives cutoffs below 0, whose poles lie beyond 1: the gain would grow without
     // bound. Such a glide is applied as 0 Hz (the gain holds where it is).
     fallFilter.setFreqFast(std::max(fallCutoff, 0.0f));
@@ -38,8 +50,8 @@ void TremoloVintage::process(const float* inL, const float* inR, float* outL, fl
 }
 
 void TremoloVintage::processMono(const float* in, float* out) {
-    lfo.setFreq(modulation::oscillatorRateHz(controls.rate.process(), sampleRate));
-    lfo.setBalance(controls.duty.process());
+    lfo.setFreq(modulation::oscillatorRateHz(rate.process(), sampleRate));
+    lfo.setBalance(duty.process());
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
         lastLfo = lfo.process();
@@ -51,14 +63,16 @@ void TremoloVintage::processMono(const float* in, float* out) {
             g = fallFilter.process(0.0f);
             riseFilter.setState(g);
         }
-        const float w = controls.wet.process();
+        const float w = wet.process();
         out[i] = g * x * w + (1.0f - w) * x;
     }
 }
 
 void TremoloVintage::reset() {
     lfo.reset();
-    controls.settle();
+    for (SmoothedValue* smoother : {&rate, &duty, &wet}) {
+        smoother->setCurrent(smoother->getTarget());
+    }
     fallFilter.reset();
     riseFilter.reset();
 }
@@ -67,8 +81,8 @@ void TremoloVintage::reset() {
 // stay in the smoother for good).
 void TremoloVintage::setRate(float hz, bool immediate) {
     if (std::isfinite(hz)) {
-        controls.rateHz = hz;
-        controls.rate.setTarget(hz, immediate);
+        rateHz = hz;
+        rate.setTarget(hz, immediate);
     }
     updateCutoffs();
 }
@@ -78,20 +92,23 @@ void TremoloVintage::setPeriodMs(float ms) {
 }
 
 void TremoloVintage::setDutyCycle(float knob, bool immediate) {
-    controls.setDutyCycle(knob, immediate);
+    dutyCycle = checkedKnob(knob);
+    duty.setTarget(dutyCycle, immediate);
     updateCutoffs();
 }
 
 void TremoloVintage::setAttackRatio(float knob, bool) {
-    attackRatio = controls.checkedKnob(knob);
+    attackRatio = checkedKnob(knob);
     updateCutoffs();
 }
 
 void TremoloVintage::setReleaseRatio(float knob, bool) {
-    releaseRatio = controls.checkedKnob(knob);
+    releaseRatio = checkedKnob(knob);
     updateCutoffs();
 }
 
+// Only tapered: a knob past 0..1 goes on along the taper; a NaN, or a knob whose taper overflows,
+// keeps the last level (it would stay in the smoother for good).
 void TremoloVintage::setWetLvl(float knob, bool immediate) {
-    controls.setWetLvl(knob, immediate);
+    modulation::setFiniteTarget(wet, wetTaper.calc(knob), immediate);
 }

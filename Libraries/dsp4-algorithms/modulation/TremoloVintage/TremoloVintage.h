@@ -4,7 +4,8 @@
 
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "modulation/common/TremoloControls.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
 // On/off tremolo: while the LFO (an LfoQuad whose duty cycle skews its sine) is positive the
 // gain rises towards 1 through one one-pole, otherwise it falls towards 0 through another, each
@@ -36,7 +37,7 @@ public:
     void setReleaseRatio(float knob, bool immediate);
     void setWetLvl(float knob, bool immediate);
 
-    float getRate() const { return controls.rateHz; }
+    float getRate() const { return rateHz; }
     float getLfoValue() const { return lastLfo; }
     float getFallCutoff() const { return fallCutoff; }
     float getRiseCutoff() const { return riseCutoff; }
@@ -45,12 +46,17 @@ private:
     void updateCutoffs();
 
     LfoQuad lfo;
+    float rateHz = 5.4f;
+    float dutyCycle = 0.5f;
     float lastLfo = 0.0f;
-    modulation::TremoloControls controls; // the rate glides once per block
+    SmoothedValue rate; // rate and duty: 5 x the block size, stepped per block
+    SmoothedValue duty;
     OnePoleLpf fallFilter;
     OnePoleLpf riseFilter;
     float sampleRate;
     int blockSize;
+    SmoothedValue wet; // 5 Hz, stepped per sample
+    StandardTaper wetTaper;
     float fallCutoff = 60.0f;
     float riseCutoff = 60.0f;
     float attackRatio = 0.5f;

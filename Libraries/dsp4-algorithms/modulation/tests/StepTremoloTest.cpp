@@ -150,6 +150,17 @@ TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleS
     EXPECT_NE(std::count(lengths.begin(), lengths.end(), 177), static_cast<long>(lengths.size()));
 }
 
+// A step time past the control's 2 s is taken as it comes: 20 s is 882000 samples a step.
+TEST(StepTremolo, AStepTimePastTheControlsRangeIsTakenAsItComes) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setSyncTime(20.0f, true);
+    tremolo.setRestartSequence(true);
+    run(tremolo, 1);
+    const std::vector<int> at = boundaries(run(tremolo, 900000));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0], 882000);
+}
+
 // Step levels and the depth are taken past their ranges: a step at +6 dB at full depth doubles,
 // a depth of 1.5 deepens a -6 dB step further, a NaN leaves the last setting.
 TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {

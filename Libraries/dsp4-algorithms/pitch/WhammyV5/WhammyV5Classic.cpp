@@ -22,13 +22,15 @@ constexpr std::array<Interval, 10> kIntervals{{{"Dive Bomb", -3600.0f},
                                                {"+Oct", 1200.0f},
                                                {"+Oct2", 2400.0f}}};
 constexpr int kDefaultInterval = 8; // "+Oct"
+// The core's type switch, which the core names setMode: 1 is its chromatic mode.
+constexpr int kChromaticType = 1;
 
 } // namespace
 
 WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       shifter(blockSize, this->sampleRate, 0.5f, scratch.data()) {
-    shifter.setMode(1);
+    shifter.setMode(kChromaticType);
     for (const Interval& interval : kIntervals) {
         intervalCents[interval.name] = interval.cents;
     }
@@ -38,7 +40,7 @@ WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate)
 
 WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate, float* detectionBuffer)
     : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, this->sampleRate, 0.5f, detectionBuffer) {
-    shifter.setMode(1);
+    shifter.setMode(kChromaticType);
     for (const Interval& interval : kIntervals) {
         intervalCents[interval.name] = interval.cents;
     }

@@ -7,20 +7,35 @@ namespace {
 
 constexpr float kLowShelfSmoothingSec = 0.05f;
 
-// Clamps into [lo, hi]; a NaN control is taken as lo, the quiet end.
+// Clamps into [lo, hi] as fmax and fmin read min(max(v, lo), hi): a NaN control is taken as lo,
+// the quiet end, so that no NaN reaches the engine.
 float clampControl(float v, float lo, float hi) {
     return std::isnan(v) ? lo : std::min(std::max(v, lo), hi);
 }
 
 } // namespace
 
-BVHallRoomReverbBase::BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing)
-    : blockSize(blockSize), sampleRate(sampleRate), engine(sampleRate, static_cast<float>(blockSize), voicing),
+BVHallRoomReverbBase::BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing,
+                                           int scratchSize)
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(scratchSize), 0.0f),
+      engine(sampleRate, static_cast<float>(blockSize), voicing),
       lowShelfGain(0.0f, TimeConstantSec{kLowShelfSmoothingSec}, sampleRate / static_cast<float>(blockSize)) {}
 
 void BVHallRoomReverbBase::process(float* inL, float* inR, float* outL, float* outR) {
     stepLowShelf();
     engine.processStereoBlock(inL, inR, outL, outR, blockSize);
+}
+
+void BVHallReverb::processSample(float inL, float inR, float out[2]) {
+    engine.processStereo(inL, inR, scratch.data());
+    out[0] = scratch[0];
+    out[1] = scratch[1];
+}
+
+void BVHallReverb::processMonoSample(float in, float out[2]) {
+    engine.processMono(in, scratch.data());
+    out[0] = scratch[0];
+    out[1] = scratch[1];
 }
 
 // As it comes; a NaN or an infinite gain, which would stay in the smoother for good and leave the
@@ -41,7 +56,7 @@ void BVHallReverb::setRateScale(float percent) {
 }
 
 BVRoomReverb::BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing, const BVRoomLaws& laws)
-    : BVHallRoomReverbBase(blockSize, sampleRate, voicing), laws(laws) {}
+    : BVHallRoomReverbBase(blockSize, sampleRate, voicing, 0), laws(laws) {}
 
 void BVRoomReverb::setPreDelay(float ms) {
     engine.setPreDelay(clampControl(ms, 0.0f, 500.0f));

@@ -3,6 +3,9 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "reverb/common/BVReverbEngine.h"
 
+#include <algorithm>
+#include <vector>
+
 // The BV hall and room reverbs: one BVReverbEngine built with a variant's voicing, run sample by
 // sample over each block, with the unit's controls mapped onto the engine's setters. The low
 // shelf's gain glides once per block (0.05 s at the block rate, from 0 dB at the first block);
@@ -14,9 +17,6 @@
 class BVHallRoomReverbBase {
 public:
     void process(float* inL, float* inR, float* outL, float* outR);
-    // One stereo engine step (the shimmer runs its hall this way); the low shelf is not stepped.
-    void processSample(float inL, float inR, float out[2]) { engine.processStereo(inL, inR, out); }
-    void processMonoSample(float in, float out[2]) { engine.processMono(in, out); }
     // The per-block low-shelf glide that process runs before its samples.
     void stepLowShelf() { engine.setLowShelfGaindB(lowShelfGain.process()); }
 
@@ -32,16 +32,24 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 protected:
-    BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing);
+    // scratchSize: blockSize for the halls (at least the output pair), 0 for the rooms.
+    BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing, int scratchSize);
 
     int blockSize;
     float sampleRate;
+    // The halls' single-sample steps take the engine's output pair in its first two entries; the
+    // rooms take no single-sample steps and leave it empty.
+    std::vector<float> scratch;
     BVReverbEngine engine;
     SmoothedValue lowShelfGain;
 };
 
 class BVHallReverb : public BVHallRoomReverbBase {
 public:
+    // One stereo engine step (the shimmer runs its hall this way); the low shelf is not stepped.
+    void processSample(float inL, float inR, float out[2]);
+    void processMonoSample(float in, float out[2]);
+
     void setPreDelay(float ms) { engine.setPreDelay(ms); }
     void setDamping(float pole) { engine.setDamping(pole); }
     // Decay 0..1: loop gain 0.75..0.95.
@@ -72,7 +80,8 @@ public:
     void setInnerDamping(float pole) { engine.setInnerDamping(pole); }
 
 protected:
-    using BVHallRoomReverbBase::BVHallRoomReverbBase;
+    BVHallReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing)
+        : BVHallRoomReverbBase(blockSize, sampleRate, voicing, std::max(blockSize, 2)) {}
 };
 
 // The two rooms differ in their decay law and their largest room size.
