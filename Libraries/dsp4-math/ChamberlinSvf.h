@@ -30,7 +30,8 @@ public:
     }
 
     // process() over [first, last), the high-pass output written to out (out may be first); the
-    // block step SvfHighPass::process below.
+    // block step SvfHighPass::process below. The library's own name for it (the rotary drum
+    // response's account spells it processHighpass; one function, one name).
     inline void processHighPass(const float* first, const float* last, float* out);
 
     float getLowPass() const { return lp_; }

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "common/ControlValues.h"
-#include "dsp4-utility/VelmarLogger.h"
 #include "dsp4-math/TargetClones.h"
 #include "dsp4-math/kernels/SVLanes.h"
 #include "tables/CutFilterTables.h"
@@ -23,12 +22,6 @@ constexpr float kMinChainHz = 20.0f;
 constexpr float kMaxChainHz = 20000.0f;
 // The highest section frequency, as a fraction of the sample rate: tan(π·f/fs) turns negative at 0.5.
 constexpr float kMaxSectionFraction = 0.49f;
-
-// The sections replace a resonance at or below 0 by 1; doing it here keeps the log out of process
-// (sendResonance writes the sections' record when such a resonance is handed on).
-float usableQ(float q) {
-    return q > 0.0f ? q : 1.0f;
-}
 
 } // namespace
 
@@ -76,13 +69,9 @@ template <typename Kind> void CutFilter<Kind>::setCutoff(float hz, bool immediat
     cutoffSmoother.setTarget(cutoff, immediate);
 }
 
-// A resonance at or below 0 reaches the stereo sections, which take it as 1: their record is written
-// here, once, on the control thread, rather than on every block of the process.
+// A resonance at or below 0 goes on as it is: the stereo sections take it as 1 on each block it
+// reaches them, each with its own "Invalid Q Argument" record.
 template <typename Kind> void CutFilter<Kind>::sendResonance(float resonance, bool immediate) {
-    if (resonance <= 0.0f) {
-        using Shape = typename Kind::SectionShape;
-        VLX_LOG_ERROR_AT(Shape::kSource, "%s Invalid Q Argument: %f\n", Shape::kName, static_cast<double>(resonance));
-    }
     qSmoother.setTarget(resonance, immediate);
 }
 
@@ -168,7 +157,10 @@ void CutFilter<Kind>::processBlockPair(CutFilter& first, const float* inFirst, f
 template <typename Kind>
 void CutFilter<Kind>::processStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
     const float fc = sectionHz(cutoffSmoother.process());
-    const float resonance = usableQ(qSmoother.process());
+    // A Q that is no number (the smoother driven past the float range by hostile settings) reaches
+    // the sections as 1: they would keep it and turn their states NaN for good.
+    const float smoothedQ = qSmoother.process();
+    const float resonance = std::isnan(smoothedQ) ? 1.0f : smoothedQ;
     sections[4].setFreqAndQ(fc, resonance);
     sections[6].setFreqAndQ(fc, resonance);
     if (order != 0) {

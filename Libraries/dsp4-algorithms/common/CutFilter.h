@@ -22,8 +22,9 @@
 //
 // Every frequency reaching a section stays below 0.49 of the sample rate (above half of it the
 // pre-warped gain would change sign and the section run away), a resonance at or below 0 is taken as 1
-// (its section's "Invalid Q Argument" record is written when setQ or setOrder hands such a resonance
-// on), and a NaN control as 0. One owner thread; the processes allocate, lock and log nothing.
+// by each stereo section it reaches, block by block, with the section's "Invalid Q Argument" record
+// (the only record a process writes), and a NaN control as 0. One owner thread; the processes
+// allocate and lock nothing.
 namespace cutfilter {
 
 struct HighPassKind {

@@ -53,9 +53,9 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
       path1_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       path2_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       gainTaper_(taperOf(tables::kHalvardGainTaper)) {
-    const float gain = gainTaper_.calc(0.3f);
-    vlx::VelmarLogger::log(kTag, "Gain = %f", static_cast<double>(gain));
-    gain_.setTarget(gain);
+    // Building is not a gain change: the volume glides from 0 to the taper at 0.3 without a
+    // "Gain" record of its own.
+    gain_.setTarget(gainTaper_.calc(0.3f));
 }
 
 // 10^-0.072697, 10^0.365 and 10^0.075 are constants here: the same floats the single-precision
@@ -96,9 +96,7 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
 }
 
 void HalvardPreamp::setGain(float knob, bool immediate) {
-    if (!std::isfinite(knob)) {
-        return;
-    }
+    // The taper limits the position to 0..1 (a NaN lands at 0), so every value reaches the volume.
     const float gain = gainTaper_.calc(knob);
     vlx::VelmarLogger::log(kTag, "Gain = %f", static_cast<double>(gain));
     gain_.setTarget(gain, immediate);
@@ -112,9 +110,10 @@ HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate, const std::a
     : blockSize_(validBlock(blockSize)), components_(components), network_(sampleRate), bass_(sampleRate), mid_(sampleRate),
       treble_(sampleRate), bassTaper_(taperOf(tables::kHalvardBassTaper)), midTaper_(taperOf(tables::kHalvardMidTaper)),
       trebleTaper_(taperOf(tables::kHalvardTrebleTaper)) {
-    setBass(0.5f, true);
-    setMid(0.5f, true);
-    setTreble(0.5f, true);
+    // The knobs start at their middle, set at once and without the setters' records.
+    bass_.setTarget(bassTaper_.calc(0.5f), true);
+    mid_.setTarget(midTaper_.calc(0.5f), true);
+    treble_.setTarget(trebleTaper_.calc(0.5f), true);
 }
 
 void HalvardTonestack::setBass(float knob, bool immediate) {
@@ -155,7 +154,8 @@ void HalvardTonestack::process(const float* first, const float* /*last*/, float*
             haveK_ = true;
         }
         x = first[i];
-        y = network_.processSample(x);
+        // (b0 x + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 + a3 y3)) times 1 / a0.
+        y = network_.processSampleTimesInverse<SumOrder::FeedbackGrouped>(x);
         out[i] = static_cast<float>(y);
     }
     // A non-finite input would hold the recursion at NaN for good.

@@ -24,7 +24,7 @@ public:
     // [first, last) of the block size into out; out may be first.
     void process(const float* first, const float* last, float* out);
 
-    // Knob 0..1 through the gain taper; NaN and infinities are ignored.
+    // Knob through the gain taper (which limits it to 0..1).
     void setGain(float knob, bool immediate);
     void setFat(bool on);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,12 @@ TEST(Halvard, SettingsSelectTheirRowsAndPaths) {
     EXPECT_EQ(after([](Unit& u) { u.amp.setBass(-5.0f, true); }), after([](Unit& u) { u.amp.setBass(0.0f, true); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setTreb(0.1f, true); }), after([](Unit& u) { u.amp.setTreb(0.2f, true); }))
         << "the treble taper starts flat";
+    // The gain taper limits every position, infinities and NaN included, and the volume follows it.
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(after([&](Unit& u) { u.amp.setGain(inf, true); }), after([](Unit& u) { u.amp.setGain(1.0f, true); }));
+    EXPECT_EQ(after([&](Unit& u) { u.amp.setGain(-inf, true); }), after([](Unit& u) { u.amp.setGain(0.0f, true); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setGain(std::nanf(""), true); }),
+              after([](Unit& u) { u.amp.setGain(0.0f, true); }));
     EXPECT_GT(peakOf(after([](Unit& u) { u.amp.setFat(true); })), peakOf(none)) << "the fat path is louder";
 }
 

@@ -94,9 +94,12 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = oversampled.data();
     Upsampler().upsample(out, up, count, kFactor);
+    // The first curve's output gets the bias point back less that curve's own value there, the
+    // offset formed once: c - d, then added.
+    const float restore = c - d;
     UpDownSampler::filterAround(antiImaging, antiAliasing, up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = secondCurve.calc(firstCurve.calc(chunk[i]) + c - d) - e;
+            chunk[i] = secondCurve.calc(firstCurve.calc(chunk[i]) + restore) - e;
         }
     });
     Downsampler().downsample(up, out, count, kFactor);

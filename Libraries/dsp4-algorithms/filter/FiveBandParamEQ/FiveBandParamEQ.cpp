@@ -100,7 +100,7 @@ void FiveBandParamEQ::setLevelDB(float db, bool immediate) {
 }
 
 float FiveBandParamEQ::getLevelDB() const {
-    return static_cast<float>(20.0 * std::log10(levelGain));
+    return static_cast<float>(20.0 * std::log10(static_cast<double>(level.getTarget())));
 }
 
 void FiveBandParamEQ::reset() {

@@ -132,6 +132,13 @@ TEST(FiveBandParamEQ, LevelScalesBothOutputsAndBypassedBandsPassTheInput) {
     FiveBandParamEQ eq(kBlock, kRate);
     eq.setLevelDB(-6.0f, true);
     EXPECT_NEAR(eq.getLevelDB(), -6.0f, 1e-6f);
+    // The read-back is of the level as the smoother holds it (a float), not of the exact factor.
+    for (const float db : {-6.0f, -4.0f, -3.5f, 2.25f}) {
+        eq.setLevelDB(db, false);
+        const auto target = static_cast<float>(std::pow(10.0, static_cast<double>(db) / 20.0));
+        EXPECT_EQ(eq.getLevelDB(), static_cast<float>(20.0 * std::log10(static_cast<double>(target)))) << db;
+    }
+    eq.setLevelDB(-6.0f, true);
     const std::vector<float> in = noise(kBlock, 4u);
     std::vector<float> left(in), right(in);
     eq.process(left.data(), right.data(), left.data(), right.data());

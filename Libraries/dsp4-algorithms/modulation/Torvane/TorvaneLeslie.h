@@ -35,6 +35,11 @@
 //
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.
+//
+// The stages keep the names of the algorithms' own design: the rotor is a TorvaneRotor, the
+// overdrive a TorvaneDrive122 or TorvaneDrive147 and the 122's drum response a LeslieDrumCabinet,
+// where the units' account of the same block process calls them a rotor model, a 122 or 147
+// preamp and a drum filter; what each does per block and per sample is that account's.
 template <class Drive, class DrumCabinet> class TorvaneLeslie {
 public:
     TorvaneLeslie(const TorvaneLeslie&) = delete;

@@ -12,7 +12,8 @@ class JC120ModulationEffect {
 public:
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // Non-zero selects the split output (the units pass their switch).
+    // Non-zero selects the split output. The algorithms' own design takes the mode as an int, which
+    // it keeps; the units' account calls it with their bool switch, which converts to 0 or 1.
     void setOutputMode(int mode) { outputMode = mode; }
     void reset() { core.reset(); }
 
