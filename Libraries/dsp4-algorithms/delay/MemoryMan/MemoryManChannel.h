@@ -75,10 +75,10 @@ private:
     OnePoleLpf inputLowPass;
     OnePoleLag inputLag;
     OnePoleLpf compressorEnvelope;
-    MemoryManBandPass inputBandPass;
+    BbdBandFilter inputBandPass;
     LfoTriangle lfo;
     BbdDelay line;
-    MemoryManBandPass outputBandPass;
+    BbdBandFilter outputBandPass;
     OnePoleLag outputLag;
     OnePoleLpf expanderEnvelope;
     OnePoleLpf feedbackLowPass;
