@@ -12,10 +12,10 @@
 // dry and wet at 1 at mid-travel. Each path is a pitch-shifter core in chromatic mode whose own
 // delay, feedback and trim stay idle.
 //
-// Non-finite setter values are ignored. The two delay lines are 120 s lines of which only the
-// longest delay of the controls (0.5 s) is kept: a delay set beyond it reads 0.5 s back. They and
-// the cores are allocated by the constructor (a control thread); the setters and process run on
-// one owner thread and allocate, lock and log nothing.
+// Non-finite setter values are ignored. The two delay lines hold 120 s each and a delay is not
+// clamped to the controls' 0.5 s (one past the line's end reads at its end). They and the cores
+// are allocated by the constructor (a control thread); the setters and process run on one owner
+// thread and allocate, lock and log nothing.
 class MicroPitch {
 public:
     MicroPitch(int blockSize, float sampleRate);
