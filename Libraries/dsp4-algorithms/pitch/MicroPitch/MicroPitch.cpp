@@ -5,8 +5,8 @@
 
 namespace {
 
-// The lines hold 120 s, all of it kept: a delay is taken as it comes, so one set past the
-// controls' 0.5 s still reads that far back (up to the line's end).
+// The lines hold 120 s: a delay is taken as it comes, so one set past the controls' 0.5 s still
+// reads that far back (up to the line's end).
 constexpr float kLineSeconds = 120.0f;
 constexpr float kDelayTimeSec = 0.032f;
 constexpr float kMaxFeedback = 0.95f;
@@ -29,9 +29,8 @@ void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
 MicroPitch::MicroPitch(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), leftCore(blockSize, sampleRate, 0.5f),
       rightCore(blockSize, sampleRate, 0.5f),
-      leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), static_cast<std::size_t>(kLineSeconds * sampleRate)),
-      rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate),
-                 static_cast<std::size_t>(kLineSeconds * sampleRate)),
+      leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
+      rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
       mixTaper("t35", 0.5f), dry(sampleRate / static_cast<float>(blockSize)),
       wet(sampleRate / static_cast<float>(blockSize)), delayL(TimeConstantSec{kDelayTimeSec}, sampleRate),
       delayR(TimeConstantSec{kDelayTimeSec}, sampleRate), feedback(sampleRate / static_cast<float>(blockSize)),
