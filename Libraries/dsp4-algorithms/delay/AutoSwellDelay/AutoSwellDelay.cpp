@@ -72,8 +72,8 @@ DSP4_ALWAYS_INLINE inline float AutoSwellDelay::readSamples(float delaySec, floa
 DSP4_ALWAYS_INLINE inline void AutoSwellDelay::stepFade() {
     if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
         if (transition.stepFadeOut()) {
-            resetState();
-            delayTime.setImmediate(pendingDelay);
+            resetWetPath();
+            setDelayTime(pendingDelay, true);
         }
     } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
         transition.stepFadeIn();
@@ -126,9 +126,9 @@ void AutoSwellDelay::setDelayTime(float seconds, bool immediate) {
 }
 
 void AutoSwellDelay::setDelayTimeSeamless(float seconds) {
-    // Clamped (and logged) here, so that applying it in process logs nothing.
-    pendingDelay = clamped(seconds, 0.03f, 1.5f, "Knob value received for delay time is below MINDELAY",
-                           "Knob value received for delay time is above MAXDELAY");
+    // Kept as given: the end of the fade-out applies it through setDelayTime, which clamps it
+    // (and logs a value out of range) like any other time.
+    pendingDelay = seconds;
     transition.start();
 }
 
@@ -200,7 +200,7 @@ void AutoSwellDelay::setHighShelfFreq(float hz) {
     highShelfRight.setFreq(hz);
 }
 
-void AutoSwellDelay::resetState() {
+void AutoSwellDelay::resetWetPath() {
     flutterLag.reset();
     flutterLpf.reset();
     wow.reset();

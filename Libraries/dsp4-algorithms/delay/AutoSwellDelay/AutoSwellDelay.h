@@ -44,7 +44,8 @@ public:
     void setDrySwell(bool on) { drySwell = on; }
     void setLowShelfFreq(float hz);
     void setHighShelfFreq(float hz);
-    void resetState();
+    // Empties the echo path's memories (flutter filters, both oscillators, the four shelves).
+    void resetWetPath();
 
     float getDelayTime() const { return delayTime.getTarget(); }
     SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }

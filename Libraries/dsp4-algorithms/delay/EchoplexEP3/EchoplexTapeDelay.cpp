@@ -84,7 +84,8 @@ float EchoplexTapeDelay::finishRecord(float v) {
     const float h = v - recordHighPass.process(v);
     const float s = hissLowPass.process(hiss.next());
     const float b = s - hissHighPass.process(s);
-    return (h + kHissLevel * hissGain * hissGate * b) * kTapeGain;
+    // The hiss: gate, then level, then the -50 dB scale, then the band-passed noise, in that order.
+    return (h + hissGate * hissGain * kHissLevel * b) * kTapeGain;
 }
 
 void EchoplexTapeDelay::recordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,

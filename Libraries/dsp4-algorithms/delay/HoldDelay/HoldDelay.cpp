@@ -94,7 +94,9 @@ void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) 
     const float wet = wetGain.process();
     // The one cutoff smoother is stepped for each side in turn: the left low-pass takes the first
     // step of the block, the right one the second, so the stereo form glides at twice the mono
-    // rate with the right side a step ahead.
+    // rate with the right side a step ahead. This is the stereo algorithm's own rule, which holds
+    // over the unit's summary of its block (one step of every smoother a block): the algorithm is
+    // where its smoothing is defined.
     left.setCutoff(cutoff.process());
     right.setCutoff(cutoff.process());
     for (int i = 0; i < blockSize; ++i) {

@@ -24,12 +24,13 @@ void SpaceEcho::process(const float* in, float* out) {
     std::copy(in, in + count, work.begin());
     float heads[SpaceEchoTransport::kHeads] = {};
     for (int i = 0; i < count; ++i) {
+        float fade = 1.0f;
         float dropOut = 0.0f;
-        if (transport.step(work[static_cast<std::size_t>(i)], block, heads, dropOut)) {
+        if (transport.step(work[static_cast<std::size_t>(i)], block, heads, fade, dropOut)) {
             toneStack.reset();
             dropOutBell.reset();
         }
-        const float y = heads[0] + heads[1] + heads[2];
+        const float y = (heads[0] + heads[1] + heads[2]) * fade;
         float coloured = y;
         dropOutBell.process(&coloured, &coloured + 1, &coloured);
         wetBuffer[static_cast<std::size_t>(i)] = dropOut * coloured + (1.0f - dropOut) * y;

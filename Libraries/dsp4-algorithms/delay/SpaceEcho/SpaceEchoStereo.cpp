@@ -63,8 +63,9 @@ void SpaceEchoStereo::process(const float* in, float* outL, float* outR) {
     std::copy(in, in + blockSize, work.begin());
     float heads[SpaceEchoTransport::kHeads] = {};
     for (int i = 0; i < blockSize; ++i) {
+        float fade = 1.0f;
         float dropOut = 0.0f;
-        if (transport.step(work[static_cast<std::size_t>(i)], block, heads, dropOut)) {
+        if (transport.step(work[static_cast<std::size_t>(i)], block, heads, fade, dropOut)) {
             toneLeft.reset();
             toneRight.reset();
             dropOutLeft.reset();
@@ -76,6 +77,8 @@ void SpaceEchoStereo::process(const float* in, float* outL, float* outR) {
             left += (1.0f - pan[j]) * heads[j];
             right += pan[j] * heads[j];
         }
+        left *= fade;
+        right *= fade;
         wetLeft[static_cast<std::size_t>(i)] = coloured(dropOutLeft, left, dropOut);
         wetRight[static_cast<std::size_t>(i)] = coloured(dropOutRight, right, dropOut);
     }

@@ -84,7 +84,7 @@ SpaceEchoTransport::Block SpaceEchoTransport::startBlock() {
     return b;
 }
 
-bool SpaceEchoTransport::step(float x, const Block& block, float* heads, float& dropOut) {
+bool SpaceEchoTransport::step(float x, const Block& block, float* heads, float& fade, float& dropOut) {
     const float t = delayTime.process();
     const float r = random.next();
     if (r > 3.9999f) {
@@ -115,14 +115,16 @@ bool SpaceEchoTransport::step(float x, const Block& block, float* heads, float& 
         seamless.stepFadeIn();
         break;
     }
+    // The tape input is (record level x input) x fade, as the algorithm gives it (the unit's
+    // summary groups it record level x (input x fade); the algorithm is where its arithmetic is
+    // defined). The fade gain is applied by the owner to the sum of the heads, not head by head.
     if (clearing) {
         std::fill(heads, heads + kHeads, 0.0f);
+        g = 0.0f;
     } else {
         tape.tickHeads(block.record * x * g, heads);
-        for (int j = 0; j < kHeads; ++j) {
-            heads[j] *= g;
-        }
     }
+    fade = g;
     if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
         tape.resetFilters();
         flutter.reset();
@@ -132,6 +134,8 @@ bool SpaceEchoTransport::step(float x, const Block& block, float* heads, float& 
         fadedOut = true;
     }
 
+    // The drop-out share is (envelope x wow and flutter), taken once for both terms of the colour
+    // mix, as the algorithm gives it (the unit's summary writes bell x envelope x wow and flutter).
     const float p = pulse.process();
     dropOut = p * block.wowFlutter;
     if (p > 0.98f) {

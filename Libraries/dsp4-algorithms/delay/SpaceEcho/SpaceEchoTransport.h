@@ -38,10 +38,12 @@ public:
     void setWowFlutter(float x, bool immediate);
 
     Block startBlock();
-    // One sample of tape input x: each head's faded contribution into heads (0 while the tape is
-    // cleared) and the drop-out colour's share into dropOut. Returns true when a fade-out has
-    // just ended: the owner clears its own tone stacks and drop-out bells then.
-    bool step(float x, const Block& block, float* heads, float& dropOut);
+    // One sample of tape input x: each head's contribution into heads (0 while the tape is
+    // cleared), the seamless change's fade gain into fade (1 while running, 0 while clearing;
+    // the owner applies it to its sum of the heads) and the drop-out colour's share into dropOut.
+    // Returns true when a fade-out has just ended: the owner clears its own tone stacks and
+    // drop-out bells then.
+    bool step(float x, const Block& block, float* heads, float& fade, float& dropOut);
 
     float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
     float getHeadGain(int head) const { return tape.getHeadGain(head); }

@@ -39,7 +39,9 @@ inline SmoothedValue blockSmoother(int blockSize, float sampleRate) {
                          sampleRate / static_cast<float>(std::max(blockSize, 1)));
 }
 
-// One pulse for a ramp from 0 to 1, 16·a²·(1 - a)², peaking at 1 halfway.
+// One pulse for a ramp from 0 to 1, 16·a²·(1 - a)², peaking at 1 halfway. The tape echoes' own
+// account gives it expanded as well (16a⁴ - 32a³ + 16a²) and equates the two; this factored form
+// is the one taken (it rounds apart from the expanded one in the last bit only).
 inline float pulse(float a) {
     return 16.0f * a * a * (1.0f - a) * (1.0f - a);
 }

@@ -5,13 +5,14 @@
 
 namespace {
 
+// The lines hold 120 s: a delay is taken as it comes, so one set past the controls' 0.5 s still
+// reads that far back (up to the line's end).
 constexpr float kLineSeconds = 120.0f;
-// The delay controls reach 0.5 s; the lines keep that much (and a sample) of their 120 s.
-constexpr float kLongestDelaySec = 0.5f;
 constexpr float kDelayTimeSec = 0.032f;
 constexpr float kMaxFeedback = 0.95f;
 
-// Stores and applies a pitch when its whole-cent value changed.
+// Stores and applies a pitch when its whole-cent value changed. A value whose whole part no int
+// holds (or no number at all) is ignored: taking its whole part would be undefined.
 void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
     if (!std::isfinite(cents) || std::fabs(cents) > 1e6f) {
         return;
@@ -28,10 +29,8 @@ void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
 MicroPitch::MicroPitch(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), leftCore(blockSize, sampleRate, 0.5f),
       rightCore(blockSize, sampleRate, 0.5f),
-      leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate),
-                static_cast<std::size_t>(std::ceil(kLongestDelaySec * sampleRate)) + 1),
-      rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate),
-                 static_cast<std::size_t>(std::ceil(kLongestDelaySec * sampleRate)) + 1),
+      leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
+      rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
       mixTaper("t35", 0.5f), dry(sampleRate / static_cast<float>(blockSize)),
       wet(sampleRate / static_cast<float>(blockSize)), delayL(TimeConstantSec{kDelayTimeSec}, sampleRate),
       delayR(TimeConstantSec{kDelayTimeSec}, sampleRate), feedback(sampleRate / static_cast<float>(blockSize)),

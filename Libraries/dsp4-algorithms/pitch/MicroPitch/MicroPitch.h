@@ -2,7 +2,7 @@
 
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/WindowedFractionalDelay.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 
 // Stereo detuner: the left input is delayed and shifted up by up to 50 cents, the right one
@@ -12,10 +12,10 @@
 // dry and wet at 1 at mid-travel. Each path is a pitch-shifter core in chromatic mode whose own
 // delay, feedback and trim stay idle.
 //
-// Non-finite setter values are ignored. The two delay lines are 120 s lines of which only the
-// longest delay of the controls (0.5 s) is kept: a delay set beyond it reads 0.5 s back. They and
-// the cores are allocated by the constructor (a control thread); the setters and process run on
-// one owner thread and allocate, lock and log nothing.
+// Non-finite setter values are ignored. The two delay lines (linear reads) hold 120 s each and a
+// delay is not clamped to the controls' 0.5 s: one below 0 or past the line's end is read at that
+// end, and the line logs it. The lines and the cores are allocated by the constructor (a control
+// thread); the setters and process run on one owner thread and allocate and lock nothing.
 class MicroPitch {
 public:
     MicroPitch(int blockSize, float sampleRate);
@@ -42,8 +42,8 @@ private:
     DiatonicPitchShifter rightCore;
     int lastPitchL = 0;
     int lastPitchR = 0;
-    WindowedFractionalDelay leftDelay;
-    WindowedFractionalDelay rightDelay;
+    FractionalDelay leftDelay;
+    FractionalDelay rightDelay;
     float lastL = 0.0f;
     float lastR = 0.0f;
     MNTaper mixTaper;

@@ -31,8 +31,7 @@ float POG::process(float x) {
     return y;
 }
 
-// Levels and the cutoff take their 0..1 controls limited to that range; non-finite values are
-// ignored.
+// Non-finite values are ignored by every setter.
 // A level is taken as it comes along its taper; one the taper has no finite value for (a knob
 // below about -0.5 on this logarithmic taper, a NaN, an infinity) is refused.
 void POG::setLevel(int voice, float value, bool immediate) {

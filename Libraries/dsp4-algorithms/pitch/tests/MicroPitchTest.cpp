@@ -76,6 +76,36 @@ TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
     EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptR, 220.0), -50.0f, 10.0f);
 }
 
+// A delay is taken as it comes: one set past the controls' 0.5 s still reads that far back, so a
+// burst comes out half a second later at 1 s than at 0.5 s.
+TEST(MicroPitch, ADelayPastTheControlsHalfSecondIsTakenAsItComes) {
+    int onset[2] = {-1, -1};
+    const float delays[2] = {0.5f, 1.0f};
+    for (int k = 0; k < 2; ++k) {
+        MicroPitch micro(kBlock, kRate);
+        micro.setMix(1.0f, true);
+        micro.setSpread(1.0f, true);
+        micro.setFeedback(0.0f, true);
+        micro.setDlyLeft(delays[k], true);
+        micro.setDlyRight(delays[k], true);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 2 * 44100 / kBlock && onset[k] < 0; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                inL[i] = inR[i] = n < 256 ? 0.5f * std::sin(0.1f * static_cast<float>(n)) : 0.0f;
+            }
+            micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock && onset[k] < 0; ++i) {
+                if (std::fabs(outL[i]) > 1e-3f) {
+                    onset[k] = b * kBlock + i;
+                }
+            }
+        }
+        ASSERT_GE(onset[k], 0) << delays[k];
+    }
+    EXPECT_NEAR(onset[1] - onset[0], 22050, 64);
+}
+
 // A negative feedback is taken (held at -0.95 as the positive one is at 0.95): -0.5 sounds
 // otherwise than 0.
 // A mix past 0..1 is not held: at 1.5 the wet gain stays 1 and the dry gain goes on along the law

@@ -1,5 +1,5 @@
 // The hand-written parts of generated units: the synths' preset control (built-in sounds, the
-// custom snapshot kept on load, the reset to "Custom" that its observers see), the
+// custom snapshot kept on load, the reset to "Custom" that tells no observer), the
 // CE3 chorus's stereo flag and the VB2 vibrato's bypass, which its algorithm sees too.
 
 #include <gtest/gtest.h>
@@ -267,9 +267,9 @@ TEST_P(SynthPreset, TheArchiveHoldsPresetFirst) {
     EXPECT_EQ(text.find("\"tapTime\""), std::string::npos) << text;
 }
 
-// Editing the sound makes it custom: preset goes to 0 and its observers are told (the editor
-// shows "Custom"); loading, tempo changes and the preset itself leave the index.
-TEST_P(SynthPreset, EditingASoundControlResetsThePresetAndTellsItsObservers) {
+// Editing the sound makes it custom: preset goes to 0 without telling its observers (they read 0
+// when they next read it); loading, tempo changes and the preset itself leave the index.
+TEST_P(SynthPreset, EditingASoundControlResetsThePresetWithoutTellingItsObservers) {
     auto* onPreset = new Counter<int>();
     preset->addOwnedObserver(onPreset);
     auto* onAttack = new Counter<float>();
@@ -302,9 +302,9 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetAndTellsItsObservers) {
         const int attackUpdates = onAttack->updates;
         step.change(*unit);
         EXPECT_EQ(preset->get(), step.resets ? 0 : 2) << step.what;
-        EXPECT_EQ(onPreset->updates - presetUpdates, step.resets ? 1 : 0) << step.what;
+        EXPECT_EQ(onPreset->updates, presetUpdates) << step.what;
         if (step.what == "synthfreeze set") {
-            // The reset tells preset's observers alone, not every control linked to it.
+            // Nor does it tell the controls linked to preset.
             EXPECT_EQ(onAttack->updates, attackUpdates) << step.what;
         }
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -53,8 +52,8 @@ struct SynthPresetTable {
 // any other index is stored and changes no sound. A sound writes each sound control's setter
 // (flag false, also when loaded) and stored value without running its handler, and the LFO
 // rates. Setting a sound control, the rate, the division or tapping makes the sound custom:
-// preset goes back to 0 and its own observers are told, so an editor shows "Custom"; init
-// handlers and tempo changes leave it. The snapshot is the sound a load left; the preset
+// preset goes back to 0 without telling anyone (its observers read 0 when they next read it);
+// init handlers and tempo changes leave it. The snapshot is the sound a load left; the preset
 // handlers never change it. A preset change notifies every sound control's observers.
 //
 // Used by the one thread that owns the unit host.
@@ -199,22 +198,8 @@ private:
         }
     }
 
-    void resetPresetToCustom() {
-        vlx::WireValueVariant& preset = this->storedValue(presetControl);
-        if (std::get<int>(preset) == 0) {
-            return; // already custom: nothing changes, nothing to tell
-        }
-        preset = 0;
-        // Preset's own observers only: the sound controls did not change with it, so its links
-        // to them are not followed.
-        std::set<IParameter*> visited;
-        for (const std::string& name : this->getParameterList()) {
-            visited.insert(this->getParameter(name));
-        }
-        IParameter* presetParameter = this->getParameter("preset");
-        visited.erase(presetParameter);
-        presetParameter->notify(visited);
-    }
+    // The stored index alone: the sound is unchanged, and no observer is told.
+    void resetPresetToCustom() { this->storedValue(presetControl) = 0; }
 
     const acd::SynthPresetTable& table; // static storage
     std::size_t presetControl;

@@ -4,9 +4,10 @@
 // (flat within about 0.5 dB from 20 Hz to 3 kHz, -3 dB near 1.7 Hz and 3.85 kHz) made discrete by
 // the bilinear transform without pre-warping, run in double-precision direct form. Allocates
 // nothing; one owner thread.
-class MemoryManBandPass {
+class BbdBandFilter {
 public:
-    explicit MemoryManBandPass(float sampleRate);
+    // The block size is not used: the filter runs a sample at a time.
+    BbdBandFilter(int blockSize, float sampleRate);
 
     float process(float x);
     void reset();

@@ -1,4 +1,4 @@
-#include "delay/MemoryMan/MemoryManBandPass.h"
+#include "delay/MemoryMan/BbdBandFilter.h"
 
 namespace {
 // H(s) = 0.136·s / (a4·s⁴ + a3·s³ + a2·s² + a1·s + 1), then the output scale.
@@ -21,7 +21,7 @@ void bilinearTerm(int k, double out[5]) {
 }
 } // namespace
 
-MemoryManBandPass::MemoryManBandPass(float sampleRate) {
+BbdBandFilter::BbdBandFilter(int /*blockSize*/, float sampleRate) {
     const double c = 2.0 * static_cast<double>(sampleRate);
     double den[5] = {};
     double ck = 1.0;
@@ -44,7 +44,7 @@ MemoryManBandPass::MemoryManBandPass(float sampleRate) {
     }
 }
 
-float MemoryManBandPass::process(float x) {
+float BbdBandFilter::process(float x) {
     const double in = x;
     double y = b[0] * in;
     for (int i = 0; i < 4; ++i) {
@@ -59,7 +59,7 @@ float MemoryManBandPass::process(float x) {
     return static_cast<float>(y * kOutputScale);
 }
 
-void MemoryManBandPass::reset() {
+void BbdBandFilter::reset() {
     for (int i = 0; i < 4; ++i) {
         x1[i] = 0.0;
         y1[i] = 0.0;
