@@ -29,7 +29,7 @@ int validRingSize(int stages) {
 
 } // namespace
 
-BbdLine::Filter::Filter() : SectionCascade<6>(kSections) {}
+BbdLine::Filter::Filter() : SectionCascade(kSections) {}
 
 BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
     : ring_(static_cast<std::size_t>(validRingSize(stages)), 0.0f), blockSize_(blockSize < 0 ? 0 : blockSize),
@@ -126,10 +126,9 @@ struct BbdLine::ClockAlongside {
 namespace {
 
 // The line's wavefront of one or two cascades with the clock beside it in the build asked for: the
-// baseline, AVX2 (the products of the sections' second states kept from two steps before, their
-// numerators being symmetric), or that AVX2 kernel in AVX-512 encodings with everything inlined,
-// whose thirty-two vector registers hold the cascades' states, the kept products and the clock's
-// state together. The same operations in each, so the same bits.
+// baseline, AVX2 (eight lanes a vector), or that AVX2 kernel in AVX-512 encodings with everything
+// inlined, whose thirty-two vector registers hold the cascades' states and the clock's state
+// together. The same operations in each, in the filters' oldest-first order, so the same bits.
 template <int Cascades, typename Alongside> struct LineWavefront {
     using Cascade = BbdLine::Filter::SectionCascade;
 

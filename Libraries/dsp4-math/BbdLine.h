@@ -16,10 +16,11 @@ public:
     static constexpr float kMinClockHz = 5000.0f;
     static constexpr float kMaxClockHz = 700000.0f;
 
-    // Six direct-form-II sections in series; process() runs one sample, reset() zeroes the
-    // twelve state values. A block of them is processSosCascade6; process() below runs that same
-    // arithmetic in the cascades' wavefront with the clock beside it.
-    class Filter final : public UpDownSampler::SectionCascade<6> {
+    // Six direct-form-II sections in series, each summing its products oldest first,
+    // y = (b2·w2 + b1·w1) + b0·w; process() runs one sample, reset() zeroes the twelve state
+    // values. A block of them is processSosCascade6; process() below runs that same arithmetic in
+    // the cascades' wavefront with the clock beside it.
+    class Filter final : public UpDownSampler::SectionCascade<6, SectionSumOrder::oldestFirst> {
     public:
         Filter();
     };

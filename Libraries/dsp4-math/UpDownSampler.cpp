@@ -7,6 +7,7 @@ template class UpDownSampler::SectionCascade<3>;
 template class UpDownSampler::SectionCascade<4>;
 template class UpDownSampler::SectionCascade<5>;
 template class UpDownSampler::SectionCascade<6>;
+template class UpDownSampler::SectionCascade<6, SectionSumOrder::oldestFirst>;
 template struct UpDownSampler::ChunkPass<3, 1>;
 template struct UpDownSampler::ChunkPass<3, 2>;
 template struct UpDownSampler::ChunkPass<4, 1>;

@@ -22,8 +22,22 @@
 
 #include "dsp4-math/UpSampleFilterTables.h"
 
+// The order in which a direct-form-II section sums its three feed-forward products:
+// newestFirst y = (b0·w + b1·w1) + b2·w2 (the oversampling filters), oldestFirst
+// y = (b2·w2 + b1·w1) + b0·w (the bucket line's filters). The two differ in the last bits.
+enum class SectionSumOrder { newestFirst, oldestFirst };
+
 namespace updownsampler {
-template <int NumSections> struct SectionCascadeKernels;
+template <int NumSections, SectionSumOrder Order> struct SectionCascadeKernels;
+
+// A section's output from its three products b0·w, b1·w1 and b2·w2, summed in the cascade's order.
+template <SectionSumOrder Order> inline float sectionSum(float newest, float middle, float oldest) {
+    if constexpr (Order == SectionSumOrder::oldestFirst) {
+        return (oldest + middle) + newest;
+    } else {
+        return (newest + middle) + oldest;
+    }
+}
 } // namespace updownsampler
 
 // Writes each of count input samples factor times in a row (count·factor outputs).
@@ -96,9 +110,11 @@ public:
     // Direct-form-II sections in series; coefficients copied from a constant table. Every block
     // form gives the per-sample form's results bit for bit: each section sees its samples in order
     // and does runSections' arithmetic in the same order, whatever the schedule. The block forms
-    // are compiled once for the section counts of the sampler's own variants (3 to 6); a cascade of
-    // another count includes UpDownSamplerEngines.h where it is built.
-    template <int NumSections> class SectionCascade : public UpSampleFilter {
+    // are compiled once for the section counts of the sampler's own variants (3 to 6) and for the
+    // bucket line's six oldest-first sections; a cascade of another count or order includes
+    // UpDownSamplerEngines.h where it is built. Order: how each section sums its products.
+    template <int NumSections, SectionSumOrder Order = SectionSumOrder::newestFirst>
+    class SectionCascade : public UpSampleFilter {
     public:
         static constexpr int kSectionCount = NumSections;
 
@@ -162,7 +178,7 @@ public:
                 float& s1 = state_[i][0];
                 float& s2 = state_[i][1];
                 const float w = x - c.a1 * s1 - c.a2 * s2;
-                x = c.b0 * w + c.b1 * s1 + c.b2 * s2;
+                x = updownsampler::sectionSum<Order>(c.b0 * w, c.b1 * s1, c.b2 * s2);
                 s2 = s1;
                 s1 = w;
             }
@@ -170,7 +186,7 @@ public:
         }
 
     private:
-        friend struct updownsampler::SectionCascadeKernels<NumSections>;
+        friend struct updownsampler::SectionCascadeKernels<NumSections, Order>;
 
         upsamplefilters::Section sections_[NumSections];
         float state_[NumSections][2] = {};
@@ -401,6 +417,7 @@ extern template class UpDownSampler::SectionCascade<3>;
 extern template class UpDownSampler::SectionCascade<4>;
 extern template class UpDownSampler::SectionCascade<5>;
 extern template class UpDownSampler::SectionCascade<6>;
+extern template class UpDownSampler::SectionCascade<6, SectionSumOrder::oldestFirst>;
 
 // One block through a five-section cascade, its states and coefficient rows (a1, a2, b2, b1, b0)
 // kept in the cascade from block to block: for every sample, section by section,
@@ -413,11 +430,12 @@ inline void processSosCascade5(UpDownSampler::SectionCascade<5>& cascade, const 
 
 // One block through a six-section cascade (the twelfth-order oversampling filters, the bucket line's
 // anti-imaging and reconstruction low-passes), states and rows kept in the cascade: each sample runs
-// the six sections in order with processSosCascade5's recursion. Each section sums its taps newest
-// first, y = b0·w + b1·w1 + b2·w2, the order the oversampling filters are defined with; the bucket
-// line's filters, the same twelfth-order cascades, share it (only the last bit would differ). out
-// may equal first; an empty range changes nothing.
-inline void processSosCascade6(UpDownSampler::SectionCascade<6>& cascade, const float* first, const float* last,
+// the six sections in order with processSosCascade5's recursion, w = x - a1·w1 - a2·w2, then the
+// feed-forward sum in the cascade's order. The oversampling filters sum newest first,
+// y = (b0·w + b1·w1) + b2·w2; the bucket line's filters oldest first, y = (b2·w2 + b1·w1) + b0·w.
+// out may equal first; an empty range changes nothing.
+template <SectionSumOrder Order>
+inline void processSosCascade6(UpDownSampler::SectionCascade<6, Order>& cascade, const float* first, const float* last,
                                float* out) {
     cascade.process(first, last, out);
 }

@@ -53,10 +53,10 @@ template <typename Alongside> struct AlongsideWork<Alongside, false> {
     Alongside& work;
 };
 
-// The kernels of UpDownSampler::SectionCascade<NumSections>, which it befriends. Tests call the
+// The kernels of UpDownSampler::SectionCascade<NumSections, Order>, which it befriends. Tests call the
 // wavefront's builds directly.
-template <int NumSections> struct SectionCascadeKernels {
-    using SectionCascade = UpDownSampler::SectionCascade<NumSections>;
+template <int NumSections, SectionSumOrder Order = SectionSumOrder::newestFirst> struct SectionCascadeKernels {
+    using SectionCascade = UpDownSampler::SectionCascade<NumSections, Order>;
     static constexpr int kSkew = SectionCascade::kSkew;
 
     // Cascades (one, two or four) cascades over count samples each, cascade c from in[c] into
@@ -273,6 +273,15 @@ template <int NumSections> struct SectionCascadeKernels {
         }
     }
 
+    // The sections' sums of their products b0·w, b1·w1 and b2·w2 in the cascade's order, four lanes.
+    DSP4_ALWAYS_INLINE static __m128 quadSum(__m128 newest, __m128 middle, __m128 oldest) {
+        if constexpr (Order == SectionSumOrder::oldestFirst) {
+            return _mm_add_ps(_mm_add_ps(oldest, middle), newest);
+        } else {
+            return _mm_add_ps(_mm_add_ps(newest, middle), oldest);
+        }
+    }
+
     // A vector of lanes' sections on their input x: returns their outputs and moves their states
     // on (in a masked step only in the active lanes, and active is read only then), runSections'
     // arithmetic in its order.
@@ -280,7 +289,7 @@ template <int NumSections> struct SectionCascadeKernels {
     DSP4_ALWAYS_INLINE static __m128 quadSection(__m128 x, __m128 a1, __m128 a2, __m128 b0, __m128 b1, __m128 b2,
                                                  const __m128& active, __m128& s1, __m128& s2) {
         const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1, s1)), _mm_mul_ps(a2, s2));
-        const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, w), _mm_mul_ps(b1, s1)), _mm_mul_ps(b2, s2));
+        const __m128 y = quadSum(_mm_mul_ps(b0, w), _mm_mul_ps(b1, s1), _mm_mul_ps(b2, s2));
         if constexpr (kMasked) {
             s2 = _mm_or_ps(_mm_and_ps(active, s1), _mm_andnot_ps(active, s2));
             s1 = _mm_or_ps(_mm_and_ps(active, w), _mm_andnot_ps(active, s1));
@@ -374,6 +383,15 @@ template <int NumSections> struct SectionCascadeKernels {
                                 _mm_cmpgt_ps(tailLag, _mm256_castps256_ps128(first)));
     }
 
+    // quadSum in eight lanes.
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static __m256 wideSum(__m256 newest, __m256 middle, __m256 oldest) {
+        if constexpr (Order == SectionSumOrder::oldestFirst) {
+            return _mm256_add_ps(_mm256_add_ps(oldest, middle), newest);
+        } else {
+            return _mm256_add_ps(_mm256_add_ps(newest, middle), oldest);
+        }
+    }
+
     // Every lane's section on its input x at a step whose first states are in first and second
     // ones in second: its output into y and its new states into second (the first) and first
     // (the second), in a masked step only in the active lanes.
@@ -386,8 +404,7 @@ template <int NumSections> struct SectionCascadeKernels {
             const __m256 s1 = first[v];
             const __m256 s2 = second[v];
             const __m256 w = _mm256_sub_ps(_mm256_sub_ps(x[v], _mm256_mul_ps(a1[v], s1)), _mm256_mul_ps(a2[v], s2));
-            y[v] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(b0[v], w), _mm256_mul_ps(b1[v], s1)),
-                                 _mm256_mul_ps(b2[v], s2));
+            y[v] = wideSum(_mm256_mul_ps(b0[v], w), _mm256_mul_ps(b1[v], s1), _mm256_mul_ps(b2[v], s2));
             if constexpr (kMasked) {
                 second[v] = _mm256_blendv_ps(s1, w, active[v]);
                 first[v] = _mm256_blendv_ps(s2, s1, active[v]);
@@ -416,7 +433,7 @@ template <int NumSections> struct SectionCascadeKernels {
         const __m128 s1 = first;
         const __m128 s2 = second;
         const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(c[0], s1)), _mm_mul_ps(c[1], s2));
-        y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[2], w), _mm_mul_ps(c[3], s1)), _mm_mul_ps(c[4], s2));
+        y = quadSum(_mm_mul_ps(c[2], w), _mm_mul_ps(c[3], s1), _mm_mul_ps(c[4], s2));
         if constexpr (kMasked) {
             second = _mm_blendv_ps(s1, w, active);
             first = _mm_blendv_ps(s2, s1, active);
@@ -667,7 +684,7 @@ template <int NumSections> struct SectionCascadeKernels {
 #pragma GCC unroll 8
             for (int i = 0; i < NumSections; ++i) {
                 const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[i], s1[i])), _mm_mul_ps(a2[i], s2[i]));
-                x = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i])), _mm_mul_ps(b2[i], s2[i]));
+                x = quadSum(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i]), _mm_mul_ps(b2[i], s2[i]));
                 s2[i] = s1[i];
                 s1[i] = w;
             }
@@ -724,47 +741,47 @@ void pairBeside(UpDownSampler::SectionCascade<N>* const (&cascades)[2], float* a
 
 } // namespace updownsampler
 
-template <int NumSections>
+template <int NumSections, SectionSumOrder Order>
 template <int Cascades, typename Alongside>
-void UpDownSampler::SectionCascade<NumSections>::processWavefront(SectionCascade* const (&cascades)[Cascades],
-                                                                  const float* const (&in)[Cascades],
-                                                                  float* const (&out)[Cascades], int count,
-                                                                  Alongside&& alongside) {
-    updownsampler::SectionCascadeKernels<NumSections>::processWavefront(cascades, in, out, count, alongside);
+void UpDownSampler::SectionCascade<NumSections, Order>::processWavefront(SectionCascade* const (&cascades)[Cascades],
+                                                                         const float* const (&in)[Cascades],
+                                                                         float* const (&out)[Cascades], int count,
+                                                                         Alongside&& alongside) {
+    updownsampler::SectionCascadeKernels<NumSections, Order>::processWavefront(cascades, in, out, count, alongside);
 }
 
-template <int NumSections>
+template <int NumSections, SectionSumOrder Order>
 template <int Cascades, typename Alongside>
-void UpDownSampler::SectionCascade<NumSections>::processWavefrontBaseline(SectionCascade* const (&cascades)[Cascades],
-                                                                          const float* const (&in)[Cascades],
-                                                                          float* const (&out)[Cascades], int count,
-                                                                          Alongside&& alongside) {
-    updownsampler::SectionCascadeKernels<NumSections>::processWavefrontBaseline(cascades, in, out, count, alongside);
+void UpDownSampler::SectionCascade<NumSections, Order>::processWavefrontBaseline(
+    SectionCascade* const (&cascades)[Cascades], const float* const (&in)[Cascades], float* const (&out)[Cascades],
+    int count, Alongside&& alongside) {
+    updownsampler::SectionCascadeKernels<NumSections, Order>::processWavefrontBaseline(cascades, in, out, count,
+                                                                                       alongside);
 }
 
 // Where the build has no AVX2 variant, the baseline build.
-template <int NumSections>
+template <int NumSections, SectionSumOrder Order>
 template <int Cascades, typename Alongside>
-void UpDownSampler::SectionCascade<NumSections>::processWavefrontAvx2(SectionCascade* const (&cascades)[Cascades],
-                                                                      const float* const (&in)[Cascades],
-                                                                      float* const (&out)[Cascades], int count,
-                                                                      Alongside&& alongside) {
+void UpDownSampler::SectionCascade<NumSections, Order>::processWavefrontAvx2(
+    SectionCascade* const (&cascades)[Cascades], const float* const (&in)[Cascades], float* const (&out)[Cascades],
+    int count, Alongside&& alongside) {
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
-    updownsampler::SectionCascadeKernels<NumSections>::processWavefrontAvx2(cascades, in, out, count, alongside);
+    updownsampler::SectionCascadeKernels<NumSections, Order>::processWavefrontAvx2(cascades, in, out, count, alongside);
 #else
-    updownsampler::SectionCascadeKernels<NumSections>::processWavefrontBaseline(cascades, in, out, count, alongside);
+    updownsampler::SectionCascadeKernels<NumSections, Order>::processWavefrontBaseline(cascades, in, out, count,
+                                                                                       alongside);
 #endif
 }
 
-template <int NumSections>
-void UpDownSampler::SectionCascade<NumSections>::process(const float* begin, const float* end, float* out) {
+template <int NumSections, SectionSumOrder Order>
+void UpDownSampler::SectionCascade<NumSections, Order>::process(const float* begin, const float* end, float* out) {
 #if defined(__SSE2__)
     if (end - begin >= kWavefrontFrom) {
         SectionCascade* const cascades[1] = {this};
         const float* const in[1] = {begin};
         float* const outs[1] = {out};
-        updownsampler::SectionCascadeKernels<NumSections>::processWavefront(cascades, in, outs,
-                                                                            static_cast<int>(end - begin));
+        updownsampler::SectionCascadeKernels<NumSections, Order>::processWavefront(cascades, in, outs,
+                                                                                   static_cast<int>(end - begin));
         return;
     }
 #endif
@@ -775,9 +792,9 @@ void UpDownSampler::SectionCascade<NumSections>::process(const float* begin, con
 // sample (out may alias the members' storage as far as the compiler knows); the arithmetic is
 // runSections' own, in the same order. Always inlined: with a caller's fixed few samples the
 // copies in and out and the loop fold into its code.
-template <int NumSections>
-DSP4_ALWAYS_INLINE inline void UpDownSampler::SectionCascade<NumSections>::runSerial(const float* begin,
-                                                                                     const float* end, float* out) {
+template <int NumSections, SectionSumOrder Order>
+DSP4_ALWAYS_INLINE inline void
+UpDownSampler::SectionCascade<NumSections, Order>::runSerial(const float* begin, const float* end, float* out) {
     upsamplefilters::Section c[NumSections];
     float s1[NumSections];
     float s2[NumSections];
@@ -791,7 +808,7 @@ DSP4_ALWAYS_INLINE inline void UpDownSampler::SectionCascade<NumSections>::runSe
 #pragma GCC unroll 8
         for (int i = 0; i < NumSections; ++i) {
             const float w = x - c[i].a1 * s1[i] - c[i].a2 * s2[i];
-            x = c[i].b0 * w + c[i].b1 * s1[i] + c[i].b2 * s2[i];
+            x = updownsampler::sectionSum<Order>(c[i].b0 * w, c[i].b1 * s1[i], c[i].b2 * s2[i]);
             s2[i] = s1[i];
             s1[i] = w;
         }
@@ -803,7 +820,7 @@ DSP4_ALWAYS_INLINE inline void UpDownSampler::SectionCascade<NumSections>::runSe
     }
 }
 
-template <int NumSections> void UpDownSampler::SectionCascade<NumSections>::reset() {
+template <int NumSections, SectionSumOrder Order> void UpDownSampler::SectionCascade<NumSections, Order>::reset() {
     for (auto& s : state_) {
         s[0] = 0.0f;
         s[1] = 0.0f;
@@ -816,11 +833,11 @@ template <int NumSections> void UpDownSampler::SectionCascade<NumSections>::rese
 // assigned back at the end); of work it may write only sample i and read only samples from i on
 // (the cascade reads a sample only after its produce), and it must not touch the cascade. Bit for
 // bit produce over the whole block and then process.
-template <int NumSections>
+template <int NumSections, SectionSumOrder Order>
 template <typename Produce>
-void UpDownSampler::SectionCascade<NumSections>::processProducing(float* work, int count, Produce& produce) {
+void UpDownSampler::SectionCascade<NumSections, Order>::processProducing(float* work, int count, Produce& produce) {
     static_assert(std::is_copy_assignable_v<Produce>, "the work beside runs on a copy");
-    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections, Order>;
     if (count <= 0) {
         return;
     }
@@ -844,11 +861,11 @@ void UpDownSampler::SectionCascade<NumSections>::processProducing(float* work, i
 // cascade overlaps its feedback chains. consume must be copy-assignable, as produce above; of work
 // it may write only sample i and read only samples up to i (the cascade is done with them), and it
 // must not touch the cascade. Bit for bit process and then consume over the whole block.
-template <int NumSections>
+template <int NumSections, SectionSumOrder Order>
 template <typename Consume>
-void UpDownSampler::SectionCascade<NumSections>::processConsuming(float* work, int count, Consume& consume) {
+void UpDownSampler::SectionCascade<NumSections, Order>::processConsuming(float* work, int count, Consume& consume) {
     static_assert(std::is_copy_assignable_v<Consume>, "the work beside runs on a copy");
-    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections, Order>;
     if (count <= 0) {
         return;
     }
@@ -871,11 +888,11 @@ void UpDownSampler::SectionCascade<NumSections>::processConsuming(float* work, i
 }
 
 // The wavefront schedule from kPairWavefrontFrom samples on, below that one lane per cascade.
-template <int NumSections>
-void UpDownSampler::SectionCascade<NumSections>::processPair(SectionCascade& a, const float* aIn, float* aOut,
-                                                             SectionCascade& b, const float* bIn, float* bOut,
-                                                             int count) {
-    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+template <int NumSections, SectionSumOrder Order>
+void UpDownSampler::SectionCascade<NumSections, Order>::processPair(SectionCascade& a, const float* aIn, float* aOut,
+                                                                    SectionCascade& b, const float* bIn, float* bOut,
+                                                                    int count) {
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections, Order>;
     SectionCascade* const cascades[2] = {&a, &b};
     const float* const in[2] = {aIn, bIn};
     float* const out[2] = {aOut, bOut};
@@ -890,11 +907,11 @@ void UpDownSampler::SectionCascade<NumSections>::processPair(SectionCascade& a, 
 
 // Four cascades fill the vector lanes in the serial form too, but there each section waits for the
 // one before it: the wavefront's steps do not wait, so they overlap.
-template <int NumSections>
-void UpDownSampler::SectionCascade<NumSections>::processQuad(SectionCascade* const (&cascades)[4],
-                                                             const float* const (&in)[4], float* const (&out)[4],
-                                                             int count) {
-    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+template <int NumSections, SectionSumOrder Order>
+void UpDownSampler::SectionCascade<NumSections, Order>::processQuad(SectionCascade* const (&cascades)[4],
+                                                                    const float* const (&in)[4], float* const (&out)[4],
+                                                                    int count) {
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections, Order>;
 #if defined(__SSE2__)
     if (count >= kPairWavefrontFrom) {
         Kernels::processWavefront(cascades, in, out, count);

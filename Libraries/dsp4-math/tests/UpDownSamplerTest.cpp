@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "dsp4-math/BbdLine.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 
@@ -237,8 +238,10 @@ TEST(UpDownSampler, FilterObjectsApplyTheirTables) {
 // The five- and six-section block kernels against the recurrence written out over their tables,
 // sample by sample in float: blocks of uneven lengths (both schedules, an empty one first), in place
 // and into another buffer, the state carried across the blocks; processSample is the same step.
+// order: how each section of the written recurrence sums its products.
 template <typename Cascade, int Sections, typename Kernel>
-void expectCascadeKernelRunsTheWrittenRecurrence(const upsamplefilters::Section (&table)[Sections], Kernel kernel) {
+void expectCascadeKernelRunsTheWrittenRecurrence(SectionSumOrder order,
+                                                 const upsamplefilters::Section (&table)[Sections], Kernel kernel) {
     std::mt19937 random(31);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     std::vector<float> in(300);
@@ -252,7 +255,11 @@ void expectCascadeKernelRunsTheWrittenRecurrence(const upsamplefilters::Section 
         for (int k = 0; k < Sections; ++k) {
             const upsamplefilters::Section& c = table[k];
             const float w = x - c.a1 * w1[k] - c.a2 * w2[k];
-            x = c.b0 * w + c.b1 * w1[k] + c.b2 * w2[k];
+            if (order == SectionSumOrder::oldestFirst) {
+                x = (c.b2 * w2[k] + c.b1 * w1[k]) + c.b0 * w;
+            } else {
+                x = (c.b0 * w + c.b1 * w1[k]) + c.b2 * w2[k];
+            }
             w2[k] = w1[k];
             w1[k] = w;
         }
@@ -278,17 +285,34 @@ TEST(UpDownSampler, FiveAndSixSectionCascadeKernelsRunTheWrittenRecurrence) {
     {
         SCOPED_TRACE("five sections");
         expectCascadeKernelRunsTheWrittenRecurrence<Sampler::UpSampleFilter310>(
-            upsamplefilters::kSections310, [](auto& c, const float* f, const float* l, float* o) {
-                processSosCascade5(c, f, l, o);
-            });
+            SectionSumOrder::newestFirst, upsamplefilters::kSections310,
+            [](auto& c, const float* f, const float* l, float* o) { processSosCascade5(c, f, l, o); });
     }
     {
         SCOPED_TRACE("six sections");
         expectCascadeKernelRunsTheWrittenRecurrence<Sampler::UpSampleFilter212>(
-            upsamplefilters::kSections212, [](auto& c, const float* f, const float* l, float* o) {
-                processSosCascade6(c, f, l, o);
-            });
+            SectionSumOrder::newestFirst, upsamplefilters::kSections212,
+            [](auto& c, const float* f, const float* l, float* o) { processSosCascade6(c, f, l, o); });
+        expectCascadeKernelRunsTheWrittenRecurrence<Sampler::UpSampleFilter412>(
+            SectionSumOrder::newestFirst, upsamplefilters::kSections412,
+            [](auto& c, const float* f, const float* l, float* o) { processSosCascade6(c, f, l, o); });
     }
+}
+
+TEST(UpDownSampler, BucketLineFiltersSumEachSectionOldestFirst) {
+    // The bucket line's elliptic low-pass, rows a1, a2, b2, b1, b0; each section sums
+    // (b2·w2 + b1·w1) + b0·w.
+    constexpr Section kBucketLineSections[6] = {
+        {-1.9239713f, 0.92645437f, 1.2256301e-05f, -1.3680202e-05f, 1.2256301e-05f},
+        {-1.9329965f, 0.94208175f, 1.0f, -1.8581585f, 1.0f},
+        {-1.9448057f, 0.96240646f, 1.0f, -1.9321178f, 1.0f},
+        {-1.9545497f, 0.9788463f, 1.0f, -1.9519323f, 1.0f},
+        {-1.9614451f, 0.9897642f, 1.0f, -1.9591049f, 1.0f},
+        {-1.966852f, 0.99699163f, 1.0f, -1.9616473f, 1.0f},
+    };
+    expectCascadeKernelRunsTheWrittenRecurrence<BbdLine::Filter>(
+        SectionSumOrder::oldestFirst, kBucketLineSections,
+        [](auto& c, const float* f, const float* l, float* o) { processSosCascade6(c, f, l, o); });
 }
 
 constexpr float kGainTwo = 2.0f;
@@ -335,7 +359,8 @@ TEST(UpDownSampler, ResamplingStepsRepeatAndKeepEveryFactorthSample) {
         std::vector<float> down(513, -1.0f);
         step.down(ramp.data(), ramp.data() + count, down.data());
         for (int j = 0; j < 512; ++j) {
-            EXPECT_EQ(down[static_cast<std::size_t>(j)], static_cast<float>(j * step.factor)) << step.factor << " " << j;
+            EXPECT_EQ(down[static_cast<std::size_t>(j)], static_cast<float>(j * step.factor))
+                << step.factor << " " << j;
         }
         EXPECT_EQ(down[512], -1.0f) << step.factor; // the last, partial group gives nothing
     }
@@ -612,13 +637,26 @@ std::vector<int> runWavefront(WavefrontBuild build, Cascade* const (&cascades)[C
 }
 
 template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19937& random, WavefrontBuild build) {
-    using Cascade = Sampler::SectionCascade<Filter::kSectionCount>;
+    using Cascade = typename Filter::SectionCascade;
     constexpr int n = Filter::kSectionCount;
     // Lengths around the masked first and last steps (skew times n - 1 each), the serial and
     // wavefront switch-over of the block forms, and long runs.
     const int delay = Cascade::kSkew * (n - 1);
-    const int lengths[] = {0, 1, 2, n - 1, n, delay - 1, delay, delay + 1, 2 * delay, 2 * delay + 1,
-                           Cascade::kWavefrontFrom - 1, Cascade::kWavefrontFrom, 255, 256, 257};
+    const int lengths[] = {0,
+                           1,
+                           2,
+                           n - 1,
+                           n,
+                           delay - 1,
+                           delay,
+                           delay + 1,
+                           2 * delay,
+                           2 * delay + 1,
+                           Cascade::kWavefrontFrom - 1,
+                           Cascade::kWavefrontFrom,
+                           255,
+                           256,
+                           257};
     for (const int cascades : {1, 2, 4}) {
         for (const bool inPlace : {false, true}) {
             for (const int count : lengths) {
@@ -637,17 +675,16 @@ template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19
                 if (cascades == 1) {
                     calls = runWavefront<Cascade, 1>(build, {wave[0]}, {in[0]}, {out[0]}, count);
                 } else if (cascades == 2) {
-                    calls = runWavefront<Cascade, 2>(build, {wave[0], wave[1]}, {in[0], in[1]}, {out[0], out[1]},
-                                                     count);
+                    calls =
+                        runWavefront<Cascade, 2>(build, {wave[0], wave[1]}, {in[0], in[1]}, {out[0], out[1]}, count);
                 } else {
-                    calls = runWavefront<Cascade, 4>(build, {wave[0], wave[1], wave[2], wave[3]},
-                                                     {in[0], in[1], in[2], in[3]}, {out[0], out[1], out[2], out[3]},
-                                                     count);
+                    calls =
+                        runWavefront<Cascade, 4>(build, {wave[0], wave[1], wave[2], wave[3]},
+                                                 {in[0], in[1], in[2], in[3]}, {out[0], out[1], out[2], out[3]}, count);
                 }
                 const std::string where = std::string(build == WavefrontBuild::Avx2 ? "AVX2, " : "baseline, ") +
-                                          std::to_string(n) + " sections, " + std::to_string(cascades) +
-                                          " cascades, " + std::to_string(count) + " samples" +
-                                          (inPlace ? " in place" : "");
+                                          std::to_string(n) + " sections, " + std::to_string(cascades) + " cascades, " +
+                                          std::to_string(count) + " samples" + (inPlace ? " in place" : "");
                 // The work alongside ran once for each sample, in order.
                 std::vector<int> expectedCalls(static_cast<std::size_t>(count));
                 std::iota(expectedCalls.begin(), expectedCalls.end(), 0);
@@ -696,15 +733,17 @@ public:
 };
 
 TEST(UpDownSampler, WavefrontMatchesThePerSampleFormBitForBit) {
-    // Every section count in use, one, two and four cascades, out of place and in place.
-    // Both builds of the kernel: the AVX2 one lays two to twenty-four lanes over eight-lane
-    // vectors (padded, or with a four-lane vector last), the baseline one over four-lane ones.
+    // Every section count in use and both section sum orders, one, two and four cascades, out of
+    // place and in place. Both builds of the kernel: the AVX2 one lays two to twenty-four lanes
+    // over eight-lane vectors (padded, or with a four-lane vector last), the baseline one over
+    // four-lane ones.
     for (const WavefrontBuild build : wavefrontBuilds()) {
         std::mt19937 random(20261220);
         expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter36>(random, build);
         expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter28>(random, build);
         expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter410>(random, build);
         expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter412>(random, build);
+        expectWavefrontMatchesThePerSampleForm<BbdLine::Filter>(random, build);
         expectWavefrontMatchesThePerSampleForm<ElevenSectionCascade>(random, build);
     }
 }
@@ -866,8 +905,8 @@ TEST(UpDownSampler, StagesInFrontOfTheDownFilterPairMatchTheStagesThenThePair) {
     struct Case {
         int blockSize, factorA, orderA, factorB, orderB;
     };
-    for (const Case& c : {Case{512, 2, 12, 2, 12}, Case{1, 2, 12, 2, 12}, Case{100, 3, 6, 3, 6},
-                          Case{64, 2, 12, 2, 8}}) {
+    for (const Case& c :
+         {Case{512, 2, 12, 2, 12}, Case{1, 2, 12, 2, 12}, Case{100, 3, 6, 3, 6}, Case{64, 2, 12, 2, 8}}) {
         Sampler besideA(c.blockSize, c.factorA, c.orderA), besideB(c.blockSize, c.factorB, c.orderB);
         Sampler plainA(c.blockSize, c.factorA, c.orderA), plainB(c.blockSize, c.factorB, c.orderB);
         const int n = besideA.getUpsampledSize();
@@ -926,8 +965,7 @@ TEST(UpDownSampler, FilterAroundTwoOverStageCascadesMatchesEachStagesOwnPass) {
             }
             std::vector<float> xAlone = x;
             std::vector<float> yAlone = y;
-            Sampler::filterAroundTwo(aUp, aDown, x.data(), stage(memory[0]), bUp, bDown, y.data(), stage(memory[1]),
-                                     n);
+            Sampler::filterAroundTwo(aUp, aDown, x.data(), stage(memory[0]), bUp, bDown, y.data(), stage(memory[1]), n);
             Sampler::filterAround(aUpAlone, aDownAlone, xAlone.data(), n, stage(memory[2]));
             Sampler::filterAround(bUpAlone, bDownAlone, yAlone.data(), n, stage(memory[3]));
             ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << n << " " << call;
@@ -968,8 +1006,7 @@ TEST(UpDownSampler, FilterAroundMiddleMatchesTheWholeBlockSequence) {
         for (int call = 0; call < 3; ++call) {
             signal(x, call);
             std::vector<float> alone = x;
-            Sampler::filterAroundMiddle(up, middle, down, x.data(), n, stage(memory[0], 3.0f),
-                                        stage(memory[1], 2.0f));
+            Sampler::filterAroundMiddle(up, middle, down, x.data(), n, stage(memory[0], 3.0f), stage(memory[1], 2.0f));
             float* a = alone.data();
             upAlone.process(a, a + n, a);
             stage(memory[2], 3.0f)(a, n);
