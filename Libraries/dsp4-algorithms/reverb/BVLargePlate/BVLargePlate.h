@@ -12,6 +12,6 @@ public:
     BVLargePlate(int blockSize, float sampleRate) : BVPlateReverb(blockSize, sampleRate, bvvoicing::largePlate()) {}
 
     // The stage high-cut Nyquist gain and low-cut DC gain in dB (-20..0), a quarter per stage.
-    void setHighDampGaindB(float db) { engine.setHighCutGaindB(db); }
-    void setLowDampGaindB(float db) { engine.setLowCutGaindB(db); }
+    void setHighDampGaindB(const float& db) { engine.setHighCutGaindB(db); }
+    void setLowDampGaindB(const float& db) { engine.setLowCutGaindB(db); }
 };

@@ -12,8 +12,8 @@ public:
     BVSmallPlate(int blockSize, float sampleRate) : BVPlateReverb(blockSize, sampleRate, bvvoicing::smallPlate()) {}
 
     // 0..1: the stage high-cut Nyquist gain and low-cut DC gain -20..0 dB, a quarter per stage.
-    void setHighDamping(float value) { engine.setHighCutGaindB(20.0f * value - 20.0f); }
-    void setLowDamping(float value) { engine.setLowCutGaindB(20.0f * value - 20.0f); }
+    void setHighDamping(const float& value) { engine.setHighCutGaindB(20.0f * value - 20.0f); }
+    void setLowDamping(const float& value) { engine.setLowCutGaindB(20.0f * value - 20.0f); }
     // One engine step on a mono sample into out[0] (left) and out[1] (right). Nothing calls it.
     void processMonoSample(float in, float out[2]) { engine.processMono(in, out); }
 };

@@ -112,31 +112,31 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
     }
 }
 
-void BVPlateReverb::setWetDryMix(float mix) {
+void BVPlateReverb::setWetDryMix(const float& mix) {
     const float m = unitOrZero(mix);
     dryGain.setTarget(mixGain(1.0f - m));
     wetGain.setTarget(mixGain(m) * wetLevel);
 }
 
-void BVPlateReverb::setDecay(float value) {
+void BVPlateReverb::setDecay(const float& value) {
     engine.setDecay(voicing.decayOffset + voicing.decayScale * value);
 }
 
-void BVPlateReverb::setDiffusion(float value) {
+void BVPlateReverb::setDiffusion(const float& value) {
     engine.setDiffusion(voicing.diffusionOffset + voicing.diffusionScale * value);
 }
 
-void BVPlateReverb::setEarlyLateBalance(float value) {
+void BVPlateReverb::setEarlyLateBalance(const float& value) {
     const float a = 0.6f * finiteOrZero(value) + 0.2f;
     lateGain.setTarget(mixGain(a));
     earlyGain.setTarget(mixGain(1.0f - a) * earlyLevel);
 }
 
-void BVPlateReverb::setHighEq(float value) {
+void BVPlateReverb::setHighEq(const float& value) {
     engine.setHighShelfGaindB(18.0f * value - 9.0f);
 }
 
-void BVPlateReverb::setLowEq(float value) {
+void BVPlateReverb::setLowEq(const float& value) {
     lowShelfGain.setTarget(18.0f * finiteOrZero(value) - 9.0f);
 }
 

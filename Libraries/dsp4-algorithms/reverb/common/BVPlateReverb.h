@@ -59,17 +59,18 @@ struct BVPlateVoicing {
 // allocates, locks and logs nothing.
 class BVPlateReverb {
 public:
+    // The units' control setters take the value by constant reference, as the units call them.
     void process(float* inL, float* inR, float* outL, float* outR);
 
-    void setWetDryMix(float mix);
-    void setDecay(float value);
-    void setDiffusion(float value);
+    void setWetDryMix(const float& mix);
+    void setDecay(const float& value);
+    void setDiffusion(const float& value);
     // Balance 0..1: a = 0.6 x value + 0.2; late gain law(a), early gain law(1 - a) x earlyLevel.
-    void setEarlyLateBalance(float value);
+    void setEarlyLateBalance(const float& value);
     // HighEq 0..1: output high shelf -9..9 dB at once.
-    void setHighEq(float value);
+    void setHighEq(const float& value);
     // LowEq 0..1: output low shelf -9..9 dB, gliding once per block.
-    void setLowEq(float value);
+    void setLowEq(const float& value);
     // Early predelay (ms), capped; the left side takes the shorter delay. Nothing calls it.
     void setEarlyDelay(float ms);
 

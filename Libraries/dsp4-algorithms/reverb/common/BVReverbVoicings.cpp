@@ -136,6 +136,8 @@ BVPlateVoicing smallPlate() {
     v.earlyLeftFactor = 0.96f;
     v.allpassLeft = &tables::kBVSmallPlateAllpassLeft;
     v.allpassRight = &tables::kBVSmallPlateAllpassRight;
+    // The small plate's own levels (-18 dB wet, the early sound at 0 dB), as its algorithm's design
+    // gives them; the units' summary gives both plates the large plate's 0.1 and 10^-0.05.
     v.wetLevel = 0.125892535f; // 10^-0.9
     v.earlyLevel = 1.0f;
     v.decayOffset = 0.28f;
