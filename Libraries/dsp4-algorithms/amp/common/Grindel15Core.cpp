@@ -83,7 +83,7 @@ template <int Structure> void Grindel15Preamp::runFrame(const float* first, floa
     // The bright switch's weight steps once a block; every stage treats its samples one after
     // another, so the chain runs chunk by chunk between the resampling cascades.
     const float brightWeight = bright_.stepWeight();
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, x, static_cast<int>(end - x),
+    UpDownSampler::filterAround(resampling_[kAntiImaging], resampling_[kAntiAliasing], x, static_cast<int>(end - x),
                                 [&](float* c, int samples) { runChain<Structure>(c, samples, brightWeight); });
     Downsampler().downsample(x, out, n, kOversampling);
 }
@@ -187,8 +187,9 @@ void Grindel15Preamp::reset() {
     coupling3_.reset();
     lowPass8127_.reset();
     coupling4_.reset();
-    antiImaging_.reset();
-    antiAliasing_.reset();
+    for (UpDownSampler::UpSampleFilter46& record : resampling_) {
+        record.reset();
+    }
     gainNetwork_.reset();
     gainNetworkBright_.reset();
     bright_.reset();
@@ -244,12 +245,12 @@ void Grindel15PowerAmp::reset() {
 }
 
 Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), trim_(trim),
-      preamp_(blockSize_, sampleRate, structure), powerAmp_(blockSize_, sampleRate),
-      powerSupply_(sampleRate),
-      toneStack_(tables::kGrindel15ToneTable.data(), blockSize_, sampleRate),
-      lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate), masterGain_(sampleRate),
-      input_(static_cast<std::size_t>(blockSize_), 0.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    : preamp_(validBlock(blockSize), sampleRate, structure), powerAmp_(validBlock(blockSize), sampleRate),
+      powerSupply_(sampleRate), toneStack_(tables::kGrindel15ToneTable.data(), validBlock(blockSize), sampleRate),
+      masterGain_(sampleRate), lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate),
+      work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
+      input_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f), blockSize_(validBlock(blockSize)),
+      sampleRate_(sampleRate), inputLevel_(inputLevel), trim_(trim) {
     vlx::VelmarLogger::log(kTag, "Gain Structure set to , %d", structure);
 }
 

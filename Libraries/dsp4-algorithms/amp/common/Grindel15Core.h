@@ -93,10 +93,11 @@ private:
     OnePoleLag coupling3_;
     OnePoleLpf lowPass8127_;
     OnePoleLag coupling4_;
-    // The two resampling cascades of the chain; the three records between them that no chain
-    // runs are not held.
-    UpDownSampler::UpSampleFilter46 antiImaging_;
-    UpDownSampler::UpSampleFilter46 antiAliasing_;
+    // The five resampling records of the preamp: the first is the chain's anti-imaging and the
+    // fifth its anti-aliasing cascade; no chain runs the three between them.
+    static constexpr int kAntiImaging = 0;
+    static constexpr int kAntiAliasing = 4;
+    UpDownSampler::UpSampleFilter46 resampling_[5];
     std::vector<float> oversampled_;
     Grindel15Gain gainNetwork_;
     Grindel15GainBright gainNetworkBright_;
@@ -179,15 +180,19 @@ protected:
     Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim);
 
 private:
-    int blockSize_;
-    float inputLevel_;
-    float trim_;
+    // A negative block size builds an amp of no samples.
+    static int validBlock(int blockSize) { return blockSize > 0 ? blockSize : 0; }
+
     Grindel15Preamp preamp_;
     Grindel15PowerAmp powerAmp_;
     Grindel15PowerSupply powerSupply_;
     ThreeDli toneStack_;
-    SVLowShelf lowShelf_;
     SmoothedValue masterGain_;
-    std::vector<float> input_;
+    SVLowShelf lowShelf_;
     std::vector<float> work_;
+    std::vector<float> input_;
+    int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    float inputLevel_;
+    float trim_; // the structure's output trim, negative for the inverted medium structure
 };
