@@ -18,7 +18,7 @@ constexpr float kDcBlockerHz = 5.0f;
 constexpr float kLowPassHz = 1595.0f;
 constexpr float kStageGain = 0.96605086f; // 10^-0.015, -0.3 dB, ahead of the preamp and after each cascade
 constexpr float kWetTrim = 0.31622776f;   // 10^-0.5, -10 dB
-constexpr float kBlendReach = 1e6f; // the blend's guard, see setBlend
+constexpr float kBlendReach = 1e6f;       // the blend's guard, see setBlend
 constexpr float kWetLevel = 0.063095734f; // 10^-1.2, -24 dB, the wet path's share before the blend
 constexpr float kInitialGain = 0.1f;
 
