@@ -214,20 +214,17 @@ void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSi
     }
     inputShelf_.processInPlace(t, n);
     Upsampler().upsample(t, a, n, kOversampling);
-    // The halves between the resampling cascades, which run beside each other chunk by chunk (the
-    // same bits as one pass each): the drives, each half over its part, the sum.
-    UpDownSampler::filterAround(inFilter_, outFilter_, a, count, [&](float* chunk, int samples) {
-        float* other = b + (chunk - a);
-        for (int i = 0; i < samples; ++i) {
-            other[i] = kPushPullDrive * chunk[i];
-            chunk[i] = -kPushPullDrive * chunk[i];
-        }
-        halfA_.process(chunk, chunk + samples, chunk);
-        halfB_.process(other, other + samples, other);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = chunk[i] + other[i];
-        }
-    });
+    processSosCascade3(inFilter_, a, a + count, a);
+    for (int i = 0; i < count; ++i) {
+        b[i] = kPushPullDrive * a[i];
+        a[i] = -kPushPullDrive * a[i];
+    }
+    halfA_.process(a, a + count, a);
+    halfB_.process(b, b + count, b);
+    for (int i = 0; i < count; ++i) {
+        a[i] = a[i] + b[i];
+    }
+    processSosCascade3(outFilter_, a, a + count, a);
     Downsampler().downsample(a, out, n, kOversampling);
 }
 
