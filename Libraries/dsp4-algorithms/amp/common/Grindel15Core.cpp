@@ -201,7 +201,7 @@ Grindel15PowerAmp::Grindel15PowerAmp(int blockSize, float sampleRate)
     : inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate), halfA_(half(-1.0f, sampleRate, blockSize)),
       halfB_(half(1.0f, sampleRate, blockSize)), a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), input_(static_cast<std::size_t>(blockSize), 0.0f),
-      blockSize_(blockSize), sampleRate_(sampleRate) {}
+      blockSize_(blockSize) {}
 
 void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;

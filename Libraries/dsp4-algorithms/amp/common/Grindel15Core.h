@@ -135,7 +135,6 @@ private:
     std::vector<float> b_;
     std::vector<float> input_; // one block
     int blockSize_;
-    float sampleRate_;
 };
 
 // The Grindel15 amp at one of its three gain structures (the classes Grindel15, Grindel15Med and
