@@ -201,13 +201,28 @@ private:
 // towards threshold - restLevel.
 class BiasShiftShaper {
 public:
-    BiasShiftShaper(const PiecewiseCubic& curve, float threshold, float attackCoef, float releaseCoef) : curve_(curve) {
+    // workSize: the longest block process takes (0 for a shaper used one sample at a time).
+    BiasShiftShaper(const PiecewiseCubic& curve, float threshold, float attackCoef, float releaseCoef,
+                    std::size_t workSize = 0)
+        : curve_(curve), work_(workSize, 0.0f) {
         settings_.threshold = threshold;
         settings_.recoveryLevel = threshold;
         settings_.attackCoef = attackCoef;
         settings_.releaseCoef = releaseCoef;
     }
     float processSample(float x) { return curveValue(curve_, biasShiftStep(settings_, flushNaN(x))); }
+    // The block form: the bias step of every sample into the work buffer, then the curve over it
+    // into out (out may equal first); the same values as processSample sample by sample. A block
+    // longer than the work buffer is cut to it.
+    void process(const float* first, const float* last, float* out) {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        n = n < work_.size() ? n : work_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            work_[i] = biasShiftStep(settings_, flushNaN(first[i]));
+        }
+        curveValues(curve_, work_.data(), out, n);
+    }
+    void setOffset(float offset) { settings_.bias = offset; }
     // processSample in two parts, for owners that run the bias steps of a span first and then the
     // curve over it in lanes (calcBlockWithEnds): the step alone, returning what the curve reads.
     float shiftSample(float x) { return biasShiftStep(settings_, flushNaN(x)); }
@@ -217,6 +232,7 @@ public:
 private:
     PiecewiseCubic curve_;
     CurveStageSettings settings_;
+    std::vector<float> work_;
 };
 
 class BiasShiftSplineShaper {

@@ -291,6 +291,20 @@ TEST(BiasShiftShaper, ShiftedSpansThroughTheCurvesBlockFormGiveProcessSamplesBit
     split.curve().calcBlockWithEnds(out.data(), out.data(), static_cast<int>(out.size()));
     EXPECT_EQ(out, expected);
     EXPECT_EQ(split.offset(), plain.offset());
+
+    // The block form over its work buffer, in place and in two calls, gives the same bits; a block
+    // longer than the work buffer is cut to it.
+    BiasShiftShaper block(ends, 0.5f, 0.3f, 0.05f, 200);
+    std::vector<float> blocked = in;
+    block.process(blocked.data(), blocked.data() + 200, blocked.data());
+    block.process(blocked.data() + 200, blocked.data() + blocked.size(), blocked.data() + 200);
+    EXPECT_EQ(blocked, expected);
+    EXPECT_EQ(block.offset(), plain.offset());
+    BiasShiftShaper shorter(ends, 0.5f, 0.3f, 0.05f, 4);
+    std::vector<float> cut(8, -7.0f);
+    shorter.process(in.data(), in.data() + 8, cut.data());
+    EXPECT_EQ(cut[3], expected[3]);
+    EXPECT_EQ(cut[4], -7.0f);
 }
 
 TEST(PiecewiseCubicShaper, DoubleCoefficientsClampAtTheLimitsAndTakeTheLowerSegment) {

@@ -18,6 +18,7 @@ constexpr float kDcBlockerHz = 5.0f;
 constexpr float kLowPassHz = 1595.0f;
 constexpr float kStageGain = 0.96605086f; // 10^-0.015, -0.3 dB, ahead of the preamp and after each cascade
 constexpr float kWetTrim = 0.31622776f;   // 10^-0.5, -10 dB
+constexpr float kBlendReach = 1e6f;       // the blend's guard, see setBlend
 constexpr float kWetLevel = 0.063095734f; // 10^-1.2, -24 dB, the wet path's share before the blend
 constexpr float kInitialGain = 0.1f;
 
@@ -94,12 +95,17 @@ void MonsterLitePreamp::setGain(float value, bool immediate) {
     }
 }
 
-// Held to 0..1 for now rather than taken as given: a blend far past 1 (1e9, say) weighs the
-// driven path so far past its share that the tone stack, the sag and the 10 Hz high-pass behind
-// the preamp charge beyond what the amp's usual glide brings back at its defaults. Taking it as
-// given needs a guard on those stages first.
+// Taken as given, outside 0..1 as well: 0.01 + 0.99 * value is the mix weight of the driven path.
+// Two guards against a lasting fault, not a range: a value that is not finite is ignored, as by
+// setGain (it would hold the blend smoother there and silence the amp for good), and a magnitude
+// past kBlendReach (1e6, a million times the knob's travel) counts as kBlendReach: nothing after the
+// preamp limits the level, and near 1e9 the tone stack, the sag and the 10 Hz high-pass charge so far
+// that the amp stays silent long after the blend is set back.
 void MonsterLitePreamp::setBlend(float value, bool immediate) {
-    blend_.setTarget(0.01f + 0.99f * ampstage::clampTo(value, 0.0f, 1.0f), immediate);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    blend_.setTarget(0.01f + 0.99f * ampstage::clampTo(value, -kBlendReach, kBlendReach), immediate);
 }
 
 MonsterLite::MonsterLite(int blockSize, float sampleRate, float level)

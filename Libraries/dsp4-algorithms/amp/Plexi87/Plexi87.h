@@ -32,7 +32,8 @@ public:
     void process(const float* first, const float* last, float* out);
     // Knob 0..1 (NaN as 0, the rest clamped by the voicings); jump snaps the band gains.
     void setGain(float value, bool jump);
-    // Knob 0..1 (NaN as 0, held within 0..1); jump sets the cross-fade at once.
+    // Knob 0..1, any finite value as given; NaN as 0 and an infinity as 1 (+) or 0 (-), since a value
+    // that is not finite would hold the cross-fade's smoother there for good. jump sets it at once.
     void setBlend(float value, bool jump);
 
     static constexpr int kFirstFactor = 3;
@@ -79,7 +80,8 @@ public:
     void setBass(float value, bool immediate) override { ampblocks::setTone(toneStack_, 1, value, immediate); }
     void setMid(float value, bool immediate) override { ampblocks::setTone(toneStack_, 2, value, immediate); }
     void setTreb(float value, bool immediate) override { ampblocks::setTone(toneStack_, 3, value, immediate); }
-    // Knob 0..1, extrapolating outside; NaN reads as 0, infinities keep the last bias.
+    // Knob 0..1, extrapolating outside; NaN reads as 0 and infinities keep the last bias, since the
+    // bias shift would otherwise turn the power stage's output NaN for good.
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value == value ? value : 0.0f); }
     // 0, 1 or 2 (clamped); the envelope carries on.
     void setSag(int value, bool /*immediate*/) override { powerSupply_.setSag(value); }

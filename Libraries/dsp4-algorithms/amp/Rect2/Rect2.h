@@ -73,8 +73,8 @@ public:
     void setPresence(float value, bool immediate) override {
         setOneDliControl(presence_, value, sampleRate_, immediate);
     }
-    // Moves both power tubes' grids from -11 V (0) through -15 V (0.5) to -19 V (1); a NaN or
-    // infinite knob keeps the last bias.
+    // Moves both power tubes' grids from -11 V (0) through -15 V (0.5) to -19 V (1), any finite knob as
+    // given; a NaN or infinite knob keeps the last bias, which would otherwise turn the grids NaN for good.
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
     // 0, 1 or 2 (clamped).
     void setSag(int value, bool /*immediate*/) override { supply_.setSag(value); }

@@ -27,10 +27,6 @@ CurveStage<PiecewiseCubic> staticStage(const tables::FittedPiecewiseCubic<8>& c,
     return CurveStage<PiecewiseCubic>(CurveStageSettings(), curve(c), Grindel15Preamp::kOversampling, blockSize);
 }
 
-void scale(float* block, int count, float gain) {
-    scaleBlockFunction(block, block, gain, count);
-}
-
 } // namespace
 
 Grindel15Gain::Grindel15Gain(const float (*table)[5], int blockSize, float sampleRate)
@@ -83,7 +79,7 @@ template <int Structure> void Grindel15Preamp::runFrame(const float* first, floa
     // The bright switch's weight steps once a block; every stage treats its samples one after
     // another, so the chain runs chunk by chunk between the resampling cascades.
     const float brightWeight = bright_.stepWeight();
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, x, static_cast<int>(end - x),
+    UpDownSampler::filterAround(resampling_[kAntiImaging], resampling_[kAntiAliasing], x, static_cast<int>(end - x),
                                 [&](float* c, int samples) { runChain<Structure>(c, samples, brightWeight); });
     Downsampler().downsample(x, out, n, kOversampling);
 }
@@ -187,69 +183,76 @@ void Grindel15Preamp::reset() {
     coupling3_.reset();
     lowPass8127_.reset();
     coupling4_.reset();
-    antiImaging_.reset();
-    antiAliasing_.reset();
+    for (UpDownSampler::UpSampleFilter46& record : resampling_) {
+        record.reset();
+    }
     gainNetwork_.reset();
     gainNetworkBright_.reset();
     bright_.reset();
 }
 
-CurveStage<PiecewiseCubic> Grindel15PowerAmp::half(float sign, float sampleRate, int blockSize) {
+BiasShiftShaper Grindel15PowerAmp::half(float sign, float sampleRate, int blockSize) {
     const CurveStageSettings shift(10.181563f, 0.0011507f, 0.0058168f, 0.0f, sampleRate, 0.0f, 0.0f);
-    return CurveStage<PiecewiseCubic>(shift, curve(tables::kGrindel15PowerCurve, sign), kOversampling, blockSize);
+    return BiasShiftShaper(curve(tables::kGrindel15PowerCurve, sign), shift.threshold, shift.attackCoef,
+                           shift.releaseCoef, static_cast<std::size_t>(kOversampling * blockSize));
 }
 
 Grindel15PowerAmp::Grindel15PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), halfA_(half(-1.0f, sampleRate, blockSize)),
-      halfB_(half(1.0f, sampleRate, blockSize)), inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate),
-      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+    : inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate), halfA_(half(-1.0f, sampleRate, blockSize)),
+      halfB_(half(1.0f, sampleRate, blockSize)), a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), input_(static_cast<std::size_t>(blockSize), 0.0f),
+      blockSize_(blockSize) {}
 
-void Grindel15PowerAmp::process(float* block) {
+void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;
     const int count = kOversampling * n;
-    scale(block, n, kPowerAmpInput);
-    inputShelf_.processInPlace(block, n);
+    float* t = input_.data();
+    float* a = a_.data();
     float* b = b_.data();
-    Upsampler().upsample(block, b, n, kOversampling);
-    // The halves one sample at a time between the cascades, chunk by chunk: each drive, bias step
-    // and curve as the block forms run them, then their sum (other half first).
-    UpDownSampler::filterAround(inFilter_, outFilter_, b, count, [this](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            const float x = chunk[i];
-            const float driven = kPushPullDrive * x;
-            const float inverted = -kPushPullDrive * x;
-            const float other = halfA_.evaluateBiasShift(inverted);
-            chunk[i] = other + halfB_.evaluateBiasShift(driven);
-        }
-    });
-    Downsampler().downsample(b, block, n, kOversampling);
+    for (int i = 0; i < n; ++i) {
+        t[i] = first[i] * kPowerAmpInput;
+    }
+    inputShelf_.processInPlace(t, n);
+    Upsampler().upsample(t, a, n, kOversampling);
+    processSosCascade3(inFilter_, a, a + count, a);
+    for (int i = 0; i < count; ++i) {
+        b[i] = kPushPullDrive * a[i];
+        a[i] = -kPushPullDrive * a[i];
+    }
+    halfA_.process(a, a + count, a);
+    halfB_.process(b, b + count, b);
+    for (int i = 0; i < count; ++i) {
+        a[i] = a[i] + b[i];
+    }
+    processSosCascade3(outFilter_, a, a + count, a);
+    Downsampler().downsample(a, out, n, kOversampling);
 }
 
 void Grindel15PowerAmp::setBias(float v) {
     if (!std::isfinite(v)) {
         return;
     }
-    for (CurveStageSettings* s : {&halfA_.settings(), &halfB_.settings()}) {
-        s->bias = s->levelA + (s->levelB - s->levelA) * v;
-    }
+    // Both halves' levels at bias 0 and at bias 1 are 0: any finite v puts them back at rest.
+    halfA_.setOffset(0.0f);
+    halfB_.setOffset(0.0f);
 }
 
 void Grindel15PowerAmp::reset() {
     inFilter_.reset();
     outFilter_.reset();
     inputShelf_.reset();
-    // The bias shifts start again from rest (not on the audio path: this rebuilds the stages).
-    halfA_ = half(-1.0f, sampleRate_, blockSize_);
-    halfB_ = half(1.0f, sampleRate_, blockSize_);
+    // The bias shifts start again from rest.
+    halfA_.setOffset(0.0f);
+    halfB_.setOffset(0.0f);
 }
 
 Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), trim_(trim),
-      preamp_(blockSize_, sampleRate, structure), powerAmp_(blockSize_, sampleRate),
-      powerSupply_(sampleRate),
-      toneStack_(tables::kGrindel15ToneTable.data(), blockSize_, sampleRate),
-      lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate), masterGain_(sampleRate),
-      input_(static_cast<std::size_t>(blockSize_), 0.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    : preamp_(validBlock(blockSize), sampleRate, structure), powerAmp_(validBlock(blockSize), sampleRate),
+      powerSupply_(sampleRate), toneStack_(tables::kGrindel15ToneTable.data(), validBlock(blockSize), sampleRate),
+      masterGain_(sampleRate), lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate),
+      work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
+      input_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f), blockSize_(validBlock(blockSize)),
+      sampleRate_(sampleRate), inputLevel_(inputLevel), trim_(trim) {
     vlx::VelmarLogger::log(kTag, "Gain Structure set to , %d", structure);
 }
 
@@ -316,7 +319,7 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
     for (int i = 0; i < n; ++i) {
         w[i] = w[i] * Grindel15Core::kPreMaster * masterGain_.process() * Grindel15Core::kPostMaster;
     }
-    powerAmp_.process(w);
+    powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
     // The trim into the output; the medium structure's trim carries its inversion (x * -k is
     // -(x * k) exactly).

@@ -93,10 +93,11 @@ private:
     OnePoleLag coupling3_;
     OnePoleLpf lowPass8127_;
     OnePoleLag coupling4_;
-    // The two resampling cascades of the chain; the three records between them that no chain
-    // runs are not held.
-    UpDownSampler::UpSampleFilter46 antiImaging_;
-    UpDownSampler::UpSampleFilter46 antiAliasing_;
+    // The five resampling records of the preamp: the first is the chain's anti-imaging and the
+    // fifth its anti-aliasing cascade; no chain runs the three between them.
+    static constexpr int kAntiImaging = 0;
+    static constexpr int kAntiAliasing = 4;
+    UpDownSampler::UpSampleFilter46 resampling_[5];
     std::vector<float> oversampled_;
     Grindel15Gain gainNetwork_;
     Grindel15GainBright gainNetworkBright_;
@@ -104,37 +105,36 @@ private:
 };
 
 // The Grindel15 push-pull power amp at three times the base rate: an input shelf (-3.7 dB above
-// 430 Hz), the two halves driven in opposite phase, each with its grid-bias shift (threshold
-// 10.181563, 1.15 ms attack, 5.8 ms release), their sum and decimation. At rest the halves cancel.
+// 430 Hz), the two halves driven in opposite phase, each a bias-shift shaper (threshold 10.181563,
+// 1.15 ms attack, 5.8 ms release, the offset relaxing towards 0), their sum and decimation. At rest
+// the halves cancel.
 class Grindel15PowerAmp {
 public:
     Grindel15PowerAmp(int blockSize, float sampleRate);
-    void process(float* block);
+    // One block: [first, last) (blockSize samples) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
     // Each half's bias shift to its level at bias 0 plus v times the way to its level at bias 1 (a
-    // non-finite v is ignored).
+    // non-finite v is ignored); both levels are 0 here.
     void setBias(float v);
     void reset();
 
     // The running bias shift of half A (0) or B (1).
-    float biasShift(int half) const { return (half == 0 ? halfA_ : halfB_).settings().bias; }
+    float biasShift(int half) const { return (half == 0 ? halfA_ : halfB_).offset(); }
 
     static constexpr int kOversampling = 3;
 
 private:
-    static CurveStage<PiecewiseCubic> half(float sign, float sampleRate, int blockSize);
+    static BiasShiftShaper half(float sign, float sampleRate, int blockSize);
 
-    // Each half is a bias-shift curve stage with its work buffer (processBiased is the block form
-    // of the bias-shift shaper, the offset relaxing towards 0); process runs the two halves sample
-    // by sample between the resampling cascades, chunk by chunk, which gives what the two block
-    // passes give.
-    int blockSize_;
-    float sampleRate_;
-    CurveStage<PiecewiseCubic> halfA_;
-    CurveStage<PiecewiseCubic> halfB_;
+    SVHighShelf inputShelf_;
+    BiasShiftShaper halfA_; // its curve the output tube's negated: the lower half
+    BiasShiftShaper halfB_;
     UpDownSampler::UpSampleFilter36 inFilter_;
     UpDownSampler::UpSampleFilter36 outFilter_;
-    SVHighShelf inputShelf_;
+    std::vector<float> a_; // three blocks each
     std::vector<float> b_;
+    std::vector<float> input_; // one block
+    int blockSize_;
 };
 
 // The Grindel15 amp at one of its three gain structures (the classes Grindel15, Grindel15Med and
@@ -179,15 +179,19 @@ protected:
     Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim);
 
 private:
-    int blockSize_;
-    float inputLevel_;
-    float trim_;
+    // A negative block size builds an amp of no samples.
+    static int validBlock(int blockSize) { return blockSize > 0 ? blockSize : 0; }
+
     Grindel15Preamp preamp_;
     Grindel15PowerAmp powerAmp_;
     Grindel15PowerSupply powerSupply_;
     ThreeDli toneStack_;
-    SVLowShelf lowShelf_;
     SmoothedValue masterGain_;
-    std::vector<float> input_;
+    SVLowShelf lowShelf_;
     std::vector<float> work_;
+    std::vector<float> input_;
+    int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    float inputLevel_;
+    float trim_; // the structure's output trim, negative for the inverted medium structure
 };

@@ -261,7 +261,7 @@ TEST(Grindel15PowerAmp, TheBiasPutsBothHalvesAtTheirBiasLevel) {
     const auto shifted = [&] { return power.biasShift(0) != 0.0f && power.biasShift(1) != 0.0f; };
     for (int b = 0; b < 10; ++b) {
         std::vector<float> loud = noise(kBlock, 7u + static_cast<unsigned>(b), 20.0f);
-        power.process(loud.data());
+        power.process(loud.data(), loud.data() + loud.size(), loud.data());
     }
     ASSERT_TRUE(shifted()) << "a loud passage shifts both halves";
     power.setBias(std::numeric_limits<float>::quiet_NaN());

@@ -58,6 +58,49 @@ TEST(MonsterLite, SagRowsClampAndBiasChangesNothing) {
     }
 }
 
+// The blend reaches the mix as given, past 0 and 1 too (up to a million either way); a value that is
+// not finite is ignored, and after a far-out blend a blend within 0..1 brings the amp's level back.
+TEST(MonsterLite, BlendOutsideZeroToOneIsUsedAndTheLevelComesBack) {
+    const auto blended = [](float blend) {
+        return noiseAfter([blend](MonsterLite& a) {
+            a.setGain(0.8f, true);
+            a.setBlend(blend, true);
+        });
+    };
+    EXPECT_NE(blended(2.0f), blended(1.0f));
+    EXPECT_NE(blended(-1.0f), blended(0.0f));
+    EXPECT_EQ(blended(1e9f), blended(1e6f)) << "a magnitude past a million counts as a million";
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float bad : {nan, inf, -inf}) {
+        const auto keptAfter = noiseAfter([bad](MonsterLite& a) {
+            a.setGain(0.8f, true);
+            a.setBlend(0.3f, true);
+            a.setBlend(bad, true);
+        });
+        EXPECT_EQ(keptAfter, blended(0.3f)) << bad;
+    }
+    MonsterLite amp(kBlock, kRate, 1.0f);
+    amp.setGain(1.0f, true);
+    const std::vector<float> loud = stereoamp::noiseBlock(1);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (float blend : {-1e6f, 1e6f, 5.0f, -5.0f}) {
+        amp.setBlend(blend, true);
+        for (int b = 0; b < 30; ++b) {
+            amp.process(loud.data(), loud.data(), outL.data(), outR.data());
+            for (float y : outL) {
+                ASSERT_TRUE(std::isfinite(y)) << blend;
+            }
+        }
+        amp.setBlend(0.5f, true);
+        for (int b = 0; b < 400; ++b) {
+            amp.process(loud.data(), loud.data(), outL.data(), outR.data());
+        }
+        for (float y : outL) {
+            ASSERT_LT(std::fabs(y), 40.0f) << "after " << blend;
+        }
+    }
+}
+
 // The middle frequency reaches the tone stack as given, beyond the knob's 150 .. 3000 Hz too.
 TEST(MonsterLite, MidFrequencyOutsideTheKnobRangeIsUsed) {
     const auto boostedAt = [](float hz) {
@@ -180,7 +223,8 @@ TEST(MonsterLite, FamilyProperties) {
             a.setTreb(v, true);
             a.setBias(v, true);
             a.setSag(static_cast<int>(std::isfinite(v) ? std::fmax(-5.0f, std::fmin(v, 5.0f)) : 1.0f), true);
-            a.setBlend(v, true);
+            // A blend past 0..1 scales the level with it (the blend test checks it finite and coming back).
+            a.setBlend(std::isfinite(v) ? std::fmax(0.0f, std::fmin(v, 1.0f)) : v, true);
         },
         // The amp's own level reaches about 20 on loud noise; with bass, middle and treble at 2
         // (+45 dB each, passed on as given) and the middle band at its lowest, about 105 as the
