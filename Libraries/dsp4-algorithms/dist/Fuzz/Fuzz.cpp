@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/FuzzTables.h"
 
@@ -30,7 +29,7 @@ Fuzz::Fuzz(int blockSize, float sampleRate, float inputScale)
       gain(0.5f, SmoothedValue::kDefaultCutoffHz, kOversampling * sampleRate),
       octave(0.2f, SmoothedValue::kDefaultCutoffHz, kOversampling * sampleRate),
       level(0.2f, SmoothedValue::kDefaultCutoffHz, sampleRate), highPass(200.0f, sampleRate, 0.0f),
-      tone(1000.0f, sampleRate), envelopeCoefficient(1.0f - onepole::pole(20.0f, kOversampling * sampleRate)),
+      tone(1000.0f, sampleRate), envelope(20.0f, kOversampling * sampleRate, 0.0f),
       work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), mono(lengthOf(blockSize)) {}
 
 void Fuzz::setGain(float knob, bool immediate) {
@@ -111,15 +110,16 @@ void Fuzz::process(float* inL, float* inR, float* outL, float* outR) {
     // The envelope and the shaper treat their samples one after another: chunk by chunk between
     // the two cascades' shared pass.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [&](float* chunk, int count) {
-        float env = envelope;
+        // A local copy keeps the follower's state in a register while the chunk is written.
+        OnePoleLag follower = envelope;
         for (int i = 0; i < count; ++i) {
             const float v = chunk[i];
             const float magnitude = std::fabs(v);
-            env += (magnitude - env) * envelopeCoefficient;
+            const float env = follower.process(magnitude);
             const float y = std::clamp((v + octaveWeight * (magnitude - env)) * drive, -1.0f, 1.0f);
             chunk[i] = applyShaper(y);
         }
-        envelope = env;
+        envelope = follower;
     });
     Downsampler().downsample(os, work.data(), n, kOversampling);
 
@@ -141,7 +141,7 @@ void Fuzz::reset() {
     antiImaging.reset();
     antiAliasing.reset();
     highPass.reset();
-    envelope = 0.0f;
+    envelope.reset();
     tone.reset();
     for (SmoothedValue* smoother : {&gain, &octave, &level}) {
         smoother->setImmediate(smoother->getTarget());

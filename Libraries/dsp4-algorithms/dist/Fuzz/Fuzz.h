@@ -21,7 +21,8 @@ public:
     Fuzz(const Fuzz&) = delete;
     Fuzz& operator=(const Fuzz&) = delete;
 
-    // 0.001..1, clamped with an error record; a NaN is ignored.
+    // 0.001..1, clamped with an error record. A NaN is ignored: it would pass both bounds and stay
+    // in the smoother for good, muting every later block.
     void setGain(float knob, bool immediate);
     // -60..0 dB, clamped with an error record; a NaN is ignored.
     void setLevel(float db, bool immediate);
@@ -50,8 +51,8 @@ private:
     SmoothedValue level;
     OnePoleLag highPass;
     TwoBandTone tone;
-    float envelopeCoefficient;
-    float envelope = 0.0f;
+    // Follows the rectified oversampled signal (20 Hz at three times the rate).
+    OnePoleLag envelope;
     std::vector<float> work;
     std::vector<float> oversampled;
     std::vector<float> mono;
