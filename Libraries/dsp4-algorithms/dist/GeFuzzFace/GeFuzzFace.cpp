@@ -30,7 +30,7 @@ struct KnobFilters {
 KnobFilters knobFilters(float knob) {
     const float k = std::clamp(knob, 0.0f, 1.0f);
     const float k4 = k * k * k * k;
-    return {1.65f * k4 * k4 * k4 + 0.24f, 10.0f * k4 - 10.0f, 23.0f * k4 - 7.1f};
+    return {1.65f * (k4 * k4 * k4) + 0.24f, 10.0f * k4 - 10.0f, 23.0f * k4 - 7.1f};
 }
 
 } // namespace
@@ -59,7 +59,7 @@ GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
     shelf2DcDb.setTarget(mid.shelf2DcDb);
 }
 
-void GeFuzzFace::setGain(float knob, bool immediate) {
+void GeFuzzFace::setGain(const float& knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
@@ -70,7 +70,7 @@ void GeFuzzFace::setGain(float knob, bool immediate) {
     shelf2DcDb.setTarget(filters.shelf2DcDb);
 }
 
-void GeFuzzFace::setLevel(float knob, bool immediate) {
+void GeFuzzFace::setLevel(const float& knob, bool immediate) {
     if (!std::isnan(knob)) {
         level.setTarget(levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kLevelScale, immediate);
     }

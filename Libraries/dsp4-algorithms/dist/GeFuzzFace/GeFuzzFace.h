@@ -24,9 +24,10 @@ public:
     GeFuzzFace(const GeFuzzFace&) = delete;
     GeFuzzFace& operator=(const GeFuzzFace&) = delete;
 
-    // Knobs 0..1 (the tapers clamp); a NaN is ignored. The knob's filter settings always glide.
-    void setGain(float knob, bool immediate);
-    void setLevel(float knob, bool immediate);
+    // Knobs 0..1 (the tapers clamp), taken by reference. A NaN is ignored: it would stay in the
+    // smoothers for good and silence every later block. The knob's filter settings always glide.
+    void setGain(const float& knob, bool immediate);
+    void setLevel(const float& knob, bool immediate);
 
     float* getInputBuffer() { return input.data(); }
     float* getOutputBuffer() { return output.data(); }
