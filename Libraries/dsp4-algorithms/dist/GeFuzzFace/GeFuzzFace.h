@@ -59,12 +59,18 @@ private:
     FirstOrderShelf shelf3;
     SmoothedValue shelf2DcDb;
     OnePoleLpf lowPass;
-    // The two transistor curves run in place on the oversampled buffer, so neither keeps a buffer of
-    // its own. They are PiecewiseCubic curves read by calcPrecise, the same limit, three-level
-    // segment choice and double-precision cubic as a PiecewiseCubicShaper<double> over the same
-    // rows, bit for bit, for its eight-lane block form (a shaper would take each sample alone).
-    PiecewiseCubic stage1;
-    PiecewiseCubic stage2;
+    // A transistor: its curve, read by calcPrecise (input held to the curve's range, the segment
+    // chosen by a three-level comparison, the cubic in double precision), and a buffer of one
+    // oversampled block. The rows are held as floats, each equal to its coefficient to the digits
+    // it is fitted to: the eight-lane block form that the unit's instruction budget is set on reads
+    // float rows. The curves run in place on the oversampled block, so the buffer stays spare.
+    struct TransistorStage {
+        PiecewiseCubic curve;
+        std::vector<float> buffer;
+    };
+
+    TransistorStage stage1;
+    TransistorStage stage2;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     SmoothedValue gain;
