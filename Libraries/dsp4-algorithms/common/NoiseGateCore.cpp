@@ -54,6 +54,7 @@ void NoiseGateCore::setThresholdDB(float thresholdDb) {
 }
 
 void NoiseGateCore::setDepth(float knob) {
+    // A NaN would pass the clamp and stay in every band gain for good: it is ignored, the depth kept.
     if (std::isnan(knob)) {
         return;
     }

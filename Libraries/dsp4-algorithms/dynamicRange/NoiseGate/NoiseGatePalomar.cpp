@@ -34,7 +34,9 @@ NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
 
 void NoiseGatePalomar::setPreset(int index) {
     if (index < 0 || index >= kPresetCount || index == presetIndex) {
-        return; // custom (5), out of range or already held
+        // Custom (5) and the index already held change nothing. An index outside the table is
+        // dropped too: reading past the five rows would load an arbitrary threshold.
+        return;
     }
     presetIndex = index;
     gate.setThresholdDB(kPalomarPresets[index].thresholdDb);
