@@ -43,16 +43,16 @@ KorgA2AutoWah::KorgA2AutoWah(int blockSize, float sampleRate)
     compressor.setRelease(0.001f);
 }
 
-void KorgA2AutoWah::setSensitivity(float x, bool /*immediate*/) {
+void KorgA2AutoWah::setSensitivity(float x) {
     sensitivityGain = sensitivityGainTaper.calc(finiteOrZero(x));
 }
 
-void KorgA2AutoWah::setFc(float x, bool /*immediate*/) {
+void KorgA2AutoWah::setFc(float x) {
     fcHz = fcHzTaper.calc(finiteOrZero(x));
     fcGain = fcGainTaper.calc(finiteOrZero(x));
 }
 
-void KorgA2AutoWah::setResonance(float x, bool /*immediate*/) {
+void KorgA2AutoWah::setResonance(float x) {
     const float k = finiteOrZero(x);
     outputLevel = outputLevelTaper.calc(k);
     highBell.setGainDB(highBellGainTaper.calc(k));
@@ -60,14 +60,14 @@ void KorgA2AutoWah::setResonance(float x, bool /*immediate*/) {
     mainBell.setQ(mainBellQTaper.calc(k));
 }
 
-void KorgA2AutoWah::setAttack(float x, bool /*immediate*/) {
+void KorgA2AutoWah::setAttack(float x) {
     attackKnob = finiteOrZero(x);
     follower.setAttack(attackSecTaper.calc(attackShapingTaper.calc(attackKnob)), sampleRate);
     releaseExtensionSec = releaseExtensionTaper.calc(attackKnob);
     applyReleaseTime();
 }
 
-void KorgA2AutoWah::setRelease(float x, bool /*immediate*/) {
+void KorgA2AutoWah::setRelease(float x) {
     releaseKnob = finiteOrZero(x);
     applyReleaseTime();
 }

@@ -15,19 +15,20 @@
 // envelope's scale, the top of the sweep, the resonance (bell gains, Q and output level) and the
 // follower's attack and release; the attack knob lengthens the release as well.
 //
-// A NaN knob acts as 0. A bell is never tuned past 0.49 of the sample rate: its design has no
+// A NaN knob acts as 0: the tapers' clamp lets it through, and it would leave the bells and the
+// follower not a number for good. A bell is never tuned past 0.49 of the sample rate: its design has no
 // stable form at or past half the rate, which the 17.8 kHz bell would reach below 36.3 kHz (at
 // 44.1 kHz the hold never acts). One owner thread; process allocates, locks and logs nothing.
 class KorgA2AutoWah {
 public:
     KorgA2AutoWah(int blockSize, float sampleRate);
 
-    // The flags are not used: every knob takes effect with the next sample.
-    void setSensitivity(float knob, bool immediate);
-    void setFc(float knob, bool immediate);
-    void setResonance(float knob, bool immediate);
-    void setAttack(float knob, bool immediate);
-    void setRelease(float knob, bool immediate);
+    // Every knob takes effect with the next sample.
+    void setSensitivity(float knob);
+    void setFc(float knob);
+    void setResonance(float knob);
+    void setAttack(float knob);
+    void setRelease(float knob);
 
     // One sample of the mono input.
     float process(float x);

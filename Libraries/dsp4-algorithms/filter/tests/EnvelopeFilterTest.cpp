@@ -285,7 +285,7 @@ KorgA2AutoWah makeAutoWah() {
     KorgA2AutoWah wah(kBlock, kRate);
     for (auto setter : {&KorgA2AutoWah::setSensitivity, &KorgA2AutoWah::setFc, &KorgA2AutoWah::setResonance,
                         &KorgA2AutoWah::setAttack, &KorgA2AutoWah::setRelease}) {
-        (wah.*setter)(0.5f, true);
+        (wah.*setter)(0.5f);
     }
     return wah;
 }
@@ -303,10 +303,10 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheStatedSettings) {
     EXPECT_FLOAT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.05f));
     EXPECT_FLOAT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.155f));
     KorgA2AutoWah fast = makeAutoWah();
-    fast.setAttack(1.0f, false); // 0.01 s, and 0.1 s more release
+    fast.setAttack(1.0f); // 0.01 s, and 0.1 s more release
     EXPECT_FLOAT_EQ(fast.getAttackCoefficient(), followerCoefficient(0.01f));
     EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.2f));
-    fast.setRelease(1.0f, false);
+    fast.setRelease(1.0f);
     EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.101f));
 }
 
@@ -329,8 +329,8 @@ TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
     };
     for (const Case& c : cases) {
         KorgA2AutoWah wah = makeAutoWah();
-        wah.setSensitivity(c.sensitivity, false);
-        wah.setFc(c.fc, false);
+        wah.setSensitivity(c.sensitivity);
+        wah.setFc(c.fc);
         for (int i = 0; i < static_cast<int>(kRate); ++i) {
             (void)wah.process(c.amplitude * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
         }
@@ -369,11 +369,11 @@ TEST(KorgA2AutoWah, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
     for (float v : values) {
         KorgA2AutoWah wah(kBlock, 32000.0f); // the high bell sits above 0.49 of this rate
-        wah.setSensitivity(v, true);
-        wah.setFc(v, true);
-        wah.setResonance(v, true);
-        wah.setAttack(v, true);
-        wah.setRelease(v, true);
+        wah.setSensitivity(v);
+        wah.setFc(v);
+        wah.setResonance(v);
+        wah.setAttack(v);
+        wah.setRelease(v);
         unsigned seed = 9u;
         float peak = 0.0f;
         AllocationCounter allocations;
