@@ -23,7 +23,9 @@
 // sides run identical, independent paths (their own delay lines, noise draws and filters) on shared
 // modulation.
 //
-// A NaN knob acts as 0; the profile knob is held within 0..1; every delay stays within the line.
+// A NaN knob acts as 0: the tapers' clamp lets it through, and it would stay in a smoother or a
+// filter for good. The profile knob is held within 0..1: past it the morph would read rows beyond
+// the seven profiles. Every delay stays within the line.
 // One owner thread; process allocates, locks and logs nothing.
 class LoFi {
 public:
