@@ -89,7 +89,8 @@ void FiveBandParamEQ::setBypass(int band, bool bypassed, bool immediate) {
     slots[static_cast<std::size_t>(2 * band + 1)].setBypass(bypassed, immediate);
 }
 
-// A level whose gain is not a finite float is refused and the level kept.
+// A level whose gain is not a finite float is refused and the level kept: the smoother would hold
+// the infinity for good.
 void FiveBandParamEQ::setLevelDB(float db, bool immediate) {
     const double gain = std::pow(10.0, static_cast<double>(finiteOrZero(db)) / 20.0);
     if (!std::isfinite(static_cast<float>(gain))) {

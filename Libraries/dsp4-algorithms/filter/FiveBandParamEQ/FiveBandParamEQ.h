@@ -15,7 +15,9 @@
 // A cut band has no Q or gain of its own: switching a band to a cut resets its gain to 0 dB (and
 // its Q to 0.7 when it was not a cut), and while it is a cut a gain is taken as 0 dB and a Q is
 // dropped. The getters report the targets the setters left, and the left channel's band settings.
-// A NaN value acts as 0; nothing else is limited here. Built with every band a fully bypassed high
+// A NaN value acts as 0: it would stay in its smoother, and so in the band's design, for good.
+// A level whose gain is no finite float is refused (an infinite level would make every later
+// output infinite or not a number). Nothing else is limited here. Built with every band a fully bypassed high
 // cut at 1000 Hz, so the equaliser passes its input until the bypasses are first set. One owner
 // thread; process allocates, locks and logs nothing.
 class FiveBandParamEQ {
@@ -95,7 +97,9 @@ public:
     int getFilter5Order() const { return left(4).getOrder(); }
     bool getFilter5Bypass() const { return left(4).getBypass(); }
 
-    // 20·log10 of the level target.
+    // 20·log10 of the level target, taken from the factor before its rounding to float: the unit
+    // reports this reading as the stored level control, which the float's last digits would move
+    // (-6 dB would read back as -6.0000005).
     float getLevelDB() const;
     // The level target as the linear factor the last setLevelDB computed.
     double getLevelGain() const { return levelGain; }

@@ -28,7 +28,9 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     lowCut.setQ(q, false);
     highCut.applyCutoff(freqHz);
     highCut.setQ(q, false);
-    // The sections would take a Q at or below 0 as 1 themselves, but with a log record.
+    // The sections would take a Q at or below 0 as 1 themselves, but with a log record; this re-tune
+    // runs in the block step on every block of a glide, so their record would flood the log from the
+    // audio thread. The Q given to them is the one they would use.
     const float sectionHz = std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
     const float sectionQ = q > 0.0f ? q : 1.0f;
     lowShelf.setAllParameters(gainDb, sectionHz, sectionQ);
