@@ -54,7 +54,7 @@ void PalomarPEQChannel::setMidFreq(float freqHz, bool immediate) {
 }
 
 void PalomarPEQChannel::setMidQ(float control, bool immediate) {
-    const float q = clampTo(control, 0.0f, 1.0f) * 5.8f + 0.2f;
+    const float q = (control > 0.0f ? control : 0.0f) * 5.8f + 0.2f;
     vlx::VelmarLogger::log(kTag, "Mid Q internal, %f", q);
     midQ_.setTarget(q, immediate);
 }

@@ -25,7 +25,9 @@ public:
     void setMid(float gainDb, bool immediate);
     void setTreble(float gainDb, bool immediate);
     void setMidFreq(float freqHz, bool immediate);
-    // Control 0..1 (clamped) to Q 0.2..6.
+    // Q = 5.8 × control + 0.2, the control taken as it comes above 0. Below 0 it is taken as 0 (and
+    // a NaN too): the law would give a Q at or below 0, where the peak's design divides by zero or
+    // turns unstable.
     void setMidQ(float control, bool immediate);
 
     // [first, last) into out (in place allowed); one block of the owner's block size.

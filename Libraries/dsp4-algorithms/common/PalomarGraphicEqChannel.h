@@ -10,7 +10,8 @@
 // One channel of the modelling-line graphic equalisers: fixed peaking bands in series whose
 // amplitudes A = 10^(dB/40) (a centre gain of A²), and an output gain 10^(dB/20), are smoothed
 // (49.7 Hz one-poles stepped once a block) and applied once a block. Decibels are held within
-// ±12 dB; a NaN acts as 0 dB. Built gliding in from silence, or at unity. One owner thread;
+// ±12 dB; a NaN acts as 0 dB (the clamp lets it through, and it would stay in the smoothers for
+// good). Built gliding in from silence, or at unity. One owner thread;
 // process allocates, locks and logs nothing.
 template <std::size_t Bands> class PalomarGraphicEqChannel {
 public:

@@ -443,8 +443,10 @@ TEST(PalomarPEQChannel, BandsClampAndTheMidQControlSetsTheBandwidth) {
 
     // Mid at +12 dB at its upper limit (2 kHz, asked for 5 kHz); control 0 is Q 0.2 (wide),
     // control 1 is Q 6 (narrow): one octave below, the wide bell is still high, the narrow one
-    // nearly gone. The measured shape matches a lone peaking section with that Q.
-    for (const auto& [control, q] : {std::pair<float, float>{0.0f, 0.2f}, {1.0f, 6.0f}}) {
+    // nearly gone. The measured shape matches a lone peaking section with that Q. The law takes a
+    // control past 1 as it comes (2 is Q 11.8); below 0 it is taken as 0.
+    for (const auto& [control, q] :
+         {std::pair<float, float>{0.0f, 0.2f}, {1.0f, 6.0f}, {2.0f, 11.8f}, {-1.0f, 0.2f}}) {
         PalomarPEQChannel mid = makeChannel();
         mid.setMid(12.0f, true);
         mid.setMidFreq(5000.0f, true);
@@ -453,7 +455,7 @@ TEST(PalomarPEQChannel, BandsClampAndTheMidQControlSetsTheBandwidth) {
         BqPeak reference(12.0f, 2000.0f, q, kFs);
         float c[5];
         reference.getCoefficients(c);
-        for (double hz : {2000.0, 1000.0}) {
+        for (double hz : {2000.0, 1900.0, 1000.0}) {
             const double bass = filtertest::magnitudeDb(c, hz);
             EXPECT_NEAR(channelGainDb(mid, hz), bass, 0.3) << "Q control " << control << " at " << hz;
         }

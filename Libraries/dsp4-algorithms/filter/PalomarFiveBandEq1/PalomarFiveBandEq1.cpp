@@ -10,27 +10,27 @@ void PalomarFiveBandEq1::setBand(std::size_t band, float db) {
     right.setBand(band, db, false);
 }
 
-void PalomarFiveBandEq1::setLow(float db, bool /*immediate*/) {
+void PalomarFiveBandEq1::setLow(float db) {
     setBand(0, db);
 }
 
-void PalomarFiveBandEq1::setLowMid(float db, bool /*immediate*/) {
+void PalomarFiveBandEq1::setLowMid(float db) {
     setBand(1, db);
 }
 
-void PalomarFiveBandEq1::setMid(float db, bool /*immediate*/) {
+void PalomarFiveBandEq1::setMid(float db) {
     setBand(2, db);
 }
 
-void PalomarFiveBandEq1::setHighMid(float db, bool /*immediate*/) {
+void PalomarFiveBandEq1::setHighMid(float db) {
     setBand(3, db);
 }
 
-void PalomarFiveBandEq1::setHigh(float db, bool /*immediate*/) {
+void PalomarFiveBandEq1::setHigh(float db) {
     setBand(4, db);
 }
 
-void PalomarFiveBandEq1::setGain(float db, bool /*immediate*/) {
+void PalomarFiveBandEq1::setGain(float db) {
     left.setGain(db, false);
     right.setGain(db, false);
 }

@@ -3,19 +3,20 @@
 #include "common/PalomarGraphicEqChannel.h"
 
 // The modelling line's five-band graphic equaliser (80, 240, 750, 2200 and 6600 Hz), a channel a
-// side. Every control glides (the flags are not used), and a fresh equaliser glides in from
-// silence over a few blocks unless it is reset. Decibels are held within ±12 dB. One owner thread;
+// side. Every control glides, and a fresh equaliser glides in from
+// silence over a few blocks unless it is reset. Decibels are held within ±12 dB; a NaN
+// acts as 0 dB (it would stay in the smoothers for good). One owner thread;
 // process allocates, locks and logs nothing.
 class PalomarFiveBandEq1 {
 public:
     PalomarFiveBandEq1(int blockSize, float sampleRate);
 
-    void setLow(float db, bool immediate);
-    void setLowMid(float db, bool immediate);
-    void setMid(float db, bool immediate);
-    void setHighMid(float db, bool immediate);
-    void setHigh(float db, bool immediate);
-    void setGain(float db, bool immediate);
+    void setLow(float db);
+    void setLowMid(float db);
+    void setMid(float db);
+    void setHighMid(float db);
+    void setHigh(float db);
+    void setGain(float db);
 
     // The left input as a range of the block; an output may be its input.
     void process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft, float* outRight);

@@ -29,39 +29,38 @@ PalomarPEQ::PalomarPEQ(int blockSize, float sampleRate)
     outputGain.setTarget(0.0f);
 }
 
-void PalomarPEQ::setBass(float db, bool /*immediate*/) {
+void PalomarPEQ::setBass(float db) {
     left.setBass(finiteOrZero(db), false);
     right.setBass(finiteOrZero(db), false);
 }
 
-void PalomarPEQ::setMid(float db, bool /*immediate*/) {
+void PalomarPEQ::setMid(float db) {
     left.setMid(finiteOrZero(db), false);
     right.setMid(finiteOrZero(db), false);
 }
 
-void PalomarPEQ::setTreb(float db, bool /*immediate*/) {
+void PalomarPEQ::setTreb(float db) {
     left.setTreble(finiteOrZero(db), false);
     right.setTreble(finiteOrZero(db), false);
 }
 
-void PalomarPEQ::setMidFreq(float hz, bool /*immediate*/) {
+void PalomarPEQ::setMidFreq(float hz) {
     left.setMidFreq(finiteOrZero(hz), false);
     right.setMidFreq(finiteOrZero(hz), false);
 }
 
-void PalomarPEQ::setMidQ(float x, bool /*immediate*/) {
+void PalomarPEQ::setMidQ(float x) {
     left.setMidQ(finiteOrZero(x), false);
     right.setMidQ(finiteOrZero(x), false);
 }
 
-void PalomarPEQ::setGain(float db, bool /*immediate*/) {
+void PalomarPEQ::setGain(float db) {
     outputGain.setTarget(std::pow(10.0f, std::clamp(finiteOrZero(db), -12.0f, 12.0f) / 20.0f));
 }
 
-void PalomarPEQ::process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft,
-                         float* outRight) {
-    const std::ptrdiff_t count = lastLeft - firstLeft;
-    left.process(firstLeft, lastLeft, outLeft);
+void PalomarPEQ::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    const std::ptrdiff_t count = std::max(blockSize, 0);
+    left.process(inLeft, inLeft + count, outLeft);
     right.process(inRight, inRight + count, outRight);
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const float g = outputGain.process();

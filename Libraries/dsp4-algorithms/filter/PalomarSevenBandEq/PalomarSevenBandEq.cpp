@@ -13,7 +13,7 @@ void PalomarSevenBandEq::setBand(std::size_t band, float db, bool immediate) {
     right.setBand(band, db, immediate);
 }
 
-void PalomarSevenBandEq::setGain(float db, bool /*immediate*/) {
+void PalomarSevenBandEq::setGain(float db) {
     left.setGain(db, false);
     right.setGain(db, false);
 }

@@ -16,8 +16,8 @@ public:
     void setBand5(float db, bool immediate) { setBand(4, db, immediate); }
     void setBand6(float db, bool immediate) { setBand(5, db, immediate); }
     void setBand7(float db, bool immediate) { setBand(6, db, immediate); }
-    // The flag is not used.
-    void setGain(float db, bool immediate);
+    // Glides.
+    void setGain(float db);
 
     // The left input as a range of the block; an output may be its input.
     void process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft, float* outRight);

@@ -20,10 +20,15 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// The equalisers take the left input as a range of the block.
+// The graphic equalisers take the left input as a range of the block, the parametric one four buffers.
 template <typename Eq> float gainDb(Eq& eq, float hz) {
     return filtertest::sineGainDb(
         [&eq](float* left, float* right) { eq.process(left, left + kBlock, right, left, right); }, hz, kBlock, kRate);
+}
+
+float gainDb(PalomarPEQ& eq, float hz) {
+    return filtertest::sineGainDb([&eq](float* left, float* right) { eq.process(left, right, left, right); }, hz,
+                                  kBlock, kRate);
 }
 
 TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {
@@ -35,11 +40,11 @@ TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {
         float toleranceDb;
     };
     const Case fiveBand[] = {
-        {"mid +12 dB at 750 Hz", [](PalomarFiveBandEq1& eq) { eq.setMid(12.0f, false); }, 750.0f, 12.0f, 0.1f},
-        {"mid +12 dB leaves 20 Hz", [](PalomarFiveBandEq1& eq) { eq.setMid(12.0f, false); }, 20.0f, 0.0f, 0.2f},
-        {"low -30 dB is held at -12", [](PalomarFiveBandEq1& eq) { eq.setLow(-30.0f, false); }, 80.0f, -12.0f, 0.3f},
-        {"high NaN is 0 dB", [](PalomarFiveBandEq1& eq) { eq.setHigh(kNaN, false); }, 6600.0f, 0.0f, 0.05f},
-        {"gain -6 dB", [](PalomarFiveBandEq1& eq) { eq.setGain(-6.0f, false); }, 1000.0f, -6.0f, 0.05f},
+        {"mid +12 dB at 750 Hz", [](PalomarFiveBandEq1& eq) { eq.setMid(12.0f); }, 750.0f, 12.0f, 0.1f},
+        {"mid +12 dB leaves 20 Hz", [](PalomarFiveBandEq1& eq) { eq.setMid(12.0f); }, 20.0f, 0.0f, 0.2f},
+        {"low -30 dB is held at -12", [](PalomarFiveBandEq1& eq) { eq.setLow(-30.0f); }, 80.0f, -12.0f, 0.3f},
+        {"high NaN is 0 dB", [](PalomarFiveBandEq1& eq) { eq.setHigh(kNaN); }, 6600.0f, 0.0f, 0.05f},
+        {"gain -6 dB", [](PalomarFiveBandEq1& eq) { eq.setGain(-6.0f); }, 1000.0f, -6.0f, 0.05f},
     };
     for (const Case& c : fiveBand) {
         PalomarFiveBandEq1 eq(kBlock, kRate);
@@ -47,14 +52,14 @@ TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {
         EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
     }
     PalomarFiveBandEq1 amplitude(kBlock, kRate);
-    amplitude.setMid(12.0f, false);
+    amplitude.setMid(12.0f);
     amplitude.reset();
     std::vector<float> block(kBlock, 0.0f);
     amplitude.process(block.data(), block.data() + kBlock, block.data(), block.data(), block.data());
     EXPECT_NEAR(amplitude.getChannel(0).getBandAmplitude(2), 1.9953f, 1e-4f);
 
     PalomarSevenBandEq seven(kBlock, kRate);
-    seven.setGain(20.0f, false); // held at +12 dB
+    seven.setGain(20.0f); // held at +12 dB
     seven.setBand4(-9.0f, true);
     EXPECT_NEAR(gainDb(seven, 100.0f), 12.0f, 0.2f);
     EXPECT_NEAR(gainDb(seven, 790.37f), 3.0f, 0.1f);
@@ -77,12 +82,12 @@ TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceTheSevenBandStartsAtUnit
     PalomarPEQ parametric(kBlock, kRate);
     std::vector<float> peqOut(kBlock);
     for (int b = 0; b < 100; ++b) {
-        parametric.process(in.data(), in.data() + kBlock, in.data(), peqOut.data(), right.data());
+        parametric.process(in.data(), in.data(), peqOut.data(), right.data());
     }
     EXPECT_EQ(peqOut.back(), 0.0f);
-    parametric.setGain(0.0f, true);
+    parametric.setGain(0.0f);
     for (int b = 0; b < 100; ++b) {
-        parametric.process(in.data(), in.data() + kBlock, in.data(), peqOut.data(), right.data());
+        parametric.process(in.data(), in.data(), peqOut.data(), right.data());
     }
     EXPECT_NEAR(peqOut.back(), 1.0f, 1e-3f);
 }
@@ -104,34 +109,13 @@ TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
     };
     for (const Case& c : cases) {
         PalomarPEQ eq(kBlock, kRate);
-        eq.setMid(12.0f, false);
-        eq.setMidFreq(c.midFreqHz, true);
-        eq.setMidQ(c.midQ, true);
-        eq.setGain(0.0f, false);
+        eq.setMid(12.0f);
+        eq.setMidFreq(c.midFreqHz);
+        eq.setMidQ(c.midQ);
+        eq.setGain(0.0f);
         eq.reset();
         EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
     }
-}
-
-// The middle frequency and Q glide as the gains do: the flag a setter is handed changes nothing.
-TEST(PalomarPEQ, TheMiddleFrequencyAndQGlideWhateverTheFlag) {
-    std::vector<float> outputs[2];
-    for (int flag = 0; flag < 2; ++flag) {
-        PalomarPEQ eq(kBlock, kRate);
-        eq.setMid(12.0f, flag == 1);
-        eq.setMidFreq(1500.0f, flag == 1);
-        eq.setMidQ(0.9f, flag == 1);
-        std::vector<float> left(kBlock), right(kBlock);
-        for (int b = 0; b < 8; ++b) {
-            for (int i = 0; i < kBlock; ++i) {
-                left[static_cast<std::size_t>(i)] = std::sin(0.2f * static_cast<float>(b * kBlock + i));
-                right[static_cast<std::size_t>(i)] = left[static_cast<std::size_t>(i)];
-            }
-            eq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
-            outputs[flag].insert(outputs[flag].end(), left.begin(), left.end());
-        }
-    }
-    EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
@@ -142,16 +126,17 @@ TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocatin
         PalomarPEQ peq(kBlock, kRate);
         for (auto set : {&PalomarFiveBandEq1::setLow, &PalomarFiveBandEq1::setLowMid, &PalomarFiveBandEq1::setMid,
                          &PalomarFiveBandEq1::setHighMid, &PalomarFiveBandEq1::setHigh, &PalomarFiveBandEq1::setGain}) {
-            (five.*set)(v, true);
+            (five.*set)(v);
         }
         for (auto set : {&PalomarSevenBandEq::setBand1, &PalomarSevenBandEq::setBand2, &PalomarSevenBandEq::setBand3,
                          &PalomarSevenBandEq::setBand4, &PalomarSevenBandEq::setBand5, &PalomarSevenBandEq::setBand6,
-                         &PalomarSevenBandEq::setBand7, &PalomarSevenBandEq::setGain}) {
+                         &PalomarSevenBandEq::setBand7}) {
             (seven.*set)(v, true);
         }
+        seven.setGain(v);
         for (auto set : {&PalomarPEQ::setBass, &PalomarPEQ::setMid, &PalomarPEQ::setTreb, &PalomarPEQ::setMidFreq,
                          &PalomarPEQ::setMidQ, &PalomarPEQ::setGain}) {
-            (peq.*set)(v, true);
+            (peq.*set)(v);
         }
         std::vector<float> left(kBlock), right(kBlock);
         unsigned seed = 6u;
@@ -168,7 +153,7 @@ TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocatin
                 } else if (which == 1) {
                     seven.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
                 } else {
-                    peq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+                    peq.process(left.data(), right.data(), left.data(), right.data());
                 }
                 for (float y : left) {
                     peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();

@@ -444,7 +444,7 @@ template <typename Unit>
 std::pair<std::vector<float>, std::vector<float>> runFinished(const std::vector<float>& inR, bool inPlace) {
     Probe<Unit> unit;
     // As a preset load does: a fresh parametric equaliser is silent until its gain is set.
-    unit.getAlgorithm().setGain(0.0f, true);
+    unit.getAlgorithm().setGain(0.0f);
     std::vector<float> left = kInL;
     std::vector<float> right = inR;
     std::vector<float> outL(kFrames, 99.0f);
