@@ -19,19 +19,19 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate) : VariFuzz(blockSize, sample
 
 VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
     : blockSize(std::max(blockSize, 0)), core(blockSize, sampleRate, inputLevel / kInputReference, kBiasDepth),
-      gainTaper("t10"), levelTaper("t30"), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     vlx::VelmarLogger::log(kTag, "made it constructor....");
     setSourceImpedance(0.1f);
 }
 
 void VariFuzz::setGain(float knob, bool immediate) {
-    const float value = gainTaper.calc(drive_controls::cleanKnob(knob));
+    const float value = StandardTaper("t10").calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "gain is = %f", static_cast<double>(value));
     core.setGain(value, immediate);
 }
 
 void VariFuzz::setLevel(float knob, bool immediate) {
-    core.setLevel(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    core.setLevel(StandardTaper("t30").calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void VariFuzz::setInputFilterMode(int mode) {

@@ -11,8 +11,14 @@
 // that lowers the first stage's operating point by 0.16 of the level, "gain" through the "t10" taper
 // and "level" through "t30".
 //
-// Built at gain and level 0.3 with the 10 Hz input filter. A setter takes a NaN as 0 and holds the
-// knob to 0..1. Logs under "RUVO_VariFuzz" from the constructor and the setters.
+// Built at gain and level 0.3 with the 10 Hz input filter. A setter holds the knob to 0..1 and takes
+// a NaN as 0 (the hold lets it through, and it would stay in the smoother for good); each builds the
+// taper it reads for the call. Logs under "RUVO_VariFuzz" from the constructor and the setters.
+//
+// The block follows the fuzz units' own description of it, which differs from the algorithm's in two
+// products: the input is scaled by the input trim times the source-impedance gain, and the output by
+// the one constant 10^-0.3 x 0.054209918, each formed first (the algorithm's list multiplies left to
+// right). The curves are PiecewiseCubicShaper<double> stages, as the units' description names them.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in
@@ -36,7 +42,5 @@ public:
 private:
     int blockSize;
     TransistorFuzzCore core;
-    StandardTaper gainTaper;
-    StandardTaper levelTaper;
     std::vector<float> inputBuffer;
 };
