@@ -275,6 +275,41 @@ public:
 
     double processSampleNumeratorFirst(double x) { return processSample<SumOrder::NumeratorFirst>(x); }
 
+    // processSample<SumOrder::FeedbackGrouped> over a block in place on local copies of the
+    // coefficients and histories (so they stay in registers), each output times gain and rounded
+    // to float: bit for bit that step a sample at a time, for a design divided through by a0
+    // (LeadingA0::DividedThrough), whose a0 of exactly 1 leaves the step's division out.
+    void processFeedbackGrouped(float* block, int count, double gain = 1.0) {
+        const std::array<double, Order + 1> b = form.b;
+        const std::array<double, Order + 1> a = form.a; // a[0] is 1
+        std::array<double, Order> xh = form.xh;
+        std::array<double, Order> yh = form.yh;
+        for (int i = 0; i < count; ++i) {
+            const double x = block[i];
+            double sum = b[0] * x;
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                sum += b[j + 1] * xh[j];
+            }
+            double feedback = a[1] * yh[0];
+#pragma GCC unroll 8
+            for (int j = 1; j < Order; ++j) {
+                feedback += a[j + 1] * yh[j];
+            }
+            const double y = sum - feedback;
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            block[i] = static_cast<float>(gain * y);
+        }
+        form.xh = xh;
+        form.yh = yh;
+    }
+
     // processSample with the sum scaled by the stored inverse of a0 instead of divided by a0.
     template <SumOrder order> double processSampleTimesInverse(double x) {
         const double y = stepSum<order>(x) * form.inverse;

@@ -23,36 +23,54 @@ void gainDesign(double r, CircuitSection<3>::Polynomial& n, CircuitSection<3>::P
     d = {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12};
 }
 
+// The stages' design: the coefficients divided through by the z^0 coefficient of the denominator
+// (which leaves it exactly 1), as the networks were specified.
+template <int Order>
+void design(CircuitSection<Order>& section, const typename CircuitSection<Order>::Polynomial& numerator,
+            const typename CircuitSection<Order>::Polynomial& denominator) {
+    section.template setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(numerator, denominator);
+}
+
+// One direct-form-I step in double with the feedback terms summed apart and then subtracted,
+// b0 x + b1 x1 + ... - (a1 y1 + a2 y2 + ...), the stages' own order.
+template <int Order> double step(CircuitSection<Order>& section, float x) {
+    return section.template processSample<SumOrder::FeedbackGrouped>(static_cast<double>(x));
+}
+
+template <int Order> void run(CircuitSection<Order>& section, float* buffer, int count) {
+    section.processFeedbackGrouped(buffer, count);
+}
+
 } // namespace
 
 PalladiumInputFilter::PalladiumInputFilter(int /*length*/, float rate) : section(rate) {
-    section.setAnalog({0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9});
+    design(section, {0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9});
 }
 
 void PalladiumInputFilter::process(float* buffer, int count) {
-    section.process(buffer, count);
+    run(section, buffer, count);
 }
 
 PalladiumPostFilter::PalladiumPostFilter(int /*length*/, float rate) : section(rate) {
-    section.setAnalog({1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15});
+    design(section, {1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15});
 }
 
 void PalladiumPostFilter::process(float* buffer, int count) {
-    section.process(buffer, count);
+    run(section, buffer, count);
 }
 
 PalladiumOutputFilter::PalladiumOutputFilter(int /*length*/, float rate) : section(rate) {
-    section.setAnalog({0.0, 0.0, 0.00968, 0.0, 0.0, 0.0}, {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7,
-                                                           1.35914697321389e-11, 1.38764806879788e-16});
+    design(section, {0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
+           {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7, 1.35914697321389e-11, 1.38764806879788e-16});
 }
 
 void PalladiumOutputFilter::process(float* buffer, int count) {
-    section.process(buffer, count);
+    run(section, buffer, count);
 }
 
 PalladiumPotStage::PalladiumPotStage(float rate, float outputGainDb, const std::array<float, 9>& lawPoints,
                                      double potOhms, Design design)
-    : outputGain(std::pow(10.0, outputGainDb / 20.0)), potOhms(potOhms), design(design), resistance(rate),
+    : outputGain(std::pow(10.0, outputGainDb / 20.0)), potOhms(potOhms), networkAt(design), resistance(rate),
       section(rate) {
     law.init(tables::endpoints(lawPoints));
 }
@@ -73,18 +91,13 @@ void PalladiumPotStage::process(float* buffer, int count) {
         // A step that leaves the glide where it was (bit for bit) leaves it there until the knob moves.
         settled = std::memcmp(&r, &before, sizeof r) == 0;
         if (r != designedFor) {
-            design(r, numerator, denominator);
-            section.setAnalog(numerator, denominator);
+            networkAt(r, numerator, denominator);
+            design(section, numerator, denominator);
             designedFor = r;
         }
-        float y = buffer[i];
-        section.process(&y, 1);
-        buffer[i] = static_cast<float>(outputGain * y);
+        buffer[i] = static_cast<float>(outputGain * step(section, buffer[i]));
     }
-    section.process(buffer + i, count - i);
-    for (; i < count; ++i) {
-        buffer[i] = static_cast<float>(outputGain * buffer[i]);
-    }
+    section.processFeedbackGrouped(buffer + i, count - i, outputGain);
 }
 
 PalladiumResonanceStage::PalladiumResonanceStage(int /*length*/, float rate, float outputGainDb)

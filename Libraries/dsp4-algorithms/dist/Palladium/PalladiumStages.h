@@ -64,7 +64,7 @@ public:
 private:
     double outputGain;
     double potOhms;
-    Design design;
+    Design networkAt;
     SmoothedValue resistance;
     TaperPiecewiseLinear law;
     CircuitSection<3> section;

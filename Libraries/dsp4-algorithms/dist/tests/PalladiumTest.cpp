@@ -134,7 +134,7 @@ TEST(PalladiumStages, MidRunMovesMatchThePerSampleForm) {
     FloatRunHash hash;
     hash.add(boosted);
     hash.add(potted);
-    EXPECT_EQ(hash.value(), 0x373bb0e0d92b6afdull) << std::hex << hash.value();
+    EXPECT_EQ(hash.value(), 0x786c669e2a292dc7ull) << std::hex << hash.value();
 }
 
 TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
