@@ -116,7 +116,8 @@ public:
     }
 
     // setAnalog with each z^-j sum taken from the highest power of s down, (p_m K^m) times its
-    // expansion integer first; a0 kept unnormalised.
+    // expansion integer first; a0 kept unnormalised, or every coefficient divided through by it.
+    template <LeadingA0 leading = LeadingA0::Kept>
     void setAnalogHighestFirst(const Polynomial& numerator, const Polynomial& denominator) {
         static constexpr auto rows = expansion();
         const Polynomial kPowers = powersOfK();
@@ -128,6 +129,13 @@ public:
             for (std::size_t j = 0; j <= Order; ++j) {
                 form.b[j] += scaledB * rows[power][j];
                 form.a[j] += scaledA * rows[power][j];
+            }
+        }
+        if constexpr (leading == LeadingA0::DividedThrough) {
+            const double a0 = form.a[0];
+            for (std::size_t j = 0; j <= Order; ++j) {
+                form.b[j] = form.b[j] / a0;
+                form.a[j] = form.a[j] / a0;
             }
         }
         form.inverse = 1.0 / form.a[0];
@@ -275,28 +283,48 @@ public:
 
     double processSampleNumeratorFirst(double x) { return processSample<SumOrder::NumeratorFirst>(x); }
 
-    // processSample<SumOrder::FeedbackGrouped> over a block in place on local copies of the
-    // coefficients and histories (so they stay in registers), each output times gain and rounded
-    // to float: bit for bit that step a sample at a time, for a design divided through by a0
+    // processSample<order> over a block in place on local copies of the coefficients and histories
+    // (so they stay in registers), each output times gain and rounded to float: bit for bit that
+    // step a sample at a time. kDivide false is for a design divided through by a0
     // (LeadingA0::DividedThrough), whose a0 of exactly 1 leaves the step's division out.
-    void processFeedbackGrouped(float* block, int count, double gain = 1.0) {
+    template <SumOrder order, bool kDivide> void processInOrder(float* block, int count, double gain) {
         const std::array<double, Order + 1> b = form.b;
-        const std::array<double, Order + 1> a = form.a; // a[0] is 1
+        const std::array<double, Order + 1> a = form.a;
         std::array<double, Order> xh = form.xh;
         std::array<double, Order> yh = form.yh;
         for (int i = 0; i < count; ++i) {
             const double x = block[i];
             double sum = b[0] * x;
+            if constexpr (order == SumOrder::NumeratorFirst) {
 #pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                sum += b[j + 1] * xh[j];
-            }
-            double feedback = a[1] * yh[0];
+                for (int j = 0; j < Order; ++j) {
+                    sum += b[j + 1] * xh[j];
+                }
 #pragma GCC unroll 8
-            for (int j = 1; j < Order; ++j) {
-                feedback += a[j + 1] * yh[j];
+                for (int j = 0; j < Order; ++j) {
+                    sum -= a[j + 1] * yh[j];
+                }
+            } else if constexpr (order == SumOrder::FeedbackGrouped) {
+#pragma GCC unroll 8
+                for (int j = 0; j < Order; ++j) {
+                    sum += b[j + 1] * xh[j];
+                }
+                double feedback = a[1] * yh[0];
+#pragma GCC unroll 8
+                for (int j = 1; j < Order; ++j) {
+                    feedback += a[j + 1] * yh[j];
+                }
+                sum -= feedback;
+            } else {
+#pragma GCC unroll 8
+                for (int j = 0; j < Order; ++j) {
+                    sum += b[j + 1] * xh[j] - a[j + 1] * yh[j];
+                }
             }
-            const double y = sum - feedback;
+            double y = sum;
+            if constexpr (kDivide) {
+                y = sum / a[0];
+            }
 #pragma GCC unroll 8
             for (int j = Order - 1; j > 0; --j) {
                 xh[j] = xh[j - 1];
@@ -308,6 +336,9 @@ public:
         }
         form.xh = xh;
         form.yh = yh;
+    }
+    void processFeedbackGrouped(float* block, int count, double gain = 1.0) {
+        processInOrder<SumOrder::FeedbackGrouped, false>(block, count, gain);
     }
 
     // processSample with the sum scaled by the stored inverse of a0 instead of divided by a0.

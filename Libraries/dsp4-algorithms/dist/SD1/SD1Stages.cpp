@@ -20,6 +20,15 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
+// The drive and tone networks: each z^-j sum from the highest power of s down, every coefficient
+// divided through by a0, and the step's sum with the numerator's terms first; the level network keeps
+// a0 (its sums from s^0 up) and divides the step's sum by it.
+template <int Order>
+void designDividedThrough(CircuitSection<Order>& section, const typename CircuitSection<Order>::Polynomial& n,
+                          const typename CircuitSection<Order>::Polynomial& d) {
+    section.template setAnalogHighestFirst<LeadingA0::DividedThrough>(n, d);
+}
+
 } // namespace
 
 SD1DriveStage::SD1DriveStage(float rate) : drive(rate), section(rate) {
@@ -38,19 +47,14 @@ void SD1DriveStage::process(float* buffer, int count) {
         const float u = stepOf(drive, settled);
         if (u != designedFor) {
             const double p = potTaper.calc(u);
-            section.setAnalog({0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p},
-                              {2010000.0, 4448.64954, 1.579464612, 0.000151731792});
+            designDividedThrough(section, {0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p},
+                                 {2010000.0, 4448.64954, 1.579464612, 0.000151731792});
             outputGain = gainTaper.calc(u) * kDriveOutputScale;
             designedFor = u;
         }
-        float y = buffer[i];
-        section.process(&y, 1);
-        buffer[i] = static_cast<float>(outputGain * y);
+        section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, 1, outputGain);
     }
-    section.process(buffer + i, count - i);
-    for (; i < count; ++i) {
-        buffer[i] = static_cast<float>(outputGain * buffer[i]);
-    }
+    section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, count - i, outputGain);
 }
 
 SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
@@ -71,16 +75,16 @@ void SD1ToneStage::process(float* buffer, int count) {
             design(t);
             designedFor = t;
         }
-        section.process(buffer + i, 1);
+        section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, 1, 1.0);
     }
-    section.process(buffer + i, count - i);
+    section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, count - i, 1.0);
 }
 
 void SD1ToneStage::design(double t) {
     const double t2 = t * t;
-    section.setAnalog({2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2, 0.373086 + 15.876 * t - 15.876 * t2, 0.0},
-                      {2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
-                       6.715548e-5 + 0.00285768 * t - 0.00285768 * t2});
+    designDividedThrough(section, {2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2, 0.373086 + 15.876 * t - 15.876 * t2, 0.0},
+                         {2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
+                          6.715548e-5 + 0.00285768 * t - 0.00285768 * t2});
 }
 
 SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {}
@@ -99,12 +103,7 @@ void SD1LevelStage::process(float* buffer, int count) {
             section.setAnalog({0.0, 0.01 * c, 0.00048034 * c},
                               {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c});
         }
-        float y = buffer[i];
-        section.process(&y, 1);
-        buffer[i] = static_cast<float>(kLevelOutputScale * y);
+        section.processInOrder<SumOrder::NumeratorFirst, true>(buffer + i, 1, kLevelOutputScale);
     }
-    section.process(buffer + i, count - i);
-    for (; i < count; ++i) {
-        buffer[i] = static_cast<float>(kLevelOutputScale * buffer[i]);
-    }
+    section.processInOrder<SumOrder::NumeratorFirst, true>(buffer + i, count - i, kLevelOutputScale);
 }

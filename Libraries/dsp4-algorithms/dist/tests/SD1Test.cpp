@@ -78,7 +78,7 @@ TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     level.setLevel(0.3f, true);
     runChunks(60, 90);
     const std::uint64_t hash = floatRunHash(out);
-    EXPECT_EQ(hash, 0x93ac64c47bd8a1ebull) << std::hex << hash;
+    EXPECT_EQ(hash, 0x6504a0de31dec5f7ull) << std::hex << hash;
 }
 
 TEST(SD1, FamilyProperties) {
