@@ -26,16 +26,14 @@ template <int N> CubicSpline<N, float> curveOf(const tables::FittedSpline<N>& cu
 
 SD1::SD1(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
-      oversampler(this->blockSize, kFactor, kFilterOrder), driveStage(kFactor * sampleRate),
-      clipGain(kFactor * sampleRate), clipLower(curveOf(tables::kSD1ClipLowerCurve)),
-      clipMiddle(curveOf(tables::kSD1ClipMiddleCurve)), clipUpper(curveOf(tables::kSD1ClipUpperCurve)),
-      toneStage(kFactor * sampleRate), outputCurve(curveOf(tables::kSD1OutputCurve)), levelStage(kFactor * sampleRate) {
+      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), driveStage(kFactor * sampleRate),
+      toneStage(kFactor * sampleRate), levelStage(kFactor * sampleRate), clipGain(kFactor * sampleRate),
+      clipLower(curveOf(tables::kSD1ClipLowerCurve)), clipMiddle(curveOf(tables::kSD1ClipMiddleCurve)),
+      clipUpper(curveOf(tables::kSD1ClipUpperCurve)), outputCurve(curveOf(tables::kSD1OutputCurve)),
+      oversampler(this->blockSize, kFactor, kFilterOrder) {
     clipGainTaper.init(tables::endpoints(tables::kSD1ClipGainTaper));
-    toneTaper.init(tables::endpoints(tables::kSD1ToneTaper));
-    levelTaper.init(tables::endpoints(tables::kSD1LevelTaper));
-    levelStage.setLevel(levelTaper.calc(0.0f), false);
-    toneStage.setTone(toneTaper.calc(0.0f), false);
+    levelStage.setLevel(0.0f, false);
+    toneStage.setTone(0.0f, false);
     driveStage.setDrive(0.0f, false);
     clipGain.setTarget(clipGainTaper.calc(0.0f));
 }
@@ -49,11 +47,11 @@ void SD1::setDrive(float knob, bool immediate) {
 }
 
 void SD1::setTone(float knob, bool immediate) {
-    toneStage.setTone(toneTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    toneStage.setTone(drive_controls::cleanKnob(knob), immediate);
 }
 
 void SD1::setLevel(float knob, bool immediate) {
-    levelStage.setLevel(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    levelStage.setLevel(drive_controls::cleanKnob(knob), immediate);
 }
 
 void SD1::process(const float* first, const float* last, float* out) {

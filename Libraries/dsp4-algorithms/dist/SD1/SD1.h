@@ -40,16 +40,15 @@ private:
     [[maybe_unused]] float sampleRate;
     std::vector<float> inputBuffer;
     std::vector<float> upBuffer;
-    UpDownSampler oversampler;
+    // Each network with its smoothed control and its pot's law.
     SD1DriveStage driveStage;
+    SD1ToneStage toneStage;
+    SD1LevelStage levelStage;
     SmoothedValue clipGain;
-    TaperPiecewiseLinear clipGainTaper;
-    TaperPiecewiseLinear toneTaper;
-    TaperPiecewiseLinear levelTaper;
     CubicSpline<120, float> clipLower;
     CubicSpline<25, float> clipMiddle;
     CubicSpline<120, float> clipUpper;
-    SD1ToneStage toneStage;
     CubicSpline<43, float> outputCurve;
-    SD1LevelStage levelStage;
+    UpDownSampler oversampler;
+    TaperPiecewiseLinear clipGainTaper;
 };

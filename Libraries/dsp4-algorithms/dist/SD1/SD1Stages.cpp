@@ -58,12 +58,13 @@ void SD1DriveStage::process(float* buffer, int count) {
 }
 
 SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
+    taper.init(tables::endpoints(tables::kSD1ToneTaper));
     design(0.0);
     designedFor = 0.0f;
 }
 
-void SD1ToneStage::setTone(float position, bool immediate) {
-    tone.setTarget(position, immediate);
+void SD1ToneStage::setTone(float knob, bool immediate) {
+    tone.setTarget(taper.calc(knob), immediate);
     settled = false;
 }
 
@@ -87,10 +88,12 @@ void SD1ToneStage::design(double t) {
                           6.715548e-5 + 0.00285768 * t - 0.00285768 * t2});
 }
 
-SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {}
+SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {
+    taper.init(tables::endpoints(tables::kSD1LevelTaper));
+}
 
-void SD1LevelStage::setLevel(float position, bool immediate) {
-    level.setTarget(position, immediate);
+void SD1LevelStage::setLevel(float knob, bool immediate) {
+    level.setTarget(taper.calc(knob), immediate);
     settled = false;
 }
 

@@ -36,14 +36,15 @@ class SD1ToneStage {
 public:
     explicit SD1ToneStage(float rate);
 
-    // The pot position 0..1.
-    void setTone(float position, bool immediate);
+    // The knob 0..1, through the tone pot's law.
+    void setTone(float knob, bool immediate);
     void process(float* buffer, int count);
 
 private:
     void design(double t);
 
     SmoothedValue tone;
+    TaperPiecewiseLinear taper;
     CircuitSection<3> section;
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged
@@ -54,12 +55,13 @@ class SD1LevelStage {
 public:
     explicit SD1LevelStage(float rate);
 
-    // The pot position 0..1.
-    void setLevel(float position, bool immediate);
+    // The knob 0..1, through the level pot's law.
+    void setLevel(float knob, bool immediate);
     void process(float* buffer, int count);
 
 private:
     SmoothedValue level;
+    TaperPiecewiseLinear taper;
     CircuitSection<2> section;
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged

@@ -46,7 +46,7 @@ float gainDb(const Knobs& k, float hz) {
     return toDb(toneAmplitude(out, hz, out.size() / 2) / kAmplitude);
 }
 
-// The three networks with their controls moved mid-run (after the glides came to rest, while they
+// The three networks with their knobs moved mid-run (after the glides came to rest, while they
 // move, and at once), bit for bit as the form that steps every glide every sample gave them: the
 // FNV-1a hash of that form's output bits.
 TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
@@ -78,7 +78,7 @@ TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     level.setLevel(0.3f, true);
     runChunks(60, 90);
     const std::uint64_t hash = floatRunHash(out);
-    EXPECT_EQ(hash, 0x6504a0de31dec5f7ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0x7d222c6bb9893d60ull) << std::hex << hash;
 }
 
 TEST(SD1, FamilyProperties) {
