@@ -18,8 +18,10 @@ constexpr double kClipLimit = 0.009050966799187809;
 constexpr float kMinusOneDb = 0.891250938f;
 constexpr float kPlusOneDb = 1.12201845f;
 
-template <int N> CubicSpline<N, float> curveOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedSpline<N>& curve, int blockSize) {
+    return CurveStage<CubicSpline<N, float>>(CurveStageSettings{},
+                                             CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi),
+                                             kFactor, blockSize);
 }
 
 } // namespace
@@ -28,8 +30,10 @@ SD1::SD1(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), driveStage(kFactor * sampleRate),
       toneStage(kFactor * sampleRate), levelStage(kFactor * sampleRate), clipGain(kFactor * sampleRate),
-      clipLower(curveOf(tables::kSD1ClipLowerCurve)), clipMiddle(curveOf(tables::kSD1ClipMiddleCurve)),
-      clipUpper(curveOf(tables::kSD1ClipUpperCurve)), outputCurve(curveOf(tables::kSD1OutputCurve)),
+      clipLower(stageOf(tables::kSD1ClipLowerCurve, this->blockSize)),
+      clipMiddle(stageOf(tables::kSD1ClipMiddleCurve, this->blockSize)),
+      clipUpper(stageOf(tables::kSD1ClipUpperCurve, this->blockSize)),
+      outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)),
       oversampler(this->blockSize, kFactor, kFilterOrder) {
     clipGainTaper.init(tables::endpoints(tables::kSD1ClipGainTaper));
     levelStage.setLevel(0.0f, false);
@@ -71,13 +75,13 @@ void SD1::processBlock(const float* in, float* out, int count) {
             const float g = clipGain.process();
             const float v = chunk[i];
             const double wide = v;
-            const float c = wide < -kClipLimit ? clipLower.calc(v)
-                            : wide > kClipLimit ? clipUpper.calc(v)
-                                                : clipMiddle.calc(v);
+            const float c = wide < -kClipLimit ? clipLower.evaluate(v)
+                            : wide > kClipLimit ? clipUpper.evaluate(v)
+                                                : clipMiddle.evaluate(v);
             chunk[i] = c * g * kMinusOneDb;
         }
         toneStage.process(chunk, samples);
-        outputCurve.calcBlock(chunk, chunk, samples);
+        outputCurve.processLanes(chunk, chunk + samples, chunk);
         levelStage.process(chunk, samples);
         drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
     });

@@ -4,6 +4,7 @@
 
 #include "dist/SD1/SD1Stages.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -45,10 +46,12 @@ private:
     SD1ToneStage toneStage;
     SD1LevelStage levelStage;
     SmoothedValue clipGain;
-    CubicSpline<120, float> clipLower;
-    CubicSpline<25, float> clipMiddle;
-    CubicSpline<120, float> clipUpper;
-    CubicSpline<43, float> outputCurve;
+    // The diode curve in three pieces and the output buffer's curve, each a curve stage with its
+    // block buffer (a NaN sample reads the curve at 0).
+    CurveStage<CubicSpline<120, float>> clipLower;
+    CurveStage<CubicSpline<25, float>> clipMiddle;
+    CurveStage<CubicSpline<120, float>> clipUpper;
+    CurveStage<CubicSpline<43, float>> outputCurve;
     UpDownSampler oversampler;
     TaperPiecewiseLinear clipGainTaper;
 };
