@@ -61,16 +61,19 @@ void EchoMachine::setMix(float mix, bool immediate) {
     delaylevel::setMix(mixTaper, dry, wet, mix, immediate);
 }
 
+// The five samples pass each filter record through its cascade's serial schedule, the form
+// processSosCascade5 takes for a block this short (the same recursion, so the same bits), inlined
+// here so that one sample pays no call through the cascade's block entry.
 float EchoMachine::clip(float y) {
-    upsampler.upsample(&y, work, 1, kOversampling);
+    clipIn = y;
+    upsampler.upsample(&clipIn, work, 1, kOversampling);
     antiImaging.runSerial(work, work + kOversampling, work);
     for (float& v : work) {
         v = softClip.calc(v);
     }
     antiAliasing.runSerial(work, work + kOversampling, work);
-    float out = 0.0f;
-    downsampler.downsample(work, &out, 1, kOversampling);
-    return out;
+    downsampler.downsample(work, &clipOut, 1, kOversampling);
+    return clipOut;
 }
 
 float EchoMachine::process(float x) {

@@ -73,7 +73,9 @@ private:
     FractionalDelay line;
     Upsampler upsampler;
     Downsampler downsampler;
+    float clipIn = 0.0f; // the one sample into the oversampled clip
     float work[kOversampling] = {};
+    float clipOut = 0.0f; // the one sample out of it
     UpDownSampler::UpSampleFilter510 antiImaging;
     UpDownSampler::UpSampleFilter510 antiAliasing;
     PiecewiseCubic softClip;

@@ -17,12 +17,12 @@ constexpr float kRestingCutoffHz = 8750.0f;
 constexpr float kLowestRateHz = 0.1f;
 
 constexpr HaloDelay::Mode kModeTable[HaloDelay::kModes] = {
-    {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
-    {0.75f, 0.75f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
-    {0.75f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.75f},
-    {0.618f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.75f},
-    {0.6f, 0.4f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f},
-    {0.2f, 0.5f, 0.3f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
+    {0.75f, 0.75f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
+    {0.75f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f},
+    {0.618f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f},
+    {0.6f, 0.4f, 1.0f, 1.0f, 1, 1, 0, 0, 1, 1.0f},
+    {0.2f, 0.5f, 0.3f, 1.0f, 1, 1, 0, 1, 1, 1.0f},
 };
 
 // A one-pole corner from a law that can fall below 0 Hz: there (and for a NaN) it is 0 Hz.
@@ -61,7 +61,7 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
       oscillator1(kLowestRateHz, phase1Deg, sampleRate, 1.0f, 0.0f),
       oscillator2(kLowestRateHz, phase2Deg, sampleRate, 1.0f, 0.0f),
       phaseOffset(delaylevel::blockSmoother(blockSize, sampleRate)), depthShaper(10.0f),
-      rateShaper(10.0f), scales{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+      rateShaper(10.0f), scales{1.0f, 1.0f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
       modeLevel(delaylevel::blockSmoother(blockSize, sampleRate)),
       tone{OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
            OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
@@ -86,9 +86,12 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
 }
 
 void HaloDelay::setDelayTime(float seconds, bool immediate) {
-    // A NaN is the shortest time; the smoother never holds more than the lines.
-    const float samples = seconds > 0.0f ? std::min(seconds, kMaxDelaySec) * sampleRate : 0.0f;
-    currentDelay = std::max(samples, 1.0f);
+    // The time as it comes, down to 0 and below (every read at 0 samples or less is one sample),
+    // up to the lines' 2 s: past it each line would clamp every read to its end anyway and log an
+    // error for each sample from the audio thread, so the time is held there. A count that is no
+    // finite number, which the smoother would never leave, is held too: a NaN or -infinity at 0.
+    const float samples = std::min(seconds, kMaxDelaySec) * sampleRate;
+    currentDelay = std::isfinite(samples) ? samples : 0.0f;
     delayTime.setTarget(currentDelay, immediate);
 }
 
@@ -254,6 +257,11 @@ void HaloDelay::processMono(const float* in, float* out) {
     const BlockControls c = glideControls();
     const float fb = c.feedback;
     const Mode& m = scales;
+    const float f1 = static_cast<float>(m.f1);
+    const float f2 = static_cast<float>(m.f2);
+    const float f3 = static_cast<float>(m.f3);
+    const float f4 = static_cast<float>(m.f4);
+    const float f5 = static_cast<float>(m.f5);
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
         const float s = conditionInput(x, c);
@@ -262,9 +270,8 @@ void HaloDelay::processMono(const float* in, float* out) {
         const float m1 = oscillator1.process() * c.depth1 + t;
         const float m2 = oscillator2.process() * c.depth2 + t;
         const float delays[4] = {readDelay(m.a * m1), readDelay(m.b * m2), readDelay(m.c * m1), readDelay(m.d * m1)};
-        const float inputs[4] = {s + m.f3 * fb * (y[0] + y[3]),
-                                 m.f1 * (m.f3 * (s + fb * y[3] + m.f3 * fb * y[1]) + m.f2 * y[0]),
-                                 m.f4 * m.f1 * m.f2 * y[1], m.f5 * fb * (y[0] + y[1] + y[2] + fb * y[3])};
+        const float inputs[4] = {s + f3 * fb * (y[0] + y[3]), f1 * (f3 * (s + fb * y[3] + f3 * fb * y[1]) + f2 * y[0]),
+                                 f4 * f1 * f2 * y[1], f5 * fb * (y[0] + y[1] + y[2] + fb * y[3])};
         float z[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         runLines(inputs, delays, c.level, z);
         out[i] = c.dry * x + c.wet * filterReturns(z);

@@ -35,8 +35,10 @@ float samplesOf(float seconds, float sampleRate) {
 HoldDelay::HoldDelay(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
-      wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), channel(blockSize, sampleRate),
-      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {}
+      wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), line(holddelay::makeLine(blockSize, sampleRate)),
+      lowPass(holddelay::makeLowPass(sampleRate)),
+      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
+      quantScale(holddelay::quantScale()) {}
 
 void HoldDelay::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
@@ -50,15 +52,15 @@ void HoldDelay::processMono(const float* in, float* out) {
     const float fb = feedback.process();
     const float dry = dryGain.process();
     const float wet = wetGain.process();
-    channel.setCutoff(cutoff.process());
+    lowPass.setFreq(cutoff.process());
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
-        out[i] = channel.process(x, fb, quality) * wet + dry * x;
+        out[i] = holddelay::step(x, fb, quality, quantScale, lastOutput, lowPass, line) * wet + dry * x;
     }
 }
 
 void HoldDelay::setDelayTime(float seconds, bool immediate) {
-    channel.setDelay(samplesOf(seconds, sampleRate), immediate);
+    line.setDelay(samplesOf(seconds, sampleRate), immediate);
 }
 
 // Taken as it comes within -1..1 (a NaN is 0): the line's output goes back into it times the
@@ -74,7 +76,7 @@ void HoldDelay::setMix(float mix, bool immediate) {
 
 void HoldDelay::setHold(int value) {
     hold = value;
-    channel.setHold(value);
+    line.setHold(value);
 }
 
 void HoldDelay::setQuality(int value) {
@@ -85,8 +87,10 @@ void HoldDelay::setQuality(int value) {
 HoldDelayStereo::HoldDelayStereo(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), feedback(blockRate(sampleRate, blockSize)),
       dryGain(blockRate(sampleRate, blockSize)), wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f),
-      left(blockSize, sampleRate), right(blockSize, sampleRate),
-      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {}
+      lineLeft(holddelay::makeLine(blockSize, sampleRate)), lineRight(holddelay::makeLine(blockSize, sampleRate)),
+      lowPassLeft(holddelay::makeLowPass(sampleRate)), lowPassRight(holddelay::makeLowPass(sampleRate)),
+      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
+      quantScale(holddelay::quantScale()) {}
 
 void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) {
     const float fb = feedback.process();
@@ -97,22 +101,23 @@ void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) 
     // rate with the right side a step ahead. This is the stereo algorithm's own rule, which holds
     // over the unit's summary of its block (one step of every smoother a block): the algorithm is
     // where its smoothing is defined.
-    left.setCutoff(cutoff.process());
-    right.setCutoff(cutoff.process());
+    lowPassLeft.setFreq(cutoff.process());
+    lowPassRight.setFreq(cutoff.process());
     for (int i = 0; i < blockSize; ++i) {
         const float xL = inL[i];
         const float xR = inR[i];
-        outL[i] = left.process(xL, fb, quality) * wet + dry * xL;
-        outR[i] = right.process(xR, fb, quality) * wet + dry * xR;
+        outL[i] = holddelay::step(xL, fb, quality, quantScale, lastOutputLeft, lowPassLeft, lineLeft) * wet + dry * xL;
+        outR[i] =
+            holddelay::step(xR, fb, quality, quantScale, lastOutputRight, lowPassRight, lineRight) * wet + dry * xR;
     }
 }
 
 void HoldDelayStereo::setDelayTimeLeft(float seconds, bool immediate) {
-    left.setDelay(delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate, immediate);
+    lineLeft.setDelay(delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate, immediate);
 }
 
 void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
-    right.setDelay(delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate, immediate);
+    lineRight.setDelay(delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate, immediate);
 }
 
 // As the mono form's.
@@ -125,14 +130,14 @@ void HoldDelayStereo::setMix(float mix, bool immediate) {
 }
 
 void HoldDelayStereo::setGlide(int glide) {
-    left.setGlide(glide != 0);
-    right.setGlide(glide != 0);
+    lineLeft.setGlide(glide != 0);
+    lineRight.setGlide(glide != 0);
 }
 
 void HoldDelayStereo::setHold(int value) {
     hold = value;
-    left.setHold(value);
-    right.setHold(value);
+    lineLeft.setHold(value);
+    lineRight.setHold(value);
 }
 
 void HoldDelayStereo::setQuality(int value) {

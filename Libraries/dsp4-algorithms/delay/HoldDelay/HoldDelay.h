@@ -24,22 +24,26 @@ public:
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
     void setMix(float mix, bool immediate);
-    void setGlide(int glide) { channel.setGlide(glide != 0); }
+    void setGlide(int glide) { line.setGlide(glide != 0); }
     void setHold(int hold);
     void setQuality(int quality);
 
-    const HoldDelayChannel& getChannel() const { return channel; }
+    const XFadeDelay& getLine() const { return line; }
+    float getQuantScale() const { return quantScale; }
 
 private:
     int blockSize;
     float sampleRate;
     std::vector<float> scratch;
+    float lastOutput = 0.0f;
     int hold = 0;
     SmoothedValue feedback;
     SmoothedValue dryGain;
     SmoothedValue wetGain;
     MNTaper mixTaper;
-    HoldDelayChannel channel;
+    XFadeDelay line;
     bool quality = false;
+    SVLpf lowPass;
     SmoothedValue cutoff;
+    float quantScale;
 };

@@ -21,18 +21,23 @@ public:
     void setHold(int hold);
     void setQuality(int quality);
 
-    const HoldDelayChannel& getLeft() const { return left; }
+    const XFadeDelay& getLeftLine() const { return lineLeft; }
 
 private:
     int blockSize;
     float sampleRate;
+    float lastOutputLeft = 0.0f;
+    float lastOutputRight = 0.0f;
     int hold = 0;
     SmoothedValue feedback;
     SmoothedValue dryGain;
     SmoothedValue wetGain;
     MNTaper mixTaper;
-    HoldDelayChannel left;
-    HoldDelayChannel right;
+    XFadeDelay lineLeft;
+    XFadeDelay lineRight;
     bool quality = false;
+    SVLpf lowPassLeft;
+    SVLpf lowPassRight;
     SmoothedValue cutoff;
+    float quantScale;
 };

@@ -12,7 +12,8 @@ namespace {
 constexpr std::uint32_t kMask23 = 0x7FFFFF;
 constexpr float kHeadGain = 1.1885f;
 
-// A 0..1 setting, logged and clamped at either end; NaN gives 0.
+// A 0..1 setting, logged and clamped at either end; a NaN gives 0 (it would stay in the smoother
+// for good).
 float unitSetting(float x, const char* belowMessage, const char* aboveMessage) {
     if (x < 0.0f) {
         VLX_LOG_ERROR("%s", belowMessage);

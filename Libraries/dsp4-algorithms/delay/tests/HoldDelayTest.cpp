@@ -59,7 +59,7 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
     delay.setQuality(1);
     const std::vector<float> steady(kBlock * 400, 0.3001f);
     const std::vector<float> out = delaytest::runStereoLeft(delay, steady);
-    const float steps = out.back() * HoldDelayChannel::kQuantScale;
+    const float steps = out.back() * 4095.96875f;
     EXPECT_NEAR(steps, std::round(steps), 1e-2f);
     EXPECT_LT(out.back(), 0.3001f);
 

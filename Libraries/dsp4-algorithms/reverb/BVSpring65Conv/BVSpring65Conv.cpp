@@ -21,9 +21,8 @@ BVSpring65Conv::BVSpring65Conv(int blockSize, float sampleRate, std::shared_ptr<
 void BVSpring65Conv::process(const float* inL, const float* inR, float* outL, float* outR) {
     float* dry = dry_.data();
     float* wet = wet_.data();
-    for (int i = 0; i < blockSize_; ++i) {
-        dry[i] = (inL[i] + inR[i]) * 0.5f;
-    }
+    // The library's mono-sum block helper (out = (a + b)·0.5).
+    averageToMono(dry, inL, inR, blockSize_);
     tank_.process(dry, wet);
     scaleBlock(wet, wet, kReturnGain, blockSize_);
     for (int i = 0; i < blockSize_; ++i) {

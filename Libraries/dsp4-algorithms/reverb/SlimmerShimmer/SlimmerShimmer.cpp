@@ -12,7 +12,6 @@ using reverb_parts::unitKnob;
 namespace {
 
 constexpr float kMaxPeriodMs = 200.0f;
-constexpr float kTwoPi = 6.28318531f;
 
 AllpassDiffuserChain diffusers(std::initializer_list<float> ms, float sampleRate) {
     std::vector<AllpassDiffuserChain::Element> elements;
@@ -53,7 +52,7 @@ SlimmerShimmer::SlimmerShimmer(int blockSize, float sampleRate)
       rampB(sampleRate, static_cast<int>(std::lround(0.81f * sampleRate)), 0.34f, 0.29f, -1.0f, 1.0f),
       shimmerShelf(-10.0f, 1850.0f, 2.83f, sampleRate), peakA1(-5.0f, 720.0f, 0.5f, sampleRate),
       peakA2(-6.0f, 2200.0f, 0.8f, sampleRate), dampA(5000.0f, sampleRate), dampB(5000.0f, sampleRate),
-      dcCoefficient(1.0f - std::exp(-kTwoPi * 120.0f / sampleRate)), highPassL(0.0f, 60.0f, 0.707f, sampleRate),
+      dcA(120.0f, sampleRate, 0.0f), dcB(120.0f, sampleRate, 0.0f), highPassL(0.0f, 60.0f, 0.707f, sampleRate),
       highPassR(0.0f, 60.0f, 0.707f, sampleRate), mix(0.5f, TimeConstantSec{0.008f}, sampleRate), mixTaper("t30"),
       inputDiffusion(0.5f, SmoothedValue::kDefaultCutoffHz, 0.5f),
       tankDiffusion(0.5f, SmoothedValue::kDefaultCutoffHz, 0.5f) {
@@ -104,15 +103,13 @@ void SlimmerShimmer::processBlock(const float* inLeftFirst, const float* inLeftL
         bOut[i] = delayB.read();
         float xa = decayCoef * bOut[i] + tankIn[i];
         xa = dampA.process(throughChain(tankDiffusersA, xa));
-        dcA += (xa - dcA) * dcCoefficient;
-        xa -= dcA;
+        xa -= dcA.process(xa);
         aOut[i] = delayA.read();
         delayA.write(xa);
         aOut[i] = peakA2.processSample(peakA1.processSample(aOut[i]));
         float xb = decayCoef * aOut[i] + tankIn[i];
         xb = dampB.process(throughChain(tankDiffusersB, xb));
-        dcB += (xb - dcB) * dcCoefficient;
-        xb -= dcB;
+        xb -= dcB.process(xb);
         delayB.write(xb);
         shifted[i] = shifter.process((xa + xb) * 0.707f);
         rewrite(delayA, rampA.process(), 38.0f, 79, rewriteStateA);
@@ -145,8 +142,12 @@ void SlimmerShimmer::setDecay(const float& value) {
     updateShimmerFeedback();
 }
 
+// The knob goes on along its law below 0 too (a NaN is 0), but is held to -1..1: the shifted
+// signal returns into the tank times a gain that grows with the knob, and far enough past the
+// units' range that octave loop's gain passes 1 and the shimmer builds without end. Over -1..1 its
+// gain stays within the range's own, where the tank dies away.
 void SlimmerShimmer::setFeedback(const float& value) {
-    feedbackKnob = unitKnob(value);
+    feedbackKnob = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
     updateShimmerFeedback();
 }
 

@@ -5,6 +5,7 @@
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/SVHpf.h"
@@ -19,8 +20,8 @@
 // up an octave, shelved and fed into the next block's input, so the shimmer lags one block.
 //
 // The tank's loop gain is the decay coefficient (0.34..0.62) per branch and the shimmer feedback
-// at most 0.09; Decay, Feedback and Diffusion are clamped to 0..1 (a NaN as 0), so the tank
-// always dies away. The mix acts on the outputs only and is taken as it comes (a non-finite one
+// at most 0.09; Decay and Diffusion are clamped to 0..1 (a NaN as 0), the Feedback taken as it
+// comes within -1..1, so the tank always dies away. The mix acts on the outputs only and is taken as it comes (a non-finite one
 // is refused). Built on a control thread; one owner thread afterwards; process allocates,
 // locks and logs nothing.
 class SlimmerShimmer {
@@ -102,9 +103,8 @@ private:
     BqPeak peakA2;
     OnePoleLpf dampA;
     OnePoleLpf dampB;
-    float dcA = 0.0f;
-    float dcB = 0.0f;
-    float dcCoefficient;
+    OnePoleLag dcA;
+    OnePoleLag dcB;
     SVHpf highPassL;
     SVHpf highPassR;
     SmoothedValue mix;

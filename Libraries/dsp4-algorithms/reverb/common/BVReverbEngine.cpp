@@ -135,7 +135,7 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       tankSizeMs(v.tankSizeMs), tankSizeSamples(msToSamples(v.tankSizeMs, sampleRate)),
       tankSizePercent(v.tankSizePercent), lineSizeMs(v.lineSizeMs),
       lineSizeSamples(msToSamples(v.lineSizeMs, sampleRate)), lineSizePercent(v.lineSizePercent),
-      tankRatios(v.tankRatios), lineRatios(v.lineRatios), tapFactor(kTapFactors), tapInputGain(kTapInputGain),
+      tapFactor(kTapFactors), tapInputGain(kTapInputGain),
       preDelayLine(lineSize(maxDelaySamples), FractionalDelay::kLinear),
       lines{FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
             FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
@@ -152,7 +152,8 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       outLowShelf{BqLowShelf(v.lowShelfGainDb, v.lowShelfFreqHz, kShelfQ, sampleRate),
                   BqLowShelf(v.lowShelfGainDb, v.lowShelfFreqHz, kShelfQ, sampleRate)},
       dryGain(TimeConstantSec{kMixSmoothingSec}, sampleRate), wetGain(TimeConstantSec{kMixSmoothingSec}, sampleRate),
-      wetLevel(std::pow(10.0f, v.wetLevelDb / 20.0f)), mixTaper("t20") {
+      wetLevel(std::pow(10.0f, v.wetLevelDb / 20.0f)), mixTaper("t20"), tankRatios(v.tankRatios),
+      lineRatios(v.lineRatios) {
     stages.reserve(4);
     for (int i = 0; i < 4; ++i) {
         stages.push_back(makeStage(sampleRate, this->blockSize, diffusion, maxDelaySamples));
@@ -483,14 +484,12 @@ void BVReverbEngine::runBlock(const float* inL, const float* inR, float* outL, f
 }
 
 void BVReverbEngine::setDecay(float gain) {
-    gain = finiteOrZero(gain);
     if (gain >= 0.0f && gain <= 1.0f) {
         decay = std::min(gain, kMaxDecay);
     }
 }
 
 void BVReverbEngine::setDamping(float pole) {
-    pole = finiteOrZero(pole);
     if (pole >= 0.0f && pole <= 1.0f) {
         dampingCoefficient = pole;
         for (auto& lowpass : dampLowpass) {
@@ -508,8 +507,9 @@ void BVReverbEngine::setDiffusion(float g) {
     }
 }
 
+// Any time up to the maximum, a negative one too (the line reads it as 0 and reports it); a NaN
+// is not accepted.
 void BVReverbEngine::setPreDelay(float ms) {
-    ms = finiteOrZero(ms);
     if (ms <= maxDelayMs) {
         preDelayMs = ms;
         preDelaySamples = msToSamples(ms, sampleRate);
@@ -636,7 +636,6 @@ void BVReverbEngine::setInnerModRangeMs(float ms) {
 }
 
 void BVReverbEngine::setOuterRateScale(float percent) {
-    percent = finiteOrZero(percent);
     if (percent >= 0.0f && percent <= 200.0f) {
         outerRateScale = percent / 100.0f;
         // The stage's rate setter moves both oscillators: the inner one is set again after it.
@@ -648,7 +647,6 @@ void BVReverbEngine::setOuterRateScale(float percent) {
 }
 
 void BVReverbEngine::setInnerRateScale(float percent) {
-    percent = finiteOrZero(percent);
     if (percent >= 0.0f && percent <= 200.0f) {
         innerRateScale = percent / 100.0f;
         for (std::size_t i = 0; i < stages.size(); ++i) {

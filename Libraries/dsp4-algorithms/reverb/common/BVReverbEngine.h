@@ -64,10 +64,10 @@ struct BVReverbVoicing {
 // "t20" taper).
 //
 // Every line is sized for maxDelayMs at construction and never resized: a size change only
-// moves read positions. Setters that accept a range ignore other values silently; a NaN or an
-// infinity is taken as 0 before that test, so it never reaches a delay, a loop gain or a
-// coefficient. The loop gain is held at 0.999 at most and the all-pass coefficients inside
-// ±0.999, so the loop always dies away; the output shelves sit outside the loop. Built on a
+// moves read positions. Setters that accept a range ignore other values silently, a NaN among
+// them; the setters with no range take a NaN or an infinity as 0, so it never reaches a delay, a
+// loop gain or a coefficient. The loop gain is held at 0.999 at most and the all-pass coefficients
+// inside ±0.999, so the loop always dies away; the output shelves sit outside the loop. Built on a
 // control thread (it allocates); one owner thread afterwards; the sample steps allocate, lock
 // and log nothing.
 class BVReverbEngine {
@@ -96,7 +96,8 @@ public:
     void processStereoBlock(const float* inL, const float* inR, float* outL, float* outR, int count);
     void processMonoBlock(const float* in, float* outL, float* outR, int count);
 
-    // Accepted in 0..1; 1 is held at 0.999.
+    // Accepted in 0..1; 1 is held at 0.999: at 1 the loop passes DC at unity while every junction
+    // adds the input again, so an offset in the input would build without end.
     void setDecay(float gain);
     // Accepted in 0..1: the pole of the four stage low-passes (1 is held at 0.999).
     void setDamping(float pole);
@@ -239,8 +240,6 @@ private:
     float lineSizeMs;
     float lineSizeSamples;
     float lineSizePercent;
-    std::array<float, 8> tankRatios;
-    std::array<float, 4> lineRatios;
     std::array<float, 4> lineLength{};
     std::array<float, 16> tapPosition{};
     std::array<float, 16> tapFactor;
@@ -264,6 +263,8 @@ private:
     float wetLevel;
     StandardTaper mixTaper;
     std::vector<ModulatedDelay> inputAllpass;
+    std::array<float, 8> tankRatios;
+    std::array<float, 4> lineRatios;
     bool tapLanes = false; // the output taps read in vector lanes (fourlinetaps)
     bool runsFit = false;  // every line takes linear_tap_run reads
     // The block forms' stretch buffers: the tank inputs, the stage signal, the shelved sides.

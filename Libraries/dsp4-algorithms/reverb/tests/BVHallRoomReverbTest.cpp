@@ -96,6 +96,17 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f);
     engine.setDamping(1.0f);
     EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.999f);
+    // A NaN or an infinity is outside every range: ignored, not taken as 0.
+    engine.setPreDelay(10.0f);
+    const float preDelay = engine.getPreDelaySamples();
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        engine.setDecay(bad);
+        EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f) << bad;
+        engine.setDamping(bad);
+        EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.999f) << bad;
+        engine.setPreDelay(bad);
+        EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), preDelay) << bad;
+    }
     for (float ignored : {0.0f, 501.0f, -3.0f}) {
         engine.setTankSizeMs(ignored);
         EXPECT_FLOAT_EQ(engine.getTankSizeMs(), 80.0f) << ignored;
