@@ -32,10 +32,13 @@ const QString kLooperModelId = QString::fromLatin1(vlx::chainrules::kLooperModel
 NodeSelectionRestrictions::NodeSelectionRestrictions(QObject* parent) : QObject(parent) {
     // The list property's type, by the name the screens and the change signal use.
     qRegisterMetaType<QList<Restriction>>("QList<NodeSelectionRestrictions::Restriction>");
-    for (Restriction restriction : {ProcessorUtilization, FXLoopCoexistence, ConvolutionReverbLimit,
-                                    ComboHalfStackCabinetsLimit, RavellEffectsLimit}) {
-        activeChecks_.push_back(RESTRICTION_CHECKS.at(restriction));
-    }
+    // All five restrictions, in the order of their values, named directly rather than looked up
+    // in RESTRICTION_CHECKS: a new item does not depend on that table having been built.
+    activeChecks_ = {&NodeSelectionRestrictions::checkProcessorUtilization,
+                     &NodeSelectionRestrictions::checkFxLoopCoexistence,
+                     &NodeSelectionRestrictions::checkConvolutionReverbLimit,
+                     &NodeSelectionRestrictions::checkComboHalfStackCabinetsLimit,
+                     &NodeSelectionRestrictions::checkRavellEffectsLimit};
     connect(this, &NodeSelectionRestrictions::enableAutomaticRecalculationsChanged, this,
             &NodeSelectionRestrictions::setUpRecalculation);
     setUpRecalculation();

@@ -36,6 +36,7 @@ const PreampStageConstants kPreampStages[4] = {
 
 // The power tubes: 11.547162 into the grid, 70 Hz couplings.
 const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::jcm800::kStage1CouplingHz,
+                                                tables::jcm800::kStage2CouplingHz,
                                                 11.547162f,
                                                 tables::kJcm800PowerCurveA,
                                                 tables::kJcm800PowerCurveB,

@@ -41,6 +41,7 @@ TubeStage preampStage(int index, int blockSize, float sampleRate) {
 
 // The power tubes: Jcm800's curves at a lower scale, 21.501822 into the grid, 40 Hz couplings.
 const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::kdz3::kStage1CouplingHz,
+                                                tables::kdz3::kStage2CouplingHz,
                                                 21.501822f,
                                                 tables::kJcm800PowerCurveA,
                                                 tables::kJcm800PowerCurveB,

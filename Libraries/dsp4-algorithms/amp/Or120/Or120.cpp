@@ -41,9 +41,14 @@ TubeStage triode(int index, int blockSize, float sampleRate) {
 }
 
 // The power tubes: 21.501822 into the grid, 10 Hz couplings into each half and after the pair.
-const PushPullPowerAmp4x::Voicing kPowerVoicing{
-    tables::or120::kStage1CouplingHz, 21.501822f, tables::kJcm800PowerCurveA,      tables::kJcm800PowerCurveB,
-    tables::kJcm800CurveBreakpoints,  0.501187f,  tables::or120::kStage2CouplingHz};
+const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::or120::kStage1CouplingHz,
+                                                tables::or120::kStage2CouplingHz,
+                                                21.501822f,
+                                                tables::kJcm800PowerCurveA,
+                                                tables::kJcm800PowerCurveB,
+                                                tables::kJcm800CurveBreakpoints,
+                                                0.501187f,
+                                                10.0f};
 
 std::vector<float> buffer(int size) {
     return std::vector<float>(static_cast<std::size_t>(size > 0 ? size : 0), 0.0f);

@@ -46,9 +46,15 @@ TubeStage triode(const TriodeRow& row, int blockSize, float sampleRate) {
 
 // The power tubes: 89.634506 into the grid, 20 Hz couplings into each half and after the pair, the
 // last one at the 4x rate before the decimation.
-const PushPullPowerAmp4x::Voicing kPowerVoicing{
-    tables::plexi87::kStage1CouplingHz, 89.634506f, tables::kJcm800PowerCurveA,         tables::kJcm800PowerCurveB,
-    tables::kJcm800CurveBreakpoints,    0.841395f,  tables::plexi87::kStage2CouplingHz, true};
+const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::plexi87::kStage1CouplingHz,
+                                                tables::plexi87::kStage2CouplingHz,
+                                                89.634506f,
+                                                tables::kJcm800PowerCurveA,
+                                                tables::kJcm800PowerCurveB,
+                                                tables::kJcm800CurveBreakpoints,
+                                                0.841395f,
+                                                20.0f,
+                                                true};
 
 std::vector<float> buffer(int size) {
     return std::vector<float>(static_cast<std::size_t>(size > 0 ? size : 0), 0.0f);

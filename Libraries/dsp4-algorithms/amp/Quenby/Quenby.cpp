@@ -41,6 +41,7 @@ const Triode kStage3{-1.27739f, 4.023779f, tables::kQuenbyPreampStage3Rows, 0.59
 
 // Jcm800's power tubes, coupled at 50 Hz into the grids and at 50 Hz out of the pair.
 const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::quenby::kStage1CouplingHz,
+                                                tables::quenby::kStage2CouplingHz,
                                                 9.172235f,
                                                 tables::kJcm800PowerCurveA,
                                                 tables::kJcm800PowerCurveB,

@@ -34,6 +34,7 @@ TubeStage triode(int index, float sampleRate, int blockSize) {
 
 // Jcm800's power tubes, coupled at 60 Hz into the grids and at 60 Hz out of the pair.
 const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::rect2::kStage1CouplingHz,
+                                                tables::rect2::kStage2CouplingHz,
                                                 22.515167f,
                                                 tables::kJcm800PowerCurveA,
                                                 tables::kJcm800PowerCurveB,

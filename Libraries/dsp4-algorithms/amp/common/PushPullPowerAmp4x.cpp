@@ -21,9 +21,9 @@ constexpr float kShiftDepthVolts = 3.0f;
 constexpr float kChargeHz = 3.1652f;
 constexpr float kDischargeHz = 0.48438f;
 
-TubeStageBiasShift powerStage(const PushPullPowerAmp4x::Voicing& v, const float (*rows)[4], int blockSize,
-                              float sampleRate) {
-    const PowerAmpStage params(couplingPoleFor(v.couplingHz, kFactor * sampleRate), kSpanVolts, kBiasVolts,
+TubeStageBiasShift powerStage(const PushPullPowerAmp4x::Voicing& v, float couplingHz, const float (*rows)[4],
+                              int blockSize, float sampleRate) {
+    const PowerAmpStage params(couplingPoleFor(couplingHz, kFactor * sampleRate), kSpanVolts, kBiasVolts,
                                kShiftDepthVolts, kChargeHz, kDischargeHz, v.gain, true, sampleRate,
                                static_cast<float>(blockSize), static_cast<float>(kFactor), -11.0f, -19.0f);
     const PiecewiseCubic curve(rows, v.breakpoints, v.curveScale, -1.0f, 1.0f);
@@ -37,8 +37,8 @@ PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Vo
     : blockSize_(blockSize > 0 ? blockSize : 0), outputCouplingOversampled_(voicing.outputCouplingOversampled),
       outputCoupling_(voicing.outputCouplingHz, voicing.outputCouplingOversampled ? kFactor * sampleRate : sampleRate,
                       0.0f),
-      halfA_(powerStage(voicing, voicing.curveA, blockSize_, sampleRate)),
-      halfB_(powerStage(voicing, voicing.curveB, blockSize_, sampleRate)),
+      halfA_(powerStage(voicing, voicing.couplingHzA, voicing.curveA, blockSize_, sampleRate)),
+      halfB_(powerStage(voicing, voicing.couplingHzB, voicing.curveB, blockSize_, sampleRate)),
       master_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), masterTaper_("t30"),
       upper_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
       lower_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), base_(static_cast<std::size_t>(blockSize_), 0.0f) {}

@@ -17,7 +17,10 @@ class PushPullPowerAmp4x {
 public:
     // The tubes and their couplings of one amp.
     struct Voicing {
-        float couplingHz; // each half's input coupling, at the 4x rate
+        // The input coupling of each half, at the 4x rate: half A is the pair's first tube stage,
+        // half B its second, and each takes its own stage constant.
+        float couplingHzA;
+        float couplingHzB;
         float gain;       // into the normalised grid input
         const float (*curveA)[4];
         const float (*curveB)[4];

@@ -122,7 +122,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "sicCurve_VelMorvelRvb_Jensen_C12K",
     "VelHalvard_p10rfCurve",
     "VelHalvard_2x12_v30Curve",
-    "Vel_Grindel_Celestion_G12V_70Curve",
+    "Vel_Grindel_Celestion_G12V_70",
     "FlipTopSicCurve",
     "Fried_BE4x12_Greenback_V30Curve",
     "FriedBE4x12V30GreenbackCurve",
