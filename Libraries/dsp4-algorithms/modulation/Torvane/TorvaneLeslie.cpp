@@ -143,12 +143,7 @@ template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedalEnabled(bool enabled) {
     pedal_ = enabled;
     if (!enabled) {
-        pedalHornSlow_ = hornSlow_;
-        pedalHornBase_ = hornSlow_;
-        pedalHornRange_ = pedalHornFast_ - hornSlow_;
-        pedalDrumSlow_ = drumSlow_;
-        pedalDrumBase_ = drumSlow_;
-        pedalDrumRange_ = pedalDrumFast_ - drumSlow_;
+        setPedalSlowEnds(hornSlow_, drumSlow_);
     }
 }
 
@@ -157,12 +152,18 @@ void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedalEnabled(bool enabled) 
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedal(float x) {
     const float p = drumBase_ + clamp01(x) * drumRange_;
-    pedalHornSlow_ = p;
-    pedalHornBase_ = p;
-    pedalHornRange_ = pedalHornFast_ - p;
-    pedalDrumSlow_ = p;
-    pedalDrumBase_ = p;
-    pedalDrumRange_ = pedalDrumFast_ - p;
+    setPedalSlowEnds(p, p);
+}
+
+// The pedal mode's slow ends, its bases, and the ranges up to the pedal-mode fast speeds.
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setPedalSlowEnds(float hornHz, float drumHz) {
+    pedalHornSlow_ = hornHz;
+    pedalHornBase_ = hornHz;
+    pedalHornRange_ = pedalHornFast_ - hornHz;
+    pedalDrumSlow_ = drumHz;
+    pedalDrumBase_ = drumHz;
+    pedalDrumRange_ = pedalDrumFast_ - drumHz;
 }
 
 template <class Drive, class DrumCabinet>

@@ -85,6 +85,7 @@ protected:
     SmoothedValue& toneSmoother() { return toneHz_; }
 
 private:
+    void setPedalSlowEnds(float hornHz, float drumHz);
     void splitAndRotate();
     void cabinets();
     void toneSides();
