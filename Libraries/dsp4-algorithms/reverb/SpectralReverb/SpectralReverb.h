@@ -84,7 +84,7 @@ private:
     void initBands();
 
     int blockSize;
-    float sampleRate;
+    [[maybe_unused]] float sampleRate;
     int voiceCount = tables::kSpectralReverbVoices;
     std::vector<SimpleDelayLine> voices;
     int bandsCut = 0;

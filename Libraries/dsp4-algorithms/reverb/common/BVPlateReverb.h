@@ -18,7 +18,7 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
-    int tapCount = tables::kBVPlateFirTaps;
+    [[maybe_unused]] int tapCount = tables::kBVPlateFirTaps;
     std::vector<float> coefficients;
     // The 128 inputs, each stored twice, tapCount apart, so that the taps of any write position
     // read one contiguous run (history[writePosition + i] is history[(writePosition + i) mod 128]).
