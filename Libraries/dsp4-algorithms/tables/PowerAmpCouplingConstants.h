@@ -5,10 +5,7 @@
 // hands the coefficient to the stage builder; nothing reads the constants afterwards. One namespace per
 // amp algorithm.
 //
-// The stage builders form the coefficient with couplingPoleFor, exp(-2π·f / (N·fs)) as one division by
-// the oversampled rate, not yet with couplingCoefficient's two divisions: the two give the same float at
-// every common sample rate (22.05 to 192 kHz) and differ by one unit in the last place at about one
-// integer rate in nine thousand between 8 and 384 kHz.
+// The stage builders form each stage's coefficient with couplingCoefficient.
 namespace tables {
 
 // c = exp(-2π·f / (N·fs)), formed as (f·(-2π) / fs) / N in 32-bit floats with -2π as -6.2831855f: the

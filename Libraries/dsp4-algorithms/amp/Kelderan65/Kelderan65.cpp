@@ -37,7 +37,7 @@ constexpr StageSettings kPowerTube{50.0f, -15.4794f, 2.0f, 1.86921f, true, -9.0f
 template <typename Stage>
 Stage stageOf(float couplingHz, const StageSettings& s, const float (*rows)[4], const float* breakpoints,
               float sampleRate, int blockSize) {
-    return Stage(PowerAmpStage(couplingPoleFor(couplingHz, kFactor * sampleRate), s.vSpan, s.bias, s.shiftDepth,
+    return Stage(PowerAmpStage(tables::couplingCoefficient(couplingHz, sampleRate, kFactor), s.vSpan, s.bias, s.shiftDepth,
                                3.1652f, 0.48438f, s.gain, s.flag, sampleRate, static_cast<float>(blockSize),
                                static_cast<float>(kFactor), s.biasLow, s.biasHigh),
                  PiecewiseCubic(rows, breakpoints, s.curveScale, 1.0f), s.outputOffset, kFactor * blockSize);

@@ -26,7 +26,7 @@ std::size_t oversampledSize(int blockSize) {
 // the grid-conduction shift.
 PowerAmpStage stageRecord(float couplingHz, float vSpan, float restVolts, float gain, float biasLow, float biasHigh,
                           float sampleRate, int blockSize) {
-    return PowerAmpStage(couplingPoleFor(couplingHz, 3.0f * sampleRate), vSpan, restVolts, 0.0f, 0.0f, 0.0f, gain,
+    return PowerAmpStage(tables::couplingCoefficient(couplingHz, sampleRate, 3), vSpan, restVolts, 0.0f, 0.0f, 0.0f, gain,
                          false, sampleRate, static_cast<float>(validBlock(blockSize)), 3.0f, biasLow, biasHigh);
 }
 

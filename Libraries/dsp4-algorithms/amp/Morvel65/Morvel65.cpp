@@ -26,7 +26,7 @@ std::size_t oversampledSize(int blockSize) {
 // from biasLow to biasHigh.
 PowerAmpStage stageRecord(float couplingHz, float vSpan, float restVolts, float shiftDepth, float gain, float biasLow,
                           float biasHigh, float sampleRate, int blockSize) {
-    return PowerAmpStage(couplingPoleFor(couplingHz, 3.0f * sampleRate), vSpan, restVolts, shiftDepth, 3.1652f,
+    return PowerAmpStage(tables::couplingCoefficient(couplingHz, sampleRate, 3), vSpan, restVolts, shiftDepth, 3.1652f,
                          0.48438f, gain, false, sampleRate, static_cast<float>(validBlock(blockSize)), 3.0f, biasLow,
                          biasHigh);
 }

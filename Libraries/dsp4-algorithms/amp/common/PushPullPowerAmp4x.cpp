@@ -8,6 +8,7 @@
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/VectorOps.h"
+#include "tables/PowerAmpCouplingConstants.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr float kDischargeHz = 0.48438f;
 
 TubeStageBiasShift powerStage(const PushPullPowerAmp4x::Voicing& v, float couplingHz, const float (*rows)[4],
                               int blockSize, float sampleRate) {
-    const PowerAmpStage params(couplingPoleFor(couplingHz, kFactor * sampleRate), kSpanVolts, kBiasVolts,
+    const PowerAmpStage params(tables::couplingCoefficient(couplingHz, sampleRate, kFactor), kSpanVolts, kBiasVolts,
                                kShiftDepthVolts, kChargeHz, kDischargeHz, v.gain, true, sampleRate,
                                static_cast<float>(blockSize), static_cast<float>(kFactor), -11.0f, -19.0f);
     const PiecewiseCubic curve(rows, v.breakpoints, v.curveScale, -1.0f, 1.0f);

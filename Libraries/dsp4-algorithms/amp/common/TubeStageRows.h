@@ -5,6 +5,7 @@
 #include "common/TubeStage.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/fitted/FittedCurve.h"
+#include "tables/PowerAmpCouplingConstants.h"
 
 // Building the tube stages of the amps that list them as rows of a stage table: the coupling corner
 // and oversampling factor, the grid span a, the resting grid voltage b (the stage's bias is
@@ -20,7 +21,7 @@ constexpr float kDischargeCornerHz = 0.48438f;
 inline PowerAmpStage record(float couplingHz, int factor, float a, float b, float c, float gain, bool shifts,
                             float sampleRate, int blockSize, float biasLow, float biasHigh,
                             float chargeCornerHz = kChargeCornerHz, float dischargeCornerHz = kDischargeCornerHz) {
-    return PowerAmpStage(couplingPoleFor(couplingHz, static_cast<float>(factor) * sampleRate), a, b, c, chargeCornerHz,
+    return PowerAmpStage(tables::couplingCoefficient(couplingHz, sampleRate, factor), a, b, c, chargeCornerHz,
                          dischargeCornerHz, gain, shifts, sampleRate, static_cast<float>(blockSize),
                          static_cast<float>(factor), biasLow, biasHigh);
 }
