@@ -62,10 +62,11 @@ GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
 }
 
 void GeFuzzFace::setGain(const float& knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
+    const float target = gainTaper.calc(knob) * gainScale + gainOffset;
+    if (!std::isfinite(target)) {
+        return; // a NaN or infinite knob: it would stay in the smoother for good
     }
-    gain.setTarget(gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * gainScale + gainOffset, immediate);
+    gain.setTarget(target, immediate);
     const KnobFilters filters = knobFilters(knob);
     highPassQ.setTarget(filters.q);
     oversampledShelfNyquistDb.setTarget(filters.shelfNyquistDb);
@@ -73,8 +74,9 @@ void GeFuzzFace::setGain(const float& knob, bool immediate) {
 }
 
 void GeFuzzFace::setLevel(const float& knob, bool immediate) {
-    if (!std::isnan(knob)) {
-        level.setTarget(levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kLevelScale, immediate);
+    const float target = levelTaper.calc(knob) * kLevelScale;
+    if (std::isfinite(target)) { // a NaN knob, or one past the taper's float range, would stay for good
+        level.setTarget(target, immediate);
     }
 }
 

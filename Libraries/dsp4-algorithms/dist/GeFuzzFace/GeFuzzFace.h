@@ -24,8 +24,11 @@ public:
     GeFuzzFace(const GeFuzzFace&) = delete;
     GeFuzzFace& operator=(const GeFuzzFace&) = delete;
 
-    // Knobs 0..1 (the tapers clamp), taken by reference. A NaN is ignored: it would stay in the
-    // smoothers for good and silence every later block. The knob's filter settings always glide.
+    // Knobs 0..1 on the panel, taken by reference and passed to the tapers as they come (past the
+    // travel the gain and level keep rising, below it the level turns negative). A NaN knob, or one
+    // whose tapered setting is not finite (the level's exponential taper passes the largest float
+    // from a knob of about 25.6), is ignored: an infinite or NaN target would stay in the smoother
+    // for good and turn every later block into NaN. The knob's filter settings always glide.
     void setGain(const float& knob, bool immediate);
     void setLevel(const float& knob, bool immediate);
 

@@ -62,14 +62,26 @@ TEST(GeFuzzFace, LevelScalesTheOutputAndFuzzRaisesTheDrive) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(half[i], full[i] * t15.calc(0.5f), 1e-6f) << i;
     }
+    // Knobs past the travel reach the tapers as they come: a level knob of 1.5 is t15(1.5) / t15(1)
+    // louder, a negative one turns the output over.
+    for (float knob : {1.5f, 2.0f, -0.5f}) {
+        const std::vector<float> past = runBlocks(factoryOf(0.5f, knob)(kBlock), in, kBlock);
+        const float scale = t15.calc(knob) / t15.calc(1.0f);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(past[i], full[i] * scale, 1e-6f + 1e-6f * std::fabs(past[i])) << knob << " " << i;
+        }
+    }
     const auto level = [&](float gain) {
         const std::vector<float> out = runBlocks(factoryOf(gain, 1.0f)(kBlock), in, kBlock);
         return toneAmplitude(out, 440.0f, out.size() / 2);
     };
     EXPECT_LT(level(0.0f), level(1.0f));
+    // The fuzz knob, too, drives harder past its travel.
+    EXPECT_LT(level(1.0f), level(1.5f));
 }
 
-// Gliding settings arrive where immediate ones start; NaN and infinite knobs leave the output finite.
+// Gliding settings arrive where immediate ones start; NaN and infinite knobs, and a level knob past
+// the taper's float range, are ignored and leave the output finite.
 TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
     auto gliding = std::make_shared<GeFuzzFace>(kBlock, kRate);
     gliding->setGain(0.0f, true);
@@ -91,7 +103,7 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
 
     auto fuzz = std::make_shared<GeFuzzFace>(kBlock, kRate);
     const BlockRun run = runOf(fuzz, kBlock);
-    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 9.0f};
+    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 9.0f, 30.0f};
     const std::vector<float> signal = sine(100.0f, 5.0f, kBlock);
     std::vector<float> out(kBlock);
     int step = 0;
@@ -103,7 +115,9 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
             run(signal.data(), out.data());
             ASSERT_EQ(allocations.count(), 0u);
             ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peakOf(out), 1.0f) << a << " " << b;
+            // Within the level a knob as large as 9 gives (t15(9) x 0.02) times the curve's end, 4.1,
+            // the second shelf's 15.8 dB treble gain and twice that for the filters' overshoot.
+            ASSERT_LT(peakOf(out), 4.1f * 6.2f * 2.0f * StandardTaper("t15").calc(9.0f) * 0.02f) << a << " " << b;
         }
     }
 }
