@@ -1,87 +1,136 @@
 #pragma once
 
-#include "dsp4-math/LfoSine.h"
-#include "dsp4-math/LfoTriangle.h"
-#include "dsp4-math/LinearRamp.h"
-#include "dsp4-math/MNTaper.h"
-#include "dsp4-math/OnePoleLag.h"
-#include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/RandomUniform.h"
-#include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
+#include <cmath>
 
 #include "delay/EchoplexEP3/EchoplexTapeDelay.h"
+#include "delay/common/Levels.h"
+#include "dsp4-utility/VelmarLogger.h"
 
-// The controls both Echoplex forms share, each held to 0..1 (a NaN is 0) and gliding over 0.1 s
-// (the hiss gate over 0.01 s), advanced once per block: sustain, record level, dry and wet (from
-// the mix through "t35"), hiss level ("t20"), bias (which also sets the feedback limit,
-// 0.9 - 0.6·bias) and wow and flutter. The bias and sustain setters log what they set.
+// The setters and per-block and per-sample steps both Echoplex forms share, written once over the
+// members each form holds as its own (sustain, recordLevel, dry, wet, noiseLevel, bias, wowFlutter
+// and hissGate smoothers, noiseTaper, feedbackLimit, mixTaper, and the modulation sources flutter,
+// flutterSwing, random, slowDrift, drift, glitch, glitchUp, counter, period, slowEvent and
+// slowEventUp), which name this class a friend.
+//
+// Each control is held to 0..1 (a NaN is 0) and glides over 0.1 s (the hiss gate over 0.01 s),
+// advanced once per block: sustain, record level, dry and wet (from the mix through "t35"), hiss
+// level ("t20"), bias (which also sets the feedback limit, 0.9 - 0.6·bias) and wow and flutter.
+// The bias and sustain setters log what they set.
+//
+// The modulation, one step a sample: a slow random drift, a flutter sine of 2.3 Hz whose rate a
+// 0.1 Hz triangle swings by ±0.4 Hz, rare random glitch pulses (0.35 s) and a slow event every
+// 100 s. The time heard is t + wowFlutter·(drift + flutter·0.5·t - 0.05·slow event + 0.002·glitch),
+// summed in that order.
+template <class Echo>
 class EchoplexControls {
 public:
+    static constexpr char kTag[] = "Echoplex";
+    static constexpr float kSmoothingSec = 0.1f;
+    static constexpr float kGateSec = 0.01f;
+
+    // One block's control values.
     struct Block {
         float sustain, recordLevel, dry, wet, noiseLevel, bias, wowFlutter, hissGate;
     };
-
-    EchoplexControls(int blockSize, float sampleRate);
-
-    void setBias(float x, bool immediate);
-    void setBypassed(bool bypassed);
-    void setMix(float x, bool immediate);
-    void setNoiseLevel(float x, bool immediate);
-    void setRecordLevel(float x, bool immediate);
-    void setSustain(float x, bool immediate);
-    void setWowFlutter(float x, bool immediate);
-
-    Block step();
-    // The head feedback, bias, hiss level and gate of a block onto a tape.
-    void apply(const Block& block, EchoplexTapeDelay& tape) const;
-
-    float getFeedbackLimit() const { return feedbackLimit; }
-
-private:
-    SmoothedValue sustain;
-    SmoothedValue recordLevel;
-    SmoothedValue dry;
-    SmoothedValue wet;
-    SmoothedValue noiseLevel;
-    SmoothedValue bias;
-    SmoothedValue wowFlutter;
-    SmoothedValue hissGate;
-    StandardTaper noiseTaper;
-    float feedbackLimit = 0.6f;
-    MNTaper mixTaper;
-};
-
-// The tape's wow, flutter and drift, one step a sample: a slow random drift, a flutter sine of
-// 2.3 Hz whose rate a 0.1 Hz triangle swings by ±0.4 Hz, rare random glitch pulses (0.35 s) and a
-// slow event every 100 s. The time heard is
-// t + wowFlutter·(drift + flutter·0.5·t - 0.05·slow event + 0.002·glitch), summed in that order.
-class EchoplexModulation {
-public:
+    // One sample's modulation values.
     struct Step {
         float drift, flutter, slowEvent, glitch;
     };
 
-    explicit EchoplexModulation(float sampleRate);
+    void setBias(float x, bool immediate) {
+        const float b = delaylevel::knob(x);
+        echo().bias.setTarget(b, immediate);
+        echo().feedbackLimit = 0.9f - 0.6f * b;
+        const float limit = echo().feedbackLimit;
+        vlx::VelmarLogger::log(kTag, "bias set, %f", static_cast<double>(b));
+        vlx::VelmarLogger::log(kTag, "feedback limit set, %f", static_cast<double>(limit));
+        if (immediate) {
+            vlx::VelmarLogger::log(kTag, "bias init, %f", static_cast<double>(b));
+            vlx::VelmarLogger::log(kTag, "feedback limit init, %f", static_cast<double>(limit));
+        }
+    }
+    void setBypassed(bool bypassed) { echo().hissGate.setTarget(bypassed ? 0.0f : 1.0f); }
+    void setMix(float x, bool immediate) {
+        delaylevel::setMix(echo().mixTaper, echo().dry, echo().wet, delaylevel::knob(x), immediate);
+    }
+    void setNoiseLevel(float x, bool immediate) {
+        echo().noiseLevel.setTarget(echo().noiseTaper.calc(delaylevel::knob(x)), immediate);
+    }
+    void setRecordLevel(float x, bool immediate) { echo().recordLevel.setTarget(delaylevel::knob(x), immediate); }
+    void setSustain(float x, bool immediate) {
+        const float s = delaylevel::knob(x);
+        echo().sustain.setTarget(s, immediate);
+        vlx::VelmarLogger::log(kTag, "sustain set, %f", static_cast<double>(s));
+        if (immediate) {
+            vlx::VelmarLogger::log(kTag, "sustain init, %f", static_cast<double>(s));
+        }
+    }
+    void setWowFlutter(float x, bool immediate) { echo().wowFlutter.setTarget(delaylevel::knob(x), immediate); }
 
-    Step step();
-    // Restarts both oscillators and clears the drift filters.
-    void reset();
+    float getFeedbackLimit() const { return static_cast<const Echo&>(*this).feedbackLimit; }
 
     static float timeFor(float t, float wowFlutter, const Step& s) {
         return t + wowFlutter * (s.drift + s.flutter * 0.5f * t - 0.05f * s.slowEvent + 0.002f * s.glitch);
     }
 
+protected:
+    // The eight block-rate smoothers, advanced once.
+    Block stepControls() {
+        Echo& e = echo();
+        Block b{};
+        b.sustain = e.sustain.process();
+        b.recordLevel = e.recordLevel.process();
+        b.dry = e.dry.process();
+        b.wet = e.wet.process();
+        b.noiseLevel = e.noiseLevel.process();
+        b.bias = e.bias.process();
+        b.wowFlutter = e.wowFlutter.process();
+        b.hissGate = e.hissGate.process();
+        return b;
+    }
+    // The head feedback, bias, hiss level and gate of a block onto a tape.
+    void applyControls(const Block& block, EchoplexTapeDelay& tape) const {
+        tape.setHeadFeedback(0, block.sustain * static_cast<const Echo&>(*this).feedbackLimit);
+        tape.setBias(block.bias);
+        tape.setNoiseLevel(block.noiseLevel);
+        tape.setNoiseEnable(block.hissGate);
+    }
+    Step stepModulation() {
+        Echo& e = echo();
+        const float r = e.random.next();
+        if (r > 0.0099999f) {
+            e.glitchUp = !e.glitchUp;
+        }
+        const float o = delaylevel::pulse(e.glitch.step(e.glitchUp));
+        const float d1 = e.drift.process(r);
+        const float d2 = e.slowDrift.process(d1);
+        e.flutter.setFreq(2.3f + e.flutterSwing.process());
+        const float q = e.flutter.process();
+        if (e.counter >= e.period) {
+            e.counter = 0;
+            e.slowEventUp = !e.slowEventUp;
+        }
+        const float s = delaylevel::pulse(e.slowEvent.step(e.slowEventUp));
+        ++e.counter;
+        return {d1 - d2, q, s, o};
+    }
+    // Restarts both oscillators and clears the drift filters.
+    void resetModulation() {
+        Echo& e = echo();
+        e.flutter.reset();
+        e.flutterSwing.reset();
+        e.slowDrift.reset();
+        e.drift.reset();
+    }
+
+    // The members' construction values.
+    static SmoothedValue control(float initial, int blockSize, float sampleRate, float timeSec = kSmoothingSec) {
+        return delaylevel::blockSmoother(initial, timeSec, blockSize, sampleRate);
+    }
+    static long long slowEventPeriod(float sampleRate) {
+        return static_cast<long long>(std::floor(100.0f * sampleRate));
+    }
+
 private:
-    LfoSine flutter;
-    LfoTriangle flutterSwing;
-    RandomUniform random;
-    OnePoleLag slowDrift;
-    OnePoleLpf drift;
-    LinearRamp glitch;
-    bool glitchUp = false;
-    long long counter = 0;
-    long long period;
-    LinearRamp slowEvent;
-    bool slowEventUp = false;
+    Echo& echo() { return static_cast<Echo&>(*this); }
 };

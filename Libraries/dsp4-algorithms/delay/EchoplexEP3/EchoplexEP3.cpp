@@ -12,14 +12,21 @@ EchoplexEP3::EchoplexEP3(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
       work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), wetBuffer(work.size(), 0.0f),
       input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
-      delayTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), controls(blockSize, sampleRate),
-      preamp(blockSize, sampleRate), tape(kMaxDelaySec, kMinDelaySec, sampleRate), modulation(sampleRate),
-      seamless(sampleRate, kClearChunk) {
+      delayTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), sustain(control(0.0f, blockSize, sampleRate)),
+      recordLevel(control(0.0f, blockSize, sampleRate)), dry(control(0.0f, blockSize, sampleRate)),
+      wet(control(0.0f, blockSize, sampleRate)), noiseLevel(control(0.0f, blockSize, sampleRate)),
+      bias(control(0.8f, blockSize, sampleRate)), wowFlutter(control(0.8f, blockSize, sampleRate)),
+      hissGate(control(1.0f, blockSize, sampleRate, kGateSec)), noiseTaper("t20"), mixTaper("t35", 0.5f),
+      preamp(blockSize, sampleRate), tape(kMaxDelaySec, kMinDelaySec, sampleRate),
+      flutter(2.3f, 0.0f, sampleRate, 0.014f, 0.0f), flutterSwing(0.1f, 90.0f, sampleRate, 0.4f, 0.0f),
+      random(-0.01f, 0.01f), slowDrift(0.5f, sampleRate, 0.0f), drift(1.0f, sampleRate),
+      glitch(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f), period(slowEventPeriod(sampleRate)),
+      slowEvent(0.07f, 0.1f, sampleRate, 0.0f, 1.0f, 0.0f), seamless(sampleRate, kClearChunk) {
     tape.setHeadGain(0, 1.0f);
 }
 
 void EchoplexEP3::setDelayTime(float seconds, bool immediate) {
-    const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
+    const float t = seconds > minDelaySec ? std::min(seconds, maxDelaySec) : minDelaySec;
     delayTime.setTarget(t, immediate);
 }
 
@@ -30,8 +37,8 @@ void EchoplexEP3::setDelayTimeSeamless(float seconds) {
 
 void EchoplexEP3::process(const float* first, const float* last, float* out) {
     const auto count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
-    const EchoplexControls::Block block = controls.step();
-    controls.apply(block, tape);
+    const Block block = stepControls();
+    applyControls(block, tape);
     for (int i = 0; i < count; ++i) {
         work[static_cast<std::size_t>(i)] = first[i] * inputGain;
     }
@@ -39,8 +46,8 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
     const float outputGain = 1.0f / inputGain;
 
     for (int i = 0; i < count; ++i) {
-        const float t = delayTime.process();
-        tape.setDelay(EchoplexModulation::timeFor(t, block.wowFlutter, modulation.step()));
+        currentDelaySec = delayTime.process();
+        tape.setDelay(timeFor(currentDelaySec, block.wowFlutter, stepModulation()));
         const float x = work[static_cast<std::size_t>(i)];
         float wet = 0.0f;
         switch (seamless.getPhase()) {
@@ -53,7 +60,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             if (seamless.stepFadeOut()) {
                 tape.resetFilters();
-                modulation.reset();
+                resetModulation();
                 setDelayTime(pendingSec, true);
             }
             break;

@@ -2,7 +2,15 @@
 
 #include <vector>
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
 #include "delay/EchoplexEP3/EchoplexControls.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
@@ -22,7 +30,7 @@
 // The tape (1.5 s) is allocated by the constructor, on the owning unit's worker thread; process
 // runs on one owner thread and allocates, locks and logs nothing (the bias and sustain setters
 // log what they set).
-class EchoplexEP3 {
+class EchoplexEP3 : public EchoplexControls<EchoplexEP3> {
 public:
     static constexpr float kMinDelaySec = 0.03f;
     static constexpr float kMaxDelaySec = 1.5f;
@@ -30,39 +38,58 @@ public:
 
     EchoplexEP3(int blockSize, float sampleRate);
 
-    void setBias(float x, bool immediate) { controls.setBias(x, immediate); }
-    void setBypassed(bool bypassed) { controls.setBypassed(bypassed); }
     // Held to 30 ms..1.5 s; a NaN is the shortest.
     void setDelayTime(float seconds, bool immediate);
     void setDelayTimeSeamless(float seconds);
-    void setMix(float x, bool immediate) { controls.setMix(x, immediate); }
-    void setNoiseLevel(float x, bool immediate) { controls.setNoiseLevel(x, immediate); }
-    void setRecordLevel(float x, bool immediate) { controls.setRecordLevel(x, immediate); }
-    void setSustain(float x, bool immediate) { controls.setSustain(x, immediate); }
-    void setWowFlutter(float x, bool immediate) { controls.setWowFlutter(x, immediate); }
 
     float* getInputBuffer() { return input.data(); }
-    // One block: [first, last) into out (out may equal first).
+    // One block of blockSize samples from input into output (output may equal input).
+    void process(const float* input, float* output) { process(input, input + blockSize, output); }
+    // The same over [first, last), at most one block: the form the owning unit calls.
     void process(const float* first, const float* last, float* out);
 
-    const EchoplexControls& getControls() const { return controls; }
     float getHeadFeedback() const { return tape.getHeadFeedback(0); }
     std::int64_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
     int getTapeLength() const { return tape.getTapeLength(); }
 
 private:
+    friend class EchoplexControls<EchoplexEP3>;
+
     [[maybe_unused]] float sampleRate;
     int blockSize;
     float inputGain = 1.0f; // the output is scaled by its inverse
+    float minDelaySec = kMinDelaySec;
+    float maxDelaySec = kMaxDelaySec;
     std::vector<float> work;
     std::vector<float> wetBuffer;
     std::vector<float> input;
     SmoothedValue delayTime;
-    EchoplexControls controls;
+    SmoothedValue sustain;
+    SmoothedValue recordLevel;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue noiseLevel;
+    SmoothedValue bias;
+    SmoothedValue wowFlutter;
+    SmoothedValue hissGate;
+    StandardTaper noiseTaper;
+    float feedbackLimit = 0.6f;
+    MNTaper mixTaper;
     EchoplexPreamp preamp;
+    float currentDelaySec = 0.0f;
     EchoplexTapeDelay tape;
-    EchoplexModulation modulation;
+    LfoSine flutter;
+    LfoTriangle flutterSwing;
+    RandomUniform random;
+    OnePoleLag slowDrift;
+    OnePoleLpf drift;
+    LinearRamp glitch;
+    bool glitchUp = false;
+    long long counter = 0;
+    long long period;
+    LinearRamp slowEvent;
+    bool slowEventUp = false;
     SeamlessTimeChange seamless;
     float pendingSec = 0.0f;
 };

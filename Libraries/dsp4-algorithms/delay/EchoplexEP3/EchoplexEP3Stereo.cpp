@@ -8,21 +8,29 @@
 
 namespace {
 constexpr float kDelaySmoothingSec = 0.1f;
-
-float heldTime(float seconds) {
-    return seconds > EchoplexEP3Stereo::kMinDelaySec ? std::min(seconds, EchoplexEP3Stereo::kMaxDelaySec)
-                                                     : EchoplexEP3Stereo::kMinDelaySec;
-}
 } // namespace
 
 EchoplexEP3Stereo::EchoplexEP3Stereo(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 1)), leftTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
-      rightTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), controls(blockSize, sampleRate),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
+      wetLeft(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), wetRight(wetLeft.size(), 0.0f),
+      leftTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate),
+      rightTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), sustain(control(0.0f, blockSize, sampleRate)),
+      recordLevel(control(0.0f, blockSize, sampleRate)), dry(control(0.0f, blockSize, sampleRate)),
+      wet(control(0.0f, blockSize, sampleRate)), noiseLevel(control(0.0f, blockSize, sampleRate)),
+      bias(control(0.8f, blockSize, sampleRate)), wowFlutter(control(0.8f, blockSize, sampleRate)),
+      hissGate(control(1.0f, blockSize, sampleRate, kGateSec)), noiseTaper("t20"), mixTaper("t35", 0.5f),
       leftPreamp(blockSize, sampleRate), rightPreamp(blockSize, sampleRate),
       leftTape(kMaxDelaySec, kMinDelaySec, sampleRate), rightTape(kMaxDelaySec, kMinDelaySec, sampleRate),
-      modulation(sampleRate), seamless(sampleRate, kClearChunk) {
+      flutter(2.3f, 0.0f, sampleRate, 0.014f, 0.0f), flutterSwing(0.1f, 90.0f, sampleRate, 0.4f, 0.0f),
+      random(-0.01f, 0.01f), slowDrift(0.5f, sampleRate, 0.0f), drift(1.0f, sampleRate),
+      glitch(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f), period(slowEventPeriod(sampleRate)),
+      slowEvent(0.07f, 0.1f, sampleRate, 0.0f, 1.0f, 0.0f), seamless(sampleRate, kClearChunk) {
     leftTape.setHeadGain(0, 1.0f);
     rightTape.setHeadGain(0, 1.0f);
+}
+
+float EchoplexEP3Stereo::heldTime(float seconds) const {
+    return seconds > minDelaySec ? std::min(seconds, maxDelaySec) : minDelaySec;
 }
 
 void EchoplexEP3Stereo::setDelayTimeLeft(float seconds, bool immediate) {
@@ -43,9 +51,9 @@ void EchoplexEP3Stereo::setDelayTimeSeamless(float leftSeconds, float rightSecon
 DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::moveHeads(float wowFlutter) {
     const float tL = leftTime.process();
     const float tR = rightTime.process();
-    const EchoplexModulation::Step m = modulation.step();
-    leftTape.setDelay(EchoplexModulation::timeFor(tL, wowFlutter, m));
-    rightTape.setDelay(EchoplexModulation::timeFor(tR, wowFlutter, m));
+    const Step m = stepModulation();
+    leftTape.setDelay(timeFor(tL, wowFlutter, m));
+    rightTape.setDelay(timeFor(tR, wowFlutter, m));
 }
 
 DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::clearTapes() {
@@ -75,16 +83,16 @@ DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::finishFadeOut(EchoplexTapeDela
         leftTape.resetFilters();
         rightTape.resetFilters();
         records.load(leftTape, rightTape);
-        modulation.reset();
+        resetModulation();
         leftTime.setImmediate(heldTime(pendingLeftSec));
         rightTime.setImmediate(heldTime(pendingRightSec));
     }
 }
 
 void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR) {
-    const EchoplexControls::Block block = controls.step();
-    controls.apply(block, leftTape);
-    controls.apply(block, rightTape);
+    const Block block = stepControls();
+    applyControls(block, leftTape);
+    applyControls(block, rightTape);
     leftPreamp.process(inL, inL + blockSize, inL);
     rightPreamp.process(inR, inR + blockSize, inR);
     // The two tapes' record filters stay side by side over the block.
@@ -97,16 +105,18 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         const float xR = inR[i];
         if (seamless.getPhase() == SeamlessTimeChange::Phase::clearing) {
             clearTapes();
+            wetLeft[static_cast<std::size_t>(i)] = 0.0f;
+            wetRight[static_cast<std::size_t>(i)] = 0.0f;
             outL[i] = block.dry * xL;
             outR[i] = block.dry * xR;
             continue;
         }
         const float g = seamless.stepEchoGain();
         const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
-        const float wetL = EchoplexTapeDelay::kTapeGain * played[0] * g;
-        const float wetR = EchoplexTapeDelay::kTapeGain * played[1] * g;
-        outL[i] = block.wet * wetL + block.dry * xL;
-        outR[i] = block.wet * wetR + block.dry * xR;
+        wetLeft[static_cast<std::size_t>(i)] = outputGain * played[0] * g;
+        wetRight[static_cast<std::size_t>(i)] = outputGain * played[1] * g;
+        outL[i] = block.wet * wetLeft[static_cast<std::size_t>(i)] + block.dry * xL;
+        outR[i] = block.wet * wetRight[static_cast<std::size_t>(i)] + block.dry * xR;
         finishFadeOut(records);
     }
     records.store(leftTape, rightTape);

@@ -1,8 +1,17 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
 #include "delay/EchoplexEP3/EchoplexControls.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
@@ -17,7 +26,7 @@
 //
 // The tapes (1.5 s each) are allocated by the constructor, on the owning unit's worker thread;
 // process runs on one owner thread and allocates, locks and logs nothing.
-class EchoplexEP3Stereo {
+class EchoplexEP3Stereo : public EchoplexControls<EchoplexEP3Stereo> {
 public:
     static constexpr float kMinDelaySec = 0.03f;
     static constexpr float kMaxDelaySec = 1.5f;
@@ -25,17 +34,10 @@ public:
 
     EchoplexEP3Stereo(int blockSize, float sampleRate);
 
-    void setBias(float x, bool immediate) { controls.setBias(x, immediate); }
-    void setBypassed(bool bypassed) { controls.setBypassed(bypassed); }
     // Held to 30 ms..1.5 s; a NaN is the shortest.
     void setDelayTimeLeft(float seconds, bool immediate);
     void setDelayTimeRight(float seconds, bool immediate);
     void setDelayTimeSeamless(float leftSeconds, float rightSeconds);
-    void setMix(float x, bool immediate) { controls.setMix(x, immediate); }
-    void setNoiseLevel(float x, bool immediate) { controls.setNoiseLevel(x, immediate); }
-    void setRecordLevel(float x, bool immediate) { controls.setRecordLevel(x, immediate); }
-    void setSustain(float x, bool immediate) { controls.setSustain(x, immediate); }
-    void setWowFlutter(float x, bool immediate) { controls.setWowFlutter(x, immediate); }
 
     // One block of blockSize samples; the preamps run in place on the inputs, which the outputs
     // may be.
@@ -45,19 +47,50 @@ public:
     int getTapeLength() const { return leftTape.getTapeLength(); }
 
 private:
+    friend class EchoplexControls<EchoplexEP3Stereo>;
+
+    float heldTime(float seconds) const;
     void moveHeads(float wowFlutter);
     void clearTapes();
     std::array<float, 2> runTapes(float recordL, float recordR, EchoplexTapeDelay::RecordPair& records);
     void finishFadeOut(EchoplexTapeDelay::RecordPair& records);
+
+    [[maybe_unused]] float sampleRate;
     int blockSize;
+    float minDelaySec = kMinDelaySec;
+    float maxDelaySec = kMaxDelaySec;
+    std::vector<float> wetLeft;
+    std::vector<float> wetRight;
     SmoothedValue leftTime;
     SmoothedValue rightTime;
-    EchoplexControls controls;
+    SmoothedValue sustain;
+    SmoothedValue recordLevel;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue noiseLevel;
+    SmoothedValue bias;
+    SmoothedValue wowFlutter;
+    SmoothedValue hissGate;
+    StandardTaper noiseTaper;
+    float feedbackLimit = 0.6f;
+    MNTaper mixTaper;
     EchoplexPreamp leftPreamp;
     EchoplexPreamp rightPreamp;
     EchoplexTapeDelay leftTape;
     EchoplexTapeDelay rightTape;
-    EchoplexModulation modulation;
+    LfoSine flutter;
+    LfoTriangle flutterSwing;
+    RandomUniform random;
+    OnePoleLag slowDrift;
+    OnePoleLpf drift;
+    LinearRamp glitch;
+    bool glitchUp = false;
+    long long counter = 0;
+    long long period;
+    LinearRamp slowEvent;
+    bool slowEventUp = false;
+    // What each tape plays is heard 3 dB up (the tape gain, 10^0.15).
+    float outputGain = EchoplexTapeDelay::kTapeGain;
     SeamlessTimeChange seamless;
     float pendingLeftSec = 0.0f;
     float pendingRightSec = 0.0f;

@@ -10,7 +10,8 @@
 // otherwise only its target moves.
 namespace delaylevel {
 
-// A knob value held to 0..1; a NaN is 0.
+// A knob value held to 0..1 as the knobs' setters state; a NaN is 0, since a NaN target would stay
+// in its smoother for good and silence every later block.
 inline float knob(float x) {
     return x > 0.0f ? std::min(x, 1.0f) : 0.0f;
 }

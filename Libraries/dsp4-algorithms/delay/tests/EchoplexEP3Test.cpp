@@ -184,7 +184,7 @@ TEST(EchoplexEP3, BiasSetsTheFeedbackLimit) {
         echo.setSustain(c.sustain, true);
         std::vector<float> x(kBlock, 0.0f);
         echo.process(x.data(), x.data() + kBlock, x.data());
-        EXPECT_FLOAT_EQ(echo.getControls().getFeedbackLimit(), c.limit) << c.bias;
+        EXPECT_FLOAT_EQ(echo.getFeedbackLimit(), c.limit) << c.bias;
         EXPECT_NEAR(echo.getHeadFeedback(), c.headFeedback, 1e-5f) << c.bias;
     }
 }
