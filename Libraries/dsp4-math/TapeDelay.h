@@ -38,9 +38,12 @@ public:
     void setHeadGain(int head, float value);
 
     // Limited to [minDelaySec, maxDelaySec]; speed = trunc(2^30/(sec·fs)) loop units per sample.
+    // The tape base's own name for it; the tape echoes' accounts call it their tape's
+    // setDelayTime, and this base's naming is the one kept (one setter, not two).
     void setDelay(float sec);
 
-    int getTapeLength() const { return static_cast<int>(tape_.size()); }
+    // The tape's length in samples.
+    int getBufferSize() const { return static_cast<int>(tape_.size()); }
 
     // One transport step: the next slot takes the tape position one speed increment on, every
     // head reads the tape where it lies behind that position (interpolating between the two

@@ -21,7 +21,7 @@ constexpr float kFs = 44100.0f;
 TEST(TapeDelay, TapeLengthSpeedAndHeads) {
     // 30000 samples of delay need a tape of 32768.
     TapeDelay tape(30000.0f / kFs, 0.05f, {0.25f, 0.5f, 1.0f}, kFs);
-    EXPECT_EQ(tape.getTapeLength(), 32768);
+    EXPECT_EQ(tape.getBufferSize(), 32768);
     EXPECT_EQ(tape.getHeadCount(), 3);
     EXPECT_EQ(tape.getHeadPosition(0), TapeDelay::kOneLoop / 4);
     EXPECT_EQ(tape.getHeadPosition(2), TapeDelay::kOneLoop);

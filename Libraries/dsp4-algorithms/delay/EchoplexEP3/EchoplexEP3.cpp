@@ -66,7 +66,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             break;
         }
         case SeamlessTimeChange::Phase::clearing:
-            seamless.stepClearWith(static_cast<std::size_t>(tape.getTapeLength()),
+            seamless.stepClearWith(static_cast<std::size_t>(tape.getBufferSize()),
                                    [this](std::size_t from, std::size_t to) { tape.fillRange(from, to, 0.0f); });
             break;
         case SeamlessTimeChange::Phase::fadingIn: {

@@ -51,7 +51,7 @@ public:
     float getHeadFeedback() const { return tape.getHeadFeedback(0); }
     std::int64_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    int getTapeLength() const { return tape.getTapeLength(); }
+    int getBufferSize() const { return tape.getBufferSize(); }
 
 private:
     friend class EchoplexControls<EchoplexEP3>;

@@ -57,7 +57,7 @@ DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::moveHeads(float wowFlutter) {
 }
 
 DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::clearTapes() {
-    seamless.stepClearWith(static_cast<std::size_t>(leftTape.getTapeLength()),
+    seamless.stepClearWith(static_cast<std::size_t>(leftTape.getBufferSize()),
                            [this](std::size_t from, std::size_t to) {
                                leftTape.fillRange(from, to, 0.0f);
                                rightTape.fillRange(from, to, 0.0f);

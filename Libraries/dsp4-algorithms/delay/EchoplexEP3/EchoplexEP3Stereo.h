@@ -44,7 +44,7 @@ public:
     void process(float* inL, float* inR, float* outL, float* outR);
 
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    int getTapeLength() const { return leftTape.getTapeLength(); }
+    int getBufferSize() const { return leftTape.getBufferSize(); }
 
 private:
     friend class EchoplexControls<EchoplexEP3Stereo>;

@@ -106,7 +106,7 @@ bool SpaceEchoTransport::step(float x, const Block& block, float* heads, float& 
         g = seamless.fadeOutGain();
         break;
     case SeamlessTimeChange::Phase::clearing:
-        seamless.stepClearWith(static_cast<std::size_t>(tape.getTapeLength()),
+        seamless.stepClearWith(static_cast<std::size_t>(tape.getBufferSize()),
                                [this](std::size_t from, std::size_t to) { tape.fillRange(from, to, 0.0f); });
         clearing = true;
         break;

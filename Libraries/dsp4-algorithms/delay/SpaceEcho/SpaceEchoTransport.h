@@ -48,7 +48,7 @@ public:
     float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
     float getHeadGain(int head) const { return tape.getHeadGain(head); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    int getTapeLength() const { return tape.getTapeLength(); }
+    int getBufferSize() const { return tape.getBufferSize(); }
 
 private:
     const char* tag;

@@ -235,7 +235,7 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); },
-                                    static_cast<std::size_t>(echo.getTapeLength()), 1024);
+                                    static_cast<std::size_t>(echo.getBufferSize()), 1024);
 
     EchoplexEP3Stereo stereo(1, kRate);
     stereo.setDelayTimeSeamless(0.2f, 0.3f);
@@ -243,7 +243,7 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float r = 0.1f;
     delaytest::expectSeamlessChange([&] { return stereo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); },
-                                    static_cast<std::size_t>(stereo.getTapeLength()), 512);
+                                    static_cast<std::size_t>(stereo.getBufferSize()), 512);
 }
 
 TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

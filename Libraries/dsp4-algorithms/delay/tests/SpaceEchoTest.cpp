@@ -130,7 +130,7 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getTransport().getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); },
-                                    static_cast<std::size_t>(echo.getTransport().getTapeLength()), 1024);
+                                    static_cast<std::size_t>(echo.getTransport().getBufferSize()), 1024);
 }
 
 TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
