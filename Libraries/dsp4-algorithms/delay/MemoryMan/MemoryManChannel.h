@@ -7,7 +7,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
-#include "delay/MemoryMan/BbdBandFilter.h"
+#include "delay/MemoryMan/MemoryManBandPass.h"
 
 // The controls the Memory Man forms share, each gliding over 0.1 s, advanced once per block:
 // blend, level ("t20"), feedback ("t20"), the sweep rate (0.75 Hz, 4.4 Hz with ChrVib), depth

@@ -1,4 +1,4 @@
-#include "delay/MemoryMan/BbdBandFilter.h"
+#include "delay/MemoryMan/MemoryManBandPass.h"
 
 namespace {
 // H(s) = 0.136·s / (a4·s⁴ + a3·s³ + a2·s² + a1·s + 1), then the output scale.
