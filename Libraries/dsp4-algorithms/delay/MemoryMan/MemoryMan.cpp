@@ -3,8 +3,19 @@
 #include <algorithm>
 
 MemoryMan::MemoryMan(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(blockSize), input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
-      controls(blockSize, sampleRate), channel(blockSize, sampleRate), seamless(sampleRate, 0) {}
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
+      input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), blend(control(blockSize, sampleRate)),
+      level(control(blockSize, sampleRate)), feedback(control(blockSize, sampleRate)),
+      lfoRate(control(blockSize, sampleRate)), depth(control(blockSize, sampleRate)),
+      clockRate(control(blockSize, sampleRate)), noise(control(blockSize, sampleRate)), levelTaper("t20"),
+      feedbackTaper("t20"), depthTaper("t30"), inputLowPass(4000.0f, sampleRate), inputLag(5.0f, sampleRate, 0.0f),
+      compressorEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
+      inputBandPass(blockSize, sampleRate), lfo(kLfoSlowHz, 0.0f, sampleRate, 1.0f, 0.0f),
+      // The line's square-term coefficient in its full seven digits (0.0060241 to five).
+      line(kStages, 16640.0f, blockSize, sampleRate, 6.024096e-3f, 0.03125f, 0.0625f, -50.0f),
+      outputBandPass(blockSize, sampleRate), outputLag(20.0f, sampleRate, 0.0f),
+      expanderEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
+      feedbackLowPass(2820.0f, sampleRate), seamless(sampleRate, 0) {}
 
 void MemoryMan::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
@@ -12,15 +23,15 @@ void MemoryMan::setDelayTimeSeamless(float seconds) {
 }
 
 void MemoryMan::process(const float* first, const float* last, float* out) {
-    const MemoryManControls::Block block = controls.step();
-    channel.startBlock(block);
+    const Block block = stepControls();
+    startChannel(*this, clockRate.process(), block);
     for (; first != last; ++first, ++out) {
         const float g = seamless.stepEchoGain();
-        *out = channel.process(*first, block, g);
+        *out = channelSample(*this, *first, block, g);
         if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
             // The bucket line is emptied at once: the fade-in follows directly.
-            channel.clear();
-            channel.setDelayTime(pendingSec, true);
+            clearChannel(*this);
+            setDelayTime(pendingSec, true);
             seamless.stepClearWith(0, [](std::size_t, std::size_t) {});
         }
     }

@@ -17,40 +17,62 @@
 //
 // Built by the owning unit on its worker thread; setters and process run on the audio thread
 // and allocate, lock and log nothing.
-class MemoryMan {
+class MemoryMan : public MemoryManControls<MemoryMan> {
 public:
-    static constexpr float kMinDelaySec = MemoryManChannel::kMinDelaySec;
-    static constexpr float kMaxDelaySec = MemoryManChannel::kMaxDelaySec;
-    static constexpr int kStages = MemoryManChannel::kStages;
-
     MemoryMan(int blockSize, float sampleRate);
 
-    void setBlend(float x, bool immediate) { controls.setBlend(x, immediate); }
-    void setChrVib(bool on, bool immediate) { controls.setChrVib(on, immediate); }
-    void setDelayTime(float seconds, bool immediate) { channel.setDelayTime(seconds, immediate); }
+    void setDelayTime(float seconds, bool immediate) { clockRate.setTarget(clockFor(seconds), immediate); }
     void setDelayTimeSeamless(float seconds);
-    void setDepth(float x, bool immediate) { controls.setDepth(x, immediate); }
-    void setFeedback(float x, bool immediate) { controls.setFeedback(x, immediate); }
-    void setLevel(float x, bool immediate) { controls.setLevel(x, immediate); }
-    void setNoiseLvl(float x, bool immediate) { controls.setNoiseLvl(x, immediate); }
 
     float* getInputBuffer() { return input.data(); }
-    // One block: [first, last) into out (out may equal first).
+    // One block of blockSize samples from input into output (output may equal input).
+    void process(const float* input, float* output) { process(input, input + blockSize, output); }
+    // The same over [first, last), at most one block: the form the owning unit calls.
     void process(const float* first, const float* last, float* out);
 
-    float getClockTarget() const { return channel.getClockTarget(); }
-    float getLfoRateTarget() const { return controls.getLfoRateTarget(); }
-    float getLevelTarget() const { return controls.getLevelTarget(); }
-    float getLineClockRate() const { return channel.getLineClockRate(); }
-    // 0 running, 1 fading out, 3 fading in.
-    int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
+    float getClockTarget() const { return clockRate.getTarget(); }
+    float getLineClockRate() const { return line.getClockRate(); }
+    // The seamless change's state: 0 running, 1 fading out, 2 fading in (there is no clear state).
+    int getSeamlessState() const {
+        switch (seamless.getPhase()) {
+        case SeamlessTimeChange::Phase::running:
+            return 0;
+        case SeamlessTimeChange::Phase::fadingOut:
+            return 1;
+        default:
+            return 2;
+        }
+    }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
 
 private:
+    friend class MemoryManControls<MemoryMan>;
+
     [[maybe_unused]] float sampleRate;
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     std::vector<float> input;
-    MemoryManControls controls;
-    MemoryManChannel channel;
+    float lastFeedback = 0.0f;
+    float lastCompressed = 0.0f;
+    SmoothedValue blend;
+    SmoothedValue level;
+    SmoothedValue feedback;
+    SmoothedValue lfoRate;
+    SmoothedValue depth;
+    SmoothedValue clockRate;
+    SmoothedValue noise;
+    StandardTaper levelTaper;
+    StandardTaper feedbackTaper;
+    StandardTaper depthTaper;
+    OnePoleLpf inputLowPass;
+    OnePoleLag inputLag;
+    OnePoleLpf compressorEnvelope;
+    MemoryManBandPass inputBandPass;
+    LfoTriangle lfo;
+    BbdDelay line;
+    MemoryManBandPass outputBandPass;
+    OnePoleLag outputLag;
+    OnePoleLpf expanderEnvelope;
+    OnePoleLpf feedbackLowPass;
     SeamlessTimeChange seamless;
     float pendingSec = 0.0f;
 };

@@ -21,7 +21,7 @@ void bilinearTerm(int k, double out[5]) {
 }
 } // namespace
 
-BbdBandFilter::BbdBandFilter(int /*blockSize*/, float sampleRate) {
+MemoryManBandPass::MemoryManBandPass(int /*blockSize*/, float sampleRate) {
     const double c = 2.0 * static_cast<double>(sampleRate);
     double den[5] = {};
     double ck = 1.0;
@@ -44,7 +44,7 @@ BbdBandFilter::BbdBandFilter(int /*blockSize*/, float sampleRate) {
     }
 }
 
-float BbdBandFilter::process(float x) {
+float MemoryManBandPass::process(float x) {
     const double in = x;
     double y = b[0] * in;
     for (int i = 0; i < 4; ++i) {
@@ -59,7 +59,7 @@ float BbdBandFilter::process(float x) {
     return static_cast<float>(y * kOutputScale);
 }
 
-void BbdBandFilter::reset() {
+void MemoryManBandPass::reset() {
     for (int i = 0; i < 4; ++i) {
         x1[i] = 0.0;
         y1[i] = 0.0;

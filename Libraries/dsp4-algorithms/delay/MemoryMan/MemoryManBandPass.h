@@ -4,10 +4,10 @@
 // (flat within about 0.5 dB from 20 Hz to 3 kHz, -3 dB near 1.7 Hz and 3.85 kHz) made discrete by
 // the bilinear transform without pre-warping, run in double-precision direct form. Allocates
 // nothing; one owner thread.
-class BbdBandFilter {
+class MemoryManBandPass {
 public:
     // The block size is not used: the filter runs a sample at a time.
-    BbdBandFilter(int blockSize, float sampleRate);
+    MemoryManBandPass(int blockSize, float sampleRate);
 
     float process(float x);
     void reset();
@@ -18,3 +18,7 @@ private:
     double x1[4] = {};
     double y1[4] = {};
 };
+
+// The name the Memory Man units' account gives this filter; the filter's own account names it
+// MemoryManBandPass, and that name is the class's.
+using BbdBandFilter = MemoryManBandPass;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -8,78 +10,120 @@
 #include "dsp4-math/StandardTaper.h"
 
 #include "delay/MemoryMan/MemoryManBandPass.h"
+#include "delay/common/Levels.h"
 
-// The controls the Memory Man forms share, each gliding over 0.1 s, advanced once per block:
-// blend, level ("t20"), feedback ("t20"), the sweep rate (0.75 Hz, 4.4 Hz with ChrVib), depth
-// ("t30") and the line's hiss. The knob values are held to 0..1 (a NaN is 0).
+// What the Memory Man forms share, written once over the members each form holds as its own
+// (each form names this class a friend).
+//
+// The controls glide over 0.1 s and are advanced once per block: blend, level ("t20"), feedback
+// ("t20"), the sweep rate (0.75 Hz, 4.4 Hz with ChrVib), depth ("t30") and the line's hiss. The
+// knob values are held to 0..1 (a NaN is 0). A form holds the smoothers blend, level, feedback,
+// lfoRate, depth and noise and the tapers levelTaper, feedbackTaper and depthTaper.
+//
+// A channel (the mono form itself, a side of the stereo one) holds lastFeedback, lastCompressed,
+// inputLowPass, inputLag, compressorEnvelope, inputBandPass, lfo, line, outputBandPass, outputLag,
+// expanderEnvelope and feedbackLowPass: the input conditioner and compressor, the band-passes on
+// either side of the 16384-stage line (delay 8192/clock, swept by a triangle around the clock),
+// the expander and the darkened feedback loop.
+template <class Form>
 class MemoryManControls {
-public:
-    struct Block {
-        float blend, inputGain, feedback, rateHz, depth, noise;
-    };
-
-    MemoryManControls(int blockSize, float sampleRate);
-
-    void setBlend(float x, bool immediate);
-    void setChrVib(bool on, bool immediate);
-    void setDepth(float x, bool immediate);
-    void setFeedback(float x, bool immediate);
-    void setLevel(float x, bool immediate);
-    void setNoiseLvl(float x, bool immediate);
-
-    Block step();
-
-    float getLfoRateTarget() const { return lfoRate.getTarget(); }
-    float getLevelTarget() const { return level.getTarget(); }
-
-private:
-    SmoothedValue blend;
-    SmoothedValue level;
-    SmoothedValue feedback;
-    SmoothedValue lfoRate;
-    SmoothedValue depth;
-    SmoothedValue noise;
-    StandardTaper levelTaper;
-    StandardTaper feedbackTaper;
-    StandardTaper depthTaper;
-};
-
-// One channel of the Memory Man: the input conditioner and compressor, the band-passes on either
-// side of the 16384-stage line (delay 8192/clock, 30 ms to 1 s, its clock gliding once per block
-// and swept by a triangle), the expander and the darkened feedback loop. One owner thread;
-// nothing here allocates.
-class MemoryManChannel {
 public:
     static constexpr float kMinDelaySec = 0.03f;
     static constexpr float kMaxDelaySec = 1.0f;
     static constexpr int kStages = 16384;
 
-    MemoryManChannel(int blockSize, float sampleRate);
+    void setBlend(float x, bool immediate) { form().blend.setTarget(delaylevel::knob(x), immediate); }
+    void setChrVib(bool on, bool immediate) { form().lfoRate.setTarget(on ? kLfoFastHz : kLfoSlowHz, immediate); }
+    void setDepth(float x, bool immediate) {
+        form().depth.setTarget(form().depthTaper.calc(delaylevel::knob(x)), immediate);
+    }
+    void setFeedback(float x, bool immediate) {
+        form().feedback.setTarget(form().feedbackTaper.calc(delaylevel::knob(x)), immediate);
+    }
+    void setLevel(float x, bool immediate) {
+        form().level.setTarget(form().levelTaper.calc(delaylevel::knob(x)), immediate);
+    }
+    void setNoiseLvl(float x, bool immediate) { form().noise.setTarget(delaylevel::knob(x), immediate); }
 
-    // A NaN is the shortest time.
-    void setDelayTime(float seconds, bool immediate);
-    // Once per block, before its samples.
-    void startBlock(const MemoryManControls::Block& controls);
-    // One sample; the wet path into and out of the line is scaled by g (1 while running).
-    float process(float x, const MemoryManControls::Block& controls, float g);
-    // Empties the line and the loop.
-    void clear();
+    float getLfoRateTarget() const { return static_cast<const Form&>(*this).lfoRate.getTarget(); }
+    float getLevelTarget() const { return static_cast<const Form&>(*this).level.getTarget(); }
 
-    float getClockTarget() const { return clock.getTarget(); }
-    float getLineClockRate() const { return line.getClockRate(); }
+protected:
+    static constexpr float kSmoothingSec = 0.1f;
+    static constexpr float kEnvelopeSec = 0.01f;
+    static constexpr float kLfoSlowHz = 0.75f;
+    static constexpr float kLfoFastHz = 4.4f;
+
+    // One block's control values.
+    struct Block {
+        float blend, inputGain, feedback, rateHz, depth, noise;
+    };
+
+    static SmoothedValue control(int blockSize, float sampleRate) {
+        return delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate);
+    }
+    // The clock for a delay time held to 30 ms..1 s (a NaN is the shortest): the line delays by
+    // 8192/clock.
+    static float clockFor(float seconds) {
+        const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
+        return static_cast<float>(kStages / 2) / t;
+    }
+
+    // The six shared smoothers, advanced once.
+    Block stepControls() {
+        Form& f = form();
+        Block b{};
+        b.blend = f.blend.process();
+        b.inputGain = f.level.process() * 9.68f + 0.32f;
+        b.feedback = f.feedback.process();
+        b.rateHz = f.lfoRate.process();
+        b.depth = f.depth.process();
+        b.noise = f.noise.process();
+        return b;
+    }
+
+    // A channel's block set-up around its smoothed clock c: the hiss and the sweep.
+    template <class Channel>
+    static void startChannel(Channel& ch, float c, const Block& controls) {
+        ch.line.setDepth(controls.noise);
+        // The rate glides up from 0 until ChrVib is first set; the sweep holds its rate until then
+        // (a zero rate would give the sweep no period).
+        if (controls.rateHz > 0.0f) {
+            ch.lfo.setFreq(controls.rateHz);
+        }
+        ch.lfo.setOffset(c);
+        ch.lfo.setAmplitude((7.794663e-8f * c * c + 0.01803421f * c + 445.1842f) * controls.depth);
+    }
+
+    // One sample of a channel; the wet path into and out of the line is scaled by g (1 while
+    // running).
+    template <class Channel>
+    static float channelSample(Channel& ch, float x, const Block& controls, float g) {
+        float t = controls.inputGain * x;
+        t = ch.inputLowPass.process(t - ch.inputLag.process(t));
+        const float e = ch.compressorEnvelope.processRectified(ch.lastCompressed);
+        const float u = (t + ch.lastFeedback) / (e + 0.0001f);
+        ch.lastCompressed = u;
+        const float v = ch.inputBandPass.process(u);
+        ch.line.setClockRate(ch.lfo.process());
+        const float a = ch.line.processSaturated(g * v) * g;
+
+        const float b = ch.outputBandPass.process(a);
+        float d = b - ch.outputLag.process(b);
+        d = ch.expanderEnvelope.processRectified(d) * d;
+        ch.lastFeedback = ch.feedbackLowPass.process(
+            static_cast<float>(static_cast<double>(d) * 2.3 * static_cast<double>(controls.feedback)));
+        return d * 2.0f * controls.blend + t * (1.0f - controls.blend);
+    }
+
+    // Empties a channel's line and loop.
+    template <class Channel>
+    static void clearChannel(Channel& ch) {
+        ch.line.reset();
+        ch.lastFeedback = 0.0f;
+        ch.lastCompressed = 0.0f;
+    }
 
 private:
-    float lastFeedback = 0.0f;
-    float lastCompressed = 0.0f;
-    SmoothedValue clock;
-    OnePoleLpf inputLowPass;
-    OnePoleLag inputLag;
-    OnePoleLpf compressorEnvelope;
-    BbdBandFilter inputBandPass;
-    LfoTriangle lfo;
-    BbdDelay line;
-    BbdBandFilter outputBandPass;
-    OnePoleLag outputLag;
-    OnePoleLpf expanderEnvelope;
-    OnePoleLpf feedbackLowPass;
+    Form& form() { return static_cast<Form&>(*this); }
 };

@@ -1,31 +1,44 @@
 #include "delay/MemoryMan/MemoryManStereo.h"
 
-MemoryManStereo::MemoryManStereo(int blockSize, float sampleRate)
-    : blockSize(blockSize), controls(blockSize, sampleRate), left(blockSize, sampleRate), right(blockSize, sampleRate),
-      seamless(sampleRate, 0) {}
+MemoryManStereo::Side::Side(int blockSize, float sampleRate)
+    : inputLowPass(4000.0f, sampleRate), inputLag(5.0f, sampleRate, 0.0f),
+      compressorEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
+      inputBandPass(blockSize, sampleRate), lfo(kLfoSlowHz, 0.0f, sampleRate, 1.0f, 0.0f),
+      line(kStages, 16640.0f, blockSize, sampleRate, 6.024096e-3f, 0.03125f, 0.0625f, -50.0f),
+      outputBandPass(blockSize, sampleRate), outputLag(20.0f, sampleRate, 0.0f),
+      expanderEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
+      feedbackLowPass(2820.0f, sampleRate) {}
 
-void MemoryManStereo::setDelayTimesSeamless(float leftSeconds, float rightSeconds) {
+MemoryManStereo::MemoryManStereo(int blockSize, float sampleRate)
+    : sampleRate(sampleRate), blockSize(blockSize), blend(control(blockSize, sampleRate)),
+      level(control(blockSize, sampleRate)), feedback(control(blockSize, sampleRate)),
+      lfoRate(control(blockSize, sampleRate)), depth(control(blockSize, sampleRate)),
+      leftClockRate(control(blockSize, sampleRate)), rightClockRate(control(blockSize, sampleRate)),
+      noise(control(blockSize, sampleRate)), levelTaper("t20"), feedbackTaper("t20"), depthTaper("t30"),
+      left(blockSize, sampleRate), right(blockSize, sampleRate), seamless(sampleRate, 0) {}
+
+void MemoryManStereo::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     pendingLeftSec = leftSeconds;
     pendingRightSec = rightSeconds;
     seamless.start();
 }
 
 void MemoryManStereo::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const MemoryManControls::Block block = controls.step();
-    left.startBlock(block);
-    right.startBlock(block);
+    const Block block = stepControls();
+    startChannel(left, leftClockRate.process(), block);
+    startChannel(right, rightClockRate.process(), block);
     for (int i = 0; i < blockSize; ++i) {
         const float g = seamless.stepEchoGain();
         const float xL = inL[i];
         const float xR = inR[i];
-        outL[i] = left.process(xL, block, g);
-        outR[i] = right.process(xR, block, g);
+        outL[i] = channelSample(left, xL, block, g);
+        outR[i] = channelSample(right, xR, block, g);
         if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
             // Both bucket lines are emptied at once: the fade-in follows directly.
-            left.clear();
-            right.clear();
-            left.setDelayTime(pendingLeftSec, true);
-            right.setDelayTime(pendingRightSec, true);
+            clearChannel(left);
+            clearChannel(right);
+            setDelayTimeLeft(pendingLeftSec, true);
+            setDelayTimeRight(pendingRightSec, true);
             seamless.stepClearWith(0, [](std::size_t, std::size_t) {});
         }
     }

@@ -10,32 +10,59 @@
 //
 // Built by the owning unit on its worker thread; setters and process run on the audio thread
 // and allocate, lock and log nothing.
-class MemoryManStereo {
+class MemoryManStereo : public MemoryManControls<MemoryManStereo> {
 public:
     MemoryManStereo(int blockSize, float sampleRate);
 
-    void setBlend(float x, bool immediate) { controls.setBlend(x, immediate); }
-    void setChrVib(bool on, bool immediate) { controls.setChrVib(on, immediate); }
-    void setDelayTimeLeft(float seconds, bool immediate) { left.setDelayTime(seconds, immediate); }
-    void setDelayTimeRight(float seconds, bool immediate) { right.setDelayTime(seconds, immediate); }
-    void setDelayTimesSeamless(float leftSeconds, float rightSeconds);
-    void setDepth(float x, bool immediate) { controls.setDepth(x, immediate); }
-    void setFeedback(float x, bool immediate) { controls.setFeedback(x, immediate); }
-    void setLevel(float x, bool immediate) { controls.setLevel(x, immediate); }
-    void setNoiseLvl(float x, bool immediate) { controls.setNoiseLvl(x, immediate); }
+    void setDelayTimeLeft(float seconds, bool immediate) { leftClockRate.setTarget(clockFor(seconds), immediate); }
+    void setDelayTimeRight(float seconds, bool immediate) { rightClockRate.setTarget(clockFor(seconds), immediate); }
+    // Both pending times, then the fade-out begins. The units' account calls it
+    // setDelayTimesSeamless; the algorithm's own name is the one kept.
+    void setDelayTimeSeamless(float leftSeconds, float rightSeconds);
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    float getLeftClockTarget() const { return left.getClockTarget(); }
-    float getRightClockTarget() const { return right.getClockTarget(); }
+    float getLeftClockTarget() const { return leftClockRate.getTarget(); }
+    float getRightClockTarget() const { return rightClockRate.getTarget(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
 
 private:
+    friend class MemoryManControls<MemoryManStereo>;
+
+    // One side's copy of each per-channel element, in the mono form's order.
+    struct Side {
+        Side(int blockSize, float sampleRate);
+
+        float lastFeedback = 0.0f;
+        float lastCompressed = 0.0f;
+        OnePoleLpf inputLowPass;
+        OnePoleLag inputLag;
+        OnePoleLpf compressorEnvelope;
+        MemoryManBandPass inputBandPass;
+        LfoTriangle lfo;
+        BbdDelay line;
+        MemoryManBandPass outputBandPass;
+        OnePoleLag outputLag;
+        OnePoleLpf expanderEnvelope;
+        OnePoleLpf feedbackLowPass;
+    };
+
+    [[maybe_unused]] float sampleRate;
     int blockSize;
-    MemoryManControls controls;
-    MemoryManChannel left;
-    MemoryManChannel right;
+    SmoothedValue blend;
+    SmoothedValue level;
+    SmoothedValue feedback;
+    SmoothedValue lfoRate;
+    SmoothedValue depth;
+    SmoothedValue leftClockRate;
+    SmoothedValue rightClockRate;
+    SmoothedValue noise;
+    StandardTaper levelTaper;
+    StandardTaper feedbackTaper;
+    StandardTaper depthTaper;
+    Side left;
+    Side right;
     SeamlessTimeChange seamless;
     float pendingLeftSec = 0.0f;
     float pendingRightSec = 0.0f;

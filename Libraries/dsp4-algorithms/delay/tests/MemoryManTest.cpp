@@ -112,19 +112,19 @@ TEST(MemoryMan, SeamlessChangeFadesOutAndInWithoutAClearPhase) {
     mm.setDelayTime(0.5f, true);
     run(mm, 20, [](int n) { return 0.2f * std::sin(0.05f * static_cast<float>(n)); });
     mm.setDelayTimeSeamless(0.1f);
-    int counts[4] = {0, 0, 0, 0};
+    int counts[3] = {0, 0, 0};
     float x = 0.1f;
     float y = 0.0f;
     AllocationCounter allocations;
     while (mm.getSeamlessState() != 0) {
+        ASSERT_NE(mm.getSeamlessPhase(), SeamlessTimeChange::Phase::clearing);
         ++counts[mm.getSeamlessState()];
         mm.process(&x, &x + 1, &y);
-        ASSERT_LT(counts[1] + counts[3], 10000);
+        ASSERT_LT(counts[1] + counts[2], 10000);
     }
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], 0);
-    EXPECT_EQ(counts[3], 441);
+    EXPECT_EQ(counts[2], 441);
     EXPECT_NEAR(mm.getClockTarget(), 81920.0f, 0.5f);
 }
 
@@ -219,7 +219,7 @@ TEST(MemoryManStereo, SeamlessChangeMovesBothTimesWithoutAClearPhase) {
     MemoryManStereo single(1, kRate);
     single.setDelayTimeLeft(0.5f, true);
     single.setDelayTimeRight(0.5f, true);
-    single.setDelayTimesSeamless(0.1f, 0.2f);
+    single.setDelayTimeSeamless(0.1f, 0.2f);
     while (single.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
         ++counts[static_cast<int>(single.getSeamlessPhase())];
         single.process(l.data(), r.data(), l.data(), r.data());
@@ -259,7 +259,7 @@ TEST(MemoryManStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
         AllocationCounter allocations;
         for (int b = 0; b < 690; ++b) {
             if (b == 300) {
-                mm.setDelayTimesSeamless(c.right, c.left);
+                mm.setDelayTimeSeamless(c.right, c.left);
             }
             for (int i = 0; i < kBlock; ++i) {
                 const int n = b * kBlock + i;
