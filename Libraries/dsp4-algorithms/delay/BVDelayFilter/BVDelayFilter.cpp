@@ -2,8 +2,7 @@
 
 #include "dsp4-utility/SourcePath.h"
 
-namespace {
-const FilterDelayControls::Messages kMessages{
+const FilterDelayMessages BVDelayFilter::kMessages{
     VLX_SOURCE_PATH,
     "Request for delay under minimum of %f",
     "Request for delay under maximum of %f",
@@ -24,21 +23,23 @@ const FilterDelayControls::Messages kMessages{
     "Knob value received for wet level is below %f",
     "Knob value received for wet level is above %f",
 };
-} // namespace
 
 BVDelayFilter::BVDelayFilter(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), controls(sampleRate, kMessages), filterLeft(90.0f, sampleRate),
-      filterRight(0.0f, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), delay(control(sampleRate)), wet(control(sampleRate)),
+      dry(control(sampleRate)), feedback(control(sampleRate)), depth(control(sampleRate)), speed(control(sampleRate)),
+      damping(control(sampleRate)), filtered(control(sampleRate)), plain(control(sampleRate)),
+      sweepLeft(0.5f, 90.0f, sampleRate, 1.0f, 0.0f), sweepRight(0.5f, 0.0f, sampleRate, 1.0f, 0.0f),
+      filterLeft(500.0f, 1.0f, sampleRate), filterRight(500.0f, 1.0f, sampleRate),
       left(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass),
-      right(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass),
-      seamless(sampleRate, kClearChunk) {
-    controls.setDelayTime(0.47f, true);
-    controls.setMixLevel(0.5f, true);
-    controls.setFeedback(0.3f, true);
-    controls.setSweepDepth(0.5f, true);
-    controls.setSweepSpeed(0.07f, true);
-    controls.setResonance(1.0f, true);
-    controls.setFilterMix(1.0f, true);
+      right(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass), speedTaper("t10"),
+      mixTaper("t35", 0.5f), seamless(sampleRate, kClearChunk) {
+    setDelayTime(0.47f, true);
+    setMixLevel(0.5f, true);
+    setFeedback(0.3f, true);
+    setSweepDepth(0.5f, true);
+    setSweepSpeed(0.07f, true);
+    setResonance(1.0f, true);
+    setFilterMix(1.0f, true);
 }
 
 void BVDelayFilter::setDelayTimeSeamless(float seconds) {
@@ -48,13 +49,13 @@ void BVDelayFilter::setDelayTimeSeamless(float seconds) {
 
 void BVDelayFilter::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
-        const FilterDelayControls::Step s = controls.step();
+        const Step s = stepControls();
         const float xL = inL[i];
         const float xR = inR[i];
         const float eL = left.read(s.delaySamples);
         const float eR = right.read(s.delaySamples);
-        const float bL = filterLeft.process(eL, s.speedHz, s.depth, s.damping);
-        const float bR = filterRight.process(eR, s.speedHz, s.depth, s.damping);
+        const float bL = sweptband::process(sweepLeft, filterLeft, eL, s.speedHz, s.depth, s.damping, sampleRate);
+        const float bR = sweptband::process(sweepRight, filterRight, eR, s.speedHz, s.depth, s.damping, sampleRate);
         const float wetL = (bL * s.filtered + eL * s.plain) * s.wet;
         const float wetR = (bR * s.filtered + eR * s.plain) * s.wet;
 
@@ -67,7 +68,7 @@ void BVDelayFilter::process(const float* inL, const float* inR, float* outL, flo
             if (seamless.stepFadeOut()) {
                 filterLeft.reset();
                 filterRight.reset();
-                controls.setDelayTime(pendingSec, true);
+                setDelayTime(pendingSec, true);
             }
             break;
         case SeamlessTimeChange::Phase::clearing:

@@ -18,36 +18,43 @@
 //
 // The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
 // process runs on one owner thread and allocates, locks and logs nothing.
-class BVDelayFilter {
+class BVDelayFilter : public FilterDelayControls<BVDelayFilter> {
 public:
     static constexpr std::size_t kClearChunk = 512;
 
     BVDelayFilter(int blockSize, float sampleRate);
 
-    void setDelayTime(float seconds, bool immediate) { controls.setDelayTime(seconds, immediate); }
     void setDelayTimeSeamless(float seconds);
-    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
-    void setMixLevel(float mix, bool immediate) { controls.setMixLevel(mix, immediate); }
-    void setSweepSpeed(float value, bool immediate) { controls.setSweepSpeed(value, immediate); }
-    void setSweepDepth(float value, bool immediate) { controls.setSweepDepth(value, immediate); }
-    void setResonance(float value, bool immediate) { controls.setResonance(value, immediate); }
-    void setFilterMix(float value, bool immediate) { controls.setFilterMix(value, immediate); }
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    const FilterDelayControls& getControls() const { return controls; }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
     std::size_t getLineBufferSize() const { return left.getBufferSize(); }
 
 private:
+    friend class FilterDelayControls<BVDelayFilter>;
+    static const FilterDelayMessages kMessages;
+
     int blockSize;
-    [[maybe_unused]] float sampleRate;
-    FilterDelayControls controls;
-    SweptBandPass filterLeft;
-    SweptBandPass filterRight;
+    float sampleRate;
+    SmoothedValue delay;
+    SmoothedValue wet;
+    SmoothedValue dry;
+    SmoothedValue feedback;
+    SmoothedValue depth;
+    SmoothedValue speed;
+    SmoothedValue damping;
+    SmoothedValue filtered;
+    SmoothedValue plain;
+    LfoTriangle sweepLeft;
+    LfoTriangle sweepRight;
+    ChamberlinSvf filterLeft;
+    ChamberlinSvf filterRight;
     FractionalDelay left;
     FractionalDelay right;
+    StandardTaper speedTaper;
+    MNTaper mixTaper;
     SeamlessTimeChange seamless;
     float pendingSec = 0.0f;
 };

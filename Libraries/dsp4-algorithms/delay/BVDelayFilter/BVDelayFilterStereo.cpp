@@ -4,8 +4,7 @@
 #include "delay/common/LoggedLimit.h"
 #include "dsp4-utility/SourcePath.h"
 
-namespace {
-const FilterDelayControls::Messages kMessages{
+const FilterDelayMessages BVDelayFilterStereo::kMessages{
     VLX_SOURCE_PATH,
     "Knob value received for delay time is below %f",
     "Knob value received for delay time is above %f",
@@ -26,23 +25,25 @@ const FilterDelayControls::Messages kMessages{
     "Knob value received for filter wet is below %f",
     "Knob value received for filter wet is above %f",
 };
-constexpr float kSmoothingSec = 0.02f;
-} // namespace
 
 BVDelayFilterStereo::BVDelayFilterStereo(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), controls(sampleRate, kMessages),
+    : blockSize(blockSize), sampleRate(sampleRate), delay(control(sampleRate)), wet(control(sampleRate)),
+      dry(control(sampleRate)), feedback(control(sampleRate)), depth(control(sampleRate)), speed(control(sampleRate)),
+      damping(control(sampleRate)), filtered(control(sampleRate)), plain(control(sampleRate)),
       offset(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate),
-      spread(1.0f, TimeConstantSec{kSmoothingSec}, sampleRate), filterLeft(90.0f, sampleRate),
-      filterRight(0.0f, sampleRate), left(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
+      spread(1.0f, TimeConstantSec{kSmoothingSec}, sampleRate), sweepLeft(0.5f, 90.0f, sampleRate, 1.0f, 0.0f),
+      sweepRight(0.5f, 0.0f, sampleRate, 1.0f, 0.0f), filterLeft(500.0f, 1.0f, sampleRate),
+      filterRight(500.0f, 1.0f, sampleRate),
+      left(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
       right(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
-      leftRepeats(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
-      seamless(sampleRate, kClearChunk) {
-    controls.setDelayTime(0.02f, true);
-    controls.setMixLevel(0.0f, true);
-    controls.setFeedback(0.0f, true);
-    controls.setSweepDepth(0.5f, true);
-    controls.setSweepSpeed(0.07f, true);
-    controls.setResonance(0.0f, true);
+      leftRepeats(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass), speedTaper("t10"),
+      mixTaper("t35", 0.5f), seamless(sampleRate, kClearChunk) {
+    setDelayTime(0.02f, true);
+    setMixLevel(0.0f, true);
+    setFeedback(0.0f, true);
+    setSweepDepth(0.5f, true);
+    setSweepSpeed(0.07f, true);
+    setResonance(0.0f, true);
 }
 
 void BVDelayFilterStereo::setDelayTimeSeamless(float seconds) {
@@ -66,7 +67,7 @@ void BVDelayFilterStereo::setStereoSpread(float value, bool immediate) {
 
 void BVDelayFilterStereo::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
-        const FilterDelayControls::Step s = controls.step();
+        const Step s = stepControls();
         const float o = offset.process();
         const float width = spread.process();
         const float xL = inL[i];
@@ -75,8 +76,8 @@ void BVDelayFilterStereo::process(const float* inL, const float* inR, float* out
         const float dLeft = o * d;
         const float eR = right.read(d);
         const float eL = left.read(dLeft);
-        const float bL = filterLeft.process(eL, s.speedHz, s.depth, s.damping);
-        const float bR = filterRight.process(eR, s.speedHz, s.depth, s.damping);
+        const float bL = sweptband::process(sweepLeft, filterLeft, eL, s.speedHz, s.depth, s.damping, sampleRate);
+        const float bR = sweptband::process(sweepRight, filterRight, eR, s.speedHz, s.depth, s.damping, sampleRate);
         const float wL = bL * s.filtered + eL * s.plain;
         const float wR = bR * s.filtered + eR * s.plain;
 
@@ -89,7 +90,7 @@ void BVDelayFilterStereo::process(const float* inL, const float* inR, float* out
             if (seamless.stepFadeOut()) {
                 filterLeft.reset();
                 filterRight.reset();
-                controls.setDelayTime(pendingSec, true);
+                setDelayTime(pendingSec, true);
             }
             break;
         case SeamlessTimeChange::Phase::clearing: {

@@ -20,40 +20,47 @@
 //
 // The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
 // process runs on one owner thread and allocates, locks and logs nothing.
-class BVDelayFilterStereo {
+class BVDelayFilterStereo : public FilterDelayControls<BVDelayFilterStereo> {
 public:
     static constexpr std::size_t kClearChunk = 256;
 
     BVDelayFilterStereo(int blockSize, float sampleRate);
 
-    void setDelayTime(float seconds, bool immediate) { controls.setDelayTime(seconds, immediate); }
     void setDelayTimeSeamless(float seconds);
-    void setFeedback(float value, bool immediate) { controls.setFeedback(value, immediate); }
-    void setMixLevel(float mix, bool immediate) { controls.setMixLevel(mix, immediate); }
-    void setSweepSpeed(float value, bool immediate) { controls.setSweepSpeed(value, immediate); }
-    void setSweepDepth(float value, bool immediate) { controls.setSweepDepth(value, immediate); }
-    void setResonance(float value, bool immediate) { controls.setResonance(value, immediate); }
-    void setFilterMix(float value, bool immediate) { controls.setFilterMix(value, immediate); }
     void setOffset(float value, bool immediate);
     void setStereoSpread(float value, bool immediate);
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    const FilterDelayControls& getControls() const { return controls; }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
 
 private:
+    friend class FilterDelayControls<BVDelayFilterStereo>;
+    static const FilterDelayMessages kMessages;
+
     int blockSize;
-    [[maybe_unused]] float sampleRate;
-    FilterDelayControls controls;
+    float sampleRate;
+    SmoothedValue delay;
+    SmoothedValue wet;
+    SmoothedValue dry;
+    SmoothedValue feedback;
+    SmoothedValue depth;
+    SmoothedValue speed;
+    SmoothedValue damping;
+    SmoothedValue filtered;
+    SmoothedValue plain;
     SmoothedValue offset;
     SmoothedValue spread;
-    SweptBandPass filterLeft;
-    SweptBandPass filterRight;
+    LfoTriangle sweepLeft;
+    LfoTriangle sweepRight;
+    ChamberlinSvf filterLeft;
+    ChamberlinSvf filterRight;
     FractionalDelay left;
     FractionalDelay right;
     FractionalDelay leftRepeats;
+    StandardTaper speedTaper;
+    MNTaper mixTaper;
     SeamlessTimeChange seamless;
     float pendingSec = 0.0f;
 };

@@ -1,81 +1,127 @@
 #pragma once
 
+#include <cmath>
+
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
-// The controls the two filter delays share: each setter holds its value to its range (logging the
-// owner's message for that end, a NaN being the low end) and moves its smoother, which glides
-// over 0.02 s, stepped once per sample, or jumps with `immediate`.
+#include "delay/common/Levels.h"
+#include "delay/common/LoggedLimit.h"
+
+// A filter delay's source path and its messages for the low and the high end of each setting.
+struct FilterDelayMessages {
+    const char* source;
+    const char* delayBelow;
+    const char* delayAbove;
+    const char* feedbackBelow;
+    const char* feedbackAbove;
+    const char* mixBelow;
+    const char* mixAbove;
+    const char* speedBelow;
+    const char* speedAbove;
+    const char* depthBelow;
+    const char* depthAbove;
+    const char* resonanceBelow;
+    const char* resonanceAbove;
+    const char* filterMixBelow;
+    const char* filterMixAbove;
+    const char* plainBelow;
+    const char* plainAbove;
+    const char* filteredBelow;
+    const char* filteredAbove;
+};
+
+// The setters and the per-sample control step the two filter delays share, written once over the
+// members each form holds as its own (sampleRate, the smoothers delay, wet, dry, feedback, depth,
+// speed, damping, filtered and plain, the tapers speedTaper and mixTaper, and its kMessages); each
+// form names this class a friend. Each setter holds its value to its range (logging the form's
+// message for that end, a NaN being the low end) and moves its smoother, which glides over 0.02 s,
+// stepped once per sample, or jumps with `immediate`.
+template <class Form>
 class FilterDelayControls {
 public:
-    // The owner's source path and its messages for the low and the high end of each setting.
-    struct Messages {
-        const char* source;
-        const char* delayBelow;
-        const char* delayAbove;
-        const char* feedbackBelow;
-        const char* feedbackAbove;
-        const char* mixBelow;
-        const char* mixAbove;
-        const char* speedBelow;
-        const char* speedAbove;
-        const char* depthBelow;
-        const char* depthAbove;
-        const char* resonanceBelow;
-        const char* resonanceAbove;
-        const char* filterMixBelow;
-        const char* filterMixAbove;
-        const char* plainBelow;
-        const char* plainAbove;
-        const char* filteredBelow;
-        const char* filteredAbove;
-    };
+    static constexpr float kMinDelaySec = 0.001f;
+    static constexpr float kMaxDelaySec = 2.0f;
+
+    void setDelayTime(float seconds, bool immediate) {
+        form().delay.setTarget(limit(seconds, kMinDelaySec, kMaxDelaySec, messages().delayBelow, messages().delayAbove),
+                               immediate);
+    }
+    void setFeedback(float value, bool immediate) {
+        form().feedback.setTarget(limit(value, 0.0f, 1.0f, messages().feedbackBelow, messages().feedbackAbove),
+                                  immediate);
+    }
+    // Dry gain 1 up to mix 0.5, the wet gain 1 from 0.5 on, each falling along "t35" beyond.
+    void setMixLevel(float mix, bool immediate) {
+        delaylevel::setMix(form().mixTaper, form().dry, form().wet,
+                           limit(mix, 0.0f, 1.0f, messages().mixBelow, messages().mixAbove), immediate);
+    }
+    // 0.1693 Hz to 10 Hz along "t10".
+    void setSweepSpeed(float value, bool immediate) {
+        const float x = limit(value, 0.0f, 1.0f, messages().speedBelow, messages().speedAbove);
+        form().speed.setTarget(form().speedTaper.calc(x) * 9.8307f + 0.1693f, immediate);
+    }
+    void setSweepDepth(float value, bool immediate) {
+        form().depth.setTarget(limit(value, 0.0f, 1.0f, messages().depthBelow, messages().depthAbove), immediate);
+    }
+    // Q from 0.5 to 3.
+    void setResonance(float value, bool immediate) {
+        const float x = limit(value, 0.0f, 1.0f, messages().resonanceBelow, messages().resonanceAbove);
+        form().damping.setTarget(1.0f / (2.5f * x + 0.5f), immediate);
+    }
+    // An equal-power blend: 0 the plain echo alone, 1 the filtered one alone.
+    void setFilterMix(float value, bool immediate) {
+        const float x = limit(value, 0.0f, 1.0f, messages().filterMixBelow, messages().filterMixAbove);
+        const float b = 2.0f * x - 1.0f;
+        const float plainLevel =
+            limit(std::sqrt((1.0f - b) / 2.0f), 0.0f, 1.0f, messages().plainBelow, messages().plainAbove);
+        const float filteredLevel =
+            limit(std::sqrt((1.0f + b) / 2.0f), 0.0f, 1.0f, messages().filteredBelow, messages().filteredAbove);
+        form().plain.setTarget(plainLevel, immediate);
+        form().filtered.setTarget(filteredLevel, immediate);
+    }
+
+    float getDelayTargetSec() const { return self().delay.getTarget(); }
+    float getSweepSpeedTargetHz() const { return self().speed.getTarget(); }
+    float getDampingTarget() const { return self().damping.getTarget(); }
+    float getFilteredTarget() const { return self().filtered.getTarget(); }
+    float getPlainTarget() const { return self().plain.getTarget(); }
+    float getDryTarget() const { return self().dry.getTarget(); }
+    float getWetTarget() const { return self().wet.getTarget(); }
+
+protected:
+    static constexpr float kSmoothingSec = 0.02f;
 
     // One sample's control values.
     struct Step {
         float wet, dry, filtered, plain, speedHz, depth, damping, delaySamples, feedback;
     };
 
-    static constexpr float kMinDelaySec = 0.001f;
-    static constexpr float kMaxDelaySec = 2.0f;
+    static SmoothedValue control(float sampleRate) {
+        return SmoothedValue(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate);
+    }
 
-    FilterDelayControls(float sampleRate, const Messages& messages);
-
-    void setDelayTime(float seconds, bool immediate);
-    void setFeedback(float value, bool immediate);
-    // Dry gain 1 up to mix 0.5, the wet gain 1 from 0.5 on, each falling along "t35" beyond.
-    void setMixLevel(float mix, bool immediate);
-    // 0.1693 Hz to 10 Hz along "t10".
-    void setSweepSpeed(float value, bool immediate);
-    void setSweepDepth(float value, bool immediate);
-    // Q from 0.5 to 3.
-    void setResonance(float value, bool immediate);
-    // An equal-power blend: 0 the plain echo alone, 1 the filtered one alone.
-    void setFilterMix(float value, bool immediate);
-
-    Step step();
-
-    float getDelayTargetSec() const { return delay.getTarget(); }
-    float getSweepSpeedTargetHz() const { return speed.getTarget(); }
-    float getDampingTarget() const { return damping.getTarget(); }
-    float getFilteredTarget() const { return filtered.getTarget(); }
-    float getPlainTarget() const { return plain.getTarget(); }
-    float getDryTarget() const { return dry.getTarget(); }
-    float getWetTarget() const { return wet.getTarget(); }
+    Step stepControls() {
+        Form& f = form();
+        Step s{};
+        s.wet = f.wet.process();
+        s.dry = f.dry.process();
+        s.filtered = f.filtered.process();
+        s.plain = f.plain.process();
+        s.speedHz = f.speed.process();
+        s.depth = f.depth.process();
+        s.damping = f.damping.process();
+        s.delaySamples = f.delay.process() * f.sampleRate;
+        s.feedback = f.feedback.process();
+        return s;
+    }
 
 private:
-    float sampleRate;
-    Messages messages;
-    SmoothedValue delay;
-    SmoothedValue wet;
-    SmoothedValue dry;
-    SmoothedValue feedback;
-    SmoothedValue depth;
-    SmoothedValue speed;
-    SmoothedValue damping;
-    SmoothedValue filtered;
-    SmoothedValue plain;
-    StandardTaper speedTaper;
-    MNTaper mixTaper;
+    static float limit(float x, float low, float high, const char* below, const char* above) {
+        return delaylevel::loggedLimit(x, low, high, Form::kMessages.source, below, above);
+    }
+    static const FilterDelayMessages& messages() { return Form::kMessages; }
+    Form& form() { return static_cast<Form&>(*this); }
+    const Form& self() const { return static_cast<const Form&>(*this); }
 };

@@ -27,46 +27,46 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
         const char* what;
         void (*set)(BVDelayFilter&, float);
         float value;
-        float (*read)(const FilterDelayControls&);
+        float (*read)(const BVDelayFilter&);
         float expected;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"resonance 0 is Q 0.5", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, 0.0f,
-         [](const FilterDelayControls& c) { return c.getDampingTarget(); }, 2.0f},
+         [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 2.0f},
         {"resonance 1 is Q 3", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, 1.0f,
-         [](const FilterDelayControls& c) { return c.getDampingTarget(); }, 1.0f / 3.0f},
+         [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 1.0f / 3.0f},
         {"filter mix 0.5 filtered", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.5f,
-         [](const FilterDelayControls& c) { return c.getFilteredTarget(); }, std::sqrt(0.5f)},
+         [](const BVDelayFilter& c) { return c.getFilteredTarget(); }, std::sqrt(0.5f)},
         {"filter mix 0.5 plain", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.5f,
-         [](const FilterDelayControls& c) { return c.getPlainTarget(); }, std::sqrt(0.5f)},
+         [](const BVDelayFilter& c) { return c.getPlainTarget(); }, std::sqrt(0.5f)},
         {"filter mix 0 is plain only", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.0f,
-         [](const FilterDelayControls& c) { return c.getFilteredTarget(); }, 0.0f},
+         [](const BVDelayFilter& c) { return c.getFilteredTarget(); }, 0.0f},
         {"filter mix 1 is filtered only", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 1.0f,
-         [](const FilterDelayControls& c) { return c.getPlainTarget(); }, 0.0f},
+         [](const BVDelayFilter& c) { return c.getPlainTarget(); }, 0.0f},
         {"sweep speed 0", [](BVDelayFilter& d, float v) { d.setSweepSpeed(v, true); }, 0.0f,
-         [](const FilterDelayControls& c) { return c.getSweepSpeedTargetHz(); }, 0.1693f},
+         [](const BVDelayFilter& c) { return c.getSweepSpeedTargetHz(); }, 0.1693f},
         {"sweep speed 1", [](BVDelayFilter& d, float v) { d.setSweepSpeed(v, true); }, 1.0f,
-         [](const FilterDelayControls& c) { return c.getSweepSpeedTargetHz(); }, 10.0f},
+         [](const BVDelayFilter& c) { return c.getSweepSpeedTargetHz(); }, 10.0f},
         {"mix 0.5 dry", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.5f,
-         [](const FilterDelayControls& c) { return c.getDryTarget(); }, 1.0f},
+         [](const BVDelayFilter& c) { return c.getDryTarget(); }, 1.0f},
         {"mix 0.5 wet", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.5f,
-         [](const FilterDelayControls& c) { return c.getWetTarget(); }, 1.0f},
+         [](const BVDelayFilter& c) { return c.getWetTarget(); }, 1.0f},
         {"mix 0 has no wet", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.0f,
-         [](const FilterDelayControls& c) { return c.getWetTarget(); }, 0.0f},
+         [](const BVDelayFilter& c) { return c.getWetTarget(); }, 0.0f},
         {"0.5 ms is raised to 1 ms", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, 0.0005f,
-         [](const FilterDelayControls& c) { return c.getDelayTargetSec(); }, 0.001f},
+         [](const BVDelayFilter& c) { return c.getDelayTargetSec(); }, 0.001f},
         {"5 s is held to 2 s", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, 5.0f,
-         [](const FilterDelayControls& c) { return c.getDelayTargetSec(); }, 2.0f},
+         [](const BVDelayFilter& c) { return c.getDelayTargetSec(); }, 2.0f},
         {"a NaN time is 1 ms", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, nan,
-         [](const FilterDelayControls& c) { return c.getDelayTargetSec(); }, 0.001f},
+         [](const BVDelayFilter& c) { return c.getDelayTargetSec(); }, 0.001f},
         {"a NaN resonance is Q 0.5", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, nan,
-         [](const FilterDelayControls& c) { return c.getDampingTarget(); }, 2.0f},
+         [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 2.0f},
     };
     for (const Case& c : cases) {
         BVDelayFilter delay(delaytest::kFuzzBlock, kRate);
         c.set(delay, c.value);
-        EXPECT_NEAR(c.read(delay.getControls()), c.expected, 1e-4f * std::max(1.0f, c.expected)) << c.what;
+        EXPECT_NEAR(c.read(delay), c.expected, 1e-4f * std::max(1.0f, c.expected)) << c.what;
     }
 }
 
@@ -77,10 +77,10 @@ TEST(BVDelayFilter, SweepMovesTheBandPassBetweenItsDepthsEnds) {
     const Case cases[] = {
         {0.0f, 500.0f, 500.0f, 500.0f}, {0.5f, 300.0f, 700.0f, 1100.0f}, {1.0f, 100.0f, 1600.0f, 3100.0f}};
     for (const Case& c : cases) {
-        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, 0.0f), c.lowestHz, 0.5f) << c.depth;
-        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, std::sqrt(0.5f)), c.centreHz, 0.5f) << c.depth;
-        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, -1.0f), c.highestHz, 0.5f) << c.depth;
-        EXPECT_NEAR(SweptBandPass::cutoffHz(c.depth, 1.0f), c.highestHz, 0.5f) << c.depth;
+        EXPECT_NEAR(sweptband::cutoffHz(c.depth, 0.0f), c.lowestHz, 0.5f) << c.depth;
+        EXPECT_NEAR(sweptband::cutoffHz(c.depth, std::sqrt(0.5f)), c.centreHz, 0.5f) << c.depth;
+        EXPECT_NEAR(sweptband::cutoffHz(c.depth, -1.0f), c.highestHz, 0.5f) << c.depth;
+        EXPECT_NEAR(sweptband::cutoffHz(c.depth, 1.0f), c.highestHz, 0.5f) << c.depth;
     }
 }
 
@@ -88,11 +88,12 @@ TEST(BVDelayFilter, SweepMovesTheBandPassBetweenItsDepthsEnds) {
 TEST(BVDelayFilter, BandPassPeaksNearUnityAtItsCentre) {
     for (float damping : {2.0f, 1.0f, 1.0f / 3.0f}) {
         for (float hz : {500.0f, 5000.0f}) {
-            SweptBandPass filter(0.0f, kRate);
+            LfoTriangle sweep(0.5f, 0.0f, kRate, 1.0f, 0.0f);
+            ChamberlinSvf filter(500.0f, 1.0f, kRate);
             float peak = 0.0f;
             for (int i = 0; i < 20000; ++i) {
                 const float x = std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / kRate);
-                const float y = filter.process(x, 0.5f, 0.0f, damping);
+                const float y = sweptband::process(sweep, filter, x, 0.5f, 0.0f, damping, kRate);
                 if (i > 10000) {
                     peak = std::max(peak, std::fabs(y));
                 }
@@ -167,7 +168,7 @@ template <typename Delay> void expectSeamlessCounts(std::size_t chunk, std::size
                                         }
                                     },
                                     lineSize, chunk);
-    EXPECT_FLOAT_EQ(delay.getControls().getDelayTargetSec(), 0.1f);
+    EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.1f);
 }
 
 TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {
