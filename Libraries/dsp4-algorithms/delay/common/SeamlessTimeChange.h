@@ -7,8 +7,11 @@
 // A delay-time change without the pitch sweep of a gliding line: the echoes fade out over 10 ms,
 // the line is cleared a fixed chunk per step while the echoes stay silent, the new time is
 // applied, and the echoes fade back in along the fourth power of a 10 ms ramp. The owning delay
-// decides what each phase does to its own signals; this keeps the phase, the fade position and
-// the clearing cursor. A start during a change begins again at the fade-out.
+// decides what each phase does to its own signals; this keeps the seamless-change state every
+// such delay holds, as one member: the state, the fade time (10 ms) and length (fs x 10 ms), the
+// ramp and its step 1/floor(fs x 10 ms), the clear position and the clear chunk. The pending time
+// and the length of the lines being cleared stay with the owner, which knows its lines and the
+// unit its time is held in. A start during a change begins again at the fade-out.
 //
 // One owner thread; nothing here allocates.
 class SeamlessTimeChange {
@@ -18,7 +21,8 @@ public:
     static constexpr float kFadeSec = 0.01f;
 
     SeamlessTimeChange(float sampleRate, std::size_t clearChunk)
-        : fadeIncrement(1.0f / static_cast<float>(static_cast<int>(sampleRate * kFadeSec))), clearChunk(clearChunk) {}
+        : fadeLength(sampleRate * kFadeSec),
+          fadeIncrement(1.0f / static_cast<float>(static_cast<int>(sampleRate * kFadeSec))), clearChunk(clearChunk) {}
 
     void start() {
         phase = Phase::fadingOut;
@@ -107,6 +111,8 @@ private:
     }
 
     Phase phase = Phase::running;
+    [[maybe_unused]] float fadeTime = kFadeSec;
+    [[maybe_unused]] float fadeLength;
     float fadePosition = 0.0f;
     float fadeIncrement;
     std::size_t clearPosition = 0;
