@@ -25,14 +25,24 @@ bool isTakenSweepMs(float ms) {
 } // namespace
 
 ChorusBase::ChorusBase(int blockSize, float sampleRate)
-    : SweptStereoEffect(blockSize, sampleRate, kMaxDelayMs, 50.0f, 0.0f, 5.0f, "t30"),
-      delaySmoother(29.25f, 5.0f, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
-      blockMarginMs(3000.0f * static_cast<float>(blockSize) / sampleRate) {}
+    : line(twoTapLine(kMaxDelayMs, 50.0f, 0.0f, sampleRate)), sampleRate(sampleRate),
+      rateSmoother(blockSmoother(0.25f, 20.0f, blockSize, sampleRate)),
+      depthSmoother(blockSmoother(5.0f, 5.0f, blockSize, sampleRate)),
+      delaySmoother(blockSmoother(29.25f, 5.0f, blockSize, sampleRate)),
+      phaseSmoother(blockSmoother(0.0f, 5.0f, blockSize, sampleRate)),
+      wetSmoother(blockSmoother(1.0f, 5.0f, blockSize, sampleRate)), leftDelaySmoother(kDelaySmootherHz, sampleRate),
+      rightDelaySmoother(kDelaySmootherHz, sampleRate), wetTaper("t30"), blockSize(blockSize),
+      blockMarginMs(3000.0f * static_cast<float>(blockSize) / sampleRate),
+      longestTapMs(longestTapFor(kMaxDelayMs, sampleRate)) {
+    wetSmoother.setImmediate(wetTaper.calc(1.0f));
+}
 
 void ChorusBase::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const float rateHz = stepRate();
-    const float depthMs = stepDepth();
+    const float rateHz = rateSmoother.process();
+    const float depthMs = depthSmoother.process();
     const float centreMs = delaySmoother.process();
+    const float phaseDeg = phaseSmoother.process();
+    const float wet = wetSmoother.process();
     if (!hasOscillators()) {
         return;
     }
@@ -41,19 +51,21 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     rightLfo->setAmplitude(amplitude);
     leftLfo->setOffset(centreMs);
     rightLfo->setOffset(centreMs);
-    runLine(rateHz, inL, inR, outL, outR);
+    runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
 }
 
 void ChorusBase::reset() {
-    taps.clear();
+    line.clear();
     if (leftLfo != nullptr) {
         leftLfo->reset();
     }
     if (rightLfo != nullptr) {
         rightLfo->reset();
     }
-    delaySmoother.setCurrent(delaySmoother.getTarget());
-    snapControls();
+    for (SmoothedValue* smoother : {&rateSmoother, &depthSmoother, &delaySmoother, &phaseSmoother, &wetSmoother,
+                                    &leftDelaySmoother, &rightDelaySmoother}) {
+        snap(*smoother);
+    }
 }
 
 // The depth and centre knobs are scaled as given (a NaN as 0): a negative depth turns the sweep
@@ -61,7 +73,7 @@ void ChorusBase::reset() {
 void ChorusBase::setDepth(float knob, bool immediate) {
     const float ms = finiteOrZero(knob) * 10.0f;
     if (isTakenSweepMs(ms)) {
-        setDepthMs(ms, immediate);
+        depthSmoother.setTarget(ms, immediate);
     }
 }
 

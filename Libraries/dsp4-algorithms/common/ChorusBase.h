@@ -19,18 +19,22 @@
 // sweep round with the width of the shortfall; a tap that would go below 0 ms reads the input,
 // one beyond the line reads its end).
 //
-// What the chorus shares with the flanger (the two oscillator pointers, the line with its two
-// swept taps, the rate, depth, phase and wet controls, the block size) is held by
-// SweptStereoEffect, whose destructor is virtual so that either effect is destroyed whole through
-// the base; the chorus adds its centre delay, rate and block margin.
+// What the chorus shares with the flanger (the rate, phase and wet setters and the swept line's
+// block) is written once in SweptStereoEffect over the chorus's own fields. The destructor is
+// virtual: a chorus is held and deleted through a ChorusBase pointer (its tests do), and a derived
+// chorus deleted that way through a plain destructor would skip its own, which is undefined
+// behaviour; reset is the only other virtual operation.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
-class ChorusBase : public SweptStereoEffect {
+class ChorusBase : public SweptStereoEffect<ChorusBase> {
 public:
     static constexpr float kMaxDelayMs = 100.0f;
 
     ChorusBase(int blockSize, float sampleRate);
+    virtual ~ChorusBase() = default;
+    ChorusBase(const ChorusBase&) = delete;
+    ChorusBase& operator=(const ChorusBase&) = delete;
 
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
@@ -42,8 +46,32 @@ public:
 
     float getSampleRate() const { return sampleRate; }
 
+protected:
+    void setOscillators(Lfo* left, Lfo* right) {
+        leftLfo = left;
+        rightLfo = right;
+    }
+
 private:
-    SmoothedValue delaySmoother;
+    friend class SweptStereoEffect<ChorusBase>;
+
+    Lfo* leftLfo = nullptr;
+    Lfo* rightLfo = nullptr;
+    ConstFractDelay line;
     float sampleRate;
+    float rate = 0.25f;
+    float currentDelayL = 0.0f;
+    float currentDelayR = 0.0f;
+    float inputGain = 1.0f;
+    SmoothedValue rateSmoother;
+    SmoothedValue depthSmoother;
+    SmoothedValue delaySmoother;
+    SmoothedValue phaseSmoother;
+    SmoothedValue wetSmoother;
+    SmoothedValue leftDelaySmoother;
+    SmoothedValue rightDelaySmoother;
+    StandardTaper wetTaper;
+    int blockSize;
     float blockMarginMs;
+    float longestTapMs; // the line's length, or the float below it that the line still takes
 };

@@ -1,67 +1,127 @@
 #pragma once
 
-#include "common/SweptTapPair.h"
+#include <algorithm>
+#include <cmath>
+
+#include "common/ControlSmoothing.h"
+#include "common/ControlValues.h"
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/Lfo.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
-// What the stereo chorus and flanger share around their swept two-tap line: the two oscillators
-// the derived class owns, the rate (Hz, gliding with a 20 Hz cutoff at the block rate), the sweep
-// depth, the right oscillator's phase (knob x 360 degrees) and the wet level (through the named
-// taper), each gliding with 5 Hz unless set immediately. A NaN control is taken as 0. The rate is
-// used as given (the oscillators hold it at half the sample rate; see setRate for the guard at 0);
-// the phase and wet knobs are taken as given (see their setters for the values that would leave
-// no finite number).
+// What the stereo chorus and flanger share around their swept two-tap line, written once over the
+// fields each effect holds as its own (leftLfo, rightLfo, line, sampleRate, rate, currentDelayL,
+// currentDelayR, inputGain, rateSmoother, phaseSmoother, wetSmoother, leftDelaySmoother,
+// rightDelaySmoother, wetTaper, blockSize and longestTapMs); each names this class a friend.
+//
+// The rate (Hz, gliding with a 20 Hz cutoff at the block rate), the right oscillator's phase
+// (knob x 360 degrees) and the wet level (through the effect's taper) glide with 5 Hz unless set
+// immediately. A NaN control is taken as 0, as a NaN target would stay in its smoother for good.
+// The rate is used as given (the oscillators hold it at half the sample rate; see setRate for the
+// guard at 0); the phase and wet knobs are taken as given (see their setters for the values that
+// would leave no finite number).
+//
+// The line: the two inputs are summed to mono into one fractional delay line, the left and right
+// taps follow their own oscillators (in ms) through 100 Hz smoothers, the line feeds back its
+// feedback times the sum of the taps, and each tap is added to its own input scaled by the wet gain
+// (the dry path stays at unity). A tap delay is held inside the line before the line is told it
+// (below 0 ms it reads the input), so the line never refuses it and logs from the audio thread.
 //
 // One owner thread; nothing per block allocates, locks or logs.
+template <class Effect>
 class SweptStereoEffect {
 public:
     // What a rate at or below 0 Hz runs at (see setRate).
     static constexpr float kSlowestRateHz = 1e-6f;
 
-    virtual ~SweptStereoEffect() = default;
-    SweptStereoEffect(const SweptStereoEffect&) = delete;
-    SweptStereoEffect& operator=(const SweptStereoEffect&) = delete;
+    // The rate is stored as given (a NaN as 0) and used unchanged; the oscillators hold a rate
+    // above half the sample rate at it. A counting oscillator's period is fs / rate samples: at 0 Hz
+    // or below it has no length and the counter becomes no number for good, so a rate there runs
+    // at the slowest rate, whose period of half a day holds the sweep still. An infinity keeps the
+    // last target, as it would stay in the smoother.
+    void setRate(float hz, bool immediate) {
+        Effect& e = effect();
+        e.rate = std::isnan(hz) ? 0.0f : hz;
+        if (std::isfinite(e.rate)) {
+            e.rateSmoother.setTarget(std::max(e.rate, kSlowestRateHz), immediate);
+        }
+    }
+    // The phase knob is taken in turns as given (a NaN as 0; an infinity keeps the last target). A
+    // knob of a whole number of turns from 2^23 up is the phase 0 and is set as 0: times 360 its
+    // degrees, their glide and the oscillators' phase steps (degrees / 360 of a period that can be
+    // half a day long) would go past the largest float and leave the oscillators no number for good.
+    void setLRPhase(float knob, bool immediate) {
+        const float turns = filtercontrols::finiteOrZero(knob);
+        if (std::isfinite(turns)) {
+            effect().phaseSmoother.setTarget(std::fabs(turns) >= kWholeTurns ? 0.0f : turns * 360.0f, immediate);
+        }
+    }
+    // The wet knob goes into its taper as it comes (a NaN as 0); a gain the taper gives as no finite
+    // number (a knob far above 1 on an exponential taper, or below the foot of a logarithmic one)
+    // keeps the last target.
+    void setWetLvl(float knob, bool immediate) {
+        modulation::setFiniteTarget(effect().wetSmoother, effect().wetTaper.calc(filtercontrols::finiteOrZero(knob)),
+                                    immediate);
+    }
 
-    void setRate(float hz, bool immediate);
-    void setLRPhase(float knob, bool immediate);
-    void setWetLvl(float knob, bool immediate);
-
-    float getRate() const { return rate; }
+    float getRate() const { return self().rate; }
     // The tap delays of the last sample, in ms.
-    float getDelayL() const { return taps.getDelayL(); }
-    float getDelayR() const { return taps.getDelayR(); }
-    int getBlockSize() const { return blockSize; }
+    float getDelayL() const { return self().currentDelayL; }
+    float getDelayR() const { return self().currentDelayR; }
+    int getBlockSize() const { return self().blockSize; }
 
 protected:
-    SweptStereoEffect(int blockSize, float sampleRate, float maxDelayMs, float initialDelayMs, float feedback,
-                      float initialDepthMs, const char* wetTaperName);
+    static constexpr float kDelaySmootherHz = 100.0f;
 
-    void setOscillators(Lfo* left, Lfo* right) {
-        leftLfo = left;
-        rightLfo = right;
+    static SmoothedValue blockSmoother(float initial, float cutoffHz, int blockSize, float sampleRate) {
+        return SmoothedValue(initial, cutoffHz, sampleRate / static_cast<float>(blockSize));
     }
-    // The block's rate and depth steps (in this order), for the derived class's own steps to follow.
-    float stepRate() { return rateSmoother.process(); }
-    float stepDepth() { return depthSmoother.process(); }
-    // The phase and wet steps, the rate and phase given to the oscillators, then the line.
-    void runLine(float rateHz, const float* inL, const float* inR, float* outL, float* outR);
-    void setDepthMs(float ms, bool immediate);
-    // Ends the glides of the shared controls and of the taps at their targets.
-    void snapControls();
-    bool hasOscillators() const { return leftLfo != nullptr && rightLfo != nullptr; }
+    static ConstFractDelay twoTapLine(float maxDelayMs, float initialDelayMs, float feedback, float sampleRate) {
+        return ConstFractDelay({initialDelayMs, initialDelayMs}, {1.0f, 1.0f}, maxDelayMs, feedback, sampleRate);
+    }
+    // The longest tap delay in ms the line takes as it is: its length, whole samples of its maximum
+    // in ms rounded up as the line sizes itself, can come out a fraction of a sample short of the
+    // maximum turned back into samples, which the line would refuse and log.
+    static float longestTapFor(float maxDelayMs, float sampleRate) {
+        const float samples = std::ceil(maxDelayMs * sampleRate * 0.001f);
+        float ms = maxDelayMs;
+        while (ms > 0.0f && ms * 0.001f * sampleRate > samples) {
+            ms = std::nextafter(ms, 0.0f);
+        }
+        return ms;
+    }
+    bool hasOscillators() const { return self().leftLfo != nullptr && self().rightLfo != nullptr; }
 
-    Lfo* leftLfo = nullptr;
-    Lfo* rightLfo = nullptr;
-    SweptTapPair taps;
+    // The block's oscillator rate and right phase, then the line over the block.
+    void runLine(float rateHz, float phaseDeg, float wet, const float* inL, const float* inR, float* outL,
+                 float* outR) {
+        Effect& e = effect();
+        e.leftLfo->setFreq(rateHz);
+        e.rightLfo->setFreq(rateHz);
+        e.rightLfo->setPhase(phaseDeg);
+        for (int n = 0; n < e.blockSize; ++n) {
+            e.leftDelaySmoother.setTarget(e.leftLfo->process());
+            e.rightDelaySmoother.setTarget(e.rightLfo->process());
+            e.currentDelayL = std::min(std::max(e.leftDelaySmoother.process(), 0.0f), e.longestTapMs);
+            e.currentDelayR = std::min(std::max(e.rightDelaySmoother.process(), 0.0f), e.longestTapMs);
+            e.line.setTapDelay(e.currentDelayL, 0, e.sampleRate);
+            e.line.setTapDelay(e.currentDelayR, 1, e.sampleRate);
+            const float mono = (inL[n] + inR[n]) * 0.5f * e.inputGain;
+            float taps[2];
+            e.line.processSample(mono, taps);
+            outL[n] = inL[n] + wet * taps[0];
+            outR[n] = inR[n] + wet * taps[1];
+        }
+    }
+    // Ends a glide at its target.
+    static void snap(SmoothedValue& smoother) { smoother.setCurrent(smoother.getTarget()); }
 
 private:
-    float rate = 0.25f;
-    float inputGain = 1.0f;
-    SmoothedValue rateSmoother;
-    SmoothedValue depthSmoother;
-    SmoothedValue phaseSmoother;
-    SmoothedValue wetSmoother;
-    StandardTaper wetTaper;
-    int blockSize;
+    // From 2^23 up every float is a whole number, so a phase knob that large is a whole number of
+    // turns.
+    static constexpr float kWholeTurns = 8388608.0f;
+
+    Effect& effect() { return static_cast<Effect&>(*this); }
+    const Effect& self() const { return static_cast<const Effect&>(*this); }
 };

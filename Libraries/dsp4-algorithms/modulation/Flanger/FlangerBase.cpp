@@ -9,32 +9,44 @@
 using filtercontrols::finiteOrZero;
 
 FlangerBase::FlangerBase(int blockSize, float sampleRate)
-    : SweptStereoEffect(blockSize, sampleRate, kMaxDelayMs, kCentreDelayMs, 0.85f, 4.2f, "t30r"),
-      feedbackSmoother(0.7255f, 5.0f, sampleRate / static_cast<float>(blockSize)) {}
+    : blockSize(blockSize), line(twoTapLine(kMaxDelayMs, kCentreDelayMs, 0.85f, sampleRate)),
+      sampleRate(sampleRate), rateSmoother(blockSmoother(0.25f, 20.0f, blockSize, sampleRate)),
+      depthSmoother(blockSmoother(4.2f, 5.0f, blockSize, sampleRate)),
+      feedbackSmoother(blockSmoother(0.7255f, 5.0f, blockSize, sampleRate)),
+      phaseSmoother(blockSmoother(0.0f, 5.0f, blockSize, sampleRate)),
+      wetSmoother(blockSmoother(1.0f, 5.0f, blockSize, sampleRate)), leftDelaySmoother(kDelaySmootherHz, sampleRate),
+      rightDelaySmoother(kDelaySmootherHz, sampleRate), wetTaper("t30r"),
+      longestTapMs(longestTapFor(kMaxDelayMs, sampleRate)) {
+    wetSmoother.setImmediate(wetTaper.calc(1.0f));
+}
 
 void FlangerBase::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const float rateHz = stepRate();
-    const float depthMs = stepDepth();
+    const float rateHz = rateSmoother.process();
+    const float depthMs = depthSmoother.process();
     const float feedback = feedbackSmoother.process();
+    const float phaseDeg = phaseSmoother.process();
+    const float wet = wetSmoother.process();
     if (!hasOscillators()) {
         return;
     }
     leftLfo->setAmplitude(depthMs);
     rightLfo->setAmplitude(depthMs);
-    taps.setFeedback(static_cast<float>(static_cast<double>(feedback) * 0.5));
-    runLine(rateHz, inL, inR, outL, outR);
+    line.setFeedback(static_cast<float>(static_cast<double>(feedback) * 0.5));
+    runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
 }
 
 void FlangerBase::reset() {
-    taps.clear();
-    feedbackSmoother.setCurrent(feedbackSmoother.getTarget());
-    snapControls();
+    line.clear();
+    for (SmoothedValue* smoother : {&rateSmoother, &depthSmoother, &feedbackSmoother, &phaseSmoother, &wetSmoother,
+                                    &leftDelaySmoother, &rightDelaySmoother}) {
+        snap(*smoother);
+    }
 }
 
 void FlangerBase::setDepth(float knob, bool immediate) {
     const float ms = finiteOrZero(knob) * 4.2f;
     if (std::isfinite(ms)) {
-        setDepthMs(ms, immediate);
+        depthSmoother.setTarget(ms, immediate);
     }
 }
 

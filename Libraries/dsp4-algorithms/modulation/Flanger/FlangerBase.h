@@ -18,12 +18,21 @@
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
-class FlangerBase : public SweptStereoEffect {
+//
+// The rate, phase and wet setters and the swept line's block are written once in
+// SweptStereoEffect over the flanger's own fields. The destructor is virtual: a flanger is held
+// and deleted through a FlangerBase pointer (its tests do), and a derived flanger deleted that way
+// through a plain destructor would skip its own, which is undefined behaviour; reset is the only
+// other virtual operation.
+class FlangerBase : public SweptStereoEffect<FlangerBase> {
 public:
     static constexpr float kMaxDelayMs = 20.0f;
     static constexpr float kCentreDelayMs = 4.4f;
 
     FlangerBase(int blockSize, float sampleRate);
+    virtual ~FlangerBase() = default;
+    FlangerBase(const FlangerBase&) = delete;
+    FlangerBase& operator=(const FlangerBase&) = delete;
 
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
@@ -33,6 +42,31 @@ public:
     void setDepth(float knob, bool immediate);
     void setFdbkLvl(float knob, bool immediate);
 
+protected:
+    void setOscillators(Lfo* left, Lfo* right) {
+        leftLfo = left;
+        rightLfo = right;
+    }
+
 private:
+    friend class SweptStereoEffect<FlangerBase>;
+
+    Lfo* leftLfo = nullptr;
+    Lfo* rightLfo = nullptr;
+    int blockSize;
+    ConstFractDelay line;
+    float sampleRate;
+    float rate = 0.25f;
+    float currentDelayL = 0.0f;
+    float currentDelayR = 0.0f;
+    float inputGain = 1.0f;
+    SmoothedValue rateSmoother;
+    SmoothedValue depthSmoother;
     SmoothedValue feedbackSmoother;
+    SmoothedValue phaseSmoother;
+    SmoothedValue wetSmoother;
+    SmoothedValue leftDelaySmoother;
+    SmoothedValue rightDelaySmoother;
+    StandardTaper wetTaper;
+    float longestTapMs; // the line's length, or the float below it that the line still takes
 };
