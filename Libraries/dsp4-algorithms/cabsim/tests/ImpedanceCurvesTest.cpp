@@ -651,6 +651,31 @@ private:
                 }
             }
         }
+        for (const CurveStepsGrowThenShrink& s : f_.stepsGrowThenShrink) {
+            // The steps hold or grow up to the first largest one and hold or shrink after it.
+            std::size_t top = s.range.from;
+            for (std::size_t i = s.range.from; i < s.range.to; ++i) {
+                top = at(i + 1) - at(i) > at(top + 1) - at(top) ? i : top;
+            }
+            std::size_t breaks = s.range.to;
+            for (std::size_t i = s.range.from + 1; i < s.range.to && breaks == s.range.to; ++i) {
+                const int change = (at(i + 1) - at(i)) - (at(i) - at(i - 1));
+                breaks = (i <= top ? change < 0 : change > 0) ? i : breaks;
+            }
+            const int first = at(s.range.from + 1) - at(s.range.from);
+            const int last = at(s.range.to) - at(s.range.to - 1);
+            const int largest = at(top + 1) - at(top);
+            if (breaks != s.range.to) {
+                fail() << "steps over " << s.range.from << ".." << s.range.to << " do not grow and then shrink: "
+                       << (at(breaks) - at(breaks - 1)) << " then " << (at(breaks + 1) - at(breaks))
+                       << " hundredths from element " << breaks << ", the largest " << largest << " from " << top;
+            }
+            if (first != s.firstHundredths || largest != s.largestHundredths || last != s.lastHundredths) {
+                fail() << "steps over " << s.range.from << ".." << s.range.to << " run " << first << ", up to "
+                       << largest << ", to " << last << " hundredths, stated " << s.firstHundredths << ", "
+                       << s.largestHundredths << ", " << s.lastHundredths;
+            }
+        }
         for (const CurveStepCounts& c : f_.stepCounts) {
             std::size_t up = 0;
             std::size_t down = 0;
