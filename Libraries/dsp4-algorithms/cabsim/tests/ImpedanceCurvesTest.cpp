@@ -1388,6 +1388,38 @@ TEST(ImpedanceCurveData, LevelCountsIncreaseFailWhereTheOrderBreaks) {
     }
 }
 
+// Steps that grow and then shrink: VelSeprenKelderanCS12 rises to its peak at element 44 by steps of
+// 0.17, 0.19 (five), 0.21 (six), 0.22 (two), 0.23 (eight, from element 14), then 0.22 down to 0.01. Past the peak
+// the falls steepen unevenly (-0.09 from 50 to 51, then -0.08), so over 0..100 the steps grow again.
+TEST(ImpedanceCurveData, StepsGrowThenShrinkFailWhereAStepTurnsBackOrAnEndDiffers) {
+    struct Case {
+        CurveStepsGrowThenShrink course;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{{0, 44}, 17, 23, 1}, true},
+        {{{0, 22}, 17, 23, 23}, true},   // growing only
+        {{{14, 44}, 23, 23, 1}, true},   // shrinking only
+        {{{0, 100}, 17, 23, -8}, false}, // -0.09 then -0.08 from element 51
+        {{{0, 44}, 19, 23, 1}, false},
+        {{{0, 44}, 17, 22, 1}, false},
+        {{{0, 44}, 17, 23, 4}, false},
+    };
+    const CurveFacts* file = findImpedanceCurveFacts("VelSeprenKelderanCS12");
+    ASSERT_NE(file, nullptr);
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = file->name;
+        facts.file = "fixture";
+        facts.negativeZeros = file->negativeZeros;
+        facts.stepsGrowThenShrink = {c.course};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.course.range.from << ".." << c.course.range.to << ": "
+                                             << c.course.firstHundredths << ", " << c.course.largestHundredths << ", "
+                                             << c.course.lastHundredths << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
 // A slope is read through the lookup at its two frequencies and divided by the octaves or decades
 // between them: the same two reads hold as 0.73 dB per octave and fail as a decade or a tighter range.
 // A fitted slope is the least-squares line over every element between the two reads, which here
