@@ -238,6 +238,16 @@ public:
             }
             f.largestSteps.push_back(std::move(largest));
         }
+        for (const Json& s : doc.value("stepsGrowThenShrink", Json::array())) {
+            const CurveStepsGrowThenShrink course{range(s), hundredths(s.at("first")), hundredths(s.at("largest")),
+                                                  hundredths(s.at("last"))};
+            if (course.range.from == course.range.to || course.largestHundredths < course.firstHundredths ||
+                course.largestHundredths < course.lastHundredths) {
+                fail("stepsGrowThenShrink " + s.dump() + " needs two elements or more and a largest step no smaller "
+                     "than the first and the last");
+            }
+            f.stepsGrowThenShrink.push_back(course);
+        }
         for (const Json& r : doc.value("meanRunLength", Json::array())) {
             f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>()});
         }

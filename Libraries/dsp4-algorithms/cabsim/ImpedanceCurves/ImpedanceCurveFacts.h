@@ -76,6 +76,17 @@ struct CurveLargestStep {
     std::optional<std::size_t> count; // how many pairs of the range take it
 };
 
+// The steps between neighbours inside the range (v[i + 1] - v[i], i and i + 1 both in it) first
+// grow or hold and then shrink or hold: from the first step, `firstHundredths`, up to the largest,
+// `largestHundredths`, and down to the last, `lastHundredths` ("the steps grow from +0.17 to +0.23
+// and shrink to +0.01 into the peak"). Either stretch may be a single step.
+struct CurveStepsGrowThenShrink {
+    ElementRange range;
+    int firstHundredths = 0;
+    int largestHundredths = 0;
+    int lastHundredths = 0;
+};
+
 // How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated, and how many
 // step by exactly `stepHundredths` (signed), or by more than `largerThanHundredths` either way.
 struct CurveStepCounts {
@@ -398,6 +409,7 @@ struct CurveFacts {
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;
     std::vector<CurveLargestStep> largestSteps;
+    std::vector<CurveStepsGrowThenShrink> stepsGrowThenShrink;
     std::vector<CurveLongestRun> longestRuns;
     std::vector<CurveMeanRunLength> meanRunLengths;
     std::vector<CurveRead> reads;

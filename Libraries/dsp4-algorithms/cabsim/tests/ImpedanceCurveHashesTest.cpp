@@ -46,7 +46,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
     {"VelDorrick_Jensen_Special", 0x5658d6732d224f8eull},
     {"VelPellumZUV_JensenSpecial", 0xe6ffaf12cfdbed00ull},
-    {"VelSeprenKelderanCS12", 0x7ad7651b004bb32dull},
+    {"VelSeprenKelderanCS12", 0x3b5f1c6249612a32ull},
     {"VelSeprenKelderanJenC10R", 0x8699d69d3d1bcf30ull},
     {"VelSablinRvbBVCream_g12neo", 0x038b6331efcc7223ull},
     {"VelSablinRvb_c12k", 0x31fc429a3433706eull},

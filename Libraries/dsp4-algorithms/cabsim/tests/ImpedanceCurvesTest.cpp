@@ -651,6 +651,31 @@ private:
                 }
             }
         }
+        for (const CurveStepsGrowThenShrink& s : f_.stepsGrowThenShrink) {
+            // The steps hold or grow up to the first largest one and hold or shrink after it.
+            std::size_t top = s.range.from;
+            for (std::size_t i = s.range.from; i < s.range.to; ++i) {
+                top = at(i + 1) - at(i) > at(top + 1) - at(top) ? i : top;
+            }
+            std::size_t breaks = s.range.to;
+            for (std::size_t i = s.range.from + 1; i < s.range.to && breaks == s.range.to; ++i) {
+                const int change = (at(i + 1) - at(i)) - (at(i) - at(i - 1));
+                breaks = (i <= top ? change < 0 : change > 0) ? i : breaks;
+            }
+            const int first = at(s.range.from + 1) - at(s.range.from);
+            const int last = at(s.range.to) - at(s.range.to - 1);
+            const int largest = at(top + 1) - at(top);
+            if (breaks != s.range.to) {
+                fail() << "steps over " << s.range.from << ".." << s.range.to << " do not grow and then shrink: "
+                       << (at(breaks) - at(breaks - 1)) << " then " << (at(breaks + 1) - at(breaks))
+                       << " hundredths from element " << breaks << ", the largest " << largest << " from " << top;
+            }
+            if (first != s.firstHundredths || largest != s.largestHundredths || last != s.lastHundredths) {
+                fail() << "steps over " << s.range.from << ".." << s.range.to << " run " << first << ", up to "
+                       << largest << ", to " << last << " hundredths, stated " << s.firstHundredths << ", "
+                       << s.largestHundredths << ", " << s.lastHundredths;
+            }
+        }
         for (const CurveStepCounts& c : f_.stepCounts) {
             std::size_t up = 0;
             std::size_t down = 0;
@@ -1360,6 +1385,38 @@ TEST(ImpedanceCurveData, LevelCountsIncreaseFailWhereTheOrderBreaks) {
         EXPECT_EQ(problems.empty(), c.holds) << c.increase.range.from << ".." << c.increase.range.to << ", "
                                              << c.increase.lowestHundredths << " to " << c.increase.highestHundredths
                                              << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// Steps that grow and then shrink: VelSeprenKelderanCS12 rises to its peak at element 44 by steps of
+// 0.17, 0.19 (five), 0.21 (six), 0.22 (two), 0.23 (eight, from element 14), then 0.22 down to 0.01. Past the peak
+// the falls steepen unevenly (-0.09 from 50 to 51, then -0.08), so over 0..100 the steps grow again.
+TEST(ImpedanceCurveData, StepsGrowThenShrinkFailWhereAStepTurnsBackOrAnEndDiffers) {
+    struct Case {
+        CurveStepsGrowThenShrink course;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{{0, 44}, 17, 23, 1}, true},
+        {{{0, 22}, 17, 23, 23}, true},   // growing only
+        {{{14, 44}, 23, 23, 1}, true},   // shrinking only
+        {{{0, 100}, 17, 23, -8}, false}, // -0.09 then -0.08 from element 51
+        {{{0, 44}, 19, 23, 1}, false},
+        {{{0, 44}, 17, 22, 1}, false},
+        {{{0, 44}, 17, 23, 4}, false},
+    };
+    const CurveFacts* file = findImpedanceCurveFacts("VelSeprenKelderanCS12");
+    ASSERT_NE(file, nullptr);
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = file->name;
+        facts.file = "fixture";
+        facts.negativeZeros = file->negativeZeros;
+        facts.stepsGrowThenShrink = {c.course};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.course.range.from << ".." << c.course.range.to << ": "
+                                             << c.course.firstHundredths << ", " << c.course.largestHundredths << ", "
+                                             << c.course.lastHundredths << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

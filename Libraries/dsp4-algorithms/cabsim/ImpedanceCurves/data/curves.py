@@ -18,7 +18,7 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
-        "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
+        "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
         "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
         "levelCountsIncrease", "runningMedians"}
@@ -218,6 +218,16 @@ class Checker:
             for e in s.get("at", []):
                 if self.element(e, where) is not None and not r[0] <= e < r[1]:
                     self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
+        for i, s in enumerate(doc.get("stepsGrowThenShrink", [])):
+            where = f"stepsGrowThenShrink[{i}]"
+            r = self.range(s, where, {"first", "largest", "last"})
+            if not r:
+                continue
+            first, largest, last = (self.level(s.get(k), where) for k in ("first", "largest", "last"))
+            if r[0] == r[1]:
+                self.fail(f"{where}: the range needs two elements or more")
+            if None not in (first, largest, last) and largest < max(first, last):
+                self.fail(f"{where}: largest must not lie below first or last")
         for i, c in enumerate(doc.get("stepCounts", [])):
             if isinstance(c, dict) and ("step" in c or "largerThan" in c) != ("count" in c):
                 self.fail(f"stepCounts[{i}]: step (or largerThan) and count go together")

@@ -120,6 +120,15 @@ class Facts:
                 r=resp(e.get('model',self.model), e.get('frequencyScale',1 if 'model' in e else self.scale))
                 f=cutd if key=='cutDownResponse' else rnd
                 arr.append((e,[f(x) for x in r]))
+    def steps_grow_then_shrink_ok(self,v):
+        # the steps of each stepsGrowThenShrink range hold or grow to the first largest one, then
+        # hold or shrink, from its first step over its largest to its last
+        for e in self.d.get('stepsGrowThenShrink',[]):
+            s=[v[i+1]-v[i] for i in range(e['from'],e['to'])]
+            top=s.index(max(s))
+            if any(s[k]<s[k-1] for k in range(1,top+1)) or any(s[k]>s[k-1] for k in range(top+1,len(s))): return False
+            if (s[0],s[top],s[-1])!=(H(e['first']),H(e['largest']),H(e['last'])): return False
+        return True
     def hard_local(self,v,i):
         # the facts that a change at i can break, checked near i
         if i in self.fixed and v[i]!=self.fixed[i]: return False
@@ -140,7 +149,7 @@ class Facts:
                     if v[i]>ex+sl or (s.get('strict') and v[i]>=v[i-1]): return False
                     ex=min(ex,v[i])
                 elif v[i]!=v[a]: return False
-        return True
+        return self.steps_grow_then_shrink_ok(v)
     def counts(self,v):
         out={}
         d=self.d
@@ -187,6 +196,28 @@ def fix(F,v,extra,cands,maxit=400,seed=1):
 
 # The integer program.
 import pulp
+def grow_then_shrink(prob, val, e, tag):
+    """Constrains the steps of a stepsGrowThenShrink entry: a binary a step says whether it still
+    grows (no smaller than the step before) or already shrinks (no larger), and once shrinking the
+    steps never grow again; the first and last steps are the entry's, and one step takes its largest."""
+    a, b = e['from'], e['to']
+    step = [val[i + 1] - val[i] for i in range(a, b)]
+    top = H(e['largest'])
+    growing = [pulp.LpVariable(f'{tag}g{k}', cat='Binary') for k in range(len(step))]
+    largest = [pulp.LpVariable(f'{tag}l{k}', cat='Binary') for k in range(len(step))]
+    prob += step[0] == H(e['first'])
+    prob += step[-1] == H(e['last'])
+    big = 2 * (abs(top) + abs(H(e['first'])) + abs(H(e['last']))) + 100
+    for k in range(len(step)):
+        prob += step[k] <= top
+        prob += step[k] >= top - big * (1 - largest[k])
+        if k:
+            prob += growing[k] <= growing[k - 1]
+            prob += step[k] - step[k - 1] >= -big * (1 - growing[k])
+            prob += step[k] - step[k - 1] <= big * growing[k]
+    prob += pulp.lpSum(largest) >= 1
+
+
 def solve(F, cur, dom, counts=(), sums=None, forced=None, timeLimit=200, extra=None):
     prob=pulp.LpProblem('c',pulp.LpMinimize)
     z={}; val={}
@@ -209,6 +240,8 @@ def solve(F, cur, dom, counts=(), sums=None, forced=None, timeLimit=200, extra=N
                     if max(dom[i])-min(dom[j])>sl: prob+= val[i]<=val[j]+sl
             if s.get('strict'):
                 prob+= (val[i]>=val[i-1]+1) if s['course']=='rise' else (val[i]<=val[i-1]-1)
+    for k,e in enumerate(F.d.get('stepsGrowThenShrink',[])):
+        grow_then_shrink(prob,val,e,f'gs{k}')
     for i in range(LAST):
         if i in z or i+1 in z:
             d=val[i+1]-val[i]
