@@ -76,7 +76,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"MarG12H30BB", 0x29bca576ad7f55d3ull},
     {"Marshall_JCM800_1960A", 0x8be4ca57c3f22f88ull},
     {"Mbg412HBBSClosed", 0x4f71fb8575c7464aull},
-    {"Mbg_MkIICPlus_EVM12L", 0xd23bc93a850ace29ull},
+    {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
     {"Mbg_RectifierTrad_CelestionV30", 0x7d6c51ab012918abull},
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0x3e472d0339e388cdull},
     {"None", 0x19794941fe0d36e5ull},
