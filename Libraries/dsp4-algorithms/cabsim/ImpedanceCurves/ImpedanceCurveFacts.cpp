@@ -501,6 +501,7 @@ public:
         if (doc.contains("differsFromOthersByAtLeast")) {
             f.differsFromOthersByAtLeastHundredths = hundredths(doc.at("differsFromOthersByAtLeast"));
         }
+        f.noShiftedCopy = doc.value("noShiftedCopy", false);
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
         }

@@ -418,6 +418,7 @@ struct CurveFacts {
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;
     std::optional<int> differsFromOthersByAtLeastHundredths; // every other curve is this far off somewhere
+    bool noShiftedCopy = false; // no other curve holds these values shifted by a constant (zero included)
     std::vector<CurveNearest> nearest;
     std::vector<CurveDifference> differences;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values

@@ -1525,6 +1525,17 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 }
                 const double rmsDb = std::sqrt(sum / kImpedanceCurveLength);
                 EXPECT_NEAR(rmsDb, *n.rmsHundredths / 100.0, 0.005) << "root-mean-square difference to " << n.name;
+                // Named as the nearest by that measure: no other curve lies nearer.
+                for (const auto& [name, another] : impedanceCurves) {
+                    if (name == facts.name || name == n.name || equals.count(name) != 0) {
+                        continue;
+                    }
+                    double anotherSum = 0.0;
+                    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                        anotherSum += std::pow(static_cast<double>((*another)[i]) - curve[i], 2.0);
+                    }
+                    EXPECT_GT(anotherSum, sum) << name << " lies nearer than " << n.name;
+                }
             }
             if (n.meanHundredths) {
                 double sum = 0.0;
@@ -1555,7 +1566,7 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 }
             }
         }
-        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths) {
+        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths && !facts.noShiftedCopy) {
             continue;
         }
         for (const auto& [name, other] : impedanceCurves) {
@@ -1564,9 +1575,15 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
             }
             std::size_t differing = 0;
             int largest = 0;
+            bool shifted = true; // this curve less the other is one constant at every element
+            const long shift = std::lround(curve[0] * 100.0) - std::lround((*other)[0] * 100.0);
             for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
                 differing += (*other)[i] != curve[i] ? 1 : 0;
                 largest = std::max(largest, static_cast<int>(std::lround(std::fabs((*other)[i] - curve[i]) * 100.0)));
+                shifted = shifted && std::lround(curve[i] * 100.0) - std::lround((*other)[i] * 100.0) == shift;
+            }
+            if (facts.noShiftedCopy) {
+                EXPECT_FALSE(shifted) << name << " holds these values shifted by " << shift << " hundredths";
             }
             if (facts.differsFromOthersAtLeast) {
                 EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;

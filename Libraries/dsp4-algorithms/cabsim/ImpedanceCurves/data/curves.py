@@ -19,7 +19,7 @@ import sys
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
-        "differsFromOthersByAtLeast", "nearest", "differences",
+        "differsFromOthersByAtLeast", "noShiftedCopy", "nearest", "differences",
         "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
         "levelCountsIncrease", "runningMedians"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
@@ -556,6 +556,8 @@ class Checker:
         for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns", "singleFlips"):
             if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
                 self.fail(f"{key} must be a whole number")
+        if "noShiftedCopy" in doc and doc["noShiftedCopy"] is not True:
+            self.fail("noShiftedCopy must be true")
         if not all(isinstance(n, str) and n != name for n in doc.get("equals", [])):
             self.fail("equals must list other curve names")
 
