@@ -54,7 +54,11 @@ private:
 // The AC30's brilliant preamp at four times the base rate: an input shelf whose corner follows the
 // volume, two triodes around the volume network and an inter-stage low-pass whose corner follows the
 // treble, the tone network, an output shelf and the output pad. Its setters take positions already
-// held within [0, 1].
+// held within [0, 1], or NaN, which each taper places at its first point.
+// The unit table counts three curve stages here (a first one held but never run, then the two run
+// here as its second and third) and calls the volume and tone networks the first and second tone
+// sections; the algorithm's own account holds just the two stages that run, and is the one followed:
+// an unrun stage would change no sample.
 class AC30BrilliantPreamp {
 public:
     AC30BrilliantPreamp(int blockSize, float sampleRate);
@@ -99,7 +103,8 @@ private:
 // the output scale and an inversion. Mono.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
-// construction. A NaN knob is ignored; positions are held within [0, 1].
+// construction. Positions are held within [0, 1]; a NaN one passes the limits as it is and each
+// taper places it at its first point.
 class AC30Brilliant {
 public:
     // A block size below 1 makes process a no-op.

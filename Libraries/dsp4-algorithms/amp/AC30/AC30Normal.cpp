@@ -58,10 +58,11 @@ AC30Normal::AC30Normal(int blockSize, float sampleRate)
     powerAmp_.setCut(0.5f, true);
 }
 
+// The position is held within 0.001 .. 0.999 before the taper, as the channel's own account of its
+// algorithm gives it; the unit table's shorter "clamped to [0, 1]" for this setter is a restatement,
+// and the algorithm's account is the one followed. A NaN position passes the limits as it is and
+// the taper places it at its first point.
 void AC30Normal::setVolume(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
     preamp_.setVolume(std::min(std::max(position, 0.001f), 0.999f), immediate);
 }
 

@@ -15,7 +15,11 @@
 // The AC30's normal preamp: a 12 kHz input low-pass and +2 dB, the first triode at five times the base
 // rate (its own oversampling, above the four of the brilliant preamp and the power amp), a 5.5 Hz DC
 // blocker, a -2.2 dB low shelf at 25 Hz in double precision, and the volume (its taper, gliding at
-// the block rate). Its setter takes a position already held within its range.
+// the block rate). Its setter takes a position already held within its range, or NaN, which the
+// taper places at its first point.
+// The unit table also describes this preamp at four times the rate with the anti-imaging and
+// anti-aliasing filters as separate steps around the curve stage; the algorithm's own account, which
+// gives five times (and this filter choice), is the one followed.
 class AC30NormalPreamp {
 public:
     AC30NormalPreamp(int blockSize, float sampleRate);
@@ -44,7 +48,7 @@ private:
 // the output scale. Mono.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
-// construction. A NaN knob is ignored; positions are held within their ranges.
+// construction. Positions are held within their ranges (a NaN one lands at the taper's first point).
 class AC30Normal {
 public:
     // A block size below 1 makes process a no-op.

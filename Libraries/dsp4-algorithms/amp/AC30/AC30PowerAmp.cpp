@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/VectorOps.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30StagesCurves.h"
@@ -39,9 +40,6 @@ AC30CutNetwork::AC30CutNetwork(float rate)
 }
 
 void AC30CutNetwork::setCut(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
     const float c = taper_.calc(std::min(std::max(position, 1e-7f), 0.999999f));
     control_.setTarget(c, immediate);
     if (immediate) {
@@ -93,9 +91,7 @@ void AC30PowerAmp::process(float* block) {
     });
     sampler_.getDownsampler().downsample(x, block, n, kOversampling);
     outputHpf_.processBlock(block, block);
-    for (int i = 0; i < n; ++i) {
-        block[i] *= 0.8912509f;
-    }
+    scaleBlockFunction(block, block, 0.8912509f, n); // -1 dB
 }
 
 void AC30PowerAmp::setCut(float position, bool immediate) {

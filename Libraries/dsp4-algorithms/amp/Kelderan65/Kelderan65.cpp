@@ -76,9 +76,6 @@ void Kelderan65Preamp::process(const float* first, const float* /*last*/, float*
 }
 
 void Kelderan65Preamp::setGain(float knob, bool immediate) {
-    if (!std::isfinite(knob)) {
-        return;
-    }
     gain_ = knob;
     gainControl_.calc(knob, oversampledRate_);
     if (immediate) {
@@ -106,6 +103,9 @@ Kelderan65PowerAmp::Kelderan65PowerAmp(int blockSize, float sampleRate)
                                         tables::kKelderan65CurveBreakpoints, sampleRate, validBlock(blockSize))) {}
 
 void Kelderan65PowerAmp::setBias(float knob) {
+    // The bias enters every sample of the output stages: a NaN knob would make their output NaN,
+    // and an infinite one an infinite bias (or NaN, 0 times infinity, where an end equals the nominal
+    // bias), so neither is taken.
     if (!std::isfinite(knob)) {
         return;
     }

@@ -27,7 +27,8 @@ public:
 
     // blockSize samples from first into out (out may equal first).
     void process(const float* first, const float* last, float* out);
-    // Knob 0..1 (clamped by the control); NaN and infinities are ignored.
+    // Knob 0..1, as it comes to the control, which clamps it to the nearer end with an error log
+    // (NaN as 0).
     void setGain(float knob, bool immediate);
     float getGain() const { return gain_; }
     void reset();

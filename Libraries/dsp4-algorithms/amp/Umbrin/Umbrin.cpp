@@ -17,6 +17,7 @@ constexpr float kStartGain = 0.3f;
 constexpr float kLowerHalfDrive = -0.9968565f;
 constexpr float kLowestThreshold = 27.68837f;
 constexpr float kThresholdSpan = 4.0f;
+constexpr float kShiftClearVolts = 1000.0f;
 
 PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& curve) {
     return PiecewiseCubic(curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
@@ -107,10 +108,12 @@ UmbrinPowerAmp::UmbrinPowerAmp(int blockSize, float sampleRate)
       upper_(static_cast<std::size_t>(UmbrinPreamp::kFactor * blockSize_), 0.0f) {}
 
 void UmbrinPowerAmp::setBias(float value) {
-    // A NaN bias would stick in the grid shift: it keeps the last threshold. The knob is held to
-    // 0..1: a threshold far below the signal charges the shift so deep that the amp stays silent.
+    // The knob is used as it comes: outside 0..1 the threshold line extends past its ends. A NaN
+    // bias would stick in the grid shift, so it keeps the last threshold; an infinite one, or one
+    // whose threshold would overflow to an infinity, would turn the shift NaN for good, so an
+    // infinity counts as the nearer end of 0..1 and a magnitude past 1e9 as 1e9.
     if (!std::isnan(value)) {
-        threshold_ = kLowestThreshold + kThresholdSpan * ampstage::clampTo(value, 0.0f, 1.0f);
+        threshold_ = kLowestThreshold + kThresholdSpan * ampstage::smoothedPosition(value);
     }
 }
 
@@ -120,6 +123,14 @@ void UmbrinPowerAmp::process(const float* in, float* out) {
     float* q = upper_.data();
     float* a = lower_.data();
     holdEach<k>(q, n, [in](int i) { return flushNaN(in[i]); });
+    // A bias far past its range charges a grid shift far past any the curves can read (they take
+    // -100 .. 100 V), which would then take seconds to discharge and keep the amp silent long after
+    // the bias came back; once per block such a shift (past 1000 V) is cleared.
+    for (float* shift : {&shiftA_, &shiftB_}) {
+        if (std::fabs(*shift) > kShiftClearVolts) {
+            *shift = 0.0f;
+        }
+    }
     for (int i = 0; i < k * n; ++i) {
         const float lower = gridStep(shiftA_, kLowerHalfDrive * q[i], threshold_, attackCoef_, releaseCoef_);
         const float upper = gridStep(shiftB_, q[i], threshold_, attackCoef_, releaseCoef_);

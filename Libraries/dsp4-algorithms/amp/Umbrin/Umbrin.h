@@ -48,7 +48,8 @@ private:
 // The push-pull power amp at three times the rate: the lower half driven inverted (x -0.9968565),
 // each half through its grid stage (a bias shift above the threshold, charging in 10 ms and
 // discharging in 60 ms towards 0) and its tube curve, the halves' sum, the anti-aliasing cascade,
-// decimation and a 10 Hz high-pass. setBias moves both thresholds from 27.68837 to 31.68837.
+// decimation and a 10 Hz high-pass. setBias moves both thresholds from 27.68837 (0) to 31.68837
+// (1), and along the same line past either end.
 class UmbrinPowerAmp {
 public:
     UmbrinPowerAmp(int blockSize, float sampleRate);

@@ -64,8 +64,13 @@ void coupledScaled(OnePoleLag& coupling, float* first, float* last, float gain) 
 JubileeTriode::JubileeTriode(float limit, float scale) : curve_(withEnds(triodeFor(limit), scale)) {}
 
 void JubileeTriode::process(float* first, float* last) const {
-    // Four values a vector, NaN read as 0: bit for bit calcWithEnds(flushNaN(x)).
-    curve_.calcBlockWithEndsNaNAsZero(first, first, static_cast<int>(last - first));
+    process(first, last, first);
+}
+
+void JubileeTriode::process(const float* first, const float* last, float* out) const {
+    // Four values a vector, NaN read as 0 (bit for bit calcWithEnds(flushNaN(x))): a NaN would
+    // otherwise pass into the coupling filters after the curve and stay in their state for good.
+    curve_.calcBlockWithEndsNaNAsZero(first, out, static_cast<int>(last - first));
 }
 
 JubileePreampCore::JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale)
@@ -162,22 +167,25 @@ void JubileePreamp::reset() {
 JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
     : JubileePreampCore(blockSize, sampleRate, -10.0f, 0.8754f), clipLowShelf_(-10.0f, 60.0f, 0.48f, oversampledRate_),
       clipHighShelf_(-0.8f, 420.0f, 0.5f, oversampledRate_), clipStageA_(40.0f, 1.0501f),
-      clipCoupling_(10.0f, oversampledRate_, 0.0f), clipStageB_(20.0f, 0.46969f),
+      clipCoupling_(10.0f, oversampledRate_, 0.0f), clip_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      clipStageB_(20.0f, 0.46969f),
       clipLowPass_(12000.0f, oversampledRate_), highShelf2_(-1.2f, 1400.0f, 0.5f, oversampledRate_),
       stage3_(20.0f, 1.1497f), coupling3_(8.0f, oversampledRate_, 0.0f), stage4_(10.0f, 0.72862f),
       rhythmClip_(1.0f, 0.0f, 0.02f, oversampledRate_) {}
 
 void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        // The two shelves side by side in vector lanes a sample apart, their gain after them; the
-        // filters between two curves in one pass on local copies. The clip section runs in place on
-        // the oversampled block: each step reads a sample before it writes it, so a separate clip
-        // buffer would hold the same values.
-        processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, w, static_cast<int>(end - w),
+        // The clip section from the oversampled block into its own buffer and back: the two shelves
+        // side by side in vector lanes a sample apart, their gain after them, then the clip stages;
+        // the filters between two curves in one pass on local copies.
+        float* b = clip_.data();
+        float* bEnd = b + (end - w);
+        std::copy(w, end, b);
+        processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, b, static_cast<int>(bEnd - b),
                                  JubileeClipPreamp::kAfterShelves);
-        run(clipStageA_, w, end);
-        run(clipCoupling_, w, end);
-        run(clipStageB_, w, end);
+        run(clipStageA_, b, bEnd);
+        run(clipCoupling_, b, bEnd);
+        clipStageB_.process(b, bEnd, w);
         OnePoleLpf lowPass = clipLowPass_;
         SVStep highShelf2(highShelf2_);
         for (float* x = w; x != end; ++x) {
@@ -289,6 +297,8 @@ void JubileePowerAmp::setPowerAmpBias(float value) {
 void JubileePowerAmp::process(float* block) {
     const int n = blockSize_;
     float* w = over_.data();
+    // A NaN sample is read as 0: it would otherwise stay in the presence filter and the cascades'
+    // states for good.
     for (int i = 0; i < n; ++i) {
         block[i] = presence_.process(flushNaN(block[i])) * 0.93123f;
     }
@@ -365,11 +375,10 @@ JubileePowerSupply::JubileePowerSupply(float sampleRate)
 template <typename Preamp>
 JubileeChannel<Preamp>::JubileeChannel(int blockSize, float sampleRate, float level, float outputGain,
                                        float masterFloor)
-    : preamp_(blockSize, sampleRate), blockSize_(blockSize > 0 ? blockSize : 0), level_(level), outputGain_(outputGain),
-      masterFloor_(masterFloor), supply_(sampleRate),
-      powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate),
-      tone_(blockSize_, sampleRate), master_(sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), level_(level), preamp_(blockSize, sampleRate),
+      supply_(sampleRate), powerAmp_(blockSize_, sampleRate), outputEq_(blockSize_, sampleRate),
+      tone_(blockSize_, sampleRate), master_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      input_(static_cast<std::size_t>(blockSize_), 0.0f), outputGain_(outputGain), masterFloor_(masterFloor) {}
 
 template <typename Preamp> void JubileeChannel<Preamp>::setSag(int value, bool /*immediate*/) {
     const tables::JubileeSagRow& row = tables::kJubileeSagRows[std::clamp(value, 0, 2)];

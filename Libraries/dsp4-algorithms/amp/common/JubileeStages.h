@@ -26,6 +26,8 @@ class JubileeTriode {
 public:
     JubileeTriode(float limit, float scale);
     void process(float* first, float* last) const;
+    // [first, last) into out.
+    void process(const float* first, const float* last, float* out) const;
 
 private:
     PiecewiseCubic curve_;
@@ -123,6 +125,7 @@ private:
     SVHighShelf clipHighShelf_;
     JubileeTriode clipStageA_;
     OnePoleLag clipCoupling_;
+    std::vector<float> clip_; // the clip section's oversampled block (buffer B)
     JubileeTriode clipStageB_;
     OnePoleLpf clipLowPass_;
     SVHighShelf highShelf2_;
@@ -253,13 +256,15 @@ protected:
     JubileeChannel(int blockSize, float sampleRate, float level, float outputGain, float masterFloor);
     static float unit(float v) { return v >= 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
+private:
+    int blockSize_;
+    [[maybe_unused]] float sampleRate_; // kept as built; the stages hold what they need of it
+    float level_;
+
+protected:
     Preamp preamp_;
 
 private:
-    int blockSize_;
-    float level_;
-    float outputGain_;
-    float masterFloor_;
     JubileePowerSupply supply_;
     JubileePowerAmp powerAmp_;
     JubileeOutputEq outputEq_;
@@ -267,6 +272,10 @@ private:
     SmoothedValue master_;
     std::vector<float> work_;
     std::vector<float> input_;
+    // The channel's own constants, which each of the three classes hands to this shared base: its
+    // output gain and the floor of its master-volume position.
+    float outputGain_;
+    float masterFloor_;
 };
 
 extern template class JubileeChannel<JubileePreamp>;

@@ -35,7 +35,9 @@ inline PiecewiseCubic fitted(const tables::FittedPiecewiseCubic<8>& c) {
 }
 
 // A bias knob for the output stages, as it comes (outside 0..1 the bias extrapolates along the outer
-// segments); NaN is ignored, an infinity held at its end of 0..1.
+// segments); NaN is ignored, an infinity held at its end of 0..1. Those two are guarded because the
+// bias enters every sample the stage gives: a NaN knob would make every output sample NaN, and an
+// infinite one an infinite bias (or NaN, 0 times infinity, where an end equals the nominal bias).
 inline void setBiasKnob(PowerAmpStage& stage, float knob) {
     if (knob == knob) {
         stage.setBiasKnob(ampstage::finiteControl(knob));

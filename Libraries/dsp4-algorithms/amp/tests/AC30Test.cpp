@@ -128,6 +128,12 @@ TEST(AC30Brilliant, TheTrebleAndBassKnobsActAndHoldTheirLimits) {
               run([](AC30Brilliant& a) { a.setTreble(1.0f, true); }));
     EXPECT_NE(run([](AC30Brilliant& a) { a.setBass(0.0f, true); }),
               run([](AC30Brilliant& a) { a.setBass(1.0f, true); }));
+    // A NaN position is not dropped: it reaches the taper, which places it at its first point.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(run([&](AC30Brilliant& a) { a.setVolume(nan, true); }),
+              run([](AC30Brilliant& a) { a.setVolume(0.0f, true); }));
+    EXPECT_EQ(run([&](AC30Brilliant& a) { a.setTreble(nan, true); }),
+              run([](AC30Brilliant& a) { a.setTreble(0.0f, true); }));
 }
 
 TYPED_TEST(AC30Channels, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

@@ -27,6 +27,9 @@ TEST(Kelderan65, SettersClampToTheirRows) {
     const std::vector<Case> cases = {
         {"sag -1 is row 0", [](Kelderan65& a) { a.setSag(-1, true); }, [](Kelderan65& a) { a.setSag(0, true); }},
         {"sag 7 is row 2", [](Kelderan65& a) { a.setSag(7, true); }, [](Kelderan65& a) { a.setSag(2, true); }},
+        {"gain +infinity is 1", [](Kelderan65& a) { a.setGain(INFINITY, true); },
+         [](Kelderan65& a) { a.setGain(1.0f, true); }},
+        {"gain NaN is 0", [](Kelderan65& a) { a.setGain(NAN, true); }, [](Kelderan65& a) { a.setGain(0.0f, true); }},
         {"bass 1.5 is 1", [](Kelderan65& a) { a.setBass(1.5f, true); }, [](Kelderan65& a) { a.setBass(1.0f, true); }},
         {"bias 0.5 is the built bias", [](Kelderan65& a) { a.setBias(0.5f, true); }, [](Kelderan65&) {}},
     };

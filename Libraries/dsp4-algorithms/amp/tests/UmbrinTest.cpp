@@ -80,6 +80,22 @@ TEST(Umbrin, SettersMapAsTheControlsSay) {
     }
 }
 
+// The bias knob is not held to 0..1: past either end the grid threshold line goes on (27.68837 + 4 x
+// knob), while an infinity counts as the nearer end.
+TEST(Umbrin, TheBiasLineExtendsPastItsEnds) {
+    const auto run = [](float bias) {
+        Umbrin a(kBlock, kRate, 1.0f);
+        initialise(a);
+        a.setGain(1.0f, true);
+        a.setBias(bias, false);
+        return runNoise(a, 30, 8.0f);
+    };
+    EXPECT_GT(maxDifference(run(-2.0f), run(0.0f)), 1e-4) << "below 0";
+    EXPECT_GT(maxDifference(run(3.0f), run(1.0f)), 1e-4) << "above 1";
+    EXPECT_EQ(run(std::numeric_limits<float>::infinity()), run(1.0f));
+    EXPECT_EQ(run(-std::numeric_limits<float>::infinity()), run(0.0f));
+}
+
 TEST(Umbrin, ALowerSagThresholdSqueezesALoudNote) {
     Umbrin light(kBlock, kRate, 1.0f), heavy(kBlock, kRate, 1.0f);
     for (Umbrin* amp : {&light, &heavy}) {

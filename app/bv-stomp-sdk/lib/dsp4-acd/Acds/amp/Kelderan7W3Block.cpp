@@ -15,10 +15,10 @@ void runKelderan7W3(Kelderan7W3& amp, int frames, float* inLeft, float* inRight,
     // The output bell and low shelf in one skewed pass (bit for bit the two passes in turn).
     SVCore* const output[2] = {&amp.getBell(), &amp.getLowShelf()};
     processSVChain(output, work, frames);
+    vectorScale(work, work, Kelderan7W3::kOutputScale, static_cast<unsigned>(frames));
     for (int i = 0; i < frames; ++i) {
-        const float v = -(work[i] * Kelderan7W3::kOutputScale);
-        outLeft[i] = v;
-        outRight[i] = v;
+        outLeft[i] = -work[i];
+        outRight[i] = -work[i];
     }
 }
 
