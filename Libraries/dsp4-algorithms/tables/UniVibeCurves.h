@@ -28,9 +28,14 @@ extern const UniVibeCurveSet kUniVibeStage4Curves; // last stage, its output is 
 // and 3 <= row < 5 the blend skips row 4 and weighs rows 3 and 5 by 1 - (5 - row) / 2, which keeps the
 // two-humped cell (4, 4) out of use there. Positions outside their ranges are held at the ends, NaN reads
 // as 0, and a phase outside [0, 64) is wrapped into it (a non-finite phase reads as 0), so every result
-// is one of the tables' finite frequencies or a blend of them. The lookup lives here, beside the curves, and
-// not as a member of UniVibe: UniVibe::process calls it once per sample, and the curve tests drive it
-// without building the algorithm.
+// is one of the tables' finite frequencies or a blend of them. The lookup lives here, beside the curves, so
+// that the curve tests drive it without building the algorithm; UniVibe::stageFrequencies and
+// UniVibe::cellFrequencies hand on to these two, and UniVibe::process calls the first once per sample.
 void uniVibeStageFrequencies(float row, float column, float phase, float (&stageHz)[4]);
+
+// The four stage frequencies of one cell (row 0..5, column 0..8, held at the ends) at phase (wrapped as
+// above): each set's curve of that cell, interpolated between point floor(phase) and the next. The blend
+// above reads its four cells this way.
+void uniVibeCellFrequencies(int row, int column, float phase, float (&stageHz)[4]);
 
 } // namespace tables

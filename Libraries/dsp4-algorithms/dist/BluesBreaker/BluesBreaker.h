@@ -109,7 +109,8 @@ public:
     BluesBreaker(const BluesBreaker&) = delete;
     BluesBreaker& operator=(const BluesBreaker&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped; a NaN is ignored (a NaN passes a clamp unchanged; ignoring it keeps the control's last
+    // setting instead of a jump to the taper's first entry).
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setVolume(float knob, bool immediate);

@@ -19,7 +19,8 @@ public:
     Greenbox10(const Greenbox10&) = delete;
     Greenbox10& operator=(const Greenbox10&) = delete;
 
-    // Knobs 0..1, clamped before their tapers; a NaN is ignored.
+    // Knobs 0..1, clamped before their tapers; a NaN is ignored (a NaN passes a clamp unchanged; ignoring it keeps the
+    // control's last setting instead of a jump to the taper's first entry).
     void setDrive(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

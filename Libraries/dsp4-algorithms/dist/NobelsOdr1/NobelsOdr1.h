@@ -17,7 +17,8 @@ public:
     NobelsOdr1(const NobelsOdr1&) = delete;
     NobelsOdr1& operator=(const NobelsOdr1&) = delete;
 
-    // Knobs held within 0..1; a NaN is ignored.
+    // Knobs held within 0..1; a NaN is ignored (a NaN passes a clamp unchanged; ignoring it keeps the control's last
+    // setting instead of a jump to the taper's first entry).
     void setDrive(float knob, bool immediate);
     void setSpectrum(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
