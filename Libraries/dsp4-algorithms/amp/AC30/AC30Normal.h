@@ -44,7 +44,8 @@ private:
 // the output scale. Mono.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
-// construction. A NaN knob is ignored; positions are held within their ranges.
+// construction. A NaN knob is ignored (it passes a clamp unchanged; ignoring it keeps the control's last
+// setting); positions are held within their ranges.
 class AC30Normal {
 public:
     // A block size below 1 makes process a no-op.
