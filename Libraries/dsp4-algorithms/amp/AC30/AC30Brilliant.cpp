@@ -143,23 +143,14 @@ AC30Brilliant::AC30Brilliant(int blockSize, float sampleRate)
 }
 
 void AC30Brilliant::setVolume(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
     preamp_.setVolume(std::min(std::max(position, 0.0f), 1.0f), immediate);
 }
 
 void AC30Brilliant::setTreble(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
     preamp_.setTreble(std::min(std::max(position, 0.0f), 1.0f), immediate);
 }
 
 void AC30Brilliant::setBass(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
     preamp_.setBass(std::min(std::max(position, 0.0f), 1.0f), immediate);
 }
 

@@ -99,8 +99,8 @@ private:
 // the output scale and an inversion. Mono.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
-// construction. A NaN knob is ignored (it passes a clamp unchanged; ignoring it keeps the control's last
-// setting); positions are held within [0, 1].
+// construction. Positions are held within [0, 1] and then go through the knob tapers, whose lookup takes a
+// NaN (which passes the clamp) as position 0.
 class AC30Brilliant {
 public:
     // A block size below 1 makes process a no-op.

@@ -59,9 +59,6 @@ AC30Normal::AC30Normal(int blockSize, float sampleRate)
 }
 
 void AC30Normal::setVolume(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
     preamp_.setVolume(std::min(std::max(position, 0.001f), 0.999f), immediate);
 }
 

@@ -39,9 +39,6 @@ AC30CutNetwork::AC30CutNetwork(float rate)
 }
 
 void AC30CutNetwork::setCut(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
     const float c = taper_.calc(std::min(std::max(position, 1e-7f), 0.999999f));
     control_.setTarget(c, immediate);
     if (immediate) {
