@@ -6,6 +6,11 @@
 // position p that the setter holds within the taper's first and last entries and hands to both tone stages;
 // the eight three-entry lists (entry k at p = k/2) give the gains, in dB, of the second stage's filters,
 // all built at 0 dB and all 0 dB at the centre.
+//
+// The tables carry the k-names of the amp's full table list, in that list's definition order. The
+// tone stage that reads them knows them by other names (BVDrovinV3BassTaper.., and for the gain lists
+// BVDrovinV3BassLowPeakGainDb.. named by the filter they set: Sub is the 31.5 Hz peak, Low the 150 Hz
+// peak); those names are kept as references to these same arrays in tables/tests/TableAliases.h.
 namespace tables {
 
 // Bass knob -> p (0.02..0.96).

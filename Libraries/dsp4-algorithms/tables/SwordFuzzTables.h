@@ -6,6 +6,11 @@
 // members; SwordFuzz::setWeight and SwordFuzz::setSharpness look them up when the control is set (no clamp
 // before the lookup) and make the results targets of smoothed values. Both controls work in two halves:
 // over the first half one filter moves and the other stays put, over the second half the other way round.
+//
+// The tables carry the k-names of the drive tables' full list. The fuzz's own description names them
+// SwordFuzzWeightHighPassFrequencyTaper, SwordFuzzWeightHighPassQTaper, SwordFuzzWeightLowShelfGainTaper,
+// SwordFuzzSharpnessLowPassFrequencyTaper and SwordFuzzSharpnessHighShelfGainTaper; those names are kept
+// as references to these same arrays in tables/tests/TableAliases.h.
 namespace tables {
 
 // Weight -> cutoff of the input SVHpf, Hz (400 down to 80 by 0.5, then 80).

@@ -6,6 +6,11 @@
 // them into TaperPiecewiseLinear members (the two potentiometer lists into its TCIntegratedPreToneStack);
 // the setters hold the control within 0..1, look the tapers up when it is set and smooth the results. The
 // six shelf lists are fitted per position: gains change sign, corners and Q go up and down.
+//
+// The tables carry the k-names of the drive tables' full list. The preamp's table description names
+// them TCIntegratedPreBassShelfAGainTaper.. (shelf A is Shelf1, shelf B Shelf2), TCIntegratedPreTrebleLowPassTaper
+// (TrebleCutoff) and TCIntegratedPreToneStackTreblePotTaper / ..BassPotTaper (TreblePot, BassPot); those
+// names are kept as references to these same arrays in tables/tests/TableAliases.h.
 namespace tables {
 
 // Bass -> first SVLowShelf: corner (Hz), gain (dB), Q.

@@ -26,6 +26,33 @@ float wrappedPhase(float phase) {
 
 } // namespace
 
+namespace {
+
+// One cell's four curves at phase p (already in [0, 64)): point floor(p) blended with the next,
+// point 0 following point 63.
+inline void cellAt(int cell, float p, float (&stageHz)[4]) {
+    const int i = static_cast<int>(p);
+    const int j = i + 1 > kUniVibePoints - 1 ? 0 : i + 1;
+    const float f = p - static_cast<float>(i);
+    const UniVibeCurveSet* const sets[4] = {&kUniVibeStage1Curves, &kUniVibeStage2Curves, &kUniVibeStage3Curves,
+                                            &kUniVibeStage4Curves};
+    for (int stage = 0; stage < 4; ++stage) {
+        const UniVibeCurve& curve = (*sets[stage])[cell];
+        stageHz[stage] = (1.0f - f) * curve[i] + f * curve[j];
+    }
+}
+
+int heldIndex(int index, int top) {
+    return index < 0 ? 0 : (index > top ? top : index);
+}
+
+} // namespace
+
+void uniVibeCellFrequencies(int row, int column, float phase, float (&stageHz)[4]) {
+    const int cell = heldIndex(row, kUniVibeRows - 1) * kUniVibeColumns + heldIndex(column, kUniVibeColumns - 1);
+    cellAt(cell, wrappedPhase(phase), stageHz);
+}
+
 void uniVibeStageFrequencies(float row, float column, float phase, float (&stageHz)[4]) {
     const float a = clampedPosition(row, static_cast<float>(kUniVibeRows - 1));
     const float b = clampedPosition(column, static_cast<float>(kUniVibeColumns - 1));
@@ -35,6 +62,10 @@ void uniVibeStageFrequencies(float row, float column, float phase, float (&stage
     int r1 = r0 + 1 > kUniVibeRows - 1 ? r0 : r0 + 1;
     float fa = a - static_cast<float>(r0);
     if (b >= 3.12f && b <= 5.12f && a >= 3.0f && a < 5.0f) {
+        // The row weight is written as the algorithm's own description writes it, 1 - (5 - a) * 0.5; the
+        // description of the curve sets writes (a - 3) / 2. For 3 <= a < 5 both are exact in float (5 - a
+        // and a - 3 are exact, the halving is, and 1 - y is a multiple of a's spacing that fits), so the
+        // two give the same bits.
         r0 = 3;
         r1 = 5;
         fa = 1.0f - (5.0f - a) * 0.5f;
@@ -43,21 +74,17 @@ void uniVibeStageFrequencies(float row, float column, float phase, float (&stage
     const int c1 = c0 + 1 > kUniVibeColumns - 1 ? c0 : c0 + 1;
     const float fb = b - static_cast<float>(c0);
 
-    const int i = static_cast<int>(p);
-    const int j = i + 1 > kUniVibePoints - 1 ? 0 : i + 1;
-    const float f = p - static_cast<float>(i);
-
-    const int cells[4] = {r0 * kUniVibeColumns + c0, r0 * kUniVibeColumns + c1, r1 * kUniVibeColumns + c0,
-                          r1 * kUniVibeColumns + c1};
-    const UniVibeCurveSet* const sets[4] = {&kUniVibeStage1Curves, &kUniVibeStage2Curves, &kUniVibeStage3Curves,
-                                            &kUniVibeStage4Curves};
+    float v00[4];
+    float v01[4];
+    float v10[4];
+    float v11[4];
+    cellAt(r0 * kUniVibeColumns + c0, p, v00);
+    cellAt(r0 * kUniVibeColumns + c1, p, v01);
+    cellAt(r1 * kUniVibeColumns + c0, p, v10);
+    cellAt(r1 * kUniVibeColumns + c1, p, v11);
     for (int stage = 0; stage < 4; ++stage) {
-        float v[4];
-        for (int k = 0; k < 4; ++k) {
-            const UniVibeCurve& curve = (*sets[stage])[cells[k]];
-            v[k] = (1.0f - f) * curve[i] + f * curve[j];
-        }
-        stageHz[stage] = (1.0f - fa) * ((1.0f - fb) * v[0] + fb * v[1]) + fa * ((1.0f - fb) * v[2] + fb * v[3]);
+        stageHz[stage] = (1.0f - fa) * ((1.0f - fb) * v00[stage] + fb * v01[stage]) +
+                         fa * ((1.0f - fb) * v10[stage] + fb * v11[stage]);
     }
 }
 

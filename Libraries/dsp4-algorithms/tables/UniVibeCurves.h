@@ -7,8 +7,10 @@
 // index 9 * row + column; point k is the frequency at phase k of a cycle of 64, and point 0 follows point
 // 63. Each curve is one contiguous block of 64 floats, so a lookup reads two neighbouring points per cell
 // and set. The sets are generated at build time by tools/univibecurves.py from each cell's first, peak
-// and last values and a normalised sweep shape, with the curves known in full set over them; they are
-// constant-initialised, so they are ready before any UniVibe is built, and read-only for every thread.
+// and last values and a normalised sweep shape, with the curves known in full set over them. Each
+// distinct curve is a constant of its own (159 for the 216 cells: identical curves recur), and each set
+// is built from copies of its 54 curves in cell-index order. They are constant-initialised, so they are
+// ready before any UniVibe is built, and read-only for every thread.
 namespace tables {
 
 inline constexpr int kUniVibeRows = 6;
@@ -28,9 +30,14 @@ extern const UniVibeCurveSet kUniVibeStage4Curves; // last stage, its output is 
 // and 3 <= row < 5 the blend skips row 4 and weighs rows 3 and 5 by 1 - (5 - row) / 2, which keeps the
 // two-humped cell (4, 4) out of use there. Positions outside their ranges are held at the ends, NaN reads
 // as 0, and a phase outside [0, 64) is wrapped into it (a non-finite phase reads as 0), so every result
-// is one of the tables' finite frequencies or a blend of them. The lookup lives here, beside the curves, and
-// not as a member of UniVibe: UniVibe::process calls it once per sample, and the curve tests drive it
-// without building the algorithm.
+// is one of the tables' finite frequencies or a blend of them. The lookup lives here, beside the curves, so
+// that the curve tests drive it without building the algorithm; UniVibe::stageFrequencies and
+// UniVibe::cellFrequencies hand on to these two, and UniVibe::process calls the first once per sample.
 void uniVibeStageFrequencies(float row, float column, float phase, float (&stageHz)[4]);
+
+// The four stage frequencies of one cell (row 0..5, column 0..8, held at the ends) at phase (wrapped as
+// above): each set's curve of that cell, interpolated between point floor(phase) and the next. The blend
+// above reads its four cells this way.
+void uniVibeCellFrequencies(int row, int column, float phase, float (&stageHz)[4]);
 
 } // namespace tables

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,49 @@ TYPED_TEST(AC30Channels, KnobsBeyondTheirRangesBehaveAsTheirLimits) {
     EXPECT_EQ(run([](TypeParam& a) { a.setVolume(1.7f, true); }), run([](TypeParam& a) { a.setVolume(1.0f, true); }));
     EXPECT_EQ(run([](TypeParam& a) { a.setCut(-1.0f, true); }), run([](TypeParam& a) { a.setCut(0.0f, true); }));
     EXPECT_NE(run([](TypeParam& a) { a.setCut(0.0f, true); }), run([](TypeParam& a) { a.setCut(1.0f, true); }));
+}
+
+// A NaN knob passes the setters' clamps and the knob taper's lookup takes it as position 0: the
+// control goes to the bottom of its taper, next to where knob 0 puts it (which the clamps of the
+// normal volume and the cut hold just above 0), rather than keeping its last setting.
+TYPED_TEST(AC30Channels, ANanKnobGoesToTheBottomOfItsTaper) {
+    const std::vector<float> in = noise(kBlock * 40, 7u);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto run = [&](auto adjust) {
+        TypeParam a(kBlock, kRate);
+        initialise(a);
+        adjust(a);
+        return amptest::playMono(a, in, kBlock);
+    };
+    const auto largestDifference = [](const std::vector<float>& x, const std::vector<float>& y) {
+        float largest = 0.0f;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            largest = std::max(largest, std::fabs(x[i] - y[i]));
+        }
+        return largest;
+    };
+    using Set = void (TypeParam::*)(float, bool);
+    struct Control {
+        const char* name;
+        Set set;
+    };
+    std::vector<Control> controls{{"volume", &TypeParam::setVolume}, {"cut", &TypeParam::setCut}};
+    if constexpr (std::is_same_v<TypeParam, AC30Brilliant>) {
+        controls.push_back({"treble", &TypeParam::setTreble});
+        controls.push_back({"bass", &TypeParam::setBass});
+    }
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        const auto top = run([&](TypeParam& a) { (a.*c.set)(1.0f, true); });
+        const auto bottom = run([&](TypeParam& a) { (a.*c.set)(0.0f, true); });
+        const auto topThenNan = run([&](TypeParam& a) {
+            (a.*c.set)(1.0f, true);
+            (a.*c.set)(nan, true);
+        });
+        const float span = largestDifference(top, bottom);
+        ASSERT_GT(span, 1e-4f);
+        EXPECT_LT(largestDifference(topThenNan, bottom), 0.01f * span);
+    }
 }
 
 // The Brilliant preamp's fixed gains are their decibel figures as the nearest floats (-2.1 dB is

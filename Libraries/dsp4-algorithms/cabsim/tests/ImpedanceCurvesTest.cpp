@@ -1491,6 +1491,30 @@ TEST(ImpedanceCurveData, TheModelBuiltAt48000DepartsAsStated) {
 
 // The facts that compare a curve with the others: the curves it equals (separate objects with the
 // same values) and how far it stays from every curve it does not equal.
+// A fact that compares one curve with all the others, which no key of a data file states: the
+// 1x15 Dorrick TV curve spans 0.26 dB, and only the three all-zero curves ("None" among them) are
+// flatter; its twin under "VelDorrick115Neo" spans the same.
+TEST(ImpedanceCurveData, DorrickTV115IsFlatterThanEveryCurveButTheThreeAllZeroOnes) {
+    const auto spreadOf = [](const ImpedanceCurve& curve) {
+        const auto [lowest, highest] = std::minmax_element(curve.begin(), curve.end());
+        return std::lround((*highest - *lowest) * 100.0f);
+    };
+    const long dorrick = spreadOf(getImpedanceCurve("DorrickTV115"));
+    EXPECT_EQ(dorrick, 26);
+    std::set<std::string> flatter;
+    for (const auto& [name, curve] : impedanceCurves) {
+        if (name == "DorrickTV115" || name == "VelDorrick115Neo") {
+            continue;
+        }
+        if (spreadOf(*curve) <= dorrick) {
+            flatter.insert(name);
+            EXPECT_TRUE(std::all_of(curve->begin(), curve->end(), [](float v) { return v == 0.0f; })) << name;
+        }
+    }
+    EXPECT_EQ(flatter.size(), 3u);
+    EXPECT_EQ(flatter.count("None"), 1u);
+}
+
 TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
     for (const CurveFacts& facts : impedanceCurveFacts()) {
         SCOPED_TRACE(facts.file);

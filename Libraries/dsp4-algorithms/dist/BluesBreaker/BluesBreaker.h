@@ -109,7 +109,8 @@ public:
     BluesBreaker(const BluesBreaker&) = delete;
     BluesBreaker& operator=(const BluesBreaker&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped before their tapers; a NaN passes the clamp and the taper's lookup takes it as
+    // position 0, so every value handed on is finite.
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setVolume(float knob, bool immediate);

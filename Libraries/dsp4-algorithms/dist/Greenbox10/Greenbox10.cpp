@@ -47,9 +47,6 @@ void Greenbox10::setTone(float knob, bool immediate) {
 }
 
 void Greenbox10::setLevel(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float l = levelTaper.calc(unitKnob(knob));
     toneStage.setLevel(l, immediate);
     level.setTarget(l, immediate);

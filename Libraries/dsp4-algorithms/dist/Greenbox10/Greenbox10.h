@@ -19,7 +19,9 @@ public:
     Greenbox10(const Greenbox10&) = delete;
     Greenbox10& operator=(const Greenbox10&) = delete;
 
-    // Knobs 0..1, clamped before their tapers; a NaN is ignored.
+    // Knobs 0..1, clamped before their tapers. Drive and tone also hand the clamped knob itself to smoothers, where a
+    // NaN (which passes the clamp) would stay for good: those two ignore a NaN. The level goes only through its taper,
+    // whose lookup takes a NaN as position 0.
     void setDrive(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

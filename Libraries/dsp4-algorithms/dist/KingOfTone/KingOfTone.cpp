@@ -31,32 +31,20 @@ KingOfTone::KingOfTone(int blockSize, float sampleRate)
 }
 
 void KingOfTone::setGain(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float g = gainTaper.calc(clamped(knob, kLeastGainKnob, kMostGainKnob));
     gainStage.setGain(g, immediate);
     clipStage.setGain(g, immediate);
 }
 
 void KingOfTone::setTone(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     toneStack.setTone(presenceTaper.calc(clamped(knob, 0.0f, 1.0f)), immediate);
 }
 
 void KingOfTone::setPres(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     toneStack.setPresence(presenceTaper.calc(clamped(knob, 0.0f, 1.0f)), immediate);
 }
 
 void KingOfTone::setVolume(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     toneStack.setVolume(volumeTaper.calc(clamped(knob, 0.0f, 1.0f)), immediate);
 }
 

@@ -17,7 +17,8 @@ public:
     KingOfTone(const KingOfTone&) = delete;
     KingOfTone& operator=(const KingOfTone&) = delete;
 
-    // Gain is held within 1e-5..0.9999, the others within 0..1, before their tapers; a NaN is ignored.
+    // Gain is held within 1e-5..0.9999, the others within 0..1, before their tapers; a NaN passes the clamp
+    // and the taper's lookup takes it as position 0, so every value handed on is finite.
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setPres(float knob, bool immediate);

@@ -40,9 +40,7 @@ void NobelsOdr1::setSpectrum(float knob, bool immediate) {
 }
 
 void NobelsOdr1::setLevel(float knob, bool immediate) {
-    if (!std::isnan(knob)) {
-        level.setTarget(levelTaper.calc(unitKnob(knob)), immediate);
-    }
+    level.setTarget(levelTaper.calc(unitKnob(knob)), immediate);
 }
 
 void NobelsOdr1::setBassCutEnable(bool on) {

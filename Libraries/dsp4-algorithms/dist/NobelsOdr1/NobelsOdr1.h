@@ -17,7 +17,9 @@ public:
     NobelsOdr1(const NobelsOdr1&) = delete;
     NobelsOdr1& operator=(const NobelsOdr1&) = delete;
 
-    // Knobs held within 0..1; a NaN is ignored.
+    // Knobs held within 0..1. Drive, spectrum and bass cut go to their stages' smoothers as they are clamped, and a
+    // NaN passes the clamp and would stay in a smoother for good: those setters ignore a NaN. The level goes through
+    // its taper, whose lookup takes a NaN as position 0.
     void setDrive(float knob, bool immediate);
     void setSpectrum(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

@@ -74,11 +74,11 @@ void SwordFuzz::setLevel(float knob, bool immediate) {
     level.setTarget(0.5f * drive_controls::finiteKnob(knob), immediate);
 }
 
-// Weight and Sharpness go to their tapers as they come (a taper takes the knob within 0..1).
+// Weight and Sharpness go to their tapers as they come: the lookup clamps the knob to 0..1 (a NaN
+// lands at 0, an infinity at the nearer end), so the results are always finite.
 void SwordFuzz::setSharpness(float knob, bool immediate) {
-    const float v = drive_controls::finiteKnob(knob);
-    sharpnessFreq.setTarget(sharpnessFreqTaper.calc(v), immediate);
-    sharpnessShelfGain.setTarget(sharpnessShelfTaper.calc(v), immediate);
+    sharpnessFreq.setTarget(sharpnessFreqTaper.calc(knob), immediate);
+    sharpnessShelfGain.setTarget(sharpnessShelfTaper.calc(knob), immediate);
 }
 
 void SwordFuzz::setSquelch(float knob, bool immediate) {
@@ -90,10 +90,9 @@ void SwordFuzz::setTexture(float knob, bool immediate) {
 }
 
 void SwordFuzz::setWeight(float knob, bool immediate) {
-    const float v = drive_controls::finiteKnob(knob);
-    weightHighPassFreq.setTarget(weightHighPassFreqTaper.calc(v), immediate);
-    weightHighPassQ.setTarget(weightHighPassQTaper.calc(v), immediate);
-    weightShelfGain.setTarget(weightShelfTaper.calc(v), immediate);
+    weightHighPassFreq.setTarget(weightHighPassFreqTaper.calc(knob), immediate);
+    weightHighPassQ.setTarget(weightHighPassQTaper.calc(knob), immediate);
+    weightShelfGain.setTarget(weightShelfTaper.calc(knob), immediate);
 }
 
 void SwordFuzz::process(float* inL, float* inR, float* outL, float* outR) {

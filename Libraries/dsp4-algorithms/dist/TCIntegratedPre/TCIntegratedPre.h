@@ -13,8 +13,9 @@
 // that follow "bass", and the level ("level"; the fixed-voice variant uses its own taper). Both
 // outputs carry the result of the mono sum of the inputs.
 //
-// Silent until the level is first set (it starts at 0); the low-pass starts at 1000 Hz. A setter takes
-// a NaN as 0 and holds the knob to 0..1. Every control glides in block steps (the level and the pots
+// Silent until the level is first set (it starts at 0); the low-pass starts at 1000 Hz. A setter holds
+// the knob to 0..1 and takes a NaN as 0 (the treble pot position goes to its smoother unlooked-up, where
+// a NaN would stay for good). Every control glides in block steps (the level and the pots
 // 3.2 ms, the low-pass and the shelves 0.01 s).
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.

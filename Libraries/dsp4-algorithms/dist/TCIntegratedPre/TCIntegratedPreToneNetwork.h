@@ -10,6 +10,9 @@
 // at treble pot 0 to +12 dB at 1, and the network's loading, two poles at 40 kHz. Each pot position
 // glides in block steps (3.2 ms) from 0; the coefficients follow once per block and the filter runs in
 // transposed direct form II, in double. One owner thread; nothing allocates.
+//
+// The description of the preamp's tables calls this network the tone stack (TCIntegratedPreToneStack);
+// the class keeps the name that the preamp's own description gives it.
 class TCIntegratedPreToneNetwork {
 public:
     TCIntegratedPreToneNetwork(int blockSize, float sampleRate);

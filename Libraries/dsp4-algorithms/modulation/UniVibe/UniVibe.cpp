@@ -77,7 +77,7 @@ void UniVibe::processMono(float* x) {
                        fa * ((1.0f - fb) * grid[i1][j] + fb * grid[i1][j1]);
     phaseIncrement = rate * 64.0f / sampleRate;
     for (int n = 0; n < blockSize; ++n) {
-        tables::uniVibeStageFrequencies(a, b, phase, stageFreqs);
+        stageFrequencies(a, b, phase, stageFreqs);
         phase += phaseIncrement;
         if (phase >= 64.0f) {
             phase -= 64.0f;

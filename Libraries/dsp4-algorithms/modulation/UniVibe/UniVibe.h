@@ -8,6 +8,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
+#include "tables/UniVibeCurves.h"
 
 // Four-stage phase vibrato and chorus: four phase-shift stages in series, each corner following
 // its stage's tabulated one-cycle curve at the LFO phase; the curves (and the rate, from a grid)
@@ -36,6 +37,17 @@ public:
     void setVolume(float knob, bool immediate);
     void setMode(int mode);
     void setInputBufferMode(int mode);
+
+    // The four stage frequencies of cell (row, column) of the curve sets at phase (0 <= phase < 64).
+    static void cellFrequencies(int row, int column, float phase, float (&stageHz)[4]) {
+        tables::uniVibeCellFrequencies(row, column, phase, stageHz);
+    }
+    // The four stage frequencies at row position row (0..5), column position column (0..8) and phase:
+    // the cells around (row, column) blended, row 4 skipped while 3.12 <= column <= 5.12 and
+    // 3 <= row < 5. process takes them once per sample.
+    static void stageFrequencies(float row, float column, float phase, float (&stageHz)[4]) {
+        tables::uniVibeStageFrequencies(row, column, phase, stageHz);
+    }
 
     float getStageFrequency(int stage) const { return stageFreqs[stage < 0 ? 0 : (stage > 3 ? 3 : stage)]; }
     float getPhase() const { return phase; }

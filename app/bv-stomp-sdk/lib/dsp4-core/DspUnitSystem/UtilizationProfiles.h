@@ -19,8 +19,9 @@ namespace vlx {
 // and their ids listed in UtilizationProfiles/bvStomp.estimated; replace them with the maker's
 // figures as they become known, and drop the ids from that list.
 //
-// The maker's second product ("kvr2", a budget of 100 and 83 models) has a profile of its own,
-// which nothing here would load; without its model ids and figures it is not carried.
+// The maker's second product ("kvr2", a budget of 100.0 and 83 models) has a profile of its own,
+// which nothing here would load. Its model ids are known but its per-model figures are not, so it
+// is not carried: a text with made-up costs would be worse than none.
 //
 // One object for the whole program, built during static initialisation and never changed: any
 // thread may read it without a lock.
