@@ -1,4 +1,4 @@
-#include "common/NoiseGateCore.h"
+#include "dynamicRange/NoiseGate/NoiseGate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,7 @@ constexpr float kSplitLowHz = 300.0f;
 constexpr float kSplitHighHz = 1080.0f;
 constexpr float kOffThreshold = 1e-6f; // -120 dB
 constexpr float kLowestThresholdDb = -200.0f;
-// This core is the gate effect's algorithm (NoiseGate is its name there), and its records name the
-// gate's file.
+// The records name the gate's file.
 constexpr const char* kGateSource = "Libraries/dsp4-algorithms/dynamicRange/NoiseGate/NoiseGate";
 
 std::size_t bufferLength(int blockSize) {
