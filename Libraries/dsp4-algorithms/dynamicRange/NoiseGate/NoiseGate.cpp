@@ -61,15 +61,29 @@ void NoiseGateCore::setDepth(float knob) {
     depthGain = 0.5f - 0.5f * k;
 }
 
+// The sample loop with the three band gains it carries from sample to sample, handed back after.
+template <typename Run> void NoiseGateCore::runWithGains(Run run) {
+    threebandgate::Gains gains{lowGain, midGain, highGain};
+    run(gains);
+    lowGain = gains.low;
+    midGain = gains.mid;
+    highGain = gains.high;
+}
+
 void NoiseGateCore::process(const float* key, const float* input, float* output, int count) {
+    // No samples, nothing to run (the vector loop is not entered with a count below 1).
     if (count <= 0) {
         return;
     }
-    threebandgate::run(filters(), settings(), gains, key, input, output, count);
+    runWithGains([&](threebandgate::Gains& gains) {
+        threebandgate::run(filters(), settings(), gains, key, input, output, count);
+    });
 }
 
 void NoiseGateCore::processPlain(const float* key, const float* input, float* output, int count) {
-    threebandgate::runPlain(filters(), settings(), gains, key, input, output, count);
+    runWithGains([&](threebandgate::Gains& gains) {
+        threebandgate::runPlain(filters(), settings(), gains, key, input, output, count);
+    });
 }
 
 threebandgate::Filters NoiseGateCore::filters() {

@@ -41,6 +41,7 @@ public:
 private:
     threebandgate::Filters filters();
     threebandgate::Settings settings() const;
+    template <typename Run> void runWithGains(Run run);
 
     int blockSize = 0;
     float sampleRate;
@@ -56,7 +57,9 @@ private:
     OnePoleLpf highFast;
     OnePoleLpf highSlow;
     float ceiling = 0.2f; // the most that depth plus a slow follower may contribute
-    threebandgate::Gains gains{0.0f, 0.0f, 0.0f};
+    float lowGain = 0.0f; // the band gains of the last sample
+    float midGain = 0.0f;
+    float highGain = 0.0f;
     OnePoleLpf signalSplitLow;
     OnePoleLpf signalSplitHigh;
     std::vector<float> inputBuffer;
