@@ -221,10 +221,9 @@ void JRockettDudeDeepStage::setDeep(float knob, bool immediate) {
     deep.setTarget(unitKnob(knob), immediate);
 }
 
+// A NaN knob reads every taper at 0 (the tapers take a NaN as 0), so it needs no check here.
 void JRockettDudeDeepStage::applyDeepNow(float knob) {
-    if (!std::isnan(knob)) {
-        applyDeep(unitKnob(knob));
-    }
+    applyDeep(unitKnob(knob));
 }
 
 void JRockettDudeDeepStage::applyDeep(float position) {
