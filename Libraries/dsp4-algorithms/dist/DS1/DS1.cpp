@@ -155,9 +155,6 @@ DS1::DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrde
 }
 
 void DS1::setDistortion(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float c = distortionTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     const float d = 22.1f * c + 1.0f;
     drive.setTarget(d, immediate);
@@ -166,15 +163,10 @@ void DS1::setDistortion(float knob, bool immediate) {
 }
 
 void DS1::setTone(float knob, bool immediate) {
-    if (!std::isnan(knob)) {
-        toneLevel.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.01f, 0.99f), false, immediate);
-    }
+    toneLevel.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.01f, 0.99f), false, immediate);
 }
 
 void DS1::setLevel(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     float l = levelTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     if (l < 0.01f) {
         l = 0.01f;

@@ -64,8 +64,7 @@ public:
     DS1(const DS1&) = delete;
     DS1& operator=(const DS1&) = delete;
 
-    // Knobs 0..1, clamped. A NaN is ignored: it would pass the clamp and stay in the smoothers (and
-    // so in every later block) for good.
+    // Knobs 0..1, clamped (the tapers read a NaN as 0).
     void setDistortion(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
