@@ -53,7 +53,8 @@ void NoiseGateCore::setThresholdDB(float thresholdDb) {
 }
 
 void NoiseGateCore::setDepth(float knob) {
-    // A NaN would pass the clamp and stay in every band gain for good: it is ignored, the depth kept.
+    // A NaN would pass the clamp and, through the gain law's minimums, hold every band gain at 1 (the
+    // gate open) until the next depth: it is ignored, the depth kept.
     if (std::isnan(knob)) {
         return;
     }
