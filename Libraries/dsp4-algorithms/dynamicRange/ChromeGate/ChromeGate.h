@@ -15,9 +15,10 @@
 //
 // A floor above 0 dB is taken as it comes, so a closed gate then lifts the signal to it. A floor
 // whose gain would not be finite (NaN, or above about 770 dB) is ignored: the smoother would take
-// it as its target and keep it for good. A NaN threshold or hysteresis is ignored too: it would
-// make the detector's levels not numbers, which no envelope reaches, so the gate would stay open
-// or shut as it was (a NaN hysteresis for good, as every later threshold is taken less it). Owns
+// it as its target and keep it for good. A NaN threshold or hysteresis is ignored too: a NaN
+// threshold would make both detector levels not numbers, which no envelope reaches, so the gate
+// would stay open or shut as it was; a NaN hysteresis would do that to the close level for good
+// (every later threshold is taken less it), so the gate, once open, would never close. Owns
 // one block buffer, which serves as both key and input of the unit's mono mix. One owner
 // thread; process and reset allocate, lock and log nothing.
 class ChromeGate {
