@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/NoiseGateCore.h"
+#include "dynamicRange/NoiseGate/NoiseGate.h"
 
 // The noise gate of the KV and RW amp units: a NoiseGateCore chosen from five presets, as their
 // "gatePreset" names them (0 off, 1 low, 2 mid, 3 high, 4 super; 5 means custom and is never

@@ -2,7 +2,7 @@
 
 #include "dsp4-math/OnePoleLpf.h"
 
-// The sample loop of the three-band noise gate (common/NoiseGateCore): the key split at two
+// The sample loop of the three-band noise gate (dynamicRange/NoiseGate/NoiseGate): the key split at two
 // corners into three bands, each band's level against the threshold followed by a fast and a slow
 // one-pole, and the signal split at the same corners with each band scaled by its gain:
 //

@@ -15,11 +15,7 @@ using drive_controls::lengthOf;
 
 namespace {
 
-constexpr float kBoosterInputTrim = 1.16f;
-constexpr float kBoosterOutputTrim = 0.97f;
 constexpr float kRailOffset = 0.002135f;
-constexpr float kDiodeTrim = 1.029f;
-constexpr float kOutputTrim = 1.122f;
 // Oversampled samples a part of the core's pipelined pass.
 constexpr int kCorePart = 32;
 
@@ -29,11 +25,11 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
 
 // The curves after each of the core's recursions, eight values a vector over a part in place.
 // The booster's transistor, its trim, then the op-amp's rails scaled by the drive.
-DSP4_ALWAYS_INLINE inline void boosterAndRails(const PiecewiseCubic& booster, const PiecewiseCubic& rails, float* span,
-                                               int m, float drive) {
+DSP4_ALWAYS_INLINE inline void boosterAndRails(const PiecewiseCubic& booster, float boosterTrim,
+                                               const PiecewiseCubic& rails, float* span, int m, float drive) {
     booster.calcBlockWide(span, span, m);
     for (int i = 0; i < m; ++i) {
-        span[i] = span[i] * kBoosterOutputTrim;
+        span[i] = span[i] * boosterTrim;
     }
     rails.calcBlockWide(span, span, m);
     for (int i = 0; i < m; ++i) {
@@ -50,10 +46,10 @@ DSP4_ALWAYS_INLINE inline void coreRails(const PiecewiseCubic& rails, float* spa
 }
 
 // The clipping diodes and their trim.
-DSP4_ALWAYS_INLINE inline void diodes(const PiecewiseCubic& diode, float* span, int m) {
+DSP4_ALWAYS_INLINE inline void diodes(const PiecewiseCubic& diode, float trim, float* span, int m) {
     diode.calcBlockWide(span, span, m);
     for (int i = 0; i < m; ++i) {
-        span[i] = span[i] * kDiodeTrim;
+        span[i] = span[i] * trim;
     }
 }
 
@@ -67,9 +63,10 @@ DS1ToneLevelPrototype ds1ToneLevelPrototype(double t, double l) {
              0.47422496 * (lift - l * l + 2.02 * t + 0.2 * t * l) - 0.0844448 * t * t * lift}};
 }
 
+// A negative block size is taken as 0 (no samples), not used as a count.
 DS1ToneLevel::DS1ToneLevel(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), section(this->sampleRate),
-      tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)),
+      k2(k * k), tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       level(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
 
 void DS1ToneLevel::apply(SmoothedValue& smoother, float position, bool clear, bool jump) {
@@ -79,8 +76,15 @@ void DS1ToneLevel::apply(SmoothedValue& smoother, float position, bool clear, bo
         smoother.setTarget(position);
     }
     if (clear) {
-        section.clear();
+        clearHistory();
     }
+}
+
+void DS1ToneLevel::clearHistory() {
+    x1 = 0.0;
+    x2 = 0.0;
+    y1 = 0.0;
+    y2 = 0.0;
 }
 
 void DS1ToneLevel::setTone(float position, bool clear, bool jump) {
@@ -95,10 +99,33 @@ void DS1ToneLevel::process(float* block) {
     const double t = tone.process();
     const double l = level.process();
     const DS1ToneLevelPrototype h = ds1ToneLevelPrototype(t, l);
-    section.setAnalog(h.numerator, h.denominator);
-    section.process(block, blockSize);
+    const auto& p = h.numerator;
+    const auto& d = h.denominator;
+    b0 = p[0] + p[1] * k + p[2] * k2;
+    b1 = 2.0 * p[0] - 2.0 * p[2] * k2;
+    b2 = p[0] - p[1] * k + p[2] * k2;
+    a0 = d[0] + d[1] * k + d[2] * k2;
+    a1 = 2.0 * d[0] - 2.0 * d[2] * k2;
+    a2 = d[0] - d[1] * k + d[2] * k2;
+    // The history in locals, so it stays in registers over the block.
+    double xm1 = x1, xm2 = x2, ym1 = y1, ym2 = y2;
+    for (int i = 0; i < blockSize; ++i) {
+        const double x = block[i];
+        const double y = (b0 * x + b1 * xm1 + b2 * xm2 - a1 * ym1 - a2 * ym2) / a0;
+        xm2 = xm1;
+        xm1 = x;
+        ym2 = ym1;
+        ym1 = y;
+        block[i] = static_cast<float>(y);
+    }
+    x1 = xm1;
+    x2 = xm2;
+    y1 = ym1;
+    y2 = ym2;
 }
 
+// A negative block size is taken as 0 and a factor below 1 as 1: with a factor of 0 the oversampled
+// filters would be designed at 0 Hz, their coefficients not numbers, and every output with them.
 DS1::DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrder)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(std::max(oversamplingFactor, 1)),
       filterOrder(filterOrder), oversampledSize(this->blockSize * factor), sampler(blockSize, factor, this->filterOrder),
@@ -128,9 +155,6 @@ DS1::DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrde
 }
 
 void DS1::setDistortion(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float c = distortionTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     const float d = 22.1f * c + 1.0f;
     drive.setTarget(d, immediate);
@@ -139,15 +163,10 @@ void DS1::setDistortion(float knob, bool immediate) {
 }
 
 void DS1::setTone(float knob, bool immediate) {
-    if (!std::isnan(knob)) {
-        toneLevel.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.01f, 0.99f), false, immediate);
-    }
+    toneLevel.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.01f, 0.99f), false, immediate);
 }
 
 void DS1::setLevel(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     float l = levelTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     if (l < 0.01f) {
         l = 0.01f;
@@ -177,7 +196,7 @@ void DS1::processBlock(const float* in, float* out) {
     // The eight output filters in series and the trim: one skewed pass, four filters a vector.
     SVCore* const voicing[] = {&outHighShelf600, &outLowShelf700, &outLowPass16k,    &outLowShelf45,
                                &outBell60,       &outLowPass18k,  &outHighShelf1410, &outBell190};
-    processSVChainScaled(voicing, out, n, kOutputTrim);
+    processSVChainScaled(voicing, out, n, outputTrim);
 }
 
 // The trim and the booster's high-pass in one pass on a local copy of the filter's state, so it
@@ -185,7 +204,7 @@ void DS1::processBlock(const float* in, float* out) {
 DSP4_ALWAYS_INLINE inline void DS1::runInputStage(float* block) {
     OnePoleHpf boosterHigh = boosterHighPass;
     for (int i = 0; i < blockSize; ++i) {
-        block[i] = boosterHigh.process(block[i] * kBoosterInputTrim);
+        block[i] = boosterHigh.process(block[i] * boosterInputTrim);
     }
     boosterHighPass = boosterHigh;
 }
@@ -204,10 +223,10 @@ DSP4_ALWAYS_INLINE inline void DS1::runBoosterAndCore(float* chunk, int count, f
     eachSamplePipelined<kCorePart>(
         chunk, count,
         pipelineStage([&](float x) { return booster.process(x); },
-                      [&](float* span, int m) { boosterAndRails(curveA, curveB, span, m, driveGain); }),
+                      [&](float* span, int m) { boosterAndRails(curveA, boosterOutputTrim, curveB, span, m, driveGain); }),
         pipelineStage([&](float x) { return highShelf(low.process(tracking.process(high.process(x)))); },
                       [&](float* span, int m) { coreRails(curveB, span, m); }),
-        pipelineStage([&](float x) { return lowShelf(x); }, [&](float* span, int m) { diodes(curveC, span, m); }));
+        pipelineStage([&](float x) { return lowShelf(x); }, [&](float* span, int m) { diodes(curveC, diodeTrim, span, m); }));
     boosterLowPass = booster;
     coreHighPass = high;
     trackingHighPass = tracking;

@@ -22,7 +22,9 @@ struct DS1ToneLevelPrototype {
 };
 DS1ToneLevelPrototype ds1ToneLevelPrototype(double t, double l);
 
-// The tone and level network: a second-order circuit section of the smoothed tone and level.
+// The tone and level network: a second-order circuit section of the smoothed tone and level, made
+// digital by the bilinear transform with K = 2 fs and run in direct form I in double:
+// y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0, stored as float.
 class DS1ToneLevel {
 public:
     DS1ToneLevel(int blockSize, float sampleRate);
@@ -34,13 +36,19 @@ public:
 
 private:
     void apply(SmoothedValue& smoother, float position, bool clear, bool jump);
+    void clearHistory();
 
     int blockSize;
     float sampleRate;
     // The network's parts: two capacitors (farad), then eight resistors (ohm). The prototype above is
     // these values substituted and multiplied out.
     [[maybe_unused]] double components[10] = {2.2e-8, 1e-7, 2200.0, 2200.0, 6800.0, 20000.0, 6800.0, 100000.0, 10000.0, 1e6};
-    CircuitSection<2> section;
+    double k;
+    double k2;
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0;
+    double y1 = 0.0, y2 = 0.0;
     SmoothedValue tone;
     SmoothedValue level;
 };
@@ -56,7 +64,7 @@ public:
     DS1(const DS1&) = delete;
     DS1& operator=(const DS1&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped (the tapers read a NaN as 0).
     void setDistortion(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
@@ -94,6 +102,8 @@ private:
     TaperPiecewiseLinear levelTaper;
     OnePoleHpf boosterHighPass;
     OnePoleLpfWithZero boosterLowPass;
+    float boosterInputTrim = 1.16f;
+    float boosterOutputTrim = 0.97f;
     PiecewiseCubic curveA;
     PiecewiseCubic curveB;
     OnePoleLpfWithZero coreLowPass;
@@ -101,6 +111,7 @@ private:
     OnePoleHpf trackingHighPass;
     SVHighShelf coreHighShelf;
     SVLowShelf coreLowShelf;
+    float diodeTrim = 1.029f;
     PiecewiseCubic curveC;
     DS1ToneLevel toneLevel;
     SVHighShelf outHighShelf600;
@@ -111,4 +122,5 @@ private:
     SVLpf outLowPass18k;
     SVBell outBell60;
     SVLowShelf outLowShelf45;
+    float outputTrim = 1.122f;
 };

@@ -20,14 +20,19 @@ namespace {
 
 constexpr float kSlowGlide = 0.03f;
 constexpr float kFastGlide = 0.005f;
-constexpr float kLowerThreshold = -25.01f;
+using feedbackclip::kFilterOrder;
+using feedbackclip::kOversampling;
+
+std::size_t oversampledLength(int blockSize) {
+    return lengthOf(std::max(blockSize, 0) * kOversampling);
+}
 
 // The drive stage's gain network: each analog coefficient is c0 + c1·p + c2·p² in the pot position p.
 struct Quadratic {
     double c0;
     double c1;
     double c2;
-    double at(double p) const { return c0 + (c1 + c2 * p) * p; }
+    double at(double p) const { return c0 + c1 * p + c2 * (p * p); }
 };
 constexpr Quadratic kN0{1.3354e10, -1.3255e10, 0.0};
 constexpr Quadratic kN1{176053607.6, 14500043028.0, -14566800600.0};
@@ -120,13 +125,17 @@ void JRockettDudeTrebleStage::process(float* buffer, int count) {
     scaleBlock(buffer, count, gain);
 }
 
+// A negative block size is taken as 0 (no samples), not used as a count.
 JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
     : blockSize(static_cast<float>(std::max(blockSize, 0))), sampleRate(static_cast<int>(sampleRate)),
-      network(static_cast<double>(this->sampleRate)), dry(lengthOf(blockSize)),
-      core(blockSize, sampleRate,
-           {tables::kJRockettDudeLowerPiece, tables::kJRockettDudeDriveMiddlePiece,
-            tables::kJRockettDudeDriveUpperPiece, kLowerThreshold, 9.98f, tables::kJRockettDudeOutputCurve}),
-      pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
+      k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k), k4(k3 * k), dry(lengthOf(blockSize)),
+      filtered(lengthOf(blockSize)), dryOversampler(blockSize, kOversampling, kFilterOrder),
+      filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),
+      oversampledFiltered(oversampledLength(blockSize)), envelopeBuffer(oversampledLength(blockSize)),
+      lowerPiece(tables::kJRockettDudeLowerPiece), middlePiece(tables::kJRockettDudeDriveMiddlePiece),
+      upperPiece(tables::kJRockettDudeDriveUpperPiece),
+      envelope(0.05f, 0.22f, static_cast<float>(kOversampling) * sampleRate),
+      outputCurve(tables::kJRockettDudeOutputCurve), pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knob(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       outputHighPass(5.0f, sampleRate, blockSize) {
     driveTaper.init(tables::endpoints(tables::kDrivePotTaper));
@@ -138,32 +147,69 @@ void JRockettDudeDriveStage::setDrive(float value, bool immediate) {
     knob.setTarget(value, immediate);
 }
 
-void JRockettDudeDriveStage::process(float* buffer, int count) {
+void JRockettDudeDriveStage::designNetwork(double p) {
+    const double n0 = kN0.at(p), n1 = kN1.at(p), n2 = kN2.at(p), n3 = kN3.at(p), n4 = kN4.at(p);
+    const double d0 = n0, d1 = kD1.at(p), d2 = kD2.at(p), d3 = kD3.at(p), d4 = n4;
+    b[0] = n0 + n1 * k + n2 * k2 + n3 * k3 + n4 * k4;
+    b[1] = 4.0 * n0 + 2.0 * n1 * k - 2.0 * n3 * k3 - 4.0 * n4 * k4;
+    b[2] = 6.0 * n0 - 2.0 * n2 * k2 + 6.0 * n4 * k4;
+    b[3] = 4.0 * n0 - 2.0 * n1 * k + 2.0 * n3 * k3 - 4.0 * n4 * k4;
+    b[4] = n0 - n1 * k + n2 * k2 - n3 * k3 + n4 * k4;
+    a[0] = d0 + d1 * k + d2 * k2 + d3 * k3 + d4 * k4;
+    a[1] = 4.0 * d0 + 2.0 * d1 * k - 2.0 * d3 * k3 - 4.0 * d4 * k4;
+    a[2] = 6.0 * d0 - 2.0 * d2 * k2 + 6.0 * d4 * k4;
+    a[3] = 4.0 * d0 - 2.0 * d1 * k + 2.0 * d3 * k3 - 4.0 * d4 * k4;
+    a[4] = d0 - d1 * k + d2 * k2 - d3 * k3 + d4 * k4;
+}
+
+// A count past the block size is cut to it: the buffers hold one block.
+void JRockettDudeDriveStage::process(float* input, float* output, int count) {
     const int n = std::min(count, static_cast<int>(blockSize));
     const double p = pot.process();
     outputGain = outputGainTaper.calc(knob.process());
-    const double n0 = kN0.at(p);
-    const double n4 = kN4.at(p);
-    network.setAnalog({n0, kN1.at(p), kN2.at(p), kN3.at(p), n4}, {n0, kD1.at(p), kD2.at(p), kD3.at(p), n4});
-    std::copy(buffer, buffer + n, dry.begin());
-    network.process(buffer, n);
-    core.process(dry.data(), buffer, n);
-    scaleBlock(buffer, n, fixedGain * outputGain);
-    runEach(outputHighPass, buffer, n);
+    designNetwork(p);
+    float* f = filtered.data();
+    for (int i = 0; i < n; ++i) {
+        dry[static_cast<std::size_t>(i)] = input[i];
+        for (int j = 4; j > 0; --j) {
+            x[j] = x[j - 1];
+        }
+        x[0] = input[i];
+        const double sum = (b[0] * x[0] + b[1] * x[1] + b[2] * x[2] + b[3] * x[3] + b[4] * x[4]) -
+                           (a[1] * y[0] + a[2] * y[1] + a[3] * y[2] + a[4] * y[3]);
+        const double out = sum / a[0];
+        for (int j = 3; j > 0; --j) {
+            y[j] = y[j - 1];
+        }
+        y[0] = out;
+        f[i] = static_cast<float>(out);
+    }
+    feedbackclip::run<256>({dryOversampler, filteredOversampler, extraFilter1, extraFilter2, extraFilter3,
+                            oversampledDry.data(), oversampledFiltered.data(), envelopeBuffer.data(), lowerPiece,
+                            middlePiece, upperPiece, lowerThreshold, upperThreshold, envelope, outputCurve},
+                           dry.data(), f, n);
+    scaleBlock(f, n, fixedGain * outputGain);
+    for (int i = 0; i < n; ++i) {
+        output[i] = outputHighPass.process(f[i]);
+    }
 }
 
+// A negative block size is taken as 0 (no samples), not used as a count.
 JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), dry(lengthOf(blockSize)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), dry(lengthOf(blockSize)), filtered(lengthOf(blockSize)),
       lowShelf(9.0f, 45.0f, 1.0f, this->sampleRate),
       highShelf(5.2f, 4200.0f, 0.5f, sampleRate),
       deep(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knobShelf(tables::kJRockettDudeDeepShelfGainDb[0], tables::kJRockettDudeDeepShelfFreq[0],
                 tables::kJRockettDudeDeepShelfQ[0], sampleRate),
       knobHighPass(1.0f, sampleRate, blockSize),
-      core(blockSize, sampleRate,
-           {tables::kJRockettDudeLowerPiece, tables::kJRockettDudeDeepMiddlePiece, tables::kJRockettDudeDeepUpperPiece,
-            kLowerThreshold, 24.98f, tables::kJRockettDudeOutputCurve}),
-      outputHighPass(5.0f, sampleRate, blockSize) {
+      dryOversampler(blockSize, kOversampling, kFilterOrder),
+      filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),
+      oversampledFiltered(oversampledLength(blockSize)), envelopeBuffer(oversampledLength(blockSize)),
+      lowerPiece(tables::kJRockettDudeLowerPiece), middlePiece(tables::kJRockettDudeDeepMiddlePiece),
+      upperPiece(tables::kJRockettDudeDeepUpperPiece),
+      envelope(0.05f, 0.22f, static_cast<float>(kOversampling) * sampleRate),
+      outputCurve(tables::kJRockettDudeOutputCurve), outputHighPass(5.0f, sampleRate, blockSize) {
     shelfGainTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfGainDb));
     shelfFrequencyTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfFreq));
     shelfQTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfQ));
@@ -175,10 +221,9 @@ void JRockettDudeDeepStage::setDeep(float knob, bool immediate) {
     deep.setTarget(unitKnob(knob), immediate);
 }
 
+// A NaN knob reads every taper at 0 (the tapers take a NaN as 0), so it needs no check here.
 void JRockettDudeDeepStage::applyDeepNow(float knob) {
-    if (!std::isnan(knob)) {
-        applyDeep(unitKnob(knob));
-    }
+    applyDeep(unitKnob(knob));
 }
 
 void JRockettDudeDeepStage::applyDeep(float position) {
@@ -189,16 +234,26 @@ void JRockettDudeDeepStage::applyDeep(float position) {
     knobGain = std::pow(10.0f, gainTaper.calc(position) / 20.0f);
 }
 
-void JRockettDudeDeepStage::process(float* buffer, int count) {
+// A count past the block size is cut to it: the buffers hold one block.
+void JRockettDudeDeepStage::process(float* input, float* output, int count) {
     const int n = std::min(count, blockSize);
     applyDeep(deep.process());
 
-    scaleBlock(buffer, n, inputGain);
-    std::copy(buffer, buffer + n, dry.begin());
-    processBiQuadSeries<3>({&lowShelf, &highShelf, &knobShelf}, buffer, n);
-    runEach(knobHighPass, buffer, n);
-    scaleBlock(buffer, n, knobGain);
-    core.process(dry.data(), buffer, n);
-    scaleBlock(buffer, n, outputGain);
-    runEach(outputHighPass, buffer, n);
+    scaleBlock(input, n, inputGain);
+    std::copy(input, input + n, dry.begin());
+    float* f = filtered.data();
+    std::copy(input, input + n, f);
+    // The low shelf from the input, then the high shelf and the knob shelf in place, side by side in
+    // skewed lanes (the same as in turn).
+    processBiQuadSeries<3>({&lowShelf, &highShelf, &knobShelf}, f, n);
+    runEach(knobHighPass, f, n);
+    scaleBlock(f, n, knobGain);
+    feedbackclip::run<512>({dryOversampler, filteredOversampler, extraFilter1, extraFilter2, extraFilter3,
+                            oversampledDry.data(), oversampledFiltered.data(), envelopeBuffer.data(), lowerPiece,
+                            middlePiece, upperPiece, lowerThreshold, upperThreshold, envelope, outputCurve},
+                           dry.data(), f, n);
+    scaleBlock(f, n, outputGain);
+    for (int i = 0; i < n; ++i) {
+        output[i] = outputHighPass.process(f[i]);
+    }
 }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dist/common/FeedbackClipCore.h"
+#include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak.h"
@@ -13,6 +13,8 @@
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/WideSpline.h"
 
 // The stages of JRockettDude's chain. Each runs one block (at most the block size it was built with)
 // in place; filters and smoothers run on from block to block and have no reset. One owner thread;
@@ -113,21 +115,50 @@ private:
 
 // The drive stage: a fourth-order gain network whose coefficients follow the drive pot (through the
 // drive pot taper), then the clipping core, the make-up gain following the drive knob and a 5 Hz
-// high-pass. Pot and knob glide over 0.005 s.
+// high-pass. Pot and knob glide over 0.005 s. The network is the bilinear transform (K = 2 fs, no
+// prewarping) of its analog prototype, run in direct form I in double:
+// y = (b0 x[n] + ... + b4 x[n-4] - (a1 y[n-1] + ... + a4 y[n-4])) / a0.
 class JRockettDudeDriveStage {
 public:
     JRockettDudeDriveStage(int blockSize, float sampleRate);
     // The knob, 0..1.
     void setDrive(float knob, bool immediate);
-    void process(float* buffer, int count);
+    // count samples (at most the block size) from input into output, which may be input.
+    void process(float* input, float* output, int count);
+    void process(float* buffer, int count) { process(buffer, buffer, count); }
 
 private:
+    void designNetwork(double p);
+
     float blockSize;
     int sampleRate; // the rate truncated to whole hertz: the network's K is twice it
-    CircuitSection<4> network;
-    // The block itself is the filtered copy: the network, the core and the gain run in place on it.
+    double k;
+    double k2;
+    double k3;
+    double k4;
+    double b[5] = {};
+    double a[5] = {1.0};
+    double x[5] = {}; // x[n] .. x[n-4]
+    double y[4] = {}; // y[n-1] .. y[n-4]
     std::vector<float> dry;
-    FeedbackClipCore<256> core;
+    std::vector<float> filtered;
+    UpDownSampler dryOversampler;
+    UpDownSampler filteredOversampler;
+    UpDownSampler::UpSampleFilter510 extraFilter1;
+    UpDownSampler::UpSampleFilter510 extraFilter2;
+    UpDownSampler::UpSampleFilter510 extraFilter3;
+    std::vector<float> oversampledDry;
+    std::vector<float> oversampledFiltered;
+    std::vector<float> envelopeBuffer;
+    // Each piece a CubicSpline<N, double> over the table's rows widened to double, which it owns
+    // (a CubicSpline only points at its rows).
+    WideSpline<512> lowerPiece;
+    WideSpline<256> middlePiece;
+    WideSpline<512> upperPiece;
+    float lowerThreshold = -25.01f;
+    float upperThreshold = 9.98f;
+    AttackReleaseGain envelope;
+    WideSpline<100> outputCurve;
     SmoothedValue pot;
     SmoothedValue knob;
     TaperPiecewiseLinear driveTaper;
@@ -147,15 +178,18 @@ public:
     // The knob shelf, high-pass and gain set for a knob (held within 0..1) at once, past the
     // smoother, which the next block's step sets them from again.
     void applyDeepNow(float knob);
-    void process(float* buffer, int count);
+    // count samples (at most the block size) from input, which it scales in place, into output,
+    // which may be input.
+    void process(float* input, float* output, int count);
+    void process(float* buffer, int count) { process(buffer, buffer, count); }
 
 private:
     void applyDeep(float position);
 
     int blockSize;
     float sampleRate;
-    // The block itself is the filtered copy: the filters, the core and the gains run in place on it.
     std::vector<float> dry;
+    std::vector<float> filtered;
     BqLowShelf lowShelf;
     BqHighShelf highShelf;
     SmoothedValue deep;
@@ -168,7 +202,22 @@ private:
     BqLowShelf knobShelf;
     OnePoleHpf knobHighPass;
     float knobGain = 1.0f; // linear, from the gain taper once a block
-    FeedbackClipCore<512> core;
+    UpDownSampler dryOversampler;
+    UpDownSampler filteredOversampler;
+    UpDownSampler::UpSampleFilter510 extraFilter1;
+    UpDownSampler::UpSampleFilter510 extraFilter2;
+    UpDownSampler::UpSampleFilter510 extraFilter3;
+    std::vector<float> oversampledDry;
+    std::vector<float> oversampledFiltered;
+    std::vector<float> envelopeBuffer;
+    // The pieces as in the drive stage: CubicSpline<N, double> over rows each owns.
+    WideSpline<512> lowerPiece;
+    WideSpline<512> middlePiece;
+    WideSpline<512> upperPiece;
+    float lowerThreshold = -25.01f;
+    float upperThreshold = 24.98f;
+    AttackReleaseGain envelope;
+    WideSpline<100> outputCurve;
     float outputGain = 1.748f;
     OnePoleHpf outputHighPass;
 };

@@ -74,6 +74,43 @@ TEST(DS1, ToneLevelNumeratorCarriesTheLevel) {
     EXPECT_LT(toDb(level(0.0f) / level(1.0f)), -30.0f);
 }
 
+// The network runs the bilinear design of its prototype in direct form I, the numerator's terms
+// summed first, then the feedback's subtracted, the sum divided by a0, in double: bit for bit.
+TEST(DS1, ToneLevelRunsItsSectionInDirectFormOne) {
+    const float rate = kRate;
+    DS1ToneLevel network(kBlock, rate);
+    network.setTone(0.3f, true, false);
+    network.setLevel(0.7f, true, false);
+    SmoothedValue tone(0.5f, SmoothedValue::kDefaultCutoffHz, rate / kBlock);
+    SmoothedValue level(0.5f, SmoothedValue::kDefaultCutoffHz, rate / kBlock);
+    tone.setImmediate(0.3f);
+    level.setImmediate(0.7f);
+    const double t = tone.process();
+    const double l = level.process();
+    const DS1ToneLevelPrototype h = ds1ToneLevelPrototype(t, l);
+    const double k = 2.0 * static_cast<double>(rate);
+    const double k2 = k * k;
+    const auto& p = h.numerator;
+    const auto& d = h.denominator;
+    const double b[3] = {p[0] + p[1] * k + p[2] * k2, 2.0 * p[0] - 2.0 * p[2] * k2, p[0] - p[1] * k + p[2] * k2};
+    const double a[3] = {d[0] + d[1] * k + d[2] * k2, 2.0 * d[0] - 2.0 * d[2] * k2, d[0] - d[1] * k + d[2] * k2};
+
+    std::vector<float> block = sine(1234.5f, 0.8f, kBlock);
+    block[3] = 1.0f;
+    const std::vector<float> in = block;
+    network.process(block.data());
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (int i = 0; i < kBlock; ++i) {
+        const double x = in[static_cast<std::size_t>(i)];
+        const double y = (b[0] * x + b[1] * x1 + b[2] * x2 - a[1] * y1 - a[2] * y2) / a[0];
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        ASSERT_EQ(block[static_cast<std::size_t>(i)], static_cast<float>(y)) << i;
+    }
+}
+
 TEST(DS1, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 4.0f, 800, "DS1");

@@ -22,6 +22,7 @@ float dbToLinear(float db) {
 
 } // namespace
 
+// A negative block size gives an empty buffer rather than a vector length that cannot be made.
 ChromeGate::ChromeGate(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(blockSize),
       gainSmoother(OnePoleLpf::initFromTimeConstant(kGainTimeSec, sampleRate)),

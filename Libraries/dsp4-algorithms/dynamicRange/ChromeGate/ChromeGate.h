@@ -13,9 +13,12 @@
 // the envelope lies from the close level, down to the floor (-40 dB until set); a fast rise out of
 // a quiet slow envelope re-opens it at once. The gain is smoothed by a 1 ms one-pole.
 //
-// A floor above 0 dB is taken as it comes, so a closed gate then lifts the signal to it; NaN
-// settings and a floor whose gain would not be finite are ignored (either would stay in the gain
-// for good and silence the gate). Owns
+// A floor above 0 dB is taken as it comes, so a closed gate then lifts the signal to it. A floor
+// whose gain would not be finite (NaN, or above about 770 dB) is ignored: the smoother would take
+// it as its target and keep it for good. A NaN threshold or hysteresis is ignored too: a NaN
+// threshold would make both detector levels not numbers, which no envelope reaches, so the gate
+// would stay open or shut as it was; a NaN hysteresis would do that to the close level for good
+// (every later threshold is taken less it), so the gate, once open, would never close. Owns
 // one block buffer, which serves as both key and input of the unit's mono mix. One owner
 // thread; process and reset allocate, lock and log nothing.
 class ChromeGate {

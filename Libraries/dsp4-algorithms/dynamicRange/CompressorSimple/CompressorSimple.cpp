@@ -19,6 +19,7 @@ const std::array<CompressorSimple::Preset, 4> CompressorSimple::kPresets{{
     {0.0080708f, 0.00025025f, 181.41f, 0.5f, 5.3119f, 0.99975f},
 }};
 
+// A negative block size gives an empty buffer rather than a vector length that cannot be made.
 CompressorSimple::CompressorSimple(int blockSize, float sampleRate, float inputGain)
     : preset(&kPresets[0]), detector(kDetectorCutoffHz, sampleRate), fastFollower(kPresets[0].fastCutoffHz, sampleRate),
       slowFollower(kPresets[0].slowCutoffHz, sampleRate), blockSize(blockSize),
@@ -42,6 +43,8 @@ float CompressorSimple::process(float x) {
     const float e = std::max(envelopeFloor, std::fabs(d));
     // The followers start from 0 (and a preset change may raise the reference above them): held
     // at the reference, the envelope keeps the gain under its ceiling from the first sample on.
+    // Taken as the larger follower alone, the first millisecond after construction would be
+    // lifted by up to some 30 dB past that ceiling.
     const float envelope = std::max(std::max(fastFollower.process(e), slowFollower.process(e)), envelopeFloor);
     fastFollower.setState(envelope);
     slowFollower.setState(envelope);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kInitialBiasFollower = 0.60502237f;
 constexpr float kLeastBiasCurrent = 3.4e-11f;
-constexpr float kMostRectifierCurrent = 7.27e-05f;
 constexpr float kRectifierAttackSec = 0.8775f;
 constexpr float kRectifierReleaseSec = 1.5f;
 constexpr double kDiodeSaturation = 9.99e-15;
@@ -41,17 +40,6 @@ constexpr float kRectifierRows[PiecewiseCubic::kSegments][4] = {
 constexpr float kRectifierLow = -1.630101f;
 constexpr float kRectifierHigh = 1.6128401f;
 
-// p(i) + (p(i+1) - p(i)) (n k - i) with i = floor(n k) < n, the knob held to 0..1 (NaN to 0).
-// Quiet: these run per sample.
-template <std::size_t N> float lookup(const std::array<float, N>& points, float knob) {
-    const float k = std::min(1.0f, std::max(0.0f, knob));
-    constexpr int segments = static_cast<int>(N) - 1;
-    const float scaled = static_cast<float>(segments) * k;
-    const int i = std::min(static_cast<int>(scaled), segments - 1);
-    const auto index = static_cast<std::size_t>(i);
-    return (points[index + 1] - points[index]) * (scaled - static_cast<float>(i)) + points[index];
-}
-
 float dbToLinear(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
@@ -65,11 +53,13 @@ DynaComp::DynaComp(int blockSize, float sampleRate)
       lowPassA(16000.0f, sampleRate), lowPassB(9000.0f, sampleRate), lowPassC(18000.0f, sampleRate),
       feedbackAllpass(sampleRate, 18800.0f), outputLowPass(1061.0f, sampleRate, blockSize),
       outputHighPass(82.0f, sampleRate, blockSize),
-      rectifierAttack(1.0f - std::exp(-1.0f / (kRectifierAttackSec * sampleRate))),
-      rectifierRelease(1.0f - std::exp(-1.0f / (kRectifierReleaseSec * sampleRate))),
+      rectifierFollower(kRectifierAttackSec, kRectifierReleaseSec, 1.0f, sampleRate),
       outputShelf(1.5f, 1400.0f, 0.707f, sampleRate),
       rectifierCurve(kRectifierRows, kRectifierBreakpoints, 1.0f, kRectifierLow, kRectifierHigh),
       sensitivitySmoother(sampleRate), outputSmootherA(sampleRate), outputSmootherB(sampleRate) {
+    spanTaper.init({kSpan.begin(), kSpan.end()});
+    biasCeilingTaper.init({kBiasCeiling.begin(), kBiasCeiling.end()});
+    biasFloorTaper.init({kBiasFloor.begin(), kBiasFloor.end()});
     sensitivityTaper.init({kSensitivity.begin(), kSensitivity.end()});
     outputTaperA.init({kOutputADb.begin(), kOutputADb.end()});
     outputTaperB.init({kOutputBDb.begin(), kOutputBDb.end()});
@@ -78,6 +68,8 @@ DynaComp::DynaComp(int blockSize, float sampleRate)
     outputSmootherA.setTarget(dbToLinear(outputTaperA.calc(0.5f)));
     outputSmootherB.setTarget(dbToLinear(outputTaperB.calc(0.5f)));
     sensitivitySmoother.setTarget(sensitivityTaper.calc(0.5f));
+    biasFollower.setState(kInitialBiasFollower);
+    rectifierFollower.setState(0.0f);
 }
 
 void DynaComp::setSensitivity(float knob, bool immediate) {
@@ -102,7 +94,7 @@ void DynaComp::setOutput(float knob, bool immediate) {
 float DynaComp::processSample(float x) {
     const float s = sensitivitySmoother.process();
     if (!sensitivityTermsValid || !(s == sensitivityTerms.sensitivity)) {
-        sensitivityTerms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
+        sensitivityTerms = {s, spanTaper.calc(s), biasCeilingTaper.calc(s), biasFloorTaper.calc(s)};
         sensitivityTermsValid = true;
     }
     const float span = sensitivityTerms.span;
@@ -130,11 +122,9 @@ float DynaComp::processSample(float x) {
     const float c2 = rectifierCurve.calc(o * 0.83f);
     const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * kDiodeSaturation) +
                              static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * kDiodeSaturation));
-    const float attackStep = rectifierState + (r - rectifierState) * rectifierAttack;
-    const float next = r > rectifierState ? attackStep : rectifierState + (r - rectifierState) * rectifierRelease;
-    rectifierState = std::min(next, kMostRectifierCurrent);
+    const float state = rectifierFollower.process(r);
 
-    const float bias = ceiling - (rectifierState + floor) * 0.6548f * span;
+    const float bias = ceiling - (state + floor) * 0.6548f * span;
     biasCurrent = static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
     return -y;
 }
@@ -220,28 +210,26 @@ struct DynaComp::BiasLoop {
     SmoothedValue sensitivity;
     SensitivityTerms terms;
     bool termsValid;
-    float state;
+    AttackReleaseGainWithCeiling follower;
     float biasNow;
 
     explicit BiasLoop(const DynaComp& comp)
         : comp(comp), sensitivity(comp.sensitivitySmoother), terms(comp.sensitivityTerms),
-          termsValid(comp.sensitivityTermsValid), state(comp.rectifierState), biasNow(comp.biasCurrent) {}
+          termsValid(comp.sensitivityTermsValid), follower(comp.rectifierFollower), biasNow(comp.biasCurrent) {}
 
     DSP4_ALWAYS_INLINE float current(float ota) const { return ota * -biasNow; }
 
     DSP4_ALWAYS_INLINE void follow(float o) {
         const float s = sensitivity.process();
         if (!termsValid || !(s == terms.sensitivity)) {
-            terms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
+            terms = {s, comp.spanTaper.calc(s), comp.biasCeilingTaper.calc(s), comp.biasFloorTaper.calc(s)};
             termsValid = true;
         }
         const float c1 = comp.rectifierCurve.calc(-o * 0.99f);
         const float c2 = comp.rectifierCurve.calc(o * 0.83f);
         const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * kDiodeSaturation) +
                                  static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * kDiodeSaturation));
-        const float attackStep = state + (r - state) * comp.rectifierAttack;
-        const float nextState = r > state ? attackStep : state + (r - state) * comp.rectifierRelease;
-        state = std::min(nextState, kMostRectifierCurrent);
+        const float state = follower.process(r);
 
         const float bias = terms.ceiling - (state + terms.floor) * 0.6548f * terms.span;
         biasNow = static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
@@ -251,7 +239,7 @@ struct DynaComp::BiasLoop {
         owner.sensitivitySmoother = sensitivity;
         owner.sensitivityTerms = terms;
         owner.sensitivityTermsValid = termsValid;
-        owner.rectifierState = state;
+        owner.rectifierFollower = follower;
         owner.biasCurrent = biasNow;
     }
 };

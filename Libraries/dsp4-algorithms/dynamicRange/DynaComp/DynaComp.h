@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/OmegaJunction.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -56,21 +57,22 @@ private:
     FirstOrderAllpass feedbackAllpass;
     OnePoleLpfWithZero outputLowPass;
     OnePoleHpf outputHighPass;
-    float rectifierState = 0.0f;
-    float rectifierAttack;
-    float rectifierRelease;
+    // Scale 1, attack 0.8775 s, release 1.5 s, held at 72.7 uA; its state set to 0 once built.
+    AttackReleaseGainWithCeiling rectifierFollower;
     SVHighShelf outputShelf;
     PiecewiseCubic rectifierCurve;
     SmoothedValue sensitivitySmoother;
-    // The span, bias ceiling and bias floor tapers of the smoothed sensitivity are looked up every
-    // sample, so they are constant point lists read by the same interpolation without the taper
-    // class's record of each look-up; the knob tapers below run at control rate.
+    // Of the smoothed sensitivity.
+    TaperPiecewiseLinear spanTaper;
+    TaperPiecewiseLinear biasCeilingTaper;
+    TaperPiecewiseLinear biasFloorTaper;
     TaperPiecewiseLinear sensitivityTaper;
     SmoothedValue outputSmootherA;
     SmoothedValue outputSmootherB;
     TaperPiecewiseLinear outputTaperA;
     TaperPiecewiseLinear outputTaperB;
-    // The sensitivity's three tapers, looked up again only when the smoothed sensitivity moves.
+    // The sensitivity's three tapers, looked up again only when the smoothed sensitivity moves (a
+    // look-up of the same value gives the same values; a taper is built for control-rate use).
     struct SensitivityTerms {
         float sensitivity;
         float span;

@@ -11,10 +11,9 @@
 // knob (0..1, "t20" taper: 0 s to 1 s, at least 1 ms) sets the attack of every band at once, so
 // a new note swells in within its band while notes in other bands keep sounding.
 //
-// Knobs outside 0..1 are limited; NaN is ignored. The bank builds only its track bands (bank D):
-// the output is the track sum alone, which the other three banks never feed, so building them
-// would cost memory and time for the same bits. One owner thread; process allocates, locks and
-// logs nothing.
+// Knobs outside 0..1 are limited. The bank holds its four section banks and the attack reaches
+// them all; the output is its track sum, which runs bank D alone. One owner thread; process
+// allocates, locks and logs nothing.
 class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);

@@ -102,12 +102,14 @@ float levelDb(float x) {
     return std::max(kSilenceDb, std::min(db, kLoudestDb));
 }
 
+// The smoothers' update rate; a block size below 1 counts as 1, so the rate stays finite.
 float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
 
 } // namespace
 
+// A negative block size gives an empty buffer rather than a vector length that cannot be made.
 Sustain::Sustain(int blockSize, float sampleRate, float inputScale)
     : sampleRate(sampleRate), blockSize(blockSize), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
       fastFollower(kFastHz, sampleRate), slowFollower(kSlowHz, sampleRate),

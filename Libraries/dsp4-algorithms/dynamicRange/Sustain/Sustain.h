@@ -15,8 +15,9 @@
 // limited to 0..0.999) blends two neighbouring curves; the output knob ("t25", 0..1) scales the
 // result. Both are smoothed per block with a 0.1 s time constant.
 //
-// Owns a block buffer the unit fills with its mono mix. NaN knob values are ignored. One owner
-// thread; process allocates, locks and logs nothing.
+// Owns a block buffer the unit fills with its mono mix. NaN knob values are ignored: a NaN passes
+// the clamp, and in a smoother it would stay for good (the curve position, and so every later
+// gain, not a number). One owner thread; process allocates, locks and logs nothing.
 class Sustain {
 public:
     Sustain(int blockSize, float sampleRate, float inputScale);

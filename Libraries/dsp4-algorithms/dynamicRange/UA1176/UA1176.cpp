@@ -43,6 +43,7 @@ void UA1176::setMeterMode(bool outputLevel, bool) {
 }
 
 void UA1176::process(const float* inL, const float* inR, float* outL, float* outR) {
+    // A block size below 1 has no samples to pass (and would not be a copy's length).
     if (blockSize <= 0) {
         return;
     }

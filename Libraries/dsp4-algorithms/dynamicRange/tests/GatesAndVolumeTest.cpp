@@ -67,6 +67,21 @@ TEST(ChromeGate, TheHysteresisBandKeepsTheState) {
     EXPECT_LT(gateGainAfter(closed, 22050, between, clock), 0.2f);
 }
 
+// A closed gate at its floor whose key jumps while the slow envelope is still under the floor and
+// the fast one already above 1.2 x floor re-triggers: the gain is set back to 1 and the smoother
+// lifts it well off the floor, though the detector (threshold 0 dB) never opens.
+TEST(ChromeGate, AFastRiseOutOfAQuietKeyRetriggersTheGain) {
+    ChromeGate gate(kBlock, kRate);
+    gate.setThreshold(0.0f);
+    int clock = 0;
+    ASSERT_NEAR(gateGainAfter(gate, 44100, 0.0f, clock), 0.01f, 1e-4f);
+    float peak = 0.0f;
+    for (int i = 0; i < 441; ++i) {
+        peak = std::max(peak, gateGainAfter(gate, 1, dspmeasure::fromDb(-20.0f), clock));
+    }
+    EXPECT_GT(peak, 0.1f);
+}
+
 TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
     struct Case {
         const char* name;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr float kOverallLimitDb = 15.0f;
 
+// The smoothers' update rate; a block size below 1 counts as 1, so the rate stays finite.
 float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
@@ -24,6 +25,7 @@ template <std::size_t... I> std::array<SmoothedValue, sizeof...(I)> smoothersOf(
 
 } // namespace
 
+// A negative block size is kept as 0.
 GraphicEQ7::GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), limitsDb{}, overallLimitDb(overallLimitDb),
       peaks(peaksOf(bands, sampleRate, std::make_index_sequence<kBands - 1>())),
@@ -51,7 +53,7 @@ void GraphicEQ7::setGain(float gainDb, bool immediate) {
 }
 
 void GraphicEQ7::process(const float* first, const float* last, float* out) {
-    const int count = std::min(static_cast<int>(last - first), blockSize);
+    const int count = static_cast<int>(last - first);
     for (std::size_t i = 0; i < peaks.size(); ++i) {
         peaks[i].setGainLinear(bandGains[i].process());
     }
@@ -69,7 +71,8 @@ void GraphicEQ7::process(const float* first, const float* last, float* out) {
 }
 
 GraphicEQ7Pair::GraphicEQ7Pair(int blockSize, float sampleRate, const GraphicEQ7::BandTable& bands)
-    : left(blockSize, sampleRate, bands, kOverallLimitDb), right(blockSize, sampleRate, bands, kOverallLimitDb) {}
+    : blockSize(blockSize), sampleRate(sampleRate), left(blockSize, sampleRate, bands, kOverallLimitDb),
+      right(blockSize, sampleRate, bands, kOverallLimitDb) {}
 
 void GraphicEQ7Pair::setBand(int band, float gainDb, bool immediate) {
     left.setBand(band, gainDb, immediate);

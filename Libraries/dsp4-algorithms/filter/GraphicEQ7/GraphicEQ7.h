@@ -22,7 +22,8 @@ public:
 
     GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb);
 
-    // Band 1..7: dB limited to the band's limit; a NaN is ignored.
+    // Band 1..7: dB limited to the band's limit. A NaN is ignored (it would pass the limit and stay in
+    // the band's smoother for good), as is a band number outside 1..7 (no such band to set).
     void setBand(int band, float gainDb, bool immediate);
     void setBand1(float gainDb, bool immediate) { setBand(1, gainDb, immediate); }
     void setBand2(float gainDb, bool immediate) { setBand(2, gainDb, immediate); }
@@ -31,16 +32,16 @@ public:
     void setBand5(float gainDb, bool immediate) { setBand(5, gainDb, immediate); }
     void setBand6(float gainDb, bool immediate) { setBand(6, gainDb, immediate); }
     void setBand7(float gainDb, bool immediate) { setBand(7, gainDb, immediate); }
-    // Overall gain, dB limited to the overall limit; a NaN is ignored.
+    // Overall gain, dB limited to the overall limit; a NaN is ignored, as for a band.
     void setGain(float gainDb, bool immediate);
 
-    // [first, last) into out, at most one block; out may be first.
+    // [first, last) into out; out may be first.
     void process(const float* first, const float* last, float* out);
 
     float getSampleRate() const { return sampleRate; }
 
 private:
-    int blockSize;
+    [[maybe_unused]] int blockSize; // kept as built
     float sampleRate;
     std::array<float, kBands> limitsDb;
     float overallLimitDb;
@@ -71,6 +72,8 @@ public:
 private:
     void setBand(int band, float gainDb, bool immediate);
 
+    [[maybe_unused]] int blockSize;    // kept as built
+    [[maybe_unused]] float sampleRate; // kept as built
     GraphicEQ7 left;
     GraphicEQ7 right;
 };

@@ -1,4 +1,4 @@
-#include "common/NoiseGateCore.h"
+#include "dynamicRange/NoiseGate/NoiseGate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,7 @@ constexpr float kSplitLowHz = 300.0f;
 constexpr float kSplitHighHz = 1080.0f;
 constexpr float kOffThreshold = 1e-6f; // -120 dB
 constexpr float kLowestThresholdDb = -200.0f;
-// This core is the gate effect's algorithm (NoiseGate is its name there), and its records name the
-// gate's file.
+// The records name the gate's file.
 constexpr const char* kGateSource = "Libraries/dsp4-algorithms/dynamicRange/NoiseGate/NoiseGate";
 
 std::size_t bufferLength(int blockSize) {
@@ -54,7 +53,8 @@ void NoiseGateCore::setThresholdDB(float thresholdDb) {
 }
 
 void NoiseGateCore::setDepth(float knob) {
-    // A NaN would pass the clamp and stay in every band gain for good: it is ignored, the depth kept.
+    // A NaN would pass the clamp and, through the gain law's minimums, hold every band gain at 1 (the
+    // gate open) until the next depth: it is ignored, the depth kept.
     if (std::isnan(knob)) {
         return;
     }
@@ -62,15 +62,29 @@ void NoiseGateCore::setDepth(float knob) {
     depthGain = 0.5f - 0.5f * k;
 }
 
+// The sample loop with the three band gains it carries from sample to sample, handed back after.
+template <typename Run> void NoiseGateCore::runWithGains(Run run) {
+    threebandgate::Gains gains{lowGain, midGain, highGain};
+    run(gains);
+    lowGain = gains.low;
+    midGain = gains.mid;
+    highGain = gains.high;
+}
+
 void NoiseGateCore::process(const float* key, const float* input, float* output, int count) {
+    // No samples, nothing to run (the vector loop is not entered with a count below 1).
     if (count <= 0) {
         return;
     }
-    threebandgate::run(filters(), settings(), gains, key, input, output, count);
+    runWithGains([&](threebandgate::Gains& gains) {
+        threebandgate::run(filters(), settings(), gains, key, input, output, count);
+    });
 }
 
 void NoiseGateCore::processPlain(const float* key, const float* input, float* output, int count) {
-    threebandgate::runPlain(filters(), settings(), gains, key, input, output, count);
+    runWithGains([&](threebandgate::Gains& gains) {
+        threebandgate::runPlain(filters(), settings(), gains, key, input, output, count);
+    });
 }
 
 threebandgate::Filters NoiseGateCore::filters() {
