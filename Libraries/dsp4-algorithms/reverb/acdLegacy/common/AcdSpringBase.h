@@ -33,8 +33,8 @@ private:
     // The legacy line keeps its states for its whole life.
     using SpringNetwork<AcdSpringBase>::reset;
 
-    std::int32_t blockSize;
-    float sampleRate;
+    [[maybe_unused]] std::int32_t blockSize;
+    [[maybe_unused]] float sampleRate;
     const tables::SpringReverbConfig* config; // not owned
     ConstFractDelay erLine;
     ConstFractDelay chirpLine;
