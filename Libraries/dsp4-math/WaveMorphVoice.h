@@ -19,6 +19,11 @@
 // the volume (LFO destination 4). The freeze captures the current frequency and level on request
 // and holds them, gliding from the previous held values when it captures again.
 //
+// The members, their names and order, and the steps are those of the synthesiser's band voice,
+// which is how the synthesiser uses it. The math library's older account of a tracking wave-morph
+// voice (the front SynthVoice keeps, under other names, plus a cutoff range kept for the owner)
+// gives way to it: the synthesiser sweeps its own cutoff and reads none from the bands.
+//
 // The synthesiser builds one prototype, copies it into every band (copies share only the
 // read-only morph tables) and tunes each. Nothing is allocated after construction; process()
 // locks and logs nothing.
