@@ -95,8 +95,6 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
     delayA_.setGlide(false);
     feedbackSign_.setImmediate(1.0f);
     delaySign_.setImmediate(1.0f);
-    // Diffusion 0 until the first setDiffusion: all-pass coefficient 0, gains 1.
-    diffuser_.updateAll(0.0f, 1.0f, 1.0f);
     diffuser_.setAllDouble(kDiffuserRateHz);
     diffuser_.setAll(kDiffuserDepth);
     diffusionTaper_.init(tables::endpoints(tables::kRackDelayDiffusionTaper));
