@@ -25,6 +25,9 @@ BVPingPong::BVPingPong(int blockSize, float sampleRate)
       fadeLength(fadeTime * sampleRate), fadeStep(1.0f / std::floor(fadeTime * sampleRate)),
       bufferSize(static_cast<unsigned>(left.getBufferSize())) {}
 
+// The range reports are error records of the logging front end under this file's source path
+// (which names BVPingPong), as every reporting range check of the delays makes them; the records
+// are written nowhere in this program.
 float BVPingPong::limitedDelay(float seconds) const {
     return delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, VLX_SOURCE_PATH,
                                    "Request for delay under minimum of %f", "Request for delay under maximum of %f");
