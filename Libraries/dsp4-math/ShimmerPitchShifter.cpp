@@ -45,10 +45,7 @@ float ShimmerPitchShifter::readTap(float delay) const {
     if (j0 < 0) {
         j0 += length;
     }
-    std::int32_t j1 = (writeIndex - i - 1) % length;
-    if (j1 < 0) {
-        j1 += length;
-    }
+    const std::int32_t j1 = j0 == 0 ? length - 1 : j0 - 1;
     return (1.0f - f) * buffer[static_cast<std::size_t>(j0)] + f * buffer[static_cast<std::size_t>(j1)];
 }
 

@@ -129,7 +129,7 @@ float WaveMorphVoice::process(float x, float& env, float pitchMultiplier) {
     return processAnalysed(outRe, outIm, m, r, env, pitchMultiplier);
 }
 
-void WaveMorphVoice::frequencyTick(float m, float pitchMultiplier) {
+DSP4_ALWAYS_INLINE inline void WaveMorphVoice::frequencyTick(float m, float pitchMultiplier) {
     // The current output times the conjugate of the previous one; its angle is the phase turn.
     trackedFreq = std::fabs(tracking::phaseAdvance(re, im, prevRe, prevImNeg)) / tracking::kTwoPi;
     if (armed && !latched && m >= captureThreshold) {
@@ -148,7 +148,7 @@ void WaveMorphVoice::frequencyTick(float m, float pitchMultiplier) {
     }
 }
 
-void WaveMorphVoice::controlTickStep(float pitchMultiplier) {
+DSP4_ALWAYS_INLINE inline void WaveMorphVoice::controlTickStep(float pitchMultiplier) {
     morph = morphBase;
     if (envDestination == 0 || envDestination == 2) {
         const float mod = modLevel < envThreshold ? modLevel : envThreshold;
@@ -204,7 +204,7 @@ float WaveMorphVoice::processAnalysed(float outRe, float outIm, float m, float r
     return level * volume * osc.process(morph);
 }
 
-int WaveMorphVoice::quietSteps(int limit) const {
+DSP4_ALWAYS_INLINE inline int WaveMorphVoice::quietSteps(int limit) const {
     if (frozen || freqTick || controlTick) {
         return 0;
     }

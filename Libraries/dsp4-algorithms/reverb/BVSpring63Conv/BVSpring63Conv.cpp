@@ -68,8 +68,10 @@ template <std::size_t N>
 std::array<double, N> bilinear(const std::array<double, N>& c, const std::array<double, N>& kPowers) {
     static constexpr auto rows = expansionRows<N - 1>();
     std::array<double, N> out{};
+#pragma GCC unroll 8
     for (std::size_t power = 0; power < N; ++power) {
         const double scaled = c[power] * kPowers[power];
+#pragma GCC unroll 8
         for (std::size_t j = 0; j < N; ++j) {
             out[j] += scaled * rows[power][j];
         }
@@ -84,6 +86,7 @@ void design(const std::array<double, N>& numerator, const std::array<double, N>&
     const std::array<double, N> digitalB = bilinear(numerator, kPowers);
     const std::array<double, N> digitalA = bilinear(denominator, kPowers);
     const double a0 = digitalA[0];
+#pragma GCC unroll 8
     for (std::size_t j = 0; j < N; ++j) {
         b[j] = digitalB[j] / a0;
         a[j] = digitalA[j] / a0;
@@ -96,9 +99,11 @@ float step(float x, const std::array<double, N + 1>& b, const std::array<double,
            std::array<double, N>& pastInputs, std::array<double, N>& pastOutputs) {
     input = x;
     double y = b[0] * input;
+#pragma GCC unroll 8
     for (std::size_t j = 0; j < N; ++j) {
         y += b[j + 1] * pastInputs[j] - a[j + 1] * pastOutputs[j];
     }
+#pragma GCC unroll 8
     for (std::size_t j = N - 1; j > 0; --j) {
         pastInputs[j] = pastInputs[j - 1];
         pastOutputs[j] = pastOutputs[j - 1];
