@@ -139,11 +139,20 @@ struct AnalysisLanes {
     }
 };
 
-// The band-passes and followers of a group of up to eight voices (TrackingVoiceFront), voice v
-// the lanes' v, run side by side by one AnalysisLanes over stretches of samples. The lanes past the
-// group's voices start at zero and are never stored.
+// The band-passes and followers of a group of up to eight voices (TrackingVoiceFront, or the ones
+// a voice hands over itself), voice v the lanes' v, run side by side by one AnalysisLanes over
+// stretches of samples. The lanes past the group's voices start at zero and are never stored.
 class BandGroup {
 public:
+    BandGroup(BqBandPassComplex* const* bandPasses, AttackReleaseFilter* const* envs1,
+              AttackReleaseFilter* const* envs2, int lanes)
+        : count_(lanes) {
+        for (int v = 0; v < lanes; ++v) {
+            bandPasses_[v] = bandPasses[v];
+            envs1_[v] = envs1[v];
+            envs2_[v] = envs2[v];
+        }
+    }
     template <typename Voice> BandGroup(Voice* voices, int lanes) : count_(lanes) {
         for (int v = 0; v < lanes; ++v) {
             TrackingVoiceFront& front = voices[v];

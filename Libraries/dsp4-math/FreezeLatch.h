@@ -2,7 +2,7 @@
 
 #include "dsp4-math/OnePoleLpf.h"
 
-// The freeze latch of the tracking voices and of the pitch bank's gated freeze: a freeze
+// The freeze latch of the tracking synth voice and of the pitch bank's gated freeze: a freeze
 // switch (0 off, 1 and 2 on) requests a freeze; the next analysis update at which the voice's
 // envelope reaches the threshold freezes it (hold), and from then on the voice plays its glided
 // frozen frequency and level until the switch releases it. The freeze mode decides how the

@@ -33,9 +33,12 @@ void ShimmerPitchShifter::reset() {
 }
 
 float ShimmerPitchShifter::readTap(float delay) const {
-    // A delay from controls set far out of range (or NaN) must still convert to a whole number:
-    // it is held to [0, 1e9] samples, far beyond any real tap, so real taps read as before.
-    const float d = delay > 0.0f ? std::min(delay, 1.0e9f) : 0.0f;
+    // A delay from controls set far out of range (or NaN) must still convert to a whole number
+    // (the conversion of a value beyond the int range is undefined): it is held to ±1e9 samples
+    // (a NaN taken as 0), far beyond any real tap, so real taps, a slightly negative one too, read
+    // as they are. The read positions wrap by the remainder, which is the single add or subtract
+    // of the line's length wherever that suffices and stays inside the line where it does not.
+    const float d = delay == delay ? std::clamp(delay, -1.0e9f, 1.0e9f) : 0.0f;
     const std::int32_t i = static_cast<std::int32_t>(d);
     const float f = d - static_cast<float>(i);
     std::int32_t j0 = (writeIndex - i) % length;
@@ -53,7 +56,7 @@ float ShimmerPitchShifter::process(float x) {
     }
     const float halfLength = static_cast<float>(length / 2);
     float w = window.process();
-    w = w < 1.0f ? 1.0f : (w > halfLength ? halfLength : w);
+    w = w > 0.0f ? (w > halfLength ? halfLength : w) : 1.0f;
 
     // Re-anchor the tap nearer the window centre so that the taps stay one window apart.
     const float dA = delayA - w;

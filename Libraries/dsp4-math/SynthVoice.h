@@ -12,7 +12,7 @@
 // pitch ratios and fine tunes, through two state-variable low-passes whose cutoff sweeps with
 // env2 and a filter LFO, with a tremolo, at the band's level. A freeze latch (FreezeLatch) can
 // hold the tracked frequency and level, which then glide to the frozen values. The band-pass,
-// followers, counters and latch are the front it shares with WaveMorphVoice (TrackingVoiceFront).
+// followers, counters and latch are its front (TrackingVoiceFront).
 //
 // The cutoff, the frozen frequency glide and the tremolo run at the control rate, every 32
 // samples. The owner keeps an array of voices, tunes each (setCentre, setQ), sets the

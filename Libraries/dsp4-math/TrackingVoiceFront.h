@@ -5,11 +5,11 @@
 #include "dsp4-math/FreezeLatch.h"
 #include "dsp4-math/OnePoleLpf.h"
 
-// The front the tracking synth voices (SynthVoice, WaveMorphVoice) share: the complex band-pass
+// The front of the tracking synth voice (SynthVoice): the complex band-pass
 // that listens to one band of the guitar, its two followers (env1 for the level, env2 for the
 // sweeps), the frequency estimate every analysisInterval_ samples, the control tick every
 // controlInterval_ samples, and the freeze latch with its two glides (level at the sample rate,
-// frequency at the control rate). A voice derives from it and plays what the front tracks.
+// frequency at the control rate). The voice derives from it and plays what the front tracks.
 //
 // Copies are independent. Nothing here allocates after construction; the inline steps lock and
 // log nothing.

@@ -11,121 +11,242 @@
 
 namespace {
 
-constexpr float kMinCutoffHz = 100.0f;
-constexpr float kMaxCutoffHz = 20000.0f;
+constexpr float kGlideCutoffHz = 15.915494f; // a 10 ms time constant
 
 } // namespace
 
 WaveMorphVoice::WaveMorphVoice(float sampleRate)
-    : TrackingVoiceFront(sampleRate), osc_(sampleRate, 0, 440.0f),
-      mod_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
-      tremoloSmoother_(10.0f, sampleRate / kControlInterval, kControlInterval) {
-    osc_.tables = waveMorphTables();
+    : sampleRate(sampleRate), bandPass(0.0f, 1000.0f, 10.0f, sampleRate), levelGlide(kGlideCutoffHz, sampleRate),
+      pitchGlide(kGlideCutoffHz, sampleRate * 0.03125f), osc(sampleRate, 0, 440.0f),
+      ampFollower(1.0f, 0.00001f, sampleRate), modFollower(1.0f, 0.00001f, sampleRate),
+      lfo(1.0f, 0.0f, sampleRate * 0.03125f, 0.5f, 0.5f), volumeSmoother(10.0f, sampleRate * 0.03125f, 32) {
+    osc.tables = waveMorphTables();
 }
 
 void WaveMorphVoice::setMorphBase(float m) {
-    base_ = m;
-    envBase_ = m;
-    top_ = (kTopPosition - m) * envAmount_ + m;
+    morphBase = m;
+    morphCeiling = m + (kTopPosition - m) * envAmount;
 }
 
-void WaveMorphVoice::setEnvAmount(float amount) {
-    envAmount_ = amount;
-    if (amount >= 0.0f) {
-        envBase_ = base_;
-        top_ = (kTopPosition - base_) * amount + base_;
-        sweptCutoff_ = (kMaxCutoffHz - baseCutoff_) * amount + baseCutoff_;
-    } else {
-        sweptCutoff_ = (baseCutoff_ - kMinCutoffHz) * (amount + 1.0f) + kMinCutoffHz;
+void WaveMorphVoice::setBandFreq(float hz) {
+    bandFreq = hz;
+    bandPass.setFreq(hz);
+}
+
+void WaveMorphVoice::setEnvAmount(float x) {
+    envAmount = x;
+    if (x >= 0.0f) {
+        morphCeiling = morphBase + (kTopPosition - morphBase) * x;
     }
-    storedBaseCutoff_ = baseCutoff_;
 }
 
-float WaveMorphVoice::process(float x, float& env2Out, float pitchMul) {
-    float re = 0.0f;
-    float im = 0.0f;
-    filter_.process(x, re, im);
-    const float m = std::sqrt(re * re + im * im);
-    const float e1 = env1_.process(m);
-    const float e2 = env2_.process(m);
-    return processAnalysed(re, im, e1, e2, env2Out, pitchMul);
+void WaveMorphVoice::setEnvSensitivity(float x) {
+    const float k = bandFreq <= 550.0f ? 1.0f : 1.03f + (bandFreq - 550.0f) * 0.01999998f / 1050.0f;
+    const float kx = k * x;
+    envThreshold = 0.5f - 0.4999999f * (kx < 0.999f ? kx : 0.999f);
 }
 
-float WaveMorphVoice::processAnalysed(float re, float im, float e1, float e2, float& env2Out, float pitchMul) {
-    countSamples();
-    re_ = re;
-    im_ = im;
-    if (!latch_.hold) {
-        envSnapshot_ = e1;
-        env2Snapshot_ = e2;
-        if (updateNow_) {
-            step_ = std::fabs(tracking::phaseAdvance(re_, im_, prevRe_, prevImNeg_)) / tracking::kTwoPi;
-            latch_.trigger(e1, step_, ampGlide_, stepGlide_);
-            tracked_ = step_ * pitchRatio_;
-            if (!latch_.hold) {
-                osc_.setNormFreq(tracked_ * pitchMul);
+void WaveMorphVoice::setGlissando(float seconds) {
+    const float c = 1.0f / (onepole::kTwoPi * seconds);
+    pitchGlide.setFreqFast(c);
+    levelGlide.setFreqFast(c);
+}
+
+void WaveMorphVoice::release() {
+    firstCapture = true;
+    lastFreezeType = 0;
+    armed = false;
+    frozen = false;
+    latched = false;
+    levelGlide.setState(0.0f);
+}
+
+void WaveMorphVoice::setFreeze(std::int32_t type) {
+    switch (freezeMode) {
+    case 0: // "Standard"
+        captureThreshold = 0.0f;
+        if (type == 0) {
+            release();
+        } else if ((type == 1 || type == 2) && type != lastFreezeType) {
+            armed = true;
+            frozen = false;
+            latched = false;
+            lastFreezeType = type;
+        }
+        break;
+    case 1: // "Auto"
+        captureThreshold = 0.0f;
+        if (type == 0) {
+            release();
+        } else {
+            firstCapture = false;
+            armed = true;
+        }
+        break;
+    case 2: // "Layer"
+        captureThreshold = kLayerThreshold;
+        if (type == 0) {
+            release();
+        } else if ((type == 1 || type == 2) && type != lastFreezeType) {
+            armed = true;
+            lastFreezeType = type;
+            if (!latched) {
+                frozen = false;
             }
-            updateNow_ = false;
+        }
+        break;
+    default:
+        if (type == 0) {
+            levelGlide.setState(0.0f);
+        }
+        break;
+    }
+}
+
+void WaveMorphVoice::setFreezeMode(std::int32_t mode) {
+    if (mode == freezeMode) {
+        return;
+    }
+    freezeMode = mode;
+    armed = false;
+    if (mode == 2) {
+        if (level <= kLayerThreshold) {
+            latched = false;
+        }
+        if (!latched) {
+            frozen = false;
         }
     }
+}
 
-    if (controlTick_) {
-        position_ = base_;
-        if (envDestination_ == 0 || envDestination_ == 2) {
-            // The envelope's share of the range, then divided by the threshold's: an envelope at
-            // or above the threshold gives about the top position (the oscillator wraps a position
-            // a rounding past it).
-            const float env = env2Snapshot_ < envThreshold_ ? env2Snapshot_ : envThreshold_;
-            position_ = envBase_ + (env - envLow_) * (top_ - envBase_) / (envThreshold_ - envLow_);
+float WaveMorphVoice::process(float x, float& env, float pitchMultiplier) {
+    float outRe = 0.0f;
+    float outIm = 0.0f;
+    bandPass.process(x, outRe, outIm);
+    const float mag = std::sqrt(outRe * outRe + outIm * outIm);
+    const float m = ampFollower.process(mag);
+    const float r = modFollower.process(mag);
+    return processAnalysed(outRe, outIm, m, r, env, pitchMultiplier);
+}
+
+DSP4_ALWAYS_INLINE inline void WaveMorphVoice::frequencyTick(float m, float pitchMultiplier) {
+    // The current output times the conjugate of the previous one; its angle is the phase turn.
+    trackedFreq = std::fabs(tracking::phaseAdvance(re, im, prevRe, prevImNeg)) / tracking::kTwoPi;
+    if (armed && !latched && m >= captureThreshold) {
+        frozen = true;
+        latched = true;
+        if (firstCapture) {
+            firstCapture = false;
+            levelGlide.setState(m);
+            pitchGlide.setState(trackedFreq);
         }
-        lfoGain_ = 1.0f;
-        const float v = mod_.processSelected() * lfoDepth_;
-        if (lfoDestination_ == 0 || lfoDestination_ == 2) {
-            const float moved = position_ + kTopPosition * v;
-            position_ = moved < kTopPosition ? moved : kTopPosition;
-        } else if (lfoDestination_ == 4 && lfoDepth_ > 0.001f) {
-            lfoGain_ = tremoloSmoother_.process(1.0f - v);
-        }
-        if (latch_.hold) {
-            osc_.setNormFreq(stepGlide_.process(step_) * pitchRatio_ * pitchMul);
-        }
-        controlTick_ = false;
+    } else {
+        armed = false;
     }
+    if (!frozen) {
+        osc.setNormFreq(trackedFreq * pitchRatio * pitchMultiplier);
+    }
+}
 
-    prevRe_ = re_;
-    prevImNeg_ = -im_;
-    env2Out = e2;
+DSP4_ALWAYS_INLINE inline void WaveMorphVoice::controlTickStep(float pitchMultiplier) {
+    morph = morphBase;
+    if (envDestination == 0 || envDestination == 2) {
+        const float mod = modLevel < envThreshold ? modLevel : envThreshold;
+        morph = morphBase + (mod - envFloor) * (morphCeiling - morphBase) / (envThreshold - envFloor);
+    }
+    volume = 1.0f;
+    const float v = lfo.processSelected() * lfoDepth;
+    if (lfoDestination == 0 || lfoDestination == 2) {
+        const float moved = morph + kTopPosition * v;
+        morph = moved < kTopPosition ? moved : kTopPosition;
+    } else if (lfoDestination == 4 && lfoDepth > 0.001f) {
+        volume = volumeSmoother.process(1.0f - v);
+    }
+    if (frozen) {
+        osc.setNormFreq(pitchGlide.process(trackedFreq) * pitchRatio * pitchMultiplier);
+    }
+}
 
-    const float level = glidedLevel();
-    return level * lfoGain_ * osc_.process(position_);
+float WaveMorphVoice::processAnalysed(float outRe, float outIm, float m, float r, float& env,
+                                      float pitchMultiplier) {
+    ++freqTickCounter;
+    ++controlCounter;
+    if (freqTickCounter >= freqTickPeriod) {
+        freqTick = true;
+        freqTickCounter = 0;
+    }
+    if (controlCounter >= controlPeriod) {
+        controlTick = true;
+        controlCounter = 0;
+    }
+    re = outRe;
+    im = outIm;
+    // While the band is frozen a due frequency tick waits; the first sample after release runs it.
+    if (!frozen) {
+        level = m;
+        modLevel = r;
+        if (freqTick) {
+            frequencyTick(m, pitchMultiplier);
+            freqTick = false;
+        }
+    }
+    if (controlTick) {
+        controlTickStep(pitchMultiplier);
+        controlTick = false;
+    }
+    prevRe = re;
+    prevImNeg = -im;
+    env = r;
+
+    if (frozen) {
+        return levelGlide.process(level) * volume * osc.process(morph);
+    }
+    return level * volume * osc.process(morph);
+}
+
+DSP4_ALWAYS_INLINE inline int WaveMorphVoice::quietSteps(int limit) const {
+    if (frozen || freqTick || controlTick) {
+        return 0;
+    }
+    int n = freqTickPeriod - 1 - freqTickCounter;
+    n = controlPeriod - 1 - controlCounter < n ? controlPeriod - 1 - controlCounter : n;
+    return n < limit ? n : limit;
 }
 
 void WaveMorphVoice::addAnalysed(const AnalysedLanes* group, int lane, int begin, int end, const float* bases,
-                                 float pitchMul, float* sum, float& env2Out) {
+                                 float pitchMultiplier, float* sum, float& env) {
     int j = begin;
     while (j < end) {
-        // On a quiet sample the voice only keeps the analysis and plays the oscillator at the
-        // held position.
+        // On a quiet sample the band only keeps the analysis and plays the oscillator at the
+        // held morph position.
         const int quiet = quietSteps(end - j);
         if (quiet <= 0) {
             if (bases != nullptr) {
                 setMorphBase(bases[j]);
             }
             const AnalysedLanes& a = group[j];
-            sum[j] += processAnalysed(a.re[lane], a.im[lane], a.e1[lane], a.e2[lane], env2Out, pitchMul);
+            sum[j] += processAnalysed(a.re[lane], a.im[lane], a.e1[lane], a.e2[lane], env, pitchMultiplier);
             ++j;
             continue;
         }
         if (bases != nullptr) {
             setMorphBase(bases[j + quiet - 1]);
         }
-        const float gain = lfoGain_;
+        const float gain = volume;
         float* const s = sum + j;
         const AnalysedLanes* const g = group + j;
-        osc_.processHeld(position_, quiet, [s, g, lane, gain](int k, float y) { s[k] += g[k].e1[lane] * gain * y; });
+        osc.processHeld(morph, quiet, [s, g, lane, gain](int k, float y) { s[k] += g[k].e1[lane] * gain * y; });
+        // The run's last analysis is the band's state, as quiet calls of processAnalysed leave it.
         const AnalysedLanes& last = group[j + quiet - 1];
-        endQuietRun(quiet, last.re[lane], last.im[lane], last.e1[lane], last.e2[lane]);
-        env2Out = last.e2[lane];
+        freqTickCounter += quiet;
+        controlCounter += quiet;
+        re = last.re[lane];
+        im = last.im[lane];
+        level = last.e1[lane];
+        modLevel = last.e2[lane];
+        prevRe = re;
+        prevImNeg = -im;
+        env = last.e2[lane];
         j += quiet;
     }
 }
@@ -143,7 +264,15 @@ DSP4_TARGET_CLONES void WaveMorphVoice::analyse(WaveMorphVoice* voices, int coun
     static_assert(sizeof(AnalysedLanes) == 4 * sizeof(Lanes), "four vectors a sample");
     for (int first = 0; first < count; first += kLaneCount) {
         const int lanes = count - first < kLaneCount ? count - first : kLaneCount;
-        BandGroup bands(voices + first, lanes);
+        BqBandPassComplex* bandPasses[kLaneCount];
+        AttackReleaseFilter* ampFollowers[kLaneCount];
+        AttackReleaseFilter* modFollowers[kLaneCount];
+        for (int v = 0; v < lanes; ++v) {
+            bandPasses[v] = &voices[first + v].bandPass;
+            ampFollowers[v] = &voices[first + v].ampFollower;
+            modFollowers[v] = &voices[first + v].modFollower;
+        }
+        BandGroup bands(bandPasses, ampFollowers, modFollowers, lanes);
         AnalysedLanes* group = out + static_cast<std::size_t>(first / kLaneCount) * static_cast<std::size_t>(length);
         bands.analyse(in, length,
                       [group](int j, const Lanes& re, const Lanes& im, const Lanes& e1, const Lanes& e2)

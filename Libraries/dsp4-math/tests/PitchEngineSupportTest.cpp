@@ -216,6 +216,24 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
     EXPECT_EQ(voice.getDelayB(), 100.0f);
 }
 
+// A tap that runs below 0 jumps to the window plus the other tap's delay, the window taken as it
+// comes down to its smallest positive lengths (one of 0 or below counts as 1 sample) and held at
+// the half length above it.
+TEST(ShimmerPitchShifter, ATapBelowZeroJumpsByTheWindowAsItComes) {
+    const struct {
+        float window;
+        float delayA;
+    } rows[] = {{0.5f, 64.5f}, {0.0f, 65.0f}, {-3.0f, 65.0f}, {20.0f, 84.0f}, {500.0f, 128.0f}};
+    for (const auto& row : rows) {
+        ShimmerPitchShifter voice(kRate, 64, 10000.0f);
+        voice.setPitch(12.0f); // each tap's delay shrinks by one sample a sample
+        voice.setWindowLength(row.window);
+        voice.reset();
+        voice.process(1.0f);
+        EXPECT_FLOAT_EQ(voice.getDelayA(), row.delayA) << row.window;
+    }
+}
+
 // A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a
 // window of 14 periods of 150 samples): the output's strongest component sits at 2^(n/12)
 // times the input frequency, within 15 cents (a scan in 2-cent steps).

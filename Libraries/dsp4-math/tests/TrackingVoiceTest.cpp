@@ -500,25 +500,25 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
             ASSERT_EQ(spans[v].getOsc().getPhase(), plain[v].getOsc().getPhase());
         }
         if (stretch == 5) {
-            EXPECT_TRUE(plain[0].getLatch().hold);
+            EXPECT_TRUE(plain[0].isFrozen());
         }
         n += length;
         ++stretch;
     }
 }
 
-TEST(WaveMorphVoice, EnvelopeAmountSetsTheMorphRangeAndTheSweep) {
+TEST(WaveMorphVoice, EnvelopeAmountSetsTheMorphCeiling) {
     WaveMorphVoice voice(kFs);
     voice.setMorphBase(5.0f);
-    voice.setEnvAmount(-1.0f);
-    EXPECT_FLOAT_EQ(voice.getSweptCutoff(), 100.0f);
     voice.setEnvAmount(1.0f);
-    EXPECT_FLOAT_EQ(voice.getSweptCutoff(), 20000.0f);
-    EXPECT_FLOAT_EQ(voice.getMorphTop(), 31.0f);
+    EXPECT_FLOAT_EQ(voice.getMorphCeiling(), 31.0f);
+    // A negative amount keeps the ceiling it had.
+    voice.setEnvAmount(-1.0f);
+    EXPECT_FLOAT_EQ(voice.getMorphCeiling(), 31.0f);
     voice.setEnvAmount(0.5f);
-    EXPECT_FLOAT_EQ(voice.getMorphTop(), 18.0f);
+    EXPECT_FLOAT_EQ(voice.getMorphCeiling(), 18.0f);
     voice.setMorphBase(11.0f);
-    EXPECT_FLOAT_EQ(voice.getMorphTop(), 21.0f);
+    EXPECT_FLOAT_EQ(voice.getMorphCeiling(), 21.0f);
 }
 
 TEST(WaveMorphVoice, MorphPositionFollowsEnv2AndTheLfo) {
@@ -545,7 +545,7 @@ TEST(WaveMorphVoice, MorphPositionFollowsEnv2AndTheLfo) {
         voice.setEnvAmount(0.75f);
         voice.setEnvSensitivity(0.5f);
         const float threshold = voice.getEnvThreshold();
-        const float top = voice.getMorphTop();
+        const float top = voice.getMorphCeiling();
         float env2 = 0.0f;
         for (int n = 0; n < 2 * 44100; ++n) {
             const double fade = std::min(1.0, n / 44100.0);
@@ -570,7 +570,7 @@ TEST(WaveMorphVoice, MorphPositionFollowsEnv2AndTheLfo) {
         float lowest = 1.0f;
         for (int n = 0; n < 44100; ++n) {
             voice.process(sine(n, 440.0, 1.0), env2, 1.0f);
-            lowest = std::min(lowest, voice.getLfoGain());
+            lowest = std::min(lowest, voice.getVolume());
             ASSERT_EQ(voice.getMorphPosition(), 0.0f);
         }
         EXPECT_LT(lowest, 0.4f);
@@ -592,7 +592,7 @@ TEST(WaveMorphVoice, HoldingGlidesToTheFrozenStepAndIgnoresTheInput) {
     for (int n = 0; n < 64; ++n) {
         voice.process(sine(22050 + n, 440.0, 0.5), env2, 1.0f);
     }
-    ASSERT_TRUE(voice.getLatch().hold);
+    ASSERT_TRUE(voice.isFrozen());
     // The first freeze starts the step glide at the frozen step, so it stays there.
     const float expected = voice.getOsc().getIncrement();
     EXPECT_NEAR(expected, tracked, 0.01f * tracked);
@@ -604,7 +604,106 @@ TEST(WaveMorphVoice, HoldingGlidesToTheFrozenStepAndIgnoresTheInput) {
     }
     EXPECT_GT(energy / 22050.0, 1e-3);
     voice.unfreeze();
-    EXPECT_FALSE(voice.getLatch().hold);
+    EXPECT_FALSE(voice.isFrozen());
+}
+
+// The freeze rules by mode: a loud tone at the band's centre (or a near-silent one), run past
+// a frequency tick after each trigger, and the band's arming, freeze and latch after it.
+TEST(WaveMorphVoice, FreezeTriggersByMode) {
+    struct Step {
+        int type;
+        bool armed, frozen, latched, firstCapture;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        double amplitude;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        // "Standard": the same trigger twice captures once; a new one captures again.
+        {"standard", 0, 0.5, {{1, true, true, true, false}, {1, true, true, true, false},
+                             {2, true, true, true, false}, {0, false, false, false, true}}},
+        // "Auto": every trigger re-arms without releasing and every capture glides.
+        {"auto", 1, 0.5, {{1, true, true, true, false}, {2, true, true, true, false},
+                         {0, false, false, false, true}}},
+        // "Layer": a band below 0.00005 at the tick is disarmed and stays live.
+        {"layer quiet", 2, 0.000001, {{1, false, false, false, true}, {2, false, false, false, true}}},
+        {"layer loud", 2, 0.5, {{1, true, true, true, false}, {2, true, true, true, false}}},
+    };
+    for (const Case& c : cases) {
+        WaveMorphVoice voice = makeMorphVoice(440.0f);
+        voice.setFreezeMode(c.mode);
+        float env = 0.0f;
+        int n = 0;
+        for (; n < 4410; ++n) {
+            voice.process(sine(n, 440.0, c.amplitude), env, 1.0f);
+        }
+        for (const Step& step : c.steps) {
+            voice.setFreeze(step.type);
+            for (const int end = n + 13; n < end; ++n) {
+                voice.process(sine(n, 440.0, c.amplitude), env, 1.0f);
+            }
+            EXPECT_EQ(voice.isArmed(), step.armed) << c.name << " " << step.type;
+            EXPECT_EQ(voice.isFrozen(), step.frozen) << c.name << " " << step.type;
+            EXPECT_EQ(voice.isLatched(), step.latched) << c.name << " " << step.type;
+            EXPECT_EQ(voice.isFirstCapture(), step.firstCapture) << c.name << " " << step.type;
+        }
+    }
+}
+
+// Entering "Layer" drops a latch whose level is at most 0.00005; the unfreeze of an onset keeps
+// the band armed, so in "Auto" it captures again at its next tick.
+TEST(WaveMorphVoice, ModeChangeAndUnfreeze) {
+    WaveMorphVoice voice = makeMorphVoice(440.0f);
+    voice.setFreezeMode(1);
+    float env = 0.0f;
+    int n = 0;
+    for (; n < 4410; ++n) {
+        voice.process(sine(n, 440.0, 0.5), env, 1.0f);
+    }
+    voice.setFreeze(1);
+    for (const int end = n + 13; n < end; ++n) {
+        voice.process(sine(n, 440.0, 0.5), env, 1.0f);
+    }
+    ASSERT_TRUE(voice.isFrozen());
+    voice.unfreeze();
+    EXPECT_FALSE(voice.isFrozen());
+    EXPECT_TRUE(voice.isArmed());
+    for (const int end = n + 13; n < end; ++n) {
+        voice.process(sine(n, 440.0, 0.5), env, 1.0f);
+    }
+    EXPECT_TRUE(voice.isFrozen());
+    // Held level 0.5-ish: the latch stands in "Layer", and the change disarms.
+    voice.setFreezeMode(2);
+    EXPECT_FALSE(voice.isArmed());
+    EXPECT_TRUE(voice.isLatched());
+    EXPECT_TRUE(voice.isFrozen());
+
+    WaveMorphVoice silent = makeMorphVoice(440.0f);
+    silent.setFreezeMode(1);
+    silent.setFreeze(1);
+    for (int k = 0; k < 13; ++k) {
+        silent.process(0.0f, env, 1.0f);
+    }
+    ASSERT_TRUE(silent.isLatched());
+    silent.setFreezeMode(2);
+    EXPECT_FALSE(silent.isLatched());
+    EXPECT_FALSE(silent.isFrozen());
+}
+
+TEST(WaveMorphVoice, EnvSensitivityAtTheTopBand) {
+    WaveMorphVoice voice(kFs);
+    voice.setBandFreq(1472.97f);
+    voice.setEnvSensitivity(1.0f);
+    EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * 0.999f);
+    voice.setEnvSensitivity(0.5f);
+    const float k = 1.03f + (1472.97f - 550.0f) * 0.01999998f / 1050.0f;
+    EXPECT_NEAR(k, 1.0476f, 1e-4f);
+    EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * (k * 0.5f));
+    voice.setBandFreq(550.0f);
+    voice.setEnvSensitivity(0.5f);
+    EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * 0.5f);
 }
 
 } // namespace

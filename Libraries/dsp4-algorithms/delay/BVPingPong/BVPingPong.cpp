@@ -1,5 +1,8 @@
 #include "delay/BVPingPong/BVPingPong.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "delay/common/Levels.h"
 #include "delay/common/LoggedLimit.h"
 #include "dsp4-utility/SourcePath.h"
@@ -19,8 +22,12 @@ BVPingPong::BVPingPong(int blockSize, float sampleRate)
       left(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
       right(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
       leftRepeats(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass), mixTaper("t35", 0.5f),
-      seamless(sampleRate, kClearChunk) {}
+      fadeLength(fadeTime * sampleRate), fadeStep(1.0f / std::floor(fadeTime * sampleRate)),
+      bufferSize(static_cast<unsigned>(left.getBufferSize())) {}
 
+// The range reports are error records of the logging front end under this file's source path
+// (which names BVPingPong), as every reporting range check of the delays makes them; the records
+// are written nowhere in this program.
 float BVPingPong::limitedDelay(float seconds) const {
     return delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, VLX_SOURCE_PATH,
                                    "Request for delay under minimum of %f", "Request for delay under maximum of %f");
@@ -32,7 +39,9 @@ void BVPingPong::setDelayTime(float seconds, bool immediate) {
 
 void BVPingPong::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
-    seamless.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void BVPingPong::setOffset(float value, bool immediate) {
@@ -85,26 +94,25 @@ void BVPingPong::process(const float* inL, const float* inR, float* outL, float*
         const float xR = inR[i];
 
         float g = 1.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = seamless.fadeOutGain();
-            break;
-        case SeamlessTimeChange::Phase::clearing: {
+        if (changeState == 1) {
+            g = 1.0f - fadePosition;
+        } else if (changeState == 2) {
             const float mono = 0.5f * (xL + xR) * gd * (1.0f - s);
             outL[i] = xL * gd * s + mono;
             outR[i] = xR * gd * s + mono;
-            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
-                left.fillRange(from, to, 0.0f);
-                right.fillRange(from, to, 0.0f);
-                leftRepeats.fillRange(from, to, 0.0f);
-            });
+            const unsigned end = std::min(bufferSize, clearPosition + clearChunk);
+            left.fillRange(clearPosition, end, 0.0f);
+            right.fillRange(clearPosition, end, 0.0f);
+            leftRepeats.fillRange(clearPosition, end, 0.0f);
+            clearPosition = end;
+            if (clearPosition >= bufferSize) {
+                changeState = 3;
+                clearPosition = 0;
+            }
             continue;
-        }
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = seamless.fadeInGain();
-            break;
+        } else if (changeState == 3) {
+            const float squared = fadePosition * fadePosition;
+            g = squared * squared;
         }
 
         const float eR = right.read(d) * g;
@@ -120,14 +128,19 @@ void BVPingPong::process(const float* inL, const float* inR, float* outL, float*
         right.write((fR * fb + xR) * g);
         leftRepeats.write(eL * g);
 
-        if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
-            if (seamless.stepFadeOut()) {
-                highCutLeft.reset();
-                highCutRight.reset();
-                delay.setImmediate(limitedDelay(pendingSec));
+        if (changeState == 1 || changeState == 3) {
+            fadePosition += fadeStep;
+            if (fadePosition >= 1.0f) {
+                fadePosition = 0.0f;
+                if (changeState == 1) {
+                    changeState = 2;
+                    highCutLeft.reset();
+                    highCutRight.reset();
+                    delay.setImmediate(limitedDelay(pendingSec));
+                } else {
+                    changeState = 0;
+                }
             }
-        } else if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
-            seamless.stepFadeIn();
         }
     }
 }

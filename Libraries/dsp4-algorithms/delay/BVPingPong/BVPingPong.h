@@ -24,7 +24,7 @@
 // process runs on one owner thread and allocates, locks and logs nothing.
 class BVPingPong {
 public:
-    static constexpr std::size_t kClearChunk = 256;
+    static constexpr unsigned kClearChunk = 256;
 
     BVPingPong(int blockSize, float sampleRate);
 
@@ -35,7 +35,9 @@ public:
     // Dry gain 1 up to mix 0.5, the wet gain 1 from 0.5 on, each falling along "t35" beyond.
     void setMixLevel(float mix, bool immediate);
     void setStereoSpread(float value, bool immediate);
-    // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once.
+    // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once. It takes the owner's init
+    // flag like the other setters, as the unit's handlers pass it to every setter that takes one,
+    // and leaves it unused: the cutoff is never smoothed.
     void setFdbkFc(float value, bool immediate);
 
     // One block of blockSize samples; the outputs may be the inputs.
@@ -43,8 +45,9 @@ public:
 
     float getHighCutHz() const { return highCutHz; }
     float getDelayTargetSec() const { return delay.getTarget(); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    std::size_t getLineBufferSize() const { return left.getBufferSize(); }
+    // The change state 0..3 (running, fading out, clearing, fading in).
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
+    std::size_t getLineBufferSize() const { return bufferSize; }
 
 private:
     float limitedDelay(float seconds) const;
@@ -65,8 +68,16 @@ private:
     FractionalDelay right;
     FractionalDelay leftRepeats;
     MNTaper mixTaper;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned bufferSize;
+    unsigned clearChunk = kClearChunk;
     // The echoes last read from the left and right lines (faded while a time change fades).
     float lastLeftEcho = 0.0f;
     float lastRightEcho = 0.0f;

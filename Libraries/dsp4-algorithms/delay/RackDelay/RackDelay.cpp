@@ -74,6 +74,8 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
                 diffuserSeeds_),
       stageOutputs_(diffuserBaseTimes_.size(), 0.0f), diffuserBlock_(samples(blockSize, kOversampling)),
       crossfadeLength_(crossfadeTime_ * sampleRate),
+      // At least one sample: below 200 Hz floor(0.005 fs) is 0, and an infinite step would put an
+      // infinite cross-fade position into the first fade's mix (no number in the output).
       crossfadeStep_(1.0f / std::max(1.0f, std::floor(crossfadeLength_))),
       rate_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
       depth_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
@@ -93,8 +95,6 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
     delayA_.setGlide(false);
     feedbackSign_.setImmediate(1.0f);
     delaySign_.setImmediate(1.0f);
-    // Diffusion 0 until the first setDiffusion: all-pass coefficient 0, gains 1.
-    diffuser_.updateAll(0.0f, 1.0f, 1.0f);
     diffuser_.setAllDouble(kDiffuserRateHz);
     diffuser_.setAll(kDiffuserDepth);
     diffusionTaper_.init(tables::endpoints(tables::kRackDelayDiffusionTaper));
@@ -193,8 +193,10 @@ void RackDelay::setDlyInv(int on) {
     }
 }
 
-// Diffusion is a knob and held to 0..1 like the others (a NaN is 0): past 1/0.9 the all-pass gain
-// 0.9 x would reach 1, where k = sqrt(1 - g^2) is no number and the diffuser's output with it.
+// Diffusion is held to 0..1 (a NaN is 0). Past 1/0.9 the all-pass gain 0.9 x would reach 1, where
+// k = sqrt(1 - g^2) is no number and the diffuser's output with it. Below 0 the diffuser is off
+// but the length it would carry (H, taken wherever the value is not 0) still comes off delay A,
+// so the echo would come up to 0.5964 s early with nothing to carry the rest.
 void RackDelay::setDiffusion(float x, bool immediate) {
     const float value = std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
     if (value == diffusion_) {

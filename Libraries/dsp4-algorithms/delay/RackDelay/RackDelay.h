@@ -51,7 +51,10 @@ public:
     void setHold(int hold);
 
     float* getInputBuffer() { return input_.data(); }
-    // One block: [first, last) into out (out may equal first).
+    // One block of blockSize samples from in to out (out may equal in).
+    void process(const float* in, float* out) { process(in, in + blockSize_, out); }
+    // The same over [first, last), the form the owning unit's block hook calls; a shorter range
+    // runs the block with the missing samples silent.
     void process(const float* first, const float* last, float* out);
     // The stereo form's step: in and routed (the fed-back signal it provides) to the wet signal.
     void processChannel(const float* in, const float* routed, float* wet);

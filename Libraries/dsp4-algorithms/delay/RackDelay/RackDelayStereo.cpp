@@ -16,7 +16,7 @@ std::size_t bufferSize(int blockSize) {
 } // namespace
 
 RackDelayStereo::RackDelayStereo(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)), routedL_(bufferSize(blockSize)), routedR_(bufferSize(blockSize)),
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), routedL_(bufferSize(blockSize)), routedR_(bufferSize(blockSize)),
       inputL_(bufferSize(blockSize)), inputR_(bufferSize(blockSize)), wetL_(bufferSize(blockSize)),
       wetR_(bufferSize(blockSize)), previousL_(bufferSize(blockSize)), previousR_(bufferSize(blockSize)),
       left_(blockSize, sampleRate), right_(blockSize, sampleRate),

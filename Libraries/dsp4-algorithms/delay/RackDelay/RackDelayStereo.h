@@ -48,6 +48,7 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     std::vector<float> routedL_;
     std::vector<float> routedR_;
     std::vector<float> inputL_;

@@ -519,7 +519,7 @@ TEST(RackDelay, BothFormsStayBoundedUnderTheSetterFuzzTable) {
     }
 }
 
-// In place and into a separate buffer give the same output.
+// In place over a range and block by block into a separate buffer give the same output.
 TEST(RackDelay, ProcessingInPlaceEqualsASeparateOutput) {
     RackDelay a(kBlock, kRate);
     RackDelay b(kBlock, kRate);
@@ -531,7 +531,7 @@ TEST(RackDelay, ProcessingInPlaceEqualsASeparateOutput) {
     std::vector<float> in = delaytest::noise(kBlock * 50, 4u);
     std::vector<float> out(in.size());
     for (std::size_t i = 0; i < in.size(); i += kBlock) {
-        b.process(&in[i], &in[i] + kBlock, &out[i]);
+        b.process(&in[i], &out[i]);
     }
     EXPECT_EQ(run(a, in), out);
 }

@@ -16,13 +16,15 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& c) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-// The cubic clock law (Hz) of the sweep position k (0..10): products in double, each partial sum
-// rounded to single precision.
+// The cubic clock law (Hz) of the sweep position k (0..10), each coefficient times its power of k:
+// products in double, each partial sum rounded to single precision.
 float clockFor(float k) {
     const double kd = static_cast<double>(k);
+    const double k2 = kd * kd;
+    const double k3 = k2 * kd;
     float sum = static_cast<float>(0.3672882318496704 + 0.04339809 * kd);
-    sum = static_cast<float>(static_cast<double>(sum) + 0.25647203 * kd * kd);
-    sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * kd * kd * kd);
+    sum = static_cast<float>(static_cast<double>(sum) + 0.25647203 * k2);
+    sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * k3);
     return static_cast<float>(static_cast<double>(sum) * 39500.0 + 5000.0);
 }
 
@@ -38,10 +40,9 @@ KdzFlanger::KdzFlanger(int blockSize, float sampleRate, float inputScale)
       inputLowPass2(11000.0f, sampleRate), postBell(7.0f, 11750.0f, 0.5f, sampleRate),
       postHighPass(40.0f, sampleRate, 0.0f), postLowPass(0.0f, 12000.0f, 0.3f, sampleRate),
       outputHighPass(82.0f, sampleRate, 0.0f), feedbackHighPass(0.0f, 60.0f, 0.45f, sampleRate),
-      lfo(0.45f, 0.0f, sampleRate, 4.5f, 6.0f), inputCurve(curveOf(tables::kKdzFlangerInputCurve)),
-      feedbackCurve(curveOf(tables::kKdzFlangerFeedbackCurve)), outputCurve(curveOf(tables::kKdzFlangerOutputCurve)),
-      inputShaper(inputCurve, blockSize), feedbackShaper(feedbackCurve, blockSize),
-      outputShaper(outputCurve, blockSize), bbd(512, 189463.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -60.0f),
+      lfo(0.45f, 0.0f, sampleRate, 4.5f, 6.0f), inputShaper({}, curveOf(tables::kKdzFlangerInputCurve), 1, blockSize),
+      feedbackShaper({}, curveOf(tables::kKdzFlangerFeedbackCurve), 1, blockSize),
+      outputShaper({}, curveOf(tables::kKdzFlangerOutputCurve), 1, blockSize), bbd(512, 189463.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -60.0f),
       work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     vlx::VelmarLogger::log(kLogTag, "I BOOTED with inputScale = %f", static_cast<double>(inputScale));
     bbd.setDepth(0.01f);
@@ -62,17 +63,21 @@ void KdzFlanger::process(const float* first, const float* last, float* out) {
         feedbackHighPass.processInPlace(&f, 1);
         f *= 2.5f;
         float v = inputLowPass2.process(inputLowPass1.process(f * g + e));
-        v = static_cast<float>(inputShaper.evaluate(v));
+        v = inputShaper.evaluate(v);
         const float k = l * w + (1.0f - w) * m;
         bbd.setClockRate(clockFor(k));
+        // The line's sample as the flanger relies on it: limited to -1..1 and through the output
+        // low-pass the clock moves to a quarter of itself (the account of the line the modulation
+        // effects use). That is processSaturated, with no shaping polynomial so only the limit
+        // shapes; the line's plain process has neither the limit nor the low-pass.
         v = bbd.processSaturated(v);
         postBell.processInPlace(&v, 1);
         v = (v - postHighPass.process(v)) * -0.79357282f;
         postLowPass.processInPlace(&v, 1);
-        feedbackValue = static_cast<float>(feedbackShaper.evaluate(v));
+        feedbackValue = feedbackShaper.evaluate(v);
         const float s = e * 0.55f + feedbackValue;
         const float highPassed = s - outputHighPass.process(s);
-        *out = -static_cast<float>(outputShaper.evaluate(highPassed)) * 0.22544348f;
+        *out = -outputShaper.evaluate(highPassed) * 0.22544348f;
     }
 }
 
@@ -90,7 +95,6 @@ void KdzFlanger::reset() {
     feedbackHighPass.reset();
     lfo.reset();
     bbd.reset();
-    feedbackValue = 0.0f;
 }
 
 void KdzFlanger::setManual(float knob, bool immediate) {

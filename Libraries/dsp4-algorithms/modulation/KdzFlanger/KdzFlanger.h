@@ -19,7 +19,8 @@
 //
 // Controls: manual 0..1 (x 10), width 0..1 (0: manual alone, 1: the oscillator alone), speed
 // 0.078..8.26 Hz (a faster sweep is narrower) and regeneration 0.01..1 (0.01 + 0.99 x knob),
-// limited (NaN taken as the lowest), gliding once per block. Mono; built for one block size and
+// limited, gliding once per block. A NaN, which the limit would pass on, is taken as 0 before it
+// (so the lowest end): it would stay in its smoother and the clock or the loop for good. Mono; built for one block size and
 // sample rate; one owner thread; process allocates, locks and logs nothing.
 class KdzFlanger {
 public:
@@ -57,12 +58,10 @@ private:
     OnePoleLag outputHighPass;
     SVHpf feedbackHighPass;
     LfoTriangle lfo;
-    PiecewiseCubic inputCurve;
-    PiecewiseCubic feedbackCurve;
-    PiecewiseCubic outputCurve;
-    CurveStageRef<PiecewiseCubic> inputShaper;
-    CurveStageRef<PiecewiseCubic> feedbackShaper;
-    CurveStageRef<PiecewiseCubic> outputShaper;
+    // Each shaper holds its curve and a work vector of a block.
+    CurveStage<PiecewiseCubic> inputShaper;
+    CurveStage<PiecewiseCubic> feedbackShaper;
+    CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
     std::vector<float> work;

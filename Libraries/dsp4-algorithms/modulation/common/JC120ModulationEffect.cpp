@@ -3,7 +3,7 @@
 #include <algorithm>
 
 JC120ModulationEffect::JC120ModulationEffect(int blockSize, float sampleRate, bool vibrato)
-    : core(blockSize, sampleRate), blockSize(blockSize), mono(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate), mono(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       wet(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     core.setVibratoMode(vibrato, true);
 }

@@ -7,7 +7,8 @@
 // The stereo output stage of the JC120 chorus and vibrato effects: the mono sum through the core,
 // then either the dry left input on the left and the modulated signal on the right (output mode
 // on) or each input mixed half and half with the modulated signal (off). The mode acts from the
-// next block, without a cross-fade. One owner thread; process allocates, locks and logs nothing.
+// next block, without a cross-fade. Both effects have exactly these fields, in this order.
+// One owner thread; process allocates, locks and logs nothing.
 class JC120ModulationEffect {
 public:
     // blockSize samples per buffer; the outputs may be the inputs.
@@ -22,10 +23,11 @@ public:
 protected:
     JC120ModulationEffect(int blockSize, float sampleRate, bool vibrato);
 
+    int blockSize;
+    [[maybe_unused]] float sampleRate;
     JC120ChorusVibrato core;
 
 private:
-    int blockSize;
     int outputMode = 0;
     std::vector<float> mono;
     std::vector<float> wet;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -15,11 +15,13 @@
 class BVReverbConvolver;
 
 // The knob networks of BVSpring63Conv. Each is a circuit section in s whose coefficients are
-// polynomials in its tapered, smoothed knob values (CircuitSection, its normalised design), run in
-// direct form I in double. A knob setter takes the knob (a NaN counts as 0), maps it through the
-// network's taper, jumps there and clears the history with the flag or glides without it, logs
-// "Volume: ..." or "Treble: knob=%0.3f, value=%0.3f, panel=%0.2f" under the network's name and
-// returns the panel figure knob x 9 + 1. reset clears the history; nothing calls it.
+// polynomials in its tapered, smoothed knob values, made digital by the bilinear transform
+// s = k (1 - z^-1) / (1 + z^-1), k = 2 x its rate, without pre-warping, every coefficient divided
+// by the denominator's z^0 one, and run in direct form I in double. A knob setter takes the knob
+// (a NaN counts as 0), maps it through the network's taper, jumps there and clears the history
+// with the flag or glides without it, logs "Volume: ..." or "Treble: knob=%0.3f, value=%0.3f,
+// panel=%0.2f" under the network's name and returns the panel figure knob x 9 + 1. reset clears the
+// history; nothing calls it.
 
 // The send's Dwell network, at 4 fs: the Dwell value glides once a block (3.2 ms).
 class BVSpring63ConvStage1Dwell {
@@ -28,14 +30,22 @@ public:
     float setVolume(float knob, bool immediate);
     // Steps the Dwell smoother and designs the block's coefficients: once a block, before process.
     void updateCoefficients();
-    float process(float x) { return section.processNormalised(x); }
-    void reset() { section.clear(); }
+    float process(float x);
+    void reset();
     float getValue() const { return value.getTarget(); }
 
 private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float rate;
-    CircuitSection<2> section;
+    double k;
+    double k2;
+    // b0, b1, b2 and a0 (1), a1, a2.
+    std::array<double, 3> b{};
+    std::array<double, 3> a{};
+    // The input, the two past inputs and the two past outputs.
+    double input = 0.0;
+    std::array<double, 2> pastInputs{};
+    std::array<double, 2> pastOutputs{};
     SmoothedValue value;
     TaperPiecewiseLinear taper;
 };
@@ -49,14 +59,23 @@ public:
     float setTreble(float knob, bool immediate);
     // Steps both smoothers, designs the coefficients and filters one sample.
     float process(float x);
-    void reset() { section.clear(); }
+    void reset();
     float getVolume() const { return volume.getTarget(); }
     float getTreble() const { return treble.getTarget(); }
 
 private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float rate;
-    CircuitSection<4> section;
+    double k;
+    double k2;
+    double k3;
+    double k4;
+    // b0..b4, then a0 (1), a1..a4.
+    std::array<double, 5> b{};
+    std::array<double, 5> a{};
+    double input = 0.0;
+    std::array<double, 4> pastInputs{};
+    std::array<double, 4> pastOutputs{};
     SmoothedValue volume;
     SmoothedValue treble;
     TaperPiecewiseLinear volumeTaper;
@@ -70,30 +89,43 @@ public:
     BVSpring63ConvDryToneMixer(int blockSize, float rate);
     float setTreble(float knob, bool immediate);
     float process(float x);
-    void reset() { section.clear(); }
+    void reset();
     float getTreble() const { return treble.getTarget(); }
 
 private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float rate;
-    CircuitSection<3> section;
+    double k;
+    double k2;
+    double k3;
+    // b0..b3, a0 (1)..a3.
+    std::array<double, 4> b{};
+    std::array<double, 4> a{};
+    double input = 0.0;
+    std::array<double, 3> pastInputs{};
+    std::array<double, 3> pastOutputs{};
     SmoothedValue treble;
     TaperPiecewiseLinear trebleTaper;
 };
 
 // The tank's fixed return network. Its N(s)/D(s) = s(-8.24448e-11 s - 1.88936e-7) / s(8.6e-11 s +
-// 1.1e-7) runs with the common s cancelled: kept, it would put a pole on z = 1 that rounding walks
-// away from.
+// 1.1e-7) runs with the common s cancelled, as a first-order section (two coefficients a side, one
+// past input and output): kept, it would put a pole on z = 1 that rounding walks away from.
 class BVSpring63ConvReturnFilter {
 public:
     BVSpring63ConvReturnFilter(int blockSize, float rate);
-    float process(float x) { return section.processNormalised(x); }
-    void reset() { section.clear(); }
+    float process(float x);
+    void reset();
 
 private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float rate;
-    CircuitSection<1> section;
+    double k;
+    std::array<double, 2> b{};
+    std::array<double, 2> a{};
+    double input = 0.0;
+    std::array<double, 1> pastInputs{};
+    std::array<double, 1> pastOutputs{};
 };
 
 // A standalone tube spring reverb with three knobs (Dwell, Mixer, Tone):
@@ -134,6 +166,8 @@ private:
 
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
+    int oversamplingFactor_;
+    int filterChoice_;
     int oversampledSize_;
     UpDownSampler driverSampler_;
     UpDownSampler recoverySampler_;

@@ -3,4 +3,4 @@
 #include "tables/SpringReverbConfigs.h"
 
 Ga15Reverb::Ga15Reverb(int blockSize, float sampleRate)
-    : SpringBase(tables::kSpringReverbConfig, blockSize, sampleRate) {}
+    : SpringBase(tables::kSpringReverbConfig, blockSize, sampleRate), blockSize(blockSize) {}

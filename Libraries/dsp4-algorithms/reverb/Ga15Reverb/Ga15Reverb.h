@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "reverb/common/SpringBase/SpringBase.h"
 
 // The tube amp's spring reverb on the spring base (SpringBase, over the shared spring network,
@@ -12,7 +14,7 @@ public:
 
     // One block of the construction block size per buffer.
     void process(const float* inL, const float* inR, float* outL, float* outR) {
-        SpringBase::process(inL, inR, outL, outR, getBlockSize());
+        SpringBase::process(inL, inR, outL, outR, blockSize);
     }
 
     void setDryLevel(float db, int flag) { setDryLevelDb(db, flag); }
@@ -21,4 +23,7 @@ public:
     void setDwell(float knob, bool /*immediate*/) { SpringBase::setDwell(knob); }
     void setDiffuse(float knob, bool /*immediate*/) { SpringBase::setDiffuse(knob); }
     void setTone(float hz, bool /*immediate*/) { setToneHz(hz); }
+
+private:
+    std::int32_t blockSize;
 };

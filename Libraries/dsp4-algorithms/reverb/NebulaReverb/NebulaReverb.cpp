@@ -6,8 +6,9 @@
 
 #include "reverb/common/ReverbParts.h"
 
+// A control that is no finite number is taken as 0 throughout (finiteOrZero): a NaN would stay in
+// the voices, the smoothers or the shifter and leave no number in the output from then on.
 using reverb_parts::finiteOrZero;
-using reverb_parts::unitOrZero;
 
 namespace {
 
@@ -24,14 +25,16 @@ constexpr std::array<int, 168> kPrimes{
 constexpr float kBaseDelaySec = 0.090703f;
 constexpr float kSideDelaySec = 0.027f;
 constexpr float kMaxPeriodMs = 200.0f;
-constexpr float kMaxFeedback = 0.99f;
+constexpr float kMaxFeedback = 1.0f;
 constexpr float kMaxDiffusion = 0.99f;
 
 } // namespace
 
+// For n voices a = trunc(168 / n); the i-th value is primes[168 - a - 1 - i] / 1000, or 1000 past
+// the table's start. A count below 1 (which the voice count never keeps) divides as 1.
 float NebulaReverb::primeShare(int i, int voices) {
-    const int a = static_cast<int>(kPrimes.size()) / std::max(voices, 1);
-    const int index = static_cast<int>(kPrimes.size()) - a - 1 - i;
+    const int a = NebulaReverb::kPrimeCount / std::max(voices, 1);
+    const int index = NebulaReverb::kPrimeCount - a - 1 - i;
     return index < 0 ? 1000.0f : static_cast<float>(kPrimes[static_cast<std::size_t>(index)]) / 1000.0f;
 }
 
@@ -60,6 +63,8 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
     : sampleRate(sampleRate), blockSize(blockSize), voiceGain(-gain),
       baseDelay(static_cast<int>(sampleRate * kBaseDelaySec)),
       delaySize(static_cast<int>(static_cast<float>(baseDelay) * sizeFactor)),
+      // At least one voice, and no more voiced than built: the delays and rates are set voice by
+      // voice over the active ones, which must exist.
       activeVoices(std::clamp(activeVoices, 1, std::max(capacity, 1))), voiceCapacity(std::max(capacity, 1)),
       sideDelaySamples(sampleRate * kSideDelaySec),
       sideDelay(static_cast<std::size_t>(sampleRate * kSideDelaySec + 1.0f), FractionalDelay::kLinear),
@@ -67,7 +72,8 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
       voiceDelays(static_cast<std::size_t>(voiceCapacity), 0.0f), highPass(217.0f, sampleRate, blockSize),
       feedbackLowCut(20.0f, sampleRate, blockSize), feedbackHighCut(20000.0f, sampleRate, blockSize),
       mixTaper("t35", 0.5f),
-      shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f) {
+      shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f),
+      primes(kPrimes) {
     const auto base = static_cast<float>(baseDelay);
     sweptDelays.assign(static_cast<std::size_t>((voiceCapacity + 7) / 8) *
                            static_cast<std::size_t>(std::max(blockSize, 0)) * 8u,
@@ -83,21 +89,30 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
         setModDepth(modDepth, true);
         setModRate(modRate);
     }
+    // 35, or every voice where fewer are built (the chain runs voices 0 .. chainLength - 1).
     chainLength = std::min(35, voiceCapacity);
     delaySize = baseDelay;
     updateDelays();
     setModDepth(modDepth, true);
     setModRate(modRate);
     setMix(0.5f, false);
+    setModDepth(modDepth, true);
+    setModRate(modRate);
     updateDelays();
     feedbackGain.setImmediate(0.5f);
     shifter.setPitch(0.0f);
     shifter.setWindowLength(std::floor(sampleRate * kMaxPeriodMs / 1000.0f));
 }
 
+float NebulaReverb::primeValue(int i) const {
+    const int a = primeCount / activeVoices;
+    const int index = primeCount - a - 1 - i;
+    return index < 0 ? 1000.0f : static_cast<float>(primes[static_cast<std::size_t>(index)]) / 1000.0f;
+}
+
 void NebulaReverb::updateDelays() {
     for (int i = 0; i < activeVoices; ++i) {
-        const float d = static_cast<float>(delaySize) * primeShare(i, activeVoices);
+        const float d = static_cast<float>(delaySize) * primeValue(i);
         voices[static_cast<std::size_t>(activeVoices - 1 - i)].setDelay(d);
         voiceDelays[static_cast<std::size_t>(i)] = d;
     }
@@ -113,6 +128,7 @@ void NebulaReverb::setVoiceCount(int count, bool immediate) {
     setModRate(modRate);
 }
 
+// Within the voices built: the chain runs voices 0 .. length - 1.
 void NebulaReverb::setChainLength(int length) {
     chainLength = std::clamp(length, 0, voiceCapacity);
 }
@@ -131,7 +147,7 @@ void NebulaReverb::setModDepth(float depth, bool immediate) {
 void NebulaReverb::setModRate(float rate) {
     modRate = finiteOrZero(rate);
     for (int i = 0; i < activeVoices; ++i) {
-        voices[static_cast<std::size_t>(i)].setRate(primeShare(i, activeVoices) * modRateScale * modRate);
+        voices[static_cast<std::size_t>(i)].setRate(primeValue(i) * modRateScale * modRate);
     }
 }
 
@@ -143,9 +159,9 @@ void NebulaReverb::setDiffusion(float value) {
     }
 }
 
-// Taken as it comes within -0.99..0.99, a negative gain too (each pass turned over); a NaN or an
-// infinity is 0. Held there: the chain and its filters pass their band at unit gain, so from 1
-// either way the loop would no longer die away.
+// Taken as it comes within -1..1, a negative gain too (each pass turned over). Held there: the
+// chain passes every frequency at unit gain and the filters and the shifter at most that, so past 1
+// either way the loop gain passes 1 in their band and the output grows without bound.
 void NebulaReverb::setFeedback(float gain, bool immediate) {
     feedbackGain.setTarget(std::clamp(finiteOrZero(gain), -kMaxFeedback, kMaxFeedback), immediate);
 }
@@ -177,10 +193,12 @@ void NebulaReverb::setPitchShift(float semitones) {
     shifter.setPitch(finiteOrZero(semitones));
 }
 
-// The size factor is held to 0..1: every voice's line is built for baseDelay samples, so a
-// longer delay would read past its end.
+// delaySize = trunc(baseDelay x factor), the factor as it comes: a voice whose delay would pass its
+// line's baseDelay samples keeps the one it has. A size beyond the int range (whose conversion
+// would be undefined) is held at its end.
 void NebulaReverb::setSize(float factor, bool immediate) {
-    delaySize = static_cast<int>(static_cast<float>(baseDelay) * unitOrZero(factor));
+    constexpr float kIntLimit = 2147483520.0f; // the largest float below 2^31
+    delaySize = static_cast<int>(std::clamp(static_cast<float>(baseDelay) * finiteOrZero(factor), -kIntLimit, kIntLimit));
     updateDelays();
     setModDepth(modDepth, immediate);
     setModRate(modRate);
@@ -247,10 +265,7 @@ void NebulaReverb::process(float* inLeft, float* inRight, float* outLeft, float*
     }
 }
 
-NebulaWrapper::NebulaWrapper(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices,
-                             int capacity)
-    : blockSize(blockSize), sampleRate(sampleRate),
-      core(blockSize, sampleRate, gain, sizeFactor, activeVoices, capacity) {
+void voiceNebulaCore(NebulaReverb& core) {
     core.setVoiceCount(50, true);
     core.setChainLength(35);
     core.setModDepth(0.1f, true);

@@ -17,10 +17,11 @@
 // chain output is high-passed at 217 Hz, sent back through a low cut, a high cut and a two-tap
 // pitch shifter, and mixed with the dry signal, the left wet channel 27 ms after the right.
 //
-// The voices are all-passes with gains inside ±0.99 and the feedback gain is held within
-// -0.99..0.99, so the loop dies away; the cut corners go on along their laws down to 0 Hz. A NaN control is taken as 0; the chain length stays within the
-// voices built. Built on a control thread; one owner thread afterwards; process allocates,
-// locks and logs nothing.
+// The voices are all-passes with gains inside ±0.99; the feedback gain is held within -1..1,
+// where the chain's unit gain and the filters' below it still let the loop die away. The cut
+// corners go on along their laws down to 0 Hz, the size along its own. A control that is no finite
+// number is taken as 0; the chain length stays within the voices built. Built on a control thread;
+// one owner thread afterwards; process allocates, locks and logs nothing.
 class NebulaReverb {
 public:
     // gain: the voices' starting all-pass gain is its negative (then -0.9); sizeFactor scales the
@@ -42,7 +43,7 @@ public:
     void setModRateScale(float scale) { modRateScale = scale; }
     // Clamped to ±0.99: every voice's all-pass gain is its negative.
     void setDiffusion(float value);
-    // 0..1, held at 0.99 at most.
+    // 0..1, held within -1..1.
     void setFeedback(float gain, bool immediate);
     // 0..1: 20..2000 Hz.
     void setFeedbackLowCut(float value);
@@ -51,7 +52,8 @@ public:
     // Values outside 0..1 are ignored.
     void setMix(float mix, bool immediate);
     void setPitchShift(float semitones);
-    // 0..1 (clamped) of the longest delay.
+    // The share of the longest delay (0..1); a voice keeps its delay where the share would take it
+    // past its line.
     void setSize(float factor, bool immediate);
     void updateDelays();
 
@@ -70,13 +72,18 @@ public:
     static float primeShare(int i, int voices);
     // The primes from low to high, both included, into out (cleared first) in ascending order;
     // returns their count. The voices' table is the one for 2..1000: 168 primes, 997 the largest.
+    // Nothing calls it, nor any operation that adds voices after construction (the core has
+    // none: the voices are all built by the constructor).
     static int findPrimes(int low, int high, std::vector<int>& out);
+    static constexpr int kPrimeCount = 168;
 
 private:
     float step(float x, float dryLeft, float dryRight, float out[2]) { return run<false>(x, dryLeft, dryRight, out); }
     // One sample; with kSweepsRest every chained voice's sweep rests (ModulatedDelay::sineSweepRests).
     template <bool kSweepsRest> float run(float x, float dryLeft, float dryRight, float out[2]);
     bool chainSweepsRest() const;
+    // primeShare(i, activeVoices) on the core's own table.
+    float primeValue(int i) const;
     // The block while every chained sweep rests and moves: the voices' read delays first, eight
     // voices side by side, then the chain sample by sample.
     void processSwept(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
@@ -106,22 +113,14 @@ private:
     OnePoleLpfWithZero feedbackHighCut;
     MNTaper mixTaper;
     ShimmerPitchShifter shifter;
+    // The primes from 2 to 997 the voices' delays and rates follow, and their count.
+    std::array<int, kPrimeCount> primes;
+    int primeCount = kPrimeCount;
     float lowCutHz = 20.0f;
     float highCutHz = 20000.0f;
 };
 
-// The two Nebula algorithms hold one core each; their unit's block hook runs the core.
-class NebulaWrapper {
-public:
-    NebulaReverb& getCore() { return core; }
-    const NebulaReverb& getCore() const { return core; }
-    int getBlockSize() const { return blockSize; }
-    float getSampleRate() const { return sampleRate; }
-
-protected:
-    NebulaWrapper(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices, int capacity);
-
-    int blockSize;
-    float sampleRate;
-    NebulaReverb core;
-};
+// The settings NebulaReverse and NebulaTamed give their core after building it: 50 voices, 35 of
+// them chained, depth 0.1, rate 0.14, the feedback low cut at 0.1 (218 Hz) and the high cut at 1
+// (2000 Hz).
+void voiceNebulaCore(NebulaReverb& core);

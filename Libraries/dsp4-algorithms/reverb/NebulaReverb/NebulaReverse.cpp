@@ -4,6 +4,13 @@
 
 #include "reverb/common/ReverbParts.h"
 
+NebulaReverse::NebulaReverse(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices,
+                             int capacity)
+    : sampleRate(sampleRate), blockSize(blockSize),
+      core(blockSize, sampleRate, gain, sizeFactor, activeVoices, capacity) {
+    voiceNebulaCore(core);
+}
+
 void NebulaReverse::setResponse(float value, bool /*immediate*/) {
     // Held to the knob's 0..1: a response below it would ask for fewer voices than the core holds,
     // and as the core ignores the counts above its capacity that every knob position above 0 asks

@@ -6,10 +6,16 @@
 // 0.03..1 of the longest delay, ModulationDepth and ModulationSpeed passed on. Response (held to
 // 0..1) asks for 50 + 50 v voices; the core holds 50, so only Response 0 is taken. The units'
 // immediate flag is not used: every change glides.
-class NebulaReverse : public NebulaWrapper {
+class NebulaReverse {
 public:
-    NebulaReverse(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices, int capacity)
-        : NebulaWrapper(blockSize, sampleRate, gain, sizeFactor, activeVoices, capacity) {}
+    NebulaReverse(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices, int capacity);
+
+    NebulaReverb& getCore() { return core; }
+    const NebulaReverb& getCore() const { return core; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+    // One sample of the mono form.
+    void processSample(float in, float out[2]) { core.processMonoSample(in, out); }
 
     void setDiffusion(float value, bool /*immediate*/) { core.setDiffusion(0.4f + 0.42f * value); }
     void setSize(float value, bool /*immediate*/) { core.setSize(0.03f + 0.97f * value, false); }
@@ -21,4 +27,9 @@ public:
     void setFeedbackHighCut(float value, bool /*immediate*/) { core.setFeedbackHighCut(value); }
     void setModulationDepth(float value, bool /*immediate*/) { core.setModDepth(value, false); }
     void setModulationSpeed(float value, bool /*immediate*/) { core.setModRate(value); }
+
+private:
+    float sampleRate;
+    int blockSize;
+    NebulaReverb core;
 };

@@ -35,6 +35,8 @@ float throughChain(AllpassDiffuserChain& chain, float x) {
 
 } // namespace
 
+// At least one cell: below about 13 Hz of sample rate the lengths truncate to 0, and a line of no
+// cells has no sample to read or write.
 SlimmerShimmer::Line::Line(int length)
     : buffer(static_cast<std::size_t>(std::max(length, 1)), 0.0f), length(std::max(length, 1)),
       writeIndex(std::max(length, 1) - 1) {}
@@ -136,6 +138,8 @@ void SlimmerShimmer::setMix(const float& value, bool immediate) {
     mix.setTarget(value, immediate);
 }
 
+// Decay and Diffusion are clamped as their laws say; a NaN, which the clamp would pass on, is 0: it
+// would stay in the tank's loop gain or the diffusers' smoothers and leave no number in the output.
 void SlimmerShimmer::setDecay(const float& value) {
     decayKnob = unitKnob(value);
     decayCoef = 0.34f + 0.28f * decayKnob;
@@ -157,6 +161,8 @@ void SlimmerShimmer::setDiffusion(const float& value) {
     tankDiffusion.setTarget(g);
 }
 
+// The corners are clamped as their laws say; a NaN, which the clamp would pass on, takes the lower
+// end: it would leave no number in the filters' coefficients and so in their state for good.
 void SlimmerShimmer::setDampingFc(const float& hz) {
     dampingHz = std::isnan(hz) ? 3000.0f : std::clamp(hz, 3000.0f, 15000.0f);
     dampA.setFreqFast(dampingHz);

@@ -15,16 +15,12 @@ float clampControl(float v, float lo, float hi) {
 
 } // namespace
 
-BVHallRoomReverbBase::BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing,
-                                           int scratchSize)
-    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(scratchSize), 0.0f),
+// The halls' scratch holds the block, and at least the output pair.
+BVHallReverb::BVHallReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing)
+    : blockSize(blockSize), sampleRate(sampleRate),
+      scratch(static_cast<std::size_t>(std::max(blockSize, 2)), 0.0f),
       engine(sampleRate, static_cast<float>(blockSize), voicing),
       lowShelfGain(0.0f, TimeConstantSec{kLowShelfSmoothingSec}, sampleRate / static_cast<float>(blockSize)) {}
-
-void BVHallRoomReverbBase::process(float* inL, float* inR, float* outL, float* outR) {
-    stepLowShelf();
-    engine.processStereoBlock(inL, inR, outL, outR, blockSize);
-}
 
 void BVHallReverb::processSample(float inL, float inR, float out[2]) {
     engine.processStereo(inL, inR, scratch.data());
@@ -56,7 +52,9 @@ void BVHallReverb::setRateScale(float percent) {
 }
 
 BVRoomReverb::BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing, const BVRoomLaws& laws)
-    : BVHallRoomReverbBase(blockSize, sampleRate, voicing, 0), laws(laws) {}
+    : blockSize(blockSize), sampleRate(sampleRate), engine(sampleRate, static_cast<float>(blockSize), voicing),
+      lowShelfGain(0.0f, TimeConstantSec{kLowShelfSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
+      laws(laws) {}
 
 void BVRoomReverb::setPreDelay(float ms) {
     engine.setPreDelay(clampControl(ms, 0.0f, 500.0f));

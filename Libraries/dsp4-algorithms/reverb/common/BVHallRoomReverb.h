@@ -12,39 +12,35 @@
 // every other control reaches the engine at once.
 //
 // BVHallReverb maps the halls' controls, BVRoomReverb clamps the rooms' controls into their
-// ranges first. Built on a control thread; one owner thread afterwards; process allocates,
-// locks and logs nothing.
-class BVHallRoomReverbBase {
+// ranges first. Each holds its own members (the halls a scratch pair the rooms have no use for);
+// the steps both share are a template run on either's members. Built on a control thread; one
+// owner thread afterwards; process allocates, locks and logs nothing.
+template <class Reverb> class BVHallRoomReverbBase {
 public:
-    void process(float* inL, float* inR, float* outL, float* outR);
+    void process(float* inL, float* inR, float* outL, float* outR) {
+        stepLowShelf();
+        self().engine.processStereoBlock(inL, inR, outL, outR, self().blockSize);
+    }
     // The per-block low-shelf glide that process runs before its samples.
-    void stepLowShelf() { engine.setLowShelfGaindB(lowShelfGain.process()); }
+    void stepLowShelf() { self().engine.setLowShelfGaindB(self().lowShelfGain.process()); }
 
-    void setEarlyDispersion(bool enabled) { engine.setInputDiffusion(enabled); }
-    void setTapMode(int mode) { engine.setTapMode(mode); }
-    void setOuterModEnabled(bool enabled) { engine.setOuterModEnabled(enabled); }
-    void setInnerModEnabled(bool enabled) { engine.setInnerModEnabled(enabled); }
-    void setOuterDampingEnabled(bool enabled) { engine.setOuterDampingEnabled(enabled); }
-    void setInnerDampingEnabled(bool enabled) { engine.setInnerDampingEnabled(enabled); }
+    void setEarlyDispersion(bool enabled) { self().engine.setInputDiffusion(enabled); }
+    void setTapMode(int mode) { self().engine.setTapMode(mode); }
+    void setOuterModEnabled(bool enabled) { self().engine.setOuterModEnabled(enabled); }
+    void setInnerModEnabled(bool enabled) { self().engine.setInnerModEnabled(enabled); }
+    void setOuterDampingEnabled(bool enabled) { self().engine.setOuterDampingEnabled(enabled); }
+    void setInnerDampingEnabled(bool enabled) { self().engine.setInnerDampingEnabled(enabled); }
 
-    const BVReverbEngine& getEngine() const { return engine; }
-    int getBlockSize() const { return blockSize; }
-    float getSampleRate() const { return sampleRate; }
+    const BVReverbEngine& getEngine() const { return self().engine; }
+    int getBlockSize() const { return self().blockSize; }
+    float getSampleRate() const { return self().sampleRate; }
 
-protected:
-    // scratchSize: blockSize for the halls (at least the output pair), 0 for the rooms.
-    BVHallRoomReverbBase(int blockSize, float sampleRate, const BVReverbVoicing& voicing, int scratchSize);
-
-    int blockSize;
-    float sampleRate;
-    // The halls' single-sample steps take the engine's output pair in its first two entries; the
-    // rooms take no single-sample steps and leave it empty.
-    std::vector<float> scratch;
-    BVReverbEngine engine;
-    SmoothedValue lowShelfGain;
+private:
+    Reverb& self() { return static_cast<Reverb&>(*this); }
+    const Reverb& self() const { return static_cast<const Reverb&>(*this); }
 };
 
-class BVHallReverb : public BVHallRoomReverbBase {
+class BVHallReverb : public BVHallRoomReverbBase<BVHallReverb> {
 public:
     // One stereo engine step (the shimmer runs its hall this way); the low shelf is not stepped.
     void processSample(float inL, float inR, float out[2]);
@@ -80,8 +76,17 @@ public:
     void setInnerDamping(float pole) { engine.setInnerDamping(pole); }
 
 protected:
-    BVHallReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing)
-        : BVHallRoomReverbBase(blockSize, sampleRate, voicing, std::max(blockSize, 2)) {}
+    BVHallReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing);
+
+private:
+    friend class BVHallRoomReverbBase<BVHallReverb>;
+
+    int blockSize;
+    float sampleRate;
+    // The single-sample steps take the engine's output pair in its first two entries.
+    std::vector<float> scratch;
+    BVReverbEngine engine;
+    SmoothedValue lowShelfGain;
 };
 
 // The two rooms differ in their decay law and their largest room size.
@@ -91,7 +96,7 @@ struct BVRoomLaws {
     float roomSizeMaxMs;
 };
 
-class BVRoomReverb : public BVHallRoomReverbBase {
+class BVRoomReverb : public BVHallRoomReverbBase<BVRoomReverb> {
 public:
     void setPreDelay(float ms);
     // Damping 0..1: pole 0..0.8.
@@ -121,5 +126,11 @@ protected:
     BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing, const BVRoomLaws& laws);
 
 private:
+    friend class BVHallRoomReverbBase<BVRoomReverb>;
+
+    int blockSize;
+    float sampleRate;
+    BVReverbEngine engine;
+    SmoothedValue lowShelfGain;
     BVRoomLaws laws;
 };

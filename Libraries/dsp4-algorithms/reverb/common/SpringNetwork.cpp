@@ -5,8 +5,12 @@
 #include <cstddef>
 
 #include "dsp4-utility/VelmarLogger.h"
+#include "reverb/acdLegacy/common/AcdSpringBase.h"
 #include "reverb/common/ReverbParts.h"
+#include "reverb/common/SpringBase/SpringBase.h"
 
+// A NaN level, decay or tone counts as 0 before its clamp (which would pass a NaN on): it would
+// stay in the mixers' smoothers or the filters' coefficients and leave no number in the output.
 using reverb_parts::orZero;
 
 namespace {
@@ -14,155 +18,175 @@ namespace {
 constexpr float kDwellScale = 0.707f;
 constexpr float kLeastLinearWet = 0.00001f;
 
-std::size_t length(int blockSize) {
-    return static_cast<std::size_t>(std::max(blockSize, 0));
-}
-
 } // namespace
 
-SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate,
-                             float initialDryDb, float initialWetGain, const char* logSource, ReportLines lines, LevelFlags levelFlags)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource), lines_(lines),
-      levelFlags_(levelFlags),
-      erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
-              config.erMaxMs, config.erFeedback, sampleRate),
-      chirpLine_(&config.chirpTapMs, &config.chirpTapGain, 1, config.chirpMaxMs, config.chirpLineFeedback, sampleRate),
-      inputEq_(config.inputEq.gainDb, config.inputEq.freqHz, config.inputEq.q, sampleRate),
-      inputSections_(config.inputSections), dispersionSections_(config.dispersionSections), combs_(reverb_parts::makeDampedCombs(config.combs, sampleRate)),
-      allpasses_(reverb_parts::makeAllpasses(config.allpasses, sampleRate)),
-      shelf1_(reverb_parts::makeShelf(config.shelf1, sampleRate)),
-      shelf2_(reverb_parts::makeShelf(config.shelf2, sampleRate)), tone_(config.toneMinHz, sampleRate),
-      outMix_(config.dryInit, config.wetInit, config.dryInit, config.wetInit, config.smoothingSec, sampleRate),
-      eqBuf_(length(blockSize)), chirpIn_(length(blockSize)), chirpOut_(length(blockSize)), dispOut_(length(blockSize)),
-      late_(length(blockSize)), combIn_(length(blockSize)),
-      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)),
-      dwellScale_(config.dwellMin),
-      dryGain_(std::pow(10.0f, std::clamp(initialDryDb, config.levelMinDb, config.levelMaxDb) / 20.0f)),
-      wetGain_(initialWetGain) {
-    pairA_.setImmediate(config.erGain, config.lateGain);
-    pairB_.setImmediate(config.chirpGain, config.lateGain2);
-    pairA_.setTime(config.smoothingSec, sampleRate);
-    pairB_.setTime(config.smoothingSec, sampleRate);
-    erLine_.clear();
-    chirpLine_.clear();
+template <class Spring> void SpringNetwork<Spring>::build(float initialDryDb, float initialWetGain) {
+    Spring& s = self();
+    const tables::SpringReverbConfig& config = *s.config;
+    s.dryGain = std::pow(10.0f, std::clamp(initialDryDb, config.levelMinDb, config.levelMaxDb) / 20.0f);
+    s.wetGain = initialWetGain;
+    s.outMixL.setImmediate(s.dryGain, s.wetGain);
+    s.outMixR.setImmediate(s.dryGain, s.wetGain);
+    s.pairA.setImmediate(config.erGain, config.lateGain);
+    s.pairB.setImmediate(config.chirpGain, config.lateGain2);
+    s.outMixL.setImmediate(config.dryInit, config.wetInit);
+    s.outMixR.setImmediate(config.dryInit, config.wetInit);
+    s.pairA.setTime(config.smoothingSec, s.sampleRate2);
+    s.pairB.setTime(config.smoothingSec, s.sampleRate2);
+    s.outMixL.setTime(config.smoothingSec, s.sampleRate2);
+    s.outMixR.setTime(config.smoothingSec, s.sampleRate2);
+    s.erLine.clear();
+    s.chirpLine.clear();
 }
 
-float SpringNetwork::checkedKnob(float knob, float fallback, int line) const {
+// A NaN knob is reported with those outside 0..1 (the comparisons would pass it on): it would stay
+// in the combs' feedback or the input scale and leave no number in the output.
+template <class Spring> float SpringNetwork<Spring>::checkedKnob(float knob, float fallback, int line) const {
     if (!(knob >= 0.0f && knob <= 1.0f)) {
-        vlx::VelmarLogger::logAt("Error", logSource_, line, "doh");
+        vlx::VelmarLogger::logAt("Error", Spring::logSource(), line, "doh");
         vlx::VelmarLogger::flushAfterError();
         return fallback;
     }
     return knob;
 }
 
-void SpringNetwork::passLevels(int flag) {
-    if (levelFlags_ == LevelFlags::storeUnlessZeroOrOne && flag != 0 && flag != 1) {
+template <class Spring> void SpringNetwork<Spring>::passLevels(int flag) {
+    Spring& s = self();
+    if (Spring::kLevelFlags == LevelFlags::storeUnlessZeroOrOne && flag != 0 && flag != 1) {
         return;
     }
-    outMix_.set(dryGain_, wetGain_, flag == 1);
+    if (flag == 1) {
+        s.outMixL.setImmediate(s.dryGain, s.wetGain);
+        s.outMixR.setImmediate(s.dryGain, s.wetGain);
+    } else {
+        s.outMixL.setTargets(s.dryGain, s.wetGain);
+        s.outMixR.setTargets(s.dryGain, s.wetGain);
+    }
 }
 
-void SpringNetwork::setDryLevelDb(float db, int flag) {
-    dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+template <class Spring> void SpringNetwork<Spring>::setDryLevelDb(float db, int flag) {
+    Spring& s = self();
+    s.dryGain = std::pow(10.0f, std::clamp(orZero(db), s.config->levelMinDb, s.config->levelMaxDb) / 20.0f);
     passLevels(flag);
 }
 
-void SpringNetwork::setWetLevelDb(float db, int flag) {
-    wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+template <class Spring> void SpringNetwork<Spring>::setWetLevelDb(float db, int flag) {
+    Spring& s = self();
+    s.wetGain = std::pow(10.0f, std::clamp(orZero(db), s.config->levelMinDb, s.config->levelMaxDb) / 20.0f);
     passLevels(flag);
 }
 
-void SpringNetwork::setWetLevelLinear(float gain, int flag) {
+template <class Spring> void SpringNetwork<Spring>::setWetLevelLinear(float gain, int flag) {
     const float g = orZero(gain);
     const float db = 20.0f * std::log10(g > 0.0f ? g : kLeastLinearWet);
     setWetLevelDb(db, flag);
 }
 
-void SpringNetwork::setDecayHz(float hz) {
-    reverb_parts::setAllDamping(combs_, std::clamp(orZero(hz), config_.decayMinHz, config_.decayMaxHz));
+template <class Spring> void SpringNetwork<Spring>::setDecayHz(float hz) {
+    Spring& s = self();
+    reverb_parts::setAllDamping(s.combs, std::clamp(orZero(hz), s.config->decayMinHz, s.config->decayMaxHz));
 }
 
-void SpringNetwork::setDecayKnob(float knob) {
-    setDecayHz(reverb_parts::cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_));
+template <class Spring> void SpringNetwork<Spring>::setDecayKnob(float knob) {
+    const Spring& s = self();
+    setDecayHz(reverb_parts::cutoffAlong(orZero(knob), s.config->decayMinHz, s.config->decayMaxHz, s.sampleRate2));
 }
 
-void SpringNetwork::setToneHz(float hz) {
-    toneHz_ = std::clamp(orZero(hz), config_.toneMinHz, config_.toneMaxHz);
-    tone_.setFreqFast(toneHz_);
+template <class Spring> void SpringNetwork<Spring>::setToneHz(float hz) {
+    Spring& s = self();
+    s.toneHz = std::clamp(orZero(hz), s.config->toneMinHz, s.config->toneMaxHz);
+    s.tone.setFreqFast(s.toneHz);
 }
 
-void SpringNetwork::setToneKnob(float knob) {
-    setToneHz(reverb_parts::cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_));
+template <class Spring> void SpringNetwork<Spring>::setToneKnob(float knob) {
+    const Spring& s = self();
+    setToneHz(reverb_parts::cutoffAlong(orZero(knob), s.config->toneMinHz, s.config->toneMaxHz, s.sampleRate2));
 }
 
-void SpringNetwork::setDiffuse(float knob) {
-    const float x = checkedKnob(knob, config_.diffuseMin, lines_.diffuse);
-    reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
+template <class Spring> void SpringNetwork<Spring>::setDiffuse(float knob) {
+    Spring& s = self();
+    const tables::SpringReverbConfig& config = *s.config;
+    const float x = checkedKnob(knob, config.diffuseMin, Spring::kReportLines.diffuse);
+    reverb_parts::setAllFeedback(s.combs, config.diffuseMin + (config.diffuseMax - config.diffuseMin) * x);
 }
 
-void SpringNetwork::setDwell(float knob) {
-    const float x = checkedKnob(knob, config_.dwellMin, lines_.dwell);
-    dwellScale_ = (config_.dwellMin + (config_.dwellMax - config_.dwellMin) * x) * kDwellScale;
+template <class Spring> void SpringNetwork<Spring>::setDwell(float knob) {
+    Spring& s = self();
+    const tables::SpringReverbConfig& config = *s.config;
+    const float x = checkedKnob(knob, config.dwellMin, Spring::kReportLines.dwell);
+    s.dwellScale = (config.dwellMin + (config.dwellMax - config.dwellMin) * x) * kDwellScale;
 }
 
-void SpringNetwork::resetMixers(float timeSec, float sampleRate) {
-    pairA_.setImmediate(config_.erGain, config_.lateGain);
-    pairB_.setImmediate(config_.chirpGain, config_.lateGain2);
-    pairA_.setTime(timeSec, sampleRate);
-    pairB_.setTime(timeSec, sampleRate);
-    outMix_ = ReverbOutputMix(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, timeSec, sampleRate);
+template <class Spring> void SpringNetwork<Spring>::resetMixers(float timeSec, float sampleRate) {
+    Spring& s = self();
+    const tables::SpringReverbConfig& config = *s.config;
+    s.pairA.setImmediate(config.erGain, config.lateGain);
+    s.pairB.setImmediate(config.chirpGain, config.lateGain2);
+    s.outMixL.setImmediate(config.dryInit, config.wetInit);
+    s.outMixR.setImmediate(config.dryInit, config.wetInit);
+    s.pairA.setTime(timeSec, sampleRate);
+    s.pairB.setTime(timeSec, sampleRate);
+    s.outMixL.setTime(timeSec, sampleRate);
+    s.outMixR.setTime(timeSec, sampleRate);
 }
 
-float SpringNetwork::getDryLevelDb() const {
-    return 20.0f * std::log10(dryGain_);
+template <class Spring> float SpringNetwork<Spring>::getDryLevelDb() const {
+    return 20.0f * std::log10(self().dryGain);
 }
 
-float SpringNetwork::getWetLevelDb() const {
-    return 20.0f * std::log10(wetGain_);
+template <class Spring> float SpringNetwork<Spring>::getWetLevelDb() const {
+    return 20.0f * std::log10(self().wetGain);
 }
 
-void SpringNetwork::reset() {
-    erLine_.clear();
-    chirpLine_.clear();
-    inputEq_.reset();
-    inputSections_.reset();
-    dispersionSections_.reset();
-    combs_.clear();
+template <class Spring> void SpringNetwork<Spring>::reset() {
+    Spring& s = self();
+    s.erLine.clear();
+    s.chirpLine.clear();
+    s.inputEq.reset();
+    s.inputSections.reset();
+    s.dispersionSections.reset();
+    s.combs.clear();
 }
 
-void SpringNetwork::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+template <class Spring>
+void SpringNetwork<Spring>::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    Spring& s = self();
+    const tables::SpringReverbConfig& config = *s.config;
     for (int i = 0; i < count; ++i) {
-        dryL_[i] = inL[i];
-        dryR_[i] = inR[i];
-        chirpIn_[i] = (inL[i] + inR[i]) * dwellScale_;
+        s.dryL[i] = inL[i];
+        s.dryR[i] = inR[i];
+        s.chirpIn[i] = (inL[i] + inR[i]) * s.dwellScale;
     }
-    inputEq_.process(chirpIn_.data(), chirpIn_.data() + count, eqBuf_.data());
-    erLine_.process(eqBuf_.data(), eqBuf_.data() + count, erOut_.data());
+    s.inputEq.process(s.chirpIn.data(), s.chirpIn.data() + count, s.eqBuf.data());
+    s.erLine.process(s.eqBuf.data(), s.eqBuf.data() + count, s.erOut.data());
     // The chirp loop: the previous block's chirp line output, 0.873 times, through the dispersion
     // sections, added to the input sections' output, into the chirp line. One pass therefore
     // takes the line's delay plus one block.
     for (int i = 0; i < count; ++i) {
-        combIn_[i] = config_.combInGain * eqBuf_[i];
-        chirpIn_[i] = config_.chirpFeedback * chirpOut_[i];
+        s.combIn[i] = config.combInGain * s.eqBuf[i];
+        s.chirpIn[i] = config.chirpFeedback * s.chirpOut[i];
     }
-    inputSections_.process(eqBuf_.data(), eqBuf_.data(), count);
-    dispersionSections_.process(chirpIn_.data(), dispOut_.data(), count);
+    s.inputSections.process(s.eqBuf.data(), s.eqBuf.data(), count);
+    s.dispersionSections.process(s.chirpIn.data(), s.dispOut.data(), count);
     for (int i = 0; i < count; ++i) {
-        chirpIn_[i] = eqBuf_[i] + dispOut_[i];
+        s.chirpIn[i] = s.eqBuf[i] + s.dispOut[i];
     }
-    chirpLine_.process(chirpIn_.data(), chirpIn_.data() + count, chirpOut_.data());
-    const float* chirpOut = chirpOut_.data();
+    s.chirpLine.process(s.chirpIn.data(), s.chirpIn.data() + count, s.chirpOut.data());
+    const float* chirpOut = s.chirpOut.data();
 
-    float* late = late_.data();
-    combs_.process(combIn_.data(), combIn_.data() + count, late);
-    reverb_parts::runChainRuns(allpasses_, late, count);
-    shelf1_.process(late, late, 1.0f, count);
-    pairA_.process(erOut_.data(), erOut_.data() + count, late, late);
-    pairB_.process(chirpOut, chirpOut + count, late, late);
-    shelf2_.process(late, late, 1.0f, count);
+    float* late = s.late.data();
+    s.combs.process(s.combIn.data(), s.combIn.data() + count, late);
+    reverb_parts::runChainRuns(s.allpasses, late, count);
+    s.shelf1.process(late, late, 1.0f, count);
+    s.pairA.process(s.erOut.data(), s.erOut.data() + count, late, late);
+    s.pairB.process(chirpOut, chirpOut + count, late, late);
+    s.shelf2.process(late, late, 1.0f, count);
     for (int i = 0; i < count; ++i) {
-        late[i] = tone_.process(late[i]);
+        late[i] = s.tone.process(late[i]);
     }
-    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
+    s.outMixL.mix(s.dryL.data(), s.dryL.data() + count, late, outL);
+    s.outMixR.mix(s.dryR.data(), s.dryR.data() + count, late, outR);
 }
+
+template class SpringNetwork<SpringBase>;
+template class SpringNetwork<AcdSpringBase>;

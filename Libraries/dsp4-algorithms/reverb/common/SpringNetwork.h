@@ -9,7 +9,6 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
-#include "reverb/common/ReverbOutputMix.h"
 #include "reverb/common/SectionCascade.h"
 #include "tables/SpringReverbConfigs.h"
 
@@ -35,11 +34,13 @@
 // cascade's, at most 0.44) stays below 1.
 //
 // Until a level setter runs the output mixers use the record's 0.9999 and 0.99 whatever levels
-// are stored. Two bases derive from this class: SpringBase (levels in dB, Decay and Tone in Hz)
-// and the legacy AcdSpringBase (every control a 0..1 knob). Built for one block size and sample
-// rate; process takes that many samples. One owner thread; the constructor allocates, process
-// allocates, locks and logs nothing.
-class SpringNetwork {
+// are stored. Two bases run the network: SpringBase (levels in dB, Decay and Tone in Hz) and the
+// legacy AcdSpringBase (every control a 0..1 knob). Each holds the network's state as its own
+// members (their layouts differ: the legacy one starts with its block size and sample rate); this
+// template holds none and runs the steps on the members of the base it is instantiated for.
+// Built for one block size and sample rate; process takes that many samples. One owner thread;
+// the constructor allocates, process allocates, locks and logs nothing.
+template <class Spring> class SpringNetwork {
 public:
     // The lines the reports give, those of the file they are reported for: an invalid Dwell and
     // an invalid Diffuse.
@@ -52,10 +53,6 @@ public:
     // and any other value as targets; with storeUnlessZeroOrOne, 0 gives them as targets, 1 at
     // once, and any other value only stores the level.
     enum class LevelFlags { glideUnlessOne, storeUnlessZeroOrOne };
-
-    // initialDryDb and initialWetGain are the stored levels the first level setter pairs with.
-    SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate, float initialDryDb,
-                  float initialWetGain, const char* logSource, ReportLines lines, LevelFlags levelFlags);
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
@@ -78,52 +75,29 @@ public:
     // over timeSec.
     void resetMixers(float timeSec, float sampleRate);
 
-    int getBlockSize() const { return blockSize_; }
-    float getDecayHz() const { return combs_.getDampingHz(0); }
-    float getDiffuse() const { return combs_.getGain(0); }
-    float getDwell() const { return dwellScale_; }
-    float getToneHz() const { return toneHz_; }
+    int getBlockSize() const { return static_cast<int>(self().eqBuf.size()); }
+    float getDecayHz() const { return self().combs.getDampingHz(0); }
+    float getDiffuse() const { return self().combs.getGain(0); }
+    float getDwell() const { return self().dwellScale; }
+    float getToneHz() const { return self().toneHz; }
     // The chirp line's output of the last block (the chirp loop's output), blockSize samples.
-    const float* getChirpOut() const { return chirpOut_.data(); }
+    const float* getChirpOut() const { return self().chirpOut.data(); }
     float getDryLevelDb() const;
     float getWetLevelDb() const;
 
+protected:
+    SpringNetwork() = default;
+
+    // The network's members as a base's constructor builds them (steps 2 to 12 of its build): the
+    // lines, filters, sections, combs, allpasses, shelves and tone from the record, the work
+    // buffers zeroed, the stored levels and the record's mixer gains, the lines cleared.
+    void build(float initialDryDb, float initialWetGain);
+
 private:
+    Spring& self() { return static_cast<Spring&>(*this); }
+    const Spring& self() const { return static_cast<const Spring&>(*this); }
     // A knob outside 0..1 is reported at the line given and becomes the record value given.
     float checkedKnob(float knob, float fallback, int line) const;
     // Gives the output mixers the stored levels as the flag says.
     void passLevels(int flag);
-
-    int blockSize_;
-    float sampleRate_;
-    const tables::SpringReverbConfig& config_;
-    const char* logSource_;
-    ReportLines lines_;
-    LevelFlags levelFlags_;
-    ConstFractDelay erLine_;
-    ConstFractDelay chirpLine_;
-    BqPeak2 inputEq_;
-    SectionCascade inputSections_;
-    SectionCascade dispersionSections_;
-    DampedDelayArray combs_;
-    AllpassDiffuserChain allpasses_;
-    ReverbShelf shelf1_;
-    ReverbShelf shelf2_;
-    OnePoleLpf tone_;
-    SmoothedGainPair pairA_;
-    SmoothedGainPair pairB_;
-    ReverbOutputMix outMix_;
-    std::vector<float> eqBuf_;
-    std::vector<float> chirpIn_; // the dwell-scaled input, then the chirp line's input
-    std::vector<float> chirpOut_; // kept from one block to the next
-    std::vector<float> dispOut_;
-    std::vector<float> late_;
-    std::vector<float> combIn_;
-    std::vector<float> dryL_;
-    std::vector<float> dryR_;
-    std::vector<float> erOut_;
-    float dwellScale_;
-    float toneHz_ = 0.0f;
-    float dryGain_;
-    float wetGain_;
 };

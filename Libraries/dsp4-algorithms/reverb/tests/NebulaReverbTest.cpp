@@ -64,12 +64,18 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
             {"Tamed ModulationDepth 1", [&] { tamed.setModulationDepth(1.0f, true); },
              [&] { return tamed.getCore().getModDepth(); }, 0.5f},
             {"core depth 2 is kept", [&] { core.setModDepth(2.0f, false); }, [&] { return core.getModDepth(); }, 2.0f},
-            {"Feedback 1 (held below 1)", [&] { reverse.setFeedback(1.0f, true); },
-             [&] { return core.getFeedbackTarget(); }, 0.99f},
+            {"Feedback 1", [&] { reverse.setFeedback(1.0f, true); }, [&] { return core.getFeedbackTarget(); },
+             1.0f},
             {"core feedback -0.5 turns each pass over", [&] { core.setFeedback(-0.5f, true); },
              [&] { return core.getFeedbackTarget(); }, -0.5f},
-            {"core feedback -3 (held above -1)", [&] { core.setFeedback(-3.0f, true); },
-             [&] { return core.getFeedbackTarget(); }, -0.99f},
+            {"core feedback -3 (held at -1)", [&] { core.setFeedback(-3.0f, true); },
+             [&] { return core.getFeedbackTarget(); }, -1.0f},
+            {"core feedback 1.5 (held at 1)", [&] { core.setFeedback(1.5f, true); },
+             [&] { return core.getFeedbackTarget(); }, 1.0f},
+            {"core size 1.5 goes on along its law", [&] { core.setSize(1.5f, true); },
+             [&] { return float(core.getDelaySize()); }, 6000.0f},
+            {"core size -0.5 goes on along its law", [&] { core.setSize(-0.5f, true); },
+             [&] { return float(core.getDelaySize()); }, -2000.0f},
             {"core low cut 2 goes on along its law", [&] { core.setFeedbackLowCut(2.0f); },
              [&] { return core.getLowCutHz(); }, 3980.0f},
             {"core high cut 1.05 goes on along its law", [&] { core.setFeedbackHighCut(1.05f); },
@@ -170,6 +176,28 @@ TEST(NebulaReverb, RestingSweepsGiveThePerSampleBits) {
             ASSERT_EQ(outLeft[at + i], out[0]) << b << " " << i;
             ASSERT_EQ(outRight[at + i], out[1]) << b << " " << i;
         }
+    }
+}
+
+// The algorithms' per-sample form is the core's mono form: the input is both the chain's input and
+// the dry signal on both sides, as the stereo form with the same sample on each.
+TEST(NebulaReverb, ProcessSampleIsTheMonoForm) {
+    NebulaReverse mono(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaReverse stereo(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaTamed tamedStereo(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    for (int i = 0; i < 4000; ++i) {
+        const float x = noiseAt(i);
+        float a[2];
+        float b[2];
+        mono.processSample(x, a);
+        stereo.getCore().processStereoSample(x, x, b);
+        ASSERT_EQ(a[0], b[0]) << i;
+        ASSERT_EQ(a[1], b[1]) << i;
+        tamed.processSample(x, a);
+        tamedStereo.getCore().processStereoSample(x, x, b);
+        ASSERT_EQ(a[0], b[0]) << i;
+        ASSERT_EQ(a[1], b[1]) << i;
     }
 }
 
