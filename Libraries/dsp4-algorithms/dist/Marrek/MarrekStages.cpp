@@ -115,13 +115,16 @@ MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, in
     outputTaper.init(voicing.outputTaper);
 }
 
+// A NaN is taken as the minimum: the hold to [minimum, 0.9999] lets it through, and it would stay in
+// the gain smoother for good.
 void MarrekDistortionStage::setGain(float value, bool immediate) {
     const float held = value == value ? std::clamp(value, minimumGain, kMaximumGain) : minimumGain;
     gain.setTarget(held, immediate);
 }
 
 void MarrekDistortionStage::setTone(float value, bool immediate) {
-    // As it comes: the tone table takes it within 0..1 when it is read.
+    // As it comes: the tone table takes it within 0..1 when it is read. A NaN or an infinity (which
+    // would stay in the smoother for good) is taken as the nearer end of 0..1.
     tone.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
@@ -144,9 +147,14 @@ void MarrekDistortionStage::process(float* block, int count) {
         }
     });
     clipOversampler.getDownsampler().downsample(clip, block, count, factor);
-    drive_controls::scaleBlock(block, count, preGainTaper.calc(a) * stageGain);
+    const float preGain = preGainTaper.calc(a);
+    for (int i = 0; i < count; ++i) {
+        block[i] = block[i] * preGain * stageGain;
+    }
 
     const float m = static_cast<float>(curves.size() - 1) * morphTaper.calc(a);
+    // The tapers keep m below the last curve (3.1 of 4, 4.4 of 8), so i0 + 1 always exists; the hold
+    // to the last pair only bounds the index into the list (with these tapers it never acts).
     const int i0 = std::min(static_cast<int>(std::floor(m)), static_cast<int>(curves.size()) - 2);
     const float f = m - static_cast<float>(i0);
     ICubicSpline<float>& lower = *curves[static_cast<std::size_t>(i0)];
