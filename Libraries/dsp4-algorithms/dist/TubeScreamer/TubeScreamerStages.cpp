@@ -62,6 +62,8 @@ void TubeScreamerClipper::setDrive(float position, float pre, float post, bool i
 }
 
 void TubeScreamerClipper::process(float* buffer, int count) {
+    // The glide stays between targets held to 0..0.99; the hold here and the bound on k only keep the
+    // curve index inside the list whatever the smoother gives (with these targets neither acts).
     const float d = std::clamp(drive.process(), 0.0f, kMaxDrive);
     const float g1 = preGain.process();
     const float g2 = postGain.process();
@@ -119,7 +121,8 @@ void TubeScreamerToneStage::process(float* buffer, int count) {
     const float t = tone.process();
     const float v = volume.process();
     design(t, v);
-    section.process(buffer, count);
+    // y = (b0 x + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 + a3 y3)) / a0, in double.
+    section.processInOrder<SumOrder::FeedbackGrouped, true>(buffer, count, 1.0);
 }
 
 void TubeScreamerToneStage::reset() {
