@@ -80,7 +80,9 @@ void ZenDriveGainStage::step() {
         numerator[k + 1] = kNumerator[k].at(g, m);
     }
     numerator[5] = denominator[5];
-    section.setAnalog(numerator, denominator);
+    // b0..b5 and a1..a5 normalised by a0 once here, so the transposed steps scale nothing (their
+    // stored inverse of a0 is then exactly 1).
+    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(numerator, denominator);
 }
 
 void ZenDriveGainStage::filter(float* buffer, int count) {
@@ -116,7 +118,8 @@ void ZenDriveToneStage::step() {
     section.setAnalog({0.0, 0.041924 * v, 0.0}, {1.0, 0.04257253 - 1.4553e-4 * t, 7.56860082e-6 - 6.16959882e-6 * t});
 }
 
+// y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, the coefficients not normalised.
 void ZenDriveToneStage::filter(float* buffer, int count) {
-    section.process(buffer, count);
+    section.processInOrder<SumOrder::NumeratorFirst, true>(buffer, count, 1.0);
     highShelf.processInPlace(buffer, count);
 }
