@@ -32,6 +32,8 @@ TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
       at7Second(curveOf(tables::kTubeDriver12AT7SecondCurve)), outputHighPass(64.0f, sampleRate, 0.0f),
       toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain), postDriveGain(kPostDriveGain) {}
 
+// A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, and it would stay in a
+// smoother for good.
 void TubeDriver::setOutLevel(float knob, bool immediate) {
     outLevel.setTarget(outLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
@@ -105,5 +107,7 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     Downsampler().downsample(up, out, count, kFactor);
     outputHighPass.processHighPass(out, out + count, out);
     toneStage.process(out, count);
-    drive_controls::scaleBlock(out, count, -level * inverseInputScale);
+    for (int i = 0; i < count; ++i) {
+        out[i] = out[i] * inverseInputScale * -level;
+    }
 }
