@@ -55,27 +55,6 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
     }
 }
 
-void PingPong::updateTaps() {
-    for (std::size_t k = 0; k < targetDelay.size(); ++k) {
-        float& d = currentDelay[k];
-        d += (targetDelay[k] - d) * delayGlide;
-        const float c = std::ceil(d);
-        readPosition[k] = d > static_cast<float>(writePosition)
-                              ? writePosition + static_cast<int>(static_cast<float>(length) - c)
-                              : writePosition - static_cast<int>(c);
-        fraction[k] = c - d;
-    }
-}
-
-float PingPong::readTap(std::size_t k) {
-    const int r = readPosition[k];
-    const int next = r + 1 == length ? 0 : r + 1;
-    const float f = fraction[k];
-    const float y = f * line[static_cast<std::size_t>(next)] + line[static_cast<std::size_t>(r)] - f * allpass[k];
-    allpass[k] = y;
-    return y;
-}
-
 // A negative index is taken as the first tap (the wrapper always passes 0).
 std::size_t PingPong::tapIndex(int tap, const char* message) const {
     if (tap >= numTaps) {
@@ -93,15 +72,34 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
     const float in = inputGain.process();
     panLfo.setAmplitude(stereoDepth.process());
     const auto count = static_cast<int>(inLeftEnd - inLeft);
+    // The line, the write position and the glide in locals for the block (the line's stores cannot
+    // then be taken to change them); each tap's glide step and its read run together, as updateTaps
+    // and readTap would run them one after the other (no tap's step reads another's, and the line is
+    // written only after every read).
+    float* const lineData = line.data();
+    const int len = length;
+    const float glide = delayGlide;
+    const std::size_t tapCount = targetDelay.size();
+    int w = writePosition;
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
         const float right = inRight[i];
         const float m = (left + right) * 0.5f;
         float sumL = 0.0f;
         float sumR = 0.0f;
-        updateTaps();
-        for (std::size_t k = 0; k < targetDelay.size(); ++k) {
-            const float y = readTap(k);
+        for (std::size_t k = 0; k < tapCount; ++k) {
+            float d = currentDelay[k];
+            d += (targetDelay[k] - d) * glide;
+            currentDelay[k] = d;
+            const float c = std::ceil(d);
+            const int r =
+                d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(len) - c) : w - static_cast<int>(c);
+            const float f = c - d;
+            readPosition[k] = r;
+            fraction[k] = f;
+            const int next = r + 1 == len ? 0 : r + 1;
+            const float y = f * lineData[next] + lineData[r] - f * allpass[k];
+            allpass[k] = y;
             sumL += y * leftGain[k];
             sumR += y * rightGain[k];
         }
@@ -109,9 +107,10 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
         outLeft[i] = dry * left + h * wet * sumL;
         outRight[i] = dry * right + (1.0f - h) * wet * sumR;
         const float s = feedbackLpf.process(sumL + sumR);
-        line[static_cast<std::size_t>(writePosition)] = s * fb + m * in;
-        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
+        lineData[w] = s * fb + m * in;
+        w = w + 1 == len ? 0 : w + 1;
     }
+    writePosition = w;
 }
 
 // A time beyond the line is clamped to it without a record: this core's rule for its setter (its

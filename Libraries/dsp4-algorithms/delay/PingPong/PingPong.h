@@ -44,11 +44,6 @@ public:
     float getPanFrequency() const { return panLfo.getFreq(); }
 
 private:
-    // The per-sample glide of every tap's delay toward its target, and its read position and
-    // fraction for it.
-    void updateTaps();
-    // The tap's allpass-interpolated read (after updateTaps).
-    float readTap(std::size_t k);
     // The tap's index: one beyond the last is logged with message and the last tap used.
     std::size_t tapIndex(int tap, const char* message) const;
 
