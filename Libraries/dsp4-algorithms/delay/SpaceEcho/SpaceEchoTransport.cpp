@@ -27,6 +27,8 @@ void SpaceEchoTransport::setBypassed(bool bypassed) {
     hissGate.setTarget(bypassed ? 0.0f : 1.0f);
 }
 
+// A NaN time is taken as the shortest: the hold to 30 ms..1.5 s lets it through, and it would stay in
+// the delay-time smoother (and the tape's speed) for good.
 void SpaceEchoTransport::setDelayTime(float seconds, bool immediate) {
     const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
     delayTime.setTarget(t, immediate);
@@ -37,6 +39,8 @@ void SpaceEchoTransport::setDelayTimeSeamless(float seconds) {
     seamless.start();
 }
 
+// Each 0..1 control takes a NaN as 0 (delaylevel::knob): the hold to 0..1 lets it through, and it
+// would stay in its smoother for good.
 void SpaceEchoTransport::setMix(float x, bool immediate) {
     delaylevel::setMix(mixTaper, dry, wet, delaylevel::knob(x), immediate);
 }
