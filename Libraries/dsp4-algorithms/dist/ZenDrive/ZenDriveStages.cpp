@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/ZenDriveTables.h"
@@ -40,40 +41,6 @@ constexpr std::array<Term, 4> kNumerator{{
     {5.40849609755396e13, 106278793772.513, 106134857973.975, 79456.4399533281},
     {0.0, 5414159.3882854, 5408496.09755396, 14.3935798537443},
 }};
-
-// The z^-j coefficients of (1 - z^-1)^power (1 + z^-1)^(order - power), by power of s.
-template <int Order> constexpr std::array<std::array<double, Order + 1>, Order + 1> expansion() {
-    std::array<std::array<double, Order + 1>, Order + 1> rows{};
-    for (int power = 0; power <= Order; ++power) {
-        std::array<double, Order + 1> row{};
-        row[0] = 1.0;
-        for (int factor = 0; factor < Order; ++factor) {
-            const double sign = factor < power ? -1.0 : 1.0;
-            for (int j = Order; j > 0; --j) {
-                row[static_cast<std::size_t>(j)] += sign * row[static_cast<std::size_t>(j - 1)];
-            }
-        }
-        rows[static_cast<std::size_t>(power)] = row;
-    }
-    return rows;
-}
-
-// The bilinear transform s = k (1 - z^-1) / (1 + z^-1), without prewarping, of a polynomial in s
-// (ascending powers) multiplied through by (1 + z^-1)^Order: each z^-j coefficient the sum, from s^0
-// up, of (p_power k^power) times its expansion integer.
-template <int Order>
-std::array<double, Order + 1> bilinear(const std::array<double, Order + 1>& p,
-                                       const std::array<double, Order + 1>& kPowers) {
-    static constexpr auto rows = expansion<Order>();
-    std::array<double, Order + 1> out{};
-    for (std::size_t power = 0; power <= Order; ++power) {
-        const double scaled = p[power] * kPowers[power];
-        for (std::size_t j = 0; j <= Order; ++j) {
-            out[j] += scaled * rows[power][j];
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -117,8 +84,8 @@ void ZenDriveGainStage::step() {
     numerator[5] = denominator[5];
     // b0..b5 and a1..a5 normalised by a0 once here.
     const std::array<double, 6> kPowers{1.0, k, k2, k3, k4, k5};
-    b = bilinear<5>(numerator, kPowers);
-    a = bilinear<5>(denominator, kPowers);
+    b = bilinear_transform::transform<5>(numerator, kPowers);
+    a = bilinear_transform::transform<5>(denominator, kPowers);
     const double a0 = a[0];
     for (std::size_t j = 0; j < b.size(); ++j) {
         b[j] = b[j] / a0;
@@ -168,9 +135,9 @@ void ZenDriveToneStage::step() {
     const double v = volume.process();
     const double t = tone.process();
     const std::array<double, 3> kPowers{1.0, k, k2};
-    const std::array<double, 3> numerator = bilinear<2>({0.0, 0.041924 * v, 0.0}, kPowers);
+    const std::array<double, 3> numerator = bilinear_transform::transform<2>({0.0, 0.041924 * v, 0.0}, kPowers);
     const std::array<double, 3> denominator =
-        bilinear<2>({1.0, 0.04257253 - 1.4553e-4 * t, 7.56860082e-6 - 6.16959882e-6 * t}, kPowers);
+        bilinear_transform::transform<2>({1.0, 0.04257253 - 1.4553e-4 * t, 7.56860082e-6 - 6.16959882e-6 * t}, kPowers);
     b0 = numerator[0];
     b1 = numerator[1];
     b2 = numerator[2];
