@@ -49,6 +49,7 @@ private:
     int blockSize;
     float inputScale;
     float inverseInputScale;
+    std::vector<float> work;
     std::vector<float> oversampled;
     std::vector<float> inputBuffer;
     SmoothedValue outLevel;
