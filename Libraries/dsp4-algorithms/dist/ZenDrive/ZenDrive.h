@@ -50,6 +50,9 @@ private:
     TaperPiecewiseLinear blendLaw;
     SmoothedValue blendSmoother;
     ZenDriveGainStage gainStage;
+    // The three pieces of the clipping curve: each a CubicSpline<128, double> over its table's rows
+    // widened to double (WideSpline), evaluated one sample at a time inside the filters' shared pass
+    // with no work buffer of its own.
     WideSpline<128> lowerCurve;
     WideSpline<128> middleCurve;
     WideSpline<128> upperCurve;
