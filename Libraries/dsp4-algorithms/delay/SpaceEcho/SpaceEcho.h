@@ -61,7 +61,7 @@ public:
     int getTapeLength() const { return tape.getTapeLength(); }
 
 private:
-    float sampleRate;
+    [[maybe_unused]] float sampleRate;
     int blockSize;
     float inputGain = 1.0f; // the input is scaled by it, the output by its inverse
     float minDelaySec = SpaceEchoTapeDelay::kMinDelaySec;

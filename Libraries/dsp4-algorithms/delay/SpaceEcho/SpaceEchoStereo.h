@@ -59,7 +59,7 @@ public:
 private:
     void setPan(int head, float x, bool immediate);
 
-    float sampleRate;
+    [[maybe_unused]] float sampleRate;
     int blockSize;
     float minDelaySec = SpaceEchoTapeDelay::kMinDelaySec;
     float maxDelaySec = SpaceEchoTapeDelay::kMaxDelaySec;
