@@ -7,6 +7,7 @@
 #include "delay/common/Levels.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "tables/MathConstants.h"
 
 namespace {
 
@@ -21,11 +22,47 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
-      numTaps(static_cast<int>(tapDelaysSec.size())),
-      taps(tapDelaysSec, tapGains, 1, static_cast<int>(maxDelaySec * sampleRate) + 3, maxDelaySec * sampleRate,
-           sampleRate, 2.0f, VLX_SOURCE_PATH),
+      numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
+      allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0), leftGain(tapDelaysSec.size(), 0.0f),
+      rightGain(tapDelaysSec.size(), 0.0f), targetDelay(tapDelaysSec.size(), 0.0f),
+      currentDelay(tapDelaysSec.size(), 0.0f),
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      writePosition(static_cast<int>(line.size()) - 1), length(static_cast<int>(line.size())),
+      maxDelaySamples(maxDelaySec * sampleRate),
+      // A missing or non-positive first delay has no period: the LFO then runs at 1e-6 Hz, as the
+      // delay setter does for such a time.
       panLfo(tapDelaysSec.empty() || !(tapDelaysSec[0] > 0.0f) ? 1e-6f : 1.0f / tapDelaysSec[0], 0.0f, sampleRate, 0.5f,
-             0.5f) {}
+             0.5f),
+      delayGlide(1.0f - std::exp(-4.0f * tables::kPi / sampleRate)) {
+    for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
+        float g = sampleRate * tapDelaysSec[i];
+        // A NaN, zero or negative delay reads one sample back: a zero delay would read the oldest
+        // slot of the line.
+        if (!(g >= delaytime::kMinSamples)) {
+            g = delaytime::kMinSamples;
+        }
+        // The bound keeps the conversion to int defined for a delay far beyond the line.
+        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
+            VLX_LOG_ERROR("delay time exceeds max");
+            g = static_cast<float>(length - 4);
+        }
+        targetDelay[i] = currentDelay[i] = g;
+        const float c = std::ceil(g);
+        readPosition[i] = writePosition - static_cast<int>(c);
+        fraction[i] = c - g;
+        leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
+        rightGain[i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
+    }
+}
+
+// A negative index is taken as the first tap (the wrapper always passes 0).
+std::size_t PingPong::tapIndex(int tap, const char* message) const {
+    if (tap >= numTaps) {
+        VLX_LOG_ERROR("%s", message);
+        return static_cast<std::size_t>(numTaps - 1);
+    }
+    return tap < 0 ? 0 : static_cast<std::size_t>(tap);
+}
 
 void PingPong::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {
@@ -35,26 +72,54 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
     const float in = inputGain.process();
     panLfo.setAmplitude(stereoDepth.process());
     const auto count = static_cast<int>(inLeftEnd - inLeft);
+    // The line, the write position and the glide in locals for the block (the line's stores cannot
+    // then be taken to change them); each tap's glide step and its read run together, as updateTaps
+    // and readTap would run them one after the other (no tap's step reads another's, and the line is
+    // written only after every read).
+    float* const lineData = line.data();
+    const int len = length;
+    const float glide = delayGlide;
+    const std::size_t tapCount = targetDelay.size();
+    int w = writePosition;
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
         const float right = inRight[i];
         const float m = (left + right) * 0.5f;
         float sumL = 0.0f;
         float sumR = 0.0f;
-        updateTaps();
-        taps.readTaps(sumL, sumR);
+        for (std::size_t k = 0; k < tapCount; ++k) {
+            float d = currentDelay[k];
+            d += (targetDelay[k] - d) * glide;
+            currentDelay[k] = d;
+            const float c = std::ceil(d);
+            const int r =
+                d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(len) - c) : w - static_cast<int>(c);
+            const float f = c - d;
+            readPosition[k] = r;
+            fraction[k] = f;
+            const int next = r + 1 == len ? 0 : r + 1;
+            const float y = f * lineData[next] + lineData[r] - f * allpass[k];
+            allpass[k] = y;
+            sumL += y * leftGain[k];
+            sumR += y * rightGain[k];
+        }
         const float h = panLfo.process();
         outLeft[i] = dry * left + h * wet * sumL;
         outRight[i] = dry * right + (1.0f - h) * wet * sumR;
         const float s = feedbackLpf.process(sumL + sumR);
-        taps.write(s * fb + m * in);
+        lineData[w] = s * fb + m * in;
+        w = w + 1 == len ? 0 : w + 1;
     }
+    writePosition = w;
 }
 
 // A time beyond the line is clamped to it without a record: this core's rule for its setter (its
 // wrapper's tempo object keeps the time within 0.03..1.5 s anyway).
 void PingPong::setDelayTime(int tap, float seconds) {
-    taps.setDelay(tap, seconds, false, "k<numTaps");
+    if (numTaps > 0) {
+        bool exceeded = false; // clamped to the line without a message
+        targetDelay[tapIndex(tap, "k<numTaps")] = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    }
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }
 
@@ -66,6 +131,7 @@ float PingPong::setWetLevel(float dB, bool immediate) {
     return delaylevel::setDb(wetGain, dB, immediate);
 }
 
+// With no taps there is nothing to share the feedback among (and x / 0 would not be a number).
 void PingPong::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / static_cast<float>(numTaps) : 0.0f;
     feedback.setTarget(perTap, immediate);
@@ -88,12 +154,14 @@ void PingPong::reset() {
     for (SmoothedValue* s : {&wetGain, &dryGain, &feedback, &inputGain, &stereoDepth}) {
         s->setImmediate(s->getTarget());
     }
-    taps.reset(true);
+    std::copy(targetDelay.begin(), targetDelay.end(), currentDelay.begin());
+    std::fill(allpass.begin(), allpass.end(), 0.0f);
+    std::fill(line.begin(), line.end(), 0.0f);
     panLfo.reset();
 }
 
 float PingPong::getDelayTime(int tap) const {
-    return taps.getTargetSec(tap);
+    return numTaps == 0 ? 0.0f : targetDelay[static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))] / sampleRate;
 }
 
 float PingPong::getDryLevel() const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
-#include "delay/common/TapLine.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -44,8 +44,8 @@ public:
     float getPanFrequency() const { return panLfo.getFreq(); }
 
 private:
-    // The per-sample glide of every tap's delay and its read position.
-    void updateTaps() { taps.updateTaps(); }
+    // The tap's index: one beyond the last is logged with message and the last tap used.
+    std::size_t tapIndex(int tap, const char* message) const;
 
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
@@ -53,8 +53,19 @@ private:
     SmoothedValue feedback;
     SmoothedValue inputGain;
     SmoothedValue stereoDepth;
-    [[maybe_unused]] float sampleRate;
+    float sampleRate;
     int numTaps;
-    TapLine taps;
+    std::vector<float> fraction;
+    std::vector<float> allpass;
+    std::vector<int> readPosition;
+    std::vector<float> leftGain;
+    std::vector<float> rightGain;
+    std::vector<float> targetDelay;
+    std::vector<float> currentDelay;
+    std::vector<float> line;
+    int writePosition;
+    int length;
+    float maxDelaySamples;
     LfoSine panLfo;
+    float delayGlide;
 };

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
+#include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
-#include "delay/SpaceEcho/SpaceEchoTransport.h"
+#include "delay/common/SeamlessTimeChange.h"
 
 // A Space Echo style multi-head tape echo: one tape loop with heads at 1/3, 2/3 and the full delay
 // time, the mode picking which sound (0 short, 1 middle, 2 long, 3 middle and long, 4 short and
@@ -13,7 +22,9 @@
 // The delay time (30 ms..1.5 s) glides over 0.8 s and bends the pitch of what is on the tape.
 // Flutter (±1 ms at a rate that rises as the tape speeds up) and rare drop-outs (a 0.35 s dip
 // with a -5 dB bell at 400 Hz) scale with wow and flutter; a bass and treble tone stack colours
-// the echoes.
+// the echoes. The controls are held to 0..1 (a NaN is 0), the delay time to 30 ms..1.5 s (a NaN is
+// the shortest), the mode to 0..6; the mode and sustain setters log what they set under
+// "SpaceEcho".
 //
 // A seamless time change fades the echoes out over 10 ms, empties the tape 1024 samples a sample
 // (the positions stay) and fades the new time in.
@@ -24,34 +35,60 @@
 class SpaceEcho {
 public:
     static constexpr std::size_t kClearChunk = 1024;
+    static constexpr int kHeads = SpaceEchoTapeDelay::kHeads;
 
     SpaceEcho(int blockSize, float sampleRate);
 
     void setBass(float x, bool immediate);
     void setTreble(float x, bool immediate);
-    void setBypassed(bool bypassed) { transport.setBypassed(bypassed); }
-    // Held to 30 ms..1.5 s; a NaN is the shortest.
-    void setDelayTime(float seconds, bool immediate) { transport.setDelayTime(seconds, immediate); }
-    void setDelayTimeSeamless(float seconds) { transport.setDelayTimeSeamless(seconds); }
-    void setMix(float x, bool immediate) { transport.setMix(x, immediate); }
-    void setMode(int mode) { transport.setMode(mode); }
-    void setNoiseLevel(float x, bool immediate) { transport.setNoiseLevel(x, immediate); }
-    void setRecordLevel(float x, bool immediate) { transport.setRecordLevel(x, immediate); }
-    void setSustain(float x, bool immediate) { transport.setSustain(x, immediate); }
-    void setWowFlutter(float x, bool immediate) { transport.setWowFlutter(x, immediate); }
+    void setBypassed(bool bypassed);
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setMix(float x, bool immediate);
+    void setMode(int mode);
+    void setNoiseLevel(float x, bool immediate);
+    void setRecordLevel(float x, bool immediate);
+    void setSustain(float x, bool immediate);
+    void setWowFlutter(float x, bool immediate);
 
     float* getInputBuffer() { return input.data(); }
     // One block of the block size: in (in practice the input buffer) into out (out may equal in).
     void process(const float* in, float* out);
 
-    const SpaceEchoTransport& getTransport() const { return transport; }
+    float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
+    float getHeadGain(int head) const { return tape.getHeadGain(head); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    int getBufferSize() const { return tape.getBufferSize(); }
 
 private:
+    [[maybe_unused]] float sampleRate;
     int blockSize;
+    float inputGain = 1.0f; // the input is scaled by it, the output by its inverse
+    float minDelaySec = SpaceEchoTapeDelay::kMinDelaySec;
+    float maxDelaySec = SpaceEchoTapeDelay::kMaxDelaySec;
     std::vector<float> work;
     std::vector<float> wetBuffer;
     std::vector<float> input;
-    SpaceEchoTransport transport;
+    SmoothedValue delayTime;
+    SmoothedValue sustain; // no smoothing: a new value applies from the next block
+    SmoothedValue recordLevel;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue noiseLevel;
+    SmoothedValue wowFlutter;
+    SmoothedValue hissGate;
+    StandardTaper noiseTaper;
+    MNTaper mixTaper;
+    float currentDelaySec = 0.0f; // the smoothed delay time of the last sample
+    SpaceEchoTapeDelay tape;
     SpaceEchoToneStack toneStack;
+    LfoSine flutter;
+    RandomUniform random;
+    OnePoleLpf wander;
+    LinearRamp dropOutRamp;
+    bool dropOutUp = false;
+    SmoothedValue pulse;
     SVBell dropOutBell;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
 };

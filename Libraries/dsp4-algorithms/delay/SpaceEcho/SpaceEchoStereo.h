@@ -1,17 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
+#include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
-#include "delay/SpaceEcho/SpaceEchoTransport.h"
+#include "delay/common/SeamlessTimeChange.h"
 
-// The Space Echo in stereo: the same tape fed with the mono input, each head placed between left
-// (pan 0) and right (pan 1) by its own pan (not limited, a NaN is 0; gliding over 3.2 ms once per
-// block), a tone stack and a drop-out bell a side. Its unit folds each block to mono into the
-// input buffer.
+// The Space Echo in stereo: the same tape as SpaceEcho fed with the mono input, each head placed
+// between left (pan 0) and right (pan 1) by its own pan (not limited, a NaN is 0; gliding over
+// 3.2 ms once per block), a tone stack and a drop-out bell a side. Its unit folds each block to mono
+// into the input buffer. The controls are held as SpaceEcho holds them; the mode and sustain setters
+// log under "SpaceEchoStereo".
 //
 // The tape (1.5 s) is allocated by the constructor, on the owning unit's worker thread; process
 // runs on one owner thread and allocates, locks and logs nothing (the mode and sustain setters
@@ -19,21 +28,21 @@
 class SpaceEchoStereo {
 public:
     static constexpr std::size_t kClearChunk = 1024;
+    static constexpr int kHeads = SpaceEchoTapeDelay::kHeads;
 
     SpaceEchoStereo(int blockSize, float sampleRate);
 
     void setBass(float x, bool immediate);
     void setTreble(float x, bool immediate);
-    void setBypassed(bool bypassed) { transport.setBypassed(bypassed); }
-    // Held to 30 ms..1.5 s; a NaN is the shortest.
-    void setDelayTime(float seconds, bool immediate) { transport.setDelayTime(seconds, immediate); }
-    void setDelayTimeSeamless(float seconds) { transport.setDelayTimeSeamless(seconds); }
-    void setMix(float x, bool immediate) { transport.setMix(x, immediate); }
-    void setMode(int mode) { transport.setMode(mode); }
-    void setNoiseLevel(float x, bool immediate) { transport.setNoiseLevel(x, immediate); }
-    void setRecordLevel(float x, bool immediate) { transport.setRecordLevel(x, immediate); }
-    void setSustain(float x, bool immediate) { transport.setSustain(x, immediate); }
-    void setWowFlutter(float x, bool immediate) { transport.setWowFlutter(x, immediate); }
+    void setBypassed(bool bypassed);
+    void setDelayTime(float seconds, bool immediate);
+    void setDelayTimeSeamless(float seconds);
+    void setMix(float x, bool immediate);
+    void setMode(int mode);
+    void setNoiseLevel(float x, bool immediate);
+    void setRecordLevel(float x, bool immediate);
+    void setSustain(float x, bool immediate);
+    void setWowFlutter(float x, bool immediate);
     void setPanHead1(float x, bool immediate);
     void setPanHead2(float x, bool immediate);
     void setPanHead3(float x, bool immediate);
@@ -42,20 +51,45 @@ public:
     // One block of blockSize samples from `in` to `outL` and `outR` (either may be `in`).
     void process(const float* in, float* outL, float* outR);
 
-    const SpaceEchoTransport& getTransport() const { return transport; }
+    float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
+    float getHeadGain(int head) const { return tape.getHeadGain(head); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    int getBufferSize() const { return tape.getBufferSize(); }
 
 private:
     void setPan(int head, float x, bool immediate);
 
+    [[maybe_unused]] float sampleRate;
     int blockSize;
-    std::vector<float> input;
+    float minDelaySec = SpaceEchoTapeDelay::kMinDelaySec;
+    float maxDelaySec = SpaceEchoTapeDelay::kMaxDelaySec;
     std::vector<float> work;
     std::vector<float> wetLeft;
     std::vector<float> wetRight;
-    SpaceEchoTransport transport;
-    SmoothedValue pans[SpaceEchoTransport::kHeads];
+    std::vector<float> input;
+    SmoothedValue delayTime;
+    SmoothedValue sustain; // no smoothing: a new value applies from the next block
+    SmoothedValue recordLevel;
+    SmoothedValue dry;
+    SmoothedValue wet;
+    SmoothedValue noiseLevel;
+    SmoothedValue wowFlutter;
+    SmoothedValue hissGate;
+    SmoothedValue pans[kHeads];
+    StandardTaper noiseTaper;
+    MNTaper mixTaper;
+    float currentDelaySec = 0.0f; // the smoothed delay time of the last sample
+    SpaceEchoTapeDelay tape;
     SpaceEchoToneStack toneLeft;
     SpaceEchoToneStack toneRight;
+    LfoSine flutter;
+    RandomUniform random;
+    OnePoleLpf wander;
+    LinearRamp dropOutRamp;
+    bool dropOutUp = false;
+    SmoothedValue pulse;
     SVBell dropOutLeft;
     SVBell dropOutRight;
+    SeamlessTimeChange seamless;
+    float pendingSec = 0.0f;
 };

@@ -28,6 +28,8 @@ SpaceEchoTapeDelay::SpaceEchoTapeDelay(float sampleRate)
                                                             OnePoleLpf(2000.0f, sampleRate)},
       hiss(-1.0f, 1.0f), hissLowPass(8000.0f, sampleRate), hissHighPass(100.0f, sampleRate, 0.0f) {}
 
+// Before the first mode no head sounds and the shares would be 0 / 0: every head's feedback is 0
+// then (each mode has a sounding head, so afterwards the shares always exist).
 void SpaceEchoTapeDelay::setHeadFeedback(int head, float value) {
     if (!validHead(head)) {
         return;
@@ -40,6 +42,7 @@ void SpaceEchoTapeDelay::setHeadFeedback(int head, float value) {
     headFeedbacks_[j] = sounding > 0.0f ? value * headGains_[j] / sounding : 0.0f;
 }
 
+// A NaN time is taken as the shortest, as the transport's setter does.
 void SpaceEchoTapeDelay::setDelayTime(float seconds) {
     const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
     setDelay(t);

@@ -78,9 +78,12 @@ TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {
         SpaceEcho echo(kBlock, kRate);
         echo.setMode(c.mode);
         echo.setSustain(0.9f, true);
+        // The sustain reaches the heads from the next block on.
+        std::vector<float> silence(kBlock, 0.0f);
+        echo.process(silence.data(), silence.data());
         for (int j = 0; j < 3; ++j) {
-            EXPECT_FLOAT_EQ(echo.getTransport().getHeadGain(j), c.gains[j]) << c.mode << " head " << j;
-            EXPECT_NEAR(echo.getTransport().getHeadFeedback(j), c.feedback[j], 1e-6f) << c.mode << " head " << j;
+            EXPECT_FLOAT_EQ(echo.getHeadGain(j), c.gains[j]) << c.mode << " head " << j;
+            EXPECT_NEAR(echo.getHeadFeedback(j), c.feedback[j], 1e-6f) << c.mode << " head " << j;
         }
     }
 }
@@ -128,9 +131,9 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     echo.setDelayTimeSeamless(0.2f);
     float x = 0.1f;
     float y = 0.0f;
-    delaytest::expectSeamlessChange([&] { return echo.getTransport().getSeamlessPhase(); },
+    delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); },
-                                    static_cast<std::size_t>(echo.getTransport().getBufferSize()), 1024);
+                                    static_cast<std::size_t>(echo.getBufferSize()), 1024);
 }
 
 TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

@@ -42,10 +42,14 @@ void Marrek::setGainB(float knob, bool immediate) {
     channelB.setGain(knob, immediate);
 }
 
+// As it comes, outside 0..1 too; a NaN or an infinity (which would stay in the smoother for good) is
+// taken as the nearer end of 0..1.
 void Marrek::setBlendAmount(float value, bool immediate) {
     blend.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
+// A NaN knob is taken as 0: the taper's hold to 0..1 lets it through, and it would stay in the
+// level smoother for good.
 void Marrek::setLevel(float knob, bool immediate) {
     level.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }

@@ -40,6 +40,26 @@ std::vector<std::unique_ptr<ICubicSpline<float>>> stageBCurves() {
     return curves;
 }
 
+// The bilinear transform s = K (1 - z^-1) / (1 + z^-1), without prewarping, of p0 + p1 s + p2 s^2:
+// the z^-j coefficients of p0 (1 + z^-1)^2 + p1 K (1 - z^-1)(1 + z^-1) + p2 K^2 (1 - z^-1)^2, each sum
+// taken from s^0 up.
+void bilinear2(double p0, double p1, double p2, double k, double kSquared, double& c0, double& c1, double& c2) {
+    const double t0 = p0 * 1.0;
+    const double t1 = p1 * k;
+    const double t2 = p2 * kSquared;
+    c0 = ((0.0 + t0 * 1.0) + t1 * 1.0) + t2 * 1.0;
+    c1 = ((0.0 + t0 * 2.0) + t1 * 0.0) + t2 * -2.0;
+    c2 = ((0.0 + t0 * 1.0) + t1 * -1.0) + t2 * 1.0;
+}
+
+// The same of p0 + p1 s: p0 (1 + z^-1) + p1 K (1 - z^-1).
+void bilinear1(double p0, double p1, double k, double& c0, double& c1) {
+    const double t0 = p0 * 1.0;
+    const double t1 = p1 * k;
+    c0 = (0.0 + t0 * 1.0) + t1 * 1.0;
+    c1 = (0.0 + t0 * 1.0) + t1 * -1.0;
+}
+
 template <std::size_t N> std::vector<float> listOf(const std::array<float, N>& list) {
     return tables::endpoints(list);
 }
@@ -47,28 +67,39 @@ template <std::size_t N> std::vector<float> listOf(const std::array<float, N>& l
 } // namespace
 
 MarrekInputStage::MarrekInputStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), section(this->sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)), kSquared(k * k) {
     updateCoefficients();
 }
 
 void MarrekInputStage::updateCoefficients() {
     const double flat = 1.0 + r2 / r3;
     // [s C2 R5 / (1 + s C2 R5)] x [((1 + R2/R3)(1 + s C1 R1) + s C1 R2) / (1 + s C1 R1)]
-    section.setAnalog({0.0, c2 * r5 * flat, c2 * r5 * (c1 * r1 * flat + c1 * r2)},
-                      {1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1});
+    bilinear2(0.0, c2 * r5 * flat, c2 * r5 * (c1 * r1 * flat + c1 * r2), k, kSquared, b0, b1, b2);
+    bilinear2(1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1, k, kSquared, a0, a1, a2);
+    inverseA0 = 1.0 / a0;
 }
 
-float MarrekInputStage::process(float x) {
-    section.process(&x, 1);
-    return x;
+// Direct form I in double: (b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2)) / a0, stored as float.
+float MarrekInputStage::process(float input) {
+    const double x = input;
+    double y = b0 * x;
+    y += b1 * x1 - a1 * y1;
+    y += b2 * x2 - a2 * y2;
+    y *= inverseA0;
+    x2 = x1;
+    y2 = y1;
+    x1 = x;
+    y1 = y;
+    return static_cast<float>(y);
 }
 
 void MarrekInputStage::reset() {
-    section.clear();
+    x1 = x2 = y1 = y2 = 0.0;
 }
 
 MarrekBassBoostStage::MarrekBassBoostStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), variableResistor(109641.109375), section(this->sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), variableResistor(109641.109375),
+      k(2.0 * static_cast<double>(this->sampleRate)) {
     updateCoefficients();
 }
 
@@ -83,16 +114,24 @@ void MarrekBassBoostStage::updateCoefficients() {
     const double input = inputResistor;
     const double series = seriesResistor;
     const double rv = variableResistor;
-    section.setAnalog({-(series + rv) / input, -series * c * rv / input}, {1.0, c * rv});
+    bilinear1(-(series + rv) / input, -series * c * rv / input, k, b0, b1);
+    bilinear1(1.0, c * rv, k, a0, a1);
+    inverseA0 = 1.0 / a0;
 }
 
-float MarrekBassBoostStage::process(float x) {
-    section.process(&x, 1);
-    return x;
+// Direct form I in double: (b0 x + (b1 x1 - a1 y1)) / a0, stored as float.
+float MarrekBassBoostStage::process(float input) {
+    const double x = input;
+    double y = b0 * x;
+    y += b1 * x1 - a1 * y1;
+    y *= inverseA0;
+    x1 = x;
+    y1 = y;
+    return static_cast<float>(y);
 }
 
 void MarrekBassBoostStage::reset() {
-    section.clear();
+    x1 = y1 = 0.0;
 }
 
 MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice,
@@ -106,8 +145,9 @@ MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, in
       gain(drive_controls::blockRate(blockSize, sampleRate)), tone(drive_controls::blockRate(blockSize, sampleRate)),
       minimumGain(voicing.minimumGain), presenceShelf(15.5f, 15500.0f, 2.707f, this->sampleRate),
       clipCeiling(voicing.clipCeiling), clipFloor(voicing.clipFloor), r1(voicing.r1), r2(voicing.r2), rp(voicing.rp),
-      rpSquared(voicing.rp * voicing.rp), c1(voicing.c1), c2(voicing.c2), gainFilter(static_cast<double>(sampleRate) * factor),
-      curves(std::move(curveList)), toneLowPass(0.0f, sampleRate) {
+      rpSquared(voicing.rp * voicing.rp), c1(voicing.c1), c2(voicing.c2),
+      k(2.0 * (static_cast<double>(sampleRate) * factor)), kSquared(k * k), curves(std::move(curveList)),
+      toneLowPass(0.0f, sampleRate) {
     driveTaper.init(listOf(voicing.driveTaper));
     preGainTaper.init(voicing.preGainTaper);
     morphTaper.init(voicing.morphTaper);
@@ -115,20 +155,25 @@ MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, in
     outputTaper.init(voicing.outputTaper);
 }
 
+// A NaN is taken as the minimum: the hold to [minimum, 0.9999] lets it through, and it would stay in
+// the gain smoother for good.
 void MarrekDistortionStage::setGain(float value, bool immediate) {
     const float held = value == value ? std::clamp(value, minimumGain, kMaximumGain) : minimumGain;
     gain.setTarget(held, immediate);
 }
 
 void MarrekDistortionStage::setTone(float value, bool immediate) {
-    // As it comes: the tone table takes it within 0..1 when it is read.
+    // As it comes: the tone table takes it within 0..1 when it is read. A NaN or an infinity (which
+    // would stay in the smoother for good) is taken as the nearer end of 0..1.
     tone.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 // The inverting stage: R1 in series with C1 in, R2 + p Rp in parallel with C2 in the feedback.
 void MarrekDistortionStage::updateFilter(double p) {
     const double rf = r2 + p * rp;
-    gainFilter.setAnalog({0.0, -c1 * rf, 0.0}, {1.0, r1 * c1 + rf * c2, r1 * c1 * c2 * rf});
+    bilinear2(0.0, -c1 * rf, 0.0, k, kSquared, b0, b1, b2);
+    bilinear2(1.0, r1 * c1 + rf * c2, r1 * c1 * c2 * rf, k, kSquared, a0, a1, a2);
+    inverseA0 = 1.0 / a0;
 }
 
 void MarrekDistortionStage::process(float* block, int count) {
@@ -144,9 +189,14 @@ void MarrekDistortionStage::process(float* block, int count) {
         }
     });
     clipOversampler.getDownsampler().downsample(clip, block, count, factor);
-    drive_controls::scaleBlock(block, count, preGainTaper.calc(a) * stageGain);
+    const float preGain = preGainTaper.calc(a);
+    for (int i = 0; i < count; ++i) {
+        block[i] = block[i] * preGain * stageGain;
+    }
 
     const float m = static_cast<float>(curves.size() - 1) * morphTaper.calc(a);
+    // The tapers keep m below the last curve (3.1 of 4, 4.4 of 8), so i0 + 1 always exists; the hold
+    // to the last pair only bounds the index into the list (with these tapers it never acts).
     const int i0 = std::min(static_cast<int>(std::floor(m)), static_cast<int>(curves.size()) - 2);
     const float f = m - static_cast<float>(i0);
     ICubicSpline<float>& lower = *curves[static_cast<std::size_t>(i0)];
@@ -157,8 +207,17 @@ void MarrekDistortionStage::process(float* block, int count) {
     shapingOversampler.getUpsampler().upsample(block, shaping, count, factor);
     shapingOversampler.filterAround(shaping, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            float y = chunk[i];
-            gainFilter.process(&y, 1);
+            // The gain stage, direct form I in double: (b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2)) / a0.
+            const double x = chunk[i];
+            double g = b0 * x;
+            g += b1 * x1 - a1 * y1;
+            g += b2 * x2 - a2 * y2;
+            g *= inverseA0;
+            x2 = x1;
+            y2 = y1;
+            x1 = x;
+            y1 = g;
+            const float y = static_cast<float>(g);
             chunk[i] = (1.0f - f) * lower.calc(y) + f * upper.calc(y);
         }
     });

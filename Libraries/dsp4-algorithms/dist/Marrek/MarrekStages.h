@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -34,7 +33,12 @@ private:
     double r3 = 3300.0;
     [[maybe_unused]] double r4 = 4.7e6;
     double r5 = 1e6;
-    CircuitSection<2> section;
+    double k;        // 2 fs
+    double kSquared; // k^2
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
+    // The last two inputs and outputs.
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
 
 // The switchable bass boost: an inverting stage of -0.4545 above its shelf, about 0.95 below it near
@@ -56,7 +60,11 @@ private:
     double inputResistor = 220000.0;
     double seriesResistor = 100000.0;
     double variableResistor;
-    CircuitSection<1> section;
+    double k; // 2 fs
+    double b0 = 0.0, b1 = 0.0, a0 = 1.0, a1 = 0.0;
+    double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
+    // The last input and output.
+    double x1 = 0.0, y1 = 0.0;
 };
 
 // One distortion channel, at four times the sample rate: a hard clipper, the pre-gain and the stage
@@ -122,7 +130,12 @@ private:
     [[maybe_unused]] double rpSquared; // the network takes the pot only linearly
     double c1;
     double c2;
-    CircuitSection<2> gainFilter;
+    double k;        // 2 fs M
+    double kSquared; // k^2
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
+    // The gain stage's last two inputs and outputs.
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     float stageGain = 1.0f;
     std::vector<std::unique_ptr<ICubicSpline<float>>> curves;
     OnePoleLpf toneLowPass;

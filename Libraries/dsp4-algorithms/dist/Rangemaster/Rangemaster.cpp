@@ -13,18 +13,24 @@ constexpr int kFactor = 5;
 constexpr int kFilterOrder = 10;
 constexpr float kBiasSlope = 0.7847033f;
 constexpr float kBiasOffset = 0.04591033f;
+// 0.071795166, the limit as the unit's block description gives it; the algorithm's own description
+// prints it as 0.0717952, which this value is to those digits (the nearest float to 0.0717952 itself
+// lies five floats above).
 constexpr float kBiasLimit = 0.071795166f;
 
 } // namespace
 
+// A NaN RMS (a NaN in the block's input) gives 0: the limits let it through, and it would stay in
+// the bias smoother for good.
 float rangemasterBiasTarget(float rms) {
     const float d = kBiasSlope * rms - kBiasOffset;
     return d > 0.0f ? std::min(d, kBiasLimit) : 0.0f;
 }
 
 Rangemaster::Rangemaster(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
-      oversampler(this->blockSize, kFactor, kFilterOrder), work(static_cast<std::size_t>(this->blockSize), 0.0f),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversamplingFactor(kFactor),
+      filterChoice(kFilterOrder), oversampledLength(this->blockSize * oversamplingFactor),
+      oversampler(this->blockSize, oversamplingFactor, filterChoice), work(static_cast<std::size_t>(this->blockSize), 0.0f),
       inputCopy(static_cast<std::size_t>(this->blockSize), 0.0f),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
@@ -34,6 +40,8 @@ Rangemaster::Rangemaster(int blockSize, float sampleRate)
       transferCurve(tables::kRangemasterTransferCurve.rows, tables::kRangemasterTransferCurve.scale,
                     tables::kRangemasterTransferCurve.lo, tables::kRangemasterTransferCurve.hi) {}
 
+// A NaN is taken as 0: the hold to 0..1 lets it through, and it would stay in the level smoother for
+// good.
 void Rangemaster::setOut(float value, bool immediate) {
     const float g = levelTaper.calc(drive_controls::cleanKnob(value));
     level.setTarget(g, immediate);
@@ -68,14 +76,16 @@ void Rangemaster::processBlock(const float* in, float* out, int count) {
         w[i] += bias;
     }
 
-    const int length = count * kFactor;
+    const int length = count * oversamplingFactor;
     float* up = oversampled.data();
-    oversampler.getUpsampler().upsample(w, up, count, kFactor);
-    // Each segment's cubic is summed c0 f^3 + c1 f^2, then c3, then c2 f, the order every drive's
-    // shared curve kernel sums its segments in (the same polynomial; only the last bit can differ).
+    oversampler.getUpsampler().upsample(w, up, count, oversamplingFactor);
+    // Each segment's cubic is summed c0 f^3 + c1 f^2, then c3, then c2 f: the order of the curve
+    // evaluator's own description, which holds for every curve it evaluates; the unit's block
+    // description lists the terms c0 f^3 + c1 f^2 + c2 f + c3 (the same polynomial; only the last bit
+    // can differ).
     oversampler.filterAround(up, length,
                              [&](float* chunk, int samples) { transferCurve.calcBlock(chunk, chunk, samples); });
-    oversampler.getDownsampler().downsample(up, w, count, kFactor);
+    oversampler.getDownsampler().downsample(up, w, count, oversamplingFactor);
 
     outputCoupling.processHighPass(w, w + count, w);
     for (int i = 0; i < count; ++i) {

@@ -43,6 +43,8 @@ private:
 
     [[maybe_unused]] float sampleRate;
     int blockSize;
+    int oversamplingFactor;
+    int filterChoice;
     int oversampledLength;
     UpDownSampler oversampler;
     std::vector<float> work;

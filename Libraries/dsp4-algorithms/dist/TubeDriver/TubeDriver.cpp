@@ -22,6 +22,7 @@ TubeDriver::TubeDriver(int blockSize, float sampleRate) : TubeDriver(blockSize, 
 
 TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
+      work(drive_controls::lengthOf(blockSize), 0.0f),
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       outLevel(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)),
@@ -32,6 +33,8 @@ TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
       at7Second(curveOf(tables::kTubeDriver12AT7SecondCurve)), outputHighPass(64.0f, sampleRate, 0.0f),
       toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain), postDriveGain(kPostDriveGain) {}
 
+// A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, and it would stay in a
+// smoother for good.
 void TubeDriver::setOutLevel(float knob, bool immediate) {
     outLevel.setTarget(outLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
@@ -84,16 +87,17 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     const float d = firstCurve.calc(c);
     const float e = secondCurve.calc(c);
 
+    float* w = work.data();
     for (int i = 0; i < count; ++i) {
-        out[i] = in[i] * preDriveGain * inputScale;
+        w[i] = in[i] * preDriveGain * inputScale;
     }
-    driveStage.process(out, count);
+    driveStage.process(w, count);
     for (int i = 0; i < count; ++i) {
-        out[i] = lowPass.process(out[i] * postDriveGain) + c;
+        w[i] = lowPass.process(w[i] * postDriveGain) + c;
     }
     const int length = count * kFactor;
     float* up = oversampled.data();
-    Upsampler().upsample(out, up, count, kFactor);
+    Upsampler().upsample(w, up, count, kFactor);
     // The first curve's output gets the bias point back less that curve's own value there, the
     // offset formed once: c - d, then added.
     const float restore = c - d;
@@ -102,8 +106,10 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
             chunk[i] = secondCurve.calc(firstCurve.calc(chunk[i]) + restore) - e;
         }
     });
-    Downsampler().downsample(up, out, count, kFactor);
-    outputHighPass.processHighPass(out, out + count, out);
-    toneStage.process(out, count);
-    drive_controls::scaleBlock(out, count, -level * inverseInputScale);
+    Downsampler().downsample(up, w, count, kFactor);
+    outputHighPass.processHighPass(w, w + count, w);
+    toneStage.process(w, count);
+    for (int i = 0; i < count; ++i) {
+        out[i] = w[i] * inverseInputScale * -level;
+    }
 }

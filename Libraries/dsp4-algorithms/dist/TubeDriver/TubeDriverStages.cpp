@@ -5,19 +5,15 @@
 #include <cstddef>
 
 #include "dist/TubeDriver/TubeDriverLevelTerms.h"
+#include "common/CircuitSection.h"
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 
 namespace {
 
-// The drive stage's parts, farads and ohms.
-constexpr double kFeedbackCap = 1.2e-10;
-constexpr double kCouplingCap = 4.7e-8;
-constexpr double kInputCap = 2.2e-5;
-constexpr double kBiasResistor = 1e6;
-constexpr double kInputResistor = 680.0;
-constexpr double kDrivePot = 5e5;
-constexpr double kUpperBiasLeg = 10000.0;
-constexpr double kLowerBiasLeg = 10000.0;
+// The polynomials come already scaled by the powers of 2 fs: the expansion then runs with k = 1.
+constexpr std::array<double, 4> kUnitPowers3{1.0, 1.0, 1.0, 1.0};
+constexpr std::array<double, 5> kUnitPowers4{1.0, 1.0, 1.0, 1.0, 1.0};
 
 // 1, 2 fs, (2 fs)^2, ...: each the running product of 2 fs, in double.
 template <std::size_t N> std::array<double, N> powersOfTwoFs(float sampleRate) {
@@ -35,7 +31,7 @@ template <std::size_t N> std::array<double, N> powersOfTwoFs(float sampleRate) {
 
 TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<4>(sampleRate)),
-      drive(drive_controls::blockRate(this->blockSize, this->sampleRate)), section(0.5) {
+      drive(drive_controls::blockRate(this->blockSize, this->sampleRate)) {
     drive.setImmediate(0.5f);
     updateCoefficients(0.5);
 }
@@ -49,39 +45,46 @@ void TubeDriverDriveStage::setDrive(float position, bool immediate) {
 
 void TubeDriverDriveStage::reset() {
     drive.setImmediate(drive.getTarget());
-    section.clear();
+    x.fill(0.0);
+    y.fill(0.0);
 }
 
 // -s^2 Ci C2 R2 Rf / ((1 + s Ci Ri)(1 + s C2 R2)(1 + s Cf Rf)) with Rf = position x 500 kΩ and R2
 // the bias node's resistance: the two 10 kΩ legs of the bias divider (each held at AC ground by the
 // supply) and the 1 MΩ bias resistor, in parallel.
 void TubeDriverDriveStage::updateCoefficients(double position) {
-    const double rf = position * kDrivePot;
-    const double r2 = 1.0 / (1.0 / kUpperBiasLeg + 1.0 / kLowerBiasLeg + 1.0 / kBiasResistor);
-    CircuitSection<3>::Polynomial denominator{1.0};
-    denominator = timesLinear(denominator, 1.0, kInputCap * kInputResistor);
-    denominator = timesLinear(denominator, 1.0, kCouplingCap * r2);
-    denominator = timesLinear(denominator, 1.0, kFeedbackCap * rf);
-    CircuitSection<3>::Polynomial numerator{0.0, 0.0, -kInputCap * kCouplingCap * r2 * rf, 0.0};
+    const double rf = position * drivePot;
+    const double r2 = 1.0 / (1.0 / upperBiasLeg + 1.0 / lowerBiasLeg + 1.0 / biasResistor);
+    std::array<double, 4> denominator{1.0};
+    denominator = timesLinear(denominator, 1.0, inputCap * inputResistor);
+    denominator = timesLinear(denominator, 1.0, couplingCap * r2);
+    denominator = timesLinear(denominator, 1.0, feedbackCap * rf);
+    std::array<double, 4> numerator{0.0, 0.0, -inputCap * couplingCap * r2 * rf, 0.0};
     for (std::size_t power = 0; power < twoFsPowers.size(); ++power) {
         numerator[power] *= twoFsPowers[power];
         denominator[power] *= twoFsPowers[power];
     }
-    section.setAnalog(numerator, denominator);
+    b = bilinear_transform::transform<3>(numerator, kUnitPowers3);
+    a = bilinear_transform::transform<3>(denominator, kUnitPowers3);
 }
 
 // Each sample's feedforward sum less its feedback sum, divided by a0.
 void TubeDriverDriveStage::process(float* buffer, int count) {
     updateCoefficients(drive.process());
     for (int i = 0; i < count; ++i) {
-        buffer[i] = static_cast<float>(section.processSample<SumOrder::FeedbackGrouped>(buffer[i]));
+        const double in = buffer[i];
+        const double sum = b[0] * in + b[1] * x[0] + b[2] * x[1] + b[3] * x[2];
+        const double feedback = a[1] * y[0] + a[2] * y[1] + a[3] * y[2];
+        const double out = (sum - feedback) / a[0];
+        x = {in, x[0], x[1]};
+        y = {out, y[0], y[1]};
+        buffer[i] = static_cast<float>(out);
     }
 }
 
 TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
-      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), twoFsPowers(powersOfTwoFs<5>(sampleRate)),
-      section(0.5) {
+      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), twoFsPowers(powersOfTwoFs<5>(sampleRate)) {
     low.setImmediate(0.5f);
     high.setImmediate(0.5f);
     updateCoefficients(0.5, 0.5);
@@ -90,7 +93,7 @@ TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
 void TubeDriverToneStage::setLow(float position, bool immediate) {
     low.setTarget(std::clamp(position, 0.01f, 0.99f), immediate);
     if (immediate) {
-        section.clear();
+        s.fill(0.0);
     }
 }
 
@@ -98,14 +101,14 @@ void TubeDriverToneStage::setHigh(float position, bool immediate) {
     const float held = position >= 0.99f ? 0.999f : std::max(position, 0.01f);
     high.setTarget(held, immediate);
     if (immediate) {
-        section.clear();
+        s.fill(0.0);
     }
 }
 
 void TubeDriverToneStage::reset() {
     low.setImmediate(low.getTarget());
     high.setImmediate(high.getTarget());
-    section.clear();
+    s.fill(0.0);
 }
 
 void TubeDriverToneStage::updateCoefficients(double l, double h) {
@@ -125,18 +128,33 @@ void TubeDriverToneStage::updateCoefficients(double l, double h) {
         }
         return sum;
     };
-    CircuitSection<4>::Polynomial numerator{};
-    CircuitSection<4>::Polynomial denominator{};
+    std::array<double, 5> numerator{};
+    std::array<double, 5> denominator{};
     for (std::size_t power = 1; power <= 4; ++power) {
         numerator[power] = row(power - 1) * twoFsPowers[power];
     }
     for (std::size_t power = 0; power <= 4; ++power) {
         denominator[power] = row(tube_driver::kNumeratorRows + power) * twoFsPowers[power];
     }
-    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(numerator, denominator);
+    b = bilinear_transform::transform<4>(numerator, kUnitPowers4);
+    a = bilinear_transform::transform<4>(denominator, kUnitPowers4);
+    const double a0 = a[0];
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        b[j] = b[j] / a0;
+        a[j] = a[j] / a0;
+    }
 }
 
 void TubeDriverToneStage::process(float* buffer, int count) {
     updateCoefficients(low.process(), high.process());
-    section.processTransposed(buffer, count);
+    // Transposed direct form II in double: y = b0 x + z1; z1 = b1 x - a1 y + z2; ...; z4 = b4 x - a4 y.
+    for (int i = 0; i < count; ++i) {
+        const double in = buffer[i];
+        const double out = b[0] * in + s[0];
+        s[0] = b[1] * in - a[1] * out + s[1];
+        s[1] = b[2] * in - a[2] * out + s[2];
+        s[2] = b[3] * in - a[3] * out + s[3];
+        s[3] = b[4] * in - a[4] * out;
+        buffer[i] = static_cast<float>(out);
+    }
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The two linear networks of TubeDriver. Their positions glide in block steps (3.2 ms) and their
@@ -27,9 +26,22 @@ private:
 
     int blockSize;
     float sampleRate;
+    // The parts, farads and ohms.
+    double feedbackCap = 1.2e-10;
+    double couplingCap = 4.7e-8;
+    double inputCap = 2.2e-5;
+    double biasResistor = 1e6;
+    double inputResistor = 680.0;
+    double drivePot = 5e5;
+    double upperBiasLeg = 10000.0;
+    double lowerBiasLeg = 10000.0;
     std::array<double, 4> twoFsPowers; // 1, 2 fs, (2 fs)^2, (2 fs)^3
+    // b0..b3 and a0..a3 (a0 not normalised); the last three inputs and outputs.
+    std::array<double, 4> b{};
+    std::array<double, 4> a{1.0};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
     SmoothedValue drive;
-    CircuitSection<3> section; // fed polynomials already scaled by twoFsPowers, so run with 2 fs = 1
 };
 
 // The level network, fourth order with no response at DC: the passive bass/treble stack of
@@ -56,5 +68,8 @@ private:
     SmoothedValue low;
     SmoothedValue high;
     std::array<double, 5> twoFsPowers; // 1, 2 fs, (2 fs)^2, (2 fs)^3, (2 fs)^4
-    CircuitSection<4> section;         // fed polynomials already scaled by twoFsPowers, so run with 2 fs = 1
+    // b0..b4 and a1..a4, normalised so that a0 is 1; the four transposed-direct-form-II states.
+    std::array<double, 5> b{};
+    std::array<double, 5> a{1.0};
+    std::array<double, 4> s{};
 };

@@ -30,6 +30,9 @@ TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
     setBlend(0.0f, true);
 }
 
+// A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, and it would stay in a
+// smoother for good. The blend, applied as it comes, takes a NaN or an infinity as the nearer end of
+// 0..1 for the same reason.
 void TubeScreamer::setOverdrive(float knob, bool immediate) {
     const float overdrive = drive_controls::cleanKnob(knob);
     lastOverdrive = overdrive;
@@ -52,7 +55,7 @@ void TubeScreamer::setBlend(float value, bool immediate) {
     blend.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
-void TubeScreamer::process(float* inL, float* inR, float* outL, float* outR) {
+void TubeScreamer::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
         work[static_cast<std::size_t>(i)] = 0.5f * inL[i] + 0.5f * inR[i];
     }

@@ -33,7 +33,7 @@ public:
     void setBlend(float value, bool immediate);
 
     // One block; both outputs receive the same signal. An output may be its own input.
-    void process(float* inL, float* inR, float* outL, float* outR);
+    void process(const float* inL, const float* inR, float* outL, float* outR);
     // The same path on one channel.
     void processMono(const float* in, float* out);
 

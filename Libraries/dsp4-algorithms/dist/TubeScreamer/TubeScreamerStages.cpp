@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/OverdriveTaperTables.h"
@@ -18,19 +19,6 @@ constexpr float kMaxDrive = 0.99f;
 CubicSpline<512, float> curveOf(const tables::FittedSpline<512>& curve) {
     return CubicSpline<512, float>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
-
-// The tone network's parts: farads and ohms.
-constexpr double kInputCap = 2.2e-7;      // to ground after the input resistor
-constexpr double kToneCap = 2.2e-7;       // in the pot wiper's leg to ground
-constexpr double kCouplingCap = 1e-6;     // into the volume pot
-constexpr double kInputResistor = 1000.0; // ahead of the amplifier's input
-constexpr double kBiasResistor = 10000.0; // from the amplifier's input to ground
-constexpr double kFeedbackResistor = 1000.0;
-constexpr double kPotEndResistor = 1000.0; // from the pot's bright end to the amplifier's inverting input
-constexpr double kWiperResistor = 220.0;
-constexpr double kTonePot = 20000.0;
-constexpr double kVolumePot = 100000.0;
-constexpr double kOutputFactor = 1.0;
 
 // Values at or above 0.99 act as 0.9999, at or below 0.01 as 0.0001.
 float potEnds(float position) {
@@ -62,6 +50,8 @@ void TubeScreamerClipper::setDrive(float position, float pre, float post, bool i
 }
 
 void TubeScreamerClipper::process(float* buffer, int count) {
+    // The glide stays between targets held to 0..0.99; the hold here and the bound on k only keep the
+    // curve index inside the list whatever the smoother gives (with these targets neither acts).
     const float d = std::clamp(drive.process(), 0.0f, kMaxDrive);
     const float g1 = preGain.process();
     const float g2 = postGain.process();
@@ -99,8 +89,9 @@ void TubeScreamerClipper::process(float* buffer, int count) {
 }
 
 TubeScreamerToneStage::TubeScreamerToneStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), tone(drive_controls::blockRate(blockSize, sampleRate)), volume(drive_controls::blockRate(blockSize, sampleRate)),
-      section(sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), twoFs(2.0 * static_cast<double>(sampleRate)), twoFs2(twoFs * twoFs),
+      twoFs3(twoFs2 * twoFs), tone(drive_controls::blockRate(blockSize, sampleRate)),
+      volume(drive_controls::blockRate(blockSize, sampleRate)) {
     toneTaper.init(tables::endpoints(tables::kTubeScreamerToneTaper));
     tone.setImmediate(toneTaper.calc(0.5f));
     volume.setImmediate(0.5f);
@@ -119,33 +110,47 @@ void TubeScreamerToneStage::process(float* buffer, int count) {
     const float t = tone.process();
     const float v = volume.process();
     design(t, v);
-    section.process(buffer, count);
+    // y = (b0 x + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 + a3 y3)) / a0, in double.
+    for (int i = 0; i < count; ++i) {
+        const double in = buffer[i];
+        const double sum = b[0] * in + b[1] * x[0] + b[2] * x[1] + b[3] * x[2];
+        const double feedback = a[1] * y[0] + a[2] * y[1] + a[3] * y[2];
+        const double out = (sum - feedback) / a[0];
+        x = {in, x[0], x[1]};
+        y = {out, y[0], y[1]};
+        buffer[i] = static_cast<float>(out);
+    }
 }
 
 void TubeScreamerToneStage::reset() {
-    section.clear();
+    x.fill(0.0);
+    y.fill(0.0);
 }
 
 // The network's transfer function, from its node equations with the amplifier ideal. The tone pot
-// is split into a = t x 20 kΩ on the dark side and b = (1 - t) x 20 kΩ plus the 1 kΩ end resistor on
-// the bright side; their sum S is fixed, their product Q moves with t.
+// is split into dark = t x 20 kΩ on the dark side and bright = (1 - t) x 20 kΩ plus the 1 kΩ end
+// resistor on the bright side; their sum is fixed, their product moves with t.
 void TubeScreamerToneStage::design(double t, double v) {
-    const double c1 = kInputCap;
-    const double c2 = kToneCap;
-    const double c3 = kCouplingCap;
-    const double r1 = kInputResistor;
-    const double r5 = kBiasResistor;
-    const double a = t * kTonePot;
-    const double b = (1.0 - t) * kTonePot + kPotEndResistor;
-    const double sum = a + b;
-    const double wiper = kWiperResistor * sum + a * b; // the wiper leg against the split pot
-    const double rv = kVolumePot;
-    const double level = v * kOutputFactor;
-    const CircuitSection<3>::Polynomial numerator{0.0, level * c3 * r5 * rv * sum,
-                                                  level * c3 * r5 * rv * c2 * (wiper + a * kFeedbackResistor), 0.0};
-    const CircuitSection<3>::Polynomial denominator{
-        (r1 + r5) * sum, c1 * r1 * r5 * sum + c2 * r1 * r5 * b + c2 * (r1 + r5) * wiper + c3 * rv * (r1 + r5) * sum,
-        c1 * c2 * r1 * r5 * wiper + c1 * c3 * r1 * r5 * rv * sum + c2 * c3 * rv * (r1 * r5 * b + (r1 + r5) * wiper),
-        c1 * c2 * c3 * r1 * r5 * rv * wiper};
-    section.setAnalog(numerator, denominator);
+    const double c1 = inputCap;
+    const double c2 = toneCap;
+    const double c3 = couplingCap;
+    const double r1 = inputResistor;
+    const double r5 = biasResistor;
+    const double dark = t * tonePot;
+    const double bright = (1.0 - t) * tonePot + potEndResistor;
+    const double sum = dark + bright;
+    const double wiper = wiperResistor * sum + dark * bright; // the wiper leg against the split pot
+    const double rv = volumePot;
+    const double level = v * outputFactor;
+    const std::array<double, 4> numerator{0.0, level * c3 * r5 * rv * sum,
+                                          level * c3 * r5 * rv * c2 * (wiper + dark * feedbackResistor), 0.0};
+    const std::array<double, 4> denominator{(r1 + r5) * sum,
+                                            c1 * r1 * r5 * sum + c2 * r1 * r5 * bright + c2 * (r1 + r5) * wiper +
+                                                c3 * rv * (r1 + r5) * sum,
+                                            c1 * c2 * r1 * r5 * wiper + c1 * c3 * r1 * r5 * rv * sum +
+                                                c2 * c3 * rv * (r1 * r5 * bright + (r1 + r5) * wiper),
+                                            c1 * c2 * c3 * r1 * r5 * rv * wiper};
+    const std::array<double, 4> kPowers{1.0, twoFs, twoFs2, twoFs3};
+    b = bilinear_transform::transform<3>(numerator, kPowers);
+    a = bilinear_transform::transform<3>(denominator, kPowers);
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -70,7 +69,25 @@ private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float sampleRate;
     TaperPiecewiseLinear toneTaper;
+    // The network's parts, farads and ohms, and the output factor.
+    double inputCap = 2.2e-7;      // to ground after the input resistor
+    double toneCap = 2.2e-7;       // in the pot wiper's leg to ground
+    double couplingCap = 1e-6;     // into the volume pot
+    double inputResistor = 1000.0; // ahead of the amplifier's input
+    double biasResistor = 10000.0; // from the amplifier's input to ground
+    double feedbackResistor = 1000.0;
+    double potEndResistor = 1000.0; // from the pot's bright end to the amplifier's inverting input
+    double wiperResistor = 220.0;
+    double tonePot = 20000.0; // the resistance the tone position splits
+    double volumePot = 100000.0;
+    double outputFactor = 1.0;
+    // 2 fs, (2 fs)^2, (2 fs)^3, each the one before times 2 fs.
+    double twoFs, twoFs2, twoFs3;
+    // b0..b3 and a0..a3 (a0 not normalised); the last three inputs and outputs.
+    std::array<double, 4> b{};
+    std::array<double, 4> a{1.0};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
     SmoothedValue tone;
     SmoothedValue volume;
-    CircuitSection<3> section;
 };

@@ -1,52 +1,132 @@
 #include "dist/VariFuzz/VariFuzz.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "tables/TransistorFuzzTables.h"
 
 namespace {
 
 constexpr const char* kTag = "RUVO_VariFuzz";
+constexpr int kFactor = 3;
 constexpr float kInputReference = 4.2426f;
 constexpr float kBiasDepth = 0.16f;
+constexpr float kAttackSeconds = 0.002f;
+constexpr float kReleaseSeconds = 0.0021f;
+constexpr float kOutputScale = 0.501187234f * 0.054209918f; // 10^-0.3 x 0.054209918
 constexpr float kInputCorners[] = {3948.0f, 1874.0f, 567.0f, 274.0f, 154.5f};
 constexpr float kFallbackCorner = 10.0f;
+
+// A negative block size is built as an empty block (its buffers one sample long), so that no
+// buffer length turns negative.
+int blockOf(int blockSize) {
+    return std::max(blockSize, 0);
+}
 
 } // namespace
 
 VariFuzz::VariFuzz(int blockSize, float sampleRate) : VariFuzz(blockSize, sampleRate, 1.0f) {}
 
 VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
-    : blockSize(std::max(blockSize, 0)), core(blockSize, sampleRate, inputLevel / kInputReference, kBiasDepth),
-      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+    : inputScale(inputLevel / kInputReference), blockSize(blockOf(blockSize)), sampleRate(sampleRate),
+      inputFilter(kFallbackCorner, sampleRate, 0.0f), trebleCut(1810.0f, kFactor * sampleRate),
+      outputHighPass(83.0f, sampleRate, 0.0f), outputLowPass(15000.0f, sampleRate),
+      stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+             tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f,
+             blockOf(blockSize) * kFactor),
+      stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+             tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
+             blockOf(blockSize) * kFactor),
+      gainSmoother(drive_controls::blockRate(blockSize, sampleRate)),
+      levelSmoother(drive_controls::blockRate(blockSize, sampleRate)),
+      baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      upBuffer(drive_controls::lengthOf(blockOf(blockSize) * kFactor), 0.0f),
+      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     vlx::VelmarLogger::log(kTag, "made it constructor....");
     setSourceImpedance(0.1f);
+    gainSmoother.setImmediate(0.3f);
+    levelSmoother.setImmediate(0.3f);
 }
 
+// A NaN knob is taken as 0: the hold to 0..1 lets it through, and it would stay in the smoother for
+// good.
 void VariFuzz::setGain(float knob, bool immediate) {
     const float value = StandardTaper("t10").calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "gain is = %f", static_cast<double>(value));
-    core.setGain(value, immediate);
+    gainSmoother.setTarget(value, immediate);
 }
 
 void VariFuzz::setLevel(float knob, bool immediate) {
-    core.setLevel(StandardTaper("t30").calc(drive_controls::cleanKnob(knob)), immediate);
+    levelSmoother.setTarget(StandardTaper("t30").calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void VariFuzz::setInputFilterMode(int mode) {
-    core.setInputCorner(mode >= 0 && mode < 5 ? kInputCorners[mode] : kFallbackCorner);
+    inputFilter.setFreq(mode >= 0 && mode < 5 ? kInputCorners[mode] : kFallbackCorner);
 }
 
+// A NaN setting is taken as 0.1, the construction setting: the hold to 0.1..1 lets it through, and
+// the gain it gives would leave every later output not a number.
 void VariFuzz::setSourceImpedance(float setting) {
-    vlx::VelmarLogger::log(kTag, "Src Impedance Gain, %f", static_cast<double>(core.setSourceImpedance(setting)));
+    const float x = setting == setting ? std::min(std::max(setting, 0.1f), 1.0f) : 0.1f;
+    sourceImpedanceGain = 1.0f / (std::pow(x, 0.8293268f) * 2.0572581f + 0.9062141f);
+    vlx::VelmarLogger::log(kTag, "Src Impedance Gain, %f", static_cast<double>(sourceImpedanceGain));
 }
 
 void VariFuzz::reset() {
-    core.reset();
+    inputFilter.reset();
+    trebleCut.reset();
+    outputHighPass.reset();
+    outputLowPass.reset();
+    upFilter.reset();
+    downFilter.reset();
+    gainSmoother.setImmediate(gainSmoother.getTarget());
+    levelSmoother.setImmediate(levelSmoother.getTarget());
 }
 
+// A range longer than the construction block runs in pieces of that size: the buffers hold one
+// block, and a longer range would run past them.
 void VariFuzz::process(const float* first, const float* last, float* out) {
     drive_controls::inPieces(first, last, out, blockSize,
-                             [this](const float* in, float* o, int count) { core.process(in, o, count); });
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+}
+
+void VariFuzz::processBlock(const float* in, float* out, int count) {
+    const int n = std::min(count, blockSize);
+    const int length = n * kFactor;
+    const float gain = gainSmoother.process();
+    const float level = levelSmoother.process();
+    // The follower's coefficients from the base rate, although it runs at three times the rate.
+    const float p = std::exp(-1.0f / (kAttackSeconds * sampleRate));
+    const float q = std::exp(-1.0f / (kReleaseSeconds * sampleRate));
+    float* base = baseBuffer.data();
+    inputFilter.processHighPass(in, in + n, base);
+    drive_controls::scaleBlock(base, n, inputScale * sourceImpedanceGain);
+    float* up = upBuffer.data();
+    Upsampler().upsample(base, up, n, kFactor);
+    // The follower, the curves and the treble cut treat their samples one after another, so they run
+    // chunk by chunk between the up and down filters' shared pass (the same values as the up filter
+    // over the whole block, then these steps, then the down filter).
+    const float bias1 = stage1Bias;
+    const float bias2 = stage2Bias;
+    const auto stages = [this, gain, p, q, bias1, bias2](float* chunk, int samples) {
+        float e = envelope;
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const float e1 = e * (1.0f - p) + magnitude * p;
+            const float e2 = e * (1.0f - q) + magnitude * q;
+            e = std::max(e1, e2);
+            const float shaped = stage1.calc(bias1 + x - kBiasDepth * e);
+            chunk[i] = stage2.calc(bias2 + trebleCut.process(shaped) * gain);
+        }
+        envelope = e;
+    };
+    UpDownSampler::filterAround(upFilter, downFilter, up, length, stages);
+    Downsampler().downsample(up, base, n, kFactor);
+    outputHighPass.processHighPass(base, base + n, base);
+    for (int i = 0; i < n; ++i) {
+        out[i] = level * outputLowPass.process(base[i] * kOutputScale);
+    }
 }

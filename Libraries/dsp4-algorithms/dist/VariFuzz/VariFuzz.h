@@ -2,23 +2,31 @@
 
 #include <vector>
 
-#include "dist/common/TransistorFuzzCore.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 
-// The VariFuzz two-transistor fuzz: the silicon two-transistor block (dist/common/TransistorFuzzCore)
-// with a six-position input coupling filter ("inputfiltermode" 0..5: 3948, 1874, 567, 274 and
-// 154.5 Hz, anything else 10 Hz), an input trim of 1/4.2426 for a unit input level, a level follower
-// that lowers the first stage's operating point by 0.16 of the level, "gain" through the "t10" taper
-// and "level" through "t30".
+// The VariFuzz two-transistor fuzz. At the sample rate: a six-position input coupling high-pass
+// ("inputfiltermode" 0..5: 3948, 1874, 567, 274 and 154.5 Hz, anything else 10 Hz), the input trim
+// 1/4.2426 of a unit input level and the source impedance's gain. At three times the rate: a fast
+// follower of the signal's level (2 ms and 2.1 ms, counted at the base rate) that lowers the first
+// stage's operating point 0.938069 by 0.16 of the level, the first transistor curve, an 1810 Hz
+// low-pass, the drive gain, the second stage's operating point 2.103511 and the second curve. Back at
+// the sample rate: an 83 Hz high-pass, the line-level scale 10^-0.3 x 0.054209918, a 15 kHz low-pass
+// and the output level. "gain" goes through the "t10" taper and "level" through "t30".
 //
-// Built at gain and level 0.3 with the 10 Hz input filter. A setter holds the knob to 0..1 and takes
-// a NaN as 0 (the hold lets it through, and it would stay in the smoother for good); each builds the
-// taper it reads for the call. Logs under "RUVO_VariFuzz" from the constructor and the setters.
+// Built at gain and level 0.3 with the 10 Hz input filter. Gain and level glide in block steps. A
+// setter holds the knob to 0..1 and takes a NaN as 0; each builds the taper it reads for the call.
+// Logs under "RUVO_VariFuzz" from the constructor and the setters.
 //
-// The block follows the fuzz units' own description of it, which differs from the algorithm's in two
-// products: the input is scaled by the input trim times the source-impedance gain, and the output by
-// the one constant 10^-0.3 x 0.054209918, each formed first (the algorithm's list multiplies left to
-// right). The curves are PiecewiseCubicShaper<double> stages, as the units' description names them.
+// The block scales the input by the input trim times the source-impedance gain, and the output by
+// the one constant 10^-0.3 x 0.054209918, each product formed first: that is how the fuzz units'
+// own description of this block (the RoundFuzz block with VariFuzz's trim, corner and depth) forms
+// them, and the algorithm's own step list, which multiplies left to right, gives other last bits.
+// The curves are PiecewiseCubicShaper<double> stages, as the units' description names them.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in
@@ -27,20 +35,46 @@ class VariFuzz {
 public:
     VariFuzz(int blockSize, float sampleRate);
     VariFuzz(int blockSize, float sampleRate, float inputLevel);
+    VariFuzz(const VariFuzz&) = delete;
+    VariFuzz& operator=(const VariFuzz&) = delete;
 
     void setGain(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
     void setInputFilterMode(int mode);
     // The source setting 0.1..1 (the units keep 0.1).
     void setSourceImpedance(float setting);
+    // Clears the four one-pole filters and both oversampling filter sets and jumps gain and level to
+    // their targets; the level follower keeps its state.
     void reset();
 
-    float* getInputBuffer() { return inputBuffer.data(); }
+    float* getInputBuffer() { return monoBuffer.data(); }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
 private:
+    // One block of at most blockSize samples.
+    void processBlock(const float* in, float* out, int count);
+
+    float inputScale;
     int blockSize;
-    TransistorFuzzCore core;
-    std::vector<float> inputBuffer;
+    float sampleRate;
+    OnePoleLag inputFilter;
+    OnePoleLpf trebleCut;
+    OnePoleLag outputHighPass;
+    OnePoleLpf outputLowPass;
+    // Each with its scratch block for processCopy; the block runs them sample by sample (calc)
+    // inside the cascades' shared pass, the same values as processCopy over the whole block.
+    PiecewiseCubicShaper<double> stage1;
+    PiecewiseCubicShaper<double> stage2;
+    UpDownSampler::UpSampleFilter36 upFilter;
+    UpDownSampler::UpSampleFilter36 downFilter;
+    SmoothedValue gainSmoother;
+    SmoothedValue levelSmoother;
+    std::vector<float> baseBuffer;
+    std::vector<float> upBuffer;
+    std::vector<float> monoBuffer;
+    float stage1Bias = 0.938069f;
+    float stage2Bias = 2.103511f;
+    float sourceImpedanceGain = 1.0f;
+    float envelope = 0.0f;
 };

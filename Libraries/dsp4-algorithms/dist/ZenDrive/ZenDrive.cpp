@@ -22,7 +22,8 @@ constexpr float kUpperRail = 3.27f;
 
 ZenDrive::ZenDrive(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      oversampledLength(this->blockSize * kFactor), oversampler(this->blockSize, kFactor, kFilterChoice),
+      oversamplingFactor(kFactor), filterChoice(kFilterChoice), oversampledLength(this->blockSize * oversamplingFactor),
+      oversampler(this->blockSize, oversamplingFactor, filterChoice),
       upBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       dryBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       blendSmoother(0.5f, TimeConstantSec{0.0032f}, sampleRate), gainStage(oversampledLength, kFactor * sampleRate),
@@ -58,7 +59,7 @@ void ZenDrive::process(float* buffer) {
     float* up = upBuffer.data();
     float* dry = dryBuffer.data();
     const int length = oversampledLength;
-    oversampler.getUpsampler().upsample(buffer, up, blockSize, kFactor);
+    oversampler.getUpsampler().upsample(buffer, up, blockSize, oversamplingFactor);
     gainStage.step();
     toneStage.step();
     // The gain stage, the curves and the tone stage treat their samples one after another: they
@@ -77,5 +78,5 @@ void ZenDrive::process(float* buffer) {
         }
         toneStage.filter(chunk, count);
     });
-    oversampler.getDownsampler().downsample(up, buffer, blockSize, kFactor);
+    oversampler.getDownsampler().downsample(up, buffer, blockSize, oversamplingFactor);
 }

@@ -16,8 +16,8 @@
 // Built at the networks' own starting values (gain about 0.5, voice about 0.6, tone and volume
 // 0.5); no setter runs until the owner's. A setter takes a NaN as 0 and holds the knob to 0..1. The
 // networks' controls glide with a 0.01 s time constant counted in blocks; the dry share's 3.2 ms
-// smoother is stepped once per block, so it moves over that many blocks. Beyond its outer ends the
-// clipping curve holds its end values.
+// smoother is stepped once per block, so it moves over that many blocks. Beyond its outer ends
+// (-2599.7966 and 2103.6843) the clipping curve gives 0: such an input contributes only the dry share.
 //
 // The owner writes the mono input of a block into getMonoBuffer() and calls process on it. One owner
 // thread; process allocates nothing.
@@ -38,6 +38,8 @@ private:
     [[maybe_unused]] float sampleRate;
     int blockSize;
     std::vector<float> monoBuffer;
+    int oversamplingFactor;
+    int filterChoice;
     int oversampledLength;
     UpDownSampler oversampler;
     std::vector<float> upBuffer;
@@ -48,6 +50,9 @@ private:
     TaperPiecewiseLinear blendLaw;
     SmoothedValue blendSmoother;
     ZenDriveGainStage gainStage;
+    // The three pieces of the clipping curve: each a CubicSpline<128, double> over its table's rows
+    // widened to double (WideSpline), evaluated one sample at a time inside the filters' shared pass
+    // with no work buffer of its own.
     WideSpline<128> lowerCurve;
     WideSpline<128> middleCurve;
     WideSpline<128> upperCurve;

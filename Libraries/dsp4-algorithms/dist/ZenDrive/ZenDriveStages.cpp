@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/ZenDriveTables.h"
@@ -44,9 +45,10 @@ constexpr std::array<Term, 4> kNumerator{{
 } // namespace
 
 ZenDriveGainStage::ZenDriveGainStage(int length, float rate)
-    : length(length), rate(rate), highShelf(-3.2f, 2500.0f, 0.7f, rate), shelfGain(-3.2f, kStageGlide, drive_controls::blockRate(length, rate)),
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), k4(k3 * k), k5(k4 * k),
+      highShelf(-3.2f, 2500.0f, 0.7f, rate), shelfGain(-3.2f, kStageGlide, drive_controls::blockRate(length, rate)),
       gainResistance(241484.0f, kStageGlide, drive_controls::blockRate(length, rate)),
-      voiceResistance(5840.0f, kStageGlide, drive_controls::blockRate(length, rate)), section(rate) {
+      voiceResistance(5840.0f, kStageGlide, drive_controls::blockRate(length, rate)) {
     voiceShelfLaw.init(tables::endpoints(tables::kZenDriveVoiceShelfLaw));
     voiceLaw.init(tables::endpoints(tables::kZenDriveVoiceLaw));
 }
@@ -71,8 +73,8 @@ void ZenDriveGainStage::step() {
     highShelf.setGainDB(shelfGain.process());
     const double g = gainResistance.process();
     const double m = voiceResistance.process();
-    CircuitSection<5>::Polynomial numerator{};
-    CircuitSection<5>::Polynomial denominator{};
+    std::array<double, 6> numerator{};
+    std::array<double, 6> denominator{};
     for (std::size_t k = 0; k < kDenominator.size(); ++k) {
         denominator[k] = kDenominator[k].at(g, m);
     }
@@ -80,18 +82,37 @@ void ZenDriveGainStage::step() {
         numerator[k + 1] = kNumerator[k].at(g, m);
     }
     numerator[5] = denominator[5];
-    section.setAnalog(numerator, denominator);
+    // b0..b5 and a1..a5 normalised by a0 once here.
+    const std::array<double, 6> kPowers{1.0, k, k2, k3, k4, k5};
+    b = bilinear_transform::transform<5>(numerator, kPowers);
+    a = bilinear_transform::transform<5>(denominator, kPowers);
+    const double a0 = a[0];
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        b[j] = b[j] / a0;
+        a[j] = a[j] / a0;
+    }
 }
 
 void ZenDriveGainStage::filter(float* buffer, int count) {
-    section.processTransposed(buffer, count);
+    // Transposed direct form II in double: y = b0 x + s1; s1 = b1 x - a1 y + s2; ...; s5 = b5 x - a5 y.
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = b[0] * x + s[0];
+        s[0] = b[1] * x - a[1] * y + s[1];
+        s[1] = b[2] * x - a[2] * y + s[2];
+        s[2] = b[3] * x - a[3] * y + s[3];
+        s[3] = b[4] * x - a[4] * y + s[4];
+        s[4] = b[5] * x - a[5] * y;
+        buffer[i] = static_cast<float>(y);
+    }
     highShelf.processInPlace(buffer, count);
 }
 
 ZenDriveToneStage::ZenDriveToneStage(int length, float rate)
-    : length(length), rate(rate), highShelf(0.0f, 3000.0f, 0.4f, rate), shelfGain(0.0f, kStageGlide, drive_controls::blockRate(length, rate)),
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), highShelf(0.0f, 3000.0f, 0.4f, rate),
+      shelfGain(0.0f, kStageGlide, drive_controls::blockRate(length, rate)),
       tone(0.5f, kStageGlide, drive_controls::blockRate(length, rate)),
-      volume(0.5f, kStageGlide, drive_controls::blockRate(length, rate)), section(rate) {
+      volume(0.5f, kStageGlide, drive_controls::blockRate(length, rate)) {
     volumeShelfLaw.init(tables::endpoints(tables::kZenDriveVolumeShelfLaw));
 }
 
@@ -113,10 +134,28 @@ void ZenDriveToneStage::step() {
     highShelf.setGainDB(shelfGain.process());
     const double v = volume.process();
     const double t = tone.process();
-    section.setAnalog({0.0, 0.041924 * v, 0.0}, {1.0, 0.04257253 - 1.4553e-4 * t, 7.56860082e-6 - 6.16959882e-6 * t});
+    const std::array<double, 3> kPowers{1.0, k, k2};
+    const std::array<double, 3> numerator = bilinear_transform::transform<2>({0.0, 0.041924 * v, 0.0}, kPowers);
+    const std::array<double, 3> denominator =
+        bilinear_transform::transform<2>({1.0, 0.04257253 - 1.4553e-4 * t, 7.56860082e-6 - 6.16959882e-6 * t}, kPowers);
+    b0 = numerator[0];
+    b1 = numerator[1];
+    b2 = numerator[2];
+    a0 = denominator[0];
+    a1 = denominator[1];
+    a2 = denominator[2];
 }
 
+// y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, the coefficients not normalised.
 void ZenDriveToneStage::filter(float* buffer, int count) {
-    section.process(buffer, count);
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        y2 = y1;
+        x1 = x;
+        y1 = y;
+        buffer[i] = static_cast<float>(y);
+    }
     highShelf.processInPlace(buffer, count);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/CircuitSection.h"
+#include <array>
+
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
@@ -31,13 +32,19 @@ public:
 private:
     [[maybe_unused]] int length; // samples per call
     [[maybe_unused]] float rate;
+    // k = 2 rate and its powers k^2 .. k^5, each the one before times k.
+    double k, k2, k3, k4, k5;
+    // b0..b5 and a1..a5, normalised so that a0 is 1.
+    std::array<double, 6> b{};
+    std::array<double, 6> a{1.0};
+    // The five transposed-direct-form-II states.
+    std::array<double, 5> s{};
     TaperPiecewiseLinear voiceShelfLaw;
     SVHighShelf highShelf;
     TaperPiecewiseLinear voiceLaw;
     SmoothedValue shelfGain;
     SmoothedValue gainResistance;
     SmoothedValue voiceResistance;
-    CircuitSection<5> section;
 };
 
 // The tone and volume network: a band-pass from 3.8 Hz up to 894 Hz (tone 0) to 4.8 kHz (tone 1)
@@ -60,10 +67,14 @@ public:
 private:
     [[maybe_unused]] int length; // samples per call
     [[maybe_unused]] float rate;
+    // k = 2 rate and k^2.
+    double k, k2;
+    // The coefficients, not normalised, and the last two inputs and outputs.
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     TaperPiecewiseLinear volumeShelfLaw;
     SVHighShelf highShelf;
     SmoothedValue shelfGain;
     SmoothedValue tone;
     SmoothedValue volume;
-    CircuitSection<2> section;
 };

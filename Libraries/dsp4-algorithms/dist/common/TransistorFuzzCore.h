@@ -8,7 +8,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The block of the silicon two-transistor fuzzes (RoundFuzz, VariFuzz). At the sample rate: a
+// The block of the RoundFuzz silicon two-transistor fuzz. At the sample rate: a
 // one-pole input high-pass (10 Hz unless the owner retunes it), the input trim and the source
 // impedance's gain. At three times the rate: a fast follower of the signal's level (2 ms and 2.1 ms,
 // counted at the base rate) that lowers the first stage's operating point 0.938069 by its depth times

@@ -23,8 +23,8 @@ void PitchSequencerVoice::setGlide(float seconds) {
 
 // The equal-power pair from polynomial approximations of cos and sin of c = p·π/2. Cosine:
 // d = 1 - |c|·2/π, d + 0.54641336·d·(1 - d²). Sine: s = 4c/π - 4c|c|/π², s·(0.77633023 +
-// 0.2230851·|s|). |c|·2/π is taken as |c| / (π/2), the same value, so that pan 1 lands exactly on
-// d = 0 (out A silent) and s = 1 (out B at 0.99941533).
+// 0.2230851·|s|). |c|·2/π is formed as |c| / (π/2), the same float as (|c|·2) / π (doubling is
+// exact); pan 1 lands exactly on d = 0 (out A silent) and s = 1 (out B at 0.99941533).
 std::pair<float, float> PitchSequencerVoice::panGains(float p) {
     const float c = p * kHalfPi;
     const float d = 1.0f - std::fabs(c) / kHalfPi;
@@ -37,9 +37,12 @@ std::pair<float, float> PitchSequencerVoice::panGains(float p) {
 void PitchSequencerVoice::process(float x, float& outA, float& outB) {
     const float r = ratio_.process();
     const float p = pan_.process();
-    // Only the tuned bands of bank D sound here (the shifter is built with bank D alone), so the
-    // ratio goes to them; writing it to every section as well would change no sample and add a
-    // hundred or so band writes to every sample of the voice.
+    // The sequencer's description of its voice is followed here: the ratio goes to the output
+    // sections (the tuned bands of bank D) and the sample is the output bank's sum, the gated-freeze
+    // sum, whose freeze switch and mode the sequencer's Freeze and FreezeMode drive. The voice's
+    // own description writes the ratio to every section and reads a plain sum, which the bank does
+    // not have; with bank D alone built, writing every section would give the same samples and add a
+    // hundred or so band writes to every sample.
     shifter_.setRatioD(r);
     const float y = shifter_.processGatedFreeze(x);
     const auto [gc, gs] = panGains(p);

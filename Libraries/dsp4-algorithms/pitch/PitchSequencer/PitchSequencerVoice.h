@@ -33,10 +33,13 @@ public:
     // The bands' envelope attack in seconds.
     void setBankAll(float attackSec) { shifter_.setAll(attackSec); }
     // The shifter's freeze switch and freeze mode, passed on as they come (the shifter's rules
-    // say what a value other than 0, 1 or 2 does).
+    // say what a value other than 0, 1 or 2 does). These are the integer section and detect
+    // settings the voice hands on: the bank's setters for them are the gated freeze's switch and
+    // mode, which the sequencer's Freeze and FreezeMode reach through them.
     void setSectionMode(int n) { shifter_.setFreezeSwitch(n); }
     void setDetectMode(int n) { shifter_.setFreezeMode(n); }
-    // trunc(15·x) bands removed from the top of the sum (none for x below 1/15 or at or below 0).
+    // The level index trunc(15·x): that many bands removed from the top of the gated-freeze sum
+    // (none for x below 1/15 or at or below 0), the bank's setter for the sum the voice reads.
     void setBankLevel(float x) { shifter_.setGatedReduction(x); }
 
     // The equal-power pan law at position p: the gains of outputs A and B, polynomial forms of cos

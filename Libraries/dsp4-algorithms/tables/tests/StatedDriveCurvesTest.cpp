@@ -386,6 +386,9 @@ TEST(StatedDriveCurves, ZenDrive) {
         value("upper", 10.0, "0.723"),
         value("upper", 100.0, "1.100"),
         value("upper", 1000.0, "1.820"),
+        // Beyond the outer ends the rows are zero: such an input contributes nothing.
+        row("lower", 127, 0, 0, 0, 0),
+        row("upper", 128, 0, 0, 0, 0),
     });
 }
 

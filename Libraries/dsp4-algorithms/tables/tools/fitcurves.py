@@ -25,6 +25,9 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     below|above constant <c>          end row: the constant c
     below|above line <m> <b>          end row: m·x + b
     below|above row <a> <b> <c> <d>   end row: a·x³ + b·x² + c·x + d
+    below|above ... apart             an end row that does not join the table: the table keeps its
+                                      own slope at that end and its end value is not held to the row's
+                                      (a curve whose input past the range meets a step, such as a zero row)
     monotone increasing|decreasing    the fitted curve may not turn over [lo, hi]
     tolerance <t>                     largest allowed |table(x) - y| at a sketch point (default 1e-3)
     point <x> <y>                     our own sketch point, held to the tolerance; a point outside
@@ -162,6 +165,7 @@ class Curve:
         self.scale = 1.0
         self.precision = "float"
         self.below = self.above = None
+        self.apart = [False, False]  # whether the row below (0) or above (1) stands apart from the table
         self.monotone = None
         self.tolerance = 1e-3
         self.points = []
@@ -260,6 +264,9 @@ def parse(path):
                         curve.fail("evaluate is 'float' or 'double'")
                     curve.precision = rest[0]
                 elif word in ("below", "above"):
+                    if rest[-1:] == ["apart"]:
+                        curve.apart[0 if word == "below" else 1] = True
+                        rest = rest[:-1]
                     setattr(curve, word, parse_row(curve, rest))
                 elif word == "monotone":
                     if rest not in (["increasing"], ["decreasing"]):
@@ -571,9 +578,9 @@ class Interpolant:
         m[0], m[-1] = secants[0], secants[-1]
         # At an end that meets an end row, take its slope so that the table joins it smoothly.
         # The end rows are written in output units, the interpolant runs in table units (before the scale).
-        if c.below is not None and self.x[0] == c.lo:
+        if c.below is not None and not c.apart[0] and self.x[0] == c.lo:
             m[0] = row_slope(c.below, c.lo) / c.scale
-        if c.above is not None and self.x[-1] == c.hi:
+        if c.above is not None and not c.apart[1] and self.x[-1] == c.hi:
             m[-1] = row_slope(c.above, c.hi) / c.scale
         for i, x in enumerate(self.x):
             if x in fixed:
@@ -647,7 +654,7 @@ def meet_stated_points(c, knots, anchors, stated, ends, cut):
             k = max(j for j in range(last) if knots[j] < x)
             if k not in stated:
                 by_row.setdefault(k, []).append((x, m / c.scale, half / abs(c.scale), True))
-    joins = {0: c.below is not None, last: c.above is not None}
+    joins = {0: c.below is not None and not c.apart[0], last: c.above is not None and not c.apart[1]}
     free = lambda j: knots[j] not in anchors and not joins.get(j, False)
     # A stated point on a knot holds that knot's value, a stated slope on a knot its slope.
     held_values = {x for x in c.stated_points}
@@ -936,8 +943,8 @@ def check(c, rows):
             if not abs(inside - outside) <= c.tolerance:
                 problems.append(f"{c.origin}: curve {c.name}: the table gives {inside:.7g} at {x:g} but its stated row "
                                 f"{name} gives {outside:.7g}")
-    for name, row, x in (("below", c.below, c.lo), ("above", c.above, c.hi)):
-        if row is not None:
+    for side, (name, row, x) in enumerate((("below", c.below, c.lo), ("above", c.above, c.hi))):
+        if row is not None and not c.apart[side]:
             inside = table(x)
             outside = row_value(row, x)
             if not abs(inside - outside) <= c.tolerance:

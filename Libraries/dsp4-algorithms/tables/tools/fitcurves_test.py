@@ -101,6 +101,25 @@ class Fitting(unittest.TestCase):
         self.assertAlmostEqual((table(-0.999) - table(-1.0)) / 0.001, 2.0, delta=0.05)
         self.assertAlmostEqual((table(1.0) - table(0.999)) / 0.001, 0.0, delta=0.05)
 
+    def test_an_end_row_apart_is_kept_as_stated_and_the_table_keeps_its_own_end(self):
+        # A zero row above a curve that ends at 1: the row is written as stated, the check does not
+        # hold the table's end to it, and the table's end slope is its own (the secant's, not 0).
+        f = lambda x: x**3 + x
+        text = (SPLINE.format(a=f(-1), b=f(-0.5), c=f(0.5), d=f(1))
+                .replace("below line 2 -1", "below line 4 2")  # joins y = x³ + x at -1
+                .replace("above constant 3", "above constant 0 apart"))
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        self.assertEqual(rows[9], [0.0, 0.0, 0.0, 0.0])
+        self.assertEqual(fitcurves.check(c, rows), [])
+        table = fitcurves.Table(c, rows)
+        self.assertAlmostEqual(table(1.0), 2.0, places=5)
+        self.assertEqual(table(1.5), 0.0)
+        self.assertGreater((table(1.0) - table(0.999)) / 0.001, 1.0)
+        # Without "apart" the same row is a step the check reports.
+        (joined,) = curves_of(text.replace(" apart", ""))
+        self.assertNotEqual(fitcurves.check(joined, fitcurves.fit(joined)), [])
+
     def test_a_piecewise_curve_with_end_rows_is_forty_floats_and_monotone(self):
         (c,) = curves_of(PIECEWISE)
         rows = fitcurves.fit(c)
