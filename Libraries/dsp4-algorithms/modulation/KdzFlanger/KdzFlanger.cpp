@@ -16,13 +16,13 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& c) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-// The cubic clock law (Hz) of the sweep position k (0..10): products in double, each partial sum
-// rounded to single precision.
+// The cubic clock law (Hz) of the sweep position k (0..10): products in double (each coefficient
+// times its power of k), each partial sum rounded to single precision.
 float clockFor(float k) {
     const double kd = static_cast<double>(k);
     float sum = static_cast<float>(0.3672882318496704 + 0.04339809 * kd);
-    sum = static_cast<float>(static_cast<double>(sum) + 0.25647203 * kd * kd);
-    sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * kd * kd * kd);
+    sum = static_cast<float>(static_cast<double>(sum) + 0.25647203 * (kd * kd));
+    sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * (kd * kd * kd));
     return static_cast<float>(static_cast<double>(sum) * 39500.0 + 5000.0);
 }
 
