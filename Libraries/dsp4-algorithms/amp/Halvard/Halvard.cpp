@@ -2,6 +2,7 @@
 
 #include "amp/common/StageHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -254,8 +255,7 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
         w[i] = w[i] * 1.4125376f; // 10^0.15, the float the single-precision power function gives
     }
     powerAmp_.process(w, w + n, w);
-    // The supply sample by sample (its block form) and / 35 as the block multiply gives it, into out.
-    for (int i = 0; i < n; ++i) {
-        out[i] = powerSupply_.process(w[i]) * 0.028571429f;
-    }
+    powerSupply_.processBlock(w, w + n, w);
+    ampstage::scale(w, n, 0.028571429f); // 1/35
+    std::copy(w, w + n, out);
 }
