@@ -19,7 +19,8 @@ public:
     Greenbox10(const Greenbox10&) = delete;
     Greenbox10& operator=(const Greenbox10&) = delete;
 
-    // Knobs 0..1, clamped before their tapers; a NaN is ignored.
+    // Knobs 0..1, clamped before their tapers; a NaN is ignored (the clamp passes it, and the
+    // stage's smoothers would hold it for good).
     void setDrive(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
