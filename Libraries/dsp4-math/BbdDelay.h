@@ -43,7 +43,7 @@ public:
     // low-pass (with p1 = p2 = p3 = 0 only the limit shapes the signal).
     float processSaturated(float x) {
         const float z = process(x);
-        float s = z + p3_ - p1_ * z * z - p2_ * z * z * z;
+        float s = z + p3_ - p1_ * (z * z) - p2_ * (z * z * z);
         s = s < 1.0f ? s : 1.0f;
         s = s > -1.0f ? s : -1.0f;
         return outputFilter_.process(s);

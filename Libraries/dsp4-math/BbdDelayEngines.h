@@ -259,7 +259,7 @@ public:
         if (!Saturated) {
             return z;
         }
-        float s = z + p3_ - p1_ * z * z - p2_ * z * z * z;
+        float s = z + p3_ - p1_ * (z * z) - p2_ * (z * z * z);
         s = s < 1.0f ? s : 1.0f;
         s = s > -1.0f ? s : -1.0f;
         output_ = clocks_.inputWeight[i] * s + clocks_.feedbackWeight[i] * output_;

@@ -2,6 +2,7 @@
 
 #include "amp/common/StageHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -42,17 +43,17 @@ CircuitSection<3>::Analog halvardToneNetwork(double l, double m, double t) {
 }
 
 HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), dcBlocker1_(10.0f, kOversampling * sampleRate, 0.0f),
-      dcBlocker2_(10.0f, kOversampling * sampleRate, 0.0f), dcBlockerBase_(10.0f, sampleRate, 0.0f),
-      highPass_(0.0f, 20.0f, 0.3f, kOversampling * sampleRate),
-      lowShelf_(-5.0f, 300.0f, 0.5f, kOversampling * sampleRate), gain_(kOversampling * sampleRate),
+    : blockSize_(validBlock(blockSize)), highPass_(0.0f, 20.0f, 0.3f, kOversampling * sampleRate),
       stage1_(stageOf(tables::kHalvardPreamp1Curve, kOversampling * blockSize_)),
+      dcBlocker1_(10.0f, kOversampling * sampleRate, 0.0f),
       stage2_(stageOf(tables::kHalvardPreamp2Curve, kOversampling * blockSize_)),
+      dcBlocker2_(10.0f, kOversampling * sampleRate, 0.0f), blend_(1.0f, 0.0f, 0.02f, kOversampling * sampleRate),
+      gain_(kOversampling * sampleRate), lowShelf_(-5.0f, 300.0f, 0.5f, kOversampling * sampleRate),
       stage3_(stageOf(tables::kHalvardPreamp3Curve, kOversampling * blockSize_)),
-      blend_(1.0f, 0.0f, 0.02f, kOversampling * sampleRate),
+      dcBlockerBase_(10.0f, sampleRate, 0.0f), gainTaper_(taperOf(tables::kHalvardGainTaper)),
+      b1_(static_cast<std::size_t>(blockSize_), 0.0f),
       path1_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
-      path2_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
-      gainTaper_(taperOf(tables::kHalvardGainTaper)) {
+      path2_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
     // Building is not a gain change: the volume glides from 0 to the taper at 0.3 without a
     // "Gain" record of its own.
     gain_.setTarget(gainTaper_.calc(0.3f));
@@ -62,7 +63,7 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
 // power function gives for them on every block.
 void HalvardPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
-    float* block = out;
+    float* block = b1_.data();
     for (int i = 0; i < n; ++i) {
         block[i] = first[i] * 0.84586877f; // 10^-0.072697
     }
@@ -71,28 +72,30 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
     Upsampler().upsample(block, p, n, kOversampling);
     // Every stage between the two cascades takes its samples one after another, so they run chunk
     // by chunk between the anti-imaging cascade of each chunk and the anti-aliasing cascade of the
-    // chunk before.
+    // chunk before. The normal path goes through q, the fat path (fed from the high-passed samples
+    // 10^0.365 hotter) stays in p, and the blend weighs them back into p.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, p, kOversampling * n, [this, p, q](float* c, int samples) {
         float* const end = c + samples;
         float* const d = q + (c - p);
         float* const dEnd = d + samples;
         highPass_.process(c, end, c);
+        stage1_.processLanes(c, end, d);
+        dcBlocker1_.processHighPass(d, dEnd, d);
         for (int i = 0; i < samples; ++i) {
-            d[i] = c[i] * 2.3173947f; // 10^0.365
+            c[i] = c[i] * 2.3173947f; // 10^0.365
         }
-        stage1_.processLanes(c, end, c);
-        dcBlocker1_.processHighPass(c, end, c);
-        stage2_.processLanes(d, dEnd, d);
-        dcBlocker2_.processHighPass(d, dEnd, d);
+        stage2_.processLanes(c, end, c);
+        dcBlocker2_.processHighPass(c, end, c);
+        // The blend, the volume and 10^0.075, one product after another.
         for (int i = 0; i < samples; ++i) {
             blend_.advance();
-            c[i] = (blend_.getB() * d[i] + blend_.getA() * c[i]) * gain_.process() * 1.1885022f;
+            c[i] = (blend_.getA() * d[i] + blend_.getB() * c[i]) * gain_.process() * 1.1885022f;
         }
         lowShelf_.process(c, end, c);
         stage3_.processLanes(c, end, c);
     });
     Downsampler().downsample(p, block, n, kOversampling);
-    dcBlockerBase_.processHighPass(block, block + n, block);
+    dcBlockerBase_.processHighPass(block, block + n, out);
 }
 
 void HalvardPreamp::setGain(float knob, bool immediate) {
@@ -107,8 +110,9 @@ void HalvardPreamp::setFat(bool on) {
 }
 
 HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate, const std::array<double, 9>& components)
-    : blockSize_(validBlock(blockSize)), components_(components), network_(sampleRate), bass_(sampleRate), mid_(sampleRate),
-      treble_(sampleRate), bassTaper_(taperOf(tables::kHalvardBassTaper)), midTaper_(taperOf(tables::kHalvardMidTaper)),
+    : blockSize_(validBlock(blockSize)), fs_(sampleRate), c_(2.0 * static_cast<double>(sampleRate)),
+      components_(components), bass_(sampleRate), mid_(sampleRate), treble_(sampleRate),
+      bassTaper_(taperOf(tables::kHalvardBassTaper)), midTaper_(taperOf(tables::kHalvardMidTaper)),
       trebleTaper_(taperOf(tables::kHalvardTrebleTaper)) {
     // The knobs start at their middle, set at once and without the setters' records.
     bass_.setTarget(bassTaper_.calc(0.5f), true);
@@ -138,12 +142,22 @@ void HalvardTonestack::calcCoefficients(float bass, float mid, float treble) {
     std::array<double, 3> n;
     std::array<double, 4> d;
     halvardToneAnalogue(components_, bass, mid, treble, n, d);
-    network_.setAnalog({{0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]}});
+    const auto b = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c_);
+    const auto a = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c_);
+    b0_ = b[0];
+    b1_ = b[1];
+    b2_ = b[2];
+    b3_ = b[3];
+    a0_ = a[0];
+    a1_ = a[1];
+    a2_ = a[2];
+    a3_ = a[3];
+    inverseA0_ = 1.0 / a0_;
 }
 
 void HalvardTonestack::process(const float* first, const float* /*last*/, float* out) {
     double y = 0.0;
-    float x = 0.0f;
+    double x = 0.0;
     for (int i = 0; i < blockSize_; ++i) {
         const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
         if (!haveK_ || bass != kBass_ || mid != kMid_ || treble != kTreble_) {
@@ -154,18 +168,25 @@ void HalvardTonestack::process(const float* first, const float* /*last*/, float*
             haveK_ = true;
         }
         x = first[i];
-        // (b0 x + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 + a3 y3)) times 1 / a0.
-        y = network_.processSampleTimesInverse<SumOrder::FeedbackGrouped>(x);
+        y = (b0_ * x + b1_ * x1_ + b2_ * x2_ + b3_ * x3_ - (a1_ * y1_ + a2_ * y2_ + a3_ * y3_)) * inverseA0_;
+        x3_ = x2_;
+        x2_ = x1_;
+        x1_ = x;
+        y3_ = y2_;
+        y2_ = y1_;
+        y1_ = y;
         out[i] = static_cast<float>(y);
     }
-    // A non-finite input would hold the recursion at NaN for good.
+    // A non-finite sample would hold the recursion at NaN for good, silencing the amp until it is
+    // rebuilt; the history starts again from 0 after such a block.
     if (!std::isfinite(y) || !std::isfinite(x)) {
-        network_.clear();
+        x1_ = x2_ = x3_ = 0.0;
+        y1_ = y2_ = y3_ = 0.0;
     }
 }
 
 HalvardPowerAmp::HalvardPowerAmp(int /*blockSize*/, float sampleRate)
-    : dcBlocker_(10.0f, sampleRate, 0.0f), pathA_(stageOf(tables::kHalvardPowerACurve, 1)),
+    : fs_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f), pathA_(stageOf(tables::kHalvardPowerACurve, 1)),
       pathB_(stageOf(tables::kHalvardPowerBCurve, 1)),
       biasA_(stageOf(tables::kHalvardBiasACurve, 1, biasShaper(sampleRate))),
       biasB_(stageOf(tables::kHalvardBiasBCurve, 1, biasShaper(sampleRate))) {}
@@ -208,8 +229,8 @@ HalvardPowerSupply::HalvardPowerSupply(float sampleRate)
     : PowerSupply2(tables::kHalvardSagRows[1][0], tables::kHalvardSagRows[1][1], tables::kHalvardSagRows[1][2],
                    tables::kHalvardSagRows[1][3], sampleRate, tables::kHalvardPowerSupplyGain) {}
 
-Halvard::Halvard(int blockSize, float sampleRate, float fullScale)
-    : blockSize_(validBlock(blockSize)), inputGain_(fullScale), preamp_(blockSize_, sampleRate),
+Halvard::Halvard(int blockSize, float sampleRate, float inputLevel)
+    : blockSize_(validBlock(blockSize)), fs_(sampleRate), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
       tonestack_(blockSize_, sampleRate, kHalvardToneComponents), powerSupply_(sampleRate),
       powerAmp_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
@@ -226,15 +247,15 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
     float* w = work_.data();
     for (int i = 0; i < n; ++i) {
-        w[i] = first[i] * inputGain_;
+        w[i] = first[i] * inputLevel_;
     }
     preamp_.process(w, w + n, w);
     tonestack_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * 1.4125376f; // 10^0.15
+        w[i] = w[i] * 1.4125376f; // 10^0.15, the float the single-precision power function gives
     }
     powerAmp_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = powerSupply_.process(w[i]) * 0.028571429f;
-    }
+    powerSupply_.processBlock(w, w + n, w);
+    ampstage::scale(w, n, 0.028571429f); // 1/35
+    std::copy(w, w + n, out);
 }

@@ -34,21 +34,23 @@ private:
     using Stage = CurveStage<PiecewiseCubic>;
 
     int blockSize_;
-    OnePoleLag dcBlocker1_;
-    OnePoleLag dcBlocker2_;
-    OnePoleLag dcBlockerBase_;
-    SVHpf highPass_;
-    SVLowShelf lowShelf_;
-    SmoothedValue gain_;
-    Stage stage1_;
-    Stage stage2_;
-    Stage stage3_;
+    // The stages in the order the signal meets them.
     UpDownSampler::UpSampleFilter310 antiImaging_;
-    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    SVHpf highPass_;
+    Stage stage1_;
+    OnePoleLag dcBlocker1_;
+    Stage stage2_;
+    OnePoleLag dcBlocker2_;
     SmoothedPair blend_;
-    std::vector<float> path1_;
-    std::vector<float> path2_;
+    SmoothedValue gain_;
+    SVLowShelf lowShelf_;
+    Stage stage3_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    OnePoleLag dcBlockerBase_;
     TaperPiecewiseLinear gainTaper_;
+    std::vector<float> b1_;    // the base-rate block, in and out of the oversampled section
+    std::vector<float> path1_; // A: the oversampled block, the fat path and then the blend
+    std::vector<float> path2_; // B: the normal path
 };
 
 // The Halvard's passive tone network, six resistances and three capacitors: {C1, C2, C3} = 150 pF,
@@ -84,18 +86,25 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float fs_;
+    double c_; // 2 fs, the bilinear transform's constant
     std::array<double, 9> components_;
-    CircuitSection<3> network_;
-    float kBass_ = 0.0f;
-    float kMid_ = 0.0f;
-    float kTreble_ = 0.0f;
-    bool haveK_ = false;
+    double b0_ = 0.0, b1_ = 0.0, b2_ = 0.0, b3_ = 0.0;
+    double a0_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
+    double x1_ = 0.0, x2_ = 0.0, x3_ = 0.0;
+    double y1_ = 0.0, y2_ = 0.0, y3_ = 0.0;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
     TaperPiecewiseLinear bassTaper_;
     TaperPiecewiseLinear midTaper_;
     TaperPiecewiseLinear trebleTaper_;
+    // 1 / a0 and the fractions the coefficients were last worked out for.
+    double inverseA0_ = 1.0;
+    float kBass_ = 0.0f;
+    float kMid_ = 0.0f;
+    float kTreble_ = 0.0f;
+    bool haveK_ = false;
 };
 
 // The Halvard power amp, sample by sample: three passes at three times the rate through two mirrored
@@ -117,6 +126,7 @@ public:
 private:
     using Stage = CurveStage<PiecewiseCubic>;
 
+    [[maybe_unused]] float fs_;
     OnePoleLag dcBlocker_;
     UpDownSampler::UpSampleFilter310SBS antiImaging_;
     UpDownSampler::UpSampleFilter310SBS antiAliasing_;
@@ -135,7 +145,7 @@ public:
     explicit HalvardPowerSupply(float sampleRate);
 };
 
-// The Halvard amp, mono: input x fullScale, the preamp, the tone stack, +3 dB, the power amp, the
+// The Halvard amp, mono: input x inputLevel, the preamp, the tone stack, +3 dB, the power amp, the
 // second-generation sag supply (setting 1 at construction) and / 35. Gain, bass, mid, treble and sag
 // come through the amp interface, the fat switch through its own setter; the other setters log
 // "<setter> not implemented". The unit fills getInputBuffer() with (L + R) / 2.
@@ -144,7 +154,7 @@ public:
 // construction. Every block holds the constructed block size.
 class Halvard : public StandardAmpAlgorithmInterface {
 public:
-    Halvard(int blockSize, float sampleRate, float fullScale);
+    Halvard(int blockSize, float sampleRate, float inputLevel);
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     void setBass(float value, bool immediate) override { tonestack_.setBass(value, immediate); }
@@ -159,7 +169,8 @@ public:
 
 private:
     int blockSize_;
-    float inputGain_;
+    [[maybe_unused]] float fs_;
+    float inputLevel_;
     HalvardPreamp preamp_;
     HalvardTonestack tonestack_;
     HalvardPowerSupply powerSupply_;

@@ -13,6 +13,8 @@
 // from a table's entries. Construction and control-rate helpers, apart from scale().
 namespace ampstage {
 
+// A negative block size is taken as 0: turned into a buffer length it would become a huge
+// unsigned count, and building the stages would fail on the allocation.
 inline int validBlock(int blockSize) {
     return blockSize > 0 ? blockSize : 0;
 }

@@ -99,10 +99,12 @@ void Polyhedron::setVoice2(int semitones) {
     updateFeedbackTarget();
 }
 
-void Polyhedron::setAttack(float value, bool immediate) {
+// The flag is taken (the unit's control table passes it) but not used: the makeup gain always
+// glides to its new target, on a preset load as on a live change.
+void Polyhedron::setAttack(float value, bool /*immediate*/) {
     const float x = delaylevel::knob(value);
     shifter.setAll(attackTaper.calc(x));
-    attackMakeup.setTarget(1.2f * x + 1.0f, immediate);
+    attackMakeup.setTarget(1.2f * x + 1.0f);
 }
 
 // Lo-fi and stereo go on along their laws past 0..1 (the bank leaves out at most its bands, and

@@ -51,10 +51,10 @@ public:
     void setHold(int hold);
 
     float* getInputBuffer() { return input_.data(); }
-    // One block of blockSize samples from in to out (out may equal in).
-    void process(const float* in, float* out) { process(in, in + blockSize_, out); }
-    // The same over [first, last), the form the owning unit's block hook calls; a shorter range
-    // runs the block with the missing samples silent.
+    // One block of the block size from in (the input buffer) into out; out may be in.
+    void process(const float* in, float* out);
+    // The same over [first, last) into out, for the unit's block hook; a shorter range runs as a
+    // block whose missing samples are silent, and only its own samples are written.
     void process(const float* first, const float* last, float* out);
     // The stereo form's step: in and routed (the fed-back signal it provides) to the wet signal.
     void processChannel(const float* in, const float* routed, float* wet);
@@ -78,6 +78,7 @@ public:
 
 private:
     void updateLengths(bool immediate);
+    void processCount(const float* first, int n, float* out);
     struct LoopSigns {
         float feedback;
         float delay;
@@ -169,6 +170,8 @@ private:
     std::vector<float> feedbackBuffer_;
     std::vector<float> upFeedback_;
     std::vector<float> upFeedbackScratch_;
+    std::vector<float> discardWet_;
+    std::vector<float> discardFeedback_;
     SmoothedValue feedbackSign_;
     SmoothedValue delaySign_;
     float currentFeedbackSign_ = 1.0f;

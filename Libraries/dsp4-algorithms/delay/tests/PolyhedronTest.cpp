@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -60,6 +61,37 @@ TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
     EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f);
     poly.setAttack(1.0f, true);
     EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f * 2.2f);
+}
+
+// The attack setter takes the init flag but does not use it: its makeup gain glides on both paths.
+TEST(Polyhedron, AttackIgnoresItsFlag) {
+    Polyhedron jumped(kBlock, kRate);
+    Polyhedron glided(kBlock, kRate);
+    for (Polyhedron* poly : {&jumped, &glided}) {
+        poly->setBlend(1.0f, true);
+        poly->setFeedback(0.0f, true);
+        poly->setDelayTimeLeft(0.002f, true);
+        poly->setDelayTimeRight(0.002f, true);
+        poly->setStereo(0.5f, true);
+        poly->setLoFi(0.0f);
+    }
+    jumped.setAttack(1.0f, true);
+    glided.setAttack(1.0f, false);
+    std::vector<float> in(kBlock), l1(kBlock), r1(kBlock), l2(kBlock), r2(kBlock);
+    float loudest = 0.0f;
+    for (int block = 0; block < 200; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(block * kBlock + i));
+        }
+        jumped.process(in.data(), in.data(), l1.data(), r1.data());
+        glided.process(in.data(), in.data(), l2.data(), r2.data());
+        ASSERT_EQ(l1, l2) << "block " << block;
+        ASSERT_EQ(r1, r2) << "block " << block;
+        for (float v : l1) {
+            loudest = std::max(loudest, std::fabs(v));
+        }
+    }
+    EXPECT_GT(loudest, 0.01f) << "the repeats are heard";
 }
 
 int zeroCrossings(const std::vector<float>& v, std::size_t from, std::size_t to) {

@@ -22,7 +22,9 @@ public:
     Blackbox(const Blackbox&) = delete;
     Blackbox& operator=(const Blackbox&) = delete;
 
-    // Knobs 0..1: outside is logged and clamped, a NaN ignored. The tone is never smoothed.
+    // Knobs 0..1: outside is logged and clamped, a NaN ignored (it fails both range tests, and
+    // through the taper it would leave the gain smoother and the corner NaN for good). The tone is
+    // never smoothed.
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     // dB, no range limit; a value that is not finite, or whose gain is not, is ignored.

@@ -24,7 +24,8 @@ public:
     Greenbox& operator=(const Greenbox&) = delete;
 
     // Knobs 0..1: outside logs "doh" and falls back (gain to 0, mix and tone to 0.5); a NaN is
-    // ignored.
+    // ignored (it fails both range tests, and would leave the drive, the mix or the tone NaN for
+    // good).
     void setGain(float knob, bool immediate);
     void setMix(float knob, bool immediate);
     void setTone(float knob, bool immediate);

@@ -41,10 +41,11 @@ void HighLowPass::setLpfOrder(int order) {
 void HighLowPass::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
     const float hpfHz = hpfCutoffSmoother.process();
     const float lpfHz = lpfCutoffSmoother.process();
-    highPassLeft.applyCutoff(hpfHz);
-    highPassRight.applyCutoff(hpfHz);
-    lowPassLeft.applyCutoff(lpfHz);
-    lowPassRight.applyCutoff(lpfHz);
+    // Each stage is handed the Q 0.707 beside its cutoff; the mono chains run at 0.707 regardless.
+    highPassLeft.applyCutoff(hpfHz, 0.707f);
+    highPassRight.applyCutoff(hpfHz, 0.707f);
+    lowPassLeft.applyCutoff(lpfHz, 0.707f);
+    lowPassRight.applyCutoff(lpfHz, 0.707f);
     for (int i = 0; i < blockSize; ++i) {
         float left = inLeft[i];
         float right = inRight[i];

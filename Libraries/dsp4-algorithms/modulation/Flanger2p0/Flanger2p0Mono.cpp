@@ -5,6 +5,6 @@
 Flanger2p0Mono::Flanger2p0Mono(int blockSize, float sampleRate)
     : Flanger2p0Core<1>(blockSize, sampleRate), input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {}
 
-void Flanger2p0Mono::process(const float* first, const float*, float* out) {
-    processBlock(first, first, out, out);
+void Flanger2p0Mono::process(const float* in, float* out) {
+    processBlock(in, in, out, out);
 }

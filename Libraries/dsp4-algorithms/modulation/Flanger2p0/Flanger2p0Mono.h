@@ -10,9 +10,11 @@ class Flanger2p0Mono : public Flanger2p0Core<1> {
 public:
     Flanger2p0Mono(int blockSize, float sampleRate);
 
-    // [first, last) of one block into out (in place allowed): the (in, out) block call in the range
-    // form every mono unit hands its input buffer with.
-    void process(const float* first, const float* last, float* out);
+    // One block of the block size from in (the mono buffer) into out; out may be in.
+    void process(const float* in, float* out);
+    // The same call in the range form the unit's block hook hands its input buffer with: one block
+    // from first into out.
+    void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
 
     float* getInputBuffer() { return input.data(); }
 
