@@ -176,9 +176,6 @@ BluesBreaker::BluesBreaker(int blockSize, float sampleRate)
 }
 
 void BluesBreaker::setGain(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float g = gainTaper.calc(std::clamp(knob, 0.00001f, 0.9999f));
     const float stagePosition = std::clamp(g, 0.001f, 0.999f);
     stageA.setGain(stagePosition, immediate);
@@ -187,16 +184,10 @@ void BluesBreaker::setGain(float knob, bool immediate) {
 }
 
 void BluesBreaker::setTone(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     toneVolume.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.001f, 0.999f), immediate);
 }
 
 void BluesBreaker::setVolume(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     toneVolume.setVolume(std::clamp(volumeTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.00001f, 0.9999f), immediate);
 }
 
