@@ -134,7 +134,7 @@ void Lightspeed::setLoudness(float knob, bool immediate) {
 
 double Lightspeed::curve(float a) {
     const float held = std::clamp(a, kLowest, kHighest);
-    const double x = held;
+    const double x = static_cast<double>(held);
     if (x >= kUpperEdge) {
         return upper.calc(held);
     }
