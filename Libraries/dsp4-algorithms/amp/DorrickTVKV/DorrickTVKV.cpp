@@ -153,7 +153,7 @@ void DorrickTVKV::process(const float* inL, const float* inR, float* outL, float
     }
     float* w = work_.data();
     for (int i = 0; i < n; ++i) {
-        w[i] = (inL[i] + inR[i]) * 0.5f * inputLevel_ * kInputTrim;
+        w[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputLevel_ * kInputTrim;
     }
     preamp_.process(w);
     for (int i = 0; i < n; ++i) {

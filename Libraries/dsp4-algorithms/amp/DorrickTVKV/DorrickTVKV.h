@@ -72,8 +72,10 @@ public:
     void reset();
 
 private:
-    // It owns no taper object: no control of this amp goes through one (the gain network and the
-    // tone stack interpolate their own tables), so one held only to be deleted would be dead.
+    // It owns no taper object. The units' account of this amp has its destructor delete one that it
+    // owns; the amp's own account lists its members without one, and that account is followed: no
+    // control of this amp goes through a taper (the gain network and the tone stack interpolate their
+    // own tables), so one held only to be deleted would be dead.
     int blockSize_;
     float inputLevel_;
     DorrickTVKVPreamp preamp_;

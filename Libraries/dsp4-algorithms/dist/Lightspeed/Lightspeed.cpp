@@ -17,8 +17,10 @@ namespace {
 constexpr const char* kTag = "Lightspeed";
 constexpr int kFilterOrder = 12;
 constexpr float kSmootherSec = 0.01f;
-constexpr float kLowerEdge = -3.5342903f;
-constexpr float kUpperEdge = 3.6913702f;
+// The joins, compared in double: the float nearest -3.5342903 lies below it, so a float comparison
+// would give that one value to the middle curve.
+constexpr double kLowerEdge = -3.5342903;
+constexpr double kUpperEdge = 3.6913702;
 // The outer segments end here; a hotter input is held at the ends, where the curve keeps its last
 // values (a saturating curve must not fall back to 0 for a loud signal).
 constexpr float kLowest = -2499.9512f;
@@ -132,10 +134,11 @@ void Lightspeed::setLoudness(float knob, bool immediate) {
 
 double Lightspeed::curve(float a) {
     const float held = std::clamp(a, kLowest, kHighest);
-    if (held >= kUpperEdge) {
+    const double x = static_cast<double>(held);
+    if (x >= kUpperEdge) {
         return upper.calc(held);
     }
-    return held >= kLowerEdge ? middle.calc(held) : lower.calc(held);
+    return x >= kLowerEdge ? middle.calc(held) : lower.calc(held);
 }
 
 void Lightspeed::process(float* samples) {

@@ -177,6 +177,29 @@ TEST(BluesBreaker, RevClearsTheNewlySelectedStageOnceOnSelection) {
     EXPECT_LT(worst, 1e-6f);
 }
 
+// A NaN knob is clamped as it comes and its taper reads it as knob 0: the drive plays as one set to
+// 0, not as one that kept its last position.
+TEST(BluesBreaker, ANanKnobPlaysAsKnobZero) {
+    const std::vector<float> in = sine(220.0f, 0.5f, kBlock * 40);
+    const Knobs start{0.7f, 0.6f, 0.8f, false};
+    struct Case {
+        const char* knob;
+        void (BluesBreaker::*set)(float, bool);
+    };
+    const Case cases[] = {{"gain", &BluesBreaker::setGain},
+                          {"tone", &BluesBreaker::setTone},
+                          {"volume", &BluesBreaker::setVolume}};
+    for (const Case& c : cases) {
+        const auto play = [&](float value) {
+            BluesBreaker drive(kBlock, kRate);
+            apply(drive, start, true);
+            (drive.*c.set)(value, true);
+            return runBlocks(runOf(drive, kBlock), in, kBlock);
+        };
+        EXPECT_EQ(play(std::nanf("")), play(0.0f)) << c.knob;
+    }
+}
+
 TEST(BluesBreaker, SetterFuzzStaysFiniteAndProcessAllocatesNothing) {
     const float nan = std::nanf("");
     const float inf = INFINITY;

@@ -44,6 +44,10 @@ ConvolutionReverb::ConvolutionReverb(int blockSize, float sampleRate, std::share
     }
 }
 
+// Every control takes a NaN as 0 (orZero) rather than passing it on. A NaN pre-delay would stay in
+// its smoother for good, and the line would report a negative delay at every sample from then on;
+// the other three follow the same rule, so that one NaN knob acts alike on each (without it the low
+// cut's and the shelf's own checks below would keep their setting, and the taper reads a NaN as 0).
 void ConvolutionReverb::setPreDelay(float seconds, bool immediate) {
     preDelaySamples_.setTarget(orZero(seconds) * sampleRate_, immediate);
 }
