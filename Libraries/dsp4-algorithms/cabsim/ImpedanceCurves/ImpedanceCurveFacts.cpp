@@ -523,6 +523,7 @@ public:
             if (n.contains("at")) {
                 nearest.at = element(n.at("at"));
             }
+            nearest.nearestByLargest = n.value("byLargest", false);
             f.nearest.push_back(std::move(nearest));
         }
         for (const Json& d : doc.value("differences", Json::array())) {

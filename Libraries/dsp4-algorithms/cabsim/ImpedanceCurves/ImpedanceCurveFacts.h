@@ -335,6 +335,9 @@ struct CurveNearest {
     std::optional<std::size_t> at;
     std::optional<int> rmsHundredths;
     std::optional<int> meanHundredths;
+    // No other registered curve (outside `equals`) has a largest difference from this one as small
+    // as the named curve's: "the nearest" read by the largest difference.
+    bool nearestByLargest = false;
 };
 
 // At every element of the range, this curve's value less the named curve's lies within

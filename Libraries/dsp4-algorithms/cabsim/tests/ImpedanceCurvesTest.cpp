@@ -1552,6 +1552,20 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 const int there = static_cast<int>(std::lround(std::fabs(other[*n.at] - curve[*n.at]) * 100.0));
                 EXPECT_EQ(there, largest) << "difference to " << n.name << " at element " << *n.at;
             }
+            if (n.nearestByLargest) {
+                // Named as the nearest by its largest difference: every other curve departs further somewhere.
+                for (const auto& [name, another] : impedanceCurves) {
+                    if (name == facts.name || name == n.name || equals.count(name) != 0) {
+                        continue;
+                    }
+                    int anotherLargest = 0;
+                    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                        anotherLargest = std::max(anotherLargest,
+                                                  static_cast<int>(std::lround(std::fabs((*another)[i] - curve[i]) * 100.0)));
+                    }
+                    EXPECT_GT(anotherLargest, largest) << name << " lies nearer than " << n.name;
+                }
+            }
         }
         for (const CurveDifference& d : facts.differences) {
             ASSERT_EQ(impedanceCurves.count(d.name), 1u) << d.name;

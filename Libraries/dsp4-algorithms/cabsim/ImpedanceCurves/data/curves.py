@@ -307,9 +307,9 @@ class Checker:
                 self.fail(f"meanRunLength[{i}]: min and max must be numbers, 1 <= min <= max")
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
-            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb"} or not isinstance(
-                    n.get("name"), str) or not isinstance(n.get("differing", 0), int):
-                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb, meanDb]}}")
+            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb", "byLargest"} or not isinstance(
+                    n.get("name"), str) or not isinstance(n.get("differing", 0), int) or n.get("byLargest", True) is not True:
+                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb, meanDb, byLargest: true]}}")
                 continue
             for key in ("rmsDb", "meanDb"):
                 if key in n:
