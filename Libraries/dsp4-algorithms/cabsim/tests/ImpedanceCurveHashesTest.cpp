@@ -78,7 +78,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mbg412HBBSClosed", 0x4f71fb8575c7464aull},
     {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
     {"Mbg_RectifierTrad_CelestionV30", 0x7d6c51ab012918abull},
-    {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0x3e472d0339e388cdull},
+    {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0xaf59d4d6159dc9beull},
     {"Peavey6240_4x12_Sheffield_1200", 0x2becdc64767b1c1dull},
