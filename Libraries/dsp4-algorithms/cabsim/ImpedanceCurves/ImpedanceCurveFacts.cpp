@@ -502,6 +502,7 @@ public:
             f.differsFromOthersByAtLeastHundredths = hundredths(doc.at("differsFromOthersByAtLeast"));
         }
         f.noShiftedCopy = doc.value("noShiftedCopy", false);
+        f.noScaledCopy = doc.value("noScaledCopy", false);
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
         }

@@ -422,6 +422,7 @@ struct CurveFacts {
     std::optional<std::size_t> differsFromOthersAtLeast;
     std::optional<int> differsFromOthersByAtLeastHundredths; // every other curve is this far off somewhere
     bool noShiftedCopy = false; // no other curve holds these values shifted by a constant (zero included)
+    bool noScaledCopy = false;  // no other curve holds these values times a nonzero constant
     std::vector<CurveNearest> nearest;
     std::vector<CurveDifference> differences;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values

@@ -1580,7 +1580,8 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 }
             }
         }
-        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths && !facts.noShiftedCopy) {
+        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths && !facts.noShiftedCopy &&
+            !facts.noScaledCopy) {
             continue;
         }
         for (const auto& [name, other] : impedanceCurves) {
@@ -1598,6 +1599,20 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
             }
             if (facts.noShiftedCopy) {
                 EXPECT_FALSE(shifted) << name << " holds these values shifted by " << shift << " hundredths";
+            }
+            if (facts.noScaledCopy) {
+                // A scaled copy holds ratio × each value to within a rounding, the ratio (not zero: the
+                // flat curves keep nothing of these values) taken at this curve's largest magnitude.
+                std::size_t at = 0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                    at = std::fabs(curve[i]) > std::fabs(curve[at]) ? i : at;
+                }
+                const double ratio = static_cast<double>((*other)[at]) / curve[at];
+                bool scaled = ratio != 0.0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength && scaled; ++i) {
+                    scaled = std::fabs((*other)[i] - ratio * curve[i]) <= 0.005;
+                }
+                EXPECT_FALSE(scaled) << name << " holds these values times " << ratio;
             }
             if (facts.differsFromOthersAtLeast) {
                 EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;
