@@ -60,7 +60,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelHalvard_p10rf", 0xd52a3ee9cb70a05bull},
     {"VelHalvard_2x12_v30", 0x702d555c32a0a8c5ull},
     {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},
-    {"FlipTop", 0x1a4b0e9913c90f75ull},
+    {"FlipTop", 0x7b6a7fad94f424d5ull},
     {"Fried_BE4x12_Greenback_V30", 0x3412abf1313b87bcull},
     {"Fried_BE4x12_V30_Greenback", 0x3412abf1313b87bcull},
     {"GKCX410", 0x19794941fe0d36e5ull},

@@ -5,7 +5,14 @@ The rounded response stays within 0.01 dB of the curve at 99.5 % of the elements
 elements lie two hundredths off it. Walking the flanks of the resonance (elements 22 to 148, where
 the tolerance is 0.04 dB and the steps are large), each free element moves two hundredths off the
 rounded response where that keeps the tolerance, the course of its flank and the step limit of 0.10,
-until 93 elements (99.53 %) lie that far off. The printed list is appended to "chosen"."""
+until 93 elements (99.53 %) lie that far off. The printed list is appended to "chosen".
+
+Above 17.5 kHz 8.10 and 8.11 fill the 1,572 elements from 17736 to 19309, more than two flat
+stretches of at most 775 hold; single 8.10 elements inside the 8.11 stretch made one alternation
+113 elements wide. Instead 8.09 holds up to element 17851 (its stretch 689 long), 8.10 from 17852
+(a back-step at 17853) to 18534 and 8.11 from 18535 (a back-step at 18536) to 19309: flat stretches
+of 689, 681 and 773, each step with one back-step, all within 0.01 dB of the rounded response.
+Those elements are written as chosen values by hand (17736 to 17853 and 18422 to 18536)."""
 import os, sys, json
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from curvetools import load, resp, rnd, doc
