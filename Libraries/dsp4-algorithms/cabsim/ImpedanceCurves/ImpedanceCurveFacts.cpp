@@ -502,6 +502,7 @@ public:
             f.differsFromOthersByAtLeastHundredths = hundredths(doc.at("differsFromOthersByAtLeast"));
         }
         f.noShiftedCopy = doc.value("noShiftedCopy", false);
+        f.noScaledCopy = doc.value("noScaledCopy", false);
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
         }
@@ -523,6 +524,7 @@ public:
             if (n.contains("at")) {
                 nearest.at = element(n.at("at"));
             }
+            nearest.nearestByLargest = n.value("byLargest", false);
             f.nearest.push_back(std::move(nearest));
         }
         for (const Json& d : doc.value("differences", Json::array())) {

@@ -335,6 +335,9 @@ struct CurveNearest {
     std::optional<std::size_t> at;
     std::optional<int> rmsHundredths;
     std::optional<int> meanHundredths;
+    // No other registered curve (outside `equals`) has a largest difference from this one as small
+    // as the named curve's: "the nearest" read by the largest difference.
+    bool nearestByLargest = false;
 };
 
 // At every element of the range, this curve's value less the named curve's lies within
@@ -419,6 +422,7 @@ struct CurveFacts {
     std::optional<std::size_t> differsFromOthersAtLeast;
     std::optional<int> differsFromOthersByAtLeastHundredths; // every other curve is this far off somewhere
     bool noShiftedCopy = false; // no other curve holds these values shifted by a constant (zero included)
+    bool noScaledCopy = false;  // no other curve holds these values times a nonzero constant
     std::vector<CurveNearest> nearest;
     std::vector<CurveDifference> differences;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values

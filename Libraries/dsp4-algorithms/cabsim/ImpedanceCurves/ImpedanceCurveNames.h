@@ -3,6 +3,13 @@
 // The registered speaker-impedance curve names in registry order, which is also the order the
 // curves are generated and compiled in ("None" and "User" among them). The cabinet table's test
 // holds them against the cabinet table (cabsim/CabinetTable.h).
+//
+// Three descriptions of the curves (FlipTop's, Mar412Cent100's and the 2x12 Jubilee cabinet's) call
+// the build order "ascending order of the keys", yet name FlipTop the 41st, Mar412Cent100 the 52nd
+// and Msh_Jubilee_Slant_Celestion_G12Vintage the 59th curve built, which is their place here and
+// not in a byte-wise sorted list (8th, 20th and 27th);
+// the others build Vel57Wrennet directly after Kdz6240iii_4x12_Celestion_G12_KDZ and
+// Vel65SablinJBLD120f directly after Vel65SablinGB, as here. So the curves are built in this order.
 
 #include <array>
 

@@ -1576,6 +1576,20 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 const int there = static_cast<int>(std::lround(std::fabs(other[*n.at] - curve[*n.at]) * 100.0));
                 EXPECT_EQ(there, largest) << "difference to " << n.name << " at element " << *n.at;
             }
+            if (n.nearestByLargest) {
+                // Named as the nearest by its largest difference: every other curve departs further somewhere.
+                for (const auto& [name, another] : impedanceCurves) {
+                    if (name == facts.name || name == n.name || equals.count(name) != 0) {
+                        continue;
+                    }
+                    int anotherLargest = 0;
+                    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                        anotherLargest = std::max(anotherLargest,
+                                                  static_cast<int>(std::lround(std::fabs((*another)[i] - curve[i]) * 100.0)));
+                    }
+                    EXPECT_GT(anotherLargest, largest) << name << " lies nearer than " << n.name;
+                }
+            }
         }
         for (const CurveDifference& d : facts.differences) {
             ASSERT_EQ(impedanceCurves.count(d.name), 1u) << d.name;
@@ -1590,7 +1604,8 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 }
             }
         }
-        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths && !facts.noShiftedCopy) {
+        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths && !facts.noShiftedCopy &&
+            !facts.noScaledCopy) {
             continue;
         }
         for (const auto& [name, other] : impedanceCurves) {
@@ -1608,6 +1623,20 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
             }
             if (facts.noShiftedCopy) {
                 EXPECT_FALSE(shifted) << name << " holds these values shifted by " << shift << " hundredths";
+            }
+            if (facts.noScaledCopy) {
+                // A scaled copy holds ratio × each value to within a rounding, the ratio (not zero: the
+                // flat curves keep nothing of these values) taken at this curve's largest magnitude.
+                std::size_t at = 0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                    at = std::fabs(curve[i]) > std::fabs(curve[at]) ? i : at;
+                }
+                const double ratio = static_cast<double>((*other)[at]) / curve[at];
+                bool scaled = ratio != 0.0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength && scaled; ++i) {
+                    scaled = std::fabs((*other)[i] - ratio * curve[i]) <= 0.005;
+                }
+                EXPECT_FALSE(scaled) << name << " holds these values times " << ratio;
             }
             if (facts.differsFromOthersAtLeast) {
                 EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;

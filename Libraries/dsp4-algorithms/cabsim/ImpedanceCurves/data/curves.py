@@ -19,7 +19,7 @@ import sys
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
-        "differsFromOthersByAtLeast", "noShiftedCopy", "nearest", "differences",
+        "differsFromOthersByAtLeast", "noShiftedCopy", "noScaledCopy", "nearest", "differences",
         "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
         "levelCountsIncrease", "runningMedians"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
@@ -307,9 +307,9 @@ class Checker:
                 self.fail(f"meanRunLength[{i}]: min and max must be numbers, 1 <= min <= max")
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
-            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb"} or not isinstance(
-                    n.get("name"), str) or not isinstance(n.get("differing", 0), int):
-                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb, meanDb]}}")
+            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb", "byLargest"} or not isinstance(
+                    n.get("name"), str) or not isinstance(n.get("differing", 0), int) or n.get("byLargest", True) is not True:
+                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb, meanDb, byLargest: true]}}")
                 continue
             for key in ("rmsDb", "meanDb"):
                 if key in n:
@@ -558,6 +558,8 @@ class Checker:
                 self.fail(f"{key} must be a whole number")
         if "noShiftedCopy" in doc and doc["noShiftedCopy"] is not True:
             self.fail("noShiftedCopy must be true")
+        if "noScaledCopy" in doc and doc["noScaledCopy"] is not True:
+            self.fail("noScaledCopy must be true")
         if not all(isinstance(n, str) and n != name for n in doc.get("equals", [])):
             self.fail("equals must list other curve names")
 
