@@ -12,7 +12,7 @@
 #include "dsp4-math/NextPowerOfTwo.h"
 #include "dsp4-math/OmegaJunction.h"
 #include "dsp4-math/RandomRamp.h"
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 
 namespace {
 

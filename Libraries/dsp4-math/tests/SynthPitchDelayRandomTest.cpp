@@ -25,7 +25,7 @@
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/SimpleDelayLine.h"
 #include "dsp4-math/SmoothedGain.h"
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 #include "dsp4-math/SwellDetector.h"
 #include "dsp4-math/SynthOsc.h"
 #include "dsp4-math/SynthVoice.h"

@@ -6,7 +6,7 @@
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
 // Mono flanger with a filter-matrix switch: the input is high-passed, pre-emphasised and summed

@@ -1,4 +1,4 @@
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 
 namespace {
 
