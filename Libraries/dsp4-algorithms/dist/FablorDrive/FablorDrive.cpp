@@ -43,6 +43,8 @@ FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputLevel)
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
       lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, std::max(blockSize, 0)),
       driveHighPass(14.0f, sampleRate, std::max(blockSize, 0)), split(1000.0f, sampleRate, 0.0f),
+      antiImaging(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
+      antiAliasing(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
       shaper(0.0f, 631.0f, curveBreakpoints(), curveRows(), 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
       postLowPass(5000.0f, sampleRate), mixLowPass(728.0f, sampleRate),
       treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate), sampleRate(sampleRate),

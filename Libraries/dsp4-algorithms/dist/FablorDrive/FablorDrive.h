@@ -61,8 +61,9 @@ private:
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
     OnePoleLag split;
-    UpDownSampler::UpSampleFilter56 antiImaging;
-    UpDownSampler::UpSampleFilter56 antiAliasing;
+    // Both filled with the 5x sixth-order oversampling filter's gain and sections.
+    SosCascade3Record antiImaging;
+    SosCascade3Record antiAliasing;
     // Its scratch buffer is one oversampled block.
     PiecewiseCubicShaper<float> shaper;
     OnePoleLpf postLowPass;
