@@ -34,8 +34,8 @@ std::array<PiecewiseCubicShaper<float>::Row, 8> curveRows() {
 
 } // namespace
 
-FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputLevel)
-    : inputScale(inputLevel), inverseInputScale(1.0f / inputLevel), drive(lengthOf(blockSize)),
+FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
+    : inputScale(inputScale), inverseInputScale(1.0f / inputScale), drive(lengthOf(blockSize)),
       clean(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)),
       signBits((lengthOf(blockSize * kOversampling) + 31) / 32, 0u),
       gain(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),

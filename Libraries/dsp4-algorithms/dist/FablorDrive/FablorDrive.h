@@ -23,7 +23,7 @@
 // result right. All buffers are sized at construction; process allocates nothing. One owner thread.
 class FablorDrive {
 public:
-    FablorDrive(int blockSize, float sampleRate, float inputLevel);
+    FablorDrive(int blockSize, float sampleRate, float inputScale);
     FablorDrive(const FablorDrive&) = delete;
     FablorDrive& operator=(const FablorDrive&) = delete;
 
