@@ -70,9 +70,6 @@ void Ravell::commitOverdub() {
 }
 
 void Ravell::setDelayTime(float seconds, bool immediate) {
-    if (std::isnan(seconds)) {
-        return;
-    }
     const float limited = std::clamp(seconds, 0.0f, 3.0f);
     main_.setLoopTime(limited, immediate);
     overdub_.setLoopTime(limited, immediate);
@@ -108,6 +105,8 @@ void Ravell::setReverse(bool value) {
 }
 
 void Ravell::setStereoWidth(float value, bool immediate) {
+    // A NaN width is ignored: std::clamp passes it through, and a NaN target would leave the
+    // banks' width smoothers NaN for good.
     if (std::isnan(value)) {
         return;
     }
