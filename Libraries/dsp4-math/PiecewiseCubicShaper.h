@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
+
+#include "dsp4-math/PiecewiseCubic.h"
 
 // A waveshaper of eight cubic segments over seven ascending breakpoints, the input limited to
 // [lower, upper] (a NaN input takes the lower limit), with coefficients of type T (float or
@@ -12,8 +15,9 @@
 //   y = (((c0 a + c1) a + c2) a + c3) * gain,   a = x limited to the range
 //
 // A sample on a breakpoint takes the lower segment. processCopy() goes through a scratch buffer
-// sized at construction, so out may be first itself. Audio thread of the owner; no allocation
-// after construction.
+// sized at construction, so out may be first itself. The float form runs its blocks through
+// PiecewiseCubic's vector kernel, whose lanes do calc()'s clamp, segment choice and cubic in the
+// same order (the same bits). Audio thread of the owner; no allocation after construction.
 template <typename T> class PiecewiseCubicShaper {
 public:
     using Row = std::array<T, 4>;
@@ -21,7 +25,15 @@ public:
     PiecewiseCubicShaper(float lower, float upper, const std::array<float, 7>& breakpoints,
                          const std::array<Row, 8>& coefficients, float gain, int scratchSize)
         : lower_(lower), upper_(upper), breakpoints_(breakpoints), coefficients_(coefficients), gain_(gain),
-          scratch_(static_cast<std::size_t>(scratchSize > 0 ? scratchSize : 0)) {}
+          scratch_(static_cast<std::size_t>(scratchSize > 0 ? scratchSize : 0)) {
+        if constexpr (std::is_same_v<T, float>) {
+            for (std::size_t r = 0; r < 8; ++r) {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    rows_[r][k] = coefficients[r][k];
+                }
+            }
+        }
+    }
 
     float calc(float x) const {
         const float a = x > lower_ ? (x < upper_ ? x : upper_) : lower_;
@@ -31,8 +43,13 @@ public:
     }
 
     void process(const float* first, const float* last, float* out) const {
-        for (; first != last; ++first, ++out) {
-            *out = calc(*first);
+        if constexpr (std::is_same_v<T, float>) {
+            PiecewiseCubic(rows_, breakpoints_.data(), gain_, lower_, upper_)
+                .calcBlockWide(first, out, static_cast<int>(last - first));
+        } else {
+            for (; first != last; ++first, ++out) {
+                *out = calc(*first);
+            }
         }
     }
 
@@ -61,4 +78,7 @@ private:
     std::array<Row, 8> coefficients_;
     float gain_;
     std::vector<float> scratch_;
+    // The float form's coefficients again, in the row layout the vector kernel reads.
+    struct NoRows {};
+    std::conditional_t<std::is_same_v<T, float>, float[8][4], NoRows> rows_{};
 };

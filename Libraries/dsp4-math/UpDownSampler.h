@@ -129,6 +129,20 @@ public:
         float process(float x) { return runSections(x); }
         float processSample(float x) { return runSections(x); }
 
+        // The sections' states (w1, w2), for an owner that keeps them in a record of its own.
+        void loadStates(const float (&states)[NumSections][2]) {
+            for (int i = 0; i < NumSections; ++i) {
+                state_[i][0] = states[i][0];
+                state_[i][1] = states[i][1];
+            }
+        }
+        void storeStates(float (&states)[NumSections][2]) const {
+            for (int i = 0; i < NumSections; ++i) {
+                states[i][0] = state_[i][0];
+                states[i][1] = state_[i][1];
+            }
+        }
+
         // process in place over work[0, count) with produce(i) writing work[i] just before the
         // cascade reads it, or consume(i) taking work[i] as soon as the cascade wrote it, beside
         // the wavefront's steps (defined in UpDownSamplerEngines.h, which their callers include).
@@ -449,6 +463,57 @@ inline float* processSosCascade3(UpDownSampler::GainSectionCascade<3>& cascade, 
         return first;
     }
     cascade.process(first, last, out);
+    return out + (last - first - 1);
+}
+
+// A three-section cascade with an input gain as one record of 22 floats: the gain, the states
+// (w1, w2) of sections 1, 2 and 3, then each section's coefficients in the order a1, a2, b2, b1, b0.
+// The owner fills the gain and the coefficients; the states start at zero and persist across calls.
+struct SosCascade3Record {
+    float gain = 0.0f;
+    float state[3][2] = {};
+    upsamplefilters::Section sections[3] = {};
+
+    // The record of a constant gain-and-sections table (the sixth-order oversampling filters').
+    static SosCascade3Record of(float inputGain, const upsamplefilters::Section (&table)[3]) {
+        SosCascade3Record r;
+        r.gain = inputGain;
+        for (int i = 0; i < 3; ++i) {
+            r.sections[i] = table[i];
+        }
+        return r;
+    }
+    void reset() {
+        for (auto& s : state) {
+            s[0] = 0.0f;
+            s[1] = 0.0f;
+        }
+    }
+};
+static_assert(sizeof(SosCascade3Record) == 22 * sizeof(float), "the record is 22 floats");
+
+// processSosCascade3 over a record: the gain over [first, last) in place (the input is changed even
+// when out is another buffer), then for each sample the sections 1, 2, 3 in order,
+// w = x - a1·w1 - a2·w2, y = b0·w + b1·w1 + b2·w2, w2 = w1, w1 = w, y into the next section; section
+// 3's output is written to out. Returns the position of the last sample written, first when the
+// range is empty. out may equal first.
+inline float* processSosCascade3(SosCascade3Record& record, float* first, float* last, float* out) {
+    if (first == last) {
+        return first;
+    }
+    const float gain = record.gain;
+    for (float* x = first; x != last; ++x) {
+        *x *= gain;
+    }
+    // The sections run through the cascade's block kernel, which does each sample's recursion
+    // above in this order in every schedule (the same bits in well under half the serial form's
+    // instructions); the record's states go in and come back.
+    struct Sections final : UpDownSampler::SectionCascade<3> {
+        explicit Sections(const upsamplefilters::Section (&table)[3]) : SectionCascade<3>(table) {}
+    } sections(record.sections);
+    sections.loadStates(record.state);
+    sections.process(first, last, out);
+    sections.storeStates(record.state);
     return out + (last - first - 1);
 }
 

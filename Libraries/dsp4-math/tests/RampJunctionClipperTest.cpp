@@ -12,7 +12,7 @@
 #include "dsp4-math/NextPowerOfTwo.h"
 #include "dsp4-math/OmegaJunction.h"
 #include "dsp4-math/RandomRamp.h"
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 
 namespace {
 
@@ -70,9 +70,9 @@ TEST(RandomRamp, SegmentTimeSetsTheBaseLengthWithinItsLimits) {
     }
 }
 
-TEST(SoftKneeClipper, LinearBelowTheThresholdAndNeverAboveOne) {
-    SoftKneeClipper clipper;
-    clipper.setThreshold(0.999f);
+TEST(SoftClipper, LinearBelowTheKneeAndNeverAboveOne) {
+    SoftClipper clipper;
+    clipper.setClampedCoefficient(0.999f);
     for (float x : {-0.999f, -0.5f, 0.0f, 0.3f, 0.999f}) {
         EXPECT_EQ(clipper.process(x), x);
     }
@@ -86,10 +86,10 @@ TEST(SoftKneeClipper, LinearBelowTheThresholdAndNeverAboveOne) {
         }
     }
 
-    // Threshold 0: the rational tanh of the driven input.
-    SoftKneeClipper tanhLike;
-    tanhLike.setThreshold(-0.5f);
-    EXPECT_EQ(tanhLike.getThreshold(), 0.0f);
+    // Knee 0: the rational tanh of the driven input.
+    SoftClipper tanhLike;
+    tanhLike.setClampedCoefficient(-0.5f);
+    EXPECT_EQ(tanhLike.getKnee(), 0.0f);
     tanhLike.setDrive(2.0f);
     for (float x = -3.0f; x <= 3.0f; x += 0.125f) {
         const float y = tanhLike.process(x);
@@ -97,8 +97,8 @@ TEST(SoftKneeClipper, LinearBelowTheThresholdAndNeverAboveOne) {
         ASSERT_LE(std::fabs(y), 1.0f);
     }
 
-    // The default threshold of 1 leaves no headroom: a hard clip at ±1.
-    SoftKneeClipper hard;
+    // The knee of 1 it is built with leaves no headroom: a hard clip at ±1.
+    SoftClipper hard;
     std::vector<float> in = {-2.0f, -1.0f, -0.25f, 0.0f, 0.5f, 1.0f, 7.0f};
     std::vector<float> out(in.size());
     hard.processBlock(in.data(), out.data(), static_cast<int>(in.size()));

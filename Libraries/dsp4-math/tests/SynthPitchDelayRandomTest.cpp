@@ -25,7 +25,7 @@
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/SimpleDelayLine.h"
 #include "dsp4-math/SmoothedGain.h"
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 #include "dsp4-math/SwellDetector.h"
 #include "dsp4-math/SynthOsc.h"
 #include "dsp4-math/SynthVoice.h"
@@ -360,12 +360,12 @@ std::vector<Subject> subjects() {
                    },
                    10.0f, 200});
 
-    all.push_back({"SoftKneeClipper",
+    all.push_back({"SoftClipper",
                    [] {
-                       auto clipper = make<SoftKneeClipper>();
+                       auto clipper = make<SoftClipper>();
                        return Driver{[clipper](Random& r) {
                                          if (r.chance(0.5)) {
-                                             clipper->setThreshold(r.uniform(-0.5f, 1.5f));
+                                             clipper->setClampedCoefficient(r.uniform(-0.5f, 1.5f));
                                          } else {
                                              clipper->setDrive(std::exp(r.uniform(-3.0f, 9.0f)));
                                          }

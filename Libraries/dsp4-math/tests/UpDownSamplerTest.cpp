@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -333,6 +334,33 @@ TEST(UpDownSampler, ThreeSectionGainCascadeKernelScalesItsInputInPlace) {
     EXPECT_EQ(out[2], 7.0f);
     EXPECT_EQ(processSosCascade3(cascade, in, in, out), in);
     EXPECT_EQ(out[0], 2.0f);
+}
+
+// The 22-float record form: the same in-place gain and return value, and over blocks of every
+// schedule's length the same bits as the cascade built from the same table, states carried over.
+TEST(UpDownSampler, ThreeSectionRecordKernelMatchesTheCascadeItIsFilledFrom) {
+    SosCascade3Record pass = SosCascade3Record::of(kGainTwo, kPassSections);
+    float in[3] = {1.0f, -2.0f, 3.5f};
+    float out[3] = {};
+    EXPECT_EQ(processSosCascade3(pass, in, in + 3, out), out + 2);
+    EXPECT_EQ(std::vector<float>(in, in + 3), (std::vector<float>{2.0f, -4.0f, 7.0f}));
+    EXPECT_EQ(std::vector<float>(out, out + 3), (std::vector<float>{2.0f, -4.0f, 7.0f}));
+    EXPECT_EQ(processSosCascade3(pass, in, in, out), in);
+
+    SosCascade3Record record = SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56);
+    UpDownSampler::UpSampleFilter56 cascade;
+    std::uint32_t seed = 7;
+    for (int length : {1, 5, 16, 3, 160, 2}) {
+        std::vector<float> a(static_cast<std::size_t>(length));
+        for (float& x : a) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> b = a;
+        processSosCascade3(record, a.data(), a.data() + length, a.data());
+        processSosCascade3(cascade, b.data(), b.data() + length, b.data());
+        ASSERT_EQ(a, b) << length;
+    }
 }
 
 // The sample-and-hold steps repeat each sample `factor` times; the decimating steps keep every

@@ -8,12 +8,6 @@
 #include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-namespace {
-
-constexpr std::size_t kClearChunk = 1024;
-
-} // namespace
-
 Mono::Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutoffHz, float smoothingTimeSec,
            int blockSize, float sampleRate)
     : lpfA(cutoffHz, sampleRate), lpfB(cutoffHz, sampleRate),
@@ -25,7 +19,8 @@ Mono::Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutof
       sampleRate(sampleRate), blockSize(blockSize),
       line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
       writePosition(static_cast<int>(line.size()) - 1), maxDelaySamples(maxDelaySec * sampleRate),
-      transition(sampleRate, kClearChunk) {
+      fadeLength(sampleRate * fadeTime), fadeIncrement(1.0f / std::floor(sampleRate * fadeTime)),
+      bufferLength(line.size()) {
     bool exceeded = false;
     const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
@@ -76,24 +71,6 @@ DSP4_ALWAYS_INLINE inline float Mono::readEcho(int length) {
     return y * readGain;
 }
 
-// The fade's gain for this sample; a finished fade-out applies the new time with the filters
-// emptied.
-DSP4_ALWAYS_INLINE inline float Mono::stepFade() {
-    if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
-        const float k = transition.fadeOutGain();
-        if (transition.stepFadeOut()) {
-            lpfA.reset();
-            lpfB.reset();
-            lastRead = 0.0f;
-            delay.setImmediate(pendingDelay);
-        }
-        return k;
-    }
-    const float h = transition.fadeInGain();
-    transition.stepFadeIn();
-    return h;
-}
-
 void Mono::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) {
     const float dry = dryGain.process();
     const float wet = wetGain.process();
@@ -107,25 +84,50 @@ void Mono::processSamples(const float* inLeft, const float* inRight, float* outL
         const float g = readEcho(length);
         const float v = lpfA.process(lpfB.process(g));
 
-        const SeamlessTimeChange::Phase phase = transition.getPhase();
-        if (phase == SeamlessTimeChange::Phase::clearing) {
-            outLeft[i] = dry * left;
-            outRight[i] = dry * right;
-            // The write position stands still while the read position runs on, so until the integer
-            // delay next changes the echoes come back earlier than the new time by the clearing time.
-            transition.stepClear(line);
-            continue;
-        }
         float written = 0.0f;
-        if (phase == SeamlessTimeChange::Phase::running) {
+        if (transitionState == 0) {
             outLeft[i] = dry * left + wet * v;
             outRight[i] = dry * right + wet * v;
             written = m * in + g * fb;
-        } else {
-            const float k = stepFade();
+        } else if (transitionState == 1) {
+            const float k = 1.0f - fadePosition;
             outLeft[i] = dry * left + k * wet * v;
             outRight[i] = dry * right + k * wet * v;
             written = m * in * k + g * fb;
+            fadePosition += fadeIncrement;
+            if (fadePosition >= 1.0f) {
+                transitionState = 2;
+                fadePosition = 0.0f;
+                lpfA.reset();
+                lpfB.reset();
+                lastRead = 0.0f;
+                setDelayTime(pendingDelay, true);
+            }
+        } else if (transitionState == 2) {
+            const std::size_t end = std::min(bufferLength, clearPosition + clearChunk);
+            std::fill(line.begin() + static_cast<std::ptrdiff_t>(clearPosition),
+                      line.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+            clearPosition = end;
+            outLeft[i] = dry * left;
+            outRight[i] = dry * right;
+            if (clearPosition >= bufferLength) {
+                transitionState = 3;
+                clearPosition = 0;
+            }
+            // The write position stands still while the read position runs on, so until the integer
+            // delay next changes the echoes come back earlier than the new time by the clearing time.
+            continue;
+        } else {
+            const float squared = fadePosition * fadePosition;
+            const float h = squared * squared;
+            outLeft[i] = dry * left + h * wet * v;
+            outRight[i] = dry * right + h * wet * v;
+            written = m * in * h + g * fb;
+            fadePosition += fadeIncrement;
+            if (fadePosition >= 1.0f) {
+                fadePosition = 0.0f;
+                transitionState = 0;
+            }
         }
         line[static_cast<std::size_t>(writePosition)] = written;
         writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
@@ -163,13 +165,11 @@ void Mono::setCutoff(float hz) {
 }
 
 void Mono::setDelayTimeSeamless(float seconds) {
-    // Clamped (and logged) here, so that applying it in process logs nothing.
-    bool exceeded = false;
-    pendingDelay = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
-    if (exceeded) {
-        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
-    }
-    transition.start();
+    // Clamped (and logged) by setDelayTime when the fade-out ends and it is applied.
+    pendingDelay = seconds;
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    transitionState = 1;
 }
 
 void Mono::reset() {

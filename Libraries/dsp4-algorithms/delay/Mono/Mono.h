@@ -46,7 +46,10 @@ public:
     float getFeedback() const { return feedback.getCurrent(); }
     float getInputGain() const { return inputGain.getCurrent(); }
     int getLineLength() const { return static_cast<int>(line.size()); }
-    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
+    // transitionState as the shared phase names (0 running, 1 fading out, 2 clearing, 3 fading in).
+    SeamlessTimeChange::Phase getTransitionPhase() const {
+        return static_cast<SeamlessTimeChange::Phase>(transitionState);
+    }
     // Whether every element of the line is zero (after a seamless change has cleared it).
     bool isLineSilent() const;
 
@@ -54,7 +57,6 @@ private:
     void updateReadPosition(float delaySamples);
     void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
     float readEcho(int length);
-    float stepFade();
 
     OnePoleLpf lpfA;
     OnePoleLpf lpfB;
@@ -73,6 +75,14 @@ private:
     float fraction = 0.0f;
     float maxDelaySamples;
     float lastRead = 0.0f;
-    SeamlessTimeChange transition;
-    float pendingDelay = 0.0f; // samples
+    // The seamless change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int transitionState = 0;
+    [[maybe_unused]] float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeIncrement;
+    float pendingDelay = 0.0f; // seconds, clamped when applied
+    std::size_t clearPosition = 0;
+    std::size_t bufferLength;
+    std::size_t clearChunk = 1024;
 };

@@ -6,7 +6,9 @@
 Ravell::Ravell(int blockSize, float sampleRate, float bufferSeconds)
     : blockSize_(blockSize), sampleRate_(sampleRate), bufferSeconds_(bufferSeconds),
       main_(blockSize, sampleRate, bufferSeconds, kLayers), overdub_(blockSize, sampleRate, bufferSeconds, kLayers),
-      mix_(blockSize, sampleRate) {
+      dryGain_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
+      wetGain_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
+      mixTaper_("t35", 0.5f) {
     for (GranularLayers* bank : {&main_, &overdub_}) {
         bank->setLoopTime(1.0f, true);
         bank->setNumLayers(kLayers, true);
@@ -22,9 +24,8 @@ Ravell::Ravell(int blockSize, float sampleRate, float bufferSeconds)
 }
 
 void Ravell::process(float* inL, float* inR, float* outL, float* outR) {
-    float dry = 0.0f;
-    float wet = 0.0f;
-    mix_.step(dry, wet);
+    const float dry = dryGain_.process();
+    const float wet = wetGain_.process();
     for (int i = 0; i < blockSize_; ++i) {
         const float l = inL[i];
         const float r = inR[i];
@@ -69,9 +70,6 @@ void Ravell::commitOverdub() {
 }
 
 void Ravell::setDelayTime(float seconds, bool immediate) {
-    if (std::isnan(seconds)) {
-        return;
-    }
     const float limited = std::clamp(seconds, 0.0f, 3.0f);
     main_.setLoopTime(limited, immediate);
     overdub_.setLoopTime(limited, immediate);
@@ -107,6 +105,8 @@ void Ravell::setReverse(bool value) {
 }
 
 void Ravell::setStereoWidth(float value, bool immediate) {
+    // A NaN width is ignored: std::clamp passes it through, and a NaN target would leave the
+    // banks' width smoothers NaN for good.
     if (std::isnan(value)) {
         return;
     }
@@ -116,7 +116,16 @@ void Ravell::setStereoWidth(float value, bool immediate) {
 }
 
 void Ravell::setMix(float value, bool immediate) {
-    mix_.setMix(value, immediate);
+    // A NaN mix is ignored, as no knob position: std::clamp passes it through, and a NaN target
+    // would leave both smoothed gains NaN for good, silencing the unit.
+    if (std::isnan(value)) {
+        return;
+    }
+    float dry = 1.0f;
+    float wet = 1.0f;
+    mixTaper_.calc(std::clamp(value, 0.0f, 1.0f), dry, wet);
+    dryGain_.setTarget(dry, immediate);
+    wetGain_.setTarget(wet, immediate);
 }
 
 void Ravell::setFreeze(bool value) {

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "delay/common/GranularLayers.h"
-#include "delay/common/GranularMixGains.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // Granular looper delay: two banks of four granular layers keep capturing slices of the input
 // and replaying them several times, at a chosen speed (per-layer speed modes), pitch and
@@ -43,8 +44,8 @@ public:
     const GranularLayers& mainBank() const { return main_; }
     const GranularLayers& overdubBank() const { return overdub_; }
     bool isCommitPending() const { return commitPending_; }
-    float getDryTarget() const { return mix_.getDryTarget(); }
-    float getWetTarget() const { return mix_.getWetTarget(); }
+    float getDryTarget() const { return dryGain_.getTarget(); }
+    float getWetTarget() const { return wetGain_.getTarget(); }
 
 private:
     void commitOverdub();
@@ -64,5 +65,7 @@ private:
     std::array<int, kLayers> savedOverdubLengths_{{1, 1, 1, 1}};
     GranularLayers main_;
     GranularLayers overdub_;
-    GranularMixGains mix_;
+    SmoothedValue dryGain_;
+    SmoothedValue wetGain_;
+    MNTaper mixTaper_;
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kClearChunk = 512;
 constexpr TimeConstantSec kSmoothing{0.02f};
 
 } // namespace
@@ -24,7 +23,8 @@ Stereo::Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxD
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
       blockSize(blockSize), lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
       lineRight(lineLeft.size()), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
-      writeRight(length - 1), maxDelaySamples(maxDelaySec * sampleRate), transition(sampleRate, kClearChunk) {
+      writeRight(length - 1), maxDelaySamples(maxDelaySec * sampleRate), fadeLength(sampleRate * fadeTime),
+      fadeIncrement(1.0f / std::floor(sampleRate * fadeTime)), bufferLength(lineLeft.size()) {
     for (auto* channel : {&delayLeft, &delayRight}) {
         const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;
         bool exceeded = false;
@@ -57,20 +57,25 @@ void Stereo::processSamples(const float* inLeft, const float* inRight, float* ou
             delayline::allpassRead(lineRight, writeRight, delayRight.process(), allpassRight) * readGain;
 
         float gain = 1.0f; // of the echoes and of what is written
-        switch (transition.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            gain = transition.fadeOutGain();
-            break;
-        case SeamlessTimeChange::Phase::clearing:
+        if (transitionState == 1) {
+            gain = 1.0f - fadePosition;
+        } else if (transitionState == 2) {
             outLeft[i] = dry * left;
             outRight[i] = dry * right;
-            transition.stepClear(lineLeft, lineRight);
+            const std::size_t end = std::min(bufferLength, clearPosition + clearChunk);
+            std::fill(lineLeft.begin() + static_cast<std::ptrdiff_t>(clearPosition),
+                      lineLeft.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+            std::fill(lineRight.begin() + static_cast<std::ptrdiff_t>(clearPosition),
+                      lineRight.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+            clearPosition = end;
+            if (clearPosition >= bufferLength) {
+                transitionState = 3;
+                clearPosition = 0;
+            }
             continue;
-        case SeamlessTimeChange::Phase::fadingIn:
-            gain = transition.fadeInGain();
-            break;
+        } else if (transitionState == 3) {
+            const float squared = fadePosition * fadePosition;
+            gain = squared * squared;
         }
         outLeft[i] = dry * left + gain * wet * gLeft;
         outRight[i] = dry * right + gain * wet * gRight;
@@ -79,17 +84,24 @@ void Stereo::processSamples(const float* inLeft, const float* inRight, float* ou
         writeLeft = writeLeft + 1 == length ? 0 : writeLeft + 1;
         writeRight = writeRight + 1 == length ? 0 : writeRight + 1;
 
-        if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
-            if (transition.stepFadeOut()) {
+        if (transitionState == 1) {
+            fadePosition += fadeIncrement;
+            if (fadePosition >= 1.0f) {
+                transitionState = 2;
+                fadePosition = 0.0f;
                 lpfLeft.reset();
                 lpfRight.reset();
                 allpassLeft = 0.0f;
                 allpassRight = 0.0f;
-                delayLeft.setImmediate(pendingDelayLeft);
-                delayRight.setImmediate(pendingDelayRight);
+                setDelay(delayLeft, pendingDelayLeft, true);
+                setDelay(delayRight, pendingDelayRight, true);
             }
-        } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
-            transition.stepFadeIn();
+        } else if (transitionState == 3) {
+            fadePosition += fadeIncrement;
+            if (fadePosition >= 1.0f) {
+                fadePosition = 0.0f;
+                transitionState = 0;
+            }
         }
     }
 }
@@ -137,17 +149,13 @@ void Stereo::setCutoffRight(float hz) {
 }
 
 void Stereo::setDelayTimeSeamless(float leftSec, float rightSec) {
-    // Clamped (and logged) here, so that applying them in process logs nothing.
-    bool exceeded = false;
-    pendingDelayLeft = delaytime::toSamples(leftSec, sampleRate, maxDelaySamples, &exceeded);
-    if (exceeded) {
-        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
-    }
-    pendingDelayRight = delaytime::toSamples(rightSec, sampleRate, maxDelaySamples, &exceeded);
-    if (exceeded) {
-        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
-    }
-    transition.start();
+    // Clamped (and logged) as setDelayTimeLeft and setDelayTimeRight do when the fade-out ends and
+    // they are applied.
+    pendingDelayLeft = leftSec;
+    pendingDelayRight = rightSec;
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    transitionState = 1;
 }
 
 float Stereo::getDryLevel() const {

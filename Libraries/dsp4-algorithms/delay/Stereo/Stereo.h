@@ -47,7 +47,10 @@ public:
     float getFeedback() const { return feedback.getCurrent(); }
     float getInputGain() const { return inputGain.getCurrent(); }
     int getLineLength() const { return length; }
-    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
+    // transitionState as the shared phase names (0 running, 1 fading out, 2 clearing, 3 fading in).
+    SeamlessTimeChange::Phase getTransitionPhase() const {
+        return static_cast<SeamlessTimeChange::Phase>(transitionState);
+    }
     // Whether every element of both lines is zero (after a seamless change has cleared them).
     bool areLinesSilent() const;
 
@@ -74,7 +77,15 @@ private:
     float maxDelaySamples;
     float allpassLeft = 0.0f;
     float allpassRight = 0.0f;
-    SeamlessTimeChange transition;
-    float pendingDelayLeft = 0.0f;
-    float pendingDelayRight = 0.0f; // samples, as the left one
+    // The seamless change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int transitionState = 0;
+    [[maybe_unused]] float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeIncrement;
+    float pendingDelayLeft = 0.0f; // seconds, clamped when applied
+    float pendingDelayRight = 0.0f;
+    std::size_t clearPosition = 0;
+    std::size_t bufferLength;
+    std::size_t clearChunk = 512;
 };

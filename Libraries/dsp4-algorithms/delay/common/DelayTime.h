@@ -4,12 +4,14 @@
 
 namespace delaytime {
 
-// The shortest delay a core reads: a zero delay would read the oldest slot of its line.
+// The shortest delay a core reads: a zero delay would read the oldest slot of its line, and so would
+// the second tap of the interpolation under a delay shorter than one sample.
 constexpr float kMinSamples = 1.0f;
 
-// Seconds to samples for a line of at most maxSamples. A NaN, zero or negative time gives the
-// shortest delay, so it never becomes a sample count; *exceeded says that the time was above the
-// maximum (infinity included) and was clamped, for the caller to log.
+// Seconds to samples for a line of at most maxSamples. A NaN time, or one shorter than a sample
+// (zero and negative times included), gives the shortest delay, so a NaN never becomes a sample
+// count; *exceeded says that the time was above the maximum (infinity included) and was clamped,
+// for the caller to log.
 inline float toSamples(float seconds, float sampleRate, float maxSamples, bool* exceeded) {
     const float samples = seconds * sampleRate;
     *exceeded = samples > maxSamples;

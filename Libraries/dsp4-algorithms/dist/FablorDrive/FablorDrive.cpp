@@ -1,6 +1,7 @@
 #include "dist/FablorDrive/FablorDrive.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -17,21 +18,38 @@ constexpr float kDriveTrim = 1.13f;
 constexpr std::size_t kDelayRing = 30;
 constexpr std::size_t kCleanDelaySamples = 15;
 
+std::array<float, 7> curveBreakpoints() {
+    std::array<float, 7> b{};
+    std::copy(tables::kFablorDriveCurveBreakpoints, tables::kFablorDriveCurveBreakpoints + 7, b.begin());
+    return b;
+}
+
+std::array<PiecewiseCubicShaper<float>::Row, 8> curveRows() {
+    std::array<PiecewiseCubicShaper<float>::Row, 8> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::copy(tables::kFablorDriveCurveRows[r], tables::kFablorDriveCurveRows[r] + 4, rows[r].begin());
+    }
+    return rows;
+}
+
 } // namespace
 
-FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputLevel)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputLevel(inputLevel),
-      outputNormaliser(1.0f / inputLevel), main(lengthOf(blockSize)), spare(lengthOf(blockSize)),
-      boost(lengthOf(blockSize)), clean(lengthOf(blockSize)),
-      oversampled(lengthOf(blockSize * kOversampling)), signBits((lengthOf(blockSize * kOversampling) + 31) / 32, 0u),
-      mono(lengthOf(blockSize)), gain(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),
-      output(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), voicingTaper("t30r"),
-      outputTaper("t30"), outputLowPass(5000.0f, sampleRate), boostHighPass(1000.0f, sampleRate, 0.0f),
-      lowCut(-42.0f, 28.0f, 0.24f, sampleRate), topCut(10200.0f, sampleRate, this->blockSize),
-      dcBlocker(14.0f, sampleRate, this->blockSize),
-      saturation(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f, 631.0f),
+FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
+    : inputScale(inputScale), inverseInputScale(1.0f / inputScale), drive(lengthOf(blockSize)),
+      clean(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)),
+      signBits((lengthOf(blockSize * kOversampling) + 31) / 32, 0u),
+      gain(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),
+      output(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
-      toneLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
+      lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, std::max(blockSize, 0)),
+      driveHighPass(14.0f, sampleRate, std::max(blockSize, 0)), split(1000.0f, sampleRate, 0.0f),
+      antiImaging(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
+      antiAliasing(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
+      shaper(0.0f, 631.0f, curveBreakpoints(), curveRows(), 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
+      postLowPass(5000.0f, sampleRate), mixLowPass(728.0f, sampleRate),
+      treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate), sampleRate(sampleRate),
+      blockSize(std::max(blockSize, 0)), gainTaper("t50"), voicingTaper("t30r"), outputTaper("t30"),
+      mono(lengthOf(blockSize)) {}
 
 void FablorDrive::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
@@ -62,106 +80,89 @@ void FablorDrive::setTreble(float knob, bool immediate) {
 }
 
 void FablorDrive::process(const float* in, float* out) {
+    const int n = blockSize;
     const float v = output.process();
     const float g = gain.process();
-    // How far the boost path has taken over: 0 up to gain 0.75, 1 at gain 1.
-    const float a = (std::max(std::min(g, 1.0f), 0.75f) - 0.75f) * 4.0f;
-    float* d = main.data();
+    // How far the split has moved towards the part above 1 kHz: 0 up to gain 0.75, 1 at gain 1.
+    const float d = std::min(g, 1.0f);
+    const float a = (std::max(d, 0.75f) - 0.75f) * 4.0f;
+    float* dr = drive.data();
     float* c = clean.data();
-    runCleanPath(in, c);
-    runDrivePath(in, d, g, a);
-    saturate(d);
-    mixToOutput(c, d, out, v);
-}
-
-void FablorDrive::runCleanPath(const float* in, float* c) {
-    const int n = blockSize;
+    // in is read here only and out written in the last loop only, so they may be one buffer.
     for (int i = 0; i < n; ++i) {
-        c[i] = in[i] * inputLevel * cleanGain;
+        dr[i] = inputScale * in[i];
+        c[i] = inputScale * in[i] * cleanGain;
     }
     voicing.processBlock(c, c + n, c);
     cleanDelay.process(c, c + n, c);
-}
 
-// The driven path up to the saturation.
-void FablorDrive::runDrivePath(const float* in, float* d, float g, float a) {
-    const int n = blockSize;
-    const float drive = driveBase + driveSpan * a;
+    // g unclamped here: the taper can take it past 1.
     for (int i = 0; i < n; ++i) {
-        d[i] = in[i] * inputLevel * drive * g * kDriveTrim;
+        dr[i] = dr[i] * (baseDrive + driveSpan * a) * g * kDriveTrim;
     }
-    lowCut.process(d, d + n, d);
-    topCut.processBlock(d, d);
-    dcBlocker.processBlock(d, d);
-    // The boost path: the part above 1 kHz, raised by 1.3, takes over as a goes from 0 to 1.
-    float* h = boost.data();
-    boostHighPass.processHighPass(d, d + n, h);
+    lowShelf.process(dr, dr + n, dr);
+    driveLowPass.processBlock(dr, dr);
+    driveHighPass.processBlock(dr, dr);
+    OnePoleLag::HighPassStep aboveSplit(split);
     for (int i = 0; i < n; ++i) {
-        h[i] *= boostGain;
-        d[i] = a * h[i] + (1.0f - a) * d[i];
+        const float x = dr[i];
+        const float h = aboveSplit(x) * splitGain;
+        dr[i] = (1.0f - a) * x + a * h;
     }
-}
+    aboveSplit.store(split);
 
-// The saturation, oversampled, in place on d.
-void FablorDrive::saturate(float* d) {
-    const int n = blockSize;
     float* os = oversampled.data();
-    upsample5x(d, d + n, os);
-    std::fill(signBits.begin(), signBits.end(), 0u);
     float* end = os + n * kOversampling;
-    // The anti-imaging cascade over the whole oversampled block; the saturation: each sample's sign
-    // kept in its bit and the sample replaced by its magnitude, the curve over the block (eight
-    // values a vector, each calc's value bit for bit), the sign put back where the bit is clear;
-    // then the anti-aliasing cascade.
-    processSosCascade3(upFilter, os, end, os);
     const auto count = static_cast<std::size_t>(end - os);
+    upsample5x(dr, dr + n, os);
+    processSosCascade3(antiImaging, os, end, os);
+    // Each sample's sign kept in its bit and the sample replaced by its magnitude; the curve over
+    // the magnitudes; the sign put back where the bit is clear.
+    std::fill(signBits.begin(), signBits.end(), 0u);
     for (std::size_t i = 0; i < count; ++i) {
         if (os[i] > 0.0f) {
             signBits[i / 32] |= 1u << (i % 32);
         }
         os[i] = std::fabs(os[i]);
     }
-    saturation.calcBlockWide(os, os, static_cast<int>(count));
+    shaper.processCopy(os, end, os);
     for (std::size_t i = 0; i < count; ++i) {
         if ((signBits[i / 32] & (1u << (i % 32))) == 0u) {
             os[i] = -os[i];
         }
     }
-    processSosCascade3(downFilter, os, end, os);
-    downsample5x(os, end, d);
-}
+    processSosCascade3(antiAliasing, os, end, os);
+    downsample5x(os, end, dr);
 
-// The driven path's low-pass, the mix with the clean path, the tone and the output level.
-void FablorDrive::mixToOutput(const float* c, float* d, float* out, float v) {
-    const int n = blockSize;
     for (int i = 0; i < n; ++i) {
-        d[i] *= drivenGain;
+        dr[i] = dr[i] * postGain;
     }
-    outputLowPass.processBlock(d, d + n, d);
+    postLowPass.processBlock(dr, dr + n, dr);
     for (int i = 0; i < n; ++i) {
-        d[i] = (c[i] + d[i]) * mixGain;
+        dr[i] = (c[i] + dr[i]) * mixGain;
     }
-    toneLowPass.processBlock(d, d + n, d);
-    treble.processBlock(d, d + n, d);
+    mixLowPass.processBlock(dr, dr + n, dr);
+    treble.processBlock(dr, dr + n, dr);
+    // The output is inverted.
     for (int i = 0; i < n; ++i) {
-        out[i] = d[i] * outputNormaliser * -v;
+        out[i] = dr[i] * inverseInputScale * -v;
     }
 }
 
 void FablorDrive::reset() {
     gain.setImmediate(gain.getTarget());
     output.setImmediate(output.getTarget());
-    outputLowPass.reset();
-    boostHighPass.reset();
-    lowCut.reset();
-    topCut.reset();
-    dcBlocker.reset();
-    upFilter.reset();
-    downFilter.reset();
     voicing.reset();
     voicing.snapGains();
     cleanDelay.clear();
-    toneLowPass.reset();
+    lowShelf.reset();
+    driveLowPass.reset();
+    driveHighPass.reset();
+    split.reset();
+    antiImaging.reset();
+    antiAliasing.reset();
+    postLowPass.reset();
+    mixLowPass.reset();
     treble.reset();
     treble.snapGains();
 }

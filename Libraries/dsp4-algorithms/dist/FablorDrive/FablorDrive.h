@@ -10,7 +10,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
-#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -23,11 +23,12 @@
 // result right. All buffers are sized at construction; process allocates nothing. One owner thread.
 class FablorDrive {
 public:
-    FablorDrive(int blockSize, float sampleRate, float inputLevel);
+    FablorDrive(int blockSize, float sampleRate, float inputScale);
     FablorDrive(const FablorDrive&) = delete;
     FablorDrive& operator=(const FablorDrive&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped. A NaN knob is ignored, as no knob position: std::clamp passes it through,
+    // and a NaN target would leave the smoothed gain or output NaN for good, silencing the unit.
     void setGain(float knob, bool immediate);
     void setOutput(float knob, bool immediate);
     void setTreble(float knob, bool immediate);
@@ -41,51 +42,44 @@ public:
     void reset();
 
     // The saturation curve of the driven path's magnitude, for its tests.
-    float curve(float magnitude) const { return saturation.calc(magnitude); }
+    float curve(float magnitude) const { return shaper.calc(magnitude); }
 
 private:
-    // process's paths over one block: the clean path into c, the driven path into d up to the
-    // saturation, the saturation in place, and the mix of the two into out.
-    void runCleanPath(const float* in, float* c);
-    void runDrivePath(const float* in, float* d, float g, float a);
-    void saturate(float* d);
-    void mixToOutput(const float* c, float* d, float* out, float v);
-
-    float sampleRate;
-    int blockSize;
-    float inputLevel;
-    float outputNormaliser;
-    std::vector<float> main;
-    // Allocated with the others; nothing runs on it.
-    std::vector<float> spare;
-    std::vector<float> boost;
+    // The members process uses, in the order of its steps' description.
+    float inputScale;
+    float inverseInputScale;
+    std::vector<float> drive;
     std::vector<float> clean;
     std::vector<float> oversampled;
+    // One bit per oversampled sample, 32 to a word, the first sample in bit 0.
     std::vector<std::uint32_t> signBits;
-    std::vector<float> mono;
     SmoothedValue gain;
     SmoothedValue output;
+    OneDli voicing;
+    FixedDelayLine cleanDelay;
+    BqLowShelf lowShelf;
+    OnePoleLpfWithZero driveLowPass;
+    OnePoleHpf driveHighPass;
+    OnePoleLag split;
+    // Both filled with the 5x sixth-order oversampling filter's gain and sections.
+    SosCascade3Record antiImaging;
+    SosCascade3Record antiAliasing;
+    // Its scratch buffer is one oversampled block.
+    PiecewiseCubicShaper<float> shaper;
+    OnePoleLpf postLowPass;
+    OnePoleLpf mixLowPass;
+    OneDli treble;
+    float baseDrive = 126.0f;
+    float driveSpan = 320.0f;
+    float cleanGain = 44.0f;
+    float splitGain = 1.3f;
+    float postGain = 6.0f;
+    float mixGain = 0.3f;
+    // What the setters and the unit's mono mix need besides.
+    float sampleRate;
+    int blockSize;
     StandardTaper gainTaper;
     StandardTaper voicingTaper;
     StandardTaper outputTaper;
-    OnePoleLpf outputLowPass;
-    OnePoleLag boostHighPass;
-    BqLowShelf lowCut;
-    OnePoleLpfWithZero topCut;
-    OnePoleHpf dcBlocker;
-    UpDownSampler::UpSampleFilter56 upFilter;
-    // The curve is read from and written to the oversampled buffer in place (the same values as from
-    // a copy), so it keeps no work buffer.
-    PiecewiseCubic saturation;
-    UpDownSampler::UpSampleFilter56 downFilter;
-    OneDli voicing;
-    FixedDelayLine cleanDelay;
-    OnePoleLpf toneLowPass;
-    OneDli treble;
-    float driveBase = 126.0f;
-    float driveSpan = 320.0f;
-    float cleanGain = 44.0f;
-    float boostGain = 1.3f;
-    float drivenGain = 6.0f;
-    float mixGain = 0.3f;
+    std::vector<float> mono;
 };

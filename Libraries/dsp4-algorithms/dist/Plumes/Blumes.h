@@ -1,8 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "dist/Plumes/PlumesCore.h"
+#include "dist/Plumes/PlumesStages.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 
 // The Blumes overdrive: the Plumes design with other gain and tone networks and knob maps, and a
 // dry share that follows the gain: none up to a mapped gain of 0.1, all of it from 0.4 up. Mono:
@@ -11,23 +17,35 @@
 // Until its setters run the knobs sit at 0.5 (before their maps) and the mode at 0. A knob setter
 // takes a NaN as 0 and holds the knob to [0, 1]; a mode above 2 selects 2. One owner thread;
 // process allocates nothing.
-class Blumes {
+class Blumes : public PlumesCore<Blumes> {
 public:
     Blumes(int blockSize, float sampleRate);
 
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    void setMode(int mode);
-
-    void process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
-        core.process(inLeft, inRight, outLeft, outRight);
-    }
+    void setMode(unsigned mode);
 
 private:
-    PlumesCore<BlumesGainFilter, BlumesToneFilter> core;
+    friend class PlumesCore<Blumes>;
+
+    float sampleRate;
+    int blockSize;
+    std::vector<float> monoBuffer;
+    int factor = 4;
+    int filterChoice = 12;
+    int oversampledLength;
+    UpDownSampler oversampler;
+    std::vector<float> upBuffer;
+    std::vector<float> dryBuffer;
     StandardTaper gainMap;
     StandardTaper toneMap;
     StandardTaper levelMap;
     TaperPiecewiseLinear blendMap;
+    SmoothedValue blendSmoother;
+    OnePoleHpf dcBlocker;
+    BlumesGainFilter gainFilter;
+    PlumesClipper clipper;
+    BlumesToneFilter toneFilter;
+    PlumesLevel level;
 };

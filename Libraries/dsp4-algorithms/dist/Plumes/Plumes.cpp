@@ -1,5 +1,9 @@
 #include "dist/Plumes/Plumes.h"
 
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/PlumesTables.h"
@@ -22,15 +26,23 @@ double panel(float knob) {
 } // namespace
 
 Plumes::Plumes(int blockSize, float sampleRate)
-    : core(blockSize, sampleRate), gainMap(taper(tables::endpoints(tables::kPlumesGainTaper))),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
+      monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), oversampledLength(this->blockSize * factor),
+      oversampler(this->blockSize, factor, filterChoice), upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      dryBuffer(static_cast<std::size_t>(oversampledLength), 0.0f), gainMap(taper(tables::endpoints(tables::kPlumesGainTaper))),
       toneMap(taper(tables::endpoints(tables::kPlumesToneTaper))),
       levelMap(taper(tables::endpoints(tables::kPlumesLevelTaper))),
-      blendMap(taper(tables::endpoints(tables::kPlumesBlendTaper))) {}
+      blendMap(taper(tables::endpoints(tables::kPlumesBlendTaper))),
+      blendSmoother(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate),
+      dcBlocker(5.0f, sampleRate, this->blockSize), gainFilter(oversampledLength, sampleRate * static_cast<float>(factor)),
+      clipper(this->blockSize, sampleRate, factor), toneFilter(oversampledLength, sampleRate * static_cast<float>(factor)),
+      level(this->blockSize, sampleRate) {}
 
 void Plumes::setGain(float knob, bool immediate) {
     const float clean = drive_controls::cleanKnob(knob);
     const float value = gainMap.calc(clean);
-    core.setGain(value, blendMap.calc(value), immediate);
+    gainFilter.setControl(value, immediate);
+    blendSmoother.setTarget(blendMap.calc(value), immediate);
     vlx::VelmarLogger::log(kTag, "setGain: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(knob),
                            static_cast<double>(value), panel(clean));
 }
@@ -38,7 +50,7 @@ void Plumes::setGain(float knob, bool immediate) {
 void Plumes::setTone(float knob, bool immediate) {
     const float clean = drive_controls::cleanKnob(knob);
     const float value = toneMap.calc(clean);
-    core.setTone(value, immediate);
+    toneFilter.setControl(value, immediate);
     vlx::VelmarLogger::log(kTag, "setTone: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(knob),
                            static_cast<double>(value), panel(clean));
 }
@@ -46,12 +58,12 @@ void Plumes::setTone(float knob, bool immediate) {
 void Plumes::setLevel(float knob, bool immediate) {
     const float clean = drive_controls::cleanKnob(knob);
     const float value = levelMap.calc(clean);
-    core.setLevel(value, immediate);
+    level.setLevel(value, immediate);
     vlx::VelmarLogger::log(kTag, "setLevel: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(clean),
                            static_cast<double>(value), panel(clean));
 }
 
-void Plumes::setMode(int mode) {
-    core.setMode(static_cast<unsigned>(mode));
-    vlx::VelmarLogger::log(kTag, "setMode: mode=%u", core.getMode());
+void Plumes::setMode(unsigned mode) {
+    clipper.setMode(mode);
+    vlx::VelmarLogger::log(kTag, "setMode: mode=%u", clipper.getMode());
 }

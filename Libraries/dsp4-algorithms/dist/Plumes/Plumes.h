@@ -1,7 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "dist/Plumes/PlumesCore.h"
+#include "dist/Plumes/PlumesStages.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 
 // The Plumes overdrive: an op-amp gain stage whose clipped signal is added to the whole of its
 // input, a three-way clipping switch (0 LEDs, 1 op-amp, 2 silicon diodes), a passive tone network
@@ -11,23 +17,35 @@
 // Until its setters run the knobs sit at 0.5 (before their maps) and the mode at 0, and the pedal
 // already sounds. A knob setter takes a NaN as 0 and holds the knob to [0, 1]; a mode above 2
 // selects 2. The setters log their values. One owner thread; process allocates nothing.
-class Plumes {
+class Plumes : public PlumesCore<Plumes> {
 public:
     Plumes(int blockSize, float sampleRate);
 
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    void setMode(int mode);
-
-    void process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
-        core.process(inLeft, inRight, outLeft, outRight);
-    }
+    void setMode(unsigned mode);
 
 private:
-    PlumesCore<PlumesGainFilter, PlumesToneFilter> core;
+    friend class PlumesCore<Plumes>;
+
+    float sampleRate;
+    int blockSize;
+    std::vector<float> monoBuffer;
+    int factor = 4;
+    int filterChoice = 12;
+    int oversampledLength;
+    UpDownSampler oversampler;
+    std::vector<float> upBuffer;
+    std::vector<float> dryBuffer;
     TaperPiecewiseLinear gainMap;
     TaperPiecewiseLinear toneMap;
     TaperPiecewiseLinear levelMap;
     TaperPiecewiseLinear blendMap;
+    SmoothedValue blendSmoother;
+    OnePoleHpf dcBlocker;
+    PlumesGainFilter gainFilter;
+    PlumesClipper clipper;
+    PlumesToneFilter toneFilter;
+    PlumesLevel level;
 };

@@ -68,19 +68,45 @@ constexpr Voicing kVoicings[3] = {
 } // namespace
 
 ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
-    : network(&network), length(std::max(length, 0)), section(rate),
-      control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)) {}
+    : length(std::max(length, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k * k * k),
+      control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)),
+      network(&network) {}
 
 void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
     control.setTarget(u, immediate);
 }
 
-void ThirdOrderNetworkFilter::process(float* buffer, int count) {
-    const double u = control.process();
+void ThirdOrderNetworkFilter::updateCoefficients(double u) {
     const ThirdOrderNetwork& h = *network;
-    section.setAnalogHighestFirst({h.n0.at(u), h.n1.at(u), h.n2.at(u), h.n3.at(u)},
-                                  {h.d0.at(u), h.d1.at(u), h.d2.at(u), h.d3.at(u)});
-    section.processTransposedDividing(buffer, count);
+    const double N0 = h.n0.at(u);
+    const double N1 = h.n1.at(u);
+    const double N2 = h.n2.at(u);
+    const double N3 = h.n3.at(u);
+    const double D0 = h.d0.at(u);
+    const double D1 = h.d1.at(u);
+    const double D2 = h.d2.at(u);
+    const double D3 = h.d3.at(u);
+    const double A = D3 * k3 + D2 * k2 + D1 * k + D0;
+    b0 = (N3 * k3 + N2 * k2 + N1 * k + N0) / A;
+    b1 = (-3.0 * N3 * k3 - N2 * k2 + N1 * k + 3.0 * N0) / A;
+    b2 = (3.0 * N3 * k3 - N2 * k2 - N1 * k + 3.0 * N0) / A;
+    b3 = (-N3 * k3 + N2 * k2 - N1 * k + N0) / A;
+    a0 = 1.0;
+    a1 = (-3.0 * D3 * k3 - D2 * k2 + D1 * k + 3.0 * D0) / A;
+    a2 = (3.0 * D3 * k3 - D2 * k2 - D1 * k + 3.0 * D0) / A;
+    a3 = (-D3 * k3 + D2 * k2 - D1 * k + D0) / A;
+}
+
+void ThirdOrderNetworkFilter::process(float* buffer, int count) {
+    updateCoefficients(control.process());
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y + s3;
+        s3 = b3 * x - a3 * y;
+        buffer[i] = static_cast<float>(y);
+    }
 }
 
 BlumesGainFilter::BlumesGainFilter(int length, float rate)

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -17,14 +16,16 @@ struct ThirdOrderNetwork {
         double c0;
         double c1;
         double c2;
-        double at(double u) const { return c0 + (c1 + c2 * u) * u; }
+        double at(double u) const { return c0 + c1 * u + c2 * (u * u); }
     };
     Quadratic n0, n1, n2, n3, d0, d1, d2, d3;
 };
 
-// A third-order network discretised by the bilinear transform (k = 2·rate, no pre-warping) and run
-// in transposed direct form II, in double. The control glides with a 3.2 ms time constant at the
-// call rate (rate / length): it moves once per call, and the coefficients follow it once per call.
+// A third-order network discretised by the bilinear transform s = k·(1 - z⁻¹)/(1 + z⁻¹), k = 2·rate,
+// no pre-warping, every coefficient divided by the normaliser A = D3·k³ + D2·k² + D1·k + D0 once a
+// call (a0 = 1), and run in transposed direct form II, in double. The control glides with a 3.2 ms
+// time constant at the call rate (rate / length): it moves once per call, and the coefficients
+// follow it once per call. The four filters differ only in their network.
 class ThirdOrderNetworkFilter {
 public:
     ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate);
@@ -35,10 +36,27 @@ public:
     void process(float* buffer, int count);
 
 private:
-    const ThirdOrderNetwork* network;
-    int length;
-    CircuitSection<3> section;
+    void updateCoefficients(double u);
+
+    [[maybe_unused]] int length;
+    float rate;
+    double k;
+    double k2;
+    double k3;
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double b3 = 0.0;
+    double a0 = 0.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    double a3 = 0.0;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    double s3 = 0.0;
     SmoothedValue control;
+    // The coefficient rule: this filter's network.
+    const ThirdOrderNetwork* network;
 };
 
 // Gain networks: no output at DC, unity at high frequencies, a mid-band gain of about 18 to 371

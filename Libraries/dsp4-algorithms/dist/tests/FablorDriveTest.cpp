@@ -10,6 +10,7 @@
 
 #include "dist/FablorDrive/FablorDrive.h"
 #include "dist/common/FixedDelayLine.h"
+#include "dsp4-math/PiecewiseCubic.h"
 #include "tables/FablorDriveTables.h"
 
 namespace {

@@ -24,7 +24,9 @@ ElectricMistress::ElectricMistress(int blockSize, float sampleRate)
       minRate(0.0f, TimeConstantSec{0.1f}, sampleRate), maxDepth(0.0f, TimeConstantSec{0.1f}, sampleRate),
       maxRate(0.0f, TimeConstantSec{0.1f}, sampleRate), maxDelay(0.0f, TimeConstantSec{0.1f}, sampleRate),
       matrixDelay(0.0f, TimeConstantSec{0.32f}, sampleRate) {
-    shaper.setThreshold(1.0f);
+    // Knee and drive 1, the knee then limited to 0.999.
+    shaper.setClampedCoefficient(1.0f);
+    shaper.setDrive(1.0f);
     maxDelayCurve.init(tables::endpoints(tables::kElectricMistressMaxDelaySec));
     minDepthCurve.init(tables::endpoints(tables::kElectricMistressMinDepthSec));
     maxDepthCurve.init(tables::endpoints(tables::kElectricMistressMaxDepthSec));
@@ -41,7 +43,7 @@ ElectricMistress::ElectricMistress(int blockSize, float sampleRate)
 }
 
 void ElectricMistress::applyClipper(float knee, float drive) {
-    shaper.setThreshold(knee);
+    shaper.setClampedCoefficient(knee);
     shaper.setDrive(drive);
 }
 
@@ -77,6 +79,8 @@ float ElectricMistress::process(float x) {
 }
 
 void ElectricMistress::setRate(float hz, bool immediate) {
+    // A NaN rate takes the lowest: std::clamp would pass it on, and a NaN target leaves the rate
+    // smoother, and with it the sweep, NaN for good.
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
     rateSmoother.setTarget(rate, immediate);
     const float narrowing = rate >= kNarrowRateHz ? (rate - kNarrowRateHz) / 9.8256f : 0.0f;
@@ -95,18 +99,17 @@ void ElectricMistress::setRate(float hz, bool immediate) {
 }
 
 void ElectricMistress::setDepth(float knob, bool immediate) {
-    const float x = knob == knob ? knob : 0.0f;
     if (filterMatrixMode) {
-        matrixDelay.setTarget(matrixDelayCurve.calc(x) * sampleRate, immediate);
+        matrixDelay.setTarget(matrixDelayCurve.calc(knob) * sampleRate, immediate);
         return;
     }
-    minDepth.setTarget(minDepthCurve.calc(x), immediate);
-    maxDepth.setTarget(maxDepthCurve.calc(x), immediate);
-    maxDelay.setTarget(maxDelayCurve.calc(x), immediate);
+    minDepth.setTarget(minDepthCurve.calc(knob), immediate);
+    maxDepth.setTarget(maxDepthCurve.calc(knob), immediate);
+    maxDelay.setTarget(maxDelayCurve.calc(knob), immediate);
 }
 
 void ElectricMistress::setFeedback(float knob, bool immediate) {
-    feedbackKnob = knob == knob ? knob : 0.0f;
+    feedbackKnob = knob;
     feedbackGain.setTarget(feedbackCurve.calc(feedbackKnob), immediate);
     if (feedbackKnob >= 0.5f && rate < kSlowRateHz) {
         const float k = (feedbackKnob - 0.5f) * 2.0f;

@@ -6,7 +6,7 @@
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
 // Mono flanger with a filter-matrix switch: the input is high-passed, pre-emphasised and summed
@@ -17,9 +17,8 @@
 // filter-matrix mode the oscillator stops and the depth sets a fixed delay (0.87..7.86 ms).
 //
 // Controls: rate 0.0455..11.5 Hz (limited; NaN is the lowest), depth and feedback 0..1 (taken as
-// they come, NaN as 0: the curves they read hold them to 0..1), every derived value gliding per
-// sample unless set immediately; filter-matrix
-// mode. One sample per process call; built for one sample rate; one owner thread; process
+// they come: the curves they read hold their positions to 0..1, a NaN at 0), every derived value
+// gliding per sample unless set immediately; filter-matrix mode. One sample per process call; built for one sample rate; one owner thread; process
 // allocates, locks and logs nothing.
 class ElectricMistress {
 public:
@@ -59,7 +58,7 @@ private:
     SVHighShelf firstDeEmphasis;
     SVHighShelf secondDeEmphasis;
     LfoTriangle lfo;
-    SoftKneeClipper shaper;
+    SoftClipper shaper;
     FractionalDelay delay;
     float feedbackValue = 0.0f;
     OnePoleLpfWithZero feedbackFilter;

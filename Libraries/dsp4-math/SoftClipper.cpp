@@ -1,4 +1,4 @@
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 
 namespace {
 
@@ -19,23 +19,23 @@ float rationalTanh(float u) {
 
 } // namespace
 
-void SoftKneeClipper::setThreshold(float t) {
-    threshold_ = t < 0.0f ? 0.0f : (t > 0.999f ? 0.999f : t);
+void SoftClipper::setClampedCoefficient(float k) {
+    knee_ = k < 0.0f ? 0.0f : (k > 0.999f ? 0.999f : k);
 }
 
-float SoftKneeClipper::process(float x) {
-    const float t = threshold_;
-    const float v = x * drive_;
-    linear_ = v < -t ? -t : (v > t ? t : v);
-    const float headroom = 1.0f - t;
-    // At the default threshold of 1 there is no headroom: the clipper is then a hard clip, and
+float SoftClipper::process(float x) {
+    const float k = knee_;
+    const float u = x * drive_;
+    linear_ = u < -k ? -k : (u > k ? k : u);
+    const float headroom = 1.0f - k;
+    // At the knee of 1 it is built with there is no headroom: the clipper is then a hard clip, and
     // a sample inside ±1 has no excess to divide (0/0 would give NaN).
-    const float excess = v - linear_;
-    const float u = excess != 0.0f ? excess / headroom : 0.0f;
-    return rationalTanh(u) * headroom + linear_;
+    const float excess = u - linear_;
+    const float z = excess != 0.0f ? excess / headroom : 0.0f;
+    return linear_ + headroom * rationalTanh(z);
 }
 
-void SoftKneeClipper::processBlock(const float* in, float* out, int count) {
+void SoftClipper::processBlock(const float* in, float* out, int count) {
     for (int i = 0; i < count; ++i) {
         out[i] = process(in[i]);
     }
