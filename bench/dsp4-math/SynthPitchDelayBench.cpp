@@ -22,7 +22,7 @@
 #include "dsp4-math/OmegaJunction.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/SimpleDelayLine.h"
-#include "dsp4-math/SoftKneeClipper.h"
+#include "dsp4-math/SoftClipper.h"
 #include "dsp4-math/SwellDetector.h"
 #include "dsp4-math/SynthOsc.h"
 #include "dsp4-math/SynthVoice.h"
@@ -125,9 +125,9 @@ void BM_RandomRampBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomRampBlock);
 
-void BM_SoftKneeClipperBlock(benchmark::State& state) {
-    SoftKneeClipper clipper;
-    clipper.setThreshold(0.5f);
+void BM_SoftClipperBlock(benchmark::State& state) {
+    SoftClipper clipper;
+    clipper.setClampedCoefficient(0.5f);
     clipper.setDrive(4.0f);
     const std::vector<float> in = makeBlock();
     std::vector<float> out(kBlockSize);
@@ -136,7 +136,7 @@ void BM_SoftKneeClipperBlock(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     });
 }
-BENCHMARK(BM_SoftKneeClipperBlock);
+BENCHMARK(BM_SoftClipperBlock);
 
 void BM_OmegaJunctionBlock(benchmark::State& state) {
     OmegaJunction junction(10000.0f, 1.0f, 1e-7f, 1.0f, kSampleRate, 1.5f, 0.02585f);
