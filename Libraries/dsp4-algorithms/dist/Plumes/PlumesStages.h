@@ -39,7 +39,7 @@ private:
     void updateCoefficients(double u);
 
     [[maybe_unused]] int length;
-    float rate;
+    [[maybe_unused]] float rate;
     double k;
     double k2;
     double k3;
