@@ -29,7 +29,8 @@ FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputLevel)
       outputTaper("t30"), outputLowPass(5000.0f, sampleRate), boostHighPass(1000.0f, sampleRate, 0.0f),
       lowCut(-42.0f, 28.0f, 0.24f, sampleRate), topCut(10200.0f, sampleRate, this->blockSize),
       dcBlocker(14.0f, sampleRate, this->blockSize),
-      saturation(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f, 631.0f),
+      saturation{PiecewiseCubic(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f, 631.0f),
+                 std::vector<float>(lengthOf(blockSize * kOversampling))},
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
       toneLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
 
@@ -111,7 +112,7 @@ void FablorDrive::saturate(float* d) {
     float* end = os + n * kOversampling;
     // The anti-imaging cascade over the whole oversampled block; the saturation: each sample's sign
     // kept in its bit and the sample replaced by its magnitude, the curve over the block (eight
-    // values a vector, each calc's value bit for bit), the sign put back where the bit is clear;
+    // values a vector, each calc's value bit for bit, read from the stage's copy of the block), the sign put back where the bit is clear;
     // then the anti-aliasing cascade.
     processSosCascade3(upFilter, os, end, os);
     const auto count = static_cast<std::size_t>(end - os);
@@ -121,7 +122,8 @@ void FablorDrive::saturate(float* d) {
         }
         os[i] = std::fabs(os[i]);
     }
-    saturation.calcBlockWide(os, os, static_cast<int>(count));
+    std::copy(os, end, saturation.work.begin());
+    saturation.curve.calcBlockWide(saturation.work.data(), os, static_cast<int>(count));
     for (std::size_t i = 0; i < count; ++i) {
         if ((signBits[i / 32] & (1u << (i % 32))) == 0u) {
             os[i] = -os[i];

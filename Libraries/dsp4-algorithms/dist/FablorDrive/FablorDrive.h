@@ -27,7 +27,8 @@ public:
     FablorDrive(const FablorDrive&) = delete;
     FablorDrive& operator=(const FablorDrive&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped; a NaN is ignored, as the clamp would pass it on into a smoother or a
+    // tone's targets and leave them not a number for good.
     void setGain(float knob, bool immediate);
     void setOutput(float knob, bool immediate);
     void setTreble(float knob, bool immediate);
@@ -41,7 +42,7 @@ public:
     void reset();
 
     // The saturation curve of the driven path's magnitude, for its tests.
-    float curve(float magnitude) const { return saturation.calc(magnitude); }
+    float curve(float magnitude) const { return saturation.curve.calc(magnitude); }
 
 private:
     // process's paths over one block: the clean path into c, the driven path into d up to the
@@ -74,9 +75,12 @@ private:
     OnePoleLpfWithZero topCut;
     OnePoleHpf dcBlocker;
     UpDownSampler::UpSampleFilter56 upFilter;
-    // The curve is read from and written to the oversampled buffer in place (the same values as from
-    // a copy), so it keeps no work buffer.
-    PiecewiseCubic saturation;
+    // The saturation curve and the work buffer (5 x block size) it reads the block from.
+    struct CurveStage {
+        PiecewiseCubic curve;
+        std::vector<float> work;
+    };
+    CurveStage saturation;
     UpDownSampler::UpSampleFilter56 downFilter;
     OneDli voicing;
     FixedDelayLine cleanDelay;
