@@ -28,7 +28,7 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       clipCount(oversampledLength), clipPreGain(kClipPreGain), clipPostGain(kClipPostGain),
       upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
-      tone(tables::kOrangeboxToneRows, this->blockSize, sampleRate), sampleRate(sampleRate), gainTaper("t10"),
+      toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate), gainTaper("t10"),
       highPassTaper("t20") {}
 
 void Orangebox::setGain(float knob, bool immediate) {

@@ -52,6 +52,8 @@ private:
     float clipPostGain;
     std::vector<float> upBuffer;
     std::vector<float> monoBuffer;
+    // The five tone rows (low, mid and high gain, lower and upper corner), read by the tone network.
+    const OneDli::Row* toneTable;
     OneDli tone;
     float sampleRate;
     StandardTaper gainTaper;
