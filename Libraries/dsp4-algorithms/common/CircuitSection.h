@@ -181,6 +181,45 @@ public:
     using DoubleSteps = LocalSteps<sectionlanes::Scaling::TimesInverse>;
     using DividingSteps = LocalSteps<sectionlanes::Scaling::DividedByA0>;
 
+    // Steps with the sum grouped as (b0 x + b1 x1 + ... + bm xm) - (a1 y1 + ... + am ym), times the
+    // stored inverse of a0, taking a float and rounding the result to float: processSampleTimesInverse
+    // <SumOrder::FeedbackGrouped> on local copies.
+    class GroupedSteps {
+    public:
+        explicit GroupedSteps(const CircuitSection& section) : local(section.form) {}
+
+        float operator()(float input) {
+            const double x = input;
+            double sum = local.b[0] * x;
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                sum += local.b[j + 1] * local.xh[j];
+            }
+            double feedback = local.a[1] * local.yh[0];
+#pragma GCC unroll 8
+            for (int j = 1; j < Order; ++j) {
+                feedback += local.a[j + 1] * local.yh[j];
+            }
+            const double y = (sum - feedback) * local.inverse;
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                local.xh[j] = local.xh[j - 1];
+                local.yh[j] = local.yh[j - 1];
+            }
+            local.xh[0] = x;
+            local.yh[0] = y;
+            return static_cast<float>(y);
+        }
+
+        void store(CircuitSection& section) const {
+            section.form.xh = local.xh;
+            section.form.yh = local.yh;
+        }
+
+    private:
+        sectionlanes::DirectForm<Order> local;
+    };
+
     // DoubleSteps taking a float sample (it widens to double exactly) and rounding the result to
     // float: the step process runs.
     class Steps : private DoubleSteps {

@@ -15,7 +15,8 @@ constexpr float kMinDelaySec = 0.03f;
 
 } // namespace
 
-ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form)
+ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form,
+                           float driftCutoffHz, float initialDelaySec)
     : sampleRate(sampleRate), blockSize(blockSize), form(form), maxDelaySec(maxDelaySec),
       mixSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       feedbackSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
@@ -30,10 +31,10 @@ ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float
       line(static_cast<std::size_t>(static_cast<int>(lineSec * sampleRate))),
       writePosition(static_cast<int>(line.size()) - 1), modSine(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
       panSine(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), modTriangle(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
-      panTriangle(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), dynamicDrift(0.0f, 0.1f, sampleRate), random(-0.01f, 0.01f),
+      panTriangle(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), dynamicDrift(0.0f, driftCutoffHz, sampleRate), random(-0.01f, 0.01f),
       envelope(OnePoleLpf::initFromTimeConstant(0.01f, sampleRate)), gate(-55.0f, -45.0f),
       randomFilter(0.5f, sampleRate / static_cast<float>(blockSize)), modFilter(10.0f, sampleRate),
-      panFilter(5.0f, sampleRate), transition(sampleRate, 512) {}
+      panFilter(5.0f, sampleRate), currentDelay(initialDelaySec), transition(sampleRate, 512) {}
 
 ModDelayCore::BlockControls ModDelayCore::glideControls() {
     const float m = mixSmoother.process();

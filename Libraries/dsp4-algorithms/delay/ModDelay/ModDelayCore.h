@@ -20,7 +20,8 @@
 // the dry gain (2m + 1)(1 − m) and the wet gain m.
 //
 // The controls glide once per block (0.1 s), the time per sample (0.02 s, from 0 after
-// construction); every value is limited silently to its range, NaN to its lower end. The line
+// construction); every value is limited silently to its range, NaN to its lower end (a NaN would stay in
+// its smoother for good and, through the time, put the read outside the line). The line
 // holds its longest delay from construction and is never resized. One owner thread; process
 // allocates, locks and logs nothing.
 class ModDelayCore {
@@ -54,12 +55,23 @@ protected:
     // compact one weighs it with 0.5 − p and 0.5 + p and reads x0 + f·(x1 − y).
     enum class Form { offsetPan, centredPan };
 
-    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form = Form::offsetPan);
+    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form = Form::offsetPan)
+        : ModDelayCore(blockSize, sampleRate, lineSec, maxDelaySec, form, kDriftCutoffHz, 1.0f) {}
+    // Built for a given longest delay: a line of that delay plus 0.1 s, the dynamic drift's glide at
+    // 0.1 Hz over that delay, and the time first reported as that delay.
+    ModDelayCore(float maximumSec, int blockSize, float sampleRate, float maxDelaySec, Form form)
+        : ModDelayCore(blockSize, sampleRate, maximumSec + 0.1f, maxDelaySec, form, kDriftCutoffHz / maximumSec,
+                       maximumSec) {}
 
     // Fades the echoes out, clears the line, applies the time and fades back in.
     void startSeamless(float seconds);
 
 private:
+    static constexpr float kDriftCutoffHz = 0.1f;
+
+    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form, float driftCutoffHz,
+                 float initialDelaySec);
+
     enum class ModSource { sine, triangle, randomDrift, dynamicDrift };
     enum class PanSource { sine, triangle, gatedSine };
 

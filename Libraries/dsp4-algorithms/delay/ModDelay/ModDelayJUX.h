@@ -4,8 +4,13 @@
 
 // The compact modulated delay: a 1.75 s line, times of 0.03 to 1.5 s, no seamless tempo change.
 // It runs the shared modulated core with its own arithmetic: the echo weighed with 0.5 − p and
-// 0.5 + p, the read x0 + f·(x1 − y).
+// 0.5 + p, the read x0 + f·(x1 − y). The two delays' shared description gives both the full
+// delay's arithmetic, but the compact unit describes its own block step in this form, and that
+// unit-level description is the one followed here (the two differ only in the last bits).
 class ModDelayJUX : public ModDelayCore {
 public:
     ModDelayJUX(int blockSize, float sampleRate) : ModDelayCore(blockSize, sampleRate, 1.75f, 1.5f, Form::centredPan) {}
+    // A line for maximumSec (plus 0.1 s); times are still held to 0.03 to 1.5 s.
+    ModDelayJUX(float maximumSec, int blockSize, float sampleRate)
+        : ModDelayCore(maximumSec, blockSize, sampleRate, 1.5f, Form::centredPan) {}
 };

@@ -68,6 +68,17 @@ TEST(ModDelay, TimesAreHeldToEachClasssRange) {
     }
 }
 
+// Built for a longest delay: the line holds it plus 0.1 s and the time reads as it until a block runs.
+TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
+    const ModDelay full(1.2f, kBlock, kRate);
+    const ModDelayJUX compact(0.5f, kBlock, kRate);
+    EXPECT_EQ(full.getLineLength(), static_cast<int>((1.2f + 0.1f) * kRate));
+    EXPECT_EQ(compact.getLineLength(), static_cast<int>((0.5f + 0.1f) * kRate));
+    EXPECT_FLOAT_EQ(full.getDelayTime(), 1.2f);
+    EXPECT_FLOAT_EQ(compact.getDelayTime(), 0.5f);
+    EXPECT_FLOAT_EQ(ModDelay(kBlock, kRate).getDelayTime(), 1.0f);
+}
+
 // Unmodulated and centred, the first echo of d ms peaks at round(d·44.1) with half the summed
 // input on each side, and each repeat is g times the one before, through the open cuts.
 TEST(ModDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {

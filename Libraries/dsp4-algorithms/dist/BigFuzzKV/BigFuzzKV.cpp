@@ -18,7 +18,8 @@ constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
 
-// Clamps a knob to [0, 1] with the fuzz's error record; false for a NaN.
+// Clamps a knob to [0, 1] with the fuzz's error record; false for a NaN, which the clamp would let
+// through into the gain smoother or the tone's targets and leave them not a number for good.
 bool clampKnob(float& knob) {
     if (std::isnan(knob)) {
         return false;
@@ -91,9 +92,9 @@ void BigFuzzKV::process(float* inL, float* inR, float* outL, float* outR) {
 }
 
 void BigFuzzKV::processBlock(const float* in, float* out) {
-    const float drive = inputScale * gain.process();
+    const float g = gain.process();
     for (int i = 0; i < blockSize; ++i) {
-        out[i] = in[i] * drive;
+        out[i] = in[i] * inputScale * g;
     }
     dcBlocker.processHighPass(out, out + blockSize, out);
     inputLowPass.processBlock(out, out + blockSize, out);

@@ -17,6 +17,8 @@ constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
 constexpr double kTwoPi = 6.283185307179586;
 
+// Clamps a knob to [0, 1] with the fuzz's error records; false for a NaN, which the clamp would let
+// through into the gain smoother and the low-pass corners and leave them not a number for good.
 bool clampKnob(float& knob) {
     if (std::isnan(knob)) {
         return false;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kFactor = 4;
-constexpr int kFilterChoice = 12;
 constexpr float kDriveScale = 1.84f;
 // Samples per part of the pipelined stage pass.
 constexpr int kPipelinePart = 32;
@@ -20,8 +19,8 @@ constexpr int kPipelinePart = 32;
 } // namespace
 
 ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kFactor),
-      oversampler(this->blockSize, kFactor, kFilterChoice), up(drive_controls::lengthOf(oversampledLength), 0.0f),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * oversamplingFactor),
+      oversampler(this->blockSize, oversamplingFactor, filterChoice), up(drive_controls::lengthOf(oversampledLength), 0.0f),
       stageOut(drive_controls::lengthOf(oversampledLength), 0.0f), input(drive_controls::lengthOf(blockSize), 0.0f),
       wet(drive_controls::lengthOf(blockSize), 0.0f), gainStage(oversampledLength, kFactor * sampleRate),
       clipper(oversampledLength, kFactor * sampleRate), midBoost(oversampledLength, kFactor * sampleRate),

@@ -40,6 +40,9 @@ public:
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;
+    int oversamplingFactor = 4;
+    // The oversampler's filter pair: the order-12 design for factor 4.
+    int filterChoice = 12;
     int oversampledLength;
     UpDownSampler oversampler;
     std::vector<float> up;

@@ -78,10 +78,10 @@ void ObsessiveDriveMidBoost::process(float* buffer, int count) {
 }
 
 ObsessiveDriveToneStage::ObsessiveDriveToneStage(int length, float rate)
-    : length(length), rate(rate), bassShelf(0.0f, 30.0f, 0.8f, rate), components{SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
-                                                     SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
-                                                     SmoothedValue(rate)},
-      section(rate) {
+    : length(length), rate(rate),
+      components{SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
+                 SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate)},
+      bassShelf(0.0f, 30.0f, 0.8f, rate), section(rate) {
     volumeTaper.init(tables::endpoints(tables::kObsessiveDriveVolumeTaper));
     tonePotTaper.init(tables::endpoints(tables::kObsessiveDriveToneTaper));
     toneCapTaper.init(tables::endpoints(tables::kObsessiveDriveToneCapTaper));
@@ -119,12 +119,13 @@ void ObsessiveDriveToneStage::setVolume(float knob, bool immediate) {
 
 void ObsessiveDriveToneStage::setFilter(int flag) {
     settled = false;
+    toneCapFactor = toneCapTaper.calc(tone);
     lowPass = flag != 0;
     const int voicing = lowPass ? 1 : 0;
     bassShelf.setGainDB(6.0f);
     components[r1].setTarget(kR1[voicing]);
     components[c1].setTarget(kC1[voicing]);
-    components[c2].setTarget(lowPass ? kLpC2 : kHpC2 * toneCapTaper.calc(tone));
+    components[c2].setTarget(lowPass ? kLpC2 : kHpC2 * toneCapFactor);
     components[r2].setTarget(kR2);
     components[r3].setTarget(kR3);
 }

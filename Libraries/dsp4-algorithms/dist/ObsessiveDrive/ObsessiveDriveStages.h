@@ -45,21 +45,22 @@ private:
     [[maybe_unused]] float rate;
     float biasStep(float y) {
         float h = kTwoDb * y;
-        if (h - bias > kBiasThreshold) {
-            bias += (h - kBiasThreshold - 2.0f * bias) * biasCoefficient;
+        if (h - bias > biasThreshold) {
+            bias += (h - biasThreshold - 2.0f * bias) * biasCoefficient;
         } else {
             bias -= bias * biasCoefficient;
         }
-        return h - kBiasDepth * bias;
+        return h - biasDepth * bias;
     }
 
     static constexpr float kTwoDb = 1.25892541f; // 10^0.1
-    static constexpr float kBiasThreshold = 0.1f;
-    static constexpr float kBiasDepth = 0.51f;
 
     SmoothedValue drive;
     float bias = 0.0f;
+    float biasThreshold = 0.1f;
+    // Both charging and discharging: 1 - exp(-1 / (1 ms x rate)).
     float biasCoefficient;
+    float biasDepth = 0.51f;
     CubicSpline<256, float> gainCurve;
     CircuitSection<3> section;
 };
@@ -143,12 +144,14 @@ private:
 
     void jump(Component which, float value);
 
+    std::array<SmoothedValue, componentCount> components;
     TaperPiecewiseLinear volumeTaper;
     TaperPiecewiseLinear tonePotTaper;
     TaperPiecewiseLinear toneCapTaper;
     SVLowShelf bassShelf;
-    std::array<SmoothedValue, componentCount> components;
     float tone = 0.5f;
+    // toneCapTaper of the stored tone, as the filter switch last worked it out.
+    float toneCapFactor = 1.0f;
     bool lowPass = false;
     CircuitSection<2> section;
     // The component values the coefficients were last worked out for: settled ones cost no redesign.

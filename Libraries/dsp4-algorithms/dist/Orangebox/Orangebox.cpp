@@ -15,19 +15,21 @@ constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
 constexpr float kSmoothingHz = 49.73592f;
 constexpr float kClipPreGain = 3.1622777f; // 10^0.5
+constexpr float kClipPostGain = 1.0f;       // 10^0
 
 } // namespace
 
 Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor), sampleRate(sampleRate),
-      inputScale(inputLevel / kInputScaleDivisor),
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor), inputScale(inputLevel / kInputScaleDivisor),
       gainSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),
       levelSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(650.0f, sampleRate, 0.0f),
       outputLowPass(15000.0f, sampleRate), clipCurve(2, tables::kOrangeboxClipCurve),
+      clipCount(oversampledLength), clipPreGain(kClipPreGain), clipPostGain(kClipPostGain),
       upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
-      tone(tables::kOrangeboxToneRows, this->blockSize, sampleRate), gainTaper("t10"), highPassTaper("t20") {}
+      toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate), gainTaper("t10"),
+      highPassTaper("t20") {}
 
 void Orangebox::setGain(float knob, bool immediate) {
     const float g =
@@ -37,6 +39,7 @@ void Orangebox::setGain(float knob, bool immediate) {
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {
+    // A NaN (as 0 dB) or a level whose gain is not finite would stay in the level smoother for good.
     const float clean = db == db ? db : 0.0f;
     if (drive_controls::isFiniteLevelDb(clean)) {
         levelSmoother.setTarget(std::pow(10.0f, clean / 20.0f), immediate);
@@ -71,12 +74,12 @@ void Orangebox::process(float* inLeft, float* inRight, float* outLeft, float* ou
     inputHighPass.processHighPass(mono, mono + n, mono);
 
     float* up = upBuffer.data();
-    const int length = oversampledLength;
+    const int length = clipCount;
     oversampler.getUpsampler().upsample(mono, up, n, kFactor);
     const float drive = gain * driveScale * inputScale;
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive * kClipPreGain, -1.0f, 1.0f));
+            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive * clipPreGain, -1.0f, 1.0f)) * clipPostGain;
         }
     });
     oversampler.getDownsampler().downsample(up, mono, n, kFactor);

@@ -37,7 +37,6 @@ public:
 private:
     int blockSize;
     int oversampledLength;
-    float sampleRate;
     float inputScale;
     float driveScale = 32.0f;
     SmoothedValue gainSmoother;
@@ -46,9 +45,17 @@ private:
     OnePoleLag inputHighPass;
     OnePoleLpf outputLowPass;
     PolyShaper clipCurve;
+    // The clip curve's run: samples per block, the gain into its [-1, 1] limit (10^0.5) and the gain
+    // after it (10^0).
+    int clipCount;
+    float clipPreGain;
+    float clipPostGain;
     std::vector<float> upBuffer;
     std::vector<float> monoBuffer;
+    // The five tone rows (low, mid and high gain, lower and upper corner), read by the tone network.
+    const OneDli::Row* toneTable;
     OneDli tone;
+    float sampleRate;
     StandardTaper gainTaper;
     StandardTaper highPassTaper;
 };

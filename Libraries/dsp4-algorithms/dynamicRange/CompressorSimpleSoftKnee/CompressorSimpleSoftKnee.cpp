@@ -44,7 +44,7 @@ void CompressorSimpleSoftKnee::setKneeWidthDB(float kneeWidthDb) {
     vlx::VelmarLogger::log(kTag, "kneeWidthDB=%0.3f", static_cast<double>(kneeWidthDb));
 }
 
-void CompressorSimpleSoftKnee::setRatioDB(const std::string& name) {
+void CompressorSimpleSoftKnee::setRatioDB(std::string name) {
     ratioValue = 1.0f;
     bool known = false;
     for (std::size_t i = 0; i < ratioNames.size(); ++i) {
@@ -56,7 +56,7 @@ void CompressorSimpleSoftKnee::setRatioDB(const std::string& name) {
     if (!known) {
         VLX_LOG_ERROR("Invalid ratioDB setting, %s", name.c_str());
     }
-    ratioName = name;
+    ratioName = std::move(name);
     compressor.setRatioDB(ratioValue);
     vlx::VelmarLogger::log(kTag, "ratioDB=%s", ratioName.c_str());
 }

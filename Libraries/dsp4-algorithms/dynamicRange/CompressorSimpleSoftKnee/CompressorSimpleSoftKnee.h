@@ -25,7 +25,7 @@ public:
     void setReleaseTime(float seconds);
     void setThresholdDB(float thresholdDb);
     void setKneeWidthDB(float kneeWidthDb);
-    void setRatioDB(const std::string& name);
+    void setRatioDB(std::string name);
     void setDryWet(float wet, bool immediate);
     void setMakeupGainDB(float gainDb, bool immediate);
 

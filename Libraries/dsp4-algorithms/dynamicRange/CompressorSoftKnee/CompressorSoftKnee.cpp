@@ -39,6 +39,8 @@ CompressorSoftKnee::CompressorSoftKnee(int blockSize, float sampleRate, float at
     setDryWet(1.0f, true);
 }
 
+// The setters drop a NaN: it would pass the range checks, and a NaN coefficient, ratio or knee turns
+// the gain state into NaN, which the detector then keeps for good.
 void CompressorSoftKnee::setAttackTime(float seconds) {
     if (std::isnan(seconds)) {
         return;
@@ -87,6 +89,7 @@ void CompressorSoftKnee::setRatioDB(float newRatio) {
 }
 
 void CompressorSoftKnee::setKneeWidthDB(float kneeWidthDb) {
+    // An infinite knee puts the knee edges at -inf and +inf, and (L - lower) / W becomes inf / inf.
     if (!std::isfinite(kneeWidthDb)) {
         return;
     }

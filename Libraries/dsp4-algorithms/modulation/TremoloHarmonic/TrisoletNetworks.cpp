@@ -45,7 +45,11 @@ TrisoletIntensityFilter::TrisoletIntensityFilter(int blockSize, float sampleRate
 
 void TrisoletIntensityFilter::process(float* buffer) {
     design();
-    CircuitSection<2>::process(buffer, blockSize);
+    GroupedSteps steps(*this);
+    for (int i = 0; i < blockSize; ++i) {
+        buffer[i] = steps(buffer[i]);
+    }
+    steps.store(*this);
 }
 
 void TrisoletIntensityFilter::design() {

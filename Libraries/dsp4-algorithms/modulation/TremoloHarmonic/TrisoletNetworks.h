@@ -9,6 +9,8 @@
 // All-pass A: corner near 0.94 Hz; all-pass B: near 15.4 Hz (both with a real pole near 7.2 kHz);
 // band-pass 2: poles near 0.79 Hz and 145 Hz, mid-band gain about 0.5; band-pass 3: inverting,
 // poles near 0.79 Hz, 160 Hz and 7.2 kHz, mid-band gain about -0.49.
+// Every network steps in direct form I in double, the sum grouped as (b0 x + b1 x1 + ...) - (a1 y1 +
+// ...) and scaled by 1 / a0 (CircuitSection::GroupedSteps).
 // One network of the tremolo's control path, built for a block size and a sample rate:
 // process runs exactly one block (source and destination may be one buffer); reset zeroes the
 // history; the fixed networks' updateCoefficients works their coefficients out again.
@@ -16,9 +18,14 @@ template <int Order> class TrisoletNetwork : public CircuitSection<Order> {
 public:
     using CircuitSection<Order>::process;
 
-    // blockSize samples from source to destination.
+    // blockSize samples from source to destination, each (b0 x + b1 x1 + ...) - (a1 y1 + ...) times
+    // 1 / a0.
     void process(const float* source, float* destination) {
-        CircuitSection<Order>::process(source, destination, blockSize);
+        typename CircuitSection<Order>::GroupedSteps steps(*this);
+        for (int i = 0; i < blockSize; ++i) {
+            destination[i] = steps(source[i]);
+        }
+        steps.store(*this);
     }
     void reset() { CircuitSection<Order>::clear(); }
     int getBlockSize() const { return blockSize; }

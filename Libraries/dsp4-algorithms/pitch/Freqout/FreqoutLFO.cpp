@@ -13,6 +13,8 @@ constexpr int kOnsetAboveLine = 40;
 constexpr int kLevelBelowLine = 64;
 constexpr int kLevelAboveLine = 67;
 
+// The records belong to the "Freqout" tag, but the front end's level records carry a level, a
+// file and a line and no tag, so the tag has no field to go in; the file names the generator.
 void logPositionRecord(int line, const char* message) {
     vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, line, "%s", message);
     vlx::VelmarLogger::flushAfterError();

@@ -12,7 +12,8 @@
 // dry and wet at 1 at mid-travel. Each path is a pitch-shifter core in chromatic mode whose own
 // delay, feedback and trim stay idle.
 //
-// Non-finite setter values are ignored. The two delay lines (linear reads) hold 120 s each and a
+// Non-finite setter values are ignored: a NaN or an infinity would stay in its smoother (or the
+// core's ratio) for good and leave the output not a number. The two delay lines (linear reads) hold 120 s each and a
 // delay is not clamped to the controls' 0.5 s: one below 0 or past the line's end is read at that
 // end, and the line logs it. The lines and the cores are allocated by the constructor (a control
 // thread); the setters and process run on one owner thread and allocate and lock nothing.

@@ -7,6 +7,7 @@ WhammyV5Harmony::WhammyV5Harmony(int blockSize, float sampleRate)
       shifter(blockSize, sampleRate, 0.5f, scratch.data()), mixSmoother(sampleRate / static_cast<float>(blockSize)),
       intervals{{200.0f, 400.0f}, {300.0f, 400.0f},  {400.0f, 500.0f},   {500.0f, 700.0f},  {700.0f, 900.0f},
                 {700.0f, 1000.0f}, {-500.0f, -300.0f}, {-700.0f, -500.0f}, {-1200.0f, 1200.0f}} {
+    // Chromatic mode: the core's type switch, which it names setMode.
     shifter.setMode(1);
     setMix(0.5f, true);
     setPitch(0, true);

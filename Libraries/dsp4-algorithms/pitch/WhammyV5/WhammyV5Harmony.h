@@ -35,7 +35,8 @@ public:
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;
-    // Declared ahead of the shifter, which is handed its storage.
+    // Declared ahead of the shifter, which is handed its storage: declared after it, the shifter
+    // would be given the data of a vector not yet built.
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;
     TaperExponential pedalTaper{5.0f};
