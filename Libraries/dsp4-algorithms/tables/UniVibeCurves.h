@@ -7,10 +7,12 @@
 // index 9 * row + column; point k is the frequency at phase k of a cycle of 64, and point 0 follows point
 // 63. Each curve is one contiguous block of 64 floats, so a lookup reads two neighbouring points per cell
 // and set. The sets are generated at build time by tools/univibecurves.py from each cell's first, peak
-// and last values and a normalised sweep shape, with the curves known in full set over them. Each
-// distinct curve is a constant of its own (159 for the 216 cells: identical curves recur), and each set
-// is built from copies of its 54 curves in cell-index order. They are constant-initialised, so they are
-// ready before any UniVibe is built, and read-only for every thread.
+// and last values and a normalised sweep shape, with the curves known in full set over them. Every
+// curve is a constant of its own, the 54 of a stage in cell-index order followed by that stage's set,
+// which is built from copies of them in the same order; stage 1 comes first, stage 4 last. The
+// generated source defines them once, for this header's declarations, rather than in every source
+// that includes it. They are constant-initialised, so they are ready before any UniVibe is built, and
+// read-only for every thread.
 namespace tables {
 
 inline constexpr int kUniVibeRows = 6;

@@ -20,7 +20,9 @@
 
 // The loop's bypass flag as a two-position switch: "Off" (state false) is the first list item,
 // "On" (bypassed) the second. Unlike a model unit's bypass control, its own display texts are
-// empty.
+// empty. The switch's fields carry the names its record has wherever it is used
+// (`displayListItems`, `displayData.displayValue` for the shown item, `displayData.position` for
+// the state), so a loop's block reads like any other two-position control.
 inline const vlx::TwoPositionSwitchControlData FX_LOOP_BYPASS_CONTROL{
     {DisplayNames{"Off", ""}, DisplayNames{"On", ""}},
     vlx::TwoPositionSwitchDisplayData{DisplayNames{"Off", ""}, false},

@@ -614,11 +614,5 @@ void NodesOperationsAdapter::onFxLoopBypassChanged(int loop, bool bypassed) {
     if (index == kNotFound) {
         return;
     }
-    for (vlx::ParameterControlData& control : (*g1)[index].parameters) {
-        if (control.first == "bypass") {
-            if (auto* bypass = std::get_if<vlx::TwoPositionSwitchControlData>(&control.second)) {
-                bypass->displayData = loopSwitchDisplay(bypassed);
-            }
-        }
-    }
+    setLoopBypass((*g1)[index], bypassed);
 }

@@ -16,11 +16,7 @@ namespace {
 // A loop's block with the loop's bypass state on its switch.
 vlx::NodeData loopBlock(const vlx::NodeData& block, bool bypassed) {
     vlx::NodeData copy = block;
-    for (vlx::ParameterControlData& control : copy.parameters) {
-        if (auto* bypass = std::get_if<vlx::TwoPositionSwitchControlData>(&control.second)) {
-            bypass->displayData = loopSwitchDisplay(bypassed);
-        }
-    }
+    setLoopBypass(copy, bypassed);
     return copy;
 }
 

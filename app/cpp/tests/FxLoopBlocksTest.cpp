@@ -1,4 +1,5 @@
 #include "Core/FxLoopBlocks.h"
+#include "Operations/LoopSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,30 @@ TEST(FxLoopBlocks, OnlyTheWholeNodeIdTellsALoopFromAnOrdinaryNodeOfTheSameName) 
     EXPECT_NE(inMicGroup, FX_LOOP_1_BLOCK_ID.nodeId);
     EXPECT_EQ(inSecondGroup.name, FX_LOOP_1_BLOCK_ID.nodeId.name);
     EXPECT_EQ(NodeId::fromString(QStringLiteral("G1$ACD_FxLoop1")), FX_LOOP_1_BLOCK_ID.nodeId);
+}
+
+// The bypass flag goes onto a copy through the switch's own list items and only onto the entry
+// named "bypass"; the constants stay as they are.
+TEST(FxLoopBlocks, SettingBypassOnACopyTakesTheSwitchsListItemsAndOnlyTheBypassEntry) {
+    vlx::NodeData copy = FX_LOOP_1_NODE_DATA;
+    vlx::TwoPositionSwitchControlData other = FX_LOOP_BYPASS_CONTROL;
+    other.displayListItems = {DisplayNames{"Mono", "M"}, DisplayNames{"Stereo", "St"}};
+    copy.parameters.emplace_back("routing", vlx::ControlDataVariant{other});
+    auto& bypass = std::get<vlx::TwoPositionSwitchControlData>(copy.parameters[0].second);
+    bypass.displayListItems = {DisplayNames{"Off", "o"}, DisplayNames{"Bypassed", "b"}};
+
+    setLoopBypass(copy, true);
+    EXPECT_EQ(bypass.displayData.displayValue, (DisplayNames{"Bypassed", "b"}));
+    EXPECT_TRUE(bypass.displayData.position);
+    const auto& routing = std::get<vlx::TwoPositionSwitchControlData>(copy.parameters[1].second);
+    EXPECT_EQ(routing.displayData.displayValue, (DisplayNames{"Off", ""}));
+    EXPECT_FALSE(routing.displayData.position);
+
+    setLoopBypass(copy, false);
+    EXPECT_EQ(bypass.displayData.displayValue, (DisplayNames{"Off", "o"}));
+    EXPECT_FALSE(bypass.displayData.position);
+
+    const auto& constant = std::get<vlx::TwoPositionSwitchControlData>(FX_LOOP_1_NODE_DATA.parameters[0].second);
+    EXPECT_EQ(constant.displayData.displayValue, (DisplayNames{"Off", ""}));
+    EXPECT_FALSE(constant.displayData.position);
 }

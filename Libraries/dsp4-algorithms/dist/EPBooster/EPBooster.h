@@ -267,7 +267,8 @@ public:
     EPBooster(const EPBooster&) = delete;
     EPBooster& operator=(const EPBooster&) = delete;
 
-    // Knob 0..1, clamped; a NaN is ignored.
+    // Knob 0..1, clamped. A NaN is ignored: it passes the clamp and would stay in both stages'
+    // smoothed gain positions for good, and every filter setting looked up from them with it.
     void setGain(float knob, bool immediate);
     // 0 is off, any other value on.
     void setBoost(int on, bool immediate);
