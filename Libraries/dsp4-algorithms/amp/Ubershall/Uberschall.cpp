@@ -168,6 +168,8 @@ UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
       over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     voicing_.calc(0.5f);
     voicing_.snapGains();
+    // Left at presence 0.6: the bell there at once, the band gains gliding there from 0.5.
+    setPresence(0.6f);
 }
 
 float UberschallPowerAmp::setPresence(float p) {
@@ -252,8 +254,6 @@ UberschallAmp<Supply>::UberschallAmp(int blockSize, float sampleRate, float full
     if (variant.outputEq) {
         voicing_.emplace(blockSize_, sampleRate);
     }
-    // Built at presence 0.6; the voicing glides there from its position 0.5.
-    setPresence(0.6f, false);
 }
 
 template <typename Supply> void UberschallAmp<Supply>::setBass(float value, bool /*immediate*/) {
