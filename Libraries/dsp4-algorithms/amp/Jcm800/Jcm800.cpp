@@ -163,7 +163,7 @@ void Jcm800::processMono(const float* in, float* out) {
 void Jcm800::process(float* inL, float* inR, float* outL, float* outR) {
     float* m = mono_.data();
     for (int i = 0; i < blockSize_; ++i) {
-        m[i] = 0.5f * inL[i] + 0.5f * inR[i];
+        m[i] = (inL[i] + inR[i]) * 0.5f;
     }
     processMono(m, outL);
     std::copy(outL, outL + blockSize_, outR);

@@ -9,6 +9,7 @@
 
 #include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/UberschallTables.h"
@@ -58,8 +59,8 @@ UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
     gainEq_.snapGains();
 }
 
-// 10^0.025 and 10^-0.116 are constants here: the same floats the single- and double-precision power
-// functions give for them on every block.
+// The two fixed gains are worked out on every block: 10^0.025 with the single-precision power
+// function, 10^-0.116 in double precision rounded to a float.
 void UberschallPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
     float* block = out;
@@ -67,7 +68,7 @@ void UberschallPreamp::process(const float* first, const float* /*last*/, float*
     if (out != first) {
         std::copy(first, first + n, out);
     }
-    processSVChainScaled<3>({&inputHighPass_, &inputLowPass_, &inputShelf_}, block, n, 1.0592537f);
+    processSVChainScaled<3>({&inputHighPass_, &inputLowPass_, &inputShelf_}, block, n, std::pow(10.0f, 0.025f));
     float* u = oversampled_.data();
     Upsampler().upsample(block, u, n, kOversampling);
     // The cascades chunk by chunk, each chunk's anti-imaging beside the anti-aliasing of the one
@@ -103,9 +104,9 @@ void UberschallPreamp::process(const float* first, const float* /*last*/, float*
     lowPass2900_ = lp2900;
     Downsampler().downsample(u, block, n, kOversampling);
     dcBlockerBase_.processHighPass(block, end, block);
-    for (int i = 0; i < n; ++i) {
-        block[i] = tonestack_.processSmoothed(block[i] * 0.7655966f) * 0.44972685f;
-    }
+    scaleBlock(block, block, static_cast<float>(std::pow(10.0, -0.116)), n);
+    tonestack_.processBlock(block, end, block);
+    scaleBlock(block, block, 0.44972685f, n);
     processSVChain<2>({&outputBell_, &outputShelf_}, block, n);
 }
 
@@ -123,7 +124,7 @@ void UberschallPreamp::setGain(float position, bool immediate) {
 }
 
 UberschallPresenceVoicing::UberschallPresenceVoicing(float sampleRate)
-    : sampleRate_(sampleRate), smoothing_(1.0f - std::exp(-kTwoPi / (sampleRate * 0.1f))) {}
+    : sampleRate_(sampleRate), smoothing_(1.0f - std::exp(-kTwoPi * 10.0f / sampleRate)) {}
 
 void UberschallPresenceVoicing::calc(float position) {
     if (!(position >= 0.0f && position <= 1.0f)) {
@@ -167,6 +168,8 @@ UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
       over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     voicing_.calc(0.5f);
     voicing_.snapGains();
+    // Left at presence 0.6: the bell there at once, the band gains gliding there from 0.5.
+    setPresence(0.6f);
 }
 
 float UberschallPowerAmp::setPresence(float p) {
@@ -251,8 +254,6 @@ UberschallAmp<Supply>::UberschallAmp(int blockSize, float sampleRate, float full
     if (variant.outputEq) {
         voicing_.emplace(blockSize_, sampleRate);
     }
-    // Built at presence 0.6; the voicing glides there from its position 0.5.
-    setPresence(0.6f, false);
 }
 
 template <typename Supply> void UberschallAmp<Supply>::setBass(float value, bool /*immediate*/) {
@@ -306,15 +307,11 @@ void UberschallAmp<Supply>::process(const float* first, const float* /*last*/, f
         w[i] = w[i] * master_.process() * 0.05f;
     }
     powerAmp_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = powerSupply_.process(w[i]);
-    }
+    powerSupply_.processBlock(w, w + n, w);
     if (voicing_) {
         voicing_->process(w, w + n, w);
     }
-    for (int i = 0; i < n; ++i) {
-        out[i] = w[i] * variant_.outputScale;
-    }
+    scaleBlock(out, w, variant_.outputScale, n);
 }
 
 template class UberschallAmp<UberschallPowerSupply>;

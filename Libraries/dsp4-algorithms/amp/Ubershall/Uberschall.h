@@ -89,7 +89,8 @@ private:
 // negative feedback of the previous pass's sum, and a 10 Hz DC blocker.
 class UberschallPowerAmp {
 public:
-    // Built with the voicing at position 0.5 (its gains there at once) and the bell at +14 dB.
+    // Built at presence 0.6: the bell at its setting there, the voicing's gains at their position
+    // 0.5 blend and gliding to their 0.6 targets.
     UberschallPowerAmp(int blockSize, float sampleRate);
     float processSample(float x);
     // processSample() on each sample of [first, last) in turn (up to the block size) into out; out

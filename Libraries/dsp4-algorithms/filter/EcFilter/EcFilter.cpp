@@ -16,6 +16,8 @@ constexpr float kRectifierGain = 32.0f;
 constexpr float kSweepReach = 0.9f;
 constexpr float kMinThreshold = 0.08f;
 
+// A NaN knob acts as 0: the clamp below would let it through, and a NaN target would leave the
+// smoother, and every later sample, not a number for good.
 float knobWithin(float knob, const char* what) {
     if (std::isnan(knob)) {
         return 0.0f;

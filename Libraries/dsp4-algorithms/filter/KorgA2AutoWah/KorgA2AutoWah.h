@@ -23,7 +23,8 @@ class KorgA2AutoWah {
 public:
     KorgA2AutoWah(int blockSize, float sampleRate);
 
-    // Every knob takes effect with the next sample.
+    // Every knob takes effect with the next sample. They take the value alone: no knob glides, so
+    // an init flag would have nothing to choose, and the units hand none.
     void setSensitivity(float knob);
     void setFc(float knob);
     void setResonance(float knob);

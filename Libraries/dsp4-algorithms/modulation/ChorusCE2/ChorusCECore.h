@@ -15,6 +15,10 @@
 // The analog-modelled filters around the bucket-brigade chorus line, at the oversampled rate:
 // an inverting treble lift of about +14 dB above 5 kHz, two band limits (about -1.3 dB mid band,
 // -6.5 dB at 8 kHz, -28 dB at 20 kHz) before and after the line, and the mirror treble cut.
+// The unit descriptions call them CePreEmphasis, CeBbdInputFilter, CeBbdOutputFilter, CeLevelOutputFilter
+// and CeDeEmphasis; the classes keep the names of the chorus circuit's own design, which gives
+// their coefficients: ChorusCEPreEmphasis, ChorusCEPreDelayFilter, ChorusCEPostDelayFilter,
+// ChorusCE2BLevelFilter and ChorusCEDeEmphasis.
 class ChorusCEPreEmphasis : public CircuitSection<4> {
 public:
     explicit ChorusCEPreEmphasis(float rate);

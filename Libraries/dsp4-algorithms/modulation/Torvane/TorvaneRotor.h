@@ -21,6 +21,11 @@
 // has the rotor follow every speed (setFollowsEverySpeed), down to 0 Hz. Depth, feedback,
 // phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
 // locks, logs or throws.
+//
+// The rotary cabinets' account of their block process calls this class RotorModel and has it be
+// its first delay oscillator itself; it keeps the name and the form of the modulation library's
+// own design, six oscillators as members in pairs (delay, filter, level), and does per block and
+// per sample what that account says.
 class TorvaneRotor {
 public:
     TorvaneRotor(float sampleRate, int blockSize);

@@ -24,7 +24,8 @@ void Freeze::setFreeze(int value) {
     }
 }
 
-// Not limited; non-finite levels are ignored.
+// Not limited; non-finite levels are ignored: a gain that is not a number or infinite would stay
+// in its smoother for good and make every later output sample not a number.
 void Freeze::setDry(float level, bool immediate) {
     if (std::isfinite(level)) {
         dry.setTarget(level, immediate);
