@@ -119,7 +119,9 @@ class ObsessiveDriveToneStage {
 public:
     ObsessiveDriveToneStage(int length, float rate);
 
-    // The tone knob 0..1.
+    // The tone knob 0..1. With immediate the tone wiper jumps while the capacitor it sets keeps
+    // gliding with the other components: the drive's own account of the network (whose component
+    // glides this stage follows) holds over the tone tables' account, which sets the capacitor at once.
     void setTone(float knob, bool immediate);
     // The volume knob 0..1.
     void setVolume(float knob, bool immediate);

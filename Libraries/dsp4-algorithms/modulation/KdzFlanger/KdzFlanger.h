@@ -10,6 +10,7 @@
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
 // Bucket-brigade flanger modelled sample by sample: the input is pre-emphasised, mixed with the
 // regenerated delay output, low-passed twice, shaped by a transfer curve and delayed by a
@@ -64,5 +65,7 @@ private:
     CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
+    // Built as the unit's account of the members lists it; the block code reads no taper.
+    [[maybe_unused]] StandardTaper taper{"t10r"};
     std::vector<float> work;
 };
