@@ -258,7 +258,7 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) 
 }
 
 BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), network_(static_cast<double>(this->sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
       tone(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
     levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
@@ -267,14 +267,14 @@ BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
 void BluesDriverToneLevel::setTone(float t, bool immediate) {
     tone.setTarget(t, immediate);
     if (immediate) {
-        network_.clear();
+        history.clear();
     }
 }
 
 void BluesDriverToneLevel::setLevel(float knob, bool immediate) {
     level.setTarget(levelTaper.calc(knob), immediate);
     if (immediate) {
-        network_.clear();
+        history.clear();
     }
 }
 
@@ -285,17 +285,14 @@ void BluesDriverToneLevel::beginBlock() {
     const bool levelMoved = tunedLevel.moved(l);
     if (toneMoved || levelMoved) {
         const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
-        network_.setAnalog(h.numerator, h.denominator);
+        b = third_order_section::digital(h.numerator, k, k2, k3);
+        a = third_order_section::digital(h.denominator, k, k2, k3);
     }
 }
 
 void BluesDriverToneLevel::process(float* block) {
     beginBlock();
-    CircuitSection<3>::DoubleSteps step(network_);
-    for (int i = 0; i < blockSize; ++i) {
-        block[i] = static_cast<float>(step(block[i]));
-    }
-    step.store(network_);
+    third_order_section::run(b, a, history, block, blockSize);
 }
 
 BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
@@ -313,7 +310,7 @@ namespace {
 // coefficients and states in its thirty-two vector registers, where the baseline one spills some of
 // them at every sample.
 struct AroundStages {
-    CircuitSection<3>& network;
+    BluesDriverToneLevel& network;
     BiQuadDouble& first;
     BiQuadDouble& second;
     BiQuadDouble& third;
@@ -322,7 +319,7 @@ struct AroundStages {
 
 DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outputTrim, const float* in, float* out,
                                          int stride, int n) {
-    CircuitSection<3>::DoubleSteps network(stages.network);
+    third_order_section::Steps network = stages.network.steps();
     BiQuadDouble::Step first(stages.first);
     BiQuadDouble::Step second(stages.second);
     BiQuadDouble::Step third(stages.third);
@@ -349,7 +346,7 @@ DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outpu
             toned = static_cast<float>(network(in[static_cast<std::ptrdiff_t>(stride) * t]));
         }
     });
-    network.store(stages.network);
+    stages.network.store(network);
     first.store(stages.first);
     second.store(stages.second);
     third.store(stages.third);
@@ -372,7 +369,7 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
     if (n <= 0) {
         return;
     }
-    const AroundStages stages{toneLevel.network(), peak1, peak2, lowShelf, highPass};
+    const AroundStages stages{toneLevel, peak1, peak2, lowShelf, highPass};
 #if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx512()) {
         runAroundAvx512(stages, outputTrim, in, out, stride, n);

@@ -30,23 +30,35 @@ struct History {
     void clear() { *this = History{}; }
 };
 
+// The step a sample a call on local copies of the coefficients and the history (so they stay in
+// registers while the owner runs other stages in the same loop), the output handed back in double;
+// history() is the history to store back once the run is over.
+class Steps {
+public:
+    Steps(const Polynomial& b, const Polynomial& a, const History& history) : b(b), a(a), h(history) {}
+
+    double operator()(double x) {
+        const double y =
+            (b[0] * x + b[1] * h.x1 + b[2] * h.x2 + b[3] * h.x3 - a[1] * h.y1 - a[2] * h.y2 - a[3] * h.y3) / a[0];
+        h = {x, h.x1, h.x2, y, h.y1, h.y2};
+        return y;
+    }
+
+    const History& history() const { return h; }
+
+private:
+    Polynomial b;
+    Polynomial a;
+    History h;
+};
+
 // count samples of block in place through the section b / a, the history carried on.
 inline void run(const Polynomial& b, const Polynomial& a, History& history, float* block, int count) {
-    // The history in locals, so it stays in registers over the block.
-    double x1 = history.x1, x2 = history.x2, x3 = history.x3;
-    double y1 = history.y1, y2 = history.y2, y3 = history.y3;
+    Steps steps(b, a, history);
     for (int i = 0; i < count; ++i) {
-        const double x = block[i];
-        const double y = (b[0] * x + b[1] * x1 + b[2] * x2 + b[3] * x3 - a[1] * y1 - a[2] * y2 - a[3] * y3) / a[0];
-        x3 = x2;
-        x2 = x1;
-        x1 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        block[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(steps(block[i]));
     }
-    history = {x1, x2, x3, y1, y2, y3};
+    history = steps.history();
 }
 
 } // namespace third_order_section

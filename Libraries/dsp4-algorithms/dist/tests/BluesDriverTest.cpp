@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "dist/BluesDriver/BluesDriver.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "tables/fitted/BluesDriverCurves.h"
 
 namespace {
@@ -124,6 +126,50 @@ TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable)
         EXPECT_GT(mid.denominator[3], 2.249856e-6 * (1.0 + l - l * l));
     }
     EXPECT_NEAR(bluesDriverToneLevelPrototype(0.3, 0.00006).denominator[0], 100006.0, 1e-6);
+}
+
+// The tone and level network runs its section as written: the bilinear coefficients (K = 2 fs, K^2,
+// K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 - a3 y3) / a0 in
+// double, stored as float, the history carried across blocks: bit for bit over a long run.
+TEST(BluesDriver, ToneLevelRunsTheBilinearSectionAsWritten) {
+    constexpr int kBlocks = 1000;
+    BluesDriverToneLevel network(kBlock, kRate);
+    network.setTone(0.3f, true);
+    network.setLevel(0.5f, true); // the level taper's middle endpoint, 0.175
+    SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    SmoothedValue level(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    tone.setImmediate(0.3f);
+    level.setImmediate(0.175f);
+    const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(tone.process(), level.process());
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const auto digital = [&](const std::array<double, 4>& p) {
+        return std::array<double, 4>{
+            p[0] + p[1] * k + p[2] * k2 + p[3] * k3, 3.0 * p[0] + p[1] * k - p[2] * k2 - 3.0 * p[3] * k3,
+            3.0 * p[0] - p[1] * k - p[2] * k2 + 3.0 * p[3] * k3, p[0] - p[1] * k + p[2] * k2 - p[3] * k3};
+    };
+    const std::array<double, 4> b = digital(h.numerator);
+    const std::array<double, 4> a = digital(h.denominator);
+
+    std::vector<float> block = noise(kBlocks * kBlock, 21, 0.6f);
+    block[0] = 1.0f;
+    const std::vector<float> in = block;
+    for (int i = 0; i < kBlocks; ++i) {
+        network.process(block.data() + i * kBlock);
+    }
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        const double y = (b[0] * x + b[1] * x1 + b[2] * x2 + b[3] * x3 - a[1] * y1 - a[2] * y2 - a[3] * y3) / a[0];
+        x3 = x2;
+        x2 = x1;
+        x1 = x;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        ASSERT_EQ(block[i], static_cast<float>(y)) << i;
+    }
 }
 
 // The saturators keep their stated values inside and their straight lines outside (no hard limit).
