@@ -39,12 +39,27 @@ template <int Order> struct DirectForm {
 // give), or divided by a0 itself (a rounding of its own, for the stages whose sound was made so).
 enum class Scaling { TimesInverse, DividedByA0 };
 
-template <Scaling kScaling = Scaling::TimesInverse, int Order>
+// Where the roundings of a step's sum fall: Paired b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2) + ...,
+// NumeratorFirst b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym.
+enum class Sum { Paired, NumeratorFirst };
+
+template <Scaling kScaling = Scaling::TimesInverse, int Order, Sum kSum = Sum::Paired>
 DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
     double y = s.b[0] * x;
+    if constexpr (kSum == Sum::Paired) {
 #pragma GCC unroll 8
-    for (std::size_t j = 0; j < Order; ++j) {
-        y += s.b[j + 1] * s.xh[j] - s.a[j + 1] * s.yh[j];
+        for (std::size_t j = 0; j < Order; ++j) {
+            y += s.b[j + 1] * s.xh[j] - s.a[j + 1] * s.yh[j];
+        }
+    } else {
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < Order; ++j) {
+            y += s.b[j + 1] * s.xh[j];
+        }
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < Order; ++j) {
+            y -= s.a[j + 1] * s.yh[j];
+        }
     }
     if constexpr (kScaling == Scaling::TimesInverse) {
         y *= s.inverse;
@@ -66,9 +81,9 @@ DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
 // (sections of order 3 or less): take(x) forms the numerator's products of four inputs, which the
 // feedback does not touch, in vector lanes (one vector product a numerator term, not four), and
 // operator()(k) then runs the feedback step of the four's sample k, the products read from memory;
-// k runs 0 to 3 in order. Each sample gets step's products and sums in its order. For AVX2 (and
-// AVX-512) builds; inlined into the caller's.
-template <int Order> class FourSteps {
+// k runs 0 to 3 in order. Each sample gets step<kScaling, Order, kSum>'s products and sums in its
+// order. For AVX2 (and AVX-512) builds; inlined into the caller's.
+template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::Paired> class FourSteps {
     static_assert(Order <= 3, "the four inputs before a four hold its products' inputs");
 
 public:
@@ -103,11 +118,26 @@ public:
     // The step of sample k of the four taken last.
     DSP4_ALWAYS_INLINE double operator()(int k) {
         double y = products[0][k];
+        if constexpr (kSum == Sum::Paired) {
 #pragma GCC unroll 8
-        for (int j = 0; j < Order; ++j) {
-            y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            for (int j = 0; j < Order; ++j) {
+                y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            }
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += products[j + 1][k];
+            }
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y -= a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            }
         }
-        y *= inverse;
+        if constexpr (kScaling == Scaling::TimesInverse) {
+            y *= inverse;
+        } else if constexpr (kScaling == Scaling::DividedByA0) {
+            y = y / a[0];
+        }
 #pragma GCC unroll 8
         for (int j = Order - 1; j > 0; --j) {
             yh[static_cast<std::size_t>(j)] = yh[static_cast<std::size_t>(j - 1)];

@@ -153,13 +153,16 @@ template class BluesDriverSpline<100>;
 
 namespace {
 
-// The coupling network's coefficients as the circuit section designs them, its history clear.
+// The coupling network's coefficients by the bilinear transform at K = 2 rate (the oversampled rate),
+// each formed as ThirdOrderSection.h writes it, its history clear; the chain steps it numerator
+// first, dividing by a0.
 curvenetworkchain::Network couplingNetwork(float rate) {
-    CircuitSection<3> section(static_cast<double>(rate));
-    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    const double k = 2.0 * static_cast<double>(rate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
     curvenetworkchain::Network network;
-    network.b = section.numerator();
-    network.a = section.denominator();
+    network.b = third_order_section::digital({0.0, 10242.83, 8.1357693, 6.6693e-4}, k, k2, k3);
+    network.a = third_order_section::digital({1115000.0, 27419.279, 63.4269026, 4.59096e-3}, k, k2, k3);
     network.inverse = 1.0 / network.a[0];
     return network;
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dist/common/ThirdOrderSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dist/common/DriveControls.h"
@@ -106,7 +105,7 @@ public:
 
 private:
     int count;
-    curvenetworkchain::Network network; // designed once by a CircuitSection<3>
+    curvenetworkchain::Network network; // designed once at construction, stepped numerator first over a0
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -158,8 +157,8 @@ private:
 // The tone and level network's analog prototype at tone t and tapered level l (no constant numerator
 // term: no gain at DC).
 struct BluesDriverToneLevelPrototype {
-    CircuitSection<3>::Polynomial numerator;
-    CircuitSection<3>::Polynomial denominator;
+    third_order_section::Polynomial numerator;
+    third_order_section::Polynomial denominator;
 };
 BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l);
 

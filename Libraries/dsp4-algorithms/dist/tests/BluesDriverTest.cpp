@@ -9,7 +9,7 @@
 #include "BitPattern.h"
 #include "DriveTestKit.h"
 
-#include "common/CircuitSection.h"
+#include "dist/common/ThirdOrderSection.h"
 #include "dist/BluesDriver/BluesDriver.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/SVHpf.h"
@@ -188,13 +188,16 @@ TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
 }
 
 // The oversampled stages one after another, as the one-pass forms must leave their spans: the
-// curves sample by sample and the coupling network as the circuit section runs it, on state carried
-// from span to span, beside the unit's own stages for the passes under test.
+// curves sample by sample and the coupling network as its bilinear third-order section, K = 2 times
+// the oversampled rate, run numerator first and divided by a0, on state carried from span to span,
+// beside the unit's own stages for the passes under test.
 struct OversampledStagesInTurn {
     static constexpr float kOversampledRate = 8.0f * 44100.0f;
 
     OversampledStagesInTurn() {
-        section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+        const double k = 2.0 * static_cast<double>(kOversampledRate);
+        b = third_order_section::digital({0.0, 10242.83, 8.1357693, 6.6693e-4}, k, k * k, k * k * k);
+        a = third_order_section::digital({1115000.0, 27419.279, 63.4269026, 4.59096e-3}, k, k * k, k * k * k);
     }
 
     // The first curve, the network and the second curve over span in place.
@@ -202,7 +205,7 @@ struct OversampledStagesInTurn {
         for (float& x : span) {
             x = static_cast<float>(firstCurve.calc(x));
         }
-        section.process(span.data(), static_cast<int>(span.size()));
+        third_order_section::run(b, a, history, span.data(), static_cast<int>(span.size()));
         for (float& x : span) {
             x = static_cast<float>(secondCurve.calc(x));
         }
@@ -212,7 +215,9 @@ struct OversampledStagesInTurn {
     BluesDriverSpline50 secondCurve{tables::kBluesDriverSpline50, 1};
     BluesDriverSpline100 lastCurve{tables::kBluesDriverSpline100, 1};
     BluesDriverCouplingFilter coupling{1, kOversampledRate};
-    CircuitSection<3> section{kOversampledRate};
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{};
+    third_order_section::History history;
 };
 
 // Samples at to at + n - 1 of two sines (the slow one at 0.9) and an impulse every period samples,
@@ -244,7 +249,7 @@ void expectSameBits(const std::vector<float>& span, const std::vector<float>& ex
 
 // The pass between the first two saturators against the three passes it replaces: spans of fours
 // and of other lengths one after another on the same state.
-TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForBit) {
+TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheNetworkInTurnBitForBit) {
     OversampledStagesInTurn stages;
     const SpanSignal signal{0.021f, 0.37f, 0.4f, 53, 2.5f};
     int at = 0;
