@@ -22,6 +22,17 @@ inline Polynomial digital(const Polynomial& p, double k, double k2, double k3) {
             3.0 * p[0] - p[1] * k - p[2] * k2 + 3.0 * p[3] * k3, p[0] - p[1] * k + p[2] * k2 - p[3] * k3};
 }
 
+// The same transform written as the sum over k of (pk K^k) c_jk, k from 0 up, c_jk the coefficient
+// of z^-j in (1 - z^-1)^k (1 + z^-1)^(3 - k): it differs from digital only in the cubic term, whose
+// product with its integer comes last, (p3 K^3) 3.
+inline Polynomial digitalAsSum(const Polynomial& p, double k, double k2, double k3) {
+    const double t1 = p[1] * k;
+    const double t2 = p[2] * k2;
+    const double t3 = p[3] * k3;
+    return {p[0] + t1 + t2 + t3, p[0] * 3.0 + t1 - t2 - t3 * 3.0, p[0] * 3.0 - t1 - t2 + t3 * 3.0,
+            p[0] - t1 + t2 - t3};
+}
+
 // The three past inputs and the three past outputs.
 struct History {
     double x1 = 0.0, x2 = 0.0, x3 = 0.0;
