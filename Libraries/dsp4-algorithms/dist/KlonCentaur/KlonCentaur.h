@@ -91,8 +91,14 @@ public:
 private:
     int blockSize;
     float sampleRate;
-    // K = 2 fs, K^2, the coefficients and the histories live in the section.
-    CircuitSection<2> section;
+    // The second-order section: K = 2 fs, K^2, the digital coefficients (a0 kept) and the histories
+    // (the current input is the step's own).
+    double k;
+    double k2;
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0;
+    double y1 = 0.0, y2 = 0.0;
     TaperPiecewiseLinear trebleTaper;
     TaperPiecewiseLinear outputTaper;
     SmoothedValue treble;

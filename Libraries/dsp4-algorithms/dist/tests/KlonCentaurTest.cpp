@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "DriveTestKit.h"
 
 #include "dist/KlonCentaur/KlonCentaur.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/KlonCentaurTables.h"
 
 namespace {
 
@@ -85,6 +90,54 @@ TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
         EXPECT_NEAR(drive.curve(c.x), c.y, c.tolerance) << c.x;
     }
     EXPECT_NEAR(drive.curve(0.01f) / 0.01f, 1.0f, 0.01f);
+}
+
+// The tone and output stage runs its section as written: b0 = n1 K + n2 K^2, b1 = -2 n2 K^2, ...,
+// then y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, stored as float, the history
+// carried across blocks: bit for bit over a long run.
+TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
+    constexpr int kBlocks = 1000;
+    KlonCentaurToneOutput stage(kBlock, kRate);
+    stage.setTreble(0.5f, true);
+    stage.setOutput(0.75f, true);
+    const auto position = [](const std::array<float, 21>& endpoints, float knob) {
+        TaperPiecewiseLinear taper;
+        taper.init(tables::endpoints(endpoints));
+        SmoothedValue value(0.5f, TimeConstantSec{0.0032f}, kRate / kBlock);
+        value.setTarget(taper.calc(knob), true);
+        return static_cast<double>(value.process());
+    };
+    const double t = position(tables::kKlonCentaurTrebleTaper, 0.5f);
+    const double o = position(tables::kKlonCentaurOutputTaper, 0.75f);
+    const double n1 = -6.3023052e12 * o;
+    const double n2 = o * (132914798.8116 * t * t - 1532700803.6496 * t - 815850486.906);
+    const double d0 = 1.572e14 + 1.340916e13 * o;
+    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t * t +
+                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t * t) - 537586633560.0 * o * o;
+    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t * t +
+                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t * t) +
+                      o * o * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t * t);
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
+    const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+
+    std::vector<float> in = noise(kBlocks * kBlock, 37, 0.6f);
+    in[0] = 1.0f;
+    std::vector<float> out(in.size());
+    for (int i = 0; i < kBlocks; ++i) {
+        stage.process(in.data() + i * kBlock, out.data() + i * kBlock);
+    }
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+    }
 }
 
 TEST(KlonCentaur, FamilyProperties) {
