@@ -181,15 +181,13 @@ void KlonCentaur::process(float* block) {
             float toB = x;
             filterB.filter(&toB, &toB, 1);
             b[next++] = toB;
-            float toC = x;
-            filterC1.filter(&toC, &toC, 1);
-            filterC2.filter(&toC, &toC, 1);
-            return toC;
+            return filterC2.step(filterC1.step(x));
         };
         diode.processBlockAfter(chunk, c, count, pathsBeforeClipper);
         // Path A's filter and the third filter of path C are both fourth order in direct form I: one
         // vector pass, each in its own lane.
-        CircuitSection<4>::processPair(filterA.circuit(), chunk, a, filterC3.circuit(), c, c, count);
+        std::copy(chunk, chunk + count, a);
+        CircuitSection<4>::processPairNumeratorFirst(filterA.circuit(), a, filterC3.circuit(), c, count);
         for (int i = 0; i < count; ++i) {
             chunk[i] = b[i] + a[i] + c[i];
         }

@@ -9,6 +9,7 @@
 #include "BitPattern.h"
 #include "DriveTestKit.h"
 
+#include "common/CircuitSection.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
@@ -72,6 +73,98 @@ TEST(KlonCentaurPathFilter, SampleStepsMatchTheBlockForm) {
     expectStepsMatchTheBlockForm<KlonCentaurFilterB>(upRate);
     expectStepsMatchTheBlockForm<KlonCentaurFilterC1>(upRate);
     expectStepsMatchTheBlockForm<KlonCentaurFilterC2>(upRate);
+}
+
+// The direct-form paths run y = (b0 x + ... + bm xm - a1 y1 - ... - am ym) / a0 on the bilinear
+// design of their prototype; filter B divides its design by a0 and runs in transposed direct form
+// II; paths A and C3 side by side in vector lanes give their own runs: bit for bit over long runs.
+template <int Order, typename Filter>
+void expectPathAsWritten(KlonCentaurPrototype<Order> (*prototype)(double), bool transposed, const char* name) {
+    constexpr int kCount = 4 * kBlock;
+    constexpr int kRuns = 250;
+    const float upRate = 4.0f * kRate;
+    Filter filter(kCount, upRate);
+    filter.setPot(0.6f, true);
+    SmoothedValue pot(0.5f, TimeConstantSec{0.01f}, upRate / kCount);
+    pot.setTarget(0.6f, true);
+    const KlonCentaurPrototype<Order> h = prototype(pot.process());
+    const double k = 2.0 * static_cast<double>(upRate);
+    std::array<double, Order + 1> b = CircuitSection<Order>::bilinear(h.numerator, k);
+    std::array<double, Order + 1> a = CircuitSection<Order>::bilinear(h.denominator, k);
+    std::vector<float> in = noise(kRuns * kCount, 41, 0.6f);
+    in[0] = 1.0f;
+    std::vector<float> out(in.size());
+    filter.process(in.data(), out.data());
+    filter.filter(in.data() + kCount, out.data() + kCount, static_cast<int>(in.size()) - kCount);
+    std::array<double, Order> xh{};
+    std::array<double, Order> yh{};
+    if (transposed) {
+        const double a0 = a[0];
+        for (std::size_t j = 0; j <= Order; ++j) {
+            b[j] = b[j] / a0;
+            a[j] = a[j] / a0;
+        }
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        double y = 0.0;
+        if (transposed) {
+            std::array<double, Order>& s = xh;
+            y = b[0] * x + s[0];
+            for (std::size_t j = 0; j + 1 < Order; ++j) {
+                s[j] = b[j + 1] * x - a[j + 1] * y + s[j + 1];
+            }
+            s[Order - 1] = b[Order] * x - a[Order] * y;
+        } else {
+            y = b[0] * x;
+            for (std::size_t j = 0; j < Order; ++j) {
+                y += b[j + 1] * xh[j];
+            }
+            for (std::size_t j = 0; j < Order; ++j) {
+                y -= a[j + 1] * yh[j];
+            }
+            y = y / a[0];
+            for (std::size_t j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+        }
+        ASSERT_EQ(bitsOf(out[i]), bitsOf(static_cast<float>(y))) << name << " sample " << i;
+    }
+}
+
+TEST(KlonCentaurPathFilter, PathsRunTheirSectionsAsWritten) {
+    expectPathAsWritten<4, KlonCentaurFilterA>(klonCentaurPrototypeA, false, "A");
+    expectPathAsWritten<6, KlonCentaurFilterB>(klonCentaurPrototypeB, true, "B");
+    expectPathAsWritten<3, KlonCentaurFilterC1>(klonCentaurPrototypeC1, false, "C1");
+    expectPathAsWritten<2, KlonCentaurFilterC2>(klonCentaurPrototypeC2, false, "C2");
+
+    constexpr int kCount = 4 * kBlock;
+    const float upRate = 4.0f * kRate;
+    KlonCentaurFilterA a(kCount, upRate), aApart(kCount, upRate);
+    KlonCentaurFilterC3 c(kCount, upRate), cApart(kCount, upRate);
+    for (auto* f : {&a, &aApart}) {
+        f->setPot(0.3f, true);
+        f->retune();
+    }
+    for (auto* f : {&c, &cApart}) {
+        f->setPot(0.8f, true);
+        f->retune();
+    }
+    std::vector<float> x0 = noise(kCount * 40, 43, 0.6f);
+    std::vector<float> x1 = noise(kCount * 40, 47, 0.6f);
+    std::vector<float> y0 = x0;
+    std::vector<float> y1 = x1;
+    CircuitSection<4>::processPairNumeratorFirst(a.circuit(), x0.data(), c.circuit(), x1.data(),
+                                                 static_cast<int>(x0.size()));
+    aApart.filter(y0.data(), y0.data(), static_cast<int>(y0.size()));
+    cApart.filter(y1.data(), y1.data(), static_cast<int>(y1.size()));
+    for (std::size_t i = 0; i < x0.size(); ++i) {
+        ASSERT_EQ(bitsOf(x0[i]), bitsOf(y0[i])) << "A in a lane, sample " << i;
+        ASSERT_EQ(bitsOf(x1[i]), bitsOf(y1[i])) << "C3 in a lane, sample " << i;
+    }
 }
 
 TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
