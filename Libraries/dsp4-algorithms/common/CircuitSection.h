@@ -266,6 +266,21 @@ public:
         steps.store(first, second);
     }
 
+    // processInOrder<NumeratorFirst, true> (gain 1) of two sections of this order side by side in
+    // vector lanes, as processPair runs process: first over count samples in place in block0,
+    // second in block1; the results equal the two calls bit for bit.
+    static void processPairNumeratorFirst(CircuitSection& first, float* block0, CircuitSection& second, float* block1,
+                                          int count) {
+        sectionlanes::PairSteps<Order, sectionlanes::Scaling::DividedByA0, sectionlanes::Sum::NumeratorFirst> steps(
+            first.form, second.form);
+        for (int i = 0; i < count; ++i) {
+            const sectionlanes::PairOutputs y = steps(block0[i], block1[i]);
+            block0[i] = y.first;
+            block1[i] = y.second;
+        }
+        steps.store(first.form, second.form);
+    }
+
     // process of two sections of this order in series, first over count samples from in into mid,
     // then second from mid into out, with second two samples behind first in the other vector lane
     // (it takes each float first stored, as its own pass would), so the two feedback chains overlap;

@@ -20,10 +20,19 @@ void curveSpan(const Curve& curve, float* span, int samples) {
 
 } // namespace
 
+namespace {
+
+// The network's step: the numerator first, divided by a0.
+double step(Network& network, double x) {
+    return sectionlanes::step<sectionlanes::Scaling::DividedByA0, 3, sectionlanes::Sum::NumeratorFirst>(network, x);
+}
+
+} // namespace
+
 void networkSpan(Network& network, float* span, int samples) {
     Network local = network; // on a local copy, so the histories stay in registers
     for (int i = 0; i < samples; ++i) {
-        span[i] = static_cast<float>(sectionlanes::step(local, span[i]));
+        span[i] = static_cast<float>(step(local, span[i]));
     }
     network.xh = local.xh;
     network.yh = local.yh;
@@ -234,7 +243,8 @@ DSP4_ALWAYS_INLINE DSP4_AVX2 inline void chainFour(const Stages& stages, float* 
     const FourLanes first = fourLanes(stages.before);
     const FourLanes second = fourLanes(stages.after);
     const FourLanes third = fourLanes(stages.last);
-    sectionlanes::FourSteps<3> step(stages.network);
+    sectionlanes::FourSteps<3, sectionlanes::Scaling::DividedByA0, sectionlanes::Sum::NumeratorFirst> step(
+        stages.network);
     VoicingFour voice(stages.voicing, stages.voicingTrim);
     int curved = 0; // the fours the last curve has taken
     __m128 x = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, loadFour(span)));

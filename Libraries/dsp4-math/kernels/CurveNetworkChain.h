@@ -19,7 +19,8 @@ namespace curvenetworkchain {
 // A fitted curve as WideSpline::constants gives it.
 using Curve = wide_spline::CurveConstants;
 
-// A third-order section in direct form I, run in double (sectionlanes::step).
+// A third-order section in direct form I, run in double: y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 -
+// a2 y2 - a3 y3) / a0, the numerator's terms summed first (its inverse of a0 is not read).
 using Network = sectionlanes::DirectForm<3>;
 
 struct Stages {

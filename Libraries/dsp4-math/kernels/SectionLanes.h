@@ -39,12 +39,27 @@ template <int Order> struct DirectForm {
 // give), or divided by a0 itself (a rounding of its own, for the stages whose sound was made so).
 enum class Scaling { TimesInverse, DividedByA0 };
 
-template <Scaling kScaling = Scaling::TimesInverse, int Order>
+// Where the roundings of a step's sum fall: Paired b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2) + ...,
+// NumeratorFirst b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym.
+enum class Sum { Paired, NumeratorFirst };
+
+template <Scaling kScaling = Scaling::TimesInverse, int Order, Sum kSum = Sum::Paired>
 DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
     double y = s.b[0] * x;
+    if constexpr (kSum == Sum::Paired) {
 #pragma GCC unroll 8
-    for (std::size_t j = 0; j < Order; ++j) {
-        y += s.b[j + 1] * s.xh[j] - s.a[j + 1] * s.yh[j];
+        for (std::size_t j = 0; j < Order; ++j) {
+            y += s.b[j + 1] * s.xh[j] - s.a[j + 1] * s.yh[j];
+        }
+    } else {
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < Order; ++j) {
+            y += s.b[j + 1] * s.xh[j];
+        }
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < Order; ++j) {
+            y -= s.a[j + 1] * s.yh[j];
+        }
     }
     if constexpr (kScaling == Scaling::TimesInverse) {
         y *= s.inverse;
@@ -66,9 +81,9 @@ DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
 // (sections of order 3 or less): take(x) forms the numerator's products of four inputs, which the
 // feedback does not touch, in vector lanes (one vector product a numerator term, not four), and
 // operator()(k) then runs the feedback step of the four's sample k, the products read from memory;
-// k runs 0 to 3 in order. Each sample gets step's products and sums in its order. For AVX2 (and
-// AVX-512) builds; inlined into the caller's.
-template <int Order> class FourSteps {
+// k runs 0 to 3 in order. Each sample gets step<kScaling, Order, kSum>'s products and sums in its
+// order. For AVX2 (and AVX-512) builds; inlined into the caller's.
+template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::Paired> class FourSteps {
     static_assert(Order <= 3, "the four inputs before a four hold its products' inputs");
 
 public:
@@ -103,11 +118,26 @@ public:
     // The step of sample k of the four taken last.
     DSP4_ALWAYS_INLINE double operator()(int k) {
         double y = products[0][k];
+        if constexpr (kSum == Sum::Paired) {
 #pragma GCC unroll 8
-        for (int j = 0; j < Order; ++j) {
-            y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            for (int j = 0; j < Order; ++j) {
+                y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            }
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += products[j + 1][k];
+            }
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y -= a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            }
         }
-        y *= inverse;
+        if constexpr (kScaling == Scaling::TimesInverse) {
+            y *= inverse;
+        } else if constexpr (kScaling == Scaling::DividedByA0) {
+            y = y / a[0];
+        }
 #pragma GCC unroll 8
         for (int j = Order - 1; j > 0; --j) {
             yh[static_cast<std::size_t>(j)] = yh[static_cast<std::size_t>(j - 1)];
@@ -143,13 +173,13 @@ struct PairOutputs {
 // Two sections a step a call, each over its own stream, each result rounded to float; firstOnly and
 // secondOnly step one section and leave the other's histories as they were (the first and last
 // samples of two sections in series, the second a few samples behind).
-template <int Order> class PlainPairSteps {
+template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::Paired> class PlainPairSteps {
 public:
     PlainPairSteps(const DirectForm<Order>& first, const DirectForm<Order>& second) : first_(first), second_(second) {}
 
     PairOutputs operator()(float x0, float x1) { return {firstOnly(x0), secondOnly(x1)}; }
-    float firstOnly(float x0) { return static_cast<float>(step(first_, x0)); }
-    float secondOnly(float x1) { return static_cast<float>(step(second_, x1)); }
+    float firstOnly(float x0) { return static_cast<float>(step<kScaling, Order, kSum>(first_, x0)); }
+    float secondOnly(float x1) { return static_cast<float>(step<kScaling, Order, kSum>(second_, x1)); }
 
     void store(DirectForm<Order>& first, DirectForm<Order>& second) const {
         first.xh = first_.xh;
@@ -167,7 +197,7 @@ private:
 // The two sections' coefficients and histories side by side in double lanes (the first in the low
 // lane), and step lane by lane in its order; each step returns the two outputs narrowed to float
 // (lanes 0, 1).
-template <int Order> struct PairLanes {
+template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::Paired> struct PairLanes {
     __m128d bv[Order + 1];
     __m128d av[Order + 1];
     __m128d xh[Order];
@@ -189,11 +219,26 @@ template <int Order> struct PairLanes {
     __m128 step(float x0, float x1) {
         const __m128d x = _mm_set_pd(static_cast<double>(x1), static_cast<double>(x0));
         __m128d y = _mm_mul_pd(bv[0], x);
+        if constexpr (kSum == Sum::Paired) {
 #pragma GCC unroll 8
-        for (int j = 0; j < Order; ++j) {
-            y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
+            for (int j = 0; j < Order; ++j) {
+                y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
+            }
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y = _mm_add_pd(y, _mm_mul_pd(bv[j + 1], xh[j]));
+            }
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y = _mm_sub_pd(y, _mm_mul_pd(av[j + 1], yh[j]));
+            }
         }
-        y = _mm_mul_pd(y, inverse);
+        if constexpr (kScaling == Scaling::TimesInverse) {
+            y = _mm_mul_pd(y, inverse);
+        } else if constexpr (kScaling == Scaling::DividedByA0) {
+            y = _mm_div_pd(y, av[0]);
+        }
 #pragma GCC unroll 8
         for (int j = Order - 1; j > 0; --j) {
             xh[j] = xh[j - 1];
@@ -219,7 +264,7 @@ template <int Order> struct PairLanes {
 };
 
 // PlainPairSteps in the two lanes of one vector: half the operations of two steps.
-template <int Order> class PairSteps {
+template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::Paired> class PairSteps {
 public:
     PairSteps(const DirectForm<Order>& first, const DirectForm<Order>& second) : lanes(first, second) {}
 
@@ -228,7 +273,7 @@ public:
         return {_mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1))};
     }
     float firstOnly(float x0) {
-        const PairLanes<Order> kept = lanes;
+        const PairLanes<Order, kScaling, kSum> kept = lanes;
         const __m128 y = lanes.step(x0, 0.0f);
         for (int j = 0; j < Order; ++j) {
             lanes.xh[j] = _mm_move_sd(kept.xh[j], lanes.xh[j]);
@@ -237,7 +282,7 @@ public:
         return _mm_cvtss_f32(y);
     }
     float secondOnly(float x1) {
-        const PairLanes<Order> kept = lanes;
+        const PairLanes<Order, kScaling, kSum> kept = lanes;
         const __m128 y = lanes.step(0.0f, x1);
         for (int j = 0; j < Order; ++j) {
             lanes.xh[j] = _mm_move_sd(lanes.xh[j], kept.xh[j]);
@@ -248,10 +293,11 @@ public:
     void store(DirectForm<Order>& first, DirectForm<Order>& second) const { lanes.store(first, second); }
 
 private:
-    PairLanes<Order> lanes;
+    PairLanes<Order, kScaling, kSum> lanes;
 };
 #else
-template <int Order> using PairSteps = PlainPairSteps<Order>;
+template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::Paired>
+using PairSteps = PlainPairSteps<Order, kScaling, kSum>;
 #endif
 
 } // namespace sectionlanes

@@ -44,17 +44,20 @@ template <int Order> sectionlanes::DirectForm<Order> designed(double r, double a
 }
 
 #if DSP4_AVX2_VARIANTS
-template <int Order> DSP4_AVX2 void expectFourStepsGiveTheStep() {
+template <int Order, sectionlanes::Scaling kScaling = sectionlanes::Scaling::TimesInverse,
+          sectionlanes::Sum kSum = sectionlanes::Sum::Paired>
+DSP4_AVX2 void expectFourStepsGiveTheStep() {
     sectionlanes::DirectForm<Order> fours = designed<Order>(0.97, 3.1);
     sectionlanes::DirectForm<Order> plain = fours;
     const std::vector<float> x = input(600, 0.031f);
     std::size_t at = 0;
     for (const int count : {4, 64, 0, 8, 260, 12}) {
-        sectionlanes::FourSteps<Order> four(fours);
+        sectionlanes::FourSteps<Order, kScaling, kSum> four(fours);
         for (int start = 0; start < count; start += 4) {
             four.take(_mm_loadu_ps(x.data() + at + static_cast<std::size_t>(start)));
             for (int k = 0; k < 4; ++k) {
-                const double expected = sectionlanes::step(plain, x[at + static_cast<std::size_t>(start + k)]);
+                const double expected =
+                    sectionlanes::step<kScaling, Order, kSum>(plain, x[at + static_cast<std::size_t>(start + k)]);
                 ASSERT_EQ(bitsOf(four(k)), bitsOf(expected))
                     << "order " << Order << ", run of " << count << ", sample " << start + k;
             }
@@ -72,9 +75,65 @@ TEST(SectionLanes, FourStepsGiveThePlainStepBitForBit) {
         expectFourStepsGiveTheStep<1>();
         expectFourStepsGiveTheStep<2>();
         expectFourStepsGiveTheStep<3>();
+        using sectionlanes::Scaling;
+        using sectionlanes::Sum;
+        expectFourStepsGiveTheStep<1, Scaling::DividedByA0, Sum::NumeratorFirst>();
+        expectFourStepsGiveTheStep<3, Scaling::DividedByA0, Sum::NumeratorFirst>();
     });
 }
 #endif
+
+#if DSP4_AVX2_VARIANTS
+// The four outputs of FourSteps (numerator first, divided by a0) over the inputs 1, 0, 0, 0.
+DSP4_AVX2 std::vector<double> numeratorFirstFourSteps(const sectionlanes::DirectForm<1>& s) {
+    sectionlanes::FourSteps<1, sectionlanes::Scaling::DividedByA0, sectionlanes::Sum::NumeratorFirst> four(s);
+    four.take(_mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f));
+    std::vector<double> out;
+    for (int k = 0; k < 4; ++k) {
+        out.push_back(four(k));
+    }
+    return out;
+}
+#endif
+
+// The numerator-first step divided by a0, on fixtures where the other choices show in the output:
+// with b1 x1 and a1 y1 both 2^60, b0 x = 1 is lost in the numerator's sum (a paired sum keeps it);
+// and 7 / 3 stored as the first output makes the next sample's 7 2^40 - 3 2^40 y1 exactly 0 (7
+// times 1/3 would leave 3.3e-4 there). The four-sample steps give the same.
+TEST(SectionLanes, NumeratorFirstStepDividesByA0) {
+    using sectionlanes::Scaling;
+    using sectionlanes::Sum;
+    struct Case {
+        double b0, b1, a0, a1, x1, y1;
+        std::vector<double> expected; // for the inputs 1, 0, 0, 0
+    };
+    const double p60 = std::ldexp(1.0, 60);
+    const double p40 = std::ldexp(1.0, 40);
+    for (const Case& c : {Case{1.0, p60, 1.0, p60, 1.0, 1.0, {0.0}},
+                          Case{7.0, 7.0 * p40, 3.0, 3.0 * p40, 0.0, 0.0, {7.0 / 3.0, 0.0}}}) {
+        sectionlanes::DirectForm<1> s;
+        s.b = {c.b0, c.b1};
+        s.a = {c.a0, c.a1};
+        s.inverse = 1.0 / c.a0;
+        s.xh = {c.x1};
+        s.yh = {c.y1};
+        sectionlanes::DirectForm<1> plain = s;
+        const double x[4] = {1.0, 0.0, 0.0, 0.0};
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(bitsOf((sectionlanes::step<Scaling::DividedByA0, 1, Sum::NumeratorFirst>(plain, x[i]))),
+                      bitsOf(c.expected[i]))
+                << c.b0 << ", sample " << i;
+        }
+#if DSP4_AVX2_VARIANTS
+        if (dsp4HasAvx2()) {
+            const std::vector<double> fours = numeratorFirstFourSteps(s);
+            for (std::size_t i = 0; i < c.expected.size(); ++i) {
+                EXPECT_EQ(bitsOf(fours[i]), bitsOf(c.expected[i])) << c.b0 << ", four-sample step " << i;
+            }
+        }
+#endif
+    }
+}
 
 // A run's calls to two sections: both, the first alone or the second alone.
 enum class Call { Both, FirstOnly, SecondOnly };

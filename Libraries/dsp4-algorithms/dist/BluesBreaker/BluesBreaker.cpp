@@ -43,7 +43,7 @@ const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageA{1e-8, 1e-
 const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageB{1e-8, 1e-8, 4.7e-11, 4700.0, 3300.0, 100000.0};
 
 BluesBreakerGainStage::BluesBreakerGainStage(int blockSize, float sampleRate, const Components& components)
-    : blockSize(blockSize), sampleRate(sampleRate), parts(components), section(this->sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), parts(components), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
       gain(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
       sampler(this->blockSize, kOversampling, kFilterOrder), oversampled(oversampledLength(this->blockSize)),
       rails(tables::kBluesBreakerRailClipper.rows, tables::kBluesBreakerRailClipper.scale,
@@ -52,7 +52,7 @@ BluesBreakerGainStage::BluesBreakerGainStage(int blockSize, float sampleRate, co
 void BluesBreakerGainStage::setGain(float position, bool immediate) {
     if (immediate) {
         gain.setImmediate(position);
-        section.clear();
+        history.clear();
     } else {
         gain.setTarget(position);
     }
@@ -61,15 +61,21 @@ void BluesBreakerGainStage::setGain(float position, bool immediate) {
 void BluesBreakerGainStage::process(float* block, int count) {
     const double m = gain.process();
     const Components& c = parts;
-    const double rpm = c.rp * m;
-    const double p3 = c.c1 * c.c2 * c.c3 * c.r1 * c.r2 * rpm;
+    const double p3 = c.c1 * c.c2 * c.c3 * c.r1 * c.r2 * c.rp * m;
     const double base1 = c.r2 * c.c1 + c.r1 * c.c1 + c.r1 * c.c2;
     const double base2 = c.c1 * c.c2 * c.r1 * c.r2;
-    const double shared2 = c.c1 * c.c3 * c.r1 + c.c1 * c.c3 * c.r2 + c.c2 * c.c3 * c.r1;
-    section.setAnalog(
-        {1.0, base1 + rpm * (c.c2 + c.c3), base2 + rpm * (c.c1 * c.c2 * c.r2 + c.c1 * c.c2 * c.r1 + shared2), p3},
-        {1.0, base1 + rpm * c.c3, base2 + rpm * shared2, p3});
-    section.process(block, count);
+    const third_order_section::Polynomial p{
+        1.0, base1 + c.rp * m * (c.c2 + c.c3),
+        base2 + c.rp * m *
+                    (c.c1 * c.c2 * c.r2 + c.c1 * c.c2 * c.r1 + c.c1 * c.c3 * c.r1 + c.c1 * c.c3 * c.r2 +
+                     c.c2 * c.c3 * c.r1),
+        p3};
+    const third_order_section::Polynomial d{
+        1.0, base1 + c.rp * m * c.c3, base2 + c.rp * m * (c.c1 * c.c3 * c.r1 + c.c1 * c.c3 * c.r2 + c.c2 * c.c3 * c.r1),
+        p3};
+    b = third_order_section::digital(p, k, k2, k3);
+    a = third_order_section::digital(d, k, k2, k3);
+    third_order_section::run(b, a, history, block, count);
 }
 
 void BluesBreakerGainStage::clip(float* block, int count) {
@@ -78,7 +84,7 @@ void BluesBreakerGainStage::clip(float* block, int count) {
 }
 
 void BluesBreakerGainStage::clearState() {
-    section.clear();
+    history.clear();
     sampler.getUpFilter()->reset();
     sampler.getDownFilter()->reset();
 }
@@ -129,14 +135,14 @@ const BluesBreakerToneVolume::Components BluesBreakerToneVolume::kComponents{1e-
                                                                             6740.0, 1e6,  25000.0, 100000.0};
 
 BluesBreakerToneVolume::BluesBreakerToneVolume(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), parts(kComponents), section(this->sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), parts(kComponents), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
       tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
       volume(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)) {}
 
 void BluesBreakerToneVolume::setTone(float position, bool immediate) {
     if (immediate) {
         tone.setImmediate(position);
-        section.clear();
+        history.clear();
     } else {
         tone.setTarget(position);
     }
@@ -145,7 +151,7 @@ void BluesBreakerToneVolume::setTone(float position, bool immediate) {
 void BluesBreakerToneVolume::setVolume(float position, bool immediate) {
     if (immediate) {
         volume.setImmediate(position);
-        section.clear();
+        history.clear();
     } else {
         volume.setTarget(position);
     }
@@ -159,10 +165,11 @@ void BluesBreakerToneVolume::process(float* block, int count) {
     const double d1 = 13332.96139 + 1327.25 * v - 1000.0 * v * v - 2518.50375 * t - 250.0 * t * v - 6.25 * t * t;
     const double d2 = 6.04789029 + 0.60461389 * v - 0.5871 * v * v - 1.84387875 * t - 0.1850375 * t * v +
                       0.25 * t * v * v - 0.63125 * t * t - 0.0625 * t * t * v;
-    const double volumeTerm = 1.0 + 0.1 * v - 0.1 * v * v;
-    const double d3 = 1.751389e-4 * volumeTerm + 6.49625e-4 * t * volumeTerm - 6.25e-4 * t * t * volumeTerm;
-    section.setAnalog({0.0, 10000.0 * v, 2.5 * t * v, 0.0}, {d0, d1, d2, d3});
-    section.process(block, count);
+    const double d3 = 1.751389e-4 * (1.0 + 0.1 * v - 0.1 * v * v) + 6.49625e-4 * (t + 0.1 * t * v - 0.1 * t * v * v) -
+                      6.25e-4 * (t * t + 0.1 * t * t * v - 0.1 * t * t * v * v);
+    b = third_order_section::digital({0.0, 10000.0 * v, 2.5 * t * v, 0.0}, k, k2, k3);
+    a = third_order_section::digital({d0, d1, d2, d3}, k, k2, k3);
+    third_order_section::run(b, a, history, block, count);
 }
 
 BluesBreaker::BluesBreaker(int blockSize, float sampleRate)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/CircuitSection.h"
+#include "dist/common/ThirdOrderSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -12,7 +12,8 @@
 
 // The op-amp gain stage of the blues breaker: a third-order section of the stage's feedback
 // network, the gain pot at position m (1 + Rp m (...) over the same), then the op-amp's rails as a
-// spline run at 4x. Two component sets: A (rev off) and B (rev on).
+// spline run at 4x. Two component sets: A (rev off) and B (rev on). The section is the stage's own:
+// its K, K^2, K^3, coefficients and history, run as dist/common/ThirdOrderSection.h tells.
 class BluesBreakerGainStage {
 public:
     struct Components {
@@ -37,7 +38,12 @@ private:
     int blockSize;
     float sampleRate;
     Components parts;
-    CircuitSection<3> section;
+    double k;
+    double k2;
+    double k3;
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    third_order_section::History history;
     SmoothedValue gain;
     UpDownSampler sampler;
     std::vector<float> oversampled;
@@ -70,8 +76,9 @@ private:
     float curveFraction = 0.0f;
 };
 
-// The passive tone and volume network as one third-order section of the two pot positions. Its
-// numerator has no constant term, so it passes no DC, and it carries the volume, so volume 0 mutes.
+// The passive tone and volume network as one third-order section of the two pot positions, its K,
+// K^2, K^3, coefficients and history its own. Its numerator has no constant term, so it passes no
+// DC, and it carries the volume, so volume 0 mutes.
 class BluesBreakerToneVolume {
 public:
     BluesBreakerToneVolume(int blockSize, float sampleRate);
@@ -92,7 +99,12 @@ private:
     int blockSize;
     float sampleRate;
     Components parts;
-    CircuitSection<3> section;
+    double k;
+    double k2;
+    double k3;
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    third_order_section::History history;
     SmoothedValue tone;
     SmoothedValue volume;
 };

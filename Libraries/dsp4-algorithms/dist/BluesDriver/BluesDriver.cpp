@@ -153,13 +153,16 @@ template class BluesDriverSpline<100>;
 
 namespace {
 
-// The coupling network's coefficients as the circuit section designs them, its history clear.
+// The coupling network's coefficients by the bilinear transform at K = 2 rate (the oversampled rate),
+// each formed as ThirdOrderSection.h writes it, its history clear; the chain steps it numerator
+// first, dividing by a0.
 curvenetworkchain::Network couplingNetwork(float rate) {
-    CircuitSection<3> section(static_cast<double>(rate));
-    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    const double k = 2.0 * static_cast<double>(rate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
     curvenetworkchain::Network network;
-    network.b = section.numerator();
-    network.a = section.denominator();
+    network.b = third_order_section::digital({0.0, 10242.83, 8.1357693, 6.6693e-4}, k, k2, k3);
+    network.a = third_order_section::digital({1115000.0, 27419.279, 63.4269026, 4.59096e-3}, k, k2, k3);
     network.inverse = 1.0 / network.a[0];
     return network;
 }
@@ -258,7 +261,7 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) 
 }
 
 BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), network_(static_cast<double>(this->sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
       tone(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
     levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
@@ -267,14 +270,14 @@ BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
 void BluesDriverToneLevel::setTone(float t, bool immediate) {
     tone.setTarget(t, immediate);
     if (immediate) {
-        network_.clear();
+        history.clear();
     }
 }
 
 void BluesDriverToneLevel::setLevel(float knob, bool immediate) {
     level.setTarget(levelTaper.calc(knob), immediate);
     if (immediate) {
-        network_.clear();
+        history.clear();
     }
 }
 
@@ -285,17 +288,14 @@ void BluesDriverToneLevel::beginBlock() {
     const bool levelMoved = tunedLevel.moved(l);
     if (toneMoved || levelMoved) {
         const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
-        network_.setAnalog(h.numerator, h.denominator);
+        b = third_order_section::digital(h.numerator, k, k2, k3);
+        a = third_order_section::digital(h.denominator, k, k2, k3);
     }
 }
 
 void BluesDriverToneLevel::process(float* block) {
     beginBlock();
-    CircuitSection<3>::DoubleSteps step(network_);
-    for (int i = 0; i < blockSize; ++i) {
-        block[i] = static_cast<float>(step(block[i]));
-    }
-    step.store(network_);
+    third_order_section::run(b, a, history, block, blockSize);
 }
 
 BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
@@ -313,7 +313,7 @@ namespace {
 // coefficients and states in its thirty-two vector registers, where the baseline one spills some of
 // them at every sample.
 struct AroundStages {
-    CircuitSection<3>& network;
+    BluesDriverToneLevel& network;
     BiQuadDouble& first;
     BiQuadDouble& second;
     BiQuadDouble& third;
@@ -322,7 +322,7 @@ struct AroundStages {
 
 DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outputTrim, const float* in, float* out,
                                          int stride, int n) {
-    CircuitSection<3>::DoubleSteps network(stages.network);
+    third_order_section::Steps network = stages.network.steps();
     BiQuadDouble::Step first(stages.first);
     BiQuadDouble::Step second(stages.second);
     BiQuadDouble::Step third(stages.third);
@@ -349,7 +349,7 @@ DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outpu
             toned = static_cast<float>(network(in[static_cast<std::ptrdiff_t>(stride) * t]));
         }
     });
-    network.store(stages.network);
+    stages.network.store(network);
     first.store(stages.first);
     second.store(stages.second);
     third.store(stages.third);
@@ -372,7 +372,7 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
     if (n <= 0) {
         return;
     }
-    const AroundStages stages{toneLevel.network(), peak1, peak2, lowShelf, highPass};
+    const AroundStages stages{toneLevel, peak1, peak2, lowShelf, highPass};
 #if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx512()) {
         runAroundAvx512(stages, outputTrim, in, out, stride, n);

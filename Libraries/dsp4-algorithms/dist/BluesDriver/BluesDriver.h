@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "common/CircuitSection.h"
+#include "dist/common/ThirdOrderSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
@@ -105,7 +105,7 @@ public:
 
 private:
     int count;
-    curvenetworkchain::Network network; // designed once by a CircuitSection<3>
+    curvenetworkchain::Network network; // designed once at construction, stepped numerator first over a0
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -157,8 +157,8 @@ private:
 // The tone and level network's analog prototype at tone t and tapered level l (no constant numerator
 // term: no gain at DC).
 struct BluesDriverToneLevelPrototype {
-    CircuitSection<3>::Polynomial numerator;
-    CircuitSection<3>::Polynomial denominator;
+    third_order_section::Polynomial numerator;
+    third_order_section::Polynomial denominator;
 };
 BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l);
 
@@ -172,14 +172,22 @@ public:
     void setLevel(float knob, bool immediate);
     void process(float* block);
     // The controls' step and the network's design for the block; then the network's step, sample by
-    // sample (CircuitSection<3>::DoubleSteps, rounded to float), is the block's process.
+    // sample (steps(), each output rounded to float, the history stored back by store), is the
+    // block's process.
     void beginBlock();
-    CircuitSection<3>& network() { return network_; }
+    third_order_section::Steps steps() const { return {b, a, history}; }
+    void store(const third_order_section::Steps& steps) { history = steps.history(); }
 
 private:
     int blockSize;
     float sampleRate;
-    CircuitSection<3> network_;
+    // The third-order section: K = 2 fs and its powers, the digital coefficients and the history.
+    double k;
+    double k2;
+    double k3;
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    third_order_section::History history;
     SmoothedValue tone;
     SmoothedValue level;
     TaperPiecewiseLinear levelTaper;

@@ -95,14 +95,14 @@ void Greenbox10::run(float* buffer) {
     // pass on local copies (each sees its samples in order, as in one pass per stage, and the
     // recursions overlap).
     SVStep driveShelf = clipStage.shelfStep();
-    CircuitSection<3>::Steps toneNetwork = toneStage.steps();
+    third_order_section::Steps toneNetwork = toneStage.steps();
     const float b = blend.process();
     const float t = toneSmoothed.process();
     outputShelf.setAllParameters(shelfGain.calc(t), shelfFrequency.calc(t), shelfQ.calc(t));
     SVStep shelf(outputShelf);
     OnePoleHpf highPass = outputHpf;
     for (int i = 0; i < blockSize; ++i) {
-        const float toned = toneNetwork(driveShelf(buffer[i]));
+        const auto toned = static_cast<float>(toneNetwork(driveShelf(buffer[i])));
         buffer[i] = shelf(highPass.process((1.0f - b) * dry[static_cast<std::size_t>(i)] + b * toned));
     }
     clipStage.storeShelf(driveShelf);

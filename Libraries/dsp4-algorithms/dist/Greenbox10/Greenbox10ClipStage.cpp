@@ -36,13 +36,13 @@ float potPosition(float position) {
 }
 
 // Sets a pot position; immediate jumps it and clears the network's history.
-void setPosition(SmoothedValue& smoother, CircuitSection<3>& network, float position, bool immediate) {
+void setPosition(SmoothedValue& smoother, third_order_section::History& history, float position, bool immediate) {
     if (std::isnan(position)) {
         return;
     }
     smoother.setTarget(potPosition(position), immediate);
     if (immediate) {
-        network.clear();
+        history.clear();
     }
 }
 
@@ -53,11 +53,11 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
 } // namespace
 
 Greenbox10DriveFilter::Greenbox10DriveFilter(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), network(this->sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
       alpha(blockRate(this->blockSize, this->sampleRate)), capacitance(blockRate(this->blockSize, this->sampleRate)) {}
 
 void Greenbox10DriveFilter::setDrive(float position, bool immediate) {
-    setPosition(alpha, network, position, immediate);
+    setPosition(alpha, history, position, immediate);
 }
 
 void Greenbox10DriveFilter::setBassMode(int mode) {
@@ -66,23 +66,24 @@ void Greenbox10DriveFilter::setBassMode(int mode) {
 }
 
 void Greenbox10DriveFilter::step() {
-    const double a = alpha.process();
+    const double position = alpha.process();
     const double cb = capacitance.process();
     // The network's resistors, pot and capacitors multiplied out.
     const double n1 = 0.01;
-    const double n2 = cb * (557.0 + 5000.0 * a) + 2.55e-7 * a + 2.601e-8;
-    const double n3 = cb * (1.22247e-4 + 1.1985e-3 * a);
-    const double d1 = 0.010224601 + 4700.0 * cb + 2.55e-5 * a;
-    const double d2 = 2.6587422e-8 + 2.60661e-7 * a + cb * (48.0556247 + 0.11985 * a);
-    const double d3 = cb * (1.249608834e-4 + 1.2251067e-3 * a);
-    network.setAnalog({0.0, n1, n2, n3}, {1.0, d1, d2, d3});
+    const double n2 = cb * (557.0 + 5000.0 * position) + 2.55e-7 * position + 2.601e-8;
+    const double n3 = cb * (1.22247e-4 + 1.1985e-3 * position);
+    const double d1 = 0.010224601 + 4700.0 * cb + 2.55e-5 * position;
+    const double d2 = 2.6587422e-8 + 2.60661e-7 * position + cb * (48.0556247 + 0.11985 * position);
+    const double d3 = cb * (1.249608834e-4 + 1.2251067e-3 * position);
+    b = third_order_section::digital({0.0, n1, n2, n3}, k, k2, k3);
+    a = third_order_section::digital({1.0, d1, d2, d3}, k, k2, k3);
 }
 
 void Greenbox10DriveFilter::filter(const float* in, float* out, int count) {
     if (out != in) {
         std::copy(in, in + count, out);
     }
-    network.process(out, count);
+    third_order_section::run(b, a, history, out, count);
 }
 
 void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
@@ -203,26 +204,26 @@ void Greenbox10ClipStage::processOversampled(float* buffer) {
 }
 
 Greenbox10ToneStage::Greenbox10ToneStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), network(this->sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
       tone(blockRate(this->blockSize, this->sampleRate)), level(blockRate(this->blockSize, this->sampleRate)) {}
 
 void Greenbox10ToneStage::setTone(float position, bool immediate) {
-    setPosition(tone, network, position, immediate);
+    setPosition(tone, history, position, immediate);
 }
 
 void Greenbox10ToneStage::setLevel(float position, bool immediate) {
-    setPosition(level, network, position, immediate);
+    setPosition(level, history, position, immediate);
 }
 
 void Greenbox10ToneStage::process(float* buffer, int count) {
-    CircuitSection<3>::Steps step = steps();
+    third_order_section::Steps step = steps();
     for (int i = 0; i < count; ++i) {
-        buffer[i] = step(buffer[i]);
+        buffer[i] = static_cast<float>(step(buffer[i]));
     }
     store(step);
 }
 
-CircuitSection<3>::Steps Greenbox10ToneStage::steps() {
+third_order_section::Steps Greenbox10ToneStage::steps() {
     const float t = tone.process();
     const double l = level.process();
     const double tt = t;
@@ -233,6 +234,7 @@ CircuitSection<3>::Steps Greenbox10ToneStage::steps() {
     const double d1 = 22322560.0 + 1008000.0 * tt - 1056000.0 * t2;
     const double d2 = 10360.672 + 102019.2 * tt - 106867.2 * t2;
     const double d3 = 0.213312 + 21.3312 * tt - 21.3312 * t2;
-    network.setAnalog({0.0, n1, n2, 0.0}, {d0, d1, d2, d3});
-    return CircuitSection<3>::Steps(network);
+    b = third_order_section::digital({0.0, n1, n2, 0.0}, k, k2, k3);
+    a = third_order_section::digital({d0, d1, d2, d3}, k, k2, k3);
+    return {b, a, history};
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/CircuitSection.h"
+#include "dist/common/ThirdOrderSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SVStep.h"
@@ -34,22 +34,28 @@ public:
     // once filtered: the network's steps stay on local copies, so the independent work after a
     // part overlaps the next part's recursion. The same bits as filter then after over the whole.
     template <int kPart, typename After> void filterThen(const float* in, float* out, int count, After after) {
-        CircuitSection<3>::Steps steps(network);
+        third_order_section::Steps steps(b, a, history);
         for (int start = 0; start < count; start += kPart) {
             const int n = count - start < kPart ? count - start : kPart;
             for (int i = start; i < start + n; ++i) {
-                out[i] = steps(in[i]);
+                out[i] = static_cast<float>(steps(in[i]));
             }
             after(start, n);
         }
-        steps.store(network);
+        history = steps.history();
     }
 
 private:
     int blockSize;
     float sampleRate;
-    // K = 2 fs and its powers, the coefficients and the history live in the section.
-    CircuitSection<3> network;
+    // The third-order section (dist/common/ThirdOrderSection.h): K = 2 fs and its powers, the
+    // digital coefficients and the history.
+    double k;
+    double k2;
+    double k3;
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    third_order_section::History history;
     SmoothedValue alpha;
     SmoothedValue capacitance;
 };
@@ -128,14 +134,20 @@ public:
     void process(float* buffer, int count);
     // process's step and redesign alone, the filter's step handed out for an owner's own pass;
     // store takes it back after the pass.
-    CircuitSection<3>::Steps steps();
-    void store(const CircuitSection<3>::Steps& step) { step.store(network); }
+    third_order_section::Steps steps();
+    void store(const third_order_section::Steps& step) { history = step.history(); }
 
 private:
     int blockSize;
     float sampleRate;
-    // K = 2 fs and its powers, the coefficients and the history live in the section.
-    CircuitSection<3> network;
+    // The third-order section (dist/common/ThirdOrderSection.h): K = 2 fs and its powers, the
+    // digital coefficients and the history.
+    double k;
+    double k2;
+    double k3;
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    third_order_section::History history;
     SmoothedValue tone;
     SmoothedValue level;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "dist/common/DriveControls.h"
@@ -49,21 +50,22 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
     return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
 
-// Sets a smoothed pot position held within [low, high]; immediate jumps it and clears the section.
-template <int Order>
-void setPosition(SmoothedValue& smoother, CircuitSection<Order>& section, float position, float low, float high,
-                 bool immediate) {
+// Sets a smoothed pot position held within [low, high]; immediate jumps it and clears the section's
+// history.
+template <typename History>
+void setPosition(SmoothedValue& smoother, History& history, float position, float low, float high, bool immediate) {
     if (std::isnan(position)) {
         return;
     }
     smoother.setTarget(std::min(std::max(position, low), high), immediate);
     if (immediate) {
-        section.clear();
+        history.clear();
     }
 }
 
-void setPotPosition(SmoothedValue& smoother, CircuitSection<3>& section, float position, bool immediate) {
-    setPosition(smoother, section, position, 0.001f, 0.999f, immediate);
+template <typename History>
+void setPotPosition(SmoothedValue& smoother, History& history, float position, bool immediate) {
+    setPosition(smoother, history, position, 0.001f, 0.999f, immediate);
 }
 
 // Upsample by 4, shape(chunk, samples) between the anti-imaging and anti-aliasing filters (chunk by
@@ -81,7 +83,7 @@ void runOversampled(UpDownSampler& oversampler, std::vector<float>& oversampled,
 } // namespace
 
 KingOfToneGainStage::KingOfToneGainStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), section(sampleRate),
+    : blockSize(std::max(blockSize, 0)), k(2.0 * static_cast<double>(sampleRate)), k2(k * k), k3(k2 * k),
       gain(kInitialGain, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       oversampler(this->blockSize, kOversampling, kFilterOrder), oversampled(lengthOf(this->blockSize * kOversampling)),
       curve(splineOf(tables::kKingOfToneGainStageCurve)) {
@@ -89,7 +91,7 @@ KingOfToneGainStage::KingOfToneGainStage(int blockSize, float sampleRate)
 }
 
 void KingOfToneGainStage::setGain(float position, bool immediate) {
-    setPotPosition(gain, section, position, immediate);
+    setPotPosition(gain, history, position, immediate);
 }
 
 void KingOfToneGainStage::design(double g) {
@@ -100,12 +102,13 @@ void KingOfToneGainStage::design(double g) {
                       kGainC3 * rg * (kGainC1 * kGainR1 + kGainC1 * kGainR2 + kGainC2 * kGainR1);
     const double n2 = d2 + kGainC1 * kGainC2 * (kGainR1 + kGainR2) * rg;
     const double n3 = kGainC1 * kGainC2 * kGainC3 * kGainR1 * kGainR2 * rg;
-    section.setAnalog({1.0, n1, n2, n3}, {1.0, d1, d2, n3});
+    b = third_order_section::digitalAsSum({1.0, n1, n2, n3}, k, k2, k3);
+    a = third_order_section::digitalAsSum({1.0, d1, d2, n3}, k, k2, k3);
 }
 
 void KingOfToneGainStage::processFilter(float* buffer, int count) {
     design(gain.process());
-    section.process(buffer, std::min(count, blockSize));
+    third_order_section::run(b, a, history, buffer, std::min(count, blockSize));
 }
 
 void KingOfToneGainStage::processClip(float* buffer, int count) {
@@ -115,7 +118,7 @@ void KingOfToneGainStage::processClip(float* buffer, int count) {
 }
 
 KingOfToneClipStage::KingOfToneClipStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), section(sampleRate),
+    : blockSize(std::max(blockSize, 0)), k(2.0 * static_cast<double>(sampleRate)),
       gain(kInitialGain, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       oversampler(this->blockSize, kOversampling, kFilterOrder), oversampled(lengthOf(this->blockSize * kOversampling)),
       hardKnee(splineOf(tables::kKingOfToneClipCurve1)), softKnee(splineOf(tables::kKingOfToneClipCurve2)),
@@ -124,7 +127,7 @@ KingOfToneClipStage::KingOfToneClipStage(int blockSize, float sampleRate)
 }
 
 void KingOfToneClipStage::setGain(float position, bool immediate) {
-    setPosition(gain, section, position, 0.001f, 0.999f, immediate);
+    setPosition(gain, history, position, 0.001f, 0.999f, immediate);
 }
 
 void KingOfToneClipStage::setMode(int mode) {
@@ -133,12 +136,26 @@ void KingOfToneClipStage::setMode(int mode) {
 }
 
 void KingOfToneClipStage::design(double g) {
-    section.setAnalog({0.0, -kClipC * kClipR2}, {1.0, kClipC * (kClipR1 + (1.0 - g) * kClipR3)});
+    const double d = kClipC * (kClipR1 + (1.0 - g) * kClipR3) * k;
+    b0 = -kClipC * kClipR2 * k;
+    b1 = kClipC * kClipR2 * k;
+    a0 = 1.0 + d;
+    a1 = 1.0 - d;
 }
 
 void KingOfToneClipStage::processFilter(float* buffer, int count) {
     design(gain.process());
-    section.process(buffer, std::min(count, blockSize));
+    const int n = std::min(count, blockSize);
+    double x1 = history.x1;
+    double y1 = history.y1;
+    for (int i = 0; i < n; ++i) {
+        const double x = buffer[i];
+        const double y = (b0 * x + b1 * x1 - a1 * y1) / a0;
+        x1 = x;
+        y1 = y;
+        buffer[i] = static_cast<float>(y);
+    }
+    history = {x1, y1};
 }
 
 void KingOfToneClipStage::processClip(float* buffer, int count) {
@@ -158,22 +175,22 @@ void KingOfToneClipStage::processClip(float* buffer, int count) {
 }
 
 KingOfToneToneStack::KingOfToneToneStack(int blockSize, float sampleRate)
-    : section(sampleRate), tone(kInitialTone, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+    : k(2.0 * static_cast<double>(sampleRate)), k2(k * k), k3(k2 * k), tone(kInitialTone, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       presence(kInitialPresence, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       volume(kInitialVolume, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
     design(kInitialTone, kInitialPresence, kInitialVolume);
 }
 
 void KingOfToneToneStack::setTone(float position, bool immediate) {
-    setPotPosition(tone, section, position, immediate);
+    setPotPosition(tone, states, position, immediate);
 }
 
 void KingOfToneToneStack::setPresence(float position, bool immediate) {
-    setPotPosition(presence, section, position, immediate);
+    setPotPosition(presence, states, position, immediate);
 }
 
 void KingOfToneToneStack::setVolume(float position, bool immediate) {
-    setPosition(volume, section, position, 1e-5f, 0.9999f, immediate);
+    setPosition(volume, states, position, 1e-5f, 0.9999f, immediate);
 }
 
 void KingOfToneToneStack::design(double t, double p, double v) {
@@ -199,7 +216,14 @@ void KingOfToneToneStack::design(double t, double p, double v) {
                       kToneC2 * kToneC3 * (r2 * (s * (rp + r5) + rp * r5) + rv1 * (s * (rp + rv2) + rp * rv2));
     const double d3 =
         kToneC1 * kToneC2 * kToneC3 * (r2 * (q * (rp + r5) + r3 * rp * r5) + rv1 * (q * (rp + rv2) + r3 * rp * rv2));
-    section.setAnalog({0.0, n1, n2, n3}, {d0, d1, d2, d3});
+    b = third_order_section::digitalAsSum({0.0, n1, n2, n3}, k, k2, k3);
+    a = third_order_section::digitalAsSum({d0, d1, d2, d3}, k, k2, k3);
+    // Every coefficient divided by a0, so the step runs with a0 = 1.
+    const double a0 = a[0];
+    for (std::size_t j = 0; j < 4; ++j) {
+        b[j] = b[j] / a0;
+        a[j] = a[j] / a0;
+    }
 }
 
 void KingOfToneToneStack::process(float* buffer, int count) {
@@ -207,5 +231,14 @@ void KingOfToneToneStack::process(float* buffer, int count) {
     const float p = presence.process();
     const float v = volume.process();
     design(t, p, v);
-    section.processTransposed(buffer, count);
+    double s1 = states.s1, s2 = states.s2, s3 = states.s3;
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = b[0] * x + s1;
+        s1 = b[1] * x - a[1] * y + s2;
+        s2 = b[2] * x - a[2] * y + s3;
+        s3 = b[3] * x - a[3] * y;
+        buffer[i] = static_cast<float>(y);
+    }
+    states = {s1, s2, s3};
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/CircuitSection.h"
+#include "dist/common/ThirdOrderSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -34,7 +34,13 @@ private:
     void design(double g);
 
     int blockSize;
-    CircuitSection<3> section;
+    // The third-order section: K = 2 fs and its powers, the digital coefficients and the history.
+    double k;
+    double k2;
+    double k3;
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    third_order_section::History history;
     SmoothedValue gain;
     UpDownSampler oversampler;
     std::vector<float> oversampled;
@@ -59,8 +65,18 @@ public:
 private:
     void design(double g);
 
+    // The first-order section's past input and output.
+    struct History {
+        double x1 = 0.0;
+        double y1 = 0.0;
+        void clear() { *this = History{}; }
+    };
+
     int blockSize;
-    CircuitSection<1> section;
+    double k; // 2 fs
+    double b0 = 0.0, b1 = 0.0;
+    double a0 = 1.0, a1 = 0.0;
+    History history;
     SmoothedValue gain;
     UpDownSampler oversampler;
     std::vector<float> oversampled;
@@ -86,7 +102,19 @@ public:
 private:
     void design(double t, double p, double v);
 
-    CircuitSection<3> section;
+    // The transposed direct form's three states.
+    struct States {
+        double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        void clear() { *this = States{}; }
+    };
+
+    // K = 2 fs and its powers, the coefficients divided through by a0 (a0 = 1) and the states.
+    double k;
+    double k2;
+    double k3;
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    States states;
     SmoothedValue tone;
     SmoothedValue presence;
     SmoothedValue volume;

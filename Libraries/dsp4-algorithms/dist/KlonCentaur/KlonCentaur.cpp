@@ -67,7 +67,7 @@ KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p) {
 }
 
 KlonCentaurToneOutput::KlonCentaurToneOutput(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), section(this->sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k),
       treble(0.5f, TimeConstantSec{0.0032f}, this->sampleRate / static_cast<float>(std::max(blockSize, 1))),
       output(0.5f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
     trebleTaper.init(tables::endpoints(tables::kKlonCentaurTrebleTaper));
@@ -105,11 +105,27 @@ void KlonCentaurToneOutput::process(const float* input, float* out) {
     const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t * t +
                       o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t * t) +
                       o * o * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t * t);
-    section.setAnalog({0.0, n1, n2}, {d0, d1, d2});
-    if (out != input) {
-        std::copy(input, input + blockSize, out);
+    b0 = n1 * k + n2 * k2;
+    b1 = -2.0 * n2 * k2;
+    b2 = -n1 * k + n2 * k2;
+    a0 = d0 + d1 * k + d2 * k2;
+    a1 = 2.0 * d0 - 2.0 * d2 * k2;
+    a2 = d0 - d1 * k + d2 * k2;
+    // Direct form I in double, the history in locals so it stays in registers over the block.
+    double xm1 = x1, xm2 = x2, ym1 = y1, ym2 = y2;
+    for (int i = 0; i < blockSize; ++i) {
+        const double x = input[i];
+        const double y = (b0 * x + b1 * xm1 + b2 * xm2 - a1 * ym1 - a2 * ym2) / a0;
+        xm2 = xm1;
+        xm1 = x;
+        ym2 = ym1;
+        ym1 = y;
+        out[i] = static_cast<float>(y);
     }
-    section.process(out, blockSize);
+    x1 = xm1;
+    x2 = xm2;
+    y1 = ym1;
+    y2 = ym2;
 }
 
 KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
@@ -165,15 +181,13 @@ void KlonCentaur::process(float* block) {
             float toB = x;
             filterB.filter(&toB, &toB, 1);
             b[next++] = toB;
-            float toC = x;
-            filterC1.filter(&toC, &toC, 1);
-            filterC2.filter(&toC, &toC, 1);
-            return toC;
+            return filterC2.step(filterC1.step(x));
         };
         diode.processBlockAfter(chunk, c, count, pathsBeforeClipper);
         // Path A's filter and the third filter of path C are both fourth order in direct form I: one
         // vector pass, each in its own lane.
-        CircuitSection<4>::processPair(filterA.circuit(), chunk, a, filterC3.circuit(), c, c, count);
+        std::copy(chunk, chunk + count, a);
+        CircuitSection<4>::processPairNumeratorFirst(filterA.circuit(), a, filterC3.circuit(), c, count);
         for (int i = 0; i < count; ++i) {
             chunk[i] = b[i] + a[i] + c[i];
         }

@@ -17,7 +17,9 @@ template <int Order> struct KlonCentaurPrototype {
 };
 
 // One of the five drive-path filters: a circuit section of its pot (smoothed over 10 ms, one step per
-// call) retuned once per call. Filter B runs in transposed direct form II, the others in direct form I.
+// call) retuned once per call. Filter B divides its coefficients by a0 once at the retuning and runs
+// in transposed direct form II (its steps' scaling by the inverse of a0 = 1 rounds nothing); the
+// others run in direct form I in double, y = (b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym) / a0.
 template <int Order, KlonCentaurPrototype<Order> (*Prototype)(double), bool Transposed = false>
 class KlonCentaurPathFilter {
 public:
@@ -37,7 +39,11 @@ public:
     // samples in order, in as many runs as suit.
     void retune() {
         const KlonCentaurPrototype<Order> h = Prototype(pot.process());
-        section.setAnalog(h.numerator, h.denominator);
+        if constexpr (Transposed) {
+            section.template setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(h.numerator, h.denominator);
+        } else {
+            section.setAnalog(h.numerator, h.denominator);
+        }
     }
     void filter(const float* input, float* output, int samples) {
         if (output != input) {
@@ -48,13 +54,19 @@ public:
         if constexpr (Transposed) {
             section.processTransposed(output, samples);
         } else {
-            section.process(output, samples);
+            section.template processInOrder<SumOrder::NumeratorFirst, true>(output, samples, 1.0);
         }
     }
-
     // The section, for an owner that runs two paths of one order side by side
-    // (CircuitSection::processPair, direct form I only).
+    // (CircuitSection::processPairNumeratorFirst, direct form I only).
     CircuitSection<Order>& circuit() { return section; }
+
+    // filter of one sample in direct form I, for an owner that steps the filter inside another
+    // stage's pass: the same bits.
+    float step(float x) {
+        static_assert(!Transposed, "the one-sample step is the direct form's");
+        return static_cast<float>(section.template processSample<SumOrder::NumeratorFirst>(x));
+    }
 
 private:
     int count;
@@ -91,8 +103,14 @@ public:
 private:
     int blockSize;
     float sampleRate;
-    // K = 2 fs, K^2, the coefficients and the histories live in the section.
-    CircuitSection<2> section;
+    // The second-order section: K = 2 fs, K^2, the digital coefficients (a0 kept) and the histories
+    // (the current input is the step's own).
+    double k;
+    double k2;
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0;
+    double y1 = 0.0, y2 = 0.0;
     TaperPiecewiseLinear trebleTaper;
     TaperPiecewiseLinear outputTaper;
     SmoothedValue treble;

@@ -57,7 +57,9 @@ void LightspeedGainStageFilter::process(float* buffer) {
         n[k] = term(tables::kLightspeedGainStageNumerator[k], d, f);
         den[k] = term(tables::kLightspeedGainStageDenominator[k], d, f);
     }
-    section.setAnalog(n, den);
+    // Every coefficient divided by the z^0 term of the denominator, so a0 = 1 and the transposed
+    // steps' scaling by its inverse rounds nothing.
+    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(n, den);
     section.processTransposed(buffer, count);
 }
 
@@ -82,8 +84,9 @@ void LightspeedToneFilter::process(const float* input, float* output) {
     const double d2 = (14627.8 + 5459.072168) * u + 285768.40968 + 7666.78155936;
     const double d3 = (497.6354768 + 16.7001878736) * u + 179.926978 + 0.421498965888;
     const double d4 = (0.02782171392 + 0.00091811655936) * u + 0.0091811655936;
-    section.setAnalog({0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * 1095.54368 * u, 0.0},
-                      {6.649e7, d1, d2, d3, d4});
+    // Divided through by the z^0 term of the denominator (a0 = 1), as the gain stage's.
+    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(
+        {0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * 1095.54368 * u, 0.0}, {6.649e7, d1, d2, d3, d4});
     if (output != input) {
         std::copy(input, input + count, output);
     }

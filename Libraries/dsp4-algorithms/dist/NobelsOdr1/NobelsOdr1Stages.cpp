@@ -90,17 +90,18 @@ void NobelsOdr1ClipStage::process(const float* input, float* output) {
     const double m1 = g - 63889.1 * d2 - 786552.0 * d + 857270.0;
     const double m2 = cr * (-63889.1 * d2 - 786552.0 * d + 857270.0) - 4.08635 * d2 + 3.91679 * d + 0.201345;
     const double m3 = cr * (3.91679 * d - 4.08635 * d2 + 0.201345);
-    // The bilinear transform, s = K (1 - z^-1) / (1 + z^-1), each sum from the constant term up.
-    const double p1 = n1 * k, p2 = n2 * k2, p3 = n3 * k3;
-    const double q1 = m1 * k, q2 = m2 * k2, q3 = m3 * k3;
-    b0 = c0 + p1 + p2 + p3;
-    b1 = c0 * 3.0 + p1 - p2 - p3 * 3.0;
-    b2 = c0 * 3.0 - p1 - p2 + p3 * 3.0;
-    b3 = c0 - p1 + p2 - p3;
-    a0 = c0 + q1 + q2 + q3;
-    a1 = c0 * 3.0 + q1 - q2 - q3 * 3.0;
-    a2 = c0 * 3.0 - q1 - q2 + q3 * 3.0;
-    a3 = c0 - q1 + q2 - q3;
+    // The bilinear transform, s = K (1 - z^-1) / (1 + z^-1), each coefficient formed as
+    // dist/common/ThirdOrderSection.h writes it (3 n3 K^3 as (3 n3) K^3).
+    const third_order_section::Polynomial nb = third_order_section::digital({c0, n1, n2, n3}, k, k2, k3);
+    const third_order_section::Polynomial da = third_order_section::digital({c0, m1, m2, m3}, k, k2, k3);
+    b0 = nb[0];
+    b1 = nb[1];
+    b2 = nb[2];
+    b3 = nb[3];
+    a0 = da[0];
+    a1 = da[1];
+    a2 = da[2];
+    a3 = da[3];
 
     // The gain filter in direct form I, in double: the sum taken as written, divided by a0.
     float* copy = inputCopy.data();
@@ -226,6 +227,7 @@ void NobelsOdr1SpectrumStage::process(float* buffer, int count) {
 
 NobelsOdr1OutputFilter::NobelsOdr1OutputFilter(int blockSize, float sampleRate)
     : blockSize(blockSize), rate(static_cast<int>(sampleRate)), section(wholeRate(sampleRate)) {
-    section.setAnalog({0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0},
-                      {1.0, 0.11356414, 0.000395025239, 3.26843347e-7, 1.7724226e-11, 2.19983551e-16});
+    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(
+        {0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0},
+        {1.0, 0.11356414, 0.000395025239, 3.26843347e-7, 1.7724226e-11, 2.19983551e-16});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/CircuitSection.h"
+#include "dist/common/ThirdOrderSection.h"
 #include "dist/JRockettDude/JRockettDudeStages.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -146,11 +147,13 @@ private:
 class NobelsOdr1OutputFilter {
 public:
     NobelsOdr1OutputFilter(int blockSize, float sampleRate);
-    void process(float* buffer, int count) { section.process(buffer, count); }
+    // Direct form I in double, the numerator's terms summed first, then the feedback's subtracted (a0
+    // is 1 after the design's normalisation, so there is nothing to divide).
+    void process(float* buffer, int count) { section.processInOrder<SumOrder::NumeratorFirst, false>(buffer, count, 1.0); }
 
 private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] int rate; // the sample rate truncated to whole hertz: K is twice it
-    // K, the coefficients and the histories live in the section.
+    // K, the coefficients (normalised by a0) and the histories live in the section.
     CircuitSection<5> section;
 };

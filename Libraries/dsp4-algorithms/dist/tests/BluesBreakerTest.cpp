@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "dist/BluesBreaker/BluesBreaker.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -75,6 +77,90 @@ TEST(BluesBreaker, IsItsStagesInOrderWithTheOutputNegated) {
             ASSERT_FLOAT_EQ(out[i], -expected[i]) << "rev " << rev << " sample " << i;
         }
     }
+}
+
+// Both circuit stages run their section as written: each coefficient of the bilinear transform
+// (K = 2 fs, K^2, K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 -
+// a3 y3) / a0 in double, stored as float, the history carried across blocks: bit for bit.
+TEST(BluesBreaker, CircuitStagesRunTheBilinearSectionAsWritten) {
+    using Poly = std::array<double, 4>;
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const auto digital = [&](const Poly& p) {
+        return Poly{p[0] + p[1] * k + p[2] * k2 + p[3] * k3, 3.0 * p[0] + p[1] * k - p[2] * k2 - 3.0 * p[3] * k3,
+                    3.0 * p[0] - p[1] * k - p[2] * k2 + 3.0 * p[3] * k3, p[0] - p[1] * k + p[2] * k2 - p[3] * k3};
+    };
+    const auto smoothed = [](float position) {
+        SmoothedValue s(0.5f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+        s.setImmediate(position);
+        return static_cast<double>(s.process());
+    };
+    // The blocks through the section n / d as written, against what the stage made of them.
+    const auto expectSection = [](const Poly& b, const Poly& a, const std::vector<float>& in,
+                                  const std::vector<float>& out, const char* what) {
+        double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            const double y = (b[0] * x + b[1] * x1 + b[2] * x2 + b[3] * x3 - a[1] * y1 - a[2] * y2 - a[3] * y3) / a[0];
+            x3 = x2;
+            x2 = x1;
+            x1 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(out[i], static_cast<float>(y)) << what << " sample " << i;
+        }
+    };
+    constexpr int kBlocks = 1000;
+    std::vector<float> in = noise(kBlocks * kBlock, 17, 0.6f);
+    in[0] = 1.0f;
+    const auto runBlocks = [](auto& stage, std::vector<float>& block) {
+        for (int i = 0; i < kBlocks; ++i) {
+            stage.process(block.data() + i * kBlock, kBlock);
+        }
+    };
+
+    struct StageCase {
+        BluesBreakerGainStage::Components parts;
+        float position;
+        const char* name;
+    };
+    for (const StageCase& c : {StageCase{BluesBreakerGainStage::kStageA, 0.37f, "stage A"},
+                               StageCase{BluesBreakerGainStage::kStageB, 0.999f, "stage B"}}) {
+        BluesBreakerGainStage stage(kBlock, kRate, c.parts);
+        stage.setGain(c.position, true);
+        std::vector<float> out = in;
+        runBlocks(stage, out);
+        const double m = smoothed(c.position);
+        const auto& p = c.parts;
+        const double p3 = p.c1 * p.c2 * p.c3 * p.r1 * p.r2 * p.rp * m;
+        const Poly n{1.0, p.r2 * p.c1 + p.r1 * p.c1 + p.r1 * p.c2 + p.rp * m * (p.c2 + p.c3),
+                     p.c1 * p.c2 * p.r1 * p.r2 +
+                         p.rp * m *
+                             (p.c1 * p.c2 * p.r2 + p.c1 * p.c2 * p.r1 + p.c1 * p.c3 * p.r1 + p.c1 * p.c3 * p.r2 +
+                              p.c2 * p.c3 * p.r1),
+                     p3};
+        const Poly d{1.0, p.r2 * p.c1 + p.r1 * p.c1 + p.r1 * p.c2 + p.rp * m * p.c3,
+                     p.c1 * p.c2 * p.r1 * p.r2 + p.rp * m * (p.c1 * p.c3 * p.r1 + p.c1 * p.c3 * p.r2 + p.c2 * p.c3 * p.r1),
+                     p3};
+        expectSection(digital(n), digital(d), in, out, c.name);
+    }
+
+    BluesBreakerToneVolume toneVolume(kBlock, kRate);
+    toneVolume.setTone(0.3f, true);
+    toneVolume.setVolume(0.7f, true);
+    std::vector<float> out = in;
+    runBlocks(toneVolume, out);
+    const double t = smoothed(0.3f);
+    const double v = smoothed(0.7f);
+    const Poly d{132725.0 - 25000.0 * t,
+                 13332.96139 + 1327.25 * v - 1000.0 * v * v - 2518.50375 * t - 250.0 * t * v - 6.25 * t * t,
+                 6.04789029 + 0.60461389 * v - 0.5871 * v * v - 1.84387875 * t - 0.1850375 * t * v + 0.25 * t * v * v -
+                     0.63125 * t * t - 0.0625 * t * t * v,
+                 1.751389e-4 * (1.0 + 0.1 * v - 0.1 * v * v) + 6.49625e-4 * (t + 0.1 * t * v - 0.1 * t * v * v) -
+                     6.25e-4 * (t * t + 0.1 * t * t * v - 0.1 * t * t * v * v)};
+    expectSection(digital({0.0, 10000.0 * v, 2.5 * t * v, 0.0}), digital(d), in, out, "tone and volume");
 }
 
 // Bounded for any level, silent after silence, no DC through, and volume 0 nearly mutes.

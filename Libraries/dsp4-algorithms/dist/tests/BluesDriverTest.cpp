@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,10 +9,11 @@
 #include "BitPattern.h"
 #include "DriveTestKit.h"
 
-#include "common/CircuitSection.h"
+#include "dist/common/ThirdOrderSection.h"
 #include "dist/BluesDriver/BluesDriver.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "tables/fitted/BluesDriverCurves.h"
 
 namespace {
@@ -126,6 +128,50 @@ TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable)
     EXPECT_NEAR(bluesDriverToneLevelPrototype(0.3, 0.00006).denominator[0], 100006.0, 1e-6);
 }
 
+// The tone and level network runs its section as written: the bilinear coefficients (K = 2 fs, K^2,
+// K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 - a3 y3) / a0 in
+// double, stored as float, the history carried across blocks: bit for bit over a long run.
+TEST(BluesDriver, ToneLevelRunsTheBilinearSectionAsWritten) {
+    constexpr int kBlocks = 1000;
+    BluesDriverToneLevel network(kBlock, kRate);
+    network.setTone(0.3f, true);
+    network.setLevel(0.5f, true); // the level taper's middle endpoint, 0.175
+    SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    SmoothedValue level(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    tone.setImmediate(0.3f);
+    level.setImmediate(0.175f);
+    const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(tone.process(), level.process());
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const auto digital = [&](const std::array<double, 4>& p) {
+        return std::array<double, 4>{
+            p[0] + p[1] * k + p[2] * k2 + p[3] * k3, 3.0 * p[0] + p[1] * k - p[2] * k2 - 3.0 * p[3] * k3,
+            3.0 * p[0] - p[1] * k - p[2] * k2 + 3.0 * p[3] * k3, p[0] - p[1] * k + p[2] * k2 - p[3] * k3};
+    };
+    const std::array<double, 4> b = digital(h.numerator);
+    const std::array<double, 4> a = digital(h.denominator);
+
+    std::vector<float> block = noise(kBlocks * kBlock, 21, 0.6f);
+    block[0] = 1.0f;
+    const std::vector<float> in = block;
+    for (int i = 0; i < kBlocks; ++i) {
+        network.process(block.data() + i * kBlock);
+    }
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        const double y = (b[0] * x + b[1] * x1 + b[2] * x2 + b[3] * x3 - a[1] * y1 - a[2] * y2 - a[3] * y3) / a[0];
+        x3 = x2;
+        x2 = x1;
+        x1 = x;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        ASSERT_EQ(block[i], static_cast<float>(y)) << i;
+    }
+}
+
 // The saturators keep their stated values inside and their straight lines outside (no hard limit).
 TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     BluesDriverSpline256 s256(tables::kBluesDriverSpline256, 1);
@@ -142,13 +188,16 @@ TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
 }
 
 // The oversampled stages one after another, as the one-pass forms must leave their spans: the
-// curves sample by sample and the coupling network as the circuit section runs it, on state carried
-// from span to span, beside the unit's own stages for the passes under test.
+// curves sample by sample and the coupling network as its bilinear third-order section, K = 2 times
+// the oversampled rate, run numerator first and divided by a0, on state carried from span to span,
+// beside the unit's own stages for the passes under test.
 struct OversampledStagesInTurn {
     static constexpr float kOversampledRate = 8.0f * 44100.0f;
 
     OversampledStagesInTurn() {
-        section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+        const double k = 2.0 * static_cast<double>(kOversampledRate);
+        b = third_order_section::digital({0.0, 10242.83, 8.1357693, 6.6693e-4}, k, k * k, k * k * k);
+        a = third_order_section::digital({1115000.0, 27419.279, 63.4269026, 4.59096e-3}, k, k * k, k * k * k);
     }
 
     // The first curve, the network and the second curve over span in place.
@@ -156,7 +205,7 @@ struct OversampledStagesInTurn {
         for (float& x : span) {
             x = static_cast<float>(firstCurve.calc(x));
         }
-        section.process(span.data(), static_cast<int>(span.size()));
+        third_order_section::run(b, a, history, span.data(), static_cast<int>(span.size()));
         for (float& x : span) {
             x = static_cast<float>(secondCurve.calc(x));
         }
@@ -166,7 +215,9 @@ struct OversampledStagesInTurn {
     BluesDriverSpline50 secondCurve{tables::kBluesDriverSpline50, 1};
     BluesDriverSpline100 lastCurve{tables::kBluesDriverSpline100, 1};
     BluesDriverCouplingFilter coupling{1, kOversampledRate};
-    CircuitSection<3> section{kOversampledRate};
+    third_order_section::Polynomial b{};
+    third_order_section::Polynomial a{};
+    third_order_section::History history;
 };
 
 // Samples at to at + n - 1 of two sines (the slow one at 0.9) and an impulse every period samples,
@@ -198,7 +249,7 @@ void expectSameBits(const std::vector<float>& span, const std::vector<float>& ex
 
 // The pass between the first two saturators against the three passes it replaces: spans of fours
 // and of other lengths one after another on the same state.
-TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForBit) {
+TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheNetworkInTurnBitForBit) {
     OversampledStagesInTurn stages;
     const SpanSignal signal{0.021f, 0.37f, 0.4f, 53, 2.5f};
     int at = 0;

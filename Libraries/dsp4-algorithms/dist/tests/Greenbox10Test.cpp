@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/Greenbox10/Greenbox10.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "tables/fitted/Greenbox10Curves.h"
 
 namespace {
@@ -63,6 +65,77 @@ Factory factoryOf(const Knobs& k, bool immediate = true) {
         }
         return run;
     };
+}
+
+// The drive network and the tone network run their sections as written: each bilinear coefficient
+// (K = 2 fs, K^2, K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 -
+// a3 y3) / a0 in double, stored as float, the history carried across blocks: bit for bit.
+TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
+    using Poly = std::array<double, 4>;
+    constexpr int kBlocks = 1000;
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const auto digital = [&](const Poly& p) {
+        return Poly{p[0] + p[1] * k + p[2] * k2 + p[3] * k3, 3.0 * p[0] + p[1] * k - p[2] * k2 - 3.0 * p[3] * k3,
+                    3.0 * p[0] - p[1] * k - p[2] * k2 + 3.0 * p[3] * k3, p[0] - p[1] * k + p[2] * k2 - p[3] * k3};
+    };
+    const auto smoothed = [](float target, bool immediate) {
+        SmoothedValue s(kRate / kBlock);
+        s.setTarget(target, immediate);
+        return s.process();
+    };
+    const auto expectSection = [](const Poly& b, const Poly& a, const std::vector<float>& in,
+                                  const std::vector<float>& out, const char* what) {
+        double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            const double y = (b[0] * x + b[1] * x1 + b[2] * x2 + b[3] * x3 - a[1] * y1 - a[2] * y2 - a[3] * y3) / a[0];
+            x3 = x2;
+            x2 = x1;
+            x1 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(out[i], static_cast<float>(y)) << what << " sample " << i;
+        }
+    };
+    std::vector<float> in = noise(kBlocks * kBlock, 23, 0.6f);
+    in[0] = 1.0f;
+
+    // The drive network at a held drive of 0.4; the bass capacitance glides from 0 towards 47 nF, so
+    // the first block's design is the one the network keeps only if nothing steps it again: one
+    // block of process, then the rest through filter alone.
+    Greenbox10DriveFilter drive(kBlock, kRate);
+    drive.setDrive(0.4f, true);
+    drive.setBassMode(0);
+    std::vector<float> driven(in.size());
+    drive.process(in.data(), driven.data(), kBlock);
+    drive.filter(in.data() + kBlock, driven.data() + kBlock, static_cast<int>(in.size()) - kBlock);
+    const double alpha = smoothed(0.4f, true);
+    const double cb = smoothed(4.7e-8f, false);
+    expectSection(digital({0.0, 0.01, cb * (557.0 + 5000.0 * alpha) + 2.55e-7 * alpha + 2.601e-8,
+                           cb * (1.22247e-4 + 1.1985e-3 * alpha)}),
+                  digital({1.0, 0.010224601 + 4700.0 * cb + 2.55e-5 * alpha,
+                           2.6587422e-8 + 2.60661e-7 * alpha + cb * (48.0556247 + 0.11985 * alpha),
+                           cb * (1.249608834e-4 + 1.2251067e-3 * alpha)}),
+                  in, driven, "drive");
+
+    Greenbox10ToneStage tone(kBlock, kRate);
+    tone.setTone(0.3f, true);
+    tone.setLevel(0.6f, true);
+    std::vector<float> toned = in;
+    for (int i = 0; i < kBlocks; ++i) {
+        tone.process(toned.data() + i * kBlock, kBlock);
+    }
+    const float t = smoothed(0.3f, true);
+    const double l = smoothed(0.6f, true);
+    const double tt = t;
+    const double t2 = static_cast<double>(t * t); // T^2 in single precision
+    expectSection(digital({0.0, 2e7 * l, l * (960.0 + 100800.0 * tt - 96000.0 * t2), 0.0}),
+                  digital({2.2e8, 22322560.0 + 1008000.0 * tt - 1056000.0 * t2,
+                           10360.672 + 102019.2 * tt - 106867.2 * t2, 0.213312 + 21.3312 * tt - 21.3312 * t2}),
+                  in, toned, "tone");
 }
 
 TEST(Greenbox10, FamilyProperties) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/KingOfTone/KingOfTone.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -38,6 +40,114 @@ Factory factoryOf(const Knobs& k, bool immediate = true) {
 float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
     const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), sine(hz, inputAmplitude, kBlock * 200), kBlock);
     return toneAmplitude(out, hz, out.size() / 2);
+}
+
+// The three circuit stages run their sections as written, bit for bit over a long run: the gain
+// stage's bilinear sums (each term (nk K^k) times its integer, k from 0 up) stepped as
+// y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 - a3 y3) / a0; the inverting stage's
+// y = (b0 x + b1 x1 - a1 y1) / a0; the tone stack's sums divided through by a0 and run in transposed
+// direct form II.
+TEST(KingOfTone, CircuitStagesRunTheirSectionsAsWritten) {
+    using Poly = std::array<double, 4>;
+    constexpr int kBlocks = 1000;
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const auto summed = [&](const Poly& p) {
+        const double t1 = p[1] * k, t2 = p[2] * k2, t3 = p[3] * k3;
+        return Poly{p[0] * 1.0 + t1 * 1.0 + t2 * 1.0 + t3 * 1.0, p[0] * 3.0 + t1 * 1.0 + t2 * -1.0 + t3 * -3.0,
+                    p[0] * 3.0 + t1 * -1.0 + t2 * -1.0 + t3 * 3.0, p[0] * 1.0 + t1 * -1.0 + t2 * 1.0 + t3 * -1.0};
+    };
+    const auto smoothed = [](float position) {
+        SmoothedValue s(0.5f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+        s.setTarget(position, true);
+        return static_cast<double>(s.process());
+    };
+    std::vector<float> in = noise(kBlocks * kBlock, 29, 0.6f);
+    in[0] = 1.0f;
+    const auto runStage = [&](auto& stage, auto process) {
+        std::vector<float> out = in;
+        for (int i = 0; i < kBlocks; ++i) {
+            process(stage, out.data() + i * kBlock);
+        }
+        return out;
+    };
+
+    {
+        KingOfToneGainStage stage(kBlock, kRate);
+        stage.setGain(0.7f, true);
+        const std::vector<float> out =
+            runStage(stage, [](KingOfToneGainStage& s, float* block) { s.processFilter(block, kBlock); });
+        const double rg = 10000.0 + smoothed(0.7f) * 100000.0;
+        const double c1 = 1e-8, c2 = 1e-8, c3 = 1e-10, r1 = 27000.0, r2 = 33000.0;
+        const double d1 = c1 * (r1 + r2) + c2 * r1 + c3 * rg;
+        const double d2 = c1 * c2 * r1 * r2 + c3 * rg * (c1 * r1 + c1 * r2 + c2 * r1);
+        const double n3 = c1 * c2 * c3 * r1 * r2 * rg;
+        const Poly b = summed({1.0, d1 + c2 * rg, d2 + c1 * c2 * (r1 + r2) * rg, n3});
+        const Poly a = summed({1.0, d1, d2, n3});
+        double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            const double y = (b[0] * x + b[1] * x1 + b[2] * x2 + b[3] * x3 - a[1] * y1 - a[2] * y2 - a[3] * y3) / a[0];
+            x3 = x2;
+            x2 = x1;
+            x1 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(out[i], static_cast<float>(y)) << "gain stage sample " << i;
+        }
+    }
+    {
+        KingOfToneClipStage stage(kBlock, kRate);
+        stage.setGain(0.3f, true);
+        const std::vector<float> out =
+            runStage(stage, [](KingOfToneClipStage& s, float* block) { s.processFilter(block, kBlock); });
+        const double d = 1e-7 * (10000.0 + (1.0 - smoothed(0.3f)) * 100000.0) * k;
+        const double b0 = -1e-7 * 220000.0 * k, b1 = 1e-7 * 220000.0 * k, a0 = 1.0 + d, a1 = 1.0 - d;
+        double x1 = 0.0, y1 = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            const double y = (b0 * x + b1 * x1 - a1 * y1) / a0;
+            x1 = x;
+            y1 = y;
+            ASSERT_EQ(out[i], static_cast<float>(y)) << "clip stage sample " << i;
+        }
+    }
+    {
+        KingOfToneToneStack stack(kBlock, kRate);
+        stack.setTone(0.4f, true);
+        stack.setPresence(0.6f, true);
+        stack.setVolume(0.8f, true);
+        const std::vector<float> out =
+            runStage(stack, [](KingOfToneToneStack& s, float* block) { s.process(block, kBlock); });
+        const double c1 = 1e-8, c2 = 1e-8, c3 = 1e-7, r1 = 6800.0, r2 = 1e6, r3 = 25000.0, r5 = 100000.0;
+        const auto position = [&](float x) { return static_cast<double>(static_cast<float>(smoothed(x))); };
+        const double t = position(0.4f), p = position(0.6f), v = position(0.8f);
+        const double rt1 = t * r3, rt2 = (1.0 - t) * r3, rp = p * 100000.0, rv1 = v * r5, rv2 = (1.0 - v) * r5;
+        const double s = r1 + rt2, q = r1 * r3 + rt1 * rt2;
+        const double n1 = c3 * r2 * rv1;
+        Poly b = summed({0.0, n1, n1 * (c1 * rt1 + c2 * rp), n1 * c1 * rt1 * c2 * rp});
+        Poly a = summed(
+            {s + r5, c1 * (q + r3 * r5) + c2 * (rp * (s + r5) + r5 * s) + c3 * (r2 * (s + r5) + rv1 * (s + rv2)),
+             c1 * c2 * (q * (rp + r5) + r3 * rp * r5) + c1 * c3 * (r2 * (q + r3 * r5) + rv1 * (q + r3 * rv2)) +
+                 c2 * c3 * (r2 * (s * (rp + r5) + rp * r5) + rv1 * (s * (rp + rv2) + rp * rv2)),
+             c1 * c2 * c3 * (r2 * (q * (rp + r5) + r3 * rp * r5) + rv1 * (q * (rp + rv2) + r3 * rp * rv2))});
+        const double a0 = a[0];
+        for (std::size_t j = 0; j < 4; ++j) {
+            b[j] = b[j] / a0;
+            a[j] = a[j] / a0;
+        }
+        double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            const double y = b[0] * x + s1;
+            s1 = b[1] * x - a[1] * y + s2;
+            s2 = b[2] * x - a[2] * y + s3;
+            s3 = b[3] * x - a[3] * y;
+            ASSERT_EQ(out[i], static_cast<float>(y)) << "tone stack sample " << i;
+        }
+    }
 }
 
 TEST(KingOfTone, FamilyProperties) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,7 +9,12 @@
 #include "BitPattern.h"
 #include "DriveTestKit.h"
 
+#include "common/CircuitSection.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/KlonCentaurTables.h"
 
 namespace {
 
@@ -69,6 +75,98 @@ TEST(KlonCentaurPathFilter, SampleStepsMatchTheBlockForm) {
     expectStepsMatchTheBlockForm<KlonCentaurFilterC2>(upRate);
 }
 
+// The direct-form paths run y = (b0 x + ... + bm xm - a1 y1 - ... - am ym) / a0 on the bilinear
+// design of their prototype; filter B divides its design by a0 and runs in transposed direct form
+// II; paths A and C3 side by side in vector lanes give their own runs: bit for bit over long runs.
+template <int Order, typename Filter>
+void expectPathAsWritten(KlonCentaurPrototype<Order> (*prototype)(double), bool transposed, const char* name) {
+    constexpr int kCount = 4 * kBlock;
+    constexpr int kRuns = 250;
+    const float upRate = 4.0f * kRate;
+    Filter filter(kCount, upRate);
+    filter.setPot(0.6f, true);
+    SmoothedValue pot(0.5f, TimeConstantSec{0.01f}, upRate / kCount);
+    pot.setTarget(0.6f, true);
+    const KlonCentaurPrototype<Order> h = prototype(pot.process());
+    const double k = 2.0 * static_cast<double>(upRate);
+    std::array<double, Order + 1> b = CircuitSection<Order>::bilinear(h.numerator, k);
+    std::array<double, Order + 1> a = CircuitSection<Order>::bilinear(h.denominator, k);
+    std::vector<float> in = noise(kRuns * kCount, 41, 0.6f);
+    in[0] = 1.0f;
+    std::vector<float> out(in.size());
+    filter.process(in.data(), out.data());
+    filter.filter(in.data() + kCount, out.data() + kCount, static_cast<int>(in.size()) - kCount);
+    std::array<double, Order> xh{};
+    std::array<double, Order> yh{};
+    if (transposed) {
+        const double a0 = a[0];
+        for (std::size_t j = 0; j <= Order; ++j) {
+            b[j] = b[j] / a0;
+            a[j] = a[j] / a0;
+        }
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        double y = 0.0;
+        if (transposed) {
+            std::array<double, Order>& s = xh;
+            y = b[0] * x + s[0];
+            for (std::size_t j = 0; j + 1 < Order; ++j) {
+                s[j] = b[j + 1] * x - a[j + 1] * y + s[j + 1];
+            }
+            s[Order - 1] = b[Order] * x - a[Order] * y;
+        } else {
+            y = b[0] * x;
+            for (std::size_t j = 0; j < Order; ++j) {
+                y += b[j + 1] * xh[j];
+            }
+            for (std::size_t j = 0; j < Order; ++j) {
+                y -= a[j + 1] * yh[j];
+            }
+            y = y / a[0];
+            for (std::size_t j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+        }
+        ASSERT_EQ(bitsOf(out[i]), bitsOf(static_cast<float>(y))) << name << " sample " << i;
+    }
+}
+
+TEST(KlonCentaurPathFilter, PathsRunTheirSectionsAsWritten) {
+    expectPathAsWritten<4, KlonCentaurFilterA>(klonCentaurPrototypeA, false, "A");
+    expectPathAsWritten<6, KlonCentaurFilterB>(klonCentaurPrototypeB, true, "B");
+    expectPathAsWritten<3, KlonCentaurFilterC1>(klonCentaurPrototypeC1, false, "C1");
+    expectPathAsWritten<2, KlonCentaurFilterC2>(klonCentaurPrototypeC2, false, "C2");
+
+    constexpr int kCount = 4 * kBlock;
+    const float upRate = 4.0f * kRate;
+    KlonCentaurFilterA a(kCount, upRate), aApart(kCount, upRate);
+    KlonCentaurFilterC3 c(kCount, upRate), cApart(kCount, upRate);
+    for (auto* f : {&a, &aApart}) {
+        f->setPot(0.3f, true);
+        f->retune();
+    }
+    for (auto* f : {&c, &cApart}) {
+        f->setPot(0.8f, true);
+        f->retune();
+    }
+    std::vector<float> x0 = noise(kCount * 40, 43, 0.6f);
+    std::vector<float> x1 = noise(kCount * 40, 47, 0.6f);
+    std::vector<float> y0 = x0;
+    std::vector<float> y1 = x1;
+    CircuitSection<4>::processPairNumeratorFirst(a.circuit(), x0.data(), c.circuit(), x1.data(),
+                                                 static_cast<int>(x0.size()));
+    aApart.filter(y0.data(), y0.data(), static_cast<int>(y0.size()));
+    cApart.filter(y1.data(), y1.data(), static_cast<int>(y1.size()));
+    for (std::size_t i = 0; i < x0.size(); ++i) {
+        ASSERT_EQ(bitsOf(x0[i]), bitsOf(y0[i])) << "A in a lane, sample " << i;
+        ASSERT_EQ(bitsOf(x1[i]), bitsOf(y1[i])) << "C3 in a lane, sample " << i;
+    }
+}
+
 TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
     KlonCentaur drive(kBlock, kRate);
     struct Case {
@@ -85,6 +183,54 @@ TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
         EXPECT_NEAR(drive.curve(c.x), c.y, c.tolerance) << c.x;
     }
     EXPECT_NEAR(drive.curve(0.01f) / 0.01f, 1.0f, 0.01f);
+}
+
+// The tone and output stage runs its section as written: b0 = n1 K + n2 K^2, b1 = -2 n2 K^2, ...,
+// then y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, stored as float, the history
+// carried across blocks: bit for bit over a long run.
+TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
+    constexpr int kBlocks = 1000;
+    KlonCentaurToneOutput stage(kBlock, kRate);
+    stage.setTreble(0.5f, true);
+    stage.setOutput(0.75f, true);
+    const auto position = [](const std::array<float, 21>& endpoints, float knob) {
+        TaperPiecewiseLinear taper;
+        taper.init(tables::endpoints(endpoints));
+        SmoothedValue value(0.5f, TimeConstantSec{0.0032f}, kRate / kBlock);
+        value.setTarget(taper.calc(knob), true);
+        return static_cast<double>(value.process());
+    };
+    const double t = position(tables::kKlonCentaurTrebleTaper, 0.5f);
+    const double o = position(tables::kKlonCentaurOutputTaper, 0.75f);
+    const double n1 = -6.3023052e12 * o;
+    const double n2 = o * (132914798.8116 * t * t - 1532700803.6496 * t - 815850486.906);
+    const double d0 = 1.572e14 + 1.340916e13 * o;
+    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t * t +
+                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t * t) - 537586633560.0 * o * o;
+    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t * t +
+                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t * t) +
+                      o * o * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t * t);
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
+    const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+
+    std::vector<float> in = noise(kBlocks * kBlock, 37, 0.6f);
+    in[0] = 1.0f;
+    std::vector<float> out(in.size());
+    for (int i = 0; i < kBlocks; ++i) {
+        stage.process(in.data() + i * kBlock, out.data() + i * kBlock);
+    }
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+    }
 }
 
 TEST(KlonCentaur, FamilyProperties) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
 
+#include "common/CircuitSection.h"
 #include "dist/Lightspeed/Lightspeed.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -65,6 +68,53 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
     EXPECT_EQ(drive.curve(1e6f), drive.curve(2499.9531f));
     EXPECT_EQ(drive.curve(-1e6f), drive.curve(-2499.9512f));
     EXPECT_LT(drive.curve(1e6f), 2.3);
+}
+
+// The tone network's design is divided through by its z^0 denominator term (a0 = 1) and run in
+// transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1), s4 = b4 x - a4 y, in
+// double, bit for bit over a long run.
+TEST(Lightspeed, ToneFilterRunsItsNormalisedSectionTransposed) {
+    constexpr int kBlocks = 1000;
+    LightspeedToneFilter filter(kBlock, kRate);
+    filter.setFreq(0.4f, true);
+    filter.setLoudness(0.7f, true);
+    const auto smoothed = [](float target) {
+        SmoothedValue s(0.5f, TimeConstantSec{0.01f}, kRate / kBlock);
+        s.setTarget(target, true);
+        return static_cast<double>(s.process());
+    };
+    const double g = smoothed(0.4f);
+    const double t = smoothed(0.7f);
+    const double u = 1.0 - g;
+    const double k = 2.0 * static_cast<double>(kRate);
+    std::array<double, 5> b =
+        CircuitSection<4>::bilinear({0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * 1095.54368 * u, 0.0}, k);
+    std::array<double, 5> a = CircuitSection<4>::bilinear(
+        {6.649e7, 146278.0 * u + 8111780.0 + 2503979.0, (14627.8 + 5459.072168) * u + 285768.40968 + 7666.78155936,
+         (497.6354768 + 16.7001878736) * u + 179.926978 + 0.421498965888,
+         (0.02782171392 + 0.00091811655936) * u + 0.0091811655936},
+        k);
+    const double a0 = a[0];
+    for (std::size_t j = 0; j < 5; ++j) {
+        b[j] = b[j] / a0;
+        a[j] = a[j] / a0;
+    }
+    std::vector<float> in = noise(kBlocks * kBlock, 53, 0.6f);
+    in[0] = 1.0f;
+    std::vector<float> out(in.size());
+    for (int i = 0; i < kBlocks; ++i) {
+        filter.process(in.data() + i * kBlock, out.data() + i * kBlock);
+    }
+    double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        const double y = b[0] * x + s1;
+        s1 = b[1] * x - a[1] * y + s2;
+        s2 = b[2] * x - a[2] * y + s3;
+        s3 = b[3] * x - a[3] * y + s4;
+        s4 = b[4] * x - a[4] * y;
+        ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+    }
 }
 
 TEST(Lightspeed, FamilyProperties) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
 
+#include "common/CircuitSection.h"
 #include "dist/NobelsOdr1/NobelsOdr1.h"
+#include "dist/NobelsOdr1/NobelsOdr1Stages.h"
 #include "tables/fitted/NobelsOdr1Curves.h"
 
 namespace {
@@ -44,6 +47,48 @@ Factory factoryOf(const Knobs& k, bool immediate = true) {
 float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
     const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), sine(hz, inputAmplitude, kBlock * 300), kBlock);
     return toneAmplitude(out, hz, out.size() / 2);
+}
+
+// The output filter is the bilinear design (K = 2 x the whole-hertz rate) normalised by its z^0
+// denominator term, run in direct form I in double with the numerator's terms summed first and the
+// feedback's subtracted: bit for bit over a long run.
+TEST(NobelsOdr1, OutputFilterRunsItsNormalisedSectionNumeratorFirst) {
+    constexpr int kBlocks = 1000;
+    const double k = 2.0 * std::trunc(static_cast<double>(kRate));
+    std::array<double, 6> b = CircuitSection<5>::bilinear({0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0}, k);
+    std::array<double, 6> a = CircuitSection<5>::bilinear(
+        {1.0, 0.11356414, 0.000395025239, 3.26843347e-7, 1.7724226e-11, 2.19983551e-16}, k);
+    const double a0 = a[0];
+    for (std::size_t j = 0; j < 6; ++j) {
+        b[j] = b[j] / a0;
+        a[j] = a[j] / a0;
+    }
+    NobelsOdr1OutputFilter filter(kBlock, kRate);
+    std::vector<float> in = noise(kBlocks * kBlock, 31, 0.6f);
+    in[0] = 1.0f;
+    std::vector<float> out = in;
+    for (int i = 0; i < kBlocks; ++i) {
+        filter.process(out.data() + i * kBlock, kBlock);
+    }
+    std::array<double, 5> xh{};
+    std::array<double, 5> yh{};
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        double y = b[0] * x;
+        for (std::size_t j = 0; j < 5; ++j) {
+            y += b[j + 1] * xh[j];
+        }
+        for (std::size_t j = 0; j < 5; ++j) {
+            y -= a[j + 1] * yh[j];
+        }
+        for (std::size_t j = 4; j > 0; --j) {
+            xh[j] = xh[j - 1];
+            yh[j] = yh[j - 1];
+        }
+        xh[0] = x;
+        yh[0] = y;
+        ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+    }
 }
 
 TEST(NobelsOdr1, FamilyProperties) {
