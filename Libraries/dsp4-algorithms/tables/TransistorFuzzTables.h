@@ -2,8 +2,8 @@
 
 #include <array>
 
-// The two inverting transistor curves of the silicon two-transistor fuzzes (RoundFuzz, VariFuzz), at
-// three times the sample rate, as PiecewiseCubicShaper<double> takes them: eight rows of cubic
+// The two inverting transistor curves of the silicon two-transistor fuzzes (RoundFuzz's two and
+// VariFuzz's second; VariFuzz's first is its own, in fitted/VariFuzz.curves), at three times the sample rate, as PiecewiseCubicShaper<double> takes them: eight rows of cubic
 // coefficients (c0 x^3 first, in double: the segments beside the operating points are a few
 // thousandths wide, too narrow for float coefficients written in x) over seven breakpoints. Each is a
 // switch around its operating point, where it gives 0, and holds its input to its range.

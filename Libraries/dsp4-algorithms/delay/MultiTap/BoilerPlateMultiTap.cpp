@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -34,10 +33,11 @@ void BoilerPlateMultiTap::setDelayTime(float seconds, bool immediate) {
     }
 }
 
-// A knob, held to 0..1 (a NaN is 0) before the core takes a sixth of it, as every knob setter of
-// the delays is unless its own law says otherwise.
+// Passed on as it comes: the core's line holds what it stores to ±10, so a feedback above 1 (or below
+// 0) cannot make the loop grow without bound. A NaN or an infinity is taken as 0: either would stay
+// in the feedback smoother for good, and an infinite one times a silent loop is a NaN in the line.
 void BoilerPlateMultiTap::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+    core.setFeedback(std::isfinite(feedback) ? feedback : 0.0f, immediate);
 }
 
 // Taken as it comes; a negative cutoff (or a NaN) is refused: it would put the feedback

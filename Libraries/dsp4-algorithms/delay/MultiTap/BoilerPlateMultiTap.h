@@ -5,8 +5,8 @@
 // The multi-tap digital delay: a MultiTap core with three taps at t, 2t and 3t (0.2, 0.4 and 0.6 s
 // to start with), all at gain 0.99 on both sides, on a 2 s line with 0.02 s smoothing; the dry
 // signal at full level from the start. The mode picks which taps sound; t is at most 0.5 s.
-// Feedback is a knob held to [0, 1] (NaN gives 0); the feedback corner is taken as it comes (a
-// negative or NaN one is ignored), and so is a NaN level. One owner thread; process
+// Feedback goes to the core as it comes (a NaN or an infinity gives 0); the feedback corner is
+// taken as it comes (a negative or NaN one is ignored), and so is a NaN level. One owner thread; process
 // allocates, locks and logs nothing.
 class BoilerPlateMultiTap {
 public:
@@ -30,6 +30,12 @@ public:
     void setMode(int mode, bool immediate);
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
     void setInputGain(float gain, bool immediate) { core.setInputGain(gain, immediate); }
+
+    float getDelayTime(int tap) const { return core.getDelayTime(tap); }
+    float getWetLevel() const { return core.getWetLevel(); }
+    float getDryLevel() const { return core.getDryLevel(); }
+    float getFeedback() const { return core.getFeedback(); }
+    float getInputGain() const { return core.getInputGain(); }
 
     const MultiTap& getCore() const { return core; }
 

@@ -7,23 +7,61 @@
 #include "delay/common/Levels.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "tables/MathConstants.h"
 
 namespace {
 
 constexpr float kLineLimit = 10.0f;
+constexpr std::size_t kTarget = 0;
+constexpr std::size_t kCurrent = 1;
 
 } // namespace
 
 MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
                    int blockSize, float smoothingTimeSec, float sampleRate)
-    : sampleRate(sampleRate), blockSize(blockSize), feedbackLpf(5000.0f, sampleRate),
+    : sampleRate(sampleRate), blockSize(blockSize), delayGlide(1.0f - std::exp(-tables::kPi / sampleRate)),
+      feedbackLpf(5000.0f, sampleRate),
       wetGain(0.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       dryGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       feedback(0.3f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
-      numTaps(static_cast<int>(tapDelaysSec.size())),
-      taps(tapDelaysSec, tapGains, tapDelaysSec.size(), static_cast<int>(std::ceil(maxDelaySec * sampleRate)) + 3,
-           std::ceil(maxDelaySec * sampleRate), sampleRate, 0.5f, VLX_SOURCE_PATH) {}
+      numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
+      allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0),
+      gains{std::vector<float>(tapDelaysSec.size(), 0.0f), std::vector<float>(tapDelaysSec.size(), 0.0f)},
+      delays{std::vector<float>(tapDelaysSec.size(), 0.0f), std::vector<float>(tapDelaysSec.size(), 0.0f)},
+      line(static_cast<std::size_t>(static_cast<int>(std::ceil(maxDelaySec * sampleRate)) + 3), 0.0f),
+      writePosition(static_cast<int>(line.size()) - 1), maxDelaySamples(std::ceil(maxDelaySec * sampleRate)) {
+    const int length = static_cast<int>(line.size());
+    for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
+        float g = sampleRate * tapDelaysSec[i];
+        // A NaN, zero or negative delay reads one sample back: a zero delay would read the oldest
+        // slot of the line.
+        if (!(g >= delaytime::kMinSamples)) {
+            g = delaytime::kMinSamples;
+        }
+        // The bound keeps the conversion to int defined for a delay far beyond the line.
+        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
+            VLX_LOG_ERROR("delay time exceeds max");
+            g = static_cast<float>(length - 4);
+        }
+        delays[kTarget][i] = delays[kCurrent][i] = g;
+        const float c = std::ceil(g);
+        readPosition[i] = writePosition - static_cast<int>(c);
+        fraction[i] = c - g;
+        // A gain list shorter than the taps leaves the missing gains at 0 rather than reading past it.
+        gains[0][i] = i < tapGains.size() ? tapGains[i] : 0.0f;
+        gains[1][i] = i + tapDelaysSec.size() < tapGains.size() ? tapGains[i + tapDelaysSec.size()] : 0.0f;
+    }
+}
+
+std::size_t MultiTap::tapIndex(int tap, const char* message) const {
+    if (tap >= numTaps) {
+        VLX_LOG_ERROR("%s", message);
+        return fraction.size() - 1;
+    }
+    // A negative index has no tap: the first is used.
+    return tap < 0 ? 0 : static_cast<std::size_t>(tap);
+}
 
 void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {
@@ -32,22 +70,63 @@ void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float*
     const float fb = feedback.process();
     const float in = inputGain.process();
     const auto count = static_cast<int>(inLeftEnd - inLeft);
+    // The line, the write position and the glide in locals for the block (the line's stores cannot
+    // then be taken to change them). Once a sample every tap glides toward its target and takes its
+    // read position and fraction (ceil of the delay behind the write position, counted from the end
+    // of the line when the delay reaches past its start) and is then read; each tap's step and read
+    // run together, as the one pass over the taps and then the other would run them (no tap's step
+    // reads another's, and the line is written only after every read).
+    float* const lineData = line.data();
+    const int length = static_cast<int>(line.size());
+    const float glide = delayGlide;
+    const std::size_t tapCount = fraction.size();
+    float* const target = delays[kTarget].data();
+    float* const current = delays[kCurrent].data();
+    const float* const leftGain = gains[0].data();
+    const float* const rightGain = gains[1].data();
+    int w = writePosition;
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
         const float right = inRight[i];
         float sumL = 0.0f;
         float sumR = 0.0f;
-        updateTaps();
-        taps.readTaps(sumL, sumR);
+        for (std::size_t k = 0; k < tapCount; ++k) {
+            float d = current[k];
+            d += (target[k] - d) * glide;
+            current[k] = d;
+            const float c = std::ceil(d);
+            const int r = d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(length) - c)
+                                                    : w - static_cast<int>(c);
+            const float f = c - d;
+            readPosition[k] = r;
+            fraction[k] = f;
+            const int next = r + 1 == length ? 0 : r + 1;
+            const float y = f * lineData[next] + lineData[r] - f * allpass[k];
+            allpass[k] = y;
+            sumL += y * leftGain[k];
+            sumR += y * rightGain[k];
+        }
         outLeft[i] = dry * left + wet * sumL;
         outRight[i] = dry * right + wet * sumR;
         const float h = feedbackLpf.process(sumL + sumR) * fb + (left + right) * 0.5f * in;
-        taps.write(std::clamp(h, -kLineLimit, kLineLimit));
+        lineData[w] = std::clamp(h, -kLineLimit, kLineLimit);
+        w = w + 1 == length ? 0 : w + 1;
     }
+    writePosition = w;
 }
 
+// With no taps there is nothing to set.
 void MultiTap::setDelayTime(int tap, float seconds, bool immediate) {
-    taps.setDelay(tap, seconds, immediate, "k<numTaps");
+    if (numTaps == 0) {
+        return;
+    }
+    const std::size_t k = tapIndex(tap, "k<numTaps");
+    bool exceeded = false; // clamped to the line without a message
+    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    delays[kTarget][k] = samples;
+    if (immediate) {
+        delays[kCurrent][k] = samples;
+    }
 }
 
 float MultiTap::setWetLevel(float dB, bool immediate) {
@@ -58,6 +137,7 @@ float MultiTap::setDryLevel(float dB, bool immediate) {
     return delaylevel::setDb(dryGain, dB, immediate);
 }
 
+// With no taps there is no per-tap share to divide into: the feedback is 0.
 void MultiTap::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
     feedback.setTarget(perTap, immediate);
@@ -67,8 +147,17 @@ void MultiTap::setInputGain(float x, bool immediate) {
     inputGain.setTarget(x, immediate);
 }
 
+// With no taps there is nothing to set; a channel below 0 is taken as the left one, which has no
+// slot below it.
 void MultiTap::setTapGain(int channel, int tap, float value) {
-    taps.setTapGain(channel, tap, value, "k>=numTaps");
+    if (numTaps == 0) {
+        return;
+    }
+    if (channel > 1) {
+        VLX_LOG_ERROR("channel<numChan");
+        channel = 1;
+    }
+    gains[channel <= 0 ? 0 : 1][tapIndex(tap, "k>=numTaps")] = value;
 }
 
 void MultiTap::reset() {
@@ -76,11 +165,16 @@ void MultiTap::reset() {
     for (SmoothedValue* s : {&wetGain, &dryGain, &feedback, &inputGain}) {
         s->setImmediate(s->getTarget());
     }
-    taps.clearLineAndInterpolators();
+    std::fill(allpass.begin(), allpass.end(), 0.0f);
+    std::fill(line.begin(), line.end(), 0.0f);
 }
 
+// With no taps the delay is 0; a tap index outside the taps reads the nearest one.
 float MultiTap::getDelayTime(int tap) const {
-    return taps.getCurrentSec(tap);
+    if (numTaps == 0) {
+        return 0.0f;
+    }
+    return delays[kCurrent][static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))] / sampleRate;
 }
 
 float MultiTap::getWetLevel() const {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
-#include "delay/common/TapLine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -38,16 +39,24 @@ public:
     float getInputGain() const { return inputGain.getCurrent(); }
 
 private:
-    // The per-sample glide of every tap's delay and its read position.
-    void updateTaps() { taps.updateTaps(); }
+    // The tap's index: one beyond the last is logged with message and the last tap used.
+    std::size_t tapIndex(int tap, const char* message) const;
 
-    [[maybe_unused]] float sampleRate;
+    float sampleRate;
     [[maybe_unused]] int blockSize;
+    float delayGlide;
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
     SmoothedValue dryGain;
     SmoothedValue feedback;
     SmoothedValue inputGain;
     int numTaps;
-    TapLine taps;
+    std::vector<float> fraction;
+    std::vector<float> allpass;
+    std::vector<int> readPosition;
+    std::array<std::vector<float>, 2> gains;  // left, right
+    std::array<std::vector<float>, 2> delays; // target, current (samples)
+    std::vector<float> line;
+    int writePosition;
+    float maxDelaySamples;
 };

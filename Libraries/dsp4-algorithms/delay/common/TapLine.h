@@ -6,7 +6,7 @@
 #include "delay/common/GlidingTaps.h"
 
 // One delay line fed once a sample and read by gliding taps, each with a left and a right gain:
-// what the ducking and multi-tap cores share. The gain list holds the left gain of
+// the ducking core's line. The gain list holds the left gain of
 // tap i at i and its right gain at i + rightGainOffset. A constructor tap too long for the line
 // is logged ("delay time exceeds max") and shortened; a tap index beyond the last is logged with
 // the caller's message and the last tap used; a setter time beyond the line is clamped without a

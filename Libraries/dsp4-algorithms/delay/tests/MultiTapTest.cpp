@@ -55,7 +55,8 @@ TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks)
     }
 }
 
-// A time above 0.5 s is taken as 0.5 s: taps at 0.5, 1.0 and 1.5 s. Feedback reads back as set.
+// A time above 0.5 s is taken as 0.5 s: taps at 0.5, 1.0 and 1.5 s. Feedback reads back as set, beyond
+// 0..1 too (the line's limit holds the loop); a NaN reads back as 0.
 TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
     for (const float request : {0.5f, 0.6f, 3.0f}) {
         BoilerPlateMultiTap delay(kBlock, kRate);
@@ -64,9 +65,12 @@ TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
         EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(1), 1.0f) << request;
         EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(2), 1.5f) << request;
     }
-    BoilerPlateMultiTap delay(kBlock, kRate);
-    delay.setFeedback(0.9f, true);
-    EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), 0.9f);
+    const std::pair<float, float> feedbacks[] = {{0.9f, 0.9f}, {1.5f, 1.5f}, {-0.5f, -0.5f}, {kNan, 0.0f}};
+    for (const auto& [set, read] : feedbacks) {
+        BoilerPlateMultiTap delay(kBlock, kRate);
+        delay.setFeedback(set, true);
+        EXPECT_FLOAT_EQ(delay.getFeedback(), read) << set;
+    }
 }
 
 // The line stores at most ±10, so three taps at 0.99 give at most 29.7, however hot the input.
@@ -97,8 +101,11 @@ TEST(BoilerPlateMultiTap, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndPro
         delay.setMode(s.mode, true);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         // Three taps at 0.99 of a line held to +-10, and the interpolators' overshoot: a corner of
-        // 1e9 Hz leaves the full feedback's loop open at every frequency.
-        EXPECT_LT(loudest, 32.0f) << s.time << " " << s.feedback;
+        // 1e9 Hz leaves the full feedback's loop open at every frequency. Past a feedback of 1 the line
+        // sits at its limits and flips between them, and an allpass read with fraction f of such a
+        // line reaches (1 + f) / (1 - f) times them: 19 at the 0.9 of a 1 ms tap.
+        const float bound = s.feedback > 1.0f ? 3.0f * 0.99f * 10.0f * 19.0f : 32.0f;
+        EXPECT_LT(loudest, bound) << s.time << " " << s.feedback;
     }
 }
 

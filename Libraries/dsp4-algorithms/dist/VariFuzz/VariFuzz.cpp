@@ -1,11 +1,14 @@
 #include "dist/VariFuzz/VariFuzz.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/TransistorFuzzTables.h"
+#include "tables/fitted/VariFuzzCurves.h"
 
 namespace {
 
@@ -25,6 +28,14 @@ int blockOf(int blockSize) {
     return std::max(blockSize, 0);
 }
 
+template <typename T, std::size_t N> std::array<T, N> arrayOf(const T (&values)[N]) {
+    std::array<T, N> out{};
+    std::copy(values, values + N, out.begin());
+    return out;
+}
+
+const auto& kStage1 = tables::kVariFuzzStage1Curve;
+
 } // namespace
 
 VariFuzz::VariFuzz(int blockSize, float sampleRate) : VariFuzz(blockSize, sampleRate, 1.0f) {}
@@ -33,9 +44,12 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
     : inputScale(inputLevel / kInputReference), blockSize(blockOf(blockSize)), sampleRate(sampleRate),
       inputFilter(kFallbackCorner, sampleRate, 0.0f), trebleCut(1810.0f, kFactor * sampleRate),
       outputHighPass(83.0f, sampleRate, 0.0f), outputLowPass(15000.0f, sampleRate),
-      stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
-             tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f,
-             blockOf(blockSize) * kFactor),
+      stage1(kStage1.lo, kStage1.hi,
+             {kStage1.breakpoints[0], kStage1.breakpoints[1], kStage1.breakpoints[2], kStage1.breakpoints[3],
+              kStage1.breakpoints[4], kStage1.breakpoints[5], kStage1.breakpoints[6]},
+             {arrayOf(kStage1.rows[0]), arrayOf(kStage1.rows[1]), arrayOf(kStage1.rows[2]), arrayOf(kStage1.rows[3]),
+              arrayOf(kStage1.rows[4]), arrayOf(kStage1.rows[5]), arrayOf(kStage1.rows[6]), arrayOf(kStage1.rows[7])},
+             kStage1.scale, blockOf(blockSize) * kFactor),
       stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
              tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
              blockOf(blockSize) * kFactor),

@@ -26,7 +26,9 @@
 // the one constant 10^-0.3 x 0.054209918, each product formed first: that is how the fuzz units'
 // own description of this block (the RoundFuzz block with VariFuzz's trim, corner and depth) forms
 // them, and the algorithm's own step list, which multiplies left to right, gives other last bits.
-// The curves are PiecewiseCubicShaper<double> stages, as the units' description names them.
+// The curves are PiecewiseCubicShaper<double> stages, as the units' description names them. The first
+// is VariFuzz's own (tables/fitted/VariFuzz.curves: flat at +1.059 up to 0.8 and at -1.046 from 1.1
+// to the end of the range); the second is the silicon fuzzes' shared second curve.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/TransistorFuzzTables.h"
+#include "tables/fitted/VariFuzzCurves.h"
 
 namespace {
 
@@ -37,12 +41,23 @@ float gainAt(float gain, int mode, float hz) {
     return toneAmplitude(out, hz, out.size() / 2) / kAmplitude;
 }
 
+// The first transistor curve as VariFuzz builds its stage.
+PiecewiseCubicShaper<double> firstStage() {
+    const auto& curve = tables::kVariFuzzStage1Curve;
+    std::array<float, 7> breakpoints{};
+    std::copy(curve.breakpoints, curve.breakpoints + 7, breakpoints.begin());
+    std::array<PiecewiseCubicShaper<double>::Row, 8> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::copy(curve.rows[r], curve.rows[r] + 4, rows[r].begin());
+    }
+    return PiecewiseCubicShaper<double>(curve.lo, curve.hi, breakpoints, rows, curve.scale, 0);
+}
+
 // The two transistor curves between their knots, each value to its printed digits (half a unit in the
-// last one), and the second curve held at its ends beyond its range.
+// last one), and both held at their ends beyond their ranges: the first flat at +1.059 from the bottom
+// of its range to about 0.81 and at -1.046 from 1.11 to the top.
 TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
-    const PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
-                                              tables::kTransistorFuzzStage1Breakpoints,
-                                              tables::kTransistorFuzzStage1Rows, 1.0f, 0);
+    const PiecewiseCubicShaper<double> stage1 = firstStage();
     const PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
                                               tables::kTransistorFuzzStage2Breakpoints,
                                               tables::kTransistorFuzzStage2Rows, 1.0f, 0);
@@ -52,7 +67,10 @@ TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
         double y, within;
     } cases[] = {
         {stage1, 0.87f, 0.9388, 5e-5},   {stage1, 0.93f, 0.1587, 5e-5},  {stage1, 0.96f, -0.548, 5e-4},
-        {stage1, 0.99f, -1.016, 5e-4},   {stage1, 1.11f, -1.046, 5e-4},  {stage2, 2.0f, 3.624, 5e-4},
+        {stage1, 0.99f, -1.016, 5e-4},   {stage1, 1.11f, -1.046, 5e-4},  {stage1, -1.67f, 1.059, 5e-4},
+        {stage1, -5.0f, 1.059, 5e-4},    {stage1, 0.0f, 1.059, 5e-4},    {stage1, 0.81f, 1.059, 5e-4},
+        {stage1, 1.4f, -1.046, 5e-4},    {stage1, 1.67f, -1.046, 5e-4},  {stage1, 5.0f, -1.046, 5e-4},
+        {stage2, 2.0f, 3.624, 5e-4},
         {stage2, 2.052f, 2.947, 5e-4},   {stage2, 2.1f, 0.330, 5e-4},    {stage2, 2.118f, -1.754, 5e-4},
         {stage2, 2.136f, -3.681, 5e-4},  {stage2, 0.0f, 3.7259, 5e-5},   {stage2, 3.0f, -3.7199, 5e-5},
     };

@@ -5,7 +5,7 @@
 // output scale they were fitted for, so a stage builds its evaluator from one object:
 //     CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi)
 //     PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi)
-// (without the tag for an 8-row curve).
+// (without the tag for an 8-row curve), and a curve with double rows a PiecewiseCubicShaper<double>.
 namespace tables {
 
 // N - 1 rows over [lo, hi] in equal segments, then the row below lo and the row above hi.
@@ -22,6 +22,17 @@ template <int N> struct FittedSpline {
 template <int Rows> struct FittedPiecewiseCubic {
     static_assert(Rows == 8 || Rows == 10, "a piecewise cubic has 8 rows, or 10 with its end rows");
     float rows[Rows][4];
+    float breakpoints[8];
+    float scale;
+    float lo;
+    float hi;
+};
+
+// The same with double rows, for a curve whose segments are too narrow for float coefficients written in
+// x (the cubic's terms there are thousands of times its value).
+template <int Rows> struct FittedPiecewiseCubicDouble {
+    static_assert(Rows == 8, "a piecewise cubic with double rows has 8 rows");
+    double rows[Rows][4];
     float breakpoints[8];
     float scale;
     float lo;

@@ -22,6 +22,9 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       a spline, a CubicSpline<N, double> over the float rows widened to
                                       double, the input rounded to a float first; for a piecewise curve,
                                       PiecewiseCubic::calcPrecise (the cubic in double, then a float)
+    rows double                       piecewise, evaluated in double: the rows are written as doubles
+                                      (FittedPiecewiseCubicDouble, for a PiecewiseCubicShaper<double>),
+                                      for curves whose segments are too narrow for float rows written in x
     below|above constant <c>          end row: the constant c
     below|above line <m> <b>          end row: m·x + b
     below|above row <a> <b> <c> <d>   end row: a·x³ + b·x² + c·x + d
@@ -138,6 +141,11 @@ def f32(value):
     return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
+def coefficient(c, value):
+    """A table coefficient as the table holds it: a 32-bit float, or the double itself for double rows."""
+    return value if c.rows_type == "double" else f32(value)
+
+
 def literal(value):
     """The shortest decimal that reads back as the same 32-bit float, as a C++ float literal."""
     value = f32(value)
@@ -152,6 +160,14 @@ def literal(value):
     return text + "f"
 
 
+def double_literal(value):
+    """The shortest decimal that reads back as the same double, as a C++ double literal."""
+    text = repr(float(value))
+    if "e" not in text and "." not in text:
+        text += ".0"
+    return text
+
+
 class Curve:
     def __init__(self, name, origin):
         self.name = name
@@ -164,6 +180,7 @@ class Curve:
         self.breakpoints = None
         self.scale = 1.0
         self.precision = "float"
+        self.rows_type = "float"
         self.below = self.above = None
         self.apart = [False, False]  # whether the row below (0) or above (1) stands apart from the table
         self.monotone = None
@@ -263,6 +280,10 @@ def parse(path):
                     if rest not in (["float"], ["double"]):
                         curve.fail("evaluate is 'float' or 'double'")
                     curve.precision = rest[0]
+                elif word == "rows":
+                    if rest != ["double"]:
+                        curve.fail("rows is 'double'")
+                    curve.rows_type = "double"
                 elif word in ("below", "above"):
                     if rest[-1:] == ["apart"]:
                         curve.apart[0 if word == "below" else 1] = True
@@ -460,6 +481,8 @@ def validate(c):
         c.fail("needs a range lo < hi")
     if c.scale == 0.0:
         c.fail("a scale of 0 makes every point unreachable")
+    if c.rows_type == "double" and (c.form != "piecewise" or c.precision != "double"):
+        c.fail("double rows are for a piecewise curve evaluated in double")
     for k in sorted(c.stated_rows):
         if not 0 <= k < c.row_count:
             c.fail(f"row {k} is stated but the table has rows 0 to {c.row_count - 1}")
@@ -516,7 +539,7 @@ def anchors_of(c):
         candidates = [j, j - 1] if 0 < j < last else ([0, c.segments] if j == 0 else [j - 1, c.segments + 1])
         for k in candidates:
             if k in stated:
-                row = [f32(v) for v in stated[k]]
+                row = [coefficient(c, v) for v in stated[k]]
                 anchors[x] = (row_value(row, x), row_slope(row, x))
                 break
     return anchors
@@ -740,7 +763,7 @@ def fit(c):
         if c.symmetry and last - 1 - k < k:
             rows.append(mirror_row(rows[last - 1 - k], c.symmetry))
             continue
-        row = [f32(v) for v in cut(k)]
+        row = [coefficient(c, v) for v in cut(k)]
         if c.symmetry and last - 1 - k == k:
             # The middle row is its own mirror image: odd has no even terms, even no odd ones.
             row = [row[0], 0.0, row[2], 0.0] if c.symmetry == "odd" else [0.0, row[1], 0.0, row[3]]
@@ -748,7 +771,10 @@ def fit(c):
     for side in range(c.row_count - c.segments):
         k = c.segments + side
         rows.append(stated[k] if k in stated else [v / c.scale for v in (c.below, c.above)[side]])
-    rows = [[f32(v) for v in row] for row in rows]
+    rows = [[coefficient(c, v) for v in row] for row in rows]
+    if c.rows_type == "double":
+        # Double rows hold the cut rows as they are: there is no rounding to make up for.
+        return rows
     round_onto_stated_points(c, rows, [(k, x, y * c.scale) for k, x, y in targets])
     round_onto_missed_points(c, rows, stated)
     return rows
@@ -925,7 +951,7 @@ def check(c, rows):
             problems.append(f"{c.origin}: curve {c.name}: at x = {x:.9g} the table gives {got:.9g}, "
                             f"{got - want:+.3g} off its reference, outside the stated band '{text}'")
     for k, row in sorted(c.stated_rows.items()):
-        if rows[k] != [f32(v) for v in row]:
+        if rows[k] != [coefficient(c, v) for v in row]:
             problems.append(f"{c.origin}: curve {c.name}: row {k} of the table is "
                             f"{' '.join(f'{v:.9g}' for v in rows[k])}, the stated row is "
                             f"{' '.join(f'{v:.9g}' for v in row)}")
@@ -939,7 +965,7 @@ def check(c, rows):
         k = c.segments + side
         if k in c.stated_rows:
             inside = table(x)
-            outside = row_value([f32(v) for v in c.stated_rows[k]], x) * c.scale
+            outside = row_value([coefficient(c, v) for v in c.stated_rows[k]], x) * c.scale
             if not abs(inside - outside) <= c.tolerance:
                 problems.append(f"{c.origin}: curve {c.name}: the table gives {inside:.7g} at {x:g} but its stated row "
                                 f"{name} gives {outside:.7g}")
@@ -1002,6 +1028,8 @@ def describe(c):
                 f"{c.points_count + 1} rows (the last two below and above the range)")
     rows = 10 if c.end_rows else 8
     extra = ", then the rows below and above the range" if c.end_rows else ""
+    if c.rows_type == "double":
+        return f"PiecewiseCubicShaper<double> table over [{c.lo:g}, {c.hi:g}], {rows} double rows{extra}"
     return f"PiecewiseCubic table over [{c.lo:g}, {c.hi:g}], {rows} rows{extra}"
 
 
@@ -1027,15 +1055,17 @@ def render(stem, curves, fitted):
                 text += f"; their mirror images: {', '.join(str(k) for k in mirrors)}"
             h.append(text + "; the others are fitted.")
         scale, lo, hi = literal(c.scale), literal(c.lo), literal(c.hi)
-        body = ["    {"] + [f"        {{{', '.join(literal(v) for v in row)}}}," for row in rows] + ["    },"]
+        write = double_literal if c.rows_type == "double" else literal
+        body = ["    {"] + [f"        {{{', '.join(write(v) for v in row)}}}," for row in rows] + ["    },"]
         if c.form == "spline":
             h.append(f"extern const FittedSpline<{c.points_count}> {c.name};")
             cpp += [f"constexpr FittedSpline<{c.points_count}> {c.name}{{"] + body
         else:
-            h.append(f"extern const FittedPiecewiseCubic<{len(rows)}> {c.name};")
+            form = "FittedPiecewiseCubicDouble" if c.rows_type == "double" else "FittedPiecewiseCubic"
+            h.append(f"extern const {form}<{len(rows)}> {c.name};")
             # The eighth breakpoint is never compared; it holds the top of the range.
             points = ", ".join(literal(b) for b in c.breakpoints + [c.hi])
-            cpp += [f"constexpr FittedPiecewiseCubic<{len(rows)}> {c.name}{{"] + body + [f"    {{{points}}},"]
+            cpp += [f"constexpr {form}<{len(rows)}> {c.name}{{"] + body + [f"    {{{points}}},"]
         cpp += [f"    {scale}, {lo}, {hi},", "};", ""]
         h.append("")
     h += ["} // namespace tables", "// clang-format on", ""]

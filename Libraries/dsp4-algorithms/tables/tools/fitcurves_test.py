@@ -332,6 +332,38 @@ curve k
         with self.assertRaises(fitcurves.CurveError):
             curves_of(STATED.replace("spline 9", "spline 9\n  evaluate twice"))
 
+    def test_double_rows_keep_a_switch_with_narrow_segments_continuous(self):
+        # A steep switch around 1 whose middle segments are a hundredth wide: rows written in x there have
+        # terms thousands of times the value, and float rows leave steps where they meet; double rows
+        # are the cut rows themselves, continuous to rounding, and are written as double literals.
+        switch = ("curve kSwitch\n piecewise\n range 0 2\n breakpoints 0.9 0.95 0.99 1 1.01 1.05 1.1\n"
+                  " evaluate double\n{rows} tolerance 1e-3\n")
+        switch += "".join(f" point {x} {-math.tanh((x - 1) * 40):.9f}\n"
+                          for x in (0, 0.9, 0.95, 0.99, 1, 1.01, 1.05, 1.1, 2))
+        (wide,) = curves_of(switch.format(rows=" rows double\n"))
+        (narrow,) = curves_of(switch.format(rows=""))
+        knots = fitcurves.knots_of(wide)
+
+        def largest_step(rows):
+            return max(abs(fitcurves.row_value(rows[k + 1], knots[k + 1]) - fitcurves.row_value(rows[k], knots[k + 1]))
+                       for k in range(7))
+
+        rows = fitcurves.fit(wide)
+        self.assertEqual(fitcurves.check(wide, rows), [])
+        self.assertLess(largest_step(rows), 1e-9)
+        self.assertGreater(largest_step(fitcurves.fit(narrow)), 1e-5)
+        self.assertTrue(any(v != fitcurves.f32(v) for row in rows for v in row))
+        header, source = fitcurves.render("Switch", [wide], [rows])
+        self.assertIn("extern const FittedPiecewiseCubicDouble<8> kSwitch;", header)
+        for row in rows:
+            self.assertIn(", ".join(fitcurves.double_literal(v) for v in row), source)
+        self.assertEqual([float(fitcurves.double_literal(v)) for row in rows for v in row], [v for row in rows for v in row])
+        for what, text in {"on a spline": STATED.replace("spline 9", "spline 9\n  evaluate double\n  rows double"),
+                           "evaluated in float": switch.format(rows="").replace(" evaluate double\n", " rows double\n"),
+                           "not double": switch.format(rows=" rows half\n")}.items():
+            with self.subTest(what), self.assertRaises(fitcurves.CurveError):
+                curves_of(text)
+
     def test_an_end_line_joins_with_its_own_slope_whatever_the_output_scale(self):
         # End lines are written in output units: with a scale of 4 the table still leaves the range
         # along the lines' slopes (2 below, -1 above), not along four times them.
