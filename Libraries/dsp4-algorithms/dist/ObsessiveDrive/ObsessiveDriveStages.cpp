@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/ObsessiveDriveTables.h"
@@ -26,13 +27,15 @@ constexpr float kR3 = 1e6f;
 } // namespace
 
 ObsessiveDriveGainStage::ObsessiveDriveGainStage(int length, float rate)
-    : length(length), rate(rate), drive(drive_controls::blockRate(length, rate)), biasCoefficient(1.0f - std::exp(-1.0f / (0.001f * rate))),
-      gainCurve(curveOf(tables::kObsessiveDriveGainCurve)), section(rate) {}
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k),
+      driveSmoother(drive_controls::blockRate(length, rate)), biasCoefficient(1.0f - std::exp(-1.0f / (0.001f * rate))),
+      gainCurve(curveOf(tables::kObsessiveDriveGainCurve)) {}
 
 void ObsessiveDriveGainStage::setDrive(float value, bool immediate) {
-    drive.setTarget(value, immediate);
+    driveSmoother.setTarget(value, immediate);
     if (immediate) {
-        section.clear();
+        x0 = x1 = x2 = x3 = 0.0;
+        y1 = y2 = y3 = 0.0;
     }
 }
 
@@ -42,14 +45,30 @@ void ObsessiveDriveGainStage::process(const float* in, float* out, int count) {
 }
 
 void ObsessiveDriveGainStage::step() {
-    const double e = drive.process();
-    section.setAnalog({0.0, 10340.0, 13.609115 + 634.85532 * e, 5.8193024e-06 + 3.0627907e-04 * e},
-                      {1e6, 10713.362 + 198.0 * e, 1.6200655 + 2.1205008 * e, 5.9431173e-06 + 3.1279565e-04 * e});
+    // e x 1 MΩ is the drive resistance; the circuit's polynomials are linear in it.
+    const double e = driveSmoother.process();
+    const double n1 = 10340.0 * k;
+    const double n2 = (13.609115 + 634.85532 * e) * k2;
+    const double n3 = (5.8193024e-06 + 3.0627907e-04 * e) * k3;
+    const double d0 = 1e6;
+    const double d1 = (10713.362 + 198.0 * e) * k;
+    const double d2 = (1.6200655 + 2.1205008 * e) * k2;
+    const double d3 = (5.9431173e-06 + 3.1279565e-04 * e) * k3;
+    // The bilinear transform, each sum from the highest power of s down.
+    b0 = n3 + n2 + n1;
+    b1 = -3.0 * n3 - n2 + n1;
+    b2 = 3.0 * n3 - n2 - n1;
+    b3 = -n3 + n2 - n1;
+    a0 = d3 + d2 + d1 + d0;
+    a1 = -3.0 * d3 - d2 + d1 + 3.0 * d0;
+    a2 = 3.0 * d3 - d2 - d1 + 3.0 * d0;
+    a3 = -d3 + d2 - d1 + d0;
 }
 
 void ObsessiveDriveGainStage::filter(const float* in, float* out, int count) {
-    std::copy(in, in + count, out);
-    section.process(out, count);
+    for (int i = 0; i < count; ++i) {
+        out[i] = static_cast<float>(networkStep(in[i]));
+    }
     // The bias follows the curve's input, never its output: it runs over the block first.
     for (int i = 0; i < count; ++i) {
         out[i] = biasStep(out[i]);
@@ -69,19 +88,30 @@ void ObsessiveDriveClipper::process(float* buffer, int count) {
     }
 }
 
-ObsessiveDriveMidBoost::ObsessiveDriveMidBoost(int length, float rate) : length(length), rate(rate), section(rate) {
-    section.setAnalog({1.0, 0.01909203, 9.6636969e-8}, {1.0, 0.00364203, 9.6636969e-8});
+ObsessiveDriveMidBoost::ObsessiveDriveMidBoost(int length, float rate)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k) {
+    const std::array<double, 3> kPowers{1.0, k, k2};
+    const std::array<double, 3> b = bilinear_transform::transform<2>({1.0, 0.01909203, 9.6636969e-8}, kPowers);
+    const std::array<double, 3> a = bilinear_transform::transform<2>({1.0, 0.00364203, 9.6636969e-8}, kPowers);
+    b0 = b[0];
+    b1 = b[1];
+    b2 = b[2];
+    a0 = a[0];
+    a1 = a[1];
+    a2 = a[2];
 }
 
 void ObsessiveDriveMidBoost::process(float* buffer, int count) {
-    section.process(buffer, count);
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = step(buffer[i]);
+    }
 }
 
 ObsessiveDriveToneStage::ObsessiveDriveToneStage(int length, float rate)
-    : length(length), rate(rate),
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k),
       components{SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
                  SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate)},
-      bassShelf(0.0f, 30.0f, 0.8f, rate), section(rate) {
+      bassShelf(0.0f, 30.0f, 0.8f, rate) {
     volumeTaper.init(tables::endpoints(tables::kObsessiveDriveVolumeTaper));
     tonePotTaper.init(tables::endpoints(tables::kObsessiveDriveToneTaper));
     toneCapTaper.init(tables::endpoints(tables::kObsessiveDriveToneCapTaper));
@@ -89,7 +119,7 @@ ObsessiveDriveToneStage::ObsessiveDriveToneStage(int length, float rate)
 
 void ObsessiveDriveToneStage::jump(Component which, float value) {
     components[which].setImmediate(value);
-    section.clear();
+    clear();
     settled = false;
 }
 
@@ -150,14 +180,22 @@ void ObsessiveDriveToneStage::process(const float* in, float* out, int count) {
             const double e = values[c2];
             const double f = values[r2];
             const double g = values[r3];
-            section.setAnalog({0.0, b * d * g, a * b * d * e * f * g},
-                              {1.0, c * d + d * g + e * g + a * e * f, c * d * e * (a * f + g) + a * d * e * f * g});
+            const double n1 = b * d * g * k;
+            const double n2 = a * b * d * e * f * g * k2;
+            const double d1 = (c * d + d * g + e * g + a * e * f) * k;
+            const double d2 = (c * d * e * (a * f + g) + a * d * e * f * g) * k2;
+            b0 = n1 + n2;
+            b1 = -2.0 * n2;
+            b2 = -n1 + n2;
+            a0 = 1.0 + d1 + d2;
+            a1 = 2.0 - 2.0 * d2;
+            a2 = 1.0 - d1 + d2;
             designedFor = values;
         }
-        float y = in[i];
-        section.process(&y, 1);
-        out[i] = y;
+        out[i] = networkStep(in[i]);
     }
-    section.process(in + i, out + i, count - i);
+    for (; i < count; ++i) {
+        out[i] = networkStep(in[i]);
+    }
     bassShelf.processInPlace(out, count);
 }

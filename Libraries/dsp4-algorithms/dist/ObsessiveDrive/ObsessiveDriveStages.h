@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
@@ -33,16 +32,23 @@ public:
     // filter as two parts, for a pass that runs several stages sample by sample: the network and the
     // bias for one sample (filter's arithmetic, in its order), then the saturation over a run of
     // those samples.
-    float filterStep(float x) {
-        float y = x;
-        section.process(&y, 1);
-        return biasStep(y);
-    }
+    float filterStep(float x) { return biasStep(static_cast<float>(networkStep(x))); }
     void saturate(float* span, int count) const { gainCurve.calcBlock(span, span, count); }
 
 private:
-    [[maybe_unused]] int length;  // samples per call
-    [[maybe_unused]] float rate;
+    // One sample of the network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1
+    // - a2 y2 - a3 y3) / a0, summed left to right; the histories shift.
+    double networkStep(double x) {
+        x0 = x;
+        const double y = (b0 * x0 + b1 * x1 + b2 * x2 + b3 * x3 - a1 * y1 - a2 * y2 - a3 * y3) / a0;
+        x3 = x2;
+        x2 = x1;
+        x1 = x0;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
     float biasStep(float y) {
         float h = kTwoDb * y;
         if (h - bias > biasThreshold) {
@@ -55,14 +61,21 @@ private:
 
     static constexpr float kTwoDb = 1.25892541f; // 10^0.1
 
-    SmoothedValue drive;
+    [[maybe_unused]] int length;  // samples per call
+    [[maybe_unused]] float rate;
+    // k = 2 rate, k^2 and k^3 (each the one before times k).
+    double k, k2, k3;
+    // Worked out by step, not normalised (a0 1 until then, so the network is silent).
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    // The latest input and the three before it, and the last three outputs.
+    double x0 = 0.0, x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    SmoothedValue driveSmoother;
     float bias = 0.0f;
     float biasThreshold = 0.1f;
     // Both charging and discharging: 1 - exp(-1 / (1 ms x rate)).
     float biasCoefficient;
     float biasDepth = 0.51f;
     CubicSpline<256, float> gainCurve;
-    CircuitSection<3> section;
 };
 
 // The soft clipper: a 12361 Hz low-pass with a zero, -0.8 dB, a three-piece curve, a 5 Hz high-pass.
@@ -100,14 +113,23 @@ public:
     void process(float* buffer, int count);
     // One sample of process.
     float step(float x) {
-        section.process(&x, 1);
-        return x;
+        const double in = x;
+        const double y = (b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = y;
+        return static_cast<float>(y);
     }
 
 private:
     [[maybe_unused]] int length;  // samples per call
     [[maybe_unused]] float rate;
-    CircuitSection<2> section;
+    // k = 2 rate and k^2.
+    double k, k2;
+    // Fixed at construction, not normalised.
+    double b0, b1, b2, a0, a1, a2;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
 
 // The passive tone and volume network, second order, whose seven component values (the tone and
@@ -132,9 +154,16 @@ public:
     // (networkStep, then a shelfStep taken before the run and kept by keepShelf after it); a pass
     // running several stages per sample uses those parts.
     bool isSettled() const { return settled; }
+    // One sample of the network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2)
+    // / a0, summed left to right; the histories shift.
     float networkStep(float x) {
-        section.process(&x, 1);
-        return x;
+        const double in = x;
+        const double y = (b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = y;
+        return static_cast<float>(y);
     }
     SVStep shelfStep() const { return SVStep(bassShelf); }
     void keepShelf(const SVStep& step) { step.store(bassShelf); }
@@ -145,7 +174,13 @@ private:
     enum Component { tonePot, volumePot, r1, c1, c2, r2, r3, componentCount };
 
     void jump(Component which, float value);
+    void clear() { x1 = x2 = y1 = y2 = 0.0; }
 
+    // k = 2 rate and k^2.
+    double k, k2;
+    // Worked out from the component values every sample they move, not normalised.
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     std::array<SmoothedValue, componentCount> components;
     TaperPiecewiseLinear volumeTaper;
     TaperPiecewiseLinear tonePotTaper;
@@ -155,7 +190,6 @@ private:
     // toneCapTaper of the stored tone, as the filter switch last worked it out.
     float toneCapFactor = 1.0f;
     bool lowPass = false;
-    CircuitSection<2> section;
     // The component values the coefficients were last worked out for: settled ones cost no redesign.
     std::array<float, componentCount> designedFor{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     // Whether the last step left every glide unchanged, bit for bit (no step moves them until a

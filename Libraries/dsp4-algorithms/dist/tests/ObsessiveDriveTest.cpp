@@ -171,7 +171,7 @@ TEST(ObsessiveDriveToneStage, MidRunMovesMatchThePerSampleForm) {
     stage.setVolume(0.2f, true);
     runChunks(100, 120);
     const std::uint64_t hash = floatRunHash(out);
-    EXPECT_EQ(hash, 0x1e83ddd268675e18ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0x40eef61e07a6d020ull) << std::hex << hash;
 }
 
 // The one-sample steps the unit's pipelined pass runs give each stage's block form bit for bit,
