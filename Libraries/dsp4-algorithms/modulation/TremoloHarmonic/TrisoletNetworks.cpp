@@ -60,19 +60,25 @@ TrisoletAllpassA::TrisoletAllpassA(int blockSize, float sampleRate) : TrisoletSe
     updateCoefficients();
 }
 
-void TrisoletAllpassA::updateCoefficients() { design(47000.0, -7951.36177, 0.0, 47000.0, 7953.43823, 0.17566851602); }
+void TrisoletAllpassA::updateCoefficients() {
+    design(47000.0, -7951.36177, 0.0, 47000.0, 7953.43823, 0.17566851602);
+}
 
 TrisoletAllpassB::TrisoletAllpassB(int blockSize, float sampleRate) : TrisoletSecondOrder(blockSize, sampleRate) {
     updateCoefficients();
 }
 
-void TrisoletAllpassB::updateCoefficients() { design(47000.0, -484.94177, 0.0, 47000.0, 487.01823, 0.0107352982); }
+void TrisoletAllpassB::updateCoefficients() {
+    design(47000.0, -484.94177, 0.0, 47000.0, 487.01823, 0.0107352982);
+}
 
 TrisoletBandPass2::TrisoletBandPass2(int blockSize, float sampleRate) : TrisoletSecondOrder(blockSize, sampleRate) {
     updateCoefficients();
 }
 
-void TrisoletBandPass2::updateCoefficients() { design(0.0, 0.1, 0.0, 1.0, 0.2022, 0.00022); }
+void TrisoletBandPass2::updateCoefficients() {
+    design(0.0, 0.1, 0.0, 1.0, 0.2022, 0.00022);
+}
 
 TrisoletBandPass3::TrisoletBandPass3(int blockSize, float sampleRate) : TrisoletThirdOrder(blockSize, sampleRate) {
     updateCoefficients();
