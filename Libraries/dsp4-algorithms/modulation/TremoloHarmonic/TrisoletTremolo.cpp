@@ -88,13 +88,13 @@ void TrisoletTremolo::splitLfo() {
     float* m3 = gains[2].data();
     float* m4 = gains[3].data();
     intensityFilter.design();
-    CircuitSection<2>::GroupedSteps intensity(intensityFilter);
-    CircuitSection<2>::GroupedSteps phaseA(allpassA);
-    CircuitSection<2>::GroupedSteps phaseB(allpassB);
-    CircuitSection<3>::GroupedSteps band3A(bandPass3A);
-    CircuitSection<3>::GroupedSteps band3B(bandPass3B);
-    CircuitSection<2>::GroupedSteps band2A(bandPass2A);
-    CircuitSection<2>::GroupedSteps band2B(bandPass2B);
+    TrisoletSecondOrder::Steps intensity(intensityFilter);
+    TrisoletSecondOrder::Steps phaseA(allpassA);
+    TrisoletSecondOrder::Steps phaseB(allpassB);
+    TrisoletThirdOrder::Steps band3A(bandPass3A);
+    TrisoletThirdOrder::Steps band3B(bandPass3B);
+    TrisoletSecondOrder::Steps band2A(bandPass2A);
+    TrisoletSecondOrder::Steps band2B(bandPass2B);
     for (int i = 0; i < blockSize; ++i) {
         const float lfo = intensity(m1[i]);
         const float a = phaseA(lfo);

@@ -23,19 +23,19 @@ TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
     TrisoletIntensityFilter intensity(kBlock, kRate);
     std::vector<float> one(kBlock, 1.0f), out(kBlock);
     for (int block = 0; block < static_cast<int>(30.0f * kRate / kBlock); ++block) {
-        a.process(one.data(), out.data(), kBlock);
+        a.process(one.data(), out.data());
     }
     EXPECT_NEAR(out.back(), 1.0f, 1e-3f);
     for (int block = 0; block < static_cast<int>(5.0f * kRate / kBlock); ++block) {
-        b.process(one.data(), out.data(), kBlock);
+        b.process(one.data(), out.data());
     }
     EXPECT_NEAR(out.back(), 1.0f, 1e-3f);
     for (int block = 0; block < static_cast<int>(30.0f * kRate / kBlock); ++block) {
-        band2.process(one.data(), out.data(), kBlock);
+        band2.process(one.data(), out.data());
     }
     EXPECT_NEAR(out.back(), 0.0f, 1e-3f);
     for (int block = 0; block < static_cast<int>(30.0f * kRate / kBlock); ++block) {
-        band3.process(one.data(), out.data(), kBlock);
+        band3.process(one.data(), out.data());
     }
     EXPECT_NEAR(out.back(), 0.0f, 1e-3f);
     std::vector<float> buffer(kBlock, 1.0f);
@@ -43,28 +43,94 @@ TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
     EXPECT_EQ(buffer, std::vector<float>(kBlock, 0.0f));
 }
 
-// Each fixed network runs one block from source to destination, updateCoefficients works out the
-// same coefficients again, and reset returns it to the state it was built in.
-TEST(TrisoletNetworks, ABlockCallRunsTheBlockAndResetStartsAfresh) {
+// The network of H(s) = n(s) / d(s) (ascending powers) through s = K (1 - 1/z) / (1 + 1/z) with
+// K = 88200 (2 x 44100), multiplied out and run in long double, for count samples of in.
+std::vector<float> bilinearReference(const std::vector<long double>& n, const std::vector<long double>& d,
+                                     const std::vector<float>& in) {
+    const std::size_t order = n.size() - 1;
+    const auto digital = [order](const std::vector<long double>& p) {
+        std::vector<long double> out(order + 1, 0.0L);
+        long double kPower = 1.0L;
+        for (std::size_t power = 0; power <= order; ++power, kPower *= 88200.0L) {
+            // (1 - z^-1)^power (1 + z^-1)^(order - power)
+            std::vector<long double> row(order + 1, 0.0L);
+            row[0] = 1.0L;
+            for (std::size_t factor = 0; factor < order; ++factor) {
+                const long double sign = factor < power ? -1.0L : 1.0L;
+                for (std::size_t j = order; j > 0; --j) {
+                    row[j] += sign * row[j - 1];
+                }
+            }
+            for (std::size_t j = 0; j <= order; ++j) {
+                out[j] += p[power] * kPower * row[j];
+            }
+        }
+        return out;
+    };
+    const std::vector<long double> b = digital(n), a = digital(d);
+    std::vector<long double> x(order + 1, 0.0L), y(order + 1, 0.0L);
+    std::vector<float> out;
+    for (float v : in) {
+        x.insert(x.begin(), v);
+        x.pop_back();
+        long double sum = 0.0L;
+        for (std::size_t j = 0; j <= order; ++j) {
+            sum += b[j] * x[j];
+        }
+        for (std::size_t j = 1; j <= order; ++j) {
+            sum -= a[j] * y[j - 1];
+        }
+        y.insert(y.begin(), sum / a[0]);
+        y.pop_back();
+        out.push_back(static_cast<float>(y[0]));
+    }
+    return out;
+}
+
+// Each fixed network is its analog prototype through the bilinear transform at K = 2 fs, runs one
+// block from source to destination or in place, updateCoefficients works out the same
+// coefficients again, and reset returns it to the state it was built in.
+TEST(TrisoletNetworks, EachNetworkIsItsPrototypeAndResetStartsAfresh) {
     std::vector<float> in(kBlock);
     for (int i = 0; i < kBlock; ++i) {
-        in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(i));
+        in[static_cast<std::size_t>(i)] = i == 0 ? 1.0f : std::sin(0.05f * static_cast<float>(i));
     }
-    const auto check = [&](auto network, auto fresh) {
-        std::vector<float> first(kBlock), again(kBlock), reference(kBlock);
+    const auto check = [&](auto network, const std::vector<long double>& n, const std::vector<long double>& d,
+                           const char* name) {
+        std::vector<float> first(kBlock), again(kBlock);
         network.process(in.data(), first.data());
-        fresh.process(in.data(), reference.data(), kBlock);
-        EXPECT_EQ(first, reference);
+        const std::vector<float> reference = bilinearReference(n, d, in);
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            ASSERT_NEAR(first[i], reference[i], 1e-6f * (1.0f + std::fabs(reference[i]))) << name << " " << i;
+        }
         network.updateCoefficients();
         network.reset();
-        network.process(in.data(), again.data());
-        EXPECT_EQ(again, first);
+        again = in;
+        network.process(again.data(), again.data());
+        EXPECT_EQ(again, first) << name;
         EXPECT_EQ(network.getBlockSize(), kBlock);
     };
-    check(TrisoletAllpassA(kBlock, kRate), TrisoletAllpassA(kBlock, kRate));
-    check(TrisoletAllpassB(kBlock, kRate), TrisoletAllpassB(kBlock, kRate));
-    check(TrisoletBandPass2(kBlock, kRate), TrisoletBandPass2(kBlock, kRate));
-    check(TrisoletBandPass3(kBlock, kRate), TrisoletBandPass3(kBlock, kRate));
+    check(TrisoletAllpassA(kBlock, kRate), {47000.0L, -7951.36177L, 0.0L}, {47000.0L, 7953.43823L, 0.17566851602L},
+          "all-pass A");
+    check(TrisoletAllpassB(kBlock, kRate), {47000.0L, -484.94177L, 0.0L}, {47000.0L, 487.01823L, 0.0107352982L},
+          "all-pass B");
+    check(TrisoletBandPass2(kBlock, kRate), {0.0L, 0.1L, 0.0L}, {1.0L, 0.2022L, 0.00022L}, "band-pass 2");
+    check(TrisoletBandPass3(kBlock, kRate), {0.0L, -4700.0L, 0.0L, 0.0L},
+          {48000.0L, 9697.06032L, 9.81418464L, 0.0002120646L}, "band-pass 3");
+}
+
+// Full intensity: d = "t30r"(1) = 1 at once, so the first block is the prototype 100000 /
+// (127000 + 6806.9 s + 27.918 s^2).
+TEST(TrisoletNetworks, FullIntensityIsItsPrototypeFromTheFirstBlock) {
+    TrisoletIntensityFilter intensity(kBlock, kRate);
+    intensity.setIntensity(1.5f, true);
+    std::vector<float> buffer(kBlock, 1.0f);
+    const std::vector<float> reference =
+        bilinearReference({100000.0L, 0.0L, 0.0L}, {127000.0L, 6806.9L, 27.918L}, buffer);
+    intensity.process(buffer.data());
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        ASSERT_NEAR(buffer[i], reference[i], 1e-6f) << i;
+    }
 }
 
 // Intensity 0: every band gain is 0.5, no tremolo. Full intensity: the gains swing within 0..1 at
