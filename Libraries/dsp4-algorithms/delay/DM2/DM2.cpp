@@ -29,7 +29,8 @@ DM2::DM2(int blockSize, float sampleRate)
       clock(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       extraDelay(0.0f, TimeConstantSec{kExtraDelayTimeSec}, sampleRate),
       extension(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kLinear),
-      input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), seamless(sampleRate, kClearChunk) {
+      input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), fadeLength(sampleRate * fadeTime),
+      rampStep(1.0f / std::floor(sampleRate * fadeTime)), lineSize(static_cast<unsigned>(extension.getBufferSize())) {
     line.setDepth(0.0f);
     shelfTaper.init(tables::endpoints(tables::kDM2ShelfGainTaper));
     cutoffTaper.init(tables::endpoints(tables::kDM2OutputCutoffTaper));
@@ -69,7 +70,9 @@ void DM2::applyDelayTime(float seconds, bool immediate) {
 
 void DM2::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
-    seamless.start();
+    ramp = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void DM2::setFeedback(float value, bool immediate) {
@@ -96,6 +99,23 @@ float DM2::runLine(float u, float g) {
     return extension.process(line.process(g * u) * g, extraDelay.getCurrent()) * g;
 }
 
+// One step of the fade ramp. The fade-out's end resets the voice and applies the pending time at
+// once, and the clear begins; the fade-in's end returns to normal running.
+void DM2::stepFade() {
+    ramp += rampStep;
+    if (ramp < 1.0f) {
+        return;
+    }
+    ramp = 0.0f;
+    if (changeState == 1) {
+        changeState = 2;
+        resetVoice();
+        applyDelayTime(pendingSec, true);
+    } else {
+        changeState = 0;
+    }
+}
+
 float DM2::process(float x) {
     const float dryGain = dry.process();
     const float wetGain = wet.process();
@@ -108,25 +128,23 @@ float DM2::process(float x) {
     const float u = h + lastFeedback;
 
     float y = 0.0f;
-    switch (seamless.getPhase()) {
-    case SeamlessTimeChange::Phase::running:
+    if (changeState == 0) {
         y = runLine(u, 1.0f);
-        break;
-    case SeamlessTimeChange::Phase::fadingOut:
-        y = runLine(u, seamless.fadeOutGain());
-        if (seamless.stepFadeOut()) {
-            resetVoice();
-            applyDelayTime(pendingSec, true);
+    } else if (changeState == 1) {
+        y = runLine(u, 1.0f - ramp);
+        stepFade();
+    } else if (changeState == 2) {
+        const unsigned end = std::min(lineSize, clearPosition + clearChunk);
+        extension.fillRange(clearPosition, end, 0.0f);
+        clearPosition = end;
+        if (clearPosition >= lineSize) {
+            changeState = 3;
+            clearPosition = 0;
         }
-        break;
-    case SeamlessTimeChange::Phase::clearing:
-        seamless.stepClearWith(extension.getBufferSize(),
-                               [this](std::size_t from, std::size_t to) { extension.fillRange(from, to, 0.0f); });
-        break;
-    case SeamlessTimeChange::Phase::fadingIn:
-        y = runLine(u, seamless.fadeInGain());
-        seamless.stepFadeIn();
-        break;
+    } else {
+        const float squared = ramp * ramp;
+        y = runLine(u, squared * squared);
+        stepFade();
     }
 
     const float e1 = compressorEnvelope.processRectified(lastCompressed);

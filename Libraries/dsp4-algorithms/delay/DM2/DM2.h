@@ -12,8 +12,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
-#include "delay/common/SeamlessTimeChange.h"
-
 // Bucket-brigade analog delay of the DM-2 kind: a 4096-stage line (2048 buckets) whose clock falls
 // as the delay grows, between a compressor and an expander, a fixed voicing (15 Hz high-pass,
 // +7 dB bell at 1500 Hz, 2 kHz low-pass, a high shelf), a soft clipper and a feedback loop with a
@@ -55,12 +53,13 @@ public:
     float getOutputCutoffHz() const { return outputCutoffHz; }
     float getClockRate() const { return line.getClockRate(); }
     // 0 running, 1 fading out, 2 clearing, 3 fading in.
-    int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
+    int getSeamlessState() const { return changeState; }
 
 private:
     void applyDelayTime(float seconds, bool immediate);
     void resetVoice();
     float runLine(float u, float g);
+    void stepFade();
 
     [[maybe_unused]] int blockSize;
     float sampleRate;
@@ -89,6 +88,14 @@ private:
     float shelfGainDb = -15.0f;
     float outputCutoffHz = 20000.0f;
 
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    [[maybe_unused]] float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float ramp = 0.0f;
+    float rampStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned lineSize;
+    unsigned clearChunk = kClearChunk;
 };
