@@ -29,7 +29,8 @@ EchoMachine::EchoMachine(int blockSize, float sampleRate)
       line(static_cast<std::size_t>(std::floor(kLineSec * sampleRate)), FractionalDelay::kLinear),
       softClip(tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f, kSoftClipLimit),
       mixTaper("t35", 0.5f), input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
-      seamless(sampleRate, kClearChunk) {
+      fadeLength(sampleRate * fadeTime), rampStep(1.0f / std::floor(sampleRate * fadeTime)),
+      lineSize(static_cast<unsigned>(line.getBufferSize())) {
     feedbackTaper.init(tables::endpoints(tables::kEchoMachineFeedbackTaper));
 }
 
@@ -50,7 +51,9 @@ void EchoMachine::setDelayTime(float seconds, bool immediate) {
 
 void EchoMachine::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
-    seamless.start();
+    ramp = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void EchoMachine::setFeedback(float value, bool immediate) {
@@ -90,28 +93,31 @@ float EchoMachine::process(float x) {
     run(brightShelf2, u);
 
     float y = 0.0f;
-    switch (seamless.getPhase()) {
-    case SeamlessTimeChange::Phase::running:
+    if (changeState == 0) {
         y = line.process(u, d);
-        break;
-    case SeamlessTimeChange::Phase::fadingOut: {
-        const float g = seamless.fadeOutGain();
-        y = line.process(g * u, d) * g;
-        if (seamless.stepFadeOut()) {
-            delay.setImmediate(delaySamples(pendingSec));
+    } else if (changeState == 2) {
+        const unsigned end = std::min(lineSize, clearPosition + clearChunk);
+        line.fillRange(clearPosition, end, 0.0f);
+        clearPosition = end;
+        if (clearPosition >= lineSize) {
+            changeState = 3;
+            clearPosition = 0;
         }
-        break;
-    }
-    case SeamlessTimeChange::Phase::clearing:
-        seamless.stepClearWith(line.getBufferSize(),
-                               [this](std::size_t from, std::size_t to) { line.fillRange(from, to, 0.0f); });
-        break;
-    case SeamlessTimeChange::Phase::fadingIn: {
-        const float g = seamless.fadeInGain();
+    } else {
+        const float squared = ramp * ramp;
+        const float g = changeState == 1 ? 1.0f - ramp : squared * squared;
         y = line.process(g * u, d) * g;
-        seamless.stepFadeIn();
-        break;
-    }
+        ramp += rampStep;
+        if (ramp >= 1.0f) {
+            ramp = 0.0f;
+            if (changeState == 1) {
+                // Only the time moves at the end of the fade-out; the filters keep their state.
+                changeState = 2;
+                delay.setImmediate(delaySamples(pendingSec));
+            } else {
+                changeState = 0;
+            }
+        }
     }
 
     float k = clip(y);

@@ -10,8 +10,6 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-#include "delay/common/SeamlessTimeChange.h"
-
 // Coloured single-head echo: a +15 dB pre-emphasis above 1300 Hz and a brightening shelf pair in
 // front of a plain linear delay line of up to 1.6 s, a soft clipper (slope 1.66 at zero, limited
 // to ±0.444) run at five times the sample rate after the line, a darker feedback path (1900 Hz
@@ -47,7 +45,7 @@ public:
     float getDelayTarget() const { return delay.getTarget(); }
     float getFeedbackTarget() const { return feedback.getTarget(); }
     // 0 running, 1 fading out, 2 clearing, 3 fading in.
-    int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
+    int getSeamlessState() const { return changeState; }
 
 private:
     float delaySamples(float seconds) const;
@@ -82,6 +80,14 @@ private:
     MNTaper mixTaper;
     TaperPiecewiseLinear feedbackTaper;
     std::vector<float> input;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    [[maybe_unused]] float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float ramp = 0.0f;
+    float rampStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned lineSize;
+    unsigned clearChunk = kClearChunk;
 };
