@@ -17,12 +17,9 @@ constexpr float kRestingCutoffHz = 8750.0f;
 constexpr float kLowestRateHz = 0.1f;
 
 constexpr HaloDelay::Mode kModeTable[HaloDelay::kModes] = {
-    {1.0f, 1.0f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
-    {0.75f, 0.75f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
-    {0.75f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f},
-    {0.618f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f},
-    {0.6f, 0.4f, 1.0f, 1.0f, 1, 1, 0, 0, 1, 1.0f},
-    {0.2f, 0.5f, 0.3f, 1.0f, 1, 1, 0, 1, 1, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},   {0.75f, 0.75f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
+    {0.75f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f}, {0.618f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f},
+    {0.6f, 0.4f, 1.0f, 1.0f, 1, 1, 0, 0, 1, 1.0f},   {0.2f, 0.5f, 0.3f, 1.0f, 1, 1, 0, 1, 1, 1.0f},
 };
 
 // A one-pole corner from a law that can fall below 0 Hz: there (and for a NaN) it is 0 Hz.
@@ -71,8 +68,11 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
                OnePoleHpf(0.0f, sampleRate, blockSize), OnePoleHpf(0.0f, sampleRate, blockSize)},
       damping(kRestingCutoffHz, sampleRate, blockSize), toneCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
       highpassCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
-      dampingCutoff(delaylevel::blockSmoother(blockSize, sampleRate)),
-      seamless(sampleRate, static_cast<std::size_t>(std::max(clearChunk, 1))) {
+      dampingCutoff(delaylevel::blockSmoother(blockSize, sampleRate)), fadeStep(1.0f / std::floor(0.01f * sampleRate)),
+      bufferSize(static_cast<unsigned>(lines[0].getBufferSize())),
+      // A chunk of 0 would never finish the clear and leave the echoes silent for good: at least
+      // one cell is cleared per sample.
+      clearChunk(static_cast<unsigned>(std::max(clearChunk, 1))) {
     colour.setLowCut(0.0f);
     colour.setHighCut(0.0f);
     colour.setAliasAmount(0.0f);
@@ -97,7 +97,9 @@ void HaloDelay::setDelayTime(float seconds, bool immediate) {
 
 void HaloDelay::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
-    seamless.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void HaloDelay::setFeedback(float value, bool immediate) {
@@ -210,38 +212,41 @@ DSP4_ALWAYS_INLINE inline float HaloDelay::conditionInput(float x, const BlockCo
 // The four lines, faded out and back in around a time change (their inputs too, so the loop
 // empties while silent).
 DSP4_ALWAYS_INLINE inline void HaloDelay::runLines(const float* inputs, const float* delays, float level, float* z) {
-    switch (seamless.getPhase()) {
-    case SeamlessTimeChange::Phase::running:
+    if (changeState == 0) {
         for (int k = 0; k < 4; ++k) {
             z[k] = lines[k].process(inputs[k], delays[k]) * level;
         }
-        break;
-    case SeamlessTimeChange::Phase::fadingOut: {
-        const float g = seamless.fadeOutGain();
-        for (int k = 0; k < 4; ++k) {
-            z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
+    } else if (changeState == 2) {
+        const unsigned end = std::min(bufferSize, clearPosition + clearChunk);
+        for (FractionalDelay& line : lines) {
+            line.fillRange(clearPosition, end, 0.0f);
         }
-        if (seamless.stepFadeOut()) {
-            clearLoop();
-            setDelayTime(pendingSec, true);
+        clearPosition = end;
+        if (clearPosition >= bufferSize) {
+            changeState = 3;
+            clearPosition = 0;
         }
-        break;
-    }
-    case SeamlessTimeChange::Phase::clearing:
-        seamless.stepClearWith(lines[0].getBufferSize(), [this](std::size_t from, std::size_t to) {
-            for (FractionalDelay& line : lines) {
-                line.fillRange(from, to, 0.0f);
+    } else {
+        const float squared = fadePosition * fadePosition;
+        fadeLines(inputs, delays, level, changeState == 1 ? 1.0f - fadePosition : squared * squared, z);
+        fadePosition += fadeStep;
+        if (fadePosition >= 1.0f) {
+            fadePosition = 0.0f;
+            if (changeState == 1) {
+                changeState = 2;
+                clearLoop();
+                setDelayTime(pendingSec, true);
+            } else {
+                changeState = 0;
             }
-        });
-        break;
-    case SeamlessTimeChange::Phase::fadingIn: {
-        const float g = seamless.fadeInGain();
-        for (int k = 0; k < 4; ++k) {
-            z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
         }
-        seamless.stepFadeIn();
-        break;
     }
+}
+
+DSP4_ALWAYS_INLINE inline void HaloDelay::fadeLines(const float* inputs, const float* delays, float level, float g,
+                                                    float* z) {
+    for (int k = 0; k < 4; ++k) {
+        z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
     }
 }
 

@@ -79,8 +79,9 @@ public:
     float getDriveTarget() const { return drive.getTarget(); }
     float getBlendTarget() const { return blend.getTarget(); }
     float getMakeupTarget() const { return makeup.getTarget(); }
-    std::size_t getLineBufferSize() const { return lines[0].getBufferSize(); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    std::size_t getLineBufferSize() const { return bufferSize; }
+    // The change state 0..3 (running, fading out, clearing, fading in).
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 
     // A mode's time scales of lines 1 to 4, its line switches and its level.
     struct Mode {
@@ -99,6 +100,7 @@ private:
     BlockControls glideControls();
     float conditionInput(float x, const BlockControls& c);
     void runLines(const float* inputs, const float* delays, float level, float* z);
+    void fadeLines(const float* inputs, const float* delays, float level, float g, float* z);
     float filterReturns(const float* z);
 
     int blockSize;
@@ -147,6 +149,12 @@ private:
     SmoothedValue dampingCutoff;
     TaperPiecewiseLinear toneTaper;
     int mode = 0;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned bufferSize;
+    unsigned clearChunk;
 };
