@@ -39,7 +39,7 @@ AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
       lowShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), highShelfLeft(0.0f, 2000.0f, 3.0f, sampleRate),
       highShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), detectorLeft(sampleRate, blockSize, 0.04f, -55.0f),
       detectorRight(sampleRate, blockSize, 0.04f, -55.0f), taperT20("t20"), taperT25r("t25r"), mixTaper("t35", 0.5f),
-      transition(sampleRate, 512) {}
+      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(left.getBufferSize())) {}
 
 float AutoSwellDelay::shape(float gain) const {
     switch (swellTaper) {
@@ -70,13 +70,17 @@ DSP4_ALWAYS_INLINE inline float AutoSwellDelay::readSamples(float delaySec, floa
 // The new time is applied at the end of the fade-out, with the filters emptied, so the lines
 // clear silently.
 DSP4_ALWAYS_INLINE inline void AutoSwellDelay::stepFade() {
-    if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
-        if (transition.stepFadeOut()) {
-            resetWetPath();
-            setDelayTime(pendingDelay, true);
-        }
-    } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
-        transition.stepFadeIn();
+    fadePosition += fadeStep;
+    if (fadePosition < 1.0f) {
+        return;
+    }
+    fadePosition = 0.0f;
+    if (changeState == 1) {
+        changeState = 2;
+        resetState();
+        setDelayTime(pendingDelay, true);
+    } else {
+        changeState = 0;
     }
 }
 
@@ -97,16 +101,21 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
 
         const float t = delayTime.process();
         const float d = readSamples(t, w);
-        if (transition.getPhase() == SeamlessTimeChange::Phase::clearing) {
+        if (changeState == 2) {
             outL[i] = dryL * gd;
             outR[i] = dryR * gd;
-            transition.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
-                left.fillRange(from, to, 0.0f);
-                right.fillRange(from, to, 0.0f);
-            });
+            const unsigned end = std::min(bufferSize, clearPosition + clearChunk);
+            left.fillRange(clearPosition, end, 0.0f);
+            right.fillRange(clearPosition, end, 0.0f);
+            clearPosition = end;
+            if (clearPosition >= bufferSize) {
+                changeState = 3;
+                clearPosition = 0;
+            }
             continue;
         }
-        const float g = transition.echoGain();
+        const float squared = fadePosition * fadePosition;
+        const float g = changeState == 0 ? 1.0f : changeState == 1 ? 1.0f - fadePosition : squared * squared;
         const float eL = left.read(d) * g;
         const float eR = right.read(d) * g;
         lastLeft = eL;
@@ -115,7 +124,9 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
         outR[i] = lowShelfRight.processSample(highShelfRight.processSample(eR)) * gw + dryR * gd;
         left.write((fb * eL + yL) * g);
         right.write((fb * eR + yR) * g);
-        stepFade();
+        if (changeState != 0) {
+            stepFade();
+        }
     }
 }
 
@@ -129,7 +140,9 @@ void AutoSwellDelay::setDelayTimeSeamless(float seconds) {
     // Kept as given: the end of the fade-out applies it through setDelayTime, which clamps it
     // (and logs a value out of range) like any other time.
     pendingDelay = seconds;
-    transition.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void AutoSwellDelay::setFeedback(float x, bool immediate) {
@@ -200,7 +213,7 @@ void AutoSwellDelay::setHighShelfFreq(float hz) {
     highShelfRight.setFreq(hz);
 }
 
-void AutoSwellDelay::resetWetPath() {
+void AutoSwellDelay::resetState() {
     flutterLag.reset();
     flutterLpf.reset();
     wow.reset();

@@ -45,11 +45,12 @@ public:
     void setLowShelfFreq(float hz);
     void setHighShelfFreq(float hz);
     // Empties the echo path's memories (flutter filters, both oscillators, the four shelves).
-    void resetWetPath();
+    void resetState();
 
     float getDelayTime() const { return delayTime.getTarget(); }
-    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
-    std::size_t getBufferSize() const { return left.getBufferSize(); }
+    // The change state 0..3 (running, fading out, clearing, fading in).
+    SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
+    std::size_t getBufferSize() const { return bufferSize; }
     int getLookAhead() const { return detectorLeft.getLookAhead(); }
 
 private:
@@ -87,6 +88,12 @@ private:
     StandardTaper taperT20;
     StandardTaper taperT25r;
     MNTaper mixTaper;
-    SeamlessTimeChange transition;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingDelay = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned clearChunk = 512;
+    unsigned bufferSize;
 };
