@@ -41,12 +41,13 @@ void DM2::setDelayTime(float seconds, bool immediate) {
 }
 
 void DM2::applyDelayTime(float seconds, bool immediate) {
-    // The time is taken as it comes. A NaN, which has no clock, and 0, whose clock 4096/(2t) has no
-    // bound, take the fastest clock the line accepts; a negative time's clock (below 0 Hz) is held
-    // at the line's slowest, as the line itself would hold it. The request so stays within what the
-    // line accepts and the clock smoother never holds an unbounded value. The extra delay never
-    // exceeds the fractional line: held here, once, rather than clamped and logged by the
-    // fractional line on every sample (the unit's 1.5 s limit never reaches it).
+    // The time is taken as it comes and its clock goes to the smoother as the law gives it; the line
+    // holds the smoothed clock to 5000..475000 Hz. Only a clock that is no finite number, which the
+    // smoother would never leave, is held: a NaN time, and 0, whose clock 4096/(2t) has no bound,
+    // take the fastest clock the line accepts, a tiny negative one the slowest. The extra delay
+    // never exceeds the fractional line: held here, once, rather than clamped and logged by the
+    // fractional line on every sample from the audio thread (the unit's 1.5 s limit never reaches
+    // it).
     const float t = std::isnan(seconds) ? 0.0f : seconds;
     const float ms = 1000.0f * t;
     float position = 1.0f;
@@ -54,8 +55,10 @@ void DM2::applyDelayTime(float seconds, bool immediate) {
     float extra = 0.0f;
     if (ms <= 1000.0f * kLineLimitSec) {
         position = (ms - 30.0f) / 280.0f;
-        clockHz = t != 0.0f ? static_cast<float>(kStages) / (2.0f * t) : BbdDelay::kMaxClockHz;
-        clockHz = std::clamp(clockHz, BbdDelay::kMinClockHz, BbdDelay::kMaxClockHz);
+        clockHz = static_cast<float>(kStages) / (2.0f * t);
+        if (!std::isfinite(clockHz)) {
+            clockHz = t < 0.0f ? BbdDelay::kMinClockHz : BbdDelay::kMaxClockHz;
+        }
     } else {
         extra = std::min((ms - 1000.0f * kLineLimitSec) / 1000.0f * sampleRate,
                          static_cast<float>(extension.getMaxDelay()));

@@ -85,8 +85,6 @@ private:
     SmoothedValue extraDelay;
     FractionalDelay extension;
     std::vector<float> input;
-    float shelfGainDb = -15.0f;
-    float outputCutoffHz = 20000.0f;
 
     // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
     int changeState = 0;
@@ -98,4 +96,7 @@ private:
     unsigned clearPosition = 0;
     unsigned lineSize;
     unsigned clearChunk = kClearChunk;
+    // The shelf gain and output cutoff of the last time mapping.
+    float shelfGainDb = -15.0f;
+    float outputCutoffHz = 20000.0f;
 };

@@ -33,26 +33,27 @@ std::size_t echoPeak(DM2& dm2, std::size_t from, std::size_t to) {
 TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
     struct Case {
         float seconds;
-        float clockHz;
+        float clockTargetHz; // what the time asks of the clock smoother
+        float clockHz;       // what the line runs at
         float extraSamples;
         float shelfDb;
         float cutoffHz;
     };
     const Case cases[] = {
-        {0.03f, 68266.67f, 0.0f, -2.0f, 4000.0f},
-        {0.17f, 4096.0f / 0.34f, 0.0f, -10.0f, 4000.0f},
-        {0.31f, 6606.4517f, 0.0f, -15.0f, 20000.0f},
-        {1.0f, 6606.4517f, 0.69f * kRate, -15.0f, 20000.0f},
-        {0.002f, 475000.0f, 0.0f, -2.0f, 4000.0f}, // the request 1024000 Hz is held at the line's limit
-        {kNaN, 475000.0f, 0.0f, -2.0f, 4000.0f},   // no time is the shortest delay
-        {-0.5f, 5000.0f, 0.0f, -2.0f, 4000.0f},    // the law's -4096 Hz is held at the line's floor
-        {0.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},   // the law's unbounded clock at the line's limit
-        {kInf, 6606.4517f, 2.0f * kRate, -15.0f, 20000.0f}, // the fractional line's longest delay
+        {0.03f, 68266.67f, 68266.67f, 0.0f, -2.0f, 4000.0f},
+        {0.17f, 4096.0f / 0.34f, 4096.0f / 0.34f, 0.0f, -10.0f, 4000.0f},
+        {0.31f, 6606.4517f, 6606.4517f, 0.0f, -15.0f, 20000.0f},
+        {1.0f, 6606.4517f, 6606.4517f, 0.69f * kRate, -15.0f, 20000.0f},
+        {0.002f, 1024000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},          // the line holds the request at its limit
+        {-0.5f, -4096.0f, 5000.0f, 0.0f, -2.0f, 4000.0f},               // and a negative one at its floor
+        {kNaN, 475000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},             // no time is the shortest delay
+        {0.0f, 475000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},             // the law's unbounded clock at the line's limit
+        {kInf, 6606.4517f, 6606.4517f, 2.0f * kRate, -15.0f, 20000.0f}, // the fractional line's longest delay
     };
     for (const Case& c : cases) {
         DM2 dm2(kBlock, kRate);
         dm2.setDelayTime(c.seconds, true);
-        EXPECT_NEAR(dm2.getClockTarget(), c.clockHz, c.clockHz * 1e-5f) << c.seconds;
+        EXPECT_NEAR(dm2.getClockTarget(), c.clockTargetHz, std::fabs(c.clockTargetHz) * 1e-5f) << c.seconds;
         EXPECT_NEAR(dm2.getExtraDelayTarget(), c.extraSamples, 0.05f) << c.seconds;
         EXPECT_NEAR(dm2.getShelfGainDb(), c.shelfDb, 1e-4f) << c.seconds;
         EXPECT_NEAR(dm2.getOutputCutoffHz(), c.cutoffHz, 1e-2f) << c.seconds;
