@@ -35,7 +35,8 @@ public:
     DistortionPlus(const DistortionPlus&) = delete;
     DistortionPlus& operator=(const DistortionPlus&) = delete;
 
-    // Knobs stored as given (the tapers act on 0..1); a value that is not finite is ignored.
+    // Knobs stored as given (the tapers act on 0..1); a value that is not finite is ignored, since
+    // a NaN or infinite target would stay in the knob's smoother for good.
     void setDistortion(float knob, bool immediate);
     void setOutputLevel(float knob, bool immediate);
 

@@ -155,6 +155,13 @@ MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, in
     outputTaper.init(voicing.outputTaper);
 }
 
+MarrekDistortionStage::~MarrekDistortionStage() {
+    for (auto& curve : curves) {
+        curve.reset();
+    }
+    curves.clear();
+}
+
 // A NaN is taken as the minimum: the hold to [minimum, 0.9999] lets it through, and it would stay in
 // the gain smoother for good.
 void MarrekDistortionStage::setGain(float value, bool immediate) {

@@ -93,7 +93,10 @@ public:
                           std::vector<std::unique_ptr<ICubicSpline<float>>> curves);
     MarrekDistortionStage(const MarrekDistortionStage&) = delete;
     MarrekDistortionStage& operator=(const MarrekDistortionStage&) = delete;
-    virtual ~MarrekDistortionStage() = default;
+    // Members go in reverse order of declaration: the tone and output tapers, then the curves, then
+    // the three knob tapers and the two buffers. The curves are deleted here first to last, since a
+    // vector leaves the order of destroying its elements open.
+    virtual ~MarrekDistortionStage();
 
     // Held to [minimum gain, 0.9999] (a NaN as the minimum).
     void setGain(float value, bool immediate);
