@@ -31,7 +31,7 @@
 // lock and log nothing.
 class Polyhedron {
 public:
-    static constexpr std::size_t kClearChunk = 512;
+    static constexpr unsigned kClearChunk = 512;
     static constexpr float kMaxFeedback = 0.99f;
     static constexpr float kMaxCrystallizeFeedback = 0.69f;
     static constexpr float kMaxUnshiftedCrystallizeFeedback = 0.4f;
@@ -65,8 +65,9 @@ public:
     float getLeftVoiceToRightTarget() const { return leftToRight.getTarget(); }
     float getRightVoiceToLeftTarget() const { return rightToLeft.getTarget(); }
     float getRightVoiceToRightTarget() const { return rightToRight.getTarget(); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    std::size_t getLineBufferSize() const { return left.getBufferSize(); }
+    // The change state 0..3 (running, fading out, clearing, fading in).
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
+    std::size_t getLineBufferSize() const { return bufferSize; }
 
 private:
     std::array<float, 2> shiftInput(float mono, float fb);
@@ -99,7 +100,13 @@ private:
     int voice2 = -7;
     StandardTaper attackTaper;
     MNTaper blendTaper;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingLeftSec = 0.0f;
     float pendingRightSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned clearChunk = kClearChunk;
+    unsigned bufferSize;
 };
