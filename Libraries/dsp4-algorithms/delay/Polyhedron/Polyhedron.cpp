@@ -33,6 +33,8 @@ Polyhedron::Polyhedron(int blockSize, float sampleRate)
     shifter.setChordB(voice2);
 }
 
+// Held to 0..2 s (a NaN is 0): the lines hold 2 s, and a read outside them would be clamped by the
+// line itself and logged as an error on every sample, from the audio thread.
 float Polyhedron::delaySamples(float seconds) const {
     return seconds > 0.0f ? std::min(seconds, kMaxDelaySec) * sampleRate : 0.0f;
 }
@@ -135,14 +137,22 @@ void Polyhedron::setStereo(float value, bool immediate) {
     rightToRight.setTarget(b, immediate);
 }
 
+// A pan goes on along its law past 0..1, as the stereo spread does; a value that is no finite
+// number is refused.
 void Polyhedron::setPanLeft(float value, bool immediate) {
-    const float c = delaylevel::knob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float c = value;
     leftToLeft.setTarget(1.0f - c, immediate);
     leftToRight.setTarget(c, immediate);
 }
 
 void Polyhedron::setPanRight(float value, bool immediate) {
-    const float c = delaylevel::knob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float c = value;
     rightToLeft.setTarget(1.0f - c, immediate);
     rightToRight.setTarget(c, immediate);
 }
