@@ -46,11 +46,12 @@ BVReverse::BVReverse(int blockSize, float sampleRate)
 
 void BVReverse::applyLength(float seconds, bool immediate) {
     const float held = seconds >= kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
-    targetLength = held * sampleRate;
-    length.setTarget(targetLength, immediate);
+    // The target length T (samples) is the length smoother's target.
+    const float target = held * sampleRate;
+    length.setTarget(target, immediate);
     // K = min(0.4 T, c) with T in samples: c (10 ms) for every length the hold allows.
-    const float k = std::min(0.4f * targetLength, crossfadeSec);
-    segmentEnd = static_cast<int>(targetLength - std::floor(k * sampleRate) - 1.0f);
+    const float k = std::min(0.4f * target, crossfadeSec);
+    segmentEnd = static_cast<int>(target - std::floor(k * sampleRate) - 1.0f);
     segmentRamp.setRiseTime(0.5f * k);
     segmentRamp.setFallTime(0.5f * k);
 }
@@ -126,7 +127,7 @@ void BVReverse::process(const float* inL, const float* inR, float* outL, float* 
         const float reversed = line.read(reverseDistance);
         reverseDistance += 2.0f;
         const float ramp = segmentRamp.step(reverseDistance < static_cast<float>(segmentEnd));
-        if (reverseDistance >= targetLength) {
+        if (reverseDistance >= length.getTarget()) {
             reverseDistance = 0.0f;
         }
         const float w = ramp * reversed + f * forward;

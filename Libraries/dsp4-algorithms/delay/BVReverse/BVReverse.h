@@ -48,7 +48,7 @@ public:
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    float getTargetLengthSamples() const { return targetLength; }
+    float getTargetLengthSamples() const { return length.getTarget(); }
     int getSegmentEnd() const { return segmentEnd; }
     float getMixTarget() const { return mix.getTarget(); }
     float getForwardLevelTarget() const { return forwardLevel.getTarget(); }
@@ -74,7 +74,6 @@ private:
     StandardTaper reverseTaper;
     SmoothedValue reverseLevel;
     float reverseDistance = 0.0f;
-    float targetLength = 0.0f;
     int segmentEnd;
     float crossfadeSec = 0.01f;
     LinearRamp segmentRamp;
