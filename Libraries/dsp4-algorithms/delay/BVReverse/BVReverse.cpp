@@ -41,14 +41,17 @@ BVReverse::BVReverse(int blockSize, float sampleRate)
       lowCutHz(delaylevel::blockSmoother(520.0f, kSmoothingSec, blockSize, sampleRate)),
       highCutHz(delaylevel::blockSmoother(1800.0f, kSmoothingSec, blockSize, sampleRate)), lowCutTaper("t20"),
       highCutTaper("t20r"), lowCut(520.0f, sampleRate, blockSize), highCut(1800.0f, sampleRate, blockSize),
-      seamless(sampleRate, kClearChunk) {}
+      fadeLength(fadeTime * sampleRate), fadeStep(1.0f / std::floor(fadeTime * sampleRate)),
+      bufferSize(static_cast<unsigned>(line.getBufferSize())) {}
 
 void BVReverse::applyLength(float seconds, bool immediate) {
     const float held = seconds >= kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
-    targetLength = held * sampleRate;
-    length.setTarget(targetLength, immediate);
-    const float k = std::min(0.4f * held, crossfadeSec);
-    segmentEnd = static_cast<int>(targetLength - std::floor(k * sampleRate) - 1.0f);
+    // The target length T (samples) is the length smoother's target.
+    const float target = held * sampleRate;
+    length.setTarget(target, immediate);
+    // K = min(0.4 T, c) with T in samples: c (10 ms) for every length the hold allows.
+    const float k = std::min(0.4f * target, crossfadeSec);
+    segmentEnd = static_cast<int>(target - std::floor(k * sampleRate) - 1.0f);
     segmentRamp.setRiseTime(0.5f * k);
     segmentRamp.setFallTime(0.5f * k);
 }
@@ -59,7 +62,9 @@ void BVReverse::setDelayTime(float seconds, bool immediate) {
 
 void BVReverse::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
-    seamless.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void BVReverse::setFeedback(float value, bool immediate) {
@@ -122,32 +127,40 @@ void BVReverse::process(const float* inL, const float* inR, float* outL, float* 
         const float reversed = line.read(reverseDistance);
         reverseDistance += 2.0f;
         const float ramp = segmentRamp.step(reverseDistance < static_cast<float>(segmentEnd));
-        if (reverseDistance >= targetLength) {
+        if (reverseDistance >= length.getTarget()) {
             reverseDistance = 0.0f;
         }
         const float w = ramp * reversed + f * forward;
         const float x = (inL[i] + inR[i]) * 0.5f;
 
         float g = 1.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = seamless.fadeOutGain();
-            if (seamless.stepFadeOut()) {
+        if (changeState == 1) {
+            g = 1.0f - fadePosition;
+            fadePosition += fadeStep;
+            if (fadePosition >= 1.0f) {
+                fadePosition = 0.0f;
+                changeState = 2;
                 applyLength(pendingSec, true);
             }
-            break;
-        case SeamlessTimeChange::Phase::clearing:
+        } else if (changeState == 2) {
             outL[i] = inL[i] * gd;
             outR[i] = inR[i] * gd;
-            seamless.stepClearWith(line.getBufferSize(),
-                                   [this](std::size_t from, std::size_t to) { line.fillRange(from, to, 0.0f); });
+            const unsigned end = std::min(bufferSize, clearPosition + clearChunk);
+            line.fillRange(clearPosition, end, 0.0f);
+            clearPosition = end;
+            if (clearPosition >= bufferSize) {
+                changeState = 3;
+                clearPosition = 0;
+            }
             continue;
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = seamless.fadeInGain();
-            seamless.stepFadeIn();
-            break;
+        } else if (changeState == 3) {
+            const float squared = fadePosition * fadePosition;
+            g = squared * squared;
+            fadePosition += fadeStep;
+            if (fadePosition >= 1.0f) {
+                fadePosition = 0.0f;
+                changeState = 0;
+            }
         }
         outL[i] = inL[i] * gd + w * gw * g;
         outR[i] = inR[i] * gd + w * gw * g;

@@ -27,7 +27,7 @@
 // setters and process run on one owner thread and allocate, lock and log nothing.
 class BVReverse {
 public:
-    static constexpr std::size_t kClearChunk = 1024;
+    static constexpr unsigned kClearChunk = 1024;
     static constexpr float kMinDelaySec = 0.03f;
     static constexpr float kMaxDelaySec = 1.5f;
 
@@ -48,15 +48,16 @@ public:
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    float getTargetLengthSamples() const { return targetLength; }
+    float getTargetLengthSamples() const { return length.getTarget(); }
     int getSegmentEnd() const { return segmentEnd; }
     float getMixTarget() const { return mix.getTarget(); }
     float getForwardLevelTarget() const { return forwardLevel.getTarget(); }
     float getReverseLevelTarget() const { return reverseLevel.getTarget(); }
     float getLowCutTargetHz() const { return lowCutHz.getTarget(); }
     float getHighCutTargetHz() const { return highCutHz.getTarget(); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    std::size_t getLineBufferSize() const { return line.getBufferSize(); }
+    // The change state 0..3 (running, fading out, clearing, fading in).
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
+    std::size_t getLineBufferSize() const { return bufferSize; }
 
 private:
     void applyLength(float seconds, bool immediate);
@@ -73,7 +74,6 @@ private:
     StandardTaper reverseTaper;
     SmoothedValue reverseLevel;
     float reverseDistance = 0.0f;
-    float targetLength = 0.0f;
     int segmentEnd;
     float crossfadeSec = 0.01f;
     LinearRamp segmentRamp;
@@ -83,6 +83,14 @@ private:
     StandardTaper highCutTaper;
     OnePoleHpf lowCut;
     OnePoleLpfWithZero highCut;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned bufferSize;
+    unsigned clearChunk = kClearChunk;
 };

@@ -28,13 +28,14 @@ ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float
       panRate(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       panDepthSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       highCut(sampleRate / 2.0f - 10.0f, sampleRate), lowCut(15.0f, sampleRate, 0.0f),
-      line(static_cast<std::size_t>(static_cast<int>(lineSec * sampleRate))),
-      writePosition(static_cast<int>(line.size()) - 1), modSine(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
+      lineLength(static_cast<int>(lineSec * sampleRate)), line(static_cast<std::size_t>(lineLength)),
+      writePosition(lineLength - 1), modSine(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
       panSine(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), modTriangle(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
       panTriangle(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), dynamicDrift(0.0f, driftCutoffHz, sampleRate), random(-0.01f, 0.01f),
       envelope(OnePoleLpf::initFromTimeConstant(0.01f, sampleRate)), gate(-55.0f, -45.0f),
       randomFilter(0.5f, sampleRate / static_cast<float>(blockSize)), modFilter(10.0f, sampleRate),
-      panFilter(5.0f, sampleRate), currentDelay(initialDelaySec), transition(sampleRate, 512) {}
+      panFilter(5.0f, sampleRate), currentDelay(initialDelaySec),
+      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(lineLength)) {}
 
 ModDelayCore::BlockControls ModDelayCore::glideControls() {
     const float m = mixSmoother.process();
@@ -96,13 +97,18 @@ DSP4_ALWAYS_INLINE inline void ModDelayCore::writeFeedback(float echo, float inp
 // The new time is applied at the end of the fade-out, with the filters emptied, so the line
 // clears silently.
 DSP4_ALWAYS_INLINE inline void ModDelayCore::stepFade() {
-    if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
-        if (transition.stepFadeOut()) {
-            resetState();
-            setDelayTime(pendingDelay, true);
+    if (changeState == 1 || changeState == 3) {
+        fadePosition += fadeStep;
+        if (fadePosition >= 1.0f) {
+            fadePosition = 0.0f;
+            if (changeState == 1) {
+                changeState = 2;
+                resetState();
+                setDelayTime(pendingDelay, true);
+            } else {
+                changeState = 0;
+            }
         }
-    } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
-        transition.stepFadeIn();
     }
 }
 
@@ -137,13 +143,26 @@ void ModDelayCore::run(const float* inLeft, const float* inLeftEnd, const float*
         const float d = std::clamp((t + modFilter.process(nextModulation(t) * modDepth)) * sampleRate, 1.0f, maxRead);
         const float pan = panFilter.process(nextPan() * panDepth);
 
-        if (transition.getPhase() == SeamlessTimeChange::Phase::clearing) {
+        if (changeState == 2) {
             outLeft[i] = xL * gd;
             outRight[i] = xR * gd;
-            transition.stepClear(line);
+            const unsigned end = std::min(bufferSize, clearPosition + clearChunk);
+            std::fill(line.begin() + static_cast<std::ptrdiff_t>(clearPosition),
+                      line.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+            clearPosition = end;
+            if (clearPosition >= bufferSize) {
+                changeState = 3;
+                clearPosition = 0;
+            }
             continue;
         }
-        const float g = transition.echoGain();
+        float g = 1.0f;
+        if (changeState == 1) {
+            g = 1.0f - fadePosition;
+        } else if (changeState == 3) {
+            const float squared = fadePosition * fadePosition;
+            g = squared * squared;
+        }
         if constexpr (F == Form::centredPan) {
             const float y =
                 delayline::allpassRead<delayline::AllpassSum::factored>(line, writePosition, d, lastWet) * g;
@@ -179,7 +198,9 @@ void ModDelayCore::resetState() {
 
 void ModDelayCore::startSeamless(float seconds) {
     pendingDelay = seconds;
-    transition.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void ModDelayCore::setDelayTime(float seconds, bool immediate) {

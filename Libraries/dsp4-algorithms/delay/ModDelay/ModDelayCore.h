@@ -46,8 +46,9 @@ public:
     int getBlockSize() const { return blockSize; }
     float getDelayTime() const { return currentDelay; }
     float getDryGain() const { return dryGain; }
-    int getLineLength() const { return static_cast<int>(line.size()); }
-    SeamlessTimeChange::Phase getTransitionPhase() const { return transition.getPhase(); }
+    int getLineLength() const { return lineLength; }
+    // The seamless change's state 0..3 (running, fading out, clearing, fading in).
+    SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 
 protected:
     // How a delay writes its mix and read (the same values, which may differ in the last bit): the
@@ -106,6 +107,7 @@ private:
     SmoothedValue panDepthSmoother;
     OnePoleLpf highCut;
     OnePoleLag lowCut;
+    int lineLength;
     ZeroedArray<float> line;
     int writePosition;
     float lastWet = 0.0f;
@@ -128,6 +130,13 @@ private:
     float currentDelay = 1.0f;
     ModSource modSource = ModSource::sine;
     PanSource panSource = PanSource::sine;
-    SeamlessTimeChange transition;
+    // The seamless change (only the full delay starts one): 0 running, 1 fading out, 2 clearing,
+    // 3 fading in.
+    int changeState = 0;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingDelay = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned clearChunk = 512;
+    unsigned bufferSize;
 };

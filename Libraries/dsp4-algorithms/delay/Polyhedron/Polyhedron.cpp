@@ -26,12 +26,15 @@ Polyhedron::Polyhedron(int blockSize, float sampleRate)
       loFiMakeup(delaylevel::blockSmoother(blockSize, sampleRate)),
       left(static_cast<std::size_t>(kMaxDelaySec * sampleRate + 1.0f), FractionalDelay::kLinear),
       right(static_cast<std::size_t>(kMaxDelaySec * sampleRate + 1.0f), FractionalDelay::kLinear), attackTaper("t20"),
-      blendTaper("t35", 0.5f), seamless(sampleRate, kClearChunk) {
+      blendTaper("t35", 0.5f), fadeStep(1.0f / std::floor(0.01f * sampleRate)),
+      bufferSize(static_cast<unsigned>(left.getBufferSize())) {
     shifter.setType(2);
     shifter.setChordA(voice1);
     shifter.setChordB(voice2);
 }
 
+// Held to 0..2 s (a NaN is 0): the lines hold 2 s, and a read outside them would be clamped by the
+// line itself and logged as an error on every sample, from the audio thread.
 float Polyhedron::delaySamples(float seconds) const {
     return seconds > 0.0f ? std::min(seconds, kMaxDelaySec) * sampleRate : 0.0f;
 }
@@ -47,7 +50,9 @@ void Polyhedron::setDelayTimeRight(float seconds, bool immediate) {
 void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     pendingLeftSec = leftSeconds;
     pendingRightSec = rightSeconds;
-    seamless.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 // The blend reaches its taper as it comes: past either end the far gain goes on along "t35" below
@@ -132,14 +137,22 @@ void Polyhedron::setStereo(float value, bool immediate) {
     rightToRight.setTarget(b, immediate);
 }
 
+// A pan goes on along its law past 0..1, as the stereo spread does; a value that is no finite
+// number is refused.
 void Polyhedron::setPanLeft(float value, bool immediate) {
-    const float c = delaylevel::knob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float c = value;
     leftToLeft.setTarget(1.0f - c, immediate);
     leftToRight.setTarget(c, immediate);
 }
 
 void Polyhedron::setPanRight(float value, bool immediate) {
-    const float c = delaylevel::knob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float c = value;
     rightToLeft.setTarget(1.0f - c, immediate);
     rightToRight.setTarget(c, immediate);
 }
@@ -160,34 +173,37 @@ DSP4_ALWAYS_INLINE inline std::array<float, 2> Polyhedron::shiftInput(float mono
 DSP4_ALWAYS_INLINE inline void Polyhedron::runLines(const std::array<float, 2>& in, float dL, float dR) {
     float l = 0.0f;
     float r = 0.0f;
-    switch (seamless.getPhase()) {
-    case SeamlessTimeChange::Phase::running:
+    if (changeState == 0) {
         l = left.process(in[0], dL);
         r = right.process(in[1], dR);
-        break;
-    case SeamlessTimeChange::Phase::fadingOut: {
-        const float g = seamless.fadeOutGain();
-        l = left.process(g * in[0], dL) * g;
-        r = right.process(g * in[1], dR) * g;
-        if (seamless.stepFadeOut()) {
-            leftDelay.setImmediate(delaySamples(pendingLeftSec));
-            rightDelay.setImmediate(delaySamples(pendingRightSec));
+    } else if (changeState == 2) {
+        const unsigned end = std::min(bufferSize, clearPosition + clearChunk);
+        left.fillRange(clearPosition, end, 0.0f);
+        right.fillRange(clearPosition, end, 0.0f);
+        clearPosition = end;
+        if (clearPosition >= bufferSize) {
+            changeState = 3;
+            clearPosition = 0;
         }
-        break;
-    }
-    case SeamlessTimeChange::Phase::clearing:
-        seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
-            left.fillRange(from, to, 0.0f);
-            right.fillRange(from, to, 0.0f);
-        });
-        break;
-    case SeamlessTimeChange::Phase::fadingIn: {
-        const float g = seamless.fadeInGain();
+    } else {
+        float g = 1.0f - fadePosition;
+        if (changeState == 3) {
+            const float squared = fadePosition * fadePosition;
+            g = squared * squared;
+        }
         l = left.process(g * in[0], dL) * g;
         r = right.process(g * in[1], dR) * g;
-        seamless.stepFadeIn();
-        break;
-    }
+        fadePosition += fadeStep;
+        if (fadePosition >= 1.0f) {
+            fadePosition = 0.0f;
+            if (changeState == 1) {
+                changeState = 2;
+                leftDelay.setImmediate(delaySamples(pendingLeftSec));
+                rightDelay.setImmediate(delaySamples(pendingRightSec));
+            } else {
+                changeState = 0;
+            }
+        }
     }
     lastLeft = l;
     lastRight = r;

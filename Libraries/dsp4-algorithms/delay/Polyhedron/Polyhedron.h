@@ -20,9 +20,9 @@
 // 0.69 with crystallize on (0.4 when both intervals are 0, where the repeats would not move away
 // from the input). Attack (0..1) slows the bands'
 // followers along "t20" and raises the wet level up to 2.2 times; lo-fi (0..1) leaves out up to
-// the top 15 bands and raises the wet level up to 1.67 times. Attack and the two
-// unused pans are held to 0..1 (a NaN is 0); blend, lo-fi and stereo go on along their laws (a NaN
-// blend and a non-finite lo-fi or stereo are ignored); the delay times are held to 0..2 s.
+// the top 15 bands and raises the wet level up to 1.67 times. Attack is held to 0..1 (a NaN
+// is 0); blend, lo-fi, stereo and the two unused pans go on along their laws (a NaN blend and a
+// non-finite lo-fi, stereo or pan are ignored); the delay times are held to 0..2 s.
 //
 // The controls glide once per block, the delay times per sample over 20 ms. A seamless time change
 // fades the repeats out over 10 ms, empties both lines 512 cells a sample, moves both delays at
@@ -31,7 +31,7 @@
 // lock and log nothing.
 class Polyhedron {
 public:
-    static constexpr std::size_t kClearChunk = 512;
+    static constexpr unsigned kClearChunk = 512;
     static constexpr float kMaxFeedback = 0.99f;
     static constexpr float kMaxCrystallizeFeedback = 0.69f;
     static constexpr float kMaxUnshiftedCrystallizeFeedback = 0.4f;
@@ -65,8 +65,9 @@ public:
     float getLeftVoiceToRightTarget() const { return leftToRight.getTarget(); }
     float getRightVoiceToLeftTarget() const { return rightToLeft.getTarget(); }
     float getRightVoiceToRightTarget() const { return rightToRight.getTarget(); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    std::size_t getLineBufferSize() const { return left.getBufferSize(); }
+    // The change state 0..3 (running, fading out, clearing, fading in).
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
+    std::size_t getLineBufferSize() const { return bufferSize; }
 
 private:
     std::array<float, 2> shiftInput(float mono, float fb);
@@ -99,7 +100,13 @@ private:
     int voice2 = -7;
     StandardTaper attackTaper;
     MNTaper blendTaper;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingLeftSec = 0.0f;
     float pendingRightSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned clearChunk = kClearChunk;
+    unsigned bufferSize;
 };

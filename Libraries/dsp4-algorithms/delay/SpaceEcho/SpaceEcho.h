@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -12,9 +13,9 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
+#include "delay/SpaceEcho/SpaceEchoControls.h"
 #include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
-#include "delay/common/SeamlessTimeChange.h"
 
 // A Space Echo style multi-head tape echo: one tape loop with heads at 1/3, 2/3 and the full delay
 // time, the mode picking which sound (0 short, 1 middle, 2 long, 3 middle and long, 4 short and
@@ -32,24 +33,16 @@
 // The tape (1.5 s) is allocated by the constructor, on the owning unit's worker thread; process
 // runs on one owner thread and allocates, locks and logs nothing (the mode and sustain setters
 // log what they set).
-class SpaceEcho {
+class SpaceEcho : public SpaceEchoControls<SpaceEcho> {
 public:
-    static constexpr std::size_t kClearChunk = 1024;
+    static constexpr unsigned kClearChunk = 1024;
+    static constexpr char kTag[] = "SpaceEcho";
     static constexpr int kHeads = SpaceEchoTapeDelay::kHeads;
 
     SpaceEcho(int blockSize, float sampleRate);
 
     void setBass(float x, bool immediate);
     void setTreble(float x, bool immediate);
-    void setBypassed(bool bypassed);
-    void setDelayTime(float seconds, bool immediate);
-    void setDelayTimeSeamless(float seconds);
-    void setMix(float x, bool immediate);
-    void setMode(int mode);
-    void setNoiseLevel(float x, bool immediate);
-    void setRecordLevel(float x, bool immediate);
-    void setSustain(float x, bool immediate);
-    void setWowFlutter(float x, bool immediate);
 
     float* getInputBuffer() { return input.data(); }
     // One block of the block size: in (in practice the input buffer) into out (out may equal in).
@@ -57,10 +50,14 @@ public:
 
     float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
     float getHeadGain(int head) const { return tape.getHeadGain(head); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    int getBufferSize() const { return tape.getBufferSize(); }
+    int getBufferSize() const { return static_cast<int>(bufferSize); }
 
 private:
+    friend class SpaceEchoControls<SpaceEcho>;
+
+    // The tone stacks and drop-out bells, cleared when a seamless change has faded out.
+    void resetColour();
+
     [[maybe_unused]] float sampleRate;
     int blockSize;
     float inputGain = 1.0f; // the input is scaled by it, the output by its inverse
@@ -89,6 +86,14 @@ private:
     bool dropOutUp = false;
     SmoothedValue pulse;
     SVBell dropOutBell;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned bufferSize;
+    unsigned clearChunk = kClearChunk;
 };

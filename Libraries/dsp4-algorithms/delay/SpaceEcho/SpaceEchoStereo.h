@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -12,9 +13,9 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
+#include "delay/SpaceEcho/SpaceEchoControls.h"
 #include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
-#include "delay/common/SeamlessTimeChange.h"
 
 // The Space Echo in stereo: the same tape as SpaceEcho fed with the mono input, each head placed
 // between left (pan 0) and right (pan 1) by its own pan (not limited, a NaN is 0; gliding over
@@ -25,24 +26,16 @@
 // The tape (1.5 s) is allocated by the constructor, on the owning unit's worker thread; process
 // runs on one owner thread and allocates, locks and logs nothing (the mode and sustain setters
 // log what they set).
-class SpaceEchoStereo {
+class SpaceEchoStereo : public SpaceEchoControls<SpaceEchoStereo> {
 public:
-    static constexpr std::size_t kClearChunk = 1024;
+    static constexpr unsigned kClearChunk = 1024;
+    static constexpr char kTag[] = "SpaceEchoStereo";
     static constexpr int kHeads = SpaceEchoTapeDelay::kHeads;
 
     SpaceEchoStereo(int blockSize, float sampleRate);
 
     void setBass(float x, bool immediate);
     void setTreble(float x, bool immediate);
-    void setBypassed(bool bypassed);
-    void setDelayTime(float seconds, bool immediate);
-    void setDelayTimeSeamless(float seconds);
-    void setMix(float x, bool immediate);
-    void setMode(int mode);
-    void setNoiseLevel(float x, bool immediate);
-    void setRecordLevel(float x, bool immediate);
-    void setSustain(float x, bool immediate);
-    void setWowFlutter(float x, bool immediate);
     void setPanHead1(float x, bool immediate);
     void setPanHead2(float x, bool immediate);
     void setPanHead3(float x, bool immediate);
@@ -53,10 +46,14 @@ public:
 
     float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
     float getHeadGain(int head) const { return tape.getHeadGain(head); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
-    int getBufferSize() const { return tape.getBufferSize(); }
+    int getBufferSize() const { return static_cast<int>(bufferSize); }
 
 private:
+    friend class SpaceEchoControls<SpaceEchoStereo>;
+
+    // The tone stacks and drop-out bells, cleared when a seamless change has faded out.
+    void resetColour();
+
     void setPan(int head, float x, bool immediate);
 
     [[maybe_unused]] float sampleRate;
@@ -90,6 +87,14 @@ private:
     SmoothedValue pulse;
     SVBell dropOutLeft;
     SVBell dropOutRight;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned bufferSize;
+    unsigned clearChunk = kClearChunk;
 };

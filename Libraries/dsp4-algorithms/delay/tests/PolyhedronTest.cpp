@@ -148,7 +148,7 @@ TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
 
 // Lo-fi and stereo go on along their laws past 0..1: a lo-fi of 2 raises the wet by 2.34 and a
 // stereo of 2 sends 1.5 of each voice to its side and -0.5 to the other.
-TEST(Polyhedron, LoFiAndStereoGoOnAlongTheirLaws) {
+TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {
     Polyhedron poly(kBlock, kRate);
     poly.setAttack(0.0f, true);
     poly.setLoFi(2.0f);
@@ -160,6 +160,16 @@ TEST(Polyhedron, LoFiAndStereoGoOnAlongTheirLaws) {
     EXPECT_FLOAT_EQ(poly.getRightVoiceToRightTarget(), 1.5f);
     poly.setStereo(std::numeric_limits<float>::infinity(), true);
     EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), 1.5f);
+
+    // The single-voice pans likewise: c to the right, 1 - c to the left, past 0..1 too.
+    poly.setPanLeft(1.25f, true);
+    poly.setPanRight(-0.5f, true);
+    EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), -0.25f);
+    EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), 1.25f);
+    EXPECT_FLOAT_EQ(poly.getRightVoiceToLeftTarget(), 1.5f);
+    EXPECT_FLOAT_EQ(poly.getRightVoiceToRightTarget(), -0.5f);
+    poly.setPanLeft(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), 1.25f);
 }
 
 // The blend goes through its "t35" taper as it comes: past an end the far gain goes on below 0.
