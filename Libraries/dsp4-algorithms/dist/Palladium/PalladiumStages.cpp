@@ -109,8 +109,8 @@ void PalladiumOutputFilter::process(float* buffer, int count) {
 }
 
 PalladiumResonanceStage::PalladiumResonanceStage(int length, float rate, float outputGainDb)
-    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)),
-      outputGain(std::pow(10.0, outputGainDb / 20.0)), resistance(rate) {
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), outputGain(std::pow(10.0, outputGainDb / 20.0)),
+      resistance(rate) {
     law.init(tables::endpoints(tables::kPalladiumResonanceLaw));
 }
 
@@ -145,8 +145,8 @@ void PalladiumResonanceStage::process(float* buffer, int count) {
 }
 
 PalladiumGainStage::PalladiumGainStage(int length, float rate, float outputGainDb)
-    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)),
-      outputGain(std::pow(10.0, outputGainDb / 20.0)), resistance(rate) {
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), outputGain(std::pow(10.0, outputGainDb / 20.0)),
+      resistance(rate) {
     law.init(tables::endpoints(tables::kPalladiumGainLaw));
 }
 

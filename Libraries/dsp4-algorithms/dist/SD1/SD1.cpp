@@ -16,16 +16,16 @@ constexpr float kMinusOneDb = 0.891250938f;
 constexpr float kPlusOneDb = 1.12201845f;
 
 template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedSpline<N>& curve, int blockSize) {
-    return CurveStage<CubicSpline<N, float>>(CurveStageSettings{},
-                                             CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi),
-                                             kFactor, blockSize);
+    return CurveStage<CubicSpline<N, float>>(
+        CurveStageSettings{}, CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi), kFactor, blockSize);
 }
 
 } // namespace
 
 SD1::SD1(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), driveStage(kFactor * this->blockSize, kFactor * sampleRate),
+      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
+      driveStage(kFactor * this->blockSize, kFactor * sampleRate),
       toneStage(kFactor * this->blockSize, kFactor * sampleRate),
       levelStage(kFactor * this->blockSize, kFactor * sampleRate), clipGainSmoother(kFactor * sampleRate),
       clipLower(stageOf(tables::kSD1ClipLowerCurve, this->blockSize)),
@@ -73,9 +73,9 @@ void SD1::processBlock(const float* in, float* out, int count) {
             const float g = clipGainSmoother.process();
             const float v = chunk[i];
             const double wide = v;
-            const float c = wide < -clipLimit ? clipLower.evaluate(v)
+            const float c = wide < -clipLimit  ? clipLower.evaluate(v)
                             : wide > clipLimit ? clipUpper.evaluate(v)
-                                                : clipMiddle.evaluate(v);
+                                               : clipMiddle.evaluate(v);
             chunk[i] = c * g * kMinusOneDb;
         }
         toneStage.process(chunk, samples);

@@ -48,7 +48,8 @@ void SD1DriveStage::setDrive(float knob, bool immediate) {
 }
 
 void SD1DriveStage::design(double p) {
-    const ThirdOrder n = bilinearHighestFirst(0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p, k);
+    const ThirdOrder n =
+        bilinearHighestFirst(0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p, k);
     const ThirdOrder d = bilinearHighestFirst(2010000.0, 4448.64954, 1.579464612, 0.000151731792, k);
     b0 = n.c0 / d.c0;
     b1 = n.c1 / d.c0;
@@ -103,11 +104,11 @@ void SD1ToneStage::setTone(float knob, bool immediate) {
 
 void SD1ToneStage::design(double t) {
     const double t2 = t * t;
-    const ThirdOrder n =
-        bilinearHighestFirst(2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2, 0.373086 + 15.876 * t - 15.876 * t2, 0.0, k);
-    const ThirdOrder d = bilinearHighestFirst(2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2,
-                                              14.2746408 + 36.5148 * t - 44.4528 * t2,
-                                              6.715548e-5 + 0.00285768 * t - 0.00285768 * t2, k);
+    const ThirdOrder n = bilinearHighestFirst(2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2,
+                                              0.373086 + 15.876 * t - 15.876 * t2, 0.0, k);
+    const ThirdOrder d =
+        bilinearHighestFirst(2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
+                             6.715548e-5 + 0.00285768 * t - 0.00285768 * t2, k);
     b0 = n.c0 / d.c0;
     b1 = n.c1 / d.c0;
     b2 = n.c2 / d.c0;
