@@ -6,14 +6,11 @@
 #include "tables/EndpointList.h"
 #include "tables/OverdriveTaperTables.h"
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TimmyV3::TimmyV3(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), inputDcBlocker(4.0f, sampleRate, 0.0f), boostOff(sampleRate),
-      boostOn(sampleRate), firstStage(&boostOff), interStageDcBlocker(10.0f, sampleRate, 0.0f),
+    : blockSize(std::max(blockSize, 0)), inputDcBlocker(4.0f, sampleRate, 0.0f), boostOff(this->blockSize, sampleRate),
+      boostOn(this->blockSize, sampleRate), firstStage(&boostOff), interStageDcBlocker(10.0f, sampleRate, 0.0f),
       clipper(blockSize, sampleRate), toneStage(blockSize, sampleRate),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     audioTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
