@@ -21,8 +21,9 @@ constexpr float kGainTrim = 0.988473415f;       // 10^-0.005035
 const float kResonanceMix = static_cast<float>(std::pow(10.0, 0.602));
 const float kGainMix = static_cast<float>(std::pow(10.0, 0.301));
 
-template <int N> CubicSpline<N, float> curveOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+template <int N> CurveStage<CubicSpline<N, float>> curveOf(const tables::FittedSpline<N>& curve, int blockSize) {
+    return CurveStage<CubicSpline<N, float>>(
+        CurveStageSettings{}, CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi), kFactor, blockSize);
 }
 
 // The bias each path takes from its envelope while the boost is off.
@@ -65,15 +66,18 @@ Palladium::Palladium(int blockSize, float sampleRate)
       outputShelf(-0.4f, 150.0f, 0.707f, sampleRate), toneStack(blockSize, sampleRate),
       resonanceEnvelope(0.0001f, 0.01f, 1.1f, kFactor * sampleRate),
       gainEnvelope(0.00005f, 0.01f, 1.2f, kFactor * sampleRate), preampDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
-      mixDcBlocker(5.0f, kFactor * sampleRate, 0.0f), preampCurve(curveOf(tables::kPalladiumPreampCurve)),
-      boostCurve(tables::kPalladiumBoostCurve), resonanceCurve(curveOf(tables::kPalladiumResonanceCurve)),
-      resonanceSaturation(curveOf(tables::kPalladiumResonanceSaturation)),
-      gainCurve(curveOf(tables::kPalladiumGainCurve)), gainSaturation(curveOf(tables::kPalladiumGainSaturation)),
+      mixDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
+      preampCurve(curveOf(tables::kPalladiumPreampCurve, this->blockSize)), boostCurve(tables::kPalladiumBoostCurve),
+      resonanceCurve(curveOf(tables::kPalladiumResonanceCurve, this->blockSize)),
+      resonanceSaturation(curveOf(tables::kPalladiumResonanceSaturation, this->blockSize)),
+      gainCurve(curveOf(tables::kPalladiumGainCurve, this->blockSize)),
+      gainSaturation(curveOf(tables::kPalladiumGainSaturation, this->blockSize)),
       baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       mainBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       boostBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       gainPathBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
-      biasBuffer(drive_controls::lengthOf(oversampledLength), 0.0f) {
+      resonanceBias(drive_controls::lengthOf(oversampledLength), 0.0f),
+      gainBias(drive_controls::lengthOf(oversampledLength), 0.0f) {
     boostGainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
     boostKnobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
     setMidFreq(0.0f, true);
@@ -164,7 +168,7 @@ void Palladium::runPreamp(float* main) {
     const int length = oversampledLength;
     antiImagingFilter.process(main, main + length, main);
     inputHighPass.processHighPass(main, main + length, main);
-    preampCurve.calcBlock(main, main, length);
+    preampCurve.processLanes(main, main + length, main);
     harmonicFilter.process(main, main + length, main);
     preampDcBlocker.processHighPass(main, main + length, main);
 }
@@ -198,15 +202,15 @@ void Palladium::runResonancePath(float* main, bool boostOn) {
     const int length = oversampledLength;
     inputFilter.process(main, length);
     resonanceStage.process(main, length);
-    float* bias = biasBuffer.data();
+    float* bias = resonanceBias.data();
     for (int i = 0; i < length; ++i) {
         bias[i] = boostOn ? 0.0f : resonanceBiasOf(resonanceEnvelope.process(main[i]));
     }
-    resonanceCurve.calcBlock(main, main, length);
+    resonanceCurve.processLanes(main, main + length, main);
     for (int i = 0; i < length; ++i) {
         main[i] += bias[i];
     }
-    resonanceSaturation.calcBlock(main, main, length);
+    resonanceSaturation.processLanes(main, main + length, main);
     postFilter.process(main, length);
     drive_controls::scaleBlock(main, length, kResonanceTrim);
 }
@@ -214,14 +218,14 @@ void Palladium::runResonancePath(float* main, bool boostOn) {
 void Palladium::runGainPath(float* gainPath, bool boostOn) {
     const int length = oversampledLength;
     gainStage.process(gainPath, length);
-    float* bias = biasBuffer.data();
+    float* bias = gainBias.data();
     for (int i = 0; i < length; ++i) {
         bias[i] = boostOn ? 0.0f : gainBiasOf(gainEnvelope.process(gainPath[i]));
     }
-    gainCurve.calcBlock(gainPath, gainPath, length);
+    gainCurve.processLanes(gainPath, gainPath + length, gainPath);
     for (int i = 0; i < length; ++i) {
         gainPath[i] -= bias[i];
     }
-    gainSaturation.calcBlock(gainPath, gainPath, length);
+    gainSaturation.processLanes(gainPath, gainPath + length, gainPath);
     drive_controls::scaleBlock(gainPath, length, kGainTrim);
 }

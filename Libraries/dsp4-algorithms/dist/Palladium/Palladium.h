@@ -7,6 +7,7 @@
 #include "dist/Palladium/PalladiumToneStack.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -75,19 +76,21 @@ private:
     OnePoleLag preampDcBlocker;
     OnePoleLag mixDcBlocker;
     TaperPiecewiseLinear boostKnobLaw;
-    CubicSpline<49, float> preampCurve;
+    // Each curve stage copies the block into its work buffer and writes the curve of each sample
+    // back (a NaN sample reads the curve at 0). The boost path's curve evaluates each sample in
+    // double straight from its float input, which is what a copy into a buffer of doubles and back
+    // gives, bit for bit, with no such buffer.
+    CurveStage<CubicSpline<49, float>> preampCurve;
     WideSpline<99> boostCurve;
-    CubicSpline<31, float> resonanceCurve;
-    CubicSpline<47, float> resonanceSaturation;
-    CubicSpline<63, float> gainCurve;
-    CubicSpline<29, float> gainSaturation;
+    CurveStage<CubicSpline<31, float>> resonanceCurve;
+    CurveStage<CubicSpline<47, float>> resonanceSaturation;
+    CurveStage<CubicSpline<63, float>> gainCurve;
+    CurveStage<CubicSpline<29, float>> gainSaturation;
     std::vector<float> baseBuffer;
     std::vector<float> mainBuffer;
     std::vector<float> boostBuffer;
     std::vector<float> gainPathBuffer;
-    // The resonance and gain paths' biases share one buffer (each path is done with it before the
-    // next fills it); the boost path's curve evaluates each sample in double, with no buffer of
-    // doubles.
-    std::vector<float> biasBuffer;
+    std::vector<float> resonanceBias;
+    std::vector<float> gainBias;
     bool boostEnabled = true;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "dist/common/BilinearTransform.h"
+
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
@@ -10,101 +12,172 @@
 
 namespace {
 
-void resonanceDesign(double r, CircuitSection<3>::Polynomial& n, CircuitSection<3>::Polynomial& d) {
-    const double c = 10000.0 - r;
-    const double d3 = 3.28328e-12 * c + 9.193184e-10;
-    n = {0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3};
-    d = {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3};
-}
-
-void gainDesign(double r, CircuitSection<3>::Polynomial& n, CircuitSection<3>::Polynomial& d) {
-    const double c = 1000.0 - r;
-    n = {0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12};
-    d = {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12};
-}
-
-// The stages' design: the coefficients divided through by the z^0 coefficient of the denominator
-// (which leaves it exactly 1), as the networks were specified.
+// The bilinear transform of H(s) = (N0 + N1 s + ... + Nn s^n) / (D0 + D1 s + ... + Dn s^n): each
+// z^-j coefficient the sum, from s^0 up, of (Ni k^i) times the z^-j coefficient of
+// (1 - z^-1)^i (1 + z^-1)^(n - i); then every coefficient divided by the denominator's z^0 one,
+// A = D0 + D1 k + ... + Dn k^n. a1..an land in a.
 template <int Order>
-void design(CircuitSection<Order>& section, const typename CircuitSection<Order>::Polynomial& numerator,
-            const typename CircuitSection<Order>::Polynomial& denominator) {
-    section.template setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(numerator, denominator);
+void design(const std::array<double, Order + 1>& n, const std::array<double, Order + 1>& d, double k,
+            std::array<double, Order + 1>& b, std::array<double, Order>& a) {
+    std::array<double, Order + 1> kPowers{};
+    double kPower = 1.0;
+    for (double& power : kPowers) {
+        power = kPower;
+        kPower *= k;
+    }
+    b = bilinear_transform::transform<Order>(n, kPowers);
+    const std::array<double, Order + 1> den = bilinear_transform::transform<Order>(d, kPowers);
+    const double a0 = den[0];
+    for (std::size_t j = 0; j <= Order; ++j) {
+        b[j] = b[j] / a0;
+    }
+    for (std::size_t j = 0; j < Order; ++j) {
+        a[j] = den[j + 1] / a0;
+    }
 }
 
-// One direct-form-I step in double with the feedback terms summed apart and then subtracted,
-// b0 x + b1 x1 + ... - (a1 y1 + a2 y2 + ...), the stages' own order.
-template <int Order> double step(CircuitSection<Order>& section, float x) {
-    return section.template processSample<SumOrder::FeedbackGrouped>(static_cast<double>(x));
+// count samples in place: y = b0 x + b1 x1 + ... + bn xn - (a1 y1 + ... + an yn), each output
+// written as gain y (rounded to float), the histories carried on.
+template <int Order>
+void run(const std::array<double, Order + 1>& b, const std::array<double, Order>& a, std::array<double, Order>& xh,
+         std::array<double, Order>& yh, float* buffer, int count, double gain) {
+    std::array<double, Order> x = xh;
+    std::array<double, Order> y = yh;
+    for (int i = 0; i < count; ++i) {
+        const double in = buffer[i];
+        double sum = b[0] * in;
+#pragma GCC unroll 8
+        for (int j = 0; j < Order; ++j) {
+            sum += b[j + 1] * x[j];
+        }
+        double feedback = a[0] * y[0];
+#pragma GCC unroll 8
+        for (int j = 1; j < Order; ++j) {
+            feedback += a[j] * y[j];
+        }
+        const double out = sum - feedback;
+#pragma GCC unroll 8
+        for (int j = Order - 1; j > 0; --j) {
+            x[j] = x[j - 1];
+            y[j] = y[j - 1];
+        }
+        x[0] = in;
+        y[0] = out;
+        buffer[i] = static_cast<float>(gain * out);
+    }
+    xh = x;
+    yh = y;
 }
 
-template <int Order> void run(CircuitSection<Order>& section, float* buffer, int count) {
-    section.processFeedbackGrouped(buffer, count);
+// One step of a pot's glide; settled tells whether it left the glide where it was, bit for bit.
+float stepOf(SmoothedValue& glide, bool& settled) {
+    const float before = glide.getCurrent();
+    const float value = glide.process();
+    settled = std::memcmp(&value, &before, sizeof value) == 0;
+    return value;
 }
 
 } // namespace
 
-PalladiumInputFilter::PalladiumInputFilter(int /*length*/, float rate) : section(rate) {
-    design(section, {0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9});
+PalladiumInputFilter::PalladiumInputFilter(int length, float rate)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)) {
+    design<3>({0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9}, k, b, a);
 }
 
 void PalladiumInputFilter::process(float* buffer, int count) {
-    run(section, buffer, count);
+    run<3>(b, a, x, y, buffer, count, 1.0);
 }
 
-PalladiumPostFilter::PalladiumPostFilter(int /*length*/, float rate) : section(rate) {
-    design(section, {1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15});
+PalladiumPostFilter::PalladiumPostFilter(int length, float rate)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)) {
+    design<3>({1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15}, k, b, a);
 }
 
 void PalladiumPostFilter::process(float* buffer, int count) {
-    run(section, buffer, count);
+    run<3>(b, a, x, y, buffer, count, 1.0);
 }
 
-PalladiumOutputFilter::PalladiumOutputFilter(int /*length*/, float rate) : section(rate) {
-    design(section, {0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
-           {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7, 1.35914697321389e-11, 1.38764806879788e-16});
+PalladiumOutputFilter::PalladiumOutputFilter(int length, float rate)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)) {
+    design<5>({0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
+              {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7, 1.35914697321389e-11, 1.38764806879788e-16},
+              k, b, a);
 }
 
 void PalladiumOutputFilter::process(float* buffer, int count) {
-    run(section, buffer, count);
+    run<5>(b, a, x, y, buffer, count, 1.0);
 }
 
-PalladiumPotStage::PalladiumPotStage(float rate, float outputGainDb, const std::array<float, 9>& lawPoints,
-                                     double potOhms, Design design)
-    : outputGain(std::pow(10.0, outputGainDb / 20.0)), potOhms(potOhms), networkAt(design), resistance(rate),
-      section(rate) {
-    law.init(tables::endpoints(lawPoints));
+PalladiumResonanceStage::PalladiumResonanceStage(int length, float rate, float outputGainDb)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), outputGain(std::pow(10.0, outputGainDb / 20.0)),
+      resistance(rate) {
+    law.init(tables::endpoints(tables::kPalladiumResonanceLaw));
 }
 
-void PalladiumPotStage::setKnob(float knob, bool immediate) {
+void PalladiumResonanceStage::setResonance(float knob, bool immediate) {
     settled = false;
-    resistance.setTarget(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * potOhms), immediate);
+    resistance.setTarget(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * 10000.0), immediate);
     if (immediate) {
-        section.clear();
+        x = {};
+        y = {};
     }
 }
 
-void PalladiumPotStage::process(float* buffer, int count) {
+// c = 10000 - R.
+void PalladiumResonanceStage::design(double r) {
+    const double c = 10000.0 - r;
+    const double d3 = 3.28328e-12 * c + 9.193184e-10;
+    ::design<3>({0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3},
+                {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3}, k, b, a);
+}
+
+void PalladiumResonanceStage::process(float* buffer, int count) {
     int i = 0;
     for (; i < count && !settled; ++i) {
-        const float before = resistance.getCurrent();
-        const float r = resistance.process();
-        // A step that leaves the glide where it was (bit for bit) leaves it there until the knob moves.
-        settled = std::memcmp(&r, &before, sizeof r) == 0;
+        const float r = stepOf(resistance, settled);
         if (r != designedFor) {
-            networkAt(r, numerator, denominator);
-            design(section, numerator, denominator);
+            design(r);
             designedFor = r;
         }
-        buffer[i] = static_cast<float>(outputGain * step(section, buffer[i]));
+        run<3>(b, a, x, y, buffer + i, 1, outputGain);
     }
-    section.processFeedbackGrouped(buffer + i, count - i, outputGain);
+    run<3>(b, a, x, y, buffer + i, count - i, outputGain);
 }
 
-PalladiumResonanceStage::PalladiumResonanceStage(int /*length*/, float rate, float outputGainDb)
-    : PalladiumPotStage(rate, outputGainDb, tables::kPalladiumResonanceLaw, 10000.0, resonanceDesign) {}
+PalladiumGainStage::PalladiumGainStage(int length, float rate, float outputGainDb)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), outputGain(std::pow(10.0, outputGainDb / 20.0)),
+      resistance(rate) {
+    law.init(tables::endpoints(tables::kPalladiumGainLaw));
+}
 
-PalladiumGainStage::PalladiumGainStage(int /*length*/, float rate, float outputGainDb)
-    : PalladiumPotStage(rate, outputGainDb, tables::kPalladiumGainLaw, 1000.0, gainDesign) {}
+void PalladiumGainStage::setGain(float knob, bool immediate) {
+    settled = false;
+    resistance.setTarget(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * 1000.0), immediate);
+    if (immediate) {
+        x = {};
+        y = {};
+    }
+}
+
+// c = 1000 - R.
+void PalladiumGainStage::design(double r) {
+    const double c = 1000.0 - r;
+    ::design<3>({0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12},
+                {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12}, k, b, a);
+}
+
+void PalladiumGainStage::process(float* buffer, int count) {
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float r = stepOf(resistance, settled);
+        if (r != designedFor) {
+            design(r);
+            designedFor = r;
+        }
+        run<3>(b, a, x, y, buffer + i, 1, outputGain);
+    }
+    run<3>(b, a, x, y, buffer + i, count - i, outputGain);
+}
 
 PalladiumBoost::PalladiumBoost(int /*length*/, float rate)
     : highPass(352.0f, rate, 0.0f), lowPass(9600.0f, rate), outputLowPass(1128.0f, rate),

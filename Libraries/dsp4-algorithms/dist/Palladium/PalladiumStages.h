@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVHighShelf.h"
@@ -16,6 +15,11 @@
 // sample rate inside the oversampled section, the sample rate for the output filter). One owner
 // thread; nothing allocates.
 
+// Each stage holds the samples of one call, its rate, k = 2 rate (the bilinear constant, no
+// prewarping), its coefficients divided through by the z^0 coefficient of the denominator
+// (b0..bn and a1..an) and its last n inputs and outputs, and steps in direct form I in double with
+// the feedback terms summed apart and then subtracted, b0 x + b1 x1 + ... - (a1 y1 + a2 y2 + ...).
+
 // The fixed third-order high-pass ahead of the resonance path: -3 dB near 78 Hz.
 class PalladiumInputFilter {
 public:
@@ -23,7 +27,13 @@ public:
     void process(float* buffer, int count);
 
 private:
-    CircuitSection<3> section;
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    std::array<double, 4> b{};
+    std::array<double, 3> a{};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
 };
 
 // The fixed low-pass behind the resonance path's saturation: -3 dB near 515 Hz.
@@ -33,7 +43,13 @@ public:
     void process(float* buffer, int count);
 
 private:
-    CircuitSection<3> section;
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    std::array<double, 4> b{};
+    std::array<double, 3> a{};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
 };
 
 // The fixed fifth-order band-pass at the output: -1.2 dB from about 40 Hz to 3 kHz.
@@ -43,53 +59,74 @@ public:
     void process(float* buffer, int count);
 
 private:
-    CircuitSection<5> section;
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    std::array<double, 6> b{};
+    std::array<double, 5> a{};
+    std::array<double, 5> x{};
+    std::array<double, 5> y{};
 };
 
-// A third-order network with a control pot: the pot's resistance glides every sample (3.2 ms), the
-// coefficients follow it every sample, and the output is scaled by the stage's gain. A setting applied
-// at once also clears the network's history.
-class PalladiumPotStage {
-public:
-    // The network's numerator and denominator (ascending powers of s) at a pot resistance.
-    using Design = void (*)(double resistance, CircuitSection<3>::Polynomial& numerator,
-                            CircuitSection<3>::Polynomial& denominator);
-
-    PalladiumPotStage(float rate, float outputGainDb, const std::array<float, 9>& law, double potOhms, Design design);
-
-    // The knob 0..1 (a NaN as 0) through the pot's law.
-    void setKnob(float knob, bool immediate);
-    void process(float* buffer, int count);
-
-private:
-    double outputGain;
-    double potOhms;
-    Design networkAt;
-    SmoothedValue resistance;
-    TaperPiecewiseLinear law;
-    CircuitSection<3> section;
-    // The resistance the coefficients were last worked out for: a settled pot costs no redesign.
-    float designedFor = -1.0f;
-    // Whether the last step left the glide unchanged, bit for bit (no step moves it until the knob does).
-    bool settled = false;
-    CircuitSection<3>::Polynomial numerator{};
-    CircuitSection<3>::Polynomial denominator{};
-};
+// The two networks with a control pot: the pot's resistance glides every sample (3.2 ms), the
+// coefficients follow it every sample it moves (a settled pot costs no redesign: the same resistance
+// gives the same coefficients), and the output is scaled by the stage's gain. A setting applied at
+// once also clears the network's history.
 
 // The resonance network with its 10 kΩ pot: mid-band level -25.5 dB at knob 0 (3000 Ω) to -0.2 dB at
 // knob 1 (9994 Ω).
-class PalladiumResonanceStage : public PalladiumPotStage {
+class PalladiumResonanceStage {
 public:
     PalladiumResonanceStage(int length, float rate, float outputGainDb);
-    void setResonance(float knob, bool immediate) { setKnob(knob, immediate); }
+
+    // The knob 0..1 (a NaN as 0) through the pot's law.
+    void setResonance(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    void design(double r);
+
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    std::array<double, 4> b{};
+    std::array<double, 3> a{};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
+    double outputGain;
+    SmoothedValue resistance;
+    TaperPiecewiseLinear law;
+    // The resistance the coefficients were last worked out for.
+    float designedFor = -1.0f;
+    // Whether the last step left the glide unchanged, bit for bit (no step moves it until the knob does).
+    bool settled = false;
 };
 
 // The gain network with its 1 kΩ pot: a band-pass peaking near 1.7 to 2 kHz, about -28 dB at knob 0
 // (250 Ω) to -0.5 dB at knob 1 (998 Ω).
-class PalladiumGainStage : public PalladiumPotStage {
+class PalladiumGainStage {
 public:
     PalladiumGainStage(int length, float rate, float outputGainDb);
-    void setGain(float knob, bool immediate) { setKnob(knob, immediate); }
+
+    // The knob 0..1 (a NaN as 0) through the pot's law.
+    void setGain(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    void design(double r);
+
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    std::array<double, 4> b{};
+    std::array<double, 3> a{};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
+    double outputGain;
+    SmoothedValue resistance;
+    TaperPiecewiseLinear law;
+    float designedFor = -1.0f;
+    bool settled = false;
 };
 
 // The boost section's filters, whose settings follow the boost knob through five laws (each glides

@@ -11,25 +11,23 @@ namespace {
 
 constexpr int kFactor = 3;
 constexpr int kFilterOrder = 10;
-// Where the diode curve's middle piece ends, compared in double: as a float it rounds up, which
-// would hand the one sample value at the float limit to the middle piece rather than the outer one.
-constexpr double kClipLimit = 0.009050966799187809;
 // 10^-0.05 and 10^0.05: -1 dB and +1 dB.
 constexpr float kMinusOneDb = 0.891250938f;
 constexpr float kPlusOneDb = 1.12201845f;
 
 template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedSpline<N>& curve, int blockSize) {
-    return CurveStage<CubicSpline<N, float>>(CurveStageSettings{},
-                                             CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi),
-                                             kFactor, blockSize);
+    return CurveStage<CubicSpline<N, float>>(
+        CurveStageSettings{}, CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi), kFactor, blockSize);
 }
 
 } // namespace
 
 SD1::SD1(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), driveStage(kFactor * sampleRate),
-      toneStage(kFactor * sampleRate), levelStage(kFactor * sampleRate), clipGain(kFactor * sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
+      driveStage(kFactor * this->blockSize, kFactor * sampleRate),
+      toneStage(kFactor * this->blockSize, kFactor * sampleRate),
+      levelStage(kFactor * this->blockSize, kFactor * sampleRate), clipGainSmoother(kFactor * sampleRate),
       clipLower(stageOf(tables::kSD1ClipLowerCurve, this->blockSize)),
       clipMiddle(stageOf(tables::kSD1ClipMiddleCurve, this->blockSize)),
       clipUpper(stageOf(tables::kSD1ClipUpperCurve, this->blockSize)),
@@ -39,7 +37,7 @@ SD1::SD1(int blockSize, float sampleRate)
     levelStage.setLevel(0.0f, false);
     toneStage.setTone(0.0f, false);
     driveStage.setDrive(0.0f, false);
-    clipGain.setTarget(clipGainTaper.calc(0.0f));
+    clipGainSmoother.setTarget(clipGainTaper.calc(0.0f));
 }
 
 // Each knob setter takes a NaN knob as 0: handed on, it would stay in its smoother for good and
@@ -47,7 +45,7 @@ SD1::SD1(int blockSize, float sampleRate)
 void SD1::setDrive(float knob, bool immediate) {
     const float drive = drive_controls::cleanKnob(knob);
     driveStage.setDrive(drive, immediate);
-    clipGain.setTarget(clipGainTaper.calc(drive), immediate);
+    clipGainSmoother.setTarget(clipGainTaper.calc(drive), immediate);
 }
 
 void SD1::setTone(float knob, bool immediate) {
@@ -72,12 +70,12 @@ void SD1::processBlock(const float* in, float* out, int count) {
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         driveStage.process(chunk, samples);
         for (int i = 0; i < samples; ++i) {
-            const float g = clipGain.process();
+            const float g = clipGainSmoother.process();
             const float v = chunk[i];
             const double wide = v;
-            const float c = wide < -kClipLimit ? clipLower.evaluate(v)
-                            : wide > kClipLimit ? clipUpper.evaluate(v)
-                                                : clipMiddle.evaluate(v);
+            const float c = wide < -clipLimit  ? clipLower.evaluate(v)
+                            : wide > clipLimit ? clipUpper.evaluate(v)
+                                               : clipMiddle.evaluate(v);
             chunk[i] = c * g * kMinusOneDb;
         }
         toneStage.process(chunk, samples);

@@ -30,7 +30,7 @@ public:
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
 
-    float* getInputBuffer() { return inputBuffer.data(); }
+    float* getInputBuffer() { return baseBuffer.data(); }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
@@ -39,19 +39,24 @@ private:
 
     int blockSize;
     [[maybe_unused]] float sampleRate;
-    std::vector<float> inputBuffer;
+    std::vector<float> baseBuffer;
     std::vector<float> upBuffer;
     // Each network with its smoothed control and its pot's law.
     SD1DriveStage driveStage;
     SD1ToneStage toneStage;
     SD1LevelStage levelStage;
-    SmoothedValue clipGain;
+    SmoothedValue clipGainSmoother;
     // The diode curve in three pieces and the output buffer's curve, each a curve stage with its
     // block buffer (a NaN sample reads the curve at 0).
     CurveStage<CubicSpline<120, float>> clipLower;
     CurveStage<CubicSpline<25, float>> clipMiddle;
     CurveStage<CubicSpline<120, float>> clipUpper;
     CurveStage<CubicSpline<43, float>> outputCurve;
+    // Where the diode curve's middle piece ends, compared in double: as a float it rounds up, which
+    // would hand the one sample value at the float limit to the middle piece rather than the outer one.
+    double clipLimit = 0.009050966799187809;
+    // The up and down filter sets (five biquad sections each) in one, so the stages between them
+    // run chunk by chunk inside the filters' shared pass.
     UpDownSampler oversampler;
     TaperPiecewiseLinear clipGainTaper;
 };

@@ -2,14 +2,10 @@
 
 #include <cstring>
 
-#include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/SD1Tables.h"
 
 namespace {
-
-constexpr double kDriveOutputScale = 0.00453361628243487;
-constexpr double kLevelOutputScale = 0.925;
 
 // One step of a control's glide; settled tells whether it left the glide where it was, bit for bit
 // (then no step moves it until the control does, and the rest of the block runs as one).
@@ -20,93 +16,186 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
-// The drive and tone networks: each z^-j sum from the highest power of s down, every coefficient
-// divided through by a0, and the step's sum with the numerator's terms first; the level network keeps
-// a0 (its sums from s^0 up) and divides the step's sum by it.
-template <int Order>
-void designDividedThrough(CircuitSection<Order>& section, const typename CircuitSection<Order>::Polynomial& n,
-                          const typename CircuitSection<Order>::Polynomial& d) {
-    section.template setAnalogHighestFirst<LeadingA0::DividedThrough>(n, d);
+// The bilinear transform of a third-order network, each z^-j coefficient summed from the highest
+// power of s down and divided through by a0:
+//   b0 = N3 k^3 + N2 k^2 + N1 k + N0,          a0 likewise from D0..D3,
+//   b1 = -3 N3 k^3 - N2 k^2 + N1 k + 3 N0,
+//   b2 = 3 N3 k^3 - N2 k^2 - N1 k + 3 N0,
+//   b3 = -N3 k^3 + N2 k^2 - N1 k + N0.
+struct ThirdOrder {
+    double c0, c1, c2, c3;
+};
+
+ThirdOrder bilinearHighestFirst(double p0, double p1, double p2, double p3, double k) {
+    const double k2 = k * k;
+    const double t3 = p3 * (k2 * k);
+    const double t2 = p2 * k2;
+    const double t1 = p1 * k;
+    return {t3 + t2 + t1 + p0, t3 * -3.0 - t2 + t1 + p0 * 3.0, t3 * 3.0 - t2 - t1 + p0 * 3.0, -t3 + t2 - t1 + p0};
 }
 
 } // namespace
 
-SD1DriveStage::SD1DriveStage(float rate) : drive(rate), section(rate) {
-    potTaper.init(tables::endpoints(tables::kSD1DrivePotTaper));
-    gainTaper.init(tables::endpoints(tables::kSD1DriveGainTaper));
+SD1DriveStage::SD1DriveStage(int length, float rate)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), driveSmoother(rate) {
+    drivePotTaper.init(tables::endpoints(tables::kSD1DrivePotTaper));
+    driveGainTaper.init(tables::endpoints(tables::kSD1DriveGainTaper));
 }
 
 void SD1DriveStage::setDrive(float knob, bool immediate) {
-    drive.setTarget(knob, immediate);
+    driveSmoother.setTarget(knob, immediate);
     settled = false;
+}
+
+void SD1DriveStage::design(double p) {
+    const ThirdOrder n =
+        bilinearHighestFirst(0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p, k);
+    const ThirdOrder d = bilinearHighestFirst(2010000.0, 4448.64954, 1.579464612, 0.000151731792, k);
+    b0 = n.c0 / d.c0;
+    b1 = n.c1 / d.c0;
+    b2 = n.c2 / d.c0;
+    b3 = n.c3 / d.c0;
+    a1 = d.c1 / d.c0;
+    a2 = d.c2 / d.c0;
+    a3 = d.c3 / d.c0;
+}
+
+void SD1DriveStage::run(float* buffer, int count, double gain) {
+    double h[6] = {x1, x2, x3, y1, y2, y3};
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = b0 * x + b1 * h[0] + b2 * h[1] + b3 * h[2] - a1 * h[3] - a2 * h[4] - a3 * h[5];
+        h[2] = h[1];
+        h[1] = h[0];
+        h[0] = x;
+        h[5] = h[4];
+        h[4] = h[3];
+        h[3] = y;
+        buffer[i] = static_cast<float>(gain * y);
+    }
+    x1 = h[0], x2 = h[1], x3 = h[2], y1 = h[3], y2 = h[4], y3 = h[5];
 }
 
 void SD1DriveStage::process(float* buffer, int count) {
     int i = 0;
     for (; i < count && !settled; ++i) {
-        const float u = stepOf(drive, settled);
+        const float u = stepOf(driveSmoother, settled);
         if (u != designedFor) {
-            const double p = potTaper.calc(u);
-            designDividedThrough(section, {0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p},
-                                 {2010000.0, 4448.64954, 1.579464612, 0.000151731792});
-            outputGain = gainTaper.calc(u) * kDriveOutputScale;
+            design(drivePotTaper.calc(u));
+            outputGain = driveGainTaper.calc(u) * outputScale;
             designedFor = u;
         }
-        section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, 1, outputGain);
+        run(buffer + i, 1, outputGain);
     }
-    section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, count - i, outputGain);
+    run(buffer + i, count - i, outputGain);
 }
 
-SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
-    taper.init(tables::endpoints(tables::kSD1ToneTaper));
+SD1ToneStage::SD1ToneStage(int length, float rate)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), toneSmoother(rate) {
+    toneTaper.init(tables::endpoints(tables::kSD1ToneTaper));
     design(0.0);
     designedFor = 0.0f;
 }
 
 void SD1ToneStage::setTone(float knob, bool immediate) {
-    tone.setTarget(taper.calc(knob), immediate);
+    toneSmoother.setTarget(toneTaper.calc(knob), immediate);
     settled = false;
+}
+
+void SD1ToneStage::design(double t) {
+    const double t2 = t * t;
+    const ThirdOrder n = bilinearHighestFirst(2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2,
+                                              0.373086 + 15.876 * t - 15.876 * t2, 0.0, k);
+    const ThirdOrder d =
+        bilinearHighestFirst(2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
+                             6.715548e-5 + 0.00285768 * t - 0.00285768 * t2, k);
+    b0 = n.c0 / d.c0;
+    b1 = n.c1 / d.c0;
+    b2 = n.c2 / d.c0;
+    b3 = n.c3 / d.c0;
+    a1 = d.c1 / d.c0;
+    a2 = d.c2 / d.c0;
+    a3 = d.c3 / d.c0;
+}
+
+void SD1ToneStage::run(float* buffer, int count) {
+    double h[6] = {x1, x2, x3, y1, y2, y3};
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = b0 * x + b1 * h[0] + b2 * h[1] + b3 * h[2] - a1 * h[3] - a2 * h[4] - a3 * h[5];
+        h[2] = h[1];
+        h[1] = h[0];
+        h[0] = x;
+        h[5] = h[4];
+        h[4] = h[3];
+        h[3] = y;
+        buffer[i] = static_cast<float>(outputScale * y);
+    }
+    x1 = h[0], x2 = h[1], x3 = h[2], y1 = h[3], y2 = h[4], y3 = h[5];
 }
 
 void SD1ToneStage::process(float* buffer, int count) {
     int i = 0;
     for (; i < count && !settled; ++i) {
-        const float t = stepOf(tone, settled);
+        const float t = stepOf(toneSmoother, settled);
         if (t != designedFor) {
             design(t);
             designedFor = t;
         }
-        section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, 1, 1.0);
+        run(buffer + i, 1);
     }
-    section.processInOrder<SumOrder::NumeratorFirst, false>(buffer + i, count - i, 1.0);
+    run(buffer + i, count - i);
 }
 
-void SD1ToneStage::design(double t) {
-    const double t2 = t * t;
-    designDividedThrough(section, {2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2, 0.373086 + 15.876 * t - 15.876 * t2, 0.0},
-                         {2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
-                          6.715548e-5 + 0.00285768 * t - 0.00285768 * t2});
-}
-
-SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {
-    taper.init(tables::endpoints(tables::kSD1LevelTaper));
+SD1LevelStage::SD1LevelStage(int length, float rate)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), levelSmoother(rate) {
+    levelTaper.init(tables::endpoints(tables::kSD1LevelTaper));
 }
 
 void SD1LevelStage::setLevel(float knob, bool immediate) {
-    level.setTarget(taper.calc(knob), immediate);
+    levelSmoother.setTarget(levelTaper.calc(knob), immediate);
     settled = false;
+}
+
+// N1 = 0.01 c, N2 = 0.00048034 c, D0 = 1, D1 = 0.060034 + 0.00047 c,
+// D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; a0 kept.
+void SD1LevelStage::design(double c) {
+    const double k2 = k * k;
+    const double n1 = 0.01 * c;
+    const double n2 = 0.00048034 * c;
+    const double d1 = 0.060034 + 0.00047 * c;
+    const double d2 = 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c;
+    b0 = n1 * k + n2 * k2;
+    b1 = -2.0 * (n2 * k2);
+    b2 = -(n1 * k) + n2 * k2;
+    a0 = 1.0 + d1 * k + d2 * k2;
+    a1 = 2.0 - 2.0 * (d2 * k2);
+    a2 = 1.0 - d1 * k + d2 * k2;
+}
+
+void SD1LevelStage::run(float* buffer, int count) {
+    double h[4] = {x1, x2, y1, y2};
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = (b0 * x + b1 * h[0] + b2 * h[1] - a1 * h[2] - a2 * h[3]) / a0;
+        h[1] = h[0];
+        h[0] = x;
+        h[3] = h[2];
+        h[2] = y;
+        buffer[i] = static_cast<float>(outputScale * y);
+    }
+    x1 = h[0], x2 = h[1], y1 = h[2], y2 = h[3];
 }
 
 void SD1LevelStage::process(float* buffer, int count) {
     int i = 0;
     for (; i < count && !settled; ++i) {
-        const float c = stepOf(level, settled);
+        const float c = stepOf(levelSmoother, settled);
         if (c != designedFor) {
             designedFor = c;
-            section.setAnalog({0.0, 0.01 * c, 0.00048034 * c},
-                              {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c});
+            design(c);
         }
-        section.processInOrder<SumOrder::NumeratorFirst, true>(buffer + i, 1, kLevelOutputScale);
+        run(buffer + i, 1);
     }
-    section.processInOrder<SumOrder::NumeratorFirst, true>(buffer + i, count - i, kLevelOutputScale);
+    run(buffer + i, count - i);
 }

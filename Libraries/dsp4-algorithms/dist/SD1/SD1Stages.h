@@ -1,30 +1,42 @@
 #pragma once
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
 // The three circuit stages of SD1, each an analog network whose coefficients follow its smoothed
 // control (3.2 ms, stepped every sample at the rate it is built for) and are taken to that rate by
-// the bilinear transform every sample it moves (a settled control costs no redesign), filtering in
-// double. Every control starts at 0 and glides to
-// what its setter gives. One owner thread; nothing allocates.
+// the bilinear transform without prewarping (k = 2 rate) every sample the control moves (a settled
+// control costs no redesign: the same control gives the same coefficients), filtering in double,
+// direct form I, each output stored as float. Every control starts at 0 and glides to what its setter
+// gives. One owner thread; nothing allocates.
 
 // The op-amp gain network: gain follows the drive pot's fraction (about 4.7 at the pot's end, 119
 // at its other), and the drive taper scales the result.
 class SD1DriveStage {
 public:
-    explicit SD1DriveStage(float rate);
+    // length: the samples of a full block at rate.
+    SD1DriveStage(int length, float rate);
 
     // The knob 0..1.
     void setDrive(float knob, bool immediate);
     void process(float* buffer, int count);
 
 private:
-    SmoothedValue drive;
-    TaperPiecewiseLinear potTaper;
-    TaperPiecewiseLinear gainTaper;
-    CircuitSection<3> section;
+    void design(double p);
+    void run(float* buffer, int count, double gain);
+
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    double outputScale = 0.00453361628243487;
+    // Divided through by a0.
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0;
+    double y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    SmoothedValue driveSmoother;
+    TaperPiecewiseLinear drivePotTaper;
+    TaperPiecewiseLinear driveGainTaper;
     // The drive the coefficients and the output gain were last worked out for.
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged
@@ -34,7 +46,7 @@ private:
 // The three-pole tone network: unity at DC, the treble rising with the tone pot's position.
 class SD1ToneStage {
 public:
-    explicit SD1ToneStage(float rate);
+    SD1ToneStage(int length, float rate);
 
     // The knob 0..1, through the tone pot's law.
     void setTone(float knob, bool immediate);
@@ -42,10 +54,19 @@ public:
 
 private:
     void design(double t);
+    void run(float* buffer, int count);
 
-    SmoothedValue tone;
-    TaperPiecewiseLinear taper;
-    CircuitSection<3> section;
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    double outputScale = 1.0;
+    // Divided through by a0.
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0;
+    double y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    SmoothedValue toneSmoother;
+    TaperPiecewiseLinear toneTaper;
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged
 };
@@ -53,16 +74,27 @@ private:
 // The level network: a band-pass of the pot position c, silent at c = 0.
 class SD1LevelStage {
 public:
-    explicit SD1LevelStage(float rate);
+    SD1LevelStage(int length, float rate);
 
     // The knob 0..1, through the level pot's law.
     void setLevel(float knob, bool immediate);
     void process(float* buffer, int count);
 
 private:
-    SmoothedValue level;
-    TaperPiecewiseLinear taper;
-    CircuitSection<2> section;
+    void design(double c);
+    void run(float* buffer, int count);
+
+    [[maybe_unused]] int length;
+    [[maybe_unused]] float rate;
+    double k;
+    double outputScale = 0.925;
+    // a0 kept: the step divides its sum by it.
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0;
+    double y1 = 0.0, y2 = 0.0;
+    SmoothedValue levelSmoother;
+    TaperPiecewiseLinear levelTaper;
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged
 };

@@ -6,16 +6,13 @@
 #include "tables/EndpointList.h"
 #include "tables/OverdriveTaperTables.h"
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TimmyV3::TimmyV3(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), inputDcBlocker(4.0f, sampleRate, 0.0f), boostOff(sampleRate),
-      boostOn(sampleRate), firstStage(&boostOff), interStageDcBlocker(10.0f, sampleRate, 0.0f),
-      clipper(blockSize, sampleRate), toneStage(blockSize, sampleRate),
-      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), workBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f), inputDcBlocker(4.0f, sampleRate, 0.0f),
+      boostOff(this->blockSize, sampleRate), boostOn(this->blockSize, sampleRate), firstStage(&boostOff),
+      interStageDcBlocker(10.0f, sampleRate, 0.0f), clipper(blockSize, sampleRate), toneStage(blockSize, sampleRate) {
     audioTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
     reverseTaper.init(tables::endpoints(tables::kTimmyV3BassTrebleTaper));
 }
@@ -57,9 +54,11 @@ void TimmyV3::process(const float* first, const float* last, float* out) {
 }
 
 void TimmyV3::processBlock(const float* in, float* out, int count) {
-    inputDcBlocker.processHighPass(in, in + count, out);
-    firstStage->process(out, count);
-    interStageDcBlocker.processHighPass(out, out + count, out);
-    clipper.process(out, count);
-    toneStage.process(out, count);
+    float* work = workBuffer.data();
+    inputDcBlocker.processHighPass(in, in + count, work);
+    firstStage->process(work, count);
+    interStageDcBlocker.processHighPass(work, work + count, work);
+    clipper.process(work, count);
+    toneStage.process(work, count);
+    std::copy(work, work + count, out);
 }

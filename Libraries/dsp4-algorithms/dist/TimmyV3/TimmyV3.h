@@ -42,7 +42,10 @@ public:
 private:
     void processBlock(const float* in, float* out, int count);
 
+    [[maybe_unused]] float sampleRate;
     int blockSize;
+    std::vector<float> workBuffer;
+    std::vector<float> inputBuffer;
     TaperPiecewiseLinear audioTaper;
     TaperPiecewiseLinear reverseTaper;
     OnePoleLag inputDcBlocker;
@@ -52,5 +55,4 @@ private:
     OnePoleLag interStageDcBlocker;
     TimmyV3Clipper clipper;
     TimmyV3ToneStage toneStage;
-    std::vector<float> inputBuffer;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "tables/fitted/TimmyV3Curves.h"
 
@@ -38,10 +39,43 @@ Polynomial linear(double c0, double c1) {
     return Polynomial{c0, c1, 0.0, 0.0, 0.0, 0.0};
 }
 
-template <int Order> typename CircuitSection<Order>::Polynomial truncated(const Polynomial& p) {
-    typename CircuitSection<Order>::Polynomial out{};
+template <int Order> std::array<double, Order + 1> truncated(const Polynomial& p) {
+    std::array<double, Order + 1> out{};
     std::copy(p.begin(), p.begin() + Order + 1, out.begin());
     return out;
+}
+
+// count samples in place through b / a in double, direct form I:
+// y = (b0 x + b1 x1 + ... + bn xn - (a1 y1 + ... + an yn)) / a0, each output stored as float.
+template <int Order>
+void run(const std::array<double, Order + 1>& b, const std::array<double, Order + 1>& a, std::array<double, Order>& xh,
+         std::array<double, Order>& yh, float* buffer, int count) {
+    std::array<double, Order> x = xh;
+    std::array<double, Order> y = yh;
+    for (int i = 0; i < count; ++i) {
+        const double in = buffer[i];
+        double sum = b[0] * in;
+#pragma GCC unroll 8
+        for (int j = 0; j < Order; ++j) {
+            sum += b[j + 1] * x[j];
+        }
+        double feedback = a[1] * y[0];
+#pragma GCC unroll 8
+        for (int j = 1; j < Order; ++j) {
+            feedback += a[j + 1] * y[j];
+        }
+        const double out = (sum - feedback) / a[0];
+#pragma GCC unroll 8
+        for (int j = Order - 1; j > 0; --j) {
+            x[j] = x[j - 1];
+            y[j] = y[j - 1];
+        }
+        x[0] = in;
+        y[0] = out;
+        buffer[i] = static_cast<float>(out);
+    }
+    xh = x;
+    yh = y;
 }
 
 // The gain stage's fixed parts: farads and ohms.
@@ -57,22 +91,11 @@ constexpr double kBassLegPot = 100000.0;
 constexpr double kPresenceLegCap = 4.7e-9;
 constexpr double kPresenceLegResistor = 22000.0;
 
-// The tone network's parts, in the order the signal meets them.
-constexpr double kCouplingCap = 8.2e-7;
-constexpr double kBiasResistor = 51000.0;
-constexpr double kSeriesResistor = 18000.0;
-constexpr double kTrebleCap = 1.8e-8;
-constexpr double kTrebleMin = 3254.0;
-constexpr double kTreblePot = 25000.0;
-constexpr double kMiddleResistor = 1000.0;
-constexpr double kShuntCap = 3.3e-9;
-constexpr double kVolumeSeries = 3260.0;
-constexpr double kVolumePot = 50000.0;
-
 } // namespace
 
-TimmyV3FirstStage::TimmyV3FirstStage(float sampleRate, MainLeg mainLeg)
-    : mainLeg(mainLeg), gain(sampleRate), bass(sampleRate), treble(sampleRate), section(sampleRate) {
+TimmyV3FirstStage::TimmyV3FirstStage(int blockSize, float sampleRate, MainLeg mainLeg)
+    : blockSize(blockSize), sampleRate(sampleRate), k1(2.0 * static_cast<double>(sampleRate)), k2(k1 * k1), k3(k2 * k1),
+      k4(k3 * k1), k5(k4 * k1), gain(sampleRate), bass(sampleRate), treble(sampleRate), mainLeg(mainLeg) {
     gain.setImmediate(0.5f);
     bass.setImmediate(0.5f);
     treble.setImmediate(0.5f);
@@ -108,23 +131,24 @@ void TimmyV3FirstStage::process(float* buffer, int count) {
             computeCoefficients(positions[0], positions[1], positions[2]);
             designedFor = positions;
         }
-        section.process(buffer + i, 1);
+        run<5>(b, a, x, y, buffer + i, 1);
     }
 }
 
 void TimmyV3FirstStage::reset() {
-    section.clear();
+    x = {};
+    y = {};
 }
 
-TimmyV3FirstStageBoostOff::TimmyV3FirstStageBoostOff(float sampleRate)
-    : TimmyV3FirstStage(sampleRate, MainLeg{10000.0, 4.7e-8}) {}
+TimmyV3FirstStageBoostOff::TimmyV3FirstStageBoostOff(int blockSize, float sampleRate)
+    : TimmyV3FirstStage(blockSize, sampleRate, MainLeg{10000.0, 4.7e-8}) {}
 
 void TimmyV3FirstStageBoostOff::computeCoefficients(double g, double b, double t) {
     design(g, b, t);
 }
 
-TimmyV3FirstStageBoostOn::TimmyV3FirstStageBoostOn(float sampleRate)
-    : TimmyV3FirstStage(sampleRate, MainLeg{3300.0, 1e-7}) {}
+TimmyV3FirstStageBoostOn::TimmyV3FirstStageBoostOn(int blockSize, float sampleRate)
+    : TimmyV3FirstStage(blockSize, sampleRate, MainLeg{3300.0, 1e-7}) {}
 
 void TimmyV3FirstStageBoostOn::computeCoefficients(double g, double b, double t) {
     design(g, b, t);
@@ -148,7 +172,9 @@ void TimmyV3FirstStage::design(double g, double b, double t) {
                               product(linear(0.0, kPresenceLegCap), product(main, bassLeg)));
     const Polynomial denominator = product(pf, qg);
     const Polynomial numerator = sum(denominator, product(qf, pg));
-    section.setAnalog(truncated<5>(numerator), truncated<5>(denominator));
+    const std::array<double, 6> kPowers{1.0, k1, k2, k3, k4, k5};
+    this->b = bilinear_transform::transform<5>(truncated<5>(numerator), kPowers);
+    this->a = bilinear_transform::transform<5>(truncated<5>(denominator), kPowers);
 }
 
 TimmyV3Clipper::CurveSet::CurveSet(const tables::FittedSpline<254>& lower, const tables::FittedSpline<254>& middle,
@@ -193,8 +219,9 @@ void TimmyV3Clipper::process(float* buffer, int count) {
 }
 
 TimmyV3ToneStage::TimmyV3ToneStage(int blockSize, float sampleRate)
-    : treble(drive_controls::blockRate(blockSize, sampleRate)),
-      volume(drive_controls::blockRate(blockSize, sampleRate)), section(sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), k1(2.0 * static_cast<double>(sampleRate)), k2(k1 * k1), k3(k2 * k1),
+      treble(drive_controls::blockRate(blockSize, sampleRate)),
+      volume(drive_controls::blockRate(blockSize, sampleRate)) {
     treble.setImmediate(0.5f);
     volume.setImmediate(0.5f);
     design(0.5, 0.5);
@@ -218,11 +245,12 @@ void TimmyV3ToneStage::process(float* buffer, int count) {
     const float t = treble.process();
     const float v = volume.process();
     design(t, v);
-    section.process(buffer, count);
+    run<3>(b, a, x, y, buffer, count);
 }
 
 void TimmyV3ToneStage::reset() {
-    section.clear();
+    x = {};
+    y = {};
 }
 
 // The ladder from the volume pot back to the input, its voltage and current as polynomials over a
@@ -243,13 +271,15 @@ void TimmyV3ToneStage::design(double t, double v) {
         q = product(q, d);
     };
     const Polynomial one = linear(1.0, 0.0);
-    shunt(linear(1.0 / kVolumePot, 0.0), one);
-    series(linear(kVolumeSeries, 0.0), one);
-    shunt(linear(0.0, kShuntCap), one);
-    series(linear(kMiddleResistor, 0.0), one);
-    shunt(linear(0.0, kTrebleCap), linear(1.0, (kTrebleMin + t * kTreblePot) * kTrebleCap));
-    series(linear(kSeriesResistor, 0.0), one);
-    shunt(linear(1.0 / kBiasResistor, 0.0), one);
-    series(one, linear(0.0, kCouplingCap));
-    section.setAnalog(truncated<3>(product(linear(v, 0.0), q)), truncated<3>(voltage));
+    shunt(linear(1.0 / volumePot, 0.0), one);
+    series(linear(volumeSeries, 0.0), one);
+    shunt(linear(0.0, shuntCap), one);
+    series(linear(middleResistor, 0.0), one);
+    shunt(linear(0.0, trebleCap), linear(1.0, (trebleMin + t * treblePot) * trebleCap));
+    series(linear(seriesResistor, 0.0), one);
+    shunt(linear(1.0 / biasResistor, 0.0), one);
+    series(one, linear(0.0, couplingCap));
+    const std::array<double, 4> kPowers{1.0, k1, k2, k3};
+    b = bilinear_transform::transform<3>(truncated<3>(product(linear(v, 0.0), q)), kPowers);
+    a = bilinear_transform::transform<3>(truncated<3>(voltage), kPowers);
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -38,7 +37,7 @@ public:
     virtual void computeCoefficients(double gain, double bass, double treble) = 0;
 
 protected:
-    TimmyV3FirstStage(float sampleRate, MainLeg mainLeg);
+    TimmyV3FirstStage(int blockSize, float sampleRate, MainLeg mainLeg);
     ~TimmyV3FirstStage() = default;
     TimmyV3FirstStage(const TimmyV3FirstStage&) = default;
     TimmyV3FirstStage& operator=(const TimmyV3FirstStage&) = default;
@@ -46,11 +45,19 @@ protected:
     void design(double gain, double bass, double treble);
 
 private:
-    MainLeg mainLeg;
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
+    // (2 fs)^1 .. (2 fs)^5: the bilinear transform's powers, no prewarping.
+    double k1, k2, k3, k4, k5;
+    // a0 kept: the step divides its sum by it.
+    std::array<double, 6> b{};
+    std::array<double, 6> a{1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    std::array<double, 5> x{};
+    std::array<double, 5> y{};
     SmoothedValue gain;
     SmoothedValue bass;
     SmoothedValue treble;
-    CircuitSection<5> section;
+    MainLeg mainLeg;
     // The positions the coefficients were last worked out for: settled pots cost no redesign.
     std::array<float, 3> designedFor{-1.0f, -1.0f, -1.0f};
 };
@@ -58,14 +65,14 @@ private:
 // The boost switch off: the main leg is 10 kOhm with 47 nF.
 class TimmyV3FirstStageBoostOff final : public TimmyV3FirstStage {
 public:
-    explicit TimmyV3FirstStageBoostOff(float sampleRate);
+    TimmyV3FirstStageBoostOff(int blockSize, float sampleRate);
     void computeCoefficients(double gain, double bass, double treble) override;
 };
 
 // The boost switch on: the main leg is 3.3 kOhm with 100 nF.
 class TimmyV3FirstStageBoostOn final : public TimmyV3FirstStage {
 public:
-    explicit TimmyV3FirstStageBoostOn(float sampleRate);
+    TimmyV3FirstStageBoostOn(int blockSize, float sampleRate);
     void computeCoefficients(double gain, double bass, double treble) override;
 };
 
@@ -121,7 +128,28 @@ public:
 private:
     void design(double treble, double volume);
 
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
+    // The parts, farads and ohms: the treble leg's and the shunt capacitors, the coupling capacitor,
+    // the bias resistor, the treble pot's fixed part, the series, volume-series and middle resistors,
+    // the volume pot and the treble pot.
+    double trebleCap = 1.8e-8;
+    double shuntCap = 3.3e-9;
+    double couplingCap = 8.2e-7;
+    double biasResistor = 51000.0;
+    double trebleMin = 3254.0;
+    double seriesResistor = 18000.0;
+    double volumeSeries = 3260.0;
+    double middleResistor = 1000.0;
+    double volumePot = 50000.0;
+    double treblePot = 25000.0;
+    // (2 fs)^1 .. (2 fs)^3.
+    double k1, k2, k3;
+    // a0 kept: the step divides its sum by it.
+    std::array<double, 4> b{};
+    std::array<double, 4> a{1.0, 0.0, 0.0, 0.0};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
     SmoothedValue treble;
     SmoothedValue volume;
-    CircuitSection<3> section;
 };

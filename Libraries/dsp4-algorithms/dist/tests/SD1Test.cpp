@@ -52,9 +52,9 @@ float gainDb(const Knobs& k, float hz) {
 TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     constexpr float kUpRate = 4.0f * kRate;
     constexpr int kLength = 4 * kBlock;
-    SD1DriveStage drive(kUpRate);
-    SD1ToneStage tone(kUpRate);
-    SD1LevelStage level(kUpRate);
+    SD1DriveStage drive(kLength, kUpRate);
+    SD1ToneStage tone(kLength, kUpRate);
+    SD1LevelStage level(kLength, kUpRate);
     drive.setDrive(0.5f, true);
     tone.setTone(0.5f, true);
     level.setLevel(0.5f, true);

@@ -129,15 +129,15 @@ TEST(TimmyV3, GainStageFollowsItsPots) {
         {false, 0.5f, 0.5f, 0.12f, 3000.0f, 18.1f}, {false, 0.5f, 0.5f, 0.99999f, 3000.0f, 23.25f},
     };
     for (const Case& c : cases) {
-        TimmyV3FirstStageBoostOff off(kRate);
-        TimmyV3FirstStageBoostOn on(kRate);
+        TimmyV3FirstStageBoostOff off(kBlock, kRate);
+        TimmyV3FirstStageBoostOn on(kBlock, kRate);
         TimmyV3FirstStage& stage = c.boost ? static_cast<TimmyV3FirstStage&>(on) : off;
         stage.setGain(c.gain, true);
         stage.setBass(c.bass, true);
         stage.setTreble(c.treble, true);
         EXPECT_NEAR(stageGainDb(stage, c.hz), c.db, 0.2f) << c.boost << " " << c.gain << " " << c.hz;
     }
-    TimmyV3FirstStageBoostOn stage(kRate);
+    TimmyV3FirstStageBoostOn stage(kBlock, kRate);
     stage.setGain(0.97f, true);
     std::vector<float> steady(44100, 0.01f);
     stage.process(steady.data(), static_cast<int>(steady.size()));
