@@ -35,7 +35,8 @@ void RackPreampInputStage::process(const float* in, float* out, int count) {
 }
 
 RackPreampDriveStage::RackPreampDriveStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), opAmp(static_cast<double>(this->sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)),
+      k2(k * k), 
       pot(drive_controls::blockRate(this->blockSize, this->sampleRate)), curve(curveOf(tables::kRackPreampDriveCurve)),
       lowPass(0.0f, 18000.0f, 0.7f, this->sampleRate) {
     levelTaper.init(tables::endpoints(tables::kRackPreampLevelTaper));
@@ -46,13 +47,23 @@ void RackPreampDriveStage::setLevel(float knob, bool immediate) {
 }
 
 // The inverting stage: 3.3 kΩ in series with 4.7 µF in, p x 100 kΩ in parallel with 10 pF in the
-// feedback.
+// feedback: H(s) = -s C1 Rf / (1 + s (R1 C1 + Rf C2) + s^2 R1 C1 C2 Rf). The numerator has only its
+// s term, so b1 is 0 and b2 is -b0.
 void RackPreampDriveStage::updateCoefficients(double p) {
     constexpr double r1 = 3300.0;
     constexpr double c1 = 4.7e-6;
     constexpr double c2 = 10e-12;
     const double rf = p * 100000.0;
-    opAmp.setAnalog({0.0, -c1 * rf, 0.0}, {1.0, r1 * c1 + rf * c2, r1 * c1 * c2 * rf});
+    const double n1 = -c1 * rf;
+    const double d0 = 1.0;
+    const double d1 = r1 * c1 + rf * c2;
+    const double d2 = r1 * c1 * c2 * rf;
+    b0 = n1 * k;
+    b1 = 0.0;
+    b2 = -b0;
+    a0 = d0 + d1 * k + d2 * k2;
+    a1 = 2.0 * d0 - 2.0 * (d2 * k2);
+    a2 = d0 - d1 * k + d2 * k2;
 }
 
 void RackPreampDriveStage::process(float* buffer, int count) {
@@ -65,7 +76,27 @@ void RackPreampDriveStage::beginBlock() {
 }
 
 void RackPreampDriveStage::processSpan(float* buffer, int count) {
-    opAmp.process(buffer, count);
+    const double inverse = 1.0 / a0;
+    double xh1 = x1;
+    double xh2 = x2;
+    double yh1 = y1;
+    double yh2 = y2;
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        double y = b0 * x;
+        y += b1 * xh1 - a1 * yh1;
+        y += b2 * xh2 - a2 * yh2;
+        y *= inverse;
+        xh2 = xh1;
+        xh1 = x;
+        yh2 = yh1;
+        yh1 = y;
+        buffer[i] = static_cast<float>(y);
+    }
+    x1 = xh1;
+    x2 = xh2;
+    y1 = yh1;
+    y2 = yh2;
     lowPass.processInPlace(buffer, count);
     for (int i = 0; i < count; ++i) {
         buffer[i] = curve.calc(buffer[i]);
@@ -73,7 +104,10 @@ void RackPreampDriveStage::processSpan(float* buffer, int count) {
 }
 
 void RackPreampDriveStage::reset() {
-    opAmp.clear();
+    x1 = 0.0;
+    x2 = 0.0;
+    y1 = 0.0;
+    y2 = 0.0;
 }
 
 RackPreampClipper::RackPreampClipper(int blockSize, float sampleRate)

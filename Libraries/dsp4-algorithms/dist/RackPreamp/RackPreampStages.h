@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLpf.h"
@@ -48,7 +47,20 @@ public:
 private:
     int blockSize;
     float sampleRate;
-    CircuitSection<2> opAmp;
+    // The op-amp stage, made digital by the bilinear transform with K = 2 x the (oversampled) rate
+    // and no prewarping, run in direct form I in double.
+    double k;
+    double k2;
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double a0 = 1.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double y1 = 0.0;
+    double y2 = 0.0;
     SmoothedValue pot;
     TaperPiecewiseLinear levelTaper;
     CubicSpline<256, float> curve;

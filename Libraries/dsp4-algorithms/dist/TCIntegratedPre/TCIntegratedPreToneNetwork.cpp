@@ -1,7 +1,9 @@
 #include "dist/TCIntegratedPre/TCIntegratedPreToneNetwork.h"
 
 #include <array>
+#include <cstddef>
 
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/TCIntegratedPreTables.h"
@@ -20,11 +22,21 @@ constexpr double kLoading = 1.0 / (kTwoPi * 40000.0);
 
 using Polynomial = std::array<double, 7>;
 
+// p (c0 + c1 s), p by ascending powers of s, its top power dropped.
+Polynomial timesLinear(const Polynomial& p, double c0, double c1) {
+    Polynomial out{};
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        out[i] = c0 * p[i] + (i > 0 ? c1 * p[i - 1] : 0.0);
+    }
+    return out;
+}
+
 } // namespace
 
 TCIntegratedPreToneNetwork::TCIntegratedPreToneNetwork(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), treblePot(drive_controls::blockRate(blockSize, sampleRate)),
-      bassPot(drive_controls::blockRate(blockSize, sampleRate)), section(sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), k(2.0 * static_cast<double>(sampleRate)), k2(k * k), k3(k2 * k),
+      k4(k3 * k), k5(k4 * k), k6(k5 * k), treblePot(drive_controls::blockRate(blockSize, sampleRate)),
+      bassPot(drive_controls::blockRate(blockSize, sampleRate)) {
     trebleTaper.init(tables::endpoints(tables::kTCIntegratedPreTreblePotTaper));
     bassTaper.init(tables::endpoints(tables::kTCIntegratedPreBassPotTaper));
 }
@@ -43,14 +55,25 @@ void TCIntegratedPreToneNetwork::setBass(float knob, bool immediate) {
 
 void TCIntegratedPreToneNetwork::process(float* buffer, int count) {
     updateCoefficients(treblePot.process(), bassPot.process());
-    section.processTransposed(buffer, count);
+    // y = b0 x + s0, s_j = b_(j+1) x - a_(j+1) y + s_(j+1), s5 = b6 x - a6 y.
+    std::array<double, 6> s = state;
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = b[0] * x + s[0];
+        for (std::size_t j = 0; j < 5; ++j) {
+            s[j] = b[j + 1] * x - a[j + 1] * y + s[j + 1];
+        }
+        s[5] = b[6] * x - a[6] * y;
+        buffer[i] = static_cast<float>(y);
+    }
+    state = s;
 }
 
 // Each step is (1 + s tz) / (1 + s tp): the bass steps' zeros move from their poles (flat) to half of
 // them, the treble steps' zeros from half to twice their poles; the numerator is of degree 4, the
 // denominator of degree 6, and every coefficient of degree at most two in each pot.
-void TCIntegratedPreToneNetwork::updateCoefficients(double t, double b) {
-    const double bassRatio = 1.0 - 0.5 * b;
+void TCIntegratedPreToneNetwork::updateCoefficients(double t, double bass) {
+    const double bassRatio = 1.0 - 0.5 * bass;
     const double trebleRatio = 0.5 + 1.5 * t;
     Polynomial numerator{kConstantTerm};
     numerator = timesLinear(numerator, 1.0, kBassLow * bassRatio);
@@ -61,5 +84,12 @@ void TCIntegratedPreToneNetwork::updateCoefficients(double t, double b) {
     for (double tau : {kBassLow, kBassHigh, kTrebleLow, kTrebleHigh, kLoading, kLoading}) {
         denominator = timesLinear(denominator, 1.0, tau);
     }
-    section.setAnalog(numerator, denominator);
+    const Polynomial kPowers{1.0, k, k2, k3, k4, k5, k6};
+    const Polynomial digitalB = bilinear_transform::transform<6>(numerator, kPowers);
+    const Polynomial digitalA = bilinear_transform::transform<6>(denominator, kPowers);
+    const double a0 = digitalA[0];
+    for (std::size_t j = 0; j < 7; ++j) {
+        b[j] = digitalB[j] / a0;
+        a[j] = digitalA[j] / a0;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/CircuitSection.h"
+#include <array>
+
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
@@ -8,7 +9,8 @@
 // a bass shelf in two first-order steps (corners 100 and 200 Hz) that lowers everything above the bass
 // by up to 12 dB as the bass pot rises, a treble shelf in two steps (3 and 6 kHz) that runs from -12 dB
 // at treble pot 0 to +12 dB at 1, and the network's loading, two poles at 40 kHz. Each pot position
-// glides in block steps (3.2 ms) from 0; the coefficients follow once per block and the filter runs in
+// glides in block steps (3.2 ms) from 0; the coefficients follow once per block, made digital by the
+// bilinear transform (K = 2 fs, no prewarping) and divided through by a0, and the filter runs in
 // transposed direct form II, in double. One owner thread; nothing allocates.
 //
 // The description of the preamp's tables calls this network the tone stack (TCIntegratedPreToneStack);
@@ -30,9 +32,18 @@ private:
 
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float sampleRate;
+    double k;
+    double k2;
+    double k3;
+    double k4;
+    double k5;
+    double k6;
+    // Divided through by a0 once a block (a0 is then 1); zero until the first block.
+    std::array<double, 7> b{};
+    std::array<double, 7> a{};
+    std::array<double, 6> state{};
     SmoothedValue treblePot;
     SmoothedValue bassPot;
     TaperPiecewiseLinear trebleTaper;
     TaperPiecewiseLinear bassTaper;
-    CircuitSection<6> section;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/CircuitSection.h"
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/UpSampleFilterTables.h"
@@ -52,7 +53,7 @@ float interpolate(const float (&table)[11][11], float row, float column) {
 // from the sine (its deviation up or down by the sine's sign, times the rise envelope, around the
 // rest clock), on copies of the filter's and the sine's states.
 struct PreEmphasisStage {
-    CircuitSection<6>::Steps steps;
+    VibratoVB2PreEmphasis::Steps steps;
     float* work;
     LfoSine lfo;
     float* clock;
@@ -75,8 +76,17 @@ struct ToneStage {
 
 } // namespace
 
-VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(float internalRate) : CircuitSection<6>(internalRate) {
-    setAnalog(kPreEmphasisNumerator, kPreEmphasisDenominator);
+VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(int blockSize, float internalRate)
+    : blockSize(blockSize), sampleRate(internalRate), c(2.0 * static_cast<double>(internalRate)),
+      b(CircuitSection<6>::bilinear(kPreEmphasisNumerator, c)),
+      a(CircuitSection<6>::bilinear(kPreEmphasisDenominator, c)) {}
+
+void VibratoVB2PreEmphasis::process(float* block, int count) {
+    Steps steps(*this);
+    for (int i = 0; i < count; ++i) {
+        block[i] = steps(block[i]);
+    }
+    steps.store(*this);
 }
 
 VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
@@ -91,7 +101,7 @@ VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
       riseTime(0.001f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       rise(0.001f, 0.001f, sampleRate / static_cast<float>(blockSize), 0.0f, 1.0f, 1.0f), riseTaper("t30r"),
       engage(0.07f, 0.018f, sampleRate, 0.0f, 1.0f, 1.0f), bbd(1024, 119846.0f, internalBlock, 2.0f * sampleRate),
-      tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(2.0f * sampleRate),
+      tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(internalBlock, 2.0f * sampleRate),
       outputFilter(2.0f * sampleRate) {}
 
 void VibratoVB2::processWet() {
@@ -108,7 +118,7 @@ void VibratoVB2::processWet() {
     // The pre-emphasis and the bucket clock sample by sample beside the up filter, and the shelf
     // and the gain sample by sample beside the output filter and the down filter (one cascade), so
     // their recursions overlap the cascades'.
-    PreEmphasisStage pre{CircuitSection<6>::Steps(preEmphasis), work, lfo, clockBuffer.data(), up, down, env};
+    PreEmphasisStage pre{VibratoVB2PreEmphasis::Steps(preEmphasis), work, lfo, clockBuffer.data(), up, down, env};
     resampler.upFilterConsuming(work, internalBlock, pre);
     pre.steps.store(preEmphasis);
     lfo = pre.lfo;

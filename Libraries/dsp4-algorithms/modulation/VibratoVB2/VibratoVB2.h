@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "modulation/VibratoVB2/VibratoVB2OutputFilter.h"
-#include "common/CircuitSection.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/EqualPowerMixTaper.h"
 #include "dsp4-math/LfoSine.h"
@@ -14,11 +15,68 @@
 #include "dsp4-math/UpDownSampler.h"
 
 // The vibrato's pre-emphasis before the line: a sixth-order analog prototype through the
-// bilinear transform at the internal rate (about -1 dB at 20 Hz, +7 dB at 1 kHz, +23 dB at
-// 20 kHz, inverted).
-class VibratoVB2PreEmphasis : public CircuitSection<6> {
+// bilinear transform at the internal rate, s = c (1 - z^-1) / (1 + z^-1) with c = 2 x the rate and
+// no prewarping (about -1 dB at 20 Hz, +7 dB at 1 kHz, +23 dB at 20 kHz, inverted). Its seven
+// numerator and seven denominator coefficients are worked out once, in double; it runs in direct
+// form I in double, y = ((b0 x + b1 x1 + ... + b6 x6) - (a1 y1 + ... + a6 y6)) / a0, float in and out.
+class VibratoVB2PreEmphasis {
 public:
-    explicit VibratoVB2PreEmphasis(float internalRate);
+    VibratoVB2PreEmphasis(int blockSize, float internalRate);
+
+    // block[i] = H(block[i]) for count samples, in place.
+    void process(float* block, int count);
+
+    // One sample a call on local copies of the coefficients and histories (so they stay in
+    // registers while the owner runs other stages in the same loop); store() hands the histories
+    // back.
+    class Steps {
+    public:
+        explicit Steps(const VibratoVB2PreEmphasis& filter)
+            : b(filter.b), a(filter.a), xh(filter.xh), yh(filter.yh) {}
+
+        float operator()(float input) {
+            const double x = input;
+            double sum = b[0] * x;
+#pragma GCC unroll 8
+            for (std::size_t j = 0; j < 6; ++j) {
+                sum += b[j + 1] * xh[j];
+            }
+            double feedback = a[1] * yh[0];
+#pragma GCC unroll 8
+            for (std::size_t j = 1; j < 6; ++j) {
+                feedback += a[j + 1] * yh[j];
+            }
+            const double y = (sum - feedback) / a[0];
+#pragma GCC unroll 8
+            for (std::size_t j = 5; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            return static_cast<float>(y);
+        }
+
+        void store(VibratoVB2PreEmphasis& filter) const {
+            filter.xh = xh;
+            filter.yh = yh;
+        }
+
+    private:
+        std::array<double, 7> b;
+        std::array<double, 7> a;
+        std::array<double, 6> xh;
+        std::array<double, 6> yh;
+    };
+
+private:
+    [[maybe_unused]] int blockSize; // the owner's internal block; process runs whatever count it is given
+    [[maybe_unused]] float sampleRate;
+    double c;
+    std::array<double, 7> b{};
+    std::array<double, 7> a{};
+    std::array<double, 6> xh{};
+    std::array<double, 6> yh{};
 };
 
 // Pitch vibrato on a 1024-stage bucket-brigade line at twice the host rate: a sine sweeps the
