@@ -71,10 +71,12 @@ inline constexpr float kCryBabyQ535HpFreqHzToe = 175.0f;
 int cryBabyQ535InductorIndex(std::string_view name);
 int cryBabyQ535FreqRangeIndex(std::string_view name);
 
-// The Q control as the blend weight: held within 0.01..1, NaN as 0.01.
+// The Q control as the blend weight: held within 0.01..1. NaN also reads as 0.01: a NaN weight would
+// turn every blended field, and so the filter coefficients and the output, into NaN for good.
 float cryBabyQ535QWeight(float q);
 
-// The CryBabyQ535 record for an inductor and FreqRange index (outside 0..4 read as 0) and a Q control
+// The CryBabyQ535 record for an inductor and FreqRange index (outside 0..4 read as 0, so that no index
+// reads past a five-entry row) and a Q control
 // (held as cryBabyQ535QWeight holds it): each field is (q1[r] - q0[r]) * w + q0[r] in float, in that order.
 // Allocates nothing.
 CryBabyVoicing cryBabyQ535Voicing(int inductor, int freqRange, float q);
