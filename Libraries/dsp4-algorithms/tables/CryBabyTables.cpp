@@ -95,6 +95,26 @@ constexpr std::array<CryBabyQ535TableSet, 5> kCryBabyQ535Tables{
         kPeakQToeYellowQ1),
 };
 
+namespace {
+
+constexpr CryBabyQ535Group group(CryBabyQ535Field CryBabyQ535TableSet::*field) {
+    return {kCryBabyQ535Tables[0].*field, kCryBabyQ535Tables[1].*field, kCryBabyQ535Tables[2].*field,
+            kCryBabyQ535Tables[3].*field, kCryBabyQ535Tables[4].*field};
+}
+
+} // namespace
+
+constexpr CryBabyQ535Group CryBabyQ535PeakFreqPos0 = group(&CryBabyQ535TableSet::freqHzHeel);
+constexpr CryBabyQ535Group CryBabyQ535PeakFreqPos1 = group(&CryBabyQ535TableSet::freqHzToe);
+constexpr CryBabyQ535Group CryBabyQ535ShelfGainDcPos0 = group(&CryBabyQ535TableSet::gainDcDbHeel);
+constexpr CryBabyQ535Group CryBabyQ535ShelfGainDcPos1 = group(&CryBabyQ535TableSet::gainDcDbToe);
+constexpr CryBabyQ535Group CryBabyQ535PeakGainPos0 = group(&CryBabyQ535TableSet::peakAHeel);
+constexpr CryBabyQ535Group CryBabyQ535PeakGainPos1 = group(&CryBabyQ535TableSet::peakAToe);
+constexpr CryBabyQ535Group CryBabyQ535PeakQPos0 = group(&CryBabyQ535TableSet::peakQHeel);
+constexpr CryBabyQ535Group CryBabyQ535PeakQPos1 = group(&CryBabyQ535TableSet::peakQToe);
+constexpr CryBabyQ535Group CryBabyQ535ShelfGainPiPos0 = group(&CryBabyQ535TableSet::gainPiDbHeel);
+constexpr CryBabyQ535Group CryBabyQ535ShelfGainPiPos1 = group(&CryBabyQ535TableSet::gainPiDbToe);
+
 int cryBabyQ535InductorIndex(std::string_view name) {
     return indexIn(kCryBabyQ535InductorNames, name);
 }

@@ -62,6 +62,21 @@ inline constexpr std::array<std::string_view, 5> kCryBabyQ535FreqRangeNames{"Low
 // One set per inductor, in the order of kCryBabyQ535InductorNames.
 extern const std::array<CryBabyQ535TableSet, 5> kCryBabyQ535Tables;
 
+// The same tables by end value: one group per field of the record (heel = position 0, toe = position 1),
+// each with one entry per inductor in the order of kCryBabyQ535InductorNames, its rows at Q end 0 and 1.
+// They point at the rows of kCryBabyQ535Tables; nothing is stored twice.
+using CryBabyQ535Group = std::array<CryBabyQ535Field, 5>;
+extern const CryBabyQ535Group CryBabyQ535PeakFreqPos0;
+extern const CryBabyQ535Group CryBabyQ535PeakFreqPos1;
+extern const CryBabyQ535Group CryBabyQ535ShelfGainDcPos0;
+extern const CryBabyQ535Group CryBabyQ535ShelfGainDcPos1;
+extern const CryBabyQ535Group CryBabyQ535PeakGainPos0;
+extern const CryBabyQ535Group CryBabyQ535PeakGainPos1;
+extern const CryBabyQ535Group CryBabyQ535PeakQPos0;
+extern const CryBabyQ535Group CryBabyQ535PeakQPos1;
+extern const CryBabyQ535Group CryBabyQ535ShelfGainPiPos0;
+extern const CryBabyQ535Group CryBabyQ535ShelfGainPiPos1;
+
 // The CryBabyQ535 high-pass corners at heel and toe, Hz.
 inline constexpr float kCryBabyQ535HpFreqHzHeel = 22.0f;
 inline constexpr float kCryBabyQ535HpFreqHzToe = 175.0f;
@@ -71,10 +86,12 @@ inline constexpr float kCryBabyQ535HpFreqHzToe = 175.0f;
 int cryBabyQ535InductorIndex(std::string_view name);
 int cryBabyQ535FreqRangeIndex(std::string_view name);
 
-// The Q control as the blend weight: held within 0.01..1, NaN as 0.01.
+// The Q control as the blend weight: held within 0.01..1. NaN also reads as 0.01: a NaN weight would
+// turn every blended field, and so the filter coefficients and the output, into NaN for good.
 float cryBabyQ535QWeight(float q);
 
-// The CryBabyQ535 record for an inductor and FreqRange index (outside 0..4 read as 0) and a Q control
+// The CryBabyQ535 record for an inductor and FreqRange index (outside 0..4 read as 0, so that no index
+// reads past a five-entry row) and a Q control
 // (held as cryBabyQ535QWeight holds it): each field is (q1[r] - q0[r]) * w + q0[r] in float, in that order.
 // Allocates nothing.
 CryBabyVoicing cryBabyQ535Voicing(int inductor, int freqRange, float q);

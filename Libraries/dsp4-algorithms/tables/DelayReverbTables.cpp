@@ -64,9 +64,5 @@ constexpr float kPitchTrackerMaxFreqHz = 1016.71387f; // 987.77 * 2^(1/24)
 constexpr float kAmbientInitialDiffusionGain = 0.8912509f; // 10^-0.05
 constexpr float kArenaInitialDiffusionGain = 0.9988494f;   // 10^-0.0005
 
-constexpr ReverbTankGains kAcdVelmarLargeHallTankGains{0.090001546f, 0.090001546f, 1.0f}; // 10^-1.04575, 10^0
-constexpr ReverbTankGains kVelmarLargeModulatedHallTankGains{0.090001546f, 0.090001546f, 1.0f};
-constexpr ReverbTankGains kVelmarSmallModulatedHallTankGains{0.090001546f, 0.090001546f, 1.0f};
-constexpr ReverbTankGains kAcdVelmarSmallRoomTankGains{0.1f, 0.1f, 1.0f}; // 10^-1, 10^0
 
 } // namespace tables

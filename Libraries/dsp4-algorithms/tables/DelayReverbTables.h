@@ -66,9 +66,10 @@ struct ReverbTankGains {
     float rightFeed;
     float output;
 };
-extern const ReverbTankGains kAcdVelmarLargeHallTankGains;       // -20.915 dB feeds, 0 dB output
-extern const ReverbTankGains kVelmarLargeModulatedHallTankGains; // -20.915 dB feeds, 0 dB output
-extern const ReverbTankGains kVelmarSmallModulatedHallTankGains; // -20.915 dB feeds, 0 dB output
-extern const ReverbTankGains kAcdVelmarSmallRoomTankGains;       // -20 dB feeds, 0 dB output
+// Defined here, not in the table source, so that the records that hold them by value stay constant-initialised.
+inline constexpr ReverbTankGains kAcdVelmarLargeHallTankGains{0.090001546f, 0.090001546f, 1.0f}; // 10^-1.04575, 10^0
+inline constexpr ReverbTankGains kVelmarLargeModulatedHallTankGains{0.090001546f, 0.090001546f, 1.0f};
+inline constexpr ReverbTankGains kVelmarSmallModulatedHallTankGains{0.090001546f, 0.090001546f, 1.0f};
+inline constexpr ReverbTankGains kAcdVelmarSmallRoomTankGains{0.1f, 0.1f, 1.0f}; // 10^-1, 10^0
 
 } // namespace tables

@@ -6,6 +6,10 @@
 // stage, three for the output stage. EPBooster::setGain holds Gain within 0..1 and hands it to both
 // stages, which look their lists up once per block. Entry 0 of each list is also the setting the stage
 // builds its filter with.
+//
+// The lists are also described under the names EPBoosterInputShelfGains, EPBoosterInputShelfFrequencies,
+// EPBoosterInputBellQ, EPBoosterOutputShelfGains, EPBoosterOutputShelfFrequencies and EPBoosterOutputLevels;
+// the k-prefixed names below hold, as for the other gain-dependent filter tables of the drive models.
 namespace tables {
 
 // Gain -> Q of the input stage's 4800 Hz, -0.48 dB SVBell. Not monotonic.

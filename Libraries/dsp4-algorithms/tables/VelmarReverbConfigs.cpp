@@ -27,7 +27,7 @@ constexpr std::array<ReverbDelayTriple, 4> kAllpassRight{{{13.13f, kAllpassInput
 constexpr std::array<float, 6> kErTapsMs{1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f};
 constexpr std::array<float, 6> kErTapGains{0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
 
-constexpr VelmarReverbConfig withTank(VelmarReverbConfig config, const ReverbTankGains* tank) {
+constexpr VelmarReverbConfig withTank(VelmarReverbConfig config, const ReverbTankGains& tank) {
     config.tank = tank;
     return config;
 }
@@ -44,7 +44,7 @@ constexpr VelmarReverbConfig kAcdVelmarLargeHallConfig{-60.0f,
                                                        0.96f,
                                                        500.0f,
                                                        6000.0f,
-                                                       &kAcdVelmarLargeHallTankGains,
+                                                       kAcdVelmarLargeHallTankGains,
                                                        0.999f,
                                                        0.999f,
                                                        0.999f,
@@ -76,7 +76,7 @@ constexpr VelmarReverbConfig kAcdVelmarSmallRoomConfig{-60.0f,
                                                        0.8f,
                                                        500.0f,
                                                        6000.0f,
-                                                       &kAcdVelmarSmallRoomTankGains,
+                                                       kAcdVelmarSmallRoomTankGains,
                                                        0.999f,
                                                        0.999f,
                                                        0.7f,
@@ -100,7 +100,7 @@ constexpr VelmarReverbConfig kAcdVelmarSmallRoomConfig{-60.0f,
 
 // The large modulated hall runs the large hall's numbers with a tank of its own.
 constexpr VelmarReverbConfig kVelmarLargeModulatedHallConfig =
-    withTank(kAcdVelmarLargeHallConfig, &kVelmarLargeModulatedHallTankGains);
+    withTank(kAcdVelmarLargeHallConfig, kVelmarLargeModulatedHallTankGains);
 
 constexpr VelmarReverbConfig kVelmarSmallModulatedHallConfig{-60.0f,
                                                              0.0f,
@@ -112,7 +112,7 @@ constexpr VelmarReverbConfig kVelmarSmallModulatedHallConfig{-60.0f,
                                                              0.92f,
                                                              500.0f,
                                                              6000.0f,
-                                                             &kVelmarSmallModulatedHallTankGains,
+                                                             kVelmarSmallModulatedHallTankGains,
                                                              0.55f,
                                                              0.55f,
                                                              0.999f,

@@ -21,7 +21,7 @@ struct VelmarReverbConfig {
     float diffuseMax;
     float toneMinHz; // tone low-pass cutoff at Tone 0 and 1 (the latter also the initial one)
     float toneMaxHz;
-    const ReverbTankGains* tank; // comb input gains (left, right) and the wet output gain
+    ReverbTankGains tank; // values 11 to 13: comb input gains (left, right) and the wet output gain
     float erGainL;               // early-reflection and late shares of the early/late mix
     float erGainR;
     float lateGainL;

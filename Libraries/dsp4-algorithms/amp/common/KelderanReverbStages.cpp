@@ -106,6 +106,9 @@ float limitKnob(float knob) {
 constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 10;
 
+// A NaN knob reads as 0, as the piecewise tapers themselves read it, so that it gives the knob-0 result
+// where the knob is used in arithmetic before or beside a taper (the 65 stack's shaping product): a NaN
+// there would reach the filters. Before a bare taper lookup it changes nothing.
 float nanAsZero(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
 }

@@ -366,6 +366,8 @@ EPBooster::EPBooster(int blockSize, float sampleRate)
       boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
 
 void EPBooster::setGain(float knob, bool immediate) {
+    // A NaN Gain is ignored: std::clamp passes NaN through, and a NaN target would leave both
+    // smoothers, and so every filter setting they drive, at NaN for good.
     if (std::isnan(knob)) {
         return;
     }

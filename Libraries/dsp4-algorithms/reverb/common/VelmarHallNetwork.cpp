@@ -39,7 +39,7 @@ VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, i
       allpassR_(makeAllpasses(config.allpassR, sampleRate)), bufMain_(length(blockSize)), bufAux_(length(blockSize)),
       dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)), combInL_(length(blockSize)),
       combInR_(length(blockSize)), sampleRate2_(sampleRate), toneHz_(config.toneMaxHz),
-      combInGainL_(config.tank->leftFeed), combInGainR_(config.tank->rightFeed), outGain_(config.tank->output),
+      combInGainL_(config.tank.leftFeed), combInGainR_(config.tank.rightFeed), outGain_(config.tank.output),
       combGainL_(0.5f * combInGainL_), combGainR_(0.5f * combInGainR_), toneL_(config.toneMaxHz, sampleRate),
       toneR_(config.toneMaxHz, sampleRate), logSource_(logSource), lines_(lines) {
     resetMixers(config.smoothingSec, sampleRate);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -632,6 +634,37 @@ TEST(DriveTablesReadBack, EveryListedWahRowIsTheStoredRowOfEachInductorNamed) {
             }
         }
     }
+}
+
+// The named end-value groups hand out the rows of the first listing under its own group names.
+TEST(DriveTablesReadBack, EachNamedWahGroupHoldsTheListedRowsOfItsEndValue) {
+    const std::map<std::string, const tables::CryBabyQ535Group*> groups = {
+        {"CryBabyQ535PeakFreqPos0", &tables::CryBabyQ535PeakFreqPos0},
+        {"CryBabyQ535PeakFreqPos1", &tables::CryBabyQ535PeakFreqPos1},
+        {"CryBabyQ535ShelfGainDcPos0", &tables::CryBabyQ535ShelfGainDcPos0},
+        {"CryBabyQ535ShelfGainDcPos1", &tables::CryBabyQ535ShelfGainDcPos1},
+        {"CryBabyQ535PeakGainPos0", &tables::CryBabyQ535PeakGainPos0},
+        {"CryBabyQ535PeakGainPos1", &tables::CryBabyQ535PeakGainPos1},
+        {"CryBabyQ535PeakQPos0", &tables::CryBabyQ535PeakQPos0},
+        {"CryBabyQ535PeakQPos1", &tables::CryBabyQ535PeakQPos1},
+        {"CryBabyQ535ShelfGainPiPos0", &tables::CryBabyQ535ShelfGainPiPos0},
+        {"CryBabyQ535ShelfGainPiPos1", &tables::CryBabyQ535ShelfGainPiPos1},
+    };
+    std::size_t checked = 0;
+    for (const ListedWahRow& row : kWahListingA) {
+        const auto group = groups.find(row.name);
+        ASSERT_NE(group, groups.end()) << row.name;
+        for (int inductor : row.inductors) {
+            const tables::CryBabyQ535Field& field = (*group->second)[static_cast<std::size_t>(inductor)];
+            const tables::CryBabyQ535Row& stored = row.qEnd == 0 ? *field.q0 : *field.q1;
+            for (std::size_t r = 0; r < 5; ++r) {
+                EXPECT_EQ(stored[r], static_cast<float>(row.entries[r]))
+                    << row.name << " Q end " << row.qEnd << " inductor " << inductor << " range " << r;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 100u);
 }
 
 TEST(DriveTablesReadBack, TheConstantWahRecordsAreTheListedOnes) {
