@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-AllpassDiffuserChain::AllpassDiffuserChain(const Element* table, int count, float sampleRate) {
+AllpassDiffuserChain::AllpassDiffuserChain(const Element* table, int count, float sampleRate)
+    : elementCount(static_cast<unsigned>(std::max(count, 0))), sampleRate(sampleRate) {
     elements.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         DiffusionDelay element(table[i].inputGain, table[i].feedbackGain);

@@ -4,7 +4,8 @@
 
 #include "dsp4-math/DiffusionDelay.h"
 
-// The diffusion elements of a reverb in one list, each a DiffusionDelay (y = g_in·x + d,
+// The diffusion elements of a reverb in one list, each a DiffusionDelay (the math library's own
+// definition of the element, which holds over the reverbs' account that calls it AllpassDiffuser) (y = g_in·x + d,
 // line <- d·g_fb + x) whose line is ms·fs/1000 samples long (truncated). The owner runs them
 // one element at a time, in whatever order its network needs.
 //
@@ -35,4 +36,6 @@ private:
     bool valid(int n) const { return n >= 0 && n < size(); }
 
     std::vector<DiffusionDelay> elements;
+    [[maybe_unused]] unsigned elementCount = 0;
+    [[maybe_unused]] float sampleRate = 0.0f;
 };

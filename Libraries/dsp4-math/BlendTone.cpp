@@ -17,7 +17,10 @@ void BlendTone::processBlock(const float* in, float* out) {
     for (int i = 0; i < blockSize_; ++i) {
         const float k = knob_.process();
         const auto n = static_cast<std::size_t>(i);
-        out[i] = ((1.0f - k) * spanA_ + minA_) * low_[n] + (k * spanB_ + minB_) * high_[n];
+        // The low path's weight is formed in double precision and rounded once.
+        const auto lowWeight = static_cast<float>(static_cast<double>(minA_) +
+                                                  (1.0 - static_cast<double>(k)) * static_cast<double>(spanA_));
+        out[i] = lowWeight * low_[n] + (minB_ + k * spanB_) * high_[n];
     }
 }
 
@@ -34,12 +37,12 @@ void BlendTone::setKnob(float k, bool immediate) {
 
 void BlendTone::setLpfFreq(float hz) {
     lpfHz_ = hz;
-    lowPass_.setFreqFast(hz);
+    lowPass_.setFreq(hz);
 }
 
 void BlendTone::setHpfFreq(float hz) {
     hpfHz_ = hz;
-    lag_.setFreqFast(hz);
+    lag_.setFreq(hz);
 }
 
 void BlendTone::setMinA(float v) {

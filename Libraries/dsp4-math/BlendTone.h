@@ -8,7 +8,7 @@
 
 // One-knob tone blend of a low path (one-pole low-pass) and a high path (input minus a one-pole
 // lag). With the knob k (smoothed, 20 ms):
-//   out = ((1 - k)·spanA + minA)·low + (k·spanB + minB)·high,
+//   out = (minA + (1 - k)·spanA)·low + (minB + k·spanB)·high, the low weight in double precision,
 // so knob 0 weights the low path by maxA and the high path by minB, knob 1 by minA and maxB.
 // Works on blocks of the size given at construction; the two path buffers are allocated there.
 class BlendTone {
@@ -24,6 +24,7 @@ public:
 
     // k limited to [0, 1]; immediate jumps the smoother, otherwise it glides.
     void setKnob(float k, bool immediate);
+    // A new corner at once, with the exact exponential coefficient; the filter state is kept.
     void setLpfFreq(float hz);
     void setHpfFreq(float hz);
     void setMinA(float v);

@@ -21,6 +21,7 @@ ConstFractDelay::ConstFractDelay(const float* tapDelaysMs, const float* tapGains
 void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int tapCount, float maxDelayMs,
                            float feedback, float sampleRate) {
     const float maxSamples = std::ceil(maxDelayMs * sampleRate * 0.001f);
+    // A maximum that is not above 0 (or NaN) would size the ring below its margin: it is taken as 0.
     const int n = maxSamples > 0.0f ? static_cast<int>(maxSamples) : 0;
     size_ = n + kExtraInterpSamples;
     buffer_.assign(static_cast<std::size_t>(size_), 0.0f);
@@ -80,6 +81,9 @@ float ConstFractDelay::processSample(float x, float* tapOutputs) {
             j = 0;
         }
         // The tap's two samples may be the input that is about to be written (delays below 1).
+        // There the ring still holds the sample of a whole ring ago, so the tap reads the new input
+        // instead, as the rotary cabinet's and the chorus's accounts of this step have it; the
+        // reverbs' account of the line reads the ring there, which would sound a stale sample.
         const float newer = j == writeIndex_ ? x : buffer_[static_cast<std::size_t>(j)];
         const float older = tap.readIndex == writeIndex_ ? x : buffer_[static_cast<std::size_t>(tap.readIndex)];
         const float m = 1.0f - tap.weight;

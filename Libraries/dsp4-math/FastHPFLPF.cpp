@@ -86,12 +86,13 @@ DSP4_ALWAYS_INLINE inline void addShares(const StretchLanes& shares, int count, 
 } // namespace
 
 FastHPFLPF::FastHPFLPF(const Tap* taps, int numTaps, float sampleRate)
-    : numTaps_(numTaps > 0 ? numTaps : 0), sampleRate_(sampleRate) {
+    // A negative count has no taps to build: it is taken as 0.
+    : numTaps_(numTaps > 0 ? numTaps : 0), paddedCount_((numTaps_ + 3) & ~3), sampleRate_(sampleRate) {
     vlx::VelmarLogger::log(kTag, "FastHPFLPF Constructor begin");
     // Every per-tap list holds the tap count rounded up to a multiple of 4, zeroed, so that taps
     // can be taken four at a time. The padding entries stay zero (no line, output gain 0); the
     // process forms run over the real taps only and never read them.
-    const size_t count = (static_cast<size_t>(numTaps_) + 3u) & ~static_cast<size_t>(3u);
+    const auto count = static_cast<size_t>(paddedCount_);
     buffers_.resize(count);
     delaySamples_.assign(count, 0);
     positions_.assign(count, 0);

@@ -52,6 +52,8 @@ private:
     std::vector<float> feedbacks_;
     std::vector<float> outputGains_;
     int numTaps_;
+    // numTaps_ rounded up to a multiple of 4: the length of every per-tap list.
+    int paddedCount_;
     int shortestDelay_ = 1;
     float sampleRate_;
 };

@@ -25,7 +25,8 @@ inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
         vectorScaleAdd(out, in, gain, static_cast<unsigned>(count));
     }
 }
-// out[i] = (a[i] + b[i])·0.5, the mono sum of two channels, with which every amp unit with a mono
+// out[i] = (a[i] + b[i])·0.5, the mono sum of two channels (the reverbs' account calls it
+// monoSumBlock; the name of the library's own account of its block helpers holds), with which every amp unit with a mono
 // algorithm builds its input. Groups of 16 samples when out overlaps neither input, else sample by
 // sample in forward order, so out may be a or b.
 void averageToMono(float* out, const float* a, const float* b, int count);

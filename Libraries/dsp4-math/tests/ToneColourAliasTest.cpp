@@ -10,6 +10,7 @@
 #include "dsp4-math/BlendTone.h"
 #include "dsp4-math/DigitalColor.h"
 #include "dsp4-math/ModLfoSet.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedGain.h"
 #include "dsp4-math/StandardTaper.h"
@@ -85,6 +86,31 @@ TEST(BlendTone, RangesSetTheWeightOfEachPathAtTheKnobEnds) {
             tone.processBlock(in.data(), out.data());
         }
         EXPECT_NEAR(out.back(), expected, 1e-3f) << "knob " << knob;
+    }
+}
+
+TEST(BlendTone, MovedCornersUseTheExactCoefficients) {
+    // A corner set at run time filters bit for bit as a filter built at that corner.
+    constexpr int kBlock = 64;
+    std::vector<float> in(kBlock);
+    std::vector<float> out(kBlock);
+    std::vector<float> expected(kBlock);
+    BlendTone lowOnly(kBlock, kFs, 740.0f, 1700.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+    BlendTone highOnly(kBlock, kFs, 740.0f, 1700.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    lowOnly.setLpfFreq(1635.0f);
+    highOnly.setHpfFreq(2653.5f);
+    OnePoleLpf lowReference(1635.0f, kFs);
+    OnePoleLag highReference(2653.5f, kFs, 0.0f);
+    for (int block = 0; block < 4; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = sine(block * kBlock + i, 3000.0) + 0.2f;
+        }
+        lowOnly.processBlock(in.data(), out.data());
+        lowReference.processBlock(in.data(), in.data() + kBlock, expected.data());
+        EXPECT_EQ(out, expected) << "low path, block " << block;
+        highOnly.processBlock(in.data(), out.data());
+        highReference.processHighPass(in.data(), in.data() + kBlock, expected.data());
+        EXPECT_EQ(out, expected) << "high path, block " << block;
     }
 }
 

@@ -72,6 +72,7 @@ void GreenRussianBmp::setTone(float knob, bool immediate) {
 }
 
 void GreenRussianBmp::setMidsKnob(float knob) {
+    vlx::VelmarLogger::log(kTag, "setMidsKnob knob in: %f", static_cast<double>(knob));
     if (std::isnan(knob)) {
         return;
     }

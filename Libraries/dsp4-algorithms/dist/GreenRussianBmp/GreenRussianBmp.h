@@ -26,7 +26,8 @@ public:
     GreenRussianBmp(const GreenRussianBmp&) = delete;
     GreenRussianBmp& operator=(const GreenRussianBmp&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped. A NaN is ignored (the target kept): clamping passes a NaN through, and
+    // in a smoother or a corner it would silence every block that follows.
     void setGain(float knob, bool immediate);
     void setOutputLevel(float knob, bool immediate);
     void setBlend(float knob, bool immediate);
@@ -35,12 +36,15 @@ public:
     void setMidsKnob(float knob);
 
     float* getInputBuffer() { return input.data(); }
-    // [first, last) into out, at most one block; out may be first.
+    // [first, last) into out, at most one block; out may be first. The range form of the library's
+    // drive algorithms: a short last block is processed as it stands, and the unit's own buffer is
+    // the input the block step reads.
     void process(const float* first, const float* last, float* out);
     // Every filter cleared, every smoother at its target.
     void reset();
 
 private:
+    // A negative block size is taken as 0, so the buffers are never sized from a negative count.
     int blockSize;
     float sampleRate;
     int oversampledSize;

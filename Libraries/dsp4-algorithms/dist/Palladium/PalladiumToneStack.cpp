@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+
+#include "common/CircuitSection.h"
 
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
@@ -9,8 +12,15 @@
 
 namespace {
 
-constexpr float kPlusHalfDb = 1.0592537251772889f;
-constexpr float kMinusHalfDb = 0.9440608762859234f;
+// The two trims, +0.5 dB and -0.5 dB, applied in double.
+constexpr double kPlusHalfDb = 1.0592537251772889;
+constexpr double kMinusHalfDb = 0.9440608762859234;
+
+void trim(float* buffer, int count, double gain) {
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = static_cast<float>(static_cast<double>(buffer[i]) * gain);
+    }
+}
 
 // c1 A²B² + c2 A²B + c3 A² + c4 AB² + c5 AB + c6 A + c7 B² + c8 B + c9.
 using BassTrebleTerm = std::array<double, 9>;
@@ -42,7 +52,7 @@ double termAt(const BassTrebleTerm& c, double a, double b) {
 }
 
 // First the bass position, then the treble position.
-void bassTrebleDesign(double bass, double treble, CircuitSection<4>::Polynomial& n, CircuitSection<4>::Polynomial& d) {
+void bassTrebleDesign(double bass, double treble, PalladiumPotPair<4>::Polynomial& n, PalladiumPotPair<4>::Polynomial& d) {
     const double a = 1.0 - bass;
     const double b = 1.0 - treble;
     for (std::size_t k = 0; k < 5; ++k) {
@@ -56,7 +66,7 @@ void bassTrebleDesign(double bass, double treble, CircuitSection<4>::Polynomial&
 }
 
 // First the mid-gain position G, then the mid-frequency position F.
-void midDesign(double g, double f, CircuitSection<2>::Polynomial& n, CircuitSection<2>::Polynomial& d) {
+void midDesign(double g, double f, PalladiumPotPair<2>::Polynomial& n, PalladiumPotPair<2>::Polynomial& d) {
     const double dd = 1.0 - f;
     const double g2 = g * g;
     const double d1 = 1.69e17 * dd - 1.36e17 * dd * g - 6.8e15 * g2 - 3.4136e16 * g + 5.0869e16;
@@ -68,7 +78,7 @@ void midDesign(double g, double f, CircuitSection<2>::Polynomial& n, CircuitSect
 }
 
 // First the presence position P, then the level position L.
-void presenceLevelDesign(double p, double l, CircuitSection<3>::Polynomial& n, CircuitSection<3>::Polynomial& d) {
+void presenceLevelDesign(double p, double l, PalladiumPotPair<3>::Polynomial& n, PalladiumPotPair<3>::Polynomial& d) {
     const double p2 = p * p;
     d = {1.1e8, 2673550.0 - 6750.0 * p - 1500.0 * p2, 279.60702 - 163.31535 * p - 36.3315 * p2,
          0.002347884 + 8.3853e-4 * p - 7.623e-4 * p2};
@@ -80,35 +90,70 @@ void presenceLevelDesign(double p, double l, CircuitSection<3>::Polynomial& n, C
 template <int Order>
 PalladiumPotPair<Order>::PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstPoints,
                                           const std::array<float, 9>& secondPoints, Design design)
-    : length(length), rate(rate), design(design), first(rate), second(rate), section(rate) {
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), first(rate), second(rate), design(design) {
     firstLaw.init(tables::endpoints(firstPoints));
     secondLaw.init(tables::endpoints(secondPoints));
+}
+
+template <int Order> void PalladiumPotPair<Order>::clearHistory() {
+    x.fill(0.0);
+    y.fill(0.0);
 }
 
 template <int Order> void PalladiumPotPair<Order>::setFirst(float knob, bool immediate, bool clearOnJump) {
     first.setTarget(firstLaw.calc(drive_controls::cleanKnob(knob)), immediate);
     if (immediate && clearOnJump) {
-        section.clear();
+        clearHistory();
     }
 }
 
 template <int Order> void PalladiumPotPair<Order>::setSecond(float knob, bool immediate, bool clearOnJump) {
     second.setTarget(secondLaw.calc(drive_controls::cleanKnob(knob)), immediate);
     if (immediate && clearOnJump) {
-        section.clear();
+        clearHistory();
+    }
+}
+
+template <int Order> void PalladiumPotPair<Order>::redesign(double firstPosition, double secondPosition) {
+    Polynomial numerator{};
+    Polynomial denominator{};
+    design(firstPosition, secondPosition, numerator, denominator);
+    const Polynomial zb = CircuitSection<Order>::bilinear(numerator, k);
+    const Polynomial za = CircuitSection<Order>::bilinear(denominator, k);
+    const double a0 = za[0];
+    for (std::size_t j = 0; j <= Order; ++j) {
+        b[j] = zb[j] / a0;
+    }
+    for (std::size_t j = 0; j < Order; ++j) {
+        a[j] = za[j + 1] / a0;
     }
 }
 
 template <int Order> void PalladiumPotPair<Order>::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
-        const float a = first.process();
-        const float b = second.process();
-        if (a != designedFor[0] || b != designedFor[1]) {
-            design(a, b, numerator, denominator);
-            section.setAnalog(numerator, denominator);
-            designedFor = {a, b};
+        const float p = first.process();
+        const float q = second.process();
+        if (p != designedFor[0] || q != designedFor[1]) {
+            redesign(p, q);
+            designedFor = {p, q};
         }
-        section.process(buffer + i, 1);
+        const double in = buffer[i];
+        double feedForward = b[0] * in;
+        for (std::size_t j = 0; j < Order; ++j) {
+            feedForward += b[j + 1] * x[j];
+        }
+        double feedback = a[0] * y[0];
+        for (std::size_t j = 1; j < Order; ++j) {
+            feedback += a[j] * y[j];
+        }
+        const double out = feedForward - feedback;
+        for (std::size_t j = Order - 1; j > 0; --j) {
+            x[j] = x[j - 1];
+            y[j] = y[j - 1];
+        }
+        x[0] = in;
+        y[0] = out;
+        buffer[i] = static_cast<float>(out);
     }
 }
 
@@ -160,8 +205,8 @@ void PalladiumToneStack::process(const float* in, float* out, int count) {
     std::copy(in, in + n, w);
     mid.process(w, n);
     bassTreble.process(w, n);
-    drive_controls::scaleBlock(w, n, kPlusHalfDb);
+    trim(w, n, kPlusHalfDb);
     presenceLevel.process(w, n);
-    drive_controls::scaleBlock(w, n, kMinusHalfDb);
+    trim(w, n, kMinusHalfDb);
     std::copy(w, w + n, out);
 }

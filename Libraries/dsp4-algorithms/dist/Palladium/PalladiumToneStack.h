@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
@@ -15,11 +14,15 @@
 // level settings also clear their network's history. One owner thread; nothing allocates after
 // construction.
 
-// The shared form of the three networks, each of two pots: order 2, 3 or 4.
+// The shared form of the three networks, each of two pots: order 2, 3 or 4. Per sample both pots
+// step, H(s) is worked out from their positions, discretised with the bilinear rule
+// s = k (1 - z^-1) / (1 + z^-1) (no prewarping), every coefficient divided by the denominator's z^0
+// coefficient, and run as one direct-form-I step in double:
+//   y = (b0 x + b1 x1 + ... + bn xn) - (a1 y1 + ... + an yn), stored as float.
 template <int Order> class PalladiumPotPair {
 public:
-    using Design = void (*)(double first, double second, typename CircuitSection<Order>::Polynomial& numerator,
-                            typename CircuitSection<Order>::Polynomial& denominator);
+    using Polynomial = std::array<double, Order + 1>; // ascending powers of s
+    using Design = void (*)(double first, double second, Polynomial& numerator, Polynomial& denominator);
 
     void process(float* buffer, int count);
 
@@ -32,18 +35,27 @@ protected:
     void setSecond(float knob, bool immediate, bool clearOnJump);
 
 private:
+    void redesign(double firstPosition, double secondPosition);
+    void clearHistory();
+
     [[maybe_unused]] int length; // samples per block
     [[maybe_unused]] float rate;
-    Design design;
+    double k; // 2 rate, the bilinear constant
     SmoothedValue first;
     SmoothedValue second;
     TaperPiecewiseLinear firstLaw;
     TaperPiecewiseLinear secondLaw;
-    CircuitSection<Order> section;
-    // The positions the coefficients were last worked out for: settled pots cost no redesign.
+    // b0..bn and a1..an, normalised; the last n inputs and outputs, newest first.
+    std::array<double, Order + 1> b{};
+    std::array<double, Order> a{};
+    std::array<double, Order> x{};
+    std::array<double, Order> y{};
+    Design design;
+    // The positions the coefficients were last worked out for. The coefficients are a function of the
+    // two positions alone, so a sample whose positions equal the last ones reuses them: the output is
+    // bit for bit that of a redesign every sample, and settled pots cost no redesign (a redesign every
+    // sample would take the unit far past its instruction budget per block).
     std::array<float, 2> designedFor{-1.0f, -1.0f};
-    typename CircuitSection<Order>::Polynomial numerator{};
-    typename CircuitSection<Order>::Polynomial denominator{};
 };
 
 // The bass and treble network (order 4): the bass pot first, the treble pot second.
@@ -84,7 +96,8 @@ public:
     void setMidFreq(float knob, bool immediate);
     void setPresence(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    // count samples (at most one block); out may equal in.
+    // count samples (at most one block); out may equal in. The count lets the drive hand over a short
+    // last block as it stands.
     void process(const float* in, float* out, int count);
 
 private:

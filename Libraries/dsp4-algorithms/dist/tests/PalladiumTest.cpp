@@ -182,6 +182,28 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
     }
 }
 
+// With bass and treble at 0.5 the bass and treble network is -1 at every frequency: its output is
+// the negated input, sample for sample, whatever the signal.
+TEST(PalladiumToneStack, CentredBassAndTrebleNetworkIsMinusOne) {
+    PalladiumBassTreble network(kBlock, kRate);
+    network.setBass(0.5f, true);
+    network.setTreble(0.5f, true);
+    std::uint32_t state = 12345u;
+    std::vector<float> block(kBlock);
+    for (int n = 0; n < 40; ++n) {
+        std::vector<float> in(kBlock);
+        for (float& v : in) {
+            state = state * 1664525u + 1013904223u;
+            v = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+        }
+        block = in;
+        network.process(block.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(block[static_cast<std::size_t>(i)], -in[static_cast<std::size_t>(i)], 1e-6f) << n << ":" << i;
+        }
+    }
+}
+
 // With the boost off a boost change moves its settings but not the output; switching the boost on
 // changes it from the next block.
 TEST(Palladium, BoostActsOnlyWhileOn) {

@@ -22,10 +22,11 @@
 // phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
 // locks, logs or throws.
 //
-// The rotary cabinets' account of their block process calls this class RotorModel and has it be
-// its first delay oscillator itself; it keeps the name and the form of the modulation library's
-// own design, six oscillators as members in pairs (delay, filter, level), and does per block and
-// per sample what that account says.
+// The rotary cabinets' account of their block process calls this class RotorModel, and the
+// account of the single-rotor cabinet's block, compiled with the delay code, BVTorvaneRotor; both
+// have it be its first delay oscillator itself. It keeps the name and the form of the modulation
+// library's own design, six oscillators as members in pairs (delay, filter, level), and does per
+// block and per sample what those accounts say.
 class TorvaneRotor {
 public:
     TorvaneRotor(float sampleRate, int blockSize);

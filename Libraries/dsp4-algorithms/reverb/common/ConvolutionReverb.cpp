@@ -48,6 +48,8 @@ ConvolutionReverb::ConvolutionReverb(int blockSize, float sampleRate, std::share
 // its smoother for good, and the line would report a negative delay at every sample from then on;
 // the other three follow the same rule, so that one NaN knob acts alike on each (without it the low
 // cut's and the shelf's own checks below would keep their setting, and the taper reads a NaN as 0).
+// Each setter passes its value on as it comes, but a NaN counts as 0: in a smoother it would stay
+// for good and turn every later block into NaN.
 void ConvolutionReverb::setPreDelay(float seconds, bool immediate) {
     preDelaySamples_.setTarget(orZero(seconds) * sampleRate_, immediate);
 }

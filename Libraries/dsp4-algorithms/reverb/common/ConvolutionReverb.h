@@ -27,6 +27,10 @@ class BVReverbConvolver;
 // wet gain, the pre-delay, the low cut and the shelf gain are 0. A NaN control counts as 0; a Low
 // Cut below 0 Hz and a shelf gain without a finite plateau are refused (the setting kept).
 //
+// Every member of the family reads the Mix taper's eleven points from one constant table rather than
+// a static copy of its own filled at start-up: the values are the same, and a constant needs no
+// start-up order.
+//
 // One owner thread calls everything (the engine may hand part of its work to a thread of its own).
 // The constructor allocates every buffer and line; process allocates, locks and logs nothing.
 class ConvolutionReverb {
