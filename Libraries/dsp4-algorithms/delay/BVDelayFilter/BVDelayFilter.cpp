@@ -32,7 +32,9 @@ BVDelayFilter::BVDelayFilter(int blockSize, float sampleRate)
       filterLeft(500.0f, 1.0f, sampleRate), filterRight(500.0f, 1.0f, sampleRate),
       left(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass),
       right(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass), speedTaper("t10"),
-      mixTaper("t35", 0.5f), seamless(sampleRate, kClearChunk) {
+      mixTaper("t35", 0.5f), fadeLength(sampleRate * fadeTime),
+      fadeStep(1.0f / static_cast<float>(static_cast<int>(sampleRate * fadeTime))),
+      bufferSize(static_cast<unsigned>(left.getBufferSize())) {
     setDelayTime(0.47f, true);
     setMixLevel(0.5f, true);
     setFeedback(0.3f, true);
@@ -40,11 +42,6 @@ BVDelayFilter::BVDelayFilter(int blockSize, float sampleRate)
     setSweepSpeed(0.07f, true);
     setResonance(1.0f, true);
     setFilterMix(1.0f, true);
-}
-
-void BVDelayFilter::setDelayTimeSeamless(float seconds) {
-    pendingSec = seconds;
-    seamless.start();
 }
 
 void BVDelayFilter::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -59,31 +56,13 @@ void BVDelayFilter::process(const float* inL, const float* inR, float* outL, flo
         const float wetL = (bL * s.filtered + eL * s.plain) * s.wet;
         const float wetR = (bR * s.filtered + eR * s.plain) * s.wet;
 
-        float g = 1.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = seamless.fadeOutGain();
-            if (seamless.stepFadeOut()) {
-                filterLeft.reset();
-                filterRight.reset();
-                setDelayTime(pendingSec, true);
-            }
-            break;
-        case SeamlessTimeChange::Phase::clearing:
+        if (changeState == 2) {
             outL[i] = xL * s.dry;
             outR[i] = xR * s.dry;
-            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
-                left.fillRange(from, to, 0.0f);
-                right.fillRange(from, to, 0.0f);
-            });
+            stepClear(left, right);
             continue;
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = seamless.fadeInGain();
-            seamless.stepFadeIn();
-            break;
         }
+        const float g = stepFade();
         outL[i] = wetL * g + xL * s.dry;
         outR[i] = wetR * g + xR * s.dry;
         left.write((s.feedback * eL + xL) * g);

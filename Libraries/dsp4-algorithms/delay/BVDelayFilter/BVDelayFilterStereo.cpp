@@ -37,18 +37,15 @@ BVDelayFilterStereo::BVDelayFilterStereo(int blockSize, float sampleRate)
       left(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
       right(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
       leftRepeats(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass), speedTaper("t10"),
-      mixTaper("t35", 0.5f), seamless(sampleRate, kClearChunk) {
+      mixTaper("t35", 0.5f), fadeLength(sampleRate * fadeTime),
+      fadeStep(1.0f / static_cast<float>(static_cast<int>(sampleRate * fadeTime))),
+      bufferSize(static_cast<unsigned>(left.getBufferSize())) {
     setDelayTime(0.02f, true);
     setMixLevel(0.0f, true);
     setFeedback(0.0f, true);
     setSweepDepth(0.5f, true);
     setSweepSpeed(0.07f, true);
     setResonance(0.0f, true);
-}
-
-void BVDelayFilterStereo::setDelayTimeSeamless(float seconds) {
-    pendingSec = seconds;
-    seamless.start();
 }
 
 void BVDelayFilterStereo::setOffset(float value, bool immediate) {
@@ -81,34 +78,14 @@ void BVDelayFilterStereo::process(const float* inL, const float* inR, float* out
         const float wL = bL * s.filtered + eL * s.plain;
         const float wR = bR * s.filtered + eR * s.plain;
 
-        float g = 1.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = seamless.fadeOutGain();
-            if (seamless.stepFadeOut()) {
-                filterLeft.reset();
-                filterRight.reset();
-                setDelayTime(pendingSec, true);
-            }
-            break;
-        case SeamlessTimeChange::Phase::clearing: {
+        if (changeState == 2) {
             const float mono = (xL + xR) * s.dry * (1.0f - width);
             outL[i] = xL * s.dry * width + mono;
             outR[i] = xR * s.dry * width + mono;
-            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
-                left.fillRange(from, to, 0.0f);
-                right.fillRange(from, to, 0.0f);
-                leftRepeats.fillRange(from, to, 0.0f);
-            });
+            stepClear(left, right, leftRepeats);
             continue;
         }
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = seamless.fadeInGain();
-            seamless.stepFadeIn();
-            break;
-        }
+        const float g = stepFade();
         const float wetGain = s.wet * g;
         const float mono = ((xL + xR) * s.dry + (wL + wR) * wetGain) * (1.0f - width);
         outL[i] = (wL * wetGain + xL * s.dry) * width + mono;

@@ -26,14 +26,11 @@ public:
 
     BVDelayFilterStereo(int blockSize, float sampleRate);
 
-    void setDelayTimeSeamless(float seconds);
     void setOffset(float value, bool immediate);
     void setStereoSpread(float value, bool immediate);
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
 
 private:
     friend class FilterDelayControls<BVDelayFilterStereo>;
@@ -61,6 +58,14 @@ private:
     FractionalDelay leftRepeats;
     StandardTaper speedTaper;
     MNTaper mixTaper;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned bufferSize;
+    unsigned clearChunk = kClearChunk;
 };

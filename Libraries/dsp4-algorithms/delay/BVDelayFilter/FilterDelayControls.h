@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsp4-math/MNTaper.h"
@@ -8,6 +9,7 @@
 
 #include "delay/common/Levels.h"
 #include "delay/common/LoggedLimit.h"
+#include "delay/common/SeamlessTimeChange.h"
 
 // A filter delay's source path and its messages for the low and the high end of each setting.
 struct FilterDelayMessages {
@@ -38,11 +40,27 @@ struct FilterDelayMessages {
 // form names this class a friend. Each setter holds its value to its range (logging the form's
 // message for that end, a NaN being the low end) and moves its smoother, which glides over 0.02 s,
 // stepped once per sample, or jumps with `immediate`.
+//
+// A form also holds its seamless-change state (changeState: 0 running, 1 fading out, 2 clearing,
+// 3 fading in; fadePosition, fadeStep, pendingSec, clearPosition, bufferSize and clearChunk) and
+// its two filters filterLeft and filterRight; the fade and clear steps below run over them.
 template <class Form>
 class FilterDelayControls {
 public:
     static constexpr float kMinDelaySec = 0.001f;
     static constexpr float kMaxDelaySec = 2.0f;
+
+    // Pending time, then the fade-out begins (again, during a change).
+    void setDelayTimeSeamless(float seconds) {
+        Form& f = form();
+        f.pendingSec = seconds;
+        f.fadePosition = 0.0f;
+        f.clearPosition = 0;
+        f.changeState = 1;
+    }
+    SeamlessTimeChange::Phase getSeamlessPhase() const {
+        return static_cast<SeamlessTimeChange::Phase>(self().changeState);
+    }
 
     void setDelayTime(float seconds, bool immediate) {
         form().delay.setTarget(limit(seconds, kMinDelaySec, kMaxDelaySec, messages().delayBelow, messages().delayAbove),
@@ -115,6 +133,49 @@ protected:
         s.delaySamples = f.delay.process() * f.sampleRate;
         s.feedback = f.feedback.process();
         return s;
+    }
+
+    // The fade gain for this sample while fading out (1 - position) or in (position^4), else 1,
+    // the fade's step taken. The fade-out's end clears both filters, applies the pending time
+    // at once and begins the clear.
+    float stepFade() {
+        Form& f = form();
+        if (f.changeState == 1) {
+            const float g = 1.0f - f.fadePosition;
+            f.fadePosition += f.fadeStep;
+            if (f.fadePosition >= 1.0f) {
+                f.fadePosition = 0.0f;
+                f.changeState = 2;
+                f.filterLeft.reset();
+                f.filterRight.reset();
+                setDelayTime(f.pendingSec, true);
+            }
+            return g;
+        }
+        if (f.changeState != 3) {
+            return 1.0f;
+        }
+        const float squared = f.fadePosition * f.fadePosition;
+        const float g = squared * squared;
+        f.fadePosition += f.fadeStep;
+        if (f.fadePosition >= 1.0f) {
+            f.fadePosition = 0.0f;
+            f.changeState = 0;
+        }
+        return g;
+    }
+
+    // Zeroes the next clear chunk of each line (all of bufferSize cells); the fade-in begins
+    // after the last.
+    template <typename... Lines> void stepClear(Lines&... lines) {
+        Form& f = form();
+        const unsigned end = std::min(f.bufferSize, f.clearPosition + f.clearChunk);
+        (lines.fillRange(f.clearPosition, end, 0.0f), ...);
+        f.clearPosition = end;
+        if (f.clearPosition >= f.bufferSize) {
+            f.clearPosition = 0;
+            f.changeState = 3;
+        }
     }
 
 private:

@@ -21,7 +21,9 @@ EchoplexEP3::EchoplexEP3(int blockSize, float sampleRate)
       flutter(2.3f, 0.0f, sampleRate, 0.014f, 0.0f), flutterSwing(0.1f, 90.0f, sampleRate, 0.4f, 0.0f),
       random(-0.01f, 0.01f), slowDrift(0.5f, sampleRate, 0.0f), drift(1.0f, sampleRate),
       glitch(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f), period(slowEventPeriod(sampleRate)),
-      slowEvent(0.07f, 0.1f, sampleRate, 0.0f, 1.0f, 0.0f), seamless(sampleRate, kClearChunk) {
+      slowEvent(0.07f, 0.1f, sampleRate, 0.0f, 1.0f, 0.0f), fadeLength(sampleRate * fadeTime),
+      fadeStep(1.0f / static_cast<float>(static_cast<int>(sampleRate * fadeTime))),
+      tapeSize(static_cast<unsigned>(tape.getBufferSize())) {
     tape.setHeadGain(0, 1.0f);
 }
 
@@ -32,7 +34,9 @@ void EchoplexEP3::setDelayTime(float seconds, bool immediate) {
 
 void EchoplexEP3::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
-    seamless.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 void EchoplexEP3::process(const float* first, const float* last, float* out) {
@@ -50,31 +54,37 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         tape.setDelay(timeFor(currentDelaySec, block.wowFlutter, stepModulation()));
         const float x = work[static_cast<std::size_t>(i)];
         float wet = 0.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
+        if (changeState == 0) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
-            break;
-        case SeamlessTimeChange::Phase::fadingOut: {
+        } else if (changeState == 1) {
             // The fade scales what the tape plays after the tape gain: (10^0.15 x played) x g.
-            const float g = seamless.fadeOutGain();
+            const float g = 1.0f - fadePosition;
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
-            if (seamless.stepFadeOut()) {
+            fadePosition += fadeStep;
+            if (fadePosition >= 1.0f) {
+                fadePosition = 0.0f;
+                changeState = 2;
                 tape.resetFilters();
                 resetModulation();
                 setDelayTime(pendingSec, true);
             }
-            break;
-        }
-        case SeamlessTimeChange::Phase::clearing:
-            seamless.stepClearWith(static_cast<std::size_t>(tape.getBufferSize()),
-                                   [this](std::size_t from, std::size_t to) { tape.fillRange(from, to, 0.0f); });
-            break;
-        case SeamlessTimeChange::Phase::fadingIn: {
-            const float g = seamless.fadeInGain();
+        } else if (changeState == 2) {
+            const unsigned end = std::min(tapeSize, clearPosition + clearChunk);
+            tape.fillRange(clearPosition, end, 0.0f);
+            clearPosition = end;
+            if (clearPosition >= tapeSize) {
+                clearPosition = 0;
+                changeState = 3;
+            }
+        } else {
+            const float squared = fadePosition * fadePosition;
+            const float g = squared * squared;
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
-            seamless.stepFadeIn();
-            break;
-        }
+            fadePosition += fadeStep;
+            if (fadePosition >= 1.0f) {
+                fadePosition = 0.0f;
+                changeState = 0;
+            }
         }
         wetBuffer[static_cast<std::size_t>(i)] = wet;
         out[i] = (block.wet * wetBuffer[static_cast<std::size_t>(i)] + block.dry * x) * outputGain;

@@ -50,7 +50,7 @@ public:
 
     float getHeadFeedback() const { return tape.getHeadFeedback(0); }
     std::int64_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     int getBufferSize() const { return tape.getBufferSize(); }
 
 private:
@@ -90,6 +90,14 @@ private:
     long long period;
     LinearRamp slowEvent;
     bool slowEventUp = false;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned tapeSize;
+    unsigned clearChunk = kClearChunk;
 };

@@ -24,7 +24,9 @@ EchoplexEP3Stereo::EchoplexEP3Stereo(int blockSize, float sampleRate)
       flutter(2.3f, 0.0f, sampleRate, 0.014f, 0.0f), flutterSwing(0.1f, 90.0f, sampleRate, 0.4f, 0.0f),
       random(-0.01f, 0.01f), slowDrift(0.5f, sampleRate, 0.0f), drift(1.0f, sampleRate),
       glitch(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f), period(slowEventPeriod(sampleRate)),
-      slowEvent(0.07f, 0.1f, sampleRate, 0.0f, 1.0f, 0.0f), seamless(sampleRate, kClearChunk) {
+      slowEvent(0.07f, 0.1f, sampleRate, 0.0f, 1.0f, 0.0f), fadeLength(sampleRate * fadeTime),
+      fadeStep(1.0f / static_cast<float>(static_cast<int>(sampleRate * fadeTime))),
+      tapeSize(static_cast<unsigned>(leftTape.getBufferSize())) {
     leftTape.setHeadGain(0, 1.0f);
     rightTape.setHeadGain(0, 1.0f);
 }
@@ -44,7 +46,9 @@ void EchoplexEP3Stereo::setDelayTimeRight(float seconds, bool immediate) {
 void EchoplexEP3Stereo::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     pendingLeftSec = leftSeconds;
     pendingRightSec = rightSeconds;
-    seamless.start();
+    fadePosition = 0.0f;
+    clearPosition = 0;
+    changeState = 1;
 }
 
 // Each tape's time glides to its own setting; both share the wow and flutter.
@@ -57,11 +61,33 @@ DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::moveHeads(float wowFlutter) {
 }
 
 DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::clearTapes() {
-    seamless.stepClearWith(static_cast<std::size_t>(leftTape.getBufferSize()),
-                           [this](std::size_t from, std::size_t to) {
-                               leftTape.fillRange(from, to, 0.0f);
-                               rightTape.fillRange(from, to, 0.0f);
-                           });
+    const unsigned end = std::min(tapeSize, clearPosition + clearChunk);
+    leftTape.fillRange(clearPosition, end, 0.0f);
+    rightTape.fillRange(clearPosition, end, 0.0f);
+    clearPosition = end;
+    if (clearPosition >= tapeSize) {
+        clearPosition = 0;
+        changeState = 3;
+    }
+}
+
+// The echoes' gain for this sample: the fade-out's or the fade-in's, else 1. The fade-in takes its
+// step here; the fade-out's is taken once the sample is out.
+DSP4_ALWAYS_INLINE inline float EchoplexEP3Stereo::stepEchoGain() {
+    if (changeState == 1) {
+        return 1.0f - fadePosition;
+    }
+    if (changeState != 3) {
+        return 1.0f;
+    }
+    const float squared = fadePosition * fadePosition;
+    const float g = squared * squared;
+    fadePosition += fadeStep;
+    if (fadePosition >= 1.0f) {
+        fadePosition = 0.0f;
+        changeState = 0;
+    }
+    return g;
 }
 
 // Both tapes' steps, their records shaped side by side; returns what the heads play.
@@ -79,7 +105,13 @@ DSP4_ALWAYS_INLINE inline std::array<float, 2> EchoplexEP3Stereo::runTapes(float
 
 // At the fade-out's end the new times apply with the filters and the modulation restarted.
 DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::finishFadeOut(EchoplexTapeDelay::RecordPair& records) {
-    if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
+    if (changeState != 1) {
+        return;
+    }
+    fadePosition += fadeStep;
+    if (fadePosition >= 1.0f) {
+        fadePosition = 0.0f;
+        changeState = 2;
         leftTape.resetFilters();
         rightTape.resetFilters();
         records.load(leftTape, rightTape);
@@ -103,7 +135,7 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         moveHeads(block.wowFlutter);
         const float xL = inL[i];
         const float xR = inR[i];
-        if (seamless.getPhase() == SeamlessTimeChange::Phase::clearing) {
+        if (changeState == 2) {
             clearTapes();
             wetLeft[static_cast<std::size_t>(i)] = 0.0f;
             wetRight[static_cast<std::size_t>(i)] = 0.0f;
@@ -111,7 +143,7 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
             outR[i] = block.dry * xR;
             continue;
         }
-        const float g = seamless.stepEchoGain();
+        const float g = stepEchoGain();
         const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
         wetLeft[static_cast<std::size_t>(i)] = outputGain * played[0] * g;
         wetRight[static_cast<std::size_t>(i)] = outputGain * played[1] * g;

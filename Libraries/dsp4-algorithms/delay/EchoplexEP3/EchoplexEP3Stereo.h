@@ -43,7 +43,7 @@ public:
     // may be.
     void process(float* inL, float* inR, float* outL, float* outR);
 
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     int getBufferSize() const { return leftTape.getBufferSize(); }
 
 private:
@@ -52,6 +52,7 @@ private:
     float heldTime(float seconds) const;
     void moveHeads(float wowFlutter);
     void clearTapes();
+    float stepEchoGain();
     std::array<float, 2> runTapes(float recordL, float recordR, EchoplexTapeDelay::RecordPair& records);
     void finishFadeOut(EchoplexTapeDelay::RecordPair& records);
 
@@ -91,7 +92,15 @@ private:
     bool slowEventUp = false;
     // What each tape plays is heard 3 dB up (the tape gain, 10^0.15).
     float outputGain = EchoplexTapeDelay::kTapeGain;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float fadePosition = 0.0f;
+    float fadeStep;
     float pendingLeftSec = 0.0f;
     float pendingRightSec = 0.0f;
+    unsigned clearPosition = 0;
+    unsigned tapeSize;
+    unsigned clearChunk = kClearChunk;
 };

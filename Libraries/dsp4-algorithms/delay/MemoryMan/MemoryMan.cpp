@@ -15,24 +15,25 @@ MemoryMan::MemoryMan(int blockSize, float sampleRate)
       line(kStages, 16640.0f, blockSize, sampleRate, 6.024096e-3f, 0.03125f, 0.0625f, -50.0f),
       outputBandPass(blockSize, sampleRate), outputLag(20.0f, sampleRate, 0.0f),
       expanderEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
-      feedbackLowPass(2820.0f, sampleRate), seamless(sampleRate, 0) {}
+      feedbackLowPass(2820.0f, sampleRate), fadeLength(sampleRate * fadeTime),
+      rampStep(1.0f / static_cast<float>(static_cast<int>(sampleRate * fadeTime))) {}
 
 void MemoryMan::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;
-    seamless.start();
+    ramp = 0.0f;
+    changeState = 1;
 }
 
 void MemoryMan::process(const float* first, const float* last, float* out) {
     const Block block = stepControls();
     startChannel(*this, clockRate.process(), block);
     for (; first != last; ++first, ++out) {
-        const float g = seamless.stepEchoGain();
+        const float g = stepEchoGain();
         *out = channelSample(*this, *first, block, g);
-        if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
+        if (endOfFadeOut()) {
             // The bucket line is emptied at once: the fade-in follows directly.
             clearChannel(*this);
             setDelayTime(pendingSec, true);
-            seamless.stepClearWith(0, [](std::size_t, std::size_t) {});
         }
     }
 }

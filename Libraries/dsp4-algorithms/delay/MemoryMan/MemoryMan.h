@@ -33,17 +33,8 @@ public:
     float getClockTarget() const { return clockRate.getTarget(); }
     float getLineClockRate() const { return line.getClockRate(); }
     // The seamless change's state: 0 running, 1 fading out, 2 fading in (there is no clear state).
-    int getSeamlessState() const {
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            return 0;
-        case SeamlessTimeChange::Phase::fadingOut:
-            return 1;
-        default:
-            return 2;
-        }
-    }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    int getSeamlessState() const { return changeState; }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamlessPhase(); }
 
 private:
     friend class MemoryManControls<MemoryMan>;
@@ -73,6 +64,11 @@ private:
     OnePoleLag outputLag;
     OnePoleLpf expanderEnvelope;
     OnePoleLpf feedbackLowPass;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float ramp = 0.0f;
+    float rampStep;
     float pendingSec = 0.0f;
 };

@@ -11,6 +11,7 @@
 
 #include "delay/MemoryMan/MemoryManBandPass.h"
 #include "delay/common/Levels.h"
+#include "delay/common/SeamlessTimeChange.h"
 
 // What the Memory Man forms share, written once over the members each form holds as its own
 // (each form names this class a friend).
@@ -25,6 +26,9 @@
 // expanderEnvelope and feedbackLowPass: the input conditioner and compressor, the band-passes on
 // either side of the 16384-stage line (delay 8192/clock, swept by a triangle around the clock),
 // the expander and the darkened feedback loop.
+//
+// A form also holds its seamless-change state: changeState (0 running, 1 fading out, 2 fading
+// in), ramp and rampStep; the fade steps below run over them.
 template <class Form>
 class MemoryManControls {
 public:
@@ -122,6 +126,48 @@ protected:
         ch.line.reset();
         ch.lastFeedback = 0.0f;
         ch.lastCompressed = 0.0f;
+    }
+
+    // The wet path's gain for this sample: 1 - ramp fading out, ramp^4 fading in (the fade-in
+    // takes its step here), else 1.
+    float stepEchoGain() {
+        Form& f = form();
+        if (f.changeState == 1) {
+            return 1.0f - f.ramp;
+        }
+        if (f.changeState != 2) {
+            return 1.0f;
+        }
+        const float squared = f.ramp * f.ramp;
+        const float g = squared * squared;
+        f.ramp += f.rampStep;
+        if (f.ramp >= 1.0f) {
+            f.ramp = 0.0f;
+            f.changeState = 0;
+        }
+        return g;
+    }
+
+    // The fade-out's step, taken once the sample is out. True when it has ended: the form
+    // empties its lines and applies the pending time, and the fade-in begins.
+    bool endOfFadeOut() {
+        Form& f = form();
+        if (f.changeState != 1) {
+            return false;
+        }
+        f.ramp += f.rampStep;
+        if (f.ramp < 1.0f) {
+            return false;
+        }
+        f.ramp = 0.0f;
+        f.changeState = 2;
+        return true;
+    }
+
+    // The change's state in the delays' common phases (there is no clearing phase here).
+    SeamlessTimeChange::Phase seamlessPhase() const {
+        const int state = static_cast<const Form&>(*this).changeState;
+        return state == 2 ? SeamlessTimeChange::Phase::fadingIn : static_cast<SeamlessTimeChange::Phase>(state);
     }
 
 private:

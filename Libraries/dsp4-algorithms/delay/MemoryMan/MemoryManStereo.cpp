@@ -15,12 +15,14 @@ MemoryManStereo::MemoryManStereo(int blockSize, float sampleRate)
       lfoRate(control(blockSize, sampleRate)), depth(control(blockSize, sampleRate)),
       leftClockRate(control(blockSize, sampleRate)), rightClockRate(control(blockSize, sampleRate)),
       noise(control(blockSize, sampleRate)), levelTaper("t20"), feedbackTaper("t20"), depthTaper("t30"),
-      left(blockSize, sampleRate), right(blockSize, sampleRate), seamless(sampleRate, 0) {}
+      left(blockSize, sampleRate), right(blockSize, sampleRate), fadeLength(sampleRate * fadeTime),
+      rampStep(1.0f / static_cast<float>(static_cast<int>(sampleRate * fadeTime))) {}
 
 void MemoryManStereo::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     pendingLeftSec = leftSeconds;
     pendingRightSec = rightSeconds;
-    seamless.start();
+    ramp = 0.0f;
+    changeState = 1;
 }
 
 void MemoryManStereo::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -28,18 +30,17 @@ void MemoryManStereo::process(const float* inL, const float* inR, float* outL, f
     startChannel(left, leftClockRate.process(), block);
     startChannel(right, rightClockRate.process(), block);
     for (int i = 0; i < blockSize; ++i) {
-        const float g = seamless.stepEchoGain();
+        const float g = stepEchoGain();
         const float xL = inL[i];
         const float xR = inR[i];
         outL[i] = channelSample(left, xL, block, g);
         outR[i] = channelSample(right, xR, block, g);
-        if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
+        if (endOfFadeOut()) {
             // Both bucket lines are emptied at once: the fade-in follows directly.
             clearChannel(left);
             clearChannel(right);
             setDelayTimeLeft(pendingLeftSec, true);
             setDelayTimeRight(pendingRightSec, true);
-            seamless.stepClearWith(0, [](std::size_t, std::size_t) {});
         }
     }
 }

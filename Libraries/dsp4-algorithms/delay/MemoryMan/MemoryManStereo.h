@@ -25,7 +25,7 @@ public:
 
     float getLeftClockTarget() const { return leftClockRate.getTarget(); }
     float getRightClockTarget() const { return rightClockRate.getTarget(); }
-    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
+    SeamlessTimeChange::Phase getSeamlessPhase() const { return seamlessPhase(); }
 
 private:
     friend class MemoryManControls<MemoryManStereo>;
@@ -63,7 +63,12 @@ private:
     StandardTaper depthTaper;
     Side left;
     Side right;
-    SeamlessTimeChange seamless;
+    // The seamless time change: 0 running, 1 fading out, 2 fading in.
+    int changeState = 0;
+    float fadeTime = 0.01f;
+    [[maybe_unused]] float fadeLength;
+    float ramp = 0.0f;
+    float rampStep;
     float pendingLeftSec = 0.0f;
     float pendingRightSec = 0.0f;
 };
