@@ -4,11 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/kernels/SplineTermsInOrder.h"
 #include "tables/fitted/RangemasterCurves.h"
 
 namespace {
@@ -24,54 +21,11 @@ constexpr float kBiasLimit = 0.071795166f;
 
 using Curve = CubicSpline<127, float>;
 
-// The transfer curve over a block in place: each sample's segment as Curve::rowFor picks it (the
-// row above the range when f > hi, below it when f < lo, else trunc(126 / span * (f - lo)) held to
-// the last interior row, a NaN row 0), then (c0 f^3 + c1 f^2 + c2 f + c3) times the output scale,
-// summed left to right. Four samples per vector where the machine has SSE2, bit for bit the
-// scalar form.
-void shapeBlock(const Curve& curve, float* x, int count) {
+// The transfer curve as the unit's block states it: each sample's segment as CubicSpline picks it, then
+// (c0 f^3 + c1 f^2 + c2 f + c3) times the output scale, summed left to right.
+splinetermsinorder::Spline transferSpline() {
     const auto& table = tables::kRangemasterTransferCurve;
-    const float scale = table.scale;
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128 lo = _mm_set1_ps(table.lo);
-    const __m128 hi = _mm_set1_ps(table.hi);
-    const __m128 perSegment = _mm_set1_ps(static_cast<float>(Curve::kInteriorSegments) / (table.hi - table.lo));
-    const __m128 segments = _mm_set1_ps(static_cast<float>(Curve::kInteriorSegments));
-    const __m128 scaleV = _mm_set1_ps(scale);
-    const __m128i lastInterior = _mm_set1_epi32(Curve::kInteriorSegments - 1);
-    const __m128i below = _mm_set1_epi32(Curve::kBelowRow);
-    const __m128i above = _mm_set1_epi32(Curve::kAboveRow);
-    auto select = [](__m128 m, __m128i a, __m128i b) {
-        const __m128i mi = _mm_castps_si128(m);
-        return _mm_or_si128(_mm_and_si128(mi, a), _mm_andnot_si128(mi, b));
-    };
-    for (; i + 4 <= count; i += 4) {
-        const __m128 f = _mm_loadu_ps(x + i);
-        const __m128 position = _mm_mul_ps(perSegment, _mm_sub_ps(f, lo));
-        const __m128i truncated =
-            _mm_and_si128(_mm_cvttps_epi32(position), _mm_castps_si128(_mm_cmpge_ps(position, _mm_setzero_ps())));
-        __m128i row = select(_mm_cmpge_ps(position, segments), lastInterior, truncated);
-        row = select(_mm_cmplt_ps(f, lo), below, row);
-        row = select(_mm_cmpgt_ps(f, hi), above, row);
-        alignas(16) int rows[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(rows), row);
-        __m128 c0 = _mm_loadu_ps(table.rows[rows[0]]);
-        __m128 c1 = _mm_loadu_ps(table.rows[rows[1]]);
-        __m128 c2 = _mm_loadu_ps(table.rows[rows[2]]);
-        __m128 c3 = _mm_loadu_ps(table.rows[rows[3]]);
-        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-        const __m128 ff = _mm_mul_ps(f, f);
-        __m128 v = _mm_add_ps(_mm_mul_ps(c0, _mm_mul_ps(ff, f)), _mm_mul_ps(c1, ff));
-        v = _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(c2, f)), c3);
-        _mm_storeu_ps(x + i, _mm_mul_ps(v, scaleV));
-    }
-#endif
-    for (; i < count; ++i) {
-        const float f = x[i];
-        const float* c = table.rows[curve.rowFor(f)];
-        x[i] = (c[0] * (f * f * f) + c[1] * (f * f) + c[2] * f + c[3]) * scale;
-    }
+    return {table.rows, Curve::kInteriorSegments, table.lo, table.hi, table.scale};
 }
 
 } // namespace
@@ -135,7 +89,8 @@ void Rangemaster::processBlock(const float* in, float* out, int count) {
     const int length = count * oversamplingFactor;
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(w, up, count, oversamplingFactor);
-    oversampler.filterAround(up, length, [&](float* chunk, int samples) { shapeBlock(transferCurve, chunk, samples); });
+    const splinetermsinorder::Spline spline = transferSpline();
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) { splinetermsinorder::run(spline, chunk, samples); });
     oversampler.getDownsampler().downsample(up, w, count, oversamplingFactor);
 
     outputCoupling.processHighPass(w, w + count, w);

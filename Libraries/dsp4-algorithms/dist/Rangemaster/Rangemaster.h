@@ -57,5 +57,7 @@ private:
     OnePoleLag inputCoupling;
     OnePoleLag outputCoupling;
     OnePoleLpf biasSmoother;
-    CubicSpline<127, float> transferCurve;
+    // The stage's transfer curve; the block runs the same table's rows through the in-order kernel
+    // (splinetermsinorder), which picks each row as this curve does and sums the terms as written.
+    [[maybe_unused]] CubicSpline<127, float> transferCurve;
 };
