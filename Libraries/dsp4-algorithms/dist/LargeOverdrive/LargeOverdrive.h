@@ -41,11 +41,13 @@ private:
 // Odd second-order rational curve y = sign(x) (p0 b^2 + p1 b + p2) / (q0 b^2 + q1 b + q2), b = |x|,
 // whose denominator coefficients can be moved between a low and a high multiple of their base values.
 // Coefficients are indexed from the b^2 term down, so index 2 is the constant term: the drive's gain
-// moves q2 and with it the small-signal slope p1 / |q2| (about 10.9 at gain 0, 875 at gain 1). Indexed
-// from the constant term up, the gain would move the b^2 term instead, which leaves that slope where it
-// is and takes the gain control's drive away. Each polynomial is evaluated in Horner form,
-// (k0 b + k1) b + k2: the unit's own description of this code gives that grouping step by step,
-// where the drive's gives the curve as a formula only, so the stated grouping is the one kept.
+// moves q2 and with it the small-signal slope p1 / |q2| (about 10.9 at gain 0, 875 at gain 1).
+// The unit's description of this curve indexes the other way (index 0 the constant term, index 2 the
+// b^2 term, so that the unit's index 2 would move the b^2 term); the drive's own description, which
+// gives the coefficient table and the curve's values at gain 0 and 1, indexes from the b^2 term down,
+// and it holds here: the table and those values only belong together in that order, and moving the
+// b^2 term leaves the small-signal slope where it is and takes the gain control's drive away. Both
+// descriptions group each polynomial the same way, highest power first, (k0 b + k1) b + k2 here.
 // With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
 // range): the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8.
 class RationalExtended {

@@ -39,7 +39,8 @@ public:
     float* getInputBuffer() { return inputBuffer.data(); }
     // One block of the construction block size; out may be in.
     void process(const float* in, float* out);
-    // [first, last) into out; out may equal first.
+    // [first, last) into out; out may equal first. The unit's mono block calls this form with its
+    // one whole block, which runs as the single call of process(in, out) does.
     void process(const float* first, const float* last, float* out);
 
 private:
@@ -59,6 +60,10 @@ private:
     StandardTaper loLevelTaper;
     StandardTaper driveTaper;
     StandardTaper biasTaper;
+    // The drive stage and the level network are the third-order input filter and the fourth-order
+    // output equaliser of the unit's description; the names are this algorithm's own, and the level
+    // and bias smoothers, the curves and the tube-type choice are held here as fields rather than
+    // behind pointers.
     TubeDriverDriveStage driveStage;
     OnePoleLpf lowPass;
     UpDownSampler::UpSampleFilter310 antiImaging;

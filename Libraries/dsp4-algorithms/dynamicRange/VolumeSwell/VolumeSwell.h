@@ -12,7 +12,8 @@
 // taper. Starts at threshold -55 dB with curve 1.
 //
 // Setters limit their values and report a value outside its range with an error record; a NaN
-// changes nothing. The flags of the two float setters (the unit's init flag) change nothing.
+// changes nothing: it fails both limit tests, and as a threshold or a rise time it would leave the
+// detectors' ramps, and so every later gain, not a number for good. The flags of the two float setters (the unit's init flag) change nothing.
 // One owner thread; process allocates, locks and logs nothing.
 class VolumeSwell {
 public:
