@@ -69,6 +69,10 @@ public:
                                                  1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.2f};
 
 private:
+    // The working coefficients and copies of both interpolation rows, as the drive's account lists
+    // them; the base values are read from kBase itself rather than through a pointer to it, and the
+    // rows are kept whole (six entries each, the numerator's included) rather than as the three
+    // denominator bounds the unit's account names.
     std::array<float, 3> numerator;
     std::array<float, 3> denominator;
     std::array<float, 6> low;
