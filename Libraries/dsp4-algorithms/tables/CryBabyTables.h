@@ -5,7 +5,9 @@
 
 // The voicing of the CryBaby wah core: twelve numbers that fix its heel (position 0) and toe (position 1)
 // settings. CryBabyGCB95 and CryBabyV847 each have one constant record; CryBabyQ535 computes its record from
-// kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block), and the core
+// kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block; the core also
+// works one out when it is built, at Q weight 0, as the wah core's own description has it where the
+// tables' listing leaves the record unset until the first control arrives), and the core
 // then places every quantity between heel and toe by the tapered pedal position (CryBaby::updateSweep:
 // the wah core's own name for that step, kept over applyPosition, which the tables' listing calls it;
 // its flag "immediate" is the listing's "snap"). The tables are constant
