@@ -5,6 +5,10 @@
 // The volume EQ of BVWrennet57: twelve entries, entry k at Volume k/11, each looked up once per change and
 // smoothed at the block rate. The 16 kHz high shelf is built at 0 dB, Q 3, the 12 kHz peak at -1.5 dB,
 // Q 0.7 and the second peak at -0.5 dB, 5000 Hz, Q 0.7 (its Q stays).
+// The six volume-EQ lists are also described under the names BVWrennet57VolumeEqShelfGainDb,
+// BVWrennet57VolumeEqShelfQ, BVWrennet57VolumeEqPeak1GainDb, BVWrennet57VolumeEqPeak1Q,
+// BVWrennet57VolumeEqPeak2GainDb and BVWrennet57VolumeEqPeak2FreqHz; the k-names below hold, as in the full
+// list of this header's tables (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Gain of the 12000 Hz peak, dB.

@@ -5,8 +5,12 @@
 
 // The voicing of the CryBaby wah core: twelve numbers that fix its heel (position 0) and toe (position 1)
 // settings. CryBabyGCB95 and CryBabyV847 each have one constant record; CryBabyQ535 computes its record from
-// kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block), and the core
-// then places every quantity between heel and toe by the tapered pedal position. The tables are constant
+// kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block; the core also
+// works one out when it is built, at Q weight 0, as the wah core's own description has it where the
+// tables' listing leaves the record unset until the first control arrives), and the core
+// then places every quantity between heel and toe by the tapered pedal position (CryBaby::updateSweep:
+// the wah core's own name for that step, kept over applyPosition, which the tables' listing calls it;
+// its flag "immediate" is the listing's "snap"). The tables are constant
 // arrays (one row per quantity, Q end and inductor, indexed by range; a row that repeats is stored once),
 // so nothing is built at start-up.
 namespace tables {
@@ -29,7 +33,9 @@ struct CryBabyVoicing {
 extern const CryBabyVoicing kCryBabyGCB95Voicing;
 extern const CryBabyVoicing kCryBabyV847Voicing;
 
-// Entry r of a row belongs to FreqRange index r.
+// Entry r of a row belongs to FreqRange index r. Five entries: one listing of these rows carries a sixth
+// entry that belongs to no range name; no FreqRange index reaches it (a name outside the list reads
+// index 0), so it is not kept, and the five-entry form of the wah voicing's own listing holds.
 using CryBabyQ535Row = std::array<float, 5>;
 
 // One field's values at Q weight 0 and at Q weight 1. Rows that hold the same values are stored once and

@@ -7,6 +7,11 @@
 // TaperPiecewiseLinear members in their constructors. The stages look theirs up once per block at the
 // smoothed gain (held within 0.15..0.9999 for stage A, 0.001..0.9999 for stage B) and tone positions;
 // Marrek::setLevel looks the level up when it is set.
+// Also described under the names MarrekStageAGainPotTaper, MarrekStageBGainPotTaper,
+// MarrekStageAPostClipGainTaper, MarrekStageBPostClipGainTaper, MarrekStageACurvePositionTaper,
+// MarrekStageBCurvePositionTaper, MarrekStageAOutputGainTaper, MarrekStageBOutputGainTaper,
+// MarrekDistortionStageToneCutoffTaper and MarrekLevelTaper; the k-names below hold, as in the drive tables'
+// own list (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Gain A -> position in stage A's five transfer curves, as a fraction of the list (below 1, so the

@@ -89,7 +89,8 @@ class BVWrennet57 {
 public:
     BVWrennet57(int blockSize, float sampleRate);
 
-    // Clamped to 0..1 (NaN ignored).
+    // Clamped to 0..1. A NaN knob is ignored and the last volume stays: it names no position, and
+    // the clamp would read it as 0 and drop the amp to its quietest setting.
     void setVolume(float volume, bool immediate);
     void process(const float* inL, const float* inR, float* outL, float* outR);
 

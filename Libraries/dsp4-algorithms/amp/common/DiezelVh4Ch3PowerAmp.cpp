@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr unsigned kSurfaceGridPoints = 5;
 constexpr float kInitialPosition = 0.5f;
 constexpr float kSmoothingSec = 0.0032f;
 
@@ -47,15 +46,16 @@ const tables::Vh4Ch3Schedule* const kBankSchedules[18] = {
 
 } // namespace
 
-float DiezelVh4Ch3PowerAmp::lookupSurface(const tables::DeepPresenceGrid& surface, float presence, float deep) {
-    return tables::evalBilinearGrid(kSurfaceGridPoints, surface, presence, deep);
+float DiezelVh4Ch3PowerAmp::lookupSurface(unsigned gridPoints, const tables::DeepPresenceGrid& surface,
+                                          float presence, float deep) {
+    return tables::evalBilinearGrid(gridPoints, surface, presence, deep);
 }
 
-Vh4Ch3SurfaceValues vh4Ch3Surfaces(float presence, float deep) {
-    return {DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3LowBellGainDb, presence, deep),
-            DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3MidBellGainDb, presence, deep),
-            DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3MidBellFreq, presence, deep),
-            DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3MidBellQ, presence, deep)};
+Vh4Ch3SurfaceValues vh4Ch3Surfaces(unsigned gridPoints, float presence, float deep) {
+    return {DiezelVh4Ch3PowerAmp::lookupSurface(gridPoints, tables::kVh4Ch3LowBellGainDb, presence, deep),
+            DiezelVh4Ch3PowerAmp::lookupSurface(gridPoints, tables::kVh4Ch3MidBellGainDb, presence, deep),
+            DiezelVh4Ch3PowerAmp::lookupSurface(gridPoints, tables::kVh4Ch3MidBellFreq, presence, deep),
+            DiezelVh4Ch3PowerAmp::lookupSurface(gridPoints, tables::kVh4Ch3MidBellQ, presence, deep)};
 }
 
 Vh4Ch3BankSchedules::Vh4Ch3BankSchedules() {
@@ -82,7 +82,7 @@ DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
       presenceShelfB_(2.52f, 2050.0f, 0.52f, sampleRate), bellA_(0.0f, 65.0f, 0.72f, sampleRate),
       deepBell_(7.3f, 100.0f, 1.02f, sampleRate), deepShelfA_(3.2f, 150.0f, 0.9f, sampleRate),
       deepShelfB_(-3.0f, 680.0f, 0.62f, sampleRate), bellB_(0.0f, 300.0f, 1.0f, sampleRate),
-      presenceSmoother_(blockRateSmoother(blockSize, sampleRate)),
+      surfaceGrid_(kSurfaceGrid), presenceSmoother_(blockRateSmoother(blockSize, sampleRate)),
       deepSmoother_(blockRateSmoother(blockSize, sampleRate)),
       bellAGainSmoother_(blockRateSmoother(blockSize, sampleRate)),
       bellBGainSmoother_(blockRateSmoother(blockSize, sampleRate)),
@@ -107,7 +107,7 @@ void DiezelVh4Ch3PowerAmp::setDeep(float value, bool immediate) {
 }
 
 void DiezelVh4Ch3PowerAmp::updateSurfaces(bool immediate) {
-    const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(presence_, deep_);
+    const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(static_cast<unsigned>(surfaceGrid_), presence_, deep_);
     const float values[4] = {s.lowBellGainDb, s.midBellGainDb, s.midBellFreqHz, s.midBellQ};
     SmoothedValue* smoothers[4] = {&bellAGainSmoother_, &bellBGainSmoother_, &bellBFreqSmoother_, &bellBQSmoother_};
     for (int i = 0; i < 4; ++i) {

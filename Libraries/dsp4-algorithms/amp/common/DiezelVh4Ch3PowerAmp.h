@@ -35,14 +35,15 @@ struct Vh4Ch3BankSettings {
 };
 
 // The four Deep/Presence surfaces, read at the raw positions (1 and above as 0.99999, below 0 and NaN
-// as 0): the low bell's gain and the mid bell's gain, centre and Q.
+// as 0) on a grid of gridPoints nodes per axis: the low bell's gain and the mid bell's gain, centre
+// and Q.
 struct Vh4Ch3SurfaceValues {
     float lowBellGainDb;
     float midBellGainDb;
     float midBellFreqHz;
     float midBellQ;
 };
-Vh4Ch3SurfaceValues vh4Ch3Surfaces(float presence, float deep);
+Vh4Ch3SurfaceValues vh4Ch3Surfaces(unsigned gridPoints, float presence, float deep);
 
 class Vh4Ch3BankSchedules {
 public:
@@ -80,9 +81,13 @@ public:
     // filters keep theirs.
     void reset();
 
-    // One Deep/Presence surface at the raw positions (each held within 0 .. 0.99999, NaN as 0): the
-    // cell's r0 + r1 presence + r2 deep + r3 presence deep.
-    static float lookupSurface(const tables::DeepPresenceGrid& surface, float presence, float deep);
+    // One Deep/Presence surface at the raw positions (each held within 0 .. 0.99999, NaN as 0) on a
+    // grid of gridPoints nodes per axis: the cell's r0 + r1 presence + r2 deep + r3 presence deep.
+    static float lookupSurface(unsigned gridPoints, const tables::DeepPresenceGrid& surface, float presence,
+                               float deep);
+
+    // The grid the stage reads its four surfaces on, nodes per axis.
+    static constexpr int kSurfaceGrid = 5;
 
     static constexpr int kOversampling = 5;
     static constexpr float kRestLevel = 3.0347753f;
@@ -109,6 +114,9 @@ private:
     SVHighShelf deepShelfB_;
     SVBell bellB_;
     Vh4Ch3BankSchedules schedules_;
+    // Nodes per axis of the four surfaces (kSurfaceGrid, set at construction); the cells per axis
+    // are one fewer.
+    int surfaceGrid_;
     SmoothedValue presenceSmoother_;
     SmoothedValue deepSmoother_;
     SmoothedValue bellAGainSmoother_;

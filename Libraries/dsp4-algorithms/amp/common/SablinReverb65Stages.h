@@ -40,7 +40,8 @@ private:
 
 // A tone stack's knob side: each knob (bass, middle, treble, volume) held within 0 .. 1, through its
 // own taper into the core, logged under the stack's tag; the middle starts at 0.666. A NaN
-// knob is ignored.
+// knob is ignored, so the control keeps its last setting: it names no position, and the taper would
+// read it as 0 and drop the control to the bottom of its travel.
 template <typename Core> class TaperedTonestack {
 public:
     TaperedTonestack(const char* tag, const std::array<TaperPiecewiseLinear, 4>& tapers, const Core& core);

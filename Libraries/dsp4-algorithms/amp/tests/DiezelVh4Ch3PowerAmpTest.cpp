@@ -56,18 +56,19 @@ TEST(DiezelVh4Ch3PowerAmp, PresenceAndDeepScheduleTheBank) {
 }
 
 TEST(DiezelVh4Ch3PowerAmp, SurfacesInTheirFirstCellAndAtTheirEnds) {
+    constexpr unsigned kGrid = DiezelVh4Ch3PowerAmp::kSurfaceGrid;
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     for (float presence : {0.0f, 0.1f, 0.2f}) {
-        const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(presence, 0.1f);
+        const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(kGrid, presence, 0.1f);
         EXPECT_NEAR(s.lowBellGainDb, -1.2f * presence, 1e-5f) << presence;
         EXPECT_NEAR(s.midBellGainDb, -0.5f, 1e-6f) << presence;
         EXPECT_NEAR(s.midBellFreqHz, 300.0f, 1e-4f) << presence;
         EXPECT_NEAR(s.midBellQ, 0.5f, 1e-6f) << presence;
     }
-    const Vh4Ch3SurfaceValues top = vh4Ch3Surfaces(1.0f, 1.0f), atTop = vh4Ch3Surfaces(0.99999f, 0.99999f);
+    const Vh4Ch3SurfaceValues top = vh4Ch3Surfaces(kGrid, 1.0f, 1.0f), atTop = vh4Ch3Surfaces(kGrid, 0.99999f, 0.99999f);
     EXPECT_EQ(top.midBellGainDb, atTop.midBellGainDb) << "1 reads the last cell at 0.99999";
     for (float bad : {nan, inf, -inf, 1e30f}) {
-        const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(bad, bad);
+        const Vh4Ch3SurfaceValues s = vh4Ch3Surfaces(kGrid, bad, bad);
         for (float v : {s.lowBellGainDb, s.midBellGainDb, s.midBellFreqHz, s.midBellQ}) {
             EXPECT_TRUE(std::isfinite(v)) << bad;
         }

@@ -35,7 +35,8 @@ float potPosition(float position) {
     return std::min(std::max(position, kLeastPosition), kMostPosition);
 }
 
-// Sets a pot position; immediate jumps it and clears the network's history.
+// Sets a pot position; immediate jumps it and clears the network's history. A NaN is ignored: it
+// passes the hold and would stay in the smoother, and the network designed from it, for good.
 void setPosition(SmoothedValue& smoother, third_order_section::History& history, float position, bool immediate) {
     if (std::isnan(position)) {
         return;
@@ -152,6 +153,7 @@ Greenbox10ClipStage::Greenbox10ClipStage(int blockSize, float sampleRate)
 void Greenbox10ClipStage::setDrive(float taperedDrive, float rawDrive, bool immediate) {
     driveFilter.setDrive(taperedDrive, immediate);
     clipper.setMorph(rawDrive);
+    // Kept out of the smoother for the same reason as a NaN pot position.
     if (!std::isnan(rawDrive)) {
         drive.setTarget(rawDrive, immediate);
     }

@@ -15,7 +15,8 @@ public:
     JRockettDude(const JRockettDude&) = delete;
     JRockettDude& operator=(const JRockettDude&) = delete;
 
-    // Knobs 0..1: each is logged as passed, then held within 0..1; a NaN is ignored after the log.
+    // Knobs 0..1: each is logged as passed, then held within 0..1; a NaN is ignored after the log,
+    // since it passes the hold and would stay in the stages' smoothers for good.
     void setDrive(float knob, bool immediate);
     void setTreble(float knob, bool immediate);
     void setDeep(float knob, bool immediate);

@@ -48,10 +48,10 @@ void Marrek::setBlendAmount(float value, bool immediate) {
     blend.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
-// A NaN knob is taken as 0: the taper's hold to 0..1 lets it through, and it would stay in the
-// level smoother for good.
+// Looked up when set; the taper holds the knob within 0..1 and reads a NaN as 0, so the smoother
+// only ever receives a table value.
 void Marrek::setLevel(float knob, bool immediate) {
-    level.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    level.setTarget(levelTaper.calc(knob), immediate);
 }
 
 void Marrek::setBlendMode(bool series) {

@@ -18,7 +18,8 @@
 // high-passed, at the raw volume knob): 0 all dry, 1 all processed.
 //
 // Silent until the filter switch and the knobs are first set (every component value starts at 0 and
-// glides in from there). Drive, tone and volume are held to 0..1 (a NaN as 0); the blend is applied
+// glides in from there). Drive, tone and volume are held to 0..1 (a NaN as 0, since a NaN passes a
+// plain hold and the stored knob would carry it into the smoothers for good); the blend is applied
 // as it comes, outside 0..1 too (a NaN or infinity, which would stay in its smoother for good, as
 // the nearer end of 0..1). A setting applied at once clears the history of the network it reaches.
 //

@@ -61,6 +61,8 @@ void ChorusCE5Core::processChannel(const float* in, float* out, int k) {
     for (int n = 0; n < blockSize; ++n) {
         const float x = in[n];
         const float v = channel.oscillator.process();
+        // The depth scale times (the curve's delay times the depth), grouped so: the float products
+        // taken the other way round can differ in the last bit.
         channel.lastDelay = depthScale * (delayCurve.calc(v) * d);
         float y = channel.delay.process(x, channel.lastDelay);
         y = channel.lowPass.process(y);
