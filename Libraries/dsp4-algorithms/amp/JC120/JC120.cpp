@@ -66,6 +66,7 @@ void JC120Tonestack::updateCoefficients(float bass, float middle, float treble) 
     a1_ = a[1];
     a2_ = a[2];
     a3_ = a[3];
+    inverseA0_ = 1.0 / a0_;
 }
 
 float JC120Tonestack::step(float input) {
@@ -78,8 +79,7 @@ float JC120Tonestack::step(float input) {
     }
     // The numerator's sum less the feedback's, scaled by 1 / a0.
     x0_ = input;
-    const double y = (b0_ * x0_ + b1_ * x1_ + b2_ * x2_ + b3_ * x3_ - (a1_ * y1_ + a2_ * y2_ + a3_ * y3_)) *
-                     (1.0 / a0_);
+    const double y = (b0_ * x0_ + b1_ * x1_ + b2_ * x2_ + b3_ * x3_ - (a1_ * y1_ + a2_ * y2_ + a3_ * y3_)) * inverseA0_;
     x3_ = x2_;
     x2_ = x1_;
     x1_ = x0_;

@@ -54,6 +54,7 @@ private:
     double a1_ = 0.0;
     double a2_ = 0.0;
     double a3_ = 0.0;
+    double inverseA0_ = 1.0; // 1 / a0, worked out with the coefficients
     // The input history (x0 the sample being worked) and the output history.
     double x0_ = 0.0;
     double x1_ = 0.0;
