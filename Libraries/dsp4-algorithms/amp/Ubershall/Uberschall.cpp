@@ -286,6 +286,8 @@ template <typename Supply> void UberschallAmp<Supply>::setMasterVolume(float val
 }
 
 template <typename Supply> void UberschallAmp<Supply>::setPresence(float value, bool /*immediate*/) {
+    // A NaN names no position: the presence keeps its setting rather than being read as full
+    // presence by the limits below (a NaN fails both of their tests).
     if (std::isnan(value)) {
         return;
     }
