@@ -53,7 +53,8 @@ SuperDorrickPreamp::SuperDorrickPreamp(int blockSize, float sampleRate)
 }
 
 void SuperDorrickPreamp::setGain(float knob, bool immediate) {
-    gainNetwork_.calc(knob == knob ? knob : 0.0f, oversampledRate_);
+    // The network clamps a knob outside 0..1, NaN included (read as 0), and logs it.
+    gainNetwork_.calc(knob, oversampledRate_);
     if (immediate) {
         gainNetwork_.snapGains();
     }
