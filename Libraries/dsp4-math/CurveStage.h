@@ -58,6 +58,8 @@ template <typename T> T biasShifted(CurveStageSettings& s, float x) {
     return static_cast<T>(x) - static_cast<T>(s.bias);
 }
 
+// A NaN input sample is read as 0: through the curve it would come out NaN and hold every recursive
+// filter after the stage (the resampling cascades, the couplings) at NaN for the unit's life.
 inline float flushNaN(float x) {
     return x == x ? x : 0.0f;
 }

@@ -59,6 +59,9 @@ public:
 
     // Per-block form of the gain smoothing coefficient, for owners that step gains once per block.
     float getBlockSmoothing() const { return blockSmooth_; }
+    // The two splitters' one-pole weights (lower and upper corner) that calc() last set.
+    float getLowerCornerWeight() const { return cLow_; }
+    float getUpperCornerWeight() const { return cHigh_; }
 
     // process()'s step on local copies of the gains, targets, coefficients and splitter states, for
     // owners that run a few stages per pass sample by sample (the independent feedback paths then

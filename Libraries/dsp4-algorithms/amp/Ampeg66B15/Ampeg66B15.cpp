@@ -49,6 +49,8 @@ Ampeg66B15Preamp::Ampeg66B15Preamp(int blockSize, float sampleRate, const char* 
 
 void Ampeg66B15Preamp::setGain(float position, bool immediate) {
     vlx::VelmarLogger::log(tag_, "setGain(%2.2f, %d)", static_cast<double>(position), immediate ? 1 : 0);
+    // A NaN passes the clamp below unchanged and would hold the gain smoother, and every later sample,
+    // at NaN; the gain keeps its setting.
     if (std::isnan(position)) {
         return;
     }
@@ -91,6 +93,8 @@ void Ampeg66B15Tone::setBass(float value, bool immediate) {
 }
 
 void Ampeg66B15Tone::setMid(float value, bool immediate) {
+    // A NaN passes the clamp below unchanged and would hold the middle gain's smoother at NaN for good;
+    // the middle keeps its setting.
     if (std::isnan(value)) {
         return;
     }

@@ -152,6 +152,8 @@ BVWrennet57::BVWrennet57(int blockSize, float sampleRate)
 }
 
 void BVWrennet57::setVolume(float volume, bool immediate) {
+    // A NaN names no position: the volume keeps its last setting rather than being read as 0 by the
+    // clamp below and cutting the amp off.
     if (std::isnan(volume)) {
         return;
     }

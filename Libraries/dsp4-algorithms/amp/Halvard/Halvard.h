@@ -99,7 +99,9 @@ private:
     TaperPiecewiseLinear bassTaper_;
     TaperPiecewiseLinear midTaper_;
     TaperPiecewiseLinear trebleTaper_;
-    // 1 / a0 and the fractions the coefficients were last worked out for.
+    // 1 / a0 and the fractions the coefficients were last worked out for: the design is a pure function
+    // of them, so a sample whose smoothed fractions equal the last ones keeps that design (the same
+    // coefficients a per-sample design would give) instead of working it out again.
     double inverseA0_ = 1.0;
     float kBass_ = 0.0f;
     float kMid_ = 0.0f;

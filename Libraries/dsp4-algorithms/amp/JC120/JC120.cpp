@@ -23,7 +23,8 @@ constexpr float kKnobHigh = 0.999f;
 
 constexpr float kOutputGain = 0.42196155f;
 
-// NaN stays NaN (the callers ignore it); everything else lands in the knob range.
+// NaN stays NaN (the callers ignore it: a NaN target would hold its smoother, the coefficients designed
+// from it and so every later sample at NaN for the unit's life); everything else lands in the knob range.
 float knob(float position) {
     return std::min(std::max(position, kKnobLow), kKnobHigh);
 }
@@ -31,7 +32,7 @@ float knob(float position) {
 } // namespace
 
 JC120Tonestack::JC120Tonestack(float sampleRate)
-    : network_(sampleRate), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+    : c_(2.0 * static_cast<double>(sampleRate)), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
     updateCoefficients(0.5f, 0.5f, 0.5f);
@@ -55,7 +56,17 @@ void JC120Tonestack::updateCoefficients(float bass, float middle, float treble) 
     std::array<double, 3> n;
     std::array<double, 4> d;
     analogue(bass, middle, treble, n, d);
-    network_.setAnalog({0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]});
+    const std::array<double, 4> b = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c_);
+    const std::array<double, 4> a = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c_);
+    b0_ = b[0];
+    b1_ = b[1];
+    b2_ = b[2];
+    b3_ = b[3];
+    a0_ = a[0];
+    a1_ = a[1];
+    a2_ = a[2];
+    a3_ = a[3];
+    inverseA0_ = 1.0 / a0_;
 }
 
 float JC120Tonestack::step(float input) {
@@ -67,7 +78,15 @@ float JC120Tonestack::step(float input) {
         designed_ = true;
     }
     // The numerator's sum less the feedback's, scaled by 1 / a0.
-    return static_cast<float>(network_.processSampleTimesInverse<SumOrder::FeedbackGrouped>(input));
+    x0_ = input;
+    const double y = (b0_ * x0_ + b1_ * x1_ + b2_ * x2_ + b3_ * x3_ - (a1_ * y1_ + a2_ * y2_ + a3_ * y3_)) * inverseA0_;
+    x3_ = x2_;
+    x2_ = x1_;
+    x1_ = x0_;
+    y3_ = y2_;
+    y2_ = y1_;
+    y1_ = y;
+    return static_cast<float>(y);
 }
 
 void JC120Tonestack::process(const float* first, const float* last, float* out) {
@@ -77,7 +96,8 @@ void JC120Tonestack::process(const float* first, const float* last, float* out) 
 }
 
 void JC120Tonestack::reset() {
-    network_.clear();
+    x0_ = x1_ = x2_ = x3_ = 0.0;
+    y1_ = y2_ = y3_ = 0.0;
     bass_.setImmediate(bass_.getTarget());
     mid_.setImmediate(mid_.getTarget());
     treble_.setImmediate(treble_.getTarget());

@@ -44,9 +44,27 @@ private:
     static void setKnob(SmoothedValue& knob, float position, bool immediate);
     float step(float x);
 
-    // The eight coefficients and the seven-value history of the third-order section.
-    CircuitSection<3> network_;
-    // The (bass, mid, treble) network_ is designed for: a pure function of them, kept while they hold.
+    double c_; // 2 fs, the bilinear transform's K
+    // The third-order section's coefficients, a0 kept (the step scales by 1 / a0).
+    double b0_ = 0.0;
+    double b1_ = 0.0;
+    double b2_ = 0.0;
+    double b3_ = 0.0;
+    double a0_ = 1.0;
+    double a1_ = 0.0;
+    double a2_ = 0.0;
+    double a3_ = 0.0;
+    double inverseA0_ = 1.0; // 1 / a0, worked out with the coefficients
+    // The input history (x0 the sample being worked) and the output history.
+    double x0_ = 0.0;
+    double x1_ = 0.0;
+    double x2_ = 0.0;
+    double x3_ = 0.0;
+    double y1_ = 0.0;
+    double y2_ = 0.0;
+    double y3_ = 0.0;
+    // The (bass, mid, treble) the coefficients are designed for: a pure function of them, kept while
+    // they hold, so that a standing knob set is not designed again every sample to the same values.
     std::array<float, 3> knobs_{};
     bool designed_ = false;
     SmoothedValue bass_;

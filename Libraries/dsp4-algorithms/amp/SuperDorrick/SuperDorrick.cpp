@@ -53,7 +53,8 @@ SuperDorrickPreamp::SuperDorrickPreamp(int blockSize, float sampleRate)
 }
 
 void SuperDorrickPreamp::setGain(float knob, bool immediate) {
-    gainNetwork_.calc(knob == knob ? knob : 0.0f, oversampledRate_);
+    // The network clamps a knob outside 0..1, NaN included (read as 0), and logs it.
+    gainNetwork_.calc(knob, oversampledRate_);
     if (immediate) {
         gainNetwork_.snapGains();
     }
@@ -142,6 +143,8 @@ void SuperDorrickTonestack::setMid(float knob) {
 }
 
 void SuperDorrickTonestack::setMidFreq(float hz) {
+    // A NaN names no frequency: the middle keeps its frequency rather than being read as the lowest
+    // one by the limits below.
     if (hz == hz) {
         const float clamped = clampTo(hz, kMidFreqLowHz, kMidFreqHighHz);
         vlx::VelmarLogger::log(kTag, "MidFreq(pps) set freq=, %f", static_cast<double>(clamped));
@@ -248,6 +251,8 @@ void SuperDorrick::setMidFreq(float hz, bool /*immediate*/) {
 
 void SuperDorrick::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Master Volume(knob) set to %f", static_cast<double>(value));
+    // A non-finite knob names no position: the master keeps its setting rather than being read as an
+    // end of its range by the limits below (a NaN as the quietest, an infinity as an end).
     if (!std::isfinite(value)) {
         return;
     }

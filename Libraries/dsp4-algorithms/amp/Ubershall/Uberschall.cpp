@@ -39,7 +39,7 @@ CurveStageSettings biasShaper(float sampleRate) {
 } // namespace
 
 UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), oversampledRate_(kOversampling * sampleRate),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), oversampledRate_(kOversampling * sampleRate),
       dcBlocker1_(10.0f, oversampledRate_, 0.0f), dcBlocker2_(10.0f, oversampledRate_, 0.0f),
       dcBlocker3_(10.0f, oversampledRate_, 0.0f), dcBlockerBase_(10.0f, sampleRate, 0.0f),
       gainEq_(tables::kUberschallPreampGainEq, kOversampling * blockSize_, oversampledRate_),
@@ -55,7 +55,7 @@ UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
       tonestack_(tables::kUberschallTonestackTable.data(), blockSize_, sampleRate),
       outputBell_(0.0f, 1000.0f, 1.0f, sampleRate), outputShelf_(4.0f, 110.0f, 1.0f, sampleRate),
       oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
-    gainEq_.calc(0.5f, oversampledRate_);
+    gainEq_.calc(0.5f, sampleRate_);
     gainEq_.snapGains();
 }
 
@@ -110,14 +110,14 @@ void UberschallPreamp::process(const float* first, const float* /*last*/, float*
     processSVChain<2>({&outputBell_, &outputShelf_}, block, n);
 }
 
-// The gain tone's band-split corners are designed for the rate the tone runs at, three times the
-// base rate (a design for the base rate would put them three times higher than their table says).
+// The gain tone runs at three times the base rate (its gain glide is built for that rate), but its
+// two band-split corner coefficients are designed for the base rate, at construction and here: the
+// amp's voicing is made with them so, the corners sitting three times higher than the table's
+// frequencies. (The algorithm's own account designs them for the oversampled rate; the amp's signal
+// path, which states this as its sound, is the one kept. A one-pole weight below 1 at any rate, the
+// tone stays stable.) The EQ clamps a position outside 0..1, NaN included, and logs it.
 void UberschallPreamp::setGain(float position, bool immediate) {
-    // A non-finite position would reach the EQ's table lookup; the last finite one stays.
-    if (!std::isfinite(position)) {
-        return;
-    }
-    gainEq_.calc(position, oversampledRate_);
+    gainEq_.calc(position, sampleRate_);
     if (immediate) {
         gainEq_.snapGains();
     }
@@ -286,6 +286,8 @@ template <typename Supply> void UberschallAmp<Supply>::setMasterVolume(float val
 }
 
 template <typename Supply> void UberschallAmp<Supply>::setPresence(float value, bool /*immediate*/) {
+    // A NaN names no position: the presence keeps its setting rather than being read as full
+    // presence by the limits below (a NaN fails both of their tests).
     if (std::isnan(value)) {
         return;
     }

@@ -24,9 +24,10 @@ public:
     // [first, last) of the block size into out; out may be first.
     void process(const float* first, const float* last, float* out);
 
-    // Position 0..1 (outside: logged and clamped by the EQ; NaN and infinities are ignored).
+    // Position 0..1 (outside, NaN included: logged and clamped by the EQ).
     void setGain(float position, bool immediate);
     ThreeDli& tonestack() { return tonestack_; }
+    const OneDli& gainTone() const { return gainEq_; }
 
     static constexpr int kOversampling = 3;
 
@@ -34,6 +35,7 @@ private:
     using Stage = CurveStage<PiecewiseCubic>;
 
     int blockSize_;
+    float sampleRate_;
     float oversampledRate_;
     OnePoleLag dcBlocker1_;
     OnePoleLag dcBlocker2_;

@@ -287,11 +287,13 @@ void Grindel15Core::setSag(int index, bool /*immediate*/) {
 
 void Grindel15Core::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Master Volume set to , %f", static_cast<double>(value));
-    vlx::VelmarLogger::log(kTag, "Master Volume set to , %f", static_cast<double>(value));
+    // A NaN passes the clamp below unchanged and would hold the master smoother, and with it every
+    // later block, at NaN for the unit's life; it leaves the master where it was.
     if (std::isnan(value)) {
         return;
     }
     const float v = std::min(std::max(value, 0.001f), 1.0f);
+    vlx::VelmarLogger::log(kTag, "Master Volume set to , %f", static_cast<double>(v));
     masterGain_.setTarget(v, immediate);
 }
 

@@ -152,7 +152,9 @@ public:
     void setTreb(float value, bool immediate) override;
     void setSag(int index, bool immediate) override;
     void setMasterVolume(float value, bool immediate) override;
-    // Only the low byte of on is read (non-zero: on); the switch always fades.
+    // Only the low byte of on is read (non-zero: on); the switch always fades. The units describe this
+    // setter as taking their bool; the algorithm's own description of it, an int read by its low byte,
+    // is the one kept, since it defines the setter, and a bool arrives as 0 or 1, which it reads alike.
     void setBright(int on);
     void setGainStructure(int index);
     // The power amp's bias (no unit control reaches it); the interface's slot keeps its default body.

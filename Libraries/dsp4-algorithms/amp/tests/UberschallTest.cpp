@@ -13,6 +13,8 @@
 
 #include "amp/Ubershall/Uberschall.h"
 #include "amp/UberschallKV/UberschallKV.h"
+#include "dsp4-math/OneDli.h"
+#include "tables/UberschallTables.h"
 
 namespace {
 
@@ -221,5 +223,24 @@ TEST(UberschallPowerAmp, TheBlockFormIsTheSampleCallOnEachSampleBitForBit) {
             ASSERT_EQ(bitsOf(block[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                 << "sample " << t - count + i;
         }
+    }
+}
+
+// The gain tone runs at three times the rate but its corners are designed for the base rate, at
+// construction (position 0.5) and by the gain control.
+TEST(UberschallPreamp, TheGainToneCornersAreDesignedForTheBaseRate) {
+    constexpr int kBlock = 64;
+    for (const float position : {0.5f, 0.0f, 0.3f, 1.0f}) {
+        UberschallPreamp preamp(kBlock, kRate);
+        if (position != 0.5f) {
+            preamp.setGain(position, true);
+        }
+        OneDli expected(tables::kUberschallPreampGainEq, UberschallPreamp::kOversampling * kBlock,
+                        UberschallPreamp::kOversampling * kRate);
+        expected.calc(position, kRate);
+        EXPECT_EQ(preamp.gainTone().getLowerCornerWeight(), expected.getLowerCornerWeight()) << position;
+        EXPECT_EQ(preamp.gainTone().getUpperCornerWeight(), expected.getUpperCornerWeight()) << position;
+        // Its gain glide stays that of the rate it runs at.
+        EXPECT_EQ(preamp.gainTone().getBlockSmoothing(), expected.getBlockSmoothing()) << position;
     }
 }
