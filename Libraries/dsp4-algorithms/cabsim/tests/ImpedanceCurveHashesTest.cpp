@@ -74,7 +74,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mar412Cent100", 0xfff2c94ec3a7137cull},
     {"Mar412G1265", 0x3979b39b62a9ec66ull},
     {"MarG12H30BB", 0x29bca576ad7f55d3ull},
-    {"Marshall_JCM800_1960A", 0x8be4ca57c3f22f88ull},
+    {"Marshall_JCM800_1960A", 0x0a8700fafcabe154ull},
     {"Mbg412HBBSClosed", 0x4f71fb8575c7464aull},
     {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
     {"Mbg_RectifierTrad_CelestionV30", 0x7d6c51ab012918abull},

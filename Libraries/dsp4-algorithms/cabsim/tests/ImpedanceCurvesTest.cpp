@@ -1515,6 +1515,30 @@ TEST(ImpedanceCurveData, DorrickTV115IsFlatterThanEveryCurveButTheThreeAllZeroOn
     EXPECT_EQ(flatter.count("None"), 1u);
 }
 
+// From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level
+// before the new level holds, on its rises and on its falls; no count key of the data files says
+// "at most twice", and a stated count would steer the generator, so the curve is checked here.
+TEST(ImpedanceCurveData, Marshall_JCM800_1960AFallsBackOnceOrTwiceBeforeEachLevelHolds) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Marshall_JCM800_1960A");
+    std::vector<int> values(curve.size());
+    std::transform(curve.begin(), curve.end(), values.begin(), [](float v) { return static_cast<int>(std::lround(v * 100.0f)); });
+    std::vector<int> negated(values.size());
+    std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
+    const struct {
+        ElementRange range;
+        bool falling;
+    } kCourses[] = {{{218, 340}, true},  {{373, 613}, false},   {{625, 758}, true},
+                    {{812, 2507}, false}, {{2541, 2935}, true}, {{3091, 19979}, false}};
+    std::set<std::size_t> times;
+    for (const auto& course : kCourses) {
+        for (const CurveRiseLevel& level : curveRiseLevels(course.falling ? negated : values, course.range)) {
+            EXPECT_LE(level.fallBacks, 2u) << "the change at element " << level.first;
+            times.insert(level.fallBacks);
+        }
+    }
+    EXPECT_EQ(times, (std::set<std::size_t>{0, 1, 2})) << "changes that fall back once and twice both occur";
+}
+
 TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
     for (const CurveFacts& facts : impedanceCurveFacts()) {
         SCOPED_TRACE(facts.file);
