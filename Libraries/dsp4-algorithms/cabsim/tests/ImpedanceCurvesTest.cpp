@@ -673,7 +673,8 @@ private:
                        << " hundredths from element " << breaks << ", the largest " << largest << " from " << top;
             }
             if (first != s.firstHundredths || largest != s.largestHundredths || last != s.lastHundredths) {
-                fail() << (s.falling ? "falls" : "steps") << " over " << s.range.from << ".." << s.range.to << " run " << first << ", up to "
+                fail() << (s.falling ? "falls" : "steps") << " over " << s.range.from << ".." << s.range.to << " run "
+                       << first << ", up to "
                        << largest << ", to " << last << " hundredths, stated " << s.firstHundredths << ", "
                        << s.largestHundredths << ", " << s.lastHundredths;
             }
@@ -1530,7 +1531,8 @@ TEST(ImpedanceCurveData, DorrickTV115IsFlatterThanEveryCurveButTheThreeAllZeroOn
 TEST(ImpedanceCurveData, Marshall_JCM800_1960AFallsBackOnceOrTwiceBeforeEachLevelHolds) {
     const ImpedanceCurve& curve = getImpedanceCurve("Marshall_JCM800_1960A");
     std::vector<int> values(curve.size());
-    std::transform(curve.begin(), curve.end(), values.begin(), [](float v) { return static_cast<int>(std::lround(v * 100.0f)); });
+    std::transform(curve.begin(), curve.end(), values.begin(),
+                   [](float v) { return static_cast<int>(std::lround(v * 100.0f)); });
     std::vector<int> negated(values.size());
     std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
     const struct {
