@@ -240,7 +240,8 @@ public:
         }
         for (const Json& s : doc.value("stepsGrowThenShrink", Json::array())) {
             const CurveStepsGrowThenShrink course{range(s), hundredths(s.at("first")), hundredths(s.at("largest")),
-                                                  hundredths(s.at("last"))};
+                                                  hundredths(s.at("last")),
+                                                  s.value("direction", std::string("rise")) == "fall"};
             if (course.range.from == course.range.to || course.largestHundredths < course.firstHundredths ||
                 course.largestHundredths < course.lastHundredths) {
                 fail("stepsGrowThenShrink " + s.dump() + " needs two elements or more and a largest step no smaller "

@@ -79,12 +79,15 @@ struct CurveLargestStep {
 // The steps between neighbours inside the range (v[i + 1] - v[i], i and i + 1 both in it) first
 // grow or hold and then shrink or hold: from the first step, `firstHundredths`, up to the largest,
 // `largestHundredths`, and down to the last, `lastHundredths` ("the steps grow from +0.17 to +0.23
-// and shrink to +0.01 into the peak"). Either stretch may be a single step.
+// and shrink to +0.01 into the peak"). Either stretch may be a single step. Over a fall
+// (`falling`), the three are the sizes of the falls, which grow and then shrink the same way
+// ("falls ever more steeply ... into the dip").
 struct CurveStepsGrowThenShrink {
     ElementRange range;
     int firstHundredths = 0;
     int largestHundredths = 0;
     int lastHundredths = 0;
+    bool falling = false;
 };
 
 // How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated, and how many

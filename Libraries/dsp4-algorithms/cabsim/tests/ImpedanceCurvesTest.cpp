@@ -652,26 +652,29 @@ private:
             }
         }
         for (const CurveStepsGrowThenShrink& s : f_.stepsGrowThenShrink) {
-            // The steps hold or grow up to the first largest one and hold or shrink after it.
+            // The steps (over a fall, the sizes of the falls) hold or grow up to the first largest one
+            // and hold or shrink after it.
+            const auto step = [&](std::size_t i) { return (s.falling ? -1 : 1) * (at(i + 1) - at(i)); };
             std::size_t top = s.range.from;
             for (std::size_t i = s.range.from; i < s.range.to; ++i) {
-                top = at(i + 1) - at(i) > at(top + 1) - at(top) ? i : top;
+                top = step(i) > step(top) ? i : top;
             }
             std::size_t breaks = s.range.to;
             for (std::size_t i = s.range.from + 1; i < s.range.to && breaks == s.range.to; ++i) {
-                const int change = (at(i + 1) - at(i)) - (at(i) - at(i - 1));
+                const int change = step(i) - step(i - 1);
                 breaks = (i <= top ? change < 0 : change > 0) ? i : breaks;
             }
-            const int first = at(s.range.from + 1) - at(s.range.from);
-            const int last = at(s.range.to) - at(s.range.to - 1);
-            const int largest = at(top + 1) - at(top);
+            const int first = step(s.range.from);
+            const int last = step(s.range.to - 1);
+            const int largest = step(top);
             if (breaks != s.range.to) {
-                fail() << "steps over " << s.range.from << ".." << s.range.to << " do not grow and then shrink: "
-                       << (at(breaks) - at(breaks - 1)) << " then " << (at(breaks + 1) - at(breaks))
+                fail() << (s.falling ? "falls" : "steps") << " over " << s.range.from << ".." << s.range.to
+                       << " do not grow and then shrink: " << step(breaks - 1) << " then " << step(breaks)
                        << " hundredths from element " << breaks << ", the largest " << largest << " from " << top;
             }
             if (first != s.firstHundredths || largest != s.largestHundredths || last != s.lastHundredths) {
-                fail() << "steps over " << s.range.from << ".." << s.range.to << " run " << first << ", up to "
+                fail() << (s.falling ? "falls" : "steps") << " over " << s.range.from << ".." << s.range.to << " run "
+                       << first << ", up to "
                        << largest << ", to " << last << " hundredths, stated " << s.firstHundredths << ", "
                        << s.largestHundredths << ", " << s.lastHundredths;
             }
@@ -1393,21 +1396,28 @@ TEST(ImpedanceCurveData, LevelCountsIncreaseFailWhereTheOrderBreaks) {
 // the falls steepen unevenly (-0.09 from 50 to 51, then -0.08), so over 0..100 the steps grow again.
 TEST(ImpedanceCurveData, StepsGrowThenShrinkFailWhereAStepTurnsBackOrAnEndDiffers) {
     struct Case {
+        const char* curve;
         CurveStepsGrowThenShrink course;
         bool holds;
     };
     const Case cases[] = {
-        {{{0, 44}, 17, 23, 1}, true},
-        {{{0, 22}, 17, 23, 23}, true},   // growing only
-        {{{14, 44}, 23, 23, 1}, true},   // shrinking only
-        {{{0, 100}, 17, 23, -8}, false}, // -0.09 then -0.08 from element 51
-        {{{0, 44}, 19, 23, 1}, false},
-        {{{0, 44}, 17, 22, 1}, false},
-        {{{0, 44}, 17, 23, 4}, false},
+        {"VelSeprenKelderanCS12", {{0, 44}, 17, 23, 1}, true},
+        {"VelSeprenKelderanCS12", {{0, 22}, 17, 23, 23}, true},   // growing only
+        {"VelSeprenKelderanCS12", {{14, 44}, 23, 23, 1}, true},   // shrinking only
+        {"VelSeprenKelderanCS12", {{0, 100}, 17, 23, -8}, false}, // -0.09 then -0.08 from element 51
+        {"VelSeprenKelderanCS12", {{0, 44}, 19, 23, 1}, false},
+        {"VelSeprenKelderanCS12", {{0, 44}, 17, 22, 1}, false},
+        {"VelSeprenKelderanCS12", {{0, 44}, 17, 23, 4}, false},
+        // Over a fall the sizes of the falls grow and shrink: 0.03 up to 0.17 and back to 0.03 into
+        // the dip at element 125; read as rises, the same stretch fails.
+        {"Mbg412HBBSClosed", {{74, 125}, 3, 17, 3, true}, true},
+        {"Mbg412HBBSClosed", {{74, 125}, 3, 16, 3, true}, false},
+        {"Mbg412HBBSClosed", {{74, 125}, -3, -3, -3, false}, false},
+        {"Mbg412HBBSClosed", {{74, 130}, 3, 17, 3, true}, false}, // rises again after the dip
     };
-    const CurveFacts* file = findImpedanceCurveFacts("VelSeprenKelderanCS12");
-    ASSERT_NE(file, nullptr);
     for (const Case& c : cases) {
+        const CurveFacts* file = findImpedanceCurveFacts(c.curve);
+        ASSERT_NE(file, nullptr) << c.curve;
         CurveFacts facts;
         facts.name = file->name;
         facts.file = "fixture";
@@ -1513,6 +1523,31 @@ TEST(ImpedanceCurveData, DorrickTV115IsFlatterThanEveryCurveButTheThreeAllZeroOn
     }
     EXPECT_EQ(flatter.size(), 3u);
     EXPECT_EQ(flatter.count("None"), 1u);
+}
+
+// From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level
+// before the new level holds, on its rises and on its falls; no count key of the data files says
+// "at most twice", and a stated count would steer the generator, so the curve is checked here.
+TEST(ImpedanceCurveData, Marshall_JCM800_1960AFallsBackOnceOrTwiceBeforeEachLevelHolds) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Marshall_JCM800_1960A");
+    std::vector<int> values(curve.size());
+    std::transform(curve.begin(), curve.end(), values.begin(),
+                   [](float v) { return static_cast<int>(std::lround(v * 100.0f)); });
+    std::vector<int> negated(values.size());
+    std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
+    const struct {
+        ElementRange range;
+        bool falling;
+    } kCourses[] = {{{218, 340}, true},  {{373, 613}, false},   {{625, 758}, true},
+                    {{812, 2507}, false}, {{2541, 2935}, true}, {{3091, 19979}, false}};
+    std::set<std::size_t> times;
+    for (const auto& course : kCourses) {
+        for (const CurveRiseLevel& level : curveRiseLevels(course.falling ? negated : values, course.range)) {
+            EXPECT_LE(level.fallBacks, 2u) << "the change at element " << level.first;
+            times.insert(level.fallBacks);
+        }
+    }
+    EXPECT_EQ(times, (std::set<std::size_t>{0, 1, 2})) << "changes that fall back once and twice both occur";
 }
 
 TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {

@@ -220,9 +220,11 @@ class Checker:
                     self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
         for i, s in enumerate(doc.get("stepsGrowThenShrink", [])):
             where = f"stepsGrowThenShrink[{i}]"
-            r = self.range(s, where, {"first", "largest", "last"})
+            r = self.range(s, where, {"first", "largest", "last", "direction"})
             if not r:
                 continue
+            if s.get("direction", "rise") not in ("rise", "fall"):
+                self.fail(f"{where}: direction must be rise or fall")
             first, largest, last = (self.level(s.get(k), where) for k in ("first", "largest", "last"))
             if r[0] == r[1]:
                 self.fail(f"{where}: the range needs two elements or more")

@@ -122,9 +122,11 @@ class Facts:
                 arr.append((e,[f(x) for x in r]))
     def steps_grow_then_shrink_ok(self,v):
         # the steps of each stepsGrowThenShrink range hold or grow to the first largest one, then
-        # hold or shrink, from its first step over its largest to its last
+        # hold or shrink, from its first step over its largest to its last (over a fall, the sizes
+        # of the falls)
         for e in self.d.get('stepsGrowThenShrink',[]):
-            s=[v[i+1]-v[i] for i in range(e['from'],e['to'])]
+            sign=-1 if e.get('direction')=='fall' else 1
+            s=[sign*(v[i+1]-v[i]) for i in range(e['from'],e['to'])]
             top=s.index(max(s))
             if any(s[k]<s[k-1] for k in range(1,top+1)) or any(s[k]>s[k-1] for k in range(top+1,len(s))): return False
             if (s[0],s[top],s[-1])!=(H(e['first']),H(e['largest']),H(e['last'])): return False
