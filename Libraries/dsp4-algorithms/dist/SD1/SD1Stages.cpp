@@ -164,7 +164,7 @@ void SD1LevelStage::design(double c) {
     const double n1 = 0.01 * c;
     const double n2 = 0.00048034 * c;
     const double d1 = 0.060034 + 0.00047 * c;
-    const double d2 = 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c;
+    const double d2 = 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * (c * c);
     b0 = n1 * k + n2 * k2;
     b1 = -2.0 * (n2 * k2);
     b2 = -(n1 * k) + n2 * k2;
