@@ -21,7 +21,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // The unit's defaults, then the direction, range and mode under test.
 MicroTronIV makeEnvelopeFilter(bool down, bool high, int mode = 0) {
     MicroTronIV filter(kBlock, kRate);
-    filter.setPeak(0.5f);
+    filter.setPeak(0.5f, true);
     filter.setGain(0.5f, true);
     filter.setLevel(1.0f, true);
     filter.setLpHpBp(mode);
@@ -80,16 +80,16 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     MicroTronIV filter(kBlock, kRate);
     EXPECT_NEAR(filter.getQ(), 7.821f, 1e-3f); // built at peak 0.5
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.17f);
-    filter.setPeak(1.0f);
+    filter.setPeak(1.0f, false);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.34f);
-    filter.setPeak(0.0f);
+    filter.setPeak(0.0f, false);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     // Past the knob's travel the make-up follows 1 + 0.34 x; the Q's taper holds its ends.
-    filter.setPeak(2.0f);
+    filter.setPeak(2.0f, false);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.68f);
-    filter.setPeak(-1.0f);
+    filter.setPeak(-1.0f, false);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 0.66f);
     const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
@@ -120,7 +120,7 @@ TEST(MicroTronIV, AQuietToneMeetsTheFilterAtRestAndTheLevel) {
     };
     for (const Case& c : cases) {
         MicroTronIV filter = makeEnvelopeFilter(false, false, c.mode);
-        filter.setPeak(0.0f);
+        filter.setPeak(0.0f, false);
         filter.setLevel(c.level, true);
         (void)settledCutoff(filter, 0.0f, 2.0f);
         constexpr float kAmplitude = 1e-4f;
@@ -146,7 +146,7 @@ TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         for (int mode : {-1, 0, 1, 2, 3}) {
             for (bool down : {false, true}) {
                 MicroTronIV filter(kBlock, kRate);
-                filter.setPeak(v);
+                filter.setPeak(v, true);
                 filter.setGain(v, false);
                 filter.setLevel(std::isnan(v) ? v : std::fmin(v, 1.0f), true);
                 filter.setLpHpBp(mode);
