@@ -10,6 +10,10 @@ class Ambient : public fdn::FdnBase {
 public:
     Ambient(int blockSize, float sampleRate, float unused = 1.0f);
 
+    // The unit's control table calls setWetLevel and hands every setter its init flag, so that is
+    // the form kept here beside the network's own names (setLevel, and setWetLvl on the Arena); the
+    // flag of Decay, Dwell, Diffuse and Tone is not used, as those reach the network at once or
+    // glide by the network's own smoothers.
     void setWetLevel(float db, bool immediate) { setLevel(db, immediate); }
     void setDecay(float hz, bool /*immediate*/) { FdnBase::setDecay(hz); }
     void setDwell(float value, bool /*immediate*/) { FdnBase::setDwell(value); }

@@ -63,8 +63,8 @@ struct FdnDecayFilter {
 // and adds the one wet signal to both dry sides.
 //
 // The loop gain is at most 10^(-0.0005) and every absorption gain below 1, so the network dies
-// away. Controls are clamped to the record's ranges (a NaN to the range's lower end); a level
-// that is not finite is taken as 0 dB and no level passes +24 dB. Built on a control thread;
+// away. Controls are clamped to the record's ranges (a NaN to the range's lower end); a level is
+// taken as it comes, one whose gain is no finite number refused. Built on a control thread;
 // one owner thread afterwards; process allocates, locks and logs nothing.
 class FdnBase {
 public:
