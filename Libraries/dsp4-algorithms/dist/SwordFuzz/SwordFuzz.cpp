@@ -22,6 +22,12 @@ constexpr float kSquelchPerKnob = 0.06f;
 // the largest float, whose states would then hold an infinity for good. inf - inf, a NaN, is taken
 // as 0.
 constexpr float kClipperInputLimit = 1e7f;
+// The driven sample is held to +-1e12 before the curve. Past the curve's domain its rows go on (the
+// lower one with its slight slope), but every row is a cubic in the input whose cube passes the
+// largest float above about 7e12, and an infinity times a row's zero coefficient is not a number,
+// which the oversampling filters would then hold for good. The knobs' own range never comes near:
+// a drive of 2075 times the held input 1e7 is 2e10.
+constexpr float kCurveInputLimit = 1e12f;
 
 CubicSpline<256, float> clipCurve() {
     const auto& c = tables::kSwordFuzzClipCurve;
@@ -139,8 +145,11 @@ void SwordFuzz::process(const float* in, float* out) {
     // The main and reference paths through their oversamplers side by side: four cascades a pass.
     const auto clip = [&](CubicSpline<256, float>& curve) {
         return [&curve, d](float* chunk, int count) {
+            // std::clamp's two selects, written so that the loop runs in vector lanes.
             for (int i = 0; i < count; ++i) {
-                chunk[i] = d * chunk[i];
+                const float y = d * chunk[i];
+                const float low = y < -kCurveInputLimit ? -kCurveInputLimit : y;
+                chunk[i] = kCurveInputLimit < low ? kCurveInputLimit : low;
             }
             curve.calcBlockWide(chunk, chunk, count);
         };

@@ -135,7 +135,8 @@ TEST(SwordFuzz, KnobsGoOnOutsideZeroToOne) {
     const Knobs ends{1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 0.5f};
     const std::vector<float> atEnds = runOf(ends, in);
     for (const Knobs& past : {Knobs{1.0f, 1.2f, 0.5f, 1.0f, 1.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 3.0f, 1.0f, 0.5f},
-                              Knobs{1.0f, 1.0f, 0.5f, 1.0f, 9.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 1e30f, -1e30f, 0.5f}}) {
+                              Knobs{1.0f, 1.0f, 0.5f, 1.0f, 9.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 1e30f, -1e30f, 0.5f},
+                              Knobs{1.0f, 3.0f, 0.5f, 1e30f, 1.0f, 0.5f}}) {
         const std::vector<float> out = runOf(past, in);
         EXPECT_NE(out, atEnds) << past.fuzz << " " << past.texture << " " << past.squelch;
         for (const float y : out) {
