@@ -7,7 +7,7 @@
 // span the network's ranges linearly, 6000..10000 Hz for the line low-passes and 2000..8000 Hz
 // for the tone; Dwell and Diffuse 0..1 are clamped to 0.5..0.9999 and 0.9441..0.99885. The third
 // constructor argument, which the unit passes as 1, is not used.
-class Arena : public fdn::FdnBase {
+class Arena final : public fdn::FdnBase {
 public:
     Arena(int blockSize, float sampleRate, float unused = 1.0f);
 

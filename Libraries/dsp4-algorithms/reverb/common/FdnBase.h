@@ -69,9 +69,9 @@ struct FdnDecayFilter {
 class FdnBase {
 public:
     FdnBase(const FdnConfig& config, int blockSize, float sampleRate);
-    virtual ~FdnBase() = default;
 
-    // Silences every line, filter and tap; settles the smoothers on their targets.
+    // Silences every line, filter and tap; settles the smoothers on their targets. The class's one
+    // virtual operation.
     virtual void reset();
 
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
@@ -97,6 +97,11 @@ public:
     const FdnDecayFilter& getAbsorption(int line) const { return absorption[static_cast<std::size_t>(line)]; }
     // The matrix as the lines are mixed: 0.25 x the Sylvester Hadamard matrix, rows reversed.
     static float matrixEntry(int row, int column);
+
+protected:
+    // Not virtual, so that reset is the one entry of the virtual table; protected, so that no
+    // reverb is deleted through this base.
+    ~FdnBase() = default;
 
 private:
     const FdnConfig& config;
