@@ -29,10 +29,10 @@ void MemoryMan::process(const float* first, const float* last, float* out) {
     startChannel(*this, clockRate.process(), block);
     for (; first != last; ++first, ++out) {
         const float g = stepEchoGain();
-        *out = channelSample(*this, *first, block, g);
-        if (endOfFadeOut()) {
-            // The bucket line is emptied at once: the fade-in follows directly.
-            clearChannel(*this);
+        const bool fadeOutEnds = endOfFadeOut();
+        *out = channelSample(*this, *first, block, g, fadeOutEnds);
+        if (fadeOutEnds) {
+            // The bucket line was emptied at once: the fade-in follows directly.
             setDelayTime(pendingSec, true);
         }
     }

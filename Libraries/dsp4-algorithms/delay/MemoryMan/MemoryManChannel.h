@@ -66,8 +66,8 @@ protected:
     static SmoothedValue control(int blockSize, float sampleRate) {
         return delaylevel::blockSmoother(0.0f, kSmoothingSec, blockSize, sampleRate);
     }
-    // The clock for a delay time held to 30 ms..1 s (a NaN is the shortest): the line delays by
-    // 8192/clock.
+    // The clock for a delay time held to 30 ms..1 s (a NaN is the shortest: a NaN clock would stay
+    // in its smoother for good): the line delays by 8192/clock.
     static float clockFor(float seconds) {
         const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
         return static_cast<float>(kStages / 2) / t;
@@ -96,13 +96,15 @@ protected:
             ch.lfo.setFreq(controls.rateHz);
         }
         ch.lfo.setOffset(c);
-        ch.lfo.setAmplitude((7.794663e-8f * c * c + 0.01803421f * c + 445.1842f) * controls.depth);
+        ch.lfo.setAmplitude((7.794663e-8f * (c * c) + 0.01803421f * c + 445.1842f) * controls.depth);
     }
 
     // One sample of a channel; the wet path into and out of the line is scaled by g (1 while
-    // running).
+    // running). When the fade-out ends on this sample the line and the loop are emptied right after
+    // the line's step, so the output band-pass, the expander and the feedback still run on it and
+    // leave this sample's feedback for the next.
     template <class Channel>
-    static float channelSample(Channel& ch, float x, const Block& controls, float g) {
+    static float channelSample(Channel& ch, float x, const Block& controls, float g, bool fadeOutEnds) {
         float t = controls.inputGain * x;
         t = ch.inputLowPass.process(t - ch.inputLag.process(t));
         const float e = ch.compressorEnvelope.processRectified(ch.lastCompressed);
@@ -111,6 +113,9 @@ protected:
         const float v = ch.inputBandPass.process(u);
         ch.line.setClockRate(ch.lfo.process());
         const float a = ch.line.processSaturated(g * v) * g;
+        if (fadeOutEnds) {
+            clearChannel(ch);
+        }
 
         const float b = ch.outputBandPass.process(a);
         float d = b - ch.outputLag.process(b);
@@ -148,8 +153,9 @@ protected:
         return g;
     }
 
-    // The fade-out's step, taken once the sample is out. True when it has ended: the form
-    // empties its lines and applies the pending time, and the fade-in begins.
+    // The fade-out's step, taken once the sample's gain is known. True when it ends on this sample:
+    // the sample empties the lines after their step, the form applies the pending time, and the
+    // fade-in begins with the next sample.
     bool endOfFadeOut() {
         Form& f = form();
         if (f.changeState != 1) {

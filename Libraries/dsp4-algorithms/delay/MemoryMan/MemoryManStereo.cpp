@@ -31,14 +31,13 @@ void MemoryManStereo::process(const float* inL, const float* inR, float* outL, f
     startChannel(right, rightClockRate.process(), block);
     for (int i = 0; i < blockSize; ++i) {
         const float g = stepEchoGain();
+        const bool fadeOutEnds = endOfFadeOut();
         const float xL = inL[i];
         const float xR = inR[i];
-        outL[i] = channelSample(left, xL, block, g);
-        outR[i] = channelSample(right, xR, block, g);
-        if (endOfFadeOut()) {
-            // Both bucket lines are emptied at once: the fade-in follows directly.
-            clearChannel(left);
-            clearChannel(right);
+        outL[i] = channelSample(left, xL, block, g, fadeOutEnds);
+        outR[i] = channelSample(right, xR, block, g, fadeOutEnds);
+        if (fadeOutEnds) {
+            // Both bucket lines were emptied at once: the fade-in follows directly.
             setDelayTimeLeft(pendingLeftSec, true);
             setDelayTimeRight(pendingRightSec, true);
         }

@@ -70,7 +70,7 @@ void Polyhedron::updateFeedbackTarget() {
     feedback.setTarget(target);
 }
 
-// At most 0.99 (a NaN is 0). A negative feedback is taken down to -0.99: the shifted repeats go
+// At most 0.99 (a NaN is 0: it would stay in the feedback smoother for good). A negative feedback is taken down to -0.99: the shifted repeats go
 // back into the line times the feedback, so below that they would grow without bound.
 void Polyhedron::setFeedback(float value, bool immediate) {
     storedFeedback = std::isnan(value) ? 0.0f : std::clamp(value, -kMaxFeedback, kMaxFeedback);
@@ -139,22 +139,22 @@ void Polyhedron::setStereo(float value, bool immediate) {
 
 // A pan goes on along its law past 0..1, as the stereo spread does; a value that is no finite
 // number is refused.
-void Polyhedron::setPanLeft(float value, bool immediate) {
+void Polyhedron::setPanLeft(float value) {
     if (!std::isfinite(value)) {
         return;
     }
     const float c = value;
-    leftToLeft.setTarget(1.0f - c, immediate);
-    leftToRight.setTarget(c, immediate);
+    leftToLeft.setTarget(1.0f - c);
+    leftToRight.setTarget(c);
 }
 
-void Polyhedron::setPanRight(float value, bool immediate) {
+void Polyhedron::setPanRight(float value) {
     if (!std::isfinite(value)) {
         return;
     }
     const float c = value;
-    rightToLeft.setTarget(1.0f - c, immediate);
-    rightToRight.setTarget(c, immediate);
+    rightToLeft.setTarget(1.0f - c);
+    rightToRight.setTarget(c);
 }
 
 // Crystallize puts the echoes through the shifter with the input, so each repeat climbs again;

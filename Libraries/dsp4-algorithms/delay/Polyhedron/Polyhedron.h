@@ -49,9 +49,9 @@ public:
     void setAttack(float value, bool immediate);
     void setLoFi(float value);
     void setStereo(float value, bool immediate);
-    // One voice's place, 0 left to 1 right.
-    void setPanLeft(float value, bool immediate);
-    void setPanRight(float value, bool immediate);
+    // One voice's place, 0 left to 1 right; the spread gains glide to it.
+    void setPanLeft(float value);
+    void setPanRight(float value);
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);

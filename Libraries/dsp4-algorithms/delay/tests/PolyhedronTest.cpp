@@ -162,13 +162,13 @@ TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {
     EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), 1.5f);
 
     // The single-voice pans likewise: c to the right, 1 - c to the left, past 0..1 too.
-    poly.setPanLeft(1.25f, true);
-    poly.setPanRight(-0.5f, true);
+    poly.setPanLeft(1.25f);
+    poly.setPanRight(-0.5f);
     EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), -0.25f);
     EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), 1.25f);
     EXPECT_FLOAT_EQ(poly.getRightVoiceToLeftTarget(), 1.5f);
     EXPECT_FLOAT_EQ(poly.getRightVoiceToRightTarget(), -0.5f);
-    poly.setPanLeft(std::numeric_limits<float>::quiet_NaN(), true);
+    poly.setPanLeft(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), 1.25f);
 }
 

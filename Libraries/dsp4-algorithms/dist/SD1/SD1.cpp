@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kFactor = 3;
-constexpr int kFilterOrder = 10;
 // 10^-0.05 and 10^0.05: -1 dB and +1 dB.
 constexpr float kMinusOneDb = 0.891250938f;
 constexpr float kPlusOneDb = 1.12201845f;
@@ -24,15 +23,13 @@ template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedS
 
 SD1::SD1(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
-      driveStage(kFactor * this->blockSize, kFactor * sampleRate),
-      toneStage(kFactor * this->blockSize, kFactor * sampleRate),
-      levelStage(kFactor * this->blockSize, kFactor * sampleRate), clipGainSmoother(kFactor * sampleRate),
+      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), upLength(kFactor * this->blockSize),
+      upRate(kFactor * sampleRate), driveStage(upLength, upRate), toneStage(upLength, upRate),
+      levelStage(upLength, upRate), clipGainSmoother(upRate),
       clipLower(stageOf(tables::kSD1ClipLowerCurve, this->blockSize)),
       clipMiddle(stageOf(tables::kSD1ClipMiddleCurve, this->blockSize)),
       clipUpper(stageOf(tables::kSD1ClipUpperCurve, this->blockSize)),
-      outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)),
-      oversampler(this->blockSize, kFactor, kFilterOrder) {
+      outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)) {
     clipGainTaper.init(tables::endpoints(tables::kSD1ClipGainTaper));
     levelStage.setLevel(0.0f, false);
     toneStage.setTone(0.0f, false);
@@ -64,10 +61,10 @@ void SD1::process(const float* first, const float* last, float* out) {
 void SD1::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = upBuffer.data();
-    oversampler.getUpsampler().upsample(in, up, count, kFactor);
+    Upsampler().upsample(in, up, count, kFactor);
     // Every stage between the up and down filters treats its samples one after another: they run
     // chunk by chunk inside the filters' shared pass.
-    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+    UpDownSampler::filterAround(upFilter, downFilter, up, length, [&](float* chunk, int samples) {
         driveStage.process(chunk, samples);
         for (int i = 0; i < samples; ++i) {
             const float g = clipGainSmoother.process();
@@ -83,6 +80,6 @@ void SD1::processBlock(const float* in, float* out, int count) {
         levelStage.process(chunk, samples);
         drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
     });
-    oversampler.getDownsampler().downsample(up, out, count, kFactor);
+    Downsampler().downsample(up, out, count, kFactor);
     drive_controls::scaleBlock(out, count, kMinusOneDb);
 }

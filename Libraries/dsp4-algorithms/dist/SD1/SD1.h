@@ -41,6 +41,9 @@ private:
     [[maybe_unused]] float sampleRate;
     std::vector<float> baseBuffer;
     std::vector<float> upBuffer;
+    // The oversampled block: its length and its rate.
+    int upLength;
+    float upRate;
     // Each network with its smoothed control and its pot's law.
     SD1DriveStage driveStage;
     SD1ToneStage toneStage;
@@ -55,8 +58,9 @@ private:
     // Where the diode curve's middle piece ends, compared in double: as a float it rounds up, which
     // would hand the one sample value at the float limit to the middle piece rather than the outer one.
     double clipLimit = 0.009050966799187809;
-    // The up and down filter sets (five biquad sections each) in one, so the stages between them
-    // run chunk by chunk inside the filters' shared pass.
-    UpDownSampler oversampler;
+    // The up and down filter sets, five biquad sections each; the stages between them run chunk by
+    // chunk inside the two filters' shared pass.
+    UpDownSampler::UpSampleFilter310 upFilter;
+    UpDownSampler::UpSampleFilter310 downFilter;
     TaperPiecewiseLinear clipGainTaper;
 };

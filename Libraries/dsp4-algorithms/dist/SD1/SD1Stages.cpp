@@ -28,10 +28,13 @@ struct ThirdOrder {
 
 ThirdOrder bilinearHighestFirst(double p0, double p1, double p2, double p3, double k) {
     const double k2 = k * k;
-    const double t3 = p3 * (k2 * k);
+    const double k3 = k2 * k;
+    const double t3 = p3 * k3;
     const double t2 = p2 * k2;
     const double t1 = p1 * k;
-    return {t3 + t2 + t1 + p0, t3 * -3.0 - t2 + t1 + p0 * 3.0, t3 * 3.0 - t2 - t1 + p0 * 3.0, -t3 + t2 - t1 + p0};
+    // The threefold terms as written, 3 N3 times k^3 and 3 N0.
+    return {t3 + t2 + t1 + p0, -3.0 * p3 * k3 - t2 + t1 + 3.0 * p0, 3.0 * p3 * k3 - t2 - t1 + 3.0 * p0,
+            -t3 + t2 - t1 + p0};
 }
 
 } // namespace
@@ -164,7 +167,7 @@ void SD1LevelStage::design(double c) {
     const double n1 = 0.01 * c;
     const double n2 = 0.00048034 * c;
     const double d1 = 0.060034 + 0.00047 * c;
-    const double d2 = 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c;
+    const double d2 = 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * (c * c);
     b0 = n1 * k + n2 * k2;
     b1 = -2.0 * (n2 * k2);
     b2 = -(n1 * k) + n2 * k2;

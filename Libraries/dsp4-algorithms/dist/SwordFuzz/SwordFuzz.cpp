@@ -22,9 +22,12 @@ constexpr float kSquelchPerKnob = 0.06f;
 // the largest float, whose states would then hold an infinity for good. inf - inf, a NaN, is taken
 // as 0.
 constexpr float kClipperInputLimit = 1e7f;
-// The curve's input is held to its domain: its lower end row keeps a slight slope that an extreme drive
-// would otherwise follow far beyond the rail.
-constexpr float kCurveLimit = 4.5f;
+// The driven sample is held to +-1e12 before the curve. Past the curve's domain its rows go on (the
+// lower one with its slight slope), but every row is a cubic in the input whose cube passes the
+// largest float above about 7e12, and an infinity times a row's zero coefficient is not a number,
+// which the oversampling filters would then hold for good. The knobs' own range never comes near:
+// a drive of 2075 times the held input 1e7 is 2e10.
+constexpr float kCurveInputLimit = 1e12f;
 
 CubicSpline<256, float> clipCurve() {
     const auto& c = tables::kSwordFuzzClipCurve;
@@ -34,13 +37,18 @@ CubicSpline<256, float> clipCurve() {
 } // namespace
 
 SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kFactor),
-      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), mainOversampler(this->blockSize, kFactor, kFilterChoice),
-      mainBlock(drive_controls::lengthOf(blockSize), 0.0f), rectifiedBlock(drive_controls::lengthOf(blockSize), 0.0f),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      oversamplingFactor(kFactor), filterChoice(kFilterChoice), oversampledLength(this->blockSize * kFactor),
+      mainOversampler(this->blockSize, oversamplingFactor, filterChoice),
+      mainBlock(drive_controls::lengthOf(blockSize), 0.0f),
       mainOversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
-      referenceOversampler(this->blockSize, kFactor, kFilterChoice),
+      mainDecimated(drive_controls::lengthOf(blockSize), 0.0f),
+      mainSpare(drive_controls::lengthOf(oversampledLength), 0.0f),
+      referenceOversampler(this->blockSize, oversamplingFactor, filterChoice),
       referenceBlock(drive_controls::lengthOf(blockSize), 0.0f),
       referenceOversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
+      referenceDecimated(drive_controls::lengthOf(blockSize), 0.0f),
+      referenceSpare(drive_controls::lengthOf(oversampledLength), 0.0f),
       texture(drive_controls::blockRate(blockSize, sampleRate)), fuzz(drive_controls::blockRate(blockSize, sampleRate)),
       level(drive_controls::blockRate(blockSize, sampleRate)),
       squelch(drive_controls::blockRate(blockSize, sampleRate)),
@@ -51,8 +59,10 @@ SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
       sharpnessShelfGain(drive_controls::blockRate(blockSize, sampleRate)),
       weightHighPass(0.0f, 1000.0f, 1.15f, sampleRate), weightShelf(0.0f, 294.0f, 0.7f, sampleRate),
       sharpnessLowPass(0.0f, 18000.0f, 0.4f, sampleRate), sharpnessShelf(0.0f, 3500.0f, 0.7f, sampleRate),
-      outputHighPass(0.0f, 10.0f, 0.7f, sampleRate), rectifierHighPass(0.0f, 11.0f, 0.7f, sampleRate), fuzzTaper(20.0f),
-      mainCurve(clipCurve()), referenceCurve(clipCurve()) {
+      outputHighPass(0.0f, 10.0f, 0.7f, sampleRate), rectifierHighPass(0.0f, 11.0f, 0.7f, sampleRate),
+      referenceWeightHighPass(0.0f, 1000.0f, 1.15f, sampleRate),
+      referenceRectifierHighPass(0.0f, 11.0f, 0.7f, sampleRate), fuzzTaper(20.0f), mainCurve(clipCurve()),
+      referenceCurve(clipCurve()), rectifiedBlock(drive_controls::lengthOf(blockSize), 0.0f) {
     weightHighPassFreqTaper.init(tables::endpoints(tables::kSwordFuzzWeightHpfFreqTaper));
     weightHighPassQTaper.init(tables::endpoints(tables::kSwordFuzzWeightHpfQTaper));
     weightShelfTaper.init(tables::endpoints(tables::kSwordFuzzWeightShelfGainTaper));
@@ -138,8 +148,8 @@ void SwordFuzz::process(const float* in, float* out) {
             // std::clamp's two selects, written so that the loop runs in vector lanes.
             for (int i = 0; i < count; ++i) {
                 const float y = d * chunk[i];
-                const float low = y < -kCurveLimit ? -kCurveLimit : y;
-                chunk[i] = kCurveLimit < y ? kCurveLimit : low;
+                const float low = y < -kCurveInputLimit ? -kCurveInputLimit : y;
+                chunk[i] = kCurveInputLimit < low ? kCurveInputLimit : low;
             }
             curve.calcBlockWide(chunk, chunk, count);
         };
@@ -150,11 +160,13 @@ void SwordFuzz::process(const float* in, float* out) {
     referenceOversampler.getUpsampler().upsample(reference, referenceUp, n, kFactor);
     UpDownSampler::filterAroundTwo(mainOversampler, mainUp, clip(mainCurve), referenceOversampler, referenceUp,
                                    clip(referenceCurve), oversampledLength);
-    mainOversampler.getDownsampler().downsample(mainUp, main, n, kFactor);
-    referenceOversampler.getDownsampler().downsample(referenceUp, reference, n, kFactor);
+    float* mainDown = mainDecimated.data();
+    float* referenceDown = referenceDecimated.data();
+    mainOversampler.getDownsampler().downsample(mainUp, mainDown, n, kFactor);
+    referenceOversampler.getDownsampler().downsample(referenceUp, referenceDown, n, kFactor);
 
     for (int i = 0; i < n; ++i) {
-        out[i] = main[i] - reference[i];
+        out[i] = mainDown[i] - referenceDown[i];
     }
     // The four output filters in series, side by side in skewed lanes (the same as in turn).
     processSVChain<4>({&sharpnessShelf, &sharpnessLowPass, &weightShelf, &outputHighPass}, out, n);

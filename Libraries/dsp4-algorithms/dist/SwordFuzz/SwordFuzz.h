@@ -24,8 +24,9 @@
 // Silent until the level is first set (every control starts at 0 and glides in block steps). A setter
 // takes a knob as it comes, outside 0..1 too (the weight and sharpness tapers read theirs within 0..1),
 // a NaN or infinity as the nearer end of 0..1; a fuzz whose drive is not a finite number is ignored.
-// The clipper's input is held to the curve's domain, [-4.5, 4.5], so that however hard it is driven
-// the output stays on the rails.
+// Past the curve's domain the lower rail keeps its slight slope (0.0001216 x - 2.537093) and the upper
+// one stays at 2.536754; the clipper's input before the drive is held to +-1e7 and after it to
+// +-1e12, so the output stays finite however hard it is driven.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class SwordFuzz {
@@ -60,15 +61,22 @@ public:
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;
-    int oversampledLength;
     std::vector<float> monoBuffer;
+    int oversamplingFactor;
+    int filterChoice;
+    int oversampledLength;
+    // Each path: the clipper's input block, its oversampled copy, the decimated block, and a second
+    // oversampled buffer that stays zero (the curve runs in place on the first).
     UpDownSampler mainOversampler;
     std::vector<float> mainBlock;
-    std::vector<float> rectifiedBlock;
     std::vector<float> mainOversampled;
+    std::vector<float> mainDecimated;
+    [[maybe_unused]] std::vector<float> mainSpare;
     UpDownSampler referenceOversampler;
     std::vector<float> referenceBlock;
     std::vector<float> referenceOversampled;
+    std::vector<float> referenceDecimated;
+    [[maybe_unused]] std::vector<float> referenceSpare;
     SmoothedValue texture;
     SmoothedValue fuzz;
     SmoothedValue level;
@@ -84,9 +92,10 @@ private:
     SVHighShelf sharpnessShelf;
     SVHpf outputHighPass;
     SVHpf rectifierHighPass;
-    // The reference path's input is the squelch offset alone: its own weight and rectifier
-    // high-passes would run on silence and give 0, so it has none, and it needs no rectified or
-    // decimated buffers of its own.
+    // The reference path's own high-passes. Its input is silence, which they turn into 0, so the
+    // block step takes their output as 0 and leaves them unstepped.
+    [[maybe_unused]] SVHpf referenceWeightHighPass;
+    [[maybe_unused]] SVHpf referenceRectifierHighPass;
     TaperPiecewiseLinear weightHighPassFreqTaper;
     TaperPiecewiseLinear weightHighPassQTaper;
     TaperPiecewiseLinear weightShelfTaper;
@@ -96,4 +105,6 @@ private:
     CubicSpline<256, float> mainCurve;
     CubicSpline<256, float> referenceCurve;
     [[maybe_unused]] float squelchOffset = 0.0f; // refreshed every block
+    // The main path's rectified copy, through its high-pass as one block.
+    std::vector<float> rectifiedBlock;
 };

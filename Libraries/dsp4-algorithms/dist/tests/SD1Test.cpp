@@ -78,7 +78,7 @@ TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     level.setLevel(0.3f, true);
     runChunks(60, 90);
     const std::uint64_t hash = floatRunHash(out);
-    EXPECT_EQ(hash, 0x7d222c6bb9893d60ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0xaafb2f6d7bbe3aedull) << std::hex << hash;
 }
 
 TEST(SD1, FamilyProperties) {

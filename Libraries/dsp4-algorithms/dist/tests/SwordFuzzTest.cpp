@@ -49,8 +49,10 @@ TEST(SwordFuzz, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, Knobs{}}) {
         // The clipper holds +-2.537 (twice that between the main and the reference path), the level
-        // halves it, and the output shelves and the decimation filter's ringing lift it a little.
-        expectBoundedSettlingAndAllocationFree(factoryOf(k), 5.0f, 400, "SwordFuzz");
+        // halves it, and the output shelves and the decimation filter's ringing lift it a little; past
+        // the curve the lower rail's slope lets a loud input through at about 0.0001216 x drive 2075 x
+        // level 0.5, some 0.13 of its amplitude.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 5.0f, 400, "SwordFuzz", 0.15f);
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "SwordFuzz");
     }
 }
@@ -64,6 +66,18 @@ TEST(SwordFuzz, ClipCurveIsTheIdentityThenFlat) {
     for (const auto& [x, y] : cases) {
         EXPECT_NEAR(curve.calc(x), y, 3e-3f) << x;
     }
+}
+
+// Past the curve's domain the lower rail keeps its slope (0.0001216 x - 2.537093) while the upper one
+// is flat: a loud tone driven hard follows the input's shape on its lower half only, which brings out
+// its second harmonic; rails held flat on both sides would give almost none.
+TEST(SwordFuzz, TheLowerRailKeepsItsSlopePastTheCurve) {
+    const std::vector<float> in = sine(200.0f, 1.0f, kBlock * 400);
+    Knobs k;
+    k.fuzz = 1.0f;
+    const std::vector<float> out = runOf(k, in);
+    const float fundamental = toneAmplitude(out, 200.0f, out.size() / 2);
+    EXPECT_GT(toneAmplitude(out, 400.0f, out.size() / 2), 0.01f * fundamental);
 }
 
 // Texture 1 sends the rectified signal alone: a 200 Hz tone comes out mostly at 400 Hz; texture 0 keeps
@@ -121,7 +135,8 @@ TEST(SwordFuzz, KnobsGoOnOutsideZeroToOne) {
     const Knobs ends{1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 0.5f};
     const std::vector<float> atEnds = runOf(ends, in);
     for (const Knobs& past : {Knobs{1.0f, 1.2f, 0.5f, 1.0f, 1.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 3.0f, 1.0f, 0.5f},
-                              Knobs{1.0f, 1.0f, 0.5f, 1.0f, 9.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 1e30f, -1e30f, 0.5f}}) {
+                              Knobs{1.0f, 1.0f, 0.5f, 1.0f, 9.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 1e30f, -1e30f, 0.5f},
+                              Knobs{1.0f, 3.0f, 0.5f, 1e30f, 1.0f, 0.5f}}) {
         const std::vector<float> out = runOf(past, in);
         EXPECT_NE(out, atEnds) << past.fuzz << " " << past.texture << " " << past.squelch;
         for (const float y : out) {
@@ -160,8 +175,9 @@ TEST(SwordFuzz, SetterFuzzStaysFinite) {
             [&](float a, float b, int step) {
                 apply(*drive, {a, b, a, b, a, b}, step % 2 == 0);
             },
-            // The table's level of 3 gives three times level 1's bound.
-            amplitude, 15.0f);
+            // The table's fuzz of 3 drives the curve with about 831,000, whose sloped lower rail
+            // takes a clipper input of about 7.7 (texture 3) to some -780, times 0.5 x level 3.
+            amplitude, 2000.0f);
     }
 }
 

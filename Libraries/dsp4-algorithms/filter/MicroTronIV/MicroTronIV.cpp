@@ -108,16 +108,16 @@ float MicroTronIV::process(float x) {
         hz = upCurve.calc(gain * envelope) * (highRange ? kHighRange : 1.0f);
     }
     cutoffHz = std::min(hz, kMaxCutoffFraction * sampleRate);
-    float y;
+    float y = 0.0f;
     if (highPassOn) {
         highPass.setFreq(cutoffHz);
-        highPass.process(&x, &x + 1, &y);
+        y = highPass.processSample(x);
     } else if (bandPassOn) {
         bandPass.setFreq(cutoffHz);
-        bandPass.process(&x, &x + 1, &y);
+        y = bandPass.processSample(x);
     } else {
         lowPass.setFreq(cutoffHz);
-        lowPass.process(&x, &x + 1, &y);
+        y = lowPass.processSample(x);
     }
     return y * peakMakeup * level;
 }

@@ -17,7 +17,8 @@
 // 400 Hz, and loud playing lifts it again. The range switch multiplies the curve by 2.2. The peak
 // knob sets the filters' Q (1.9 to 21) and a make-up of 1 + 0.34·peak; the level knob -60..0 dB.
 //
-// A NaN knob acts as 0; knobs outside 0..1 are clamped by the tapers; a cutoff is held below 0.49 of
+// A NaN knob acts as 0 (a NaN passes a clamp unchanged and would stay in the smoothers and the
+// filter states for good); knobs outside 0..1 are clamped by the tapers; a cutoff is held below 0.49 of
 // the sample rate (the state-variable design's tan(pi f / fs) grows without bound towards half the
 // rate; at 44.1 kHz the sweep's top, about 7.9 kHz, stays far below it). One owner thread; process allocates, locks and logs nothing.
 class MicroTronIV {
@@ -29,8 +30,9 @@ public:
     // Output level 10^((60·x - 60)/20).
     void setLevel(float x, bool immediate);
     // Q = peak taper(x)·19.1 + 1.9 on all three filters and make-up 1 + 0.34·x (x held to +-1000),
-    // at once. The unit hands it its init flag as it does the other knobs; the peak has no glide, so
-    // the flag is not used.
+    // at once. The peak has no glide, so the value alone would do; the flag is taken because the
+    // unit's control table hands this setter its init flag as it does the other knobs, and that
+    // call form is the one kept. The flag is not used.
     void setPeak(float x, bool immediate);
     // 0 low-pass, 1 high-pass, 2 band-pass; other values change nothing.
     void setLpHpBp(int mode);

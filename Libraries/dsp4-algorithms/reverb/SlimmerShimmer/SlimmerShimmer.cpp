@@ -60,6 +60,7 @@ SlimmerShimmer::SlimmerShimmer(int blockSize, float sampleRate)
       tankDiffusion(0.5f, SmoothedValue::kDefaultCutoffHz, 0.5f) {
     mix.setImmediate(0.5f);
     shifter.setPitch(12.0f);
+    // The grain length: the shifter's window, 200 ms.
     shifter.setWindowLength(std::floor(sampleRate * kMaxPeriodMs / 1000.0f));
 }
 

@@ -10,16 +10,22 @@ namespace fdn {
 namespace {
 
 constexpr float kSmoothingSec = 0.02f;
-constexpr float kMaxLevelDb = 24.0f;
 constexpr const char* kLogTag = "RUVO_LargePlate";
 
+// A NaN goes to the range's lower end: a clamp passes it on, and it would stay in a smoother or a
+// low-pass for good.
 float clampControl(float v, const std::array<float, 2>& range) {
     return std::isnan(v) ? range[0] : std::clamp(v, range[0], range[1]);
 }
 
-float levelGain(float db) {
-    const float limited = std::isfinite(db) ? std::min(db, kMaxLevelDb) : 0.0f;
-    return std::pow(10.0f, limited / 20.0f);
+// A level in dB into its gain smoother as it comes. One whose gain 10^(dB/20) is no finite number
+// (a NaN, +infinity, above about 770 dB) is refused and the level kept: it would leave the smoother
+// not a number for good.
+void setLevelDb(SmoothedValue& gain, float db, bool immediate) {
+    const float g = std::pow(10.0f, db / 20.0f);
+    if (std::isfinite(g)) {
+        gain.setTarget(g, immediate);
+    }
 }
 
 float dbToGain(float db) {
@@ -75,6 +81,8 @@ FdnBase::FdnBase(const FdnConfig& config, int blockSize, float sampleRate)
     lineLowpass.reserve(kLines);
     for (int j = 0; j < kLines; ++j) {
         const auto jj = static_cast<std::size_t>(j);
+        // At least one sample: at a sample rate too low for a line's delay an empty line would be
+        // read out of bounds.
         const int length = std::max(1, static_cast<int>(config.lineDelaySec[jj] * sampleRate));
         lineLength[jj] = length;
         lines[jj].assign(static_cast<std::size_t>(length), 0.0f);
@@ -102,6 +110,8 @@ void FdnBase::reset() {
     }
     for (std::size_t j = 0; j < lines.size(); ++j) {
         std::fill(lines[j].begin(), lines[j].end(), 0.0f);
+        // The absorption and line low-pass states too: left ringing, they would go on feeding the
+        // emptied lines, and silence after a reset would not stay silent.
         absorption[j].state = 0.0f;
         lineLowpass[j].reset();
     }
@@ -148,11 +158,11 @@ void FdnBase::process(float* inLeft, float* inRight, float* outLeft, float* outR
 }
 
 void FdnBase::setLevel(float db, bool immediate) {
-    wetGain.setTarget(levelGain(db), immediate);
+    setLevelDb(wetGain, db, immediate);
 }
 
 void FdnBase::setDryLevel(float db, bool immediate) {
-    dryGain.setTarget(levelGain(db), immediate);
+    setLevelDb(dryGain, db, immediate);
 }
 
 void FdnBase::setDecay(float hz) {

@@ -63,15 +63,15 @@ struct FdnDecayFilter {
 // and adds the one wet signal to both dry sides.
 //
 // The loop gain is at most 10^(-0.0005) and every absorption gain below 1, so the network dies
-// away. Controls are clamped to the record's ranges (a NaN to the range's lower end); a level
-// that is not finite is taken as 0 dB and no level passes +24 dB. Built on a control thread;
+// away. Controls are clamped to the record's ranges (a NaN to the range's lower end); a level is
+// taken as it comes, one whose gain is no finite number refused. Built on a control thread;
 // one owner thread afterwards; process allocates, locks and logs nothing.
 class FdnBase {
 public:
     FdnBase(const FdnConfig& config, int blockSize, float sampleRate);
-    virtual ~FdnBase() = default;
 
-    // Silences every line, filter and tap; settles the smoothers on their targets.
+    // Silences every line, filter and tap; settles the smoothers on their targets. The class's one
+    // virtual operation.
     virtual void reset();
 
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
@@ -97,6 +97,11 @@ public:
     const FdnDecayFilter& getAbsorption(int line) const { return absorption[static_cast<std::size_t>(line)]; }
     // The matrix as the lines are mixed: 0.25 x the Sylvester Hadamard matrix, rows reversed.
     static float matrixEntry(int row, int column);
+
+protected:
+    // Not virtual, so that reset is the one entry of the virtual table; protected, so that no
+    // reverb is deleted through this base.
+    ~FdnBase() = default;
 
 private:
     const FdnConfig& config;

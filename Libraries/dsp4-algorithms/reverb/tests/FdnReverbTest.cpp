@@ -51,8 +51,10 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
             {"Level 0 dB", [&] { ambient.setWetLevel(0.0f, false); }, [&] { return ambient.getWetTarget(); }, 1.0f},
             {"Arena WetLvl -20 dB", [&] { arena.setWetLevel(-20.0f, false); }, [&] { return arena.getWetTarget(); },
              0.1f},
-            {"Level NaN is 0 dB", [&] { ambient.setWetLevel(NAN, false); }, [&] { return ambient.getWetTarget(); },
+            {"Level NaN is refused", [&] { ambient.setWetLevel(NAN, false); }, [&] { return ambient.getWetTarget(); },
              1.0f},
+            {"Level +30 dB as it comes", [&] { arena.setWetLvl(30.0f, false); }, [&] { return arena.getWetTarget(); },
+             31.622776f},
             {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f, true); }, [&] { return ambient.getDecayHz(); },
              600.0f},
             {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f, true); }, [&] { return ambient.getDecayHz(); },
@@ -135,8 +137,9 @@ TEST(FdnBase, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             [](R& r, float v) { r.setDwell(v, false); },    [](R& r, float v) { r.setDiffuse(v, false); },
             [](R& r, float v) { r.setTone(v, false); },     [](R& r, float v) { r.setWetLevel(v, true); }};
     };
-    fuzzControls<Ambient>("Ambient", setters(static_cast<Ambient*>(nullptr)));
-    fuzzControls<Arena>("Arena", setters(static_cast<Arena*>(nullptr)));
+    // The level is taken as it comes: the fuzz's 100 dB is a wet gain of 1e5 on a wet signal below 2.
+    fuzzControls<Ambient>("Ambient", setters(static_cast<Ambient*>(nullptr)), 2e5f);
+    fuzzControls<Arena>("Arena", setters(static_cast<Arena*>(nullptr)), 2e5f);
 }
 
 } // namespace
