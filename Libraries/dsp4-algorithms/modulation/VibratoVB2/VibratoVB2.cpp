@@ -68,7 +68,9 @@ struct PreEmphasisStage {
     }
 };
 
-// The shelf after the line and the wet gain over sample i in place, on a copy of the shelf.
+// The shelf after the line and the wet gain over sample i in place, on a copy of the shelf. The gain
+// is the product scaleBlock would take over the shelved block (the same bits), taken sample by sample
+// here so that the shelf and the gain both run beside the output sections' wavefront.
 struct ToneStage {
     SVHighShelf tone;
     float* work;
@@ -112,7 +114,7 @@ VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
       engage(0.07f, 0.018f, sampleRate, 0.0f, 1.0f, 1.0f), bbd(1024, 119846.0f, internalBlock, 2.0f * sampleRate),
       tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(internalBlock, 2.0f * sampleRate),
       sosLength(internalBlock) {
-    const auto& table = tables::kVibratoVB2OutputSections88200;
+    const auto& table = tables::kVibratoVB2BiquadSosFilterCoefs88200;
     for (int s = 0; s < 5; ++s) {
         sosCoefs[s] = {table[s][0], table[s][1], table[s][2], table[s][3], table[s][4]};
     }

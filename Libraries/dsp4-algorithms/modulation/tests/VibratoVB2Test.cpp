@@ -68,7 +68,7 @@ double decibels(std::complex<double> h) { return 20.0 * std::log10(std::abs(h));
 std::complex<double> outputFilterResponse(double hz) {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * hz / kInternalRate);
     std::complex<double> h = 1.0;
-    for (const auto& row : tables::kVibratoVB2OutputSections88200) {
+    for (const auto& row : tables::kVibratoVB2BiquadSosFilterCoefs88200) {
         const double a1 = row[0], a2 = row[1], b2 = row[2], b1 = row[3], b0 = row[4];
         h *= (b0 + b1 * z1 + b2 * z1 * z1) / (1.0 + a1 * z1 + a2 * z1 * z1);
     }
