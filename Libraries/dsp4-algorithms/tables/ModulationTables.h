@@ -71,11 +71,11 @@ extern const FittedPiecewiseCubic<10> kKdzFlangerFeedbackCurve;
 extern const FittedPiecewiseCubic<10> kKdzFlangerOutputCurve;
 // VibratoVB2: the rates (Hz) at the rate knob's positions 0, 0.1, ..., 1; the clock deviation (Hz) of
 // the positive and the negative half of the sweep, by rate knob x 10 (row) and depth x 10 (column); the
-// output filter's five sections at 88,200 Hz (a1, a2, b2, b1, b0).
+// output filter's coefficient set at 88,200 Hz, five sections in processing order (a1, a2, b2, b1, b0).
 extern const std::array<float, 11> kVibratoVB2RateToKnob;
 extern const float kVibratoVB2DeviationUp[11][11];
 extern const float kVibratoVB2DeviationDown[11][11];
-extern const float kVibratoVB2OutputSections88200[5][5];
+extern const float kVibratoVB2BiquadSosFilterCoefs88200[5][5];
 // ElectricMistress: the sweep ends and fixed delays (s) by depth, the feedback gain by its knob, the
 // sweep clipper's knee and drive by the normalised rate, and the slow-rate offset, knee and drive by
 // the upper half of the feedback knob.

@@ -738,8 +738,8 @@ template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19
     }
 }
 
-// Two filters' sections in series as one cascade of eleven (as VibratoVB2 runs its output
-// filter and its down filter).
+// Two filters' sections in series as one cascade of eleven: a section count past one eight-lane
+// vector.
 struct ElevenSections {
     upsamplefilters::Section rows[11];
 };

@@ -7,6 +7,7 @@
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/UpSampleFilterTables.h"
+#include "modulation/VibratoVB2/VibratoVB2OutputFilter.h"
 #include "tables/ModulationTables.h"
 
 using modulation::guardedControl;
@@ -67,11 +68,21 @@ struct PreEmphasisStage {
     }
 };
 
-// The shelf after the line and the wet gain over sample i in place, on a copy of the shelf.
+// The shelf after the line and the wet gain over sample i in place, on a copy of the shelf. The gain
+// is the product scaleBlock would take over the shelved block (the same bits), taken sample by sample
+// here so that the shelf and the gain both run beside the output sections' wavefront.
 struct ToneStage {
     SVHighShelf tone;
     float* work;
     void operator()(int i) { work[i] = tone.processSample(work[i]) * kWetGain; }
+};
+
+// The output filter's five sections over the owner's coefficients, for one block: the owner's
+// states go in before and come back after. The cascade's block kernel does each sample's recursion
+// section by section, w = x - a1 w1 - a2 w2, y = b0 w + b1 w1 + b2 w2, w2 = w1, w1 = w, in that
+// order in every schedule.
+struct OutputSections final : UpDownSampler::SectionCascade<5> {
+    explicit OutputSections(const upsamplefilters::Section (&coefs)[5]) : SectionCascade<5>(coefs) {}
 };
 
 } // namespace
@@ -102,7 +113,13 @@ VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
       rise(0.001f, 0.001f, sampleRate / static_cast<float>(blockSize), 0.0f, 1.0f, 1.0f), riseTaper("t30r"),
       engage(0.07f, 0.018f, sampleRate, 0.0f, 1.0f, 1.0f), bbd(1024, 119846.0f, internalBlock, 2.0f * sampleRate),
       tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(internalBlock, 2.0f * sampleRate),
-      outputFilter(2.0f * sampleRate) {}
+      sosLength(internalBlock) {
+    const auto& table = tables::kVibratoVB2BiquadSosFilterCoefs88200;
+    for (int s = 0; s < 5; ++s) {
+        sosCoefs[s] = {table[s][0], table[s][1], table[s][2], table[s][3], table[s][4]};
+    }
+    VibratoVB2OutputFilter::checkRate(2.0f * sampleRate);
+}
 
 void VibratoVB2::processWet() {
     const float r = rateHz.process();
@@ -116,17 +133,21 @@ void VibratoVB2::processWet() {
     float* work = workBuffer.data();
     resampler.getUpsampler().upsample(monoBuffer.data(), work, blockSize, 2);
     // The pre-emphasis and the bucket clock sample by sample beside the up filter, and the shelf
-    // and the gain sample by sample beside the output filter and the down filter (one cascade), so
-    // their recursions overlap the cascades'.
+    // and the gain sample by sample beside the output filter, so their recursions overlap the
+    // cascades'.
     PreEmphasisStage pre{VibratoVB2PreEmphasis::Steps(preEmphasis), work, lfo, clockBuffer.data(), up, down, env};
     resampler.upFilterConsuming(work, internalBlock, pre);
     pre.steps.store(preEmphasis);
     lfo = pre.lfo;
     bbd.process(work, work, clockBuffer.data());
     ToneStage shaped{tone, work};
-    outputFilter.processProducing(work, internalBlock, shaped);
+    OutputSections sections(sosCoefs);
+    sections.loadStates(sosState);
+    sections.processProducing(work, sosLength, shaped);
+    sections.storeStates(sosState);
     const SVCore::LaneForm toneState = shaped.tone.getLaneForm();
     tone.setStates(toneState.ic1eq, toneState.ic2eq);
+    resampler.getDownFilter()->process(work, work + internalBlock, work);
     resampler.getDownsampler().downsample(work, wetBuffer.data(), blockSize, 2);
 }
 

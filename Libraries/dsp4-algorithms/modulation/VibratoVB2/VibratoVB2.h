@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "modulation/VibratoVB2/VibratoVB2OutputFilter.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/EqualPowerMixTaper.h"
 #include "dsp4-math/LfoSine.h"
@@ -13,6 +12,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpSampleFilterTables.h"
 
 // The vibrato's pre-emphasis before the line: a sixth-order analog prototype through the
 // bilinear transform at the internal rate, s = c (1 - z^-1) / (1 + z^-1) with c = 2 x the rate and
@@ -143,6 +143,10 @@ private:
     BbdLine bbd;
     SVHighShelf tone;
     VibratoVB2PreEmphasis preEmphasis;
-    // Last: its construction checks the rate once every other member is built.
-    VibratoVB2OutputFilter outputFilter;
+    // The de-emphasis output filter: five direct-form-II sections in series over sosLength
+    // internal samples, each section's (w1, w2) and its coefficients a1, a2, b2, b1, b0 (the
+    // 88,200 Hz set). The constructor checks the rate once every member is built.
+    int sosLength;
+    float sosState[5][2] = {};
+    upsamplefilters::Section sosCoefs[5];
 };

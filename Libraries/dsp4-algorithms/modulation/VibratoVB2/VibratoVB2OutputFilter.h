@@ -1,16 +1,12 @@
 #pragma once
 
-#include "dsp4-math/UpDownSampler.h"
-
-// The vibrato's de-emphasis output filter at the 88,200 Hz internal rate (five direct-form-II
-// sections of the stated table in series) and after it the six sections of the twelfth-order 2x
-// down filter, as one cascade: the same sections in the same order as the two filters one after the
-// other, in one wavefront instead of two.
-//
-// Its table exists for that internal rate alone: construction at any other throws vlx::Exception.
-class VibratoVB2OutputFilter final : public UpDownSampler::SectionCascade<11> {
+// The vibrato's de-emphasis output filter at the 88,200 Hz internal rate. VibratoVB2 holds its five
+// sections (states and coefficients) and runs them; this is where the filter's coefficient set
+// refuses any other internal rate, its own file the exception's source.
+class VibratoVB2OutputFilter {
 public:
     static constexpr float kSupportedInternalRate = 88200.0f;
 
-    explicit VibratoVB2OutputFilter(float internalRate);
+    // Throws vlx::Exception unless internalRate is the rate the coefficient set exists for.
+    static void checkRate(float internalRate);
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-utility/Exception.h"
 #include "modulation/VibratoVB2/VibratoVB2.h"
+#include "tables/ModulationTables.h"
 
 namespace {
 
@@ -55,6 +57,56 @@ TEST(BbdLine, AnImpulseComesOutBucketsMinusOneTicksLater) {
     clocks.assign(kBlock, 1e6f);
     line.process(in.data(), out.data(), clocks.data());
     EXPECT_EQ(line.getClockRate(), BbdLine::kMaxClockHz);
+}
+
+constexpr double kInternalRate = 88200.0;
+constexpr double kPi = 3.14159265358979323846;
+
+double decibels(std::complex<double> h) { return 20.0 * std::log10(std::abs(h)); }
+
+// The response at hz of the output filter's five sections (rows a1, a2, b2, b1, b0).
+std::complex<double> outputFilterResponse(double hz) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * hz / kInternalRate);
+    std::complex<double> h = 1.0;
+    for (const auto& row : tables::kVibratoVB2BiquadSosFilterCoefs88200) {
+        const double a1 = row[0], a2 = row[1], b2 = row[2], b1 = row[3], b0 = row[4];
+        h *= (b0 + b1 * z1 + b2 * z1 * z1) / (1.0 + a1 * z1 + a2 * z1 * z1);
+    }
+    return h;
+}
+
+// The shape of the two fixed filters around the line: the pre-emphasis measured from its impulse
+// response (2^16 samples, long after its slowest pole has died out), the de-emphasis from its
+// table. Both invert: near 150 Hz, where each is about flat, the phase is within a quarter turn of
+// a half turn.
+TEST(VibratoVB2, ThePreAndDeEmphasisHaveTheirResponses) {
+    constexpr int kLength = 1 << 16;
+    std::vector<float> impulse(kLength, 0.0f);
+    impulse[0] = 1.0f;
+    VibratoVB2PreEmphasis pre(128, static_cast<float>(kInternalRate));
+    pre.process(impulse.data(), kLength);
+    const auto preResponse = [&](double hz) {
+        std::complex<double> h = 0.0;
+        for (int n = 0; n < kLength; ++n) {
+            h += static_cast<double>(impulse[static_cast<std::size_t>(n)]) *
+                 std::polar(1.0, -2.0 * kPi * hz * n / kInternalRate);
+        }
+        return h;
+    };
+    struct Case {
+        double hz;
+        double db;
+    };
+    for (const Case c : {Case{20.0, -1.0}, Case{150.0, 0.0}, Case{1000.0, 7.0}, Case{4000.0, 15.0},
+                         Case{20000.0, 23.0}}) {
+        EXPECT_NEAR(decibels(preResponse(c.hz)), c.db, 0.5) << c.hz;
+    }
+    EXPECT_LT(preResponse(150.0).real(), 0.0);
+    for (const Case c : {Case{20.0, -8.0}, Case{50.0, -3.0}, Case{100.0, -2.0}, Case{200.0, -2.0},
+                         Case{6000.0, -16.5}, Case{12000.0, -16.5}, Case{20000.0, -35.0}}) {
+        EXPECT_NEAR(decibels(outputFilterResponse(c.hz)), c.db, 0.5) << c.hz;
+    }
+    EXPECT_LT(outputFilterResponse(150.0).real(), 0.0);
 }
 
 TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
