@@ -153,8 +153,8 @@ void FablorDrive::process(const float* in, float* out) {
 void FablorDrive::reset() {
     gain.setImmediate(gain.getTarget());
     output.setImmediate(output.getTarget());
+    // The voicing's states are cleared and its gains glide on; only the treble's gains jump.
     voicing.reset();
-    voicing.snapGains();
     cleanDelay.clear();
     lowShelf.reset();
     driveLowPass.reset();

@@ -38,7 +38,8 @@ public:
     void process(const float* in, float* out);
     // [first, last) into out, one block.
     void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
-    // Every state cleared, smoothers and tone gains at their targets.
+    // Every state cleared; the smoothers and the treble's gains at their targets (the voicing's
+    // gains keep gliding).
     void reset();
 
     // The saturation curve of the driven path's magnitude, for its tests.

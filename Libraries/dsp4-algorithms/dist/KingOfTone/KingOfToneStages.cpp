@@ -111,11 +111,8 @@ void KingOfToneGainStage::design(double g) {
 void KingOfToneGainStage::processFilter(float* buffer, int count) {
     design(gain.process());
     const int n = std::min(count, blockSize);
-    third_order_section::Steps steps(b, a, {x1, x2, x3, y1, y2, y3});
-    for (int i = 0; i < n; ++i) {
-        buffer[i] = static_cast<float>(steps(buffer[i]));
-    }
-    const third_order_section::History& h = steps.history();
+    third_order_section::History h{x1, x2, x3, y1, y2, y3};
+    third_order_section::run(b, a, h, buffer, n);
     x0 = h.x1; // the block's last input
     x1 = h.x1;
     x2 = h.x2;
@@ -189,16 +186,22 @@ void KingOfToneClipStage::processClip(float* buffer, int count) {
     uint32_t* bits = signBits.data();
     runOversampled(oversampler, oversampled, buffer, n, [this, bits](float* chunk, int samples, int offset) {
         // Each sample's sign goes into its bit (set above 0, so 0 counts as negative), 32 samples
-        // to a word; the selected curve shapes the magnitudes, and a clear bit negates the result.
-        // A chunk starts on a word (its offset is a multiple of the pass's chunk length).
+        // to a word, and the sample becomes its magnitude; the selected curve shapes the
+        // magnitudes (its block form, the same values as its sample form); a clear bit negates the
+        // result. A chunk starts on a word (its offset is a multiple of the pass's chunk length).
         for (int first = 0; first < samples; first += 32) {
             const int length = std::min(32, samples - first);
             float* part = chunk + first;
             const uint32_t word = signWord(part, length);
             bits[(offset + first) >> 5] = word;
             for (int j = 0; j < length; ++j) {
-                const float shaped = selected->calc(std::fabs(part[j]));
-                part[j] = ((word >> j) & 1u) != 0 ? shaped : -shaped;
+                part[j] = std::fabs(part[j]);
+            }
+            selected->calcBlock(part, part, length);
+            for (int j = 0; j < length; ++j) {
+                if (((word >> j) & 1u) == 0) {
+                    part[j] = -part[j];
+                }
             }
         }
         if (diode) {
