@@ -108,7 +108,8 @@ void FablorDrive::process(const float* in, float* out) {
         const float x = dr[i];
         const float h = aboveSplit(x) * splitGain;
         b[i] = h;
-        dr[i] = a * h + (1.0f - a) * x;
+        // a h + (1 - a) x: a sum of two terms, the same bits in either order.
+        dr[i] = (1.0f - a) * x + a * h;
     }
     aboveSplit.store(split);
 

@@ -106,6 +106,8 @@ private:
     TaperPiecewiseLinear blendTaper;
     SmoothedValue blend;
     LightspeedGainStageFilter gainStage;
+    // The three segments of the transfer curve, evaluated in double: the table's float rows widened
+    // once, so a value is not rounded to float before the clean share is added to it.
     CurveStage<CubicSpline<128, double>> lower;
     CurveStage<CubicSpline<128, double>> middle;
     CurveStage<CubicSpline<128, double>> upper;
