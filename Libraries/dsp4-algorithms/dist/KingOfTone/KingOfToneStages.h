@@ -15,7 +15,10 @@
 // clippers run at 4x. One owner thread; nothing allocates after construction. Each circuit stage is
 // one class: the two gain stages hold their drive filter and their clipper (processFilter, then
 // processClip), as the circuit pairs each op-amp stage with its clipper; the tone, presence and
-// volume network is the third.
+// volume network is the third. The unit's description of the block code names five stages instead
+// (a drive filter, a first clipper, a first-order filter, a second clipper and an output filter);
+// the algorithm's own description, which gives these three classes with their members, is the one
+// followed. The steps run in the same order either way: filter, clip, filter, clip, tone network.
 
 // The non-inverting gain stage (gain pot 100 kΩ) and its soft clipper, identity up to about ±2 and
 // saturating at about ±2.537.
