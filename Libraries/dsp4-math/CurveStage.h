@@ -134,6 +134,8 @@ public:
     }
 
     float evaluate(float x) { return static_cast<float>(curveValue(curve_, flushNaN(x))); }
+    // The curve at x in the curve's own type, unrounded (a double curve's value stays double).
+    auto value(float x) { return curveValue(curve_, flushNaN(x)); }
     float evaluateBiasShift(float x) {
         return static_cast<float>(curveValue(curve_, biasShifted<Value>(settings_, flushNaN(x))));
     }

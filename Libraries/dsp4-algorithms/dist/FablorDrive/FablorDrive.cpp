@@ -35,21 +35,20 @@ std::array<PiecewiseCubicShaper<float>::Row, 8> curveRows() {
 } // namespace
 
 FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
-    : inputScale(inputScale), inverseInputScale(1.0f / inputScale), drive(lengthOf(blockSize)),
-      clean(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)),
-      signBits((lengthOf(blockSize * kOversampling) + 31) / 32, 0u),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
+      inverseInputScale(1.0f / inputScale), drive(lengthOf(blockSize)), spare(lengthOf(blockSize)),
+      boost(lengthOf(blockSize)), clean(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)),
+      signBits((lengthOf(blockSize * kOversampling) + 31) / 32, 0u), mono(lengthOf(blockSize)),
       gain(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),
-      output(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),
-      voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
+      output(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), voicingTaper("t30r"),
+      outputTaper("t30"), postLowPass(5000.0f, sampleRate), split(1000.0f, sampleRate, 0.0f),
       lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, std::max(blockSize, 0)),
-      driveHighPass(14.0f, sampleRate, std::max(blockSize, 0)), split(1000.0f, sampleRate, 0.0f),
+      driveHighPass(14.0f, sampleRate, std::max(blockSize, 0)),
       antiImaging(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
-      antiAliasing(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
       shaper(0.0f, 631.0f, curveBreakpoints(), curveRows(), 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
-      postLowPass(5000.0f, sampleRate), mixLowPass(728.0f, sampleRate),
-      treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate), sampleRate(sampleRate),
-      blockSize(std::max(blockSize, 0)), gainTaper("t50"), voicingTaper("t30r"), outputTaper("t30"),
-      mono(lengthOf(blockSize)) {}
+      antiAliasing(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
+      voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
+      mixLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
 
 void FablorDrive::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
@@ -104,9 +103,12 @@ void FablorDrive::process(const float* in, float* out) {
     driveLowPass.processBlock(dr, dr);
     driveHighPass.processBlock(dr, dr);
     OnePoleLag::HighPassStep aboveSplit(split);
+    float* b = boost.data();
     for (int i = 0; i < n; ++i) {
         const float x = dr[i];
         const float h = aboveSplit(x) * splitGain;
+        b[i] = h;
+        // a h + (1 - a) x: a sum of two terms, the same bits in either order.
         dr[i] = (1.0f - a) * x + a * h;
     }
     aboveSplit.store(split);
@@ -152,8 +154,8 @@ void FablorDrive::process(const float* in, float* out) {
 void FablorDrive::reset() {
     gain.setImmediate(gain.getTarget());
     output.setImmediate(output.getTarget());
+    // The voicing's states are cleared and its gains glide on; only the treble's gains jump.
     voicing.reset();
-    voicing.snapGains();
     cleanDelay.clear();
     lowShelf.reset();
     driveLowPass.reset();

@@ -38,35 +38,45 @@ public:
     void process(const float* in, float* out);
     // [first, last) into out, one block.
     void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
-    // Every state cleared, smoothers and tone gains at their targets.
+    // Every state cleared; the smoothers and the treble's gains at their targets (the voicing's
+    // gains keep gliding).
     void reset();
 
     // The saturation curve of the driven path's magnitude, for its tests.
     float curve(float magnitude) const { return shaper.calc(magnitude); }
 
 private:
-    // The members process uses, in the order of its steps' description.
+    float sampleRate;
+    int blockSize;
     float inputScale;
     float inverseInputScale;
     std::vector<float> drive;
+    // Allocated with the others, not used.
+    std::vector<float> spare;
+    // The driven block's part above 1 kHz, times 1.3, as the last block left it.
+    std::vector<float> boost;
     std::vector<float> clean;
     std::vector<float> oversampled;
     // One bit per oversampled sample, 32 to a word, the first sample in bit 0.
     std::vector<std::uint32_t> signBits;
+    std::vector<float> mono;
     SmoothedValue gain;
     SmoothedValue output;
-    OneDli voicing;
-    FixedDelayLine cleanDelay;
+    StandardTaper gainTaper;
+    StandardTaper voicingTaper;
+    StandardTaper outputTaper;
+    OnePoleLpf postLowPass;
+    OnePoleLag split;
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
-    OnePoleLag split;
     // Both filled with the 5x sixth-order oversampling filter's gain and sections.
     SosCascade3Record antiImaging;
-    SosCascade3Record antiAliasing;
     // Its scratch buffer is one oversampled block.
     PiecewiseCubicShaper<float> shaper;
-    OnePoleLpf postLowPass;
+    SosCascade3Record antiAliasing;
+    OneDli voicing;
+    FixedDelayLine cleanDelay;
     OnePoleLpf mixLowPass;
     OneDli treble;
     float baseDrive = 126.0f;
@@ -75,11 +85,4 @@ private:
     float splitGain = 1.3f;
     float postGain = 6.0f;
     float mixGain = 0.3f;
-    // What the setters and the unit's mono mix need besides.
-    float sampleRate;
-    int blockSize;
-    StandardTaper gainTaper;
-    StandardTaper voicingTaper;
-    StandardTaper outputTaper;
-    std::vector<float> mono;
 };

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dist/common/DriveControls.h"
 #include "tables/fitted/KingOfToneCurves.h"
 
@@ -14,32 +18,6 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 4;
-constexpr int kFilterOrder = 10;
-
-// Gain stage: capacitors (F) and resistors (Ω); R4 is the gain pot.
-constexpr double kGainC1 = 1e-8;
-constexpr double kGainC2 = 1e-8;
-constexpr double kGainC3 = 1e-10;
-constexpr double kGainR1 = 27000.0;
-constexpr double kGainR2 = 33000.0;
-constexpr double kGainR3 = 10000.0;
-constexpr double kGainR4 = 100000.0;
-
-// Clip stage; R3 is the gain pot.
-constexpr double kClipC = 1e-7;
-constexpr double kClipR1 = 10000.0;
-constexpr double kClipR2 = 220000.0;
-constexpr double kClipR3 = 100000.0;
-
-// Tone stack; R3, R4 and R5 are the tone, presence and volume pots.
-constexpr double kToneC1 = 1e-8;
-constexpr double kToneC2 = 1e-8;
-constexpr double kToneC3 = 1e-7;
-constexpr double kToneR1 = 6800.0;
-constexpr double kToneR2 = 1e6;
-constexpr double kToneR3 = 25000.0;
-constexpr double kToneR4 = 100000.0;
-constexpr double kToneR5 = 100000.0;
 
 constexpr float kInitialGain = 0.5f;
 constexpr float kInitialTone = 0.5f;
@@ -50,84 +28,121 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
     return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
 
-// Sets a smoothed pot position held within [low, high]; immediate jumps it and clears the section's
-// history.
-template <typename History>
-void setPosition(SmoothedValue& smoother, History& history, float position, float low, float high, bool immediate) {
+// Sets a smoothed pot position held within [low, high]; immediate jumps it (setImmediate) and has
+// the caller clear the section's history, otherwise it becomes the target. Returns whether the
+// value was taken: a NaN passes the hold and would stay in the smoother, so it is dropped.
+bool setPosition(SmoothedValue& smoother, float position, float low, float high, bool immediate) {
     if (std::isnan(position)) {
-        return;
+        return false;
     }
-    smoother.setTarget(std::min(std::max(position, low), high), immediate);
+    const float held = std::min(std::max(position, low), high);
     if (immediate) {
-        history.clear();
+        smoother.setImmediate(held);
+    } else {
+        smoother.setTarget(held);
     }
+    return true;
 }
 
-template <typename History>
-void setPotPosition(SmoothedValue& smoother, History& history, float position, bool immediate) {
-    setPosition(smoother, history, position, 0.001f, 0.999f, immediate);
-}
-
-// Upsample by 4, shape(chunk, samples) between the anti-imaging and anti-aliasing filters (chunk by
-// chunk in their shared pass; the shaping treats its samples one after another), and keep every
-// fourth sample.
+// Upsample by 4, shape(chunk, samples, offset) between the anti-imaging and anti-aliasing filters
+// (chunk by chunk in their shared pass, offset the chunk's first oversampled index; the shaping
+// treats its samples one after another), and keep every fourth sample.
 template <typename Shape>
 void runOversampled(UpDownSampler& oversampler, std::vector<float>& oversampled, float* buffer, int count,
                     Shape&& shape) {
     float* os = oversampled.data();
     oversampler.getUpsampler().upsample(buffer, os, count, kOversampling);
-    oversampler.filterAround(os, count * kOversampling, shape);
+    oversampler.filterAround(os, count * kOversampling,
+                             [&](float* chunk, int samples) { shape(chunk, samples, static_cast<int>(chunk - os)); });
     oversampler.getDownsampler().downsample(os, buffer, count, kOversampling);
+}
+
+// Bit j set where part[j] > 0, for j below length (at most 32); four compares a vector where the
+// machine has SSE.
+uint32_t signWord(const float* part, int length) {
+    uint32_t word = 0;
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    for (; j + 4 <= length; j += 4) {
+        const int mask = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(part + j), zero));
+        word |= static_cast<uint32_t>(mask) << j;
+    }
+#endif
+    for (; j < length; ++j) {
+        word |= static_cast<uint32_t>(part[j] > 0.0f) << j;
+    }
+    return word;
 }
 
 } // namespace
 
 KingOfToneGainStage::KingOfToneGainStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), k(2.0 * static_cast<double>(sampleRate)), k2(k * k), k3(k2 * k),
-      gain(kInitialGain, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      oversampler(this->blockSize, kOversampling, kFilterOrder), oversampled(lengthOf(this->blockSize * kOversampling)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(sampleRate)), k2(k * k),
+      k3(k2 * k), gain(kInitialGain, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      oversampledSize(this->blockSize * oversamplingFactor),
+      oversampler(this->blockSize, oversamplingFactor, filterOrder), oversampled(lengthOf(oversampledSize)),
       curve(splineOf(tables::kKingOfToneGainStageCurve)) {
     design(kInitialGain);
 }
 
 void KingOfToneGainStage::setGain(float position, bool immediate) {
-    setPotPosition(gain, history, position, immediate);
+    if (setPosition(gain, position, 0.001f, 0.999f, immediate) && immediate) {
+        reset();
+    }
+}
+
+void KingOfToneGainStage::reset() {
+    x0 = x1 = x2 = x3 = 0.0;
+    y1 = y2 = y3 = 0.0;
 }
 
 void KingOfToneGainStage::design(double g) {
-    const double rg = kGainR3 + g * kGainR4;
-    const double d1 = kGainC1 * (kGainR1 + kGainR2) + kGainC2 * kGainR1 + kGainC3 * rg;
-    const double n1 = d1 + kGainC2 * rg;
-    const double d2 = kGainC1 * kGainC2 * kGainR1 * kGainR2 +
-                      kGainC3 * rg * (kGainC1 * kGainR1 + kGainC1 * kGainR2 + kGainC2 * kGainR1);
-    const double n2 = d2 + kGainC1 * kGainC2 * (kGainR1 + kGainR2) * rg;
-    const double n3 = kGainC1 * kGainC2 * kGainC3 * kGainR1 * kGainR2 * rg;
+    const double rg = r3 + g * r4;
+    const double d1 = c1 * (r1 + r2) + c2 * r1 + c3 * rg;
+    const double n1 = d1 + c2 * rg;
+    const double d2 = c1 * c2 * r1 * r2 + c3 * rg * (c1 * r1 + c1 * r2 + c2 * r1);
+    const double n2 = d2 + c1 * c2 * (r1 + r2) * rg;
+    const double n3 = c1 * c2 * c3 * r1 * r2 * rg;
     b = third_order_section::digitalAsSum({1.0, n1, n2, n3}, k, k2, k3);
     a = third_order_section::digitalAsSum({1.0, d1, d2, n3}, k, k2, k3);
 }
 
 void KingOfToneGainStage::processFilter(float* buffer, int count) {
     design(gain.process());
-    third_order_section::run(b, a, history, buffer, std::min(count, blockSize));
+    const int n = std::min(count, blockSize);
+    third_order_section::History h{x1, x2, x3, y1, y2, y3};
+    third_order_section::run(b, a, h, buffer, n);
+    x0 = h.x1; // the block's last input
+    x1 = h.x1;
+    x2 = h.x2;
+    x3 = h.x3;
+    y1 = h.y1;
+    y2 = h.y2;
+    y3 = h.y3;
 }
 
 void KingOfToneGainStage::processClip(float* buffer, int count) {
     const int n = std::min(count, blockSize);
     runOversampled(oversampler, oversampled, buffer, n,
-                   [this](float* chunk, int samples) { curve.processBlock(chunk, chunk, samples); });
+                   [this](float* chunk, int samples, int) { curve.processBlock(chunk, chunk, samples); });
 }
 
 KingOfToneClipStage::KingOfToneClipStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), k(2.0 * static_cast<double>(sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(sampleRate)),
       gain(kInitialGain, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      oversampler(this->blockSize, kOversampling, kFilterOrder), oversampled(lengthOf(this->blockSize * kOversampling)),
-      hardKnee(splineOf(tables::kKingOfToneClipCurve1)), softKnee(splineOf(tables::kKingOfToneClipCurve2)),
-      selected(&hardKnee), diodeClipper(1000.0f, 2.778e-12f, 1.968e-11f, 1.57f, kOversampling * sampleRate, 0.0253f) {
-    design(kInitialGain);
+      oversampledSize(this->blockSize * oversamplingFactor),
+      oversampler(this->blockSize, oversamplingFactor, filterOrder), oversampled(lengthOf(oversampledSize)),
+      signBits(lengthOf((oversampledSize + 31) / 32)), hardKnee(splineOf(tables::kKingOfToneClipCurve1)),
+      softKnee(splineOf(tables::kKingOfToneClipCurve2)), selected(&hardKnee),
+      diodeClipper(1000.0f, 2.778e-12f, 1.968e-11f, 1.57f, kOversampling * sampleRate, 0.0253f) {
+    computeCoefficients(kInitialGain);
 }
 
 void KingOfToneClipStage::setGain(float position, bool immediate) {
-    setPosition(gain, history, position, 0.001f, 0.999f, immediate);
+    if (setPosition(gain, position, 0.001f, 0.999f, immediate) && immediate) {
+        reset();
+    }
 }
 
 void KingOfToneClipStage::setMode(int mode) {
@@ -135,38 +150,59 @@ void KingOfToneClipStage::setMode(int mode) {
     diode = mode != 0 && mode != 1;
 }
 
-void KingOfToneClipStage::design(double g) {
-    const double d = kClipC * (kClipR1 + (1.0 - g) * kClipR3) * k;
-    b0 = -kClipC * kClipR2 * k;
-    b1 = kClipC * kClipR2 * k;
+void KingOfToneClipStage::reset() {
+    x0 = x1 = y1 = 0.0;
+}
+
+void KingOfToneClipStage::computeCoefficients(double g) {
+    const double d = c * (r1 + (1.0 - g) * r3) * k;
+    b0 = -c * r2 * k;
+    b1 = c * r2 * k;
     a0 = 1.0 + d;
     a1 = 1.0 - d;
 }
 
 void KingOfToneClipStage::processFilter(float* buffer, int count) {
-    design(gain.process());
+    computeCoefficients(gain.process());
     const int n = std::min(count, blockSize);
-    double x1 = history.x1;
-    double y1 = history.y1;
+    double xp = x1;
+    double yp = y1;
     for (int i = 0; i < n; ++i) {
         const double x = buffer[i];
-        const double y = (b0 * x + b1 * x1 - a1 * y1) / a0;
-        x1 = x;
-        y1 = y;
+        const double y = (b0 * x + b1 * xp - a1 * yp) / a0;
+        xp = x;
+        yp = y;
         buffer[i] = static_cast<float>(y);
     }
-    history = {x1, y1};
+    x0 = xp; // the block's last input
+    x1 = xp;
+    y1 = yp;
 }
+
+static_assert(UpDownSampler::kPairChunk % 32 == 0, "the sign words follow the oversampled pass's chunks");
 
 void KingOfToneClipStage::processClip(float* buffer, int count) {
     const int n = std::min(count, blockSize);
-    runOversampled(oversampler, oversampled, buffer, n, [this](float* chunk, int samples) {
-        // The curves take the magnitude; the sign comes back after them (0 and below count as
-        // negative). Each sample's sign is read in the same pass that shapes it, so no block of sign
-        // bits is kept between the two steps.
-        for (int j = 0; j < samples; ++j) {
-            const float shaped = selected->calc(std::fabs(chunk[j]));
-            chunk[j] = chunk[j] > 0.0f ? shaped : -shaped;
+    uint32_t* bits = signBits.data();
+    runOversampled(oversampler, oversampled, buffer, n, [this, bits](float* chunk, int samples, int offset) {
+        // Each sample's sign goes into its bit (set above 0, so 0 counts as negative), 32 samples
+        // to a word, and the sample becomes its magnitude; the selected curve shapes the
+        // magnitudes (its block form, the same values as its sample form); a clear bit negates the
+        // result. A chunk starts on a word (its offset is a multiple of the pass's chunk length).
+        for (int first = 0; first < samples; first += 32) {
+            const int length = std::min(32, samples - first);
+            float* part = chunk + first;
+            const uint32_t word = signWord(part, length);
+            bits[(offset + first) >> 5] = word;
+            for (int j = 0; j < length; ++j) {
+                part[j] = std::fabs(part[j]);
+            }
+            selected->calcBlock(part, part, length);
+            for (int j = 0; j < length; ++j) {
+                if (((word >> j) & 1u) == 0) {
+                    part[j] = -part[j];
+                }
+            }
         }
         if (diode) {
             diodeClipper.processBlock(chunk, chunk, samples);
@@ -175,47 +211,55 @@ void KingOfToneClipStage::processClip(float* buffer, int count) {
 }
 
 KingOfToneToneStack::KingOfToneToneStack(int blockSize, float sampleRate)
-    : k(2.0 * static_cast<double>(sampleRate)), k2(k * k), k3(k2 * k), tone(kInitialTone, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(sampleRate)), k2(k * k),
+      k3(k2 * k), tone(kInitialTone, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       presence(kInitialPresence, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       volume(kInitialVolume, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
     design(kInitialTone, kInitialPresence, kInitialVolume);
 }
 
 void KingOfToneToneStack::setTone(float position, bool immediate) {
-    setPotPosition(tone, states, position, immediate);
+    if (setPosition(tone, position, 0.001f, 0.999f, immediate) && immediate) {
+        reset();
+    }
 }
 
 void KingOfToneToneStack::setPresence(float position, bool immediate) {
-    setPotPosition(presence, states, position, immediate);
+    if (setPosition(presence, position, 0.001f, 0.999f, immediate) && immediate) {
+        reset();
+    }
 }
 
 void KingOfToneToneStack::setVolume(float position, bool immediate) {
-    setPosition(volume, states, position, 1e-5f, 0.9999f, immediate);
+    if (setPosition(volume, position, 1e-5f, 0.9999f, immediate) && immediate) {
+        reset();
+    }
+}
+
+void KingOfToneToneStack::reset() {
+    s1 = s2 = s3 = 0.0;
 }
 
 void KingOfToneToneStack::design(double t, double p, double v) {
-    const double rt1 = t * kToneR3;
-    const double rt2 = (1.0 - t) * kToneR3;
-    const double rp = p * kToneR4;
-    const double rv1 = v * kToneR5;
-    const double rv2 = (1.0 - v) * kToneR5;
-    const double s = kToneR1 + rt2;
-    const double q = kToneR1 * kToneR3 + rt1 * rt2;
-    constexpr double r2 = kToneR2;
-    constexpr double r3 = kToneR3;
-    constexpr double r5 = kToneR5;
+    const double rt1 = t * r3;
+    const double rt2 = (1.0 - t) * r3;
+    const double rp = p * r4;
+    const double rv1 = v * r5;
+    const double rv2 = (1.0 - v) * r5;
+    const double s = r1 + rt2;
+    const double q = r1 * r3 + rt1 * rt2;
 
-    const double n1 = kToneC3 * r2 * rv1;
-    const double n2 = n1 * (kToneC1 * rt1 + kToneC2 * rp);
-    const double n3 = n1 * kToneC1 * rt1 * kToneC2 * rp;
+    const double n1 = c3 * r2 * rv1;
+    const double n2 = n1 * (c1 * rt1 + c2 * rp);
+    const double n3 = n1 * c1 * rt1 * c2 * rp;
     const double d0 = s + r5;
     const double d1 =
-        kToneC1 * (q + r3 * r5) + kToneC2 * (rp * (s + r5) + r5 * s) + kToneC3 * (r2 * (s + r5) + rv1 * (s + rv2));
-    const double d2 = kToneC1 * kToneC2 * (q * (rp + r5) + r3 * rp * r5) +
-                      kToneC1 * kToneC3 * (r2 * (q + r3 * r5) + rv1 * (q + r3 * rv2)) +
-                      kToneC2 * kToneC3 * (r2 * (s * (rp + r5) + rp * r5) + rv1 * (s * (rp + rv2) + rp * rv2));
+        c1 * (q + r3 * r5) + c2 * (rp * (s + r5) + r5 * s) + c3 * (r2 * (s + r5) + rv1 * (s + rv2));
+    const double d2 = c1 * c2 * (q * (rp + r5) + r3 * rp * r5) +
+                      c1 * c3 * (r2 * (q + r3 * r5) + rv1 * (q + r3 * rv2)) +
+                      c2 * c3 * (r2 * (s * (rp + r5) + rp * r5) + rv1 * (s * (rp + rv2) + rp * rv2));
     const double d3 =
-        kToneC1 * kToneC2 * kToneC3 * (r2 * (q * (rp + r5) + r3 * rp * r5) + rv1 * (q * (rp + rv2) + r3 * rp * rv2));
+        c1 * c2 * c3 * (r2 * (q * (rp + r5) + r3 * rp * r5) + rv1 * (q * (rp + rv2) + r3 * rp * rv2));
     b = third_order_section::digitalAsSum({0.0, n1, n2, n3}, k, k2, k3);
     a = third_order_section::digitalAsSum({d0, d1, d2, d3}, k, k2, k3);
     // Every coefficient divided by a0, so the step runs with a0 = 1.
@@ -231,14 +275,17 @@ void KingOfToneToneStack::process(float* buffer, int count) {
     const float p = presence.process();
     const float v = volume.process();
     design(t, p, v);
-    double s1 = states.s1, s2 = states.s2, s3 = states.s3;
-    for (int i = 0; i < count; ++i) {
+    const int n = std::min(count, blockSize);
+    double t1 = s1, t2 = s2, t3 = s3;
+    for (int i = 0; i < n; ++i) {
         const double x = buffer[i];
-        const double y = b[0] * x + s1;
-        s1 = b[1] * x - a[1] * y + s2;
-        s2 = b[2] * x - a[2] * y + s3;
-        s3 = b[3] * x - a[3] * y;
+        const double y = b[0] * x + t1;
+        t1 = b[1] * x - a[1] * y + t2;
+        t2 = b[2] * x - a[2] * y + t3;
+        t3 = b[3] * x - a[3] * y;
         buffer[i] = static_cast<float>(y);
     }
-    states = {s1, s2, s3};
+    s1 = t1;
+    s2 = t2;
+    s3 = t3;
 }

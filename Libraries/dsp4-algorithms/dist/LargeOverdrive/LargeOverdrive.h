@@ -29,13 +29,14 @@ public:
     }
 
 private:
+    // The two states, then the coefficients in their stored order.
+    float w1 = 0.0f;
+    float w2 = 0.0f;
     float a1;
     float a2;
     float b2;
     float b1;
     float b0;
-    float w1 = 0.0f;
-    float w2 = 0.0f;
 };
 
 // Odd second-order rational curve y = sign(x) (p0 b^2 + p1 b + p2) / (q0 b^2 + q1 b + q2), b = |x|,
@@ -117,5 +118,7 @@ private:
     ThreeBandTone tone; // LowTone, MidTone, HighTone are its first, second and third controls
     std::vector<float> block;
     std::vector<float> oversampled;
+    // The third n-sample buffer: the mono unit hook of every mono algorithm writes its mix here
+    // (getInputBuffer), so the unit keeps none of its own; the algorithm itself never reads it.
     std::vector<float> input;
 };

@@ -34,11 +34,109 @@ double term(const tables::LightspeedPrototypeTerm& t, double d, double f) {
     return t.base + t.drive * d + t.frequency * f + t.both * d * f;
 }
 
+// (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion of order m.
+template <std::size_t M> constexpr std::array<std::array<double, M + 1>, M + 1> expansion() {
+    std::array<std::array<double, M + 1>, M + 1> rows{};
+    for (std::size_t power = 0; power <= M; ++power) {
+        std::array<double, M + 1> row{};
+        row[0] = 1.0;
+        for (std::size_t factor = 0; factor < M; ++factor) {
+            const double sign = factor < power ? -1.0 : 1.0;
+            for (std::size_t j = M; j > 0; --j) {
+                row[j] += sign * row[j - 1];
+            }
+        }
+        rows[power] = row;
+    }
+    return rows;
+}
+
+// The bilinear transform of an analog side p (ascending powers of s) with the powers 1, K, K^2 ...:
+// the z^-j coefficient is the sum over k, from s^0 up, of (p_k K^k) times the expansion integer.
+template <std::size_t L>
+std::array<double, L> bilinear(const std::array<double, L>& p, const std::array<double, L>& powersOfK) {
+    static constexpr auto rows = expansion<L - 1>();
+    std::array<double, L> out{};
+    for (std::size_t power = 0; power < L; ++power) {
+        const double scaled = p[power] * powersOfK[power];
+        for (std::size_t j = 0; j < L; ++j) {
+            out[j] += scaled * rows[power][j];
+        }
+    }
+    return out;
+}
+
+// Transforms both sides and divides every coefficient by the z^0 term of the denominator, so a0 = 1.
+template <std::size_t L>
+void designDividedThrough(const std::array<double, L>& numerator, const std::array<double, L>& denominator,
+                          const std::array<double, L>& powersOfK, std::array<double, L>& b, std::array<double, L>& a) {
+    b = bilinear(numerator, powersOfK);
+    a = bilinear(denominator, powersOfK);
+    const double a0 = a[0];
+    for (std::size_t j = 0; j < L; ++j) {
+        b[j] = b[j] / a0;
+        a[j] = a[j] / a0;
+    }
+}
+
+// count samples in place in transposed direct form II in double (a0 = 1):
+// y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1), s_m = b_m x - a_m y; the output rounded to float.
+template <std::size_t L>
+void runTransposed(const std::array<double, L>& b, const std::array<double, L>& a, std::array<double, L - 1>& s,
+                   float* block, int count) {
+    constexpr std::size_t m = L - 1;
+    for (int i = 0; i < count; ++i) {
+        const double x = block[i];
+        const double y = b[0] * x + s[0];
+        for (std::size_t j = 0; j + 1 < m; ++j) {
+            s[j] = b[j + 1] * x - a[j + 1] * y + s[j + 1];
+        }
+        s[m - 1] = b[m] * x - a[m] * y;
+        block[i] = static_cast<float>(y);
+    }
+}
+
+// The widened rows of a fitted curve, made once and kept for the program's life: the curve stages
+// evaluate them in double.
+template <int N> using WideRows = std::array<double[4], N + 1>;
+template <int N> WideRows<N> widened(const tables::FittedSpline<N>& curve) {
+    WideRows<N> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            rows[r][c] = static_cast<double>(curve.rows[r][c]);
+        }
+    }
+    return rows;
+}
+
+CubicSpline<128, double> wideCurve(const tables::FittedSpline<128>& curve, const WideRows<128>& rows) {
+    return CubicSpline<128, double>(rows.data(), static_cast<double>(curve.scale), curve.lo, curve.hi);
+}
+
+CubicSpline<128, double> lowerCurve() {
+    static const WideRows<128> rows = widened(tables::kLightspeedLowerCurve);
+    return wideCurve(tables::kLightspeedLowerCurve, rows);
+}
+CubicSpline<128, double> middleCurve() {
+    static const WideRows<128> rows = widened(tables::kLightspeedMiddleCurve);
+    return wideCurve(tables::kLightspeedMiddleCurve, rows);
+}
+CubicSpline<128, double> upperCurve() {
+    static const WideRows<128> rows = widened(tables::kLightspeedUpperCurve);
+    return wideCurve(tables::kLightspeedUpperCurve, rows);
+}
+
+// A zero count would make the smoothers' update rate infinite; it is taken as 1.
+float perCall(float rate, int count) {
+    return rate / static_cast<float>(std::max(count, 1));
+}
+
 } // namespace
 
 LightspeedGainStageFilter::LightspeedGainStageFilter(int count, float rate)
-    : count(std::max(count, 0)), section(rate), drive(0.5f, TimeConstantSec{kSmootherSec}, rate / std::max(count, 1)),
-      frequency(0.5f, TimeConstantSec{kSmootherSec}, rate / std::max(count, 1)) {}
+    : count(std::max(count, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), k4(k3 * k),
+      k5(k4 * k), k6(k5 * k), drive(0.5f, TimeConstantSec{kSmootherSec}, perCall(rate, count)),
+      frequency(0.5f, TimeConstantSec{kSmootherSec}, perCall(rate, count)) {}
 
 void LightspeedGainStageFilter::setDrive(float value, bool immediate) {
     drive.setTarget(value, immediate);
@@ -51,22 +149,20 @@ void LightspeedGainStageFilter::setFreq(float value, bool immediate) {
 void LightspeedGainStageFilter::process(float* buffer) {
     const double d = drive.process();
     const double f = frequency.process();
-    CircuitSection<6>::Polynomial n{};
-    CircuitSection<6>::Polynomial den{};
-    for (std::size_t k = 0; k < n.size(); ++k) {
-        n[k] = term(tables::kLightspeedGainStageNumerator[k], d, f);
-        den[k] = term(tables::kLightspeedGainStageDenominator[k], d, f);
+    std::array<double, 7> n{};
+    std::array<double, 7> den{};
+    for (std::size_t j = 0; j < n.size(); ++j) {
+        n[j] = term(tables::kLightspeedGainStageNumerator[j], d, f);
+        den[j] = term(tables::kLightspeedGainStageDenominator[j], d, f);
     }
-    // Every coefficient divided by the z^0 term of the denominator, so a0 = 1 and the transposed
-    // steps' scaling by its inverse rounds nothing.
-    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(n, den);
-    section.processTransposed(buffer, count);
+    designDividedThrough(n, den, {1.0, k, k2, k3, k4, k5, k6}, b, a);
+    runTransposed(b, a, s, buffer, count);
 }
 
 LightspeedToneFilter::LightspeedToneFilter(int count, float rate)
-    : count(std::max(count, 0)), section(rate),
-      frequency(0.5f, TimeConstantSec{kSmootherSec}, rate / std::max(count, 1)),
-      loudness(0.5f, TimeConstantSec{kSmootherSec}, rate / std::max(count, 1)) {}
+    : count(std::max(count, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), k4(k3 * k),
+      frequency(0.5f, TimeConstantSec{kSmootherSec}, perCall(rate, count)),
+      loudness(0.5f, TimeConstantSec{kSmootherSec}, perCall(rate, count)) {}
 
 void LightspeedToneFilter::setFreq(float value, bool immediate) {
     frequency.setTarget(value, immediate);
@@ -84,13 +180,14 @@ void LightspeedToneFilter::process(const float* input, float* output) {
     const double d2 = (14627.8 + 5459.072168) * u + 285768.40968 + 7666.78155936;
     const double d3 = (497.6354768 + 16.7001878736) * u + 179.926978 + 0.421498965888;
     const double d4 = (0.02782171392 + 0.00091811655936) * u + 0.0091811655936;
-    // Divided through by the z^0 term of the denominator (a0 = 1), as the gain stage's.
-    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(
-        {0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * 1095.54368 * u, 0.0}, {6.649e7, d1, d2, d3, d4});
+    // Divided through by the z^0 term of the denominator (a0 = 1), as the gain stage's. The loudness
+    // scales each numerator term as a whole: t (1095.54368 u) for s^3.
+    designDividedThrough<5>({0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * (1095.54368 * u), 0.0},
+                            {6.649e7, d1, d2, d3, d4}, {1.0, k, k2, k3, k4}, b, a);
     if (output != input) {
         std::copy(input, input + count, output);
     }
-    section.processTransposed(output, count);
+    runTransposed(b, a, s, output, count);
 }
 
 Lightspeed::Lightspeed(int blockSize, float sampleRate)
@@ -99,8 +196,8 @@ Lightspeed::Lightspeed(int blockSize, float sampleRate)
       upB(2 * this->blockSize, 2, kFilterOrder), upC(2 * this->blockSize, 2, kFilterOrder),
       downD(this->blockSize, 4, kFilterOrder), doubleRate(lengthOf(2 * blockSize)), driven(lengthOf(4 * blockSize)),
       clean(lengthOf(4 * blockSize)), blend(0.5f, TimeConstantSec{0.0032f}, sampleRate),
-      gainStage(2 * this->blockSize, 2.0f * sampleRate), lower(tables::kLightspeedLowerCurve),
-      middle(tables::kLightspeedMiddleCurve), upper(tables::kLightspeedUpperCurve),
+      gainStage(2 * this->blockSize, 2.0f * sampleRate), lower({}, lowerCurve(), 4, this->blockSize),
+      middle({}, middleCurve(), 4, this->blockSize), upper({}, upperCurve(), 4, this->blockSize),
       tone(4 * this->blockSize, 4.0f * sampleRate) {
     driveTaper.init(tables::endpoints(tables::kLightspeedDriveTaper));
     frequencyTaper.init(tables::endpoints(tables::kLightspeedFrequencyTaper));
@@ -139,9 +236,9 @@ double Lightspeed::curve(float a) {
     const float held = std::clamp(a, kLowest, kHighest);
     const double x = static_cast<double>(held);
     if (x >= kUpperEdge) {
-        return upper.calc(held);
+        return upper.value(held);
     }
-    return x >= kLowerEdge ? middle.calc(held) : lower.calc(held);
+    return x >= kLowerEdge ? middle.value(held) : lower.value(held);
 }
 
 void Lightspeed::process(float* samples) {

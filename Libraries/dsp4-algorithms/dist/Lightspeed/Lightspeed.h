@@ -3,15 +3,16 @@
 #include <array>
 #include <vector>
 
-#include "common/CircuitSection.h"
-#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
 // The gain stage: a sixth-order section of the drive and frequency positions (smoothed over 10 ms,
 // one step per call), unit gain at DC and far above the band, lifting the band as the drive rises.
+// Re-tuned by the bilinear transform at the start of every call and run in transposed direct form II
+// in double, every coefficient divided by the z^0 term of the denominator.
 class LightspeedGainStageFilter {
 public:
     LightspeedGainStageFilter(int count, float rate);
@@ -23,13 +24,23 @@ public:
 
 private:
     int count;
-    CircuitSection<6> section;
+    [[maybe_unused]] float rate;
+    // K = 2 rate and its powers.
+    double k;
+    double k2;
+    double k3;
+    double k4;
+    double k5;
+    double k6;
+    std::array<double, 7> b{};                              // b0..b6
+    std::array<double, 7> a{1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; // a0 = 1, a1..a6
+    std::array<double, 6> s{};                              // the transposed form's states
     SmoothedValue drive;
     SmoothedValue frequency;
 };
 
 // The tone and output network: a fourth-order section of the frequency and loudness positions with
-// no gain at DC; loudness scales the whole response.
+// no gain at DC; loudness scales the whole response. Tuned and run as the gain stage is.
 class LightspeedToneFilter {
 public:
     LightspeedToneFilter(int count, float rate);
@@ -40,7 +51,14 @@ public:
 
 private:
     int count;
-    CircuitSection<4> section;
+    [[maybe_unused]] float rate;
+    double k;
+    double k2;
+    double k3;
+    double k4;
+    std::array<double, 5> b{};                    // b0..b4
+    std::array<double, 5> a{1.0, 0.0, 0.0, 0.0, 0.0}; // a0 = 1, a1..a4
+    std::array<double, 4> s{};                    // the transposed form's states
     SmoothedValue frequency;
     SmoothedValue loudness;
 };
@@ -88,8 +106,10 @@ private:
     TaperPiecewiseLinear blendTaper;
     SmoothedValue blend;
     LightspeedGainStageFilter gainStage;
-    WideSpline<128> lower;
-    WideSpline<128> middle;
-    WideSpline<128> upper;
+    // The three segments of the transfer curve, evaluated in double: the table's float rows widened
+    // once, so a value is not rounded to float before the clean share is added to it.
+    CurveStage<CubicSpline<128, double>> lower;
+    CurveStage<CubicSpline<128, double>> middle;
+    CurveStage<CubicSpline<128, double>> upper;
     LightspeedToneFilter tone;
 };

@@ -43,6 +43,22 @@ Factory factoryOf(const Knobs& k) {
     };
 }
 
+// reset clears the states and jumps the smoothers and the treble's gains, but leaves the voicing's
+// gains where they were: a voicing change made gliding still glides after it, unlike one made at once.
+TEST(FablorDrive, ResetLeavesTheVoicingGainsGliding) {
+    const std::vector<float> in = sine(700.0f, 0.3f, kBlock);
+    const auto firstBlockAfterReset = [&](bool immediate) {
+        FablorDrive drive(kBlock, kRate, 1.0f);
+        apply(drive, {1.0f, 1.0f, 0.5f}, true);
+        drive.setGain(0.0f, immediate);
+        drive.reset();
+        std::vector<float> out(kBlock);
+        drive.process(in.data(), out.data());
+        return out;
+    };
+    EXPECT_NE(firstBlockAfterReset(false), firstBlockAfterReset(true));
+}
+
 TEST(FixedDelayLine, DelaysByTheDistanceOfItsPositionsInPlace) {
     FixedDelayLine delay(30, 15);
     std::vector<float> x(100, 0.0f);

@@ -150,6 +150,46 @@ TEST(KingOfTone, CircuitStagesRunTheirSectionsAsWritten) {
     }
 }
 
+// A stage's reset clears its section's history: after a run of noise it answers an impulse as a
+// fresh stage with the same setting does.
+TEST(KingOfTone, StageResetClearsTheHistory) {
+    std::vector<float> impulse(kBlock, 0.0f);
+    impulse[0] = 1.0f;
+    const std::vector<float> loud = noise(kBlock, 5, 0.8f);
+    const auto check = [&](auto& used, auto& fresh, auto process, const char* name) {
+        std::vector<float> block = loud;
+        process(used, block.data());
+        used.reset();
+        std::vector<float> a = impulse;
+        std::vector<float> b = impulse;
+        process(used, a.data());
+        process(fresh, b.data());
+        // Both smoothers have stepped once more on the used stage; the setting is held, so they agree.
+        EXPECT_EQ(a, b) << name;
+    };
+    {
+        KingOfToneGainStage used(kBlock, kRate), fresh(kBlock, kRate);
+        used.setGain(0.7f, true);
+        fresh.setGain(0.7f, true);
+        check(used, fresh, [](KingOfToneGainStage& s, float* x) { s.processFilter(x, kBlock); }, "gain stage");
+    }
+    {
+        KingOfToneClipStage used(kBlock, kRate), fresh(kBlock, kRate);
+        used.setGain(0.3f, true);
+        fresh.setGain(0.3f, true);
+        check(used, fresh, [](KingOfToneClipStage& s, float* x) { s.processFilter(x, kBlock); }, "clip stage");
+    }
+    {
+        KingOfToneToneStack used(kBlock, kRate), fresh(kBlock, kRate);
+        for (KingOfToneToneStack* s : {&used, &fresh}) {
+            s->setTone(0.4f, true);
+            s->setPresence(0.6f, true);
+            s->setVolume(0.8f, true);
+        }
+        check(used, fresh, [](KingOfToneToneStack& s, float* x) { s.process(x, kBlock); }, "tone stack");
+    }
+}
+
 TEST(KingOfTone, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 2}, Knobs{0.0f, 0.0f, 0.0f, 0.5f, 0}, Knobs{0.5f, 0.5f, 0.3f, 1.0f, 1}}) {

@@ -72,23 +72,24 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
 
 // The tone network's design is divided through by its z^0 denominator term (a0 = 1) and run in
 // transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1), s4 = b4 x - a4 y, in
-// double, bit for bit over a long run.
+// double, bit for bit over a long run. The loudness scales each numerator term whole, t (1095.54368 u)
+// for s^3 (at these positions (t 1095.54368) u rounds apart from it).
 TEST(Lightspeed, ToneFilterRunsItsNormalisedSectionTransposed) {
     constexpr int kBlocks = 1000;
     LightspeedToneFilter filter(kBlock, kRate);
-    filter.setFreq(0.4f, true);
+    filter.setFreq(0.6f, true);
     filter.setLoudness(0.7f, true);
     const auto smoothed = [](float target) {
         SmoothedValue s(0.5f, TimeConstantSec{0.01f}, kRate / kBlock);
         s.setTarget(target, true);
         return static_cast<double>(s.process());
     };
-    const double g = smoothed(0.4f);
+    const double g = smoothed(0.6f);
     const double t = smoothed(0.7f);
     const double u = 1.0 - g;
     const double k = 2.0 * static_cast<double>(kRate);
     std::array<double, 5> b =
-        CircuitSection<4>::bilinear({0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * 1095.54368 * u, 0.0}, k);
+        CircuitSection<4>::bilinear({0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * (1095.54368 * u), 0.0}, k);
     std::array<double, 5> a = CircuitSection<4>::bilinear(
         {6.649e7, 146278.0 * u + 8111780.0 + 2503979.0, (14627.8 + 5459.072168) * u + 285768.40968 + 7666.78155936,
          (497.6354768 + 16.7001878736) * u + 179.926978 + 0.421498965888,

@@ -51,6 +51,8 @@ CryBaby::CryBaby(int blockSize, float sampleRate, int model)
 }
 
 void CryBaby::setPosition(float newPosition, bool immediate) {
+    // A NaN passes the clamp (every comparison with it is false) and would reach the six smoothed
+    // quantities, leaving the filters' states NaN for good: it is taken as the heel, 0.
     position = std::clamp(std::isnan(newPosition) ? 0.0f : newPosition, 0.0f, 1.0f);
     updateSweep(immediate);
 }

@@ -14,6 +14,8 @@ void CryBabyQ535::setInductor(const std::string& name) {
 }
 
 void CryBabyQ535::setQ(float newQ) {
+    // A NaN passes the clamp and would blend every voicing value into NaN, and the filters' states
+    // with it for good: it is taken as 0, so as the lowest Q, 0.01.
     q = std::clamp(std::isnan(newQ) ? 0.0f : newQ, 0.01f, 1.0f);
     updateVoicing();
 }
