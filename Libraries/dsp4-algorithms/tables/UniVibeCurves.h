@@ -35,7 +35,8 @@ extern const UniVibeCurveSet kUniVibeStage4Curves; // last stage, its output is 
 // as 0, and a phase outside [0, 64) is wrapped into it (a non-finite phase reads as 0), so every result
 // is one of the tables' finite frequencies or a blend of them. The lookup lives here, beside the curves, so
 // that the curve tests drive it without building the algorithm; UniVibe::stageFrequencies and
-// UniVibe::cellFrequencies hand on to these two, and UniVibe::process calls the first once per sample.
+// UniVibe::cellFrequencies hand on to these two. UniVibe::process works out its cells once a block
+// and reads them each sample with uniVibeCellAt below, blending as the first does (the same bits).
 void uniVibeStageFrequencies(float row, float column, float phase, float (&stageHz)[4]);
 
 // The four stage frequencies of one cell (row 0..5, column 0..8, held at the ends) at phase (wrapped as

@@ -47,7 +47,7 @@ public:
     }
     // The four stage frequencies at row position row (0..5), column position column (0..8) and phase:
     // the cells around (row, column) blended, row 4 skipped while 3.12 <= column <= 5.12 and
-    // 3 <= row < 5. process takes them once per sample.
+    // 3 <= row < 5. process computes the same blend each sample into stageFreqs.
     static void stageFrequencies(float row, float column, float phase, float (&stageHz)[4]) {
         tables::uniVibeStageFrequencies(row, column, phase, stageHz);
     }
