@@ -24,7 +24,8 @@ public:
     void processRun(float* out, int count, const float* rates);
     // setFreq(hz), then one value with the other controls as they stand: for an owner that moves
     // only the rate from sample to sample and sets the rest through their setters (which apply them
-    // at once), so the value is process()'s after setFreq(hz) without applying them again.
+    // at once), so the value is process()'s after setFreq(hz) without applying them again. Not after
+    // setPhase, whose shift of the modulator process() undoes by putting it back at its spread.
     float processAtRate(float hz) {
         setFreq(hz);
         return step();
