@@ -26,7 +26,7 @@ constexpr int kLaneCount = 8;
 
 // fastAtan2 (BqBandPassComplex.h) lane by lane, operation for operation: every branch is computed
 // in every lane and the one the lane takes selected, which changes no lane's value. A lane takes
-// one of the two quotients after y / x, z / (1 + 0.28·z·z) inside the unit circle's diagonal or
+// one of the two quotients after y / x, z / (1 + 0.28·(z·z)) inside the unit circle's diagonal or
 // z / (z·z + 0.28) outside it, so one division of z by the denominator it takes serves both.
 __attribute__((always_inline)) inline void fastAtan2Lanes(const Lanes& y, const Lanes& x, Lanes& angle) {
     const Lanes zero = {};
@@ -37,7 +37,7 @@ __attribute__((always_inline)) inline void fastAtan2Lanes(const Lanes& y, const 
     Lanes absZ;
     lanes::absVec(absZ, z);
     const auto inside = absZ < 1.0f;
-    const Lanes q = z / (inside ? 1.0f + 0.28f * z * z : z * z + 0.28f);
+    const Lanes q = z / (inside ? 1.0f + 0.28f * (z * z) : z * z + 0.28f);
     const Lanes insideTurned = y < 0.0f ? q - pi : q + pi;
     const Lanes insideR = x < 0.0f ? insideTurned : q;
     const Lanes outsideR = halfPi - q;

@@ -249,6 +249,17 @@ void BbdDelay::setClockRate(float hz) {
     outputFilter_.setFreqFast(hz / 4.0f);
 }
 
+void BbdDelay::setClockRate(float hz, float maxHz) {
+    const float top = maxHz < kMaxClockHz ? maxHz : kMaxClockHz;
+    hz = hz < maxHz ? hz : maxHz;
+    hz = hz > kMinClockHz ? hz : kMinClockHz;
+    hz = hz < kMaxClockHz ? hz : kMaxClockHz;
+    clockHz_ = hz;
+    clockPeriod_ = 1.0f / hz;
+    clockNoiseFactor_ = 1.0f - hz / top;
+    outputFilter_.setFreqFast(hz / 4.0f);
+}
+
 void BbdDelay::setDepth(float x) {
     x = x > 0.0f ? x : 0.0f;
     x = x < 1.0f ? x : 1.0f;

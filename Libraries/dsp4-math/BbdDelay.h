@@ -75,8 +75,9 @@ public:
 
     // Limited to [5000, 475000] Hz; the hiss falls to 0 at the highest clock.
     void setClockRate(float hz);
-    // The same with a lower upper limit (a line whose clock driver tops out below 475 kHz).
-    void setClockRate(float hz, float maxHz) { setClockRate(hz < maxHz ? hz : maxHz); }
+    // The same with a lower upper limit (a line whose clock driver tops out below 475 kHz, such as
+    // the 256 kHz one of the chorus lines): the hiss falls to 0 at that limit, 1 - clock / maxHz.
+    void setClockRate(float hz, float maxHz);
     // Hiss level = depth limited to [0, 1] times the constructor's level.
     void setDepth(float x);
     // Silences the line: buckets, clock phase, filter and noise states.

@@ -63,9 +63,10 @@ struct BbdDelay::PassClocks {
     DSP4_ALWAYS_INLINE float take(const float* clocksHz, float maxHz, int n, float sampleRate) {
         float hz = 0.0f;
         int i = 0;
+        const float top = maxHz < kMaxClockHz ? maxHz : kMaxClockHz;
         if (sampleRate > 0.0f) {
             for (; i + 4 <= n; i += 4) {
-                hz = takeFour(clocksHz, maxHz, i, sampleRate);
+                hz = takeFour(clocksHz, maxHz, top, i, sampleRate);
             }
         }
         for (; i < n; ++i) {
@@ -73,7 +74,7 @@ struct BbdDelay::PassClocks {
             hz = hz > kMinClockHz ? hz : kMinClockHz;
             hz = hz < kMaxClockHz ? hz : kMaxClockHz;
             period[i] = 1.0f / hz;
-            hissFactor[i] = 1.0f - hz / kMaxClockHz;
+            hissFactor[i] = 1.0f - hz / top;
             const float a = 1.0f - onepole::poleFast(hz / 4.0f, sampleRate);
             inputWeight[i] = a;
             feedbackWeight[i] = 1.0f - a;
@@ -85,7 +86,7 @@ private:
     // Samples i to i + 3, each lane the scalar loop's operations. The poles' exponents (of a cutoff
     // of 1250 Hz or more at a positive rate) stay in int range, where the lanes' conversion gives
     // the scalar one's bits. Returns the clock of sample i + 3.
-    DSP4_ALWAYS_INLINE float takeFour(const float* clocksHz, float maxHz, int i, float sampleRate) {
+    DSP4_ALWAYS_INLINE float takeFour(const float* clocksHz, float maxHz, float top, int i, float sampleRate) {
         using Lanes = float __attribute__((vector_size(16)));
         using IntLanes = std::int32_t __attribute__((vector_size(16)));
         const auto all = [](float v) { return Lanes{v, v, v, v}; };
@@ -95,7 +96,7 @@ private:
         h = h > all(kMinClockHz) ? h : all(kMinClockHz);
         h = h < all(kMaxClockHz) ? h : all(kMaxClockHz);
         const Lanes periods = all(1.0f) / h;
-        const Lanes factors = all(1.0f) - h / all(kMaxClockHz);
+        const Lanes factors = all(1.0f) - h / all(top);
         const Lanes p = all(-onepole::kTwoPi) * (h / all(4.0f)) / all(sampleRate) * all(onepole::kLog2E);
         const Lanes clipped = p >= all(-126.0f) ? p : all(-126.0f);
         const Lanes offset = clipped < all(0.0f) ? all(1.0f) : all(0.0f);

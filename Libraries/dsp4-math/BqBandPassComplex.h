@@ -98,6 +98,8 @@ float bandPassComplexGainCorrection(float q);
 
 // Fast arctangent of y/x over the full circle (error below about 0.005 rad). The phase
 // advance between successive analytic outputs c and p is fastAtan2(Im(c·conj p), Re(c·conj p)).
+// Inside the diagonal it is z / (1 + 0.28·z²) with z² formed first, then scaled by 0.28; the lane
+// forms (BandAnalysisLanes.h, ComplexFilterBank, SimpleDelayLine) round the same way.
 float fastAtan2(float y, float x);
 
 inline void BqBandPassComplex::process(float x, float& re, float& im) {
@@ -131,7 +133,7 @@ inline float fastAtan2(float y, float x) {
     if (x != 0.0f) {
         const float z = y / x;
         if (std::fabs(z) < 1.0f) {
-            float r = z / (1.0f + 0.28f * z * z);
+            float r = z / (1.0f + 0.28f * (z * z));
             if (x < 0.0f) {
                 r = y < 0.0f ? r - 3.1415927f : r + 3.1415927f;
             }

@@ -407,7 +407,7 @@ DSP4_TARGET_CLONES void advanceLanes(Lanes& l, int first, int end) {
         const float ax = re * pr - im * pin;
         const float z = ay / ax;
         const bool inside = std::fabs(z) < 1.0f;
-        const float quotient = z / (inside ? 1.0f + 0.28f * z * z : z * z + 0.28f);
+        const float quotient = z / (inside ? 1.0f + 0.28f * (z * z) : z * z + 0.28f);
         const float innerTurned = ax < 0.0f ? (ay < 0.0f ? quotient - kPi : quotient + kPi) : quotient;
         const float outer = kHalfPi - quotient;
         const float outerTurned = ay < 0.0f ? outer - kPi : outer;

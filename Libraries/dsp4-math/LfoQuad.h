@@ -22,6 +22,14 @@ public:
     // applied once, before the first value, rather than before every one; the values and the
     // state after are those of count setFreq and process() calls.
     void processRun(float* out, int count, const float* rates);
+    // setFreq(hz), then one value with the other controls as they stand: for an owner that moves
+    // only the rate from sample to sample and sets the rest through their setters (which apply them
+    // at once), so the value is process()'s after setFreq(hz) without applying them again. Not after
+    // setPhase, whose shift of the modulator process() undoes by putting it back at its spread.
+    float processAtRate(float hz) {
+        setFreq(hz);
+        return step();
+    }
 
     void setFreq(float hz) override;
     void setPhase(float degrees) override;

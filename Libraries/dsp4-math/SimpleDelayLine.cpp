@@ -68,7 +68,7 @@ inline void atan2Lanes(Vec& out, const Vec& y, const Vec& x) {
     const Vec z = y / x;
     Vec absZ;
     absVec(absZ, z);
-    const Vec small = z / (1.0f + 0.28f * z * z);
+    const Vec small = z / (1.0f + 0.28f * (z * z));
     const Vec smallTurned = x < 0.0f ? (y < 0.0f ? small - 3.1415927f : small + 3.1415927f) : small;
     const Vec large = 1.5707964f - z / (z * z + 0.28f);
     const Vec largeTurned = y < 0.0f ? large - 3.1415927f : large;

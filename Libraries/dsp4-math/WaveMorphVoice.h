@@ -24,6 +24,10 @@
 // voice (the front SynthVoice keeps, under other names, plus a cutoff range kept for the owner)
 // gives way to it: the synthesiser sweeps its own cutoff and reads none from the bands.
 //
+// The oscillator and the band-pass are driven by the math library's own names for these calls
+// (WaveMorphOsc::setNormFreq and setWaveSet, BqBandPassComplex::process), which hold where the
+// synthesiser's account of its band calls them setFreq, setWaveform and processComplex.
+//
 // The synthesiser builds one prototype, copies it into every band (copies share only the
 // read-only morph tables) and tunes each. Nothing is allocated after construction; process()
 // locks and logs nothing.

@@ -28,20 +28,6 @@ float wrappedPhase(float phase) {
 
 namespace {
 
-// One cell's four curves at phase p (already in [0, 64)): point floor(p) blended with the next,
-// point 0 following point 63.
-inline void cellAt(int cell, float p, float (&stageHz)[4]) {
-    const int i = static_cast<int>(p);
-    const int j = i + 1 > kUniVibePoints - 1 ? 0 : i + 1;
-    const float f = p - static_cast<float>(i);
-    const UniVibeCurveSet* const sets[4] = {&kUniVibeStage1Curves, &kUniVibeStage2Curves, &kUniVibeStage3Curves,
-                                            &kUniVibeStage4Curves};
-    for (int stage = 0; stage < 4; ++stage) {
-        const UniVibeCurve& curve = (*sets[stage])[cell];
-        stageHz[stage] = (1.0f - f) * curve[i] + f * curve[j];
-    }
-}
-
 int heldIndex(int index, int top) {
     return index < 0 ? 0 : (index > top ? top : index);
 }
@@ -50,7 +36,7 @@ int heldIndex(int index, int top) {
 
 void uniVibeCellFrequencies(int row, int column, float phase, float (&stageHz)[4]) {
     const int cell = heldIndex(row, kUniVibeRows - 1) * kUniVibeColumns + heldIndex(column, kUniVibeColumns - 1);
-    cellAt(cell, wrappedPhase(phase), stageHz);
+    uniVibeCellAt(cell, wrappedPhase(phase), stageHz);
 }
 
 void uniVibeStageFrequencies(float row, float column, float phase, float (&stageHz)[4]) {
@@ -78,10 +64,10 @@ void uniVibeStageFrequencies(float row, float column, float phase, float (&stage
     float v01[4];
     float v10[4];
     float v11[4];
-    cellAt(r0 * kUniVibeColumns + c0, p, v00);
-    cellAt(r0 * kUniVibeColumns + c1, p, v01);
-    cellAt(r1 * kUniVibeColumns + c0, p, v10);
-    cellAt(r1 * kUniVibeColumns + c1, p, v11);
+    uniVibeCellAt(r0 * kUniVibeColumns + c0, p, v00);
+    uniVibeCellAt(r0 * kUniVibeColumns + c1, p, v01);
+    uniVibeCellAt(r1 * kUniVibeColumns + c0, p, v10);
+    uniVibeCellAt(r1 * kUniVibeColumns + c1, p, v11);
     for (int stage = 0; stage < 4; ++stage) {
         stageHz[stage] = (1.0f - fa) * ((1.0f - fb) * v00[stage] + fb * v01[stage]) +
                          fa * ((1.0f - fb) * v10[stage] + fb * v11[stage]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // The corner frequencies (Hz) of UniVibe's four first-order phase stages over one LFO cycle. Each stage's
 // set holds a curve of 64 points for every cell of a grid of 6 intensity rows by 9 speed columns, cell
@@ -34,12 +35,27 @@ extern const UniVibeCurveSet kUniVibeStage4Curves; // last stage, its output is 
 // as 0, and a phase outside [0, 64) is wrapped into it (a non-finite phase reads as 0), so every result
 // is one of the tables' finite frequencies or a blend of them. The lookup lives here, beside the curves, so
 // that the curve tests drive it without building the algorithm; UniVibe::stageFrequencies and
-// UniVibe::cellFrequencies hand on to these two, and UniVibe::process calls the first once per sample.
+// UniVibe::cellFrequencies hand on to these two. UniVibe::process works out its cells once a block
+// and reads them each sample with uniVibeCellAt below, blending as the first does (the same bits).
 void uniVibeStageFrequencies(float row, float column, float phase, float (&stageHz)[4]);
 
 // The four stage frequencies of one cell (row 0..5, column 0..8, held at the ends) at phase (wrapped as
 // above): each set's curve of that cell, interpolated between point floor(phase) and the next. The blend
 // above reads its four cells this way.
 void uniVibeCellFrequencies(int row, int column, float phase, float (&stageHz)[4]);
+
+// The same for a cell index (9 * row + column, 0..53) and a phase already in [0, 64), with no holding
+// or wrapping: for a reader that keeps its indices and phase in range itself. stageHz takes 4 values.
+inline void uniVibeCellAt(int cell, float phase, float* stageHz) {
+    const int i = static_cast<int>(phase);
+    const int j = i + 1 > kUniVibePoints - 1 ? 0 : i + 1;
+    const float f = phase - static_cast<float>(i);
+    const UniVibeCurveSet* const sets[4] = {&kUniVibeStage1Curves, &kUniVibeStage2Curves, &kUniVibeStage3Curves,
+                                            &kUniVibeStage4Curves};
+    for (int stage = 0; stage < 4; ++stage) {
+        const UniVibeCurve& curve = (*sets[stage])[static_cast<std::size_t>(cell)];
+        stageHz[stage] = (1.0f - f) * curve[static_cast<std::size_t>(i)] + f * curve[static_cast<std::size_t>(j)];
+    }
+}
 
 } // namespace tables

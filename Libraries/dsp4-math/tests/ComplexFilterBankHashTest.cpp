@@ -3,7 +3,9 @@
 // freeze sums' decay mode, every D-bank sum on one bank in turn, held values written through
 // the band, and the chord and dual sums reduced and restored. The hashes were recorded from the
 // bank as it ran before its freeze sums and its chord and dual sums were restructured; they
-// must not move. Set VARNOCK_PRINT_GOLDEN=1 to print the current hashes.
+// must not move. (They were recorded again when the fast arctangent came to
+// scale z² by 0.28 rather than z by 0.28 and then by z: a deliberate change of a rounding.) Set
+// VARNOCK_PRINT_GOLDEN=1 to print the current hashes.
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,7 @@ const Case kCases[] = {
          case 2: h.add(b.processDeepFreeze(x)); break;
          default: h.add(b.processGatedFreeze(x)); break;
          }
-     }, 0x1311613f18a683a6ull},
+     }, 0xc3b4334c8f9a2846ull},
     {"held values written through the band",
      [](ComplexFilterBank& b, int i, float x, Hash& h) {
          if (i == 100) {
@@ -111,19 +113,19 @@ const Case kCases[] = {
          if (i == 2000 || i == 4000) { b.setChordReduction(i == 2000 ? 0.4f : 0.0f); }
          if (i == 5000) { b.setChordB(-12); }
          h.add(b.processChord(x));
-     }, 0x4b5c1cd8e663ac19ull},
+     }, 0xadbe1dde82f2065bull},
     {"chord and dual in turn, bank B, reduced and restored",
      [](ComplexFilterBank& b, int i, float x, Hash& h) {
          if (i == 0) { b.setType(1); b.setBankParameter(5); }
          if (i == 1500 || i == 3500) { b.setDualReduction(i == 1500 ? 0.6f : 0.0f); }
          if (i % 2 == 0) { h.add(b.processChord(x)); } else { h.add(b.processDual(x)); }
-     }, 0x39e82b78b61ebe53ull},
+     }, 0xb1829fa5806be143ull},
     {"octaves and shift, bank C",
      [](ComplexFilterBank& b, int i, float x, Hash& h) {
          if (i == 3000) { b.setFineTune(30.0f); }
          h.add(b.processOctaves(x));
          h.add(b.processShift(x));
-     }, 0xcfb82012007a5629ull},
+     }, 0x00840672fe7f7ca8ull},
 };
 // clang-format on
 

@@ -417,6 +417,31 @@ TEST(LfoQuad, ARunGivesTheBitsOfSetFreqAndProcessPerSample) {
     }
 }
 
+// With its controls set through their setters, a value at a new rate is setFreq and process()'s,
+// bit for bit, in both modes and across changes of balance, spread, amplitude and offset.
+TEST(LfoQuad, AValueAtANewRateIsSetFreqAndProcess) {
+    for (const int mode : {0, 1}) {
+        LfoQuad atRate(kFs);
+        LfoQuad sample(kFs);
+        for (int block = 0; block < 4; ++block) {
+            for (LfoQuad* q : {&atRate, &sample}) {
+                q->setMode(mode);
+                q->setShape(0.25f * static_cast<float>(block));
+                q->setAmplitude(0.5f + 0.5f * static_cast<float>(block));
+                q->setOffset(0.5f * static_cast<float>(block));
+                q->setBalance(0.1f + 0.3f * static_cast<float>(block));
+                q->setPhaseSpread(0.8f - 0.2f * static_cast<float>(block));
+            }
+            for (int i = 0; i < 500; ++i) {
+                const float hz = 1.0f + 0.9f * static_cast<float>(i) + 40.0f * static_cast<float>(block);
+                sample.setFreq(hz);
+                ASSERT_EQ(bitsOf(atRate.processAtRate(hz)), bitsOf(sample.process()))
+                    << "mode " << mode << " block " << block << " sample " << i;
+            }
+        }
+    }
+}
+
 TEST(LfoTransform, MorphsFromTriangleThroughSineToSquare) {
     LfoTransform triangleShape(5.0f, 0.0f, kFs, 0.0f, 1.0f, 0.0f);
     LfoTransform invalidShape(5.0f, 0.0f, kFs, 1.5f, 1.0f, 0.0f);

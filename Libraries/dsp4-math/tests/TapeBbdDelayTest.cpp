@@ -49,18 +49,28 @@ TEST(TapeDelay, TapeLengthSpeedAndHeads) {
 }
 
 TEST(BbdDelay, ClockRateIsClampedAndSetsTheHiss) {
+    // top: the upper limit asked for (0: the full one). The hiss falls to 0 at the line's own top.
     struct Case {
         float requested;
+        float top;
         float stored;
+        float hissTop;
     };
-    const Case cases[] = {{1000.0f, 5000.0f},     {5000.0f, 5000.0f}, {100000.0f, 100000.0f},
-                          {475000.0f, 475000.0f}, {1e6f, 475000.0f},  {-3.0f, 5000.0f}};
+    const Case cases[] = {{1000.0f, 0.0f, 5000.0f, 475000.0f},        {5000.0f, 0.0f, 5000.0f, 475000.0f},
+                          {100000.0f, 0.0f, 100000.0f, 475000.0f},    {475000.0f, 0.0f, 475000.0f, 475000.0f},
+                          {1e6f, 0.0f, 475000.0f, 475000.0f},         {-3.0f, 0.0f, 5000.0f, 475000.0f},
+                          {123222.38f, 256000.0f, 123222.38f, 256000.0f}, {3e5f, 256000.0f, 256000.0f, 256000.0f},
+                          {1000.0f, 256000.0f, 5000.0f, 256000.0f},   {3e5f, 1e6f, 3e5f, 475000.0f}};
     for (const Case& c : cases) {
         BbdDelay bbd(512, 189463.0f, 512, kFs, 0.0f, 0.0f, 0.0f, -60.0f);
         EXPECT_EQ(bbd.getClockNoiseFactor(), 1.0f);
-        bbd.setClockRate(c.requested);
-        EXPECT_EQ(bbd.getClockRate(), c.stored) << c.requested;
-        EXPECT_FLOAT_EQ(bbd.getClockNoiseFactor(), 1.0f - c.stored / 475000.0f) << c.requested;
+        if (c.top > 0.0f) {
+            bbd.setClockRate(c.requested, c.top);
+        } else {
+            bbd.setClockRate(c.requested);
+        }
+        EXPECT_EQ(bbd.getClockRate(), c.stored) << c.requested << " up to " << c.top;
+        EXPECT_FLOAT_EQ(bbd.getClockNoiseFactor(), 1.0f - c.stored / c.hissTop) << c.requested << " up to " << c.top;
     }
     BbdDelay bbd(1024, 25000.0f, 512, kFs, 1.0f, 2.0f, 3.0f, -60.0f);
     EXPECT_FLOAT_EQ(bbd.getNoiseAmount(), 0.001f);

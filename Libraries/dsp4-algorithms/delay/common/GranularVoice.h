@@ -31,7 +31,10 @@
 //
 // Random draws (the arpeggio's random steps and speed factors) come from the voice's own
 // generator of values 0 to 32767, seeded at construction, so the same seeds and settings give the
-// same sequence. Lengths are taken within the buffer and a zero-length window is silent.
+// same sequence. The draws are made for a C library generator of that range shared by the process
+// and reseeded by each voice as it is built; this platform's rand spans 0 to 2147483647 (the speed
+// draw, rand / 32767, would leave 0..1), and a shared one would make a voice's draws depend on every
+// other unit and thread that draws from it (see GranularLayers, which seeds each voice). Lengths are taken within the buffer and a zero-length window is silent.
 // Construction allocates the four buffers and the delay line (a control thread); afterwards one
 // owner thread, and the setters and processes allocate, lock and log nothing.
 class GranularVoice {

@@ -44,8 +44,7 @@ void RingModulator::processMono(const float* in, float* out) {
     const double level = 1.0 - static_cast<double>(balanceValue) * 0.5 / 2.0;
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
-        carrier.setFreq(rateSmoother.process());
-        modulation = carrier.process();
+        modulation = carrier.processAtRate(rateSmoother.process());
         out[i] = static_cast<float>(level * static_cast<double>(modulation * x)) * wet + (1.0f - wet) * x;
     }
 }

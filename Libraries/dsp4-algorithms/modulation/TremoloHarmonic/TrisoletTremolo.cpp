@@ -12,6 +12,10 @@ constexpr float kLowBandGain = 0.52480745f; // -5.6 dB
 constexpr float kHighBandGain = 0.9332543f; // -0.6 dB
 constexpr float kOutputGain = 5.2480745f;   // +14.4 dB
 
+std::vector<float> zeroedBlock(int blockSize) {
+    return std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f);
+}
+
 // A rational tanh, then 0..1.
 float bandGain(float m) {
     const float m2 = m * m;
@@ -35,10 +39,9 @@ TrisoletLowBand::TrisoletLowBand(int blockSize, float sampleRate)
 
 TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
     : fs(sampleRate),
-      blockSize(blockSize), gains{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-                                  std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-                                  std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-                                  std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
+      blockSize(blockSize), gains{zeroedBlock(blockSize), zeroedBlock(blockSize), zeroedBlock(blockSize),
+                                  zeroedBlock(blockSize)},
+      bands{zeroedBlock(blockSize), zeroedBlock(blockSize), zeroedBlock(blockSize), zeroedBlock(blockSize)},
       triangle(0.975f, 0.0f, sampleRate, 4.0f, 0.0f), sawtooth(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 1.0f),
       square(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 0.5f), activeLfo(&triangle), intensityFilter(blockSize, sampleRate),
       allpassA(blockSize, sampleRate), allpassB(blockSize, sampleRate), bandPass3A(blockSize, sampleRate),
@@ -113,12 +116,17 @@ void TrisoletTremolo::splitLfo() {
     band2B.store(bandPass2B);
 }
 
-// Both channels' bands and the mix in one pass, likewise.
+// Both channels' bands (kept, times their gains, in the band buffers) and the mix in one pass,
+// likewise.
 void TrisoletTremolo::mixBands(const float* inL, const float* inR, float* outL, float* outR) {
     const float* m1 = gains[0].data();
     const float* m2 = gains[1].data();
     const float* m3 = gains[2].data();
     const float* m4 = gains[3].data();
+    float* highL = bands[0].data();
+    float* highR = bands[1].data();
+    float* lowL = bands[2].data();
+    float* lowR = bands[3].data();
     ChannelSteps left(lowBands[0], highBands[0]);
     ChannelSteps right(lowBands[1], highBands[1]);
     for (int i = 0; i < blockSize; ++i) {
@@ -128,6 +136,10 @@ void TrisoletTremolo::mixBands(const float* inL, const float* inR, float* outL, 
         const float highLeft = left.high(l) * m2[i];
         const float lowRight = right.low(r) * m3[i];
         const float highRight = right.high(r) * m4[i];
+        lowL[i] = lowLeft;
+        highL[i] = highLeft;
+        lowR[i] = lowRight;
+        highR[i] = highRight;
         outL[i] = (lowLeft + highLeft) * kOutputGain;
         outR[i] = (highRight + lowRight) * kOutputGain;
     }

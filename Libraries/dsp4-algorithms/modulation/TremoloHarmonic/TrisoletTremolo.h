@@ -70,12 +70,18 @@ private:
 
     float fs;
     int blockSize;
+    // The four band LFOs, then (as gains) the band gains: low left, high left, low right, high right.
     std::vector<float> gains[4];
+    // Each block's four band signals times their gains: high left, high right, low left, low right.
+    std::vector<float> bands[4];
     LfoTriangle triangle;
     LfoSawtooth sawtooth;
     LfoPWM square;
     Lfo* activeLfo;
     TrisoletIntensityFilter intensityFilter;
+    // The phase networks A and B. Their classes keep the names their own definitions give them
+    // (TrisoletAllpassA, TrisoletAllpassB), which hold where the tremolo's outline calls them
+    // TrisoletPhaseNetworkA and TrisoletPhaseNetworkB.
     TrisoletAllpassA allpassA;
     TrisoletAllpassB allpassB;
     TrisoletBandPass3 bandPass3A;

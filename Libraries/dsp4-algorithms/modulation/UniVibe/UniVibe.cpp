@@ -24,6 +24,7 @@ float dbToGain(float db) {
 
 UniVibe::UniVibe(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      stageFreqs(4, 0.0f), corner00(4, 0.0f), corner01(4, 0.0f), corner10(4, 0.0f), corner11(4, 0.0f),
       stages{{blockSize, sampleRate, kStageWeight, 1.02f, -1.21f},
              {blockSize, sampleRate, kStageWeight, 1.02f, -1.15f},
              {blockSize, sampleRate, kStageWeight, 1.08f, -1.29f},
@@ -66,25 +67,54 @@ void UniVibe::processMono(float* x) {
     const float a = intensity.process();
     const float b = speed.process();
     const float v = volume.process();
-    const int i = std::min(std::max(static_cast<int>(a), 0), tables::kUniVibeRateRows - 1);
+    // The setters keep a within 0..5 and b within 0..8 (the glides move between such targets), so
+    // their whole parts are rows and columns of the grids.
+    const int i = static_cast<int>(a);
     const int i1 = std::min(i + 1, tables::kUniVibeRateRows - 1);
     const float fa = a - static_cast<float>(i);
-    const int j = std::min(std::max(static_cast<int>(b), 0), tables::kUniVibeRateColumns - 1);
+    const int j = static_cast<int>(b);
     const int j1 = std::min(j + 1, tables::kUniVibeRateColumns - 1);
     const float fb = b - static_cast<float>(j);
     const auto& grid = tables::kUniVibeRateGrid;
     const float rate = (1.0f - fa) * ((1.0f - fb) * grid[i][j] + fb * grid[i][j1]) +
                        fa * ((1.0f - fb) * grid[i1][j] + fb * grid[i1][j1]);
     phaseIncrement = rate * 64.0f / sampleRate;
+
+    // The stage curves' rows: i and i1 by fa, but rows 3 and 5 (row 4 skipped) in the middle of the
+    // speed range for the upper intensities.
+    int row0 = i;
+    int row1 = i1;
+    float rowWeight = fa;
+    if (b >= 3.12f && b <= 5.12f && a >= 3.0f && a < 5.0f) {
+        row0 = 3;
+        row1 = 5;
+        rowWeight = 1.0f - (5.0f - a) * 0.5f;
+    }
+    const int cell00 = row0 * tables::kUniVibeColumns + j;
+    const int cell01 = row0 * tables::kUniVibeColumns + j1;
+    const int cell10 = row1 * tables::kUniVibeColumns + j;
+    const int cell11 = row1 * tables::kUniVibeColumns + j1;
+    float* const f = stageFreqs.data();
+    float* const c00 = corner00.data();
+    float* const c01 = corner01.data();
+    float* const c10 = corner10.data();
+    float* const c11 = corner11.data();
     for (int n = 0; n < blockSize; ++n) {
-        stageFrequencies(a, b, phase, stageFreqs);
+        tables::uniVibeCellAt(cell00, phase, c00);
+        tables::uniVibeCellAt(cell01, phase, c01);
+        tables::uniVibeCellAt(cell10, phase, c10);
+        tables::uniVibeCellAt(cell11, phase, c11);
+        for (int k = 0; k < 4; ++k) {
+            f[k] = (1.0f - rowWeight) * ((1.0f - fb) * c00[k] + fb * c01[k]) +
+                   rowWeight * ((1.0f - fb) * c10[k] + fb * c11[k]);
+        }
         phase += phaseIncrement;
         if (phase >= 64.0f) {
             phase -= 64.0f;
         }
         float y = x[n];
         for (int k = 0; k < 4; ++k) {
-            stages[k].setFrequency(stageFreqs[k]);
+            stages[k].setFrequency(f[k]);
             y = stages[k].processSample(y);
         }
         x[n] = mode == 0 ? y : 0.58f * x[n] + 0.42f * y;
@@ -118,7 +148,7 @@ void UniVibe::updateVoicing() {
 }
 
 void UniVibe::setRate(float hz, bool) {
-    setSpeed(guardedControl(hz, 0.0f, kMaxRateHz) / kMaxRateHz, false);
+    setSpeed(hz / kMaxRateHz, false);
 }
 
 void UniVibe::setSpeed(float knob, bool immediate) {
@@ -141,7 +171,7 @@ void UniVibe::setMode(int value) {
     if (value < 0 || value > 1) {
         return;
     }
-    mode = value;
+    mode = static_cast<std::uint8_t>(value);
     modeGain = value == 1 ? kChorusModeGain : kVibratoModeGain;
 }
 
@@ -149,5 +179,5 @@ void UniVibe::setInputBufferMode(int value) {
     if (value < 0 || value > 1) {
         return;
     }
-    inputBufferMode = value;
+    inputBufferMode = static_cast<std::uint8_t>(value);
 }

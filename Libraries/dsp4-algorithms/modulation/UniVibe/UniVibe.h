@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleLag.h"
@@ -35,6 +36,8 @@ public:
     void setSpeed(float knob, bool immediate);
     void setIntensity(float knob, bool immediate);
     void setVolume(float knob, bool immediate);
+    // 0 or 1; any other value (above 1, or below 0, which the byte it is kept in cannot hold) is
+    // ignored.
     void setMode(int mode);
     void setInputBufferMode(int mode);
 
@@ -44,12 +47,14 @@ public:
     }
     // The four stage frequencies at row position row (0..5), column position column (0..8) and phase:
     // the cells around (row, column) blended, row 4 skipped while 3.12 <= column <= 5.12 and
-    // 3 <= row < 5. process takes them once per sample.
+    // 3 <= row < 5. process computes the same blend each sample into stageFreqs.
     static void stageFrequencies(float row, float column, float phase, float (&stageHz)[4]) {
         tables::uniVibeStageFrequencies(row, column, phase, stageHz);
     }
 
-    float getStageFrequency(int stage) const { return stageFreqs[stage < 0 ? 0 : (stage > 3 ? 3 : stage)]; }
+    float getStageFrequency(int stage) const {
+        return stageFreqs[static_cast<std::size_t>(stage < 0 ? 0 : (stage > 3 ? 3 : stage))];
+    }
     float getPhase() const { return phase; }
     float getEqGain() const { return eqGain; }
     float getModeGain() const { return modeGain; }
@@ -64,13 +69,22 @@ private:
     std::vector<float> buffer;
     float phase = 0.0f;
     float phaseIncrement = 0.0f;
-    float stageFreqs[4] = {};
+    // Each stage's corner frequency for the sample in hand (4 values), blended from the four grid
+    // corners' frequencies at the phase: (row, column), (row, next column), (next row, column),
+    // (next row, next column), 4 values each.
+    std::vector<float> stageFreqs;
+    std::vector<float> corner00;
+    std::vector<float> corner01;
+    std::vector<float> corner10;
+    std::vector<float> corner11;
+    // The stage class keeps the name and setter its own definition gives it (UniVibePhaseStage,
+    // setFrequency), which hold where the vibrato's outline calls it UniVibeStage with setFreq.
     UniVibePhaseStage stages[4];
     SmoothedValue intensity;
     SmoothedValue speed;
     SmoothedValue volume;
-    int mode = 1;
-    int inputBufferMode = 1;
+    std::uint8_t mode = 1;            // 0 vibrato, 1 chorus
+    std::uint8_t inputBufferMode = 1; // 1 adds the high-cut
     float modeGain = 1.995f;
     OnePoleLpfWithZero highCut;
     OnePoleLag dcBlocker;

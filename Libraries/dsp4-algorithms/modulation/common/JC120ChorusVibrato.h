@@ -21,6 +21,10 @@
 //     y = (b0 x0 + b1 x1 + ... + bM xM - (a1 y1 + ... + aM yM)) (1 / a0),
 // x0 the latest input; the output is rounded to float where it is stored, while the history keeps
 // the double. One owner thread; nothing allocates.
+//
+// The two block helpers that go with these filters, scaleBlock and scaleAddBlock (dst, src, gain,
+// count), are the math library's (dsp4-math/VectorOps.h), where the reverbs and the amps take them
+// too; they are not written a second time here.
 namespace jc120 {
 
 // One filter's step on local copies of its coefficients and history (so they stay in registers

@@ -234,6 +234,29 @@ TEST(TorvaneStages, CabinetsRunInPlaceLikeOutOfPlaceAndResetToSilence) {
     EXPECT_EQ(y, zeros);
 }
 
+// The horn scales its two filters' output by 10^((offset + 3.5) / 20): at offset 0 the nearest
+// float of 10^(3.5/20), 1.4962356 (the decimal 1.4962357 rounded to eight places), at -3.5 exactly 1.
+TEST(TorvaneStages, TheHornScalesItsFiltersByTheOffsetPlus3Point5Db) {
+    const auto x = noiseBlock(9, 0.5f);
+    for (const float offsetDb : {0.0f, -3.5f, 6.0f}) {
+        CabSimLeslieHorn horn(offsetDb, kRate);
+        SVLpf lowPass(0.0f, 3000.0f, 0.707f, kRate);
+        SVHpf highPass(0.0f, 1500.0f, 0.707f, kRate);
+        std::vector<float> got(kBlock);
+        std::vector<float> filtered(kBlock);
+        horn.process(x.data(), got.data(), kBlock);
+        lowPass.process(x.data(), x.data() + kBlock, filtered.data());
+        highPass.processInPlace(filtered.data(), kBlock);
+        const auto gain = static_cast<float>(std::pow(10.0, (static_cast<double>(offsetDb) + 3.5) / 20.0));
+        if (offsetDb == 0.0f) {
+            EXPECT_EQ(gain, 1.49623561f);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_FLOAT_EQ(got[i], filtered[i] * gain) << offsetDb << " dB at " << i;
+        }
+    }
+}
+
 TEST(TorvaneStages, TheDriveBlocksASteadyInput) {
     TorvaneDrive122 drive(kBlock, kRate);
     float last = 1.0f;
