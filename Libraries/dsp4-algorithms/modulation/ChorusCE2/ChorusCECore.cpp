@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/CircuitSection.h"
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 
@@ -65,15 +64,16 @@ ChorusCEDeEmphasis::ChorusCEDeEmphasis(int length, float rate)
 
 namespace {
 
-constexpr CircuitSection<5>::Polynomial kLevelNumerator{0.0, 0.0, -3.473892576e11, -310242.68352, -0.132558237504, 0.0};
+constexpr ChorusCE2BLevelFilter::Polynomial kLevelNumerator{0.0, 0.0, -3.473892576e11, -310242.68352, -0.132558237504,
+                                                            0.0};
 // a_i(v) = p_i v - q_i, from s^0 up.
 constexpr double kLevelP[6] = {1.9341378e16,     4.105595764536e14, 2143082307943.64,
                                97951958.0833205, 2186.20452502164,  0.0235645683434996};
 constexpr double kLevelQ[6] = {1.00343069064e17, 1201596938641280.0, 2581196111838.78,
                                117285544.883416, 2607.32606827147,   0.0279956379201281};
 
-CircuitSection<5>::Polynomial levelDenominator(float level) {
-    CircuitSection<5>::Polynomial d{};
+ChorusCE2BLevelFilter::Polynomial levelDenominator(float level) {
+    ChorusCE2BLevelFilter::Polynomial d{};
     for (int i = 0; i < 6; ++i) {
         d[static_cast<std::size_t>(i)] = kLevelP[i] * static_cast<double>(level) - kLevelQ[i];
     }
@@ -82,12 +82,13 @@ CircuitSection<5>::Polynomial levelDenominator(float level) {
 
 } // namespace
 
-ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(float fo)
-    : rate(fo), k(2.0 * static_cast<double>(fo)), level(0.5f, TimeConstantSec{0.01f}, fo) {}
+ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(int length, float fo)
+    : length(length), rate(fo), k(2.0 * static_cast<double>(fo)), k2(k * k), k3(k2 * k), k4(k3 * k), k5(k4 * k),
+      level(0.5f, TimeConstantSec{0.01f}, fo) {}
 
 void ChorusCE2BLevelFilter::updateCoefficients(float v) {
-    b = CircuitSection<5>::bilinear(kLevelNumerator, k);
-    a = CircuitSection<5>::bilinear(levelDenominator(v), k);
+    b = chorusCEBilinear<5>(kLevelNumerator, {1.0, k, k2, k3, k4, k5});
+    a = chorusCEBilinear<5>(levelDenominator(v), {1.0, k, k2, k3, k4, k5});
     const double a0 = a[0];
     for (std::size_t j = 0; j < b.size(); ++j) {
         b[j] = b[j] / a0;
@@ -95,9 +96,9 @@ void ChorusCE2BLevelFilter::updateCoefficients(float v) {
     }
 }
 
-void ChorusCE2BLevelFilter::process(float* block, int count) {
+void ChorusCE2BLevelFilter::process(float* block) {
     Steps steps(*this);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < length; ++i) {
         block[i] = steps(block[i]);
     }
     steps.store(*this);

@@ -12,6 +12,32 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 
+// One side of the bilinear transform s = K (1 - z^-1) / (1 + z^-1) of an order-n polynomial p
+// (ascending powers of s), powers holding 1, K, K^2 .. K^5: the z^-j coefficient is the sum over
+// i, from s^0 up, of (p_i K^i) times the z^-j coefficient of (1 - z^-1)^i (1 + z^-1)^(n - i).
+template <int Order>
+std::array<double, Order + 1> chorusCEBilinear(const std::array<double, Order + 1>& p,
+                                               const std::array<double, 6>& powers) {
+    static_assert(Order >= 1 && Order <= 5, "the chorus filters are of order 1 to 5");
+    std::array<double, Order + 1> out{};
+    for (int i = 0; i <= Order; ++i) {
+        // (1 - z^-1)^i (1 + z^-1)^(n - i), z^0 first.
+        std::array<double, Order + 1> row{};
+        row[0] = 1.0;
+        for (int factor = 0; factor < Order; ++factor) {
+            const double sign = factor < i ? -1.0 : 1.0;
+            for (int j = Order; j > 0; --j) {
+                row[static_cast<std::size_t>(j)] += sign * row[static_cast<std::size_t>(j - 1)];
+            }
+        }
+        const double scaled = p[static_cast<std::size_t>(i)] * powers[static_cast<std::size_t>(i)];
+        for (std::size_t j = 0; j <= Order; ++j) {
+            out[j] += scaled * row[j];
+        }
+    }
+    return out;
+}
+
 // An analog-modelled filter of the chorus circuit at the oversampled rate, of order n, given as
 //     H(s) = (b0 + b1 s + ... + bn s^n) / (a0 + a1 s + ... + an s^n)
 // and made digital by the bilinear transform s = K (1 - z^-1) / (1 + z^-1), K = 2 rate, without
@@ -91,27 +117,7 @@ private:
     static constexpr sectionlanes::Scaling kScaling = sectionlanes::Scaling::DividedByA0;
     static constexpr sectionlanes::Sum kSum = sectionlanes::Sum::FeedbackGrouped;
 
-    // One side of the transform, z^0 first.
-    Polynomial design(const Polynomial& p) const {
-        const double powers[6] = {1.0, k, k2, k3, k4, k5};
-        Polynomial out{};
-        for (int i = 0; i <= Order; ++i) {
-            // (1 - z^-1)^i (1 + z^-1)^(n - i), z^0 first.
-            Polynomial row{};
-            row[0] = 1.0;
-            for (int factor = 0; factor < Order; ++factor) {
-                const double sign = factor < i ? -1.0 : 1.0;
-                for (int j = Order; j > 0; --j) {
-                    row[static_cast<std::size_t>(j)] += sign * row[static_cast<std::size_t>(j - 1)];
-                }
-            }
-            const double scaled = p[static_cast<std::size_t>(i)] * powers[i];
-            for (std::size_t j = 0; j <= Order; ++j) {
-                out[j] += scaled * row[j];
-            }
-        }
-        return out;
-    }
+    Polynomial design(const Polynomial& p) const { return chorusCEBilinear<Order>(p, {1.0, k, k2, k3, k4, k5}); }
 
     sectionlanes::DirectForm<Order> laneForm() const {
         sectionlanes::DirectForm<Order> form;
@@ -170,12 +176,12 @@ public:
 // fixed filter at 1, about 16 dB lower in mid band at 0. The level glides towards its target
 // once per block step (a 0.01 s time constant built for the oversampled rate). Its coefficients
 // are divided through by A0 (A0 = 1) and it runs in transposed direct form II on five double
-// states, reading float and writing float.
+// states, reading float and writing float, over length samples a block step.
 class ChorusCE2BLevelFilter {
 public:
     using Polynomial = std::array<double, 6>;
 
-    explicit ChorusCE2BLevelFilter(float fo);
+    ChorusCE2BLevelFilter(int length, float fo);
 
     // Steps the level and redesigns for it, once per block before the block is filtered. The
     // coefficients are zero (a silent filter) until the first call.
@@ -183,8 +189,8 @@ public:
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
-    // block[i] = H(block[i]) for count samples, in place.
-    void process(float* block, int count);
+    // block[i] = H(block[i]) for length samples, in place.
+    void process(float* block);
 
     // The digital coefficients (z^0 first, A0 = 1), for the tests of the tuning.
     const Polynomial& numerator() const { return b; }
@@ -216,8 +222,13 @@ public:
     };
 
 private:
-    [[maybe_unused]] float rate; // fo, the oversampled rate the filter is designed for
+    int length;
+    [[maybe_unused]] float rate; // fo, the oversampled rate the filter is designed for (K = 2 fo)
     double k;
+    double k2;
+    double k3;
+    double k4;
+    double k5;
     Polynomial b{};
     Polynomial a{};
     std::array<double, 5> states{};

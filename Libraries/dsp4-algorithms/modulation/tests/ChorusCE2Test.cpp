@@ -47,7 +47,7 @@ TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
     }
     EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
     EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 1.5);
-    ChorusCE2BLevelFilter level(rate);
+    ChorusCE2BLevelFilter level(2 * kBlock, rate);
     level.updateCoefficients(1.0f);
     EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);
     const double full = gainDb(level, 1000.0);
@@ -114,7 +114,7 @@ TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
 // the same coefficients, in double), and A0 is exactly 1.
 TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
     for (float v : {0.0f, 0.3f, 1.0f}) {
-        ChorusCE2BLevelFilter level(2.0f * kRate);
+        ChorusCE2BLevelFilter level(256, 2.0f * kRate);
         level.updateCoefficients(v);
         const auto& b = level.numerator();
         const auto& a = level.denominator();
@@ -122,7 +122,7 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
         std::vector<float> block(256, 0.0f);
         block[0] = 0.5f;
         std::vector<double> x(block.begin(), block.end()), y(block.size(), 0.0);
-        level.process(block.data(), static_cast<int>(block.size()));
+        level.process(block.data());
         for (std::size_t n = 0; n < y.size(); ++n) {
             double sum = 0.0;
             for (std::size_t k = 0; k < b.size() && k <= n; ++k) {
