@@ -40,8 +40,9 @@ template <int Order> struct DirectForm {
 enum class Scaling { TimesInverse, DividedByA0 };
 
 // Where the roundings of a step's sum fall: Paired b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2) + ...,
-// NumeratorFirst b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym.
-enum class Sum { Paired, NumeratorFirst };
+// NumeratorFirst b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym, FeedbackGrouped
+// (b0 x + b1 x1 + ... + bm xm) - (a1 y1 + ... + am ym).
+enum class Sum { Paired, NumeratorFirst, FeedbackGrouped };
 
 template <Scaling kScaling = Scaling::TimesInverse, int Order, Sum kSum = Sum::Paired>
 DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
@@ -51,7 +52,7 @@ DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
         for (std::size_t j = 0; j < Order; ++j) {
             y += s.b[j + 1] * s.xh[j] - s.a[j + 1] * s.yh[j];
         }
-    } else {
+    } else if constexpr (kSum == Sum::NumeratorFirst) {
 #pragma GCC unroll 8
         for (std::size_t j = 0; j < Order; ++j) {
             y += s.b[j + 1] * s.xh[j];
@@ -60,6 +61,17 @@ DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
         for (std::size_t j = 0; j < Order; ++j) {
             y -= s.a[j + 1] * s.yh[j];
         }
+    } else {
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < Order; ++j) {
+            y += s.b[j + 1] * s.xh[j];
+        }
+        double feedback = s.a[1] * s.yh[0];
+#pragma GCC unroll 8
+        for (std::size_t j = 1; j < Order; ++j) {
+            feedback += s.a[j + 1] * s.yh[j];
+        }
+        y -= feedback;
     }
     if constexpr (kScaling == Scaling::TimesInverse) {
         y *= s.inverse;
@@ -123,7 +135,7 @@ public:
             for (int j = 0; j < Order; ++j) {
                 y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
             }
-        } else {
+        } else if constexpr (kSum == Sum::NumeratorFirst) {
 #pragma GCC unroll 8
             for (int j = 0; j < Order; ++j) {
                 y += products[j + 1][k];
@@ -132,6 +144,17 @@ public:
             for (int j = 0; j < Order; ++j) {
                 y -= a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
             }
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += products[j + 1][k];
+            }
+            double feedback = a[1] * yh[0];
+#pragma GCC unroll 8
+            for (int j = 1; j < Order; ++j) {
+                feedback += a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            }
+            y -= feedback;
         }
         if constexpr (kScaling == Scaling::TimesInverse) {
             y *= inverse;
@@ -224,7 +247,7 @@ template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::P
             for (int j = 0; j < Order; ++j) {
                 y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
             }
-        } else {
+        } else if constexpr (kSum == Sum::NumeratorFirst) {
 #pragma GCC unroll 8
             for (int j = 0; j < Order; ++j) {
                 y = _mm_add_pd(y, _mm_mul_pd(bv[j + 1], xh[j]));
@@ -233,6 +256,17 @@ template <int Order, Scaling kScaling = Scaling::TimesInverse, Sum kSum = Sum::P
             for (int j = 0; j < Order; ++j) {
                 y = _mm_sub_pd(y, _mm_mul_pd(av[j + 1], yh[j]));
             }
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y = _mm_add_pd(y, _mm_mul_pd(bv[j + 1], xh[j]));
+            }
+            __m128d feedback = _mm_mul_pd(av[1], yh[0]);
+#pragma GCC unroll 8
+            for (int j = 1; j < Order; ++j) {
+                feedback = _mm_add_pd(feedback, _mm_mul_pd(av[j + 1], yh[j]));
+            }
+            y = _mm_sub_pd(y, feedback);
         }
         if constexpr (kScaling == Scaling::TimesInverse) {
             y = _mm_mul_pd(y, inverse);

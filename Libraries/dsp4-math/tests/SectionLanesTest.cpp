@@ -79,6 +79,8 @@ TEST(SectionLanes, FourStepsGiveThePlainStepBitForBit) {
         using sectionlanes::Sum;
         expectFourStepsGiveTheStep<1, Scaling::DividedByA0, Sum::NumeratorFirst>();
         expectFourStepsGiveTheStep<3, Scaling::DividedByA0, Sum::NumeratorFirst>();
+        expectFourStepsGiveTheStep<2, Scaling::DividedByA0, Sum::FeedbackGrouped>();
+        expectFourStepsGiveTheStep<3, Scaling::DividedByA0, Sum::FeedbackGrouped>();
     });
 }
 #endif
@@ -138,7 +140,9 @@ TEST(SectionLanes, NumeratorFirstStepDividesByA0) {
 // A run's calls to two sections: both, the first alone or the second alone.
 enum class Call { Both, FirstOnly, SecondOnly };
 
-template <int Order> void expectPairStepsGiveThePlainPair() {
+template <int Order, sectionlanes::Scaling kScaling = sectionlanes::Scaling::TimesInverse,
+          sectionlanes::Sum kSum = sectionlanes::Sum::Paired>
+void expectPairStepsGiveThePlainPair() {
     sectionlanes::DirectForm<Order> lanesA = designed<Order>(1.0, 2.0);
     sectionlanes::DirectForm<Order> lanesB = designed<Order>(0.6, 0.7);
     sectionlanes::DirectForm<Order> plainA = lanesA;
@@ -147,8 +151,8 @@ template <int Order> void expectPairStepsGiveThePlainPair() {
     const std::vector<float> x1 = input(500, 0.7f);
     std::size_t at = 0;
     for (const int count : {1, 2, 64, 0, 3, 200, 7}) {
-        sectionlanes::PairSteps<Order> lanes(lanesA, lanesB);
-        sectionlanes::PlainPairSteps<Order> plain(plainA, plainB);
+        sectionlanes::PairSteps<Order, kScaling, kSum> lanes(lanesA, lanesB);
+        sectionlanes::PlainPairSteps<Order, kScaling, kSum> plain(plainA, plainB);
         for (int i = 0; i < count; ++i, ++at) {
             // The first alone over a run's first two samples and the second alone over its last two,
             // as a series with the second two behind steps them.
@@ -185,7 +189,35 @@ TEST(SectionLanes, PairStepsGiveThePlainPairBitForBit) {
         expectPairStepsGiveThePlainPair<3>();
         expectPairStepsGiveThePlainPair<4>();
         expectPairStepsGiveThePlainPair<7>();
+        using sectionlanes::Scaling;
+        using sectionlanes::Sum;
+        expectPairStepsGiveThePlainPair<3, Scaling::DividedByA0, Sum::FeedbackGrouped>();
+        expectPairStepsGiveThePlainPair<4, Scaling::DividedByA0, Sum::FeedbackGrouped>();
+        expectPairStepsGiveThePlainPair<5, Scaling::DividedByA0, Sum::FeedbackGrouped>();
     });
+}
+
+// The feedback grouped apart from the numerator: with a1 y1 = 2^60 and a2 y2 = -2^60 the feedback
+// sums to exactly 0 and b0 x = 3 comes through, divided by a0 = 3, as 1; a sum that takes the
+// feedback terms one by one into the numerator's loses the 3 against 2^60 and gives 0. The plain
+// step and both lanes of the pair give the same.
+TEST(SectionLanes, FeedbackGroupedStepSumsTheFeedbackApart) {
+    using sectionlanes::Scaling;
+    using sectionlanes::Sum;
+    const double p60 = std::ldexp(1.0, 60);
+    sectionlanes::DirectForm<2> s;
+    s.b = {3.0, 0.0, 0.0};
+    s.a = {3.0, 1.0, -1.0};
+    s.inverse = 1.0 / 3.0;
+    s.yh = {p60, p60};
+    sectionlanes::DirectForm<2> plain = s;
+    EXPECT_EQ((sectionlanes::step<Scaling::DividedByA0, 2, Sum::FeedbackGrouped>(plain, 1.0)), 1.0);
+    sectionlanes::DirectForm<2> other = s;
+    EXPECT_EQ((sectionlanes::step<Scaling::DividedByA0, 2, Sum::NumeratorFirst>(other, 1.0)), 0.0);
+    sectionlanes::PairSteps<2, Scaling::DividedByA0, Sum::FeedbackGrouped> lanes(s, s);
+    const sectionlanes::PairOutputs y = lanes(1.0f, 1.0f);
+    EXPECT_EQ(y.first, 1.0f);
+    EXPECT_EQ(y.second, 1.0f);
 }
 
 } // namespace

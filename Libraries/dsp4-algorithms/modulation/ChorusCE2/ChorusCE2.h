@@ -13,10 +13,9 @@ public:
 
     // blockSize samples in place.
     void process(float* samples);
-    float* getMonoBuffer() { return monoBuffer.data(); }
+    float* getMonoBuffer() { return workBuffer.data(); }
 
 private:
-    std::vector<float> monoBuffer;
     ChorusCEPostDelayFilter postDelayFilter;
     ChorusCEDeEmphasis deEmphasis;
 };

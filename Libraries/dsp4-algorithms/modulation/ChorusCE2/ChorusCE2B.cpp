@@ -5,8 +5,8 @@
 #include "common/ControlSmoothing.h"
 
 ChorusCE2B::ChorusCE2B(int blockSize, float sampleRate)
-    : ChorusCECore(blockSize, sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      levelTaper("t15r"), levelFilter(2.0f * sampleRate), deEmphasis(2.0f * sampleRate) {}
+    : ChorusCECore(blockSize, sampleRate), levelTaper("t15r"), levelFilter(oversampledSize, 2.0f * sampleRate),
+      deEmphasis(oversampledSize, 2.0f * sampleRate) {}
 
 void ChorusCE2B::process(float* samples) {
     runLine(samples);

@@ -15,10 +15,9 @@ public:
     // blockSize samples in place.
     void process(float* samples);
     void setEffectLevel(float knob, bool immediate);
-    float* getMonoBuffer() { return monoBuffer.data(); }
+    float* getMonoBuffer() { return workBuffer.data(); }
 
 private:
-    std::vector<float> monoBuffer;
     StandardTaper levelTaper;
     ChorusCE2BLevelFilter levelFilter;
     ChorusCEDeEmphasis deEmphasis;

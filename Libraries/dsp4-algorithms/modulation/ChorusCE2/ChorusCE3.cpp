@@ -15,8 +15,8 @@ constexpr float kStereoWetLift = 1.9952f;
 // its samples in order, as the passes one after another would.
 template <bool Stereo> struct Outputs {
     SVHighShelf shelf;
-    CircuitSection<5>::Steps post;
-    CircuitSection<3>::PairSteps deEmphasis;
+    ChorusCEFilter<5>::Steps post;
+    ChorusCEFilter<3>::PairSteps deEmphasis;
     float* wet;
     float* dry;
     float* aux;
@@ -33,11 +33,11 @@ template <bool Stereo> struct Outputs {
         }
         const float d = dry[i];
         if constexpr (Stereo) {
-            const CircuitSection<3>::PairSteps::Outputs y = deEmphasis(kStereoWetLift * w, d);
+            const ChorusCEFilter<3>::PairSteps::Outputs y = deEmphasis(kStereoWetLift * w, d);
             wet[i] = y.first;
             dry[i] = y.second;
         } else {
-            const CircuitSection<3>::PairSteps::Outputs y = deEmphasis(w + d, d - w);
+            const ChorusCEFilter<3>::PairSteps::Outputs y = deEmphasis(w + d, d - w);
             wet[i] = y.first;
             aux[i] = y.second;
         }
@@ -47,14 +47,15 @@ template <bool Stereo> struct Outputs {
 } // namespace
 
 ChorusCE3::ChorusCE3(int blockSize, float sampleRate)
-    : ChorusCECore(blockSize, sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      auxiliary(static_cast<std::size_t>(oversampledSize), 0.0f), secondResampler(blockSize, 2, 12),
-      postDelayFilter(2.0f * sampleRate), firstDeEmphasis(2.0f * sampleRate), secondDeEmphasis(2.0f * sampleRate) {}
+    : ChorusCECore(blockSize, sampleRate), auxiliary(static_cast<std::size_t>(oversampledSize), 0.0f),
+      secondResampler(blockSize, oversamplingFactor, oversamplingFilter),
+      postDelayFilter(oversampledSize, 2.0f * sampleRate), firstDeEmphasis(oversampledSize, 2.0f * sampleRate),
+      secondDeEmphasis(oversampledSize, 2.0f * sampleRate) {}
 
 template <bool Stereo> void ChorusCE3::outputs(float* second) {
     Outputs<Stereo> stages{getShelf(),
-                           CircuitSection<5>::Steps(postDelayFilter),
-                           CircuitSection<3>::PairSteps(firstDeEmphasis, secondDeEmphasis),
+                           ChorusCEFilter<5>::Steps(postDelayFilter),
+                           ChorusCEFilter<3>::PairSteps(firstDeEmphasis, secondDeEmphasis),
                            wet.data(),
                            dry.data(),
                            auxiliary.data(),
@@ -67,9 +68,9 @@ template <bool Stereo> void ChorusCE3::outputs(float* second) {
 
 void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
-        monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+        workBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
-    runLine(monoBuffer.data());
+    runLine(workBuffer.data());
     float* second = stereoMode ? dry.data() : auxiliary.data();
     if (stereoMode) {
         outputs<true>(second);

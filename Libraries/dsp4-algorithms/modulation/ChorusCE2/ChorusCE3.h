@@ -24,7 +24,6 @@ private:
     // de-emphases in one pass beside the two down filters.
     template <bool Stereo> void outputs(float* second);
 
-    std::vector<float> monoBuffer;
     std::vector<float> auxiliary;
     UpDownSampler secondResampler;
     ChorusCEPostDelayFilter postDelayFilter;

@@ -18,7 +18,7 @@ constexpr float kInitialClockHz = 131282.06f;
 // from one lane to the other spans two steps), the two in the lanes of one vector (PairSteps);
 // finish() takes the last two samples' band limits.
 struct PreStages {
-    CircuitSection<4>::PairSteps filters;
+    ChorusCEFilter<4>::PairSteps filters;
     float* dry;
     float* wet;
     LfoTriangle lfo;
@@ -26,7 +26,7 @@ struct PreStages {
     float depth;
     void operator()(int i) {
         if (i > 1) {
-            const CircuitSection<4>::PairSteps::Outputs y = filters(dry[i], dry[i - 2]);
+            const ChorusCEFilter<4>::PairSteps::Outputs y = filters(dry[i], dry[i - 2]);
             dry[i] = y.first;
             wet[i - 2] = y.second;
         } else {
@@ -44,37 +44,36 @@ struct PreStages {
 
 } // namespace
 
-ChorusCEPreEmphasis::ChorusCEPreEmphasis(float rate) : CircuitSection<4>(rate) {
-    setAnalog({0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
-              {-1494827.0, -58218.0653611, -507.020567522111, -0.0361055865429814, -1.58502216060221e-7});
-}
+// The analog polynomials, from s^0 up.
+ChorusCEPreEmphasis::ChorusCEPreEmphasis(int length, float rate)
+    : ChorusCEFilter<4>(length, rate, {0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
+                        {-1494827.0, -58218.0653611, -507.020567522111, -0.0361055865429814, -1.58502216060221e-7}) {}
 
-ChorusCEPreDelayFilter::ChorusCEPreDelayFilter(float rate) : CircuitSection<4>(rate) {
-    setAnalog({0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0},
-              {-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6, -4.250421295362e-11});
-}
+ChorusCEPreDelayFilter::ChorusCEPreDelayFilter(int length, float rate)
+    : ChorusCEFilter<4>(length, rate, {0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0},
+                        {-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6, -4.250421295362e-11}) {}
 
-ChorusCEPostDelayFilter::ChorusCEPostDelayFilter(float rate) : CircuitSection<5>(rate) {
-    setAnalog({0.0, 0.0, -9.553204584e11, -853167.37968, -0.364535153136, 0.0},
-              {-8.1001691064e16, -871842014451677.0, -1145129063902.02, -51833683.7347983, -1143.69232593179,
-               -0.0121854413357283});
-}
+ChorusCEPostDelayFilter::ChorusCEPostDelayFilter(int length, float rate)
+    : ChorusCEFilter<5>(length, rate, {0.0, 0.0, -9.553204584e11, -853167.37968, -0.364535153136, 0.0},
+                        {-8.1001691064e16, -871842014451677.0, -1145129063902.02, -51833683.7347983, -1143.69232593179,
+                         -0.0121854413357283}) {}
 
-ChorusCEDeEmphasis::ChorusCEDeEmphasis(float rate) : CircuitSection<3>(rate) {
-    setAnalog({0.0, -4700.0, -0.3196, 0.0}, {47000.0, 4740.5281, 1.8524909282, 1.509179964e-6});
-}
+ChorusCEDeEmphasis::ChorusCEDeEmphasis(int length, float rate)
+    : ChorusCEFilter<3>(length, rate, {0.0, -4700.0, -0.3196, 0.0},
+                        {47000.0, 4740.5281, 1.8524909282, 1.509179964e-6}) {}
 
 namespace {
 
-constexpr CircuitSection<5>::Polynomial kLevelNumerator{0.0, 0.0, -3.473892576e11, -310242.68352, -0.132558237504, 0.0};
+constexpr ChorusCE2BLevelFilter::Polynomial kLevelNumerator{0.0, 0.0, -3.473892576e11, -310242.68352, -0.132558237504,
+                                                            0.0};
 // a_i(v) = p_i v - q_i, from s^0 up.
 constexpr double kLevelP[6] = {1.9341378e16,     4.105595764536e14, 2143082307943.64,
                                97951958.0833205, 2186.20452502164,  0.0235645683434996};
 constexpr double kLevelQ[6] = {1.00343069064e17, 1201596938641280.0, 2581196111838.78,
                                117285544.883416, 2607.32606827147,   0.0279956379201281};
 
-CircuitSection<5>::Polynomial levelDenominator(float level) {
-    CircuitSection<5>::Polynomial d{};
+ChorusCE2BLevelFilter::Polynomial levelDenominator(float level) {
+    ChorusCE2BLevelFilter::Polynomial d{};
     for (int i = 0; i < 6; ++i) {
         d[static_cast<std::size_t>(i)] = kLevelP[i] * static_cast<double>(level) - kLevelQ[i];
     }
@@ -83,14 +82,13 @@ CircuitSection<5>::Polynomial levelDenominator(float level) {
 
 } // namespace
 
-ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(float fo)
-    : rate(fo), k(2.0 * static_cast<double>(fo)), level(0.5f, TimeConstantSec{0.01f}, fo) {
-    updateCoefficients(0.5f);
-}
+ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(int length, float fo)
+    : length(length), rate(fo), k(2.0 * static_cast<double>(fo)), k2(k * k), k3(k2 * k), k4(k3 * k), k5(k4 * k),
+      level(0.5f, TimeConstantSec{0.01f}, fo) {}
 
 void ChorusCE2BLevelFilter::updateCoefficients(float v) {
-    b = CircuitSection<5>::bilinear(kLevelNumerator, k);
-    a = CircuitSection<5>::bilinear(levelDenominator(v), k);
+    b = chorusCEBilinear<5>(kLevelNumerator, {1.0, k, k2, k3, k4, k5});
+    a = chorusCEBilinear<5>(levelDenominator(v), {1.0, k, k2, k3, k4, k5});
     const double a0 = a[0];
     for (std::size_t j = 0; j < b.size(); ++j) {
         b[j] = b[j] / a0;
@@ -98,9 +96,9 @@ void ChorusCE2BLevelFilter::updateCoefficients(float v) {
     }
 }
 
-void ChorusCE2BLevelFilter::process(float* block, int count) {
+void ChorusCE2BLevelFilter::process(float* block) {
     Steps steps(*this);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < length; ++i) {
         block[i] = steps(block[i]);
     }
     steps.store(*this);
@@ -115,14 +113,15 @@ void ChorusCE2BLevelFilter::setLevel(float value, bool immediate) {
 }
 
 ChorusCECore::ChorusCECore(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), oversampledSize(2 * std::max(blockSize, 0)),
-      resampler(blockSize, 2, 12), wet(static_cast<std::size_t>(oversampledSize), 0.0f), dry(wet),
-      lfo(0.3f, 0.0f, 2.0f * sampleRate, 1.0f, 0.0f),
-      clockBuffer(static_cast<std::size_t>(oversampledSize), kInitialClockHz),
+    : blockSize(blockSize), sampleRate(sampleRate), workBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      oversampledSize(oversamplingFactor * std::max(blockSize, 0)),
+      resampler(blockSize, oversamplingFactor, oversamplingFilter),
+      wet(static_cast<std::size_t>(oversampledSize), 0.0f), dry(wet), lfo(0.3f, 0.0f, 2.0f * sampleRate, 1.0f, 0.0f),
+      clockBuffer(static_cast<std::size_t>(oversampledSize), 0.0f),
       rate(0.3f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       line(1024, kInitialClockHz, oversampledSize, 2.0f * sampleRate), shelf(-6.0f, 2700.0f, 0.54f, 2.0f * sampleRate),
-      preEmphasis(2.0f * sampleRate), preDelayFilter(2.0f * sampleRate) {}
+      preEmphasis(oversampledSize, 2.0f * sampleRate), preDelayFilter(oversampledSize, 2.0f * sampleRate) {}
 
 void ChorusCECore::runLine(const float* input) {
     const float r = rate.process();
@@ -131,12 +130,8 @@ void ChorusCECore::runLine(const float* input) {
     resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
     // The pre-emphasis, the pre-delay band limit and the bucket clock sample by sample beside the
     // up filter.
-    PreStages stages{CircuitSection<4>::PairSteps(preEmphasis, preDelayFilter),
-                     dry.data(),
-                     wet.data(),
-                     lfo,
-                     clockBuffer.data(),
-                     d};
+    PreStages stages{
+        ChorusCEFilter<4>::PairSteps(preEmphasis, preDelayFilter), dry.data(), wet.data(), lfo, clockBuffer.data(), d};
     resampler.upFilterConsuming(dry.data(), oversampledSize, stages);
     stages.finish(oversampledSize);
     lfo = stages.lfo;

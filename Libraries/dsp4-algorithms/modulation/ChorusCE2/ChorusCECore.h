@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "common/CircuitSection.h"
+#include "dsp4-math/kernels/SectionLanes.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SVResponses.h"
@@ -12,51 +12,185 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 
-// The analog-modelled filters around the bucket-brigade chorus line, at the oversampled rate:
-// an inverting treble lift of about +14 dB above 5 kHz, two band limits (about -1.3 dB mid band,
-// -6.5 dB at 8 kHz, -28 dB at 20 kHz) before and after the line, and the mirror treble cut.
-// The unit descriptions call them CePreEmphasis, CeBbdInputFilter, CeBbdOutputFilter, CeLevelOutputFilter
-// and CeDeEmphasis; the classes keep the names of the chorus circuit's own design, which gives
-// their coefficients: ChorusCEPreEmphasis, ChorusCEPreDelayFilter, ChorusCEPostDelayFilter,
-// ChorusCE2BLevelFilter and ChorusCEDeEmphasis.
-class ChorusCEPreEmphasis : public CircuitSection<4> {
+// One side of the bilinear transform s = K (1 - z^-1) / (1 + z^-1) of an order-n polynomial p
+// (ascending powers of s), powers holding 1, K, K^2 .. K^5: the z^-j coefficient is the sum over
+// i, from s^0 up, of (p_i K^i) times the z^-j coefficient of (1 - z^-1)^i (1 + z^-1)^(n - i).
+template <int Order>
+std::array<double, Order + 1> chorusCEBilinear(const std::array<double, Order + 1>& p,
+                                               const std::array<double, 6>& powers) {
+    static_assert(Order >= 1 && Order <= 5, "the chorus filters are of order 1 to 5");
+    std::array<double, Order + 1> out{};
+    for (int i = 0; i <= Order; ++i) {
+        // (1 - z^-1)^i (1 + z^-1)^(n - i), z^0 first.
+        std::array<double, Order + 1> row{};
+        row[0] = 1.0;
+        for (int factor = 0; factor < Order; ++factor) {
+            const double sign = factor < i ? -1.0 : 1.0;
+            for (int j = Order; j > 0; --j) {
+                row[static_cast<std::size_t>(j)] += sign * row[static_cast<std::size_t>(j - 1)];
+            }
+        }
+        const double scaled = p[static_cast<std::size_t>(i)] * powers[static_cast<std::size_t>(i)];
+        for (std::size_t j = 0; j <= Order; ++j) {
+            out[j] += scaled * row[j];
+        }
+    }
+    return out;
+}
+
+// An analog-modelled filter of the chorus circuit at the oversampled rate, of order n, given as
+//     H(s) = (b0 + b1 s + ... + bn s^n) / (a0 + a1 s + ... + an s^n)
+// and made digital by the bilinear transform s = K (1 - z^-1) / (1 + z^-1), K = 2 rate, without
+// prewarping: Bk is the sum over i (from s^0 up) of (b_i K^i) times the z^-k coefficient of
+// (1 - z^-1)^i (1 + z^-1)^(n - i), Ak likewise from a_i, A0 kept. Its block step is direct form I
+// in double over length samples:
+//     y[m] = (B0 x[m] + ... + Bn x[m - n] - (A1 y[m - 1] + ... + An y[m - n])) / A0,
+// reading float and writing float. Steps and PairSteps take that step a sample a call inside an
+// owner's loop (one filter, or two in the lanes of one vector: the same bits), on copies of the
+// coefficients and histories, store() handing the histories back.
+//
+// One owner thread; nothing allocates.
+template <int Order> class ChorusCEFilter {
 public:
-    explicit ChorusCEPreEmphasis(float rate);
+    using Polynomial = std::array<double, Order + 1>; // ascending powers (of s, or of z^-1)
+
+    ChorusCEFilter(int length, float rate, const Polynomial& analogNumerator, const Polynomial& analogDenominator)
+        : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), k4(k3 * k), k5(k4 * k),
+          b(design(analogNumerator)), a(design(analogDenominator)) {}
+
+    // length samples from in into out; out may be in.
+    void process(const float* in, float* out) {
+        Steps steps(*this);
+        for (int i = 0; i < length; ++i) {
+            out[i] = steps(in[i]);
+        }
+        steps.store(*this);
+    }
+    void process(float* block) { process(block, block); }
+
+    int getLength() const { return length; }
+
+    // The digital coefficients (z^0 first, A0 unnormalised), for the tests of the tuning.
+    const Polynomial& numerator() const { return b; }
+    const Polynomial& denominator() const { return a; }
+
+    class Steps {
+    public:
+        explicit Steps(const ChorusCEFilter& filter) : local(filter.laneForm()) {}
+
+        float operator()(float input) {
+            return static_cast<float>(sectionlanes::step<kScaling, Order, kSum>(local, input));
+        }
+
+        void store(ChorusCEFilter& filter) const { filter.storeHistories(local); }
+
+    private:
+        sectionlanes::DirectForm<Order> local;
+    };
+
+    // Two filters of this order a step a call, each over its own stream (or the second over a
+    // sample the first made before); firstOnly and secondOnly step one and leave the other as it was.
+    class PairSteps : private sectionlanes::PairSteps<Order, sectionlanes::Scaling::DividedByA0,
+                                                      sectionlanes::Sum::FeedbackGrouped> {
+        using Lanes =
+            sectionlanes::PairSteps<Order, sectionlanes::Scaling::DividedByA0, sectionlanes::Sum::FeedbackGrouped>;
+
+    public:
+        using Outputs = sectionlanes::PairOutputs;
+
+        PairSteps(const ChorusCEFilter& first, const ChorusCEFilter& second)
+            : Lanes(first.laneForm(), second.laneForm()) {}
+
+        using Lanes::operator();
+        using Lanes::firstOnly;
+        using Lanes::secondOnly;
+        void store(ChorusCEFilter& first, ChorusCEFilter& second) const {
+            sectionlanes::DirectForm<Order> one;
+            sectionlanes::DirectForm<Order> two;
+            Lanes::store(one, two);
+            first.storeHistories(one);
+            second.storeHistories(two);
+        }
+    };
+
+private:
+    static constexpr sectionlanes::Scaling kScaling = sectionlanes::Scaling::DividedByA0;
+    static constexpr sectionlanes::Sum kSum = sectionlanes::Sum::FeedbackGrouped;
+
+    Polynomial design(const Polynomial& p) const { return chorusCEBilinear<Order>(p, {1.0, k, k2, k3, k4, k5}); }
+
+    sectionlanes::DirectForm<Order> laneForm() const {
+        sectionlanes::DirectForm<Order> form;
+        form.b = b;
+        form.a = a;
+        form.xh = inputs;
+        form.yh = outputs;
+        return form;
+    }
+    void storeHistories(const sectionlanes::DirectForm<Order>& form) {
+        inputs = form.xh;
+        outputs = form.yh;
+    }
+
+    static_assert(Order >= 1 && Order <= 5, "the chorus filters are of order 1 to 5");
+
+    int length;
+    [[maybe_unused]] float rate; // the rate the filter is designed for (K = 2 rate)
+    double k;
+    double k2;
+    double k3;
+    double k4;
+    double k5;
+    Polynomial b;
+    Polynomial a;
+    std::array<double, Order> inputs{};  // x[m - 1] .. x[m - n]
+    std::array<double, Order> outputs{}; // y[m - 1] .. y[m - n]
 };
 
-class ChorusCEPreDelayFilter : public CircuitSection<4> {
+// The filters around the bucket-brigade line: an inverting treble lift of about +14 dB above
+// 5 kHz, two band limits (about -1.3 dB mid band, -6.5 dB at 8 kHz, -28 dB at 20 kHz) before and
+// after the line, and the mirror treble cut. The unit descriptions call them CePreEmphasis,
+// CeBbdInputFilter, CeBbdOutputFilter, CeLevelOutputFilter and CeDeEmphasis; the classes keep the
+// names of the chorus circuit's own design, which gives their coefficients.
+class ChorusCEPreEmphasis : public ChorusCEFilter<4> {
 public:
-    explicit ChorusCEPreDelayFilter(float rate);
+    ChorusCEPreEmphasis(int length, float rate);
 };
 
-class ChorusCEPostDelayFilter : public CircuitSection<5> {
+class ChorusCEPreDelayFilter : public ChorusCEFilter<4> {
 public:
-    explicit ChorusCEPostDelayFilter(float rate);
+    ChorusCEPreDelayFilter(int length, float rate);
 };
 
-class ChorusCEDeEmphasis : public CircuitSection<3> {
+class ChorusCEPostDelayFilter : public ChorusCEFilter<5> {
 public:
-    explicit ChorusCEDeEmphasis(float rate);
+    ChorusCEPostDelayFilter(int length, float rate);
+};
+
+class ChorusCEDeEmphasis : public ChorusCEFilter<3> {
+public:
+    ChorusCEDeEmphasis(int length, float rate);
 };
 
 // The post-delay band limit whose denominator follows an effect level v (0..1): close to the
 // fixed filter at 1, about 16 dB lower in mid band at 0. The level glides towards its target
 // once per block step (a 0.01 s time constant built for the oversampled rate). Its coefficients
 // are divided through by A0 (A0 = 1) and it runs in transposed direct form II on five double
-// states, reading float and writing float.
+// states, reading float and writing float, over length samples a block step.
 class ChorusCE2BLevelFilter {
 public:
-    using Polynomial = CircuitSection<5>::Polynomial;
+    using Polynomial = std::array<double, 6>;
 
-    explicit ChorusCE2BLevelFilter(float fo);
+    ChorusCE2BLevelFilter(int length, float fo);
 
-    // Steps the level and redesigns for it, once per block before the block is filtered.
+    // Steps the level and redesigns for it, once per block before the block is filtered. The
+    // coefficients are zero (a silent filter) until the first call.
     void stepLevel();
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
-    // block[i] = H(block[i]) for count samples, in place.
-    void process(float* block, int count);
+    // block[i] = H(block[i]) for length samples, in place.
+    void process(float* block);
 
     // The digital coefficients (z^0 first, A0 = 1), for the tests of the tuning.
     const Polynomial& numerator() const { return b; }
@@ -88,8 +222,13 @@ public:
     };
 
 private:
-    [[maybe_unused]] float rate; // fo, the oversampled rate the filter is designed for
+    int length;
+    [[maybe_unused]] float rate; // fo, the oversampled rate the filter is designed for (K = 2 fo)
     double k;
+    double k2;
+    double k3;
+    double k4;
+    double k5;
     Polynomial b{};
     Polynomial a{};
     std::array<double, 5> states{};
@@ -100,6 +239,10 @@ private:
 // clocks a 1024-stage line (a delay of 3.9 ms +- 1.31 ms x depth), between the pre-emphasis and
 // the band limits; a -6 dB shelf at 2.7 kHz follows the line. Rate 0.3..4 Hz and depth 0..1
 // (NaN taken as 0, then limited) glide once per block with 3.2 ms unless set immediately.
+// The core holds the fields the three share, in their order, from the block size to the
+// pre-delay band limit; each chorus's own (ChorusCE2B's taper and level filter, ChorusCE3's
+// auxiliary buffer and second resampler, the post-delay filters and de-emphases) follow in its
+// own class, so ChorusCE2B and ChorusCE3 hold theirs after the shared ones.
 //
 // Built for one block size and sample rate; one owner thread; nothing per block allocates,
 // locks or logs.
@@ -137,13 +280,10 @@ protected:
     // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, each sample
     // written just before the down filter reads it (beside the down filter's wavefront), then
     // the decimation into out: out = down(de(post(shelf(wet)) + dry)).
-    template <typename Post> void mixAndDecimate(Post& post, CircuitSection<3>& deEmphasis, float* out) {
-        PostStages<Post> stages{shelf,
-                                typename Post::Steps(post),
-                                CircuitSection<3>::Steps(deEmphasis),
-                                wet.data(),
-                                dry.data(),
-                                oversampledSize};
+    template <typename Post> void mixAndDecimate(Post& post, ChorusCEFilter<3>& deEmphasis, float* out) {
+        PostStages<Post> stages{
+            shelf,          typename Post::Steps(post), ChorusCEFilter<3>::Steps(deEmphasis), wet.data(), dry.data(),
+            oversampledSize};
         resampler.downFilterProducing(wet.data(), oversampledSize, stages);
         stages.post.store(post);
         stages.deEmphasis.store(deEmphasis);
@@ -161,6 +301,9 @@ protected:
 
     int blockSize;
     float sampleRate;
+    std::vector<float> workBuffer; // the unit's mono input, N samples; the chorus leaves its output there
+    int oversamplingFactor = 2;
+    int oversamplingFilter = 12; // the resampler's filter choice
     int oversampledSize;
     UpDownSampler resampler;
     std::vector<float> wet;
@@ -174,7 +317,7 @@ private:
     template <typename Post> struct PostStages {
         SVHighShelf shelf;
         typename Post::Steps post;
-        CircuitSection<3>::Steps deEmphasis;
+        ChorusCEFilter<3>::Steps deEmphasis;
         float* wet;
         const float* dry;
         int count;

@@ -27,14 +27,18 @@ template <typename Filter> double gainDb(const Filter& filter, double hz) {
     return 20.0 * std::log10(std::abs(num / den));
 }
 
+float tone(int n) {
+    return 0.3f * std::sin(0.07f * static_cast<float>(n));
+}
+
 // The analog-modelled filters at the oversampled rate: the treble lift and cut, and the band
 // limits around the line (the level filter at level 1 close to the fixed one, 16 dB lower at 0).
 TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
     const float rate = 2.0f * kRate;
-    const ChorusCEPreEmphasis pre(rate);
-    const ChorusCEDeEmphasis de(rate);
-    const ChorusCEPreDelayFilter before(rate);
-    const ChorusCEPostDelayFilter after(rate);
+    const ChorusCEPreEmphasis pre(2 * kBlock, rate);
+    const ChorusCEDeEmphasis de(2 * kBlock, rate);
+    const ChorusCEPreDelayFilter before(2 * kBlock, rate);
+    const ChorusCEPostDelayFilter after(2 * kBlock, rate);
     EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 1.5);
     EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 1.5);
     EXPECT_NEAR(gainDb(pre, 1000.0) + gainDb(de, 1000.0), 0.0, 0.5);
@@ -43,7 +47,7 @@ TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
     }
     EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
     EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 1.5);
-    ChorusCE2BLevelFilter level(rate);
+    ChorusCE2BLevelFilter level(2 * kBlock, rate);
     level.updateCoefficients(1.0f);
     EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);
     const double full = gainDb(level, 1000.0);
@@ -51,12 +55,66 @@ TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
     EXPECT_NEAR(gainDb(level, 1000.0) - full, -16.0, 2.0);
 }
 
+// Each circuit filter's block step is direct form I in double over its length, the numerator's
+// terms summed from B0 x[m] up, the feedback's from A1 y[m - 1] up, their difference divided by A0:
+// bit for bit that recursion written out, over forty blocks on carried state (a sum taken in
+// another order drifts off it by a float's last bit within a few thousand samples), from one
+// buffer into another and in place.
+template <typename Filter> void expectTheStatedStep(Filter filter, const char* name) {
+    const auto& b = filter.numerator();
+    const auto& a = filter.denominator();
+    const std::size_t order = b.size() - 1;
+    const int length = filter.getLength();
+    std::vector<double> xs(order, 0.0), ys(order, 0.0); // latest first
+    for (int block = 0; block < 40; ++block) {
+        std::vector<float> in(static_cast<std::size_t>(length)), out(in.size());
+        for (int i = 0; i < length; ++i) {
+            in[static_cast<std::size_t>(i)] = tone(block * length + i) + (i == 5 ? 0.8f : 0.0f);
+        }
+        std::vector<float> kept = in;
+        if (block == 1) {
+            filter.process(in.data());
+            out = in;
+        } else {
+            filter.process(in.data(), out.data());
+            ASSERT_EQ(in, kept) << name;
+        }
+        for (int i = 0; i < length; ++i) {
+            const double x = kept[static_cast<std::size_t>(i)];
+            double numerator = b[0] * x;
+            for (std::size_t k = 1; k <= order; ++k) {
+                numerator += b[k] * xs[k - 1];
+            }
+            double feedback = a[1] * ys[0];
+            for (std::size_t k = 2; k <= order; ++k) {
+                feedback += a[k] * ys[k - 1];
+            }
+            const double y = (numerator - feedback) / a[0];
+            xs.insert(xs.begin(), x);
+            ys.insert(ys.begin(), y);
+            xs.pop_back();
+            ys.pop_back();
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], static_cast<float>(y))
+                << name << ", block " << block << ", sample " << i;
+        }
+    }
+}
+
+TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
+    const float rate = 2.0f * kRate;
+    expectTheStatedStep(ChorusCEPreEmphasis(2 * kBlock, rate), "pre-emphasis");
+    expectTheStatedStep(ChorusCEPreDelayFilter(2 * kBlock, rate), "pre-delay filter");
+    expectTheStatedStep(ChorusCEPostDelayFilter(2 * kBlock, rate), "post-delay filter");
+    expectTheStatedStep(ChorusCEDeEmphasis(2 * kBlock, rate), "de-emphasis");
+    expectTheStatedStep(ChorusCEDeEmphasis(5, rate), "de-emphasis of 5");
+}
+
 // The level filter's coefficients are divided through by A0 and it runs them in transposed direct
 // form II: its impulse response is the recursion of its own transfer function (a direct form I of
 // the same coefficients, in double), and A0 is exactly 1.
 TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
     for (float v : {0.0f, 0.3f, 1.0f}) {
-        ChorusCE2BLevelFilter level(2.0f * kRate);
+        ChorusCE2BLevelFilter level(256, 2.0f * kRate);
         level.updateCoefficients(v);
         const auto& b = level.numerator();
         const auto& a = level.denominator();
@@ -64,7 +122,7 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
         std::vector<float> block(256, 0.0f);
         block[0] = 0.5f;
         std::vector<double> x(block.begin(), block.end()), y(block.size(), 0.0);
-        level.process(block.data(), static_cast<int>(block.size()));
+        level.process(block.data());
         for (std::size_t n = 0; n < y.size(); ++n) {
             double sum = 0.0;
             for (std::size_t k = 0; k < b.size() && k <= n; ++k) {
@@ -76,13 +134,10 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
     }
 }
 
-float tone(int n) {
-    return 0.3f * std::sin(0.07f * static_cast<float>(n));
-}
-
 // The bucket clock is 512 / (3.9 ms +- 1.3117 ms x depth): constant at depth 0, sweeping at the
-// rate (limited to 0.3..4 Hz) otherwise.
+// rate (limited to 0.3..4 Hz) otherwise; its buffer is zero until the first block fills it.
 TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
+    EXPECT_EQ(ChorusCE2(kBlock, kRate).getClock(0), 0.0f);
     struct Case {
         float rateHz;
         float depth;
