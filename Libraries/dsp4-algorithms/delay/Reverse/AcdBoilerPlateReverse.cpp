@@ -31,9 +31,12 @@ void AcdBoilerPlateReverse::setFeedback(float feedback, bool) {
     core.setFeedback(delaylevel::loopFeedback(feedback));
 }
 
-// Held to -1..1 (delaylevel::lineInputGain: a line charged far past unity would go on sounding).
+// Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
+// is caught by the core, which clears the line at the end of that block.
 void AcdBoilerPlateReverse::setAttenuate(float inputGain, bool immediate) {
-    core.setInputGain(delaylevel::lineInputGain(inputGain), immediate);
+    if (delaylevel::isLineInputGain(inputGain)) {
+        core.setInputGain(inputGain, immediate);
+    }
 }
 
 void AcdBoilerPlateReverse::setChase(float chase) {

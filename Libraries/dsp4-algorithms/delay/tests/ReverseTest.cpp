@@ -114,8 +114,9 @@ TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndP
         delay.setAttenuate(s.attenuate, true);
         delay.setChase(s.chase);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
-        // A chase of 3 weighs the reversed segment by 3 and the direct path by -2.
-        EXPECT_LT(loudest, 150.0f) << s.time << " " << s.feedback;
+        // A chase of 3 weighs the reversed segment by 3 and the direct path by -2, and an
+        // attenuation of 3 feeds the line three times as hot.
+        EXPECT_LT(loudest, 450.0f) << s.time << " " << s.feedback;
     }
 }
 
