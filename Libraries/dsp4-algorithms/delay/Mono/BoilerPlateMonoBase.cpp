@@ -11,8 +11,9 @@ constexpr float kPi = 3.14159265358979f;
 }
 
 BoilerPlateMonoBase::BoilerPlateMonoBase(int blockSize, float sampleRate, float maxDelaySec, float minDelaySec)
-    : maxDelaySec(maxDelaySec), blockSize(blockSize), minDelaySec(minDelaySec),
-      core(1.0f, 1.0f, maxDelaySec, 3000.0f, 1.0f / (20.0f * kPi), blockSize, sampleRate), mixTaper("t35", 0.5f) {
+    : maxDelaySec(maxDelaySec), blockSize(blockSize),
+      core(1.0f, 1.0f, maxDelaySec, 3000.0f, 1.0f / (20.0f * kPi), blockSize, sampleRate), mixTaper("t35", 0.5f),
+      minDelaySec(minDelaySec) {
     core.setDryLevel(0.0f, true);
 }
 

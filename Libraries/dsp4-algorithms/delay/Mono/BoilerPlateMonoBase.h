@@ -33,7 +33,7 @@ protected:
 
     float maxDelaySec;
     int blockSize;
-    float minDelaySec;
     Mono core;
     MNTaper mixTaper;
+    float minDelaySec; // the shortest delay time this delay takes (its own, after what both share)
 };

@@ -39,8 +39,8 @@ void AcdBoilerPlateReverse::setAttenuate(float inputGain, bool immediate) {
     }
 }
 
+// Taken as it comes: the chase weighs the outputs only, so a value that is no number silences
+// them (the unit's output guard makes them 0) until the next chase, and leaves no state behind.
 void AcdBoilerPlateReverse::setChase(float chase) {
-    if (std::isfinite(chase)) {
-        core.setChase(chase);
-    }
+    core.setChase(chase);
 }

@@ -384,8 +384,9 @@ TEST(BoilerPlateFamily, TheFeedbackReachesTheCoreAsItComesWithinItsLoopsBound) {
 
 namespace {
 
-// The family's other settings reach their cores as they come, an input gain past 1 included; a
-// value that is no number is ignored.
+// The family's other settings reach their cores as they come, an input gain past 1 included. An
+// input gain that is no number is ignored (it would stay in the gain's smoother); a chase that is
+// no number reaches the core and, once a finite one follows, has left nothing behind.
 TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) {
     struct Case {
         float x;
@@ -419,9 +420,18 @@ TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) 
         EXPECT_FLOAT_EQ(tape.getCore().getHeadCutoff(), c.passed) << c.x;
     }
     AcdBoilerPlateReverse reverse(kBlock, kRate);
-    reverse.setChase(0.25f);
+    reverse.setAttenuate(1.0f, true);
+    std::vector<float> inL = noise(kBlock, 5), inR = noise(kBlock, 6), outL(kBlock), outR(kBlock);
     reverse.setChase(kNan);
+    EXPECT_TRUE(std::isnan(reverse.getCore().getChase()));
+    for (int b = 0; b < 100; ++b) {
+        reverse.process(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    reverse.setChase(0.25f);
+    reverse.process(inL.data(), inR.data(), outL.data(), outR.data());
     EXPECT_FLOAT_EQ(reverse.getCore().getChase(), 0.25f);
+    EXPECT_TRUE(std::all_of(outL.begin(), outL.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_GT(std::fabs(outR[peakIndex(outR, 0, outR.size())]), 1e-3f);
     BoilerPlateMono mono(kBlock, kRate);
     BoilerPlateStereo stereo(kBlock, kRate);
     for (const float gain : {0.25f, kNan}) {
