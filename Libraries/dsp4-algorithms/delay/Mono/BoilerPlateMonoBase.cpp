@@ -11,8 +11,9 @@ constexpr float kPi = 3.14159265358979f;
 }
 
 BoilerPlateMonoBase::BoilerPlateMonoBase(int blockSize, float sampleRate, float maxDelaySec, float minDelaySec)
-    : maxDelaySec(maxDelaySec), blockSize(blockSize), minDelaySec(minDelaySec),
-      core(1.0f, 1.0f, maxDelaySec, 3000.0f, 1.0f / (20.0f * kPi), blockSize, sampleRate), mixTaper("t35", 0.5f) {
+    : maxDelaySec(maxDelaySec), blockSize(blockSize),
+      core(1.0f, 1.0f, maxDelaySec, 3000.0f, 1.0f / (20.0f * kPi), blockSize, sampleRate), mixTaper("t35", 0.5f),
+      minDelaySec(minDelaySec) {
     core.setDryLevel(0.0f, true);
 }
 
@@ -45,7 +46,10 @@ void BoilerPlateMonoBase::setBright(float hz, bool) {
     }
 }
 
-// Held to -1..1 (delaylevel::lineInputGain: a line charged far past unity would go on sounding).
+// Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
+// is caught by the core, which clears the line at the end of that block.
 void BoilerPlateMonoBase::setAttenuate(float inputGain, bool immediate) {
-    core.setInputGain(delaylevel::lineInputGain(inputGain), immediate);
+    if (delaylevel::isLineInputGain(inputGain)) {
+        core.setInputGain(inputGain, immediate);
+    }
 }

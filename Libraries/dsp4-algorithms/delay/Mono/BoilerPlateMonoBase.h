@@ -7,9 +7,8 @@
 // gain 1, 3000 Hz wet low-passes and 1/(20π) s smoothing, the dry signal at full level from the
 // start. Mix follows the "t35" taper with a flat middle (dry and wet both full at 0.5) and
 // always glides. Delay times are held to [minimum, maximum] (NaN gives the minimum) and feedback to
-// -1..1; attenuation to -1..1;
-// mix and the low-pass corner are taken as they come (a NaN mix and a negative corner are
-// ignored). One owner thread; process allocates, locks and
+// -1..1; attenuation, mix and the low-pass corner are taken as they come (a NaN attenuation or
+// mix and a negative corner are ignored). One owner thread; process allocates, locks and
 // logs nothing.
 class BoilerPlateMonoBase {
 public:
@@ -34,7 +33,7 @@ protected:
 
     float maxDelaySec;
     int blockSize;
-    float minDelaySec;
     Mono core;
     MNTaper mixTaper;
+    float minDelaySec; // the shortest delay time this delay takes (its own, after what both share)
 };

@@ -132,6 +132,23 @@ void Mono::processSamples(const float* inLeft, const float* inRight, float* outL
         line[static_cast<std::size_t>(writePosition)] = written;
         writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
     }
+    clearIfOverflowed();
+}
+
+// An input gain far past any the knob gives overflows the line (delaylevel::lineOverflowed).
+// Checked once per block on the newest sample and on the wet low-passes, whose state every echo
+// read passes through (and keeps, once it is no number); the unit's output guard has already
+// made the block's samples that are no number 0.
+void Mono::clearIfOverflowed() {
+    const int newest = writePosition == 0 ? static_cast<int>(line.size()) - 1 : writePosition - 1;
+    if (!delaylevel::lineOverflowed(std::fabs(line[static_cast<std::size_t>(newest)]) + std::fabs(lpfA.getState()) +
+                                    std::fabs(lpfB.getState()))) {
+        return;
+    }
+    std::fill(line.begin(), line.end(), 0.0f);
+    lpfA.reset();
+    lpfB.reset();
+    lastRead = 0.0f;
 }
 
 void Mono::setDelayTime(float seconds, bool immediate) {

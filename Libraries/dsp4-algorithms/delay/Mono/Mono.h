@@ -19,7 +19,8 @@
 // fades the input into the line out, clears the line 1024 samples per sample period, and fades
 // back in; the read position runs on during the clear while the write position stands, so the
 // echoes then come early by the clearing time until the integer delay next changes. One owner
-// thread; process allocates, locks and logs nothing.
+// thread; process allocates, locks and logs nothing. A line overflowed by an input gain far past 1
+// is cleared, with its filters, at the end of the block that shows it.
 class Mono {
 public:
     Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutoffHz, float smoothingTimeSec,
@@ -57,6 +58,7 @@ private:
     void updateReadPosition(float delaySamples);
     void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
     float readEcho(int length);
+    void clearIfOverflowed();
 
     OnePoleLpf lpfA;
     OnePoleLpf lpfB;

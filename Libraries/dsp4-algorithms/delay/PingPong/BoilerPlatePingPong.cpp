@@ -34,6 +34,8 @@ void BoilerPlatePingPong::setFdbkFc(float hz) {
     }
 }
 
+// Taken as it comes; a value that is not a finite number is ignored, since it would stay in the
+// core's depth smoother for good (an infinity turns into no number at the next finite target).
 void BoilerPlatePingPong::setStereoDepth(float depth) {
     if (std::isfinite(depth)) {
         core.setStereoDepth(depth);

@@ -31,13 +31,16 @@ void AcdBoilerPlateReverse::setFeedback(float feedback, bool) {
     core.setFeedback(delaylevel::loopFeedback(feedback));
 }
 
-// Held to -1..1 (delaylevel::lineInputGain: a line charged far past unity would go on sounding).
+// Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
+// is caught by the core, which clears the line at the end of that block.
 void AcdBoilerPlateReverse::setAttenuate(float inputGain, bool immediate) {
-    core.setInputGain(delaylevel::lineInputGain(inputGain), immediate);
+    if (delaylevel::isLineInputGain(inputGain)) {
+        core.setInputGain(inputGain, immediate);
+    }
 }
 
+// Taken as it comes: the chase weighs the outputs only, so a value that is no number silences
+// them (the unit's output guard makes them 0) until the next chase, and leaves no state behind.
 void AcdBoilerPlateReverse::setChase(float chase) {
-    if (std::isfinite(chase)) {
-        core.setChase(chase);
-    }
+    core.setChase(chase);
 }

@@ -83,6 +83,21 @@ void Reverse::process(const float* inLeft, const float* inLeftEnd, const float* 
         line[static_cast<std::size_t>(writePosition)] = (a + b) * in + f * fb;
         writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
     }
+    clearIfOverflowed();
+}
+
+// An input gain far past any the knob gives overflows the line (delaylevel::lineOverflowed).
+// Checked once per block on the newest sample and on the two the next block reads first, forward
+// and reversed (a charged stretch of the line is read on, sample after sample). The unit's output
+// guard has already made the block's samples that are no number 0.
+void Reverse::clearIfOverflowed() {
+    const int newest = writePosition == 0 ? length - 1 : writePosition - 1;
+    if (!delaylevel::lineOverflowed(std::fabs(line[static_cast<std::size_t>(newest)]) +
+                                    std::fabs(line[static_cast<std::size_t>(forwardPosition)]) +
+                                    std::fabs(line[static_cast<std::size_t>(reversePosition)]))) {
+        return;
+    }
+    std::fill(line.begin(), line.end(), 0.0f);
 }
 
 void Reverse::setDelayTime(float seconds, bool immediate) {

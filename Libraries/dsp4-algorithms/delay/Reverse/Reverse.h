@@ -15,6 +15,7 @@
 // Levels, feedback and input gain glide once per block (0.02 s), the delay per sample (0.08 s,
 // from 0 after construction). The line holds twice the longest delay plus the fade and is never
 // resized; a longer time is logged and clamped, a NaN, zero or negative one gives one sample.
+// A line overflowed by an input gain far past 1 is cleared at the end of the block that shows it.
 // One owner thread; process allocates, locks and logs nothing.
 class Reverse {
 public:
@@ -44,6 +45,7 @@ public:
 
 private:
     int wrap(int position) const;
+    void clearIfOverflowed();
 
     SmoothedValue delay;
     SmoothedValue wetGain;

@@ -50,7 +50,10 @@ void BoilerPlateStereo::setBright(float hz, bool) {
     }
 }
 
-// Held to -1..1 (delaylevel::lineInputGain: a line charged far past unity would go on sounding).
+// Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
+// is caught by the core, which clears the line at the end of that block.
 void BoilerPlateStereo::setAttenuate(float inputGain, bool immediate) {
-    core.setInputGain(delaylevel::lineInputGain(inputGain), immediate);
+    if (delaylevel::isLineInputGain(inputGain)) {
+        core.setInputGain(inputGain, immediate);
+    }
 }

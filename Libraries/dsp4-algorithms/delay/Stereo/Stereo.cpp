@@ -104,6 +104,29 @@ void Stereo::processSamples(const float* inLeft, const float* inRight, float* ou
             }
         }
     }
+    clearIfOverflowed();
+}
+
+// An input gain far past any the knob gives overflows the lines (delaylevel::lineOverflowed).
+// Checked once per block on each line's newest sample and on the read interpolators and feedback
+// low-passes, whose state every read passes through (and keeps, once it is no number); both lines
+// and their filters are cleared together. The unit's output guard has already made the block's
+// samples that are no number 0.
+void Stereo::clearIfOverflowed() {
+    const auto newest = [this](const ZeroedArray<float>& line, int write) {
+        return std::fabs(line[static_cast<std::size_t>(write == 0 ? length - 1 : write - 1)]);
+    };
+    if (!delaylevel::lineOverflowed(newest(lineLeft, writeLeft) + newest(lineRight, writeRight) +
+                                    std::fabs(allpassLeft) + std::fabs(allpassRight) +
+                                    std::fabs(lpfLeft.getState()) + std::fabs(lpfRight.getState()))) {
+        return;
+    }
+    std::fill(lineLeft.begin(), lineLeft.end(), 0.0f);
+    std::fill(lineRight.begin(), lineRight.end(), 0.0f);
+    allpassLeft = 0.0f;
+    allpassRight = 0.0f;
+    lpfLeft.reset();
+    lpfRight.reset();
 }
 
 float Stereo::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {

@@ -17,8 +17,9 @@
 // construction come early. The lines hold the longest delay given at construction and are never
 // resized; a longer time is logged and clamped, a NaN, zero or negative one gives one sample.
 // setDelayTimeSeamless fades everything written into the lines out, clears both lines 512
-// samples per sample period, and fades back in. One owner thread; process allocates, locks and
-// logs nothing.
+// samples per sample period, and fades back in. Lines overflowed by an input gain far past 1 are
+// cleared, with their filters, at the end of the block that shows it. One owner thread; process
+// allocates, locks and logs nothing.
 class Stereo {
 public:
     Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, float cutoffHz, int blockSize,
@@ -57,6 +58,7 @@ public:
 private:
     void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
     float setDelay(SmoothedValue& smoother, float seconds, bool immediate);
+    void clearIfOverflowed();
 
     OnePoleLpf lpfLeft;
     OnePoleLpf lpfRight;

@@ -23,11 +23,20 @@ inline float loopFeedback(float x) {
     return std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
 }
 
-// A delay line's input gain, taken as it comes within -1..1 (a NaN is 0). Held there: the line
-// recirculates at up to unity loop gain, and an input gain far past 1 charges it to levels that go
-// on sounding long after the control is set back (at a feedback of 1, for good).
-inline float lineInputGain(float x) {
-    return std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
+// A delay line's input gain, passed on as it comes. Only a NaN is refused (false): a NaN target
+// would stay in the gain's smoother for good and silence the line.
+inline bool isLineInputGain(float x) {
+    return !std::isnan(x);
+}
+
+// Whether what a delay line holds has overflowed: `magnitudes` is a sum of magnitudes taken from
+// the line and its filters. Past 1e6 (+120 dB over full scale), or no number at all, it can only
+// come from an input gain far beyond any the knob gives; left there, its echoes would go on at that
+// level, or as no number, for the whole feedback tail (at a feedback of 1, for good), so the core
+// clears its line and filters. Checked once per block.
+inline bool lineOverflowed(float magnitudes) {
+    constexpr float kLineHeadroom = 1e6f;
+    return !(magnitudes < kLineHeadroom);
 }
 
 // A smoother stepped once per block (at sampleRate/blockSize), with a time constant or the default

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -383,16 +384,18 @@ TEST(BoilerPlateFamily, TheFeedbackReachesTheCoreAsItComesWithinItsLoopsBound) {
 
 namespace {
 
-// The family's other settings reach their cores as they come; only an input gain is held at +-1
-// (a line charged past unity would go on sounding), and a value that is no number is ignored.
+// The family's other settings reach their cores as they come, an input gain past 1 included. An
+// input gain that is no number is ignored (it would stay in the gain's smoother); a chase that is
+// no number reaches the core and, once a finite one follows, has left nothing behind.
 TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) {
     struct Case {
         float x;
-        float inputGain;  // what the mono, stereo and reverse cores get from "Attenuate"
-        float passed;     // what chase, stereo depth and the head corner get
+        float passed; // what the cores get from "Attenuate", chase, stereo depth and the head corner
     };
-    const Case cases[] = {{-0.5f, -0.5f, -0.5f}, {0.4f, 0.4f, 0.4f}, {3.0f, 1.0f, 3.0f}, {30000.0f, 1.0f, 30000.0f}};
+    const Case cases[] = {{-0.5f, -0.5f}, {0.4f, 0.4f}, {2.0f, 2.0f}, {3.0f, 3.0f}, {30000.0f, 30000.0f}};
     for (const Case& c : cases) {
+        BoilerPlateMonoJUX jux(kBlock, kRate);
+        jux.setAttenuate(c.x, true);
         BoilerPlateMono mono(kBlock, kRate);
         BoilerPlateStereo stereo(kBlock, kRate);
         AcdBoilerPlateReverse reverse(kBlock, kRate);
@@ -408,17 +411,88 @@ TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) 
         for (int b = 0; b < 400; ++b) {
             pingPong.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
         }
-        EXPECT_FLOAT_EQ(mono.getCore().getInputGain(), c.inputGain) << c.x;
-        EXPECT_FLOAT_EQ(stereo.getCore().getInputGain(), c.inputGain) << c.x;
-        EXPECT_FLOAT_EQ(reverse.getCore().getInputGain(), c.inputGain) << c.x;
+        EXPECT_FLOAT_EQ(jux.getCore().getInputGain(), c.passed) << c.x;
+        EXPECT_FLOAT_EQ(mono.getCore().getInputGain(), c.passed) << c.x;
+        EXPECT_FLOAT_EQ(stereo.getCore().getInputGain(), c.passed) << c.x;
+        EXPECT_FLOAT_EQ(reverse.getCore().getInputGain(), c.passed) << c.x;
         EXPECT_FLOAT_EQ(reverse.getCore().getChase(), c.passed) << c.x;
         EXPECT_NEAR(pingPong.getCore().getStereoDepth(), c.passed, 1e-4f * std::fabs(c.passed)) << c.x;
         EXPECT_FLOAT_EQ(tape.getCore().getHeadCutoff(), c.passed) << c.x;
     }
     AcdBoilerPlateReverse reverse(kBlock, kRate);
-    reverse.setChase(0.25f);
+    reverse.setAttenuate(1.0f, true);
+    std::vector<float> inL = noise(kBlock, 5), inR = noise(kBlock, 6), outL(kBlock), outR(kBlock);
     reverse.setChase(kNan);
+    EXPECT_TRUE(std::isnan(reverse.getCore().getChase()));
+    for (int b = 0; b < 100; ++b) {
+        reverse.process(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    reverse.setChase(0.25f);
+    reverse.process(inL.data(), inR.data(), outL.data(), outR.data());
     EXPECT_FLOAT_EQ(reverse.getCore().getChase(), 0.25f);
+    EXPECT_TRUE(std::all_of(outL.begin(), outL.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_GT(std::fabs(outR[peakIndex(outR, 0, outR.size())]), 1e-3f);
+    BoilerPlateMono mono(kBlock, kRate);
+    BoilerPlateStereo stereo(kBlock, kRate);
+    for (const float gain : {0.25f, kNan}) {
+        mono.setAttenuate(gain, true);
+        stereo.setAttenuate(gain, true);
+        reverse.setAttenuate(gain, true);
+    }
+    EXPECT_FLOAT_EQ(mono.getCore().getInputGain(), 0.25f);
+    EXPECT_FLOAT_EQ(stereo.getCore().getInputGain(), 0.25f);
+    EXPECT_FLOAT_EQ(reverse.getCore().getInputGain(), 0.25f);
+}
+
+// An input gain far past the knob's (1e30, or the largest float, which overflows the line) charges
+// the line while it is held; once it is set back, each delay clears what it holds at a block's end
+// and plays bounded output again, its echoes returning at the usual level.
+TEST(BoilerPlateFamily, AnOverflowingInputGainSetBackLeavesTheDelayPlaying) {
+    struct Unit {
+        const char* name;
+        std::function<void(float)> attenuate;
+        std::function<void(const float*, const float*, float*, float*)> process;
+    };
+    for (const float huge : {1e30f, std::numeric_limits<float>::max()}) {
+        BoilerPlateMono mono(kBlock, kRate);
+        BoilerPlateStereo stereo(kBlock, kRate);
+        AcdBoilerPlateReverse reverse(kBlock, kRate);
+        const Unit units[] = {
+            {"mono", [&](float g) { mono.setAttenuate(g, false); },
+             [&](const float* l, const float* r, float* ol, float* orr) { mono.process(l, l + kBlock, r, ol, orr); }},
+            {"stereo", [&](float g) { stereo.setAttenuate(g, false); },
+             [&](const float* l, const float* r, float* ol, float* orr) { stereo.process(l, l + kBlock, r, ol, orr); }},
+            {"reverse", [&](float g) { reverse.setAttenuate(g, false); },
+             [&](const float* l, const float* r, float* ol, float* orr) { reverse.process(l, l + kBlock, r, ol, orr); }},
+        };
+        mono.setFeedback(1.0f, true);
+        stereo.setFeedback(1.0f, true);
+        reverse.setFeedback(1.0f, false);
+        for (const Unit& unit : units) {
+            std::vector<float> inL = noise(kBlock, 3), inR = noise(kBlock, 4), outL(kBlock), outR(kBlock);
+            for (float& x : inL) {
+                x *= 0.5f;
+            }
+            unit.attenuate(huge);
+            for (int b = 0; b < 8; ++b) {
+                unit.process(inL.data(), inR.data(), outL.data(), outR.data());
+            }
+            unit.attenuate(1.0f);
+            float peak = 0.0f;
+            for (int b = 0; b < 4000; ++b) { // about 5.8 s: every echo of the charge has come round
+                unit.process(inL.data(), inR.data(), outL.data(), outR.data());
+                if (b >= 3000) {
+                    for (int i = 0; i < kBlock; ++i) {
+                        ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << unit.name << " " << huge;
+                        peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
+                    }
+                }
+            }
+            // At a feedback of 1 the echoes add up, but to no more than a few hundred full scales.
+            EXPECT_LT(peak, 1e4f) << unit.name << " " << huge;
+            EXPECT_GT(peak, 1e-3f) << unit.name << " " << huge << " stayed silent";
+        }
+    }
 }
 
 // Past the ends of the mix knob the taper's far gain is silence, not a level that is no number.

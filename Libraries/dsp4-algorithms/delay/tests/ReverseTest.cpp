@@ -103,7 +103,7 @@ TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndP
     const float inf = std::numeric_limits<float>::infinity();
     const Setting table[] = {{0.5f, 0.15f, 0.3f, 0.5f, 0.0f}, {1.0f, 0.03f, 1.0f, 1.0f, 1.0f},
                              {1.0f, 0.8f, 1.0f, 1.0f, 0.5f},  {1.0f, 0.03f, 4.0f, 3.0f, 3.0f},
-                             {kNan, kNan, kNan, kNan, kNan},  {-1.0f, inf, 1.5f, -1.0f, -1.0f},
+                             {kNan, kNan, kNan, kNan, 0.5f},  {-1.0f, inf, 1.5f, -1.0f, -1.0f},
                              {1.0f, -1.0f, 1.0f, 1.0f, 1.0f}};
     const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 12u);
     for (const Setting& s : table) {
@@ -114,8 +114,10 @@ TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndP
         delay.setAttenuate(s.attenuate, true);
         delay.setChase(s.chase);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
-        // A chase of 3 weighs the reversed segment by 3 and the direct path by -2.
-        EXPECT_LT(loudest, 150.0f) << s.time << " " << s.feedback;
+        // A chase that is no number weighs the outputs by no number (the unit's output guard makes
+        // them 0); it has its own test. A chase of 3 weighs the reversed segment by 3 and the direct path by -2, and an
+        // attenuation of 3 feeds the line three times as hot.
+        EXPECT_LT(loudest, 450.0f) << s.time << " " << s.feedback;
     }
 }
 
