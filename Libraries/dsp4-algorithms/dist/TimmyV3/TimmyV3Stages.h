@@ -103,8 +103,12 @@ private:
         float upperThreshold;
     };
 
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
+    int oversamplingFactor;
+    int filterChoice;
     UpDownSampler oversampler;
-    std::vector<float> oversampled;
+    std::vector<float> workBuffer; // one block at the oversampled rate
     CurveSet first;
     CurveSet second;
     CurveSet* active;
