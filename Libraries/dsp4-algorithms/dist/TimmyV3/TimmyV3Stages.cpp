@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kFactor = 5;
-constexpr int kFilterChoice = 10;
-
 // A polynomial in s, ascending powers, of degree at most 5: the stages' networks stay within it.
 using Polynomial = std::array<double, 6>;
 
@@ -194,8 +191,8 @@ float TimmyV3Clipper::CurveSet::calc(float x) {
 }
 
 TimmyV3Clipper::TimmyV3Clipper(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversamplingFactor(kFactor),
-      filterChoice(kFilterChoice), oversampler(this->blockSize, oversamplingFactor, filterChoice),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      oversampler(this->blockSize, oversamplingFactor, filterChoice),
       workBuffer(drive_controls::lengthOf(this->blockSize * oversamplingFactor), 0.0f),
       first(tables::kTimmyV3ClipSet1Lower, tables::kTimmyV3ClipSet1Middle, tables::kTimmyV3ClipSet1Upper, -10.0f,
             9.994047f),
