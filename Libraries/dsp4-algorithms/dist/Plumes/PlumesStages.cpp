@@ -140,11 +140,11 @@ PlumesClipper::PlumesClipper(int blockSize, float sampleRate, int factor)
              pieceStage<tables::kPlumesSiliconUpperCurve>(blockSize, factor)} {}
 
 void PlumesClipper::setMode(unsigned m) {
-    mode = std::min(m, 2u);
+    mode = static_cast<int>(std::min(m, 2u));
 }
 
 void PlumesClipper::process(float* buffer, const float* dry, float blend, int count) {
-    const unsigned m = mode;
+    const int m = mode;
     const Voicing& v = kVoicings[m];
     // Each piece is read through its spline's calc body (evaluate), called directly: through the
     // array the virtual calc cost a dispatch check per sample.

@@ -100,14 +100,14 @@ public:
 
     // Modes above 2 (a negative int taken as unsigned among them) select 2.
     void setMode(unsigned mode);
-    unsigned getMode() const { return mode; }
+    unsigned getMode() const { return static_cast<unsigned>(mode); }
     // count samples of buffer in place; dry holds as many.
     void process(float* buffer, const float* dry, float blend, int count);
 
 private:
     [[maybe_unused]] int length; // samples per call: the oversampled block
     [[maybe_unused]] float rate; // the oversampled rate
-    unsigned mode = 0;
+    int mode = 0;
     using Stage = CurveStage<CubicSpline<128, double>>;
     std::array<Stage, 9> stages; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
 };
