@@ -143,6 +143,8 @@ public:
     const CurveStageSettings& settings() const { return settings_; }
     CurveStageSettings& settings() { return settings_; }
     std::size_t workSize() const { return work_.size(); }
+    // The stage's own curve, for owners that evaluate it one sample at a time (its calc).
+    Curve& curve() { return curve_; }
 
 private:
     using Value = decltype(curveValue(std::declval<Curve&>(), 0.0f));

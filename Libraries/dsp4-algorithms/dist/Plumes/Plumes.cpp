@@ -18,7 +18,8 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
     return t;
 }
 
-// The knob on the pedal's 1 to 10 scale.
+// The knob on the pedal's 1 to 10 scale. The log's knob is the argument as received (gain, tone), but a
+// panel position lies on that scale, so it is taken from the cleaned knob.
 double panel(float knob) {
     return 1.0 + 9.0 * static_cast<double>(knob);
 }
@@ -29,14 +30,16 @@ Plumes::Plumes(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), oversampledLength(this->blockSize * factor),
       oversampler(this->blockSize, factor, filterChoice), upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
-      dryBuffer(static_cast<std::size_t>(oversampledLength), 0.0f), gainMap(taper(tables::endpoints(tables::kPlumesGainTaper))),
+      dryBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      gainMap(taper(tables::endpoints(tables::kPlumesGainTaper))),
       toneMap(taper(tables::endpoints(tables::kPlumesToneTaper))),
       levelMap(taper(tables::endpoints(tables::kPlumesLevelTaper))),
       blendMap(taper(tables::endpoints(tables::kPlumesBlendTaper))),
       blendSmoother(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate),
-      dcBlocker(5.0f, sampleRate, this->blockSize), gainFilter(oversampledLength, sampleRate * static_cast<float>(factor)),
-      clipper(this->blockSize, sampleRate, factor), toneFilter(oversampledLength, sampleRate * static_cast<float>(factor)),
-      level(this->blockSize, sampleRate) {}
+      dcBlocker(5.0f, sampleRate, this->blockSize),
+      gainFilter(oversampledLength, sampleRate * static_cast<float>(factor)),
+      clipper(this->blockSize, sampleRate, factor),
+      toneFilter(oversampledLength, sampleRate * static_cast<float>(factor)), level(this->blockSize, sampleRate) {}
 
 void Plumes::setGain(float knob, bool immediate) {
     const float clean = drive_controls::cleanKnob(knob);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dist/common/DriveControls.h"
+#include "dist/common/WidenedSpline.h"
 #include "tables/fitted/PlumesCurves.h"
 
 namespace {
@@ -65,6 +66,14 @@ constexpr Voicing kVoicings[3] = {
     {1.0f, 3.6913702, -3.4410908, 0.9},
 };
 
+// One clipper piece: a curve stage over the table's rows in double, its work buffer one oversampled
+// block.
+template <const tables::FittedSpline<128>& Table>
+CurveStage<CubicSpline<128, double>> pieceStage(int blockSize, int factor) {
+    return CurveStage<CubicSpline<128, double>>(CurveStageSettings{}, widened_spline::splineOf<128, Table>(), factor,
+                                                blockSize);
+}
+
 } // namespace
 
 ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
@@ -119,26 +128,33 @@ PlumesToneFilter::PlumesToneFilter(int length, float rate)
     : ThirdOrderNetworkFilter(kPlumesToneNetwork, length, rate) {}
 
 PlumesClipper::PlumesClipper(int blockSize, float sampleRate, int factor)
-    : length(std::max(blockSize, 0) * factor), rate(sampleRate * static_cast<float>(factor)), curves{WideSpline<128>(tables::kPlumesLedLowerCurve),     WideSpline<128>(tables::kPlumesLedMiddleCurve),
-             WideSpline<128>(tables::kPlumesLedUpperCurve),     WideSpline<128>(tables::kPlumesOpAmpLowerCurve),
-             WideSpline<128>(tables::kPlumesOpAmpMiddleCurve),  WideSpline<128>(tables::kPlumesOpAmpUpperCurve),
-             WideSpline<128>(tables::kPlumesSiliconLowerCurve), WideSpline<128>(tables::kPlumesSiliconMiddleCurve),
-             WideSpline<128>(tables::kPlumesSiliconUpperCurve)} {}
+    : length(std::max(blockSize, 0) * factor), rate(sampleRate * static_cast<float>(factor)),
+      stages{pieceStage<tables::kPlumesLedLowerCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesLedMiddleCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesLedUpperCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesOpAmpLowerCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesOpAmpMiddleCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesOpAmpUpperCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesSiliconLowerCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesSiliconMiddleCurve>(blockSize, factor),
+             pieceStage<tables::kPlumesSiliconUpperCurve>(blockSize, factor)} {}
 
 void PlumesClipper::setMode(unsigned m) {
-    mode = std::min(m, 2u);
+    mode = static_cast<int>(std::min(m, 2u));
 }
 
 void PlumesClipper::process(float* buffer, const float* dry, float blend, int count) {
-    const unsigned m = mode;
+    const int m = mode;
     const Voicing& v = kVoicings[m];
-    WideSpline<128>* pieces = &curves[3 * m];
+    // Each piece is read through its spline's calc body (evaluate), called directly: through the
+    // array the virtual calc cost a dispatch check per sample.
+    Stage* pieces = &stages[3 * m];
     const double share = blend;
     for (int i = 0; i < count; ++i) {
         const float x = buffer[i] * v.preGain;
         const double wide = x;
         const int piece = wide >= v.upperStart ? 2 : (wide >= v.middleStart ? 1 : 0);
-        float y = static_cast<float>((pieces[piece].inDouble(wide) + share * dry[i]) * v.postGain);
+        float y = static_cast<float>((pieces[piece].curve().evaluate(wide) + share * dry[i]) * v.postGain);
         if (y > kUpperLimit) {
             y = kUpperLimit;
         } else if (y < kLowerLimit) {

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "dsp4-math/WideSpline.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The stages of the Plumes and Blumes overdrives: their third-order gain and tone networks, the
@@ -85,6 +86,8 @@ public:
 // times the post-gain, limited to [-8.06, 8.37]. The curves, the dry share and the sum run in double:
 // the op-amp pieces' rows hold large terms that cancel near the identity, and in float they left
 // steps of about 0.004 in its output; the dry share in double keeps the sum at that precision.
+// Each piece is a curve stage over a CubicSpline<128, double> with a work buffer of one oversampled
+// block; the clipper reads each sample's piece through the spline's calc.
 class PlumesClipper {
 public:
     static constexpr float kUpperLimit = 8.37f;
@@ -97,15 +100,16 @@ public:
 
     // Modes above 2 (a negative int taken as unsigned among them) select 2.
     void setMode(unsigned mode);
-    unsigned getMode() const { return mode; }
+    unsigned getMode() const { return static_cast<unsigned>(mode); }
     // count samples of buffer in place; dry holds as many.
     void process(float* buffer, const float* dry, float blend, int count);
 
 private:
-    [[maybe_unused]] int length;  // samples per call: the oversampled block
-    [[maybe_unused]] float rate;  // the oversampled rate
-    unsigned mode = 0;
-    std::array<WideSpline<128>, 9> curves; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
+    [[maybe_unused]] int length; // samples per call: the oversampled block
+    [[maybe_unused]] float rate; // the oversampled rate
+    int mode = 0;
+    using Stage = CurveStage<CubicSpline<128, double>>;
+    std::array<Stage, 9> stages; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
 };
 
 // The output level, gliding with a 3.2 ms time constant, one step per sample.

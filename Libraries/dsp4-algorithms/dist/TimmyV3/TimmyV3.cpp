@@ -6,38 +6,38 @@
 #include "tables/EndpointList.h"
 #include "tables/OverdriveTaperTables.h"
 
-namespace {} // namespace
-
 TimmyV3::TimmyV3(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), workBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f), inputDcBlocker(4.0f, sampleRate, 0.0f),
       boostOff(this->blockSize, sampleRate), boostOn(this->blockSize, sampleRate), firstStage(&boostOff),
       interStageDcBlocker(10.0f, sampleRate, 0.0f), clipper(blockSize, sampleRate), toneStage(blockSize, sampleRate) {
-    audioTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
-    reverseTaper.init(tables::endpoints(tables::kTimmyV3BassTrebleTaper));
+    gainTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
+    bassTaper.init(tables::endpoints(tables::kTimmyV3BassTrebleTaper));
+    trebleTaper.init(tables::endpoints(tables::kTimmyV3BassTrebleTaper));
+    volumeTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
 }
 
 void TimmyV3::setGain(float knob, bool immediate) {
-    const float position = audioTaper.calc(std::clamp(drive_controls::cleanKnob(knob), 0.00001f, 0.9999f));
+    const float position = gainTaper.calc(std::clamp(drive_controls::cleanKnob(knob), 0.00001f, 0.9999f));
     boostOff.setGain(position, immediate);
     boostOn.setGain(position, immediate);
 }
 
 void TimmyV3::setBass(float knob, bool immediate) {
-    const float position = reverseTaper.calc(drive_controls::cleanKnob(knob));
+    const float position = bassTaper.calc(drive_controls::cleanKnob(knob));
     boostOff.setBass(position, immediate);
     boostOn.setBass(position, immediate);
 }
 
 void TimmyV3::setTreble(float knob, bool immediate) {
-    const float position = reverseTaper.calc(drive_controls::cleanKnob(knob));
+    const float position = trebleTaper.calc(drive_controls::cleanKnob(knob));
     boostOff.setTreble(position, immediate);
     boostOn.setTreble(position, immediate);
     toneStage.setTreble(position, immediate);
 }
 
 void TimmyV3::setVolume(float knob, bool immediate) {
-    toneStage.setVolume(audioTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    toneStage.setVolume(volumeTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void TimmyV3::setBoost(bool on) {

@@ -46,8 +46,11 @@ private:
     int blockSize;
     std::vector<float> workBuffer;
     std::vector<float> inputBuffer;
-    TaperPiecewiseLinear audioTaper;
-    TaperPiecewiseLinear reverseTaper;
+    // One taper per knob: gain and volume over the audio list, bass and treble over the reverse one.
+    TaperPiecewiseLinear gainTaper;
+    TaperPiecewiseLinear bassTaper;
+    TaperPiecewiseLinear trebleTaper;
+    TaperPiecewiseLinear volumeTaper;
     OnePoleLag inputDcBlocker;
     TimmyV3FirstStageBoostOff boostOff;
     TimmyV3FirstStageBoostOn boostOn;

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kFactor = 5;
-constexpr int kFilterOrder = 10;
-
 // A polynomial in s, ascending powers, of degree at most 5: the stages' networks stay within it.
 using Polynomial = std::array<double, 6>;
 
@@ -193,9 +190,10 @@ float TimmyV3Clipper::CurveSet::calc(float x) {
     return -upper.calc(x);
 }
 
-TimmyV3Clipper::TimmyV3Clipper(int blockSize, float /*sampleRate*/)
-    : oversampler(std::max(blockSize, 0), kFactor, kFilterOrder),
-      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
+TimmyV3Clipper::TimmyV3Clipper(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      oversampler(this->blockSize, oversamplingFactor, filterChoice),
+      workBuffer(drive_controls::lengthOf(this->blockSize * oversamplingFactor), 0.0f),
       first(tables::kTimmyV3ClipSet1Lower, tables::kTimmyV3ClipSet1Middle, tables::kTimmyV3ClipSet1Upper, -10.0f,
             9.994047f),
       second(tables::kTimmyV3ClipSet2Lower, tables::kTimmyV3ClipSet2Middle, tables::kTimmyV3ClipSet2Upper, -10.0f,
@@ -207,15 +205,15 @@ void TimmyV3Clipper::selectCurves(bool useSecond) {
 }
 
 void TimmyV3Clipper::process(float* buffer, int count) {
-    const int length = count * kFactor;
-    float* work = oversampled.data();
-    oversampler.getUpsampler().upsample(buffer, work, count, kFactor);
+    const int length = count * oversamplingFactor;
+    float* work = workBuffer.data();
+    oversampler.getUpsampler().upsample(buffer, work, count, oversamplingFactor);
     oversampler.filterAround(work, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
             chunk[i] = active->calc(chunk[i]);
         }
     });
-    oversampler.getDownsampler().downsample(work, buffer, count, kFactor);
+    oversampler.getDownsampler().downsample(work, buffer, count, oversamplingFactor);
 }
 
 TimmyV3ToneStage::TimmyV3ToneStage(int blockSize, float sampleRate)

@@ -58,7 +58,9 @@ private:
     SmoothedValue bass;
     SmoothedValue treble;
     MainLeg mainLeg;
-    // The positions the coefficients were last worked out for: settled pots cost no redesign.
+    // The positions the coefficients were last worked out for. computeCoefficients is a pure function
+    // of the three positions, so a sample whose smoothed positions equal these would work out the
+    // coefficients it already holds: that call is skipped, and the output is the same bit for bit.
     std::array<float, 3> designedFor{-1.0f, -1.0f, -1.0f};
 };
 
@@ -103,8 +105,13 @@ private:
         float upperThreshold;
     };
 
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
+    // Constants of the class, so the resampling loops are built for the factor.
+    static constexpr int oversamplingFactor = 5;
+    static constexpr int filterChoice = 10;
     UpDownSampler oversampler;
-    std::vector<float> oversampled;
+    std::vector<float> workBuffer; // one block at the oversampled rate
     CurveSet first;
     CurveSet second;
     CurveSet* active;

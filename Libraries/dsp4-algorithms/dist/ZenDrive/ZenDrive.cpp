@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dist/common/DriveControls.h"
+#include "dist/common/WidenedSpline.h"
 #include "tables/EndpointList.h"
 #include "tables/ZenDriveTables.h"
 #include "tables/fitted/ZenDriveCurves.h"
@@ -18,6 +19,12 @@ constexpr float kCurveScale = 0.82038f;
 constexpr float kLowerRail = -3.445f;
 constexpr float kUpperRail = 3.27f;
 
+// A piece of the clipping curve over the table's rows in double, its work buffer one oversampled block.
+template <const tables::FittedSpline<128>& Table> CurveStage<CubicSpline<128, double>> curvePiece(int blockSize) {
+    return CurveStage<CubicSpline<128, double>>(CurveStageSettings{}, widened_spline::splineOf<128, Table>(), kFactor,
+                                                blockSize);
+}
+
 } // namespace
 
 ZenDrive::ZenDrive(int blockSize, float sampleRate)
@@ -27,8 +34,10 @@ ZenDrive::ZenDrive(int blockSize, float sampleRate)
       upBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       dryBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       blendSmoother(0.5f, TimeConstantSec{0.0032f}, sampleRate), gainStage(oversampledLength, kFactor * sampleRate),
-      lowerCurve(tables::kZenDriveLowerCurve), middleCurve(tables::kZenDriveMiddleCurve),
-      upperCurve(tables::kZenDriveUpperCurve), toneStage(oversampledLength, kFactor * sampleRate) {
+      lowerCurve(curvePiece<tables::kZenDriveLowerCurve>(this->blockSize)),
+      middleCurve(curvePiece<tables::kZenDriveMiddleCurve>(this->blockSize)),
+      upperCurve(curvePiece<tables::kZenDriveUpperCurve>(this->blockSize)),
+      toneStage(oversampledLength, kFactor * sampleRate) {
     gainLaw.init(tables::endpoints(tables::kZenDriveGainLaw));
     toneLaw.init(tables::endpoints(tables::kZenDriveToneLaw));
     volumeLaw.init(tables::endpoints(tables::kZenDriveVolumeLaw));
@@ -70,9 +79,9 @@ void ZenDrive::process(float* buffer) {
         gainStage.filter(chunk, count);
         for (int i = 0; i < count; ++i) {
             const float x = static_cast<float>(static_cast<double>(chunk[i]) * kCurveDrive);
-            const double c = x >= kUpperJoin   ? upperCurve.calc(x)
-                             : x >= kLowerJoin ? middleCurve.calc(x)
-                                               : lowerCurve.calc(x);
+            const double c = x >= kUpperJoin   ? upperCurve.curve().calc(x)
+                             : x >= kLowerJoin ? middleCurve.curve().calc(x)
+                                               : lowerCurve.curve().calc(x);
             const float y = static_cast<float>(static_cast<double>(blend * d[i]) + c) * kCurveScale;
             chunk[i] = std::clamp(y, kLowerRail, kUpperRail);
         }

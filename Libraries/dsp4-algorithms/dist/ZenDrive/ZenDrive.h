@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "dsp4-math/WideSpline.h"
 #include "dist/ZenDrive/ZenDriveStages.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -50,11 +51,11 @@ private:
     TaperPiecewiseLinear blendLaw;
     SmoothedValue blendSmoother;
     ZenDriveGainStage gainStage;
-    // The three pieces of the clipping curve: each a CubicSpline<128, double> over its table's rows
-    // widened to double (WideSpline), evaluated one sample at a time inside the filters' shared pass
-    // with no work buffer of its own.
-    WideSpline<128> lowerCurve;
-    WideSpline<128> middleCurve;
-    WideSpline<128> upperCurve;
+    // The three pieces of the clipping curve: each a curve stage over a CubicSpline<128, double> (its
+    // table's rows widened to double) with a work buffer of one oversampled block of doubles; process
+    // reads them one sample at a time through the spline's calc, inside the filters' shared pass.
+    CurveStage<CubicSpline<128, double>> lowerCurve;
+    CurveStage<CubicSpline<128, double>> middleCurve;
+    CurveStage<CubicSpline<128, double>> upperCurve;
     ZenDriveToneStage toneStage;
 };

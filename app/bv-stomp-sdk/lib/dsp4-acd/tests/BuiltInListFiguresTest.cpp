@@ -305,16 +305,17 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"slider over continuous", 121},
         {"slider with displayMap", 105},
         // Three-position switches: 28 in 21 documents, all with their entries; 22 should carry a
-        // map, 16 do: every map a unit's documentation gives (the reversed freeze, panner and
+        // map, 18 do: every map a unit's documentation gives (the reversed freeze, panner and
         // shape switches, the reordered freeze mode and arpeggiator direction, the King of Tone's
-        // modes listed as 2, 1, 0, and the freeze switches and pitch-shifter resolution whose maps
-        // are stated as they stand); no documentation reorders the others.
+        // modes listed as 2, 1, 0, the Plumes' and Blumes' clipping listed as 2, 0, 1, and the
+        // freeze switches and pitch-shifter resolution whose maps are stated as they stand); no
+        // documentation reorders the others.
         {"displayType=3PositionToggle", 28},
         {"documents with displayType=3PositionToggle", 21},
         {"3PositionToggle over discrete", 24},
         {"3PositionToggle over list", 4},
         {"3PositionToggle with displayListItems", 28},
-        {"3PositionToggle with acdListMap", 16},
+        {"3PositionToggle with acdListMap", 18},
         // Stepped knobs: 6 in 6 documents; 2 should carry a map, but every stepped knob's values
         // start at 0 and no documentation reorders them.
         {"displayType=multiPositionKnob", 6},
@@ -333,7 +334,7 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         // and the list maps and knob maps are missed as told above.
         {"elements with displayMap", 728},
         {"elements with displayListItems", 1011},
-        {"elements with acdListMap", 194},
+        {"elements with acdListMap", 196},
         {"elements with acdMap", 10},
         {"elements with cabIds", 0},
         // The values of the display maps, less the nodes' 15 (step 1, taper "t50", precision 0,
@@ -546,8 +547,8 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         // The switch positions the documentation names, and those it leaves as numbers.
         {"ACD_Greenbox10", "bassmode", "", "3PositionToggle", {"Stock", "Bass+", "Bass++"}},
         {"ACD_KingOfTone", "mode", "", "3PositionToggle", {"Distortion", "Overdrive", "Boost"}, {2, 1, 0}},
-        {"ACD_Blumes", "mode", "", "3PositionToggle", {"LEDs", "Op-Amp", "Silicon"}},
-        {"ACD_Plumes", "mode", "", "3PositionToggle", {"LEDs", "Op-Amp", "Silicon"}},
+        {"ACD_Blumes", "mode", "", "3PositionToggle", {"Si Diodes", "LEDs", "Op-Amp"}, {2, 0, 1}},
+        {"ACD_Plumes", "mode", "", "3PositionToggle", {"Si Diodes", "LEDs", "Op-Amp"}, {2, 0, 1}},
         {"ACD_MicroTronIV", "lphpbp", "", "multiPositionKnob", {"LP", "HP", "BP"}},
         {"ACD_BigFuzz", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
         {"ACD_RamsHeadBmp", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
