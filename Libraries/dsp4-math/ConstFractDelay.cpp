@@ -22,7 +22,8 @@ ConstFractDelay::ConstFractDelay(const float* tapDelaysMs, const float* tapGains
 void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int tapCount, float maxDelayMs,
                            float feedback, float sampleRate) {
     const float maxSamples = std::ceil(maxDelayMs * sampleRate * 0.001f);
-    // A maximum that is not above 0 (or NaN) would size the ring below its margin: it is taken as 0.
+    // A maximum that is not above 0 would leave the ring shorter than its margin (or give it a
+    // negative size), and NaN has no sample count: either is taken as 0.
     const int n = maxSamples > 0.0f ? static_cast<int>(maxSamples) : 0;
     buffer_.assign(static_cast<std::size_t>(n + kExtraInterpSamples), 0.0f);
     bufferSize_ = n + kExtraInterpSamples;
