@@ -4,10 +4,10 @@
 
 #include "dsp4-math/DiffusionDelay.h"
 
-// The diffusion elements of a reverb in one list, each a DiffusionDelay (the math library's own
-// definition of the element, which holds over the reverbs' account that calls it AllpassDiffuser) (y = g_in·x + d,
-// line <- d·g_fb + x) whose line is ms·fs/1000 samples long (truncated). The owner runs them
-// one element at a time, in whatever order its network needs.
+// The diffusion elements of a reverb in one list, each a DiffusionDelay (y = g_in·x + d,
+// line <- d·g_fb + x) whose line is ms·fs/1000 samples long (truncated). The reverbs call the
+// element AllpassDiffuser; it keeps the name the math library defines it under. The owner runs
+// them one element at a time, in whatever order its network needs.
 //
 // Lines are allocated by the constructor; processElement allocates, locks and logs nothing.
 // An element number outside the chain does nothing (the output is left as it was).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -21,14 +22,20 @@ ConstFractDelay::ConstFractDelay(const float* tapDelaysMs, const float* tapGains
 void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int tapCount, float maxDelayMs,
                            float feedback, float sampleRate) {
     const float maxSamples = std::ceil(maxDelayMs * sampleRate * 0.001f);
-    // A maximum that is not above 0 (or NaN) would size the ring below its margin: it is taken as 0.
+    // A maximum that is not above 0 would leave the ring shorter than its margin (or give it a
+    // negative size), and NaN has no sample count: either is taken as 0.
     const int n = maxSamples > 0.0f ? static_cast<int>(maxSamples) : 0;
-    size_ = n + kExtraInterpSamples;
-    buffer_.assign(static_cast<std::size_t>(size_), 0.0f);
+    buffer_.assign(static_cast<std::size_t>(n + kExtraInterpSamples), 0.0f);
+    bufferSize_ = n + kExtraInterpSamples;
     writeIndex_ = n;
 
-    taps_.reserve(static_cast<std::size_t>(std::max(tapCount, 0)));
-    for (int j = 0; j < tapCount; ++j) {
+    numTaps_ = std::max(tapCount, 0);
+    const auto taps = static_cast<std::size_t>(numTaps_);
+    readIndex_.assign(taps, 0);
+    frac_.assign(taps, 0.0f);
+    gains_.assign(taps, 0.0f);
+    tapOut_.assign(taps, 0.0f);
+    for (std::size_t j = 0; j < taps; ++j) {
         float b = sampleRate * tapDelaysMs[j] * 0.001f;
         float c = std::ceil(b);
         if (c > static_cast<float>(n)) {
@@ -41,66 +48,52 @@ void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int 
             b = static_cast<float>(n);
             c = b;
         } else if (!(b >= 0.0f)) {
-            // Neither a negative delay nor NaN can be read; such a tap passes its input through.
+            // Neither a negative delay nor NaN can be read; such a tap is placed as one of 0 ms.
             b = 0.0f;
             c = 0.0f;
         }
-        taps_.push_back(Tap{n - static_cast<int>(c), 1.0f - (c - b), tapGains[j], 0.0f});
+        readIndex_[j] = n - static_cast<int>(c);
+        frac_[j] = 1.0f - (c - b);
+        gains_[j] = tapGains[j];
     }
     setFeedback(feedback);
 }
 
+// The step works on local copies of the line's pointers, size and write position: a store to a
+// tap's index or value could otherwise be taken to change them, and they would be read again
+// from the object for every tap.
 void ConstFractDelay::process(const float* first, const float* last, float* out) {
-    for (; first != last; ++first, ++out) {
-        const float x = *first;
+    float* const buffer = buffer_.data();
+    int* const readIndex = readIndex_.data();
+    const float* const frac = frac_.data();
+    const float* const gains = gains_.data();
+    float* const tapOut = tapOut_.data();
+    const int size = bufferSize_;
+    const int taps = numTaps_;
+    const float feedback = feedback_;
+    int writeIndex = writeIndex_;
+    const std::ptrdiff_t count = last - first;
+    for (std::ptrdiff_t k = 0; k < count; ++k) {
+        const float x = first[k];
         float sum = 0.0f;
-        for (Tap& tap : taps_) {
-            int j = tap.readIndex + 1;
-            if (j >= size_) {
-                j -= size_;
+        for (int i = 0; i < taps; ++i) {
+            const int j = readIndex[i];
+            int next = j + 1;
+            if (next == size) {
+                next = 0;
             }
-            const float v = (1.0f - tap.weight) * buffer_[static_cast<std::size_t>(tap.readIndex)] +
-                            tap.weight * buffer_[static_cast<std::size_t>(j)];
-            tap.output = v;
-            tap.readIndex = j;
-            sum += v * tap.gain;
+            const float v = (1.0f - frac[i]) * buffer[j] + frac[i] * buffer[next];
+            tapOut[i] = v;
+            readIndex[i] = next;
+            sum += v * gains[i];
         }
-        *out = sum;
-        buffer_[static_cast<std::size_t>(writeIndex_)] = sum * feedback_ + x;
-        if (++writeIndex_ == size_) {
-            writeIndex_ = 0;
+        out[k] = sum;
+        buffer[writeIndex] = sum * feedback + x;
+        if (++writeIndex == size) {
+            writeIndex = 0;
         }
     }
-}
-
-float ConstFractDelay::processSample(float x, float* tapOutputs) {
-    float sum = 0.0f;
-    for (Tap& tap : taps_) {
-        int j = tap.readIndex + 1;
-        if (j == size_) {
-            j = 0;
-        }
-        // The tap's two samples may be the input that is about to be written (delays below 1).
-        // There the ring still holds the sample of a whole ring ago, so the tap reads the new input
-        // instead, as the rotary cabinet's and the chorus's accounts of this step have it; the
-        // reverbs' account of the line reads the ring there, which would sound a stale sample.
-        const float newer = j == writeIndex_ ? x : buffer_[static_cast<std::size_t>(j)];
-        const float older = tap.readIndex == writeIndex_ ? x : buffer_[static_cast<std::size_t>(tap.readIndex)];
-        const float m = 1.0f - tap.weight;
-        const float y = m * newer + older - m * tap.output;
-        tap.output = y;
-        tap.readIndex = j;
-        const float weighted = y * tap.gain;
-        if (tapOutputs != nullptr) {
-            *tapOutputs++ = weighted;
-        }
-        sum += weighted;
-    }
-    buffer_[static_cast<std::size_t>(writeIndex_)] = sum * feedback_ + x;
-    if (++writeIndex_ == size_) {
-        writeIndex_ = 0;
-    }
-    return sum;
+    writeIndex_ = writeIndex;
 }
 
 bool ConstFractDelay::checkTapIndex(int tapIndex) const {
@@ -124,16 +117,16 @@ void ConstFractDelay::setTapDelay(float ms, int tapIndex, float sampleRate) {
         d = 0.0f;
     }
     const float c = std::ceil(d);
-    Tap& tap = taps_[static_cast<std::size_t>(tapIndex)];
-    tap.readIndex = (writeIndex_ - static_cast<int>(c) + size_) % size_;
-    tap.weight = 1.0f - (c - d);
+    const auto tap = static_cast<std::size_t>(tapIndex);
+    readIndex_[tap] = (writeIndex_ - static_cast<int>(c) + bufferSize_) % bufferSize_;
+    frac_[tap] = 1.0f - (c - d);
 }
 
 float ConstFractDelay::getTapDelay(int tapIndex, float sampleRate) const {
     if (!checkTapIndex(tapIndex)) {
         return 0.0f;
     }
-    const int samples = (writeIndex_ - taps_[static_cast<std::size_t>(tapIndex)].readIndex + size_) % size_;
+    const int samples = (writeIndex_ - readIndex_[static_cast<std::size_t>(tapIndex)] + bufferSize_) % bufferSize_;
     return static_cast<float>(samples) / (sampleRate * 0.001f);
 }
 
@@ -148,7 +141,7 @@ void ConstFractDelay::setFeedback(float g) {
 
 void ConstFractDelay::clear() {
     std::fill(buffer_.begin(), buffer_.end(), 0.0f);
-    for (Tap& tap : taps_) {
-        tap.output = 0.0f;
-    }
+    // The taps' last values go too: the all-pass reads them back, and a silenced line would
+    // otherwise ring on from them.
+    std::fill(tapOut_.begin(), tapOut_.end(), 0.0f);
 }

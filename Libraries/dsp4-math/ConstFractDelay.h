@@ -42,32 +42,69 @@ public:
     void setFeedback(float g);
     float getFeedback() const { return feedback_; }
 
-    int getTapCount() const { return static_cast<int>(taps_.size()); }
+    int getTapCount() const { return numTaps_; }
     // What the tap gave in the last step, its gain applied; the index is the caller's to check.
     float getTapOutput(int tapIndex) const {
-        const Tap& tap = taps_[static_cast<std::size_t>(tapIndex)];
-        return tap.output * tap.gain;
+        const auto tap = static_cast<std::size_t>(tapIndex);
+        return tapOut_[tap] * gains_[tap];
     }
 
     // Silences the ring and the taps' interpolation state.
     void clear();
 
 private:
-    struct Tap {
-        int readIndex;
-        float weight; // 1 - (ceil(d) - d)
-        float gain;
-        float output;
-    };
-
     void init(const float* tapDelaysMs, const float* tapGains, int tapCount, float maxDelayMs, float feedback,
               float sampleRate);
-    int maxDelaySamples() const { return size_ - kExtraInterpSamples; }
+    int maxDelaySamples() const { return bufferSize_ - kExtraInterpSamples; }
     bool checkTapIndex(int tapIndex) const;
 
+    // The line's record, in its order; the per-tap values are lists indexed by tap.
     std::vector<float> buffer_;
-    int size_ = 0;
+    int bufferSize_ = 0;
+    std::vector<int> readIndex_; // the older of the two samples each tap interpolates
+    std::vector<float> frac_;    // the weight of the later sample, 1 - (ceil(d) - d)
     int writeIndex_ = 0;
-    std::vector<Tap> taps_;
+    std::vector<float> gains_;
     float feedback_ = 0.0f;
+    int numTaps_ = 0;
+    std::vector<float> tapOut_; // each tap's last interpolated value, before its gain
 };
+
+// Inline: the callers run it once a sample. Like process, it works on local copies of the line's
+// pointers and positions.
+inline float ConstFractDelay::processSample(float x, float* tapOutputs) {
+    float* const buffer = buffer_.data();
+    int* const readIndex = readIndex_.data();
+    const float* const frac = frac_.data();
+    const float* const gains = gains_.data();
+    float* const tapOut = tapOut_.data();
+    const int size = bufferSize_;
+    const int taps = numTaps_;
+    const int writeIndex = writeIndex_;
+    float sum = 0.0f;
+    for (int i = 0; i < taps; ++i) {
+        const int j = readIndex[i];
+        int next = j + 1;
+        if (next == size) {
+            next = 0;
+        }
+        // A tap's two samples may be the cell about to be written (a delay below one sample). That
+        // cell still holds the sample of a whole ring ago, which would sound a stale sample, so
+        // the tap reads the new input there instead, as the chorus, flanger and rotary taps
+        // need. The block form, which reads every tap before it writes, reads the ring.
+        const float newer = next == writeIndex ? x : buffer[next];
+        const float older = j == writeIndex ? x : buffer[j];
+        const float e = 1.0f - frac[i];
+        const float v = e * newer + older - e * tapOut[i];
+        tapOut[i] = v;
+        readIndex[i] = next;
+        const float weighted = v * gains[i];
+        if (tapOutputs != nullptr) {
+            tapOutputs[i] = weighted;
+        }
+        sum += weighted;
+    }
+    buffer[writeIndex] = sum * feedback_ + x;
+    writeIndex_ = writeIndex + 1 == size ? 0 : writeIndex + 1;
+    return sum;
+}

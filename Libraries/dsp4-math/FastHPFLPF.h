@@ -23,6 +23,8 @@ public:
     void process(const float* first, const float* last, float* out);
     // process over in[0, n), bit for bit: the taps run eight a vector over stretches no longer
     // than the shortest line (so a stretch reads only what came before it); out may equal in.
+    // Eight lanes rather than the four the padding is laid out for: each lane is one line, so
+    // the width changes no sum, and eight fill an AVX register where the build has one.
     void processBlock(const float* in, int n, float* out);
 
     // An index outside [0, numTaps) logs a warning and changes nothing (getters return 0).
@@ -54,6 +56,8 @@ private:
     int numTaps_;
     // numTaps_ rounded up to a multiple of 4: the length of every per-tap list.
     int paddedCount_;
-    int shortestDelay_ = 1;
     float sampleRate_;
+    // The shortest line, the longest stretch processBlock may take at once; kept after the
+    // bank's own fields.
+    int shortestDelay_ = 1;
 };

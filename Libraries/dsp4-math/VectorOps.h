@@ -25,10 +25,10 @@ inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
         vectorScaleAdd(out, in, gain, static_cast<unsigned>(count));
     }
 }
-// out[i] = (a[i] + b[i])·0.5, the mono sum of two channels (the reverbs' account calls it
-// monoSumBlock; the name of the library's own account of its block helpers holds), with which every amp unit with a mono
-// algorithm builds its input. Groups of 16 samples when out overlaps neither input, else sample by
-// sample in forward order, so out may be a or b.
+// out[i] = (a[i] + b[i])·0.5, the mono sum of two channels, with which every amp unit with a
+// mono algorithm builds its input. The reverbs call it monoSumBlock; it keeps the name the
+// library's block helpers define it under. Groups of 16 samples when out overlaps neither
+// input, else sample by sample in forward order, so out may be a or b.
 void averageToMono(float* out, const float* a, const float* b, int count);
 
 // out[i] = a[i]·ga + b[i]·gb, each product rounded, then the sum: the same bits as that

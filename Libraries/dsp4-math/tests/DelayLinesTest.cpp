@@ -266,6 +266,16 @@ TEST(ConstFractDelay, FractionalTapsAreAllpassInterpolated) {
     EXPECT_GT(centreOfMass(h), 2.0);
     EXPECT_LT(centreOfMass(h), 3.0);
 
+    // Clearing the line mid-response silences the all-pass too: its last output would ring on.
+    line.processSample(1.0f);
+    for (int n = 0; n < 3; ++n) {
+        line.processSample(0.0f); // the impulse reaches the tap
+    }
+    line.clear();
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_EQ(line.processSample(0.0f), 0.0f) << "sample " << n;
+    }
+
     // Moving the tap to a whole delay makes it exact again.
     line.setTapDelay(6.0f, 0, sampleRate);
     line.clear();
