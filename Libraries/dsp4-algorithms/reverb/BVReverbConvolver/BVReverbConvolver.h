@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +8,11 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "dsp4-math/VelmarThread.h"
+#include "dsp4-utility/Platform/Linux/AudioFileReader.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolverData.h"
 #include "reverb/BVReverbConvolver/ReverbIrTable.h"
 
@@ -27,8 +28,8 @@
 // partitions, computed on the calling thread each time 128 input samples are in and played one
 // 2048-sample frame later; the rest with 2048-sample partitions, computed once per frame by the
 // tail worker and played two frames later. The constructor reads every row's file (mono, at the
-// engine's rate, at most 12.5 s at 44.1 kHz); a row whose file is missing or unusable gets the
-// empty response, which gives silence once selected.
+// engine's rate, at most 12.5 s at 44.1 kHz); a row whose file is missing or unusable gets a
+// response without taps, which gives silence once selected.
 //
 // Threads. process runs on the audio thread; setImpulseResponse and loadImpulseResponse on one
 // control thread; processBackground on the tail worker, which is the engine's own thread
@@ -36,7 +37,7 @@
 // Worker::CallerDriven, whichever single thread calls it.
 // - Audio and control: process raises busy before it reads enabled; a control call clears
 //   enabled and then spins until busy falls, so the response and the frame state are never
-//   changed under a running block (both flags sequentially consistent).
+//   changed under a running block (all flags sequentially consistent).
 // - Audio and worker: at each frame end the audio thread hands the frame to the worker only when
 //   the worker has finished the previous one (tailSteps, published by the worker, equals
 //   handOvers); otherwise it never waits: it reports the overrun, plays no tail for that frame and
@@ -60,8 +61,8 @@ public:
     // Releases a waiting worker and joins the engine's own.
     ~BVReverbConvolver() override;
 
-    // count samples of in to out, any count; out may alias in. Disabled (no response selected),
-    // out is in.
+    // count samples of in to out, any count; in and out are distinct buffers, except that a
+    // disabled engine (no response selected) may pass its input through in place.
     void process(const float* in, float* out, int count);
 
     // Selects a response by its table name and clears every partial result and history, so
@@ -85,34 +86,33 @@ public:
 
 private:
     void loadIrTable(std::string_view irFolder);
-    void switchTo(std::size_t row);
+    void select(std::shared_ptr<BVReverbConvolverData> record);
     void handOverFrame();
 
     float sampleRate;
-    int setting;
-    std::string label;
-
-    std::array<std::shared_ptr<BVReverbConvolverData>, kReverbIrCount> irData;
-    std::shared_ptr<BVReverbConvolverData> currentData;
-    std::size_t currentRow = 0;
-
-    // Audio thread (and a control call while the audio thread is held off).
+    AudioFileReader fileReader;
+    const std::int64_t midPartition = 128;
+    const std::int64_t frame = 2048;
     std::vector<float> midWrite;
     std::vector<float> midRead;
+    std::vector<float> tailWrite; // written by the worker between hand-overs
     std::vector<float> tailRead;
     std::vector<float> frameInput;
-    std::size_t framePos = 0;
-    std::uint64_t handOvers = 0;
-    bool tailClearPending = false; // the next result of the worker is late: discard it
-
-    // Written by the audio thread before a hand-over, by the worker between hand-overs.
-    std::vector<float> workerInput;
-    std::vector<float> tailWrite;
-    std::atomic<std::uint64_t> tailSteps{0};
-
+    std::uint64_t framePos = 0;
+    std::uint64_t readPos = 0;
+    std::vector<float> workerInput; // read by the worker between hand-overs
     std::atomic<bool> busy{false};
     std::atomic<bool> enabled{false};
+    std::atomic<bool> tailClearPending{false}; // the next tail handed back is discarded
+    std::unordered_map<std::string_view, std::shared_ptr<BVReverbConvolverData>> irData;
+    std::shared_ptr<BVReverbConvolverData> currentData;
+    std::int32_t setting;
+    std::string label;
 
+    // The tail worker's own thread and its hand-over count. The frame state above is the engine's
+    // whole state when the worker is driven by its caller; these come after it.
+    std::uint64_t handOvers = 0;            // audio thread
+    std::atomic<std::uint64_t> tailSteps{0}; // published by the worker after each step
     std::mutex sectionMutex;
     bool stopping = false; // guarded by workMutex_
     std::thread worker;

@@ -95,6 +95,46 @@ bool allZero(const std::vector<float>& y) {
 
 constexpr auto kDriven = BVReverbConvolver::Worker::CallerDriven;
 
+// A response is cut into a head of at most 2048 taps, a middle section of the next 2048 and a tail
+// of the rest, up to 12.5 s at 44.1 kHz. The head's ring of past inputs wraps at its tap count:
+// an impulse fed in calls of assorted sizes returns its taps in order, then zeros.
+TEST(BVReverbConvolverData, SplitsAResponseAndTheHeadReturnsItsTapsAcrossCalls) {
+    const struct {
+        std::size_t samples;
+        std::int32_t head;
+        int middle;
+        int tail;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {3, 3, 0, 0},
+        {2048, 2048, 0, 0},
+        {5000, 2048, 2048, 904},
+        {BVReverbConvolverData::kMaxSamples + 10, 2048, 2048, static_cast<int>(BVReverbConvolverData::kMaxSamples) - 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("samples " + std::to_string(c.samples));
+        const std::vector<float> h = decayingResponse(c.samples, 14);
+        const auto data = BVReverbConvolverData::make(h.data(), h.size(), 128, 2048);
+        EXPECT_EQ(data->fir->getTapCount(), c.head);
+        EXPECT_EQ(data->middle->getTaps(), c.middle);
+        EXPECT_EQ(data->tail->getTaps(), c.tail);
+
+        const std::vector<float> x = impulse(static_cast<std::size_t>(c.head) + 3000, 7);
+        std::vector<float> y(x.size(), -1.0f);
+        const std::size_t calls[] = {1, 5, 128, 700, 2049};
+        for (std::size_t pos = 0, i = 0; pos < x.size(); ++i) {
+            const std::size_t n = std::min(calls[i % 5], x.size() - pos);
+            data->fir->process(x.data() + pos, y.data() + pos, n);
+            pos += n;
+        }
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const float want = i >= 7 && i - 7 < static_cast<std::size_t>(c.head) ? h[i - 7] : 0.0f;
+            ASSERT_EQ(y[i], want) << "at sample " << i;
+        }
+    }
+}
+
+
 TEST(BVReverbConvolver, ConvolvesAsDirectConvolutionWithinFloatRounding) {
     // Responses ending inside the head, at its end, inside the middle section and deep in the
     // tail; blocks that do and do not divide the 128- and 2048-sample partitions.
