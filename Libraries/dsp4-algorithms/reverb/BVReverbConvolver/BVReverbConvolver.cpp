@@ -22,7 +22,7 @@ void zero(std::vector<float>& buffer) {
 
 BVReverbConvolver::BVReverbConvolver(int, float sampleRate, int setting, std::string label, Worker workerKind,
                                      std::string_view irFolder)
-    : sampleRate(sampleRate), fileReader(sampleRate), midWrite(static_cast<std::size_t>(frame), 0.0f),
+    : sampleRate(sampleRate), fileReader(this->sampleRate), midWrite(static_cast<std::size_t>(frame), 0.0f),
       midRead(static_cast<std::size_t>(frame), 0.0f), tailWrite(static_cast<std::size_t>(frame), 0.0f),
       tailRead(static_cast<std::size_t>(frame), 0.0f), frameInput(static_cast<std::size_t>(frame), 0.0f),
       workerInput(static_cast<std::size_t>(frame), 0.0f), setting(setting), label(std::move(label)) {
@@ -169,18 +169,13 @@ bool BVReverbConvolver::setImpulseResponse(std::string_view name) {
         vlx::VelmarLogger::log(kTag, "Invalid IR name %s", text.c_str());
         return false;
     }
-    select(found->second);
-    return true;
-}
-
-void BVReverbConvolver::select(std::shared_ptr<BVReverbConvolverData> record) {
     // enabled is clear; once busy falls the audio thread stays out until it is set again.
     while (busy.load()) {
     }
     {
         // The worker computes under this lock: it never sees a response or a buffer half changed.
         std::lock_guard<std::mutex> lock(sectionMutex);
-        std::swap(currentData, record);
+        currentData = found->second;
         vlx::VelmarLogger::log(kTag, "Resetting currentData");
         currentData->fir->clearHistory();
         currentData->middle->reset();
@@ -191,24 +186,7 @@ void BVReverbConvolver::select(std::shared_ptr<BVReverbConvolverData> record) {
             zero(*buffer);
         }
     }
-    // A replaced response's FFTs are released here (record now holds the previous one), outside
-    // the worker's lock.
-    record.reset();
     tailClearPending.exchange(true);
     enabled.exchange(true);
-}
-
-bool BVReverbConvolver::loadImpulseResponse(std::string_view name, const float* samples, std::size_t count) {
-    const auto found = irData.find(name);
-    if (found == irData.end()) {
-        vlx::VelmarLogger::log(kTag, "Invalid IR name %s", std::string(name).c_str());
-        return false;
-    }
-    const bool inUse = found->second == currentData && enabled.load();
-    found->second = BVReverbConvolverData::make(samples, count, midPartition, frame);
-    if (inUse) {
-        enabled.exchange(false);
-        select(found->second);
-    }
     return true;
 }

@@ -31,9 +31,9 @@
 // engine's rate, at most 12.5 s at 44.1 kHz); a row whose file is missing or unusable gets a
 // response without taps, which gives silence once selected.
 //
-// Threads. process runs on the audio thread; setImpulseResponse and loadImpulseResponse on one
-// control thread; processBackground on the tail worker, which is the engine's own thread
-// (Worker::OwnThread: started by the constructor, stopped and joined by the destructor) or, with
+// Threads. process runs on the audio thread; setImpulseResponse on one control thread;
+// processBackground on the tail worker, which is the engine's own thread (Worker::OwnThread:
+// started by the constructor, stopped and joined by the destructor) or, with
 // Worker::CallerDriven, whichever single thread calls it.
 // - Audio and control: process raises busy before it reads enabled; a control call clears
 //   enabled and then spins until busy falls, so the response and the frame state are never
@@ -52,8 +52,9 @@ public:
 
     // The block size is accepted for the engine's callers and not used; the setting is returned
     // by getSetting and the label only stored. Every table row gets the response of its file in
-    // irFolder (the device's folder unless a caller names another) and "JettanPanel65Reissue"
-    // is the current one, not yet enabled. Reads files and builds FFTs: control thread.
+    // irFolder (the device's folder unless a caller names another, as the tests do: the files are
+    // not part of this program) and "JettanPanel65Reissue" is the current one, not yet enabled.
+    // Reads files and builds FFTs: control thread.
     BVReverbConvolver(int blockSize, float sampleRate, int setting, std::string label,
                       Worker worker = Worker::OwnThread, std::string_view irFolder = kReverbIrFolder);
     BVReverbConvolver(const BVReverbConvolver&) = delete;
@@ -71,11 +72,6 @@ public:
     // selected.
     bool setImpulseResponse(std::string_view name);
 
-    // Gives the row of that name the response samples[0, count), at most 12.5 s at 44.1 kHz
-    // (longer responses are cut). A response that is in use is switched to at once, as by
-    // setImpulseResponse. False, changing nothing, for a name not in the table.
-    bool loadImpulseResponse(std::string_view name, const float* samples, std::size_t count);
-
     // One step of the tail worker: waits for a frame, convolves it into tailWrite. False once
     // the engine is being destroyed.
     bool processBackground();
@@ -86,7 +82,6 @@ public:
 
 private:
     void loadIrTable(std::string_view irFolder);
-    void select(std::shared_ptr<BVReverbConvolverData> record);
     void handOverFrame();
 
     float sampleRate;
@@ -109,8 +104,9 @@ private:
     std::int32_t setting;
     std::string label;
 
-    // The tail worker's own thread and its hand-over count. The frame state above is the engine's
-    // whole state when the worker is driven by its caller; these come after it.
+    // The tail worker's thread, which the thread base leaves to its owner, and what it needs beside
+    // the state above: the hand-over count that tells a late worker (handOverFrame says why not
+    // workPending), the lock the worker computes under against a switch, and its stop request.
     std::uint64_t handOvers = 0;            // audio thread
     std::atomic<std::uint64_t> tailSteps{0}; // published by the worker after each step
     std::mutex sectionMutex;
