@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dsp4-math/kernels/DirectFir.h"
+
 namespace {
 
 // The taps of samples[first, first + length) that a response of count samples has.
@@ -26,23 +28,28 @@ void Fir::process(const float* in, float* out, std::size_t count) {
         return;
     }
     const auto taps = static_cast<std::size_t>(tapCount);
-    const float* c = coefficients.data();
+    const std::size_t past = taps - 1;
     float* const first = history.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        *writePos = in[i];
-        // Forward from writePos to the end of the ring, then on from its start: one sum in tap order.
+    float* const last = first + past;
+    // The sums are those of the ring read forward from writePos, sample by sample, but formed
+    // for a chunk at a time side by side (directfir): from a line of the taps - 1 latest inputs,
+    // oldest first, then the chunk. The ring then takes the chunk as one sample at a time would.
+    float line[BVReverbConvolverData::kHeadTaps - 1 + kChunk];
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(kChunk, count - done);
+        // The m-th latest input (m = 1 ... taps - 1) sits m places after writePos, wrapping: the
+        // line is the ring before writePos reversed, then the ring after it reversed.
         const auto at = static_cast<std::size_t>(writePos - first);
-        const std::size_t toEnd = taps - at;
-        float sum = 0.0f;
-        for (std::size_t k = 0; k < toEnd; ++k) {
-            sum += c[k] * writePos[k];
+        std::reverse_copy(first, writePos, line);
+        std::reverse_copy(writePos + 1, first + taps, line + at);
+        std::copy(in + done, in + done + n, line + past);
+        directfir::run(coefficients.data(), tapCount, line + past, out + done, static_cast<int>(n));
+        for (std::size_t j = 0; j < n; ++j) {
+            *writePos = line[past + j];
+            // The next sample goes just before this one.
+            writePos = writePos == first ? last : writePos - 1;
         }
-        for (std::size_t k = 0; k < at; ++k) {
-            sum += c[toEnd + k] * first[k];
-        }
-        // The next sample goes just before this one.
-        writePos = writePos == first ? first + (taps - 1) : writePos - 1;
-        out[i] = sum;
+        done += n;
     }
 }
 

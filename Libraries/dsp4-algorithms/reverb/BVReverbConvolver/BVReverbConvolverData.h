@@ -7,11 +7,14 @@
 
 #include "dsp4-math/FFTConv2.h"
 
-// The direct-form head of a response, one sample at a time: y[n] = Σ coefficients[k]·x[n - k]
-// over k < tapCount, summed in the order k = 0, 1, ... The history is a ring of tapCount samples
-// written backwards: history[writePos + k] (wrapping at its end) holds the input k samples ago.
+// The direct-form head of a response: y[n] = Σ coefficients[k]·x[n - k] over k < tapCount, summed
+// in the order k = 0, 1, ... The history is a ring of tapCount samples written backwards, one
+// input at a time: history[writePos + k] (wrapping at its end) holds the input k samples ago.
 class Fir {
 public:
+    // Samples whose sums are formed side by side.
+    static constexpr std::size_t kChunk = 128;
+
     // Takes the first min(count, 2048) taps; the history starts zeroed.
     Fir(const float* response, std::size_t count);
     Fir(const Fir&) = delete;
