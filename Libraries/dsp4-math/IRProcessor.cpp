@@ -203,7 +203,7 @@ void IRProcessor::endPartition() {
 // The head's length of input goes to the worker for the tail; the tail's last results become the
 // ones read.
 void IRProcessor::handOverHead() {
-    if (workerBusy_.load() != 0) {
+    if (workPending.load()) {
         VLX_LOG_WARN("Convolution background thread overruning");
     }
     tailResultSlot_.store(1 - tailResultSlot_.load());
@@ -242,7 +242,7 @@ void IRProcessor::clear() {
 }
 
 bool IRProcessor::isWorkerOverrunning() {
-    if (workerBusy_.load() == 0) {
+    if (!workPending.load()) {
         return false;
     }
     VLX_LOG_WARN("Convolution background thread overruning");
@@ -253,7 +253,7 @@ void IRProcessor::runWorker() {
     int slot;
     {
         std::unique_lock<std::mutex> lock(workMutex_);
-        workCondition_.wait(lock, [this] { return workFlag_ != 0; });
+        workCondition_.wait(lock, [this] { return workReady; });
         slot = tailResultSlot_.load();
     }
     {
@@ -264,7 +264,7 @@ void IRProcessor::runWorker() {
     }
     {
         std::lock_guard<std::mutex> lock(workMutex_);
-        workFlag_ = 0;
+        workReady = false;
     }
-    workerBusy_.exchange(0);
+    workPending.exchange(false);
 }

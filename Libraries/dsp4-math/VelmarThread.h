@@ -2,20 +2,22 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 
 // Worker-thread base of the convolution processors: the state through which an audio thread
 // hands a block of work to a background worker without ever waiting for it.
 //
-// The work flag is written under the mutex and waited for on the condition variable; the
-// worker-busy flag is atomic so the audio thread can see, without locking, that the previous
-// hand-over is still being worked on. The three hooks are empty: no worker thread runs them
-// here; owners drive their worker pass explicitly.
+// workReady is written under the mutex and waited for on the condition variable; workPending is
+// atomic so the audio thread can see, without locking, that the previous hand-over is still being
+// worked on. The three thread operations are empty: no worker thread runs them here; owners drive
+// their worker pass explicitly.
 
 class IVelmarThread {
 public:
     virtual ~IVelmarThread();
+    virtual void workerStarted() = 0;
+    virtual void workQueued() = 0;
+    virtual void workerStopped() = 0;
 
 protected:
     IVelmarThread() = default;
@@ -25,28 +27,28 @@ protected:
 
 class VelmarThread : public IVelmarThread {
 public:
-    virtual void workerStarted() {}
-    virtual void workPending() {}
-    virtual void workerStopped() {}
-
-protected:
-    std::condition_variable workCondition_;
-    std::mutex workMutex_;
-    std::uint8_t workFlag_ = 0; // guarded by workMutex_
-    std::atomic<std::uint8_t> workerBusy_{0};
+    void workerStarted() override {}
+    void workQueued() override {}
+    void workerStopped() override {}
 };
 
 template <typename Base>
 class Flaggable : public Base {
 public:
-    // Raises the work flag and wakes the worker. The mutex is held only to write the flag;
-    // a failure to lock it throws std::system_error.
+    // Raises workReady and wakes the worker. The mutex is held only to write the flag; a failure
+    // to lock it throws std::system_error.
     void signal() {
         {
             std::lock_guard<std::mutex> lock(this->workMutex_);
-            this->workFlag_ = 1;
+            this->workReady = true;
         }
-        this->workerBusy_.exchange(1);
+        this->workPending.exchange(true);
         this->workCondition_.notify_one();
     }
+
+protected:
+    std::condition_variable workCondition_;
+    std::mutex workMutex_;
+    bool workReady = false; // guarded by workMutex_
+    std::atomic<bool> workPending{false};
 };

@@ -20,6 +20,7 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dynamicRange/Compressor/Compressor.h"
+#include "ReverbEngineFiles.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 #include "../dsp4-math/AudioBlockBench.h"
@@ -129,8 +130,8 @@ void BM_AmpReverbTankBlock(benchmark::State& state) {
     std::shared_ptr<BVReverbConvolver> engine;
     if (state.range(0) != 0) {
         const std::vector<float> response = makeDecayingNoiseResponse();
-        engine = std::make_shared<BVReverbConvolver>(kBlockSize, kSampleRate, 0, "bench");
-        engine->loadImpulseResponse(AmpReverbTank::impulseResponseName(), response.data(), response.size());
+        engine = engineWithResponse(AmpReverbTank::impulseResponseName(), response, kBlockSize,
+                                    BVReverbConvolver::Worker::OwnThread);
     }
     AmpReverbTank tank(kBlockSize, kSampleRate, engine);
     tank.setLevel(0.7f, true);

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ReverbEngineFiles.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 #include "../dsp4-math/AudioBlockBench.h"
@@ -19,8 +20,8 @@ using namespace audio_block_bench;
 
 void BM_BVReverbConvolverBlock(benchmark::State& state) {
     const std::vector<float> response = makeDecayingNoiseResponse();
-    BVReverbConvolver engine(kBlockSize, kSampleRate, 0, "bench");
-    engine.loadImpulseResponse("Cathedral", response.data(), response.size());
+    const auto built = engineWithResponse("Cathedral", response, kBlockSize, BVReverbConvolver::Worker::OwnThread);
+    BVReverbConvolver& engine = *built;
     engine.setImpulseResponse("Cathedral");
     const std::vector<float> input = makeNoiseBlock(1);
     std::vector<float> output(kBlockSize);

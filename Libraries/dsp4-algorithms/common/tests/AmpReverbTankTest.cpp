@@ -8,7 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
-#include "DspMeasure.h"
+#include "ReverbEngineFiles.h"
 
 #include "common/AmpReverbTank.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
@@ -21,13 +21,11 @@ constexpr int kN = 128;
 // An engine holding a short decaying spring response under the tank's name; the response fits
 // the direct part of the engine, so no tail worker is needed.
 std::shared_ptr<BVReverbConvolver> springEngine() {
-    auto engine = std::make_shared<BVReverbConvolver>(kN, kRate, 0, "amp", BVReverbConvolver::Worker::CallerDriven);
     std::vector<float> response = dspmeasure::noise(256, 7u);
     for (std::size_t i = 0; i < response.size(); ++i) {
         response[i] *= std::exp(-static_cast<float>(i) / 40.0f);
     }
-    engine->loadImpulseResponse(AmpReverbTank::impulseResponseName(), response.data(), response.size());
-    return engine;
+    return engineWithResponse(AmpReverbTank::impulseResponseName(), response, kN);
 }
 
 // blocks of noise through the tank; the whole output.

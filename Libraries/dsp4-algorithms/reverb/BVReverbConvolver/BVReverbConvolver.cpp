@@ -4,16 +4,13 @@
 #include <utility>
 
 #include "dsp4-math/DenormalFlushScope.h"
-#include "dsp4-utility/Platform/Linux/AudioFileReader.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 constexpr const char* kTag = "BVReverbConvolver";
-constexpr std::size_t kFrame = BVReverbConvolverData::kFrame;
-constexpr std::size_t kMidPartition = BVReverbConvolverData::kMidPartition;
 
-void addInto(float* out, const float* from, int count) {
-    for (int i = 0; i < count; ++i) {
+void addInto(float* out, const float* from, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
         out[i] += from[i];
     }
 }
@@ -25,11 +22,15 @@ void zero(std::vector<float>& buffer) {
 
 BVReverbConvolver::BVReverbConvolver(int, float sampleRate, int setting, std::string label, Worker workerKind,
                                      std::string_view irFolder)
-    : sampleRate(sampleRate), setting(setting), label(std::move(label)), midWrite(kFrame, 0.0f), midRead(kFrame, 0.0f),
-      tailRead(kFrame, 0.0f), frameInput(kFrame, 0.0f), workerInput(kFrame, 0.0f), tailWrite(kFrame, 0.0f) {
+    : sampleRate(sampleRate), fileReader(this->sampleRate), midWrite(static_cast<std::size_t>(frame), 0.0f),
+      midRead(static_cast<std::size_t>(frame), 0.0f), tailWrite(static_cast<std::size_t>(frame), 0.0f),
+      tailRead(static_cast<std::size_t>(frame), 0.0f), frameInput(static_cast<std::size_t>(frame), 0.0f),
+      workerInput(static_cast<std::size_t>(frame), 0.0f), setting(setting), label(std::move(label)) {
     vlx::VelmarLogger::log(kTag, "constructor called");
     loadIrTable(irFolder);
-    currentData = irData[0]; // the first row
+    currentData = irData.at(ReverbIrTable[0].name);
+    // The thread base leaves the worker's thread to its owner: this engine runs its tail on a
+    // thread of its own unless its caller steps processBackground itself.
     if (workerKind == Worker::OwnThread) {
         worker = std::thread([this] {
             while (processBackground()) {
@@ -39,30 +40,21 @@ BVReverbConvolver::BVReverbConvolver(int, float sampleRate, int setting, std::st
 }
 
 void BVReverbConvolver::loadIrTable(std::string_view irFolder) {
-    AudioFileReader reader(sampleRate);
     std::vector<float> scratch(BVReverbConvolverData::kMaxSamples);
-    std::shared_ptr<BVReverbConvolverData> empty;
-    for (std::size_t row = 0; row < kReverbIrCount; ++row) {
+    for (const ReverbIrRow& row : ReverbIrTable) {
         // A file the reader refuses (missing, more than one channel, another rate) holds nothing:
-        // the row gets the empty response.
-        reader.loadFile(reverbIrPath(ReverbIrTable[row], irFolder));
-        const std::int64_t available = std::max<std::int64_t>(reader.getNumSamplesPerChannel(), 0);
+        // the row gets a response without taps.
+        fileReader.loadFile(reverbIrPath(row, irFolder));
+        const std::int64_t available = std::max<std::int64_t>(fileReader.getNumSamplesPerChannel(), 0);
         const auto count = static_cast<std::size_t>(
             std::min<std::int64_t>(available, static_cast<std::int64_t>(BVReverbConvolverData::kMaxSamples)));
         if (count > 0) {
-            reader.readSamples(scratch.data(), static_cast<int>(count));
+            fileReader.readSamples(scratch.data(), static_cast<int>(count));
         }
-        if (count == 0) {
-            // Every row without samples shares one empty response (no taps, silence).
-            if (!empty) {
-                empty = std::make_shared<BVReverbConvolverData>(nullptr, 0);
-            }
-            irData[row] = empty;
-        } else {
-            irData[row] = std::make_shared<BVReverbConvolverData>(scratch.data(), count);
-        }
-        reader.unload();
+        irData[row.name] = BVReverbConvolverData::make(scratch.data(), count, midPartition, frame);
     }
+    // The records hold copies of the samples; the reader keeps no file once they are built.
+    fileReader.unload();
 }
 
 BVReverbConvolver::~BVReverbConvolver() {
@@ -89,48 +81,54 @@ void BVReverbConvolver::process(const float* in, float* out, int count) {
         busy.exchange(false);
         return;
     }
-    BVReverbConvolverData& data = *currentData;
-    int done = 0;
-    while (done < count) {
-        // A chunk ends at the next 128-sample boundary of the frame or at the end of the call.
-        const int chunk = static_cast<int>(
-            std::min(kMidPartition - framePos % kMidPartition, static_cast<std::size_t>(count - done)));
-        // The input is kept before out is written, so out may alias in.
-        float* frame = frameInput.data() + framePos;
-        std::copy(in + done, in + done + chunk, frame);
-        float* y = out + done;
-        data.fir.process(frame, y, chunk);
-        addInto(y, midRead.data() + framePos, chunk);
-        addInto(y, tailRead.data() + framePos, chunk);
-        framePos += static_cast<std::size_t>(chunk);
-        done += chunk;
+    const BVReverbConvolverData& data = *currentData;
+    const auto samples = static_cast<std::size_t>(count);
+    const auto partition = static_cast<std::uint64_t>(midPartition);
+    const auto frameSize = static_cast<std::uint64_t>(frame);
+    data.fir->process(in, out, samples);
+    std::size_t i = 0;
+    while (i < samples) {
+        // A chunk ends at the next 128-sample boundary of the frame or at the end of the block.
+        const std::size_t chunk = std::min<std::size_t>(partition - framePos % partition, samples - i);
+        addInto(out + i, midRead.data() + readPos, chunk);
+        addInto(out + i, tailRead.data() + readPos, chunk);
+        readPos += chunk;
+        std::copy(in + i, in + i + chunk, frameInput.data() + framePos);
+        framePos += chunk;
+        i += chunk;
 
-        if (framePos % kMidPartition == 0) {
-            const std::size_t first = framePos - kMidPartition;
-            data.middle.calc(frameInput.data() + first, midWrite.data() + first);
+        if (framePos % partition == 0) {
+            const std::uint64_t first = framePos - partition;
+            data.middle->calc(frameInput.data() + first, midWrite.data() + first);
+            if (framePos == frameSize) {
+                std::swap(midWrite, midRead);
+            }
         }
-        if (framePos == kFrame) {
-            std::swap(midWrite, midRead);
+        if (framePos == frameSize) {
             handOverFrame();
             framePos = 0;
+            readPos = 0;
         }
     }
     busy.exchange(false);
 }
 
 void BVReverbConvolver::handOverFrame() {
+    // A late worker is detected by the count of hand-overs it has finished, not by workPending:
+    // signal raises that flag after releasing the mutex, so a worker that wakes and finishes in
+    // between clears it before it is raised, and it would then read as late for every frame after.
     if (tailSteps.load() != handOvers) {
-        // The worker still works on the previous frame: its result is due now and missing, so
-        // the coming frame plays no tail, and the result is dropped when it arrives (played a
-        // frame late it would not line up with the head). This frame's input is not handed over.
+        // The worker still works on the previous frame and owns tailWrite and workerInput: swapping
+        // or refilling them under it would play a half-written tail. Its result is due now and
+        // missing, so the coming frame plays no tail, and the result is dropped when it arrives
+        // (played a frame late it would not line up with the head). This frame is not handed over.
         VLX_LOG_WARN("Convolution background thread overruning");
         zero(tailRead);
-        tailClearPending = true;
+        tailClearPending.exchange(true);
         return;
     }
-    if (tailClearPending) {
+    if (tailClearPending.exchange(false)) {
         zero(tailWrite);
-        tailClearPending = false;
     }
     std::swap(tailWrite, tailRead);
     std::copy(frameInput.begin(), frameInput.end(), workerInput.begin());
@@ -141,18 +139,23 @@ void BVReverbConvolver::handOverFrame() {
 bool BVReverbConvolver::processBackground() {
     {
         std::unique_lock<std::mutex> lock(workMutex_);
-        workCondition_.wait(lock, [this] { return workFlag_ != 0 || stopping; });
+        workCondition_.wait(lock, [this] { return workReady || stopping; });
         if (stopping) {
             return false;
         }
-        workFlag_ = 0;
     }
     {
         // The tail is computed on the worker's thread, which the audio thread's scope does not reach.
         const DenormalFlushScope flushDenormals;
         std::lock_guard<std::mutex> lock(sectionMutex);
-        currentData->tail.calc(workerInput.data(), tailWrite.data());
+        currentData->tail->calc(workerInput.data(), tailWrite.data());
     }
+    {
+        // Under the mutex: the destructor's signal can come while a step runs.
+        std::lock_guard<std::mutex> lock(workMutex_);
+        workReady = false;
+    }
+    workPending.exchange(false);
     tailSteps.fetch_add(1);
     return true;
 }
@@ -161,48 +164,29 @@ bool BVReverbConvolver::setImpulseResponse(std::string_view name) {
     enabled.exchange(false);
     const std::string text(name);
     vlx::VelmarLogger::log(kTag, "trying to change the impulse response data to %s", text.c_str());
-    const ReverbIrRow* row = findReverbIr(name);
-    if (row == nullptr) {
+    const auto found = irData.find(name);
+    if (found == irData.end()) {
         vlx::VelmarLogger::log(kTag, "Invalid IR name %s", text.c_str());
         return false;
     }
-    switchTo(static_cast<std::size_t>(row - ReverbIrTable.data()));
-    return true;
-}
-
-void BVReverbConvolver::switchTo(std::size_t row) {
     // enabled is clear; once busy falls the audio thread stays out until it is set again.
     while (busy.load()) {
     }
-    std::shared_ptr<BVReverbConvolverData> previous;
     {
+        // The worker computes under this lock: it never sees a response or a buffer half changed.
         std::lock_guard<std::mutex> lock(sectionMutex);
-        previous = std::exchange(currentData, irData[row]);
-        currentRow = row;
+        currentData = found->second;
         vlx::VelmarLogger::log(kTag, "Resetting currentData");
-        currentData->clearState();
+        currentData->fir->clearHistory();
+        currentData->middle->reset();
+        currentData->tail->reset();
         framePos = 0;
-        tailClearPending = false;
+        readPos = 0;
         for (std::vector<float>* buffer : {&frameInput, &midWrite, &midRead, &tailWrite, &tailRead, &workerInput}) {
             zero(*buffer);
         }
     }
-    // A replaced response's FFTs are destroyed here, outside the worker's lock.
-    previous.reset();
+    tailClearPending.exchange(true);
     enabled.exchange(true);
-}
-
-bool BVReverbConvolver::loadImpulseResponse(std::string_view name, const float* samples, std::size_t count) {
-    const ReverbIrRow* row = findReverbIr(name);
-    if (row == nullptr) {
-        vlx::VelmarLogger::log(kTag, "Invalid IR name %s", std::string(name).c_str());
-        return false;
-    }
-    const auto index = static_cast<std::size_t>(row - ReverbIrTable.data());
-    irData[index] = std::make_shared<BVReverbConvolverData>(samples, count);
-    if (index == currentRow && enabled.load()) {
-        enabled.exchange(false);
-        switchTo(index);
-    }
     return true;
 }

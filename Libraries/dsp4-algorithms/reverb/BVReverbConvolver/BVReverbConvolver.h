@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +8,11 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "dsp4-math/VelmarThread.h"
+#include "dsp4-utility/Platform/Linux/AudioFileReader.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolverData.h"
 #include "reverb/BVReverbConvolver/ReverbIrTable.h"
 
@@ -27,16 +28,16 @@
 // partitions, computed on the calling thread each time 128 input samples are in and played one
 // 2048-sample frame later; the rest with 2048-sample partitions, computed once per frame by the
 // tail worker and played two frames later. The constructor reads every row's file (mono, at the
-// engine's rate, at most 12.5 s at 44.1 kHz); a row whose file is missing or unusable gets the
-// empty response, which gives silence once selected.
+// engine's rate, at most 12.5 s at 44.1 kHz); a row whose file is missing or unusable gets a
+// response without taps, which gives silence once selected.
 //
-// Threads. process runs on the audio thread; setImpulseResponse and loadImpulseResponse on one
-// control thread; processBackground on the tail worker, which is the engine's own thread
-// (Worker::OwnThread: started by the constructor, stopped and joined by the destructor) or, with
+// Threads. process runs on the audio thread; setImpulseResponse on one control thread;
+// processBackground on the tail worker, which is the engine's own thread (Worker::OwnThread:
+// started by the constructor, stopped and joined by the destructor) or, with
 // Worker::CallerDriven, whichever single thread calls it.
 // - Audio and control: process raises busy before it reads enabled; a control call clears
 //   enabled and then spins until busy falls, so the response and the frame state are never
-//   changed under a running block (both flags sequentially consistent).
+//   changed under a running block (all flags sequentially consistent).
 // - Audio and worker: at each frame end the audio thread hands the frame to the worker only when
 //   the worker has finished the previous one (tailSteps, published by the worker, equals
 //   handOvers); otherwise it never waits: it reports the overrun, plays no tail for that frame and
@@ -51,8 +52,9 @@ public:
 
     // The block size is accepted for the engine's callers and not used; the setting is returned
     // by getSetting and the label only stored. Every table row gets the response of its file in
-    // irFolder (the device's folder unless a caller names another) and "JettanPanel65Reissue"
-    // is the current one, not yet enabled. Reads files and builds FFTs: control thread.
+    // irFolder (the device's folder unless a caller names another, as the tests do: the files are
+    // not part of this program) and "JettanPanel65Reissue" is the current one, not yet enabled.
+    // Reads files and builds FFTs: control thread.
     BVReverbConvolver(int blockSize, float sampleRate, int setting, std::string label,
                       Worker worker = Worker::OwnThread, std::string_view irFolder = kReverbIrFolder);
     BVReverbConvolver(const BVReverbConvolver&) = delete;
@@ -60,8 +62,8 @@ public:
     // Releases a waiting worker and joins the engine's own.
     ~BVReverbConvolver() override;
 
-    // count samples of in to out, any count; out may alias in. Disabled (no response selected),
-    // out is in.
+    // count samples of in to out, any count; in and out are distinct buffers, except that a
+    // disabled engine (no response selected) may pass its input through in place.
     void process(const float* in, float* out, int count);
 
     // Selects a response by its table name and clears every partial result and history, so
@@ -69,11 +71,6 @@ public:
     // not in the table, which leaves the engine passing its input through until a valid name is
     // selected.
     bool setImpulseResponse(std::string_view name);
-
-    // Gives the row of that name the response samples[0, count), at most 12.5 s at 44.1 kHz
-    // (longer responses are cut). A response that is in use is switched to at once, as by
-    // setImpulseResponse. False, changing nothing, for a name not in the table.
-    bool loadImpulseResponse(std::string_view name, const float* samples, std::size_t count);
 
     // One step of the tail worker: waits for a frame, convolves it into tailWrite. False once
     // the engine is being destroyed.
@@ -85,34 +82,33 @@ public:
 
 private:
     void loadIrTable(std::string_view irFolder);
-    void switchTo(std::size_t row);
     void handOverFrame();
 
     float sampleRate;
-    int setting;
-    std::string label;
-
-    std::array<std::shared_ptr<BVReverbConvolverData>, kReverbIrCount> irData;
-    std::shared_ptr<BVReverbConvolverData> currentData;
-    std::size_t currentRow = 0;
-
-    // Audio thread (and a control call while the audio thread is held off).
+    AudioFileReader fileReader;
+    const std::int64_t midPartition = 128;
+    const std::int64_t frame = 2048;
     std::vector<float> midWrite;
     std::vector<float> midRead;
+    std::vector<float> tailWrite; // written by the worker between hand-overs
     std::vector<float> tailRead;
     std::vector<float> frameInput;
-    std::size_t framePos = 0;
-    std::uint64_t handOvers = 0;
-    bool tailClearPending = false; // the next result of the worker is late: discard it
-
-    // Written by the audio thread before a hand-over, by the worker between hand-overs.
-    std::vector<float> workerInput;
-    std::vector<float> tailWrite;
-    std::atomic<std::uint64_t> tailSteps{0};
-
+    std::uint64_t framePos = 0;
+    std::uint64_t readPos = 0;
+    std::vector<float> workerInput; // read by the worker between hand-overs
     std::atomic<bool> busy{false};
     std::atomic<bool> enabled{false};
+    std::atomic<bool> tailClearPending{false}; // the next tail handed back is discarded
+    std::unordered_map<std::string_view, std::shared_ptr<BVReverbConvolverData>> irData;
+    std::shared_ptr<BVReverbConvolverData> currentData;
+    std::int32_t setting;
+    std::string label;
 
+    // The tail worker's thread, which the thread base leaves to its owner, and what it needs beside
+    // the state above: the hand-over count that tells a late worker (handOverFrame says why not
+    // workPending), the lock the worker computes under against a switch, and its stop request.
+    std::uint64_t handOvers = 0;            // audio thread
+    std::atomic<std::uint64_t> tailSteps{0}; // published by the worker after each step
     std::mutex sectionMutex;
     bool stopping = false; // guarded by workMutex_
     std::thread worker;

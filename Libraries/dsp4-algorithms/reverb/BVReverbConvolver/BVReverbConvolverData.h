@@ -1,49 +1,52 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dsp4-math/FFTConv2.h"
 
-// The direct-form head of a response: y[n] = Σ coefficients[k]·x[n - k] over k < tapCount, each
-// sum taken in the order k = 0, 1, ... (the order of a sample-by-sample FIR). The input is kept
-// as a linear history, the last tapCount - 1 samples followed by the current chunk, so that the
-// outputs of a chunk are computed side by side, tap by tap, in vector registers.
+// The direct-form head of a response: y[n] = Σ coefficients[k]·x[n - k] over k < tapCount, summed
+// in the order k = 0, 1, ... The history is a ring of tapCount samples written backwards, one
+// input at a time: history[writePos + k] (wrapping at its end) holds the input k samples ago.
 class Fir {
 public:
-    static constexpr int kMaxChunk = 128;
+    // Samples whose sums are formed side by side.
+    static constexpr std::size_t kChunk = 128;
 
-    // Takes at most the first 2048 of count taps.
-    Fir(const float* response, int count);
+    // Takes the first min(count, 2048) taps; the history starts zeroed.
+    Fir(const float* response, std::size_t count);
+    Fir(const Fir&) = delete;
+    Fir& operator=(const Fir&) = delete;
 
-    int tapCount() const { return taps; }
+    std::int32_t getTapCount() const { return tapCount; }
     void clearHistory();
-    // count <= kMaxChunk samples; out may not alias in. No taps: zeros out.
-    void process(const float* in, float* out, int count);
+    // Any count; out may be in. No taps: zeros out.
+    void process(const float* in, float* out, std::size_t count);
 
 private:
-    int taps;
+    std::int32_t tapCount;
     std::vector<float> coefficients;
     std::vector<float> history;
+    float* writePos;
 };
 
-// One impulse response cut for the engine: taps [0, 2048) as a direct FIR played at once, taps
-// [2048, 4096) as a convolution of 128-sample partitions played one 2048-sample frame late, and
-// the rest as a convolution of 2048-sample partitions played two frames late. Built on a control
-// thread (the FFTs plan under a process-wide lock); the engine holds it through shared pointers.
+// One impulse response as the engine plays it: taps [0, 2048) as the direct head, played at once;
+// taps [2048, 4096) as a convolution of 128-sample partitions, played one 2048-sample frame late;
+// the rest as a convolution of 2048-sample partitions, played two frames late. An engine's
+// records are shared between its table and its current selection and live as long as it.
 struct BVReverbConvolverData {
-    static constexpr int kHeadTaps = 2048;
-    static constexpr int kMidPartition = 128;
-    static constexpr int kFrame = 2048;
+    static constexpr std::size_t kHeadTaps = 2048;
     // 12.5 s at 44.1 kHz; longer responses are cut.
     static constexpr std::size_t kMaxSamples = 551250;
 
-    BVReverbConvolverData(const float* samples, std::size_t count);
+    // The record of samples[0, count) (count at most kMaxSamples) for partitions of midPartition
+    // and frame samples. Built on a control thread (the FFTs plan under a process-wide lock).
+    static std::shared_ptr<BVReverbConvolverData> make(const float* samples, std::size_t count,
+                                                       std::int64_t midPartition, std::int64_t frame);
 
-    // The FIR history and both convolvers' input histories.
-    void clearState();
-
-    Fir fir;
-    FFTConv2 middle;
-    FFTConv2 tail;
+    std::shared_ptr<Fir> fir;
+    std::shared_ptr<FFTConv2> middle;
+    std::shared_ptr<FFTConv2> tail;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "ReverbEngineFiles.h"
 #include "common/AmpReverbTank.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/BVSpring65Conv/BVSpring65Conv.h"
@@ -22,7 +23,6 @@ using reverbtest::Stereo;
 // An engine holding a short decaying response under the tank's name; it fits the engine's direct
 // part, so no tail worker is needed.
 std::shared_ptr<BVReverbConvolver> springEngine() {
-    auto engine = std::make_shared<BVReverbConvolver>(kBlock, kRate, 0, "amp", BVReverbConvolver::Worker::CallerDriven);
     std::vector<float> response(256);
     unsigned seed = 7u;
     for (std::size_t i = 0; i < response.size(); ++i) {
@@ -30,8 +30,7 @@ std::shared_ptr<BVReverbConvolver> springEngine() {
         const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
         response[i] = x * std::exp(-static_cast<float>(i) / 40.0f);
     }
-    engine->loadImpulseResponse(BVSpring65Conv::impulseResponseName(), response.data(), response.size());
-    return engine;
+    return engineWithResponse(BVSpring65Conv::impulseResponseName(), response, kBlock);
 }
 
 Stereo run(BVSpring65Conv& reverb, const std::vector<float>& left, const std::vector<float>& right) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "AllocationCounter.h"
 #include "FloatWav.h"
 #include "TempDir.h"
+#include "dsp4-math/kernels/DirectFir.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
@@ -42,6 +44,25 @@ std::vector<float> decayingResponse(std::size_t n, unsigned seed) {
         h[i] *= static_cast<float>(std::exp(-4.0 * static_cast<double>(i) / static_cast<double>(n)));
     }
     return h;
+}
+
+struct Response {
+    const char* name;
+    std::vector<float> samples;
+};
+
+// An engine built from a folder that holds each response as its row's file (rows that share a
+// file share its response).
+std::unique_ptr<BVReverbConvolver> engineWith(const std::vector<Response>& responses, int setting = 0,
+                                              BVReverbConvolver::Worker worker = BVReverbConvolver::Worker::CallerDriven) {
+    const TempDir folder;
+    for (const Response& r : responses) {
+        const auto row = std::find_if(ReverbIrTable.begin(), ReverbIrTable.end(),
+                                      [&](const ReverbIrRow& t) { return t.name == r.name; });
+        EXPECT_NE(row, ReverbIrTable.end()) << r.name;
+        writeFloatWav(reverbIrPath(*row, folder.file("")), r.samples);
+    }
+    return std::make_unique<BVReverbConvolver>(512, kRate, setting, "test", worker, folder.file(""));
 }
 
 std::vector<double> directConvolution(const std::vector<float>& x, const std::vector<float>& h) {
@@ -95,6 +116,63 @@ bool allZero(const std::vector<float>& y) {
 
 constexpr auto kDriven = BVReverbConvolver::Worker::CallerDriven;
 
+// A response is cut into a head of at most 2048 taps, a middle section of the next 2048 and a tail
+// of the rest, up to 12.5 s at 44.1 kHz. The head's ring of past inputs wraps at its tap count:
+// an impulse fed in calls of assorted sizes returns its taps in order, then zeros.
+TEST(BVReverbConvolverData, SplitsAResponseAndTheHeadReturnsItsTapsAcrossCalls) {
+    const struct {
+        std::size_t samples;
+        std::int32_t head;
+        int middle;
+        int tail;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {3, 3, 0, 0},
+        {2048, 2048, 0, 0},
+        {5000, 2048, 2048, 904},
+        {BVReverbConvolverData::kMaxSamples + 10, 2048, 2048, static_cast<int>(BVReverbConvolverData::kMaxSamples) - 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("samples " + std::to_string(c.samples));
+        const std::vector<float> h = decayingResponse(c.samples, 14);
+        const auto data = BVReverbConvolverData::make(h.data(), h.size(), 128, 2048);
+        EXPECT_EQ(data->fir->getTapCount(), c.head);
+        EXPECT_EQ(data->middle->getTaps(), c.middle);
+        EXPECT_EQ(data->tail->getTaps(), c.tail);
+
+        const std::vector<float> x = impulse(static_cast<std::size_t>(c.head) + 3000, 7);
+        std::vector<float> y(x.size(), -1.0f);
+        const std::size_t calls[] = {1, 5, 128, 700, 2049};
+        for (std::size_t pos = 0, i = 0; pos < x.size(); ++i) {
+            const std::size_t n = std::min(calls[i % 5], x.size() - pos);
+            data->fir->process(x.data() + pos, y.data() + pos, n);
+            pos += n;
+        }
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const float want = i >= 7 && i - 7 < static_cast<std::size_t>(c.head) ? h[i - 7] : 0.0f;
+            ASSERT_EQ(y[i], want) << "at sample " << i;
+        }
+
+        // Noise, after the impulse: every output is the plain in-order sum, to the bit.
+        const std::vector<float> more = noise(3000, 15);
+        std::vector<float> signal(x);
+        signal.insert(signal.end(), more.begin(), more.end());
+        std::vector<float> got(more.size());
+        for (std::size_t pos = 0, i = 0; pos < more.size(); ++i) {
+            const std::size_t n = std::min(calls[(i + 2) % 5], more.size() - pos);
+            data->fir->process(more.data() + pos, got.data() + pos, n);
+            pos += n;
+        }
+        std::vector<float> padded(static_cast<std::size_t>(c.head), 0.0f);
+        padded.insert(padded.end(), signal.begin(), signal.end());
+        std::vector<float> plain(more.size());
+        directfir::runPlain(h.data(), c.head, padded.data() + padded.size() - more.size(), plain.data(),
+                            static_cast<int>(more.size()));
+        ASSERT_EQ(got, plain);
+    }
+}
+
+
 TEST(BVReverbConvolver, ConvolvesAsDirectConvolutionWithinFloatRounding) {
     // Responses ending inside the head, at its end, inside the middle section and deep in the
     // tail; blocks that do and do not divide the 128- and 2048-sample partitions.
@@ -108,11 +186,10 @@ TEST(BVReverbConvolver, ConvolvesAsDirectConvolutionWithinFloatRounding) {
     for (const auto& c : cases) {
         SCOPED_TRACE("taps " + std::to_string(c.taps) + ", first block " + std::to_string(c.blocks[0]));
         const std::vector<float> h = decayingResponse(c.taps, 3);
-        BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
-        ASSERT_TRUE(engine.loadImpulseResponse("Cathedral", h.data(), h.size()));
-        ASSERT_TRUE(engine.setImpulseResponse("Cathedral"));
+        const auto engine = engineWith({{"Cathedral", h}});
+        ASSERT_TRUE(engine->setImpulseResponse("Cathedral"));
         const std::vector<float> x = noise(c.taps + 3 * kFrame + 77, 4);
-        const Driven run = runDriven(engine, x, c.blocks);
+        const Driven run = runDriven(*engine, x, c.blocks);
         const std::vector<double> expected = directConvolution(x, h);
         double scale = 0.0;
         for (float v : h) {
@@ -153,11 +230,10 @@ TEST(BVReverbConvolver, AnImpulseReturnsTheResponseWithTheSectionsAligned) {
             h[at] = level;
             level *= 0.5f;
         }
-        BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
-        ASSERT_TRUE(engine.loadImpulseResponse("WarmPlate", h.data(), h.size()));
-        ASSERT_TRUE(engine.setImpulseResponse("WarmPlate"));
+        const auto engine = engineWith({{"WarmPlate", h}});
+        ASSERT_TRUE(engine->setImpulseResponse("WarmPlate"));
         const std::vector<float> x = impulse(c.impulseAt + h.size() + kFrame, c.impulseAt);
-        const std::vector<float> y = runDriven(engine, x, {c.block}).output;
+        const std::vector<float> y = runDriven(*engine, x, {c.block}).output;
         for (std::size_t i = 0; i < y.size(); ++i) {
             const float want = i >= c.impulseAt && i - c.impulseAt < h.size() ? h[i - c.impulseAt] : 0.0f;
             ASSERT_NEAR(y[i], want, 1e-6f) << "at sample " << i;
@@ -171,11 +247,11 @@ TEST(BVReverbConvolver, AnImpulseReturnsTheResponseWithTheSectionsAligned) {
 TEST(BVReverbConvolver, DisabledTheEnginePassesItsInputThrough) {
     const std::vector<float> x = noise(3 * kFrame, 5);
     const std::vector<float> h = decayingResponse(5000, 6);
-    BVReverbConvolver engine(512, kRate, 7, "test", kDriven);
+    const auto built = engineWith({{"Chamber", h}}, 7);
+    BVReverbConvolver& engine = *built;
     EXPECT_EQ(engine.getSetting(), 7);
     EXPECT_EQ(runDriven(engine, x, {512}, false).output, x) << "fresh engine";
 
-    ASSERT_TRUE(engine.loadImpulseResponse("Chamber", h.data(), h.size()));
     ASSERT_TRUE(engine.setImpulseResponse("Chamber"));
     EXPECT_NE(runDriven(engine, x, {512}).output, x);
     EXPECT_FALSE(engine.setImpulseResponse("NoSuchRoom"));
@@ -186,9 +262,6 @@ TEST(BVReverbConvolver, DisabledTheEnginePassesItsInputThrough) {
 
     EXPECT_TRUE(engine.setImpulseResponse("JettanPanel65Reissue"));
     EXPECT_TRUE(allZero(runDriven(engine, x, {512}).output)) << "a row without samples";
-
-    EXPECT_FALSE(engine.loadImpulseResponse("NoSuchRoom", h.data(), h.size()));
-    EXPECT_TRUE(engine.loadImpulseResponse("placeholder20", nullptr, 0));
 }
 
 // The constructor reads each row's file from the folder: a three-tap file turns an impulse into
@@ -220,28 +293,19 @@ TEST(BVReverbConvolver, TheConstructorLoadsEachRowFromItsFile) {
     }
 }
 
-// After a switch (by name, or by new samples for the response in use) the output is the new
-// response's alone: no history, partial middle result or tail of the earlier input survives.
+// After a switch the output is the new response's alone: no history, partial middle result or
+// tail of the earlier input survives.
 TEST(BVReverbConvolver, ASwitchLeavesNoTraceOfThePreviousInputOrResponse) {
     const std::vector<float> a = decayingResponse(9000, 7);
     const std::vector<float> b = decayingResponse(7000, 8);
-    for (const bool byName : {true, false}) {
-        SCOPED_TRACE(byName ? "by name" : "by new samples");
-        BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
-        ASSERT_TRUE(engine.loadImpulseResponse("Ambience", a.data(), a.size()));
-        ASSERT_TRUE(engine.loadImpulseResponse("Ethereal", b.data(), b.size()));
-        ASSERT_TRUE(engine.setImpulseResponse(byName ? "Ambience" : "Ethereal"));
-        // Leave the frame half full and a tail result in flight.
-        runDriven(engine, noise(2 * kFrame + 700, 9), {300});
-        if (byName) {
-            ASSERT_TRUE(engine.setImpulseResponse("Ethereal"));
-        } else {
-            ASSERT_TRUE(engine.loadImpulseResponse("Ethereal", b.data(), b.size()));
-        }
-        const std::vector<float> y = runDriven(engine, impulse(b.size() + kFrame), {300}).output;
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            ASSERT_NEAR(y[i], i < b.size() ? b[i] : 0.0f, 1e-6f) << "at sample " << i;
-        }
+    const auto engine = engineWith({{"Ambience", a}, {"Ethereal", b}});
+    ASSERT_TRUE(engine->setImpulseResponse("Ambience"));
+    // Leave the frame half full and a tail result in flight.
+    runDriven(*engine, noise(2 * kFrame + 700, 9), {300});
+    ASSERT_TRUE(engine->setImpulseResponse("Ethereal"));
+    const std::vector<float> y = runDriven(*engine, impulse(b.size() + kFrame), {300}).output;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        ASSERT_NEAR(y[i], i < b.size() ? b[i] : 0.0f, 1e-6f) << "at sample " << i;
     }
 }
 
@@ -250,8 +314,8 @@ TEST(BVReverbConvolver, ASwitchLeavesNoTraceOfThePreviousInputOrResponse) {
 TEST(BVReverbConvolver, ALateWorkerDropsItsTailAndTheTailRealignsAfterwards) {
     std::vector<float> h(5001, 0.0f);
     h[5000] = 1.0f; // in the tail section only
-    BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
-    ASSERT_TRUE(engine.loadImpulseResponse("HallOfDoom", h.data(), h.size()));
+    const auto built = engineWith({{"HallOfDoom", h}});
+    BVReverbConvolver& engine = *built;
     ASSERT_TRUE(engine.setImpulseResponse("HallOfDoom"));
     // Four frames with an impulse at the start and no worker step: the frame ends after the
     // first find the worker late.
@@ -268,8 +332,8 @@ TEST(BVReverbConvolver, ALateWorkerDropsItsTailAndTheTailRealignsAfterwards) {
     }
 }
 
-// The engine's own worker against the audio thread and a control thread that keeps loading and
-// switching responses: the output stays finite and within the bound of the loudest response.
+// The engine's own worker against the audio thread and a control thread that keeps switching
+// responses: the output stays finite and within the bound of the loudest response.
 TEST(BVReverbConvolver, OwnWorkerAudioAndControlThreadsRunTogether) {
     const std::vector<float> responses[] = {decayingResponse(12000, 10), decayingResponse(3000, 11),
                                             decayingResponse(30000, 12)};
@@ -281,8 +345,9 @@ TEST(BVReverbConvolver, OwnWorkerAudioAndControlThreadsRunTogether) {
         }
         bound = std::max(bound, sum);
     }
-    BVReverbConvolver engine(512, kRate, 0, "test");
-    ASSERT_TRUE(engine.loadImpulseResponse("RichPlate", responses[0].data(), responses[0].size()));
+    const auto built = engineWith({{"RichPlate", responses[0]}, {"NewAgeHall", responses[1]}, {"Harwick", responses[2]}},
+                                  0, BVReverbConvolver::Worker::OwnThread);
+    BVReverbConvolver& engine = *built;
     ASSERT_TRUE(engine.setImpulseResponse("RichPlate"));
 
     // The audio thread keeps going until the control thread has made all its changes.
@@ -300,10 +365,8 @@ TEST(BVReverbConvolver, OwnWorkerAudioAndControlThreadsRunTogether) {
         }
     });
     const char* names[] = {"RichPlate", "NewAgeHall", "Harwick"};
-    for (int i = 0; i < 30; ++i) {
-        const auto& h = responses[i % 3];
-        EXPECT_TRUE(engine.loadImpulseResponse(names[i % 3], h.data(), h.size()));
-        EXPECT_TRUE(engine.setImpulseResponse(names[(i + 1) % 3]));
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_TRUE(engine.setImpulseResponse(names[i % 3]));
     }
     controlDone.store(true);
     audio.join();
