@@ -135,9 +135,11 @@ DSP4_AVX2 int calcEightWithEnds(const PiecewiseCubic::Row* coefficients, const f
         const __m256 above = _mm256_cmp_ps(x, hiV, _CMP_GT_OS);
         const __m256i row = segmentOf(x, bp);
         // (((r0 x + r1) x + r2) x + r3) scale, as evaluate().
-        __m256 v = _mm256_add_ps(_mm256_mul_ps(withEnds(c.cubic, row, below, belowRows.cubic, above, aboveRows.cubic), x),
-                                 withEnds(c.quadratic, row, below, belowRows.quadratic, above, aboveRows.quadratic));
-        v = _mm256_add_ps(_mm256_mul_ps(v, x), withEnds(c.linear, row, below, belowRows.linear, above, aboveRows.linear));
+        __m256 v =
+            _mm256_add_ps(_mm256_mul_ps(withEnds(c.cubic, row, below, belowRows.cubic, above, aboveRows.cubic), x),
+                          withEnds(c.quadratic, row, below, belowRows.quadratic, above, aboveRows.quadratic));
+        v = _mm256_add_ps(_mm256_mul_ps(v, x),
+                          withEnds(c.linear, row, below, belowRows.linear, above, aboveRows.linear));
         v = _mm256_add_ps(_mm256_mul_ps(v, x),
                           withEnds(c.constant, row, below, belowRows.constant, above, aboveRows.constant));
         _mm256_storeu_ps(out + i, _mm256_mul_ps(v, scaleV));
