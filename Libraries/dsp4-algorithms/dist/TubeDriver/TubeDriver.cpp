@@ -25,8 +25,8 @@ int oversampledLength(int blockSize) {
 TubeDriver::TubeDriver(int blockSize, float sampleRate) : TubeDriver(blockSize, sampleRate, 1.0f) {}
 
 TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
-      work(drive_controls::lengthOf(blockSize), 0.0f),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
+      inverseInputScale(1.0f / inputScale), work(drive_controls::lengthOf(blockSize), 0.0f),
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       outLevel(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)),
@@ -35,11 +35,11 @@ TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
       lowPass(14000.0f, this->sampleRate), ax7FirstCurve(curveOf(tables::kTubeDriver12AX7FirstCurve)),
       ax7SecondCurve(curveOf(tables::kTubeDriver12AX7SecondCurve)),
       at7FirstCurve(curveOf(tables::kTubeDriver12AT7FirstCurve)),
-      at7SecondCurve(curveOf(tables::kTubeDriver12AT7SecondCurve)), ax7First(ax7FirstCurve, oversampledLength(blockSize)),
-      ax7Second(ax7SecondCurve, oversampledLength(blockSize)), at7First(at7FirstCurve, oversampledLength(blockSize)),
-      at7Second(at7SecondCurve, oversampledLength(blockSize)), outputHighPass(64.0f, sampleRate, 0.0f),
-      toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain), postDriveGain(kPostDriveGain), firstStage(&ax7First),
-      secondStage(&ax7Second) {}
+      at7SecondCurve(curveOf(tables::kTubeDriver12AT7SecondCurve)),
+      ax7First(ax7FirstCurve, oversampledLength(blockSize)), ax7Second(ax7SecondCurve, oversampledLength(blockSize)),
+      at7First(at7FirstCurve, oversampledLength(blockSize)), at7Second(at7SecondCurve, oversampledLength(blockSize)),
+      outputHighPass(64.0f, sampleRate, 0.0f), toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain),
+      postDriveGain(kPostDriveGain), firstStage(&ax7First), secondStage(&ax7Second) {}
 
 // A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, and it would stay in a
 // smoother for good.
@@ -104,9 +104,11 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     }
     const int length = count * kFactor;
     float* up = oversampled.data();
-    Upsampler().upsample(w, up, count, kFactor);
-    // Between the filters, a chunk at a time: the first stage, then the bias point back less the
-    // first curve's own value there (c - d, formed once), the second stage, less its value there.
+    upsample3x(w, w + count, up);
+    // The anti-imaging and anti-aliasing cascades (processSosCascade5's recursion each, the same
+    // bits) with the triodes between them, a chunk at a time: the first stage, then the bias point
+    // back less the first curve's own value there (c - d, formed once), the second stage, less its
+    // value there.
     const float restore = c - d;
     TriodeStage& first = *firstStage;
     TriodeStage& second = *secondStage;
@@ -120,7 +122,7 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
             chunk[i] -= e;
         }
     });
-    Downsampler().downsample(up, w, count, kFactor);
+    downsample3x(up, up + length, w);
     outputHighPass.processHighPass(w, w + count, w);
     toneStage.process(w, count);
     for (int i = 0; i < count; ++i) {
