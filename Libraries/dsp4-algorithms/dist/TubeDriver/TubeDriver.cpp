@@ -22,8 +22,6 @@ int oversampledLength(int blockSize) {
 
 } // namespace
 
-TubeDriver::TubeDriver(int blockSize, float sampleRate) : TubeDriver(blockSize, sampleRate, 1.0f) {}
-
 TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
       inverseInputScale(1.0f / inputScale), work(drive_controls::lengthOf(blockSize), 0.0f),

@@ -26,7 +26,6 @@
 // pieces of that size.
 class TubeDriver {
 public:
-    TubeDriver(int blockSize, float sampleRate);
     TubeDriver(int blockSize, float sampleRate, float inputScale);
     // The stages refer to the curves held here and the active pair to the stages.
     TubeDriver(const TubeDriver&) = delete;
