@@ -181,9 +181,10 @@ public:
             work_[i] = flushNaN(first[i]);
         }
         if constexpr (std::is_same_v<std::remove_const_t<Curve>, PiecewiseCubic>) {
-            // The whole work buffer through the curve's end-row block form (a curve built without
-            // end rows clamps there, as calc()).
-            curve_->processBlockWithEnds(work_.data(), work_.data() + n, out);
+            // The whole work buffer through the curve's end-row block form, eight samples a vector
+            // where the machine has them (calcWithEnds of each sample bit for bit; a curve built
+            // without end rows clamps there, as calc()).
+            curve_->calcBlockWithEndsWide(work_.data(), out, static_cast<int>(n));
         } else {
             for (std::size_t i = 0; i < n; ++i) {
                 out[i] = curveValue(*curve_, work_[i]);

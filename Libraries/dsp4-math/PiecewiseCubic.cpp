@@ -107,6 +107,46 @@ DSP4_AVX2 int calcEight(const PiecewiseCubic::Row* coefficients, const float* bp
     return i;
 }
 
+// A column's coefficient for each lane's segment, or the end row's where the lane is below or above.
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m256 withEnds(__m256 column, __m256i row, __m256 below, __m256 belowValue,
+                                                    __m256 above, __m256 aboveValue) {
+    const __m256 v = _mm256_blendv_ps(_mm256_permutevar8x32_ps(column, row), belowValue, below);
+    return _mm256_blendv_ps(v, aboveValue, above);
+}
+
+// calcWithEnds() over the whole multiples of eight of a block; the count done. The segment tree runs
+// on the unclamped input, and a lane below lo or above hi takes that end row's coefficients in place
+// of its segment's (above tested last, so it wins as calcWithEnds tests it first; a NaN takes neither
+// and falls into segment 0).
+DSP4_AVX2 int calcEightWithEnds(const PiecewiseCubic::Row* coefficients, const float* bp, float lo, float hi,
+                                float scale, int belowRow, int aboveRow, const float* in, float* out, int count) {
+    const Columns c = columnsOf(coefficients);
+    const PiecewiseCubic::Row& b = coefficients[belowRow];
+    const PiecewiseCubic::Row& a = coefficients[aboveRow];
+    const __m256 loV = _mm256_set1_ps(lo);
+    const __m256 hiV = _mm256_set1_ps(hi);
+    const __m256 scaleV = _mm256_set1_ps(scale);
+    const Columns belowRows{_mm256_set1_ps(b[0]), _mm256_set1_ps(b[1]), _mm256_set1_ps(b[2]), _mm256_set1_ps(b[3])};
+    const Columns aboveRows{_mm256_set1_ps(a[0]), _mm256_set1_ps(a[1]), _mm256_set1_ps(a[2]), _mm256_set1_ps(a[3])};
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 x = _mm256_loadu_ps(in + i);
+        const __m256 below = _mm256_cmp_ps(x, loV, _CMP_LT_OS);
+        const __m256 above = _mm256_cmp_ps(x, hiV, _CMP_GT_OS);
+        const __m256i row = segmentOf(x, bp);
+        // (((r0 x + r1) x + r2) x + r3) scale, as evaluate().
+        __m256 v =
+            _mm256_add_ps(_mm256_mul_ps(withEnds(c.cubic, row, below, belowRows.cubic, above, aboveRows.cubic), x),
+                          withEnds(c.quadratic, row, below, belowRows.quadratic, above, aboveRows.quadratic));
+        v = _mm256_add_ps(_mm256_mul_ps(v, x),
+                          withEnds(c.linear, row, below, belowRows.linear, above, aboveRows.linear));
+        v = _mm256_add_ps(_mm256_mul_ps(v, x),
+                          withEnds(c.constant, row, below, belowRows.constant, above, aboveRows.constant));
+        _mm256_storeu_ps(out + i, _mm256_mul_ps(v, scaleV));
+    }
+    return i;
+}
+
 DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m128 lowHalf(__m256 v) {
     return _mm256_castps256_ps128(v);
 }
@@ -224,6 +264,20 @@ void PiecewiseCubic::calcBlockWide(const float* in, float* out, int count) const
     }
 #endif
     calcLanes<false, false>(in + done, out + done, count - done);
+}
+
+void PiecewiseCubic::calcBlockWithEndsWide(const float* in, float* out, int count) const {
+    if (belowRow_ < 0) {
+        calcBlockWide(in, out, count);
+        return;
+    }
+    int done = 0;
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx2()) {
+        done = calcEightWithEnds(coefficients_, breakpoints_, lo_, hi_, scale_, belowRow_, aboveRow_, in, out, count);
+    }
+#endif
+    calcLanes<true, false>(in + done, out + done, count - done);
 }
 
 void PiecewiseCubic::calcPreciseBlockWide(const float* in, float* out, int count) const {

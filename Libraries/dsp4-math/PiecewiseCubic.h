@@ -80,6 +80,10 @@ public:
     // the eight segments' columns by a lane permute rather than stored rows read back, so out[i]
     // is calc(in[i]) bit for bit. Elsewhere it is calcBlock. out may be in.
     void calcBlockWide(const float* in, float* out, int count) const;
+    // calcBlockWithEnds eight inputs a vector the same way, the end rows' coefficients blended in
+    // for the lanes outside [lo, hi], so out[i] is calcWithEnds(in[i]) bit for bit (a curve built
+    // without end rows: calcBlockWide). out may be in.
+    void calcBlockWithEndsWide(const float* in, float* out, int count) const;
     // calcPreciseBlock the same way: the clamp, the comparison tree and the permuted coefficients in
     // eight float lanes, then the cubic in double four lanes a vector, so out[i] is calcPrecise(in[i])
     // bit for bit. out may be in.

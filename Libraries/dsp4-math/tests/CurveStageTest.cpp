@@ -473,6 +473,8 @@ TEST(CurveLanes, PiecewiseCubicBlockFormsGiveTheSampleFormsBits) {
              [](const PiecewiseCubic& p, float x) { return p.calc(nanAsZero(x)); }},
             {"with ends", &PiecewiseCubic::calcBlockWithEnds,
              [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(x); }},
+            {"with ends eight a vector", &PiecewiseCubic::calcBlockWithEndsWide,
+             [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(x); }},
             {"with ends NaN as 0", &PiecewiseCubic::calcBlockWithEndsNaNAsZero,
              [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(nanAsZero(x)); }},
             {"precise", &PiecewiseCubic::calcPreciseBlock,

@@ -16,22 +16,28 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& curve) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
 }
 
+int oversampledLength(int blockSize) {
+    return std::max(blockSize, 0) * kFactor;
+}
+
 } // namespace
 
-TubeDriver::TubeDriver(int blockSize, float sampleRate) : TubeDriver(blockSize, sampleRate, 1.0f) {}
-
 TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
-      work(drive_controls::lengthOf(blockSize), 0.0f),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
+      inverseInputScale(1.0f / inputScale), work(drive_controls::lengthOf(blockSize), 0.0f),
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       outLevel(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)),
       bias(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)), outLevelTaper("t35"), hiLevelTaper("t20"),
       loLevelTaper("t25"), driveTaper("t25"), biasTaper("t15"), driveStage(blockSize, sampleRate),
-      lowPass(14000.0f, this->sampleRate), ax7First(curveOf(tables::kTubeDriver12AX7FirstCurve)),
-      ax7Second(curveOf(tables::kTubeDriver12AX7SecondCurve)), at7First(curveOf(tables::kTubeDriver12AT7FirstCurve)),
-      at7Second(curveOf(tables::kTubeDriver12AT7SecondCurve)), outputHighPass(64.0f, sampleRate, 0.0f),
-      toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain), postDriveGain(kPostDriveGain) {}
+      lowPass(14000.0f, this->sampleRate), ax7FirstCurve(curveOf(tables::kTubeDriver12AX7FirstCurve)),
+      ax7SecondCurve(curveOf(tables::kTubeDriver12AX7SecondCurve)),
+      at7FirstCurve(curveOf(tables::kTubeDriver12AT7FirstCurve)),
+      at7SecondCurve(curveOf(tables::kTubeDriver12AT7SecondCurve)),
+      ax7First(ax7FirstCurve, oversampledLength(blockSize)), ax7Second(ax7SecondCurve, oversampledLength(blockSize)),
+      at7First(at7FirstCurve, oversampledLength(blockSize)), at7Second(at7SecondCurve, oversampledLength(blockSize)),
+      outputHighPass(64.0f, sampleRate, 0.0f), toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain),
+      postDriveGain(kPostDriveGain), firstStage(&ax7First), secondStage(&ax7Second) {}
 
 // A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, and it would stay in a
 // smoother for good.
@@ -56,7 +62,8 @@ void TubeDriver::setHiLevel(float knob, bool immediate) {
 }
 
 void TubeDriver::setTubeType(bool type) {
-    at7 = type;
+    firstStage = type ? &at7First : &ax7First;
+    secondStage = type ? &at7Second : &ax7Second;
 }
 
 void TubeDriver::reset() {
@@ -82,10 +89,8 @@ void TubeDriver::process(const float* first, const float* last, float* out) {
 void TubeDriver::processBlock(const float* in, float* out, int count) {
     const float level = outLevel.process();
     const float c = bias.process() * 0.2875f - 0.0375f;
-    const PiecewiseCubic& firstCurve = at7 ? at7First : ax7First;
-    const PiecewiseCubic& secondCurve = at7 ? at7Second : ax7Second;
-    const float d = firstCurve.calc(c);
-    const float e = secondCurve.calc(c);
+    const float d = static_cast<float>(firstStage->evaluate(c));
+    const float e = static_cast<float>(secondStage->evaluate(c));
 
     float* w = work.data();
     for (int i = 0; i < count; ++i) {
@@ -97,16 +102,25 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     }
     const int length = count * kFactor;
     float* up = oversampled.data();
-    Upsampler().upsample(w, up, count, kFactor);
-    // The first curve's output gets the bias point back less that curve's own value there, the
-    // offset formed once: c - d, then added.
+    upsample3x(w, w + count, up);
+    // The anti-imaging and anti-aliasing cascades (processSosCascade5's recursion each, the same
+    // bits) with the triodes between them, a chunk at a time: the first stage, then the bias point
+    // back less the first curve's own value there (c - d, formed once), the second stage, less its
+    // value there.
     const float restore = c - d;
+    TriodeStage& first = *firstStage;
+    TriodeStage& second = *secondStage;
     UpDownSampler::filterAround(antiImaging, antiAliasing, up, length, [&](float* chunk, int samples) {
+        first.process(chunk, chunk + samples, chunk);
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = secondCurve.calc(firstCurve.calc(chunk[i]) + restore) - e;
+            chunk[i] += restore;
+        }
+        second.process(chunk, chunk + samples, chunk);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] -= e;
         }
     });
-    Downsampler().downsample(up, w, count, kFactor);
+    downsample3x(up, up + length, w);
     outputHighPass.processHighPass(w, w + count, w);
     toneStage.process(w, count);
     for (int i = 0; i < count; ++i) {

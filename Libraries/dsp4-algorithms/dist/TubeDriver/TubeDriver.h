@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dist/TubeDriver/TubeDriverStages.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -25,8 +26,10 @@
 // pieces of that size.
 class TubeDriver {
 public:
-    TubeDriver(int blockSize, float sampleRate);
     TubeDriver(int blockSize, float sampleRate, float inputScale);
+    // The stages refer to the curves held here and the active pair to the stages.
+    TubeDriver(const TubeDriver&) = delete;
+    TubeDriver& operator=(const TubeDriver&) = delete;
 
     void setOutLevel(float knob, bool immediate);
     void setBias(float knob, bool immediate);
@@ -68,19 +71,23 @@ private:
     OnePoleLpf lowPass;
     UpDownSampler::UpSampleFilter310 antiImaging;
     UpDownSampler::UpSampleFilter310 antiAliasing;
-    // The four triode curves (with their end rows). The active pair is evaluated straight in the
-    // oversampled filter pass, one curve after the other per sample, an input beyond a curve's range
-    // held at its end (calc): each curve's constant end rows are its values at the range ends, to
-    // its last bits. Curve stages over them (a work buffer and a copy each, the end rows evaluated
-    // beyond the range) would cost the unit about 18 % more instructions a block, and the end rows
-    // alone about 9 %, where a unit may move 3 %.
-    PiecewiseCubic ax7First;
-    PiecewiseCubic ax7Second;
-    PiecewiseCubic at7First;
-    PiecewiseCubic at7Second;
+    // The four triode curves, each with its constant end rows below and above its range, and their
+    // curve stages (a work buffer of three blocks each), in pairs: 12AX7 first and second, 12AT7
+    // first and second. The curves are held here for the stages, which only refer to them.
+    using TriodeStage = CurveStageRef<const PiecewiseCubic>;
+    PiecewiseCubic ax7FirstCurve;
+    PiecewiseCubic ax7SecondCurve;
+    PiecewiseCubic at7FirstCurve;
+    PiecewiseCubic at7SecondCurve;
+    TriodeStage ax7First;
+    TriodeStage ax7Second;
+    TriodeStage at7First;
+    TriodeStage at7Second;
     OnePoleLag outputHighPass;
     TubeDriverToneStage toneStage;
     float preDriveGain;  // 10^-0.306
     float postDriveGain; // 10^-0.3105
-    bool at7 = false;
+    // The active pair of triode stages.
+    TriodeStage* firstStage;
+    TriodeStage* secondStage;
 };

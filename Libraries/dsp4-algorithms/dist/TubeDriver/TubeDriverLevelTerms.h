@@ -21,24 +21,26 @@
 //
 // Nodal analysis of that network, with every fraction cleared, gives N and D by powers of s. Each
 // coefficient is a polynomial in the low position l and the high position h of degree at most 2 in
-// each, with their products; kLevelNetworkTerms holds its nine terms l^a h^b in the order (a, b) =
+// each, with their products; levelNetworkTerms gives its nine terms l^a h^b in the order (a, b) =
 // (0,0), (0,1), (0,2), (1,0), ..., (2,2). N has no constant term (the 100 nF blocks DC); the rows are
 // N's s^1 to s^4 terms, then D's s^0 to s^4 terms.
 
 namespace tube_driver {
 
-// The parts, farads and ohms.
-constexpr double kTrebleCap = 3.3e-10;
-constexpr double kOutputCap = 1e-7;
-constexpr double kUpperBassCap = 4.7e-8;
-constexpr double kLowerBassCap = 4.7e-8;
-constexpr double kHighPot = 5e5;
-constexpr double kLowPot = 1e5;
-constexpr double kBassFoot = 2179.0;
-constexpr double kTrebleReturn = 20000.0;
-constexpr double kLoad = 220000.0;
-constexpr double kBassFeed = 26830.0;
-constexpr double kBassWiper = 90000.0;
+// The parts, farads and ohms, in this order.
+struct LevelNetworkParts {
+    double trebleCap;
+    double outputCap;
+    double upperBassCap;
+    double lowerBassCap;
+    double highPot;
+    double lowPot;
+    double bassFoot;
+    double trebleReturn;
+    double load;
+    double bassFeed;
+    double bassWiper;
+};
 
 constexpr int kNumeratorRows = 4;   // s^1 .. s^4
 constexpr int kDenominatorRows = 5; // s^0 .. s^4
@@ -46,7 +48,20 @@ constexpr int kPositionTerms = 9;   // l^a h^b, a and b from 0 to 2
 
 using LevelNetworkTerms = std::array<std::array<double, kPositionTerms>, kNumeratorRows + kDenominatorRows>;
 
-constexpr LevelNetworkTerms levelNetworkTerms() {
+// The terms for the given parts.
+constexpr LevelNetworkTerms levelNetworkTerms(const LevelNetworkParts& parts) {
+    // The parts under the names the expressions below read.
+    const double kTrebleCap = parts.trebleCap;
+    const double kOutputCap = parts.outputCap;
+    const double kUpperBassCap = parts.upperBassCap;
+    const double kLowerBassCap = parts.lowerBassCap;
+    const double kHighPot = parts.highPot;
+    const double kLowPot = parts.lowPot;
+    const double kBassFoot = parts.bassFoot;
+    const double kTrebleReturn = parts.trebleReturn;
+    const double kLoad = parts.load;
+    const double kBassFeed = parts.bassFeed;
+    const double kBassWiper = parts.bassWiper;
     LevelNetworkTerms t{};
     // numerator s^1
     t[0][0] = kOutputCap * kBassFoot * kLoad * (kBassWiper + kTrebleReturn);
@@ -627,7 +642,5 @@ constexpr LevelNetworkTerms levelNetworkTerms() {
                kBassFoot * kLoad);
     return t;
 }
-
-constexpr LevelNetworkTerms kLevelNetworkTerms = levelNetworkTerms();
 
 } // namespace tube_driver

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 
-#include "dist/TubeDriver/TubeDriverLevelTerms.h"
 #include "common/CircuitSection.h"
 #include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
@@ -83,8 +82,11 @@ void TubeDriverDriveStage::process(float* buffer, int count) {
 }
 
 TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
-      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), twoFsPowers(powersOfTwoFs<5>(sampleRate)) {
+    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<5>(sampleRate)),
+      low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
+      high(drive_controls::blockRate(this->blockSize, this->sampleRate)),
+      terms(tube_driver::levelNetworkTerms({trebleCap, outputCap, upperBassCap, lowerBassCap, highPot, lowPot, bassFoot,
+                                            trebleReturn, load, bassFeed, bassWiper})) {
     low.setImmediate(0.5f);
     high.setImmediate(0.5f);
     updateCoefficients(0.5, 0.5);
@@ -112,7 +114,6 @@ void TubeDriverToneStage::reset() {
 }
 
 void TubeDriverToneStage::updateCoefficients(double l, double h) {
-    using tube_driver::kLevelNetworkTerms;
     const double ls[3] = {1.0, l, l * l};
     const double hs[3] = {1.0, h, h * h};
     std::array<double, tube_driver::kPositionTerms> positions{};
@@ -121,10 +122,10 @@ void TubeDriverToneStage::updateCoefficients(double l, double h) {
             positions[static_cast<std::size_t>(3 * a + b)] = ls[a] * hs[b];
         }
     }
-    const auto row = [&positions](std::size_t index) {
+    const auto row = [this, &positions](std::size_t index) {
         double sum = 0.0;
         for (std::size_t term = 0; term < positions.size(); ++term) {
-            sum += kLevelNetworkTerms[index][term] * positions[term];
+            sum += terms[index][term] * positions[term];
         }
         return sum;
     };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "dist/TubeDriver/TubeDriverLevelTerms.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The two linear networks of TubeDriver. Their positions glide in block steps (3.2 ms) and their
@@ -65,11 +66,25 @@ private:
 
     int blockSize;
     float sampleRate;
-    SmoothedValue low;
-    SmoothedValue high;
+    // The parts, farads and ohms.
+    double trebleCap = 3.3e-10;
+    double outputCap = 1e-7;
+    double upperBassCap = 4.7e-8;
+    double lowerBassCap = 4.7e-8;
+    double highPot = 5e5;
+    double lowPot = 1e5;
+    double bassFoot = 2179.0;
+    double trebleReturn = 20000.0;
+    double load = 220000.0;
+    double bassFeed = 26830.0;
+    double bassWiper = 90000.0;
     std::array<double, 5> twoFsPowers; // 1, 2 fs, (2 fs)^2, (2 fs)^3, (2 fs)^4
     // b0..b4 and a1..a4, normalised so that a0 is 1; the four transposed-direct-form-II states.
     std::array<double, 5> b{};
     std::array<double, 5> a{1.0};
     std::array<double, 4> s{};
+    SmoothedValue low;
+    SmoothedValue high;
+    // The closed form's polynomial terms in the two positions, from the parts above (built once).
+    tube_driver::LevelNetworkTerms terms;
 };
