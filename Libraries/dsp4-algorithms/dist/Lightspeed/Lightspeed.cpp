@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
@@ -34,44 +35,12 @@ double term(const tables::LightspeedPrototypeTerm& t, double d, double f) {
     return t.base + t.drive * d + t.frequency * f + t.both * d * f;
 }
 
-// (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion of order m.
-template <std::size_t M> constexpr std::array<std::array<double, M + 1>, M + 1> expansion() {
-    std::array<std::array<double, M + 1>, M + 1> rows{};
-    for (std::size_t power = 0; power <= M; ++power) {
-        std::array<double, M + 1> row{};
-        row[0] = 1.0;
-        for (std::size_t factor = 0; factor < M; ++factor) {
-            const double sign = factor < power ? -1.0 : 1.0;
-            for (std::size_t j = M; j > 0; --j) {
-                row[j] += sign * row[j - 1];
-            }
-        }
-        rows[power] = row;
-    }
-    return rows;
-}
-
-// The bilinear transform of an analog side p (ascending powers of s) with the powers 1, K, K^2 ...:
-// the z^-j coefficient is the sum over k, from s^0 up, of (p_k K^k) times the expansion integer.
-template <std::size_t L>
-std::array<double, L> bilinear(const std::array<double, L>& p, const std::array<double, L>& powersOfK) {
-    static constexpr auto rows = expansion<L - 1>();
-    std::array<double, L> out{};
-    for (std::size_t power = 0; power < L; ++power) {
-        const double scaled = p[power] * powersOfK[power];
-        for (std::size_t j = 0; j < L; ++j) {
-            out[j] += scaled * rows[power][j];
-        }
-    }
-    return out;
-}
-
 // Transforms both sides and divides every coefficient by the z^0 term of the denominator, so a0 = 1.
 template <std::size_t L>
 void designDividedThrough(const std::array<double, L>& numerator, const std::array<double, L>& denominator,
                           const std::array<double, L>& powersOfK, std::array<double, L>& b, std::array<double, L>& a) {
-    b = bilinear(numerator, powersOfK);
-    a = bilinear(denominator, powersOfK);
+    b = bilinear_transform::transform<static_cast<int>(L) - 1>(numerator, powersOfK);
+    a = bilinear_transform::transform<static_cast<int>(L) - 1>(denominator, powersOfK);
     const double a0 = a[0];
     for (std::size_t j = 0; j < L; ++j) {
         b[j] = b[j] / a0;
