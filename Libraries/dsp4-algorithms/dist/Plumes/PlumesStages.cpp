@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/WidenedSpline.h"
 #include "dist/common/DriveControls.h"
-#include "dist/common/WidenedSpline.h"
 #include "tables/fitted/PlumesCurves.h"
 
 namespace {
