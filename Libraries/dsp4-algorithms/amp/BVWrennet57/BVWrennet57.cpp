@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/WidenedSpline.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "tables/BVWrennet57Tables.h"
 #include "tables/EndpointList.h"
@@ -18,29 +19,6 @@ using ampstage::validBlock;
 
 constexpr int kOversampling = BVWrennet57Preamp::kOversampling;
 constexpr int kResamplerOrder = 10;
-
-// The fitted rows of a curve widened once to double, in static storage, so that the spline is
-// evaluated in double precision on the same cubics.
-template <int N, const tables::FittedSpline<N>& Curve> const typename CubicSpline<N, double>::Row* widenedRows() {
-    struct Rows {
-        double rows[N + 1][4];
-    };
-    static const Rows widened = [] {
-        Rows r{};
-        for (int i = 0; i <= N; ++i) {
-            for (int k = 0; k < 4; ++k) {
-                r.rows[i][k] = static_cast<double>(Curve.rows[i][k]);
-            }
-        }
-        return r;
-    }();
-    return widened.rows;
-}
-
-template <int N, const tables::FittedSpline<N>& Curve> CubicSpline<N, double> splineOf() {
-    return CubicSpline<N, double>(widenedRows<N, Curve>(), static_cast<double>(Curve.scale),
-                                  static_cast<double>(Curve.lo), static_cast<double>(Curve.hi));
-}
 
 } // namespace
 
@@ -87,7 +65,7 @@ BVWrennet57PowerAmp::BVWrennet57PowerAmp(int blockSize, float sampleRate)
       oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       inputPeak_(-1.2f, 200.0f, 0.5f, sampleRate), highPass_(0.0f, 35.0f, 0.3f, sampleRate),
       tube_(CurveStageSettings(14.0f, 0.004f, 0.01f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
-            splineOf<75, tables::kBVWrennet57PowerTubeCurve>(), kOversampling, blockSize_),
+            widened_spline::splineOf<75, tables::kBVWrennet57PowerTubeCurve>(), kOversampling, blockSize_),
       outputHighPass_(5.0f, sampleRate, blockSize_) {}
 
 void BVWrennet57PowerAmp::process(float* block) {
