@@ -101,6 +101,27 @@ TEST(MonsterLite, BlendOutsideZeroToOneIsUsedAndTheLevelComesBack) {
     }
 }
 
+// The gain goes to its table as given, which holds it to 0..1: past either end it acts as that end,
+// and a value that is not finite acts as an end too (a NaN as 0) instead of keeping the last gain.
+TEST(MonsterLite, GainOutsideZeroToOneActsAsTheNearestEnd) {
+    const auto drivenAt = [](float gain) {
+        return noiseAfter([gain](MonsterLite& a) {
+            a.setBlend(1.0f, true);
+            a.setGain(0.3f, true);
+            a.setGain(gain, true);
+        });
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float gain;
+        float end;
+    };
+    for (const Case& c : {Case{2.0f, 1.0f}, Case{-0.5f, 0.0f}, Case{inf, 1.0f}, Case{-inf, 0.0f}, Case{nan, 0.0f}}) {
+        EXPECT_EQ(drivenAt(c.gain), drivenAt(c.end)) << c.gain;
+    }
+    EXPECT_NE(drivenAt(0.0f), drivenAt(0.3f));
+}
+
 // The middle frequency reaches the tone stack as given, beyond the knob's 150 .. 3000 Hz too.
 TEST(MonsterLite, MidFrequencyOutsideTheKnobRangeIsUsed) {
     const auto boostedAt = [](float hz) {

@@ -44,6 +44,8 @@ public:
     float process(float x);
 
     float* getInputBuffer() { return input.data(); }
+    // The block size it was built with: the samples of the input buffer the unit fills per block.
+    int getBlockSize() const { return blockSize; }
 
     // The targets of the last time mapping: the clock asked of the line (Hz), the extra delay of the
     // fractional line (samples), the shelf gain (dB) and the output cutoff (Hz).
@@ -61,7 +63,7 @@ private:
     float runLine(float u, float g);
     void stepFade();
 
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     float sampleRate;
     BbdDelay line;
     OnePoleHpf feedbackBlocker;

@@ -40,6 +40,8 @@ public:
     float process(float x);
 
     float* getInputBuffer() { return input.data(); }
+    // The block size it was built with: the samples of the input buffer the unit fills per block.
+    int getBlockSize() const { return blockSize; }
 
     // The delay target (samples) and the loop factor target of the last setters.
     float getDelayTarget() const { return delay.getTarget(); }
@@ -51,7 +53,7 @@ private:
     float delaySamples(float seconds) const;
     float clip(float y);
 
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     float sampleRate;
     SmoothedValue delay;
     SmoothedValue feedback;
