@@ -55,7 +55,8 @@ public:
     BigFuzz(const BigFuzz&) = delete;
     BigFuzz& operator=(const BigFuzz&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped. A NaN knob is ignored and the last value kept: clamping lets a NaN through,
+    // and once in the smoothers it would reach the recursive filters and leave the output NaN for good.
     void setOutputLevel(float knob, bool immediate);
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
