@@ -86,6 +86,8 @@ private:
     SmoothedValue blend;
     UpDownSampler sampler;
     StandardTaper gainTaper;
+    const float maxGain = kGainMax;
+    const float minGain = kGainMin;
     OnePoleHpf highPass;
     OnePoleLpfWithZero lowPassWithZero;
     SVLpf preFilter;
@@ -93,6 +95,7 @@ private:
     // One curve object serves both clipping passes: they share its table and it keeps no state.
     WideSpline<256> transfer;
     BigFuzzToneStack toneStack;
+    const float outputScale = kOutputScale;
     std::vector<float> oversampled;
     std::vector<float> work;
     std::vector<float> dry;
