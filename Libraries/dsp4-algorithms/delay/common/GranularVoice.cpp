@@ -318,11 +318,13 @@ void GranularVoice::readBackward() {
     const int i0 = clampIndex(static_cast<int>(whole));
     const int i1 = static_cast<int>(whole - 1.0f);
     const int j = i1 < 0 ? i0 : clampIndex(i1);
+    // (1 - f) x value[prev] + f x value[i], as the looper's account of the reverse read gives it (an
+    // account of the arpeggiator's needs writes the second weight as 1 - (1 - f), which rounds apart
+    // from f; the looper's, the subsystem's own, holds).
     const float g = 1.0f - f;
     windowedSample_ =
-        g * windowedBuffer_[static_cast<std::size_t>(j)] + (1.0f - g) * windowedBuffer_[static_cast<std::size_t>(i0)];
-    rawSample_ =
-        g * recordBuffer_[static_cast<std::size_t>(j)] + (1.0f - g) * recordBuffer_[static_cast<std::size_t>(i0)];
+        g * windowedBuffer_[static_cast<std::size_t>(j)] + f * windowedBuffer_[static_cast<std::size_t>(i0)];
+    rawSample_ = g * recordBuffer_[static_cast<std::size_t>(j)] + f * recordBuffer_[static_cast<std::size_t>(i0)];
     --readCounter_;
     readPos_ -= currentRate_;
     if (readPos_ < 0.0f || readPos_ > static_cast<float>(bufferLength_)) {
