@@ -69,8 +69,9 @@ private:
     double a1 = 0.0;
     double a2 = 0.0;
     double a3 = 0.0;
-    // x0 is the latest input, x1..x3 and y1..y3 the three past inputs and outputs.
-    double x0 = 0.0;
+    // x0 is the latest input (kept, not read: the step reads x1 once it has shifted), x1..x3 and
+    // y1..y3 the three past inputs and outputs.
+    [[maybe_unused]] double x0 = 0.0;
     double x1 = 0.0;
     double x2 = 0.0;
     double x3 = 0.0;
@@ -183,8 +184,9 @@ private:
     double a1 = 0.0;
     double a2 = 0.0;
     double a3 = 0.0;
-    // x0 is the latest input, x1..x3 and y1..y3 the three past inputs and outputs.
-    double x0 = 0.0;
+    // x0 is the latest input (kept, not read: the step reads x1 once it has shifted), x1..x3 and
+    // y1..y3 the three past inputs and outputs.
+    [[maybe_unused]] double x0 = 0.0;
     double x1 = 0.0;
     double x2 = 0.0;
     double x3 = 0.0;
