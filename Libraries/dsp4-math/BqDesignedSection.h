@@ -161,6 +161,7 @@ public:
     Param getGain() const;
     Param getFreq() const;
     Param getQ() const;
+    Param getSampleRate() const { return static_cast<Param>(sampleRate_); }
 
     // Used as given, except by the SVQ shelves, which clamp to their limit without a message.
     void setFreq(Param freqHz);

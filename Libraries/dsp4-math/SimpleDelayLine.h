@@ -57,6 +57,7 @@ public:
     void setQ(float q) { filter_.setQ(q); }
     void setAttack(float sec) { envelope_.setAttack(sec, sampleRate_); }
     void setFeedback(float g) { feedback_ = g; }
+    float getFeedback() const { return feedback_; }
     void setRatio(float r) { ratio_ = r; }
 
     const std::shared_ptr<SimpleDelay>& getDelay() const { return delay_; }

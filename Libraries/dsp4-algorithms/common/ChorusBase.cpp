@@ -43,6 +43,8 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     const float centreMs = delaySmoother.process();
     const float phaseDeg = phaseSmoother.process();
     const float wet = wetSmoother.process();
+    // A bare base, built without a derived chorus's oscillators, has nothing to sweep the taps with:
+    // it stops here rather than run through an empty oscillator pointer.
     if (!hasOscillators()) {
         return;
     }

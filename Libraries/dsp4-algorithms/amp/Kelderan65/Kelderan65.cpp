@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/VectorOps.h"
 #include "tables/Kelderan65Tables.h"
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/TubeCurves.h"
@@ -161,9 +162,7 @@ void Kelderan65::processMono(const float* in, float* out) {
     powerSupply_.processBlock(p, p + n, sagGains_.data());
     powerSupply_.applyBlock(sagGains_.data(), p, p + n, w);
     outputEq_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = w[i] * kOutputGain;
-    }
+    scaleBlockFunction(out, w, kOutputGain, n);
 }
 
 void Kelderan65::process(const float* inL, const float* inR, float* outL, float* outR) {

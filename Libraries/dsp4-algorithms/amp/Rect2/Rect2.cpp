@@ -130,7 +130,7 @@ void Rect2::processMono(const float* in, float* out) {
     supply_.processBlock(p, p + n, sagGains_.data());
     supply_.applyBlock(sagGains_.data(), p, p + n, x);
     voicing_.process(x, x + n, x);
-    vectorScale(out, x, kOutputLevel, n);
+    scaleBlockFunction(out, x, kOutputLevel, n);
 }
 
 void Rect2::process(const float* inL, const float* inR, float* outL, float* outR) {

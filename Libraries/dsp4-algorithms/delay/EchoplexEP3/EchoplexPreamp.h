@@ -4,7 +4,7 @@
 
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/UpDownSampler.h"
 
 // The input stage of the Echoplex tape echo, a block at a time: a 9 Hz DC blocker, a 14 kHz
@@ -18,7 +18,8 @@ public:
 
     EchoplexPreamp(int blockSize, float sampleRate);
 
-    // One block of blockSize samples; out may be first.
+    // One block of blockSize samples; out may be first. A longer range is cut to the block size,
+    // so that nothing is written past the stage's buffers.
     void process(const float* first, const float* last, float* out);
 
 private:
@@ -27,11 +28,9 @@ private:
     std::vector<float> work;        // the block after the blocker and the roll-off
     std::vector<float> downsampled; // the block back from the oversampled curve
     std::vector<float> oversampled;
-    Upsampler upsampler;
-    Downsampler downsampler;
-    UpDownSampler::UpSampleFilter310 antiImaging;
-    UpDownSampler::UpSampleFilter310 antiAliasing;
-    PiecewiseCubic curve;
+    UpDownSampler sampler; // factor 3, the order-10 filter pair
+    // The saturation curve with its own buffer of 3 x blockSize samples, into which each run is copied.
+    PiecewiseCubicShaper<float> curve;
     OnePoleLag dcBlocker;
     OnePoleLpf rollOff;
     float outputGain; // -10^-0.5335

@@ -20,7 +20,8 @@ float limit(float v, float lo, float hi) {
 
 SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), erbScale(1000.0f * std::log(10.0f) / 107.939f),
-      erbStart(std::log10(1.184414f) * erbScale), frequencyDivisor(std::exp2(2.0f / 3.0f)), mixTaper("t35", 0.5f),
+      erbStart(std::log10(1.184414f) * erbScale), frequencyDivisor(std::exp2(2.0f / 3.0f)),
+      qFrequencyFactor(std::exp2(2.0f / 3.0f)), mixTaper("t35", 0.5f),
       dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
       makeUp(sampleRate / static_cast<float>(blockSize)), compensation(sampleRate / static_cast<float>(blockSize)),
       doubler(blockSize, sampleRate, 0.1f), mono(static_cast<std::size_t>(std::max(blockSize, 0))),
@@ -32,6 +33,8 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
         const float e = erbStart + erbStep * static_cast<float>(i);
         const float f = (std::pow(10.0f, e / 21.3f) - 1.0f) * 228.7f;
         const float centre = f / frequencyDivisor;
+        // Also stops below 0.45 of the rate (only at rates under about 11 kHz): a band-pass centred
+        // at or past half the rate has no stable design.
         if (centre > highestCentreHz || centre >= 0.45f * sampleRate) {
             break;
         }
@@ -103,19 +106,20 @@ void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
     }
 }
 
-// Limited to the control's 0..1: beyond 1 the bands' loops would grow without bound.
+// Held to -1..1: beyond either the bands' loops would grow without bound.
 void SpectralDelay::setFeedback(float amount, bool /*immediate*/) {
     if (!std::isfinite(amount)) {
         return;
     }
     for (SimpleDelayLine& band : bands) {
-        band.setFeedback(limit(amount, 0.0f, 1.0f));
+        band.setFeedback(limit(amount, -1.0f, 1.0f));
     }
 }
 
+// trunc(16 x), held to 0..40 bands: a negative count would sum bands past the last one.
 void SpectralDelay::setLofi(float amount) {
     if (std::isfinite(amount)) {
-        lofiCount = static_cast<int>(16.0f * limit(amount, 0.0f, 1.0f));
+        lofiCount = static_cast<int>(limit(16.0f * amount, 0.0f, static_cast<float>(kBandCapacity)));
     }
 }
 
@@ -125,7 +129,7 @@ void SpectralDelay::setMix(float mix, bool immediate) {
     }
     float dryGain = 0.0f;
     float wetGain = 0.0f;
-    mixTaper.calc(limit(mix, 0.0f, 1.0f), dryGain, wetGain);
+    mixTaper.calc(mix, dryGain, wetGain);
     dry.setTarget(dryGain, immediate);
     wet.setTarget(wetGain, immediate);
 }

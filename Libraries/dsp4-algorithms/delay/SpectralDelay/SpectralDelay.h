@@ -15,9 +15,11 @@
 // a doubler for width ("Spread"; below 0.15 the doubler fades out and a make-up gain rises to
 // 1.41) and is mixed with the dry input by a law that keeps both at 1 at mid-travel.
 //
-// Feedback is limited to 0..1 (past it a band's loop grows until the line holds no number) and
-// non-finite values are ignored, as are an attack or a spread whose make-up gain is no finite
-// number. The bands' lines (1.5 s each) and the doubler are allocated by
+// Feedback is held to -1..1: past it either way a band's loop grows until the line holds no
+// number. A NaN or infinite value is ignored, as are an attack or a spread whose make-up gain is
+// no finite number: it would stay in a smoother, a band's loop or its length for good (or, for
+// lofi, make the band count undefined). The Lofi count is held to 0..40, so that the bands
+// summed stay within the band vector. The bands' lines (1.5 s each) and the doubler are allocated by
 // the constructor (a control thread); one owner thread afterwards, and process allocates, locks
 // and logs nothing.
 class SpectralDelay {
@@ -28,6 +30,9 @@ public:
 
     void setAttack(float seconds);
     void setDelayDensity(int density);
+    // The delay time and the feedback take effect at once. Their flag is the one the unit's control
+    // table passes with them (it names no other setting of these two); the operations themselves
+    // take the value alone and have nothing for it to choose.
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float amount, bool immediate);
     void setLofi(float amount);
@@ -71,6 +76,8 @@ private:
     const float erbStepNumerator = 4.0f;
     const float erbStepDenominator = 5.0f;
     const float frequencyDivisor;
+    // The same 2^(2/3) as the factor of the band Q's layout (the Q formula below is written out in F).
+    [[maybe_unused]] const float qFrequencyFactor;
     MNTaper mixTaper;
     SmoothedValue dry;
     SmoothedValue wet;

@@ -22,6 +22,9 @@
 // Construction allocates every voice (a control thread); afterwards one owner thread, and the
 // setters and sample processes allocate, lock and log nothing (assignOverdub copies into buffers
 // allocated at construction).
+//
+// The sample processes are processLooperSample and processArpSample, as the engine's own account
+// names them (the looper's account calls them process and processArp).
 class GranularLayers {
 public:
     static constexpr float kVoiceBufferSeconds = 3.0f;
@@ -33,9 +36,11 @@ public:
     // One stereo sample through the arpeggiator form of every voice.
     void processArpSample(float inL, float inR, float& outL, float& outR);
 
-    // Active layers, at most the maximum; below 1 no layer sounds and nothing is re-spread.
+    // Active layers, at most the maximum (there are no voices beyond it to spread or mix); below 1
+    // no layer sounds and nothing is re-spread.
     void setNumLayers(int n, bool immediate);
-    // The loop time (a NaN is ignored, the time taken within the voices' buffers); layers re-spread.
+    // The loop time (a NaN is ignored: it has no sample count; the time is taken within the voices'
+    // buffers); layers re-spread.
     void setLoopTime(float seconds, bool immediate);
     // Repeats of each recorded segment; frozen voices keep theirs until the release.
     void setNumLoops(int n);

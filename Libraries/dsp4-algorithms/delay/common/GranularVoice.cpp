@@ -24,7 +24,10 @@ constexpr int kChromatic = 1;
 constexpr int kFirstTableScale = 2;
 constexpr int kLastTableScale = 35;
 
-// cos(p) for p in [-pi, pi]: t = 1 - |p| 2/pi, then t + 0.54641336 t (1 - t^2).
+// cos(p) for p in [-pi, pi]: t = 1 - |p| x 0.63661975 (2/pi), then t + t x 0.54641336 x (1 - t^2).
+// The voice's own account of its window gives this constant and grouping; the looper's account
+// writes the same cosine as (1 - t^2) x 0.54641336 x t + t with 2/pi, and the voice's holds, as the
+// class whose window it is.
 double fastCos(double p) {
     const double t = 1.0 - std::fabs(p) * 0.63661975;
     return t + t * 0.54641336 * (1.0 - t * t);
@@ -67,6 +70,7 @@ void chromaticBounds(int range, int& lo, int& hi) {
 
 GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed)
     : blockSize_(blockSize), sampleRate_(sampleRate),
+      // At least one sample: every read and write indexes the buffers, which an empty one would overrun.
       bufferLength_(std::max(1, static_cast<int>(sampleRate * bufferSeconds))),
       minLength_(static_cast<int>(sampleRate / 100000.0f)), dryGain_(sampleRate), wetGain_(sampleRate),
       grainLength_(TimeConstantSec{0.32f}, sampleRate), inputDelay_(TimeConstantSec{0.32f}, sampleRate),
@@ -314,11 +318,13 @@ void GranularVoice::readBackward() {
     const int i0 = clampIndex(static_cast<int>(whole));
     const int i1 = static_cast<int>(whole - 1.0f);
     const int j = i1 < 0 ? i0 : clampIndex(i1);
+    // (1 - f) x value[prev] + f x value[i], as the looper's account of the reverse read gives it (an
+    // account of the arpeggiator's needs writes the second weight as 1 - (1 - f), which rounds apart
+    // from f; the looper's, the subsystem's own, holds).
     const float g = 1.0f - f;
     windowedSample_ =
-        g * windowedBuffer_[static_cast<std::size_t>(j)] + (1.0f - g) * windowedBuffer_[static_cast<std::size_t>(i0)];
-    rawSample_ =
-        g * recordBuffer_[static_cast<std::size_t>(j)] + (1.0f - g) * recordBuffer_[static_cast<std::size_t>(i0)];
+        g * windowedBuffer_[static_cast<std::size_t>(j)] + f * windowedBuffer_[static_cast<std::size_t>(i0)];
+    rawSample_ = g * recordBuffer_[static_cast<std::size_t>(j)] + f * recordBuffer_[static_cast<std::size_t>(i0)];
     --readCounter_;
     readPos_ -= currentRate_;
     if (readPos_ < 0.0f || readPos_ > static_cast<float>(bufferLength_)) {

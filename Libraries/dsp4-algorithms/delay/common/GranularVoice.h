@@ -37,6 +37,10 @@
 // other unit and thread that draws from it (see GranularLayers, which seeds each voice). Lengths are taken within the buffer and a zero-length window is silent.
 // Construction allocates the four buffers and the delay line (a control thread); afterwards one
 // owner thread, and the setters and processes allocate, lock and log nothing.
+//
+// The operations carry the names of the voice's own account (setLength, setInputDelay,
+// setSpeedMode, processLooper, startOverdub, startUndo); the looper's account of the layers calls
+// the same ones setLoopLength, setPreDelay, setSpeedCode, process and the add and undo passes.
 class GranularVoice {
 public:
     static constexpr int kUnlimited = 2147483647;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/SpectralDelay/SpectralDelay.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -52,6 +54,37 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
     EXPECT_EQ(delay.getLofiCount(), 16); // bands 1 to 23 sound
     delay.setLofi(0.5f);
     EXPECT_EQ(delay.getLofiCount(), 8);
+    // trunc(16 x) beyond the knob's travel too, within the 40 bands.
+    for (const auto& [lofi, count] : {std::pair{1.5f, 24}, std::pair{2.4f, 38}, std::pair{9.0f, 40},
+                                      std::pair{-0.5f, 0}}) {
+        delay.setLofi(lofi);
+        EXPECT_EQ(delay.getLofiCount(), count) << lofi;
+    }
+}
+
+TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
+    struct FeedbackCase {
+        float feedback, expected;
+    };
+    for (const FeedbackCase& c : {FeedbackCase{0.3f, 0.3f}, FeedbackCase{-0.5f, -0.5f}, FeedbackCase{-2.0f, -1.0f},
+                                  FeedbackCase{1.5f, 1.0f}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setFeedback(c.feedback, true);
+        for (int j = 0; j < delay.getBandCount(); ++j) {
+            ASSERT_EQ(delay.getBand(j).getFeedback(), c.expected) << c.feedback << " band " << j;
+        }
+    }
+    // A mix past the wet end: the dry gain follows the taper below its start (the bands' 1 s lines
+    // keep the wet path silent over the first block).
+    SpectralDelay delay(kBlock, kRate);
+    delay.setMix(1.5f, true);
+    std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+    delay.process(in.data(), in.data(), outL.data(), outR.data());
+    const float dry = StandardTaper("t35").calc(-1.0f); // (1 - 0.5) / 0.5 below the taper's start
+    ASSERT_LT(dry, -0.1f);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_NEAR(outL[i], 0.25f * dry, 1e-6f) << i;
+    }
 }
 
 TEST(SpectralDelay, DensityPatternsSetEachBandsDivisor) {

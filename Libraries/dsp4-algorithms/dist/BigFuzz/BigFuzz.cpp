@@ -102,13 +102,13 @@ BigFuzz::BigFuzz(int blockSize, float sampleRate)
 
 void BigFuzz::setOutputLevel(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        outputLevel.setTarget(std::clamp(knob, 0.0f, 1.0f) * kOutputScale, immediate);
+        outputLevel.setTarget(std::clamp(knob, 0.0f, 1.0f) * outputScale, immediate);
     }
 }
 
 void BigFuzz::setGain(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        gain.setTarget(kGainMin + (kGainMax - kGainMin) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
+        gain.setTarget(minGain + (maxGain - minGain) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
     }
 }
 

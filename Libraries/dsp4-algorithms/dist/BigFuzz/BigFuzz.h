@@ -55,7 +55,8 @@ public:
     BigFuzz(const BigFuzz&) = delete;
     BigFuzz& operator=(const BigFuzz&) = delete;
 
-    // Knobs 0..1, clamped; a NaN is ignored.
+    // Knobs 0..1, clamped. A NaN knob is ignored and the last value kept: clamping lets a NaN through,
+    // and once in the smoothers it would reach the recursive filters and leave the output NaN for good.
     void setOutputLevel(float knob, bool immediate);
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
@@ -85,6 +86,8 @@ private:
     SmoothedValue blend;
     UpDownSampler sampler;
     StandardTaper gainTaper;
+    const float maxGain = kGainMax;
+    const float minGain = kGainMin;
     OnePoleHpf highPass;
     OnePoleLpfWithZero lowPassWithZero;
     SVLpf preFilter;
@@ -92,6 +95,7 @@ private:
     // One curve object serves both clipping passes: they share its table and it keeps no state.
     WideSpline<256> transfer;
     BigFuzzToneStack toneStack;
+    const float outputScale = kOutputScale;
     std::vector<float> oversampled;
     std::vector<float> work;
     std::vector<float> dry;

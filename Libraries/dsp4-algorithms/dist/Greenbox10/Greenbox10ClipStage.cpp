@@ -35,16 +35,15 @@ float potPosition(float position) {
     return std::min(std::max(position, kLeastPosition), kMostPosition);
 }
 
-// Sets a pot position; immediate jumps it and clears the network's history. A NaN is ignored: it
-// passes the hold and would stay in the smoother, and the network designed from it, for good.
-void setPosition(SmoothedValue& smoother, third_order_section::History& history, float position, bool immediate) {
+// Sets a pot position; true when immediate, so that the caller clears the network's history. A NaN
+// is ignored: it passes the hold and would stay in the smoother, and the network designed from it,
+// for good.
+bool setPosition(SmoothedValue& smoother, float position, bool immediate) {
     if (std::isnan(position)) {
-        return;
+        return false;
     }
     smoother.setTarget(potPosition(position), immediate);
-    if (immediate) {
-        history.clear();
-    }
+    return immediate;
 }
 
 template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
@@ -58,7 +57,35 @@ Greenbox10DriveFilter::Greenbox10DriveFilter(int blockSize, float sampleRate)
       alpha(blockRate(this->blockSize, this->sampleRate)), capacitance(blockRate(this->blockSize, this->sampleRate)) {}
 
 void Greenbox10DriveFilter::setDrive(float position, bool immediate) {
-    setPosition(alpha, history, position, immediate);
+    if (setPosition(alpha, position, immediate)) {
+        clearHistory();
+    }
+}
+
+void Greenbox10DriveFilter::setCoefficients(const third_order_section::Polynomial& b,
+                                            const third_order_section::Polynomial& a) {
+    b0 = b[0];
+    b1 = b[1];
+    b2 = b[2];
+    b3 = b[3];
+    a0 = a[0];
+    a1 = a[1];
+    a2 = a[2];
+    a3 = a[3];
+}
+
+void Greenbox10DriveFilter::storeHistory(const third_order_section::History& h) {
+    x0 = h.x1;
+    x1 = h.x1;
+    x2 = h.x2;
+    x3 = h.x3;
+    y1 = h.y1;
+    y2 = h.y2;
+    y3 = h.y3;
+}
+
+void Greenbox10DriveFilter::clearHistory() {
+    storeHistory({});
 }
 
 void Greenbox10DriveFilter::setBassMode(int mode) {
@@ -76,15 +103,17 @@ void Greenbox10DriveFilter::step() {
     const double d1 = 0.010224601 + 4700.0 * cb + 2.55e-5 * position;
     const double d2 = 2.6587422e-8 + 2.60661e-7 * position + cb * (48.0556247 + 0.11985 * position);
     const double d3 = cb * (1.249608834e-4 + 1.2251067e-3 * position);
-    b = third_order_section::digital({0.0, n1, n2, n3}, k, k2, k3);
-    a = third_order_section::digital({1.0, d1, d2, d3}, k, k2, k3);
+    setCoefficients(third_order_section::digital({0.0, n1, n2, n3}, k, k2, k3),
+                    third_order_section::digital({1.0, d1, d2, d3}, k, k2, k3));
 }
 
 void Greenbox10DriveFilter::filter(const float* in, float* out, int count) {
     if (out != in) {
         std::copy(in, in + count, out);
     }
-    third_order_section::run(b, a, history, out, count);
+    third_order_section::History h = history();
+    third_order_section::run(numerator(), denominator(), h, out, count);
+    storeHistory(h);
 }
 
 void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
@@ -98,7 +127,6 @@ Greenbox10Clipper::Greenbox10Clipper(int blockSize, float sampleRate)
     for (const tables::FittedSpline<256>* curve : kClipCurves) {
         clipCurves.push_back(splineOf(*curve));
     }
-    setMorph(0.5f);
 }
 
 void Greenbox10Clipper::setMorph(float morph) {
@@ -107,13 +135,13 @@ void Greenbox10Clipper::setMorph(float morph) {
     }
     // Held within 0..1: the position picks a curve by index.
     this->morph = std::min(std::max(morph, 0.0f), 1.0f);
-    const float position = 10.0f * this->morph;
-    whole = std::min(std::floor(position), 10.0f);
-    fraction = position - whole;
-    nextOffset = this->morph == 1.0f ? 0 : 1;
 }
 
 void Greenbox10Clipper::processMorph(float* buffer, int count) {
+    const float position = 10.0f * morph;
+    whole = std::min(std::floor(position), 10.0f);
+    fraction = position - whole;
+    nextOffset = morph == 1.0f ? 0 : 1;
     const auto index = static_cast<std::size_t>(whole);
     CubicSpline<256, float>& lower = clipCurves[index];
     CubicSpline<256, float>& upper = clipCurves[index + static_cast<std::size_t>(nextOffset)];
@@ -210,11 +238,41 @@ Greenbox10ToneStage::Greenbox10ToneStage(int blockSize, float sampleRate)
       tone(blockRate(this->blockSize, this->sampleRate)), level(blockRate(this->blockSize, this->sampleRate)) {}
 
 void Greenbox10ToneStage::setTone(float position, bool immediate) {
-    setPosition(tone, history, position, immediate);
+    if (setPosition(tone, position, immediate)) {
+        clearHistory();
+    }
 }
 
 void Greenbox10ToneStage::setLevel(float position, bool immediate) {
-    setPosition(level, history, position, immediate);
+    if (setPosition(level, position, immediate)) {
+        clearHistory();
+    }
+}
+
+void Greenbox10ToneStage::setCoefficients(const third_order_section::Polynomial& b,
+                                          const third_order_section::Polynomial& a) {
+    b0 = b[0];
+    b1 = b[1];
+    b2 = b[2];
+    b3 = b[3];
+    a0 = a[0];
+    a1 = a[1];
+    a2 = a[2];
+    a3 = a[3];
+}
+
+void Greenbox10ToneStage::storeHistory(const third_order_section::History& h) {
+    x0 = h.x1;
+    x1 = h.x1;
+    x2 = h.x2;
+    x3 = h.x3;
+    y1 = h.y1;
+    y2 = h.y2;
+    y3 = h.y3;
+}
+
+void Greenbox10ToneStage::clearHistory() {
+    storeHistory({});
 }
 
 void Greenbox10ToneStage::process(float* buffer, int count) {
@@ -236,7 +294,7 @@ third_order_section::Steps Greenbox10ToneStage::steps() {
     const double d1 = 22322560.0 + 1008000.0 * tt - 1056000.0 * t2;
     const double d2 = 10360.672 + 102019.2 * tt - 106867.2 * t2;
     const double d3 = 0.213312 + 21.3312 * tt - 21.3312 * t2;
-    b = third_order_section::digital({0.0, n1, n2, 0.0}, k, k2, k3);
-    a = third_order_section::digital({d0, d1, d2, d3}, k, k2, k3);
-    return {b, a, history};
+    setCoefficients(third_order_section::digital({0.0, n1, n2, 0.0}, k, k2, k3),
+                    third_order_section::digital({d0, d1, d2, d3}, k, k2, k3));
+    return {numerator(), denominator(), history()};
 }

@@ -34,7 +34,7 @@ public:
     // once filtered: the network's steps stay on local copies, so the independent work after a
     // part overlaps the next part's recursion. The same bits as filter then after over the whole.
     template <int kPart, typename After> void filterThen(const float* in, float* out, int count, After after) {
-        third_order_section::Steps steps(b, a, history);
+        third_order_section::Steps steps(numerator(), denominator(), history());
         for (int start = 0; start < count; start += kPart) {
             const int n = count - start < kPart ? count - start : kPart;
             for (int i = start; i < start + n; ++i) {
@@ -42,20 +42,42 @@ public:
             }
             after(start, n);
         }
-        history = steps.history();
+        storeHistory(steps.history());
     }
 
 private:
+    // The section's numerator, denominator and history as the arithmetic of
+    // dist/common/ThirdOrderSection.h takes them, and back.
+    third_order_section::Polynomial numerator() const { return {b0, b1, b2, b3}; }
+    third_order_section::Polynomial denominator() const { return {a0, a1, a2, a3}; }
+    third_order_section::History history() const { return {x1, x2, x3, y1, y2, y3}; }
+    void setCoefficients(const third_order_section::Polynomial& b, const third_order_section::Polynomial& a);
+    void storeHistory(const third_order_section::History& h);
+    void clearHistory();
+
     int blockSize;
     float sampleRate;
-    // The third-order section (dist/common/ThirdOrderSection.h): K = 2 fs and its powers, the
-    // digital coefficients and the history.
+    // K = 2 fs and its powers.
     double k;
     double k2;
     double k3;
-    third_order_section::Polynomial b{};
-    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
-    third_order_section::History history;
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double b3 = 0.0;
+    double a0 = 1.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    double a3 = 0.0;
+    // x0 is the latest input (kept, not read: the step reads x1 once it has shifted), x1..x3 and
+    // y1..y3 the three past inputs and outputs.
+    [[maybe_unused]] double x0 = 0.0;
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double x3 = 0.0;
+    double y1 = 0.0;
+    double y2 = 0.0;
+    double y3 = 0.0;
     SmoothedValue alpha;
     SmoothedValue capacitance;
 };
@@ -67,7 +89,7 @@ public:
     // The oversampled block length and rate it runs at (kept with it; the curves need neither).
     Greenbox10Clipper(int blockSize, float sampleRate);
 
-    // The raw drive knob, held within 0..1 (a NaN is ignored).
+    // The raw drive knob, held within 0..1; a NaN is ignored (the position picks curves by index).
     void setMorph(float morph);
     void processMorph(float* buffer, int count);
     void processOutput(float* buffer, int count);
@@ -76,9 +98,10 @@ private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float sampleRate;
     float morph = 0.5f;
+    // Split from morph at each processMorph.
     float fraction = 0.0f;
-    float whole = 5.0f;
-    int nextOffset = 1;
+    float whole = 0.0f;
+    int nextOffset = 0;
     std::vector<CubicSpline<256, float>> clipCurves;
     CubicSpline<128, float> outputCurve;
 };
@@ -135,19 +158,41 @@ public:
     // process's step and redesign alone, the filter's step handed out for an owner's own pass;
     // store takes it back after the pass.
     third_order_section::Steps steps();
-    void store(const third_order_section::Steps& step) { history = step.history(); }
+    void store(const third_order_section::Steps& step) { storeHistory(step.history()); }
 
 private:
+    // The section's numerator, denominator and history as the arithmetic of
+    // dist/common/ThirdOrderSection.h takes them, and back.
+    third_order_section::Polynomial numerator() const { return {b0, b1, b2, b3}; }
+    third_order_section::Polynomial denominator() const { return {a0, a1, a2, a3}; }
+    third_order_section::History history() const { return {x1, x2, x3, y1, y2, y3}; }
+    void setCoefficients(const third_order_section::Polynomial& b, const third_order_section::Polynomial& a);
+    void storeHistory(const third_order_section::History& h);
+    void clearHistory();
+
     int blockSize;
     float sampleRate;
-    // The third-order section (dist/common/ThirdOrderSection.h): K = 2 fs and its powers, the
-    // digital coefficients and the history.
+    // K = 2 fs and its powers.
     double k;
     double k2;
     double k3;
-    third_order_section::Polynomial b{};
-    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
-    third_order_section::History history;
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double b3 = 0.0;
+    double a0 = 1.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    double a3 = 0.0;
+    // x0 is the latest input (kept, not read: the step reads x1 once it has shifted), x1..x3 and
+    // y1..y3 the three past inputs and outputs.
+    [[maybe_unused]] double x0 = 0.0;
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double x3 = 0.0;
+    double y1 = 0.0;
+    double y2 = 0.0;
+    double y3 = 0.0;
     SmoothedValue tone;
     SmoothedValue level;
 };

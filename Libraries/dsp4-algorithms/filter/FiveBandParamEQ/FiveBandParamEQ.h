@@ -97,11 +97,9 @@ public:
     int getFilter5Order() const { return left(4).getOrder(); }
     bool getFilter5Bypass() const { return left(4).getBypass(); }
 
-    // 20·log10 of the level target, taken from the factor before its rounding to float: the unit
-    // reports this reading as the stored level control, which the float's last digits would move
-    // (-6 dB would read back as -6.0000005).
+    // 20·log10 of the level target, the float the smoother glides to (in double, rounded once).
     float getLevelDB() const;
-    // The level target as the linear factor the last setLevelDB computed.
+    // The level target as the linear factor the last setLevelDB computed, before its rounding to float.
     double getLevelGain() const { return levelGain; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
@@ -134,7 +132,7 @@ private:
     float sampleRate;
     std::array<BandControls, kBands> bands;
     SmoothedValue level;
-    double levelGain = 1.0; // the level target before rounding to float, for the read-back
+    double levelGain = 1.0; // the level target before rounding to float, for getLevelGain
     // Band 1 left, band 1 right, band 2 left, ... band 5 right.
     std::array<FiveBandParamEQBand, 2 * kBands> slots;
     // The gain, frequency and Q each band's slots were last tuned to (as bit patterns; none yet at

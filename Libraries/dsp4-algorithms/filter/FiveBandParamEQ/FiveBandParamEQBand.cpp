@@ -31,6 +31,9 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     // The sections would take a Q at or below 0 as 1 themselves, but with a log record; this re-tune
     // runs in the block step on every block of a glide, so their record would flood the log from the
     // audio thread. The Q given to them is the one they would use.
+    // Their frequency is held to 0 .. 0.49 of the rate: tan(pi f / fs) grows without bound towards
+    // half the rate, and below 0 Hz it turns negative, which puts the sections' poles outside the
+    // unit circle (the output would grow without bound).
     const float sectionHz = std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
     const float sectionQ = q > 0.0f ? q : 1.0f;
     lowShelf.setAllParameters(gainDb, sectionHz, sectionQ);

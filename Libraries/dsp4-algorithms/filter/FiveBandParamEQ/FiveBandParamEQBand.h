@@ -16,7 +16,8 @@
 // Built as a high cut at 1000 Hz, fully bypassed (the band passes its input until its bypass is
 // first cleared). Frequencies reach the shelves and the bell below 0.49 of the sample rate (their
 // state-variable design's tan(pi f / fs) grows without bound towards half the rate) and a Q at or
-// below 0 as 1 (what the sections would make of it themselves, without their log record). One owner thread; process allocates, locks and logs nothing.
+// below 0 as 1 (what the sections would make of it themselves, without their log record: the
+// tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
 class FiveBandParamEQBand {
 public:
     FiveBandParamEQBand(int blockSize, float sampleRate);

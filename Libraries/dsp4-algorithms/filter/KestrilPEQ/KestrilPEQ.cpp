@@ -15,8 +15,7 @@ constexpr float kHighestDesignFraction = 0.49f;
 
 } // namespace
 
-KestrilControls::KestrilControls(float updateRate, float sampleRate)
-    : low(updateRate), mid(updateRate), high(updateRate), midFreq(updateRate), sampleRate_(sampleRate) {
+void KestrilControls::start(SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high, SmoothedValue& midFreq) {
     low.setTarget(1.0f);
     mid.setTarget(1.0f);
     high.setTarget(1.0f);
@@ -34,7 +33,7 @@ void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
     }
 }
 
-void KestrilControls::setMidFreq(float hz) {
+void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate) {
     if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
         VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "unexpected valueHz == %f", static_cast<double>(hz));
     }
@@ -45,11 +44,11 @@ void KestrilControls::setMidFreq(float hz) {
     // below 0 Hz its bandwidth term turns negative and the section grows without bound, near 1 Hz
     // its single-precision poles sit on z = 1 (a move up from there rings the band up by 80 dB and
     // more), and past half the rate its centre folds back, so it is held to 10 Hz .. 0.49 of the rate.
-    const float highest = kHighestDesignFraction * sampleRate_;
+    const float highest = kHighestDesignFraction * sampleRate;
     midFreq.setTarget(hz < kLowestDesignHz ? kLowestDesignHz : (hz > highest ? highest : hz));
 }
 
-void KestrilControls::snap() {
+void KestrilControls::snap(SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high, SmoothedValue& midFreq) {
     for (SmoothedValue* s : {&low, &mid, &high, &midFreq}) {
         s->setImmediate(s->getTarget());
     }
@@ -58,13 +57,16 @@ void KestrilControls::snap() {
 KestrilPEQ::KestrilPEQ(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
     : blockSize_(blockSize > 0 ? blockSize : 0), low_(low.gainDb, low.freqHz, low.q, sampleRate),
       mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate), high_(high.gainDb, high.freqHz, high.q, sampleRate),
-      midQ_(mid.q), controls_(sampleRate, sampleRate) {}
+      midQ_(mid.q), lowAmplitude_(sampleRate), midAmplitude_(sampleRate), highAmplitude_(sampleRate),
+      midFreq_(sampleRate) {
+    KestrilControls::start(lowAmplitude_, midAmplitude_, highAmplitude_, midFreq_);
+}
 
 void KestrilPEQ::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
-        low_.setGainLinear(controls_.low.process());
-        mid_.setAllParameters(controls_.mid.process(), controls_.midFreq.process(), midQ_);
-        high_.setGainLinear(controls_.high.process());
+        low_.setGainLinear(lowAmplitude_.process());
+        mid_.setAllParameters(midAmplitude_.process(), midFreq_.process(), midQ_);
+        high_.setGainLinear(highAmplitude_.process());
         const auto trimmed = static_cast<float>(static_cast<double>(block[i]) * KestrilControls::kInputTrim);
         block[i] = high_.processSample(mid_.processSample(low_.processSample(trimmed)));
     }
@@ -74,5 +76,5 @@ void KestrilPEQ::reset() {
     low_.reset();
     mid_.reset();
     high_.reset();
-    controls_.snap();
+    KestrilControls::snap(lowAmplitude_, midAmplitude_, highAmplitude_, midFreq_);
 }

@@ -3,41 +3,26 @@
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The four glided controls of the parametric tone stacks: the three band amplitudes (targets 1)
-// and the middle frequency (target 500 Hz), every smoother starting at 0 and stepped at the
-// owner's update rate. A knob k sets the amplitude 10^((30 k - 15) / 40), unclamped; a knob
-// whose amplitude is not finite, or so small that it is no longer a normal float (k below about
-// -50), is ignored: the peak's design divides by the amplitude, so either would leave every later
-// block NaN.
-class KestrilControls {
-public:
-    KestrilControls(float updateRate, float sampleRate);
-
-    void setBass(float knob) { setAmplitude(low, knob); }
-    void setMid(float knob) { setAmplitude(mid, knob); }
-    void setTreble(float knob) { setAmplitude(high, knob); }
+// The control arithmetic the parametric tone stacks share; each stack holds its own four smoothers
+// (the three band amplitudes, targets 1, and the middle frequency, target 500 Hz, all starting at
+// 0). A knob k sets the amplitude 10^((30 k - 15) / 40), unclamped; a knob whose amplitude is not
+// finite, or so small that it is no longer a normal float (k below about -50), is ignored: the
+// peak's design divides by the amplitude, so either would leave every later block NaN.
+struct KestrilControls {
+    static float amplitudeForKnob(float knob);
+    static void setAmplitude(SmoothedValue& amplitude, float knob);
     // Outside 20 .. 20000 Hz logs "unexpected valueHz == <Hz>" and is applied all the same, kept
     // within 10 Hz .. 0.49 of the sample rate, where the peak's float design stays stable. Below
     // about 10 Hz the design's cosine rounds to 1 and its poles sit on z = 1: the band integrates
     // what reaches it, and a later move of the frequency rings out at up to 1e5. A NaN is ignored.
-    void setMidFreq(float hz);
+    static void setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate);
+    // The four targets set, the states left at 0.
+    static void start(SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high, SmoothedValue& midFreq);
     // Every smoother to its target.
-    void snap();
-
-    static float amplitudeForKnob(float knob);
-
-    SmoothedValue low;
-    SmoothedValue mid;
-    SmoothedValue high;
-    SmoothedValue midFreq;
+    static void snap(SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high, SmoothedValue& midFreq);
 
     static constexpr double kInputTrim = 0.177827941; // -15 dB
     static constexpr float kInitialMidFreqHz = 500.0f;
-
-private:
-    static void setAmplitude(SmoothedValue& amplitude, float knob);
-
-    float sampleRate_;
 };
 
 // A three-band parametric tone control: low, middle and high peaking sections in series behind
@@ -63,10 +48,10 @@ public:
     // blockSize samples, in place.
     void process(float* block);
 
-    void setBass(float knob) { controls_.setBass(knob); }
-    void setMid(float knob) { controls_.setMid(knob); }
-    void setTreble(float knob) { controls_.setTreble(knob); }
-    void setMidFreq(float hz) { controls_.setMidFreq(hz); }
+    void setBass(float knob) { KestrilControls::setAmplitude(lowAmplitude_, knob); }
+    void setMid(float knob) { KestrilControls::setAmplitude(midAmplitude_, knob); }
+    void setTreble(float knob) { KestrilControls::setAmplitude(highAmplitude_, knob); }
+    void setMidFreq(float hz) { KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate()); }
     virtual void reset();
 
 private:
@@ -75,5 +60,8 @@ private:
     BqPeak mid_;
     BqPeak high_;
     float midQ_;
-    KestrilControls controls_;
+    SmoothedValue lowAmplitude_;
+    SmoothedValue midAmplitude_;
+    SmoothedValue highAmplitude_;
+    SmoothedValue midFreq_;
 };

@@ -22,10 +22,10 @@ public:
     // blockSize samples, in place.
     void process(float* block);
 
-    void setBass(float knob) { controls_.setBass(knob); }
-    void setMid(float knob) { controls_.setMid(knob); }
-    void setTreble(float knob) { controls_.setTreble(knob); }
-    void setMidFreq(float hz) { controls_.setMidFreq(hz); }
+    void setBass(float knob) { KestrilControls::setAmplitude(lowAmplitude_, knob); }
+    void setMid(float knob) { KestrilControls::setAmplitude(midAmplitude_, knob); }
+    void setTreble(float knob) { KestrilControls::setAmplitude(highAmplitude_, knob); }
+    void setMidFreq(float hz) { KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate()); }
     void reset();
 
 private:
@@ -34,5 +34,8 @@ private:
     BqPeak mid_;
     BqPeak high_;
     float midQ_;
-    KestrilControls controls_;
+    SmoothedValue lowAmplitude_;
+    SmoothedValue midAmplitude_;
+    SmoothedValue highAmplitude_;
+    SmoothedValue midFreq_;
 };

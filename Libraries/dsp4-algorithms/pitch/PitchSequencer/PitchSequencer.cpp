@@ -7,13 +7,9 @@
 
 namespace {
 
-constexpr float kMinStepSec = 0.001f;
-constexpr float kMaxStepSec = 3.0f;
-
-// A knob in [0, 1]; NaN as 0.
-float unitKnob(float value) {
-    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-}
+// The longest step in samples either way: each sample truncates the smoothed length times the
+// length factor to an int.
+constexpr float kLongestStepSamples = 1073741824.0f; // 2^30
 
 std::size_t frames(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
@@ -22,7 +18,7 @@ std::size_t frames(int blockSize) {
 } // namespace
 
 PitchSequencer::PitchSequencer(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), stepLength_(1.0f, TimeConstantSec{0.01f}, sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate), sampleRateInt_(static_cast<int>(sampleRate)), stepLength_(1.0f, TimeConstantSec{0.01f}, sampleRate),
       voice_(blockSize, sampleRate), inputL_(frames(blockSize)), inputR_(frames(blockSize)),
       outputL_(frames(blockSize)), outputR_(frames(blockSize)), glideTaper_("t10"), glitchTaper_("t40r"),
       mixLaw_("t35", 0.5f),
@@ -106,14 +102,15 @@ void PitchSequencer::applyGlide() {
     voice_.setPanTime(0.01f + 0.005f * a);
 }
 
-// Held to the control's 0.001..3 s: the step length in samples becomes a whole number of samples
-// each sample (its truncation), and far out of range that conversion would have no value.
+// The time as it comes. A time that is no finite number has no step length and is ignored; the
+// length in samples is held within +-2^30, so that its truncation to an int each sample has a value.
 void PitchSequencer::setSyncTime(float seconds, bool immediate) {
-    if (std::isnan(seconds)) {
+    if (!std::isfinite(seconds)) {
         return;
     }
-    delayTime_ = std::clamp(seconds, kMinStepSec, kMaxStepSec);
-    stepLength_.setTarget(std::trunc(delayTime_ * sampleRate_), immediate);
+    delayTime_ = seconds;
+    stepLength_.setTarget(std::clamp(std::trunc(delayTime_ * sampleRate_), -kLongestStepSamples, kLongestStepSamples),
+                          immediate);
     applyGlide();
 }
 
@@ -129,9 +126,6 @@ void PitchSequencer::setGlide(float value) {
 
 void PitchSequencer::setNumSteps(int value) {
     numSteps_ = value < 2 ? 1 : std::min(value, kMaxSteps);
-    if (currentStep_ >= numSteps_) {
-        currentStep_ = 0;
-    }
 }
 
 // Any interval with a finite ratio is taken as it comes (+24 plays two octaves up); a NaN, or one
@@ -184,10 +178,12 @@ void PitchSequencer::setRestartSequence(bool value) {
     }
 }
 
+// The mix goes into its law as it comes (past 0..1 the far side's gain goes on along the taper, a
+// finite gain); a NaN is taken as 0.
 void PitchSequencer::setMix(float value, bool immediate) {
     float dry = 1.0f;
     float wet = 1.0f;
-    mixLaw_.calc(unitKnob(value), dry, wet);
+    mixLaw_.calc(std::isnan(value) ? 0.0f : value, dry, wet);
     dry_.setTarget(dry, immediate);
     wet_.setTarget(wet, immediate);
 }

@@ -20,11 +20,13 @@
 // sample into the output buffers and mixes dry x input + wet x that side's wet sample.
 //
 // Random draws are a 32-bit xorshift from a fixed seed, so the same settings give the same
-// sequence. The step time is held to 0.001..3 s and the step count to 1..8; step intervals,
-// Spread and Randomize are taken as they come, and the knobs behind a taper (Glide, the glitches,
-// Mix) act within 0..1. A NaN is ignored where it would reach a step time or an interval, and
-// taken as 0 for the other knobs; an interval without a finite ratio and an infinite Spread are
-// ignored. Buffers and the engine are
+// sequence. The step count is held to 1..8; the step time, the step intervals, Spread, Randomize
+// and the knobs behind a taper (Glide, the glitches, Mix) are taken as they come. A step time or
+// an interval that is no finite number (or whose ratio is none) is ignored: it would stay in the
+// step counter or the voice's glide for good; the step length is held within +-2^30 samples, where
+// its count stays an int. A NaN is taken as 0 for the other knobs (it would stay in a smoother or
+// a probability), and an infinite Spread, whose pan range would be no number, is ignored; so is a
+// Glide or glitch knob whose taper has no finite value. Buffers and the engine are
 // allocated by the constructor (a control thread); one owner thread afterwards, and process
 // allocates, locks and logs nothing.
 class PitchSequencer {
@@ -46,7 +48,7 @@ public:
     float* getOutputBufferR() { return outputR_.data(); }
     int getBlockSize() const { return blockSize_; }
 
-    // The step time in seconds, 0.001 to 3 (after tempo sync).
+    // The step time in seconds (0.001 to 3 from the unit, after tempo sync).
     void setSyncTime(float seconds, bool immediate);
     void setGlide(float value);
     // 1 to 8 steps; anything below 2 is one step.
@@ -93,6 +95,7 @@ private:
     int numSteps_ = kMaxSteps;
     int currentStep_ = 0;
     int previousStep_ = 0;
+    [[maybe_unused]] int sampleRateInt_; // the rate as a whole number of Hz
     SmoothedValue stepLength_;
     PitchSequencerVoice voice_;
     std::vector<float> inputL_;

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/StandardTaper.h"
 #include "pitch/PitchSequencer/PitchSequencer.h"
 
 namespace {
@@ -237,6 +238,35 @@ TEST(PitchSequencer, MixLawGivesDryAndWet) {
             EXPECT_LT(wet, 1.0f) << c.mix;
         }
     }
+}
+
+// Values past the unit's control ranges pass on: a step time above 3 s keeps its length, a mix
+// past 1 takes the dry gain along its taper below the start, and fewer steps than the one under
+// way let that step play out before the order wraps.
+TEST(PitchSequencer, ValuesPastTheControlRangesPassOn) {
+    PitchSequencer slow = plainSequencer(3.5f, 8);
+    const std::vector<int> lengths = stepLengths(slow, 160000);
+    ASSERT_EQ(lengths.size(), 1u);
+    EXPECT_EQ(lengths[0], static_cast<int>(3.5f * kRate) + 1);
+
+    PitchSequencer wide(kBlock, kRate);
+    wide.setMix(1.5f, true);
+    EXPECT_EQ(wide.stepDryGain(), StandardTaper("t35").calc(-1.0f));
+    EXPECT_EQ(wide.stepWetGain(), 1.0f);
+
+    PitchSequencer seq = plainSequencer(0.001f, 8);
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int n = 0; n < 45 * 8 && seq.getCurrentStep() != 5; ++n) {
+        seq.process(0.0f, 0.0f, l, r);
+    }
+    ASSERT_EQ(seq.getCurrentStep(), 5);
+    seq.setNumSteps(2);
+    EXPECT_EQ(seq.getCurrentStep(), 5);
+    for (int n = 0; n < 45 && seq.getCurrentStep() == 5; ++n) {
+        seq.process(0.0f, 0.0f, l, r);
+    }
+    EXPECT_EQ(seq.getCurrentStep(), 0);
 }
 
 // The same settings give the same sequence, sample for sample.

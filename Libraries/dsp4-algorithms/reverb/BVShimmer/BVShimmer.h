@@ -15,7 +15,9 @@
 //
 // PitchFbk is held in -1..1, so the feedback gain is at most 0.64 either way and the hall's loop
 // gain at most 0.95: the ring stays bounded. Mix and PitchBlend go on along their laws past 0..1.
-// A NaN control is taken as 0. Mix and PitchBlend glide per
+// A NaN or infinite control is taken as 0: a NaN would stay in a smoother, a voice's ratio or the
+// hall's loop and leave the output NaN for good, as would an infinite pitch or HighCut (an
+// infinite Mix or PitchBlend is taken alike, for one rule). Decay passes to the hall as it comes. Mix and PitchBlend glide per
 // block (or jump when immediate); pitch and feedback changes take effect at the next sample. Built on a control thread;
 // one owner thread afterwards; process allocates, locks and logs nothing.
 class BVShimmer {
