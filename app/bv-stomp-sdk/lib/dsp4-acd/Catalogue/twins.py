@@ -59,6 +59,7 @@ def twin_family_source(file, units, records):
         "// units over the recording twins of their algorithms, for the tests.",
         f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
         '#include "dsp4-acd/Catalogue/twins/TwinUnits.h"',
+        '#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"',
         *sorted(f'#include "{TWIN_TEMPLATES[u["id"]]}"' for u in twinned if u["id"] in TWIN_TEMPLATES),
         *includes,
         "",

@@ -138,6 +138,232 @@ def definition_code(unit):
     return lines
 
 
+
+# ---------------------------------------------------------------------------------------------
+# Units that hold one member per control
+
+# Each base's block hook and archive read and write hooks, and its header.
+BASE_HOOKS = {
+    "DspUnitBypassStereo": ("processStereo", "setArchiveHook", "getArchiveHook"),
+    "DspUnitACDConvolutionEffect": ("processStereo", "setArchiveHook", "getArchiveHook"),
+    "DspUnitACDAmp": ("processAmp", "setAmpArchive", "getAmpArchive"),
+    "DspUnitACDAmpCabsim": ("processAmpCabsim", "setAmpCabsimArchive", "getAmpCabsimArchive"),
+    "DspUnitACDAmpCabsimReverb": ("processAmpCabsimReverb", "setAmpCabsimReverbArchive",
+                                  "getAmpCabsimReverbArchive"),
+    "DspUnitACDAmpKV": ("processAmp", "setAmpArchive", "getAmpArchive"),
+    "DspUnitACDAmpRW": ("processAmp", "setAmpArchive", "getAmpArchive"),
+}
+BASE_HEADERS = {
+    "DspUnitBypassStereo": "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h",
+    "DspUnitACDConvolutionEffect": "dsp4-core/ConvolutionEffect/DspUnitACDConvolutionEffect.h",
+    "DspUnitACDAmp": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h",
+    "DspUnitACDAmpCabsim": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpCabsim.h",
+    "DspUnitACDAmpCabsimReverb": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpCabsimReverb.h",
+    "DspUnitACDAmpKV": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpKV.h",
+    "DspUnitACDAmpRW": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h",
+}
+LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
+
+
+def holds_members(unit):
+    """Whether the unit's class is written with one member per control: every unit with an
+    algorithm of the catalogue but the tap-tempo units and those with a hand-written class."""
+    return (unit["algorithm"] is not None and "tempo" not in unit and unit["id"] not in HAND_WRITTEN_PARTS
+            and unit["id"] not in DEFINED_ELSEWHERE)
+
+
+def member_names(control):
+    """The names a control gives its class: the parameter and stored value members (from the
+    control id) and the name of its getter and handlers (from its descriptor name)."""
+    cid = control["id"]
+    return f"{cid}Parameter", f"{cid}Value", control["name"]
+
+
+def log_label(control):
+    return control.get("logLabel", control["name"])
+
+
+def log_argument(control):
+    value_type = control["type"]
+    if value_type == "float":
+        return "static_cast<double>(value)"
+    if value_type == "bool":
+        return "value ? 1 : 0"
+    if value_type == "string":
+        return "value.c_str()"
+    return "value"
+
+
+def setter_call(unit, control, init, algorithm_class, algorithm="algorithm"):
+    """The statement that hands a handler's value to the control's algorithm operation, or None."""
+    setter = control["setter"]
+    if setter is None:
+        return None
+    interface = unit["algorithm"]["interface"]
+    target = (f"static_cast<{interface}&>({algorithm})" if interface and setter in INTERFACES[interface]
+              else algorithm)
+    policy = POLICIES[control["flag"]]
+    arguments = ["value"]
+    if policy != "valueOnly":
+        arguments.append({"initTrue": "true" if init else "false", "alwaysFalse": "false",
+                          "alwaysTrue": "true"}[policy])
+    arguments += control.get("setterArgs", [])
+    return f"{target}.{setter}({', '.join(arguments)});"
+
+
+# Handler names the bases declare virtual: a control of that name would replace the base's.
+BASE_HANDLERS = ("Bypass", "TapTime", "TapTimeBPM", "TapTimeBPMSeamless", "DspUnitImpedance", "DspUnitCapacitance")
+
+
+def member_class_declaration(unit, cls, algorithm_class, static_records=True):
+    base = unit_base(unit)
+    for control in unit["controls"]:
+        if control["name"] in BASE_HANDLERS or not re.fullmatch(r"[A-Za-z_]\w*", control["name"]):
+            raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control name {control['name']!r} "
+                                  "cannot name its getter and handlers")
+    process, read, write = BASE_HOOKS[base]
+    custom = unit["algorithm"]["form"] == "custom"
+    lines = [
+        f"class {cls} : public {base}, public acd::AlgorithmSetterLogSource {{",
+        "public:",
+        f"    {cls}(std::string name, int blockSize, float sampleRate);",
+        f"    ~{cls}() override;",
+        "",
+    ]
+    if static_records:
+        lines += [
+            "    static const acd::ModelDefinition& definition();",
+            "    static const DspUnitRegistration& registration();",
+            "",
+        ]
+    for key, value in input_load(unit):
+        lines.append(f"    float getDspUnit{key.capitalize()}() override {{ return {float_literal(float(value))}; }}")
+    if input_load(unit):
+        lines.append("")
+    for control in unit["controls"]:
+        _, _, name = member_names(control)
+        value_type = CPP_TYPES[control["type"]]
+        lines += [
+            f"    {value_type} get{name}();",
+            f"    void set{name}(const {value_type}& value);",
+            f"    void init{name}(const {value_type}& value);",
+        ]
+    lines += [
+        "",
+        "    void reset() override;",
+        "",
+        f"    {algorithm_class}& getAlgorithm() {{ return algorithm; }}",
+        "    const amp::SetterLog* algorithmSetterLog() const override;",
+        "",
+        "protected:",
+        f"    void {process}(float* inLeft, float* inRight, float* outLeft, float* outRight) override;",
+        f"    void {read}(DspArchive& archive) override;",
+        f"    void {write}(DspArchive& archive) override;",
+        "",
+        "private:",
+    ]
+    if custom:
+        lines += [
+            "    // The block size the unit was built with (0 for a negative one).",
+            "    int blockFrames() const { return std::max(blockSize, 0); }",
+            "    static void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {",
+            f"        acd::mixInputs<{base}>(mono, inLeft, inRight, frames);",
+            "    }",
+            f"    // Hand-written in dsp4-acd/Acds/{block_hook_path(unit).as_posix()}.",
+            "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight);",
+            "",
+        ]
+    for control in unit["controls"]:
+        parameter, _, _ = member_names(control)
+        lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
+    lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
+    for control in unit["controls"]:
+        _, stored, _ = member_names(control)
+        lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
+    lines += [f"    {algorithm_class} algorithm;", "};", ""]
+    return lines
+
+
+def stored_default(control):
+    value_type, default = control["type"], control["default"]
+    if value_type == "float":
+        return float_literal(default)
+    if value_type == "int":
+        return str(int(default))
+    if value_type == "bool":
+        return "true" if default else "false"
+    return literal(default)
+
+
+def member_class_definition(unit, cls, algorithm_class, initial=True):
+    base = unit_base(unit)
+    process, read, write = BASE_HOOKS[base]
+    algorithm = unit["algorithm"]
+    extras = "".join(", reverbProc" if a == REVERB_CONVOLVER else f", {a}" for a in algorithm["args"])
+    initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
+    for control in unit["controls"]:
+        parameter, _, name = member_names(control)
+        initialisers.append(f"{parameter}({literal(control['id'])}, bindProperty<{CPP_TYPES[control['type']]}>("
+                            f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name}))")
+    initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)", f"algorithm(blockSize, sampleRate{extras})"]
+    lines = [f"{cls}::{cls}(std::string name, int blockSize, float sampleRate)",
+             "    : " + ",\n      ".join(initialisers) + " {"]
+    for control in unit["controls"]:
+        lines.append(f"    {member_names(control)[1]} = {stored_default(control)};")
+    for control in unit["controls"]:
+        lines.append(f"    acd::addOwnParameter(*this, {member_names(control)[0]});")
+    call = algorithm.get("initialCall") if initial else None
+    if call:
+        lines.append(f"    algorithm.{call['setter']}({', '.join(call['args'])});")
+    lines += ["}", "", f"{cls}::~{cls}() = default;", ""]
+    for control in unit["controls"]:
+        _, stored, name = member_names(control)
+        value_type = CPP_TYPES[control["type"]]
+        reads = control.get("reads")
+        lines += [f"{value_type} {cls}::get{name}() {{",
+                  f"    return {'algorithm.' + reads + '()' if reads else stored};", "}", ""]
+        label = log_label(control).replace("%", "%%")  # the label is part of the format
+        for step, init in (("set", False), ("init", True)):
+            call = setter_call(unit, control, init, algorithm_class)
+            lines += [
+                f"void {cls}::{step}{name}(const {value_type}& value) {{",
+                f"    vlx::VelmarLogger::log({literal(cls)}, {literal(label + ' ' + step + ', ' + LOG_FORMATS[control['type']])}, "
+                f"{log_argument(control)});",
+                f"    {stored} = value;",
+                *([f"    {call}"] if call else []),
+                "}",
+                "",
+            ]
+    if algorithm["form"] == "custom":
+        block = "    processModel(inLeft, inRight, outLeft, outRight);"
+    else:
+        block = (f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>(algorithm, std::max(blockSize, 0), "
+                 "inLeft, inRight, outLeft, outRight);")
+    lines += [
+        f"void {cls}::reset() {{}}",
+        "",
+        f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
+        "    return acd::setterLogOf(algorithm);",
+        "}",
+        "",
+        f"void {cls}::{process}(float* inLeft, float* inRight, float* outLeft, float* outRight) {{",
+        block,
+        "}",
+        "",
+        f"void {cls}::{read}(DspArchive& archive) {{",
+        *[f"    readParameterFromArchive(archive, {member_names(c)[0]});" for c in unit["controls"]],
+        "}",
+        "",
+        f"void {cls}::{write}(DspArchive& archive) {{",
+        *[f"    writeParameterToArchive(archive, {member_names(c)[0]});" for c in unit["controls"]],
+        "}",
+        "",
+    ]
+    if not unit["controls"]:
+        lines = [l.replace("(DspArchive& archive)", "(DspArchive& /*archive*/)") for l in lines]
+    return lines
+
+
 def unit_base(unit):
     where = f"{unit['file']} unit {unit['id']!r}"
     base = unit["base"]
@@ -172,6 +398,23 @@ def unit_parent(unit):
     return f"AcdAlgorithmUnit<{base}, {algorithm['class']}, acd::AlgorithmForm::{algorithm['form']}>"
 
 
+def family_includes(units):
+    """The unit system headers a family header needs: the table-driven units' templates while any
+    unit of the family is one, the bases and shared parts of those that hold their members."""
+    headers = {"dsp4-acd/AcdDatabase/AcdRegistry.h"}
+    if any(not holds_members(u) and u["id"] not in DEFINED_ELSEWHERE for u in units):
+        headers |= {"dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h", "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"}
+    members = [u for u in units if holds_members(u)]
+    if members:
+        headers |= {"dsp4-acd/AcdDatabase/AcdUnitParts.h", "dsp4-acd/AcdDatabase/ModelDefinition.h",
+                    "dsp4-core/Parameter/Parameter.h"}
+        headers |= {BASE_HEADERS[unit_base(u)] for u in members}
+    lines = [f'#include "{h}"' for h in sorted(headers)]
+    if any(holds_members(u) and u["algorithm"]["form"] == "custom" for u in units):
+        lines.insert(0, "#include <algorithm>")
+    return lines
+
+
 def family_header(file, units, algorithm_records):
     folder, stem, _ = family_paths(file)
     includes = sorted({f'#include "{algorithm_header(algorithm_records[u["algorithm"]["class"]])}"'
@@ -186,14 +429,15 @@ def family_header(file, units, algorithm_records):
         "#include <string>",
         "",
         *includes,
-        '#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"',
-        '#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"',
-        '#include "dsp4-acd/AcdDatabase/AcdRegistry.h"',
+        *family_includes(units),
         "",
     ]
     for unit in units:
         if unit["id"] in DEFINED_ELSEWHERE:
             lines += defined_elsewhere_declaration(unit)
+            continue
+        if holds_members(unit):
+            lines += member_class_declaration(unit, generated_class(unit), unit["algorithm"]["class"])
             continue
         parent = unit_parent(unit)
         lines += [
@@ -282,7 +526,10 @@ def family_source(file, units):
         f"// Generated by modelgen.py from the model catalogue ({file}); do not edit.",
         f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
         *hand_written_includes(units),
+        *(['#include "dsp4-core/Parameter/ParameterArchive.h"', '#include "dsp4-core/Parameter/Property.h"',
+            '#include "dsp4-utility/VelmarLogger.h"'] if any(holds_members(u) for u in units) else []),
         "",
+        "#include <algorithm>",
         "#include <cstddef>",
         "#include <iterator>",
         "#include <optional>",
@@ -298,11 +545,14 @@ def family_source(file, units):
     for unit in units:
         lines += definition_code(unit)
         algorithm = unit["algorithm"]
-        if algorithm is not None and unit["controls"] and unit["id"] not in DEFINED_ELSEWHERE:
+        if holds_members(unit):
+            pass
+        elif algorithm is not None and unit["controls"] and unit["id"] not in DEFINED_ELSEWHERE:
             lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{unit['id']}[] = {{")
             lines += [f"    {setter_entry(unit, c)}," for c in unit["controls"]]
             lines += ["};", ""]
-        lines += reader_table(unit)
+        if not holds_members(unit):
+            lines += reader_table(unit)
         lines += [
             f"IDspUnit* create_{unit['id']}(std::string name, int blockSize, float sampleRate) {{",
             f"    return new {unit['id']}(std::move(name), blockSize, sampleRate);",
@@ -315,6 +565,10 @@ def family_source(file, units):
         algorithm = unit["algorithm"]
         if uid in DEFINED_ELSEWHERE:
             lines += defined_elsewhere_records(unit)
+            continue
+        if holds_members(unit):
+            lines += member_class_definition(unit, generated_class(unit), algorithm["class"])
+            lines += unit_records(unit)
             continue
         if algorithm is None:
             init = f"AcdDescriptorUnit(definition(), std::move(name), blockSize, sampleRate)"
@@ -352,6 +606,22 @@ def family_source(file, units):
         lines.append(f"    entries.push_back({{&{uid}::definition, [] {{ return &{uid}::registration(); }}}});")
     lines += ["}", "", "} // namespace acd::catalogue", ""]
     return "\n".join(lines)
+
+
+def unit_records(unit):
+    cls, uid = generated_class(unit), unit["id"]
+    return [
+        f"const acd::ModelDefinition& {cls}::definition() {{",
+        f"    static const acd::ModelDefinition model = make_{uid}();",
+        "    return model;",
+        "}",
+        "",
+        f"const DspUnitRegistration& {cls}::registration() {{",
+        f"    static const DspUnitRegistration record{{{literal(uid)}, &create_{uid}, nullptr}};",
+        "    return record;",
+        "}",
+        "",
+    ]
 
 
 def index_header(files):

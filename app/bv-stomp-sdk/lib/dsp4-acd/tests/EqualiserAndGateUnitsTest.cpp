@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BlockHook.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/filter/ACD_FiveBandParamEQ.h"
@@ -253,14 +254,14 @@ constexpr int kSettleBlocks = 12000;         // ~2.2 s of 8-sample blocks: the s
 template <typename Unit> class GateProbe : public Unit {
 public:
     GateProbe() : Unit(Unit::definition().modelId, kBlockSize, kSampleRate) {}
-    using Unit::processModel;
+    ACD_TEST_OPEN_BLOCK_HOOK(Unit)
 };
 
 template <typename Unit> float settledUnitGain(GateProbe<Unit>& unit) {
     std::vector<float> inL(kBlockSize, kQuietLevel), inR(kBlockSize, kQuietLevel);
     std::vector<float> outL(kBlockSize), outR(kBlockSize);
     for (int b = 0; b < kSettleBlocks; ++b) {
-        unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
     }
     EXPECT_EQ(outL, outR);
     return outL.back() / kQuietLevel;

@@ -112,7 +112,7 @@ TEST(GeneratorFixture, TheAlgorithmIsBuiltWithTheBlockTheRateAndItsExtras) {
 class StereoProbe : public ACD_FixtureTopBoost {
 public:
     using ACD_FixtureTopBoost::ACD_FixtureTopBoost;
-    using ACD_FixtureTopBoost::processModel;
+    using ACD_FixtureTopBoost::processAmp;
 };
 
 TEST(GeneratorFixture, TheStereoFormPassesTheFourBuffers) {
@@ -121,7 +121,7 @@ TEST(GeneratorFixture, TheStereoFormPassesTheFourBuffers) {
     std::vector<float> right{-1, -2, -3, -4, -5, -6, -7, -8};
     std::vector<float> outLeft(kBlockSize);
     std::vector<float> outRight(kBlockSize);
-    unit.processModel(left.data(), right.data(), outLeft.data(), outRight.data());
+    unit.processAmp(left.data(), right.data(), outLeft.data(), outRight.data());
     EXPECT_EQ(outLeft, left);
     EXPECT_EQ(outRight, right);
 }
