@@ -133,10 +133,22 @@ class Placement(unittest.TestCase):
     def test_an_initial_call_is_made_by_the_units_constructor_only(self):
         selecting = unit(algorithm=algorithm("stereo", status="finished",
                                              initialCall={"setter": "setCabSimID", "args": ['"Probe"']}))
-        self.assertEqual(unitsources.initial_call(selecting), ' getAlgorithm().setCabSimID("Probe"); ')
+        controls = [dict(c, name="Gain", default=0.5) for c in selecting["controls"]]
+        selecting = dict(selecting, controls=controls)
+        constructor = "\n".join(unitsources.member_class_definition(selecting, "ACD_Probe", "Probe")).split("\n}\n")[0]
+        self.assertTrue(constructor.endswith('    algorithm.setCabSimID("Probe");'), constructor)
+        # A recording twin makes no call.
+        twin = "\n".join(unitsources.member_class_definition(selecting, "Twin", "twin::Probe", initial=False))
+        self.assertNotIn("setCabSimID", twin)
         self.assertEqual(unitsources.initial_call(unit()), "")
         self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
-        self.assertEqual(unitsources.reader_hookup(selecting), "")  # the recording twins share this part
+
+    def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
+        for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
+            with self.subTest(name):
+                named = dict(unit(), controls=[dict(unit()["controls"][0], name=name, default=0.5)])
+                with self.assertRaisesRegex(algorithmrecords.GenerationError, "cannot name its getter and handlers"):
+                    unitsources.member_class_declaration(named, "ACD_Probe", "Probe")
 
     def test_a_custom_form_needs_its_block_hook(self):
         custom = unit(algorithm=algorithm(form="custom", extendedStandIn=True))
