@@ -119,8 +119,7 @@ protected:
 // model with a third (tapTempoParam3: a synth's three LFOs) has three, with "noteDivision1" to
 // "noteDivision3"; a tap sets the first.
 //
-// The tap-tempo units, the bases of the hand-written unit classes and the test twins are this
-// table-driven unit: its parameters, stored values and handlers live in the vectors below, one
+// The bases of the hand-written unit classes and the test twins are this table-driven unit: its parameters, stored values and handlers live in the vectors below, one
 // entry per own control in table order. Every other generated unit is a class of its own with one
 // member per control (modelgen.py).
 //

@@ -167,8 +167,8 @@ LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
 
 def holds_members(unit):
     """Whether the unit's class is written with one member per control: every unit with an
-    algorithm of the catalogue but the tap-tempo units and those with a hand-written class."""
-    return (unit["algorithm"] is not None and "tempo" not in unit and unit["id"] not in HAND_WRITTEN_PARTS
+    algorithm of the catalogue but those with a hand-written class."""
+    return (unit["algorithm"] is not None and unit["id"] not in HAND_WRITTEN_PARTS
             and unit["id"] not in DEFINED_ELSEWHERE)
 
 
@@ -194,21 +194,62 @@ def log_argument(control):
     return "value"
 
 
-def setter_call(unit, control, init, algorithm_class, algorithm="algorithm"):
-    """The statement that hands a handler's value to the control's algorithm operation, or None."""
+def setter_call(unit, control, init, flag_control=None, value="value"):
+    """The statement that hands `value` to the algorithm operation of `control`, with the flag of
+    `flag_control`'s policy (the control's own by default) for `init` (a C++ expression), or None."""
     setter = control["setter"]
     if setter is None:
         return None
     interface = unit["algorithm"]["interface"]
-    target = (f"static_cast<{interface}&>({algorithm})" if interface and setter in INTERFACES[interface]
-              else algorithm)
-    policy = POLICIES[control["flag"]]
-    arguments = ["value"]
+    target = (f"static_cast<{interface}&>(algorithm)" if interface and setter in INTERFACES[interface]
+              else "algorithm")
+    policy = POLICIES[(flag_control or control)["flag"]]
+    arguments = [value]
     if policy != "valueOnly":
-        arguments.append({"initTrue": "true" if init else "false", "alwaysFalse": "false",
-                          "alwaysTrue": "true"}[policy])
+        arguments.append({"initTrue": init, "alwaysFalse": "false", "alwaysTrue": "true"}[policy])
     arguments += control.get("setterArgs", [])
     return f"{target}.{setter}({', '.join(arguments)});"
+
+
+class TempoSide:
+    """One tempo object of a tap-tempo unit: its member, its tempo control and its division."""
+
+    def __init__(self, unit, division_id, control):
+        self.member = "tempo" + division_id[len("noteDivision"):]
+        self.control = control
+        self.division = next(c for c in unit["controls"] if c["id"] == division_id)
+        self.rate = unit["descriptor"]["tapTempo"] == "frequency"
+
+    def value(self):
+        return f"{self.member}.{'getHz' if self.rate else 'getTimeSec'}()"
+
+    def put(self, value):
+        return f"{self.member}.{'setHz' if self.rate else 'setTimeSec'}({value});"
+
+
+def tempo_sides(unit):
+    """The tempo objects of a tap-tempo unit in side order (none for another unit)."""
+    if "tempo" not in unit:
+        return []
+    where = f"{unit['file']} unit {unit['id']!r}"
+    if unit["descriptor"]["tapTempo"] not in ("time", "frequency"):
+        raise GenerationError(f"{where}: the tempo object needs tapTempo time or frequency")
+    if not any(c["id"] == "tapTime" and c["type"] == "float" for c in unit["controls"]):
+        raise GenerationError(f"{where}: a tap-tempo unit needs its float control tapTime")
+    return [TempoSide(unit, division, control) for division, control in tempo_controls(unit).items()]
+
+
+def tempo_role(unit, control):
+    """("control", side), ("division", side), ("tap", None) or None: what a control is to the
+    unit's tempo objects."""
+    for side in tempo_sides(unit):
+        if control["id"] == side.control["id"]:
+            return "control", side
+        if control["id"] == side.division["id"]:
+            return "division", side
+    if tempo_sides(unit) and control["id"] == "tapTime":
+        return "tap", None
+    return None
 
 
 # Handler names the bases declare virtual: a control of that name would replace the base's.
@@ -218,6 +259,8 @@ BASE_HANDLERS = ("Bypass", "TapTime", "TapTimeBPM", "TapTimeBPMSeamless", "DspUn
 def member_class_declaration(unit, cls, algorithm_class, static_records=True):
     base = unit_base(unit)
     for control in unit["controls"]:
+        if tempo_role(unit, control) and tempo_role(unit, control)[0] == "tap":
+            continue  # the tap time's handlers are the base's tempo operations
         if control["name"] in BASE_HANDLERS or not re.fullmatch(r"[A-Za-z_]\w*", control["name"]):
             raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control name {control['name']!r} "
                                   "cannot name its getter and handlers")
@@ -240,14 +283,26 @@ def member_class_declaration(unit, cls, algorithm_class, static_records=True):
         lines.append(f"    float getDspUnit{key.capitalize()}() override {{ return {float_literal(float(value))}; }}")
     if input_load(unit):
         lines.append("")
+    sides = tempo_sides(unit)
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
+        tap = tempo_role(unit, control) is not None and tempo_role(unit, control)[0] == "tap"
+        over = " override" if tap else ""
         lines += [
-            f"    {value_type} get{name}();",
-            f"    void set{name}(const {value_type}& value);",
-            f"    void init{name}(const {value_type}& value);",
+            f"    {value_type} get{name}(){over};",
+            f"    void set{name}(const {value_type}& value){over};",
+            f"    void init{name}(const {value_type}& value){over};",
         ]
+    if sides:
+        lines += [
+            "",
+            "    void setTapTimeBPM(const float& bpm) override;",
+            "    void initTapTimeBPM(const float& bpm) override;",
+            "    float getTapTimeBPM() override;",
+        ]
+        if unit["tempo"].get("seamlessSetter"):
+            lines.append("    void setTapTimeBPMSeamless(const float& bpm) override;")
     lines += [
         "",
         "    void reset() override;",
@@ -273,13 +328,19 @@ def member_class_declaration(unit, cls, algorithm_class, static_records=True):
             "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight);",
             "",
         ]
+    if sides:
+        lines += ["    // A tapped period to the tempo objects, and their time or rate to the algorithm.",
+                  "    void putTap(float seconds, bool init);", ""]
     for control in unit["controls"]:
         parameter, _, _ = member_names(control)
         lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
     lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
     for control in unit["controls"]:
         _, stored, _ = member_names(control)
-        lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
+        if tempo_role(unit, control) is None:
+            lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
+    for side in sides:
+        lines.append(f"    {'NoteDivisionAndBpmHz' if side.rate else 'NoteDivisionAndBPM'} {side.member};")
     lines += [f"    {algorithm_class} algorithm;", "};", ""]
     return lines
 
@@ -299,32 +360,77 @@ def member_class_definition(unit, cls, algorithm_class, initial=True):
     base = unit_base(unit)
     process, read, write = BASE_HOOKS[base]
     algorithm = unit["algorithm"]
+    sides = tempo_sides(unit)
     extras = "".join(", reverbProc" if a == REVERB_CONVOLVER else f", {a}" for a in algorithm["args"])
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
         initialisers.append(f"{parameter}({literal(control['id'])}, bindProperty<{CPP_TYPES[control['type']]}>("
                             f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name}))")
-    initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)", f"algorithm(blockSize, sampleRate{extras})"]
+    initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
+    if sides:
+        t = unit["tempo"]
+        bounds = ", ".join(float_literal(t[k]) for k in ("bpm", "initial", "lower", "upper"))
+        initialisers += [f'{side.member}({bounds}, "off")' for side in sides]
+    initialisers.append(f"algorithm(blockSize, sampleRate{extras})")
     lines = [f"{cls}::{cls}(std::string name, int blockSize, float sampleRate)",
              "    : " + ",\n      ".join(initialisers) + " {"]
     for control in unit["controls"]:
-        lines.append(f"    {member_names(control)[1]} = {stored_default(control)};")
+        if tempo_role(unit, control) is None:
+            lines.append(f"    {member_names(control)[1]} = {stored_default(control)};")
     for control in unit["controls"]:
-        lines.append(f"    acd::addOwnParameter(*this, {member_names(control)[0]});")
+        if tempo_role(unit, control) is None or tempo_role(unit, control)[0] != "tap":
+            lines.append(f"    acd::addOwnParameter(*this, {member_names(control)[0]});")
+    if sides:
+        # The tap time replaces the base's parameter of that name; then each tempo parameter
+        # notifies the others' observers when it changes.
+        tap = "tapTimeParameter"
+        controls = [member_names(side.control)[0] for side in sides]
+        divisions = [member_names(side.division)[0] for side in sides]
+        lines.append(f"    addReservedParameter(&{tap});")
+        lines += [f"    tapTimeBPM.linkParameter(&{c});" for c in controls]
+        lines += [f"    {d}.linkParameter(&{c});" for c, d in zip(controls, divisions)]
+        lines += [f"    {c}.linkParameter(&{d});" for c, d in zip(controls, divisions)]
+        lines += [f"    {c}.linkParameter(&{tap});" for c in controls]
+        lines += [f"    {tap}.linkParameter(&{c});" for c in controls]
+        if unit["tempo"]["linkSeamless"]:
+            lines += [f"    tapTimeBPMSeamless.linkParameter(&{c});" for c in controls]
     call = algorithm.get("initialCall") if initial else None
     if call:
         lines.append(f"    algorithm.{call['setter']}({', '.join(call['args'])});")
     lines += ["}", "", f"{cls}::~{cls}() = default;", ""]
+
+    def tempo_call(side, via, init):
+        call = setter_call(unit, side.control, init, flag_control=via, value=side.value())
+        return [f"    {call}"] if call else []
+
     for control in unit["controls"]:
         _, stored, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
+        role = tempo_role(unit, control)
+        if role is not None:
+            kind, side = role
+            first = sides[0]
+            getter = {"control": side.value() if side else None,
+                      "division": f"{side.member}.getNoteDivision()" if side else None,
+                      "tap": f"1.0f / {first.member}.getHz()" if first.rate else f"{first.member}.getTimeSec()"}[kind]
+            lines += [f"{value_type} {cls}::get{name}() {{", f"    return {getter};", "}", ""]
+            for step, init in (("set", "false"), ("init", "true")):
+                lines.append(f"void {cls}::{step}{name}(const {value_type}& value) {{")
+                if kind == "control":
+                    lines += [f"    {side.put('value')}", *tempo_call(side, control, init)]
+                elif kind == "division":
+                    lines += [f"    {side.member}.setNoteDivision(value);", *tempo_call(side, control, init)]
+                else:
+                    lines.append(f"    putTap(value, {init});")
+                lines += ["}", ""]
+            continue
         reads = control.get("reads")
         lines += [f"{value_type} {cls}::get{name}() {{",
                   f"    return {'algorithm.' + reads + '()' if reads else stored};", "}", ""]
         label = log_label(control).replace("%", "%%")  # the label is part of the format
-        for step, init in (("set", False), ("init", True)):
-            call = setter_call(unit, control, init, algorithm_class)
+        for step, init in (("set", "false"), ("init", "true")):
+            call = setter_call(unit, control, init)
             lines += [
                 f"void {cls}::{step}{name}(const {value_type}& value) {{",
                 f"    vlx::VelmarLogger::log({literal(cls)}, {literal(label + ' ' + step + ', ' + LOG_FORMATS[control['type']])}, "
@@ -334,6 +440,8 @@ def member_class_definition(unit, cls, algorithm_class, initial=True):
                 "}",
                 "",
             ]
+    if sides:
+        lines += tempo_operations(unit, cls, sides, tempo_call)
     if algorithm["form"] == "custom":
         block = "    processModel(inLeft, inRight, outLeft, outRight);"
     else:
@@ -350,17 +458,59 @@ def member_class_definition(unit, cls, algorithm_class, initial=True):
         block,
         "}",
         "",
+    ]
+    # The archive holds the base's tapTimeBPM in place of the tap time.
+    archived = ["tapTimeBPM" if (tempo_role(unit, c) or ("",))[0] == "tap" else member_names(c)[0]
+                for c in unit["controls"]]
+    lines += [
         f"void {cls}::{read}(DspArchive& archive) {{",
-        *[f"    readParameterFromArchive(archive, {member_names(c)[0]});" for c in unit["controls"]],
+        *[f"    readParameterFromArchive(archive, {p});" for p in archived],
         "}",
         "",
         f"void {cls}::{write}(DspArchive& archive) {{",
-        *[f"    writeParameterToArchive(archive, {member_names(c)[0]});" for c in unit["controls"]],
+        *[f"    writeParameterToArchive(archive, {p});" for p in archived],
         "}",
         "",
     ]
     if not unit["controls"]:
         lines = [l.replace("(DspArchive& archive)", "(DspArchive& /*archive*/)") for l in lines]
+    return lines
+
+
+def tempo_operations(unit, cls, sides, tempo_call):
+    """A tap-tempo unit's tap and tempo operations over its tempo objects; none of them logs."""
+    t = unit["tempo"]
+    tap_lines = t.get("tapLines", [0, 0])
+    source = f"app/bv-stomp-sdk/lib/dsp4-acd/Acds/{unit['descriptor']['algoCategory']}/{unit['id']}"
+    first = sides[0]
+    lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
+    if len(sides) > 1 and not first.rate:
+        # A stereo delay's sides both take the tapped time, as a live change.
+        lines.append("    (void)init;")
+        for side in sides:
+            lines += [f"    {side.put('seconds')}", *tempo_call(side, side.control, "false")]
+    elif not first.rate:
+        lines += [f"    {first.put('seconds')}", *tempo_call(first, first.control, "init")]
+    else:
+        # A rate takes 1 / period, so a period that is not above 0 (NaN included) is refused.
+        lines += ["    if (!(seconds > 0.0f)) {",
+                  f"        acd::refuseTap({literal(source)}, init ? {tap_lines[1]} : {tap_lines[0]});",
+                  "        return;",
+                  "    }",
+                  f"    {first.put('1.0f / seconds')}", *tempo_call(first, first.control, "init")]
+    lines += ["}", ""]
+    for step, init in (("set", "false"), ("init", "true")):
+        lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
+        lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
+        for side in sides:
+            lines += tempo_call(side, side.control, init)
+        lines += ["}", ""]
+    lines += [f"float {cls}::getTapTimeBPM() {{", f"    return {first.member}.getBpm();", "}", ""]
+    if t.get("seamlessSetter"):
+        # A seamless tempo change hands the new time alone to the algorithm's seamless setter.
+        lines.append(f"void {cls}::setTapTimeBPMSeamless(const float& bpm) {{")
+        lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
+        lines += [f"    algorithm.{t['seamlessSetter']}({', '.join(side.value() for side in sides)});", "}", ""]
     return lines
 
 
@@ -409,6 +559,10 @@ def family_includes(units):
         headers |= {"dsp4-acd/AcdDatabase/AcdUnitParts.h", "dsp4-acd/AcdDatabase/ModelDefinition.h",
                     "dsp4-core/Parameter/Parameter.h"}
         headers |= {BASE_HEADERS[unit_base(u)] for u in members}
+        for u in members:
+            if "tempo" in u:
+                headers.add("dsp4-core/TapTempo/NoteDivisionAndBpmHz.h" if u["descriptor"]["tapTempo"] == "frequency"
+                            else "dsp4-core/TapTempo/NoteDivisionAndBPM.h")
     lines = [f'#include "{h}"' for h in sorted(headers)]
     if any(holds_members(u) and u["algorithm"]["form"] == "custom" for u in units):
         lines.insert(0, "#include <algorithm>")
