@@ -165,11 +165,17 @@ BASE_HEADERS = {
 LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
 
 
+# The hand-written classes that derive from a generated class in the member form: its handlers
+# are virtual, so that the hand-written class can add to one. The others derive from the
+# table-driven AcdAlgorithmUnit (their preset, band or tempo code reads its tables).
+MEMBER_HAND_WRITTEN = ("ACD_ChorusCE3", "ACD_VibratoVB2")
+
+
 def holds_members(unit):
     """Whether the unit's class is written with one member per control: every unit with an
-    algorithm of the catalogue but those with a hand-written class."""
-    return (unit["algorithm"] is not None and unit["id"] not in HAND_WRITTEN_PARTS
-            and unit["id"] not in DEFINED_ELSEWHERE)
+    algorithm of the catalogue but the hand-written classes not in MEMBER_HAND_WRITTEN."""
+    return (unit["algorithm"] is not None and unit["id"] not in DEFINED_ELSEWHERE
+            and (unit["id"] not in HAND_WRITTEN_PARTS or unit["id"] in MEMBER_HAND_WRITTEN))
 
 
 def member_names(control):
@@ -289,10 +295,11 @@ def member_class_declaration(unit, cls, algorithm_class, static_records=True):
         value_type = CPP_TYPES[control["type"]]
         tap = tempo_role(unit, control) is not None and tempo_role(unit, control)[0] == "tap"
         over = " override" if tap else ""
+        virtual = "virtual " if unit["id"] in HAND_WRITTEN_PARTS and not tap else ""
         lines += [
-            f"    {value_type} get{name}(){over};",
-            f"    void set{name}(const {value_type}& value){over};",
-            f"    void init{name}(const {value_type}& value){over};",
+            f"    {virtual}{value_type} get{name}(){over};",
+            f"    {virtual}void set{name}(const {value_type}& value){over};",
+            f"    {virtual}void init{name}(const {value_type}& value){over};",
         ]
     if sides:
         lines += [
@@ -433,7 +440,7 @@ def member_class_definition(unit, cls, algorithm_class, initial=True):
             call = setter_call(unit, control, init)
             lines += [
                 f"void {cls}::{step}{name}(const {value_type}& value) {{",
-                f"    vlx::VelmarLogger::log({literal(cls)}, {literal(label + ' ' + step + ', ' + LOG_FORMATS[control['type']])}, "
+                f"    vlx::VelmarLogger::log({literal(unit['id'])}, {literal(label + ' ' + step + ', ' + LOG_FORMATS[control['type']])}, "
                 f"{log_argument(control)});",
                 f"    {stored} = value;",
                 *([f"    {call}"] if call else []),
