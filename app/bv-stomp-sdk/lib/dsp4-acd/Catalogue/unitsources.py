@@ -262,7 +262,9 @@ def tempo_role(unit, control):
 BASE_HANDLERS = ("Bypass", "TapTime", "TapTimeBPM", "TapTimeBPMSeamless", "DspUnitImpedance", "DspUnitCapacitance")
 
 
-def member_class_declaration(unit, cls, algorithm_class, static_records=True):
+def member_class_declaration(unit, cls, algorithm_class, twin=False):
+    """The class of a unit in the member form; a twin (a test's unit over a recording twin of the
+    algorithm) gives its model's table and runs no custom block hook."""
     base = unit_base(unit)
     for control in unit["controls"]:
         if tempo_role(unit, control) and tempo_role(unit, control)[0] == "tap":
@@ -271,7 +273,7 @@ def member_class_declaration(unit, cls, algorithm_class, static_records=True):
             raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control name {control['name']!r} "
                                   "cannot name its getter and handlers")
     process, read, write = BASE_HOOKS[base]
-    custom = unit["algorithm"]["form"] == "custom"
+    custom = unit["algorithm"]["form"] == "custom" and not twin
     lines = [
         f"class {cls} : public {base}, public acd::AlgorithmSetterLogSource {{",
         "public:",
@@ -279,7 +281,10 @@ def member_class_declaration(unit, cls, algorithm_class, static_records=True):
         f"    ~{cls}() override;",
         "",
     ]
-    if static_records:
+    if twin:
+        lines += [f"    static const acd::ModelDefinition& definition() {{ return {generated_class(unit)}::definition(); }}",
+                  ""]
+    else:
         lines += [
             "    static const acd::ModelDefinition& definition();",
             "    static const DspUnitRegistration& registration();",
@@ -363,7 +368,7 @@ def stored_default(control):
     return literal(default)
 
 
-def member_class_definition(unit, cls, algorithm_class, initial=True):
+def member_class_definition(unit, cls, algorithm_class, twin=False):
     base = unit_base(unit)
     process, read, write = BASE_HOOKS[base]
     algorithm = unit["algorithm"]
@@ -402,7 +407,7 @@ def member_class_definition(unit, cls, algorithm_class, initial=True):
         lines += [f"    {tap}.linkParameter(&{c});" for c in controls]
         if unit["tempo"]["linkSeamless"]:
             lines += [f"    tapTimeBPMSeamless.linkParameter(&{c});" for c in controls]
-    call = algorithm.get("initialCall") if initial else None
+    call = algorithm.get("initialCall") if not twin else None  # a recording twin makes no call
     if call:
         lines.append(f"    algorithm.{call['setter']}({', '.join(call['args'])});")
     lines += ["}", "", f"{cls}::~{cls}() = default;", ""]
@@ -449,7 +454,9 @@ def member_class_definition(unit, cls, algorithm_class, initial=True):
             ]
     if sides:
         lines += tempo_operations(unit, cls, sides, tempo_call)
-    if algorithm["form"] == "custom":
+    if algorithm["form"] == "custom" and twin:
+        block = "    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"
+    elif algorithm["form"] == "custom":
         block = "    processModel(inLeft, inRight, outLeft, outRight);"
     else:
         block = (f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>(algorithm, std::max(blockSize, 0), "

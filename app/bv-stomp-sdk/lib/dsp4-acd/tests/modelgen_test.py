@@ -27,7 +27,8 @@ def unit(**changes):
         "id": "ACD_Probe", "file": "amps/probe.json", "family": "Probe", "variant": "plain", "base": "DspUnitACDAmp",
         "algorithm": algorithm(),
         "descriptor": {"algoRootFolder": "Probe", "algoCategory": "amp", "acdCategory": "DspUnitACDAmp"},
-        "controls": [{"id": "gain", "type": "float", "setter": "setGain", "flag": "initTrue"}],
+        "controls": [{"id": "gain", "name": "Gain", "type": "float", "default": 0.5, "setter": "setGain",
+                      "flag": "initTrue"}],
     }
     for key, value in changes.items():
         record[key] = value
@@ -133,12 +134,10 @@ class Placement(unittest.TestCase):
     def test_an_initial_call_is_made_by_the_units_constructor_only(self):
         selecting = unit(algorithm=algorithm("stereo", status="finished",
                                              initialCall={"setter": "setCabSimID", "args": ['"Probe"']}))
-        controls = [dict(c, name="Gain", default=0.5) for c in selecting["controls"]]
-        selecting = dict(selecting, controls=controls)
         constructor = "\n".join(unitsources.member_class_definition(selecting, "ACD_Probe", "Probe")).split("\n}\n")[0]
         self.assertTrue(constructor.endswith('    algorithm.setCabSimID("Probe");'), constructor)
         # A recording twin makes no call.
-        twin = "\n".join(unitsources.member_class_definition(selecting, "Twin", "twin::Probe", initial=False))
+        twin = "\n".join(unitsources.member_class_definition(selecting, "Twin", "twin::Probe", twin=True))
         self.assertNotIn("setCabSimID", twin)
         self.assertEqual(unitsources.initial_call(unit()), "")
         self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
@@ -206,8 +205,13 @@ class StandIns(unittest.TestCase):
         self.assertIn("class Hooked : public amp::SetterLog", hooked)
         self.assertNotIn("void process", hooked)
         family = outputs["dsp4-acd/Catalogue/twins/amps/probe.cpp"]()
-        self.assertIn("&callSetter<twin::Done, float, FlagPolicy::initTrue, &twin::Done::setGain>", family)
+        self.assertIn("    twin::Done algorithm;", family)
+        self.assertIn("    algorithm.setGain(value, true);", family)
         self.assertIn('units.push_back({"ACD_Hooked"', family)
+        # The custom form's twin unit runs no block: the hand-written hook is the real unit's.
+        hook = family.split("void Twin_ACD_Hooked::processAmp(")[1].split("\n}\n")[0]
+        self.assertNotIn("processModel", hook)
+        self.assertNotIn("runBlock", hook)
 
     def test_each_category_compiles_its_own_stand_ins(self):
         records = algorithmrecords.algorithms([unit(), unit(id="ACD_Done", algorithm=algorithm(name="Done", status="finished")),
