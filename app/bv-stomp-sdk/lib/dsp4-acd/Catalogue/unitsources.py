@@ -167,8 +167,8 @@ LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
 
 # The hand-written classes that derive from a generated class in the member form: its handlers
 # are virtual, so that the hand-written class can add to one. The others derive from the
-# table-driven AcdAlgorithmUnit (their preset, band or tempo code reads its tables).
-MEMBER_HAND_WRITTEN = ("ACD_ChorusCE3", "ACD_VibratoVB2")
+# table-driven AcdAlgorithmUnit (the synths: their preset code reads its tables).
+MEMBER_HAND_WRITTEN = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_FiveBandParamEQ")
 
 
 def holds_members(unit):

@@ -38,6 +38,13 @@ std::unique_ptr<ACD_FiveBandParamEQ> createEq() {
     return unit;
 }
 
+// One block through the equaliser's block hook, in place.
+struct BlockOpener : ACD_FiveBandParamEQ {
+    static void run(ACD_FiveBandParamEQ& unit, float* left, float* right) {
+        (unit.*(&BlockOpener::processStereo))(left, right, left, right);
+    }
+};
+
 template <typename T> Parameter<T>& parameter(IDspUnit& unit, const std::string& name) {
     return dynamic_cast<Parameter<T>&>(*unit.getParameter(name));
 }
@@ -72,7 +79,7 @@ TEST(FiveBandParamEQ, AFreshUnitReportsTheAlgorithmsStartValuesAndPassesItsInput
     std::vector<float> right{0.5f, 0.25f, 0, -1, 2, 3, 4, 5};
     const std::vector<float> inL = left;
     const std::vector<float> inR = right;
-    unit->processStereo(left.data(), right.data(), left.data(), right.data());
+    BlockOpener::run(*unit, left.data(), right.data());
     EXPECT_EQ(left, inL);
     EXPECT_EQ(right, inR);
 }
@@ -204,7 +211,7 @@ TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
             for (int i = 0; i < kBlockSize; ++i) {
                 left[i] = right[i] = std::sin(0.07f * static_cast<float>(block * kBlockSize + i));
             }
-            played->processStereo(left.data(), right.data(), left.data(), right.data());
+            BlockOpener::run(*played, left.data(), right.data());
             peak = 0.0f;
             for (int i = 0; i < kBlockSize; ++i) {
                 ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << db << " block " << block;
