@@ -119,8 +119,7 @@ protected:
 // model with a third (tapTempoParam3: a synth's three LFOs) has three, with "noteDivision1" to
 // "noteDivision3"; a tap sets the first.
 //
-// The generated bases of the synths, their test twins and the five-band equaliser's twin are this
-// table-driven unit: its parameters, stored values and handlers live in the vectors below, one
+// The generated bases of the synths and their test twins are this table-driven unit: its parameters, stored values and handlers live in the vectors below, one
 // entry per own control in table order. Every other generated unit is a class of its own with one
 // member per control (modelgen.py).
 //
