@@ -179,10 +179,10 @@ def holds_members(unit):
 
 
 def member_names(control):
-    """The names a control gives its class: the parameter and stored value members (from the
-    control id) and the name of its getter and handlers (from its descriptor name)."""
+    """The names a control gives its class: the parameter member (the control id), the stored
+    value member and the name of its getter and handlers (from its descriptor name)."""
     cid = control["id"]
-    return f"{cid}Parameter", f"{cid}Value", control["name"]
+    return cid, f"{cid}Value", control["name"]
 
 
 def log_label(control):
@@ -258,6 +258,12 @@ def tempo_role(unit, control):
     return None
 
 
+# The members and arguments a unit class's code names besides its controls' (a control id names
+# its parameter member).
+CLASS_MEMBERS = ("name", "blockSize", "sampleRate", "algorithm", "tempo", "tempoLeft", "tempoRight", "tempo1",
+                 "tempo2", "tempo3", "reverbProc", "tapTimeBPM", "tapTimeBPMSeamless", "value", "archive", "bpm",
+                 "seconds", "init", "inLeft", "inRight", "outLeft", "outRight")
+
 # Handler names the bases declare virtual: a control of that name would replace the base's.
 BASE_HANDLERS = ("Bypass", "TapTime", "TapTimeBPM", "TapTimeBPMSeamless", "DspUnitImpedance", "DspUnitCapacitance")
 
@@ -269,6 +275,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     for control in unit["controls"]:
         if tempo_role(unit, control) and tempo_role(unit, control)[0] == "tap":
             continue  # the tap time's handlers are the base's tempo operations
+        if control["id"] in CLASS_MEMBERS:
+            raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control id {control['id']!r} "
+                                  "would hide a member the unit class uses")
         if control["name"] in BASE_HANDLERS or not re.fullmatch(r"[A-Za-z_]\w*", control["name"]):
             raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control name {control['name']!r} "
                                   "cannot name its getter and handlers")
@@ -396,7 +405,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     if sides:
         # The tap time replaces the base's parameter of that name; then each tempo parameter
         # notifies the others' observers when it changes.
-        tap = "tapTimeParameter"
+        tap = "tapTime"
         controls = [member_names(side.control)[0] for side in sides]
         divisions = [member_names(side.division)[0] for side in sides]
         lines.append(f"    addReservedParameter(&{tap});")
