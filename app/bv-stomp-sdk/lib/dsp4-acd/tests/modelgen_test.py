@@ -142,11 +142,16 @@ class Placement(unittest.TestCase):
         self.assertEqual(unitsources.initial_call(unit()), "")
         self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
 
-    def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
+    def test_refuses_a_control_whose_names_would_replace_the_bases_or_the_classs(self):
         for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
             with self.subTest(name):
                 named = dict(unit(), controls=[dict(unit()["controls"][0], name=name, default=0.5)])
                 with self.assertRaisesRegex(algorithmrecords.GenerationError, "cannot name its getter and handlers"):
+                    unitsources.member_class_declaration(named, "ACD_Probe", "Probe")
+        for cid in ("algorithm", "blockSize", "tapTimeBPM"):
+            with self.subTest(cid):
+                named = dict(unit(), controls=[dict(unit()["controls"][0], id=cid)])
+                with self.assertRaisesRegex(algorithmrecords.GenerationError, "would hide a member"):
                     unitsources.member_class_declaration(named, "ACD_Probe", "Probe")
 
     def test_a_custom_form_needs_its_block_hook(self):
