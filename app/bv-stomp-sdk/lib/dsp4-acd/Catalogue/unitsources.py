@@ -179,10 +179,21 @@ def holds_members(unit):
 
 
 def member_names(control):
-    """The names a control gives its class: the parameter member (the control id), the stored
-    value member and the name of its getter and handlers (from its descriptor name)."""
-    cid = control["id"]
-    return cid, f"{cid}Value", control["name"]
+    """The names a control gives its class, all from its descriptor name: the parameter and
+    stored value members (the name's lower camel case: "MicPosition" micPositionParameter and
+    micPositionValue, "HPF" hpfParameter) and the name of its getter and handlers."""
+    name = control["name"]
+    word = re.sub(r"^[A-Z]+(?=[A-Z][a-z])|^[A-Z]+", lambda m: m.group(0).lower(), name)
+    return f"{word}Parameter", f"{word}Value", name
+
+
+# The algorithm member's name where a unit family names it; "algorithm" otherwise.
+ALGORITHM_MEMBERS = {"CabSimBVS": "cabSim"}
+
+
+def algorithm_member(unit):
+    name = unit["algorithm"]["class"]
+    return ALGORITHM_MEMBERS.get(name.split("::")[-1], "algorithm")
 
 
 def log_label(control):
@@ -207,8 +218,9 @@ def setter_call(unit, control, init, flag_control=None, value="value"):
     if setter is None:
         return None
     interface = unit["algorithm"]["interface"]
-    target = (f"static_cast<{interface}&>(algorithm)" if interface and setter in INTERFACES[interface]
-              else "algorithm")
+    member = algorithm_member(unit)
+    target = (f"static_cast<{interface}&>({member})" if interface and setter in INTERFACES[interface]
+              else member)
     policy = POLICIES[(flag_control or control)["flag"]]
     arguments = [value]
     if policy != "valueOnly":
@@ -258,12 +270,6 @@ def tempo_role(unit, control):
     return None
 
 
-# The members and arguments a unit class's code names besides its controls' (a control id names
-# its parameter member).
-CLASS_MEMBERS = ("name", "blockSize", "sampleRate", "algorithm", "tempo", "tempoLeft", "tempoRight", "tempo1",
-                 "tempo2", "tempo3", "reverbProc", "tapTimeBPM", "tapTimeBPMSeamless", "value", "archive", "bpm",
-                 "seconds", "init", "inLeft", "inRight", "outLeft", "outRight")
-
 # Handler names the bases declare virtual: a control of that name would replace the base's.
 BASE_HANDLERS = ("Bypass", "TapTime", "TapTimeBPM", "TapTimeBPMSeamless", "DspUnitImpedance", "DspUnitCapacitance")
 
@@ -275,9 +281,6 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     for control in unit["controls"]:
         if tempo_role(unit, control) and tempo_role(unit, control)[0] == "tap":
             continue  # the tap time's handlers are the base's tempo operations
-        if control["id"] in CLASS_MEMBERS:
-            raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control id {control['id']!r} "
-                                  "would hide a member the unit class uses")
         if control["name"] in BASE_HANDLERS or not re.fullmatch(r"[A-Za-z_]\w*", control["name"]):
             raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control name {control['name']!r} "
                                   "cannot name its getter and handlers")
@@ -328,7 +331,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         "",
         "    void reset() override;",
         "",
-        f"    {algorithm_class}& getAlgorithm() {{ return algorithm; }}",
+        f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}",
         "    const amp::SetterLog* algorithmSetterLog() const override;",
         "",
         "protected:",
@@ -362,7 +365,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
     for side in sides:
         lines.append(f"    {'NoteDivisionAndBpmHz' if side.rate else 'NoteDivisionAndBPM'} {side.member};")
-    lines += [f"    {algorithm_class} algorithm;", "};", ""]
+    lines += [f"    {algorithm_class} {algorithm_member(unit)};", "};", ""]
     return lines
 
 
@@ -393,7 +396,8 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         t = unit["tempo"]
         bounds = ", ".join(float_literal(t[k]) for k in ("bpm", "initial", "lower", "upper"))
         initialisers += [f'{side.member}({bounds}, "off")' for side in sides]
-    initialisers.append(f"algorithm(blockSize, sampleRate{extras})")
+    member = algorithm_member(unit)
+    initialisers.append(f"{member}(blockSize, sampleRate{extras})")
     lines = [f"{cls}::{cls}(std::string name, int blockSize, float sampleRate)",
              "    : " + ",\n      ".join(initialisers) + " {"]
     for control in unit["controls"]:
@@ -405,7 +409,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     if sides:
         # The tap time replaces the base's parameter of that name; then each tempo parameter
         # notifies the others' observers when it changes.
-        tap = "tapTime"
+        tap = member_names(next(c for c in unit["controls"] if c["id"] == "tapTime"))[0]
         controls = [member_names(side.control)[0] for side in sides]
         divisions = [member_names(side.division)[0] for side in sides]
         lines.append(f"    addReservedParameter(&{tap});")
@@ -418,7 +422,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
             lines += [f"    tapTimeBPMSeamless.linkParameter(&{c});" for c in controls]
     call = algorithm.get("initialCall") if not twin else None  # a recording twin makes no call
     if call:
-        lines.append(f"    algorithm.{call['setter']}({', '.join(call['args'])});")
+        lines.append(f"    {member}.{call['setter']}({', '.join(call['args'])});")
     lines += ["}", "", f"{cls}::~{cls}() = default;", ""]
 
     def tempo_call(side, via, init):
@@ -448,7 +452,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
             continue
         reads = control.get("reads")
         lines += [f"{value_type} {cls}::get{name}() {{",
-                  f"    return {'algorithm.' + reads + '()' if reads else stored};", "}", ""]
+                  f"    return {member + '.' + reads + '()' if reads else stored};", "}", ""]
         label = log_label(control).replace("%", "%%")  # the label is part of the format
         for step, init in (("set", "false"), ("init", "true")):
             call = setter_call(unit, control, init)
@@ -468,13 +472,13 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     elif algorithm["form"] == "custom":
         block = "    processModel(inLeft, inRight, outLeft, outRight);"
     else:
-        block = (f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>(algorithm, std::max(blockSize, 0), "
+        block = (f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, std::max(blockSize, 0), "
                  "inLeft, inRight, outLeft, outRight);")
     lines += [
         f"void {cls}::reset() {{}}",
         "",
         f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
-        "    return acd::setterLogOf(algorithm);",
+        f"    return acd::setterLogOf({member});",
         "}",
         "",
         f"void {cls}::{process}(float* inLeft, float* inRight, float* outLeft, float* outRight) {{",
@@ -533,7 +537,8 @@ def tempo_operations(unit, cls, sides, tempo_call):
         # A seamless tempo change hands the new time alone to the algorithm's seamless setter.
         lines.append(f"void {cls}::setTapTimeBPMSeamless(const float& bpm) {{")
         lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
-        lines += [f"    algorithm.{t['seamlessSetter']}({', '.join(side.value() for side in sides)});", "}", ""]
+        lines += [f"    {algorithm_member(unit)}.{t['seamlessSetter']}({', '.join(side.value() for side in sides)});",
+                  "}", ""]
     return lines
 
 

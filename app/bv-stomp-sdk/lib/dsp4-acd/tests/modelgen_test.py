@@ -131,6 +131,13 @@ class Placement(unittest.TestCase):
                 with self.assertRaisesRegex(algorithmrecords.GenerationError, "has another"):
                     algorithmrecords.algorithms([unit(), other])
 
+    def test_member_names_come_from_the_descriptor_names(self):
+        for name, parameter in (("MicPosition", "micPositionParameter"), ("HPF", "hpfParameter"),
+                                ("HPFCab2", "hpfCab2Parameter"), ("Filter1GainDB", "filter1GainDBParameter"),
+                                ("mix", "mixParameter")):
+            with self.subTest(name):
+                self.assertEqual(unitsources.member_names({"id": "x", "name": name})[0], parameter)
+
     def test_an_initial_call_is_made_by_the_units_constructor_only(self):
         selecting = unit(algorithm=algorithm("stereo", status="finished",
                                              initialCall={"setter": "setCabSimID", "args": ['"Probe"']}))
@@ -142,16 +149,11 @@ class Placement(unittest.TestCase):
         self.assertEqual(unitsources.initial_call(unit()), "")
         self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
 
-    def test_refuses_a_control_whose_names_would_replace_the_bases_or_the_classs(self):
+    def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
         for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
             with self.subTest(name):
                 named = dict(unit(), controls=[dict(unit()["controls"][0], name=name, default=0.5)])
                 with self.assertRaisesRegex(algorithmrecords.GenerationError, "cannot name its getter and handlers"):
-                    unitsources.member_class_declaration(named, "ACD_Probe", "Probe")
-        for cid in ("algorithm", "blockSize", "tapTimeBPM"):
-            with self.subTest(cid):
-                named = dict(unit(), controls=[dict(unit()["controls"][0], id=cid)])
-                with self.assertRaisesRegex(algorithmrecords.GenerationError, "would hide a member"):
                     unitsources.member_class_declaration(named, "ACD_Probe", "Probe")
 
     def test_a_custom_form_needs_its_block_hook(self):
