@@ -119,9 +119,10 @@ protected:
 // model with a third (tapTempoParam3: a synth's three LFOs) has three, with "noteDivision1" to
 // "noteDivision3"; a tap sets the first.
 //
-// The generated bases of the synths and their test twins are this table-driven unit: its parameters, stored values and handlers live in the vectors below, one
-// entry per own control in table order. Every other generated unit is a class of its own with one
-// member per control (modelgen.py).
+// The generated bases of the synths and their test twins are this table-driven unit: its
+// parameters, stored values and handlers live in the vectors below, one entry per own control in
+// table order. Every other generated unit is a class of its own with one member per control
+// (modelgen.py).
 //
 // Used by the one thread that owns the unit host.
 template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base>, private acd::TempoRoute {
