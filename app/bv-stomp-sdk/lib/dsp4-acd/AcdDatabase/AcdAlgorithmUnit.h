@@ -12,6 +12,7 @@
 
 #include "standins/SetterLog.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
@@ -25,22 +26,6 @@ enum class FlagPolicy {
     alwaysFalse, // false from both
     alwaysTrue,  // true from both
     valueOnly,   // the setter takes the value alone
-};
-
-// How the unit runs its algorithm once per block. "The mono mix" is (left + right) * 0.5 of
-// each input sample; a mono result goes to both outputs.
-enum class AlgorithmForm {
-    mono,              // the mono mix into getInputBuffer(), process(first, last, outLeft), copied right
-    stereo,            // the four buffers passed unchanged to process(inL, inR, outL, outR)
-    inPlaceMono,       // the mono mix into getMonoBuffer(), process(mono) in place
-    bufferedMono,      // the mono mix into getInputBuffer(), process(input, getOutputBuffer())
-    perSampleMono,     // y = process(x) for each sample x of the mono mix
-    perSampleHalves,   // y = process(left * 0.5 + right * 0.5) for each sample: the halves summed, so
-                       // two inputs near the largest float give a finite mix
-    bufferedPerSample, // the mono mix into getInputBuffer(), then y = process(input[i]) for each sample
-    keyedGate,         // the mono mix into getKeyBuffer() and getInputBuffer() (one copy when they are one
-                       // buffer), process(key, input, outLeft, frames), copied right
-    custom,            // the unit class's own hand-written processModel runs the algorithm
 };
 
 // A constructor argument of the algorithm that stands for the base's pooled reverb convolver
@@ -78,16 +63,6 @@ vlx::WireValueVariant readAlgorithm(Algorithm& algorithm) {
     return (algorithm.*Reader)();
 }
 
-// A unit whose algorithm keeps a setter log (a stand-in whose DSP body is still to come) shows
-// it through this; null for a finished algorithm.
-class AlgorithmSetterLogSource {
-public:
-    virtual const amp::SetterLog* algorithmSetterLog() const = 0;
-
-protected:
-    ~AlgorithmSetterLogSource() = default;
-};
-
 } // namespace acd
 
 // A model unit that owns its algorithm by value: the table unit's handlers (log, store), then
@@ -118,13 +93,7 @@ public:
 
     Algorithm& getAlgorithm() { return algorithm; }
 
-    const amp::SetterLog* algorithmSetterLog() const override {
-        if constexpr (std::is_base_of_v<amp::SetterLog, Algorithm>) {
-            return &algorithm;
-        } else {
-            return nullptr;
-        }
-    }
+    const amp::SetterLog* algorithmSetterLog() const override { return acd::setterLogOf(algorithm); }
 
 protected:
     // The block size the unit was built with (0 for a negative one).
@@ -145,64 +114,14 @@ protected:
     // The mono mix of the inputs: an amp unit builds its algorithm's input with the amp kernels'
     // averageToMono, every other unit with the block hooks' mixToMono (the same sums).
     static void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
-        if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
-            averageToMono(mono, inLeft, inRight, frames);
-        } else {
-            acd::mixToMono(mono, inLeft, inRight, frames);
-        }
+        acd::mixInputs<Base>(mono, inLeft, inRight, frames);
     }
 
     // The custom form's unit class overrides this with its hand-written block hook. The buffers
     // hold blockFrames() samples; an output may be its input.
     void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override {
-        using acd::AlgorithmForm;
-        if constexpr (Form == AlgorithmForm::mono) {
-            float* input = algorithm.getInputBuffer();
-            mixInputs(input, inLeft, inRight, frames);
-            algorithm.process(input, input + frames, outLeft);
-            std::copy(outLeft, outLeft + frames, outRight);
-        } else if constexpr (Form == AlgorithmForm::stereo) {
-            algorithm.process(inLeft, inRight, outLeft, outRight);
-        } else if constexpr (Form == AlgorithmForm::inPlaceMono) {
-            float* mono = algorithm.getMonoBuffer();
-            mixInputs(mono, inLeft, inRight, frames);
-            algorithm.process(mono);
-            acd::copyToBoth(mono, outLeft, outRight, frames);
-        } else if constexpr (Form == AlgorithmForm::bufferedMono) {
-            float* input = algorithm.getInputBuffer();
-            mixInputs(input, inLeft, inRight, frames);
-            float* output = algorithm.getOutputBuffer();
-            algorithm.process(input, output);
-            acd::copyToBoth(output, outLeft, outRight, frames);
-        } else if constexpr (Form == AlgorithmForm::perSampleMono) {
-            for (int i = 0; i < frames; ++i) {
-                const float y = algorithm.process((inLeft[i] + inRight[i]) * 0.5f);
-                outLeft[i] = y;
-                outRight[i] = y;
-            }
-        } else if constexpr (Form == AlgorithmForm::perSampleHalves) {
-            for (int i = 0; i < frames; ++i) {
-                const float y = algorithm.process(inLeft[i] * 0.5f + inRight[i] * 0.5f);
-                outLeft[i] = y;
-                outRight[i] = y;
-            }
-        } else if constexpr (Form == AlgorithmForm::bufferedPerSample) {
-            float* input = algorithm.getInputBuffer();
-            mixInputs(input, inLeft, inRight, frames);
-            for (int i = 0; i < frames; ++i) {
-                const float y = algorithm.process(input[i]);
-                outLeft[i] = y;
-                outRight[i] = y;
-            }
-        } else if constexpr (Form == AlgorithmForm::keyedGate) {
-            float* key = algorithm.getKeyBuffer();
-            float* input = algorithm.getInputBuffer();
-            mixInputs(key, inLeft, inRight, frames);
-            if (input != key) {
-                std::copy(key, key + frames, input);
-            }
-            algorithm.process(key, input, outLeft, frames);
-            std::copy(outLeft, outLeft + frames, outRight);
+        if constexpr (Form != acd::AlgorithmForm::custom) {
+            acd::runBlock<Form, Base>(algorithm, frames, inLeft, inRight, outLeft, outRight);
         }
     }
 

@@ -119,12 +119,10 @@ protected:
 // model with a third (tapTempoParam3: a synth's three LFOs) has three, with "noteDivision1" to
 // "noteDivision3"; a tap sets the first.
 //
-// Every model unit is this one table-driven unit: its parameters, stored values and handlers live
-// in the vectors below, one entry per own control in table order, where a class written per
-// model would hold one member per control (parameters, then block size and sample rate, then the
-// stored values, then the algorithm) and a getter, set and init handler per control behind a
-// property slot of its own. The names, base, registration order, log texts, stored values,
-// forwarding flags and archive order are the same; the per-model layout is not reproduced.
+// The generated bases of the synths and their test twins are this table-driven unit: its
+// parameters, stored values and handlers live in the vectors below, one entry per own control in
+// table order. Every other generated unit is a class of its own with one member per control
+// (modelgen.py).
 //
 // Used by the one thread that owns the unit host.
 template <typename Base> class AcdDescriptorUnit : public AcdModelHooks<Base>, private acd::TempoRoute {

@@ -5,7 +5,8 @@ import pathlib
 
 from algorithmrecords import DEFINED_ELSEWHERE, category_folder, REVERB_CONVOLVER, family_files, family_paths, generated_class, literal
 from facades import facade_text
-from unitsources import reader_hookup, reader_table, seamless_body, seamless_setter, setter_entry, unit_base
+from unitsources import (holds_members, member_class_declaration, member_class_definition, reader_hookup,
+                         reader_table, seamless_body, seamless_setter, setter_entry, unit_base)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -59,9 +60,14 @@ def twin_family_source(file, units, records):
         "// units over the recording twins of their algorithms, for the tests.",
         f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
         '#include "dsp4-acd/Catalogue/twins/TwinUnits.h"',
+        '#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"',
+        '#include "dsp4-core/Parameter/ParameterArchive.h"',
+        '#include "dsp4-core/Parameter/Property.h"',
+        '#include "dsp4-utility/VelmarLogger.h"',
         *sorted(f'#include "{TWIN_TEMPLATES[u["id"]]}"' for u in twinned if u["id"] in TWIN_TEMPLATES),
         *includes,
         "",
+        "#include <algorithm>",
         "#include <iterator>",
         "#include <string>",
         "#include <utility>",
@@ -77,6 +83,10 @@ def twin_family_source(file, units, records):
         twin = twin_unit(unit)
         algorithm = twin["algorithm"]
         cls = f"Twin_{uid}"
+        if holds_members(unit) and uid not in TWIN_TEMPLATES:
+            lines += member_class_declaration(twin, cls, algorithm["class"], twin=True)
+            lines += member_class_definition(twin, cls, algorithm["class"], twin=True)
+            continue
         if unit["controls"]:
             lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{uid}[] = {{")
             lines += [f"    {setter_entry(twin, c)}," for c in unit["controls"]]

@@ -138,6 +138,410 @@ def definition_code(unit):
     return lines
 
 
+
+# ---------------------------------------------------------------------------------------------
+# Units that hold one member per control
+
+# Each base's block hook and archive read and write hooks, and its header.
+BASE_HOOKS = {
+    "DspUnitBypassStereo": ("processStereo", "setArchiveHook", "getArchiveHook"),
+    "DspUnitACDConvolutionEffect": ("processStereo", "setArchiveHook", "getArchiveHook"),
+    "DspUnitACDAmp": ("processAmp", "setAmpArchive", "getAmpArchive"),
+    "DspUnitACDAmpCabsim": ("processAmpCabsim", "setAmpCabsimArchive", "getAmpCabsimArchive"),
+    "DspUnitACDAmpCabsimReverb": ("processAmpCabsimReverb", "setAmpCabsimReverbArchive",
+                                  "getAmpCabsimReverbArchive"),
+    "DspUnitACDAmpKV": ("processAmp", "setAmpArchive", "getAmpArchive"),
+    "DspUnitACDAmpRW": ("processAmp", "setAmpArchive", "getAmpArchive"),
+}
+BASE_HEADERS = {
+    "DspUnitBypassStereo": "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h",
+    "DspUnitACDConvolutionEffect": "dsp4-core/ConvolutionEffect/DspUnitACDConvolutionEffect.h",
+    "DspUnitACDAmp": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h",
+    "DspUnitACDAmpCabsim": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpCabsim.h",
+    "DspUnitACDAmpCabsimReverb": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpCabsimReverb.h",
+    "DspUnitACDAmpKV": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpKV.h",
+    "DspUnitACDAmpRW": "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h",
+}
+LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
+
+
+# The hand-written classes that derive from a generated class in the member form: its handlers
+# are virtual, so that the hand-written class can add to one. The others derive from the
+# table-driven AcdAlgorithmUnit (the synths: their preset code reads its tables).
+MEMBER_HAND_WRITTEN = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_FiveBandParamEQ")
+
+
+def holds_members(unit):
+    """Whether the unit's class is written with one member per control: every unit with an
+    algorithm of the catalogue but the hand-written classes not in MEMBER_HAND_WRITTEN."""
+    return (unit["algorithm"] is not None and unit["id"] not in DEFINED_ELSEWHERE
+            and (unit["id"] not in HAND_WRITTEN_PARTS or unit["id"] in MEMBER_HAND_WRITTEN))
+
+
+def member_names(control):
+    """The names a control gives its class, all from its descriptor name: the parameter and
+    stored value members (the name's lower camel case: "MicPosition" micPositionParameter and
+    micPositionValue, "HPF" hpfParameter) and the name of its getter and handlers."""
+    name = control["name"]
+    word = re.sub(r"^[A-Z]+(?=[A-Z][a-z])|^[A-Z]+", lambda m: m.group(0).lower(), name)
+    return f"{word}Parameter", f"{word}Value", name
+
+
+# The algorithm member's name where a unit family names it; "algorithm" otherwise.
+ALGORITHM_MEMBERS = {"CabSimBVS": "cabSim"}
+
+
+def algorithm_member(unit):
+    name = unit["algorithm"]["class"]
+    return ALGORITHM_MEMBERS.get(name.split("::")[-1], "algorithm")
+
+
+def log_label(control):
+    return control.get("logLabel", control["name"])
+
+
+def log_argument(control):
+    value_type = control["type"]
+    if value_type == "float":
+        return "static_cast<double>(value)"
+    if value_type == "bool":
+        return "value ? 1 : 0"
+    if value_type == "string":
+        return "value.c_str()"
+    return "value"
+
+
+def setter_call(unit, control, init, flag_control=None, value="value"):
+    """The statement that hands `value` to the algorithm operation of `control`, with the flag of
+    `flag_control`'s policy (the control's own by default) for `init` (a C++ expression), or None."""
+    setter = control["setter"]
+    if setter is None:
+        return None
+    interface = unit["algorithm"]["interface"]
+    member = algorithm_member(unit)
+    target = (f"static_cast<{interface}&>({member})" if interface and setter in INTERFACES[interface]
+              else member)
+    policy = POLICIES[(flag_control or control)["flag"]]
+    arguments = [value]
+    if policy != "valueOnly":
+        arguments.append({"initTrue": init, "alwaysFalse": "false", "alwaysTrue": "true"}[policy])
+    arguments += control.get("setterArgs", [])
+    return f"{target}.{setter}({', '.join(arguments)});"
+
+
+class TempoSide:
+    """One tempo object of a tap-tempo unit: its member, its tempo control and its division."""
+
+    def __init__(self, unit, division_id, control):
+        self.member = "tempo" + division_id[len("noteDivision"):]
+        self.control = control
+        self.division = next(c for c in unit["controls"] if c["id"] == division_id)
+        self.rate = unit["descriptor"]["tapTempo"] == "frequency"
+
+    def value(self):
+        return f"{self.member}.{'getHz' if self.rate else 'getTimeSec'}()"
+
+    def put(self, value):
+        return f"{self.member}.{'setHz' if self.rate else 'setTimeSec'}({value});"
+
+
+def tempo_sides(unit):
+    """The tempo objects of a tap-tempo unit in side order (none for another unit)."""
+    if "tempo" not in unit:
+        return []
+    where = f"{unit['file']} unit {unit['id']!r}"
+    if unit["descriptor"]["tapTempo"] not in ("time", "frequency"):
+        raise GenerationError(f"{where}: the tempo object needs tapTempo time or frequency")
+    if not any(c["id"] == "tapTime" and c["type"] == "float" for c in unit["controls"]):
+        raise GenerationError(f"{where}: a tap-tempo unit needs its float control tapTime")
+    return [TempoSide(unit, division, control) for division, control in tempo_controls(unit).items()]
+
+
+def tempo_role(unit, control):
+    """("control", side), ("division", side), ("tap", None) or None: what a control is to the
+    unit's tempo objects."""
+    for side in tempo_sides(unit):
+        if control["id"] == side.control["id"]:
+            return "control", side
+        if control["id"] == side.division["id"]:
+            return "division", side
+    if tempo_sides(unit) and control["id"] == "tapTime":
+        return "tap", None
+    return None
+
+
+# Handler names the bases declare virtual: a control of that name would replace the base's.
+BASE_HANDLERS = ("Bypass", "TapTime", "TapTimeBPM", "TapTimeBPMSeamless", "DspUnitImpedance", "DspUnitCapacitance")
+
+
+def member_class_declaration(unit, cls, algorithm_class, twin=False):
+    """The class of a unit in the member form; a twin (a test's unit over a recording twin of the
+    algorithm) gives its model's table and runs no custom block hook."""
+    base = unit_base(unit)
+    for control in unit["controls"]:
+        if tempo_role(unit, control) and tempo_role(unit, control)[0] == "tap":
+            continue  # the tap time's handlers are the base's tempo operations
+        if control["name"] in BASE_HANDLERS or not re.fullmatch(r"[A-Za-z_]\w*", control["name"]):
+            raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control name {control['name']!r} "
+                                  "cannot name its getter and handlers")
+    process, read, write = BASE_HOOKS[base]
+    custom = unit["algorithm"]["form"] == "custom" and not twin
+    lines = [
+        f"class {cls} : public {base}, public acd::AlgorithmSetterLogSource {{",
+        "public:",
+        f"    {cls}(std::string name, int blockSize, float sampleRate);",
+        f"    ~{cls}() override;",
+        "",
+    ]
+    if twin:
+        lines += [f"    static const acd::ModelDefinition& definition() {{ return {generated_class(unit)}::definition(); }}",
+                  ""]
+    else:
+        lines += [
+            "    static const acd::ModelDefinition& definition();",
+            "    static const DspUnitRegistration& registration();",
+            "",
+        ]
+    for key, value in input_load(unit):
+        lines.append(f"    float getDspUnit{key.capitalize()}() override {{ return {float_literal(float(value))}; }}")
+    if input_load(unit):
+        lines.append("")
+    sides = tempo_sides(unit)
+    for control in unit["controls"]:
+        _, _, name = member_names(control)
+        value_type = CPP_TYPES[control["type"]]
+        tap = tempo_role(unit, control) is not None and tempo_role(unit, control)[0] == "tap"
+        over = " override" if tap else ""
+        virtual = "virtual " if unit["id"] in HAND_WRITTEN_PARTS and not tap else ""
+        lines += [
+            f"    {virtual}{value_type} get{name}(){over};",
+            f"    {virtual}void set{name}(const {value_type}& value){over};",
+            f"    {virtual}void init{name}(const {value_type}& value){over};",
+        ]
+    if sides:
+        lines += [
+            "",
+            "    void setTapTimeBPM(const float& bpm) override;",
+            "    void initTapTimeBPM(const float& bpm) override;",
+            "    float getTapTimeBPM() override;",
+        ]
+        if unit["tempo"].get("seamlessSetter"):
+            lines.append("    void setTapTimeBPMSeamless(const float& bpm) override;")
+    lines += [
+        "",
+        "    void reset() override;",
+        "",
+        f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}",
+        "    const amp::SetterLog* algorithmSetterLog() const override;",
+        "",
+        "protected:",
+        f"    void {process}(float* inLeft, float* inRight, float* outLeft, float* outRight) override;",
+        f"    void {read}(DspArchive& archive) override;",
+        f"    void {write}(DspArchive& archive) override;",
+        "",
+        "private:",
+    ]
+    if custom:
+        lines += [
+            "    // The block size the unit was built with (0 for a negative one).",
+            "    int blockFrames() const { return std::max(blockSize, 0); }",
+            "    static void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {",
+            f"        acd::mixInputs<{base}>(mono, inLeft, inRight, frames);",
+            "    }",
+            f"    // Hand-written in dsp4-acd/Acds/{block_hook_path(unit).as_posix()}.",
+            "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight);",
+            "",
+        ]
+    if sides:
+        lines += ["    // A tapped period to the tempo objects, and their time or rate to the algorithm.",
+                  "    void putTap(float seconds, bool init);", ""]
+    for control in unit["controls"]:
+        parameter, _, _ = member_names(control)
+        lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
+    lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
+    for control in unit["controls"]:
+        _, stored, _ = member_names(control)
+        if tempo_role(unit, control) is None:
+            lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
+    for side in sides:
+        lines.append(f"    {'NoteDivisionAndBpmHz' if side.rate else 'NoteDivisionAndBPM'} {side.member};")
+    lines += [f"    {algorithm_class} {algorithm_member(unit)};", "};", ""]
+    return lines
+
+
+def stored_default(control):
+    value_type, default = control["type"], control["default"]
+    if value_type == "float":
+        return float_literal(default)
+    if value_type == "int":
+        return str(int(default))
+    if value_type == "bool":
+        return "true" if default else "false"
+    return literal(default)
+
+
+def member_class_definition(unit, cls, algorithm_class, twin=False):
+    base = unit_base(unit)
+    process, read, write = BASE_HOOKS[base]
+    algorithm = unit["algorithm"]
+    sides = tempo_sides(unit)
+    extras = "".join(", reverbProc" if a == REVERB_CONVOLVER else f", {a}" for a in algorithm["args"])
+    initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
+    for control in unit["controls"]:
+        parameter, _, name = member_names(control)
+        initialisers.append(f"{parameter}({literal(control['id'])}, bindProperty<{CPP_TYPES[control['type']]}>("
+                            f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name}))")
+    initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
+    if sides:
+        t = unit["tempo"]
+        bounds = ", ".join(float_literal(t[k]) for k in ("bpm", "initial", "lower", "upper"))
+        initialisers += [f'{side.member}({bounds}, "off")' for side in sides]
+    member = algorithm_member(unit)
+    initialisers.append(f"{member}(blockSize, sampleRate{extras})")
+    lines = [f"{cls}::{cls}(std::string name, int blockSize, float sampleRate)",
+             "    : " + ",\n      ".join(initialisers) + " {"]
+    for control in unit["controls"]:
+        if tempo_role(unit, control) is None:
+            lines.append(f"    {member_names(control)[1]} = {stored_default(control)};")
+    for control in unit["controls"]:
+        if tempo_role(unit, control) is None or tempo_role(unit, control)[0] != "tap":
+            lines.append(f"    acd::addOwnParameter(*this, {member_names(control)[0]});")
+    if sides:
+        # The tap time replaces the base's parameter of that name; then each tempo parameter
+        # notifies the others' observers when it changes.
+        tap = member_names(next(c for c in unit["controls"] if c["id"] == "tapTime"))[0]
+        controls = [member_names(side.control)[0] for side in sides]
+        divisions = [member_names(side.division)[0] for side in sides]
+        lines.append(f"    addReservedParameter(&{tap});")
+        lines += [f"    tapTimeBPM.linkParameter(&{c});" for c in controls]
+        lines += [f"    {d}.linkParameter(&{c});" for c, d in zip(controls, divisions)]
+        lines += [f"    {c}.linkParameter(&{d});" for c, d in zip(controls, divisions)]
+        lines += [f"    {c}.linkParameter(&{tap});" for c in controls]
+        lines += [f"    {tap}.linkParameter(&{c});" for c in controls]
+        if unit["tempo"]["linkSeamless"]:
+            lines += [f"    tapTimeBPMSeamless.linkParameter(&{c});" for c in controls]
+    call = algorithm.get("initialCall") if not twin else None  # a recording twin makes no call
+    if call:
+        lines.append(f"    {member}.{call['setter']}({', '.join(call['args'])});")
+    lines += ["}", "", f"{cls}::~{cls}() = default;", ""]
+
+    def tempo_call(side, via, init):
+        call = setter_call(unit, side.control, init, flag_control=via, value=side.value())
+        return [f"    {call}"] if call else []
+
+    for control in unit["controls"]:
+        _, stored, name = member_names(control)
+        value_type = CPP_TYPES[control["type"]]
+        role = tempo_role(unit, control)
+        if role is not None:
+            kind, side = role
+            first = sides[0]
+            getter = {"control": side.value() if side else None,
+                      "division": f"{side.member}.getNoteDivision()" if side else None,
+                      "tap": f"1.0f / {first.member}.getHz()" if first.rate else f"{first.member}.getTimeSec()"}[kind]
+            lines += [f"{value_type} {cls}::get{name}() {{", f"    return {getter};", "}", ""]
+            for step, init in (("set", "false"), ("init", "true")):
+                lines.append(f"void {cls}::{step}{name}(const {value_type}& value) {{")
+                if kind == "control":
+                    lines += [f"    {side.put('value')}", *tempo_call(side, control, init)]
+                elif kind == "division":
+                    lines += [f"    {side.member}.setNoteDivision(value);", *tempo_call(side, control, init)]
+                else:
+                    lines.append(f"    putTap(value, {init});")
+                lines += ["}", ""]
+            continue
+        reads = control.get("reads")
+        lines += [f"{value_type} {cls}::get{name}() {{",
+                  f"    return {member + '.' + reads + '()' if reads else stored};", "}", ""]
+        label = log_label(control).replace("%", "%%")  # the label is part of the format
+        for step, init in (("set", "false"), ("init", "true")):
+            call = setter_call(unit, control, init)
+            lines += [
+                f"void {cls}::{step}{name}(const {value_type}& value) {{",
+                f"    vlx::VelmarLogger::log({literal(unit['id'])}, {literal(label + ' ' + step + ', ' + LOG_FORMATS[control['type']])}, "
+                f"{log_argument(control)});",
+                f"    {stored} = value;",
+                *([f"    {call}"] if call else []),
+                "}",
+                "",
+            ]
+    if sides:
+        lines += tempo_operations(unit, cls, sides, tempo_call)
+    if algorithm["form"] == "custom" and twin:
+        block = "    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"
+    elif algorithm["form"] == "custom":
+        block = "    processModel(inLeft, inRight, outLeft, outRight);"
+    else:
+        block = (f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, std::max(blockSize, 0), "
+                 "inLeft, inRight, outLeft, outRight);")
+    lines += [
+        f"void {cls}::reset() {{}}",
+        "",
+        f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
+        f"    return acd::setterLogOf({member});",
+        "}",
+        "",
+        f"void {cls}::{process}(float* inLeft, float* inRight, float* outLeft, float* outRight) {{",
+        block,
+        "}",
+        "",
+    ]
+    # The archive holds the base's tapTimeBPM in place of the tap time.
+    archived = ["tapTimeBPM" if (tempo_role(unit, c) or ("",))[0] == "tap" else member_names(c)[0]
+                for c in unit["controls"]]
+    lines += [
+        f"void {cls}::{read}(DspArchive& archive) {{",
+        *[f"    readParameterFromArchive(archive, {p});" for p in archived],
+        "}",
+        "",
+        f"void {cls}::{write}(DspArchive& archive) {{",
+        *[f"    writeParameterToArchive(archive, {p});" for p in archived],
+        "}",
+        "",
+    ]
+    if not unit["controls"]:
+        lines = [l.replace("(DspArchive& archive)", "(DspArchive& /*archive*/)") for l in lines]
+    return lines
+
+
+def tempo_operations(unit, cls, sides, tempo_call):
+    """A tap-tempo unit's tap and tempo operations over its tempo objects; none of them logs."""
+    t = unit["tempo"]
+    tap_lines = t.get("tapLines", [0, 0])
+    source = f"app/bv-stomp-sdk/lib/dsp4-acd/Acds/{unit['descriptor']['algoCategory']}/{unit['id']}"
+    first = sides[0]
+    lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
+    if len(sides) > 1 and not first.rate:
+        # A stereo delay's sides both take the tapped time, as a live change.
+        lines.append("    (void)init;")
+        for side in sides:
+            lines += [f"    {side.put('seconds')}", *tempo_call(side, side.control, "false")]
+    elif not first.rate:
+        lines += [f"    {first.put('seconds')}", *tempo_call(first, first.control, "init")]
+    else:
+        # A rate takes 1 / period, so a period that is not above 0 (NaN included) is refused.
+        lines += ["    if (!(seconds > 0.0f)) {",
+                  f"        acd::refuseTap({literal(source)}, init ? {tap_lines[1]} : {tap_lines[0]});",
+                  "        return;",
+                  "    }",
+                  f"    {first.put('1.0f / seconds')}", *tempo_call(first, first.control, "init")]
+    lines += ["}", ""]
+    for step, init in (("set", "false"), ("init", "true")):
+        lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
+        lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
+        for side in sides:
+            lines += tempo_call(side, side.control, init)
+        lines += ["}", ""]
+    lines += [f"float {cls}::getTapTimeBPM() {{", f"    return {first.member}.getBpm();", "}", ""]
+    if t.get("seamlessSetter"):
+        # A seamless tempo change hands the new time alone to the algorithm's seamless setter.
+        lines.append(f"void {cls}::setTapTimeBPMSeamless(const float& bpm) {{")
+        lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
+        lines += [f"    {algorithm_member(unit)}.{t['seamlessSetter']}({', '.join(side.value() for side in sides)});",
+                  "}", ""]
+    return lines
+
+
 def unit_base(unit):
     where = f"{unit['file']} unit {unit['id']!r}"
     base = unit["base"]
@@ -172,6 +576,27 @@ def unit_parent(unit):
     return f"AcdAlgorithmUnit<{base}, {algorithm['class']}, acd::AlgorithmForm::{algorithm['form']}>"
 
 
+def family_includes(units):
+    """The unit system headers a family header needs: the table-driven units' templates while any
+    unit of the family is one, the bases and shared parts of those that hold their members."""
+    headers = {"dsp4-acd/AcdDatabase/AcdRegistry.h"}
+    if any(not holds_members(u) and u["id"] not in DEFINED_ELSEWHERE for u in units):
+        headers |= {"dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h", "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"}
+    members = [u for u in units if holds_members(u)]
+    if members:
+        headers |= {"dsp4-acd/AcdDatabase/AcdUnitParts.h", "dsp4-acd/AcdDatabase/ModelDefinition.h",
+                    "dsp4-core/Parameter/Parameter.h"}
+        headers |= {BASE_HEADERS[unit_base(u)] for u in members}
+        for u in members:
+            if "tempo" in u:
+                headers.add("dsp4-core/TapTempo/NoteDivisionAndBpmHz.h" if u["descriptor"]["tapTempo"] == "frequency"
+                            else "dsp4-core/TapTempo/NoteDivisionAndBPM.h")
+    lines = [f'#include "{h}"' for h in sorted(headers)]
+    if any(holds_members(u) and u["algorithm"]["form"] == "custom" for u in units):
+        lines.insert(0, "#include <algorithm>")
+    return lines
+
+
 def family_header(file, units, algorithm_records):
     folder, stem, _ = family_paths(file)
     includes = sorted({f'#include "{algorithm_header(algorithm_records[u["algorithm"]["class"]])}"'
@@ -186,14 +611,15 @@ def family_header(file, units, algorithm_records):
         "#include <string>",
         "",
         *includes,
-        '#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"',
-        '#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"',
-        '#include "dsp4-acd/AcdDatabase/AcdRegistry.h"',
+        *family_includes(units),
         "",
     ]
     for unit in units:
         if unit["id"] in DEFINED_ELSEWHERE:
             lines += defined_elsewhere_declaration(unit)
+            continue
+        if holds_members(unit):
+            lines += member_class_declaration(unit, generated_class(unit), unit["algorithm"]["class"])
             continue
         parent = unit_parent(unit)
         lines += [
@@ -282,7 +708,10 @@ def family_source(file, units):
         f"// Generated by modelgen.py from the model catalogue ({file}); do not edit.",
         f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
         *hand_written_includes(units),
+        *(['#include "dsp4-core/Parameter/ParameterArchive.h"', '#include "dsp4-core/Parameter/Property.h"',
+            '#include "dsp4-utility/VelmarLogger.h"'] if any(holds_members(u) for u in units) else []),
         "",
+        "#include <algorithm>",
         "#include <cstddef>",
         "#include <iterator>",
         "#include <optional>",
@@ -298,11 +727,14 @@ def family_source(file, units):
     for unit in units:
         lines += definition_code(unit)
         algorithm = unit["algorithm"]
-        if algorithm is not None and unit["controls"] and unit["id"] not in DEFINED_ELSEWHERE:
+        if holds_members(unit):
+            pass
+        elif algorithm is not None and unit["controls"] and unit["id"] not in DEFINED_ELSEWHERE:
             lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{unit['id']}[] = {{")
             lines += [f"    {setter_entry(unit, c)}," for c in unit["controls"]]
             lines += ["};", ""]
-        lines += reader_table(unit)
+        if not holds_members(unit):
+            lines += reader_table(unit)
         lines += [
             f"IDspUnit* create_{unit['id']}(std::string name, int blockSize, float sampleRate) {{",
             f"    return new {unit['id']}(std::move(name), blockSize, sampleRate);",
@@ -315,6 +747,10 @@ def family_source(file, units):
         algorithm = unit["algorithm"]
         if uid in DEFINED_ELSEWHERE:
             lines += defined_elsewhere_records(unit)
+            continue
+        if holds_members(unit):
+            lines += member_class_definition(unit, generated_class(unit), algorithm["class"])
+            lines += unit_records(unit)
             continue
         if algorithm is None:
             init = f"AcdDescriptorUnit(definition(), std::move(name), blockSize, sampleRate)"
@@ -352,6 +788,22 @@ def family_source(file, units):
         lines.append(f"    entries.push_back({{&{uid}::definition, [] {{ return &{uid}::registration(); }}}});")
     lines += ["}", "", "} // namespace acd::catalogue", ""]
     return "\n".join(lines)
+
+
+def unit_records(unit):
+    cls, uid = generated_class(unit), unit["id"]
+    return [
+        f"const acd::ModelDefinition& {cls}::definition() {{",
+        f"    static const acd::ModelDefinition model = make_{uid}();",
+        "    return model;",
+        "}",
+        "",
+        f"const DspUnitRegistration& {cls}::registration() {{",
+        f"    static const DspUnitRegistration record{{{literal(uid)}, &create_{uid}, nullptr}};",
+        "    return record;",
+        "}",
+        "",
+    ]
 
 
 def index_header(files):

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BlockHook.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -45,10 +46,10 @@ constexpr float kSampleRate = 44100.0f;
 template <typename Unit> class Probe : public Unit {
 public:
     explicit Probe(int frames = kFrames) : Unit(Unit::definition().modelId, frames, kSampleRate) {}
-    using Unit::processModel;
+    ACD_TEST_OPEN_BLOCK_HOOK(Unit)
 
     void block(std::vector<float>& inL, std::vector<float>& inR, std::vector<float>& outL, std::vector<float>& outR) {
-        processModel(inL.data(), inR.data(), outL.data(), outR.data());
+        runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
     }
     template <typename T> void init(const std::string& id, T value) {
         dynamic_cast<Parameter<T>&>(*this->getParameter(id)).init(value);

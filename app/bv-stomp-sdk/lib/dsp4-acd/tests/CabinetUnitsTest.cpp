@@ -203,7 +203,7 @@ TEST(DualCabinet, ArchiveKeepsTheGivenValuesAndTheStoredSecondCabinet) {
 class SpeakerImpedanceProbe : public ACD_SICBVS {
 public:
     SpeakerImpedanceProbe() : ACD_SICBVS("ACD_SICBVS", 64, 44100.0f) {}
-    using ACD_SICBVS::processModel;
+    using ACD_SICBVS::processStereo;
 
     // One block of a 1 kHz tone on the left and silence on the right.
     std::pair<std::vector<float>, std::vector<float>> run() {
@@ -211,7 +211,7 @@ public:
         for (int i = 0; i < 64; ++i) {
             inL[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0));
         }
-        processModel(inL.data(), inR.data(), outL.data(), outR.data());
+        processStereo(inL.data(), inR.data(), outL.data(), outR.data());
         return {outL, outR};
     }
 };
@@ -232,7 +232,88 @@ public:
     }
 };
 
-using SingleCabinetUnit = AcdAlgorithmUnit<DspUnitBypassStereo, CabSimBVS, acd::AlgorithmForm::stereo>;
+// Each single-cabinet unit is a class of its own over the one simulator: its simulator by model id.
+template <typename Unit> const CabSimBVS* simulatorOf(IDspUnit& unit) {
+    auto* typed = dynamic_cast<Unit*>(&unit);
+    return typed == nullptr ? nullptr : &typed->getAlgorithm();
+}
+
+const std::map<std::string, const CabSimBVS* (*)(IDspUnit&)> kSimulators{
+    {"ACD_Ampeg810E", &simulatorOf<ACD_Ampeg810E>},
+    {"ACD_DorrickTV115", &simulatorOf<ACD_DorrickTV115>},
+    {"ACD_PellumIV_CelestionTypeA", &simulatorOf<ACD_PellumIV_CelestionTypeA>},
+    {"ACD_PellumIV_Jensen_C12N", &simulatorOf<ACD_PellumIV_Jensen_C12N>},
+    {"ACD_Bogner_412STU_Celestion_G12H", &simulatorOf<ACD_Bogner_412STU_Celestion_G12H>},
+    {"ACD_Bogner_412STU_Celestion_G12_V30", &simulatorOf<ACD_Bogner_412STU_Celestion_G12_V30>},
+    {"ACD_British212AlnicoBlue", &simulatorOf<ACD_British212AlnicoBlue>},
+    {"ACD_British212Greenback", &simulatorOf<ACD_British212Greenback>},
+    {"ACD_Diezel412FV", &simulatorOf<ACD_Diezel412FV>},
+    {"ACD_Kdz412G12H30", &simulatorOf<ACD_Kdz412G12H30>},
+    {"ACD_Kdz6240iii_412st", &simulatorOf<ACD_Kdz6240iii_412st>},
+    {"ACD_Kdz6240iii_4x12_Celestion_G12_KDZ", &simulatorOf<ACD_Kdz6240iii_4x12_Celestion_G12_KDZ>},
+    {"ACD_Vel57Wrennet", &simulatorOf<ACD_Vel57Wrennet>},
+    {"ACD_Vel57CustomSablin_eminence", &simulatorOf<ACD_Vel57CustomSablin_eminence>},
+    {"ACD_Vel57SablinBlue", &simulatorOf<ACD_Vel57SablinBlue>},
+    {"ACD_Vel65SablinGB", &simulatorOf<ACD_Vel65SablinGB>},
+    {"ACD_Vel65SablinJBLD120f", &simulatorOf<ACD_Vel65SablinJBLD120f>},
+    {"ACD_Vel65MorvelJBLD120f", &simulatorOf<ACD_Vel65MorvelJBLD120f>},
+    {"ACD_Vel68SablinG12V70", &simulatorOf<ACD_Vel68SablinG12V70>},
+    {"ACD_Vel68KelderanG10R30", &simulatorOf<ACD_Vel68KelderanG10R30>},
+    {"ACD_VelGrindel412V30", &simulatorOf<ACD_VelGrindel412V30>},
+    {"ACD_VelDorrick115Neo", &simulatorOf<ACD_VelDorrick115Neo>},
+    {"ACD_VelDorrick410Neo", &simulatorOf<ACD_VelDorrick410Neo>},
+    {"ACD_VelDorrick610Neo", &simulatorOf<ACD_VelDorrick610Neo>},
+    {"ACD_VelDorrick810Neo", &simulatorOf<ACD_VelDorrick810Neo>},
+    {"ACD_VelDorrickGB", &simulatorOf<ACD_VelDorrickGB>},
+    {"ACD_VelDorrick_Jensen_Special", &simulatorOf<ACD_VelDorrick_Jensen_Special>},
+    {"ACD_VelPellumZUV_JensenSpecial", &simulatorOf<ACD_VelPellumZUV_JensenSpecial>},
+    {"ACD_VelSeprenKelderanCS12", &simulatorOf<ACD_VelSeprenKelderanCS12>},
+    {"ACD_VelSeprenKelderanJenC10R", &simulatorOf<ACD_VelSeprenKelderanJenC10R>},
+    {"ACD_VelSablinRvbBVCream_g12neo", &simulatorOf<ACD_VelSablinRvbBVCream_g12neo>},
+    {"ACD_VelSablinRvb_c12k", &simulatorOf<ACD_VelSablinRvb_c12k>},
+    {"ACD_VelKelderanGB", &simulatorOf<ACD_VelKelderanGB>},
+    {"ACD_VelKelderanRvb_jensen", &simulatorOf<ACD_VelKelderanRvb_jensen>},
+    {"ACD_VelAlcorn_p10r", &simulatorOf<ACD_VelAlcorn_p10r>},
+    {"ACD_VelQuenby100_412SLST_v30", &simulatorOf<ACD_VelQuenby100_412SLST_v30>},
+    {"ACD_VelMorvelEmi15", &simulatorOf<ACD_VelMorvelEmi15>},
+    {"ACD_VelMorvelRvbBVCream_g12neo", &simulatorOf<ACD_VelMorvelRvbBVCream_g12neo>},
+    {"ACD_VelMorvelRvb_Jensen_C12K", &simulatorOf<ACD_VelMorvelRvb_Jensen_C12K>},
+    {"ACD_VelHalvard_p10rf", &simulatorOf<ACD_VelHalvard_p10rf>},
+    {"ACD_VelHalvard_2x12_v30", &simulatorOf<ACD_VelHalvard_2x12_v30>},
+    {"ACD_Vel_Grindel_Celestion_G12V_70", &simulatorOf<ACD_Vel_Grindel_Celestion_G12V_70>},
+    {"ACD_FlipTop", &simulatorOf<ACD_FlipTop>},
+    {"ACD_Fried_BE4x12_Greenback_V30", &simulatorOf<ACD_Fried_BE4x12_Greenback_V30>},
+    {"ACD_Fried_BE4x12_V30_Greenback", &simulatorOf<ACD_Fried_BE4x12_V30_Greenback>},
+    {"ACD_GKCX410", &simulatorOf<ACD_GKCX410>},
+    {"ACD_Hiwatt412Fane", &simulatorOf<ACD_Hiwatt412Fane>},
+    {"ACD_Corvint_112", &simulatorOf<ACD_Corvint_112>},
+    {"ACD_Kasino_CTS_137_7014", &simulatorOf<ACD_Kasino_CTS_137_7014>},
+    {"ACD_Mar1960aV30", &simulatorOf<ACD_Mar1960aV30>},
+    {"ACD_Mar1960aV30Alt", &simulatorOf<ACD_Mar1960aV30Alt>},
+    {"ACD_Mar1960tvGB", &simulatorOf<ACD_Mar1960tvGB>},
+    {"ACD_Mar212Cent100", &simulatorOf<ACD_Mar212Cent100>},
+    {"ACD_Mar412Cent100", &simulatorOf<ACD_Mar412Cent100>},
+    {"ACD_Mar412G1265", &simulatorOf<ACD_Mar412G1265>},
+    {"ACD_MarG12H30BB", &simulatorOf<ACD_MarG12H30BB>},
+    {"ACD_Marshall_JCM800_1960A", &simulatorOf<ACD_Marshall_JCM800_1960A>},
+    {"ACD_Mbg412HBBSClosed", &simulatorOf<ACD_Mbg412HBBSClosed>},
+    {"ACD_Mbg_MkIICPlus_EVM12L", &simulatorOf<ACD_Mbg_MkIICPlus_EVM12L>},
+    {"ACD_Mbg_RectifierTrad_CelestionV30", &simulatorOf<ACD_Mbg_RectifierTrad_CelestionV30>},
+    {"ACD_Msh_Jubilee_Slant_Celestion_G12Vintage", &simulatorOf<ACD_Msh_Jubilee_Slant_Celestion_G12Vintage>},
+    {"ACD_OrangePPC412", &simulatorOf<ACD_OrangePPC412>},
+    {"ACD_Peavey6240_4x12_Sheffield_1200", &simulatorOf<ACD_Peavey6240_4x12_Sheffield_1200>},
+    {"ACD_Ochrel210", &simulatorOf<ACD_Ochrel210>},
+    {"ACD_RolJazzChorus_JC120", &simulatorOf<ACD_RolJazzChorus_JC120>},
+    {"ACD_Sol_4x12_Slant_G12H", &simulatorOf<ACD_Sol_4x12_Slant_G12H>},
+    {"ACD_TwoRock2x12Vertical", &simulatorOf<ACD_TwoRock2x12Vertical>},
+    {"ACD_VoxAC30_Celestion_G12_Alinco_Blue", &simulatorOf<ACD_VoxAC30_Celestion_G12_Alinco_Blue>},
+    {"ACD_VoxAC30_Celestion_Greenback", &simulatorOf<ACD_VoxAC30_Celestion_Greenback>},
+};
+
+const CabSimBVS* simulatorOf(const std::string& model, IDspUnit& unit) {
+    const auto found = kSimulators.find(model);
+    return found == kSimulators.end() ? nullptr : found->second(unit);
+}
 
 TEST(SingleCabinet, EachUnitSelectsItsOwnCabinetWhenBuilt) {
     AcdDspUnitDatabase database;
@@ -240,17 +321,18 @@ TEST(SingleCabinet, EachUnitSelectsItsOwnCabinetWhenBuilt) {
         FilledPool pool(1);
         const std::string model = "ACD_" + std::string(id);
         const std::unique_ptr<IDspUnit> unit(database.create(model, 512, 44100.0f));
-        auto* cabinetUnit = dynamic_cast<SingleCabinetUnit*>(unit.get());
-        ASSERT_NE(cabinetUnit, nullptr) << model;
-        const CabSimBVS& simulator = cabinetUnit->getAlgorithm();
-        ASSERT_NE(simulator.currentCabinet(0), nullptr) << model;
-        EXPECT_EQ(simulator.currentCabinet(0)->getCabinetName(), id);
-        EXPECT_EQ(simulator.getCabSimID(), id);
+        const CabSimBVS* simulator = simulatorOf(model, *unit);
+        ASSERT_NE(simulator, nullptr) << model;
+        ASSERT_NE(simulator->currentCabinet(0), nullptr) << model;
+        EXPECT_EQ(simulator->currentCabinet(0)->getCabinetName(), id);
+        EXPECT_EQ(simulator->getCabSimID(), id);
     }
     // Without a processor (as always in this program) the unit is built all the same.
     const std::unique_ptr<IDspUnit> unit(database.create("ACD_FlipTop", 512, 44100.0f));
     EXPECT_EQ(unit->getName(), "ACD_FlipTop");
-    EXPECT_EQ(dynamic_cast<SingleCabinetUnit&>(*unit).getAlgorithm().currentCabinet(0), nullptr);
+    const CabSimBVS* simulator = simulatorOf("ACD_FlipTop", *unit);
+    ASSERT_NE(simulator, nullptr);
+    EXPECT_EQ(simulator->currentCabinet(0), nullptr);
 }
 
 // The simulator's cabinets exist at 44,100 Hz only: at another rate the database gives the fallback.

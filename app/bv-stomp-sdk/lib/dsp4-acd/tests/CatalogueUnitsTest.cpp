@@ -711,7 +711,7 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
 class MonoProbe : public ACD_AC30Brilliant {
 public:
     using ACD_AC30Brilliant::ACD_AC30Brilliant;
-    using ACD_AC30Brilliant::processModel;
+    using ACD_AC30Brilliant::processAmp;
 };
 
 TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
@@ -726,7 +726,7 @@ TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
     const std::vector<float> average{2, 2, 2, 2, 2, 2, 2, 2};
     std::vector<float> direct(8);
     for (int block = 0; block < 3; ++block) {
-        unit.processModel(left.data(), right.data(), outLeft.data(), outRight.data());
+        unit.processAmp(left.data(), right.data(), outLeft.data(), outRight.data());
         twin.getAlgorithm().process(average.data(), average.data() + 8, direct.data());
         EXPECT_EQ(outLeft, direct);
         EXPECT_EQ(outRight, direct);
@@ -741,8 +741,8 @@ TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
     std::vector<float> zeros(8, 0.0f);
     std::vector<float> silentLeft(8);
     std::vector<float> silentRight(8);
-    quiet.processModel(left.data(), negated.data(), outLeft.data(), outRight.data());
-    silent.processModel(zeros.data(), zeros.data(), silentLeft.data(), silentRight.data());
+    quiet.processAmp(left.data(), negated.data(), outLeft.data(), outRight.data());
+    silent.processAmp(zeros.data(), zeros.data(), silentLeft.data(), silentRight.data());
     EXPECT_EQ(outLeft, silentLeft);
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BlockHook.h"
 #include "standins/BlockStandIns.h"
 #include "dsp4-acd/Catalogue/effects/moddelay.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
@@ -65,7 +66,7 @@ const std::vector<float> kAverage(kFrames, 2.0f);
 template <typename Unit> class Probe : public Unit {
 public:
     Probe() : Unit(Unit::definition().modelId, kFrames, kSampleRate) {}
-    using Unit::processModel;
+    ACD_TEST_OPEN_BLOCK_HOOK(Unit)
 };
 
 template <typename A, typename = void> struct HasCore : std::false_type {};
@@ -110,7 +111,7 @@ template <typename Unit> std::pair<std::vector<float>, std::vector<float>> runIn
     Probe<Unit> unit;
     std::vector<float> left = kInL;
     std::vector<float> right = kInR;
-    unit.processModel(left.data(), right.data(), left.data(), right.data());
+    unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
     return {left, right};
 }
 
@@ -123,7 +124,7 @@ template <typename Unit> Outcome run() {
     Outcome outcome;
     outcome.outL.assign(kFrames, 99.0f);
     outcome.outR.assign(kFrames, 99.0f);
-    unit.processModel(inL.data(), inR.data(), outcome.outL.data(), outcome.outR.data());
+    unit.runBlockHook(inL.data(), inR.data(), outcome.outL.data(), outcome.outR.data());
 
     const amp::BlockRecord& record = recordOf(algorithm);
     outcome.calls = record.processCalls();
@@ -179,11 +180,11 @@ template <typename Unit> void expectChannelsApart() {
         std::vector<float> outL(kFrames, 99.0f);
         std::vector<float> outR(kFrames, 99.0f);
         if (inPlace) {
-            unit.processModel(inL.data(), inR.data(), inL.data(), inR.data());
+            unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
             outL = inL;
             outR = inR;
         } else {
-            unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+            unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
         }
         for (int i = 0; i < kFrames; ++i) {
             EXPECT_NEAR(outL[static_cast<std::size_t>(i)], kInL[static_cast<std::size_t>(i)], 1e-4f) << i;
@@ -203,7 +204,7 @@ TEST(EffectBlockHooks, HalvesFormMixesTheLargestFloatsToAFiniteSample) {
         Probe<ACD_FixturePerSampleHalves> unit;
         std::vector<float> left(kFrames, row.left);
         std::vector<float> right(kFrames, row.right);
-        unit.processModel(left.data(), right.data(), left.data(), right.data());
+        unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
         EXPECT_EQ(left, std::vector<float>(kFrames, row.mix)) << row.left << " " << row.right;
         EXPECT_EQ(right, left);
     }
@@ -271,7 +272,7 @@ template <typename Unit, typename Direct> void expectTheHookRunsAsCalledDirectly
         std::vector<float> outR(kFrames, 99.0f);
         float* const left = inPlace ? inL.data() : outL.data();
         float* const right = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), left, right);
+        unit.runBlockHook(inL.data(), inR.data(), left, right);
         EXPECT_EQ(std::vector<float>(left, left + kFrames), expectedL);
         EXPECT_EQ(std::vector<float>(right, right + kFrames), expectedR);
     }
@@ -346,7 +347,7 @@ TEST(EffectBlockHooks, TheExternalCabinetProcessesItsInputsInPlace) {
     std::vector<float> inR = kInR;
     std::vector<float> outL(kFrames, 99.0f);
     std::vector<float> outR(kFrames, 99.0f);
-    unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+    unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
     EXPECT_EQ(inL, expected);
     EXPECT_EQ(inR, expected);
     EXPECT_EQ(outL, expected);
@@ -376,7 +377,7 @@ template <typename Unit, typename Algorithm> void expectHalvedSum() {
             }
             direct.process(mix.data(), mix.data() + kFrames, expected.data());
             std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
-            unit.processModel(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+            unit.runBlockHook(left.data(), right.data(), inPlace ? left.data() : outL.data(),
                               inPlace ? right.data() : outR.data());
             EXPECT_EQ(inPlace ? left : outL, expected);
             EXPECT_EQ(inPlace ? right : outR, expected);
@@ -417,7 +418,7 @@ TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide)
             inR = kInR;
             float* writeL = inPlace ? inL.data() : outL.data();
             float* writeR = inPlace ? inR.data() : outR.data();
-            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
             const float* wetL = algorithm.getOutputBufferL();
             const float* wetR = algorithm.getOutputBufferR();
             for (int i = 0; i < kFrames; ++i) {
@@ -453,11 +454,11 @@ std::pair<std::vector<float>, std::vector<float>> runFinished(const std::vector<
         left = kInL;
         right = inR;
         if (inPlace) {
-            unit.processModel(left.data(), right.data(), left.data(), right.data());
+            unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
             outL = left;
             outR = right;
         } else {
-            unit.processModel(left.data(), right.data(), outL.data(), outR.data());
+            unit.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
         }
     }
     return {outL, outR};
@@ -509,7 +510,7 @@ TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
         std::vector<float> outR(kFrames, 99.0f);
         float* writeL = inPlace ? inL.data() : outL.data();
         float* writeR = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
         for (int i = 0; i < kFrames; ++i) {
             EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 1e-4f * std::fabs(kInL[i])) << i;
             EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 1e-4f * std::fabs(kInR[i])) << i;
@@ -533,7 +534,7 @@ TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
             inR = kInR;
             float* writeL = inPlace ? inL.data() : outL.data();
             float* writeR = inPlace ? inR.data() : outR.data();
-            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
             if (inPlace) {
                 outL = inL;
                 outR = inR;
@@ -558,7 +559,7 @@ std::vector<float> runAveraged(const std::vector<float>& inL, const std::vector<
     for (int block = 0; block < 50; ++block) {
         left = inL;
         right = inR;
-        unit.processModel(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+        unit.runBlockHook(left.data(), right.data(), inPlace ? left.data() : outL.data(),
                           inPlace ? right.data() : outR.data());
     }
     std::vector<float> both = inPlace ? left : outL;
@@ -611,7 +612,7 @@ TEST(EffectBlockHooks, TheDimensionChorusKeepsEachSideOnItsOwnAtMixZero) {
             inR.assign(kFrames, 0.0f);
             float* writeL = inPlace ? inL.data() : outL.data();
             float* writeR = inPlace ? inR.data() : outR.data();
-            unit.processModel(inL.data(), inR.data(), writeL, writeR);
+            unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
             if (inPlace) {
                 outL = inL;
                 outR = inR;
@@ -636,7 +637,7 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
         std::vector<float> outR(kFrames, 99.0f);
         float* writeL = inPlace ? inL.data() : outL.data();
         float* writeR = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
         EXPECT_EQ(std::vector<float>(writeL, writeL + kFrames), kAverage);
         EXPECT_EQ(std::vector<float>(writeR, writeR + kFrames), kAverage);
     }
@@ -646,7 +647,7 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
     std::vector<float> inR = kInR;
     std::vector<float> outL(kFrames, 99.0f);
     std::vector<float> outR(kFrames, 99.0f);
-    unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+    unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
     for (int i = 0; i < kFrames; ++i) {
         EXPECT_LT(std::fabs(outL[i]), 0.5f * kAverage[i]) << i;
         EXPECT_EQ(outL[i], outR[i]) << i;
@@ -669,7 +670,7 @@ template <typename Unit> void expectTheDryInputsScaledByTheDryLevel(float wet) {
         std::vector<float> outR(kFrames, 99.0f);
         float* writeL = inPlace ? inL.data() : outL.data();
         float* writeR = inPlace ? inR.data() : outR.data();
-        unit.processModel(inL.data(), inR.data(), writeL, writeR);
+        unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
         for (int i = 0; i < kFrames; ++i) {
             EXPECT_EQ(writeL[i], kDry * kInL[i]) << i;
             EXPECT_EQ(writeR[i], kDry * kInR[i]) << i;

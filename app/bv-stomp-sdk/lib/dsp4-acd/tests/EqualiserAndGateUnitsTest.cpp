@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BlockHook.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/filter/ACD_FiveBandParamEQ.h"
@@ -36,6 +37,13 @@ std::unique_ptr<ACD_FiveBandParamEQ> createEq() {
     EXPECT_NE(unit, nullptr) << "ACD_FiveBandParamEQ is not built as its hand-written class";
     return unit;
 }
+
+// One block through the equaliser's block hook, in place.
+struct BlockOpener : ACD_FiveBandParamEQ {
+    static void run(ACD_FiveBandParamEQ& unit, float* left, float* right) {
+        (unit.*(&BlockOpener::processStereo))(left, right, left, right);
+    }
+};
 
 template <typename T> Parameter<T>& parameter(IDspUnit& unit, const std::string& name) {
     return dynamic_cast<Parameter<T>&>(*unit.getParameter(name));
@@ -71,7 +79,7 @@ TEST(FiveBandParamEQ, AFreshUnitReportsTheAlgorithmsStartValuesAndPassesItsInput
     std::vector<float> right{0.5f, 0.25f, 0, -1, 2, 3, 4, 5};
     const std::vector<float> inL = left;
     const std::vector<float> inR = right;
-    unit->processStereo(left.data(), right.data(), left.data(), right.data());
+    BlockOpener::run(*unit, left.data(), right.data());
     EXPECT_EQ(left, inL);
     EXPECT_EQ(right, inR);
 }
@@ -203,7 +211,7 @@ TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
             for (int i = 0; i < kBlockSize; ++i) {
                 left[i] = right[i] = std::sin(0.07f * static_cast<float>(block * kBlockSize + i));
             }
-            played->processStereo(left.data(), right.data(), left.data(), right.data());
+            BlockOpener::run(*played, left.data(), right.data());
             peak = 0.0f;
             for (int i = 0; i < kBlockSize; ++i) {
                 ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << db << " block " << block;
@@ -253,14 +261,14 @@ constexpr int kSettleBlocks = 12000;         // ~2.2 s of 8-sample blocks: the s
 template <typename Unit> class GateProbe : public Unit {
 public:
     GateProbe() : Unit(Unit::definition().modelId, kBlockSize, kSampleRate) {}
-    using Unit::processModel;
+    ACD_TEST_OPEN_BLOCK_HOOK(Unit)
 };
 
 template <typename Unit> float settledUnitGain(GateProbe<Unit>& unit) {
     std::vector<float> inL(kBlockSize, kQuietLevel), inR(kBlockSize, kQuietLevel);
     std::vector<float> outL(kBlockSize), outR(kBlockSize);
     for (int b = 0; b < kSettleBlocks; ++b) {
-        unit.processModel(inL.data(), inR.data(), outL.data(), outR.data());
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
     }
     EXPECT_EQ(outL, outR);
     return outL.back() / kQuietLevel;

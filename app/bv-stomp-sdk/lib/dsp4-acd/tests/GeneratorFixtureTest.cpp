@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
 namespace {
@@ -93,6 +96,114 @@ TEST(GeneratorFixture, EachControlReachesItsSetterWithItsFlagPolicy) {
     EXPECT_TRUE(topBoost.getAlgorithm().getGainImmediate());
 }
 
+// The unit class holds its controls: its getters give the table's defaults before anything
+// reached the algorithm, its handlers store and pass on what they receive, out of range too, and
+// reset touches neither.
+TEST(GeneratorFixture, TheUnitsMembersHoldTheDefaultsAndPassValuesOnAsReceived) {
+    ACD_FixtureTopBoost topBoost("topBoost", kBlockSize, kSampleRate);
+    ACD_FixtureChannelRW channel("channel", kBlockSize, kSampleRate);
+    EXPECT_EQ(topBoost.getGain(), 0.5f);
+    EXPECT_EQ(topBoost.getSag(), 0);
+    EXPECT_FALSE(topBoost.getBrightSw());
+    EXPECT_TRUE(topBoost.getVoice());
+    EXPECT_EQ(channel.getMode(), 1);
+    EXPECT_EQ(channel.getInputJack(), "bass");
+    EXPECT_EQ(channel.getLevel(), 0.0f);
+    EXPECT_EQ(topBoost.getAlgorithm().callCount(), 0);
+    EXPECT_EQ(channel.getAlgorithm().callCount(), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> handler;
+        const amp::SetterLog* log;
+        const char* setter;
+        Value passed;
+        amp::SetterFlag flag;
+    } cases[] = {
+        {"init beyond the range", [&] { topBoost.initGain(1.5f); }, &topBoost.getAlgorithm(), "setGain", 1.5f,
+         amp::SetterFlag::set},
+        {"set below the range", [&] { topBoost.setGain(-0.25f); }, &topBoost.getAlgorithm(), "setGain", -0.25f,
+         amp::SetterFlag::cleared},
+        {"whole number init", [&] { topBoost.initSag(9); }, &topBoost.getAlgorithm(), "setSag", 9,
+         amp::SetterFlag::cleared},
+        {"on/off init", [&] { topBoost.initBrightSw(true); }, &topBoost.getAlgorithm(), "setBrightSw", true,
+         amp::SetterFlag::cleared},
+        {"list item outside the list", [&] { channel.setInputJack("none of them"); }, &channel.getAlgorithm(),
+         "setInputJack", std::string("none of them"), amp::SetterFlag::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.handler();
+        const amp::SetterCall* call = c.log->lastCall();
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->setter, c.setter);
+        EXPECT_EQ(call->value, asSetterValue(c.passed));
+        EXPECT_EQ(call->flag, c.flag);
+    }
+    EXPECT_EQ(topBoost.getGain(), -0.25f);
+    EXPECT_EQ(topBoost.getSag(), 9);
+    EXPECT_EQ(channel.getInputJack(), "none of them");
+
+    const long calls = topBoost.getAlgorithm().callCount();
+    topBoost.reset();
+    EXPECT_EQ(topBoost.getAlgorithm().callCount(), calls);
+    EXPECT_EQ(topBoost.getGain(), -0.25f);
+}
+
+// Records the order in which parameters are initialised (each init notifies its observers).
+class InitOrder {
+public:
+    template <typename T> void watch(IParameter& parameter) {
+        auto observer = std::make_unique<Named<T>>(parameter.getName(), names);
+        parameter.addObserver(observer.get());
+        observers.push_back(std::move(observer));
+    }
+    std::vector<std::string> names;
+
+private:
+    template <typename T> class Named : public Observer<T> {
+    public:
+        Named(std::string name, std::vector<std::string>& names) : name(std::move(name)), names(names) {}
+        void update(T) override { names.push_back(name); }
+
+    private:
+        std::string name;
+        std::vector<std::string>& names;
+    };
+    std::vector<std::unique_ptr<IObserver>> observers;
+};
+
+// A restore runs every own control's init handler, in table order after the base's controls,
+// also for a control whose key the archive lacks: the algorithm receives the kept value again.
+TEST(GeneratorFixture, ARestoreInitialisesTheBaseFirstThenEveryOwnControlInOrder) {
+    ACD_FixtureTopBoost unit("topBoost", kBlockSize, kSampleRate);
+    unit.setGain(0.3f);
+    InitOrder order;
+    order.watch<float>(*unit.getParameter("outputLevel"));
+    order.watch<std::string>(*unit.getParameter("gatePreset"));
+    order.watch<float>(*unit.getParameter("gain"));
+    order.watch<int>(*unit.getParameter("sag"));
+    order.watch<bool>(*unit.getParameter("brightsw"));
+    order.watch<bool>(*unit.getParameter("voice"));
+    order.names.clear();
+
+    DspArchive archive{std::string(R"({"sag":2,"outputLevel":0.5})")};
+    unit.setArchive(archive);
+    const std::vector<std::string> own{"gain", "sag", "brightsw", "voice"};
+    ASSERT_GE(order.names.size(), own.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(order.names.end() - 4, order.names.end()), own);
+    for (std::size_t i = 0; i + own.size() < order.names.size(); ++i) {
+        EXPECT_TRUE(order.names[i] == "outputLevel" || order.names[i] == "gatePreset") << order.names[i];
+    }
+    EXPECT_EQ(unit.getGain(), 0.3f);
+    EXPECT_EQ(unit.getSag(), 2);
+    const amp::SetterCall* gain = unit.getAlgorithm().lastCallOf("setGain");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->value, amp::SetterValue(0.3f));
+    EXPECT_EQ(gain->flag, amp::SetterFlag::set);
+    EXPECT_EQ(unit.getAlgorithm().lastCall()->setter, "setVoice");
+}
+
 TEST(GeneratorFixture, TheAlgorithmIsBuiltWithTheBlockTheRateAndItsExtras) {
     ACD_FixtureTopBoost topBoost("topBoost", kBlockSize, kSampleRate);
     EXPECT_EQ(topBoost.getAlgorithm().getBlockSize(), kBlockSize);
@@ -112,7 +223,7 @@ TEST(GeneratorFixture, TheAlgorithmIsBuiltWithTheBlockTheRateAndItsExtras) {
 class StereoProbe : public ACD_FixtureTopBoost {
 public:
     using ACD_FixtureTopBoost::ACD_FixtureTopBoost;
-    using ACD_FixtureTopBoost::processModel;
+    using ACD_FixtureTopBoost::processAmp;
 };
 
 TEST(GeneratorFixture, TheStereoFormPassesTheFourBuffers) {
@@ -121,7 +232,7 @@ TEST(GeneratorFixture, TheStereoFormPassesTheFourBuffers) {
     std::vector<float> right{-1, -2, -3, -4, -5, -6, -7, -8};
     std::vector<float> outLeft(kBlockSize);
     std::vector<float> outRight(kBlockSize);
-    unit.processModel(left.data(), right.data(), outLeft.data(), outRight.data());
+    unit.processAmp(left.data(), right.data(), outLeft.data(), outRight.data());
     EXPECT_EQ(outLeft, left);
     EXPECT_EQ(outRight, right);
 }

@@ -27,7 +27,8 @@ def unit(**changes):
         "id": "ACD_Probe", "file": "amps/probe.json", "family": "Probe", "variant": "plain", "base": "DspUnitACDAmp",
         "algorithm": algorithm(),
         "descriptor": {"algoRootFolder": "Probe", "algoCategory": "amp", "acdCategory": "DspUnitACDAmp"},
-        "controls": [{"id": "gain", "type": "float", "setter": "setGain", "flag": "initTrue"}],
+        "controls": [{"id": "gain", "name": "Gain", "type": "float", "default": 0.5, "setter": "setGain",
+                      "flag": "initTrue"}],
     }
     for key, value in changes.items():
         record[key] = value
@@ -130,13 +131,30 @@ class Placement(unittest.TestCase):
                 with self.assertRaisesRegex(algorithmrecords.GenerationError, "has another"):
                     algorithmrecords.algorithms([unit(), other])
 
+    def test_member_names_come_from_the_descriptor_names(self):
+        for name, parameter in (("MicPosition", "micPositionParameter"), ("HPF", "hpfParameter"),
+                                ("HPFCab2", "hpfCab2Parameter"), ("Filter1GainDB", "filter1GainDBParameter"),
+                                ("mix", "mixParameter")):
+            with self.subTest(name):
+                self.assertEqual(unitsources.member_names({"id": "x", "name": name})[0], parameter)
+
     def test_an_initial_call_is_made_by_the_units_constructor_only(self):
         selecting = unit(algorithm=algorithm("stereo", status="finished",
                                              initialCall={"setter": "setCabSimID", "args": ['"Probe"']}))
-        self.assertEqual(unitsources.initial_call(selecting), ' getAlgorithm().setCabSimID("Probe"); ')
+        constructor = "\n".join(unitsources.member_class_definition(selecting, "ACD_Probe", "Probe")).split("\n}\n")[0]
+        self.assertTrue(constructor.endswith('    algorithm.setCabSimID("Probe");'), constructor)
+        # A recording twin makes no call.
+        twin = "\n".join(unitsources.member_class_definition(selecting, "Twin", "twin::Probe", twin=True))
+        self.assertNotIn("setCabSimID", twin)
         self.assertEqual(unitsources.initial_call(unit()), "")
         self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
-        self.assertEqual(unitsources.reader_hookup(selecting), "")  # the recording twins share this part
+
+    def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
+        for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
+            with self.subTest(name):
+                named = dict(unit(), controls=[dict(unit()["controls"][0], name=name, default=0.5)])
+                with self.assertRaisesRegex(algorithmrecords.GenerationError, "cannot name its getter and handlers"):
+                    unitsources.member_class_declaration(named, "ACD_Probe", "Probe")
 
     def test_a_custom_form_needs_its_block_hook(self):
         custom = unit(algorithm=algorithm(form="custom", extendedStandIn=True))
@@ -194,8 +212,13 @@ class StandIns(unittest.TestCase):
         self.assertIn("class Hooked : public amp::SetterLog", hooked)
         self.assertNotIn("void process", hooked)
         family = outputs["dsp4-acd/Catalogue/twins/amps/probe.cpp"]()
-        self.assertIn("&callSetter<twin::Done, float, FlagPolicy::initTrue, &twin::Done::setGain>", family)
+        self.assertIn("    twin::Done algorithm;", family)
+        self.assertIn("    algorithm.setGain(value, true);", family)
         self.assertIn('units.push_back({"ACD_Hooked"', family)
+        # The custom form's twin unit runs no block: the hand-written hook is the real unit's.
+        hook = family.split("void Twin_ACD_Hooked::processAmp(")[1].split("\n}\n")[0]
+        self.assertNotIn("processModel", hook)
+        self.assertNotIn("runBlock", hook)
 
     def test_each_category_compiles_its_own_stand_ins(self):
         records = algorithmrecords.algorithms([unit(), unit(id="ACD_Done", algorithm=algorithm(name="Done", status="finished")),

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <string>
-#include <variant>
+#include <utility>
+
+namespace {
+
+// std::clamp passes a NaN through.
+float held(float gainDb) {
+    return std::clamp(gainDb, -ACD_FiveBandParamEQ::kLargestGainDb, ACD_FiveBandParamEQ::kLargestGainDb);
+}
+
+} // namespace
 
 ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float sampleRate)
     : ACD_FiveBandParamEQModel(std::move(name), blockSize, sampleRate) {
@@ -17,22 +26,36 @@ ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float 
         gain->linkParameter(type);
         q->linkParameter(type);
     }
-    for (const acd::ControlDefinition& control : definition().controls) {
-        if (control.ownedByBase) {
-            continue;
-        }
-        const std::string& id = control.controlId;
-        bandGains.push_back(id.size() > 6 && id.compare(id.size() - 6, 6, "gaindb") == 0);
-    }
 }
 
-void ACD_FiveBandParamEQ::forward(std::size_t control, const vlx::WireValueVariant& value, bool init) {
-    const float* number = std::get_if<float>(&value);
-    if (number == nullptr || !bandGains[control]) {
-        ACD_FiveBandParamEQModel::forward(control, value, init);
-        return;
-    }
-    // std::clamp passes a NaN through.
-    const float held = std::clamp(*number, -kLargestGainDb, kLargestGainDb);
-    ACD_FiveBandParamEQModel::forward(control, vlx::WireValueVariant(held), init);
+// The getters read the algorithm, so what the generated handlers store and log is the held gain.
+void ACD_FiveBandParamEQ::setFilter1GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::setFilter1GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::initFilter1GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::initFilter1GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::setFilter2GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::setFilter2GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::initFilter2GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::initFilter2GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::setFilter3GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::setFilter3GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::initFilter3GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::initFilter3GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::setFilter4GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::setFilter4GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::initFilter4GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::initFilter4GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::setFilter5GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::setFilter5GainDB(held(gainDb));
+}
+void ACD_FiveBandParamEQ::initFilter5GainDB(const float& gainDb) {
+    ACD_FiveBandParamEQModel::initFilter5GainDB(held(gainDb));
 }

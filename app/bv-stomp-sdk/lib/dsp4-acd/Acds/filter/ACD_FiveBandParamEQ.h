@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "dsp4-acd/Catalogue/effects/fivebandparameq.h"
 
@@ -25,10 +23,15 @@ public:
 
     ACD_FiveBandParamEQ(std::string name, int blockSize, float sampleRate);
 
-protected:
-    void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) override;
-
-private:
-    // Whether each own control, in table order, is a band gain.
-    std::vector<bool> bandGains;
+    // The band gains' handlers hand the generated ones the gain held to +-kLargestGainDb.
+    void setFilter1GainDB(const float& gainDb) override;
+    void initFilter1GainDB(const float& gainDb) override;
+    void setFilter2GainDB(const float& gainDb) override;
+    void initFilter2GainDB(const float& gainDb) override;
+    void setFilter3GainDB(const float& gainDb) override;
+    void initFilter3GainDB(const float& gainDb) override;
+    void setFilter4GainDB(const float& gainDb) override;
+    void initFilter4GainDB(const float& gainDb) override;
+    void setFilter5GainDB(const float& gainDb) override;
+    void initFilter5GainDB(const float& gainDb) override;
 };

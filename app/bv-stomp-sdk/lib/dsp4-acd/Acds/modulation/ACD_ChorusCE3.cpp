@@ -1,15 +1,11 @@
 #include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 
-#include <utility>
-#include <variant>
+void ACD_ChorusCE3::setStereoMode(const bool& value) {
+    ACD_ChorusCE3Model::setStereoMode(value);
+    getAlgorithm().stereoMode = value;
+}
 
-ACD_ChorusCE3::ACD_ChorusCE3(std::string name, int blockSize, float sampleRate)
-    : ACD_ChorusCE3Model(std::move(name), blockSize, sampleRate), stereoModeControl(ownControlIndex("stereomode")) {}
-
-void ACD_ChorusCE3::forward(std::size_t control, const vlx::WireValueVariant& value, bool init) {
-    if (control == stereoModeControl) {
-        getAlgorithm().stereoMode = std::get<bool>(value);
-        return;
-    }
-    ACD_ChorusCE3Model::forward(control, value, init);
+void ACD_ChorusCE3::initStereoMode(const bool& value) {
+    ACD_ChorusCE3Model::initStereoMode(value);
+    getAlgorithm().stereoMode = value;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
@@ -11,11 +10,8 @@
 // thread that owns the unit host.
 class ACD_ChorusCE3 : public ACD_ChorusCE3Model {
 public:
-    ACD_ChorusCE3(std::string name, int blockSize, float sampleRate);
+    using ACD_ChorusCE3Model::ACD_ChorusCE3Model;
 
-protected:
-    void forward(std::size_t control, const vlx::WireValueVariant& value, bool init) override;
-
-private:
-    std::size_t stereoModeControl;
+    void setStereoMode(const bool& value) override;
+    void initStereoMode(const bool& value) override;
 };
