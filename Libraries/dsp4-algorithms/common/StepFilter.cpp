@@ -60,8 +60,8 @@ float StepFilter::draw() {
     return static_cast<float>(static_cast<double>(nextWord()) * (1.0 / 4294967296.0));
 }
 
-// int(seconds x fs) as it comes (a NaN is 0); only a count past +-2^29 samples, whose glitched
-// length would leave the int range, is held there.
+// int(seconds x fs) as it comes (a NaN is 0: converting a NaN to int is undefined); only a count
+// past +-2^29 samples, whose glitched length would leave the int range, is held there.
 void StepFilter::setStepTime(float seconds, bool immediate) {
     const float samples = std::clamp(orZero(seconds) * sampleRate_, -kMaxStepSamples, kMaxStepSamples);
     stepLength_.setTarget(static_cast<float>(static_cast<int>(samples)), immediate);

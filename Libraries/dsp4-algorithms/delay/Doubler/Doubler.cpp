@@ -85,8 +85,7 @@ void Doubler::setVariation(float v, bool immediate) {
     }
     variation = std::clamp(v, 0.0f, 1.0f);
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
-    // The engine's own factor, 0.00950000063: the float one step above the nearest to 0.0095.
-    depthB.setTarget(kBaseDelaySec + 0.00950000063f * variation, immediate);
+    depthB.setTarget(kBaseDelaySec + 0.0095f * variation, immediate);
 }
 
 void Doubler::setLayers(int n, bool immediate) {
@@ -141,7 +140,11 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
-    // The second draw is scaled by (variation + 1) first and then by 0.75, in that order.
+    // The second draw is scaled by (variation + 1) first and then by 0.75, in that order. The
+    // doubler delay's account of this step and the engine's group that product differently
+    // (U (v + 1) 0.75 against (v + 1) 0.75 U), and likewise the pair's dry term in sing(); the
+    // delay's grouping holds for both: it is the account the doubler units were voiced and
+    // fingerprinted with, and the two differ only in where one rounding falls.
     lastOffsetA = jitter.next() * (variation + 1.0f);
     lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;
@@ -185,7 +188,8 @@ DSP4_ALWAYS_INLINE inline void Doubler::sing(float inL, float inR, const std::ar
     const float g = wet * wetTrim;
     const float d = dry * dryTrim;
     if (layers == 1) {
-        // The dry input is scaled by its level first and then by the pair's dry trim.
+        // The dry input is scaled by its level first and then by the pair's dry trim (the doubler
+        // delay's grouping; see retap()).
         pairLeft = (inL * d * pairDryTrim + g * pairWetTrim * voice[0]) * pairOutputTrim;
         pairRight = (inR * d * pairDryTrim + g * pairWetTrim * voice[1]) * pairOutputTrim;
     } else {

@@ -179,7 +179,8 @@ private:
     int grainSample_ = 0;
     int writeIndex_ = 0;
     int recordedCount_ = 0;
-    // The arpeggiator form's loop sample counter, kept beside the recording counters; no form reads it.
+    // The looper's loop sample counter, kept beside the recording counters; no form reads or
+    // advances it.
     [[maybe_unused]] int loopSampleCount_ = 0;
     int numLoops_ = 1;
     int savedNumLoops_ = 1;

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/Doubler/Doubler.h"
+#include "dsp4-math/RandomUniform.h"
 
 namespace {
 
@@ -142,6 +143,31 @@ TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
             EXPECT_LE(delaySamples, (tapRight + kDriftMaxSec) * kRate + 1.0f) << variation << " note " << note;
             EXPECT_GT(std::fabs(right[peak]), 0.5f) << "the crossfade reached the new tap";
         }
+    }
+}
+
+// The first attack loads tap pair 1 from the base delays and the first two draws of the
+// offsets' uniform source: right 10 + 10·v ms + U1 (1 + v), left 10 + 9.5·v ms + U2 (1 + v) 0.75,
+// with 0.0095 the nearest float to it.
+TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
+    for (float v : {1.0f, 0.9f, 0.0f}) {
+        Doubler doubler(kBlock, kRate, 0.01f);
+        doubler.setVariation(v, true);
+        for (int i = 0; i < 4410; ++i) {
+            float outL = 0.0f;
+            float outR = 0.0f;
+            doubler.processSample(0.0f, 0.0f, outL, outR);
+        }
+        for (int i = 0; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
+            float outL = 0.0f;
+            float outR = 0.0f;
+            doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
+        }
+        RandomUniform draws(0.0f, 0.0075f);
+        const float u1 = draws.next();
+        const float u2 = draws.next();
+        EXPECT_EQ(doubler.getTapDelaySec(0), (0.01f + 0.01f * v) + u1 * (v + 1.0f)) << v;
+        EXPECT_EQ(doubler.getTapDelaySec(2), (0.01f + 0.0095f * v) + u2 * (v + 1.0f) * 0.75f) << v;
     }
 }
 

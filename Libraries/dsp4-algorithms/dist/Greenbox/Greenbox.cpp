@@ -32,6 +32,7 @@ float knobOrFallback(float knob, float fallback) {
 } // namespace
 
 Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
+    // A negative block size would give negative buffer and oversampled lengths: it is taken as 0.
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), sampleRate(sampleRate),
       inputGain(inputScale / kFullScaleDivisor), inverseInputGain(1.0f / inputGain),
       highPass(720.484f, kOversampling * sampleRate, 0.0f), lowPass(723.431f, sampleRate),
@@ -80,7 +81,8 @@ void Greenbox::setTone(float knob, bool immediate) {
 }
 
 void Greenbox::setOutputLevel(float db, bool immediate) {
-    // A level whose trimmed gain is not a finite number is refused and the level kept.
+    // A level whose trimmed gain is not a finite number is refused and the level kept: an infinite
+    // or NaN level would glide into levelCurrent and leave every later output non-finite.
     const float target = std::pow(10.0f, db / 20.0f) * kLevelTrim;
     if (!std::isfinite(db) || !std::isfinite(target)) {
         return;
@@ -93,14 +95,14 @@ void Greenbox::setOutputLevel(float db, bool immediate) {
 
 void Greenbox::process(const float* first, const float* last, float* out) {
     const int n = std::min(static_cast<int>(last - first), blockSize);
-    const int size = n * kOversampling;
+    const int size = n * factor;
     float* x = scaled.data();
     for (int i = 0; i < n; ++i) {
         x[i] = first[i] * inputGain;
     }
     float* os = oversampled.data();
     float* clean = cleanOversampled.data();
-    sampler.getUpsampler().upsample(x, os, n, kOversampling);
+    sampler.getUpsampler().upsample(x, os, n, factor);
     // The clean copy, the drive, the shaper and the sum treat their samples one after another:
     // they run chunk by chunk inside the up and down filters' shared pass.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
@@ -117,7 +119,7 @@ void Greenbox::process(const float* first, const float* last, float* out) {
         }
     });
     float* wet = output.data();
-    sampler.getDownsampler().downsample(os, wet, n, kOversampling);
+    sampler.getDownsampler().downsample(os, wet, n, factor);
 
     lowPass.processBlock(wet, wet + n, wet);
     for (int i = 0; i < n; ++i) {

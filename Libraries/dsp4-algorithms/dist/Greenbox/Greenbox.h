@@ -44,6 +44,7 @@ private:
     float sampleRate;
     float inputGain;
     float inverseInputGain;
+    int factor = 3; // oversampling factor
     OnePoleLag highPass;
     OnePoleLpf lowPass;
     SmoothedGain driveGain;
@@ -54,6 +55,8 @@ private:
     UpDownSampler sampler;
     SmoothedPair sum; // clipped path, clean path
     StandardTaper gainTaper;
+    // The unit writes its mono mix into input, and the dry path mixes that unscaled input, so the
+    // copy scaled by inputGain for the drive path is kept in a buffer of its own (scaled).
     std::vector<float> input;
     std::vector<float> scaled;
     std::vector<float> oversampled;

@@ -35,6 +35,7 @@ double wholeRate(float sampleRate) {
 
 } // namespace
 
+// A negative block size is taken as 0 (it would size the buffers and the block loop negatively).
 NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
     : blockSize(static_cast<float>(std::max(blockSize, 0))), rate(static_cast<int32_t>(sampleRate)),
       k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), inputCopy(lengthOf(blockSize)),

@@ -17,6 +17,7 @@ constexpr float kDriveDivisor = 4.2426f;
 
 } // namespace
 
+// A negative block size is taken as 0 (it would size the buffers and the block loops negatively).
 Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
     : blockSize(std::max(blockSize, 0)), processLength(this->blockSize), oversampledLength(this->blockSize * kFactor),
       driveScale(drive / kDriveDivisor), gainSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),

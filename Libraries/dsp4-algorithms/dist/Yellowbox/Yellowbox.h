@@ -52,5 +52,6 @@ private:
     std::vector<float> oversampledBuffer;
     std::vector<float> monoBuffer;
     float outputLevel = 1.0f;
+    // The gain knob's exponential law, built once here rather than on every gain change.
     StandardTaper gainTaper;
 };

@@ -25,6 +25,17 @@ constexpr BandTuning kBandTable[GuitarSynthEngine::kVoices] = {
     {1339.0f, 20.899f}, {1472.97f, 21.086f}, {1619.04f, 21.257f},
 };
 
+// Centre and width of voices 0 to 27 of the coarse tuning.
+constexpr int kCoarseVoices = 28;
+constexpr BandTuning kCoarseBandTable[kCoarseVoices] = {
+    {26.61f, 3.609f},   {42.03f, 5.228f},    {58.84f, 6.712f},    {77.17f, 8.074f},    {95.16f, 9.323f},
+    {110.95f, 10.468f}, {142.71f, 11.519f},  {168.61f, 12.482f},  {196.86f, 13.366f},  {237.65f, 14.176f},
+    {267.23f, 14.92f},  {297.84f, 15.601f},  {337.76f, 16.227f},  {381.29f, 16.801f},  {428.75f, 17.326f},
+    {480.49f, 17.808f}, {536.91f, 18.251f},  {598.42f, 18.656f},  {665.49f, 19.028f},  {738.62f, 19.37f},
+    {818.36f, 19.683f}, {905.293f, 19.97f},  {1000.08f, 20.233f}, {1103.44f, 20.475f}, {1216.13f, 20.696f},
+    {1339.0f, 20.899f}, {1472.97f, 21.086f}, {1619.04f, 21.257f},
+};
+
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
@@ -93,6 +104,15 @@ void GuitarSynthEngine::tuneBands() {
         voice.setQ(kBandTable[i].q);
     }
     activeVoices_ = 37;
+}
+
+void GuitarSynthEngine::tuneBandsCoarse() {
+    for (int i = 0; i < kCoarseVoices; ++i) {
+        SynthVoice& voice = voices_[static_cast<std::size_t>(i)];
+        voice.setCentre(kCoarseBandTable[i].centreHz);
+        voice.setQ(kCoarseBandTable[i].q);
+    }
+    activeVoices_ = 27;
 }
 
 void GuitarSynthEngine::retriggerVoices() {

@@ -77,6 +77,9 @@ public:
 
 private:
     void tuneBands();
+    // A coarser bank of 28 wider bands (26.61 Hz to 1619.04 Hz, the top twelve those of
+    // tuneBands), 27 of them reached by the setters. Neither synthesiser tunes with it.
+    void tuneBandsCoarse();
     void retriggerVoices();
     // True when this sample of the mono input, seen 0.25 s late, restarts the voices.
     bool onsetRestarts(float m);

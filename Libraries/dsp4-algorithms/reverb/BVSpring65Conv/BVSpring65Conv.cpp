@@ -13,6 +13,7 @@ constexpr float kOutputCutoffHz = 5000.0f;
 
 } // namespace
 
+// A negative block size gets empty buffers (and process runs no samples).
 BVSpring65Conv::BVSpring65Conv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
     : blockSize_(blockSize), sampleRate_(sampleRate), dry_(static_cast<std::size_t>(std::max(blockSize, 0))),
       wet_(dry_.size()), outputLowPass_(kOutputCutoffHz, sampleRate),

@@ -190,10 +190,15 @@ void VelmarHallNetwork::plainCombInputs(int count) {
 }
 
 void VelmarHallNetwork::finishBlock(float* outL, float* outR, int count) {
+    finishBlock(combInL_.data(), combInR_.data(), outL, outR, count);
+}
+
+void VelmarHallNetwork::finishBlock(const float* combInL, const float* combInR, float* outL, float* outR,
+                                    int count) {
     float* main = bufMain_.data();
     float* aux = bufAux_.data();
-    combsL_.process(combInL_.data(), main, count);
-    combsR_.process(combInR_.data(), aux, count);
+    combsL_.process(combInL, main, count);
+    combsR_.process(combInR, aux, count);
     reverb_parts::runChainRuns(allpassL_, main, count);
     reverb_parts::runChainRuns(allpassR_, aux, count);
     lateShelfL_.process(main, main, 1.0f, count);

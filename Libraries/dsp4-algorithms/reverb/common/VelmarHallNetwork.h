@@ -95,6 +95,8 @@ protected:
     void plainCombInputs(int count);
     // Combs, allpasses, shelves, early/late mix, tone and dry/wet out.
     void finishBlock(float* outL, float* outR, int count);
+    // The same with the comb banks reading the owner's comb inputs (count samples each).
+    void finishBlock(const float* combInL, const float* combInR, float* outL, float* outR, int count);
 
     float* monoBuffer() { return bufMain_.data(); }
     float* combInputLeft() { return combInL_.data(); }

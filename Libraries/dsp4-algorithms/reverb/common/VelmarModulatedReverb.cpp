@@ -33,7 +33,8 @@ namespace rvb {
 
 VelmarModulatedReverb::VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
     : VelmarBaseReverb(config, blockSize, sampleRate), blockSize_(blockSize), chorus_(blockSize, sampleRate),
-      chorusDepth_(0.35f), lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
+      chorusOutL_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      chorusOutR_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), chorusDepth_(0.35f), lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
     chorus_.setDelay(0.25f, true);
     chorus_.setDepth(chorusDepth_, true);
     chorus_.setRate(0.8f, true);
@@ -53,8 +54,10 @@ void VelmarModulatedReverb::process(const float* inL, const float* inR, float* o
         combL[i] = gainL * high;
         combR[i] = gainR * high;
     }
-    chorus_.process(combL, combR, combL, combR);
-    finishBlock(outL, outR, count);
+    float* chorusL = chorusOutL_.data();
+    float* chorusR = chorusOutR_.data();
+    chorus_.process(combL, combR, chorusL, chorusR);
+    finishBlock(chorusL, chorusR, outL, outR, count);
 }
 
 void VelmarModulatedReverb::setWetLevelDb(float db, int flag) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "common/ChorusSine.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
@@ -14,7 +16,7 @@
 // Depth 0..1 sets the chorus sweep, scaled down as the rate rises (about 0.99 of 10 ms at 0.1 Hz,
 // 0.63 at 0.8 Hz, 0.05 at 8 Hz); RateHz is the chorus rate; LowCut 0..1 moves the low-cut from
 // 20 Hz to 800 Hz at once, and on along the same line outside 0..1. Depth and rate glide in the
-// chorus. A NaN control counts as 0; a cutoff below 0 Hz runs the lag at 0 Hz (a negative one
+// chorus. A NaN control counts as 0 (it would stay in the chorus or the low-cut for good); a cutoff below 0 Hz runs the lag at 0 Hz (a negative one
 // would make the low-cut grow without bound), though getLowCutHz() reports it. The chorus
 // starts at 0.8 Hz with 3.5 ms of sweep around 18.875 ms until Depth or RateHz is set.
 //
@@ -52,8 +54,10 @@ private:
     ChorusSine chorus_;
     // The allpass stages run per side (the base network runs all four).
     [[maybe_unused]] int allpassCount_ = 4;
+    std::vector<float> chorusOutL_;
+    std::vector<float> chorusOutR_;
     float depth_ = 0.0f;
-    float chorusDepth_;
+    float chorusDepth_; // the sweep last given to the chorus (depth x the rate's share)
     float lowCutHz_;
     OnePoleLag lowCut_;
 };
