@@ -86,9 +86,7 @@ void MonsterLitePreamp::process(float* block) {
 }
 
 void MonsterLitePreamp::setGain(float value, bool immediate) {
-    if (!std::isfinite(value)) {
-        return;
-    }
+    // The interpolator reads a NaN as 0 and holds its position to 0..1 itself.
     gainControl_.calc(value, oversampledRate_);
     if (immediate) {
         gainControl_.snapGains();
@@ -96,8 +94,8 @@ void MonsterLitePreamp::setGain(float value, bool immediate) {
 }
 
 // Taken as given, outside 0..1 as well: 0.01 + 0.99 * value is the mix weight of the driven path.
-// Two guards against a lasting fault, not a range: a value that is not finite is ignored, as by
-// setGain (it would hold the blend smoother there and silence the amp for good), and a magnitude
+// Two guards against a lasting fault, not a range: a value that is not finite is ignored (it would
+// hold the blend smoother there and silence the amp for good), and a magnitude
 // past kBlendReach (1e6, a million times the knob's travel) counts as kBlendReach: nothing after the
 // preamp limits the level, and near 1e9 the tone stack, the sag and the 10 Hz high-pass charge so far
 // that the amp stays silent long after the blend is set back.

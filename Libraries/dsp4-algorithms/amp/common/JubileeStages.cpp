@@ -287,6 +287,8 @@ void JubileePowerAmp::setPresence(float value) {
 }
 
 void JubileePowerAmp::setPowerAmpBias(float value) {
+    // A non-finite bias would give a NaN or infinite threshold, which turns the grid stages' output,
+    // and every later sample, into NaN for good; the last threshold stays.
     if (std::isfinite(value)) {
         for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
             grid->threshold = grid->levelA + (grid->levelB - grid->levelA) * value;

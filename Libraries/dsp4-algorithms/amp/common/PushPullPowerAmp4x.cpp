@@ -52,6 +52,8 @@ void PushPullPowerAmp4x::setMasterVolume(float value, bool immediate) {
 }
 
 void PushPullPowerAmp4x::setBias(float value) {
+    // A non-finite knob would give a NaN or infinite bias, which the tubes carry into every later
+    // sample for good; the last bias stays.
     if (std::isfinite(value)) {
         halfA_.params().setBiasKnob(value);
         halfB_.params().setBiasKnob(value);
