@@ -383,6 +383,7 @@ JubileeChannel<Preamp>::JubileeChannel(int blockSize, float sampleRate, float le
       input_(static_cast<std::size_t>(blockSize_), 0.0f), outputGain_(outputGain), masterFloor_(masterFloor) {}
 
 template <typename Preamp> void JubileeChannel<Preamp>::setSag(int value, bool /*immediate*/) {
+    // The table has three rows: a setting outside 0..2 would read past it.
     const tables::JubileeSagRow& row = tables::kJubileeSagRows[std::clamp(value, 0, 2)];
     supply_.setAttackTime(row.attackSec);
     supply_.setReleaseTime(row.releaseSec);

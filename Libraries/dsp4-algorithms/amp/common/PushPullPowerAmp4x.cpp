@@ -46,6 +46,7 @@ PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Vo
 
 void PushPullPowerAmp4x::setMasterVolume(float value, bool immediate) {
     const float drive = masterTaper_.calc(filtercontrols::finiteOrZero(value));
+    // A knob whose taper overflows would leave an infinite drive in the master smoother for good.
     if (std::isfinite(drive)) {
         master_.setTarget(drive, immediate);
     }
