@@ -31,6 +31,8 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     // The sections would take a Q at or below 0 as 1 themselves, but with a log record; this re-tune
     // runs in the block step on every block of a glide, so their record would flood the log from the
     // audio thread. The Q given to them is the one they would use.
+    // The frequency is kept inside 0..0.49 of the rate: past half the rate the sections' design folds
+    // back and their states grow without bound.
     const float sectionHz = std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
     const float sectionQ = q > 0.0f ? q : 1.0f;
     lowShelf.setAllParameters(gainDb, sectionHz, sectionQ);
