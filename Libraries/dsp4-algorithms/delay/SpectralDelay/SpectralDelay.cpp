@@ -94,6 +94,7 @@ void SpectralDelay::setDelayDensity(int value) {
     applyDensity();
 }
 
+// A non-finite time gives no sample count for the bands' reads; the last time stays.
 void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
     if (!std::isfinite(seconds)) {
         return;
@@ -103,7 +104,8 @@ void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
     }
 }
 
-// Limited to the control's 0..1: beyond 1 the bands' loops would grow without bound.
+// Limited to the control's 0..1: beyond 1 the bands' loops would grow without bound. A NaN would
+// stay in the loops for good and is refused.
 void SpectralDelay::setFeedback(float amount, bool /*immediate*/) {
     if (!std::isfinite(amount)) {
         return;
@@ -113,12 +115,14 @@ void SpectralDelay::setFeedback(float amount, bool /*immediate*/) {
     }
 }
 
+// A NaN has no band count (its conversion to int is undefined): the last count stays.
 void SpectralDelay::setLofi(float amount) {
     if (std::isfinite(amount)) {
         lofiCount = static_cast<int>(16.0f * limit(amount, 0.0f, 1.0f));
     }
 }
 
+// A NaN mix would stay in the dry and wet smoothers for good: the last mix stays.
 void SpectralDelay::setMix(float mix, bool immediate) {
     if (!std::isfinite(mix)) {
         return;
