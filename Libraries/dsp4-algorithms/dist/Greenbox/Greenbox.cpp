@@ -83,7 +83,8 @@ void Greenbox::setTone(float knob, bool immediate) {
 }
 
 void Greenbox::setOutputLevel(float db, bool immediate) {
-    // A level whose trimmed gain is not a finite number is refused and the level kept.
+    // A level whose trimmed gain is not a finite number is refused and the level kept: it would stay
+    // in the level smoother for good and make every later block NaN or infinite.
     const float target = std::pow(10.0f, db / 20.0f) * kLevelTrim;
     if (!std::isfinite(db) || !std::isfinite(target)) {
         return;
