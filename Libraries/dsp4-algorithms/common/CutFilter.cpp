@@ -56,6 +56,8 @@ template <typename Kind> float CutFilter<Kind>::resonanceFor(int forOrder) const
     return forOrder == 1 ? qTaper.calc((q - 0.1f) / 9.9f) : q;
 }
 
+// Inside 0..0.49 of the rate: past half the rate the sections' design folds back and their states
+// grow without bound.
 template <typename Kind> float CutFilter<Kind>::sectionHz(float hz) const {
     return std::clamp(hz, 0.0f, kMaxSectionFraction * sampleRate);
 }

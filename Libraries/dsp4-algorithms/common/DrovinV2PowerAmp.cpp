@@ -101,6 +101,8 @@ void DrovinV2PowerAmp::setMasterVolume(float knob, bool immediate) {
 }
 
 void DrovinV2PowerAmp::setBias(float knob) {
+    // A non-finite knob would give a NaN or infinite bias, which the tubes carry into every later
+    // sample for good; the last bias stays.
     if (!std::isfinite(knob)) {
         return;
     }

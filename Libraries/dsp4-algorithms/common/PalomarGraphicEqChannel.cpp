@@ -9,6 +9,8 @@
 
 namespace {
 
+// A band level held to +-12 dB; a NaN, which the hold would let through into a smoother for good,
+// as 0 dB.
 float heldDb(float db) {
     return std::isnan(db) ? 0.0f : std::clamp(db, -12.0f, 12.0f);
 }

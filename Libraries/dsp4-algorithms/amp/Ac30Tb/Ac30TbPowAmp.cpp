@@ -67,10 +67,12 @@ void Ac30TbPowAmp::process(const float* in, float* out) {
 }
 
 void Ac30TbPowAmp::setMasterVolume(float value, bool immediate) {
-    if (std::isnan(value)) {
+    const float g = masterTaper_.calc(value);
+    // A NaN position, or one so far above 1 that the exponential taper overflows, would stay in the
+    // master smoother for good and silence every later block: the last setting stays.
+    if (!std::isfinite(g)) {
         return;
     }
-    const float g = masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
     masterVolume_.setTarget(g, immediate);
 }
 

@@ -97,6 +97,8 @@ AcousticSim::AcousticSim(int blockSize, float sampleRate, float fullScale, float
 }
 
 void AcousticSim::setGain(float value, bool immediate) {
+    // A NaN passes the limits below unchanged and would stay in the gain smoother for good,
+    // silencing every later block; the gain keeps its setting.
     if (std::isnan(value)) {
         return;
     }

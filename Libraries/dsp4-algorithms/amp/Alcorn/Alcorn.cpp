@@ -133,6 +133,7 @@ void AlcornPowerAmp::process(float* block) {
 }
 
 void AlcornPowerAmp::setBias(float knob) {
+    // A NaN threshold would turn the grid shift, and with it every later sample, into NaN for good.
     if (std::isnan(knob)) {
         return;
     }

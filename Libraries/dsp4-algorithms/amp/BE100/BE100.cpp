@@ -158,6 +158,8 @@ void BE100Preamp::process(float* block) {
 }
 
 void BE100Preamp::setGain(float value, bool immediate) {
+    // A NaN would stay in the gain smoother for good and silence every later block; the gain keeps
+    // its setting.
     if (std::isnan(value)) {
         return;
     }
@@ -269,7 +271,8 @@ void BE100::setMid(float value, bool /*immediate*/) {
 
 void BE100::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "mvol set = %f\n", static_cast<double>(value));
-    // Linear and unclamped as the knob gives it, but never infinite or NaN.
+    // Linear and unclamped as the knob gives it; a NaN or infinite one would stay in the master
+    // smoother for good (an infinity times a silent sample is NaN), so the last setting stays.
     if (!std::isfinite(value)) {
         return;
     }

@@ -116,6 +116,7 @@ BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)
       preampTrim_(kPreampTrim) {}
 
 void BV59Dorrick::setPreampTrim(float dB) {
+    // A NaN or +infinite trim would make every later sample NaN or infinite; the last trim stays.
     if (std::isfinite(dB)) {
         preampTrim_ = std::exp2(std::fmax(dB * 0.05f * 3.3218646f, -126.0f));
     }

@@ -67,6 +67,8 @@ void BVDrovinV3Preamp::process(float* block) {
 
 void BVDrovinV3Preamp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kOverdriveTag, "setGain(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
+    // A non-finite knob would stay in the gain smoother for good and make every later block NaN;
+    // the last setting stays.
     if (!std::isfinite(knob)) {
         return;
     }

@@ -107,6 +107,8 @@ void DR103PowerAmp::process(const float* in, float* out) {
 }
 
 void DR103PowerAmp::setMasterVolume(float value, bool immediate) {
+    // A NaN passes the limits below unchanged and would stay in the master smoother for good,
+    // silencing every later block; the master keeps its setting.
     if (std::isnan(value)) {
         return;
     }

@@ -189,6 +189,7 @@ DiezelVh4Ch3Tonestack::DiezelVh4Ch3Tonestack(int blockSize, float sampleRate)
 
 void DiezelVh4Ch3Tonestack::setBass(float value, bool immediate) {
     const float tapered = bassTaper_.calc(filtercontrols::finiteOrZero(value));
+    // A knob whose taper overflows would leave an infinite bass in the smoother for good.
     if (std::isfinite(tapered)) {
         bass_.setTarget(tapered, immediate);
     }

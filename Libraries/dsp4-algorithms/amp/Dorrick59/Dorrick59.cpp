@@ -70,6 +70,8 @@ void Dorrick59Preamp::setGain(float value, bool immediate) {
 }
 
 void Dorrick59Preamp::setBlend(float value, bool immediate) {
+    // A NaN passes the limits below unchanged and would stay in the blend smoother for good,
+    // silencing every later block; the blend keeps its setting.
     if (std::isnan(value)) {
         return;
     }

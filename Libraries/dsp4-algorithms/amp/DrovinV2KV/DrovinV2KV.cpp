@@ -63,6 +63,7 @@ DrovinV2KVPreamp::DrovinV2KVPreamp(int blockSize, float sampleRate)
 void DrovinV2KVPreamp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setGain(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
     const float gain = kGainFloor + (1.0f - kGainFloor) * gainTaper_.calc(knob);
+    // A NaN knob, or one whose taper overflows, would stay in the gain smoother for good.
     if (std::isfinite(gain)) {
         gain_.setTarget(gain, immediate);
     }
@@ -70,6 +71,7 @@ void DrovinV2KVPreamp::setGain(float knob, bool immediate) {
 
 void DrovinV2KVPreamp::setBlend(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setBlend(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
+    // A non-finite knob would stay in the blend smoother for good.
     if (std::isfinite(knob)) {
         blend_.setTarget(kBlendFloor + (1.0f - kBlendFloor) * knob, immediate);
     }

@@ -18,7 +18,8 @@ float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
 
-// Sets a stage knob held within 0.000001 .. 1; NaN is ignored.
+// Sets a stage knob held within 0.000001 .. 1. A NaN passes those limits unchanged and would stay
+// in the smoother, and in the network designed from it, for good: the knob keeps its setting.
 void setPosition(SmoothedValue& knob, float position, bool immediate) {
     if (std::isnan(position)) {
         return;
@@ -240,18 +241,17 @@ void GK800RBPreamp::setLoMid(float value, bool immediate) {
 
 void GK800RBPreamp::setVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setVolume(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    if (std::isnan(value)) {
-        return;
-    }
-    volume_.setVolume(volumeTaper_.calc(std::min(std::max(value, 0.0f), 1.0f)), immediate);
+    volume_.setVolume(volumeTaper_.calc(value), immediate);
 }
 
 void GK800RBPreamp::setBoost(float value, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setBoost(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    if (std::isnan(value)) {
+    const float target = boostTaper_.calc(value);
+    // The logarithmic taper gives NaN for a NaN or a value below about -2, and an infinite value gives
+    // an infinite level; either would stay in the boost smoother for good: the boost keeps its setting.
+    if (!std::isfinite(target)) {
         return;
     }
-    const float target = boostTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
     boostLevel_.setTarget(target, immediate);
 }
 
@@ -296,10 +296,8 @@ void GK800RB::setTreb(float value, bool immediate) {
 }
 
 void GK800RB::setMasterVolume(float value, bool immediate) {
-    if (std::isnan(value)) {
-        return;
-    }
-    powerAmp_.setMasterVolume(masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f)), immediate);
+    // The power amp ignores a non-finite value (a NaN, or what the logarithmic taper gives below about -0.1).
+    powerAmp_.setMasterVolume(masterTaper_.calc(value), immediate);
 }
 
 void GK800RB::setVolume(float value, bool immediate) {

@@ -90,6 +90,8 @@ void GK800RBKVPreamp::setGain(float value, bool immediate) {
 
 void GK800RBKVPreamp::setBoost(float value, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setBoost(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
+    // A NaN passes the limits below unchanged and would stay in the boost smoother for good,
+    // silencing every later block; the boost keeps its setting.
     if (std::isnan(value)) {
         return;
     }

@@ -41,6 +41,8 @@ JC120Tonestack::JC120Tonestack(float sampleRate)
 }
 
 void JC120Tonestack::setKnob(SmoothedValue& smoother, float position, bool immediate) {
+    // A NaN passes the limits of knob() unchanged and would stay in the smoother, and in the
+    // network designed from it, for good; the knob keeps its setting.
     if (std::isnan(position)) {
         return;
     }
@@ -121,6 +123,8 @@ void JC120VolumeStage::analogue(double volume, bool bright, std::array<double, 2
 
 void JC120VolumeStage::setVolume(float position, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Volume knob = %f", static_cast<double>(position));
+    // A NaN passes the limits of knob() unchanged and would stay in the volume smoother for good;
+    // the volume keeps its setting.
     if (std::isnan(position)) {
         return;
     }

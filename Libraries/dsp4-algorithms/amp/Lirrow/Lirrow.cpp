@@ -31,6 +31,8 @@ Lirrow::Lirrow(int blockSize, float sampleRate, float fullScale)
       bandDetector2_(kBandGainDb, 5120.0f, kBandQ, sampleRate), attack_(10000.0f, sampleRate),
       release_(1.0f, sampleRate) {}
 
+// The gain and the two string-dynamics setters: a NaN passes their limits unchanged and would stay
+// in the smoother for good, silencing every later block; it keeps the last setting.
 void Lirrow::setGain(float value, bool immediate) {
     if (!std::isnan(value)) {
         gain_.setTarget(20.0f * std::min(std::max(value, 0.0f), 1.0f), immediate);

@@ -65,10 +65,7 @@ void Morvel57Preamp::process(float* block) {
 }
 
 void Morvel57Preamp::setGain(float position, bool immediate) {
-    // A non-finite position would reach the filter's table lookup; the last finite one stays.
-    if (!std::isfinite(position)) {
-        return;
-    }
+    // The interpolator reads a NaN as 0 and holds its position to 0..1 itself.
     gainEq_.calc(position, oversampledRate_);
     if (immediate) {
         gainEq_.snapGains();
@@ -100,6 +97,8 @@ Morvel57PowerAmp::Morvel57PowerAmp(int blockSize, float sampleRate)
                 fittedCurve(tables::kMorvel57OutputBCurve), 0.578981f, 3 * validBlock(blockSize))) {}
 
 void Morvel57PowerAmp::setBias(float knob) {
+    // A non-finite knob would give a NaN or infinite bias, which the tubes carry into every later
+    // sample for good; the last bias stays.
     if (!std::isfinite(knob)) {
         return;
     }
@@ -142,9 +141,7 @@ void Morvel57::setTreb(float value, bool immediate) {
 }
 
 void Morvel57::setPresence(float value, bool immediate) {
-    if (!std::isfinite(value)) {
-        return;
-    }
+    // The interpolator reads a NaN as 0 and holds its position to 0..1 itself.
     presence_.calc(value, sampleRate_);
     if (immediate) {
         presence_.snapGains();

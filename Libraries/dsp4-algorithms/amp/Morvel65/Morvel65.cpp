@@ -88,10 +88,7 @@ void Morvel65Preamp::process(float* block) {
 }
 
 void Morvel65Preamp::setGain(float position, bool immediate) {
-    // A non-finite position would reach the EQ's table lookup; the last finite one stays.
-    if (!std::isfinite(position)) {
-        return;
-    }
+    // The interpolator reads a NaN as 0 and holds its position to 0..1 itself.
     gainPosition_ = position;
     gainEq_.calc(position, oversampledRate_);
     if (immediate) {
@@ -121,6 +118,8 @@ Morvel65PowerAmp::Morvel65PowerAmp(int blockSize, float sampleRate)
             outputStage(tables::morvel65::kStage4CouplingHz, sampleRate, validBlock(blockSize))) {}
 
 void Morvel65PowerAmp::setBias(float knob) {
+    // A non-finite knob would give a NaN or infinite bias, which the tubes carry into every later
+    // sample for good; the last bias stays.
     if (!std::isfinite(knob)) {
         return;
     }

@@ -36,6 +36,8 @@ TaperPiecewiseLinear taper(const std::array<float, 12>& points) {
     return t;
 }
 
+// A NaN passes these limits unchanged; the setters below leave it out, as it would stay in the
+// tone smoothers for good and silence every later block.
 float knob(float value) {
     return std::min(std::max(value, 0.01f), 0.999f);
 }
@@ -67,10 +69,8 @@ void PellumIVGainNetwork::process(float* block, int count) {
 }
 
 void PellumIVGainNetwork::setGain(float value) {
-    if (std::isnan(value)) {
-        return;
-    }
-    const float k = std::min(std::max(value, 0.0f), 1.0f);
+    // The piecewise tapers hold the knob to 0..1 themselves and read a NaN as 0.
+    const float k = value;
     const float aDc = tapers_[0].calc(k), aPi = tapers_[1].calc(k), aFreq = tapers_[2].calc(k);
     const float bDc = tapers_[3].calc(k), bPi = tapers_[4].calc(k), bFreq = tapers_[5].calc(k);
     for (const float* shelf : {&aDc, &bDc}) {
@@ -339,9 +339,8 @@ void PellumIV::setSag(int index, bool /*immediate*/) {
 
 void PellumIV::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "mvol = %f", static_cast<double>(value));
-    if (!std::isnan(value)) {
-        masterGain_.setTarget(masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f)), immediate);
-    }
+    // The piecewise taper holds the knob to 0..1 itself and reads a NaN as 0.
+    masterGain_.setTarget(masterTaper_.calc(value), immediate);
 }
 
 void PellumIV::setFat(bool on) {

@@ -208,6 +208,7 @@ SLO100Preamp::SLO100Preamp(int blockSize, float sampleRate)
 
 void SLO100Preamp::setGain(float knob, bool init) {
     gainNetwork_.setGain(knob, init);
+    // A non-finite knob would stay in the bright smoother for good and make every later block NaN.
     if (std::isfinite(knob)) {
         bright_.setTarget(knob, init);
     }

@@ -138,6 +138,8 @@ SilvertonePowerAmp::SilvertonePowerAmp(int blockSize, float sampleRate)
       halfB_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {}
 
 void SilvertonePowerAmp::setBias(float knob) {
+    // A non-finite knob would give a NaN or infinite bias, which the tubes carry into every later
+    // sample for good; the last bias stays.
     if (std::isfinite(knob)) {
         powerTube1_.params().setBiasKnob(knob);
         powerTube2_.params().setBiasKnob(knob);

@@ -38,6 +38,7 @@ SuperDorrickVintagePreAmp::SuperDorrickVintagePreAmp(int blockSize, float sample
 void SuperDorrickVintagePreAmp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(logTag_, "setGain(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
     const float gain = kGainFloor + (1.0f - kGainFloor) * gainTaper_.calc(knob);
+    // A NaN knob, or one whose taper overflows, would stay in the gain smoother for good.
     if (std::isfinite(gain)) {
         gain_.setTarget(gain, immediate);
     }
@@ -163,6 +164,7 @@ void SuperDorrickVintageCore::setTreb(float value, bool /*immediate*/) {
 void SuperDorrickVintageCore::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "setMasterVolume(%2.2f, %d)", static_cast<double>(value), flagOf(immediate));
     const float gain = kMasterFloor + kMasterSpan * masterTaper_.calc(value);
+    // A NaN knob, or one whose taper overflows, would stay in the master smoother for good.
     if (std::isfinite(gain)) {
         chain_.setMasterGain(gain, immediate);
     }

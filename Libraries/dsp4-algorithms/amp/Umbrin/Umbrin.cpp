@@ -185,6 +185,7 @@ void Umbrin::setBias(float value, bool /*immediate*/) {
 }
 
 void Umbrin::setSag(int value, bool /*immediate*/) {
+    // The table has three rows: a setting outside 0..2 would read past it.
     const tables::UmbrinSagRow& row = tables::kUmbrinSagRows[std::clamp(value, 0, 2)];
     supply_.setAttackTime(row.attackSec);
     supply_.setReleaseTime(row.releaseSec);

@@ -29,7 +29,8 @@ inline void setTone(ThreeDli& tone, int control, float value, bool immediate) {
     }
 }
 
-// Row index (held within 0 .. 2) of (attack s, release s, threshold, ratio) presets.
+// Row index of (attack s, release s, threshold, ratio) presets, held within 0 .. 2 so that it never
+// reads past the three rows.
 inline void setSagPreset(PowerSupply2& supply, const float (&rows)[3][4], int index) {
     const float* row = rows[std::clamp(index, 0, 2)];
     supply.setAttackTime(row[0]);

@@ -69,6 +69,7 @@ void BVAlcornPowerAmp::process(float* block) {
 }
 
 void BVAlcornPowerAmp::setBias(float x) {
+    // A NaN threshold would turn the grid shift, and with it every later sample, into NaN for good.
     if (std::isnan(x)) {
         return;
     }

@@ -72,6 +72,8 @@ void DriveSoftClip::process(const float* in, float* out) {
 }
 
 void DriveSoftClip::setDrive(float value, bool immediate) {
+    // A non-finite drive would stay in the drive smoother for good and make every later block NaN;
+    // the last setting stays.
     if (!std::isfinite(value)) {
         return;
     }
@@ -143,6 +145,8 @@ void DrovinV3Overdrive::process(float* block) {
 }
 
 void DrovinV3Overdrive::setDrive(float knob, bool immediate) {
+    // A non-finite knob would stay in the drive smoother for good and make every later block NaN;
+    // the last setting stays.
     if (!std::isfinite(knob)) {
         return;
     }
@@ -150,6 +154,8 @@ void DrovinV3Overdrive::setDrive(float knob, bool immediate) {
 }
 
 void DrovinV3Overdrive::setLevel(float knob, bool immediate) {
+    // A non-finite knob would stay in the level smoother for good and make every later block NaN;
+    // the last setting stays.
     if (!std::isfinite(knob)) {
         return;
     }
@@ -193,6 +199,8 @@ DrovinV3FourBandEq::DrovinV3FourBandEq(int blockSize, float sampleRate, float ba
 }
 
 void DrovinV3FourBandEq::setBand(int band, float v, bool immediate) {
+    // A band outside 0..3 names no smoother (it would index past the array); a non-finite gain
+    // would stay in the band's smoother for good and make every later block NaN.
     if (band < 0 || band > 3 || !std::isfinite(v)) {
         return;
     }
@@ -229,6 +237,8 @@ void DrovinV3MasterStage::process(float* block) {
 }
 
 void DrovinV3MasterStage::setMaster(float knob, bool immediate) {
+    // A non-finite knob would stay in the master smoother for good and make every later block NaN;
+    // the last setting stays.
     if (!std::isfinite(knob)) {
         return;
     }

@@ -229,10 +229,11 @@ void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSi
 }
 
 void Grindel15PowerAmp::setBias(float v) {
+    // Both halves' levels at bias 0 and at bias 1 are 0, so any finite v puts them back at rest; a
+    // non-finite one gives 0 times infinity (NaN) on the line between them and changes nothing.
     if (!std::isfinite(v)) {
         return;
     }
-    // Both halves' levels at bias 0 and at bias 1 are 0: any finite v puts them back at rest.
     halfA_.setOffset(0.0f);
     halfB_.setOffset(0.0f);
 }

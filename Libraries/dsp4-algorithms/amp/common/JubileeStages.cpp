@@ -287,6 +287,8 @@ void JubileePowerAmp::setPresence(float value) {
 }
 
 void JubileePowerAmp::setPowerAmpBias(float value) {
+    // A non-finite bias would give a NaN or infinite threshold, which turns the grid stages' output,
+    // and every later sample, into NaN for good; the last threshold stays.
     if (std::isfinite(value)) {
         for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
             grid->threshold = grid->levelA + (grid->levelB - grid->levelA) * value;
@@ -381,6 +383,7 @@ JubileeChannel<Preamp>::JubileeChannel(int blockSize, float sampleRate, float le
       input_(static_cast<std::size_t>(blockSize_), 0.0f), outputGain_(outputGain), masterFloor_(masterFloor) {}
 
 template <typename Preamp> void JubileeChannel<Preamp>::setSag(int value, bool /*immediate*/) {
+    // The table has three rows: a setting outside 0..2 would read past it.
     const tables::JubileeSagRow& row = tables::kJubileeSagRows[std::clamp(value, 0, 2)];
     supply_.setAttackTime(row.attackSec);
     supply_.setReleaseTime(row.releaseSec);

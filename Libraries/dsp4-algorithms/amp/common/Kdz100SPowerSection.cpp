@@ -121,6 +121,8 @@ Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlocke
 
 void Kdz100SPushPull::setOutputGainDb(float db) {
     const float gain = std::pow(10.0f, db / 20.0f);
+    // A NaN, or a level past about 770 dB, gives no finite gain and would make every sample NaN
+    // or infinite; the last gain stays.
     if (std::isfinite(gain)) {
         outputGain_ = gain;
     }

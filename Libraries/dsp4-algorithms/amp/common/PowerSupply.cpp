@@ -72,6 +72,7 @@ void PowerSupply::setParams(const SagSetting& row) {
 }
 
 void PowerSupply::setSag(const SagSettings& rows, int setting) {
+    // The table has three rows: a setting outside 0..2 would read past it.
     setParams(rows[static_cast<std::size_t>(std::clamp(setting, 0, 2))]);
 }
 

@@ -46,12 +46,15 @@ PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Vo
 
 void PushPullPowerAmp4x::setMasterVolume(float value, bool immediate) {
     const float drive = masterTaper_.calc(filtercontrols::finiteOrZero(value));
+    // A knob whose taper overflows would leave an infinite drive in the master smoother for good.
     if (std::isfinite(drive)) {
         master_.setTarget(drive, immediate);
     }
 }
 
 void PushPullPowerAmp4x::setBias(float value) {
+    // A non-finite knob would give a NaN or infinite bias, which the tubes carry into every later
+    // sample for good; the last bias stays.
     if (std::isfinite(value)) {
         halfA_.params().setBiasKnob(value);
         halfB_.params().setBiasKnob(value);

@@ -73,11 +73,9 @@ TaperedTonestack<Core>::TaperedTonestack(const char* tag, const std::array<Taper
     core_.setMiddle(0.666f, true);
 }
 
+// The piecewise taper holds the knob to 0..1 itself and reads a NaN as 0.
 template <typename Core> float TaperedTonestack<Core>::taperedValue(int control, float knob) const {
-    if (std::isnan(knob)) {
-        return knob;
-    }
-    return tapers_[static_cast<std::size_t>(control)].calc(std::min(std::max(knob, 0.0f), 1.0f));
+    return tapers_[static_cast<std::size_t>(control)].calc(knob);
 }
 
 template <typename Core> void TaperedTonestack<Core>::logKnob(int control, float knob, float value) const {
@@ -88,18 +86,13 @@ template <typename Core> void TaperedTonestack<Core>::logKnob(int control, float
 
 template <typename Core> float TaperedTonestack<Core>::tapered(int control, float knob) const {
     const float value = taperedValue(control, knob);
-    if (!std::isnan(value)) {
-        logKnob(control, knob, value);
-    }
+    logKnob(control, knob, value);
     return value;
 }
 
 template <typename Core>
 void TaperedTonestack<Core>::set(int control, float knob, bool immediate, void (Core::*setter)(float, bool)) {
-    const float v = tapered(control, knob);
-    if (!std::isnan(v)) {
-        (core_.*setter)(v, immediate);
-    }
+    (core_.*setter)(tapered(control, knob), immediate);
 }
 
 template class TaperedTonestack<TonestackCore>;
@@ -135,9 +128,6 @@ void SablinReverb65VibratoTonestack::process(float* block) {
 
 void SablinReverb65VibratoTonestack::setVolume(float knob, bool immediate) {
     const float v = taperedValue(3, knob);
-    if (std::isnan(v)) {
-        return;
-    }
     brightCap_.setKnob(v);
     logKnob(3, knob, v);
     core().setVolume(v, immediate);

@@ -201,6 +201,22 @@ TEST(GK800RB, SwitchesMoveThroughTheirRampsAndAThirteenSampleBlockMatches) {
     }
 }
 
+TEST(GK800RB, BoostAndMasterBeyondTheKnobsTravelGoOnThroughTheirTapers) {
+    // Neither knob is held to 0..1 before its taper: past the end of travel the level keeps rising.
+    const std::vector<float> in = noise(kBlock * 40, 9u);
+    const auto level = [&](float boost, float master) {
+        GK800RB amp(kBlock, kRate, 1.0f);
+        amp.setVolume(0.3f, true);
+        amp.setBoostEnable(true, true);
+        amp.setBoost(boost, true);
+        amp.setMasterVolume(master, true);
+        const std::vector<float> out = run(amp, in, kBlock);
+        return rms(out.data() + 20 * kBlock, 20 * kBlock);
+    };
+    EXPECT_GT(level(1.5f, 0.5f), 1.05 * level(1.0f, 0.5f)) << "boost";
+    EXPECT_GT(level(0.5f, 1.5f), 1.05 * level(0.5f, 1.0f)) << "master";
+}
+
 TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     GK800RB amp(kBlock, kRate, 1.0f);

@@ -302,6 +302,18 @@ TEST(SablinReverb65Tonestacks, BassAndTrebleShapeTheResponseAsTheirNetworksDo) {
             },
             0.02);
     }
+    // The tapers read a NaN knob as 0 and a knob past 1 as 1.
+    for (const double hz : {100.0, 5000.0}) {
+        for (const bool bass : {true, false}) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            EXPECT_EQ(stackDb(SablinReverb65VibratoTonestack(kBlock, kRate), bass, nan, hz),
+                      stackDb(SablinReverb65VibratoTonestack(kBlock, kRate), bass, 0.0f, hz))
+                << hz << " " << bass;
+            EXPECT_EQ(stackDb(SablinReverb65Tonestack(kBlock, kRate), bass, 1.5f, hz),
+                      stackDb(SablinReverb65Tonestack(kBlock, kRate), bass, 1.0f, hz))
+                << hz << " " << bass;
+        }
+    }
 }
 
 // Through the whole channel, at a level where it is linear enough: what a knob's ends add over its middle,

@@ -22,7 +22,8 @@ bool isSicName(const std::string& name) {
     return std::find(sicNames.begin(), sicNames.end(), name) != sicNames.end();
 }
 
-// False for NaN: the caller keeps its value.
+// False for NaN, which passes the limits and would stay in the caller's smoother (or filter
+// design) for good: the caller keeps its value.
 bool clampInto(float& value, float low, float high) {
     if (std::isnan(value)) {
         return false;

@@ -105,6 +105,7 @@ bool CabSimBVSBase::loadIR() {
 }
 
 void CabSimBVSBase::setImpedanceMix(float mix, bool init) {
+    // A NaN passes the hold below and would stay in the mix smoother for good.
     if (std::isnan(mix)) {
         return;
     }

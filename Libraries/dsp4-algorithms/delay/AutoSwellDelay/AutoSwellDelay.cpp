@@ -11,7 +11,8 @@ namespace {
 
 constexpr TimeConstantSec kSmoothing{0.02f};
 
-// Clamps x to [low, high], logging the message of the side it left by; NaN gives low.
+// Clamps x to [low, high], logging the message of the side it left by; NaN, which passes both
+// tests and would stay in the smoother for good, gives low.
 float clamped(float x, float low, float high, const char* belowMessage, const char* aboveMessage) {
     if (x < low) {
         VLX_LOG_ERROR("%s", belowMessage);

@@ -55,6 +55,8 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
     spreadSample.setTarget(1.0f);
 }
 
+// The four setters below refuse a NaN or infinite value, which passes or survives the holds and would
+// stay in the smoothers for good (a later target cannot pull an infinity back); the last one stays.
 void Doubler::setDry(float level, bool immediate) {
     if (!std::isfinite(level)) {
         return;

@@ -63,6 +63,8 @@ void SpaceEchoStereo::resetColour() {
 
 // A position is taken unclamped, a NaN as 0 (fully left); an infinity is refused and the head's
 // pan kept, as its pan gains would not be numbers.
+// The pan as it comes; an infinite one is refused (the smoother's next step would be inf - inf,
+// NaN for good) and a NaN is the left end, 0.
 void SpaceEchoStereo::setPan(int head, float x, bool immediate) {
     if (std::isinf(x)) {
         return;

@@ -97,6 +97,7 @@ void SpectralDelay::setDelayDensity(int value) {
     applyDensity();
 }
 
+// A non-finite time gives no sample count for the bands' reads; the last time stays.
 void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
     if (!std::isfinite(seconds)) {
         return;
@@ -106,7 +107,8 @@ void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
     }
 }
 
-// Held to -1..1: beyond either the bands' loops would grow without bound.
+// Held to -1..1: beyond either the bands' loops would grow without bound. A value that is not
+// finite would stay in the loops for good and is refused.
 void SpectralDelay::setFeedback(float amount, bool /*immediate*/) {
     if (!std::isfinite(amount)) {
         return;
@@ -116,13 +118,15 @@ void SpectralDelay::setFeedback(float amount, bool /*immediate*/) {
     }
 }
 
-// trunc(16 x), held to 0..40 bands: a negative count would sum bands past the last one.
+// trunc(16 x), held to 0..40 bands: a negative count would sum bands past the last one. A value
+// that is not finite has no band count (its conversion to int is undefined): the last count stays.
 void SpectralDelay::setLofi(float amount) {
     if (std::isfinite(amount)) {
         lofiCount = static_cast<int>(limit(16.0f * amount, 0.0f, static_cast<float>(kBandCapacity)));
     }
 }
 
+// A NaN mix would stay in the dry and wet smoothers for good: the last mix stays.
 void SpectralDelay::setMix(float mix, bool immediate) {
     if (!std::isfinite(mix)) {
         return;

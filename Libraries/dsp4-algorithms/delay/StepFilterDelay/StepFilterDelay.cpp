@@ -45,6 +45,7 @@ void StepFilterDelay::setDelayTimeLeft(float seconds, bool immediate) {
     delay_.setDelayTimeRight(seconds, immediate);
 }
 
+// A NaN, which the taper would turn into NaN gains that stay in the smoothers, is taken as 0.
 void StepFilterDelay::setMix(float knob) {
     float dry = 0.0f;
     float wet = 0.0f;

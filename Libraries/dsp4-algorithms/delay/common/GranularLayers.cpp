@@ -93,6 +93,7 @@ void GranularLayers::setNumLayers(int n, bool immediate) {
 }
 
 void GranularLayers::setLoopTime(float seconds, bool immediate) {
+    // A NaN has no sample count (its conversion to int is undefined): the last time stays.
     if (std::isnan(seconds)) {
         return;
     }

@@ -152,6 +152,7 @@ void GranularVoice::setBlend(float x, bool immediate) {
     wetGain_.setTarget(x, immediate);
 }
 
+// Held to the buffer, which every grain position indexes.
 void GranularVoice::setLength(int samples, bool immediate) {
     grainLength_.setTarget(static_cast<float>(std::clamp(samples, 0, bufferLength_)), immediate);
     lengthAtSet_ = currentLength_;

@@ -49,6 +49,7 @@ void BigFuzzToneStack::setTone(float t, bool immediate) {
 void BigFuzzToneStack::setMidsSwitch(int state, bool immediate) {
     static constexpr float kShelfScales[3] = {2.0f, 1.0f, 2.8f};
     static constexpr float kPeakScales[3] = {0.75f, 1.0f, 0.5f};
+    // Three switch positions: a state outside 0..2 would read past the tables.
     const auto s = static_cast<std::size_t>(std::clamp(state, 0, 2));
     shelfScale.setTarget(kShelfScales[s], immediate);
     peakScale.setTarget(kPeakScales[s], immediate);
@@ -100,6 +101,8 @@ BigFuzz::BigFuzz(int blockSize, float sampleRate)
       toneStack(blockSize, sampleRate), oversampled(lengthOf(oversampledSize)), work(lengthOf(blockSize)),
       dry(lengthOf(blockSize)), output(lengthOf(blockSize)) {}
 
+// The four knob setters: a NaN passes the hold to 0..1 unchanged and would stay in the smoother it
+// drives for good, silencing every later block; the last setting stays.
 void BigFuzz::setOutputLevel(float knob, bool immediate) {
     if (!std::isnan(knob)) {
         outputLevel.setTarget(std::clamp(knob, 0.0f, 1.0f) * outputScale, immediate);

@@ -392,6 +392,8 @@ BluesDriver::BluesDriver(int blockSize, float sampleRate)
       toneLevel(blockSize, sampleRate), postEq(blockSize, sampleRate), outputHighPass(0.0f, 8.0f, 0.7f, sampleRate),
       outputTrim(kOutputTrim) {}
 
+// The three knob setters: a NaN passes the hold to 0..1 unchanged and would stay in the stages'
+// smoothers for good, silencing every later block; the last setting stays.
 void BluesDriver::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;

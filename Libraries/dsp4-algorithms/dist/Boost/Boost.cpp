@@ -17,6 +17,8 @@ Boost::Boost(int blockSize, float sampleRate)
     gain.setImmediate(1.0f);
 }
 
+// A NaN passes the hold to 0..10 dB unchanged and would stay in the gain smoother for good,
+// silencing every later block; the last setting stays.
 void Boost::setGain(float gainDb, bool immediate) {
     if (std::isnan(gainDb)) {
         return;

@@ -50,6 +50,8 @@ DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale
     outputTaper.init(tables::endpoints(tables::kDistortionPlusOutputTaper));
 }
 
+// Both knobs are stored unclamped; a NaN or infinite one would stay in its smoother for good (a
+// later target cannot pull it back), so the last setting stays.
 void DistortionPlus::setDistortion(float knob, bool immediate) {
     if (std::isfinite(knob)) {
         distortion.setTarget(knob, immediate);

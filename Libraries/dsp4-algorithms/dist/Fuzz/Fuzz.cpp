@@ -32,6 +32,8 @@ Fuzz::Fuzz(int blockSize, float sampleRate, float inputScale)
       tone(1000.0f, sampleRate), envelope(20.0f, kOversampling * sampleRate, 0.0f),
       work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), mono(lengthOf(blockSize)) {}
 
+// The setters below: a NaN passes their limits unchanged and would stay in the smoother it drives
+// for good, silencing every later block; the last setting stays.
 void Fuzz::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;

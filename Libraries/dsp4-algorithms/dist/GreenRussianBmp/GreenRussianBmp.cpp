@@ -37,6 +37,8 @@ GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate, float inputSca
       highShelf1(-3.0f, 5100.0f, 0.95f, sampleRate), highShelf2(-3.7f, 10224.0f, 0.89f, sampleRate),
       input(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)), dry(lengthOf(blockSize)) {}
 
+// The knob setters: a NaN passes the hold to 0..1 unchanged and would stay in the smoother or the
+// filter corners it drives for good, silencing every later block; the last setting stays.
 void GreenRussianBmp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setGain knob in: %f", static_cast<double>(knob));
     if (std::isnan(knob)) {

@@ -46,6 +46,9 @@ Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
     sum.setImmediate(0.9f, 0.9f);
 }
 
+// Gain, mix and tone: a NaN is neither above 1 nor below 0, so the replacement of an out-of-range
+// knob lets it through, and it would stay in the smoother or the tone interpolator's gains for good;
+// the last setting stays.
 void Greenbox::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;

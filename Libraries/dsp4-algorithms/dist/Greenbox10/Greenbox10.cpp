@@ -29,6 +29,8 @@ Greenbox10::Greenbox10(int blockSize, float sampleRate)
     shelfQ.init(tables::endpoints(tables::kGreenbox10OutputShelfQ));
 }
 
+// Drive and tone: a NaN passes the hold to 0..1 unchanged and would stay in the stages' smoothers
+// for good, silencing every later block; the last setting stays.
 void Greenbox10::setDrive(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;

@@ -130,6 +130,7 @@ Greenbox10Clipper::Greenbox10Clipper(int blockSize, float sampleRate)
 }
 
 void Greenbox10Clipper::setMorph(float morph) {
+    // A NaN passes the hold below and would pick no curve (its index would be undefined).
     if (std::isnan(morph)) {
         return;
     }

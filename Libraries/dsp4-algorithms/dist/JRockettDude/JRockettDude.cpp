@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* kTag = "JRockettDude";
 
-// Logs the knob as passed; false for a NaN, which no stage takes.
+// Logs the knob as passed; false for a NaN, which passes the hold to 0..1 unchanged and would stay
+// in the stage's smoothers for good, silencing every later block.
 bool logged(const char* format, float knob) {
     vlx::VelmarLogger::log(kTag, format, static_cast<double>(knob));
     return !std::isnan(knob);

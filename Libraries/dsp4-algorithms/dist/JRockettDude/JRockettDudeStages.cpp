@@ -109,6 +109,7 @@ void JRockettDudeTrebleStage::setTreble(float knob, bool immediate) {
 }
 
 void JRockettDudeTrebleStage::applyTrebleNow(float knob) {
+    // A NaN passes the hold unchanged and would leave the treble network's coefficients NaN.
     if (!std::isnan(knob)) {
         applyTreble(unitKnob(knob));
     }

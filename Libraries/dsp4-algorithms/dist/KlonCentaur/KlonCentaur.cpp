@@ -74,6 +74,8 @@ KlonCentaurToneOutput::KlonCentaurToneOutput(int blockSize, float sampleRate)
     outputTaper.init(tables::endpoints(tables::kKlonCentaurOutputTaper));
 }
 
+// A NaN passes the holds of these setters unchanged and would stay in the smoother it drives for
+// good, silencing every later block; the last setting stays.
 void KlonCentaurToneOutput::setTreble(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
@@ -142,6 +144,8 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
     gainTaper.init(tables::endpoints(tables::kKlonCentaurGainTaper));
 }
 
+// A NaN passes the hold below unchanged and would stay in the five pot smoothers for good; the
+// last setting stays.
 void KlonCentaur::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;

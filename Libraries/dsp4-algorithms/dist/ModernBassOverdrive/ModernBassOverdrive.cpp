@@ -53,6 +53,8 @@ void ModernBassOverdrive::setLevel(float knob, bool immediate) {
     }
 }
 
+// Drive, blend and presence: a non-finite knob would stay in the smoother (or the presence
+// interpolator's gains) for good and make every later block NaN; the last setting stays.
 void ModernBassOverdrive::setDrive(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setDrive(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     if (std::isfinite(knob)) {

@@ -27,6 +27,8 @@ NobelsOdr1::NobelsOdr1(int blockSize, float sampleRate)
     levelTaper.init(tables::endpoints(tables::kNobelsOdr1LevelTaper));
 }
 
+// The knob setters: a NaN passes the hold to 0..1 unchanged and would stay in the stage's smoother
+// for good, silencing every later block; the last setting stays.
 void NobelsOdr1::setDrive(float knob, bool immediate) {
     if (!std::isnan(knob)) {
         clipStage.setDrive(unitKnob(knob), immediate);

@@ -202,6 +202,7 @@ NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate
     setSpectrum(initial, true);
 }
 
+// A NaN passes the hold to 0..1 unchanged and would stay in the spectrum smoother for good.
 void NobelsOdr1SpectrumStage::setSpectrum(float value, bool immediate) {
     if (!std::isnan(value)) {
         spectrum.setTarget(unitKnob(value), immediate);

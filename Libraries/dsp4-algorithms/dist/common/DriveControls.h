@@ -43,7 +43,7 @@ inline void scaleBlock(float* buffer, int count, float gain) {
     }
 }
 
-
+// The knob held within 0..1; a NaN, which the hold would let through into a smoother for good, as 0.
 inline float cleanKnob(float knob) {
     return knob == knob ? std::clamp(knob, 0.0f, 1.0f) : 0.0f;
 }
@@ -54,6 +54,7 @@ inline float finiteKnob(float knob) {
     return std::isfinite(knob) ? knob : (knob > 0.0f ? 1.0f : 0.0f);
 }
 
+// As cleanKnob, logging a knob outside 0..1 under the caller's source.
 inline float checkedKnob(float knob, const char* source) {
     if (knob != knob) {
         return 0.0f;

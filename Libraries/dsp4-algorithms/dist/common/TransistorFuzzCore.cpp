@@ -47,6 +47,8 @@ void TransistorFuzzCore::setLevel(float value, bool immediate) {
     level.setTarget(value, immediate);
 }
 
+// A NaN passes the hold unchanged and would make the source gain, and every later sample, NaN: it
+// reads as the lowest setting.
 float TransistorFuzzCore::setSourceImpedance(float setting) {
     const float s = setting == setting ? std::clamp(setting, 0.1f, 1.0f) : 0.1f;
     sourceGain = 1.0f / (std::pow(s, 0.8293268f) * 2.0572581f + 0.9062141f);

@@ -38,6 +38,8 @@ void ChromeGate::applyLevels() {
     closeLevel = dbToLinear(threshold - hysteresis);
 }
 
+// Threshold and hysteresis: a NaN would make the open and close levels NaN, which no level compares
+// above or below, and the gate would stick where it is; the last setting stays.
 void ChromeGate::setThreshold(const float& thresholdDb) {
     if (std::isnan(thresholdDb)) {
         return;

@@ -124,6 +124,8 @@ Sustain::Sustain(int blockSize, float sampleRate, float inputScale)
     }
 }
 
+// Both knob setters: a NaN passes the hold unchanged and would stay in the smoother for good (the
+// output silent, or the curve index undefined); the last setting stays.
 void Sustain::setSensitivity(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;

@@ -28,6 +28,8 @@ VolumeSwell::VolumeSwell(int blockSize, float sampleRate)
       delayedRun(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0)),
       gainRun(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0)) {}
 
+// A NaN passes the limits below unchanged and would leave the detectors' threshold NaN, so that no
+// note is ever detected again; the last setting stays.
 void VolumeSwell::setSensitivity(float knob, bool) {
     if (std::isnan(knob)) {
         return;
@@ -44,6 +46,8 @@ void VolumeSwell::setSensitivity(float knob, bool) {
     rightDetector.setThreshold(thresholdDb);
 }
 
+// A NaN passes the limits below unchanged and would leave the rise ramp NaN for good, silencing the
+// swell; the last time stays.
 void VolumeSwell::setSwellTime(float seconds, bool) {
     if (std::isnan(seconds)) {
         return;

@@ -37,6 +37,8 @@ GraphicEQ7::GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, 
     }
 }
 
+// A band outside 1..7 names no smoother (it would index past the array); a NaN passes the limit
+// below unchanged and would stay in the smoother for good, silencing every later block.
 void GraphicEQ7::setBand(int band, float gainDb, bool immediate) {
     if (band < 1 || band > kBands || std::isnan(gainDb)) {
         return;
@@ -46,6 +48,7 @@ void GraphicEQ7::setBand(int band, float gainDb, bool immediate) {
     bandGains[static_cast<std::size_t>(band - 1)].setTarget(std::pow(10.0f, 0.025f * g), immediate);
 }
 
+// A NaN passes the limit below unchanged and would stay in the smoother for good.
 void GraphicEQ7::setGain(float gainDb, bool immediate) {
     if (!std::isnan(gainDb)) {
         overallGain.setTarget(std::pow(10.0f, 0.05f * std::clamp(gainDb, -overallLimitDb, overallLimitDb)), immediate);

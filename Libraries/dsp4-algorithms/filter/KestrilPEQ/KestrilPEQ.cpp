@@ -26,6 +26,9 @@ float KestrilControls::amplitudeForKnob(float knob) {
     return std::pow(10.0f, (30.0f * knob - 15.0f) / 40.0f);
 }
 
+// A knob whose amplitude is no finite number would stay in the smoother for good; one so far below
+// 0 that the amplitude underflows to 0 would give the bell a zero amplitude, which its design divides
+// by. Either is refused and the band keeps its setting.
 void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
     const float target = amplitudeForKnob(knob);
     if (std::isfinite(target) && target >= std::numeric_limits<float>::min()) {
@@ -37,6 +40,7 @@ void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleR
     if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
         VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "unexpected valueHz == %f", static_cast<double>(hz));
     }
+    // A NaN fails the holds below and would stay in the smoother for good.
     if (std::isnan(hz)) {
         return;
     }

@@ -146,6 +146,8 @@ void LoFi::setDrive(float x, bool immediate) {
     driveOutput.setTarget(output, immediate);
 }
 
+// The position picks two of the seven profile rows by index: it is held to 0..1 so that the rows
+// read stay inside the table.
 void LoFi::setProfile(float x, bool immediate) {
     const float position = 6.0f * std::clamp(finiteOrZero(x), 0.0f, 1.0f);
     const std::size_t row = std::min(static_cast<std::size_t>(position), std::size_t{6});

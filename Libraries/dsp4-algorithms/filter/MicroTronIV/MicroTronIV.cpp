@@ -15,10 +15,6 @@ constexpr float kRiseTimeFactor = 2.2f; // a 10-90 % rise takes 2.2 time constan
 constexpr float kHighRange = 2.2f;
 constexpr float kMaxCutoffFraction = 0.49f;
 
-float knob(float x) {
-    return std::clamp(finiteOrZero(x), 0.0f, 1.0f);
-}
-
 float followerCoefficient(float seconds, float sampleRate) {
     return 1.0f - std::exp(-1.0f / (seconds / kRiseTimeFactor * sampleRate));
 }
@@ -51,7 +47,13 @@ void MicroTronIV::setTimes(float attackSec, float releaseSec) {
 }
 
 void MicroTronIV::setGain(float x, bool immediate) {
-    gainSmoother.setTarget((gainTaper.calc(knob(x)) * 122.5f + 7.5f) * 0.84f, immediate);
+    // The knob goes to the taper as it comes; one so far above 1 that the exponential taper
+    // overflows would leave an infinite gain in the smoother for good: the last gain stays.
+    const float gain = (gainTaper.calc(finiteOrZero(x)) * 122.5f + 7.5f) * 0.84f;
+    if (!std::isfinite(gain)) {
+        return;
+    }
+    gainSmoother.setTarget(gain, immediate);
 }
 
 void MicroTronIV::setLevel(float x, bool immediate) {
@@ -63,12 +65,12 @@ void MicroTronIV::setLevel(float x, bool immediate) {
 }
 
 // The make-up is no taper's: it takes the peak as it comes (1.68 at 2, 0.66 at -1) up to +-1000
-// and holds it there, where a make-up of 1 + 0.34 x times a loud filter output would overflow; the
-// Q's taper reads the knob within 0..1.
+// and holds it there, where a make-up of 1 + 0.34 x times a loud filter output would overflow. The
+// Q's piecewise taper holds the knob to 0..1 itself.
 void MicroTronIV::setPeak(float x, bool /*immediate*/) {
     constexpr float kLargestPeak = 1000.0f;
     peakMakeup = 1.0f + 0.34f * std::clamp(finiteOrZero(x), -kLargestPeak, kLargestPeak);
-    q = peakTaper.calc(knob(x)) * 19.1f + 1.9f;
+    q = peakTaper.calc(finiteOrZero(x)) * 19.1f + 1.9f;
     lowPass.setQ(q);
     highPass.setQ(q);
     bandPass.setQ(q);

@@ -30,6 +30,8 @@ TenBandEQ::TenBandEQ(int blockSize, float sampleRate, const BandTable& table)
     }
 }
 
+// A NaN passes the holds below unchanged and would stay in the smoother for good, silencing every
+// later block; the last setting stays.
 void TenBandEQ::setBandGain(int band, float gainDb, bool immediate) {
     if (std::isnan(gainDb)) {
         return;
@@ -46,13 +48,13 @@ void TenBandEQ::setOverallGain(float gainDb, bool immediate) {
 
 void TenBandEQ::setBandKnob(int band, float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        setBandGain(band, 2.0f * kLimitDb * std::clamp(knob, 0.0f, 1.0f) - kLimitDb, immediate);
+        setBandGain(band, 2.0f * kLimitDb * knob - kLimitDb, immediate); // held to +-12 dB there
     }
 }
 
 void TenBandEQ::setOverallKnob(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        setOverallGain(2.0f * kLimitDb * std::clamp(knob, 0.0f, 1.0f) - kLimitDb, immediate);
+        setOverallGain(2.0f * kLimitDb * knob - kLimitDb, immediate); // held to +-12 dB there
     }
 }
 

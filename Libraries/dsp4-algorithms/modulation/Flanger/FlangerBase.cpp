@@ -43,6 +43,8 @@ void FlangerBase::reset() {
     }
 }
 
+// A depth so large that its milliseconds overflow would stay in the smoother for good; the last
+// depth stays.
 void FlangerBase::setDepth(float knob, bool immediate) {
     const float ms = finiteOrZero(knob) * 4.2f;
     if (std::isfinite(ms)) {

@@ -107,7 +107,8 @@ void StepTremolo::updatePanRange() {
 // Takes no immediate flag: the unit calls it with the value alone, and a depth applies at once, so
 // a flag would change nothing.
 // The knobs are taken as they come; one whose mapping has no finite value (a NaN, an infinity,
-// a depth below the logarithmic taper's reach) is refused and the last setting kept.
+// a depth below the logarithmic taper's reach) is refused and the last setting kept: it would leave
+// the step gains, the chances or a smoother no number for good.
 void StepTremolo::setDepth(float knob) {
     const float shaped = depthTaperOuter.calc(knob);
     const float tapered = depthTaperInner.calc(shaped * knob);

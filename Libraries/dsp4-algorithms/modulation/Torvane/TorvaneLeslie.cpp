@@ -169,6 +169,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::setPedalSlowEnds(float hornHz, float dru
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
+    // A NaN would stay in the drive smoother for good; the last drive stays.
     if (!std::isnan(x)) {
         driveGain_.setTarget(x, immediate);
     }
@@ -185,6 +186,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::setTone(float x) {
 
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setLevel(float db, bool immediate) {
+    // A NaN passes the hold below and would stay in the level smoother for good.
     if (std::isnan(db)) {
         return;
     }

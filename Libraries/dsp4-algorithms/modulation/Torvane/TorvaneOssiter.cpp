@@ -81,6 +81,7 @@ TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize
 template <class TrebleFilter>
 void TorvaneBaffle<TrebleFilter>::setDriveGain(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
+    // A NaN would stay in the preamp's gain smoother for good; the last drive stays.
     if (!std::isnan(x)) {
         preamp_.setGain(x, immediate);
     }
@@ -101,6 +102,7 @@ void TorvaneBaffle<TrebleFilter>::setBrake(bool brake) {
 
 template <class TrebleFilter>
 void TorvaneBaffle<TrebleFilter>::setLevelDb(float db, bool immediate) {
+    // A NaN passes the hold below and would stay in the level smoother for good.
     if (!std::isnan(db)) {
         level_.setTarget(std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f), immediate);
     }

@@ -11,7 +11,7 @@ namespace torvane {
 // A rotor speed not above this counts as stopped: the oscillators keep their last frequency.
 inline constexpr float kStoppedHz = 0.0001f;
 
-// A 0..1 control, NaN as 0.
+// A 0..1 control; a NaN, which the hold lets through into a smoother for good, as 0.
 inline float clamp01(float x) {
     return std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
 }

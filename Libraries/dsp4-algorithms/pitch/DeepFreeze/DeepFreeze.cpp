@@ -29,7 +29,8 @@ DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
     bank.setDecayMode(false);
 }
 
-// Not limited; non-finite levels are ignored.
+// Not limited; non-finite levels are ignored: they would stay in the gain smoothers for good and
+// make every later sample NaN.
 void DeepFreeze::setDry(float level, bool immediate) {
     if (std::isfinite(level)) {
         dry.setTarget(level, immediate);

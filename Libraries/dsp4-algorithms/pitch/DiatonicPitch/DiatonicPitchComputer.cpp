@@ -78,6 +78,7 @@ void DiatonicPitchComputer::setInterval(int value) {
 }
 
 float DiatonicPitchComputer::getPitchShift(float pitchClass) const {
+    // A non-finite pitch class names no note (its rounding to an index would be undefined): no shift.
     if (!std::isfinite(pitchClass)) {
         return 0.0f;
     }

@@ -127,6 +127,7 @@ void DiatonicPitchShifter::setDiatonicPitchIntervalChecked(int steps) {
     }
 }
 
+// A non-finite mix would stay in the wet/dry smoother for good; the last mix stays.
 void DiatonicPitchShifter::setWetDry(float mix, bool immediate) {
     if (!std::isfinite(mix)) {
         return;
@@ -144,6 +145,7 @@ void DiatonicPitchShifter::setFeedback(float amount) {
 }
 
 void DiatonicPitchShifter::setHighTrim(float position) {
+    // A non-finite position gives no corner and would leave the trims' states NaN.
     if (!std::isfinite(position)) {
         return;
     }

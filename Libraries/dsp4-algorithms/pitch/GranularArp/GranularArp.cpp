@@ -65,6 +65,8 @@ void GranularArp::setSpeed(int value) {
     engine_.setSpeed(std::clamp(value, -2, 3));
 }
 
+// The float setters below drop a NaN: it passes their hold to 0..1 unchanged and would stay in the
+// engine's smoothers, or in its loop length, for good.
 void GranularArp::setSpeedRandomization(float value, bool /*immediate*/) {
     if (!std::isnan(value)) {
         engine_.setSpeedRandomization(std::clamp(value, 0.0f, 1.0f));

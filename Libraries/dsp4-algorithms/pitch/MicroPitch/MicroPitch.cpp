@@ -49,6 +49,7 @@ void MicroPitch::setPitchR(float cents, bool /*immediate*/) {
     applyPitch(rightCore, lastPitchR, cents);
 }
 
+// The delays and the spread refuse a non-finite value, which would stay in its smoother for good.
 void MicroPitch::setDlyLeft(float seconds, bool immediate) {
     if (std::isfinite(seconds)) {
         delayL.setTarget(seconds * sampleRate, immediate);

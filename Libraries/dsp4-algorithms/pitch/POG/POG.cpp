@@ -73,6 +73,7 @@ void POG::setHiCut(float value, bool immediate) {
     }
 }
 
+// A NaN passes the hold to 0..1 unchanged and would leave every band's attack NaN; it is refused.
 void POG::setAttack(float value, bool /*immediate*/) {
     if (std::isfinite(value)) {
         bank.setAll(attackTaper.calc(std::clamp(value, 0.0f, 1.0f)));

@@ -47,7 +47,8 @@ void PolyChord::setVoice(int voice, int semitones) {
     }
 }
 
-// Blend is not limited (the control gives 0..1); non-finite values are ignored.
+// Blend is not limited (the control gives 0..1); non-finite values are ignored here and in the
+// setters below: they would stay in a smoother or the bank's settings for good.
 void PolyChord::setBlend(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;

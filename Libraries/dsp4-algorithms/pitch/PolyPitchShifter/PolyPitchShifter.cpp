@@ -20,6 +20,7 @@ float PolyPitchShifter::process(float x) {
     return m * bank.processShift(x) + (1.0f - m) * x;
 }
 
+// A NaN passes the hold below unchanged and would stay in the mix smoother for good.
 void PolyPitchShifter::setMix(float value, bool immediate) {
     if (std::isnan(value)) {
         return;

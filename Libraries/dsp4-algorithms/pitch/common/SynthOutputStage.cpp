@@ -80,8 +80,8 @@ void SynthOutputStage::setMasterVolume(float value, bool immediate) {
 }
 
 void SynthOutputStage::setPitchWheel(float value, bool immediate) {
-    const float x = std::isnan(value) ? 0.5f : std::clamp(value, 0.0f, 1.0f);
-    pitchWheel_.setTarget(pitchWheelTaper_.calc(x), immediate);
+    // The piecewise taper holds the position to 0..1 itself and reads a NaN as 0.
+    pitchWheel_.setTarget(pitchWheelTaper_.calc(value), immediate);
 }
 
 void SynthOutputStage::setAttackMakeUp(float attackSec) {

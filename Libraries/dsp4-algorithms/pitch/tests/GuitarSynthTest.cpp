@@ -44,7 +44,9 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     // No upper limit: an attack of 10 s goes on along the law.
     synth.setAttack(10.0f, false);
     EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (10.0f - 0.001f) * 0.66999996f / 4.999f);
-    for (const auto& [wheel, ratio] : {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {0.75f, 1.5f}}) {
+    // The taper holds the position to 0..1 itself and reads a NaN as 0.
+    for (const auto& [wheel, ratio] : {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {0.75f, 1.5f}, {1.5f, 2.0f},
+                                       {std::numeric_limits<float>::quiet_NaN(), 0.5f}}) {
         synth.setPitchWheel(wheel, true);
         EXPECT_FLOAT_EQ(out.getPitchWheelTarget(), ratio) << wheel;
     }

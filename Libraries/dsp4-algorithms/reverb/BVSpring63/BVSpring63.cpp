@@ -73,6 +73,7 @@ void BVSpring63::setDwell(float value) {
 }
 
 void BVSpring63::applyDwell(float value) {
+    // A non-finite dwell would leave the cross-feed, and with it the tanks, NaN for good.
     if (!std::isfinite(value)) {
         return;
     }

@@ -88,6 +88,7 @@ void Cirrostratus::setSynthFiltFc(float hz) {
     synthFilter2.setFreq(corner);
 }
 
+// At least 0.001 s; a NaN, which would leave every voice's envelope coefficient NaN, as 0.001.
 void Cirrostratus::setSynthAttack(float seconds) {
     const float attack = std::isnan(seconds) ? 0.001f : std::max(seconds, 0.001f);
     for (int v = 0; v < kVoiceEnd; ++v) {

@@ -226,6 +226,8 @@ void SpectralReverb::setPitch(int semitones) {
 // past the int range would make no int. The shelf takes any gain its design has a value for, and
 // keeps its last one otherwise.
 void SpectralReverb::setTone(float value) {
+    // An infinite tone gives no band count (-infinity's conversion to int is undefined) and an
+    // infinite shelf gain; it is refused. A NaN is 0.
     if (std::isinf(value)) {
         return;
     }

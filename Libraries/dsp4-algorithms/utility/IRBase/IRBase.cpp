@@ -22,6 +22,7 @@ IRBase::IRBase(const char* tag, int blockSize, float sampleRate)
       lpfHz_(20000.0f, kSmoothing, sampleRate), outputGain_(std::pow(10.0f, -12.0f / 20.0f), kSmoothing, sampleRate),
       hpf_(0.0f, 20.0f, kQ, sampleRate), lpf_(0.0f, 20000.0f, kQ, sampleRate), sic_(blockSize_, sampleRate) {}
 
+// The three setters drop a NaN: it passes their holds unchanged and would stay in the glide for good.
 void IRBase::setHPF(float hz, bool init) {
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {
