@@ -7,7 +7,7 @@
 // The plain bucket-brigade chorus: the delayed path after its band limit added at equal weight
 // to the dry path, then de-emphasised (ChorusCECore tells the circuit). Mono, in place on the
 // unit's buffer.
-class ChorusCE2 : public ChorusCECore {
+class ChorusCE2 : public ChorusCECore<ChorusCE2> {
 public:
     ChorusCE2(int blockSize, float sampleRate);
 
@@ -16,6 +16,25 @@ public:
     float* getMonoBuffer() { return workBuffer.data(); }
 
 private:
+    friend class ChorusCECore<ChorusCE2>;
+
+    int blockSize;
+    [[maybe_unused]] float sampleRate; // fs; the chorus runs at twice it
+    std::vector<float> workBuffer; // the unit's mono input, N samples; the chorus leaves its output there
+    int oversamplingFactor = 2;
+    int oversamplingFilter = 12; // the resampler's filter choice
+    int oversampledSize;
+    UpDownSampler resampler;
+    std::vector<float> wet;
+    std::vector<float> dry;
+    LfoTriangle lfo;
+    std::vector<float> clockBuffer;
+    SmoothedValue rate;
+    SmoothedValue depth;
+    BbdLine line;
+    SVHighShelf shelf;
+    ChorusCEPreEmphasis preEmphasis;
+    ChorusCEPreDelayFilter preDelayFilter;
     ChorusCEPostDelayFilter postDelayFilter;
     ChorusCEDeEmphasis deEmphasis;
 };
