@@ -11,7 +11,10 @@ class ChorusCE2 : public ChorusCECore<ChorusCE2> {
 public:
     ChorusCE2(int blockSize, float sampleRate);
 
-    // blockSize samples in place.
+    // The blockSize samples of the work buffer (getMonoBuffer), in place.
+    void process() { process(workBuffer.data()); }
+    // blockSize samples in place: the form the units' in-place mono adapter calls, with the work
+    // buffer it filled.
     void process(float* samples);
     float* getMonoBuffer() { return workBuffer.data(); }
 

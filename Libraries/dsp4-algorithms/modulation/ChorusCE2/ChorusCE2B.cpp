@@ -19,6 +19,8 @@ ChorusCE2B::ChorusCE2B(int blockSize, float sampleRate)
 
 void ChorusCE2B::process(float* samples) {
     runLine(samples);
+    // The level filter's block step in two halves: its level and coefficients here, its samples
+    // through its Steps in the loop beside the down filter.
     levelFilter.stepLevel();
     mixAndDecimate(levelFilter, deEmphasis, samples);
 }

@@ -12,7 +12,10 @@ class ChorusCE2B : public ChorusCECore<ChorusCE2B> {
 public:
     ChorusCE2B(int blockSize, float sampleRate);
 
-    // blockSize samples in place.
+    // The blockSize samples of the work buffer (getMonoBuffer), in place.
+    void process() { process(workBuffer.data()); }
+    // blockSize samples in place: the form the units' in-place mono adapter calls, with the work
+    // buffer it filled.
     void process(float* samples);
     void setEffectLevel(float knob, bool immediate);
     float* getMonoBuffer() { return workBuffer.data(); }

@@ -53,6 +53,7 @@ void ChorusCE2BLevelFilter::updateCoefficients(float v) {
 }
 
 void ChorusCE2BLevelFilter::process(float* block) {
+    stepLevel();
     Steps steps(*this);
     for (int i = 0; i < length; ++i) {
         block[i] = steps(block[i]);

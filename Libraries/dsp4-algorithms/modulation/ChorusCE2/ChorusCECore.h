@@ -184,13 +184,14 @@ public:
 
     ChorusCE2BLevelFilter(int length, float fo);
 
-    // Steps the level and redesigns for it, once per block before the block is filtered. The
+    // Steps the level once and redesigns for it (updateCoefficients): the first half of a block
+    // step, for an owner that runs the filter through Steps in a loop of its own. The
     // coefficients are zero (a silent filter) until the first call.
     void stepLevel();
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
-    // block[i] = H(block[i]) for length samples, in place.
+    // The block step: stepLevel, then block[i] = H(block[i]) for length samples, in place.
     void process(float* block);
 
     // The digital coefficients (z^0 first, A0 = 1), for the tests of the tuning.
