@@ -9,9 +9,9 @@ namespace {
 constexpr float kStereoWetLift = 1.9952f;
 
 // The wet path's shelf and band limit one sample ahead, then the routing over sample i and the two
-// de-emphases side by side (the left channel's in the first lane): in the stereo routing left =
-// de(lift * wet) into wet and right = de(dry) into dry; in the mono routing left = de(wet + dry)
-// into wet and right = de(dry - wet) into aux. On copies of the filters' states; each filter takes
+// de-emphases side by side (the left channel's in the first lane): in the stereo routing aux =
+// lift * wet, left = de(aux) into wet and right = de(dry) into dry; in the mono routing
+// left = de(wet + dry) into wet and right = de(dry - wet) into aux. On copies of the filters' states; each filter takes
 // its samples in order, as the passes one after another would.
 template <bool Stereo> struct Outputs {
     SVHighShelf shelf;
@@ -33,7 +33,9 @@ template <bool Stereo> struct Outputs {
         }
         const float d = dry[i];
         if constexpr (Stereo) {
-            const ChorusCEFilter<3>::PairSteps::Outputs y = deEmphasis(kStereoWetLift * w, d);
+            const float lifted = kStereoWetLift * w;
+            aux[i] = lifted;
+            const ChorusCEFilter<3>::PairSteps::Outputs y = deEmphasis(lifted, d);
             wet[i] = y.first;
             dry[i] = y.second;
         } else {
