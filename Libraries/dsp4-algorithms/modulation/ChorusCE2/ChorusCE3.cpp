@@ -9,9 +9,9 @@ namespace {
 constexpr float kStereoWetLift = 1.9952f;
 
 // The wet path's shelf and band limit one sample ahead, then the routing over sample i and the two
-// de-emphases side by side (the left channel's in the first lane): in the stereo routing left =
-// de(lift * wet) into wet and right = de(dry) into dry; in the mono routing left = de(wet + dry)
-// into wet and right = de(dry - wet) into aux. On copies of the filters' states; each filter takes
+// de-emphases side by side (the left channel's in the first lane): in the stereo routing aux =
+// lift * wet, left = de(aux) into wet and right = de(dry) into dry; in the mono routing
+// left = de(wet + dry) into wet and right = de(dry - wet) into aux. On copies of the filters' states; each filter takes
 // its samples in order, as the passes one after another would.
 template <bool Stereo> struct Outputs {
     SVHighShelf shelf;
@@ -33,7 +33,9 @@ template <bool Stereo> struct Outputs {
         }
         const float d = dry[i];
         if constexpr (Stereo) {
-            const ChorusCEFilter<3>::PairSteps::Outputs y = deEmphasis(kStereoWetLift * w, d);
+            const float lifted = kStereoWetLift * w;
+            aux[i] = lifted;
+            const ChorusCEFilter<3>::PairSteps::Outputs y = deEmphasis(lifted, d);
             wet[i] = y.first;
             dry[i] = y.second;
         } else {
@@ -47,13 +49,21 @@ template <bool Stereo> struct Outputs {
 } // namespace
 
 ChorusCE3::ChorusCE3(int blockSize, float sampleRate)
-    : ChorusCECore(blockSize, sampleRate), auxiliary(static_cast<std::size_t>(oversampledSize), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), workBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      oversampledSize(oversamplingFactor * std::max(blockSize, 0)),
+      resampler(blockSize, oversamplingFactor, oversamplingFilter),
       secondResampler(blockSize, oversamplingFactor, oversamplingFilter),
-      postDelayFilter(oversampledSize, 2.0f * sampleRate), firstDeEmphasis(oversampledSize, 2.0f * sampleRate),
-      secondDeEmphasis(oversampledSize, 2.0f * sampleRate) {}
+      wet(static_cast<std::size_t>(oversampledSize), 0.0f), auxiliary(wet), dry(wet),
+      lfo(0.3f, 0.0f, 2.0f * sampleRate, 1.0f, 0.0f), clockBuffer(static_cast<std::size_t>(oversampledSize), 0.0f),
+      rate(0.3f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
+      depth(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
+      line(1024, chorusce::kInitialClockHz, oversampledSize, 2.0f * sampleRate),
+      shelf(-6.0f, 2700.0f, 0.54f, 2.0f * sampleRate), preEmphasis(oversampledSize, 2.0f * sampleRate),
+      preDelayFilter(oversampledSize, 2.0f * sampleRate), postDelayFilter(oversampledSize, 2.0f * sampleRate),
+      firstDeEmphasis(oversampledSize, 2.0f * sampleRate), secondDeEmphasis(oversampledSize, 2.0f * sampleRate) {}
 
 template <bool Stereo> void ChorusCE3::outputs(float* second) {
-    Outputs<Stereo> stages{getShelf(),
+    Outputs<Stereo> stages{shelf,
                            ChorusCEFilter<5>::Steps(postDelayFilter),
                            ChorusCEFilter<3>::PairSteps(firstDeEmphasis, secondDeEmphasis),
                            wet.data(),

@@ -1,49 +1,5 @@
 #include "modulation/ChorusCE2/ChorusCECore.h"
 
-#include <algorithm>
-
-#include "common/ControlSmoothing.h"
-#include "dsp4-math/UpDownSamplerEngines.h"
-
-namespace {
-
-constexpr float kBaseDelaySec = 0.0039f;
-constexpr float kDepthDelaySec = 0.0013117414f;
-constexpr float kInitialClockHz = 131282.06f;
-
-// The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band limit
-// into the wet one, as the up filter hands sample i over, and beside them the bucket clock of
-// sample i from the triangle (512 / the delay it sets), on copies of the filters' and the
-// triangle's states. The band limit runs two samples behind the pre-emphasis (so a sample's trip
-// from one lane to the other spans two steps), the two in the lanes of one vector (PairSteps);
-// finish() takes the last two samples' band limits.
-struct PreStages {
-    ChorusCEFilter<4>::PairSteps filters;
-    float* dry;
-    float* wet;
-    LfoTriangle lfo;
-    float* clock;
-    float depth;
-    void operator()(int i) {
-        if (i > 1) {
-            const ChorusCEFilter<4>::PairSteps::Outputs y = filters(dry[i], dry[i - 2]);
-            dry[i] = y.first;
-            wet[i - 2] = y.second;
-        } else {
-            dry[i] = filters.firstOnly(dry[i]);
-        }
-        const float seconds = depth * kDepthDelaySec * lfo.LfoTriangle::process() + kBaseDelaySec;
-        clock[i] = static_cast<float>(512.0 / static_cast<double>(seconds));
-    }
-    void finish(int count) {
-        for (int i = count > 2 ? count - 2 : 0; i < count; ++i) {
-            wet[i] = filters.secondOnly(dry[i]);
-        }
-    }
-};
-
-} // namespace
-
 // The analog polynomials, from s^0 up.
 ChorusCEPreEmphasis::ChorusCEPreEmphasis(int length, float rate)
     : ChorusCEFilter<4>(length, rate, {0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
@@ -97,6 +53,7 @@ void ChorusCE2BLevelFilter::updateCoefficients(float v) {
 }
 
 void ChorusCE2BLevelFilter::process(float* block) {
+    stepLevel();
     Steps steps(*this);
     for (int i = 0; i < length; ++i) {
         block[i] = steps(block[i]);
@@ -110,41 +67,4 @@ void ChorusCE2BLevelFilter::stepLevel() {
 
 void ChorusCE2BLevelFilter::setLevel(float value, bool immediate) {
     level.setTarget(value, immediate);
-}
-
-ChorusCECore::ChorusCECore(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), workBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      oversampledSize(oversamplingFactor * std::max(blockSize, 0)),
-      resampler(blockSize, oversamplingFactor, oversamplingFilter),
-      wet(static_cast<std::size_t>(oversampledSize), 0.0f), dry(wet), lfo(0.3f, 0.0f, 2.0f * sampleRate, 1.0f, 0.0f),
-      clockBuffer(static_cast<std::size_t>(oversampledSize), 0.0f),
-      rate(0.3f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
-      depth(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
-      line(1024, kInitialClockHz, oversampledSize, 2.0f * sampleRate), shelf(-6.0f, 2700.0f, 0.54f, 2.0f * sampleRate),
-      preEmphasis(oversampledSize, 2.0f * sampleRate), preDelayFilter(oversampledSize, 2.0f * sampleRate) {}
-
-void ChorusCECore::runLine(const float* input) {
-    const float r = rate.process();
-    const float d = depth.process();
-    lfo.setFreq(r);
-    resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
-    // The pre-emphasis, the pre-delay band limit and the bucket clock sample by sample beside the
-    // up filter.
-    PreStages stages{
-        ChorusCEFilter<4>::PairSteps(preEmphasis, preDelayFilter), dry.data(), wet.data(), lfo, clockBuffer.data(), d};
-    resampler.upFilterConsuming(dry.data(), oversampledSize, stages);
-    stages.finish(oversampledSize);
-    lfo = stages.lfo;
-    stages.filters.store(preEmphasis, preDelayFilter);
-    line.process(wet.data(), wet.data(), clockBuffer.data());
-}
-
-void ChorusCECore::setRate(float hz, bool immediate) {
-    const float value = modulation::guardedControl(hz, kMinRateHz, kMaxRateHz);
-    rate.setTarget(value, immediate);
-}
-
-void ChorusCECore::setDepth(float knob, bool immediate) {
-    const float value = modulation::guardedControl(knob, 0.0f, 1.0f);
-    depth.setTarget(value, immediate);
 }

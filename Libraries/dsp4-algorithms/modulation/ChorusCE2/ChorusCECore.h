@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/kernels/SectionLanes.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/LfoTriangle.h"
@@ -183,13 +184,14 @@ public:
 
     ChorusCE2BLevelFilter(int length, float fo);
 
-    // Steps the level and redesigns for it, once per block before the block is filtered. The
+    // Steps the level once and redesigns for it (updateCoefficients): the first half of a block
+    // step, for an owner that runs the filter through Steps in a loop of its own. The
     // coefficients are zero (a silent filter) until the first call.
     void stepLevel();
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
-    // block[i] = H(block[i]) for length samples, in place.
+    // The block step: stepLevel, then block[i] = H(block[i]) for length samples, in place.
     void process(float* block);
 
     // The digital coefficients (z^0 first, A0 = 1), for the tests of the tuning.
@@ -235,119 +237,155 @@ private:
     SmoothedValue level;
 };
 
+namespace chorusce {
+
+inline constexpr float kBaseDelaySec = 0.0039f;
+inline constexpr float kDepthDelaySec = 0.0013117414f;
+inline constexpr float kInitialClockHz = 131282.06f;
+
+// The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band limit
+// into the wet one, as the up filter hands sample i over, and beside them the bucket clock of
+// sample i from the triangle (512 / the delay it sets), on copies of the filters' and the
+// triangle's states. The band limit runs two samples behind the pre-emphasis (so a sample's trip
+// from one lane to the other spans two steps), the two in the lanes of one vector (PairSteps);
+// finish() takes the last two samples' band limits.
+struct PreStages {
+    ChorusCEFilter<4>::PairSteps filters;
+    float* dry;
+    float* wet;
+    LfoTriangle lfo;
+    float* clock;
+    float depth;
+    void operator()(int i) {
+        if (i > 1) {
+            const ChorusCEFilter<4>::PairSteps::Outputs y = filters(dry[i], dry[i - 2]);
+            dry[i] = y.first;
+            wet[i - 2] = y.second;
+        } else {
+            dry[i] = filters.firstOnly(dry[i]);
+        }
+        const float seconds = depth * kDepthDelaySec * lfo.LfoTriangle::process() + kBaseDelaySec;
+        clock[i] = static_cast<float>(512.0 / static_cast<double>(seconds));
+    }
+    void finish(int count) {
+        for (int i = count > 2 ? count - 2 : 0; i < count; ++i) {
+            wet[i] = filters.secondOnly(dry[i]);
+        }
+    }
+};
+
+// wet[i] = de(post(shelf(wet[i])) + dry[i]) for i in [0, count), on copies of the filters'
+// states, the three filters a sample apart: the call that finishes sample i runs the post filter
+// over sample i + 1 and the shelf over sample i + 2, so its three steps are independent of each
+// other (each filter still takes its samples in order).
+template <typename Post> struct PostStages {
+    SVHighShelf shelf;
+    typename Post::Steps post;
+    ChorusCEFilter<3>::Steps deEmphasis;
+    float* wet;
+    const float* dry;
+    int count;
+    float shelved = 0.0f;  // the shelf's output for the sample after the next
+    float filtered = 0.0f; // the post filter's output for the next sample
+
+    void operator()(int i) {
+        if (i == 0) {
+            filtered = post(shelf.processSample(wet[0]));
+            if (count > 1) {
+                shelved = shelf.processSample(wet[1]);
+            }
+        }
+        const float mixed = filtered + dry[i];
+        if (i + 1 < count) {
+            filtered = post(shelved);
+        }
+        if (i + 2 < count) {
+            shelved = shelf.processSample(wet[i + 2]);
+        }
+        wet[i] = deEmphasis(mixed);
+    }
+};
+
+} // namespace chorusce
+
 // The circuit the three bucket-brigade choruses share, at twice the sample rate: a triangle LFO
 // clocks a 1024-stage line (a delay of 3.9 ms +- 1.31 ms x depth), between the pre-emphasis and
 // the band limits; a -6 dB shelf at 2.7 kHz follows the line. Rate 0.3..4 Hz and depth 0..1
 // (NaN taken as 0, then limited) glide once per block with 3.2 ms unless set immediately.
-// The core holds the fields the three share, in their order, from the block size to the
-// pre-delay band limit; each chorus's own (ChorusCE2B's taper and level filter, ChorusCE3's
-// auxiliary buffer and second resampler, the post-delay filters and de-emphases) follow in its
-// own class, so ChorusCE2B and ChorusCE3 hold theirs after the shared ones.
+//
+// Written once over the fields each chorus holds as its own, each in its own order (blockSize,
+// sampleRate, workBuffer, oversampledSize, resampler, wet, dry, lfo, clockBuffer, rate, depth,
+// line, shelf, preEmphasis and preDelayFilter); each names this class a friend. The class holds
+// no fields, so a chorus's fields are laid out as it declares them.
 //
 // Built for one block size and sample rate; one owner thread; nothing per block allocates,
 // locks or logs.
-class ChorusCECore {
+template <class Chorus> class ChorusCECore {
 public:
     static constexpr float kMinRateHz = 0.3f;
     static constexpr float kMaxRateHz = 4.0f;
 
-    ChorusCECore(int blockSize, float sampleRate);
-
-    void setRate(float hz, bool immediate);
-    void setDepth(float knob, bool immediate);
-
-    int getBlockSize() const { return blockSize; }
-    float getClock(int i) const { return clockBuffer[static_cast<std::size_t>(i)]; }
-
-protected:
-    // Steps 1..7 of the block: the clock buffer, the upsampled and pre-emphasised dry buffer, and
-    // the delayed wet buffer (before its shelf).
-    void runLine(const float* input);
-
-    // The shelf and then post over the wet buffer in place, sample by sample in one loop so the two
-    // filters' recursions overlap (each filter still takes its samples in order: the same bits as
-    // one pass each).
-    template <typename Post> void shelveAndFilter(Post& post) {
-        SVHighShelf local = shelf;
-        typename Post::Steps postSteps(post);
-        for (float& v : wet) {
-            v = postSteps(local.processSample(v));
-        }
-        postSteps.store(post);
-        storeShelf(local);
+    void setRate(float hz, bool immediate) {
+        self().rate.setTarget(modulation::guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+    }
+    void setDepth(float knob, bool immediate) {
+        self().depth.setTarget(modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
     }
 
-    // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, each sample
-    // written just before the down filter reads it (beside the down filter's wavefront), then
-    // the decimation into out: out = down(de(post(shelf(wet)) + dry)).
+    int getBlockSize() const { return self().blockSize; }
+    float getClock(int i) const { return self().clockBuffer[static_cast<std::size_t>(i)]; }
+
+protected:
+    ChorusCECore() = default;
+
+    // Steps 1..7 of the block: the clock buffer, the upsampled and pre-emphasised dry buffer, and
+    // the delayed wet buffer (before its shelf).
+    void runLine(const float* input) {
+        Chorus& c = self();
+        const float r = c.rate.process();
+        const float d = c.depth.process();
+        c.lfo.setFreq(r);
+        c.resampler.getUpsampler().upsample(input, c.dry.data(), c.blockSize, 2);
+        // The pre-emphasis, the pre-delay band limit and the bucket clock sample by sample beside
+        // the up filter.
+        chorusce::PreStages stages{ChorusCEFilter<4>::PairSteps(c.preEmphasis, c.preDelayFilter),
+                                   c.dry.data(),
+                                   c.wet.data(),
+                                   c.lfo,
+                                   c.clockBuffer.data(),
+                                   d};
+        c.resampler.upFilterConsuming(c.dry.data(), c.oversampledSize, stages);
+        stages.finish(c.oversampledSize);
+        c.lfo = stages.lfo;
+        stages.filters.store(c.preEmphasis, c.preDelayFilter);
+        c.line.process(c.wet.data(), c.wet.data(), c.clockBuffer.data());
+    }
+
+    // The shelf and post over the wet buffer, the dry buffer added and the de-emphasis over the
+    // sum, each sample written just before the down filter reads it (beside the down filter's
+    // wavefront), then the decimation into out: out = down(de(post(shelf(wet)) + dry)).
     template <typename Post> void mixAndDecimate(Post& post, ChorusCEFilter<3>& deEmphasis, float* out) {
-        PostStages<Post> stages{
-            shelf,          typename Post::Steps(post), ChorusCEFilter<3>::Steps(deEmphasis), wet.data(), dry.data(),
-            oversampledSize};
-        resampler.downFilterProducing(wet.data(), oversampledSize, stages);
+        Chorus& c = self();
+        chorusce::PostStages<Post> stages{c.shelf,
+                                          typename Post::Steps(post),
+                                          ChorusCEFilter<3>::Steps(deEmphasis),
+                                          c.wet.data(),
+                                          c.dry.data(),
+                                          c.oversampledSize};
+        c.resampler.downFilterProducing(c.wet.data(), c.oversampledSize, stages);
         stages.post.store(post);
         stages.deEmphasis.store(deEmphasis);
         storeShelf(stages.shelf);
-        resampler.getDownsampler().downsample(wet.data(), out, blockSize, 2);
+        c.resampler.getDownsampler().downsample(c.wet.data(), out, c.blockSize, 2);
     }
 
-    // The shelf after the line, for a subclass that runs it on a copy of its own (handed back by
-    // storeShelf).
-    const SVHighShelf& getShelf() const { return shelf; }
+    // Hands back the states of a copy of the shelf the chorus ran.
     void storeShelf(const SVHighShelf& local) {
         const SVCore::LaneForm form = local.getLaneForm();
-        shelf.setStates(form.ic1eq, form.ic2eq);
+        self().shelf.setStates(form.ic1eq, form.ic2eq);
     }
 
-    int blockSize;
-    float sampleRate;
-    std::vector<float> workBuffer; // the unit's mono input, N samples; the chorus leaves its output there
-    int oversamplingFactor = 2;
-    int oversamplingFilter = 12; // the resampler's filter choice
-    int oversampledSize;
-    UpDownSampler resampler;
-    std::vector<float> wet;
-    std::vector<float> dry;
-
 private:
-    // wet[i] = de(post(shelf(wet[i])) + dry[i]) for i in [0, count), on copies of the filters'
-    // states, the three filters a sample apart: the call that finishes sample i runs the post filter
-    // over sample i + 1 and the shelf over sample i + 2, so its three steps are independent of each
-    // other (each filter still takes its samples in order).
-    template <typename Post> struct PostStages {
-        SVHighShelf shelf;
-        typename Post::Steps post;
-        ChorusCEFilter<3>::Steps deEmphasis;
-        float* wet;
-        const float* dry;
-        int count;
-        float shelved = 0.0f;  // the shelf's output for the sample after the next
-        float filtered = 0.0f; // the post filter's output for the next sample
-
-        void operator()(int i) {
-            if (i == 0) {
-                filtered = post(shelf.processSample(wet[0]));
-                if (count > 1) {
-                    shelved = shelf.processSample(wet[1]);
-                }
-            }
-            const float mixed = filtered + dry[i];
-            if (i + 1 < count) {
-                filtered = post(shelved);
-            }
-            if (i + 2 < count) {
-                shelved = shelf.processSample(wet[i + 2]);
-            }
-            wet[i] = deEmphasis(mixed);
-        }
-    };
-
-    LfoTriangle lfo;
-    std::vector<float> clockBuffer;
-    SmoothedValue rate;
-    SmoothedValue depth;
-    BbdLine line;
-    SVHighShelf shelf;
-    ChorusCEPreEmphasis preEmphasis;
-    ChorusCEPreDelayFilter preDelayFilter;
+    Chorus& self() { return static_cast<Chorus&>(*this); }
+    const Chorus& self() const { return static_cast<const Chorus&>(*this); }
 };

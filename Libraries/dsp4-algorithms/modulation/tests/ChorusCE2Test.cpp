@@ -109,20 +109,27 @@ TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
     expectTheStatedStep(ChorusCEDeEmphasis(5, rate), "de-emphasis of 5");
 }
 
-// The level filter's coefficients are divided through by A0 and it runs them in transposed direct
+// The level filter's block step first takes its level and designs for it (a fresh filter is not
+// silent); its coefficients are divided through by A0 and it runs them in transposed direct
 // form II: its impulse response is the recursion of its own transfer function (a direct form I of
-// the same coefficients, in double), and A0 is exactly 1.
+// the same coefficients, in double), and A0 is exactly 1. The effect level's taper gives 0.85 at
+// half travel.
 TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
+    EXPECT_NEAR(StandardTaper("t15r").calc(0.5f), 0.85f, 0.005f);
     for (float v : {0.0f, 0.3f, 1.0f}) {
         ChorusCE2BLevelFilter level(256, 2.0f * kRate);
-        level.updateCoefficients(v);
-        const auto& b = level.numerator();
-        const auto& a = level.denominator();
-        EXPECT_EQ(a[0], 1.0) << "level " << v;
+        level.setLevel(v, true);
         std::vector<float> block(256, 0.0f);
         block[0] = 0.5f;
         std::vector<double> x(block.begin(), block.end()), y(block.size(), 0.0);
         level.process(block.data());
+        const auto& b = level.numerator();
+        const auto& a = level.denominator();
+        ASSERT_EQ(a[0], 1.0) << "level " << v;
+        ChorusCE2BLevelFilter designed(256, 2.0f * kRate);
+        designed.updateCoefficients(v);
+        EXPECT_EQ(b, designed.numerator()) << "level " << v;
+        EXPECT_EQ(a, designed.denominator()) << "level " << v;
         for (std::size_t n = 0; n < y.size(); ++n) {
             double sum = 0.0;
             for (std::size_t k = 0; k < b.size() && k <= n; ++k) {
@@ -225,6 +232,35 @@ TEST(ChorusCE2, TheEffectLevelChangesTheWetPathAndEverythingStaysBoundedWithoutA
         }
     }
     EXPECT_NE(outputs[0], outputs[1]);
+    {
+        // process() runs the work buffer in place, as process(buffer) runs a buffer.
+        ChorusCE2B onBuffer(kBlock, kRate);
+        ChorusCE2 plainOnBuffer(kBlock, kRate);
+        onBuffer.setEffectLevel(0.0f, true);
+        std::vector<float> expected(kBlock), plainExpected(kBlock);
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                expected[static_cast<std::size_t>(i)] = tone(b * kBlock + i);
+            }
+            plainExpected = expected;
+            onBuffer.process(expected.data());
+            plainOnBuffer.process(plainExpected.data());
+        }
+        ChorusCE2B inWork(kBlock, kRate);
+        ChorusCE2 plainInWork(kBlock, kRate);
+        inWork.setEffectLevel(0.0f, true);
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inWork.getMonoBuffer()[i] = tone(b * kBlock + i);
+                plainInWork.getMonoBuffer()[i] = tone(b * kBlock + i);
+            }
+            inWork.process();
+            plainInWork.process();
+        }
+        EXPECT_EQ(std::vector<float>(inWork.getMonoBuffer(), inWork.getMonoBuffer() + kBlock), expected);
+        EXPECT_EQ(std::vector<float>(plainInWork.getMonoBuffer(), plainInWork.getMonoBuffer() + kBlock),
+                  plainExpected);
+    }
     ChorusCE2 ce2(kBlock, kRate);
     ChorusCE2B ce2b(kBlock, kRate);
     ChorusCE3 ce3(kBlock, kRate);
