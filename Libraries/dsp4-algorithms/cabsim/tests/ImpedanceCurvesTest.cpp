@@ -1550,6 +1550,37 @@ TEST(ImpedanceCurveData, Marshall_JCM800_1960AFallsBackOnceOrTwiceBeforeEachLeve
     EXPECT_EQ(times, (std::set<std::size_t>{0, 1, 2})) << "changes that fall back once and twice both occur";
 }
 
+// Above 701 Hz VelMorvelRvbBVCream_g12neo climbs a hundredth at a time, and the stretch in which a
+// new level holds before the next one is first reached lengthens with frequency, to 659 elements of
+// 5.38 dB near 19 kHz. Single stretches vary (near 2.7 kHz they run 13 to 20 elements, as the
+// alternations fall where the response crosses its hundredths), so the trend is held on the median
+// stretch of each octave; "about 16 near 2.7 kHz" leaves its stretch open and is not checked.
+TEST(ImpedanceCurveData, VelMorvelRvbBVCream_g12neoSettledStretchesLengthenWithFrequency) {
+    const ImpedanceCurve& curve = getImpedanceCurve("VelMorvelRvbBVCream_g12neo");
+    std::vector<int> values(curve.size());
+    std::transform(curve.begin(), curve.end(), values.begin(),
+                   [](float v) { return static_cast<int>(std::lround(v * 100.0f)); });
+    const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, {681, 19979});
+    ASSERT_EQ(levels.size(), 472u) << "the changes of level from 0.67 to 5.39";
+    const auto hertz = [](std::size_t element) { return 20.0 + static_cast<double>(element) * 19980.0 / 19979.0; };
+    std::map<int, std::vector<std::size_t>> byOctave; // octave above 700 Hz -> settled stretches
+    std::size_t lastStretch = 0;
+    for (std::size_t k = 0; k + 1 < levels.size(); ++k) {
+        const std::size_t settledFrom = levels[k].fallBacks > 0 ? levels[k].lastBelow + 1 : levels[k].first;
+        lastStretch = levels[k + 1].first - settledFrom;
+        byOctave[static_cast<int>(std::floor(std::log2(hertz(levels[k].first) / 700.0)))].push_back(lastStretch);
+    }
+    EXPECT_EQ(lastStretch, 659u) << "the 5.38 dB stretch near 19 kHz";
+    ASSERT_EQ(byOctave.size(), 5u);
+    double previous = 0.0;
+    for (auto& [octave, stretches] : byOctave) {
+        std::sort(stretches.begin(), stretches.end());
+        const double median = static_cast<double>(stretches[stretches.size() / 2]);
+        EXPECT_GT(median, previous) << "octave " << octave;
+        previous = median;
+    }
+}
+
 TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
     for (const CurveFacts& facts : impedanceCurveFacts()) {
         SCOPED_TRACE(facts.file);

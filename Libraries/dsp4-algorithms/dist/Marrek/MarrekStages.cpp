@@ -231,6 +231,8 @@ void MarrekDistortionStage::process(float* block, int count) {
     shapingOversampler.getDownsampler().downsample(shaping, block, count, factor);
 
     toneLowPass.setFreqFast(toneTaper.calc(tone.process()));
+    // The output gain is read once for the block: every sample of a block takes the block's one gain
+    // value a, so a lookup per sample would give this same factor each time.
     const float trim = outputTaper.calc(a);
     for (int i = 0; i < count; ++i) {
         block[i] = presenceShelf.processSample(toneLowPass.process(block[i])) * trim;

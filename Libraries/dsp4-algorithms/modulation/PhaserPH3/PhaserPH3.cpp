@@ -92,7 +92,9 @@ void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
         const float high = tables::kPhaserPH3SectionSweepEndHz[row][config][i];
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
-        voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
+        // The Q along the sweep first, then drawn towards its rest value by the depth.
+        const float sweptQ = restQ + (peakQ - restQ) * v;
+        voice.setStageQ(i, restQ + (sweptQ - restQ) * currentDepth);
         const float lo = rest + (low - rest) * currentDepth;
         const float hi = rest + (high - rest) * currentDepth;
         voice.setStageFreq(i, std::min(nyquist, lo + (hi - lo) * v));
@@ -154,7 +156,7 @@ void PhaserPH3::applyConfig() {
 
 void PhaserPH3::refreshFeedback(bool immediate) {
     const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
-    feedback = resonance * rateFactorMap.calc(currentRatePosition) * kFeedbackScale;
+    feedback = kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance;
     for (AllpassChain& voice : voices) {
         voice.setFeedback(feedback, immediate);
     }

@@ -238,3 +238,27 @@ TEST(TemplateRunlists, LookupIsStrict) {
     }
     EXPECT_EQ(vlx::templateRunlists.size(), 12u);
 }
+
+// Where the graph leaves the run order open (the guitar chain beside the microphone chain), the
+// listed order binds: the groups interleave as given, and a mix that takes in the microphone path
+// runs right after M4.
+TEST(TemplateRunlists, InterleaveGuitarAndMicrophoneNodesInTheListedOrder) {
+    using List = std::vector<std::string>;
+    const struct {
+        const char* name;
+        List order;
+    } kOpenOrders[] = {
+        {"gtrMicSeries", {"G1", "M1", "G2", "M2", "G3", "M3", "G4", "M4", "G5", "G6", "G7"}},
+        {"gtrMicParallel",
+         {"G1", "M1", "split1", "split3", "G2", "M2", "G3", "M3", "mix1", "mix3", "G4", "M4", "G5", "G6", "G7"}},
+        {"gtrMicMix", {"G1", "M1", "M2", "M3", "M4", "mix1", "G2", "G3", "G4", "G5", "G6", "G7"}},
+        {"gtrMicMix2", {"G1", "M1", "split1", "G2", "M2", "G3", "M3", "mix1", "G4", "M4", "mix2", "G5", "G6", "G7"}},
+        {"gtrMicMix3",
+         {"G1", "M1", "split1", "split3", "G2", "M2", "G3", "M3", "mix1", "mix3", "G4", "M4", "mix2", "G5", "G6", "G7"}},
+        {"gtrSplit", {"G1", "split1", "G2", "G3", "G4", "G5", "G6", "G7"}},
+        {"micSplit", {"M1", "split3", "M2", "M3", "M4"}},
+    };
+    for (const auto& expected : kOpenOrders) {
+        EXPECT_EQ(vlx::templateRunlists.at(expected.name), expected.order) << expected.name;
+    }
+}
