@@ -162,6 +162,20 @@ TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
     }
 }
 
+// Line A's input in "Series" and "PingPong" is rounded once: two half-ulp terms added one at a time
+// to 0.5 in floats would each round away.
+TEST(MultiplyDelay, TheMeanAndFeedbackOfLineAAreRoundedOnce) {
+    const float halfUlp = std::ldexp(1.0f, -25); // half the spacing of floats at 0.5
+    struct Case {
+        float xL, xR, g, f, expected;
+    };
+    for (const Case c : {Case{1.0f, 2.0f * halfUlp, 1.0f, halfUlp, 0.5f + 2.0f * halfUlp},
+                         Case{1.0f, 2.0f * halfUlp, 0.5f, 2.0f * halfUlp, 0.5f + 2.0f * halfUlp},
+                         Case{0.25f, 0.75f, 0.5f, 0.5f, 0.75f}, Case{1.0f, -1.0f, -1.0f, 0.125f, -0.125f}}) {
+        EXPECT_EQ(multiply::meanPlusFeedback(c.xL, c.xR, c.g, c.f), c.expected) << c.xR << " " << c.g << " " << c.f;
+    }
+}
+
 // Pan 0.5 puts half of a line on each side; mix 0.5 keeps dry and wet both at unity.
 TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     MultiplyDelay delay(kBlock, kRate);
