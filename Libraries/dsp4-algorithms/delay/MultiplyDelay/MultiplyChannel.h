@@ -36,6 +36,13 @@ inline int factorOf(int path) {
     return kMaxFactor >> path;
 }
 
+// Line A's input in "Series" and "PingPong": 0.5 xL + 0.5 xR + g f, summed in double precision
+// and rounded to a float once.
+inline float meanPlusFeedback(float xL, float xR, float g, float f) {
+    return static_cast<float>(0.5 * static_cast<double>(xL) + 0.5 * static_cast<double>(xR) +
+                              static_cast<double>(g) * static_cast<double>(f));
+}
+
 // The update rate of a value advanced once a block.
 inline float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);

@@ -7,15 +7,6 @@
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
 
-namespace {
-
-// Line A's input in "Series" and "PingPong": 0.5 xL + 0.5 xR + g f, left to right.
-float meanPlusFeedback(float xL, float xR, float g, float f) {
-    return 0.5f * xL + 0.5f * xR + g * f;
-}
-
-} // namespace
-
 MultiplyDelay::MultiplyDelay(int blockSize, float sampleRate)
     : Core<2>(blockSize, sampleRate),
       aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, multiply::blockRate(sampleRate, blockSize)),
@@ -52,12 +43,12 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
             b.step(lineB, xR + g * fA, i);
             break;
         case 3: {
-            const float yA = a.step(lineA, meanPlusFeedback(xL, xR, g, fA), i);
+            const float yA = a.step(lineA, multiply::meanPlusFeedback(xL, xR, g, fA), i);
             b.step(lineB, yA + g * fB, i);
             break;
         }
         case 4:
-            a.step(lineA, meanPlusFeedback(xL, xR, g, fB), i);
+            a.step(lineA, multiply::meanPlusFeedback(xL, xR, g, fB), i);
             b.step(lineB, g * fA, i);
             break;
         default:

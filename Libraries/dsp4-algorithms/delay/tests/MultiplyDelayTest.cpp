@@ -162,6 +162,20 @@ TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
     }
 }
 
+// Line A's input in "Series" and "PingPong" is rounded once: two half-ulp terms added one at a time
+// to 0.5 in floats would each round away.
+TEST(MultiplyDelay, TheMeanAndFeedbackOfLineAAreRoundedOnce) {
+    const float halfUlp = std::ldexp(1.0f, -25); // half the spacing of floats at 0.5
+    struct Case {
+        float xL, xR, g, f, expected;
+    };
+    for (const Case c : {Case{1.0f, 2.0f * halfUlp, 1.0f, halfUlp, 0.5f + 2.0f * halfUlp},
+                         Case{1.0f, 2.0f * halfUlp, 0.5f, 2.0f * halfUlp, 0.5f + 2.0f * halfUlp},
+                         Case{0.25f, 0.75f, 0.5f, 0.5f, 0.75f}, Case{1.0f, -1.0f, -1.0f, 0.125f, -0.125f}}) {
+        EXPECT_EQ(multiply::meanPlusFeedback(c.xL, c.xR, c.g, c.f), c.expected) << c.xR << " " << c.g << " " << c.f;
+    }
+}
+
 // Pan 0.5 puts half of a line on each side; mix 0.5 keeps dry and wet both at unity.
 TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     MultiplyDelay delay(kBlock, kRate);
@@ -302,10 +316,10 @@ TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
     EXPECT_LT(echoRms(0), 0.1f);
 }
 
-// The output cutoff does not glide: switched to lo-fi at "X8" (1500 Hz) while a 5 kHz echo sounds, the
-// echo is already dark in the first blocks after the switch (a 3.2 ms glide would still be above 7 kHz
-// two blocks on and let the tone through).
-TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoAtTheNextBlock) {
+// The output cutoff glides once a block like the other values (3.2 ms): switched to lo-fi at "X8"
+// (16000 Hz down to 1500 Hz) while a 5 kHz echo sounds, the echo darkens over the next blocks, not at
+// once, and is dark about 10 ms later.
+TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoOverAFewBlocks) {
     MultiplyDelayMono delay(kBlock, kRate);
     wetOnly(delay, 0, 0.0f);
     delay.setDelayTime(0.005f, true);
@@ -328,9 +342,15 @@ TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoAtTheNextBlock) {
     }
     EXPECT_GT(blockRms(), 0.6f) << "open";
     delay.setQuality(1);
-    blockRms(); // the switch's block: the filter's state still rings from the open cutoff
-    for (int b = 1; b <= 3; ++b) {
-        EXPECT_LT(blockRms(), 0.15f) << "block " << b << " after the switch";
+    blockRms(); // the switch's block
+    std::vector<float> after;
+    for (int b = 1; b <= 12; ++b) {
+        after.push_back(blockRms());
+    }
+    EXPECT_GT(after[0], 0.5f) << "the first block after the switch is still bright";
+    EXPECT_GT(after[0], after[2]);
+    for (std::size_t b = 7; b < after.size(); ++b) {
+        EXPECT_LT(after[b], 0.1f) << "block " << b + 1 << " after the switch";
     }
 }
 

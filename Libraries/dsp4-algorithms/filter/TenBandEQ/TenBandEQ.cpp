@@ -40,6 +40,7 @@ void TenBandEQ::setBandGain(int band, float gainDb, bool immediate) {
     bandGainsDb[index].setTarget(std::clamp(gainDb, -kLimitDb, kLimitDb), immediate);
 }
 
+// A NaN is ignored, as for a band: it would stay in the gain's smoother for good.
 void TenBandEQ::setOverallGain(float gainDb, bool immediate) {
     if (!std::isnan(gainDb)) {
         overallGain.setTarget(std::pow(10.0f, std::clamp(gainDb, -kLimitDb, kLimitDb) / 20.0f), immediate);
@@ -62,7 +63,7 @@ void TenBandEQ::process(float* buffer) {
     process(buffer, buffer + blockSize, buffer);
 }
 
-void TenBandEQ::process(const float* first, const float* last, float* out) {
+void TenBandEQ::process(float* first, float* last, float* out) {
     const int count = std::min(static_cast<int>(last - first), blockSize);
     const float g = overallGain.process();
     for (std::size_t i = 0; i < kBands; ++i) {
@@ -70,12 +71,10 @@ void TenBandEQ::process(const float* first, const float* last, float* out) {
         currentGainsDb[i] = db;
         bands[i].setGain(db);
     }
-    const float* source = first;
     for (BqPeakProportionalQDouble& band : bands) {
-        band.process(source, source + count, out);
-        source = out;
+        band.process(first, first + count, first);
     }
     for (int i = 0; i < count; ++i) {
-        out[i] *= g;
+        out[i] = first[i] * g;
     }
 }

@@ -18,7 +18,8 @@ public:
 
     TenBandEQ(int blockSize, float sampleRate, const BandTable& bands);
 
-    // Index 0..9 (above 9 taken as 9), -12..12 dB; a NaN is ignored.
+    // Index 0..9 (above 9 taken as 9), -12..12 dB. A NaN is ignored: it passes the limit and would
+    // stay in the band's smoother, silencing every later block.
     void setBandGain(int band, float gainDb, bool immediate);
     void setOverallGain(float gainDb, bool immediate);
     // Knob forms: 0..1 onto -12..12 dB.
@@ -27,8 +28,9 @@ public:
 
     // One block in place.
     void process(float* buffer);
-    // [first, last) into out, at most one block; out may be first.
-    void process(const float* first, const float* last, float* out);
+    // At most one block: [first, last) is filtered in place, then the scaled result is written to
+    // out, which may be first.
+    void process(float* first, float* last, float* out);
 
     // The band gains (dB) the latest block applied.
     const std::array<float, kBands>& currentBandGains() const { return currentGainsDb; }

@@ -31,7 +31,7 @@ std::vector<float> sine(float hz, int count) {
 // Settled gain in dB of one channel at hz: a sine through the channel block by block, measured by a
 // single-bin correlation over the second half.
 template <typename Channel> float gainDbAt(Channel& channel, float hz) {
-    const std::vector<float> in = sine(hz, kBlock * 700);
+    std::vector<float> in = sine(hz, kBlock * 700);
     std::vector<float> out(in.size());
     for (std::size_t start = 0; start < in.size(); start += kBlock) {
         channel.process(in.data() + start, in.data() + start + kBlock, out.data() + start);
@@ -114,16 +114,24 @@ TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {
     EXPECT_NEAR(gainDbAt(knob, 16000.0f), 12.0f - 6.0f, 1.0f);
 }
 
-// The stereo forms keep their sides apart; the mono form runs in place on its own buffer.
+// The stereo forms keep their sides apart; the mono form runs in place on its own buffer. A core
+// given an input and an output filters the input in place and writes the scaled result to the output.
 TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
     TenBandEQStereo stereo(kBlock, kRate);
     stereo.setGain1kHz(6.0f, true);
+    stereo.setOverallGain(-6.0f, true);
     std::vector<float> silence(kBlock, 0.0f), out(kBlock, 1.0f);
     const std::vector<float> in = sine(1000.0f, kBlock);
+    std::vector<float> leftIn = in;
     std::vector<float> leftOut(kBlock);
-    stereo.getLeftChannel().process(in.data(), in.data() + kBlock, leftOut.data());
+    stereo.getLeftChannel().process(leftIn.data(), leftIn.data() + kBlock, leftOut.data());
     stereo.getRightChannel().process(silence.data(), silence.data() + kBlock, out.data());
     EXPECT_EQ(out, silence);
+    EXPECT_NE(leftIn, in);
+    const float g = std::pow(10.0f, -6.0f / 20.0f);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_FLOAT_EQ(leftOut[static_cast<std::size_t>(i)], leftIn[static_cast<std::size_t>(i)] * g) << i;
+    }
 
     TenBandEQMono mono(kBlock, kRate);
     TenBandEQ reference(kBlock, kRate, TenBandEQ::kOctaveBands);
@@ -131,7 +139,8 @@ TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
     reference.setBandGain(3, -7.0f, true);
     std::copy(in.begin(), in.end(), mono.getMonoBuffer());
     std::vector<float> expected(kBlock);
-    reference.process(in.data(), in.data() + kBlock, expected.data());
+    std::vector<float> referenceIn = in;
+    reference.process(referenceIn.data(), referenceIn.data() + kBlock, expected.data());
     AllocationCounter allocations;
     mono.process(mono.getMonoBuffer());
     EXPECT_EQ(allocations.count(), 0u);
@@ -161,11 +170,12 @@ TEST(GraphicEqualisers, GainsGlideAndOddBlocksMatchSingleSamples) {
     }
     const std::vector<float> signal = sine(700.0f, 13 * 40);
     std::vector<float> a(signal.size()), b(signal.size());
+    std::vector<float> inA = signal, inB = signal;
     for (std::size_t s = 0; s < signal.size(); s += 13) {
-        thirteen.process(signal.data() + s, signal.data() + s + 13, a.data() + s);
+        thirteen.process(inA.data() + s, inA.data() + s + 13, a.data() + s);
     }
     for (std::size_t s = 0; s < signal.size(); ++s) {
-        single.process(signal.data() + s, signal.data() + s + 1, b.data() + s);
+        single.process(inB.data() + s, inB.data() + s + 1, b.data() + s);
     }
     for (std::size_t i = 0; i < signal.size(); ++i) {
         ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
