@@ -142,7 +142,10 @@ def definition_code(unit):
 # ---------------------------------------------------------------------------------------------
 # Units that hold one member per control
 
-# Each base's block hook and archive read and write hooks, and its header.
+# Each base's block hook and archive read and write hooks, and its header. The KV and RW bases
+# declare processAmp, setAmpArchive and getAmpArchive, as the bases' own account names them; some
+# family accounts of the amp units call these processAmpKV/setAmpKVArchive (and the RW forms). The
+# bases define the hooks, so their names are the ones a unit overrides.
 BASE_HOOKS = {
     "DspUnitBypassStereo": ("processStereo", "setArchiveHook", "getArchiveHook"),
     "DspUnitACDConvolutionEffect": ("processStereo", "setArchiveHook", "getArchiveHook"),
