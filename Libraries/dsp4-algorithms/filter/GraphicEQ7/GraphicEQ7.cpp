@@ -55,21 +55,19 @@ void GraphicEQ7::setGain(float gainDb, bool immediate) {
     }
 }
 
-void GraphicEQ7::process(const float* first, const float* last, float* out) {
+void GraphicEQ7::process(float* first, float* last, float* out) {
     const int count = static_cast<int>(last - first);
     for (std::size_t i = 0; i < peaks.size(); ++i) {
         peaks[i].setGainLinear(bandGains[i].process());
     }
     shelf.setGainLinear(bandGains[kBands - 1].process());
     const float g = overallGain.process();
-    const float* source = first;
     for (BqPeakProportionalQDouble& peak : peaks) {
-        peak.process(source, source + count, out);
-        source = out;
+        peak.process(first, first + count, first);
     }
-    shelf.process(source, source + count, out);
+    shelf.process(first, first + count, first);
     for (int i = 0; i < count; ++i) {
-        out[i] *= g;
+        out[i] = first[i] * g;
     }
 }
 

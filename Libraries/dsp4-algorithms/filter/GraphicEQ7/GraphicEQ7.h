@@ -35,8 +35,9 @@ public:
     // Overall gain, dB limited to the overall limit; a NaN is ignored, as for a band.
     void setGain(float gainDb, bool immediate);
 
-    // [first, last) into out; out may be first.
-    void process(const float* first, const float* last, float* out);
+    // [first, last) is filtered in place, then the scaled result is written to out, which may be
+    // first.
+    void process(float* first, float* last, float* out);
 
     float getSampleRate() const { return sampleRate; }
 

@@ -114,6 +114,23 @@ TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {
     EXPECT_NEAR(gainDbAt(knob, 16000.0f), 12.0f - 6.0f, 1.0f);
 }
 
+// A seven-band channel given an input and an output filters the input in place and writes the
+// scaled result to the output.
+TEST(GraphicEQ7, AChannelFiltersItsInputInPlaceAndScalesIntoTheOutput) {
+    BVBassGraphicEQ7 eq(kBlock, kRate);
+    eq.setBand5(6.0f, true);
+    eq.setGain(-6.0f, true);
+    const std::vector<float> in = sine(1000.0f, kBlock);
+    std::vector<float> filtered = in;
+    std::vector<float> out(kBlock);
+    eq.getLeftChannel().process(filtered.data(), filtered.data() + kBlock, out.data());
+    EXPECT_NE(filtered, in);
+    const float g = std::pow(10.0f, 0.05f * -6.0f);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], filtered[static_cast<std::size_t>(i)] * g) << i;
+    }
+}
+
 // The stereo forms keep their sides apart; the mono form runs in place on its own buffer. A core
 // given an input and an output filters the input in place and writes the scaled result to the output.
 TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
@@ -152,7 +169,7 @@ TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
 TEST(GraphicEqualisers, GainsGlideAndOddBlocksMatchSingleSamples) {
     BVBassGraphicEQ7 gliding(kBlock, kRate);
     gliding.setBand4(12.0f, false);
-    const std::vector<float> in = sine(500.0f, kBlock);
+    std::vector<float> in = sine(500.0f, kBlock);
     std::vector<float> first(kBlock);
     gliding.getLeftChannel().process(in.data(), in.data() + kBlock, first.data());
     float firstPeak = 0.0f;
