@@ -62,32 +62,6 @@ void Greenbox10DriveFilter::setDrive(float position, bool immediate) {
     }
 }
 
-void Greenbox10DriveFilter::setCoefficients(const third_order_section::Polynomial& b,
-                                            const third_order_section::Polynomial& a) {
-    b0 = b[0];
-    b1 = b[1];
-    b2 = b[2];
-    b3 = b[3];
-    a0 = a[0];
-    a1 = a[1];
-    a2 = a[2];
-    a3 = a[3];
-}
-
-void Greenbox10DriveFilter::storeHistory(const third_order_section::History& h) {
-    x0 = h.x1;
-    x1 = h.x1;
-    x2 = h.x2;
-    x3 = h.x3;
-    y1 = h.y1;
-    y2 = h.y2;
-    y3 = h.y3;
-}
-
-void Greenbox10DriveFilter::clearHistory() {
-    storeHistory({});
-}
-
 void Greenbox10DriveFilter::setBassMode(int mode) {
     const double farads = mode == 0 ? kStockCapacitance : mode == 1 ? kBassCapacitance : kDeepBassCapacitance;
     capacitance.setTarget(static_cast<float>(farads));
@@ -248,32 +222,6 @@ void Greenbox10ToneStage::setLevel(float position, bool immediate) {
     if (setPosition(level, position, immediate)) {
         clearHistory();
     }
-}
-
-void Greenbox10ToneStage::setCoefficients(const third_order_section::Polynomial& b,
-                                          const third_order_section::Polynomial& a) {
-    b0 = b[0];
-    b1 = b[1];
-    b2 = b[2];
-    b3 = b[3];
-    a0 = a[0];
-    a1 = a[1];
-    a2 = a[2];
-    a3 = a[3];
-}
-
-void Greenbox10ToneStage::storeHistory(const third_order_section::History& h) {
-    x0 = h.x1;
-    x1 = h.x1;
-    x2 = h.x2;
-    x3 = h.x3;
-    y1 = h.y1;
-    y2 = h.y2;
-    y3 = h.y3;
-}
-
-void Greenbox10ToneStage::clearHistory() {
-    storeHistory({});
 }
 
 void Greenbox10ToneStage::process(float* buffer, int count) {

@@ -16,7 +16,7 @@
 // The op-amp feedback network of the drive section: the drive pot (position α) and the switchable
 // bass capacitor Cb. Both glide at the block rate from 0; the stage runs at 5x. Blocks DC and tends
 // to about 0.98 at high frequencies.
-class Greenbox10DriveFilter {
+class Greenbox10DriveFilter : private third_order_section::OwnFields<Greenbox10DriveFilter> {
 public:
     Greenbox10DriveFilter(int blockSize, float sampleRate);
 
@@ -47,13 +47,8 @@ public:
 
 private:
     // The section's numerator, denominator and history as the arithmetic of
-    // dist/common/ThirdOrderSection.h takes them, and back.
-    third_order_section::Polynomial numerator() const { return {b0, b1, b2, b3}; }
-    third_order_section::Polynomial denominator() const { return {a0, a1, a2, a3}; }
-    third_order_section::History history() const { return {x1, x2, x3, y1, y2, y3}; }
-    void setCoefficients(const third_order_section::Polynomial& b, const third_order_section::Polynomial& a);
-    void storeHistory(const third_order_section::History& h);
-    void clearHistory();
+    // dist/common/ThirdOrderSection.h takes them, and back (over the fields below).
+    friend class third_order_section::OwnFields<Greenbox10DriveFilter>;
 
     int blockSize;
     float sampleRate;
@@ -146,7 +141,7 @@ private:
 
 // The tone and level network after the drive section: a band-pass whose shape follows the tone pot
 // position T and whose level scales with the level pot position L. Both glide at the block rate from 0.
-class Greenbox10ToneStage {
+class Greenbox10ToneStage : private third_order_section::OwnFields<Greenbox10ToneStage> {
 public:
     Greenbox10ToneStage(int blockSize, float sampleRate);
 
@@ -162,13 +157,8 @@ public:
 
 private:
     // The section's numerator, denominator and history as the arithmetic of
-    // dist/common/ThirdOrderSection.h takes them, and back.
-    third_order_section::Polynomial numerator() const { return {b0, b1, b2, b3}; }
-    third_order_section::Polynomial denominator() const { return {a0, a1, a2, a3}; }
-    third_order_section::History history() const { return {x1, x2, x3, y1, y2, y3}; }
-    void setCoefficients(const third_order_section::Polynomial& b, const third_order_section::Polynomial& a);
-    void storeHistory(const third_order_section::History& h);
-    void clearHistory();
+    // dist/common/ThirdOrderSection.h takes them, and back (over the fields below).
+    friend class third_order_section::OwnFields<Greenbox10ToneStage>;
 
     int blockSize;
     float sampleRate;

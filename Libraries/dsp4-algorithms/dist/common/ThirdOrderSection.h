@@ -72,4 +72,41 @@ inline void run(const Polynomial& b, const Polynomial& a, History& history, floa
     history = steps.history();
 }
 
+// For a stage that holds b0..b3, a0..a3, x0 and x1..x3, y1..y3 as its own double fields: their
+// forms as this file's arithmetic takes them, and back. The stage derives from OwnFields<Stage> and
+// names it a friend; the fields stay the stage's, in its own order.
+template <typename Stage> class OwnFields {
+protected:
+    Polynomial numerator() const { return {self().b0, self().b1, self().b2, self().b3}; }
+    Polynomial denominator() const { return {self().a0, self().a1, self().a2, self().a3}; }
+    History history() const { return {self().x1, self().x2, self().x3, self().y1, self().y2, self().y3}; }
+    void setCoefficients(const Polynomial& b, const Polynomial& a) {
+        Stage& s = self();
+        s.b0 = b[0];
+        s.b1 = b[1];
+        s.b2 = b[2];
+        s.b3 = b[3];
+        s.a0 = a[0];
+        s.a1 = a[1];
+        s.a2 = a[2];
+        s.a3 = a[3];
+    }
+    // x0 takes the latest input, the one the step has just shifted into x1.
+    void storeHistory(const History& h) {
+        Stage& s = self();
+        s.x0 = h.x1;
+        s.x1 = h.x1;
+        s.x2 = h.x2;
+        s.x3 = h.x3;
+        s.y1 = h.y1;
+        s.y2 = h.y2;
+        s.y3 = h.y3;
+    }
+    void clearHistory() { storeHistory({}); }
+
+private:
+    Stage& self() { return static_cast<Stage&>(*this); }
+    const Stage& self() const { return static_cast<const Stage&>(*this); }
+};
+
 } // namespace third_order_section
