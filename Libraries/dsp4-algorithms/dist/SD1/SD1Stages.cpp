@@ -16,6 +16,12 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
+// The unit's block description writes these bilinear sums from the constant term up (b0 = (N1 K +
+// N2 K^2 + N3 K^3)/A, a1 = (3 D0 + D1 K - ...)/A) and divides the level network's coefficients by A;
+// the algorithm's own description, which gives these stage classes, writes them from the highest
+// power down and divides the level output by a0. The stages follow the algorithm's description (the
+// stored sound is that rounding); the constants take the longer of the two printings of each value.
+//
 // The bilinear transform of a third-order network, each z^-j coefficient summed from the highest
 // power of s down and divided through by a0:
 //   b0 = N3 k^3 + N2 k^2 + N1 k + N0,          a0 likewise from D0..D3,
@@ -161,7 +167,7 @@ void SD1LevelStage::setLevel(float knob, bool immediate) {
 }
 
 // N1 = 0.01 c, N2 = 0.00048034 c, D0 = 1, D1 = 0.060034 + 0.00047 c,
-// D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; a0 kept.
+// D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; a0 kept and y divided by it (see the note above).
 void SD1LevelStage::design(double c) {
     const double k2 = k * k;
     const double n1 = 0.01 * c;
