@@ -112,6 +112,11 @@ constexpr FittedPiecewiseCubic<10> kKdzFlangerOutputCurve{{{0.0f, 0.0f, 0.0f, 5.
 constexpr std::array<float, 11> kVibratoVB2RateToKnob{2.4530528f,  2.5756116f,  2.6981704f, 3.6886787f,
                                                       4.6791868f,  5.3821511f,  6.0851150f, 8.1739826f,
                                                       10.2628498f, 12.6425171f, 15.0221844f};
+// The two deviation tables as the algorithm's full listing gives all 121 entries of each, to 0.1 Hz.
+// The unit's description prints six of these rows with one or two digits more (554.388 for 554.4,
+// 122.617 for 122.6, ...); those agree with this listing at its precision except positive row 5,
+// column 5, printed 15010.4 there and 15010.3 here. The full listing is kept, one precision for the
+// whole table.
 constexpr float kVibratoVB2DeviationUp[11][11] = {
     {0.0f, 136.5f, 1485.8f, 7520.7f, 15410.6f, 20208.6f, 29553.4f, 36391.9f, 42444.9f, 46784.5f, 47522.6f},
     {0.0f, 554.4f, 1506.3f, 7408.9f, 14239.2f, 19378.8f, 26791.8f, 34463.6f, 41742.5f, 45223.9f, 46904.6f},

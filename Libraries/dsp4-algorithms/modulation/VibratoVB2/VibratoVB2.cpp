@@ -37,17 +37,21 @@ float knobForRate(float hz) {
     return 1.0f;
 }
 
-// Bilinear interpolation in an 11 x 11 table at row and column positions 0..10.
+// Bilinear interpolation in an 11 x 11 table at row and column positions 0..10, as the deviation
+// lookup writes it: f and h the whole parts, f1 = f + 1 and h1 = h + 1 (each kept at 10), u and v the
+// fractions, and dev = (u T[f1][h1] + (1 - u) T[f][h1]) v + (u T[f1][h] + (1 - u) T[f][h]) (1 - v).
+// The smoothed positions stay within 0..1; the clamp only keeps the indices inside the table should
+// a position ever lie outside it.
 float interpolate(const float (&table)[11][11], float row, float column) {
     row = std::min(std::max(row, 0.0f), 10.0f);
     column = std::min(std::max(column, 0.0f), 10.0f);
-    const int r = std::min(static_cast<int>(row), 9);
-    const int c = std::min(static_cast<int>(column), 9);
-    const float fr = row - static_cast<float>(r);
-    const float fc = column - static_cast<float>(c);
-    const float top = table[r][c] + (table[r][c + 1] - table[r][c]) * fc;
-    const float bottom = table[r + 1][c] + (table[r + 1][c + 1] - table[r + 1][c]) * fc;
-    return top + (bottom - top) * fr;
+    const int f = static_cast<int>(row);
+    const int h = static_cast<int>(column);
+    const int f1 = f < 10 ? f + 1 : 10;
+    const int h1 = h < 10 ? h + 1 : 10;
+    const float u = row - static_cast<float>(f);
+    const float v = column - static_cast<float>(h);
+    return (u * table[f1][h1] + (1.0f - u) * table[f][h1]) * v + (u * table[f1][h] + (1.0f - u) * table[f][h]) * (1.0f - v);
 }
 
 // The pre-emphasis in place over up-filtered sample i, and beside it the bucket clock of sample i
