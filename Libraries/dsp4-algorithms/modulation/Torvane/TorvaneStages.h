@@ -24,6 +24,10 @@ struct TorvaneDriveCurve;
 // of u = upsampling filter (x), positive = curve 3 (curve 1 (u)), negative = curve 4 (curve 2 (u))
 // and v = decimation filter (positive - negative, or their sum in the 147 type); the third
 // pass's v less its slow lag (10 Hz, 147: 180 Hz) is the output.
+// The rotary cabinets' signal-path description calls this stage Leslie122Preamp and
+// Leslie147Preamp and the drum cabinet below LeslieDrumFilter; the algorithms' own descriptions,
+// which give the classes with their members and constructors, name them TorvaneDrive122,
+// TorvaneDrive147 and LeslieDrumCabinet, and those names are kept.
 class TorvaneDrive {
 public:
     float process(float x);
