@@ -59,10 +59,9 @@ void PitchSequencer::stepBoundary(int limit) {
     voice_.setRatio(std::isfinite(ratio) ? ratio : stepRatio);
     voice_.setPan(panMin_ + (panMax_ - panMin_) * uniform());
     if (speedGlitch_ > uniform() && !restart_) {
-        lengthFactor_ = uniform() < 0.5f ? 0.25f : 0.5f;
-        if (static_cast<float>(limit) * lengthFactor_ < 0.001f) {
-            lengthFactor_ = 1.0f;
-        }
+        // The second draw happens in any case; a step whose limit is 0 keeps its whole length.
+        const float shortened = uniform() < 0.5f ? 0.25f : 0.5f;
+        lengthFactor_ = limit == 0 ? 1.0f : shortened;
     } else {
         lengthFactor_ = 1.0f;
     }
