@@ -205,19 +205,15 @@ private:
 };
 
 // One-sample bias-shift shapers: over a PiecewiseCubic the bias relaxes towards 0, over a spline
-// towards threshold - restLevel.
+// towards threshold - restLevel. Each holds its own coefficients, offset and threshold, in the
+// order their step reads them.
 class BiasShiftShaper {
 public:
     // workSize: the longest block process takes (0 for a shaper used one sample at a time).
     BiasShiftShaper(const PiecewiseCubic& curve, float threshold, float attackCoef, float releaseCoef,
                     std::size_t workSize = 0)
-        : curve_(curve), work_(workSize, 0.0f) {
-        settings_.threshold = threshold;
-        settings_.recoveryLevel = threshold;
-        settings_.attackCoef = attackCoef;
-        settings_.releaseCoef = releaseCoef;
-    }
-    float processSample(float x) { return curveValue(curve_, biasShiftStep(settings_, flushNaN(x))); }
+        : attack_(attackCoef), release_(releaseCoef), threshold_(threshold), curve_(curve), work_(workSize, 0.0f) {}
+    float processSample(float x) { return curveValue(curve_, shiftSample(x)); }
     // The block form: the bias step of every sample into the work buffer, then the curve over it
     // into out (out may equal first); the same values as processSample sample by sample. A block
     // longer than the work buffer is cut to it.
@@ -225,20 +221,39 @@ public:
         std::size_t n = static_cast<std::size_t>(last - first);
         n = n < work_.size() ? n : work_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            work_[i] = biasShiftStep(settings_, flushNaN(first[i]));
+            work_[i] = shiftSample(first[i]);
         }
         curveValues(curve_, work_.data(), out, n);
     }
-    void setOffset(float offset) { settings_.bias = offset; }
+    void setOffset(float offset) {
+        offset_ = offset;
+        offsetCopy_ = offset;
+    }
     // processSample in two parts, for owners that run the bias steps of a span first and then the
     // curve over it in lanes (calcBlockWithEnds): the step alone, returning what the curve reads.
-    float shiftSample(float x) { return biasShiftStep(settings_, flushNaN(x)); }
+    // Above the threshold the offset moves by (x - threshold - 2 offset) * attack, otherwise
+    // towards 0 by (0 - offset) * release; both offset fields take the new value.
+    float shiftSample(float x) {
+        x = flushNaN(x);
+        if (x - offset_ > threshold_) {
+            offset_ = offset_ + (x - threshold_ - 2.0f * offset_) * attack_;
+        } else {
+            offset_ = offset_ + (0.0f - offset_) * release_;
+        }
+        offsetCopy_ = offset_;
+        return x - offset_;
+    }
     const PiecewiseCubic& curve() const { return curve_; }
-    float offset() const { return settings_.bias; }
+    float offset() const { return offset_; }
 
 private:
+    float attack_;
+    float release_;
+    float offset_ = 0.0f;
+    // The copy of the offset the shaper keeps beside it; nothing here reads it.
+    [[maybe_unused]] float offsetCopy_ = 0.0f;
+    float threshold_;
     PiecewiseCubic curve_;
-    CurveStageSettings settings_;
     std::vector<float> work_;
 };
 
@@ -246,16 +261,26 @@ class BiasShiftSplineShaper {
 public:
     BiasShiftSplineShaper(ICubicSpline<float>& curve, float threshold, float restLevel, float attackCoef,
                           float releaseCoef)
-        : curve_(&curve) {
-        settings_.threshold = threshold;
-        settings_.recoveryLevel = restLevel;
-        settings_.attackCoef = attackCoef;
-        settings_.releaseCoef = releaseCoef;
+        : attack_(attackCoef), release_(releaseCoef), restLevel_(restLevel), threshold_(threshold), curve_(&curve) {}
+    // Above the threshold the offset moves by (x - threshold - 2 offset) * attack, otherwise
+    // towards threshold - restLevel by (threshold - restLevel - offset) * release; the curve reads
+    // x - offset.
+    float processSample(float x) {
+        x = flushNaN(x);
+        if (x - offset_ > threshold_) {
+            offset_ = offset_ + (x - threshold_ - 2.0f * offset_) * attack_;
+        } else {
+            offset_ = offset_ + (threshold_ - restLevel_ - offset_) * release_;
+        }
+        return curve_->calc(x - offset_);
     }
-    float processSample(float x) { return curve_->calc(biasShiftStep(settings_, flushNaN(x))); }
-    float offset() const { return settings_.bias; }
+    float offset() const { return offset_; }
 
 private:
+    float attack_;
+    float release_;
+    float offset_ = 0.0f;
+    float restLevel_;
+    float threshold_;
     ICubicSpline<float>* curve_;
-    CurveStageSettings settings_;
 };
