@@ -77,6 +77,8 @@ float Ducking::setDryLevel(float dB, bool immediate) {
 }
 
 void Ducking::setFeedback(float x, bool immediate) {
+    // With no taps x / 0 would be an infinity, and infinity times the silent tap sum a NaN written
+    // into the line; no taps feed nothing back.
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
     feedback.setTarget(perTap, immediate);
 }
@@ -126,3 +128,31 @@ float Ducking::getDryLevel() const {
 float Ducking::getRelease() const {
     return -1.0f / (std::log(1.0f - releaseCoef) * sampleRate);
 }
+
+namespace ducking {
+
+void followPeaks(const float* in, float* out, int count, float gain, float attackCoef, float releaseCoef,
+                 float ceiling, float& state) {
+    float level = state;
+    for (int i = 0; i < count; ++i) {
+        const float v = std::fabs(in[i]) * gain;
+        level += (v - level) * (v > level ? attackCoef : releaseCoef);
+        level = std::min(level, ceiling);
+        out[i] = level;
+    }
+    state = level;
+}
+
+void scale(const float* src, float* dst, int count, float k) {
+    for (int i = 0; i < count; ++i) {
+        dst[i] = k * src[i];
+    }
+}
+
+void scaleAdd(const float* src, float* dst, int count, float k) {
+    for (int i = 0; i < count; ++i) {
+        dst[i] += k * src[i];
+    }
+}
+
+} // namespace ducking

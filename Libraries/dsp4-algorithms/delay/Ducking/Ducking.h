@@ -69,3 +69,15 @@ private:
     int numTaps;
     TapLine taps;
 };
+
+// Block helpers of the ducking core's kind, for side-chain work over a block (count samples).
+namespace ducking {
+// A peak follower: |x|·gain followed with the attack coefficient while it rises and the release
+// coefficient while it falls, the level held to at most ceiling; state carries it across blocks.
+void followPeaks(const float* in, float* out, int count, float gain, float attackCoef, float releaseCoef,
+                 float ceiling, float& state);
+// dst = k·src.
+void scale(const float* src, float* dst, int count, float k);
+// dst += k·src.
+void scaleAdd(const float* src, float* dst, int count, float k);
+} // namespace ducking
