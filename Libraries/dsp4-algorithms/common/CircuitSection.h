@@ -266,13 +266,17 @@ public:
         steps.store(first, second);
     }
 
-    // processInOrder<NumeratorFirst, true> (gain 1) of two sections of this order side by side in
-    // vector lanes, as processPair runs process: first over count samples in place in block0,
-    // second in block1; the results equal the two calls bit for bit.
-    static void processPairNumeratorFirst(CircuitSection& first, float* block0, CircuitSection& second, float* block1,
-                                          int count) {
-        sectionlanes::PairSteps<Order, sectionlanes::Scaling::DividedByA0, sectionlanes::Sum::NumeratorFirst> steps(
-            first.form, second.form);
+    // processInOrder<order, true> (gain 1, order NumeratorFirst or FeedbackGrouped) of two sections
+    // of this order side by side in vector lanes, as processPair runs process: first over count
+    // samples in place in block0, second in block1; the results equal the two calls bit for bit.
+    template <SumOrder order>
+    static void processPairInOrder(CircuitSection& first, float* block0, CircuitSection& second, float* block1,
+                                   int count) {
+        static_assert(order == SumOrder::NumeratorFirst || order == SumOrder::FeedbackGrouped,
+                      "the lanes divide by a0 in these two orders");
+        constexpr sectionlanes::Sum kSum =
+            order == SumOrder::NumeratorFirst ? sectionlanes::Sum::NumeratorFirst : sectionlanes::Sum::FeedbackGrouped;
+        sectionlanes::PairSteps<Order, sectionlanes::Scaling::DividedByA0, kSum> steps(first.form, second.form);
         for (int i = 0; i < count; ++i) {
             const sectionlanes::PairOutputs y = steps(block0[i], block1[i]);
             block0[i] = y.first;

@@ -87,6 +87,9 @@ void Doubler::setVariation(float v, bool immediate) {
     }
     variation = std::clamp(v, 0.0f, 1.0f);
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
+    // The left line's slope: the doubler delay's description and its control table give 0.0095,
+    // the engine's description 0.00950000063, one float step above it. 0.0095 holds: two of the
+    // three accounts give it and the doubler units were voiced and fingerprinted with it.
     depthB.setTarget(kBaseDelaySec + 0.0095f * variation, immediate);
 }
 

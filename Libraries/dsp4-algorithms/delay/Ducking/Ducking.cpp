@@ -31,9 +31,73 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
       attackCoef(coefficientFor(0.01f, sampleRate)), releaseCoef(coefficientFor(0.1f, sampleRate)),
       sensitivity(dbToGain(-0.1f)), detectorGain(dbToGain(detectorGainDb)),
-      numTaps(static_cast<int>(tapDelaysSec.size())),
-      taps(tapDelaysSec, tapGains, 1, static_cast<int>(maxDelaySec * sampleRate) + 3, maxDelaySec * sampleRate,
-           sampleRate, 2.0f, VLX_SOURCE_PATH) {}
+      delayGlide(1.0f - std::exp(-2.0f * 3.14159265358979f * 2.0f / sampleRate)),
+      numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
+      allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0),
+      gains{std::vector<float>(tapDelaysSec.size(), 0.0f), std::vector<float>(tapDelaysSec.size(), 0.0f)},
+      delays{std::vector<float>(tapDelaysSec.size(), 0.0f), std::vector<float>(tapDelaysSec.size(), 0.0f)},
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      writePosition(static_cast<int>(line.size()) - 1), maxDelaySamples(maxDelaySec * sampleRate) {
+    const int length = static_cast<int>(line.size());
+    for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
+        float g = sampleRate * tapDelaysSec[i];
+        // A NaN, zero or negative time reads one sample back: a zero delay would read the oldest
+        // slot of the line.
+        if (!(g >= delaytime::kMinSamples)) {
+            g = delaytime::kMinSamples;
+        }
+        if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
+            VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "delay time exceeds max");
+            g = static_cast<float>(length - 4);
+        }
+        delays[0][i] = delays[1][i] = g;
+        const float c = std::ceil(g);
+        readPosition[i] = writePosition - static_cast<int>(c);
+        fraction[i] = c - g;
+        // The list holds the left gain of tap i at i and its right gain at i + 1.
+        gains[0][i] = i < tapGains.size() ? tapGains[i] : 0.0f;
+        gains[1][i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
+    }
+}
+
+void Ducking::updateTaps() {
+    const int length = static_cast<int>(line.size());
+    for (std::size_t k = 0; k < fraction.size(); ++k) {
+        float& d = delays[1][k];
+        d += (delays[0][k] - d) * delayGlide;
+        const float c = std::ceil(d);
+        int r = d > static_cast<float>(writePosition) ? writePosition + static_cast<int>(static_cast<float>(length) - c)
+                                                      : writePosition - static_cast<int>(c);
+        if (r >= length) {
+            r -= length;
+        }
+        readPosition[k] = r;
+        fraction[k] = c - d;
+    }
+}
+
+void Ducking::readTaps(float& sumL, float& sumR) {
+    sumL = 0.0f;
+    sumR = 0.0f;
+    const int length = static_cast<int>(line.size());
+    for (std::size_t k = 0; k < fraction.size(); ++k) {
+        const int r = readPosition[k];
+        const int next = r + 1 == length ? 0 : r + 1;
+        const float f = fraction[k];
+        const float y = f * line[static_cast<std::size_t>(next)] + line[static_cast<std::size_t>(r)] - f * allpass[k];
+        allpass[k] = y;
+        sumL += y * gains[0][k];
+        sumR += y * gains[1][k];
+    }
+}
+
+std::size_t Ducking::tapIndex(int tap, const char* message) const {
+    if (tap >= numTaps) {
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "%s", message);
+        return fraction.size() - 1;
+    }
+    return tap < 0 ? 0 : static_cast<std::size_t>(tap);
+}
 
 void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* inRight, const float* sideChain,
                       float* outLeft, float* outRight) {
@@ -49,7 +113,7 @@ void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* 
         float sumL = 0.0f;
         float sumR = 0.0f;
         updateTaps();
-        taps.readTaps(sumL, sumR);
+        readTaps(sumL, sumR);
         const float x = std::fabs(detectorLpf.process(sideChain[i] * sensitivity) * detectorGain * detectorScale);
         envelope -= envelope * releaseCoef;
         if (x > envelope) {
@@ -60,12 +124,22 @@ void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* 
         const float k = duck * wet;
         outLeft[i] = k * sumL + dry * left;
         outRight[i] = k * sumR + dry * right;
-        taps.write(feedbackLpf.process(sumL + sumR) * fb + m * in);
+        line[static_cast<std::size_t>(writePosition)] = feedbackLpf.process(sumL + sumR) * fb + m * in;
+        writePosition = writePosition + 1 == static_cast<int>(line.size()) ? 0 : writePosition + 1;
     }
 }
 
 void Ducking::setDelayTime(int tap, float seconds, bool immediate) {
-    taps.setDelay(tap, seconds, immediate, "k<numTaps");
+    if (numTaps == 0) {
+        return;
+    }
+    const std::size_t k = tapIndex(tap, "k<numTaps");
+    bool exceeded = false; // clamped to the line without a message
+    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    delays[0][k] = samples;
+    if (immediate) {
+        delays[1][k] = samples;
+    }
 }
 
 float Ducking::setWetLevel(float dB, bool immediate) {
@@ -77,6 +151,8 @@ float Ducking::setDryLevel(float dB, bool immediate) {
 }
 
 void Ducking::setFeedback(float x, bool immediate) {
+    // With no taps x / 0 would be an infinity, and infinity times the silent tap sum a NaN written
+    // into the line; no taps feed nothing back.
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
     feedback.setTarget(perTap, immediate);
 }
@@ -98,7 +174,14 @@ void Ducking::setDetectorGain(float dB) {
 }
 
 void Ducking::setTapGain(int channel, int tap, float value) {
-    taps.setTapGain(channel, tap, value, "k>=numTaps");
+    if (numTaps == 0) {
+        return;
+    }
+    if (channel > 1) {
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "channel<numChan");
+        channel = 1;
+    }
+    gains[channel <= 0 ? 0 : 1][tapIndex(tap, "k>=numTaps")] = value;
 }
 
 void Ducking::reset() {
@@ -108,11 +191,12 @@ void Ducking::reset() {
         s->setImmediate(s->getTarget());
     }
     envelope = 0.0f;
-    taps.clearLineAndInterpolators();
+    std::fill(allpass.begin(), allpass.end(), 0.0f);
+    std::fill(line.begin(), line.end(), 0.0f);
 }
 
 float Ducking::getDelayTime(int tap) const {
-    return taps.getCurrentSec(tap);
+    return numTaps == 0 ? 0.0f : delays[1][static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))] / sampleRate;
 }
 
 float Ducking::getWetLevel() const {
@@ -126,3 +210,31 @@ float Ducking::getDryLevel() const {
 float Ducking::getRelease() const {
     return -1.0f / (std::log(1.0f - releaseCoef) * sampleRate);
 }
+
+namespace ducking {
+
+void followPeaks(const float* in, float* out, int count, float gain, float attackCoef, float releaseCoef,
+                 float ceiling, float& state) {
+    float level = state;
+    for (int i = 0; i < count; ++i) {
+        const float v = std::fabs(in[i]) * gain;
+        level += (v - level) * (v > level ? attackCoef : releaseCoef);
+        level = std::min(level, ceiling);
+        out[i] = level;
+    }
+    state = level;
+}
+
+void scale(const float* src, float* dst, int count, float k) {
+    for (int i = 0; i < count; ++i) {
+        dst[i] = k * src[i];
+    }
+}
+
+void scaleAdd(const float* src, float* dst, int count, float k) {
+    for (int i = 0; i < count; ++i) {
+        dst[i] += k * src[i];
+    }
+}
+
+} // namespace ducking

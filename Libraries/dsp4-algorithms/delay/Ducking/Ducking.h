@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
-#include "delay/common/TapLine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -49,7 +50,11 @@ public:
 
 private:
     // The per-sample glide of every tap's delay and its read position.
-    void updateTaps() { taps.updateTaps(); }
+    void updateTaps();
+    // The taps' reads weighted by their gains (after updateTaps).
+    void readTaps(float& sumL, float& sumR);
+    // A tap index held to the last tap, logged with message beyond it.
+    std::size_t tapIndex(int tap, const char* message) const;
 
     OnePoleLpf feedbackLpf;
     OnePoleLpf detectorLpf;
@@ -66,6 +71,28 @@ private:
     float duckDepth = 0.005f;
     float sensitivity;
     float detectorGain;
+    float delayGlide; // one-pole coefficient of every tap's 2 Hz delay glide
     int numTaps;
-    TapLine taps;
+    // Per tap: the allpass interpolator's fraction and memory, the read position, the left and
+    // right gains and the target and current delays (samples).
+    std::vector<float> fraction;
+    std::vector<float> allpass;
+    std::vector<int> readPosition;
+    std::vector<float> gains[2];
+    std::vector<float> delays[2];
+    std::vector<float> line;
+    int writePosition;
+    float maxDelaySamples;
 };
+
+// Block helpers of the ducking core's kind, for side-chain work over a block (count samples).
+namespace ducking {
+// A peak follower: |x|·gain followed with the attack coefficient while it rises and the release
+// coefficient while it falls, the level held to at most ceiling; state carries it across blocks.
+void followPeaks(const float* in, float* out, int count, float gain, float attackCoef, float releaseCoef,
+                 float ceiling, float& state);
+// dst = k·src.
+void scale(const float* src, float* dst, int count, float k);
+// dst += k·src.
+void scaleAdd(const float* src, float* dst, int count, float k);
+} // namespace ducking

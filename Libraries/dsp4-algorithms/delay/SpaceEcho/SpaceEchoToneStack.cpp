@@ -7,6 +7,8 @@
 namespace {
 constexpr float kSmoothingSec = 0.1f;
 
+// The hold of a position to 0.001..0.999, written so that a NaN (which a plain clamp passes on)
+// lands on the lower end: a NaN in a smoother would stay there and silence the echoes for good.
 float position(float x) {
     return x > 0.001f ? std::min(x, 0.999f) : 0.001f;
 }

@@ -109,3 +109,24 @@ TEST(BoilerPlateDucking, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProc
 }
 
 } // namespace
+
+// The block helpers: the follower rises by its attack, falls by its release and never passes its
+// ceiling, carrying its level into the next block; scale writes and scaleAdd accumulates.
+TEST(DuckingBlockHelpers, FollowerScaleAndScaleAdd) {
+    const std::vector<float> in = {-2.0f, 0.0f, 0.0f, 10.0f};
+    std::vector<float> out(in.size());
+    float state = 0.0f;
+    ducking::followPeaks(in.data(), out.data(), 2, 0.5f, 0.5f, 0.25f, 0.8f, state);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);   // |-2|·0.5 = 1, half way up
+    EXPECT_FLOAT_EQ(out[1], 0.375f); // a quarter of the way down to 0
+    EXPECT_FLOAT_EQ(state, 0.375f);
+    ducking::followPeaks(in.data() + 2, out.data() + 2, 2, 0.5f, 0.5f, 0.25f, 0.8f, state);
+    EXPECT_FLOAT_EQ(out[2], 0.28125f);
+    EXPECT_FLOAT_EQ(out[3], 0.8f); // 5 is half way at 2.64, held to the ceiling
+
+    std::vector<float> dst = {1.0f, 1.0f, 1.0f, 1.0f};
+    ducking::scaleAdd(in.data(), dst.data(), 4, 2.0f);
+    EXPECT_EQ(dst, (std::vector<float>{-3.0f, 1.0f, 1.0f, 21.0f}));
+    ducking::scale(in.data(), dst.data(), 4, -0.5f);
+    EXPECT_EQ(dst, (std::vector<float>{1.0f, -0.0f, -0.0f, -5.0f}));
+}

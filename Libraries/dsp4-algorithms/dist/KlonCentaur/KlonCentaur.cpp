@@ -18,9 +18,9 @@ constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 12;
 constexpr float kLeastGain = 3.3145e-6f;
 
-// c0 + c1 p + c2 p^2.
+// c0 + c1 p + c2 p^2, summed in that order.
 double quadratic(double c0, double c1, double c2, double p) {
-    return c0 + (c1 + c2 * p) * p;
+    return c0 + c1 * p + c2 * p * p;
 }
 
 } // namespace
@@ -191,7 +191,7 @@ void KlonCentaur::process(float* block) {
         // Path A's filter and the third filter of path C are both fourth order in direct form I: one
         // vector pass, each in its own lane.
         std::copy(chunk, chunk + count, a);
-        CircuitSection<4>::processPairNumeratorFirst(filterA.circuit(), a, filterC3.circuit(), c, count);
+        CircuitSection<4>::processPairInOrder<SumOrder::FeedbackGrouped>(filterA.circuit(), a, filterC3.circuit(), c, count);
         for (int i = 0; i < count; ++i) {
             chunk[i] = b[i] + a[i] + c[i];
         }

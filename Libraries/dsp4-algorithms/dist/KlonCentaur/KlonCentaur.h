@@ -19,7 +19,7 @@ template <int Order> struct KlonCentaurPrototype {
 // One of the five drive-path filters: a circuit section of its pot (smoothed over 10 ms, one step per
 // call) retuned once per call. Filter B divides its coefficients by a0 once at the retuning and runs
 // in transposed direct form II (its steps' scaling by the inverse of a0 = 1 rounds nothing); the
-// others run in direct form I in double, y = (b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym) / a0.
+// others run in direct form I in double, y = ((b0 x + b1 x1 + ... + bm xm) - (a1 y1 + ... + am ym)) / a0.
 template <int Order, KlonCentaurPrototype<Order> (*Prototype)(double), bool Transposed = false>
 class KlonCentaurPathFilter {
 public:
@@ -54,18 +54,18 @@ public:
         if constexpr (Transposed) {
             section.processTransposed(output, samples);
         } else {
-            section.template processInOrder<SumOrder::NumeratorFirst, true>(output, samples, 1.0);
+            section.template processInOrder<SumOrder::FeedbackGrouped, true>(output, samples, 1.0);
         }
     }
     // The section, for an owner that runs two paths of one order side by side
-    // (CircuitSection::processPairNumeratorFirst, direct form I only).
+    // (CircuitSection::processPairInOrder<SumOrder::FeedbackGrouped>, direct form I only).
     CircuitSection<Order>& circuit() { return section; }
 
     // filter of one sample in direct form I, for an owner that steps the filter inside another
     // stage's pass: the same bits.
     float step(float x) {
         static_assert(!Transposed, "the one-sample step is the direct form's");
-        return static_cast<float>(section.template processSample<SumOrder::NumeratorFirst>(x));
+        return static_cast<float>(section.template processSample<SumOrder::FeedbackGrouped>(x));
     }
 
 private:

@@ -46,13 +46,13 @@ void RackPreamp::process(const float* in, float* out) {
     const int length = oversampledLength;
     float* work = workBuffer.data();
     float* up = oversampledBuffer.data();
-    inputStage.process(in, work, n);
+    inputStage.process(in, work);
     oversampler.getUpsampler().upsample(work, up, n, factor);
     driveStage.beginBlock();
     oversampler.filterAround(up, length, [this](float* chunk, int samples) {
         driveStage.processSpan(chunk, samples);
-        clipper.process(chunk, samples);
+        clipper.processSpan(chunk, samples);
     });
     oversampler.getDownsampler().downsample(up, work, n, factor);
-    outputStage.process(work, out, n);
+    outputStage.process(work, out);
 }

@@ -1,5 +1,6 @@
 #include "dist/RackPreamp/RackPreampStages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
@@ -28,7 +29,8 @@ void RackPreampInputStage::setPre(float knob, bool immediate) {
     gain.setTarget(preTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
-void RackPreampInputStage::process(const float* in, float* out, int count) {
+void RackPreampInputStage::process(const float* in, float* out) {
+    const int count = blockSize;
     const float g = gain.process();
     highPass.process(in, in + count, out);
     drive_controls::scaleBlock(out, count, g);
@@ -66,9 +68,12 @@ void RackPreampDriveStage::updateCoefficients(double p) {
     a2 = d0 - d1 * k + d2 * k2;
 }
 
-void RackPreampDriveStage::process(float* buffer, int count) {
+void RackPreampDriveStage::process(const float* in, float* out) {
+    if (out != in) {
+        std::copy(in, in + blockSize, out);
+    }
     beginBlock();
-    processSpan(buffer, count);
+    processSpan(out, blockSize);
 }
 
 void RackPreampDriveStage::beginBlock() {
@@ -113,7 +118,14 @@ void RackPreampDriveStage::reset() {
 RackPreampClipper::RackPreampClipper(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), curve(curveOf(tables::kRackPreampClipCurve)) {}
 
-void RackPreampClipper::process(float* buffer, int count) {
+void RackPreampClipper::process(const float* in, float* out) {
+    if (out != in) {
+        std::copy(in, in + blockSize, out);
+    }
+    processSpan(out, blockSize);
+}
+
+void RackPreampClipper::processSpan(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
         buffer[i] = curve.calc(buffer[i] * kClipDrive);
     }
@@ -129,7 +141,8 @@ void RackPreampOutputStage::setPost(float knob, bool immediate) {
     levelDb.setTarget(kPostRangeDb * postTaper.calc(drive_controls::cleanKnob(knob)) - kPostRangeDb, immediate);
 }
 
-void RackPreampOutputStage::process(const float* in, float* out, int count) {
+void RackPreampOutputStage::process(const float* in, float* out) {
+    const int count = blockSize;
     const float gain = std::pow(10.0f, levelDb.process() / 20.0f);
     for (int i = 0; i < count; ++i) {
         out[i] = in[i] * gain;

@@ -15,7 +15,8 @@ public:
     RackPreampInputStage(int blockSize, float sampleRate);
     // The knob 0..1 through the pre taper, a linear gain.
     void setPre(float knob, bool immediate);
-    void process(const float* in, float* out, int count);
+    // One block of the construction size; out may be in.
+    void process(const float* in, float* out);
 
 private:
     int blockSize;
@@ -35,9 +36,9 @@ public:
     RackPreampDriveStage(int blockSize, float sampleRate);
     // The knob 0..1 through the level taper, the pot position (0.001..0.9999).
     void setLevel(float knob, bool immediate);
-    // One block: beginBlock (the pot's step for the block), then processSpan over the block, in
-    // one span or several in order.
-    void process(float* buffer, int count);
+    // One block of the construction size, in to out (out may be in): beginBlock (the pot's step
+    // for the block), then processSpan over the block, in one span or several in order.
+    void process(const float* in, float* out);
     void beginBlock();
     void processSpan(float* buffer, int count);
     void reset();
@@ -72,10 +73,13 @@ class RackPreampClipper {
 public:
     // Blocks of blockSize samples at sampleRate (the oversampled block and rate).
     RackPreampClipper(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block of the construction size; out may be in.
+    void process(const float* in, float* out);
+    // A memoryless curve: any span of a block, in place.
+    void processSpan(float* buffer, int count);
 
 private:
-    [[maybe_unused]] int blockSize;   // a memoryless curve: it runs whatever count it is given
+    int blockSize;
     [[maybe_unused]] float sampleRate;
     CubicSpline<256, float> curve;
 };
@@ -85,7 +89,8 @@ class RackPreampOutputStage {
 public:
     RackPreampOutputStage(int blockSize, float sampleRate);
     void setPost(float knob, bool immediate);
-    void process(const float* in, float* out, int count);
+    // One block of the construction size; out may be in.
+    void process(const float* in, float* out);
 
 private:
     int blockSize;

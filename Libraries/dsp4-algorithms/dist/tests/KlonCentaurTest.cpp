@@ -75,7 +75,7 @@ TEST(KlonCentaurPathFilter, SampleStepsMatchTheBlockForm) {
     expectStepsMatchTheBlockForm<KlonCentaurFilterC2>(upRate);
 }
 
-// The direct-form paths run y = (b0 x + ... + bm xm - a1 y1 - ... - am ym) / a0 on the bilinear
+// The direct-form paths run y = ((b0 x + ... + bm xm) - (a1 y1 + ... + am ym)) / a0 on the bilinear
 // design of their prototype; filter B divides its design by a0 and runs in transposed direct form
 // II; paths A and C3 side by side in vector lanes give their own runs: bit for bit over long runs.
 template <int Order, typename Filter>
@@ -120,10 +120,11 @@ void expectPathAsWritten(KlonCentaurPrototype<Order> (*prototype)(double), bool 
             for (std::size_t j = 0; j < Order; ++j) {
                 y += b[j + 1] * xh[j];
             }
-            for (std::size_t j = 0; j < Order; ++j) {
-                y -= a[j + 1] * yh[j];
+            double feedback = a[1] * yh[0];
+            for (std::size_t j = 1; j < Order; ++j) {
+                feedback += a[j + 1] * yh[j];
             }
-            y = y / a[0];
+            y = (y - feedback) / a[0];
             for (std::size_t j = Order - 1; j > 0; --j) {
                 xh[j] = xh[j - 1];
                 yh[j] = yh[j - 1];
@@ -157,13 +158,30 @@ TEST(KlonCentaurPathFilter, PathsRunTheirSectionsAsWritten) {
     std::vector<float> x1 = noise(kCount * 40, 47, 0.6f);
     std::vector<float> y0 = x0;
     std::vector<float> y1 = x1;
-    CircuitSection<4>::processPairNumeratorFirst(a.circuit(), x0.data(), c.circuit(), x1.data(),
+    CircuitSection<4>::processPairInOrder<SumOrder::FeedbackGrouped>(a.circuit(), x0.data(), c.circuit(), x1.data(),
                                                  static_cast<int>(x0.size()));
     aApart.filter(y0.data(), y0.data(), static_cast<int>(y0.size()));
     cApart.filter(y1.data(), y1.data(), static_cast<int>(y1.size()));
     for (std::size_t i = 0; i < x0.size(); ++i) {
         ASSERT_EQ(bitsOf(x0[i]), bitsOf(y0[i])) << "A in a lane, sample " << i;
         ASSERT_EQ(bitsOf(x1[i]), bitsOf(y1[i])) << "C3 in a lane, sample " << i;
+    }
+}
+
+// The pot polynomials are summed as written, c0 + c1 p + c2 p^2 from the constant up (p^2 as p p).
+TEST(KlonCentaurPathFilter, PotPolynomialsSumFromTheConstantUp) {
+    const auto written = [](double c0, double c1, double c2, double p) { return c0 + c1 * p + c2 * p * p; };
+    for (double p : {0.37, 0.51, 0.9999989, 3.315e-6}) {
+        const KlonCentaurPrototype<6> b = klonCentaurPrototypeB(p);
+        EXPECT_EQ(b.denominator[0], written(1.7025975e13, 5.3363325e13, -5.405565e13, p)) << p;
+        EXPECT_EQ(b.denominator[3], written(651258.621095044, 4673693.9921395, -4707127.92853761, p)) << p;
+        EXPECT_EQ(b.denominator[6], written(1.17445247496521e-7, 1.76251901935331e-6, -1.76251901935331e-6, p)) << p;
+        const KlonCentaurPrototype<2> c2 = klonCentaurPrototypeC2(p);
+        EXPECT_EQ(c2.numerator[0], written(0.0, 4.791975e10, -8.19025e9, p)) << p;
+        EXPECT_EQ(c2.denominator[1], written(0.0, 11897795.175, -11421958.845, p)) << p;
+        const KlonCentaurPrototype<4> c3 = klonCentaurPrototypeC3(p);
+        EXPECT_EQ(c3.numerator[2], written(-429889.446, -3991539.5688, 4058812.7076, p)) << p;
+        EXPECT_EQ(c3.denominator[4], written(0.000732483937333725, 0.00854358775730812, -0.00868758080939758, p)) << p;
     }
 }
 

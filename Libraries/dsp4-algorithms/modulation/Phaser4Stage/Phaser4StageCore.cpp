@@ -76,7 +76,8 @@ void Phaser4StageCore::setDepth(float value) {
         vlx::VelmarLogger::log("RUVO_PhaserP90", "Depth Value set to INF");
         vlx::VelmarLogger::log("RUVO_UniVibe", "Depth Value set to INF");
     }
-    // NaN is no depth.
+    // The hold to 0..0.2 written so that a NaN (which a plain clamp passes on) is no depth: a NaN
+    // sweep would reach the all-pass states and the fed-back sample and stay there for good.
     depth = value >= 0.0f ? std::min(value, kMaxDepth) : 0.0f;
 }
 

@@ -10,13 +10,13 @@ float coefficientFor(float hz, float sampleRate) {
 
 } // namespace
 
-SmallStoneAllpassStage::SmallStoneAllpassStage(int blockSize, float sampleRate)
+SmallStoneStage::SmallStoneStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), g(coefficientFor(1000.0f, sampleRate)) {}
 
-float SmallStoneAllpassStage::process(float x) {
+float SmallStoneStage::process(float x) {
     return processAt(x, g);
 }
 
-void SmallStoneAllpassStage::setFrequency(float hz) {
+void SmallStoneStage::setFreq(float hz) {
     g = coefficientFor(hz, sampleRate);
 }

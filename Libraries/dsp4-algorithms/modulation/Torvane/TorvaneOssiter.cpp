@@ -66,11 +66,11 @@ TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize
     for (SmoothedPair& path : paths_) {
         path.snap();
     }
-    rotor_.setMix(1.0f, true);
+    rotor_.setWetLvl(1.0f, true);
     rotor_.setRate(0.67f, true);
     rotor_.setDepth(0.125f, true);
-    rotor_.setFeedback(0.0f, true);
-    rotor_.setPhase(0.52f, true);
+    rotor_.setFdbkLvl(0.0f, true);
+    rotor_.setLRPhase(0.52f, true);
     preamp_.setBass(0.5f, true);
     preamp_.setMid(0.5f, true);
     preamp_.setMidfreq(500.0f, true);

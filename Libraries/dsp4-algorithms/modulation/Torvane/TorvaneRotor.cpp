@@ -31,13 +31,13 @@ TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
 void TorvaneRotor::setDepth(float depth, bool immediate) {
     depth_.setTarget(1.5f * depth, immediate);
 }
-void TorvaneRotor::setFeedback(float feedback, bool immediate) {
+void TorvaneRotor::setFdbkLvl(float feedback, bool immediate) {
     feedback_.setTarget(-0.7f * feedback, immediate);
 }
-void TorvaneRotor::setPhase(float phase, bool immediate) {
+void TorvaneRotor::setLRPhase(float phase, bool immediate) {
     phase_.setTarget(90.0f * phase, immediate);
 }
-void TorvaneRotor::setMix(float mix, bool immediate) {
+void TorvaneRotor::setWetLvl(float mix, bool immediate) {
     mix_.setTarget(mixTaper_.calc(mix), immediate);
 }
 void TorvaneRotor::setRate(float hz, bool immediate) {

@@ -37,11 +37,14 @@ public:
     // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
-    // immediate jumps the smoother to the target; every caller passes a plain yes/no.
-    void setDepth(float depth, bool immediate);       // swing 1.5 x depth ms
-    void setFeedback(float feedback, bool immediate); // coefficient -0.7 x feedback
-    void setPhase(float phase, bool immediate);       // 90 x phase degrees
-    void setMix(float mix, bool immediate);           // "t30" taper of the position
+    // immediate jumps the smoother to the target. The rotor's own account takes an int mode (1
+    // jumps, any other value glides), the stereo vibrato's, which runs this same rotor, a boolean;
+    // one implementation serves both and the boolean holds: every caller passes a yes/no, which
+    // the two read alike.
+    void setDepth(float depth, bool immediate);        // swing 1.5 x depth ms
+    void setFdbkLvl(float feedback, bool immediate);   // coefficient -0.7 x feedback
+    void setLRPhase(float phase, bool immediate);      // 90 x phase degrees
+    void setWetLvl(float wet, bool immediate);         // "t30" taper of the position
     void setRate(float hz, bool immediate);
     // Rate = 1000 / period, always glided. A period that is not above 0 (or NaN) has no rate and
     // is ignored.

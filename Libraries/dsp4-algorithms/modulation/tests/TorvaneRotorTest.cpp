@@ -90,7 +90,7 @@ TEST(TorvaneRotor, TapBRunsWithTapAUntilThePhaseIsSet) {
     }
     const OneTurn turn = firstTurn([](TorvaneRotor& r) {
         r.setRate(6.0f, true);
-        r.setPhase(1.0f, true);
+        r.setLRPhase(1.0f, true);
     });
     EXPECT_NEAR(std::fabs(turn.tapBThere), 1.5f, 0.01f);
 }
@@ -101,7 +101,7 @@ TEST(TorvaneRotor, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
     constexpr int kBlock = 441;
     TorvaneRotor rotor(kRate, kBlock);
     rotor.setDepth(0.0f, true);
-    rotor.setFeedback(0.0f, true);
+    rotor.setFdbkLvl(0.0f, true);
     std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     inL[0] = 1.0f;
     rotor.process(inL.data(), inR.data(), outL.data(), outR.data());
