@@ -5,6 +5,11 @@
 // The Deep lists of JRockettDude, entry k at Deep k/4. Its Deep stage copies them into TaperPiecewiseLinear
 // members in its constructor and applies them once per block to a BqLowShelf, a OnePoleHpf and the
 // branch's make-up gain. The drive taper is tables/DrivePotTaper.h.
+//
+// The tables carry the k-names of the drive tables' full list. The drive's own table description names
+// the Deep lists JRockettDudeDeepShelfGainDb, JRockettDudeDeepShelfFreqHz, JRockettDudeDeepShelfQ,
+// JRockettDudeDeepHighPassFreqHz and JRockettDudeDeepBranchGainDb; those names are kept as references to
+// these same arrays in tables/tests/TableAliases.h.
 namespace tables {
 
 // Deep -> make-up gain after the Deep filters, dB (applied as 10^(dB/20)). Not monotonic.

@@ -5,6 +5,12 @@
 // Knob tapers of RackPreamp, TimmyV3 and TubeScreamer. Entry k of an n-entry list stands at knob
 // k/(n - 1). Each algorithm (or its stage) copies its lists into TaperPiecewiseLinear members in its
 // constructor; its setters look them up when a control is set.
+//
+// The tables carry the k-names of the drive tables' full list. The description of the TimmyV3 and
+// TubeScreamer tables names them TimmyV3GainVolumeTaper, TimmyV3BassTrebleTaper,
+// TubeScreamerCleanLevelGains, TubeScreamerDriveInputGains, TubeScreamerDriveOutputGains and
+// TubeScreamerToneTaper (and the level list kTubeScreamerCleanLevelDbTaper); those names are kept as
+// references to these same arrays in tables/tests/TableAliases.h.
 namespace tables {
 
 // RackPreamp: Pre -> linear gain after the input stage's 20 Hz high-pass.

@@ -121,7 +121,8 @@ void SwordFuzz::process(const float* in, float* out) {
     const float l = level.process();
     const float u = squelch.process();
     squelchOffset = u;
-    weightHighPass.setFreqAndQ(weightHighPassFreq.process(), weightHighPassQ.process());
+    weightHighPass.setFreq(weightHighPassFreq.process());
+    weightHighPass.setQ(weightHighPassQ.process());
     weightShelf.setGainDB(weightShelfGain.process());
     sharpnessLowPass.setFreq(sharpnessFreq.process());
     sharpnessShelf.setGainDB(sharpnessShelfGain.process());

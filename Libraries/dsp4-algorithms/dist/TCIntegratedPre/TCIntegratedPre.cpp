@@ -23,6 +23,10 @@ TCIntegratedPre::Shelf::Shelf(int blockSize, float sampleRate, const std::array<
     qTaper.init(tables::endpoints(qPoints));
 }
 
+// The six shelf values always glide to their targets, an immediate set included: the preamp's own
+// description and the fuller description of its tables both say so, and a new fixed-voice preamp runs
+// its shelves from their start values towards the bass-0 values. The short list of the knob tables
+// gives the shelf smoothers the immediate flag; the two that agree hold.
 void TCIntegratedPre::Shelf::setFrom(float knob) {
     gain.setTarget(gainTaper.calc(knob));
     freq.setTarget(freqTaper.calc(knob));

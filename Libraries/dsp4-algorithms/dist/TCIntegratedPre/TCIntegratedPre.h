@@ -24,7 +24,9 @@ public:
     TCIntegratedPre(int blockSize, float sampleRate);
 
     void setTreble(float knob, bool immediate);
-    // The treble pot position itself, without the taper.
+    // The treble pot position itself, without the taper (the fixed-voice variant sets 0.81 through
+    // it). The preamp's own description names it setTreblePot; the description of its knob tables
+    // calls the same call setStaticTreble. The preamp's name holds, as the class is its own.
     void setTreblePot(float position, bool immediate);
     void setBass(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

@@ -21,8 +21,6 @@ TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
       outputHighPass(20.0f, sampleRate, std::max(blockSize, 1)), clipper(blockSize, sampleRate),
       toneStage(blockSize, sampleRate), dryLevel(sampleRate), blend(sampleRate) {
     levelTaper.init(tables::endpoints(tables::kTubeScreamerLevelTaper));
-    preCurveTaper.init(tables::endpoints(tables::kTubeScreamerPreGainTaper));
-    postCurveTaper.init(tables::endpoints(tables::kTubeScreamerPostGainTaper));
     setOverdrive(0.5f, true);
     toneStage.setVolume(0.5f, true);
     dryLevel.setImmediate(dbToGain(levelTaper.calc(0.5f)));
@@ -36,8 +34,7 @@ TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
 void TubeScreamer::setOverdrive(float knob, bool immediate) {
     const float overdrive = drive_controls::cleanKnob(knob);
     lastOverdrive = overdrive;
-    clipper.setDrive(overdrive, dbToGain(preCurveTaper.calc(overdrive)), dbToGain(postCurveTaper.calc(overdrive)),
-                     immediate);
+    clipper.setDrive(overdrive, immediate);
 }
 
 void TubeScreamer::setTone(float knob, bool immediate) {

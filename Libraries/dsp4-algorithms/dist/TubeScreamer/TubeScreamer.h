@@ -49,8 +49,6 @@ private:
     TubeScreamerClipper clipper;
     TubeScreamerToneStage toneStage;
     TaperPiecewiseLinear levelTaper;
-    TaperPiecewiseLinear preCurveTaper;
-    TaperPiecewiseLinear postCurveTaper;
     SmoothedValue dryLevel;
     SmoothedValue blend;
     // The last overdrive and tone knobs received (held to 0..1).

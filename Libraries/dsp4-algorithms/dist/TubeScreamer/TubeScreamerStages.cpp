@@ -41,12 +41,15 @@ TubeScreamerClipper::TubeScreamerClipper(int blockSize, float sampleRate)
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), clipBand(740.0f, sampleRate, 0.0f),
       clipFloor(15.6f, sampleRate, 0.0f), curves{curveOf(tables::kTubeScreamerClipCurve0),
                                                  curveOf(tables::kTubeScreamerClipCurve1),
-                                                 curveOf(tables::kTubeScreamerClipCurve2)} {}
+                                                 curveOf(tables::kTubeScreamerClipCurve2)} {
+    preGainTaper.init(tables::endpoints(tables::kTubeScreamerPreGainTaper));
+    postGainTaper.init(tables::endpoints(tables::kTubeScreamerPostGainTaper));
+}
 
-void TubeScreamerClipper::setDrive(float position, float pre, float post, bool immediate) {
-    drive.setTarget(std::clamp(position, 0.0f, kMaxDrive), immediate);
-    preGain.setTarget(pre, immediate);
-    postGain.setTarget(post, immediate);
+void TubeScreamerClipper::setDrive(float knob, bool immediate) {
+    drive.setTarget(std::clamp(knob, 0.0f, kMaxDrive), immediate);
+    preGain.setTarget(std::pow(10.0f, preGainTaper.calc(knob) / 20.0f), immediate);
+    postGain.setTarget(std::pow(10.0f, postGainTaper.calc(knob) / 20.0f), immediate);
 }
 
 void TubeScreamerClipper::process(float* buffer, int count) {

@@ -25,8 +25,9 @@ public:
     TubeScreamerClipper(const TubeScreamerClipper&) = delete;
     TubeScreamerClipper& operator=(const TubeScreamerClipper&) = delete;
 
-    // The drive position (held within 0..0.99) and the linear gains ahead of and after the curves.
-    void setDrive(float position, float preGain, float postGain, bool immediate);
+    // The overdrive knob (0..1): the gains ahead of and after the curves from the two gain tapers
+    // (dB, applied as 10^(dB/20)), and the knob held within 0..0.99 as the curve blend.
+    void setDrive(float knob, bool immediate);
     // count samples (at most one block) in place.
     void process(float* buffer, int count);
 
@@ -43,6 +44,8 @@ private:
     OnePoleLag clipBand;
     OnePoleLag clipFloor;
     std::array<CubicSpline<512, float>, kCurves> curves;
+    TaperPiecewiseLinear preGainTaper;
+    TaperPiecewiseLinear postGainTaper;
 };
 
 // The tone and volume network, a third-order circuit with no response at DC: a 1 kΩ / 0.22 µF
