@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -9,9 +10,13 @@ float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
 
-// A knob in [0, 1]; NaN as 0.
-float unitKnob(float value) {
-    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+// The knobs go to their laws as they come, out of range too. Only a target that is not finite is
+// refused (the smoother keeps its last one): a NaN or infinite target would stay in the smoother's
+// state for good, since every later step mixes the old state in.
+void setFiniteTarget(SmoothedValue& smoother, float target, bool immediate) {
+    if (std::isfinite(target)) {
+        smoother.setTarget(target, immediate);
+    }
 }
 
 } // namespace
@@ -57,13 +62,20 @@ SynthOutputStage::Gains SynthOutputStage::advance() {
 void SynthOutputStage::setMix(float value, bool immediate) {
     float dry = 1.0f;
     float wet = 1.0f;
-    mixTaper_.calc(unitKnob(value), dry, wet);
-    dry_.setTarget(dry, immediate);
-    wet_.setTarget(wet, immediate);
+    mixTaper_.calc(value, dry, wet);
+    setFiniteTarget(dry_, dry, immediate);
+    setFiniteTarget(wet_, wet, immediate);
 }
 
 void SynthOutputStage::setSpread(float value, bool immediate) {
-    const float x = unitKnob(value);
+    // The doubler glides its spread from setting to setting, and two settings of opposite signs
+    // more than the largest float apart would overflow that glide to infinity and leave it NaN for
+    // good; so a spread beyond half the largest float (or not finite, which the doubler refuses
+    // too) is refused here, and the wet level and make-up stay with the spread the doubler keeps.
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max() * 0.5f)) {
+        return;
+    }
+    const float x = value;
     doubler_.setSpread(x, immediate);
     if (x <= 0.15f) {
         doublerWet_ = x / 0.15f;
@@ -76,7 +88,8 @@ void SynthOutputStage::setSpread(float value, bool immediate) {
 }
 
 void SynthOutputStage::setMasterVolume(float value, bool immediate) {
-    master_.setTarget(volumeTaper_.calc(unitKnob(value)), immediate);
+    // "t30" overflows to infinity from a knob of about 52 on.
+    setFiniteTarget(master_, volumeTaper_.calc(value), immediate);
 }
 
 void SynthOutputStage::setPitchWheel(float value, bool immediate) {

@@ -15,7 +15,8 @@
 // by the flat-middle "t35" law, the attack make-up, the spread make-up, the "t30" master), the
 // pitch wheel (half to double, gliding 32 ms at the block rate) and the doubler that widens the
 // voices' sum. Every smoother starts at 0, so a fresh synthesiser fades in unless a setter jumps
-// it. Knobs are taken in [0, 1], a NaN as 0 (the pitch wheel's as its centre).
+// it. Knobs go to their laws unchanged, out of range too; a setting whose gain would not be finite
+// is ignored (the pitch wheel's taper holds its position to 0..1 itself).
 class SynthOutputStage {
 public:
     // The gains of one block, each smoother advanced once.
@@ -58,6 +59,7 @@ public:
     float getAttackTarget() const { return attack_.getTarget(); }
     float getDryTarget() const { return dry_.getTarget(); }
     float getWetTarget() const { return wet_.getTarget(); }
+    float getMasterTarget() const { return master_.getTarget(); }
     float getPitchWheelTarget() const { return pitchWheel_.getTarget(); }
 
 private:
