@@ -71,19 +71,20 @@ void SynthOutputStage::setSpread(float value, bool immediate) {
     // The doubler glides its spread from setting to setting, and two settings of opposite signs
     // more than the largest float apart would overflow that glide to infinity and leave it NaN for
     // good; so a spread beyond half the largest float (or not finite, which the doubler refuses
-    // too) is refused here, and the wet level and make-up stay with the spread the doubler keeps.
+    // too), or one whose wet level or make-up would not be finite, is refused whole: the doubler,
+    // its wet level and the make-up keep the last spread together.
     if (!(std::fabs(value) <= std::numeric_limits<float>::max() * 0.5f)) {
         return;
     }
     const float x = value;
-    doubler_.setSpread(x, immediate);
-    if (x <= 0.15f) {
-        doublerWet_ = x / 0.15f;
-        spread_.setTarget(1.41f - 0.40999997f * x / 0.15f);
-    } else {
-        doublerWet_ = 1.0f;
-        spread_.setTarget(1.0f);
+    const float wet = x <= 0.15f ? x / 0.15f : 1.0f;
+    const float makeUp = x <= 0.15f ? 1.41f - 0.40999997f * x / 0.15f : 1.0f;
+    if (!std::isfinite(wet) || !std::isfinite(makeUp)) {
+        return;
     }
+    doubler_.setSpread(x, immediate);
+    doublerWet_ = wet;
+    spread_.setTarget(makeUp);
     doubler_.setWet(doublerWet_, false);
 }
 

@@ -40,7 +40,8 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
         EXPECT_NEAR(out.getWetTarget(), m.wet, 1e-5f) << m.mix;
     }
     for (const auto& [spread, wet, gain] : {std::tuple{0.0f, 0.0f, 1.41f}, {0.15f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.0f},
-                                            {-0.15f, -1.0f, 1.82f}, {2.0f, 1.0f, 1.0f}, {-inf, 1.0f, 1.0f}}) {
+                                            {-0.15f, -1.0f, 1.82f}, {2.0f, 1.0f, 1.0f}, {-inf, 1.0f, 1.0f},
+                                            {-1e38f, 1.0f, 1.0f}}) {
         synth.setSpread(spread, false);
         EXPECT_NEAR(out.getDoublerWet(), wet, 1e-6f) << spread;
         EXPECT_NEAR(out.getSpreadTarget(), gain, 1e-6f) << spread;
