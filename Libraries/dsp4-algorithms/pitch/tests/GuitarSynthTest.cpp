@@ -23,7 +23,7 @@ using synth_checks::runSine;
 // The shared laws: the flat-middle mix, the spread make-up, the attack make-up, the pitch wheel.
 TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     GuitarSynth synth(kBlock, kRate);
-    const SynthOutputStage& out = synth.getEngine().getOutput();
+    const auto& out = synth.getEngine().getOutput();
     struct Mix {
         float mix;
         float dry;
