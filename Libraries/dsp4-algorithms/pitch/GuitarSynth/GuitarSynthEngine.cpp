@@ -467,7 +467,8 @@ void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
     forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
 }
 
-GuitarSynth::GuitarSynth(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {
+GuitarSynth::GuitarSynth(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
     engine_.setMasterVolume(1.0f, false);
     engine_.setMix(1.0f, false);
     engine_.setSpread(0.7f, false);
@@ -499,7 +500,8 @@ GuitarSynth::GuitarSynth(int blockSize, float sampleRate) : engine_(blockSize, s
     engine_.setSynthFreeze(0);
 }
 
-GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {
+GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
     engine_.setMasterVolume(1.0f, false);
     engine_.setMix(1.0f, false);
     engine_.setSpread(0.5f, false);
