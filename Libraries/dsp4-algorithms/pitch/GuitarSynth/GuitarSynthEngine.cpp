@@ -86,15 +86,22 @@ constexpr float kShortestGlideSec = 0.015f;
 } // namespace
 
 GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
-    : blockSize_(blockSize), voices_(static_cast<std::size_t>(kVoices), SynthVoice(sampleRate)),
-      output_(blockSize, sampleRate), glissTaper_("t20"), pitchLfoTaper_("t10"),
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      voices_(static_cast<std::size_t>(kVoices), SynthVoice(sampleRate)), mixTaper_("t35", 0.5f),
+      dry_(blockRate(blockSize, sampleRate)), wet_(blockRate(blockSize, sampleRate)),
+      attack_(blockRate(blockSize, sampleRate)), spread_(blockRate(blockSize, sampleRate)),
+      master_(blockRate(blockSize, sampleRate)), glissTaper_("t20"), pitchLfoTaper_("t10"), volumeTaper_("t30"),
       lowPassA_(0.0f, 440.0f, 0.707f, sampleRate), lowPassB_(0.0f, 440.0f, 0.707f, sampleRate),
-      mono_(frames(blockSize), 0.0f), sum_(frames(blockSize), 0.0f),
-      liteLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 0.5f, 0.5f),
+      sum_(frames(blockSize), 0.0f), liteLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 0.5f, 0.5f),
       volumeSmoother_(10.0f, blockRate(blockSize, sampleRate), blockSize),
       filterSmoother_(20.0f, blockRate(blockSize, sampleRate), blockSize),
-      pitchLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 1.0f, 0.0f), onset_(blockSize, sampleRate) {
+      pitchLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 1.0f, 0.0f),
+      onsetDetector_(synth_output::makeOnsetDetector(blockSize, sampleRate)),
+      onsetDelay_(synth_output::onsetDelayLength(sampleRate), 1), doubler_(blockSize, sampleRate, 0.1f),
+      pitchWheel_(TimeConstantSec{0.032f}, blockRate(blockSize, sampleRate)), mono_(frames(blockSize), 0.0f),
+      doubledL_(frames(blockSize)), doubledR_(frames(blockSize)) {
     tuneBands();
+    setUpOutput();
 }
 
 void GuitarSynthEngine::tuneBands() {
@@ -120,12 +127,14 @@ void GuitarSynthEngine::retriggerVoices() {
 }
 
 bool GuitarSynthEngine::onsetRestarts(float m) {
-    return freezeMode_ == 1 && freeze_ != 0 && onset_.step(m) && retrigger_;
+    return freezeMode_ == 1 && freeze_ != 0 && onsetStep(m) && retrigger_;
 }
 
 void GuitarSynthEngine::processFull(const float* inL, const float* inR, float* outL, float* outR) {
-    const SynthOutputStage::Gains g = output_.advance();
-    const float pitchFactor = g.pitchWheel * std::exp2(pitchLfo_.processSelected());
+    const Gains g = advanceOutput();
+    pitchLfoFactor_ = std::exp2(pitchLfo_.processSelected());
+    pitchFactor_ = g.pitchWheel * pitchLfoFactor_;
+    const float pitchFactor = pitchFactor_;
     const int n = std::max(blockSize_, 0);
     float* mono = mono_.data();
     float* sum = sum_.data();
@@ -148,12 +157,13 @@ void GuitarSynthEngine::processFull(const float* inL, const float* inR, float* o
     for (int i = 0; i < n; ++i) {
         sum[i] = gain * sum[i];
     }
-    output_.mixBlock(g, sum, inL, inR, outL, outR, n);
+    mixOutputBlock(g, sum, inL, inR, outL, outR, n);
 }
 
 void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* outL, float* outR) {
-    const SynthOutputStage::Gains g = output_.advance();
-    const float pitchFactor = g.pitchWheel * pitchModulation_;
+    const Gains g = advanceOutput();
+    pitchFactor_ = g.pitchWheel * pitchModulation_;
+    const float pitchFactor = pitchFactor_;
     const int n = std::max(blockSize_, 0);
     float* mono = mono_.data();
     float* sum = sum_.data();
@@ -203,7 +213,7 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
     for (int i = 0; i < n; ++i) {
         sum[i] = sum[i] * g.attack * 2.0f * volume * g.wet;
     }
-    output_.mixBlock(g, sum, inL, inR, outL, outR, n);
+    mixOutputBlock(g, sum, inL, inR, outL, outR, n);
 }
 
 // At least 1 ms (a NaN as 1 ms); no upper limit. An infinite attack, whose make-up gain would stay
@@ -213,7 +223,7 @@ void GuitarSynthEngine::setAttack(float value) {
         return;
     }
     const float a = std::isnan(value) ? 0.001f : std::max(value, 0.001f);
-    output_.setAttackMakeUp(a);
+    applyAttackMakeUp(a);
     forActive([a](SynthVoice& voice) { voice.setAttack(a); });
 }
 
@@ -457,7 +467,8 @@ void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
     forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
 }
 
-GuitarSynth::GuitarSynth(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {
+GuitarSynth::GuitarSynth(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
     engine_.setMasterVolume(1.0f, false);
     engine_.setMix(1.0f, false);
     engine_.setSpread(0.7f, false);
@@ -489,7 +500,8 @@ GuitarSynth::GuitarSynth(int blockSize, float sampleRate) : engine_(blockSize, s
     engine_.setSynthFreeze(0);
 }
 
-GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {
+GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {
     engine_.setMasterVolume(1.0f, false);
     engine_.setMix(1.0f, false);
     engine_.setSpread(0.5f, false);

@@ -26,7 +26,7 @@
 // shapes and destination, freeze and freeze mode) are passed on as they come. Everything is
 // allocated by the constructor (a control thread); one owner thread afterwards, and the block
 // forms allocate, lock and log nothing.
-class GuitarSynthEngine {
+class GuitarSynthEngine : public SynthOutputSteps<GuitarSynthEngine> {
 public:
     static constexpr int kVoices = 38;
     static constexpr int kFirstSounding = 3;
@@ -37,10 +37,10 @@ public:
     void processFull(const float* inL, const float* inR, float* outL, float* outR);
     void processLite(const float* inL, const float* inR, float* outL, float* outR);
 
-    void setMasterVolume(float value, bool immediate) { output_.setMasterVolume(value, immediate); }
-    void setMix(float value, bool immediate) { output_.setMix(value, immediate); }
-    void setSpread(float value, bool immediate) { output_.setSpread(value, immediate); }
-    void setPitchWheel(float value, bool immediate) { output_.setPitchWheel(value, immediate); }
+    void setMasterVolume(float value, bool immediate) { applyMasterVolume(value, immediate); }
+    void setMix(float value, bool immediate) { applyMix(value, immediate); }
+    void setSpread(float value, bool immediate) { applySpread(value, immediate); }
+    void setPitchWheel(float value, bool immediate) { applyPitchWheel(value, immediate); }
     void setAttack(float value);
     void setLpfFc(float hz);
     void setLpfQ(float q);
@@ -70,7 +70,7 @@ public:
     void setSynthFreezeMode(int value);
     void setSynthFreezeGlissando(float value);
 
-    const SynthOutputStage& getOutput() const { return output_; }
+    const SynthOutputSteps<GuitarSynthEngine>& getOutput() const { return *this; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     float getLiteCutoffHz() const { return liteCutoffHz_; }
     bool getRetrigger() const { return retrigger_; }
@@ -90,12 +90,23 @@ private:
         }
     }
 
+    friend class SynthOutputSteps<GuitarSynthEngine>;
+
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     std::vector<SynthVoice> voices_;
     int activeVoices_ = 37;
-    SynthOutputStage output_;
+    MNTaper mixTaper_;
+    SmoothedValue dry_;
+    SmoothedValue wet_;
+    SmoothedValue attack_;
+    SmoothedValue spread_;
+    SmoothedValue master_;
+    // The voices' pitch factor of the current block: the pitch wheel times the pitch LFO's factor.
+    float pitchFactor_ = 1.0f;
     StandardTaper glissTaper_;
     StandardTaper pitchLfoTaper_;
+    StandardTaper volumeTaper_;
     SVLpf lowPassA_;
     SVLpf lowPassB_;
     float cutoffHz_ = 20000.0f;
@@ -104,7 +115,6 @@ private:
     float envThreshold_ = 1.0f;
     float envFloor_ = 0.0f;
     float envAmount_ = 0.0f;
-    std::vector<float> mono_;
     std::vector<float> sum_;
     int lfoDestination_ = 0;
     ModLfoSet liteLfo_;
@@ -116,9 +126,20 @@ private:
     float volumeModulation_ = 1.0f;
     float storedLfoDepth_ = 0.0f;
     ModLfoSet pitchLfo_;
-    SynthOnsetRetrigger onset_;
+    float pitchLfoFactor_ = 1.0f;
+    OnsetDetector onsetDetector_;
+    DelayRing onsetDelay_;
     bool retrigger_ = false;
     int freezeMode_ = 0;
     int freeze_ = 0;
+    Doubler doubler_;
+    TaperPiecewiseLinear pitchWheelTaper_;
+    SmoothedValue pitchWheel_;
+    // The mono input of the block, the doubler's block output, its wet level as last set, and the
+    // cutoff the lite form last gave its low-passes.
+    std::vector<float> mono_;
+    std::vector<float> doubledL_;
+    std::vector<float> doubledR_;
+    float doublerWet_ = 1.0f;
     float liteCutoffHz_ = 20000.0f;
 };

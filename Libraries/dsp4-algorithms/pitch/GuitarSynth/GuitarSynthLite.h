@@ -35,6 +35,8 @@ public:
     const GuitarSynthEngine& getEngine() const { return engine_; }
 
 private:
+    [[maybe_unused]] int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     GuitarSynthEngine engine_;
     int preset_ = 0;
 };

@@ -43,13 +43,21 @@ std::size_t frames(int blockSize) {
 } // namespace
 
 WaveMorphSynthEngine::WaveMorphSynthEngine(int blockSize, float sampleRate)
-    : blockSize_(blockSize), bands_(static_cast<std::size_t>(kBands), WaveMorphVoice(sampleRate)),
-      output_(blockSize, sampleRate), morph_(TimeConstantSec{0.032f}, sampleRate), glissTaper_("t20"),
-      pitchLfoTaper_("t10"), onset_(blockSize, sampleRate), filterA_(0.0f, 440.0f, 0.707f, sampleRate),
-      filterB_(0.0f, 440.0f, 0.707f, sampleRate), lfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 0.5f, 0.5f),
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      bands_(static_cast<std::size_t>(kBands), WaveMorphVoice(sampleRate)), mixTaper_("t35", 0.5f),
+      dry_(controlRate(blockSize, sampleRate)), wet_(controlRate(blockSize, sampleRate)),
+      attack_(controlRate(blockSize, sampleRate)), spread_(controlRate(blockSize, sampleRate)),
+      master_(controlRate(blockSize, sampleRate)), morph_(TimeConstantSec{0.032f}, sampleRate), glissTaper_("t20"),
+      pitchLfoTaper_("t10"), volumeTaper_("t30"), onsetDetector_(synth_output::makeOnsetDetector(blockSize, sampleRate)),
+      onsetDelay_(synth_output::onsetDelayLength(sampleRate), 1), doubler_(blockSize, sampleRate, 0.1f),
+      pitchWheel_(TimeConstantSec{0.032f}, controlRate(blockSize, sampleRate)),
+      filterA_(0.0f, 440.0f, 0.707f, sampleRate), filterB_(0.0f, 440.0f, 0.707f, sampleRate),
+      lfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 0.5f, 0.5f),
       lfoSmoother_(20.0f, controlRate(blockSize, sampleRate), blockSize),
-      pitchLfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 1.0f, 0.0f), synthBuffer_(frames(blockSize), 0.0f) {
+      pitchLfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 1.0f, 0.0f), synthBuffer_(frames(blockSize), 0.0f),
+      doubledL_(frames(blockSize)), doubledR_(frames(blockSize)) {
     tuneBands();
+    setUpOutput();
 
     setWaveMorph(0.0f, false);
     setAttack(0.25f);
@@ -92,7 +100,7 @@ int WaveMorphSynthEngine::takeStretch(const float* inL, const float* inR, int st
         const float x = (inL[start + j] + inR[start + j]) * 0.5f;
         mono[j] = x;
         bases[j] = morph_.process();
-        if (onsets && onset_.step(x) && retrigger_) {
+        if (onsets && onsetStep(x) && retrigger_) {
             clearAt_[static_cast<std::size_t>(clearCount++)] = j;
         }
         synth[start + j] = 0.0f;
@@ -142,7 +150,7 @@ float WaveMorphSynthEngine::cutoffFor(float envelope) {
 }
 
 void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const SynthOutputStage::Gains g = output_.advance();
+    const Gains g = advanceOutput();
     pitchMultiplier_ = g.pitchWheel;
     if (lfoDestination_ == 3) {
         pitchMultiplier_ *= std::exp2(pitchLfo_.processSelected());
@@ -179,7 +187,7 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     for (int i = 0; i < n; ++i) {
         synth[i] = gain * synth[i];
     }
-    output_.mixBlock(g, synth, inL, inR, outL, outR, n);
+    mixOutputBlock(g, synth, inL, inR, outL, outR, n);
 }
 
 void WaveMorphSynthEngine::setWaveMorph(float value, bool immediate) {
@@ -194,7 +202,7 @@ void WaveMorphSynthEngine::setAttack(float value) {
         return;
     }
     const float attack = std::isnan(value) ? 0.001f : std::max(value, 0.001f);
-    output_.setAttackMakeUp(attack);
+    applyAttackMakeUp(attack);
     forBands([attack](WaveMorphVoice& band) { band.setAttack(attack); });
 }
 
@@ -265,7 +273,7 @@ void WaveMorphSynthEngine::setOsc1Pitch(float semitones) {
 }
 
 void WaveMorphSynthEngine::setPitchWheel(float value, bool immediate) {
-    output_.setPitchWheel(value, immediate);
+    applyPitchWheel(value, immediate);
 }
 
 // Passed on: the LFOs run their sine for a shape they do not have.
@@ -339,15 +347,15 @@ void WaveMorphSynthEngine::setSynthFreezeMode(int value) {
 }
 
 void WaveMorphSynthEngine::setMasterVolume(float value, bool immediate) {
-    output_.setMasterVolume(value, immediate);
+    applyMasterVolume(value, immediate);
 }
 
 void WaveMorphSynthEngine::setMix(float value, bool immediate) {
-    output_.setMix(value, immediate);
+    applyMix(value, immediate);
 }
 
 void WaveMorphSynthEngine::setSpread(float value, bool immediate) {
-    output_.setSpread(value, immediate);
+    applySpread(value, immediate);
 }
 
 WaveMorphSynth::WaveMorphSynth(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {}

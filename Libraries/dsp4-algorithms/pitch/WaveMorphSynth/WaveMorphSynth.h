@@ -26,7 +26,7 @@
 // the filters get, held to 100..20000 Hz.
 // Everything is allocated by the constructor (a control thread); one owner thread afterwards,
 // and process allocates, locks and logs nothing.
-class WaveMorphSynthEngine {
+class WaveMorphSynthEngine : public SynthOutputSteps<WaveMorphSynthEngine> {
 public:
     static constexpr int kBands = 34;
 
@@ -60,7 +60,7 @@ public:
     float getCutoffHz() const { return appliedCutoffHz_; }
     bool getRetrigger() const { return retrigger_; }
     const WaveMorphVoice& getBand(int i) const { return bands_[static_cast<std::size_t>(i)]; }
-    const SynthOutputStage& getOutput() const { return output_; }
+    const SynthOutputSteps<WaveMorphSynthEngine>& getOutput() const { return *this; }
     float getMorphTarget() const { return morph_.getTarget(); }
 
 private:
@@ -74,17 +74,30 @@ private:
         }
     }
 
+    friend class SynthOutputSteps<WaveMorphSynthEngine>;
+
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     std::vector<WaveMorphVoice> bands_;
-    SynthOutputStage output_;
+    MNTaper mixTaper_;
+    SmoothedValue dry_;
+    SmoothedValue wet_;
+    SmoothedValue attack_;
+    SmoothedValue spread_;
+    SmoothedValue master_;
     SmoothedValue morph_;
     float pitchMultiplier_ = 1.0f;
     StandardTaper glissTaper_;
     StandardTaper pitchLfoTaper_;
-    SynthOnsetRetrigger onset_;
+    StandardTaper volumeTaper_;
+    OnsetDetector onsetDetector_;
+    DelayRing onsetDelay_;
     bool retrigger_ = false;
     int freezeMode_ = 0;
     int freeze_ = 0;
+    Doubler doubler_;
+    TaperPiecewiseLinear pitchWheelTaper_;
+    SmoothedValue pitchWheel_;
     SVLpf filterA_;
     SVLpf filterB_;
     float cutoffHz_ = 20000.0f;
@@ -108,6 +121,10 @@ private:
     std::vector<WaveMorphVoice::AnalysedLanes> analysis_ =
         std::vector<WaveMorphVoice::AnalysedLanes>(((kBands + 7) / 8) * kStretch);
     float appliedCutoffHz_ = 20000.0f;
+    // The doubler's block output, and its wet level as last set.
+    std::vector<float> doubledL_;
+    std::vector<float> doubledR_;
+    float doublerWet_ = 1.0f;
 };
 
 // The wave-morphing synthesiser's algorithm object: the engine, and the preset index the unit

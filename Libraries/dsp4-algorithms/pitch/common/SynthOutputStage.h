@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "delay/Doubler/Doubler.h"
@@ -11,12 +13,22 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
-// What the band-voice synthesisers share around their voices: the block-rate gains (dry and wet
-// by the flat-middle "t35" law, the attack make-up, the spread make-up, the "t30" master), the
-// pitch wheel (half to double, gliding 32 ms at the block rate) and the doubler that widens the
-// voices' sum. Every smoother starts at 0, so a fresh synthesiser fades in unless a setter jumps
-// it. Knobs are taken in [0, 1], a NaN as 0 (the pitch wheel's as its centre).
-class SynthOutputStage {
+// What the band-voice synthesisers do around their voices, over fields each synthesiser holds as
+// its own, in its own order: the block-rate gains (dry and wet by the flat-middle "t35" law, the
+// attack make-up, the spread make-up, the "t30" master), the pitch wheel (half to double, gliding
+// 32 ms at the block rate), the doubler that widens the voices' sum and the freeze's pick detector
+// (the mono input delayed by 0.25 s into a fast/slow onset follower). Every gain smoother starts
+// at 0, so a fresh synthesiser fades in unless a setter jumps it. Knobs go to their laws
+// unchanged, out of range too; a setting whose gain would not be finite is ignored (the pitch
+// wheel's taper holds its position to 0..1 itself).
+//
+// The owner derives from SynthOutputSteps<Owner>, names it a friend and holds: mixTaper_
+// (MNTaper), dry_, wet_, attack_, spread_, master_ (SmoothedValue), volumeTaper_ (StandardTaper),
+// onsetDetector_ (OnsetDetector), onsetDelay_ (DelayRing), doubler_ (Doubler), pitchWheelTaper_
+// (TaperPiecewiseLinear), pitchWheel_ (SmoothedValue), and doubledL_, doubledR_ (a block of floats
+// each) and doublerWet_ (float) for the block form. Its constructor calls setUpOutput once its
+// fields are built.
+template <typename Owner> class SynthOutputSteps {
 public:
     // The gains of one block, each smoother advanced once.
     struct Gains {
@@ -28,64 +40,138 @@ public:
         float pitchWheel;
     };
 
-    SynthOutputStage(int blockSize, float sampleRate);
+    float getDoublerWet() const { return self().doublerWet_; }
+    float getSpreadTarget() const { return self().spread_.getTarget(); }
+    float getAttackTarget() const { return self().attack_.getTarget(); }
+    float getDryTarget() const { return self().dry_.getTarget(); }
+    float getWetTarget() const { return self().wet_.getTarget(); }
+    float getMasterTarget() const { return self().master_.getTarget(); }
+    float getPitchWheelTarget() const { return self().pitchWheel_.getTarget(); }
 
-    Gains advance();
+protected:
+    // The doubler's settings and the pitch wheel's map.
+    void setUpOutput() {
+        Owner& s = self();
+        s.doubler_.setLayers(1, false);
+        s.doubler_.setDry(1.0f, false);
+        s.doubler_.setWet(1.0f, false);
+        s.doubler_.setVariation(0.5f, false);
+        s.pitchWheelTaper_.init({0.5f, 1.0f, 2.0f});
+    }
+
+    Gains advanceOutput() {
+        Owner& s = self();
+        Gains g{};
+        g.dry = s.dry_.process();
+        g.wet = s.wet_.process();
+        g.attack = s.attack_.process();
+        g.spread = s.spread_.process();
+        g.master = s.master_.process();
+        g.pitchWheel = s.pitchWheel_.process();
+        return g;
+    }
+
     // One synthesised sample z (after the make-up and wet gains) widened and mixed with the dry
     // inputs.
-    void mix(const Gains& g, float z, float inL, float inR, float& outL, float& outR) {
+    void mixOutput(const Gains& g, float z, float inL, float inR, float& outL, float& outR) {
         float l = 0.0f;
         float r = 0.0f;
-        doubler_.processSample(z, z, l, r);
+        self().doubler_.processSample(z, z, l, r);
         outL = (g.dry * inL + g.spread * l) * g.master;
         outR = (g.dry * inR + g.spread * r) * g.master;
     }
-    // mix over n samples (at most the block size) of z, bit for bit: the doubler runs over the
-    // block first. The outputs may be the inputs.
-    void mixBlock(const Gains& g, const float* z, const float* inL, const float* inR, float* outL, float* outR, int n);
 
-    void setMix(float value, bool immediate);
+    // mixOutput over n samples (at most the block size) of z, bit for bit: the doubler runs over
+    // the block first. The outputs may be the inputs.
+    void mixOutputBlock(const Gains& g, const float* z, const float* inL, const float* inR, float* outL, float* outR,
+                        int n) {
+        Owner& s = self();
+        const int count = std::min(n, static_cast<int>(s.doubledL_.size()));
+        float* l = s.doubledL_.data();
+        float* r = s.doubledR_.data();
+        s.doubler_.processSampleBlock(z, z, count, l, r);
+        for (int i = 0; i < count; ++i) {
+            const float left = (g.dry * inL[i] + g.spread * l[i]) * g.master;
+            const float right = (g.dry * inR[i] + g.spread * r[i]) * g.master;
+            outL[i] = left;
+            outR[i] = right;
+        }
+    }
+
+    // True when this sample of the mono input, seen 0.25 s late, is an onset.
+    bool onsetStep(float x) {
+        Owner& s = self();
+        return s.onsetDetector_.process(std::fabs(s.onsetDelay_.step(x)));
+    }
+
+    void applyMix(float value, bool immediate) {
+        Owner& s = self();
+        float dry = 1.0f;
+        float wet = 1.0f;
+        s.mixTaper_.calc(value, dry, wet);
+        setFiniteTarget(s.dry_, dry, immediate);
+        setFiniteTarget(s.wet_, wet, immediate);
+    }
+
     // The doubler's spread; up to 0.15 its wet level rises from 0 while the make-up falls from
     // 1.41 to 1.
-    void setSpread(float value, bool immediate);
-    void setMasterVolume(float value, bool immediate);
-    void setPitchWheel(float value, bool immediate);
+    void applySpread(float value, bool immediate) {
+        // The doubler glides its spread from setting to setting, and two settings of opposite signs
+        // more than the largest float apart would overflow that glide to infinity and leave it NaN
+        // for good; so a spread beyond half the largest float (or not finite, which the doubler
+        // refuses too), or one whose wet level or make-up would not be finite, is refused whole:
+        // the doubler, its wet level and the make-up keep the last spread together.
+        if (!(std::fabs(value) <= std::numeric_limits<float>::max() * 0.5f)) {
+            return;
+        }
+        Owner& s = self();
+        const float x = value;
+        const float wet = x <= 0.15f ? x / 0.15f : 1.0f;
+        const float makeUp = x <= 0.15f ? 1.41f - 0.40999997f * x / 0.15f : 1.0f;
+        if (!std::isfinite(wet) || !std::isfinite(makeUp)) {
+            return;
+        }
+        s.doubler_.setSpread(x, immediate);
+        s.doublerWet_ = wet;
+        s.spread_.setTarget(makeUp);
+        s.doubler_.setWet(s.doublerWet_, false);
+    }
+
+    void applyMasterVolume(float value, bool immediate) {
+        // "t30" overflows to infinity from a knob of about 52 on.
+        Owner& s = self();
+        setFiniteTarget(s.master_, s.volumeTaper_.calc(value), immediate);
+    }
+
+    void applyPitchWheel(float value, bool immediate) {
+        // The piecewise taper holds the position to 0..1 itself and reads a NaN as 0.
+        Owner& s = self();
+        s.pitchWheel_.setTarget(s.pitchWheelTaper_.calc(value), immediate);
+    }
+
     // The make-up for an attack of `attackSec` (0.001 to 5 s): 1 to 1.67.
-    void setAttackMakeUp(float attackSec);
-
-    float getDoublerWet() const { return doublerWet_; }
-    float getSpreadTarget() const { return spread_.getTarget(); }
-    float getAttackTarget() const { return attack_.getTarget(); }
-    float getDryTarget() const { return dry_.getTarget(); }
-    float getWetTarget() const { return wet_.getTarget(); }
-    float getPitchWheelTarget() const { return pitchWheel_.getTarget(); }
+    void applyAttackMakeUp(float attackSec) { self().attack_.setTarget(1.0f + (attackSec - 0.001f) * 0.66999996f / 4.999f); }
 
 private:
-    MNTaper mixTaper_;
-    StandardTaper volumeTaper_;
-    SmoothedValue dry_;
-    SmoothedValue wet_;
-    SmoothedValue attack_;
-    SmoothedValue spread_;
-    SmoothedValue master_;
-    Doubler doubler_;
-    std::vector<float> doubledL_;
-    std::vector<float> doubledR_;
-    float doublerWet_ = 1.0f;
-    TaperPiecewiseLinear pitchWheelTaper_;
-    SmoothedValue pitchWheel_;
+    // Only a target that is not finite is refused (the smoother keeps its last one): a NaN or
+    // infinite target would stay in the smoother's state for good, since every later step mixes
+    // the old state in.
+    static void setFiniteTarget(SmoothedValue& smoother, float target, bool immediate) {
+        if (std::isfinite(target)) {
+            smoother.setTarget(target, immediate);
+        }
+    }
+
+    Owner& self() { return static_cast<Owner&>(*this); }
+    const Owner& self() const { return static_cast<const Owner&>(*this); }
 };
 
-// The freeze's pick detector: the mono input delayed by 0.25 s into a fast/slow onset follower.
-// step reports an onset of the delayed input; the owner restarts its frozen voices when its
-// retrigger flag is set. Allocated by the constructor; step allocates nothing.
-class SynthOnsetRetrigger {
-public:
-    SynthOnsetRetrigger(int blockSize, float sampleRate);
+namespace synth_output {
 
-    bool step(float x) { return detector_.process(std::fabs(delay_.step(x))); }
+// The onset detector's settings and the 0.25 s delay ahead of it.
+inline OnsetDetector makeOnsetDetector(int blockSize, float sampleRate) {
+    return OnsetDetector(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f);
+}
+inline int onsetDelayLength(float sampleRate) { return static_cast<int>(sampleRate * 0.25f); }
 
-private:
-    OnsetDetector detector_;
-    DelayRing delay_;
-};
+} // namespace synth_output

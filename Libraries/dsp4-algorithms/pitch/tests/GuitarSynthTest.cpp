@@ -23,21 +23,33 @@ using synth_checks::runSine;
 // The shared laws: the flat-middle mix, the spread make-up, the attack make-up, the pitch wheel.
 TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     GuitarSynth synth(kBlock, kRate);
-    const SynthOutputStage& out = synth.getEngine().getOutput();
+    const auto& out = synth.getEngine().getOutput();
     struct Mix {
         float mix;
         float dry;
         float wet;
     };
-    for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}}) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Out of range the knobs go on along their laws ("t35" at -0.5 is about -0.18846); a setting
+    // whose gain is not finite leaves the last targets (here those of the row before).
+    for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f},
+                         Mix{-0.25f, 1.0f, -0.18846f}, Mix{1.25f, -0.18846f, 1.0f}, Mix{nan, -0.18846f, 1.0f}}) {
         synth.setMix(m.mix, true);
-        EXPECT_NEAR(out.getDryTarget(), m.dry, 1e-6f) << m.mix;
-        EXPECT_NEAR(out.getWetTarget(), m.wet, 1e-6f) << m.mix;
+        EXPECT_NEAR(out.getDryTarget(), m.dry, 1e-5f) << m.mix;
+        EXPECT_NEAR(out.getWetTarget(), m.wet, 1e-5f) << m.mix;
     }
-    for (const auto& [spread, wet, gain] : {std::tuple{0.0f, 0.0f, 1.41f}, {0.15f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.0f}}) {
+    for (const auto& [spread, wet, gain] : {std::tuple{0.0f, 0.0f, 1.41f}, {0.15f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.0f},
+                                            {-0.15f, -1.0f, 1.82f}, {2.0f, 1.0f, 1.0f}, {-inf, 1.0f, 1.0f},
+                                            {-1e38f, 1.0f, 1.0f}}) {
         synth.setSpread(spread, false);
         EXPECT_NEAR(out.getDoublerWet(), wet, 1e-6f) << spread;
         EXPECT_NEAR(out.getSpreadTarget(), gain, 1e-6f) << spread;
+    }
+    // "t30": 1 at 1, b + 1 = 6.44445 at 2; from about 52 on it overflows and the last target stays.
+    for (const auto& [master, gain] : {std::pair{1.0f, 1.0f}, {2.0f, 6.44445f}, {1e6f, 6.44445f}, {nan, 6.44445f}}) {
+        synth.setMasterVolume(master, true);
+        EXPECT_NEAR(out.getMasterTarget(), gain, 1e-5f) << master;
     }
     synth.setAttack(0.0f, false);
     EXPECT_EQ(out.getAttackTarget(), 1.0f);
@@ -275,10 +287,10 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreezeMode(k);
             s.setSynthFreeze(k);
             s.setSynthFreezeGlissando(v);
-            // The attack's make-up (about 1.3e5 at 1e6 s) and the volume LFO's gain (up to 1 + its
-            // depth, held at 1000) multiply.
+            // The attack's make-up (about 1.3e5 at 1e6 s), the volume LFO's gain (up to 1 + its
+            // depth, held at 1000) and the doubler's pan law (up to the spread, 1e6) multiply.
         },
-        1.4e5f * 1000.0f * 100.0f);
+        1.4e5f * 1000.0f * 1e6f * 100.0f);
     GuitarSynthLite lite(kBlock, kRate);
     synth_checks::expectBoundedUnderHostileSettings(
         lite,

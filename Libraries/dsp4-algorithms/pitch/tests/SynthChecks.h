@@ -59,7 +59,7 @@ template <typename Synth> void expectFadesIn(Synth& synth) {
 // under 100, and the blocks allocate nothing.
 // farBound: the largest output from the far value (1e6) on, for a synth whose laws lift it there.
 template <typename Synth, typename Hostile>
-void expectBoundedUnderHostileSettings(Synth& synth, Hostile hostile, float farBound = 1.4e5f * 100.0f) {
+void expectBoundedUnderHostileSettings(Synth& synth, Hostile hostile, float farBound = 1.4e5f * 1e6f * 100.0f) {
     std::vector<float> inL(kBlock);
     std::vector<float> inR(kBlock);
     std::vector<float> outL(kBlock);
@@ -93,7 +93,9 @@ void expectBoundedUnderHostileSettings(Synth& synth, Hostile hostile, float farB
     EXPECT_TRUE(finite);
     EXPECT_LT(peak, 100.0f);
     // The attack's make-up gain follows the attack unlimited (1 + 0.134 per second of attack), so
-    // an attack of 1e6 s lifts the output by about 1.3e5 (farBound's default).
+    // an attack of 1e6 s lifts the output by about 1.3e5; the spread goes to the doubler unlimited
+    // too, whose pan law (n = spread / 2 + 1 / 2 on each side) scales its output by up to the
+    // spread, 1e6 (farBound's default holds both).
     EXPECT_LT(farPeak, farBound);
 }
 
