@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/kernels/SignWord.h"
 #include "tables/fitted/KingOfToneCurves.h"
 
 using drive_controls::blockRate;
@@ -55,24 +52,6 @@ void runOversampled(UpDownSampler& oversampler, std::vector<float>& oversampled,
     oversampler.filterAround(os, count * kOversampling,
                              [&](float* chunk, int samples) { shape(chunk, samples, static_cast<int>(chunk - os)); });
     oversampler.getDownsampler().downsample(os, buffer, count, kOversampling);
-}
-
-// Bit j set where part[j] > 0, for j below length (at most 32); four compares a vector where the
-// machine has SSE.
-uint32_t signWord(const float* part, int length) {
-    uint32_t word = 0;
-    int j = 0;
-#if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps();
-    for (; j + 4 <= length; j += 4) {
-        const int mask = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(part + j), zero));
-        word |= static_cast<uint32_t>(mask) << j;
-    }
-#endif
-    for (; j < length; ++j) {
-        word |= static_cast<uint32_t>(part[j] > 0.0f) << j;
-    }
-    return word;
 }
 
 } // namespace
@@ -192,7 +171,7 @@ void KingOfToneClipStage::processClip(float* buffer, int count) {
         for (int first = 0; first < samples; first += 32) {
             const int length = std::min(32, samples - first);
             float* part = chunk + first;
-            const uint32_t word = signWord(part, length);
+            const uint32_t word = signword::word(part, length);
             bits[(offset + first) >> 5] = word;
             for (int j = 0; j < length; ++j) {
                 part[j] = std::fabs(part[j]);
