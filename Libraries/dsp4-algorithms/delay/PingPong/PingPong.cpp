@@ -160,6 +160,7 @@ void PingPong::reset() {
     panLfo.reset();
 }
 
+// An index outside the taps reads the nearest tap, so that no index reads outside the tap vectors.
 float PingPong::getDelayTime(int tap) const {
     return numTaps == 0 ? 0.0f : targetDelay[static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))] / sampleRate;
 }
