@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "delay/common/Levels.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
@@ -60,8 +59,15 @@ void EchoMachine::setFeedback(float value, bool immediate) {
     feedback.setTarget(feedbackTaper.calc(value), immediate);
 }
 
+// The mix is held to 0..1: past its ends the taper would give the far gain below 0 (an inverted dry
+// or wet signal). A NaN mix is refused and both gains kept, as the taper would make them no number.
 void EchoMachine::setMix(float mix, bool immediate) {
-    delaylevel::setMix(mixTaper, dry, wet, mix, immediate);
+    if (std::isnan(mix)) {
+        return;
+    }
+    mixTaper.calc(std::clamp(mix, 0.0f, 1.0f), mixDry, mixWet);
+    dry.setTarget(mixDry, immediate);
+    wet.setTarget(mixWet, immediate);
 }
 
 // The five samples pass each filter record through its cascade's serial schedule, the form

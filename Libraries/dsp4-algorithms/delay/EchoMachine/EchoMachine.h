@@ -22,8 +22,12 @@
 // glides from where it was set and echoes at 1.6 s until it falls within the line. A time whose
 // sample count is not finite is held: no delay for a NaN, the longest delay for an infinity.
 //
+// Feedback and mix are held to 0..1 by their setters before their tapers (a NaN mix is refused and
+// the gains kept).
+//
 // Built by the owning unit on its worker thread (the line is allocated there); setters and
-// process run on the audio thread and allocate, lock and log nothing.
+// process run on the audio thread and allocate and lock nothing. Nothing is logged but the line's
+// error record of a delay outside it, on every sample that reads one.
 class EchoMachine {
 public:
     static constexpr float kLineSec = 1.6f;
@@ -80,6 +84,9 @@ private:
     UpDownSampler::UpSampleFilter510 antiAliasing;
     PiecewiseCubic softClip;
     MNTaper mixTaper;
+    // The taper's dry and wet gains of the last mix, the targets of the two gain smoothers.
+    float mixDry = 0.5f;
+    float mixWet = 0.5f;
     TaperPiecewiseLinear feedbackTaper;
     std::vector<float> input;
     // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.

@@ -119,6 +119,29 @@ TEST(EchoMachine, HalfMixPassesTheDryInputAtUnityGain) {
     }
 }
 
+// A mix past either end plays as that end: the taper would otherwise take the far gain below 0
+// (at mix 1.5 the dry input about -0.29, inverted).
+TEST(EchoMachine, AMixPastItsEndsPlaysAsThatEnd) {
+    const struct {
+        float mix;
+        float end;
+    } cases[] = {{-0.5f, 0.0f}, {-4.0f, 0.0f}, {1.5f, 1.0f}, {3.0f, 1.0f}};
+    for (const auto& c : cases) {
+        EchoMachine echo(kBlock, kRate);
+        EchoMachine twin(kBlock, kRate);
+        for (EchoMachine* e : {&echo, &twin}) {
+            e->setDelayTime(0.05f, true);
+            e->setFeedback(0.5f, true);
+        }
+        echo.setMix(c.mix, true);
+        twin.setMix(c.end, true);
+        for (int i = 0; i < static_cast<int>(0.3f * kRate); ++i) {
+            const float x = 0.5f * std::sin(0.02f * static_cast<float>(i)) + (i % 4000 == 0 ? 1.0f : 0.0f);
+            ASSERT_EQ(echo.process(x), twin.process(x)) << "mix " << c.mix << ", sample " << i;
+        }
+    }
+}
+
 TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
     EchoMachine echo(kBlock, kRate);
     echo.setDelayTime(0.5f, true);
