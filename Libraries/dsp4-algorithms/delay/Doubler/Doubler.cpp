@@ -55,10 +55,11 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
     spreadSample.setTarget(1.0f);
 }
 
-// The four setters below refuse a NaN or infinite value, which passes or survives the holds and would
-// stay in the smoothers for good (a later target cannot pull an infinity back); the last one stays.
+// The setters below refuse a NaN, which passes the holds and would stay in the smoothers for good;
+// the last value stays. An infinity is held to 0..1 as any other value is; only the spread, which is
+// not limited, refuses it too (a later target cannot pull an infinity back).
 void Doubler::setDry(float level, bool immediate) {
-    if (!std::isfinite(level)) {
+    if (std::isnan(level)) {
         return;
     }
     dryBlock.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
@@ -66,7 +67,7 @@ void Doubler::setDry(float level, bool immediate) {
 }
 
 void Doubler::setWet(float level, bool immediate) {
-    if (!std::isfinite(level)) {
+    if (std::isnan(level)) {
         return;
     }
     wetBlock.setTarget(std::clamp(level, 0.0f, 1.0f), immediate);
@@ -82,7 +83,7 @@ void Doubler::setSpread(float spread, bool immediate) {
 }
 
 void Doubler::setVariation(float v, bool immediate) {
-    if (!std::isfinite(v)) {
+    if (std::isnan(v)) {
         return;
     }
     variation = std::clamp(v, 0.0f, 1.0f);

@@ -21,8 +21,9 @@
 // rise from 0 to their construction targets (one layer, dry, wet and spread 1, base delays 10 ms)
 // over the first few milliseconds. process (one block, its dry, wet and spread smoothers stepped once a
 // block) and processSample (one sample, those three smoothers stepped every sample) share the
-// taps, crossfades and layouts. Non-finite setter values are ignored: a NaN or an infinity
-// would stay in the level and delay smoothers for good.
+// taps, crossfades and layouts. A NaN setter value is ignored, and so is an infinite spread: either
+// would stay in the level and delay smoothers for good (an infinite dry, wet or variation is held
+// to 0..1 like any other).
 //
 // The two lines are 120 s lines whose taps never reach past 40 ms: each stores only those 40 ms
 // (about 7 KB at 44.1 kHz instead of 21 MB) and reads what the 120 s line reads, bit for bit. They

@@ -16,6 +16,7 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kPi = 3.14159265f;
 constexpr float kDriftMaxSec = 0.00015f;
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 float sine(int i, float hz, float amplitude) {
     return amplitude * std::sin(2.0f * kPi * hz * static_cast<float>(i) / kRate);
@@ -44,6 +45,8 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
         {1, 2.0f, 1.0f, 1.5f * pair, -0.5f * pair, -0.5f * pair, 1.5f * pair},   // spread not limited
         {1, 1.0f, 1.5f, pair, 0.0f, 0.0f, pair},                                 // dry limited to 1
         {1, 1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f},                                // and to 0
+        {1, 1.0f, -kInf, 0.0f, 0.0f, 0.0f, 0.0f},                                // an infinity too
+        {1, 1.0f, kInf, pair, 0.0f, 0.0f, pair},
     };
     const float inL = 3e-4f;
     const float inR = -1e-4f;
@@ -299,6 +302,13 @@ TEST(Doubler, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             EXPECT_EQ(allocations.count(), 0u);
         }
     }
+    // An infinite variation is held to its ends, a NaN one ignored.
+    doubler.setVariation(kInf, true);
+    EXPECT_EQ(doubler.getVariation(), 1.0f);
+    doubler.setVariation(-kInf, true);
+    EXPECT_EQ(doubler.getVariation(), 0.0f);
+    doubler.setVariation(nan, true);
+    EXPECT_EQ(doubler.getVariation(), 0.0f);
     // A non-finite spread is ignored as well.
     doubler.setSpread(nan, true);
     doubler.process(inL.data(), inR.data(), outL.data(), outR.data());
