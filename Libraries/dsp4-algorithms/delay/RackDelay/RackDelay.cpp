@@ -150,11 +150,14 @@ void RackDelay::setRate(float x, bool immediate) {
     rate_.setTarget(rateHz_ * rateMultiplier_, immediate);
 }
 
-// Taken as it comes within -1..1 (a negative depth turns the sweep over; a NaN is 0), held past
-// it: the full depth is the excursion the lines' headroom beyond the longest delay is sized for,
-// and a deeper sweep would read past the lines' ends.
+// Taken as it comes (a negative depth turns the sweep over); a sweep deeper than the lines'
+// headroom reads at their ends, as any line read past its ends does. A depth that is no finite
+// number is refused: it would stay in the smoother for good.
 void RackDelay::setDepth(float x, bool immediate) {
-    depthKnob_ = std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
+    if (!std::isfinite(x)) {
+        return;
+    }
+    depthKnob_ = x;
     depth_.setTarget(depthKnob_ * depthMultiplier_, immediate);
 }
 
@@ -195,7 +198,8 @@ void RackDelay::setDlyInv(int on) {
 }
 
 // Diffusion is held to 0..1 (a NaN is 0). Past 1/0.9 the all-pass gain 0.9 x would reach 1, where
-// k = sqrt(1 - g^2) is no number and the diffuser's output with it. Below 0 the diffuser is off
+// k = sqrt(1 - g^2) is no number and the diffuser's output with it; the hold is at 1, where the
+// diffusion taper ends and beyond which a value would only take the gain on toward that point. Below 0 the diffuser is off
 // but the length it would carry (H, taken wherever the value is not 0) still comes off delay A,
 // so the echo would come up to 0.5964 s early with nothing to carry the rest.
 void RackDelay::setDiffusion(float x, bool immediate) {

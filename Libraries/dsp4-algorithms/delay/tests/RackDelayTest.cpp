@@ -262,11 +262,12 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_EQ(modes.getDelayLength(), length);
     EXPECT_EQ(modes.getLinePath(), 1);
 
-    // The rate knob goes on along its law past 1 and below 0; the depth is taken within -1..1.
+    // The rate and depth knobs go on along their laws past 1 and below 0; a NaN is refused.
     struct Knob {
         float x, rateHz, depth;
     };
-    for (const Knob k : {Knob{2.0f, 19.9f, 1.0f}, Knob{-0.5f, -4.85f, -0.5f}, Knob{kNan, 0.1f, 0.0f}}) {
+    for (const Knob k : {Knob{2.0f, 19.9f, 2.0f}, Knob{-0.5f, -4.85f, -0.5f}, Knob{-3.0f, -29.6f, -3.0f},
+                         Knob{kNan, 0.1f, 0.0f}}) {
         RackDelay knobs(kBlock, kRate);
         knobs.setMultiply(0);
         knobs.setRate(0.0f, true);
