@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <vector>
 
-// A delay of a whole number of samples n (at least 1) over a ring of 2n: each step writes the
-// input and returns the input of n steps before. The constructor allocates; process allocates,
+// A delay of a whole number of samples n over a ring of 2n: each step writes the input and returns
+// the input of n steps before. A length below 1 is taken as 1, as a ring of no samples could not be
+// written. The constructor allocates; process allocates,
 // locks and logs nothing.
 class FixedSampleDelay {
 public:

@@ -9,6 +9,8 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "reverb/common/ReverbParts.h"
 
+// Every control here takes a NaN as 0 (orZero): a NaN level, cutoff or feedback would leave no
+// number in the mixers, the filters or the combs for good.
 using reverb_parts::orZero;
 
 namespace {
@@ -40,10 +42,11 @@ AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, in
       allpasses_(reverb_parts::makeAllpasses(config_.allpasses, sampleRate)),
       shelf1_(reverb_parts::makeShelf(config_.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
-      outMix_(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
+      outMixL_(config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
+      outMixR_(config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
       eqBuf_(length(blockSize)), tankIn_(length(blockSize)), tank1Out_(length(blockSize)), tank2Out_(length(blockSize)),
       tankWork_(length(blockSize)), tank2Work_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
-      dryL_(length(blockSize)), dryR_(length(blockSize)), inputScale_(config_.inputScale),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), sampleRate2_(sampleRate), inputScale_(config_.inputScale),
       dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)),
       tank1SelfGain_(config_.tank1.selfGain), tank1To2Gain_(config_.tank1.crossGain),
       tank2SelfGain_(config_.tank2.selfGain), crossFeed_(config_.tank2.crossGain) {
@@ -51,11 +54,17 @@ AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, in
     pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
     pairA_.setTime(config_.smoothingSec, sampleRate);
     pairB_.setTime(config_.smoothingSec, sampleRate);
+    outMixL_.setImmediate(config_.dryInit, config_.wetInit);
+    outMixR_.setImmediate(config_.dryInit, config_.wetInit);
 }
 
 void AcdSpringBaseNew::passLevels(int flag) {
-    if (flag == 0 || flag == 1) {
-        outMix_.set(dryGain_, wetGain_, flag == 1);
+    if (flag == 1) {
+        outMixL_.setImmediate(dryGain_, wetGain_);
+        outMixR_.setImmediate(dryGain_, wetGain_);
+    } else if (flag == 0) {
+        outMixL_.setTargets(dryGain_, wetGain_);
+        outMixR_.setTargets(dryGain_, wetGain_);
     }
 }
 
@@ -153,7 +162,10 @@ void AcdSpringBaseNew::resetMixers(float timeSec, float sampleRate) {
     pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
     pairA_.setTime(timeSec, sampleRate);
     pairB_.setTime(timeSec, sampleRate);
-    outMix_ = ReverbOutputMix(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, timeSec, sampleRate);
+    for (SmoothedPair* mixer : {&outMixL_, &outMixR_}) {
+        mixer->setImmediate(config_.dryInit, config_.wetInit);
+        mixer->setTime(timeSec, sampleRate);
+    }
 }
 
 void AcdSpringBaseNew::runTank(SpringAllpassCascade& cascade, AllpassDiffuserChain& allpasses, FixedSampleDelay& delay,
@@ -179,7 +191,8 @@ void AcdSpringBaseNew::process(const float* inL, const float* inR, float* outL, 
     }
     float* late = late_.data();
     runLatePath(late, count);
-    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
+    outMixL_.mix(dryL_.data(), dryL_.data() + count, late, outL);
+    outMixR_.mix(dryR_.data(), dryR_.data() + count, late, outR);
 }
 
 // The dry copies, the input EQ, the combs' input and tank 1's input (its own and tank 2's feedback).

@@ -9,7 +9,6 @@
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
 #include "reverb/common/FixedSampleDelay.h"
-#include "reverb/common/ReverbOutputMix.h"
 #include "reverb/common/SpringTank.h"
 #include "tables/TwoTankSpringConfigs.h"
 
@@ -108,7 +107,9 @@ private:
     OnePoleLpf tone_;
     SmoothedGainPair pairA_;
     SmoothedGainPair pairB_;
-    ReverbOutputMix outMix_;
+    // The output mixers, (dry, wet) per side.
+    SmoothedPair outMixL_;
+    SmoothedPair outMixR_;
     std::vector<float> eqBuf_;
     std::vector<float> tankIn_;
     std::vector<float> tank1Out_;
@@ -119,6 +120,8 @@ private:
     std::vector<float> combIn_;
     std::vector<float> dryL_;
     std::vector<float> dryR_;
+    // The sample rate again, as the legacy springs keep it beside their levels.
+    [[maybe_unused]] float sampleRate2_;
     float dwellKnob_ = 0.5f;
     float inputScale_;
     float toneHz_ = 0.0f;
