@@ -27,7 +27,9 @@
 // 20 s line, the rate to the lines' 0.1..10 Hz), Diffusion is held to 0..1.
 //
 // Built by the owning unit on its worker thread (it allocates the 20 s lines there); setters and
-// process run on the audio thread and allocate, lock and log nothing.
+// process run on the audio thread and allocate and lock nothing. Nothing is logged but the lines'
+// record of a read past their ends, which only a sweep of more than twice the full depth at the
+// longest delays reaches.
 class RackDelay {
 public:
     // The longest time the diffuser carries, seconds.
