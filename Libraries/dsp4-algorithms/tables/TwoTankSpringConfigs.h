@@ -7,7 +7,9 @@
 // The constant record of the two-tank spring reverb (AcdSpring65New): four input peaks, two
 // cross-coupled tanks of ninety allpass sections, three short allpasses, a whole-sample delay and
 // a low-pass each, beside eight damped combs and four allpasses. Constant-initialised, never
-// written.
+// written. The record's entries are typed fields here, in their order; the two tanks' section
+// tables are held by pointer, as the BV springs read the same tables, and the run of entries this
+// reverb never reads is not held.
 namespace tables {
 
 // Per tank: ninety true second-order allpasses (b0 = a2, b1 = a1, b2 = 1), pole angles rising in
