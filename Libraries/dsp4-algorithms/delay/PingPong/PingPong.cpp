@@ -73,9 +73,14 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
     panLfo.setAmplitude(stereoDepth.process());
     const auto count = static_cast<int>(inLeftEnd - inLeft);
     // The line, the write position and the glide in locals for the block (the line's stores cannot
-    // then be taken to change them); each tap's glide step and its read run together, as updateTaps
-    // and readTap would run them one after the other (no tap's step reads another's, and the line is
-    // written only after every read).
+    // then be taken to change them). The per-sample tap update (each tap's delay glides one step, then
+    // its read position and fraction follow from it and the write position) is not a pass of its own
+    // before the reads: each tap's step runs just before its read, which gives the same bits, as no
+    // tap's step reads another's and the line is written only after every read. As a separate pass
+    // over the taps (a second tap loop every sample) it cost this unit about 7 % more instructions a
+    // block, more than the 3 % a unit's block may move. A read position never stands at the line's
+    // end (d > w gives c > w, so w + (length - c) < length; otherwise c <= w), so only the sample
+    // after it wraps.
     float* const lineData = line.data();
     const int len = length;
     const float glide = delayGlide;
@@ -113,8 +118,10 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
     writePosition = w;
 }
 
-// A time beyond the line is clamped to it without a record: this core's rule for its setter (its
-// wrapper's tempo object keeps the time within 0.03..1.5 s anyway).
+// A time beyond the line is clamped to it without a record. The ping-pong unit's account of this
+// setter calls it setTapDelay and gives the clamp the record "dlySec > maxDlyTime"; the core's own
+// account, followed here, names it setDelayTime and clamps without a record. Through the unit the
+// two never differ: its wrapper's tempo object keeps the time within 0.03..1.5 s, inside the line.
 void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         bool exceeded = false; // clamped to the line without a message
