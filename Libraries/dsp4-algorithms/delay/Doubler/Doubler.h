@@ -36,6 +36,7 @@ public:
     // Limited to 0..1, both the block and the per-sample smoother.
     void setDry(float level, bool immediate);
     void setWet(float level, bool immediate);
+    // Taken as it comes (not limited; see above), both smoothers.
     void setSpread(float spread, bool immediate);
     // Limited to 0..1: base delays 10 + 10·v ms (right line) and 10 + 9.5·v ms (left line).
     void setVariation(float variation, bool immediate);

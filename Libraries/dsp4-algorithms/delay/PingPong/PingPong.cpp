@@ -64,6 +64,21 @@ std::size_t PingPong::tapIndex(int tap, const char* message) const {
     return tap < 0 ? 0 : static_cast<std::size_t>(tap);
 }
 
+void PingPong::updateTaps(int w, float glide, int len, std::size_t tapCount) {
+    float* const current = currentDelay.data();
+    const float* const target = targetDelay.data();
+    int* const read = readPosition.data();
+    float* const fractions = fraction.data();
+    for (std::size_t k = 0; k < tapCount; ++k) {
+        float d = current[k];
+        d += (target[k] - d) * glide;
+        current[k] = d;
+        const float c = std::ceil(d);
+        read[k] = d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(len) - c) : w - static_cast<int>(c);
+        fractions[k] = c - d;
+    }
+}
+
 void PingPong::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {
     const float dry = dryGain.process();
@@ -72,31 +87,37 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
     const float in = inputGain.process();
     panLfo.setAmplitude(stereoDepth.process());
     const auto count = static_cast<int>(inLeftEnd - inLeft);
-    // The line, the write position and the glide in locals for the block (the line's stores cannot
-    // then be taken to change them); each tap's glide step and its read run together, as updateTaps
-    // and readTap would run them one after the other (no tap's step reads another's, and the line is
-    // written only after every read).
+    // The wrapper's single tap runs with its tap loops known to run once: the tap update then stays
+    // a step of its own before the reads without a second tap loop every sample.
+    if (targetDelay.size() == 1) {
+        runSamples<true>(inLeft, inRight, outLeft, outRight, count, dry, wet, fb, in);
+    } else {
+        runSamples<false>(inLeft, inRight, outLeft, outRight, count, dry, wet, fb, in);
+    }
+}
+
+template <bool kOneTap>
+void PingPong::runSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count,
+                          float dry, float wet, float fb, float in) {
+    // The line, the write position, the glide and the tap count in locals for the block (the line's
+    // stores cannot then be taken to change them). A read position never stands at the line's end
+    // (d > w gives c > w, so w + (length - c) < length; otherwise c <= w), so only the sample after
+    // it wraps.
     float* const lineData = line.data();
     const int len = length;
     const float glide = delayGlide;
-    const std::size_t tapCount = targetDelay.size();
+    const std::size_t tapCount = kOneTap ? 1 : targetDelay.size();
     int w = writePosition;
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
         const float right = inRight[i];
         const float m = (left + right) * 0.5f;
+        updateTaps(w, glide, len, tapCount);
         float sumL = 0.0f;
         float sumR = 0.0f;
         for (std::size_t k = 0; k < tapCount; ++k) {
-            float d = currentDelay[k];
-            d += (targetDelay[k] - d) * glide;
-            currentDelay[k] = d;
-            const float c = std::ceil(d);
-            const int r =
-                d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(len) - c) : w - static_cast<int>(c);
-            const float f = c - d;
-            readPosition[k] = r;
-            fraction[k] = f;
+            const int r = readPosition[k];
+            const float f = fraction[k];
             const int next = r + 1 == len ? 0 : r + 1;
             const float y = f * lineData[next] + lineData[r] - f * allpass[k];
             allpass[k] = y;
@@ -113,8 +134,10 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
     writePosition = w;
 }
 
-// A time beyond the line is clamped to it without a record: this core's rule for its setter (its
-// wrapper's tempo object keeps the time within 0.03..1.5 s anyway).
+// A time beyond the line is clamped to it without a record. The ping-pong unit's account of this
+// setter calls it setTapDelay and gives the clamp the record "dlySec > maxDlyTime"; the core's own
+// account, followed here, names it setDelayTime and clamps without a record. Through the unit the
+// two never differ: its wrapper's tempo object keeps the time within 0.03..1.5 s, inside the line.
 void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         bool exceeded = false; // clamped to the line without a message

@@ -47,6 +47,16 @@ public:
 private:
     // The tap's index: one beyond the last is logged with message and the last tap used.
     std::size_t tapIndex(int tap, const char* message) const;
+    // Once per sample, before the taps are read, with w the write position: each tap's current
+    // delay d glides one step towards its target, d += (target - d) * glide; with c = ceil(d) its
+    // read position becomes w + (int)(len - c) when d > w, else w - c, and its fraction c - d. The
+    // block passes delayGlide, length and the tap count it holds in locals.
+    inline void updateTaps(int w, float glide, int len, std::size_t tapCount);
+    // The per-sample steps of process over count samples with the block's gains; kOneTap: the
+    // single tap the wrapper configures, its tap loops known to run once.
+    template <bool kOneTap>
+    void runSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, float dry,
+                    float wet, float fb, float in);
 
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;

@@ -10,6 +10,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/PingPong/BoilerPlatePingPong.h"
+#include "delay/PingPong/PingPong.h"
 
 namespace {
 
@@ -62,6 +63,30 @@ TEST(PingPong, AnImpulseEchoesAtTheDelayOnBothSidesAndDecaysByTheFeedback) {
             EXPECT_NEAR(sum(left, 2 * d - d / 2, 2 * d + d / 2), g * echo1, 2e-3f) << ms << " g " << g;
         }
     }
+}
+
+// A core of two taps (the wrapper builds one) updates and reads both every sample: taps at 10 and
+// 20 ms, tap 0 on both sides (gains 1, 1) and tap 1 on the left only (1, 0); with depth 0 and no
+// feedback an impulse echoes at both delays, the second on the left alone.
+TEST(PingPong, ACoreOfTwoTapsEchoesAtEachTapWithItsOwnGains) {
+    PingPong core({0.01f, 0.02f}, {1.0f, 1.0f, 0.0f}, 0.1f, kBlock, kRate);
+    core.setWetLevel(0.0f, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setFeedback(0.0f, true);
+    core.setStereoDepth(0.0f);
+    core.reset();
+    std::vector<float> in(20 * kBlock, 0.0f), outL(in.size()), outR(in.size());
+    in[0] = 1.0f;
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    // The impulse on both inputs writes 1 into the line; each side takes a tap by its gain and the
+    // pan's 0.5.
+    EXPECT_NEAR(sum(outL, 400, 480), 0.5f, 1e-3f);
+    EXPECT_NEAR(sum(outR, 400, 480), 0.5f, 1e-3f);
+    EXPECT_NEAR(sum(outL, 840, 920), 0.5f, 1e-3f);
+    EXPECT_NEAR(sum(outR, 840, 920), 0.0f, 1e-6f);
+    EXPECT_NEAR(sum(outL, 0, 400) + sum(outR, 0, 400), 0.0f, 1e-6f);
 }
 
 // The pan LFO runs at half the inverse of the delay (2 Hz for the 0.5 s it is built with); with

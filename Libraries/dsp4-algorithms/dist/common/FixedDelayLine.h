@@ -6,7 +6,8 @@
 // A fixed integer delay: a ring of `length` samples whose write position runs `delay` samples ahead
 // of its read position. Per sample the input is written and the write position advances, then the
 // output is read and the read position advances, both wrapping. Sized at construction; process
-// allocates nothing; in place (out == first) is allowed.
+// allocates nothing; in place (out == first) is allowed. A length of 0 is taken as 1: a ring
+// with no slot would have nowhere to write (its owner builds 30 slots).
 class FixedDelayLine {
 public:
     FixedDelayLine(std::size_t length, std::size_t delay) : ring(length > 0 ? length : 1), write(delay % ring.size()) {}

@@ -87,8 +87,9 @@ void ChorusCE5Core::setRateNormalized(float position, bool immediate) {
     setFiniteTarget(rate, position > kLowestRatePosition ? position : kLowestRatePosition, immediate);
 }
 
-// Depth and width go into their smoothers as given (a NaN as 0; an infinity keeps the last target):
-// the line holds a delay beyond its length at its end and one below 0 at 0.
+// Depth and width go into their smoothers as given (a NaN as 0; an infinity keeps the last target),
+// since either would stay in its smoother for good and leave the sweep no number: the line holds a
+// delay beyond its length at its end and one below 0 at 0.
 void ChorusCE5Core::setDepth(float knob, bool immediate) {
     setFiniteTarget(depth, finiteOrZero(knob), immediate);
 }

@@ -20,7 +20,11 @@ public:
     // Clears every line and filter state; gains and settings stay.
     virtual void reset();
 
-    // The units' name for the wet level in dB, through the virtual setter.
+    // The units' name for the wet level in dB, through the virtual setter. The units' own account
+    // names setWetLvl (dB, bool init) as the virtual operation; the hall's account, followed here,
+    // makes setWetLevelDb with its int flag the virtual one (the modulated hall overrides it) and
+    // gives the flag a third meaning, store only. A unit's true and false arrive as 1 and 0, so
+    // both accounts give the units the same call.
     void setWetLvl(float db, int flag) { setWetLevelDb(db, flag); }
 
     using VelmarHallNetwork::setDecayHz;
