@@ -96,7 +96,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "PellumIV_Jensen_C12NCurve",
     "Bogner_412STU_Celestion_G12HCurve",
     "Bogner_412STU_Celestion_G12_V30Curve",
-    "British212GreenbackCurve",
+    "British212Greenback",
     "sicCurveDiezel412FV",
     "sicCurveKdz6240iii_412st",
     "Kdz6240iii_4x12_Celestion_G12_KDZCurve",

@@ -26,7 +26,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"PellumIV_Jensen_C12N", 0xe6ffaf12cfdbed00ull},
     {"Bogner_412STU_Celestion_G12H", 0x992fdae0148f1f05ull},
     {"Bogner_412STU_Celestion_G12_V30", 0x992fdae0148f1f05ull},
-    {"British212Greenback", 0x60a70b00f3f74382ull},
+    {"British212Greenback", 0x35f7c51b63842a23ull},
     {"Diezel412FV", 0x7ff4753a5ae428b7ull},
     {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
     {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0x503c34b45520fc9bull},
