@@ -74,6 +74,20 @@ TEST(ImpedanceCurveIndex, NotANumberReadsTheFirstElement) {
     EXPECT_EQ(frequencyToCurveIndex(std::numeric_limits<float>::signaling_NaN()), 0u);
 }
 
+TEST(ImpedanceCurveIndex, TheRuleNotTheNominalFrequencyDecidesTheElement) {
+    // Each element's own frequency, rounded to single precision, reads the element before it at
+    // 2,510 of the 19,980 elements; one multiplication by 19979 / 19980, or double precision, would
+    // give another count.
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+        const std::size_t read = frequencyToCurveIndex(static_cast<float>(curveElementFrequencyHz(i)));
+        ASSERT_LE(read, i);
+        ASSERT_GE(read + 1, i);
+        before += read < i ? 1 : 0;
+    }
+    EXPECT_EQ(before, 2510u);
+}
+
 TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElementIsReached) {
     for (int hz = 21; hz <= 20000; ++hz) {
         ASSERT_EQ(frequencyToCurveIndex(static_cast<float>(hz)), static_cast<std::size_t>(hz - 21)) << hz << " Hz";
