@@ -278,9 +278,12 @@ public:
             const SlopePer unit = per == "decade" ? SlopePer::Decade : per == "kHz" ? SlopePer::Kilohertz : SlopePer::Octave;
             const CurveSlope slope{s.at("fromHz").get<float>(), s.at("toHz").get<float>(), unit,
                                    s.at("min").get<double>(), s.at("max").get<double>(),
-                                   s.value("fit", false)};
+                                   s.value("fit", false), s.value("belowPrevious", false)};
             if (!(slope.fromHz > 0.0f && slope.fromHz < slope.toHz) || slope.minDb > slope.maxDb) {
                 fail("slope " + s.dump() + " needs 0 < fromHz < toHz and min <= max");
+            }
+            if (slope.belowPrevious && f.slopes.empty()) {
+                fail("slope " + s.dump() + " is below a previous slope, but it is the first");
             }
             f.slopes.push_back(slope);
         }

@@ -1080,6 +1080,7 @@ private:
                 fail() << "read at " << r.freqHz << " Hz gives " << value << ", stated " << r.hundredths / 100.0;
             }
         }
+        double previous = 0.0;
         for (const CurveSlope& s : f_.slopes) {
             const double slope = s.fitted ? fittedSlope(s) : readSlope(s);
             if (slope < s.minDb - 1e-9 || slope > s.maxDb + 1e-9) {
@@ -1087,6 +1088,12 @@ private:
                        << " rises " << slope << " dB per " << slopeUnitName(s.per) << ", stated " << s.minDb
                        << " to " << s.maxDb;
             }
+            if (s.belowPrevious && !(slope < previous)) {
+                fail() << "from " << s.fromHz << " to " << s.toHz << " Hz the curve" << (s.fitted ? "'s fit" : "")
+                       << " rises " << slope << " dB per " << slopeUnitName(s.per)
+                       << ", not below the slope before it, " << previous;
+            }
+            previous = slope;
         }
     }
 
@@ -1477,6 +1484,33 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKiloher
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.slope.fromHz << " to " << c.slope.toHz << " Hz, " << c.slope.minDb
                                              << " to " << c.slope.maxDb << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A slope below the previous one holds only where the curve rises more slowly there: VelDorrickGB
+// climbs 0.73 dB per octave from 8 to 16 kHz and 0.28 from 16 to 20 kHz, so the order of the two
+// stretches decides.
+TEST(ImpedanceCurveData, ASlopeBelowThePreviousHoldsOnlyWhereTheRiseSlows) {
+    struct Case {
+        float from[2];
+        float to[2];
+        bool holds;
+    };
+    const Case cases[] = {
+        {{8000.0f, 16000.0f}, {16000.0f, 20000.0f}, true},
+        {{16000.0f, 8000.0f}, {20000.0f, 16000.0f}, false},
+        {{8000.0f, 8000.0f}, {16000.0f, 16000.0f}, false}, // the same stretch is not slower
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelDorrickGB";
+        facts.file = "fixture";
+        facts.negativeZeros = {{574, 575}};
+        facts.slopes = {{c.from[0], c.to[0], SlopePer::Octave, 0.0, 1.0, false, false},
+                        {c.from[1], c.to[1], SlopePer::Octave, 0.0, 1.0, false, true}};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.from[0] << ".." << c.to[0] << " then " << c.from[1] << ".."
+                                             << c.to[1] << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

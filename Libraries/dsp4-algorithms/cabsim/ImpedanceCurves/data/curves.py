@@ -362,10 +362,15 @@ class Checker:
             where = f"slopes[{i}]"
             number = lambda x: isinstance(x, (int, float)) and not isinstance(x, bool)
             if not (isinstance(slope, dict) and {"fromHz", "toHz", "per", "min", "max"} <= set(slope) <=
-                    {"fromHz", "toHz", "per", "min", "max", "fit"} and
+                    {"fromHz", "toHz", "per", "min", "max", "fit", "belowPrevious"} and
                     all(number(slope[k]) for k in ("fromHz", "toHz", "min", "max")) and
-                    slope["per"] in ("octave", "decade", "kHz") and isinstance(slope.get("fit", False), bool)):
-                self.fail(f"{where}: must be {{fromHz, toHz, per: octave, decade or kHz, min, max [, fit: true or false]}}")
+                    slope["per"] in ("octave", "decade", "kHz") and isinstance(slope.get("fit", False), bool) and
+                    isinstance(slope.get("belowPrevious", False), bool)):
+                self.fail(f"{where}: must be {{fromHz, toHz, per: octave, decade or kHz, min, max [, fit: true or false]"
+                          f" [, belowPrevious: true or false]}}")
+                continue
+            if slope.get("belowPrevious") and i == 0:
+                self.fail(f"{where}: belowPrevious on the first slope")
                 continue
             if not 0 < slope["fromHz"] < slope["toHz"] or slope["min"] > slope["max"]:
                 self.fail(f"{where}: needs 0 < fromHz < toHz and min <= max")
