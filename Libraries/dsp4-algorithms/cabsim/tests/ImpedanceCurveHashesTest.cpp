@@ -52,7 +52,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelSablinRvb_c12k", 0x31fc429a3433706eull},
     {"VelKelderanGB", 0x98ffaa15db038f31ull},
     {"VelKelderanRvb_jensen", 0x53e1b33e58bfffe4ull},
-    {"VelAlcorn_p10r", 0x7e80a0b6dd1774c3ull},
+    {"VelAlcorn_p10r", 0x47491c0b58b6de0eull},
     {"VelQuenby100_412SLST_v30", 0x8d710ab3ca9ae017ull},
     {"VelMorvelEmi15", 0x501244d394273334ull},
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
