@@ -146,11 +146,14 @@ struct CurveLongestRun {
 };
 
 // The runs of equal neighbouring values inside the range (cut at its ends) are minLength to
-// maxLength elements long on average: range length / run count lies within.
+// maxLength elements long on average: range length / run count lies within. With abovePrevious, the
+// mean also lies above that of the entry before it ("runs lengthen with frequency", held over
+// consecutive stretches).
 struct CurveMeanRunLength {
     ElementRange range;
     double minLength = 1.0;
     double maxLength = 1.0;
+    bool abovePrevious = false;
 };
 
 // The maximal runs of equal neighbouring values of the whole curve at least minLength elements long

@@ -1024,6 +1024,7 @@ private:
                 }
             }
         }
+        double previousMean = 0.0;
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {
             std::size_t runs = 1;
             for (std::size_t i = m.range.from; i < m.range.to; ++i) {
@@ -1034,6 +1035,11 @@ private:
                 fail() << "runs over " << m.range.from << ".." << m.range.to << " are " << mean
                        << " elements long on average, stated " << m.minLength << ".." << m.maxLength;
             }
+            if (m.abovePrevious && !(mean > previousMean)) {
+                fail() << "runs over " << m.range.from << ".." << m.range.to << " are " << mean
+                       << " elements long on average, not longer than before them, " << previousMean;
+            }
+            previousMean = mean;
         }
         if (f_.sumHundredths) {
             long long sum = 0;
@@ -1484,6 +1490,31 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKiloher
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.slope.fromHz << " to " << c.slope.toHz << " Hz, " << c.slope.minDb
                                              << " to " << c.slope.maxDb << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A mean run length above the previous one holds only where the runs are longer on average there:
+// VelQuenby100_412SLST_v30's runs are about 38 elements long from 8 to 16 kHz and 105 above.
+TEST(ImpedanceCurveData, AMeanRunLengthAboveThePreviousHoldsOnlyWhereRunsLengthen) {
+    struct Case {
+        ElementRange first;
+        ElementRange second;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{7979, 15979}, {15979, 19979}, true},
+        {{15979, 19979}, {7979, 15979}, false},
+        {{7979, 15979}, {7979, 15979}, false}, // the same stretch is not longer
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelQuenby100_412SLST_v30";
+        facts.file = "fixture";
+        facts.negativeZeros = {{26, 26}};
+        facts.meanRunLengths = {{c.first, 1.0, 1000.0, false}, {c.second, 1.0, 1000.0, true}};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.first.from << ".." << c.first.to << " then " << c.second.from
+                                             << ".." << c.second.to << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

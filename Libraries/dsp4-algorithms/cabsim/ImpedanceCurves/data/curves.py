@@ -303,10 +303,14 @@ class Checker:
                     1 <= run["shortest"] <= run["max"]):
                 self.fail(f"longestRun[{i}]: shortest must be a whole number, 1 <= shortest <= max")
         for i, m in enumerate(doc.get("meanRunLength", [])):
-            r = self.range(m, f"meanRunLength[{i}]", {"min", "max"})
+            r = self.range(m, f"meanRunLength[{i}]", {"min", "max", "abovePrevious"})
             if r and not (isinstance(m.get("min"), (int, float)) and isinstance(m.get("max"), (int, float)) and
                           1 <= m["min"] <= m["max"]):
                 self.fail(f"meanRunLength[{i}]: min and max must be numbers, 1 <= min <= max")
+            if r and not isinstance(m.get("abovePrevious", False), bool):
+                self.fail(f"meanRunLength[{i}]: abovePrevious must be true or false")
+            elif r and m.get("abovePrevious") and i == 0:
+                self.fail(f"meanRunLength[{i}]: abovePrevious on the first entry")
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
             if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb", "byLargest"} or not isinstance(
