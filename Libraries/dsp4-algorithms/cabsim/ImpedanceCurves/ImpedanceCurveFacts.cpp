@@ -250,11 +250,13 @@ public:
             f.stepsGrowThenShrink.push_back(course);
         }
         for (const Json& r : doc.value("meanRunLength", Json::array())) {
-            const bool abovePrevious = r.value("abovePrevious", false);
-            if (abovePrevious && f.meanRunLengths.empty()) {
-                fail("meanRunLength " + r.dump() + " is above a previous mean, but it is the first");
-            }
-            f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>(), abovePrevious});
+            f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>()});
+        }
+        for (const Json& r : doc.value("meanRunLengthGrows", Json::array())) {
+            f.meanRunLengthGrows.push_back(range(r));
+        }
+        if (f.meanRunLengthGrows.size() == 1) {
+            fail("meanRunLengthGrows needs two stretches or more");
         }
         for (const Json& r : doc.value("longestRun", Json::array())) {
             CurveLongestRun run{range(r), r.at("max").get<std::size_t>(), r.value("exact", false), std::nullopt};

@@ -146,14 +146,11 @@ struct CurveLongestRun {
 };
 
 // The runs of equal neighbouring values inside the range (cut at its ends) are minLength to
-// maxLength elements long on average: range length / run count lies within. With abovePrevious, the
-// mean also lies above that of the entry before it ("runs lengthen with frequency", held over
-// consecutive stretches).
+// maxLength elements long on average: range length / run count lies within.
 struct CurveMeanRunLength {
     ElementRange range;
     double minLength = 1.0;
     double maxLength = 1.0;
-    bool abovePrevious = false;
 };
 
 // The maximal runs of equal neighbouring values of the whole curve at least minLength elements long
@@ -423,6 +420,9 @@ struct CurveFacts {
     std::vector<CurveStepsGrowThenShrink> stepsGrowThenShrink;
     std::vector<CurveLongestRun> longestRuns;
     std::vector<CurveMeanRunLength> meanRunLengths;
+    // Consecutive stretches whose mean run length (length / runs, runs cut at the stretch's ends)
+    // grows from each to the next ("runs of equal values lengthen with frequency"). Checked only.
+    std::vector<ElementRange> meanRunLengthGrows;
     std::vector<CurveRead> reads;
     std::vector<CurveSlope> slopes; // rises per octave or decade between two read frequencies
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0

@@ -1025,6 +1025,19 @@ private:
             }
         }
         double previousMean = 0.0;
+        for (std::size_t k = 0; k < f_.meanRunLengthGrows.size(); ++k) {
+            const ElementRange& r = f_.meanRunLengthGrows[k];
+            std::size_t runs = 1;
+            for (std::size_t i = r.from; i < r.to; ++i) {
+                runs += at(i + 1) != at(i) ? 1 : 0;
+            }
+            const double mean = static_cast<double>(r.to - r.from + 1) / static_cast<double>(runs);
+            if (k > 0 && !(mean > previousMean)) {
+                fail() << "runs over " << r.from << ".." << r.to << " are " << mean
+                       << " elements long on average, not longer than over the stretch before, " << previousMean;
+            }
+            previousMean = mean;
+        }
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {
             std::size_t runs = 1;
             for (std::size_t i = m.range.from; i < m.range.to; ++i) {
@@ -1035,11 +1048,6 @@ private:
                 fail() << "runs over " << m.range.from << ".." << m.range.to << " are " << mean
                        << " elements long on average, stated " << m.minLength << ".." << m.maxLength;
             }
-            if (m.abovePrevious && !(mean > previousMean)) {
-                fail() << "runs over " << m.range.from << ".." << m.range.to << " are " << mean
-                       << " elements long on average, not longer than before them, " << previousMean;
-            }
-            previousMean = mean;
         }
         if (f_.sumHundredths) {
             long long sum = 0;
@@ -1493,28 +1501,28 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKiloher
     }
 }
 
-// A mean run length above the previous one holds only where the runs are longer on average there:
+// Runs that lengthen hold only where each stretch's runs are longer on average than the last's:
 // VelQuenby100_412SLST_v30's runs are about 38 elements long from 8 to 16 kHz and 105 above.
-TEST(ImpedanceCurveData, AMeanRunLengthAboveThePreviousHoldsOnlyWhereRunsLengthen) {
+TEST(ImpedanceCurveData, RunsLengthenOnlyWhereEachStretchsMeanRunGrows) {
     struct Case {
-        ElementRange first;
-        ElementRange second;
+        std::vector<ElementRange> stretches;
         bool holds;
     };
     const Case cases[] = {
-        {{7979, 15979}, {15979, 19979}, true},
-        {{15979, 19979}, {7979, 15979}, false},
-        {{7979, 15979}, {7979, 15979}, false}, // the same stretch is not longer
+        {{{7979, 15979}, {15979, 19979}}, true},
+        {{{15979, 19979}, {7979, 15979}}, false},
+        {{{7979, 15979}, {7979, 15979}}, false}, // the same stretch is not longer
     };
     for (const Case& c : cases) {
         CurveFacts facts;
         facts.name = "VelQuenby100_412SLST_v30";
         facts.file = "fixture";
         facts.negativeZeros = {{26, 26}};
-        facts.meanRunLengths = {{c.first, 1.0, 1000.0, false}, {c.second, 1.0, 1000.0, true}};
+        facts.meanRunLengthGrows = c.stretches;
         const std::vector<std::string> problems = CurveChecker(facts).problems();
-        EXPECT_EQ(problems.empty(), c.holds) << c.first.from << ".." << c.first.to << " then " << c.second.from
-                                             << ".." << c.second.to << (problems.empty() ? "" : ": " + problems[0]);
+        EXPECT_EQ(problems.empty(), c.holds) << c.stretches[0].from << ".." << c.stretches[0].to << " then "
+                                             << c.stretches[1].from << ".." << c.stretches[1].to
+                                             << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

@@ -18,7 +18,7 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
-        "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
+        "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "meanRunLengthGrows", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "noShiftedCopy", "noScaledCopy", "nearest", "differences",
         "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
         "levelCountsIncrease", "runningMedians"}
@@ -303,14 +303,16 @@ class Checker:
                     1 <= run["shortest"] <= run["max"]):
                 self.fail(f"longestRun[{i}]: shortest must be a whole number, 1 <= shortest <= max")
         for i, m in enumerate(doc.get("meanRunLength", [])):
-            r = self.range(m, f"meanRunLength[{i}]", {"min", "max", "abovePrevious"})
+            r = self.range(m, f"meanRunLength[{i}]", {"min", "max"})
             if r and not (isinstance(m.get("min"), (int, float)) and isinstance(m.get("max"), (int, float)) and
                           1 <= m["min"] <= m["max"]):
                 self.fail(f"meanRunLength[{i}]: min and max must be numbers, 1 <= min <= max")
-            if r and not isinstance(m.get("abovePrevious", False), bool):
-                self.fail(f"meanRunLength[{i}]: abovePrevious must be true or false")
-            elif r and m.get("abovePrevious") and i == 0:
-                self.fail(f"meanRunLength[{i}]: abovePrevious on the first entry")
+        grows = doc.get("meanRunLengthGrows", [])
+        if not isinstance(grows, list) or len(grows) == 1:
+            self.fail("meanRunLengthGrows: must be a list of two stretches or more")
+        else:
+            for i, g in enumerate(grows):
+                self.range(g, f"meanRunLengthGrows[{i}]", set())
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
             if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb", "byLargest"} or not isinstance(
