@@ -125,7 +125,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "VelAlcorn_p10rCurve",
     "VelQuenby100_412SLST_v30Curve",
     "VelMorvelEmi15ImpedanceCurve",
-    "VelMorvelRvbBVCream_g12neoCurve",
+    "VelMorvelRvbBVCream_g12neo",
     "sicCurve_VelMorvelRvb_Jensen_C12K",
     "VelHalvard_p10rfCurve",
     "VelHalvard_2x12_v30Curve",
