@@ -252,6 +252,12 @@ public:
         for (const Json& r : doc.value("meanRunLength", Json::array())) {
             f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>()});
         }
+        for (const Json& r : doc.value("meanRunLengthGrows", Json::array())) {
+            f.meanRunLengthGrows.push_back(range(r));
+        }
+        if (f.meanRunLengthGrows.size() == 1) {
+            fail("meanRunLengthGrows needs two stretches or more");
+        }
         for (const Json& r : doc.value("longestRun", Json::array())) {
             CurveLongestRun run{range(r), r.at("max").get<std::size_t>(), r.value("exact", false), std::nullopt};
             if (r.contains("shortest")) {
@@ -278,9 +284,12 @@ public:
             const SlopePer unit = per == "decade" ? SlopePer::Decade : per == "kHz" ? SlopePer::Kilohertz : SlopePer::Octave;
             const CurveSlope slope{s.at("fromHz").get<float>(), s.at("toHz").get<float>(), unit,
                                    s.at("min").get<double>(), s.at("max").get<double>(),
-                                   s.value("fit", false)};
+                                   s.value("fit", false), s.value("belowPrevious", false)};
             if (!(slope.fromHz > 0.0f && slope.fromHz < slope.toHz) || slope.minDb > slope.maxDb) {
                 fail("slope " + s.dump() + " needs 0 < fromHz < toHz and min <= max");
+            }
+            if (slope.belowPrevious && f.slopes.empty()) {
+                fail("slope " + s.dump() + " is below a previous slope, but it is the first");
             }
             f.slopes.push_back(slope);
         }

@@ -384,7 +384,8 @@ enum class SlopePer { Octave, Decade, Kilohertz };
 // divided by the octaves, decades or kilohertz from fromHz to toHz, lies within [minDb, maxDb]. With
 // fitted, the slope is instead that of the least-squares line through every element from the one read
 // at fromHz to the one read at toHz, its value against log2 or log10 of the element's frequency, or the
-// frequency in kilohertz.
+// frequency in kilohertz. With belowPrevious, the slope also lies below that of the slope before it
+// in the list ("rises ever more slowly", held over consecutive stretches).
 struct CurveSlope {
     float fromHz = 0.0f;
     float toHz = 0.0f;
@@ -392,6 +393,7 @@ struct CurveSlope {
     double minDb = 0.0;
     double maxDb = 0.0;
     bool fitted = false;
+    bool belowPrevious = false;
 };
 
 struct CurveFacts {
@@ -418,6 +420,9 @@ struct CurveFacts {
     std::vector<CurveStepsGrowThenShrink> stepsGrowThenShrink;
     std::vector<CurveLongestRun> longestRuns;
     std::vector<CurveMeanRunLength> meanRunLengths;
+    // Consecutive stretches whose mean run length (length / runs, runs cut at the stretch's ends)
+    // grows from each to the next ("runs of equal values lengthen with frequency"). Checked only.
+    std::vector<ElementRange> meanRunLengthGrows;
     std::vector<CurveRead> reads;
     std::vector<CurveSlope> slopes; // rises per octave or decade between two read frequencies
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0

@@ -9,7 +9,10 @@
 // and Msh_Jubilee_Slant_Celestion_G12Vintage the 59th curve built, which is their place here and
 // not in a byte-wise sorted list (8th, 20th and 27th);
 // the others build Vel57Wrennet directly after Kdz6240iii_4x12_Celestion_G12_KDZ and
-// Vel65SablinJBLD120f directly after Vel65SablinGB, as here. So the curves are built in this order.
+// Vel65SablinJBLD120f directly after Vel65SablinGB, as here. The descriptions of "None" and
+// "OrangePPC412" also call it the byte-wise order of the names, yet build OrangePPC412 directly
+// after None, as here, where a byte-wise order puts Ochrel210 between them. So the curves are
+// built in this order.
 
 #include <array>
 
@@ -96,7 +99,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "PellumIV_Jensen_C12NCurve",
     "Bogner_412STU_Celestion_G12HCurve",
     "Bogner_412STU_Celestion_G12_V30Curve",
-    "British212GreenbackCurve",
+    "British212Greenback",
     "sicCurveDiezel412FV",
     "sicCurveKdz6240iii_412st",
     "Kdz6240iii_4x12_Celestion_G12_KDZCurve",
@@ -125,7 +128,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "VelAlcorn_p10rCurve",
     "VelQuenby100_412SLST_v30Curve",
     "VelMorvelEmi15ImpedanceCurve",
-    "VelMorvelRvbBVCream_g12neoCurve",
+    "VelMorvelRvbBVCream_g12neo",
     "sicCurve_VelMorvelRvb_Jensen_C12K",
     "VelHalvard_p10rfCurve",
     "VelHalvard_2x12_v30Curve",

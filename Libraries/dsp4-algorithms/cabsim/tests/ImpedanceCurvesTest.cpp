@@ -74,6 +74,20 @@ TEST(ImpedanceCurveIndex, NotANumberReadsTheFirstElement) {
     EXPECT_EQ(frequencyToCurveIndex(std::numeric_limits<float>::signaling_NaN()), 0u);
 }
 
+TEST(ImpedanceCurveIndex, TheRuleNotTheNominalFrequencyDecidesTheElement) {
+    // Each element's own frequency, rounded to single precision, reads the element before it at
+    // 2,510 of the 19,980 elements; one multiplication by 19979 / 19980, or double precision, would
+    // give another count.
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+        const std::size_t read = frequencyToCurveIndex(static_cast<float>(curveElementFrequencyHz(i)));
+        ASSERT_LE(read, i);
+        ASSERT_GE(read + 1, i);
+        before += read < i ? 1 : 0;
+    }
+    EXPECT_EQ(before, 2510u);
+}
+
 TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElementIsReached) {
     for (int hz = 21; hz <= 20000; ++hz) {
         ASSERT_EQ(frequencyToCurveIndex(static_cast<float>(hz)), static_cast<std::size_t>(hz - 21)) << hz << " Hz";
@@ -1010,6 +1024,20 @@ private:
                 }
             }
         }
+        double previousMean = 0.0;
+        for (std::size_t k = 0; k < f_.meanRunLengthGrows.size(); ++k) {
+            const ElementRange& r = f_.meanRunLengthGrows[k];
+            std::size_t runs = 1;
+            for (std::size_t i = r.from; i < r.to; ++i) {
+                runs += at(i + 1) != at(i) ? 1 : 0;
+            }
+            const double mean = static_cast<double>(r.to - r.from + 1) / static_cast<double>(runs);
+            if (k > 0 && !(mean > previousMean)) {
+                fail() << "runs over " << r.from << ".." << r.to << " are " << mean
+                       << " elements long on average, not longer than over the stretch before, " << previousMean;
+            }
+            previousMean = mean;
+        }
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {
             std::size_t runs = 1;
             for (std::size_t i = m.range.from; i < m.range.to; ++i) {
@@ -1066,6 +1094,7 @@ private:
                 fail() << "read at " << r.freqHz << " Hz gives " << value << ", stated " << r.hundredths / 100.0;
             }
         }
+        double previous = 0.0;
         for (const CurveSlope& s : f_.slopes) {
             const double slope = s.fitted ? fittedSlope(s) : readSlope(s);
             if (slope < s.minDb - 1e-9 || slope > s.maxDb + 1e-9) {
@@ -1073,6 +1102,12 @@ private:
                        << " rises " << slope << " dB per " << slopeUnitName(s.per) << ", stated " << s.minDb
                        << " to " << s.maxDb;
             }
+            if (s.belowPrevious && !(slope < previous)) {
+                fail() << "from " << s.fromHz << " to " << s.toHz << " Hz the curve" << (s.fitted ? "'s fit" : "")
+                       << " rises " << slope << " dB per " << slopeUnitName(s.per)
+                       << ", not below the slope before it, " << previous;
+            }
+            previous = slope;
         }
     }
 
@@ -1463,6 +1498,58 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKiloher
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.slope.fromHz << " to " << c.slope.toHz << " Hz, " << c.slope.minDb
                                              << " to " << c.slope.maxDb << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// Runs that lengthen hold only where each stretch's runs are longer on average than the last's:
+// VelQuenby100_412SLST_v30's runs are about 38 elements long from 8 to 16 kHz and 105 above.
+TEST(ImpedanceCurveData, RunsLengthenOnlyWhereEachStretchsMeanRunGrows) {
+    struct Case {
+        std::vector<ElementRange> stretches;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{{7979, 15979}, {15979, 19979}}, true},
+        {{{15979, 19979}, {7979, 15979}}, false},
+        {{{7979, 15979}, {7979, 15979}}, false}, // the same stretch is not longer
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelQuenby100_412SLST_v30";
+        facts.file = "fixture";
+        facts.negativeZeros = {{26, 26}};
+        facts.meanRunLengthGrows = c.stretches;
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.stretches[0].from << ".." << c.stretches[0].to << " then "
+                                             << c.stretches[1].from << ".." << c.stretches[1].to
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A slope below the previous one holds only where the curve rises more slowly there: VelDorrickGB
+// climbs 0.73 dB per octave from 8 to 16 kHz and 0.28 from 16 to 20 kHz, so the order of the two
+// stretches decides.
+TEST(ImpedanceCurveData, ASlopeBelowThePreviousHoldsOnlyWhereTheRiseSlows) {
+    struct Case {
+        float from[2];
+        float to[2];
+        bool holds;
+    };
+    const Case cases[] = {
+        {{8000.0f, 16000.0f}, {16000.0f, 20000.0f}, true},
+        {{16000.0f, 8000.0f}, {20000.0f, 16000.0f}, false},
+        {{8000.0f, 8000.0f}, {16000.0f, 16000.0f}, false}, // the same stretch is not slower
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelDorrickGB";
+        facts.file = "fixture";
+        facts.negativeZeros = {{574, 575}};
+        facts.slopes = {{c.from[0], c.to[0], SlopePer::Octave, 0.0, 1.0, false, false},
+                        {c.from[1], c.to[1], SlopePer::Octave, 0.0, 1.0, false, true}};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.from[0] << ".." << c.to[0] << " then " << c.from[1] << ".."
+                                             << c.to[1] << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

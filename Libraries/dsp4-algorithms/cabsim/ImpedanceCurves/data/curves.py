@@ -18,7 +18,7 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
-        "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
+        "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "meanRunLengthGrows", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "noShiftedCopy", "noScaledCopy", "nearest", "differences",
         "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
         "levelCountsIncrease", "runningMedians"}
@@ -307,6 +307,12 @@ class Checker:
             if r and not (isinstance(m.get("min"), (int, float)) and isinstance(m.get("max"), (int, float)) and
                           1 <= m["min"] <= m["max"]):
                 self.fail(f"meanRunLength[{i}]: min and max must be numbers, 1 <= min <= max")
+        grows = doc.get("meanRunLengthGrows", [])
+        if not isinstance(grows, list) or len(grows) == 1:
+            self.fail("meanRunLengthGrows: must be a list of two stretches or more")
+        else:
+            for i, g in enumerate(grows):
+                self.range(g, f"meanRunLengthGrows[{i}]", set())
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
             if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb", "byLargest"} or not isinstance(
@@ -362,10 +368,15 @@ class Checker:
             where = f"slopes[{i}]"
             number = lambda x: isinstance(x, (int, float)) and not isinstance(x, bool)
             if not (isinstance(slope, dict) and {"fromHz", "toHz", "per", "min", "max"} <= set(slope) <=
-                    {"fromHz", "toHz", "per", "min", "max", "fit"} and
+                    {"fromHz", "toHz", "per", "min", "max", "fit", "belowPrevious"} and
                     all(number(slope[k]) for k in ("fromHz", "toHz", "min", "max")) and
-                    slope["per"] in ("octave", "decade", "kHz") and isinstance(slope.get("fit", False), bool)):
-                self.fail(f"{where}: must be {{fromHz, toHz, per: octave, decade or kHz, min, max [, fit: true or false]}}")
+                    slope["per"] in ("octave", "decade", "kHz") and isinstance(slope.get("fit", False), bool) and
+                    isinstance(slope.get("belowPrevious", False), bool)):
+                self.fail(f"{where}: must be {{fromHz, toHz, per: octave, decade or kHz, min, max [, fit: true or false]"
+                          f" [, belowPrevious: true or false]}}")
+                continue
+            if slope.get("belowPrevious") and i == 0:
+                self.fail(f"{where}: belowPrevious on the first slope")
                 continue
             if not 0 < slope["fromHz"] < slope["toHz"] or slope["min"] > slope["max"]:
                 self.fail(f"{where}: needs 0 < fromHz < toHz and min <= max")
