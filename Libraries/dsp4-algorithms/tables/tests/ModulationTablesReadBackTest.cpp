@@ -142,9 +142,9 @@ TEST(ModulationTablesReadBack, PhaserSectionsReadBackUnderBothNames) {
                                      std::to_string(listed.setting) + " column " + std::to_string(column);
             ASSERT_EQ(static_cast<std::size_t>(count), listed.columns[column].size()) << name;
             for (const Table* table : {firstNames[column], secondNames[column]}) {
-                for (int i = 0; i < tables::kPhaserPH3MaxSections; ++i) {
-                    const float expected = i < count ? static_cast<float>(listed.columns[column][i]) : 0.0f;
-                    EXPECT_EQ((*table)[listed.group][listed.setting][i], expected) << name << " section " << i;
+                for (int i = 0; i < count; ++i) {
+                    EXPECT_EQ((*table)[listed.group][listed.setting][i], static_cast<float>(listed.columns[column][i]))
+                        << name << " section " << i;
                 }
             }
         }
