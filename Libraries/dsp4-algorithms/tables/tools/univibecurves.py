@@ -437,9 +437,56 @@ def check(sets):
             fail("%r and %r differ" % (source, target))
     for message in check_waveform_groups(sets):
         fail(message)
+    for message in check_shared_shapes(sets):
+        fail(message)
+    for message in check_stage_2_from_stage_1(sets):
+        fail(message)
     for line in failures:
         print("univibecurves: " + line, file=sys.stderr)
     return not failures
+
+
+def check_shared_shapes(sets):
+    """In every cell the sweeping curves of the four stages are one normalised shape s(k) at their own rest and
+    peak: each stored value lies within 2e-7 of itself of rest + (peak - rest) * s(k), s taken from the first
+    stage that sweeps the cell."""
+    messages = []
+    for r in range(ROWS):
+        for c in range(COLUMNS):
+            swept = [sets[stage][(r, c)] for stage in (1, 2, 3, 4) if len(set(sets[stage][(r, c)])) > 1]
+            if not swept:
+                continue
+            low, high = min(swept[0]), max(swept[0])
+            shape = [(v - low) / (high - low) for v in swept[0]]
+            for curve in swept[1:]:
+                rest, peak = min(curve), max(curve)
+                worst = max(abs(rest + (peak - rest) * s - v) / v for s, v in zip(shape, curve))
+                if not worst < 2e-7:
+                    messages.append("cell (%d, %d): a stage leaves the cell's shape by %.3g of its value" % (r, c, worst))
+    return messages
+
+
+def check_stage_2_from_stage_1(sets):
+    """Stage 2 holds stage 1's curve in the cells they share; where both sweep apart, stage 2's value is
+    1 + (P2 - 1) * (x - 1) / (P1 - 1) of stage 1's value x to within 1e-7 * P2, and stage 2 peaks lower but in
+    cell (1, 6); in cell (5, 8) stage 2 is constant at 1 Hz."""
+    messages = []
+    identical = sorted((r, c) for r in range(ROWS) for c in range(COLUMNS) if sets[1][(r, c)] == sets[2][(r, c)])
+    if identical != sorted(STAGE_1_AND_2_SHARED):
+        messages.append("stages 1 and 2 are identical in %r, not in the stated 27 cells" % identical)
+    for r in range(ROWS):
+        for c in range(COLUMNS):
+            if (r, c) in STAGE_1_AND_2_SHARED or (r, c) == (5, 8):
+                continue
+            one, two = sets[1][(r, c)], sets[2][(r, c)]
+            p1, p2 = max(one), max(two)
+            if any(abs(1.0 + (p2 - 1.0) * (x - 1.0) / (p1 - 1.0) - y) > 1e-7 * p2 for x, y in zip(one, two)):
+                messages.append("cell (%d, %d): stage 2 does not follow stage 1 to 1e-7 of its peak" % (r, c))
+            if (p2 < p1) != ((r, c) != (1, 6)):
+                messages.append("cell (%d, %d): stage 2's peak is on the wrong side of stage 1's" % (r, c))
+    if any(v != 1.0 for v in sets[2][(5, 8)]):
+        messages.append("stage 2 cell (5, 8) is not constant at 1 Hz")
+    return messages
 
 
 def check_waveform_groups(sets):
