@@ -11,6 +11,7 @@
 
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/BiQuadDesign.h"
+#include "dsp4-math/InvSqrt2.h"
 #include "dsp4-math/MathConstants.h"
 #include "tables/DelayReverbTables.h"
 #include "TableAliases.h"
