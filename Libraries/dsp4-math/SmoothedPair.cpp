@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "dsp4-math/MathConstants.h"
+
 namespace {
-// Single-precision π, computed once at start-up.
-const float kPi = 4.0f * std::atan(1.0f);
+using math_constants::kPi;
 } // namespace
 
 void SmoothedPair::setTime(float timeSec, float sampleRate) {

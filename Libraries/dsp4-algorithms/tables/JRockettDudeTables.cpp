@@ -2,11 +2,6 @@
 
 namespace tables {
 
-constexpr std::array<float, 5> kJRockettDudeDeepGainDb{23.4f, 25.1f, 22.5f, 24.2f, 24.0f};
-constexpr std::array<float, 5> kJRockettDudeDeepHpfFreq{1.0f, 12.0f, 62.0f, 105.0f, 280.0f};
-constexpr std::array<float, 5> kJRockettDudeDeepShelfFreq{670.0f, 820.0f, 1170.0f, 2280.0f, 2280.0f};
-constexpr std::array<float, 5> kJRockettDudeDeepShelfGainDb{-19.1f, -21.5f, -9.9f, -8.2f, 0.0f};
-constexpr std::array<float, 5> kJRockettDudeDeepShelfQ{2.0f, 1.4f, 1.7f, 1.8f, 1.8f};
 constexpr std::array<float, 11> kJRockettDudeDriveOutputGain{0.64565f, 0.85114f, 0.87096f, 1.0116f,  0.95499f, 1.0593f,
                                                              0.93325f, 0.92257f, 0.90157f, 0.88105f, 0.80353f};
 constexpr std::array<float, 9> kJRockettDudeLevelTaper{0.0f,        0.04910064f, 0.20272228f, 0.3192485f, 0.43381497f,

@@ -19,23 +19,99 @@ constexpr std::array<float, 3> kPhaserPH3FallRiseControlTaper{0.0f, 0.75f, 1.0f}
 
 constexpr int kPhaserPH3SectionCounts[kPhaserPH3ModeGroups][kPhaserPH3StageSettings] = {{2, 4, 5, 3}, {2, 4, 5, 6}};
 
+namespace {
+
+// One list per table, mode group and stage setting, section 0 first, each exactly as long as the
+// setting drives sections.
+constexpr float kRestHz00[] = {375, 375};
+constexpr float kRestHz01[] = {384, 900, 900, 3500};
+constexpr float kRestHz02[] = {375, 750, 1300, 4500, 11000};
+constexpr float kRestHz03[] = {1000, 1100, 4500};
+constexpr float kRestHz10[] = {200, 2000};
+constexpr float kRestHz11[] = {50, 300, 1000, 5000};
+constexpr float kRestHz12[] = {50, 200, 500, 2000, 5000};
+constexpr float kRestHz13[] = {50, 150, 300, 700, 2000, 5000};
+
+constexpr float kSweepStartHz00[] = {80, 80};
+constexpr float kSweepStartHz01[] = {530, 530, 250, 250};
+constexpr float kSweepStartHz02[] = {75, 450, 750, 4000, 11500};
+constexpr float kSweepStartHz03[] = {469.5f, 469.5f, 469.5f};
+constexpr float kSweepStartHz10[] = {20, 200};
+constexpr float kSweepStartHz11[] = {20, 50, 300, 1000};
+constexpr float kSweepStartHz12[] = {20, 50, 200, 500, 2000};
+constexpr float kSweepStartHz13[] = {20, 50, 150, 300, 700, 2000};
+
+constexpr float kSweepEndHz00[] = {4200, 4200};
+constexpr float kSweepEndHz01[] = {1950, 4750, 7000, 4200};
+constexpr float kSweepEndHz02[] = {2100, 4600, 8000, 13000, 17000};
+constexpr float kSweepEndHz03[] = {4750, 7050, 14000};
+constexpr float kSweepEndHz10[] = {2000, 15000};
+constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
+constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
+constexpr float kSweepEndHz13[] = {150, 300, 700, 2000, 5000, 18000};
+
+constexpr float kSweepStartQ00[] = {0.45f, 0.45f};
+constexpr float kSweepStartQ01[] = {0.5f, 0.5f, 0.07f, 0.07f};
+constexpr float kSweepStartQ02[] = {0.55f, 0.55f, 0.63f, 0.85f, 1.35f};
+constexpr float kSweepStartQ03[] = {0.5f, 0.5f, 0.3f};
+constexpr float kSweepStartQ10[] = {1, 1.5f};
+constexpr float kSweepStartQ11[] = {1, 1, 1, 1.5f};
+constexpr float kSweepStartQ12[] = {1, 1, 1, 1, 1.5f};
+constexpr float kSweepStartQ13[] = {1, 1, 1, 1, 1, 1.5f};
+
+constexpr float kSweepEndQ00[] = {0.5f, 0.5f};
+constexpr float kSweepEndQ01[] = {0.5f, 0.5f, 1, 1};
+constexpr float kSweepEndQ02[] = {0.85f, 1, 2.5f, 4, 5};
+constexpr float kSweepEndQ03[] = {0.28f, 2, 3.25f};
+constexpr float kSweepEndQ10[] = {1, 1};
+constexpr float kSweepEndQ11[] = {1, 1, 1, 1};
+constexpr float kSweepEndQ12[] = {1, 1, 1, 1, 1};
+constexpr float kSweepEndQ13[] = {1, 1, 1, 1, 1, 1};
+
+template <std::size_t N> constexpr bool drives(const float (&)[N], int group, int setting) {
+    return static_cast<int>(N) == kPhaserPH3SectionCounts[group][setting];
+}
+
+static_assert(drives(kRestHz00, 0, 0) && drives(kRestHz01, 0, 1) && drives(kRestHz02, 0, 2) &&
+              drives(kRestHz03, 0, 3) && drives(kRestHz10, 1, 0) && drives(kRestHz11, 1, 1) &&
+              drives(kRestHz12, 1, 2) && drives(kRestHz13, 1, 3));
+static_assert(drives(kSweepStartHz00, 0, 0) && drives(kSweepStartHz01, 0, 1) && drives(kSweepStartHz02, 0, 2) &&
+              drives(kSweepStartHz03, 0, 3) && drives(kSweepStartHz10, 1, 0) && drives(kSweepStartHz11, 1, 1) &&
+              drives(kSweepStartHz12, 1, 2) && drives(kSweepStartHz13, 1, 3));
+static_assert(drives(kSweepEndHz00, 0, 0) && drives(kSweepEndHz01, 0, 1) && drives(kSweepEndHz02, 0, 2) &&
+              drives(kSweepEndHz03, 0, 3) && drives(kSweepEndHz10, 1, 0) && drives(kSweepEndHz11, 1, 1) &&
+              drives(kSweepEndHz12, 1, 2) && drives(kSweepEndHz13, 1, 3));
+static_assert(drives(kSweepStartQ00, 0, 0) && drives(kSweepStartQ01, 0, 1) && drives(kSweepStartQ02, 0, 2) &&
+              drives(kSweepStartQ03, 0, 3) && drives(kSweepStartQ10, 1, 0) && drives(kSweepStartQ11, 1, 1) &&
+              drives(kSweepStartQ12, 1, 2) && drives(kSweepStartQ13, 1, 3));
+static_assert(drives(kSweepEndQ00, 0, 0) && drives(kSweepEndQ01, 0, 1) && drives(kSweepEndQ02, 0, 2) &&
+              drives(kSweepEndQ03, 0, 3) && drives(kSweepEndQ10, 1, 0) && drives(kSweepEndQ11, 1, 1) &&
+              drives(kSweepEndQ12, 1, 2) && drives(kSweepEndQ13, 1, 3));
+
+} // namespace
+
 constexpr PhaserPH3SectionTable kPhaserPH3SectionRestHz = {
-    {{375, 375}, {384, 900, 900, 3500}, {375, 750, 1300, 4500, 11000}, {1000, 1100, 4500}},
-    {{200, 2000}, {50, 300, 1000, 5000}, {50, 200, 500, 2000, 5000}, {50, 150, 300, 700, 2000, 5000}}};
+    {kRestHz00, kRestHz01, kRestHz02, kRestHz03},
+    {kRestHz10, kRestHz11, kRestHz12, kRestHz13},
+};
 constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepStartHz = {
-    {{80, 80}, {530, 530, 250, 250}, {75, 450, 750, 4000, 11500}, {469.5f, 469.5f, 469.5f}},
-    {{20, 200}, {20, 50, 300, 1000}, {20, 50, 200, 500, 2000}, {20, 50, 150, 300, 700, 2000}}};
+    {kSweepStartHz00, kSweepStartHz01, kSweepStartHz02, kSweepStartHz03},
+    {kSweepStartHz10, kSweepStartHz11, kSweepStartHz12, kSweepStartHz13},
+};
 // In group 1 a section sweeps from the rest frequency of the section below it to that of the section
 // above it; the last section ends on a top frequency of its setting (15, 18, 10 and 18 kHz).
 constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz = {
-    {{4200, 4200}, {1950, 4750, 7000, 4200}, {2100, 4600, 8000, 13000, 17000}, {4750, 7050, 14000}},
-    {{2000, 15000}, {300, 1000, 5000, 18000}, {200, 500, 2000, 5000, 10000}, {150, 300, 700, 2000, 5000, 18000}}};
+    {kSweepEndHz00, kSweepEndHz01, kSweepEndHz02, kSweepEndHz03},
+    {kSweepEndHz10, kSweepEndHz11, kSweepEndHz12, kSweepEndHz13},
+};
 constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepStartQ = {
-    {{0.45f, 0.45f}, {0.5f, 0.5f, 0.07f, 0.07f}, {0.55f, 0.55f, 0.63f, 0.85f, 1.35f}, {0.5f, 0.5f, 0.3f}},
-    {{1, 1.5f}, {1, 1, 1, 1.5f}, {1, 1, 1, 1, 1.5f}, {1, 1, 1, 1, 1, 1.5f}}};
+    {kSweepStartQ00, kSweepStartQ01, kSweepStartQ02, kSweepStartQ03},
+    {kSweepStartQ10, kSweepStartQ11, kSweepStartQ12, kSweepStartQ13},
+};
 constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ = {
-    {{0.5f, 0.5f}, {0.5f, 0.5f, 1, 1}, {0.85f, 1, 2.5f, 4, 5}, {0.28f, 2, 3.25f}},
-    {{1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}};
+    {kSweepEndQ00, kSweepEndQ01, kSweepEndQ02, kSweepEndQ03},
+    {kSweepEndQ10, kSweepEndQ11, kSweepEndQ12, kSweepEndQ13},
+};
 
 // Every row runs the same rates but for one point of row 0.
 constexpr float kUniVibeRateGrid[kUniVibeRateRows][kUniVibeRateColumns] = {

@@ -32,13 +32,16 @@ extern const std::array<float, 3> kPhaserPH3RateScaleTaper;       // factor on d
 extern const std::array<float, 3> kPhaserPH3FallRiseControlTaper; // depth or resonance map, "Fall", "Rise"
 
 // The section tables, indexed [mode group][stage setting][section]: group 0 serves "Standard" and "Step",
-// group 1 "Fall" and "Rise"; the stage setting is "numstages" 0..3. A setting drives
-// kPhaserPH3SectionCounts[group][setting] sections (in group 0 setting 3 the same three serve both
-// cascades in series); the entries past that count are 0 and never read.
+// group 1 "Fall" and "Rise"; the stage setting is "numstages" 0..3. Each [group][setting] is one list
+// holding exactly the kPhaserPH3SectionCounts[group][setting] sections that setting drives, section 0
+// first (in group 0 setting 3 the same three serve both cascades in series), so the lists differ in
+// length: 2, 4, 5 and 3 entries in group 0, 2, 4, 5 and 6 in group 1. PhaserPH3::updateStages reads
+// them for every sample (the name the phaser's own description gives that step; the tables' list
+// calls it updateSections).
 inline constexpr int kPhaserPH3ModeGroups = 2;
 inline constexpr int kPhaserPH3StageSettings = 4;
 inline constexpr int kPhaserPH3MaxSections = 6;
-using PhaserPH3SectionTable = float[kPhaserPH3ModeGroups][kPhaserPH3StageSettings][kPhaserPH3MaxSections];
+using PhaserPH3SectionTable = const float* const[kPhaserPH3ModeGroups][kPhaserPH3StageSettings];
 extern const int kPhaserPH3SectionCounts[kPhaserPH3ModeGroups][kPhaserPH3StageSettings];
 extern const PhaserPH3SectionTable kPhaserPH3SectionRestHz;       // frequency at depth 0
 extern const PhaserPH3SectionTable kPhaserPH3SectionSweepStartHz; // at modulation 0, full depth

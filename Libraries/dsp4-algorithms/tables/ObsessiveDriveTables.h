@@ -5,6 +5,11 @@
 // Knob tapers of ObsessiveDrive and its ObsessiveDriveToneStage, entry k at knob k/10. ObsessiveDrive copies
 // the drive and shelf lists, the tone stage the tone, volume and capacitor lists into TaperPiecewiseLinear
 // members in their constructors; the setters look them up when a control is set.
+// Also described under the names ObsessiveDriveDrivePotTaper (kObsessiveDriveDriveTaper),
+// ObsessiveDriveLowShelfGainTaper, ObsessiveDriveLowShelfFrequencyTaper, ObsessiveDriveToneStageTonePotTaper,
+// ObsessiveDriveToneStageVolumePotTaper and ObsessiveDriveToneStageCapacitorTaper; the k-names below hold, as
+// in the list of all seven ObsessiveDrive knob tapers, the unread one included (tests/TableAliases.h keeps
+// the other names as references to these same arrays).
 namespace tables {
 
 // Tone -> scale of the tone stage's 45 nF capacitor (used while the filter switch is at 0); never falls.

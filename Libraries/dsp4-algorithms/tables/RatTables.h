@@ -4,6 +4,10 @@
 
 // Knob tapers of Rat, entry k at knob k/6. The constructor copies each into a TaperPiecewiseLinear member;
 // Rat::process looks them up once per block at the smoothed positions.
+// Also described under the names RatDriveGainTaper, RatPeakGainTaper, RatPeakFrequencyTaper,
+// RatPeakQTaper, RatFilterCutoffTaper and RatVolumeTaper; the k-names below hold, as in the list of
+// the Marrek and Rat taper tables that gives all sixteen (tests/TableAliases.h keeps the other names
+// as references to these same arrays).
 namespace tables {
 
 // Distortion -> linear gain on every input sample, ahead of the clipping stage.

@@ -8,12 +8,12 @@
 // index 9 * row + column; point k is the frequency at phase k of a cycle of 64, and point 0 follows point
 // 63. Each curve is one contiguous block of 64 floats, so a lookup reads two neighbouring points per cell
 // and set. The sets are generated at build time by tools/univibecurves.py from each cell's first, peak
-// and last values and a normalised sweep shape, with the curves known in full set over them. Every
-// curve is a constant of its own, the 54 of a stage in cell-index order followed by that stage's set,
-// which is built from copies of them in the same order; stage 1 comes first, stage 4 last. The
-// generated source defines them once, for this header's declarations, rather than in every source
-// that includes it. They are constant-initialised, so they are ready before any UniVibe is built, and
-// read-only for every thread.
+// and last values and a normalised sweep shape, with the curves known in full set over them, into
+// tables/UniVibeCurveData.h, which this header includes: every curve is a constant of its own, the 54 of
+// a stage in cell-index order followed by that stage's set, which is built from copies of them in the
+// same order; stage 1 comes first, stage 4 last. They are inline constants, one object each for the
+// whole program, constant-initialised, so they are ready before any UniVibe is built, and read-only for
+// every thread.
 namespace tables {
 
 inline constexpr int kUniVibeRows = 6;
@@ -22,10 +22,13 @@ inline constexpr int kUniVibePoints = 64;
 using UniVibeCurve = std::array<float, kUniVibePoints>;
 using UniVibeCurveSet = std::array<UniVibeCurve, kUniVibeRows * kUniVibeColumns>;
 
-extern const UniVibeCurveSet kUniVibeStage1Curves; // first stage, the one that receives the input
-extern const UniVibeCurveSet kUniVibeStage2Curves;
-extern const UniVibeCurveSet kUniVibeStage3Curves;
-extern const UniVibeCurveSet kUniVibeStage4Curves; // last stage, its output is the wet signal
+} // namespace tables
+
+// kUniVibeStage1Curves (the first stage, the one that receives the input) to kUniVibeStage4Curves (the
+// last stage, whose output is the wet signal), each with its 54 curves before it.
+#include "tables/UniVibeCurveData.h"
+
+namespace tables {
 
 // The four stage frequencies at row position `row` (0..5, from the intensity), column position `column`
 // (0..8, from the speed) and phase (0 <= phase < 64): each curve is interpolated linearly between its

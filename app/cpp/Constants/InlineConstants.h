@@ -7,6 +7,15 @@
 
 // Texts and ids that many application sources share. Each is one object for the whole program,
 // built during static initialisation before main runs.
+//
+// Not every shared object of the application is declared here. The user impulse-response model
+// id (USER_IR_VELMAR_ID) is in Core/NodeId.h beside isUserIrNode, the restriction table
+// (RESTRICTION_CHECKS) in SignalChain/NodeSelectionRestrictions.h, whose member checks it names,
+// and the settings synchroniser (SETTINGS_SYNCHRONIZER) in Settings/SettingsSynchronizer.h with
+// its class. That follows the layout of the constant headers, where the model id, the table and
+// the synchroniser each have a header of their own, rather than one header for all eight: the
+// table and the synchroniser need their classes complete, and this header, included by most of
+// the models, would otherwise pull the signal-chain and settings headers into all of them.
 
 // Shown in place of a block's or model's name when the name looked up for its model id is
 // empty.

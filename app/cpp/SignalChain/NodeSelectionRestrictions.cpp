@@ -132,6 +132,10 @@ void NodeSelectionRestrictions::setEnabledRestrictions(const QList<Restriction>&
     std::vector<Check> checks;
     for (Restriction restriction : restrictions) {
         const auto found = RESTRICTION_CHECKS.find(restriction);
+        // A value with no table entry is refused rather than looked up with at(), which would
+        // throw std::out_of_range out of a property write from the screens and end the program.
+        // The list is checked whole before anything is stored, so a refused list leaves the
+        // rules and the property as they were.
         if (found == RESTRICTION_CHECKS.end()) {
             AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn,
                                       "Refused node selection restrictions: " +

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -1610,6 +1611,36 @@ TEST(ImpedanceCurveData, DorrickTV115IsFlatterThanEveryCurveButTheThreeAllZeroOn
     }
     EXPECT_EQ(flatter.size(), 3u);
     EXPECT_EQ(flatter.count("None"), 1u);
+}
+
+// "Flat stretches lengthen towards the top": on PellumIV_CelestionTypeA's final rise (element 394
+// up) the runs of equal values grow from octave to octave above 400 Hz, both the longest run of each
+// octave and their mean length, up to the 56 elements of 7.38 dB in the top one. No key of the data
+// files holds a trend over octaves, so it is checked here.
+TEST(ImpedanceCurveData, PellumIV_CelestionTypeAFlatStretchesLengthenTowardsTheTop) {
+    const ImpedanceCurve& curve = getImpedanceCurve("PellumIV_CelestionTypeA");
+    const auto hertz = [](std::size_t element) { return 20.0 + static_cast<double>(element) * 19980.0 / 19979.0; };
+    std::map<int, std::vector<std::size_t>> byOctave; // octave above 400 Hz -> run lengths starting in it
+    std::size_t start = 394;
+    for (std::size_t i = 395; i <= kImpedanceCurveLength; ++i) {
+        if (i == kImpedanceCurveLength || curve[i] != curve[start]) {
+            byOctave[static_cast<int>(std::floor(std::log2(hertz(start) / 400.0)))].push_back(i - start);
+            start = i;
+        }
+    }
+    ASSERT_EQ(byOctave.size(), 6u);
+    std::size_t previousLongest = 0;
+    double previousMean = 0.0;
+    for (const auto& [octave, lengths] : byOctave) {
+        const std::size_t longest = *std::max_element(lengths.begin(), lengths.end());
+        const double mean = static_cast<double>(std::accumulate(lengths.begin(), lengths.end(), std::size_t{0})) /
+                            static_cast<double>(lengths.size());
+        EXPECT_GT(longest, previousLongest) << "octave " << octave;
+        EXPECT_GT(mean, previousMean) << "octave " << octave;
+        previousLongest = longest;
+        previousMean = mean;
+    }
+    EXPECT_EQ(previousLongest, 56u) << "the 7.38 dB run at the top";
 }
 
 // From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level

@@ -7,9 +7,11 @@
 #include "delay/common/Levels.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "tables/MathConstants.h"
 
 namespace {
+
+// Single-precision pi, the float nearest it.
+constexpr float kPi = 3.1415927f;
 
 constexpr float kLineLimit = 10.0f;
 constexpr std::size_t kTarget = 0;
@@ -19,7 +21,7 @@ constexpr std::size_t kCurrent = 1;
 
 MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
                    int blockSize, float smoothingTimeSec, float sampleRate)
-    : sampleRate(sampleRate), blockSize(blockSize), delayGlide(1.0f - std::exp(-tables::kPi / sampleRate)),
+    : sampleRate(sampleRate), blockSize(blockSize), delayGlide(1.0f - std::exp(-kPi / sampleRate)),
       feedbackLpf(5000.0f, sampleRate),
       wetGain(0.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       dryGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),

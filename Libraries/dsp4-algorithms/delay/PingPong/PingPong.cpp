@@ -7,9 +7,11 @@
 #include "delay/common/Levels.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "tables/MathConstants.h"
 
 namespace {
+
+// Single-precision pi, the float nearest it.
+constexpr float kPi = 3.1415927f;
 
 constexpr TimeConstantSec kSmoothing{0.02f};
 
@@ -33,7 +35,7 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       // delay setter does for such a time.
       panLfo(tapDelaysSec.empty() || !(tapDelaysSec[0] > 0.0f) ? 1e-6f : 1.0f / tapDelaysSec[0], 0.0f, sampleRate, 0.5f,
              0.5f),
-      delayGlide(1.0f - std::exp(-4.0f * tables::kPi / sampleRate)) {
+      delayGlide(1.0f - std::exp(-4.0f * kPi / sampleRate)) {
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
         // A NaN, zero or negative delay reads one sample back: a zero delay would read the oldest

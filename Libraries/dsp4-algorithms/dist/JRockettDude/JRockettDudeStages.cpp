@@ -203,7 +203,7 @@ JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
       deep(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knobShelf(tables::kJRockettDudeDeepShelfGainDb[0], tables::kJRockettDudeDeepShelfFreq[0],
                 tables::kJRockettDudeDeepShelfQ[0], sampleRate),
-      knobHighPass(1.0f, sampleRate, blockSize),
+      knobHighPass(tables::kJRockettDudeDeepHpfFreq[0], sampleRate, blockSize),
       dryOversampler(blockSize, kOversampling, kFilterOrder),
       filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),
       oversampledFiltered(oversampledLength(blockSize)), envelopeBuffer(oversampledLength(blockSize)),

@@ -134,24 +134,34 @@ void MarrekBassBoostStage::reset() {
     x1 = y1 = 0.0;
 }
 
-MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice,
-                                             const Voicing& voicing,
-                                             std::vector<std::unique_ptr<ICubicSpline<float>>> curveList)
+MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(factor), filterChoice(filterChoice),
       oversampledLength(this->blockSize * factor), shapingOversampler(this->blockSize, factor, this->filterChoice),
       shapingBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       clipOversampler(this->blockSize, factor, this->filterChoice),
       clipBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       gain(drive_controls::blockRate(blockSize, sampleRate)), tone(drive_controls::blockRate(blockSize, sampleRate)),
-      minimumGain(voicing.minimumGain), presenceShelf(15.5f, 15500.0f, 2.707f, this->sampleRate),
-      clipCeiling(voicing.clipCeiling), clipFloor(voicing.clipFloor), r1(voicing.r1), r2(voicing.r2), rp(voicing.rp),
-      rpSquared(voicing.rp * voicing.rp), c1(voicing.c1), c2(voicing.c2),
-      k(2.0 * (static_cast<double>(sampleRate) * factor)), kSquared(k * k), curves(std::move(curveList)),
-      toneLowPass(0.0f, sampleRate) {
+      minimumGain(0.0f), presenceShelf(15.5f, 15500.0f, 2.707f, this->sampleRate), clipCeiling(0.0f),
+      clipFloor(0.0f), r1(0.0), r2(0.0), rp(0.0), rpSquared(0.0), c1(0.0), c2(0.0),
+      k(2.0 * (static_cast<double>(sampleRate) * factor)), kSquared(k * k), toneLowPass(0.0f, sampleRate) {
+    toneTaper.init(tables::endpoints(tables::kMarrekToneFreqTaper));
+}
+
+void MarrekDistortionStage::load(const Voicing& voicing,
+                                 std::vector<std::unique_ptr<ICubicSpline<float>>> curveList) {
     driveTaper.init(listOf(voicing.driveTaper));
     preGainTaper.init(voicing.preGainTaper);
+    minimumGain = voicing.minimumGain;
     morphTaper.init(voicing.morphTaper);
-    toneTaper.init(tables::endpoints(tables::kMarrekToneFreqTaper));
+    clipCeiling = voicing.clipCeiling;
+    clipFloor = voicing.clipFloor;
+    r1 = voicing.r1;
+    r2 = voicing.r2;
+    rp = voicing.rp;
+    rpSquared = voicing.rp * voicing.rp;
+    c1 = voicing.c1;
+    c2 = voicing.c2;
+    curves = std::move(curveList);
     outputTaper.init(voicing.outputTaper);
 }
 
@@ -240,15 +250,17 @@ void MarrekDistortionStage::process(float* block, int count) {
 }
 
 MarrekStageA::MarrekStageA(int blockSize, float sampleRate, int factor, int filterChoice)
-    : MarrekDistortionStage(blockSize, sampleRate, factor, filterChoice,
-                            {tables::kMarrekStageAGainTaper, listOf(tables::kMarrekStageAPreShaperGainTaper), 0.15f,
-                             listOf(tables::kMarrekStageACurveTaper), 3.5f, -3.25f,
-                             listOf(tables::kMarrekStageAOutputGainTaper), 3000.0, 3000.0, 100000.0, 100e-9, 470e-12},
-                            stageACurves()) {}
+    : MarrekDistortionStage(blockSize, sampleRate, factor, filterChoice) {
+    load({tables::kMarrekStageAGainTaper, listOf(tables::kMarrekStageAPreShaperGainTaper), 0.15f,
+          listOf(tables::kMarrekStageACurveTaper), 3.5f, -3.25f, listOf(tables::kMarrekStageAOutputGainTaper),
+          3000.0, 3000.0, 100000.0, 100e-9, 470e-12},
+         stageACurves());
+}
 
 MarrekStageB::MarrekStageB(int blockSize, float sampleRate, int factor, int filterChoice)
-    : MarrekDistortionStage(blockSize, sampleRate, factor, filterChoice,
-                            {tables::kMarrekStageBGainTaper, listOf(tables::kMarrekStageBPreShaperGainTaper), 0.001f,
-                             listOf(tables::kMarrekStageBCurveTaper), 1.716f, -2.2275f,
-                             listOf(tables::kMarrekStageBOutputGainTaper), 1000.0, 1000.0, 250000.0, 220e-9, 470e-12},
-                            stageBCurves()) {}
+    : MarrekDistortionStage(blockSize, sampleRate, factor, filterChoice) {
+    load({tables::kMarrekStageBGainTaper, listOf(tables::kMarrekStageBPreShaperGainTaper), 0.001f,
+          listOf(tables::kMarrekStageBCurveTaper), 1.716f, -2.2275f, listOf(tables::kMarrekStageBOutputGainTaper),
+          1000.0, 1000.0, 250000.0, 220e-9, 470e-12},
+         stageBCurves());
+}

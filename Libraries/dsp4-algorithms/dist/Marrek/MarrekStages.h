@@ -89,8 +89,9 @@ public:
         double c2;
     };
 
-    MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice, const Voicing& voicing,
-                          std::vector<std::unique_ptr<ICubicSpline<float>>> curves);
+    // Builds the parts both channels share, the tone taper among them; the channel's own values
+    // (Voicing and curves) are loaded by the subclass constructor through load().
+    MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice);
     MarrekDistortionStage(const MarrekDistortionStage&) = delete;
     MarrekDistortionStage& operator=(const MarrekDistortionStage&) = delete;
     // Members go in reverse order of declaration: the tone and output tapers, then the curves, then
@@ -107,6 +108,11 @@ public:
     virtual void process(float* block, int count);
     // The gain stage's coefficients for the drive pot at position (process does it once a block).
     void updateFilter(double position);
+
+protected:
+    // The channel's values: its drive, pre-gain, morph and output tapers, minimum gain, clip bounds,
+    // gain-stage components and curve list. Called once, by the subclass constructor.
+    void load(const Voicing& voicing, std::vector<std::unique_ptr<ICubicSpline<float>>> curveList);
 
 private:
     float sampleRate;

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "dsp4-utility/VelmarLogger.h"
-#include "tables/MathConstants.h"
+#include "dsp4-math/MathConstants.h"
 
 namespace {
 
-using tables::kPi;
+using math_constants::kPi;
 
 float timeConstant(float hz) {
     return 1.0f / (2.0f * kPi * hz);

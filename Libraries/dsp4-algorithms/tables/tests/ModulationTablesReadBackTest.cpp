@@ -11,8 +11,9 @@
 
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/BiQuadDesign.h"
+#include "dsp4-math/InvSqrt2.h"
+#include "dsp4-math/MathConstants.h"
 #include "tables/DelayReverbTables.h"
-#include "tables/MathConstants.h"
 #include "TableAliases.h"
 #include "tables/tests/ListedTables.h"
 
@@ -142,9 +143,9 @@ TEST(ModulationTablesReadBack, PhaserSectionsReadBackUnderBothNames) {
                                      std::to_string(listed.setting) + " column " + std::to_string(column);
             ASSERT_EQ(static_cast<std::size_t>(count), listed.columns[column].size()) << name;
             for (const Table* table : {firstNames[column], secondNames[column]}) {
-                for (int i = 0; i < tables::kPhaserPH3MaxSections; ++i) {
-                    const float expected = i < count ? static_cast<float>(listed.columns[column][i]) : 0.0f;
-                    EXPECT_EQ((*table)[listed.group][listed.setting][i], expected) << name << " section " << i;
+                for (int i = 0; i < count; ++i) {
+                    EXPECT_EQ((*table)[listed.group][listed.setting][i], static_cast<float>(listed.columns[column][i]))
+                        << name << " section " << i;
                 }
             }
         }
@@ -188,8 +189,8 @@ TEST(ModulationTablesReadBack, ComputedConstantsAreTheirStatedComputations) {
         {"AcdVelmarSmallRoom left feed", kAcdVelmarSmallRoomTankGains.leftFeed, std::pow(10.0f, -1.0f), 0.1f},
         {"AcdVelmarSmallRoom right feed", kAcdVelmarSmallRoomTankGains.rightFeed, std::pow(10.0f, -1.0f), 0.1f},
         {"AcdVelmarSmallRoom output", kAcdVelmarSmallRoomTankGains.output, std::pow(10.0f, 0.0f), 1.0f},
-        {"kPi", kPi, 4.0f * std::atan(1.0f), 3.1415927f},
-        {"kInvSqrt2", kInvSqrt2, 1.0f / std::sqrt(2.0f), 0.70710677f},
+        {"kPi", math_constants::kPi, 4.0f * std::atan(1.0f), 3.1415927f},
+        {"kInvSqrt2", math_constants::kInvSqrt2, 1.0f / std::sqrt(2.0f), 0.70710677f},
     };
     for (const ComputedConstant& c : constants) {
         EXPECT_EQ(c.stored, c.computed) << c.name;
@@ -203,10 +204,10 @@ TEST(ModulationTablesReadBack, ComputedConstantsAreTheirStatedComputations) {
     EXPECT_EQ(0.3f * kCloudReverbTankInputGainLeft, 0.3f * 0.15848932f);
 }
 
-// The math library, a floor below, keeps its own pi; it must be the same float.
+// The math library's other written-out pi values must be the same float.
 TEST(ModulationTablesReadBack, PiIsTheSameFloatAsTheMathLibrarys) {
-    EXPECT_EQ(tables::kPi, tracking::kPi);
-    EXPECT_EQ(tables::kPi, bqdesign::kPiF);
+    EXPECT_EQ(math_constants::kPi, tracking::kPi);
+    EXPECT_EQ(math_constants::kPi, bqdesign::kPiF);
 }
 
 } // namespace

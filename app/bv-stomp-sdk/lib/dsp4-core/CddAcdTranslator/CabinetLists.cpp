@@ -1,5 +1,7 @@
 #include "dsp4-core/CddAcdTranslator/CabinetLists.h"
 
+#include "dsp4-math/InvSqrt2.h" // holds one of the six unread copies of kInvSqrt2
+
 std::string sicIdForDisplayName(std::string_view text) {
     for (const CabinetListEntry& entry : cabinetList) {
         if (text == entry.displayNames.name32 || text == entry.displayNames.name8) {

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-math/InvSqrt2.h" // holds one of the six unread copies of kInvSqrt2
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "dsp4-core/Parameter/ParameterArchive.h"
 #include "dsp4-math/DenormalFlushScope.h"
+#include "dsp4-math/InvSqrt2.h" // holds one of the six unread copies of kInvSqrt2
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"

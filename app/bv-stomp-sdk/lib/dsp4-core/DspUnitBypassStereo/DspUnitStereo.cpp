@@ -1,6 +1,7 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
 
 #include "dsp4-math/DenormalFlushScope.h"
+#include "dsp4-math/InvSqrt2.h" // holds one of the six unread copies of kInvSqrt2
 #include "dsp4-utility/SourcePath.h"
 
 namespace {

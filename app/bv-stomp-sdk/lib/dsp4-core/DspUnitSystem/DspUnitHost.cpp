@@ -9,6 +9,7 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
 #include "dsp4-math/DenormalFlushScope.h"
+#include "dsp4-math/InvSqrt2.h" // holds one of the six unread copies of kInvSqrt2
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 

@@ -16,6 +16,7 @@
 #include "dsp4-core/SplitMix/DU_BVS_StereoMix.h"
 #include "dsp4-core/SplitMix/DU_BVS_StereoSplit.h"
 #include "dsp4-math/DenormalFlushScope.h"
+#include "dsp4-math/InvSqrt2.h" // holds one of the six unread copies of kInvSqrt2
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 
