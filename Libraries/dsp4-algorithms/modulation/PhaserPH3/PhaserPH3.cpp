@@ -95,6 +95,10 @@ void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
         const float high = tables::kPhaserPH3SectionSweepEndHz[row][config][i];
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
+        // The phaser's own account of this step is followed: Q = restQ + (peakQ - restQ) x v x depth, in
+        // that order. The tables' account takes the Q along the sweep first and draws it to its rest
+        // value by the depth; it is the same value but for rounding, and the phaser's step is the one
+        // that names this function.
         voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
         const float lo = rest + (low - rest) * currentDepth;
         const float hi = rest + (high - rest) * currentDepth;
@@ -164,8 +168,9 @@ void PhaserPH3::refreshFeedback(bool immediate) {
     }
 }
 
-// The rate position is taken as it comes (the maps read a position past 0..1 at their ends); a
-// rate that is not finite keeps the last one, since it would stay in the smoother.
+// The rate position is taken as it comes (the maps read a position past 0..1 at their ends). A
+// rate that is not finite keeps the last one: a NaN or an infinity in the rate smoother never
+// leaves it (every later step is not a number), so the sweep would stop for good.
 void PhaserPH3::setRate(float hz, bool immediate) {
     if (!std::isfinite(hz)) {
         return;
