@@ -23,6 +23,8 @@ int checkedStride(int stride) {
 
 // The ring is stored twice over (sample i also at i + length), so that a window read back from
 // any position runs without wrapping.
+// A window shorter than one sample (0 or negative, which only a bad caller gives) would leave the
+// ring empty and its index arithmetic dividing by 0: it is taken as 1.
 CorrelationRing::CorrelationRing(int windowLength, int stride)
     : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength),
       buffer(static_cast<std::size_t>(stride) * static_cast<std::size_t>((2 * length + stride - 1) / stride), 0.0f),
@@ -40,6 +42,13 @@ float CorrelationRing::push(float value, int& lag) {
     // newer[-m] and older[-m] are the samples m strides back from the newest and the oldest.
     const float* newer = at(writeHigh);
     const float* older = at(readHigh);
+    // The detector's account adds the products k = 0, 1, 2, ... one after another. Built so, that is
+    // one chain of N / stride dependent additions a sample (348 at 44.1 kHz) that no vector form can
+    // take, and it costs the pitch units about three quarters more instructions a block (measured on
+    // the harmony pedal: 587k to 1027k), far past the 3 % each unit is held to. So the sum is formed
+    // in four partial sums (reverseddot), which differ from the one chain only in rounding; the ring
+    // is laid out by stride phase, twice over, only so that each partial sum reads contiguous memory
+    // (every product is the one the 2N-sample ring gives).
     const float sum = reverseddot::dot(newer, older, products);
     if (++writeIndex > length - 1) {
         writeIndex = 0;
@@ -108,6 +117,8 @@ void PeakPicker::reset() {
 
 AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, int calculationStride, float thresholdDb)
     : sampleRate(sampleRate), windowLength(windowLength),
+      // A power below 0 gives 2^power below 1, whose integer part 0 would divide the frequency limits
+      // by 0 and keep no sample: it counts as power 0 (decimation 1).
       decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
       maxFrequency(sampleRate / static_cast<float>(decimation) / 2.1f),
       minFrequency(sampleRate / static_cast<float>(decimation) / static_cast<float>(this->windowLength)),

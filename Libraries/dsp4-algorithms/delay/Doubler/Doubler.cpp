@@ -12,16 +12,9 @@ constexpr float kLevelTimeSec = 0.0032f;
 constexpr float kLineSeconds = 120.0f;
 constexpr float kBaseDelaySec = 0.01f;
 constexpr float kJitterMaxSec = 0.0075f;
-// The longest tap: base 20 ms at variation 1, a jump of up to 2 x 7.5 ms and the 0.15 ms drift
-// (35.15 ms), with room to spare.
-constexpr float kLongestTapSec = 0.04f;
 
 std::size_t lineLength(float sampleRate) {
     return static_cast<std::size_t>(kLineSeconds * sampleRate);
-}
-
-std::size_t longestTap(float sampleRate) {
-    return static_cast<std::size_t>(std::ceil(kLongestTapSec * sampleRate));
 }
 
 } // namespace
@@ -33,7 +26,7 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
       drySample(TimeConstantSec{kLevelTimeSec}, sampleRate), wetSample(TimeConstantSec{kLevelTimeSec}, sampleRate),
       depthA(TimeConstantSec{kLevelTimeSec}, sampleRate), depthB(TimeConstantSec{kLevelTimeSec}, sampleRate),
       spreadBlock(sampleRate / static_cast<float>(blockSize)), spreadSample(sampleRate),
-      rightLine(lineLength(sampleRate), longestTap(sampleRate)), leftLine(lineLength(sampleRate), longestTap(sampleRate)),
+      rightLine(lineLength(sampleRate), FractionalDelay::kLinear), leftLine(lineLength(sampleRate), FractionalDelay::kLinear),
       drift(sampleRate, static_cast<int>(std::lround(1.8f * sampleRate)), 0.29f, 0.25f, 0.0f, 0.00015f),
       jitter(0.0f, kJitterMaxSec), crossfadeA(TimeConstantSec{crossfadeTimeSec}, sampleRate),
       crossfadeB(TimeConstantSec{crossfadeTimeSec}, sampleRate), layerGain1(TimeConstantSec{0.01f}, sampleRate),
@@ -78,6 +71,10 @@ void Doubler::setSpread(float spread, bool immediate) {
     if (!std::isfinite(spread)) {
         return;
     }
+    // Any finite spread is passed on unlimited. A glide between opposite ends of the float range
+    // stays finite (each smoother step is a weighted mean of its target and its state); a spread
+    // that large weights the outputs by up to 1e38, so a loud sample may pass the float range, but
+    // nothing keeps it: the first sample at a smaller spread is finite again.
     spreadBlock.setTarget(spread, immediate);
     spreadSample.setTarget(spread, immediate);
 }

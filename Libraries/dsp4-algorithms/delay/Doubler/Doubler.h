@@ -6,7 +6,7 @@
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/WindowedFractionalDelay.h"
+#include "dsp4-math/FractionalDelay.h"
 
 // Double-tracking: each channel runs through a short delay line read by two taps. On every
 // detected pick attack the idle tap jumps to a fresh random delay (10 to 17.5 ms on the right
@@ -25,10 +25,9 @@
 // would stay in the level and delay smoothers for good (an infinite dry, wet or variation is held
 // to 0..1 like any other).
 //
-// The two lines are 120 s lines whose taps never reach past 40 ms: each stores only those 40 ms
-// (about 7 KB at 44.1 kHz instead of 21 MB) and reads what the 120 s line reads, bit for bit. They
-// are allocated by the constructor (a control thread); the setters and both process forms run on
-// one owner thread and allocate, lock and log nothing.
+// The two lines are linear-interpolating lines of 120 s each (about 21 MB each at 44.1 kHz), though
+// the taps never reach past 35.15 ms. They are allocated by the constructor (a control thread); the
+// setters and both process forms run on one owner thread and allocate, lock and log nothing.
 class Doubler {
 public:
     Doubler(int blockSize, float sampleRate, float crossfadeTimeSec);
@@ -75,8 +74,8 @@ private:
     SmoothedValue depthB;
     SmoothedValue spreadBlock;
     SmoothedValue spreadSample;
-    WindowedFractionalDelay rightLine;
-    WindowedFractionalDelay leftLine;
+    FractionalDelay rightLine;
+    FractionalDelay leftLine;
     RandomRamp drift;
     RandomUniform jitter;
     float lastOffsetA = 0.0f;

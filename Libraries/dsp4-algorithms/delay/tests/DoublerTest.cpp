@@ -315,4 +315,43 @@ TEST(Doubler, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     EXPECT_TRUE(std::isfinite(outL[0]));
 }
 
+// Spreads at opposite ends of the float range, one after the other: the glide between them stays
+// finite, so once the spread is set back the outputs are finite again (both forms, each with its own
+// spread smoother).
+TEST(Doubler, AGlideBetweenOppositeExtremeSpreadsRecovers) {
+    const float most = std::numeric_limits<float>::max();
+    for (bool perSample : {false, true}) {
+        Doubler doubler(kBlock, kRate, 0.01f);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        int n = 0;
+        auto run = [&](int blocks) {
+            for (int b = 0; b < blocks; ++b) {
+                for (int i = 0; i < kBlock; ++i, ++n) {
+                    inL[i] = sine(n, 150.0f, 0.5f);
+                    inR[i] = -inL[i];
+                }
+                if (perSample) {
+                    for (int i = 0; i < kBlock; ++i) {
+                        doubler.processSample(inL[i], inR[i], outL[i], outR[i]);
+                    }
+                } else {
+                    doubler.process(inL.data(), inR.data(), outL.data(), outR.data());
+                }
+            }
+        };
+        doubler.setSpread(most, true);
+        run(4);
+        doubler.setSpread(-most, false);
+        run(300);
+        doubler.setSpread(most, false);
+        run(300);
+        doubler.setSpread(0.5f, false);
+        run(700);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << (perSample ? "per sample" : "block");
+            ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 10.0f) << (perSample ? "per sample" : "block");
+        }
+    }
+}
+
 } // namespace

@@ -12,6 +12,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kOutputLift = 1.2f;
 constexpr float kFeedbackScale = 0.85f;
+// The all-pass chain passes every frequency at unity, so a feedback of magnitude 1 or more around
+// it grows without bound: the feedback (0.85 x rate factor x resonance) is held inside +-0.999.
+constexpr float kMaxFeedback = 0.999f;
 
 } // namespace
 
@@ -92,9 +95,11 @@ void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
         const float high = tables::kPhaserPH3SectionSweepEndHz[row][config][i];
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
-        // The Q along the sweep first, then drawn towards its rest value by the depth.
-        const float sweptQ = restQ + (peakQ - restQ) * v;
-        voice.setStageQ(i, restQ + (sweptQ - restQ) * currentDepth);
+        // The phaser's own account of this step is followed: Q = restQ + (peakQ - restQ) x v x depth, in
+        // that order. The tables' account takes the Q along the sweep first and draws it to its rest
+        // value by the depth; it is the same value but for rounding, and the phaser's step is the one
+        // that names this function.
+        voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
         const float lo = rest + (low - rest) * currentDepth;
         const float hi = rest + (high - rest) * currentDepth;
         voice.setStageFreq(i, std::min(nyquist, lo + (hi - lo) * v));
@@ -156,14 +161,16 @@ void PhaserPH3::applyConfig() {
 
 void PhaserPH3::refreshFeedback(bool immediate) {
     const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
-    feedback = kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance;
+    feedback = std::clamp(kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance, -kMaxFeedback,
+                          kMaxFeedback);
     for (AllpassChain& voice : voices) {
         voice.setFeedback(feedback, immediate);
     }
 }
 
-// The rate position is taken as it comes (the maps read a position past 0..1 at their ends); a
-// rate that is not finite keeps the last one, since it would stay in the smoother.
+// The rate position is taken as it comes (the maps read a position past 0..1 at their ends). A
+// rate that is not finite keeps the last one: a NaN or an infinity in the rate smoother never
+// leaves it (every later step is not a number), so the sweep would stop for good.
 void PhaserPH3::setRate(float hz, bool immediate) {
     if (!std::isfinite(hz)) {
         return;
@@ -180,17 +187,21 @@ void PhaserPH3::setRate(float hz, bool immediate) {
     }
 }
 
-// Depth and resonance stay held to 0..1 (a NaN as 0): past 1 the depth carries the stages' sweep
-// ends below 0 Hz and their Q below 0, and the resonance the feedback of the swept chains past
-// what keeps them bounded.
+// The depth is held to 0..1 (a NaN, which would stay in the smoother, as 0). Outside it the
+// stages' sweep ends leave the positive frequencies (the first setting's from a depth of 1.27 up
+// or of -0.1 down, each stage of each setting at its own depth) and some Q fall below 0; an
+// all-pass at a negative frequency or Q has its poles outside the unit circle and the chain grows
+// without bound. The nearest bounds that keep every stage sound are the control's own ends.
 void PhaserPH3::setDepth(float knob, bool immediate) {
     depthKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
     const float value = sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob;
     depth.setTarget(value, immediate);
 }
 
+// The resonance passes on (a NaN, which would stay in the feedback smoothers, as 0); the feedback
+// it gives is held where the chain would stop being bounded.
 void PhaserPH3::setResonance(float knob, bool immediate) {
-    resonanceKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
+    resonanceKnob = std::isnan(knob) ? 0.0f : knob;
     refreshFeedback(immediate);
 }
 

@@ -6,7 +6,8 @@
 
 // Bias tremolo: a plain sine gain between L x (1 - intensity) and L, with L the level control,
 // 1..1.9952623 (0 to +6 dB through the "t30" taper). Controls: rate 0.75..12 Hz, intensity and
-// level 0..1, each limited to its range (NaN taken as 0) and gliding once per block with a 5 ms
+// level 0..1, each limited to its range (a NaN, which would stay in the smoother for good, taken
+// as 0) and gliding once per block with a 5 ms
 // time constant. The level starts at 0, so the output is silent until the level is set.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and

@@ -98,14 +98,17 @@ void TremoloSine::reset() {
     }
 }
 
-// Held to 1.3..10 Hz, a NaN as 0.
+// Held to 1.3..10 Hz; a NaN, which has no place in the range and would stay in the smoother for
+// good, counts as 0 (so 1.3 Hz).
 void TremoloSine::setRate(float hz, bool immediate) {
     rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
     rate.setTarget(rateHz, immediate);
 }
 
+// The rate target 1000 / ms, not held to the control's range; a period that gives no finite rate
+// (0, or a NaN) keeps the last one, since it would stay in the smoother for good.
 void TremoloSine::setPeriodMs(float ms) {
-    setRate(1000.0f / ms, false);
+    modulation::setFiniteTarget(rate, 1000.0f / ms, false);
 }
 
 void TremoloSine::setDutyCycle(float knob, bool immediate) {

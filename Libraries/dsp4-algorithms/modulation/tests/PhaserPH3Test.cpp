@@ -88,7 +88,12 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
                           {0, 22.0f, 1.0f, 0.425f},
                           {0, 0.1f, 0.5f, 0.425f},
                           {1, 0.1f, 0.5f, 0.85f * 0.75f},
-                          {2, 0.1f, 0.25f, 0.85f * 0.375f}};
+                          {2, 0.1f, 0.25f, 0.85f * 0.375f},
+                          // Passed on past 1 and below 0, the feedback held where the chain would grow.
+                          {0, 0.1f, 1.1f, 0.935f},
+                          {0, 0.1f, -0.5f, -0.425f},
+                          {3, 0.1f, 3.0f, 0.999f},
+                          {0, 0.1f, -3.0f, -0.999f}};
     for (const Case& c : cases) {
         PhaserPH3 phaser(kBlock, kRate);
         phaser.setMode(c.mode);
@@ -99,6 +104,15 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
         phaser.setRate(c.rateHz, true);
         phaser.setResonance(c.resonance, true);
         EXPECT_NEAR(phaser.getFeedback(), c.feedback, 1e-4f) << c.mode << " " << c.rateHz;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            }
+            phaser.process(block.data());
+            for (float y : block) {
+                ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 64.0f) << c.mode << " " << c.resonance;
+            }
+        }
     }
 }
 

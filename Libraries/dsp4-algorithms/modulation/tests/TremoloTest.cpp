@@ -51,6 +51,33 @@ Tremolo makeSine(int blockSize) {
             5};
 }
 
+// The sine tremolo with its rate set as a period (1000 / Hz ms), snapped there by reset.
+Tremolo makeSineByPeriod(int blockSize) {
+    auto t = std::make_shared<TremoloSine>(blockSize, kRate);
+    return {[t](const float* a, const float* b, float* c, float* d) { t->process(a, b, c, d); },
+            [t](int s, float v, bool i) {
+                switch (s) {
+                case 0:
+                    t->setPeriodMs(1000.0f / v);
+                    t->reset();
+                    break;
+                case 1:
+                    t->setDutyCycle(v, i);
+                    break;
+                case 2:
+                    t->setLfoClip(v, i);
+                    break;
+                case 3:
+                    t->setShape(v, i);
+                    break;
+                default:
+                    t->setWetLvl(v, i);
+                    break;
+                }
+            },
+            5};
+}
+
 Tremolo makeVintage(int blockSize) {
     auto t = std::make_shared<TremoloVintage>(blockSize, kRate);
     return {[t](const float* a, const float* b, float* c, float* d) { t->process(a, b, c, d); },
@@ -174,6 +201,7 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
         {"vintage", makeVintage, 6.0f, 6.0f},  {"vintage below", makeVintage, 0.8f, 0.8f},
         {"bias", makeBias, 3.0f, 3.0f},        {"bias above", makeBias, 20.0f, 12.0f},
         {"bias below", makeBias, 0.1f, 0.75f},
+        {"sine by period, past the control's range", makeSineByPeriod, 16.0f, 16.0f},
     };
     for (const Case& c : cases) {
         Tremolo t = c.make(128);

@@ -11,7 +11,9 @@ GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
       wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
       mixLaw_("t35", 0.5f) {
     engine_.setLayerMode(true);
-    // The voices hold every note; only onsets release and re-freeze them.
+    // The voices hold every note; only onsets release and re-freeze them. The shell's own account
+    // lists only the layer mode here; the voice's account says the arpeggiator freezes every voice
+    // when it is built, which its arpeggio step relies on, and that holds.
     engine_.setFreeze(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -142,11 +143,16 @@ float WaveMorphSynthEngine::cutoffFor(float envelope) {
     const float v = lfoSmoother_.process(lfo_.processSelected() * lfoDepth_);
     if (lfoDestination_ == 1 || lfoDestination_ == 2) {
         f = (1.0f - v) * f;
+        return std::max(std::min(f, kMaxCutoffHz), kMinCutoffHz);
     }
-    // The set cutoff and the envelope's span are taken as they come; the low-passes have no stable
-    // design at or below 0 Hz or past half the sample rate, so what reaches them is held to
-    // 100..20000 Hz, the span the LFO-swept cutoff keeps.
-    return std::max(std::min(f, kMaxCutoffHz), kMinCutoffHz);
+    // The set cutoff and the envelope's span are taken as they come. The low-passes have no stable
+    // design at or below 0 Hz or from half the sample rate on (their integrator gain tan(pi f / fs)
+    // is then 0, negative or past its pole), so a cutoff there, which only a setting outside the
+    // control's range gives, is held at the swept cutoff's ends: 100 Hz below, 20 kHz above.
+    if (!(f > 0.0f)) {
+        return kMinCutoffHz;
+    }
+    return f < 0.5f * sampleRate_ ? f : kMaxCutoffHz;
 }
 
 void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -190,15 +196,16 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     mixOutputBlock(g, synth, inL, inR, outL, outR, n);
 }
 
+// A NaN, which has no place among the frames and would stay in the morph smoother, counts as 0.
 void WaveMorphSynthEngine::setWaveMorph(float value, bool immediate) {
     const float m = std::isnan(value) ? 0.0f : std::max(std::min(value * 31.0f / 255.0f, 31.0f), 0.0f);
     morph_.setTarget(m, immediate);
 }
 
-// At least 1 ms (a NaN as 1 ms); no upper limit. An infinite attack, whose make-up gain would stay
-// in its smoother, is refused.
+// At least 1 ms (a NaN, which the floor does not catch, as 1 ms; -inf is below it too); no upper
+// limit. An attack of +inf, whose make-up gain would stay in its smoother, is refused.
 void WaveMorphSynthEngine::setAttack(float value) {
-    if (std::isinf(value)) {
+    if (value == std::numeric_limits<float>::infinity()) {
         return;
     }
     const float attack = std::isnan(value) ? 0.001f : std::max(value, 0.001f);
@@ -206,7 +213,8 @@ void WaveMorphSynthEngine::setAttack(float value) {
     forBands([attack](WaveMorphVoice& band) { band.setAttack(attack); });
 }
 
-// Stored as it comes (a non-finite cutoff refused); the filters take it held (cutoffFor).
+// Stored as it comes; a non-finite cutoff is refused, since it would leave the envelope's cutoff
+// span not a number (inf - inf). The filters take it held where they have no design (cutoffFor).
 void WaveMorphSynthEngine::setLpfFc(float hz) {
     if (!std::isfinite(hz)) {
         return;
@@ -229,8 +237,9 @@ void WaveMorphSynthEngine::setLpfQ(float q) {
     filterB_.setQ(held);
 }
 
-// Taken as it comes (a non-finite amount refused): past 1 the envelope sweeps the morph beyond its
-// last frame (the oscillator wraps it) and the cutoff beyond 20 kHz (the filters are held there).
+// Taken as it comes (a non-finite amount refused: the envelope's cutoff span would be infinite, and
+// not a number at an envelope of 0): past 1 the envelope sweeps the morph beyond its last frame
+// (the oscillator wraps it) and the cutoff beyond 20 kHz (the filters are held there).
 void WaveMorphSynthEngine::setEnvAmount(float value) {
     if (!std::isfinite(value)) {
         return;
@@ -241,7 +250,8 @@ void WaveMorphSynthEngine::setEnvAmount(float value) {
     envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
-// Taken as it comes (a NaN as 0): the threshold law holds its own top at 0.999.
+// Taken as it comes: the threshold law holds its own top at 0.999. A NaN passes that min() and
+// would leave the threshold, and so the cutoff, not a number: it counts as 0.
 void WaveMorphSynthEngine::setEnvSensitivity(float value) {
     if (std::isinf(value)) {
         return;
@@ -358,4 +368,5 @@ void WaveMorphSynthEngine::setSpread(float value, bool immediate) {
     applySpread(value, immediate);
 }
 
-WaveMorphSynth::WaveMorphSynth(int blockSize, float sampleRate) : engine_(blockSize, sampleRate) {}
+WaveMorphSynth::WaveMorphSynth(int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate) {}

@@ -20,10 +20,12 @@
 // captures the new note at its next frequency tick.
 //
 // Gains, the pitch multiplier, the LFOs and the filter coefficients move once per block; morph
-// glides per sample (32 ms). The setters take their values as they come (non-finite ones
-// refused) except: the morph frame 0..31, the attack at least 1 ms, the resonance at most 10,
-// the glissando at least 15 ms, the LFO rate above 0 and its depth within +-1e30, and the cutoff
-// the filters get, held to 100..20000 Hz.
+// glides per sample (32 ms). The setters take their values as they come (a value that would leave
+// a gain, a cutoff or a smoother not a number refused or, where the law has a floor, taken as it)
+// except: the morph frame 0..31, the attack at least 1 ms, the resonance at most 10, the glissando
+// at least 15 ms, the LFO rate above 0 and its depth within +-1e30; the LFO-swept cutoff is held to
+// 100..20000 Hz, and any other cutoff the filters cannot take (at or below 0 Hz, from half the
+// sample rate) to those ends.
 // Everything is allocated by the constructor (a control thread); one owner thread afterwards,
 // and process allocates, locks and logs nothing.
 class WaveMorphSynthEngine : public SynthOutputSteps<WaveMorphSynthEngine> {
@@ -77,7 +79,7 @@ private:
     friend class SynthOutputSteps<WaveMorphSynthEngine>;
 
     int blockSize_;
-    [[maybe_unused]] float sampleRate_;
+    float sampleRate_;
     std::vector<WaveMorphVoice> bands_;
     MNTaper mixTaper_;
     SmoothedValue dry_;
@@ -91,6 +93,9 @@ private:
     StandardTaper pitchLfoTaper_;
     StandardTaper volumeTaper_;
     OnsetDetector onsetDetector_;
+    // The onset detector's input delay: a ring of int(0.25 fs) + 1 samples (built with the length
+    // int(0.25 fs), as the ring's own account builds it). The synthesiser's account names this ring
+    // SampleRing; it is the one ring of these algorithms, and its own account's name DelayRing holds.
     DelayRing onsetDelay_;
     bool retrigger_ = false;
     int freezeMode_ = 0;
@@ -161,6 +166,9 @@ public:
     const WaveMorphSynthEngine& getEngine() const { return engine_; }
 
 private:
+    // Kept as the synthesiser is built; the engine holds its own copies and reads those.
+    [[maybe_unused]] int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     int presetIndex_ = 0;
     WaveMorphSynthEngine engine_;
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
     }
     synth.setAttack(0.0f, false);
     EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
+    synth.setAttack(0.25f, false);
+    synth.setAttack(-std::numeric_limits<float>::infinity(), false); // below the floor: 1 ms
+    EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
     synth.setAttack(5.0f, false);
     EXPECT_NEAR(engine.getOutput().getAttackTarget(), 1.67f, 1e-5f);
 }
@@ -85,10 +89,11 @@ TEST(WaveMorphSynth, CutoffFollowsItsDestinations) {
     EXPECT_GT(highest, 2000.0f);
 }
 
-// The set cutoff is taken as it comes and only what reaches the filters is held: at 50 Hz with
-// half the envelope amount a loud note opens them to 50 + (20000 - 50) x 0.5 = 10025 Hz (the
-// cutoff held at 100 Hz first would give 10050); a negative amount closes them towards
-// 1000 - 19000 x 0.1 = -900 Hz, which they take as 100 Hz. An LFO depth of 2 at the cutoff,
+// The set cutoff is taken as it comes and only what the filters cannot take is held: 50 Hz with no
+// destination is 50 Hz; at 50 Hz with half the envelope amount a loud note opens them to
+// 50 + (20000 - 50) x 0.5 = 10025 Hz (the cutoff held at 100 Hz first would give 10050); a
+// negative amount closes them towards 1000 - 19000 x 0.1 = -900 Hz, which they take as 100 Hz, and
+// a cutoff from half the sample rate on is taken as 20 kHz. An LFO depth of 2 at the cutoff,
 // (1 - 2 v) of it with v the unipolar sine, holds the filters at the floor for about half of each
 // cycle (at depth 1 only around the sine's top).
 TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
@@ -99,7 +104,8 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         float expectedHz;
     };
     for (const Case& c :
-         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 0, 100.0f}, Case{1000.0f, -0.1f, 1, 100.0f}}) {
+         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 0, 50.0f}, Case{1000.0f, -0.1f, 1, 100.0f},
+          Case{-5.0f, 0.0f, 0, 100.0f}, Case{30000.0f, 0.0f, 0, 20000.0f}, Case{21000.0f, 0.0f, 0, 21000.0f}}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setLpfFc(c.cutoffHz);
         synth.setEnvDestination(c.envDestination);

@@ -9,7 +9,6 @@
 #include "reverb/common/ReverbParts.h"
 
 using reverb_parts::finiteOrZero;
-using reverb_parts::unitOrZero;
 
 namespace {
 
@@ -23,6 +22,7 @@ constexpr float kInputAllpassMax = 600.0f;
 constexpr float kShelfQ = 4.0f; // slope 1
 constexpr float kMixSmoothingSec = 0.03f;
 constexpr float kMixKnee = 0.52f;
+constexpr float kMixScale = 1.923077f; // 1 / 0.52, multiplied as the knee taper does
 constexpr float kCutGainCeilingDb = -0.2f;
 constexpr float kCutSections = 4.0f;
 
@@ -178,7 +178,7 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
 }
 
 float BVReverbEngine::mixGain(float v) const {
-    return v >= kMixKnee ? 1.0f : mixTaper.calc(v / kMixKnee);
+    return v >= kMixKnee ? 1.0f : mixTaper.calc(v * kMixScale);
 }
 
 void BVReverbEngine::applyStageDelays() {
@@ -499,7 +499,9 @@ void BVReverbEngine::setDamping(float pole) {
 }
 
 void BVReverbEngine::setDiffusion(float g) {
-    g = finiteOrZero(g);
+    // A NaN would pass the stages' +-0.999 limit and leave every all-pass not a number: it counts
+    // as 0. An infinity is passed on, and the stages hold it at +-0.999.
+    g = std::isnan(g) ? 0.0f : g;
     diffusion = g;
     for (auto& stage : stages) {
         stage.setFeedback(g);
@@ -517,7 +519,8 @@ void BVReverbEngine::setPreDelay(float ms) {
 }
 
 void BVReverbEngine::setMix(float mix) {
-    const float m = unitOrZero(mix);
+    // Clamped to 0..1 (an infinity to its end); a NaN has no end to go to and counts as 0.
+    const float m = std::isnan(mix) ? 0.0f : std::clamp(mix, 0.0f, 1.0f);
     dryGain.setTarget(mixGain(1.0f - m));
     wetGain.setTarget(mixGain(m) * wetLevel);
 }
@@ -608,28 +611,32 @@ void BVReverbEngine::setLineSizePercent(float percent) {
 }
 
 void BVReverbEngine::setOuterModDepth(float depth) {
-    outerModDepth = finiteOrZero(depth);
+    // Passed on as sent: the stages take only depths in 0..1 (a NaN too is left out).
+    outerModDepth = depth;
     for (auto& stage : stages) {
         stage.setModAmount(outerModDepth);
     }
 }
 
 void BVReverbEngine::setInnerModDepth(float depth) {
-    innerModDepth = finiteOrZero(depth);
+    // Passed on as sent: the stages take only depths in 0..1 (a NaN too is left out).
+    innerModDepth = depth;
     for (auto& stage : stages) {
         stage.setInnerModAmount(innerModDepth);
     }
 }
 
 void BVReverbEngine::setOuterModRangeMs(float ms) {
-    outerModRangeMs = finiteOrZero(ms);
+    // Passed on as sent: a stage's sweep window never starts below a delay of 0, whatever the range.
+    outerModRangeMs = ms;
     for (auto& stage : stages) {
         stage.setDepthMs(outerModRangeMs);
     }
 }
 
 void BVReverbEngine::setInnerModRangeMs(float ms) {
-    innerModRangeMs = finiteOrZero(ms);
+    // Passed on as sent: a stage's sweep window never starts below a delay of 0, whatever the range.
+    innerModRangeMs = ms;
     for (auto& stage : stages) {
         stage.setInnerDepthMs(innerModRangeMs, false);
     }
@@ -656,14 +663,18 @@ void BVReverbEngine::setInnerRateScale(float percent) {
 }
 
 void BVReverbEngine::setOuterDamping(float pole) {
-    outerDampingCoefficient = finiteOrZero(pole);
+    // Passed on as sent: a stage's low-pass holds a pole of 1 or more at 0.999, and one below 0 (or a
+    // NaN) at 0.
+    outerDampingCoefficient = pole;
     for (auto& stage : stages) {
         stage.setDampingPole(outerDampingCoefficient);
     }
 }
 
 void BVReverbEngine::setInnerDamping(float pole) {
-    innerDampingCoefficient = finiteOrZero(pole);
+    // Passed on as sent: a stage's low-pass holds a pole of 1 or more at 0.999, and one below 0 (or a
+    // NaN) at 0.
+    innerDampingCoefficient = pole;
     for (auto& stage : stages) {
         stage.setInnerDampingPole(innerDampingCoefficient);
     }
@@ -697,6 +708,7 @@ void BVReverbEngine::setInnerDampingEnabled(bool enabled) {
     }
 }
 
+// A NaN or an infinite frequency would leave a shelf's coefficients not a number: it counts as 0.
 void BVReverbEngine::setHighShelfFreq(float hz) {
     for (auto& shelf : outHighShelf) {
         shelf.setFreq(finiteOrZero(hz));
@@ -726,13 +738,16 @@ void BVReverbEngine::updateCutSections() {
     }
 }
 
+// A NaN or an infinite frequency would leave the cut sections' coefficients not a number: it
+// counts as 0. Of the gains only a NaN does (it counts as 0); -inf dB is a section that passes
+// nothing, which it builds.
 void BVReverbEngine::setHighCutFreq(float hz) {
     highCutFreqHz = finiteOrZero(hz);
     updateCutSections();
 }
 
 void BVReverbEngine::setHighCutGaindB(float db) {
-    highCutGainDb = std::min(finiteOrZero(db), kCutGainCeilingDb) / kCutSections;
+    highCutGainDb = std::min(std::isnan(db) ? 0.0f : db, kCutGainCeilingDb) / kCutSections;
     updateCutSections();
 }
 
@@ -742,6 +757,6 @@ void BVReverbEngine::setLowCutFreq(float hz) {
 }
 
 void BVReverbEngine::setLowCutGaindB(float db) {
-    lowCutGainDb = std::min(finiteOrZero(db), kCutGainCeilingDb) / kCutSections;
+    lowCutGainDb = std::min(std::isnan(db) ? 0.0f : db, kCutGainCeilingDb) / kCutSections;
     updateCutSections();
 }

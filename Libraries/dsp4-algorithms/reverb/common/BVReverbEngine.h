@@ -65,9 +65,10 @@ struct BVReverbVoicing {
 //
 // Every line is sized for maxDelayMs at construction and never resized: a size change only
 // moves read positions. Setters that accept a range ignore other values silently, a NaN among
-// them; the setters with no range take a NaN or an infinity as 0, so it never reaches a delay, a
-// loop gain or a coefficient. The loop gain is held at 0.999 at most and the all-pass coefficients
-// inside ±0.999, so the loop always dies away; the output shelves sit outside the loop. Built on a
+// them; the setters with no range pass their value on, except where a NaN (or, for a frequency,
+// an infinity) would leave coefficients not a number: there it counts as 0 (each says so). The
+// loop gain is held at 0.999 at most and the all-pass coefficients inside ±0.999, so the loop
+// always dies away; the output shelves sit outside the loop. Built on a
 // control thread (it allocates); one owner thread afterwards; the sample steps allocate, lock
 // and log nothing.
 class BVReverbEngine {
@@ -106,12 +107,12 @@ public:
     // 1 selects the shelf pair per stage, any other value the one-pole; nothing calls it.
     void setDampingMode(int mode) { dampingMode = mode; }
     void setTapMode(int mode) { tapMode = mode; }
-    // The outer all-pass coefficient of every stage; the inner one is its negative.
+    // The outer all-pass coefficient of every stage; the inner one is its negative (a NaN counts as 0).
     void setDiffusion(float g);
     void setInputDiffusion(bool enabled) { inputDiffusionEnabled = enabled; }
     // Accepted up to maxDelayMs; a negative delay is read as 0 by the line.
     void setPreDelay(float ms);
-    // Clamped to 0..1; the dry and wet gains glide to the law's values.
+    // Clamped to 0..1 (a NaN counts as 0); the dry and wet gains glide to the law's values.
     void setMix(float mix);
     // Accepted in (0, maxDelayMs]: moves every stage's outer and inner delay.
     void setTankSizeMs(float ms);
@@ -181,7 +182,7 @@ public:
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
 
-    // The mix law of one side: 1 from 0.52 up, else t20(v / 0.52).
+    // The mix law of one side: 1 from 0.52 up, else t20(v x 1.923077).
     float mixGain(float v) const;
 
 private:

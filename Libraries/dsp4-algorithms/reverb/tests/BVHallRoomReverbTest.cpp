@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,8 @@
 namespace {
 
 using namespace reverbtest;
+
+constexpr float inf = std::numeric_limits<float>::infinity();
 
 float msOf(float samples) {
     return samples / kRate * 1000.0f;
@@ -241,6 +244,9 @@ TEST(BVReverbEngine, TheMixLawIsFlatFromTheKneeAndFollowsT20Below) {
         {0.5f, t20.calc(0.9615385f), t20.calc(0.9615385f) * wetLevel},
         {0.3f, 1.0f, t20.calc(0.3f / 0.52f) * wetLevel},
         {-2.0f, 1.0f, t20.calc(0.0f) * wetLevel}, // clamped to 0
+        {inf, t20.calc(0.0f), wetLevel},          // clamped to 1
+        {-inf, 1.0f, t20.calc(0.0f) * wetLevel},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, t20.calc(0.0f) * wetLevel}, // counts as 0
     };
     for (const Case& c : cases) {
         engine.setMix(c.mix);
@@ -248,6 +254,58 @@ TEST(BVReverbEngine, TheMixLawIsFlatFromTheKneeAndFollowsT20Below) {
         EXPECT_NEAR(engine.getWetTarget(), c.wet, 1e-6f) << c.mix;
     }
     EXPECT_NEAR(t20.calc(0.0f), 0.0f, 1e-6f);
+    // Below the knee the side is t20 of v times 1.923077 (not v / 0.52, an ulp apart for some v).
+    for (float mix : {0.49f, 0.508f, 0.537f, 0.564f}) {
+        engine.setMix(mix);
+        EXPECT_EQ(engine.getDryTarget(), t20.calc((1.0f - mix) * 1.923077f)) << mix;
+    }
+}
+
+// The setters without a range pass a value on where the stages make something of it: an infinite
+// diffusion is the stages' ±0.999, an infinite damping pole their 0.999, a mod depth outside 0..1
+// (a NaN too) leaves the depth where it was, an infinite mod range sweeps from 0. The output is
+// that of the value the stage turns it into, bit for bit.
+TEST(BVReverbEngine, SettersWithoutARangePassOnWhatTheStagesHold) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(BVReverbEngine&)> sent;
+        std::function<void(BVReverbEngine&)> held;
+    };
+    const Case cases[] = {
+        {"diffusion +inf", [](BVReverbEngine& e) { e.setDiffusion(inf); }, [](BVReverbEngine& e) { e.setDiffusion(0.999f); }},
+        {"diffusion -inf", [](BVReverbEngine& e) { e.setDiffusion(-inf); }, [](BVReverbEngine& e) { e.setDiffusion(-0.999f); }},
+        {"outer damping +inf", [](BVReverbEngine& e) { e.setOuterDamping(inf); }, [](BVReverbEngine& e) { e.setOuterDamping(0.999f); }},
+        {"inner damping +inf", [](BVReverbEngine& e) { e.setInnerDamping(inf); }, [](BVReverbEngine& e) { e.setInnerDamping(0.999f); }},
+        {"outer depth +inf", [](BVReverbEngine& e) { e.setOuterModDepth(inf); }, [](BVReverbEngine&) {}},
+        {"outer depth NaN", [nan](BVReverbEngine& e) { e.setOuterModDepth(nan); }, [](BVReverbEngine&) {}},
+        {"inner depth 2", [](BVReverbEngine& e) { e.setInnerModDepth(2.0f); }, [](BVReverbEngine&) {}},
+        {"outer range +inf", [](BVReverbEngine& e) { e.setOuterModRangeMs(inf); }, [](BVReverbEngine& e) { e.setOuterModRangeMs(1e6f); }},
+        {"low-cut gain -inf", [](BVReverbEngine& e) { e.setLowCutGaindB(-inf); }, [](BVReverbEngine& e) { e.setLowCutGaindB(-1e4f); }},
+    };
+    BVReverbVoicing voicing = plainVoicing();
+    voicing.decay = 0.5f;
+    voicing.dampingMode = 1;
+    voicing.outerModEnabled = voicing.innerModEnabled = true;
+    voicing.outerDampingEnabled = voicing.innerDampingEnabled = true;
+    voicing.outerModDepth = voicing.innerModDepth = 0.5f;
+    voicing.outerModRangeMs = voicing.innerModRangeMs = 1.0f;
+    std::vector<float> in(4096);
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        in[n] = noiseAt(static_cast<int>(n));
+    }
+    for (const Case& c : cases) {
+        BVReverbEngine sent(kRate, kBlock, voicing);
+        BVReverbEngine held(kRate, kBlock, voicing);
+        c.sent(sent);
+        c.held(held);
+        std::vector<float> a(2 * in.size());
+        std::vector<float> b(2 * in.size());
+        sent.processMonoBlock(in.data(), a.data(), a.data() + in.size(), static_cast<int>(in.size()));
+        held.processMonoBlock(in.data(), b.data(), b.data() + in.size(), static_cast<int>(in.size()));
+        EXPECT_EQ(a, b) << c.name;
+        EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](float v) { return std::isfinite(v); })) << c.name;
+    }
 }
 
 // With decay 0 nothing circulates between the stages: an impulse enters the four stages in its own sample, each
