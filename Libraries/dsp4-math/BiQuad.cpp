@@ -25,14 +25,16 @@ template <typename T> void BiQuadSection<T>::reset() {
 
 template <typename T> void BiQuadSection<T>::process(const float* begin, const float* end, float* out) {
     // Eight samples per turn with the state in registers; blocks are normally a multiple of
-    // eight (the host runs 512), and any remainder is finished one sample at a time so that
-    // no sample is skipped and nothing past `end` is touched.
+    // eight (the host runs 512). A loop that tested the end only between groups of eight would
+    // read and write past `end` for any other length, so a remainder is finished one sample at
+    // a time: no sample is skipped and nothing past `end` is touched.
     T w1 = w1_;
     T w2 = w2_;
     const T a1 = a1_, a2 = a2_, b2 = b2_, b1 = b1_, b0 = b0_;
     // The output sums its taps oldest first, as the section family itself is described; the
-    // equalisers' description of this kernel lists them newest first (b0 w + b1 w1 + b2 w2), which
-    // rounds differently, and the section family's order holds for every filter it serves.
+    // equalisers' and the amp stages' descriptions of this kernel list them newest first
+    // (b0 w + b1 w1 + b2 w2), which rounds differently, and the section family's order holds for
+    // every filter it serves.
     auto step = [&](float x) {
         const T w = static_cast<T>(x) - a1 * w1 - a2 * w2;
         const T y = b2 * w2 + b1 * w1 + b0 * w;

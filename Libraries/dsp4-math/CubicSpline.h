@@ -279,9 +279,17 @@ public:
     static constexpr int kAboveRow = N;
 
 private:
+    // The fields in the order the curve is laid out: the table, its scale, the range, the two end
+    // rows, the width, the point count and the interior segment count. The row indices and counts
+    // follow from N; rowFor reads them as the type's constants above, the same values, which the
+    // compiler folds into the lookup.
     const Row* coefficients_;
     T scale_;
     T lo_;
     T hi_;
+    [[maybe_unused]] int belowRow_ = kBelowRow;
+    [[maybe_unused]] int aboveRow_ = kAboveRow;
     T range_;
+    [[maybe_unused]] int pointCount_ = N;
+    [[maybe_unused]] int interiorSegments_ = kInteriorSegments;
 };

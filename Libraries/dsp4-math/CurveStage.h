@@ -23,7 +23,8 @@
 // a NaN in gives the curve's value at 0 out and never reaches the bias state.
 //
 // Every stage belongs to the audio thread of its owner; nothing here allocates after
-// construction. Blocks longer than the work buffer are cut to its length.
+// construction. Callers pass blocks of the work buffer's length; a longer block is cut to it,
+// as copying it in whole would write past the buffer.
 
 // Attack and release times in seconds; 0 gives a coefficient of exactly 1 (the bias jumps).
 struct CurveStageSettings {
@@ -174,6 +175,9 @@ public:
         : curve_(&curve), settings_(settings), work_(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0)) {}
 
     // Copies the block into the stage's buffer and runs it through the curve; out may be first.
+    // A curve without end rows limits the input to its range there (the amp stages' shaper form);
+    // one built with end rows evaluates them beyond it, as the drive stages that build theirs so
+    // are described. The curve's construction decides, so both descriptions hold for their stages.
     void process(const float* first, const float* last, float* out) {
         std::size_t n = static_cast<std::size_t>(last - first);
         n = n < work_.size() ? n : work_.size();

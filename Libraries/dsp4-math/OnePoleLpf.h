@@ -41,7 +41,8 @@ public:
         return state_;
     }
 
-    // [first, last) into out (out may equal first); the state carries over between blocks.
+    // [first, last) into out (out may equal first); the state carries over between blocks. The
+    // amp stages run this as the filter's block process; the section's own name for it holds.
     void processBlock(const float* first, const float* last, float* out) {
         float y = state_;
         const float a = a_;

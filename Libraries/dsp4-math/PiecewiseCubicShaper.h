@@ -18,6 +18,12 @@
 // sized at construction, so out may be first itself. The float form runs its blocks through
 // PiecewiseCubic's vector kernel, whose lanes do calc()'s clamp, segment choice and cubic in the
 // same order (the same bits). Audio thread of the owner; no allocation after construction.
+//
+// The amp stages' description names the block form over a PiecewiseCubic curve itself
+// PiecewiseCubicShaper::process; that form is PiecewiseCubic::calcBlock (and its wide twin), which
+// this class's float process runs. The name stays with this class, as the fuzz stages that hold
+// their own limits, breakpoints and rows describe it: one name cannot be both a class template and
+// a function here.
 template <typename T> class PiecewiseCubicShaper {
 public:
     using Row = std::array<T, 4>;

@@ -206,7 +206,11 @@ public:
         float state_[NumSections][2] = {};
     };
 
-    // The sixth-order variants scale their input before the sections.
+    // The sixth-order variants scale their input before the sections. Their fields keep the
+    // sampler's layout, every cascade's rows, then the states per section, then the gain, as the
+    // oversampler's variants are described; the amp stages' description of these two records puts
+    // the gain first and each section's states beside its coefficients, and the variants' own
+    // description holds (the block kernels read every cascade's rows and states from the base).
     template <int NumSections> class GainSectionCascade : public SectionCascade<NumSections> {
     public:
         // The block kernel: the gain goes over the whole input block in place first (a writable

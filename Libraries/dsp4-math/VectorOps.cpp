@@ -89,17 +89,29 @@ void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count) {
     }
 }
 
+// The schedule of vectorScale: 16 a turn when out lies apart from both inputs, then 4 a turn, then
+// one by one. Each 4-wide step reads its samples of a and b before it writes out, so out equal to
+// a or b gives the plain loop's result.
 void averageToMono(float* out, const float* a, const float* b, int count) {
-    int i = 0;
+    std::size_t i = 0;
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
-    if (n > 0 && disjoint(a, out, n) && disjoint(b, out, n)) {
-        for (; i + 16 <= count; i += 16) {
-            for (int k = 0; k < 16; ++k) {
-                out[i + k] = (a[i + k] + b[i + k]) * 0.5f;
-            }
+    const Float4 half = splat4(0.5f);
+    if (n >= 16 && disjoint(a, out, n) && disjoint(b, out, n)) {
+        for (; i + 16 <= n; i += 16) {
+            const Float4 y0 = (load4(a + i) + load4(b + i)) * half;
+            const Float4 y1 = (load4(a + i + 4) + load4(b + i + 4)) * half;
+            const Float4 y2 = (load4(a + i + 8) + load4(b + i + 8)) * half;
+            const Float4 y3 = (load4(a + i + 12) + load4(b + i + 12)) * half;
+            store4(out + i, y0);
+            store4(out + i + 4, y1);
+            store4(out + i + 8, y2);
+            store4(out + i + 12, y3);
         }
     }
-    for (; i < count; ++i) {
+    for (; i + 4 <= n; i += 4) {
+        store4(out + i, (load4(a + i) + load4(b + i)) * half);
+    }
+    for (; i < n; ++i) {
         out[i] = (a[i] + b[i]) * 0.5f;
     }
 }

@@ -28,7 +28,7 @@ inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
 // out[i] = (a[i] + b[i])·0.5, the mono sum of two channels, with which every amp unit with a
 // mono algorithm builds its input. The reverbs call it monoSumBlock; it keeps the name the
 // library's block helpers define it under. Groups of 16 samples when out overlaps neither
-// input, else sample by sample in forward order, so out may be a or b.
+// input, then groups of 4, then sample by sample; out may be a or b.
 void averageToMono(float* out, const float* a, const float* b, int count);
 
 // out[i] = a[i]·ga + b[i]·gb, each product rounded, then the sum: the same bits as that

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/HalvardTables.h"
@@ -256,6 +257,6 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
-    ampstage::scale(w, n, 0.028571429f); // 1/35
+    vectorScale(w, w, 0.028571429f, static_cast<unsigned>(n)); // 1/35, the block multiply in place
     std::copy(w, w + n, out);
 }

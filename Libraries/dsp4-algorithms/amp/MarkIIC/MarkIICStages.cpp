@@ -60,17 +60,18 @@ void scaleBySmoothed(SmoothedValue& gain, const float* in, float* out, int count
 
 // The tone stack.
 
-void MarkIICTonestackVoicing::process(float* block) {
+float* MarkIICTonestackVoicing::process(float* block) {
     if (tone_.gainsSettled()) {
         // Resting gains: the smoothing steps would leave them, so each sample takes process alone.
         for (int i = 0; i < size_; ++i) {
             block[i] = tone_.process(block[i]);
         }
-        return;
+        return block;
     }
     for (int i = 0; i < size_; ++i) {
         block[i] = tone_.processSmoothed(block[i]);
     }
+    return block;
 }
 
 MarkIICTonestackTrebleShiftOn::MarkIICTonestackTrebleShiftOn(int blockSize, float sampleRate)
@@ -141,26 +142,28 @@ void MarkIICBrightPushbuttonFilter::setVolume1(float value) {
 MarkIICBrightPushbuttonFilter::FilterEnabled::FilterEnabled(int blockSize, float sampleRate)
     : size(blockSize), rate(sampleRate), voicing(tables::kMarkIICBrightTable, blockSize, sampleRate) {}
 
-void MarkIICBrightPushbuttonFilter::FilterEnabled::process(float* block) {
+float* MarkIICBrightPushbuttonFilter::FilterEnabled::process(float* block) {
     voicing.processBlock(block, block + size, block);
+    return block;
 }
 
 MarkIICLeadBrightPushbuttonFilter::MarkIICLeadBrightPushbuttonFilter(int blockSize, float sampleRate)
     : PushbuttonFilters(&enabled_, &notEnabled_, blockSize, sampleRate), enabled_(blockSize, sampleRate),
       notEnabled_(blockSize) {}
 
-void MarkIICBrightPushbuttonFilter::FilterNotEnabled::process(float* block) {
+float* MarkIICBrightPushbuttonFilter::FilterNotEnabled::process(float* block) {
     constexpr float kPad = 0.35481339f; // -9 dB
     if (volume.isSettled()) {
         const float gain = volume.getCurrent() * kPad;
         for (int i = 0; i < size; ++i) {
             block[i] *= gain;
         }
-        return;
+        return block;
     }
     for (int i = 0; i < size; ++i) {
         block[i] *= volume.process() * kPad;
     }
+    return block;
 }
 
 MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)

@@ -51,7 +51,7 @@ using MarkIICDeepPushButtonFilter = MarkIICSwitchedFilter<SVBell>;
 // three controls at 0.5 when built.
 class MarkIICTonestackVoicing : public PushbuttonFilters::IFilter {
 public:
-    void process(float* block) override;
+    float* process(float* block) override;
     ThreeDli& tone() { return tone_; }
 
 protected:
@@ -132,14 +132,14 @@ public:
 
     struct FilterEnabled : IFilter {
         FilterEnabled(int blockSize, float sampleRate);
-        void process(float* block) override;
+        float* process(float* block) override;
         int size;
         float rate;
         OneDli voicing;
     };
     struct FilterNotEnabled : IFilter {
         FilterNotEnabled(int blockSize, float sampleRate) : size(blockSize), rate(sampleRate), volume(sampleRate) {}
-        void process(float* block) override;
+        float* process(float* block) override;
         int size;
         float rate;
         SmoothedValue volume;
@@ -160,13 +160,16 @@ public:
 
     struct FilterEnabled : IFilter {
         FilterEnabled(int blockSize, float sampleRate) : size(blockSize), shelf(12.0f, 1000.0f, 0.3f, sampleRate) {}
-        void process(float* block) override { shelf.processInPlace(block, size); }
+        float* process(float* block) override {
+            shelf.processInPlace(block, size);
+            return block;
+        }
         int size;
         SVHighShelf shelf;
     };
     struct FilterNotEnabled : IFilter {
         explicit FilterNotEnabled(int blockSize) : size(blockSize) {}
-        void process(float* /*block*/) override {}
+        float* process(float* block) override { return block; }
         int size;
     };
 

@@ -104,11 +104,12 @@ SuperDorrickVintageTonestackStack::SuperDorrickVintageTonestackStack(int blockSi
     tone_.snapGains();
 }
 
-void SuperDorrickVintageTonestackStack::process(float* block) {
+float* SuperDorrickVintageTonestackStack::process(float* block) {
     peak_.process(block, block + blockSize_, block);
     for (int i = 0; i < blockSize_; ++i) {
         block[i] = tone_.processSmoothed(block[i]) * outputGain_;
     }
+    return block;
 }
 
 void SuperDorrickVintageTonestackStack::reset() {

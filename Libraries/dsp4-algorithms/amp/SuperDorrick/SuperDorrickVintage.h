@@ -55,7 +55,7 @@ private:
 class SuperDorrickVintageTonestackStack : public PushbuttonFilters::IFilter {
 public:
     SuperDorrickVintageTonestackStack(int blockSize, float sampleRate, bool deep);
-    void process(float* block) override;
+    float* process(float* block) override;
     ThreeDli& tone() { return tone_; }
     void reset();
 

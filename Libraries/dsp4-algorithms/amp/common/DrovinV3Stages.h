@@ -152,7 +152,10 @@ class DrovinV3Voicing : public PushbuttonFilters::IFilter {
 public:
     DrovinV3Voicing(int blockSize, float lowDb, float midDb, float highDb, float lowCornerHz, float highCornerHz,
                     float sampleRate);
-    void process(float* block) override { tonestack_.processBlock(block, blockSize_); }
+    float* process(float* block) override {
+        tonestack_.processBlock(block, blockSize_);
+        return block;
+    }
 
 private:
     int blockSize_;

@@ -20,7 +20,10 @@
 class Grindel15Gain : public PushbuttonFilters::IFilter {
 public:
     Grindel15Gain(const float (*table)[5], int blockSize, float sampleRate);
-    void process(float* block) override { network_.processBlock(block, block + blockSize_, block); }
+    float* process(float* block) override {
+        network_.processBlock(block, block + blockSize_, block);
+        return block;
+    }
     // The first count samples (at most the block), one part of a block after another.
     void process(float* block, int count) {
         network_.processBlock(block, block + (count < blockSize_ ? count : blockSize_), block);

@@ -18,8 +18,8 @@ public:
     class IFilter {
     public:
         virtual ~IFilter() = default;
-        // Filters one block of the filter's own block size in place.
-        virtual void process(float* block) = 0;
+        // Filters one block of the filter's own block size in place and returns the block.
+        virtual float* process(float* block) = 0;
     };
 
     PushbuttonFilters(IFilter* enabledFilter, IFilter* notEnabledFilter, int blockSize, float sampleRate);

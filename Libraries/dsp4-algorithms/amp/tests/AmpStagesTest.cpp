@@ -431,11 +431,12 @@ TEST(PushbuttonFilter, CrossFadesBetweenDryAndFiltered) {
 // Two alternatives that count their blocks and scale by their own constant.
 struct ScalingFilter : PushbuttonFilters::IFilter {
     ScalingFilter(int n, float g) : size(n), gain(g) {}
-    void process(float* block) override {
+    float* process(float* block) override {
         ++blocks;
         for (int i = 0; i < size; ++i) {
             block[i] *= gain;
         }
+        return block;
     }
     int size;
     float gain;
