@@ -25,14 +25,10 @@ constexpr float kVoicingTrim = 0.06262045f; // 10^-1.2032838, the float nearest 
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
 
-template <std::size_t N>
-BluesDriverFilterTapers tapersOf(const std::array<float, N>& gainDb, const std::array<float, N>& frequencyHz,
-                                 const std::array<float, N>& q) {
-    BluesDriverFilterTapers tapers;
-    tapers.gainDb.init(tables::endpoints(gainDb));
-    tapers.frequencyHz.init(tables::endpoints(frequencyHz));
-    tapers.q.init(tables::endpoints(q));
-    return tapers;
+template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& points) {
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(points));
+    return taper;
 }
 
 // A pass of Lag + 1 stages in series over n samples (n > 0), each a sample behind the one before:
@@ -64,10 +60,10 @@ constexpr bool hasSample(int t, int k, int n) {
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), shelf1(23.9f, 190.0f, 1.95f, this->sampleRate),
       shelf2(-0.13f, 14000.0f, 2.0f, this->sampleRate),
-      shelf1Tapers(tapersOf(tables::kBluesDriverPreShelf1GainDb, tables::kBluesDriverPreShelf1Freq,
-                            tables::kBluesDriverPreShelf1Q)),
-      shelf2Tapers(tapersOf(tables::kBluesDriverPreShelf2GainDb, tables::kBluesDriverPreShelf2Freq,
-                            tables::kBluesDriverPreShelf2Q)),
+      shelf1GainDb(taperOf(tables::kBluesDriverPreShelf1GainDb)),
+      shelf1FrequencyHz(taperOf(tables::kBluesDriverPreShelf1Freq)), shelf1Q(taperOf(tables::kBluesDriverPreShelf1Q)),
+      shelf2GainDb(taperOf(tables::kBluesDriverPreShelf2GainDb)),
+      shelf2FrequencyHz(taperOf(tables::kBluesDriverPreShelf2Freq)), shelf2Q(taperOf(tables::kBluesDriverPreShelf2Q)),
       gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), trim(kPreEqTrim) {}
 
 void BluesDriverPreEq::setGain(float knob, bool immediate) {
@@ -77,8 +73,8 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
 void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
     if (tunedGain.moved(g)) {
-        shelf1Tapers.tune(shelf1, g);
-        shelf2Tapers.tune(shelf2, g);
+        tuneFromTapers(shelf1, shelf1GainDb, shelf1FrequencyHz, shelf1Q, g);
+        tuneFromTapers(shelf2, shelf2GainDb, shelf2FrequencyHz, shelf2Q, g);
     }
 }
 
@@ -202,16 +198,17 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
       highShelf2(-1.2f, 14000.0f, 1.7f, rate), peak2(2.0, 39.0, 0.7, rate), lowShelf(0.0, 150.0, 0.7, rate),
       highPass_(-0.35f, 5.0f, 0.3f, rate), gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
-      highShelf1Tapers(tapersOf(tables::kBluesDriverStageShelf1GainDb, tables::kBluesDriverStageShelf1Freq,
-                                tables::kBluesDriverStageShelf1Q)),
-      peak1Tapers(tapersOf(tables::kBluesDriverStagePeak1GainDb, tables::kBluesDriverStagePeak1Freq,
-                           tables::kBluesDriverStagePeak1Q)),
-      highShelf2Tapers(tapersOf(tables::kBluesDriverStageShelf2GainDb, tables::kBluesDriverStageShelf2Freq,
-                                tables::kBluesDriverStageShelf2Q)),
-      peak2Tapers(tapersOf(tables::kBluesDriverStagePeak2GainDb, tables::kBluesDriverStagePeak2Freq,
-                           tables::kBluesDriverStagePeak2Q)),
-      lowShelfTapers(tapersOf(tables::kBluesDriverStageLowShelfGainDb, tables::kBluesDriverStageLowShelfFreq,
-                              tables::kBluesDriverStageLowShelfQ)),
+      highShelf1GainDb(taperOf(tables::kBluesDriverStageShelf1GainDb)),
+      highShelf1FrequencyHz(taperOf(tables::kBluesDriverStageShelf1Freq)),
+      highShelf1Q(taperOf(tables::kBluesDriverStageShelf1Q)), peak1GainDb(taperOf(tables::kBluesDriverStagePeak1GainDb)),
+      peak1FrequencyHz(taperOf(tables::kBluesDriverStagePeak1Freq)), peak1Q(taperOf(tables::kBluesDriverStagePeak1Q)),
+      highShelf2GainDb(taperOf(tables::kBluesDriverStageShelf2GainDb)),
+      highShelf2FrequencyHz(taperOf(tables::kBluesDriverStageShelf2Freq)),
+      highShelf2Q(taperOf(tables::kBluesDriverStageShelf2Q)), peak2GainDb(taperOf(tables::kBluesDriverStagePeak2GainDb)),
+      peak2FrequencyHz(taperOf(tables::kBluesDriverStagePeak2Freq)), peak2Q(taperOf(tables::kBluesDriverStagePeak2Q)),
+      lowShelfGainDb(taperOf(tables::kBluesDriverStageLowShelfGainDb)),
+      lowShelfFrequencyHz(taperOf(tables::kBluesDriverStageLowShelfFreq)),
+      lowShelfQ(taperOf(tables::kBluesDriverStageLowShelfQ)),
       trim(kVoicingTrim) {
     highPassGainDb.init(tables::endpoints(tables::kBluesDriverStageHpfGainDb));
     highPassFrequencyHz.init(tables::endpoints(tables::kBluesDriverStageHpfFreq));
@@ -234,13 +231,13 @@ void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
     if (tunedGain.moved(g)) {
-        highShelf1Tapers.tune(highShelf1, g);
-        peak1Tapers.tune(peak1, g);
-        highShelf2Tapers.tune(highShelf2, g);
+        tuneFromTapers(highShelf1, highShelf1GainDb, highShelf1FrequencyHz, highShelf1Q, g);
+        tuneFromTapers(peak1, peak1GainDb, peak1FrequencyHz, peak1Q, g);
+        tuneFromTapers(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
     }
     if (tunedLevel.moved(l)) {
-        peak2Tapers.tune(peak2, l);
-        lowShelfTapers.tune(lowShelf, l);
+        tuneFromTapers(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
+        tuneFromTapers(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
         highPass_.setGain(highPassGainDb.calc(l));
         highPass_.setFreq(highPassFrequencyHz.calc(l));
     }
@@ -385,7 +382,8 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampling(kOversampling),
       filterOrder(kFilterOrder), oversampledSize(this->blockSize * oversampling),
-      sampler(blockSize, oversampling, filterOrder), mono(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
+      mono(lengthOf(blockSize)), work(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
+      saturated(lengthOf(oversampledSize)), outputWork(lengthOf(blockSize)),
       inputHighPass(0.0f, 3.8f, 0.58f, this->sampleRate), inputTrim(kInputTrim), preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
       coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
       voicing(oversampledSize, kOversampling * sampleRate), spline100(tables::kBluesDriverSpline100, oversampledSize),
@@ -431,13 +429,18 @@ void BluesDriver::process(float* inL, float* inR, float* outL, float* outR) {
 }
 
 void BluesDriver::processBlock(const float* in, float* out) {
-    // The input stages write each sample held for the oversampling (the upsampler's repetition), and
-    // the output stages read every kOversampling-th filtered sample (the downsampler's pick).
     float* os = oversampled.data();
-    preEq.processAfterHeld<kOversampling>(inputHighPass, inputTrim, in, os);
+    // The input high-pass and its trim, then the shelves, into work; each sample repeated eight times.
+    preEq.processAfter(inputHighPass, inputTrim, in, work.data());
+    upsampler.upsample(work.data(), os, blockSize, oversampling);
+    // The anti-imaging filter, the three saturators with the coupling network and the voicing
+    // equaliser between them, and the anti-aliasing filter, chunk by chunk over the oversampled block
+    // (the voicing's once-a-block step first); then every eighth sample kept.
     voicing.beginBlock();
-    sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, oversampledSize, [this](float* chunk, int samples) {
         coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk, samples);
     });
-    postEq.processAround(toneLevel, outputHighPass, outputTrim, os, out, oversampling);
+    downsampler.downsample(os, outputWork.data(), blockSize, oversampling);
+    // The tone and level network, the output voicing, the output high-pass and its trim, into out.
+    postEq.processAround(toneLevel, outputHighPass, outputTrim, outputWork.data(), out);
 }
