@@ -45,6 +45,8 @@ void DiodeClipCurve::process(float* buffer, int samples) const {
     curve.calcBlockWithEnds(buffer, buffer, samples);
 }
 
+// A negative block size is taken as 0 and a factor below 1 as 1 (as the oversampler takes it), so that
+// no buffer length or oversampled count turns negative.
 DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
     : sampleRate(sampleRate), nyquist(0.5f * sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
       factor(std::max(factor, 1)), filterOrder(filterOrder), oversampledLength(this->blockSize * this->factor),
