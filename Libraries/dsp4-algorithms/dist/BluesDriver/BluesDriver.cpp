@@ -152,10 +152,7 @@ namespace {
 // The coupling network's coefficients by the bilinear transform at K = 2 rate (the oversampled rate),
 // each formed as ThirdOrderSection.h writes it, its history clear; the chain steps it numerator
 // first, dividing by a0.
-curvenetworkchain::Network couplingNetwork(float rate) {
-    const double k = 2.0 * static_cast<double>(rate);
-    const double k2 = k * k;
-    const double k3 = k2 * k;
+curvenetworkchain::Network couplingNetwork(double k, double k2, double k3) {
     curvenetworkchain::Network network;
     network.b = third_order_section::digital({0.0, 10242.83, 8.1357693, 6.6693e-4}, k, k2, k3);
     network.a = third_order_section::digital({1115000.0, 27419.279, 63.4269026, 4.59096e-3}, k, k2, k3);
@@ -166,7 +163,8 @@ curvenetworkchain::Network couplingNetwork(float rate) {
 } // namespace
 
 BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate)
-    : count(std::max(count, 0)), network(couplingNetwork(rate)) {}
+    : count(std::max(count, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k),
+      network(couplingNetwork(k, k2, k3)) {}
 
 void BluesDriverCouplingFilter::process(float* block) {
     processSpan(block, count);
@@ -174,6 +172,7 @@ void BluesDriverCouplingFilter::process(float* block) {
 
 void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
     curvenetworkchain::networkSpan(network, span, samples);
+    currentInput = network.xh[0];
 }
 
 void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after,
@@ -191,6 +190,7 @@ void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before,
     const curvenetworkchain::Curve third = last.curve();
     const BluesDriverVoicingEq::Sections sections = voicing.sections();
     curvenetworkchain::run({first, network, second, sections.of, voicing.outputTrim(), third}, span, samples);
+    currentInput = network.xh[0];
 }
 
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
@@ -293,6 +293,7 @@ void BluesDriverToneLevel::beginBlock() {
 void BluesDriverToneLevel::process(float* block) {
     beginBlock();
     third_order_section::run(b, a, history, block, blockSize);
+    currentInput = history.x1;
 }
 
 BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)

@@ -105,7 +105,16 @@ public:
 
 private:
     int count;
-    curvenetworkchain::Network network; // designed once at construction, stepped numerator first over a0
+    // The third-order section at the oversampled rate: the rate, K = 2 rate and its powers, then the
+    // digital coefficients with the past inputs and outputs (designed once at construction, stepped
+    // numerator first over a0), and the current input, kept as the span's last (not read: the step
+    // reads the past ones).
+    [[maybe_unused]] float rate;
+    double k;
+    double k2;
+    double k3;
+    curvenetworkchain::Network network;
+    [[maybe_unused]] double currentInput = 0.0;
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -186,17 +195,23 @@ public:
     // block's process.
     void beginBlock();
     third_order_section::Steps steps() const { return {b, a, history}; }
-    void store(const third_order_section::Steps& steps) { history = steps.history(); }
+    void store(const third_order_section::Steps& steps) {
+        history = steps.history();
+        currentInput = history.x1;
+    }
 
 private:
     int blockSize;
     float sampleRate;
-    // The third-order section: K = 2 fs and its powers, the digital coefficients and the history.
+    // The third-order section: K = 2 fs and its powers, the digital coefficients and the history
+    // (the current input, then the three past inputs and outputs; the step reads the past ones, so
+    // the current input is kept as the block's last, not read).
     double k;
     double k2;
     double k3;
     third_order_section::Polynomial b{};
     third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    [[maybe_unused]] double currentInput = 0.0;
     third_order_section::History history;
     SmoothedValue tone;
     SmoothedValue level;
