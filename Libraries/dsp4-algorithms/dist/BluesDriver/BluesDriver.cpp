@@ -434,14 +434,20 @@ void BluesDriver::processBlock(const float* in, float* out) {
     // The input high-pass and its trim, then the shelves, into work; each sample repeated eight times.
     preEq.processAfter(inputHighPass, inputTrim, in, work.data());
     upsampler.upsample(work.data(), os, blockSize, oversampling);
-    // The anti-imaging filter, the three saturators with the coupling network and the voicing
-    // equaliser between them, and the anti-aliasing filter, chunk by chunk over the oversampled block
-    // (the voicing's once-a-block step first); then every eighth sample kept.
+    // Chunk by chunk (the voicing's once-a-block step first): the anti-imaging filter over the
+    // oversampled block; the first saturator from it into the second buffer (the chunk taken across,
+    // the chain's first curve shaping it there), then the coupling network, the second saturator, the
+    // voicing equaliser and the third saturator in place; the anti-aliasing filter over the second
+    // buffer. Then every eighth sample kept.
+    float* saturatedBlock = saturated.data();
     voicing.beginBlock();
-    UpDownSampler::filterAround(antiImaging, antiAliasing, os, oversampledSize, [this](float* chunk, int samples) {
-        coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk, samples);
-    });
-    downsampler.downsample(os, outputWork.data(), blockSize, oversampling);
+    UpDownSampler::filterAround(antiImaging, os, antiAliasing, saturatedBlock, oversampledSize,
+                                [this](const float* filtered, float* chunk, int samples) {
+                                    std::copy(filtered, filtered + samples, chunk);
+                                    coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk,
+                                                                samples);
+                                });
+    downsampler.downsample(saturatedBlock, outputWork.data(), blockSize, oversampling);
     // The tone and level network, the output voicing, the output high-pass and its trim, into out.
     postEq.processAround(toneLevel, outputHighPass, outputTrim, outputWork.data(), out);
 }

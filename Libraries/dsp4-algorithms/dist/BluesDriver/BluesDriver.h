@@ -273,11 +273,9 @@ private:
     UpDownSampler::UpSampleFilter810 antiAliasing;
     Upsampler upsampler;
     Downsampler downsampler;
-    // The mono input and the shelved block at the base rate; the oversampled block; the second
-    // oversampled buffer; the kept samples at the base rate. Every oversampled stage from the first
-    // saturator to the anti-aliasing filter runs in place over the first oversampled buffer, one
-    // chunk at a time, each saturator writing over its input the values it would write into a buffer
-    // of its own, so the second keeps its zeros.
+    // The mono input and the shelved block at the base rate; the oversampled block (repeated and
+    // anti-imaging filtered); the second oversampled buffer (the first saturator's output, then the
+    // stages after it in place, the anti-aliasing filter last); the kept samples at the base rate.
     std::vector<float> mono;
     std::vector<float> work;
     std::vector<float> oversampled;
