@@ -48,6 +48,17 @@ public:
         return static_cast<float>(y);
     }
 
+    // processSample with the feed-forward taps summed newest first, y = b0·w + b1·w1 + b2·w2 (the
+    // envelope filter's emphasis step takes them in that order); the last bits differ from
+    // processSample's.
+    float processSampleNewestFirst(float x) {
+        const T w = static_cast<T>(x) - a1_ * w1_ - a2_ * w2_;
+        const T y = b0_ * w + b1_ * w1_ + b2_ * w2_;
+        w2_ = w1_;
+        w1_ = w;
+        return static_cast<float>(y);
+    }
+
     // processSample's step on local copies of the coefficients and the state, for owners that run
     // a few stages per pass sample by sample (the independent feedback paths then overlap): the
     // same arithmetic in the same order as process() and processSample(). store() hands the state

@@ -313,6 +313,15 @@ public:
                                          [&](int start, int count) { stage(work + start, count); });
     }
 
+    // The same with the down filter over a buffer of its own: stage(upChunk, downChunk, count) takes
+    // each chunk of upWork once the up filter has run over it and leaves what the down filter is to
+    // take at the same place in downWork, over which the down filter then runs in place.
+    template <typename Filter, typename Stage>
+    static void filterAround(Filter& up, float* upWork, Filter& down, float* downWork, int samples, Stage&& stage) {
+        runChunks<Filter::kSectionCount>({lane(up, upWork)}, {lane(down, downWork)}, samples,
+                                         [&](int start, int count) { stage(upWork + start, downWork + start, count); });
+    }
+
     // The forms over two samplers or beside a caller's cascade, and those with serial work beside
     // a filter's wavefront, each bit for bit the plain forms in turn (defined and described in
     // UpDownSamplerEngines.h, which their callers include).

@@ -25,14 +25,10 @@ constexpr float kVoicingTrim = 0.06262045f; // 10^-1.2032838, the float nearest 
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
 
-template <std::size_t N>
-BluesDriverFilterTapers tapersOf(const std::array<float, N>& gainDb, const std::array<float, N>& frequencyHz,
-                                 const std::array<float, N>& q) {
-    BluesDriverFilterTapers tapers;
-    tapers.gainDb.init(tables::endpoints(gainDb));
-    tapers.frequencyHz.init(tables::endpoints(frequencyHz));
-    tapers.q.init(tables::endpoints(q));
-    return tapers;
+template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& points) {
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(points));
+    return taper;
 }
 
 // A pass of Lag + 1 stages in series over n samples (n > 0), each a sample behind the one before:
@@ -64,10 +60,10 @@ constexpr bool hasSample(int t, int k, int n) {
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), shelf1(23.9f, 190.0f, 1.95f, this->sampleRate),
       shelf2(-0.13f, 14000.0f, 2.0f, this->sampleRate),
-      shelf1Tapers(tapersOf(tables::kBluesDriverPreShelf1GainDb, tables::kBluesDriverPreShelf1Freq,
-                            tables::kBluesDriverPreShelf1Q)),
-      shelf2Tapers(tapersOf(tables::kBluesDriverPreShelf2GainDb, tables::kBluesDriverPreShelf2Freq,
-                            tables::kBluesDriverPreShelf2Q)),
+      shelf1GainDb(taperOf(tables::kBluesDriverPreShelf1GainDb)),
+      shelf1FrequencyHz(taperOf(tables::kBluesDriverPreShelf1Freq)), shelf1Q(taperOf(tables::kBluesDriverPreShelf1Q)),
+      shelf2GainDb(taperOf(tables::kBluesDriverPreShelf2GainDb)),
+      shelf2FrequencyHz(taperOf(tables::kBluesDriverPreShelf2Freq)), shelf2Q(taperOf(tables::kBluesDriverPreShelf2Q)),
       gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), trim(kPreEqTrim) {}
 
 void BluesDriverPreEq::setGain(float knob, bool immediate) {
@@ -77,8 +73,8 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
 void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
     if (tunedGain.moved(g)) {
-        shelf1Tapers.tune(shelf1, g);
-        shelf2Tapers.tune(shelf2, g);
+        tuneFromTapers(shelf1, shelf1GainDb, shelf1FrequencyHz, shelf1Q, g);
+        tuneFromTapers(shelf2, shelf2GainDb, shelf2FrequencyHz, shelf2Q, g);
     }
 }
 
@@ -156,10 +152,7 @@ namespace {
 // The coupling network's coefficients by the bilinear transform at K = 2 rate (the oversampled rate),
 // each formed as ThirdOrderSection.h writes it, its history clear; the chain steps it numerator
 // first, dividing by a0.
-curvenetworkchain::Network couplingNetwork(float rate) {
-    const double k = 2.0 * static_cast<double>(rate);
-    const double k2 = k * k;
-    const double k3 = k2 * k;
+curvenetworkchain::Network couplingNetwork(double k, double k2, double k3) {
     curvenetworkchain::Network network;
     network.b = third_order_section::digital({0.0, 10242.83, 8.1357693, 6.6693e-4}, k, k2, k3);
     network.a = third_order_section::digital({1115000.0, 27419.279, 63.4269026, 4.59096e-3}, k, k2, k3);
@@ -170,7 +163,8 @@ curvenetworkchain::Network couplingNetwork(float rate) {
 } // namespace
 
 BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate)
-    : count(std::max(count, 0)), network(couplingNetwork(rate)) {}
+    : count(std::max(count, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k),
+      network(couplingNetwork(k, k2, k3)) {}
 
 void BluesDriverCouplingFilter::process(float* block) {
     processSpan(block, count);
@@ -178,6 +172,7 @@ void BluesDriverCouplingFilter::process(float* block) {
 
 void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
     curvenetworkchain::networkSpan(network, span, samples);
+    currentInput = network.xh[0];
 }
 
 void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after,
@@ -195,6 +190,7 @@ void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before,
     const curvenetworkchain::Curve third = last.curve();
     const BluesDriverVoicingEq::Sections sections = voicing.sections();
     curvenetworkchain::run({first, network, second, sections.of, voicing.outputTrim(), third}, span, samples);
+    currentInput = network.xh[0];
 }
 
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
@@ -202,16 +198,17 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
       highShelf2(-1.2f, 14000.0f, 1.7f, rate), peak2(2.0, 39.0, 0.7, rate), lowShelf(0.0, 150.0, 0.7, rate),
       highPass_(-0.35f, 5.0f, 0.3f, rate), gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
-      highShelf1Tapers(tapersOf(tables::kBluesDriverStageShelf1GainDb, tables::kBluesDriverStageShelf1Freq,
-                                tables::kBluesDriverStageShelf1Q)),
-      peak1Tapers(tapersOf(tables::kBluesDriverStagePeak1GainDb, tables::kBluesDriverStagePeak1Freq,
-                           tables::kBluesDriverStagePeak1Q)),
-      highShelf2Tapers(tapersOf(tables::kBluesDriverStageShelf2GainDb, tables::kBluesDriverStageShelf2Freq,
-                                tables::kBluesDriverStageShelf2Q)),
-      peak2Tapers(tapersOf(tables::kBluesDriverStagePeak2GainDb, tables::kBluesDriverStagePeak2Freq,
-                           tables::kBluesDriverStagePeak2Q)),
-      lowShelfTapers(tapersOf(tables::kBluesDriverStageLowShelfGainDb, tables::kBluesDriverStageLowShelfFreq,
-                              tables::kBluesDriverStageLowShelfQ)),
+      highShelf1GainDb(taperOf(tables::kBluesDriverStageShelf1GainDb)),
+      highShelf1FrequencyHz(taperOf(tables::kBluesDriverStageShelf1Freq)),
+      highShelf1Q(taperOf(tables::kBluesDriverStageShelf1Q)), peak1GainDb(taperOf(tables::kBluesDriverStagePeak1GainDb)),
+      peak1FrequencyHz(taperOf(tables::kBluesDriverStagePeak1Freq)), peak1Q(taperOf(tables::kBluesDriverStagePeak1Q)),
+      highShelf2GainDb(taperOf(tables::kBluesDriverStageShelf2GainDb)),
+      highShelf2FrequencyHz(taperOf(tables::kBluesDriverStageShelf2Freq)),
+      highShelf2Q(taperOf(tables::kBluesDriverStageShelf2Q)), peak2GainDb(taperOf(tables::kBluesDriverStagePeak2GainDb)),
+      peak2FrequencyHz(taperOf(tables::kBluesDriverStagePeak2Freq)), peak2Q(taperOf(tables::kBluesDriverStagePeak2Q)),
+      lowShelfGainDb(taperOf(tables::kBluesDriverStageLowShelfGainDb)),
+      lowShelfFrequencyHz(taperOf(tables::kBluesDriverStageLowShelfFreq)),
+      lowShelfQ(taperOf(tables::kBluesDriverStageLowShelfQ)),
       trim(kVoicingTrim) {
     highPassGainDb.init(tables::endpoints(tables::kBluesDriverStageHpfGainDb));
     highPassFrequencyHz.init(tables::endpoints(tables::kBluesDriverStageHpfFreq));
@@ -234,13 +231,13 @@ void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
     if (tunedGain.moved(g)) {
-        highShelf1Tapers.tune(highShelf1, g);
-        peak1Tapers.tune(peak1, g);
-        highShelf2Tapers.tune(highShelf2, g);
+        tuneFromTapers(highShelf1, highShelf1GainDb, highShelf1FrequencyHz, highShelf1Q, g);
+        tuneFromTapers(peak1, peak1GainDb, peak1FrequencyHz, peak1Q, g);
+        tuneFromTapers(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
     }
     if (tunedLevel.moved(l)) {
-        peak2Tapers.tune(peak2, l);
-        lowShelfTapers.tune(lowShelf, l);
+        tuneFromTapers(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
+        tuneFromTapers(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
         highPass_.setGain(highPassGainDb.calc(l));
         highPass_.setFreq(highPassFrequencyHz.calc(l));
     }
@@ -296,6 +293,7 @@ void BluesDriverToneLevel::beginBlock() {
 void BluesDriverToneLevel::process(float* block) {
     beginBlock();
     third_order_section::run(b, a, history, block, blockSize);
+    currentInput = history.x1;
 }
 
 BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
@@ -385,7 +383,8 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampling(kOversampling),
       filterOrder(kFilterOrder), oversampledSize(this->blockSize * oversampling),
-      sampler(blockSize, oversampling, filterOrder), mono(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
+      mono(lengthOf(blockSize)), work(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
+      saturated(lengthOf(oversampledSize)), outputWork(lengthOf(blockSize)),
       inputHighPass(0.0f, 3.8f, 0.58f, this->sampleRate), inputTrim(kInputTrim), preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
       coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
       voicing(oversampledSize, kOversampling * sampleRate), spline100(tables::kBluesDriverSpline100, oversampledSize),
@@ -431,13 +430,24 @@ void BluesDriver::process(float* inL, float* inR, float* outL, float* outR) {
 }
 
 void BluesDriver::processBlock(const float* in, float* out) {
-    // The input stages write each sample held for the oversampling (the upsampler's repetition), and
-    // the output stages read every kOversampling-th filtered sample (the downsampler's pick).
     float* os = oversampled.data();
-    preEq.processAfterHeld<kOversampling>(inputHighPass, inputTrim, in, os);
+    // The input high-pass and its trim, then the shelves, into work; each sample repeated eight times.
+    preEq.processAfter(inputHighPass, inputTrim, in, work.data());
+    upsampler.upsample(work.data(), os, blockSize, oversampling);
+    // Chunk by chunk (the voicing's once-a-block step first): the anti-imaging filter over the
+    // oversampled block; the first saturator from it into the second buffer (the chunk taken across,
+    // the chain's first curve shaping it there), then the coupling network, the second saturator, the
+    // voicing equaliser and the third saturator in place; the anti-aliasing filter over the second
+    // buffer. Then every eighth sample kept.
+    float* saturatedBlock = saturated.data();
     voicing.beginBlock();
-    sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
-        coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk, samples);
-    });
-    postEq.processAround(toneLevel, outputHighPass, outputTrim, os, out, oversampling);
+    UpDownSampler::filterAround(antiImaging, os, antiAliasing, saturatedBlock, oversampledSize,
+                                [this](const float* filtered, float* chunk, int samples) {
+                                    std::copy(filtered, filtered + samples, chunk);
+                                    coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk,
+                                                                samples);
+                                });
+    downsampler.downsample(saturatedBlock, outputWork.data(), blockSize, oversampling);
+    // The tone and level network, the output voicing, the output high-pass and its trim, into out.
+    postEq.processAround(toneLevel, outputHighPass, outputTrim, outputWork.data(), out);
 }

@@ -18,18 +18,14 @@
 #include "dsp4-math/kernels/CurveNetworkChain.h"
 #include "tables/fitted/FittedCurve.h"
 
-// Gain, corner and Q of one filter, each a five-point taper of one control.
-struct BluesDriverFilterTapers {
-    TaperPiecewiseLinear gainDb;
-    TaperPiecewiseLinear frequencyHz;
-    TaperPiecewiseLinear q;
-
-    template <typename Filter> void tune(Filter& filter, float position) const {
-        filter.setGain(gainDb.calc(position));
-        filter.setFreq(frequencyHz.calc(position));
-        filter.setQ(q.calc(position));
-    }
-};
+// Sets a filter's gain (dB), corner (Hz) and Q from three five-point tapers of one control.
+template <typename Filter>
+void tuneFromTapers(Filter& filter, const TaperPiecewiseLinear& gainDb, const TaperPiecewiseLinear& frequencyHz,
+                    const TaperPiecewiseLinear& q, float position) {
+    filter.setGain(gainDb.calc(position));
+    filter.setFreq(frequencyHz.calc(position));
+    filter.setQ(q.calc(position));
+}
 
 // The input shelving stage: two high shelves whose gain, corner and Q follow the gain knob (smoothed,
 // one step per block), then a fixed trim.
@@ -57,8 +53,12 @@ private:
     float sampleRate;
     BqHighShelfDouble shelf1;
     BqHighShelfDouble shelf2;
-    BluesDriverFilterTapers shelf1Tapers;
-    BluesDriverFilterTapers shelf2Tapers;
+    TaperPiecewiseLinear shelf1GainDb;
+    TaperPiecewiseLinear shelf1FrequencyHz;
+    TaperPiecewiseLinear shelf1Q;
+    TaperPiecewiseLinear shelf2GainDb;
+    TaperPiecewiseLinear shelf2FrequencyHz;
+    TaperPiecewiseLinear shelf2Q;
     SmoothedValue gain;
     float trim;
     drive_controls::TunedAt tunedGain;
@@ -105,7 +105,16 @@ public:
 
 private:
     int count;
-    curvenetworkchain::Network network; // designed once at construction, stepped numerator first over a0
+    // The third-order section at the oversampled rate: the rate, K = 2 rate and its powers, then the
+    // digital coefficients with the past inputs and outputs (designed once at construction, stepped
+    // numerator first over a0), and the current input, kept as the span's last (not read: the step
+    // reads the past ones).
+    [[maybe_unused]] float rate;
+    double k;
+    double k2;
+    double k3;
+    curvenetworkchain::Network network;
+    [[maybe_unused]] double currentInput = 0.0;
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -142,11 +151,21 @@ private:
     BqHpf highPass_;
     SmoothedValue gain;
     SmoothedValue level;
-    BluesDriverFilterTapers highShelf1Tapers;
-    BluesDriverFilterTapers peak1Tapers;
-    BluesDriverFilterTapers highShelf2Tapers;
-    BluesDriverFilterTapers peak2Tapers;
-    BluesDriverFilterTapers lowShelfTapers;
+    TaperPiecewiseLinear highShelf1GainDb;
+    TaperPiecewiseLinear highShelf1FrequencyHz;
+    TaperPiecewiseLinear highShelf1Q;
+    TaperPiecewiseLinear peak1GainDb;
+    TaperPiecewiseLinear peak1FrequencyHz;
+    TaperPiecewiseLinear peak1Q;
+    TaperPiecewiseLinear highShelf2GainDb;
+    TaperPiecewiseLinear highShelf2FrequencyHz;
+    TaperPiecewiseLinear highShelf2Q;
+    TaperPiecewiseLinear peak2GainDb;
+    TaperPiecewiseLinear peak2FrequencyHz;
+    TaperPiecewiseLinear peak2Q;
+    TaperPiecewiseLinear lowShelfGainDb;
+    TaperPiecewiseLinear lowShelfFrequencyHz;
+    TaperPiecewiseLinear lowShelfQ;
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
     float trim;
@@ -176,17 +195,23 @@ public:
     // block's process.
     void beginBlock();
     third_order_section::Steps steps() const { return {b, a, history}; }
-    void store(const third_order_section::Steps& steps) { history = steps.history(); }
+    void store(const third_order_section::Steps& steps) {
+        history = steps.history();
+        currentInput = history.x1;
+    }
 
 private:
     int blockSize;
     float sampleRate;
-    // The third-order section: K = 2 fs and its powers, the digital coefficients and the history.
+    // The third-order section: K = 2 fs and its powers, the digital coefficients and the history
+    // (the current input, then the three past inputs and outputs; the step reads the past ones, so
+    // the current input is kept as the block's last, not read).
     double k;
     double k2;
     double k3;
     third_order_section::Polynomial b{};
     third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
+    [[maybe_unused]] double currentInput = 0.0;
     third_order_section::History history;
     SmoothedValue tone;
     SmoothedValue level;
@@ -240,14 +265,22 @@ private:
     float sampleRate;
     int blockSize;
     int oversampling;
-    int filterOrder;
+    // The order the anti-imaging and anti-aliasing pair is designed for (their table fixes it).
+    [[maybe_unused]] int filterOrder;
     int oversampledSize;
-    UpDownSampler sampler;
-    // The stages run in place over one oversampled buffer, the input stages writing it held for the
-    // upsampler and the output stages reading it as the downsampler keeps it, so no work buffers
-    // between them are held.
+    // The 8x tenth-order pair: five sections each over the oversampler's factor-8, order-10 table.
+    UpDownSampler::UpSampleFilter810 antiImaging;
+    UpDownSampler::UpSampleFilter810 antiAliasing;
+    Upsampler upsampler;
+    Downsampler downsampler;
+    // The mono input and the shelved block at the base rate; the oversampled block (repeated and
+    // anti-imaging filtered); the second oversampled buffer (the first saturator's output, then the
+    // stages after it in place, the anti-aliasing filter last); the kept samples at the base rate.
     std::vector<float> mono;
+    std::vector<float> work;
     std::vector<float> oversampled;
+    std::vector<float> saturated;
+    std::vector<float> outputWork;
     SVHpf inputHighPass;
     float inputTrim;
     BluesDriverPreEq preEq;

@@ -23,16 +23,30 @@ std::vector<float> lowPassEndpoints(float nyquist) {
     return points;
 }
 
+// Copies the first Breakpoints breakpoints and every row of a curve's table into an object's own fields.
+template <std::size_t Breakpoints, std::size_t TableBreakpoints, std::size_t Rows>
+void copyCurve(const float (&tableBreakpoints)[TableBreakpoints], const float (&tableRows)[Rows][4],
+               float (&breakpoints)[Breakpoints], float (&rows)[Rows][4]) {
+    static_assert(Breakpoints <= TableBreakpoints, "the table holds every breakpoint");
+    std::copy(tableBreakpoints, tableBreakpoints + Breakpoints, breakpoints);
+    for (std::size_t r = 0; r < Rows; ++r) {
+        std::copy(tableRows[r], tableRows[r] + 4, rows[r]);
+    }
+}
+
 } // namespace
 
 DiodeClipCurve::DiodeClipCurve(int count)
-    : count(std::max(count, 0)), curve(PiecewiseCubic::kWithEndRows, tables::kDistortionPlusDiodeRows,
-                                       tables::kDistortionPlusDiodeBreakpoints, 1.0f, -5.9f, 5.72f) {}
+    : count(std::max(count, 0)), curve(PiecewiseCubic::kWithEndRows, rows, breakpoints, 1.0f, -5.9f, 5.72f) {
+    copyCurve(tables::kDistortionPlusDiodeBreakpoints, tables::kDistortionPlusDiodeRows, breakpoints, rows);
+}
 
 void DiodeClipCurve::process(float* buffer, int samples) const {
     curve.calcBlockWithEnds(buffer, buffer, samples);
 }
 
+// A negative block size is taken as 0 and a factor below 1 as 1 (as the oversampler takes it), so that
+// no buffer length or oversampled count turns negative.
 DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
     : sampleRate(sampleRate), nyquist(0.5f * sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
       factor(std::max(factor, 1)), filterOrder(filterOrder), oversampledLength(this->blockSize * this->factor),
@@ -40,7 +54,7 @@ DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale
       input(lengthOf(blockSize)), distortion(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       output(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), highPass(0.0f, sampleRate, 0.0f),
       lowPass(nyquist, this->sampleRate),
-      opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f),
+      opAmp(opAmpRows, opAmpBreakpoints, 1.0f, -3.94f, 5.06f),
       slew(kSlewVoltsPerMicrosecond, sampleRate * static_cast<float>(this->factor), 0.0f),
       dcBlocker(kDcBlockerHz, sampleRate * static_cast<float>(this->factor), 0.0f),
       diode(oversampledLength), outputDcBlocker(kDcBlockerHz, sampleRate, 0.0f) {
@@ -48,6 +62,7 @@ DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale
     lowPassTaper.init(lowPassEndpoints(nyquist));
     gainTaper.init(tables::endpoints(tables::kDistortionPlusGainTaper));
     outputTaper.init(tables::endpoints(tables::kDistortionPlusOutputTaper));
+    copyCurve(tables::kDistortionPlusOpAmpBreakpoints, tables::kDistortionPlusOpAmpRows, opAmpBreakpoints, opAmpRows);
 }
 
 // Both knobs are stored unclamped; a NaN or infinite one would stay in its smoother for good (a
@@ -102,8 +117,8 @@ void DistortionPlus::process(const float* first, const float* last, float* out) 
         out[i] *= level;
     }
     outputDcBlocker.processHighPass(out, out + count, out);
-    const float inverseScale = 1.0f / inputScale;
+    // Divided by the input scale (not multiplied by its inverse, which rounds apart for most scales).
     for (int i = 0; i < count; ++i) {
-        out[i] *= inverseScale;
+        out[i] /= inputScale;
     }
 }

@@ -20,6 +20,10 @@ public:
 
 private:
     int count;
+    // The seven breakpoints and the ten rows (eight segments, then the lines below and above the
+    // range), copied from the library's table; the curve reads them here.
+    float breakpoints[PiecewiseCubic::kBreakpoints];
+    float rows[PiecewiseCubic::kSegments + 2][4];
     PiecewiseCubic curve;
 };
 
@@ -64,6 +68,10 @@ private:
     TaperPiecewiseLinear lowPassTaper;
     OnePoleLpf lowPass;
     TaperPiecewiseLinear gainTaper;
+    // The op-amp curve's seven breakpoints and eight rows, copied from the library's table; the
+    // curve reads them here.
+    float opAmpBreakpoints[PiecewiseCubic::kBreakpoints];
+    float opAmpRows[PiecewiseCubic::kSegments][4];
     PiecewiseCubic opAmp;
     SlewLimiter slew;
     OnePoleLag dcBlocker;

@@ -55,12 +55,17 @@ void Greenbox10::setLevel(float knob, bool immediate) {
 }
 
 void Greenbox10::setBlend(float value, bool immediate) {
+    // A NaN or an infinity would stay in the blend smoother for good and make every later block
+    // no number (an infinite share times a silent path is NaN): such a value is ignored and the last
+    // share stays.
     if (!std::isfinite(value)) {
         return;
     }
-    // Taken as it comes (2 doubles the driven path, -1 subtracts it) up to +-1000, far beyond what
-    // a knob gives, and held there: a share of 1e9 fills the 4 Hz output high-pass with a charge
-    // that keeps the output unbounded for seconds after the blend is set back.
+    // Otherwise taken as it comes (2 doubles the driven path, -1 subtracts it) up to +-1000, far
+    // beyond what a knob gives, and held there. The hold mends a fault, not a range: a share of 1e9
+    // fills the 4 Hz output high-pass with a charge that keeps the output unbounded for seconds
+    // after the blend is set back, and one near the largest float overflows the mix to infinity and
+    // leaves the high-pass and the shelf no number for good.
     blend.setTarget(std::clamp(value, -kLargestBlend, kLargestBlend), immediate);
 }
 

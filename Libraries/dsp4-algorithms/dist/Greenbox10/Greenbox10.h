@@ -25,8 +25,9 @@ public:
     void setDrive(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    // The driven path's share, as it comes within +-1000 (held there); a value that is not finite is
-    // ignored.
+    // The driven path's share, as it comes within +-1000 (held there, and a value that is not finite
+    // ignored, so that neither a hostile share nor a NaN leaves the output stages charged or no number:
+    // see the definition).
     void setBlend(float value, bool immediate);
     // 0 "Stock", 1 "Bass+", 2 "Bass++"; always glides.
     void setBassMode(int mode);

@@ -68,8 +68,14 @@ void Greenbox10DriveFilter::setBassMode(int mode) {
 }
 
 void Greenbox10DriveFilter::step() {
-    const double position = alpha.process();
-    const double cb = capacitance.process();
+    alpha.process();
+    capacitance.process();
+    updateCoefficients();
+}
+
+void Greenbox10DriveFilter::updateCoefficients() {
+    const double position = alpha.getCurrent();
+    const double cb = capacitance.getCurrent();
     // The network's resistors, pot and capacitors multiplied out.
     const double n1 = 0.01;
     const double n2 = cb * (557.0 + 5000.0 * position) + 2.55e-7 * position + 2.601e-8;
@@ -233,8 +239,15 @@ void Greenbox10ToneStage::process(float* buffer, int count) {
 }
 
 third_order_section::Steps Greenbox10ToneStage::steps() {
-    const float t = tone.process();
-    const double l = level.process();
+    tone.process();
+    level.process();
+    updateCoefficients();
+    return {numerator(), denominator(), history()};
+}
+
+void Greenbox10ToneStage::updateCoefficients() {
+    const float t = tone.getCurrent();
+    const double l = level.getCurrent();
     const double tt = t;
     const double t2 = static_cast<double>(t * t);
     const double n1 = 2e7 * l;
@@ -245,5 +258,4 @@ third_order_section::Steps Greenbox10ToneStage::steps() {
     const double d3 = 0.213312 + 21.3312 * tt - 21.3312 * t2;
     setCoefficients(third_order_section::digital({0.0, n1, n2, 0.0}, k, k2, k3),
                     third_order_section::digital({d0, d1, d2, d3}, k, k2, k3));
-    return {numerator(), denominator(), history()};
 }

@@ -26,8 +26,8 @@ public:
     void setBassMode(int mode);
     // Steps both controls once, redesigns, then filters count samples; out may equal in.
     void process(const float* in, float* out, int count);
-    // The two halves of process: step and redesign once a block, then filter the block's samples
-    // in order, in as many runs as suit.
+    // The two halves of process: step both controls and redesign (updateCoefficients) once a block,
+    // then filter the block's samples in order, in as many runs as suit.
     void step();
     void filter(const float* in, float* out, int count);
     // filter over count samples in parts of kPart, then after(start, n) over each part's samples
@@ -46,6 +46,8 @@ public:
     }
 
 private:
+    // The bilinear design of the network at the smoothed α and Cb, after both have stepped.
+    void updateCoefficients();
     // The section's numerator, denominator and history as the arithmetic of
     // dist/common/ThirdOrderSection.h takes them, and back (over the fields below).
     friend class third_order_section::OwnFields<Greenbox10DriveFilter>;
@@ -156,6 +158,8 @@ public:
     void store(const third_order_section::Steps& step) { storeHistory(step.history()); }
 
 private:
+    // The bilinear design of the network at the smoothed T and L, after both have stepped.
+    void updateCoefficients();
     // The section's numerator, denominator and history as the arithmetic of
     // dist/common/ThirdOrderSection.h takes them, and back (over the fields below).
     friend class third_order_section::OwnFields<Greenbox10ToneStage>;

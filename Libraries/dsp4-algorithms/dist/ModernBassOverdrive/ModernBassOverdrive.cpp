@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/kernels/ClippedRational.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/ModernBassOverdriveTables.h"
 
@@ -19,8 +20,27 @@ constexpr int kFilterOrder = 6;
 constexpr float kFullScale = 6.7741f;
 constexpr float kVoicingTrim = 0.944f;
 constexpr float kDriveCeiling = 63.095734f; // 10^1.8
+constexpr std::array<float, 6> kClipperCurve{-0.73191339f, 2.5866849f, 0.0f, -0.8542217f, 2.6922901f, 0.012284464f};
+
+// Copies the library's presence rows into the algorithm's own table and hands that to the
+// interpolator, which reads it from its constructor on.
+const OneDli::Row* presenceRowsInto(float (&rows)[OneDli::kRows][OneDli::kColumns]) {
+    for (int r = 0; r < OneDli::kRows; ++r) {
+        std::copy(tables::kModernBassOverdrivePresenceRows[r], tables::kModernBassOverdrivePresenceRows[r] + OneDli::kColumns,
+                  rows[r]);
+    }
+    return rows;
+}
 
 } // namespace
+
+ModernBassOverdriveClipper::ModernBassOverdriveClipper(int count)
+    : coefficients(kClipperCurve), count(std::max(count, 0)), curve(2, coefficients.data()),
+      preGain(std::pow(10.0f, 0.0f)), postGain(1.0f), driveTaper("t10") {}
+
+void ModernBassOverdriveClipper::process(const float* in, float* out, int samples) const {
+    clippedrational::run({curve.table(), preGain, postGain}, in, out, samples);
+}
 
 ThreeDli& buildModernBassOverdriveTonestack(ThreeDli& toneStack, int blockSize, float sampleRate) {
     toneStack = ThreeDli(tables::ModernBassOverdriveToneTable.data(), blockSize, sampleRate);
@@ -34,18 +54,21 @@ ModernBassOverdrive::ModernBassOverdrive(int blockSize, float sampleRate, float 
       drive(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), blend(sampleRate),
       toneStack(tables::ModernBassOverdriveToneTable.data(), blockSize, sampleRate),
       oversampledCount(oversampledSize), oversampledRate(kOversampling * sampleRate),
-      presenceTable(tables::kModernBassOverdrivePresenceRows), presence(presenceTable, oversampledCount, oversampledRate),
+      presence(presenceRowsInto(presenceTable), oversampledCount, oversampledRate),
       sampler(blockSize, kOversampling, kFilterOrder), dcBlocker1(27.0f, sampleRate, 0.0f),
       lowShelf(-8.5f, 300.0f, 2.0f, sampleRate), notch(-37.2f, 716.0f, 1.524f, sampleRate),
       oversampledLowPass(2192.0f, oversampledRate), highShelf(-11.0f, 200.0f, 2.25f, sampleRate),
       lowPass1(0.0f, 2224.0f, 1.0f, sampleRate), lowPass2(0.0f, 2800.0f, 0.707f, sampleRate),
       midCut(-10.8f, 424.0f, 0.513f, sampleRate), dcBlocker2(34.0f, sampleRate, 0.0f),
-      dcBlocker3(34.0f, sampleRate, 0.0f), clipper(oversampledSize, 0.0f, 0.0f), driveTaper("t10"),
+      dcBlocker3(34.0f, sampleRate, 0.0f), clipper(oversampledSize),
       dry(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)), cleanOversampled(lengthOf(oversampledSize)),
       mono(lengthOf(blockSize)) {
     buildModernBassOverdriveTonestack(toneStack, blockSize, sampleRate);
 }
 
+// The level knob is taken as it comes, but a NaN, an infinity or a knob whose gain overflows to an
+// infinity would stay in the level smoother for good and make every later block no number: such a
+// value is ignored and the last level stays.
 void ModernBassOverdrive::setLevel(float knob, bool immediate) {
     const float db = 24.0f * knob - 12.0f;
     if (drive_controls::isFiniteLevelDb(db)) {
@@ -58,7 +81,7 @@ void ModernBassOverdrive::setLevel(float knob, bool immediate) {
 void ModernBassOverdrive::setDrive(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setDrive(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     if (std::isfinite(knob)) {
-        drive.setTarget((0.99f * driveTaper.calc(knob) + 0.01f) * kDriveCeiling, immediate);
+        drive.setTarget((0.99f * clipper.driveLaw(knob) + 0.01f) * kDriveCeiling, immediate);
     }
 }
 

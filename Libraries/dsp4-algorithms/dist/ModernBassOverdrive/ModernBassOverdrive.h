@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
-#include "dist/common/PolyShaperStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqLpf.h"
@@ -10,6 +10,7 @@
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PolyShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/ThreeDli.h"
@@ -19,6 +20,33 @@
 // control 1 is bass, control 3 treble; control 2 changes nothing. All three start at 0.5, where the
 // stack is not flat (low -14.85 dB, mid -13.11 dB, high -12.08 dB, corners 320 Hz and 1600 Hz).
 ThreeDli& buildModernBassOverdriveTonestack(ThreeDli& toneStack, int blockSize, float sampleRate);
+
+// The drive path's clipper: its six curve coefficients (numerator, then denominator, highest power
+// first), the samples of the oversampled block, the order-2 rational curve over those coefficients,
+// the gains before and after it (both 10^0 = 1) and the drive knob's "t10" law. The curve is the
+// fuzzes' (PolyShaperStage) but for the last denominator term, 0.012284464 here, where that stage
+// holds 0.01228446 (five floats below), so the clipper keeps its own table.
+class ModernBassOverdriveClipper {
+public:
+    explicit ModernBassOverdriveClipper(int count);
+    ModernBassOverdriveClipper(const ModernBassOverdriveClipper&) = delete; // the curve reads this object's table
+    ModernBassOverdriveClipper& operator=(const ModernBassOverdriveClipper&) = delete;
+
+    // samples samples: times the pre-gain, held to -1..1 (a NaN taken as 0), the curve, times the
+    // post-gain; out may be in.
+    void process(const float* in, float* out, int samples) const;
+    // The drive knob through the "t10" law, (81^knob - 1) / 80.
+    float driveLaw(float knob) const { return driveTaper.calc(knob); }
+
+private:
+    std::array<float, 6> coefficients;
+    // The oversampled block's length (the drive path hands the clipper its chunks one by one).
+    [[maybe_unused]] int count;
+    PolyShaper curve;
+    float preGain;
+    float postGain;
+    StandardTaper driveTaper;
+};
 
 // Bass overdrive: a fixed pre-emphasis (27 Hz DC blocker, low shelf, 716 Hz notch), then at 3x a
 // low-pass, the presence voicing, the drive gain, a hard limit and the rational clipper, mixed half
@@ -56,8 +84,9 @@ private:
     ThreeDli toneStack;
     int oversampledCount;
     float oversampledRate;
-    // The presence rows (low, mid and high gain, two corners), five knob steps.
-    const OneDli::Row* presenceTable;
+    // The presence rows (low, mid and high gain, two corners), five knob steps, copied from the
+    // library's table; the presence interpolator reads them here.
+    float presenceTable[OneDli::kRows][OneDli::kColumns];
     OneDli presence;
     UpDownSampler sampler;
     OnePoleLag dcBlocker1;
@@ -70,8 +99,7 @@ private:
     BqPeak midCut;
     OnePoleLag dcBlocker2;
     OnePoleLag dcBlocker3;
-    PolyShaperStage clipper;
-    StandardTaper driveTaper;
+    ModernBassOverdriveClipper clipper;
     std::vector<float> dry;
     std::vector<float> oversampled;
     std::vector<float> cleanOversampled;

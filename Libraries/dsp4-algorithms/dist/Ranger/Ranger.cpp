@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/SourcePath.h"
@@ -33,26 +34,33 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
       highTrim1(15000.0f, static_cast<float>(this->sampleRate)),
       highTrim2(15000.0f, static_cast<float>(this->sampleRate)),
       inputCoupling(2136.0f, static_cast<float>(this->sampleRate * kFactor), 0.0f),
-      outputCoupling(30.0f, static_cast<float>(this->sampleRate), 0.0f),
-      curve(tables::kRangerCurveRows, tables::kRangerCurveBreakpoints, kCurveScale, -1.0f, 1.0f), gainTaper("t30"),
-      highTrimTaper("t10"), lowTrimTaper("t20") {}
+      outputCoupling(30.0f, static_cast<float>(this->sampleRate), 0.0f), curveOffset(tables::kRangerCurveOffset),
+      oversampledCount(oversampledLength), curve(curveRows, curveBreakpoints, kCurveScale, -1.0f, 1.0f) {
+    std::copy(std::begin(tables::kRangerCurveBreakpoints), std::end(tables::kRangerCurveBreakpoints), curveBreakpoints);
+    for (int r = 0; r < PiecewiseCubic::kSegments; ++r) {
+        std::copy(std::begin(tables::kRangerCurveRows[r]), std::end(tables::kRangerCurveRows[r]), curveRows[r]);
+    }
+}
+
+// Each knob setter builds its taper at the call.
 
 void Ranger::setGain(float knob, bool immediate) {
     gain.setTarget(
-        std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
+        std::min(1.0f, StandardTaper("t30").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
         immediate);
 }
 
 void Ranger::setHighTrim(float knob) {
     const float fs = static_cast<float>(sampleRate);
     const float cutoff =
-        highTrimTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * (fs / 2.1f - 500.0f) + 500.0f;
+        StandardTaper("t10").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * (fs / 2.1f - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
 }
 
 void Ranger::setLowTrim(float knob) {
-    const float cutoff = lowTrimTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * 180.0f + 20.0f;
+    const float cutoff =
+        StandardTaper("t20").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * 180.0f + 20.0f;
     lowTrim1.setFreq(cutoff);
     lowTrim2.setFreq(cutoff);
 }
@@ -101,13 +109,13 @@ void Ranger::process(const float* in, float* out) {
     lowTrim2.processHighPass(out, out + n, out);
 
     float* up = oversampled.data();
-    const int length = oversampledLength;
+    const int length = oversampledCount;
     oversampler.getUpsampler().upsample(out, up, n, kFactor);
     const float drive = g * driveMultiplier * inputScale;
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         inputCoupling.processHighPass(chunk, chunk + samples, chunk);
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = curve.calc(chunk[i] * drive) - tables::kRangerCurveOffset;
+            chunk[i] = curve.calc(chunk[i] * drive) - curveOffset;
         }
     });
     oversampler.getDownsampler().downsample(up, out, n, kFactor);

@@ -16,7 +16,8 @@
 //
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set; the
 // trims keep 10 Hz and 15000 Hz until theirs run. A knob above 1 or below 0 is logged and replaced
-// by the nearest end; a NaN knob acts as 0. The level is taken as it comes; one whose gain is not a
+// by the nearest end; a NaN knob acts as 0 (it would pass the hold and stay in the gain smoother or
+// the trims' filters for good). The level is taken as it comes; one whose gain is not a
 // finite number (a NaN, an infinity, above about 770 dB) is refused. One owner thread; process
 // allocates nothing.
 class Ranger {
@@ -53,8 +54,11 @@ private:
     OnePoleLpf highTrim2;
     OnePoleLag inputCoupling;
     OnePoleLag outputCoupling;
+    // The transistor curve: its offset, seven breakpoints and eight rows (copied from the library's
+    // table; the curve reads them here), the oversampled samples it shapes per block, the curve.
+    float curveOffset;
+    float curveBreakpoints[PiecewiseCubic::kBreakpoints];
+    float curveRows[PiecewiseCubic::kSegments][4];
+    int oversampledCount;
     PiecewiseCubic curve;
-    StandardTaper gainTaper;
-    StandardTaper highTrimTaper;
-    StandardTaper lowTrimTaper;
 };

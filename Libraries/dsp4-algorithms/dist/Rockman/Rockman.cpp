@@ -194,7 +194,10 @@ void Rockman::runHead(const float* in, float* buffer, float driveGain) {
     headShelf1.processBlock(buffer);
     headShelf2.processBlock(buffer);
     headBell.processInPlace(buffer, blockSize);
-    drive_controls::scaleBlock(buffer, blockSize, driveGain * kHeadTrim);
+    // Times the drive gain, then times the head's trim: two roundings, in that order.
+    for (int i = 0; i < blockSize; ++i) {
+        buffer[i] = buffer[i] * driveGain * kHeadTrim;
+    }
 }
 
 void Rockman::runCleanCompressor(float* buffer, float inputGain, float outputGain) {

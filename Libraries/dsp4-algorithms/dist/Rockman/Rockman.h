@@ -30,8 +30,9 @@
 // over 0.1 s; the effect paths cross-fade the same way. The voicings' stages shared between modes
 // keep their state across a change.
 //
-// Built at mode 3, effects 3, gain 0.5 and volume 0.5. A setter takes a NaN knob as 0 and holds it to
-// 0..1; the gains and the volume glide in block steps.
+// Built at mode 3, effects 3, gain 0.5 and volume 0.5. A setter takes a NaN knob as 0 (it would pass
+// the tapers' hold and stay in the gain and volume smoothers for good) and holds it to 0..1; the gains
+// and the volume glide in block steps.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class Rockman {
@@ -39,8 +40,9 @@ public:
     Rockman(int blockSize, float sampleRate);
 
     void setMode(int mode, bool immediate);
-    // The unit's control row hands the init flag to every setter of this model, effects included; the
-    // paths always cross-fade, so the flag changes nothing.
+    // The algorithm's own description gives this setter the selection alone; the unit's gives it the
+    // init flag too, as it hands the flag to every setter of this model. The unit's form is kept so
+    // that the unit's call holds; the paths always cross-fade, so the flag changes nothing.
     void setEffects(int effects, bool immediate);
     void setVolume(float knob, bool immediate);
     void setInputGain(float knob, bool immediate);

@@ -47,7 +47,7 @@ private:
     OnePoleLpf outputLowPass;
     // The rational clipper over its own six-value table, whose last denominator term is
     // 0.012284464202821255: the shared PolyShaperStage of the fuzzes holds 0.01228446 there (a float
-    // about 400 ulps away), so this clipper keeps its own curve, with the clip and gains of 0 dB.
+    // 5 ulps below), so this clipper keeps its own curve, with the clip and gains of 0 dB.
     PolyShaper clipper;
     std::vector<float> oversampledBuffer;
     std::vector<float> monoBuffer;

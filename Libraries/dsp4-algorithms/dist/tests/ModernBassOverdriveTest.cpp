@@ -8,6 +8,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
+#include "dsp4-math/kernels/ClippedRational.h"
 #include "tables/ModernBassOverdriveTables.h"
 #include "tables/tests/ToneTableChecks.h"
 
@@ -79,6 +80,24 @@ TEST(ModernBassOverdrive, DriveCompressesTheDrivenPath) {
     };
     EXPECT_NEAR(spread(0.0f), toDb(25.0f), 4.0f); // the clean half keeps it within a few dB of linear
     EXPECT_LT(spread(1.0f), spread(0.0f) - 6.0f);
+}
+
+// The clipper's curve is its own: N(b) = -0.73191339 b^2 + 2.5866849 b, D(b) = -0.8542217 b^2 +
+// 2.6922901 b + 0.012284464, behind the hard limit. Small inputs, where the constant term of D
+// rules, tell it from the fuzzes' curve (whose term is 0.01228446); inputs beyond 1 sit on the limit.
+TEST(ModernBassOverdrive, TheClipperRunsItsOwnCurve) {
+    const float stated[6] = {-0.73191339f, 2.5866849f, 0.0f, -0.8542217f, 2.6922901f, 0.012284464f};
+    const std::vector<float> in = {1e-7f, -3e-7f, 1e-6f, 2.5e-5f, 1e-3f, -0.01f, 0.1f, 0.5f, 1.0f, -1.0f, 3.0f};
+    std::vector<float> expected(in.size());
+    clippedrational::runPlain({stated, 1.0f, 1.0f}, in.data(), expected.data(), static_cast<int>(in.size()));
+    const ModernBassOverdriveClipper clipper(static_cast<int>(in.size()));
+    std::vector<float> out(in.size());
+    clipper.process(in.data(), out.data(), static_cast<int>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(out[i], expected[i]) << "input " << in[i];
+    }
+    EXPECT_NEAR(out[4], 0.1727f, 5e-5f);
+    EXPECT_NEAR(out[8], 1.00239f, 5e-6f);
 }
 
 TEST(ModernBassOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {

@@ -197,12 +197,13 @@ TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
     }
 }
 
+// The knob setters build their tapers at the call (a setter may allocate); the block process does not.
 TEST(Ranger, ProcessAllocatesNothing) {
     Ranger pedal(kBlock, kRate);
     apply(pedal, Settings{});
     std::vector<float> l(kBlock, 0.1f), r(kBlock, -0.2f), outL(kBlock), outR(kBlock);
-    AllocationCounter allocations;
     pedal.setGain(0.9f, false);
+    AllocationCounter allocations;
     pedal.process(l.data(), r.data(), outL.data(), outR.data());
     EXPECT_EQ(allocations.count(), 0u);
 }

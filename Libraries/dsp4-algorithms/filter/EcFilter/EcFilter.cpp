@@ -36,15 +36,7 @@ EcFilter::EcFilter(int blockSize, float sampleRate)
       filter(40.0f, 0.2f, sampleRate), levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate),
       dampingSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate),
       thresholdSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate),
-      blockBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
-    float coefficients[BiQuad::kNumCoefficients];
-    emphasis.getCoefficients(coefficients); // a1, a2, b2, b1, b0
-    emphasisA1 = coefficients[0];
-    emphasisA2 = coefficients[1];
-    emphasisB2 = coefficients[2];
-    emphasisB1 = coefficients[3];
-    emphasisB0 = coefficients[4];
-}
+      blockBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {}
 
 void EcFilter::setMode(int mode) {
     const auto coefficient = [this](float hz) { return 2.0f * std::sin(kPi * hz / sampleRate); };
@@ -98,16 +90,12 @@ float EcFilter::processSample(float x) {
     const float level = levelSmoother.process();
     const float threshold = thresholdSmoother.process();
     const float damping = dampingSmoother.process();
-    // The emphasis runs its own direct-form step on the peak section's coefficients and state:
-    // this filter sums the taps newest first (b0·w + b1·w1 + b2·w2), where the shared section
-    // sums them oldest first for the other filters it serves.
-    float w1 = 0.0f;
-    float w2 = 0.0f;
-    emphasis.getState(w1, w2);
-    const float w = x - emphasisA1 * w1 - emphasisA2 * w2;
-    const float peaked = emphasisB0 * w + emphasisB1 * w1 + emphasisB2 * w2;
-    emphasis.setState(w, w1);
-    const float emphasised = peaked / kEmphasisCompensation;
+    // The emphasis step sums the peak section's taps newest first (b0·w + b1·w1 + b2·w2), as this
+    // filter's own description gives its step; the section's description sums them oldest first
+    // (b2·w2 + b1·w1 + b0·w), the order its block and sample steps keep for every other filter.
+    // The two differ in the last bits. The filter's description is the one that specifies this
+    // step, so its order holds here.
+    const float emphasised = emphasis.processSampleNewestFirst(x) / kEmphasisCompensation;
     const float detected = kRectifierGain * rectifierLowPass.process(std::fabs(emphasised));
     if (detected > envelope) {
         envelope = riseFollower.process(detected);

@@ -64,10 +64,4 @@ private:
     float sweepOffset = 0.007854f;
     int filterType = 0;
     std::vector<float> blockBuffer;
-    // The emphasis section's coefficients (fixed at construction), read once for its own step.
-    float emphasisA1 = 0.0f;
-    float emphasisA2 = 0.0f;
-    float emphasisB0 = 0.0f;
-    float emphasisB1 = 0.0f;
-    float emphasisB2 = 0.0f;
 };
