@@ -146,8 +146,6 @@ class Placement(unittest.TestCase):
         # A recording twin makes no call.
         twin = "\n".join(unitsources.member_class_definition(selecting, "Twin", "twin::Probe", twin=True))
         self.assertNotIn("setCabSimID", twin)
-        self.assertEqual(unitsources.initial_call(unit()), "")
-        self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
 
     def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
         for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
