@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
