@@ -416,7 +416,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             "    float getTapTimeBPM() override;",
         ]
         if unit["tempo"].get("seamlessSetter"):
-            lines.append("    void setTapTimeBPMSeamless(const float& bpm) override;")
+            lines += ["    void setTapTimeBPMSeamless(const float& bpm) override;",
+                      "    void initTapTimeBPMSeamless(const float& bpm) override;",
+                      "    float getTapTimeBPMSeamless() override;"]
     lines += ["", "    void reset() override;", ""]
     if algorithm is not None:
         lines.append(f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}")
@@ -763,6 +765,12 @@ def tempo_operations(unit, cls, sides, tempo_call):
         lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
         lines += [f"    {algorithm_member(unit)}.{t['seamlessSetter']}({', '.join(side.value() for side in sides)});",
                   "}", ""]
+        # Its init is the plain immediate tempo change, and it reads the same tempo.
+        lines.append(f"void {cls}::initTapTimeBPMSeamless(const float& bpm) {{")
+        lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
+        for side in sides:
+            lines += tempo_call(side, side.control, "true")
+        lines += ["}", "", f"float {cls}::getTapTimeBPMSeamless() {{", f"    return {first.member}.getBpm();", "}", ""]
     return lines
 
 
