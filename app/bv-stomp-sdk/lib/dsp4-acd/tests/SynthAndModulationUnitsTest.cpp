@@ -1,6 +1,7 @@
-// The hand-written parts of generated units: the synths' preset control (built-in sounds, the
-// custom snapshot kept on load, the reset to "Custom" that tells no observer), the
-// CE3 chorus's stereo flag and the VB2 vibrato's bypass, which its algorithm sees too.
+// The units whose handlers do more than store and forward: the synths' preset control (built-in
+// sounds, the custom snapshot kept on load, the reset to "Custom" that tells no observer) and the
+// hand-written parts of the CE3 chorus (its stereo flag) and the VB2 vibrato (its bypass, which its
+// algorithm sees too).
 
 #include <gtest/gtest.h>
 
