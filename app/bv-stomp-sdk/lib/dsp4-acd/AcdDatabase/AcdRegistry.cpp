@@ -1,10 +1,7 @@
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 
 #include <algorithm>
-#include <deque>
-#include <stdexcept>
 
-#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/Catalogue/CatalogueIndex.h"
 #include "dsp4-acd/Acds/utility/RUVO_UnknownModel.h"
 #include "dsp4-core/DspUnitSystem/RUVO_Unknown.h"
@@ -35,14 +32,6 @@ std::string withoutPrefix(const std::string& modelId) {
 
 } // namespace
 
-IDspUnit* createBuiltInModel(std::string name, int blockSize, float sampleRate) {
-    const ModelDefinition* model = findModelDefinition(name);
-    if (model == nullptr) {
-        throw std::invalid_argument("no model table for " + name);
-    }
-    return createDescriptorUnit(*model, std::move(name), blockSize, sampleRate);
-}
-
 const std::vector<const ModelDefinition*>& builtInModelDefinitions() {
     static const std::vector<const ModelDefinition*> definitions = [] {
         std::vector<const ModelDefinition*> all;
@@ -67,16 +56,9 @@ const ModelDefinition* findModelDefinition(const std::string& modelId) {
 
 const std::vector<const DspUnitRegistration*>& builtInRegistrations() {
     static const std::vector<const DspUnitRegistration*> records = [] {
-        // A deque keeps the addresses of the generated records stable.
-        static std::deque<DspUnitRegistration> generated;
         std::vector<const DspUnitRegistration*> all;
         for (const ModelEntry& entry : models()) {
-            const DspUnitRegistration* record = entry.registration != nullptr ? entry.registration() : nullptr;
-            if (record == nullptr) {
-                generated.push_back({entry.definition().modelId, &createBuiltInModel, nullptr});
-                record = &generated.back();
-            }
-            all.push_back(record);
+            all.push_back(entry.registration());
         }
         return all;
     }();

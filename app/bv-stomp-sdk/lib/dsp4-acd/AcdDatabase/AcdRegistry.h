@@ -20,8 +20,7 @@ using DspUnitFactory = IDspUnit* (*)(std::string name, int blockSize, float samp
 
 namespace acd {
 
-// One model of the registry: its table and, where the model has a class of its own, that
-// class's record (null: the unit is built from the table).
+// One model of the registry: its table and the record of its class (every model has one).
 struct ModelEntry {
     const ModelDefinition& (*definition)();
     const DspUnitRegistration* (*registration)();
@@ -33,14 +32,8 @@ const std::vector<const ModelDefinition*>& builtInModelDefinitions();
 // The table of `modelId`, or null.
 const ModelDefinition* findModelDefinition(const std::string& modelId);
 
-// The factory of a model without a class of its own: builds the unit of the built-in table named
-// `name` (the model id, as the database passes it). Throws std::invalid_argument when there is
-// no such table.
-IDspUnit* createBuiltInModel(std::string name, int blockSize, float sampleRate);
-
-// The built-in records, one per model table: the model's own class where it has one, otherwise
-// a unit built from its table (createDescriptorUnit). Complete before the first call returns;
-// read-only afterwards, so any thread may use them.
+// The built-in records, one per model table, each building the model's own class. Complete
+// before the first call returns; read-only afterwards, so any thread may use them.
 const std::vector<const DspUnitRegistration*>& builtInRegistrations();
 
 // The model descriptor texts of every table, in ascending byte order of the model id, and the

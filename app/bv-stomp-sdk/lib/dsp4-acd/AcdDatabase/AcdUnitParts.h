@@ -37,17 +37,28 @@ enum class AlgorithmForm {
 // the base leaves free ("bypass" on a base without bypass) as reserved, with its fixed value type.
 void addOwnParameter(DspUnit& unit, IParameter& parameter);
 
-// The mono mix of the inputs: an amp unit (on `Base`) builds its algorithm's input with the amp
-// kernels' averageToMono, every other unit with the block hooks' mixToMono (the same sums).
 // A rate unit's refusal of a tapped period that is not above 0: an error record under the
 // unit's source and the given line (0: this check's own).
 void refuseTap(const char* source, int line);
 
+// The mono mix of the inputs: an amp unit (on `Base`) builds its algorithm's input with the amp
+// kernels' averageToMono, every other unit with the block hooks' mixToMono (the same sums).
 template <typename Base> void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
     if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
         averageToMono(mono, inLeft, inRight, frames);
     } else {
         mixToMono(mono, inLeft, inRight, frames);
+    }
+}
+
+// The block of a unit without an algorithm: its input passes through unchanged (an output may be
+// its input).
+inline void passThrough(int frames, const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    if (inLeft != outLeft) {
+        std::copy(inLeft, inLeft + frames, outLeft);
+    }
+    if (inRight != outRight) {
+        std::copy(inRight, inRight + frames, outRight);
     }
 }
 

@@ -261,8 +261,7 @@ def model_owner(unit):
 # Units whose model table and table handlers the generator makes as the class <id>Model, from
 # which a hand-written class named by the id (dsp4-acd/Acds/<algoCategory>/<id>.h) derives for
 # what the table cannot say; the registration builds the hand-written class.
-HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_GuitarSynth",
-                      "ACD_FiveBandParamEQ")
+HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_FiveBandParamEQ")
 
 
 def generated_class(unit):

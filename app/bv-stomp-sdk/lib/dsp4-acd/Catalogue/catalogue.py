@@ -148,7 +148,7 @@ class _Checker:
     def unit(self, where, unit):
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
-        if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated")):
+        if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated", "presets")):
             return
         where = f"{where} unit {unit['id']!r}"
         if not isinstance(unit["id"], str) or not unit["id"]:
@@ -263,6 +263,58 @@ class _Checker:
             if stereo and descriptor.get("tapTempoParam2") not in names:
                 self.fail(where, "the second tempo control (tapTempoParam2) is none of the unit's controls")
 
+    def presets(self, where, unit):
+        """A rate unit's built-in sounds, selected by its discrete control "preset": the order a sound
+        is applied in (every control but preset, tapTime and the divisions, once), the controls
+        preset links, the custom snapshot's starting sound (each of those controls and each
+        division), the flag a snapshot's division reaches its rate setter with, and the sounds (a
+        value per entry of the order; a rate entry holds a rate in Hz or a division name)."""
+        presets = unit["presets"]
+        if not self.keys(f"{where} presets", presets, ("order", "links", "snapshot", "snapshotDivisionFlag", "sounds"),
+                         ("note",)):
+            return
+        controls = {c.get("id"): c for c in unit["controls"] if isinstance(c, dict)}
+        if "tempo" not in unit or unit["descriptor"].get("tapTempo") != "frequency":
+            self.fail(where, "built-in sounds need a rate unit's tempo objects")
+            return
+        if controls.get("preset", {}).get("type") != "int":
+            self.fail(where, "built-in sounds are selected by a discrete control \"preset\"")
+            return
+        divisions = [i for i in controls if i.startswith("noteDivision")]
+        sound = [i for i in controls if i not in ("preset", "tapTime") and i not in divisions]
+        rates = set(unit["descriptor"].get(k) for k in ("tapTempoParam", "tapTempoParam2", "tapTempoParam3"))
+        if sorted(presets["order"]) != sorted(sound):
+            self.fail(where, "presets order must hold every sound control once: " + ", ".join(sound))
+        if not isinstance(presets["links"], list) or not set(presets["links"]) <= set(controls) - {"preset"}:
+            self.fail(where, "presets links must name controls of the unit other than preset")
+        snapshot = presets["snapshot"]
+        if not isinstance(snapshot, dict) or sorted(snapshot) != sorted(sound + divisions):
+            self.fail(where, "presets snapshot needs a value for every sound control and every division")
+        elif not all(isinstance(snapshot[d], str) for d in divisions) or not all(
+                _is_number(snapshot[i]) for i in sound):
+            self.fail(where, "presets snapshot holds numbers for the sound controls and names for the divisions")
+        if not isinstance(presets["snapshotDivisionFlag"], bool):
+            self.fail(where, "presets snapshotDivisionFlag must be true or false")
+        if "note" in presets and not isinstance(presets["note"], str):
+            self.fail(where, "presets note must be a text")
+        sounds = presets["sounds"]
+        if not isinstance(sounds, list) or not sounds:
+            self.fail(where, "presets sounds must be a non-empty list")
+            return
+        items = controls[divisions[0]].get("items", []) if divisions else []
+        for entry in sounds:
+            if not self.keys(f"{where} presets sound", entry, ("name", "values")):
+                continue
+            values = entry["values"]
+            if not isinstance(values, list) or len(values) != len(presets["order"]):
+                self.fail(where, f"sound {entry['name']!r} needs one value per entry of the order")
+                continue
+            for control, value in zip(presets["order"], values):
+                rate = controls.get(control, {}).get("name") in rates
+                if not (_is_number(value) or (rate and value in items)):
+                    self.fail(where, f"sound {entry['name']!r}: {control} takes a number"
+                                     + (" or a division name" if rate else ""))
+
     def three_rate_tempo_tail(self, where, unit, names):
         """A unit with three rates (tapTempoParam to tapTempoParam3) has a tempo object each and
         ends its controls with tapTime and noteDivision1 to noteDivision3."""
@@ -341,6 +393,8 @@ def load(root=None):
             for key in ("chosen", "stated"):
                 if key in unit:
                     checker.stated(unit_where, unit, key)
+            if "presets" in unit:
+                checker.presets(unit_where, unit)
             if unit["id"] in seen:
                 checker.fail(unit_where, f"also in {seen[unit['id']]}")
             seen[unit["id"]] = where

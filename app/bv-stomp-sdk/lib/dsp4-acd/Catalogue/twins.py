@@ -3,10 +3,9 @@ over those twins, with an index by model id, for the tests."""
 
 import pathlib
 
-from algorithmrecords import DEFINED_ELSEWHERE, category_folder, REVERB_CONVOLVER, family_files, family_paths, generated_class, literal
+from algorithmrecords import DEFINED_ELSEWHERE, category_folder, family_files, family_paths, literal
 from facades import facade_text
-from unitsources import (holds_members, member_class_declaration, member_class_definition, reader_hookup,
-                         reader_table, seamless_body, seamless_setter, setter_entry, unit_base)
+from unitsources import member_class_declaration, member_class_definition
 
 
 # ---------------------------------------------------------------------------------------------
@@ -15,25 +14,8 @@ from unitsources import (holds_members, member_class_declaration, member_class_d
 # The forwarding of every unit is tested whatever its class's status: `twins` writes, for the
 # tests, a recording twin of every algorithm class (twins/<algoCategory>/<algoRootFolder>/<Class>.h,
 # the stand-in's setters and form in the namespace `twin`) and, per family, the family's units built
-# over those twins (the generated table part of each unit: its model table, its setter and reader
-# tables, its tempo handlers), with an index by model id.
-
-
-# Hand-written unit classes that are templates over their generated part, by the header that
-# declares them: their twins are that template over the twin unit, so what the hand-written part
-# hands the algorithm is tested on the twin too. The synths' preset control
-# (AcdSynthPresetUnit<Generated>(table, name, blockSize, sampleRate)).
-TWIN_TEMPLATES = {uid: f"dsp4-acd/Acds/pitch/{uid}.h" for uid in ("ACD_GuitarSynthLite", "ACD_WaveMorphSynth",
-                                                                    "ACD_GuitarSynth")}
-
-
-def twin_factory(unit):
-    """The expression that builds a unit over its twin, from (name, blockSize, sampleRate)."""
-    uid = unit["id"]
-    if uid in TWIN_TEMPLATES:
-        return (f"new AcdSynthPresetUnit<Twin_{uid}>({uid}::presetTable(), std::move(name), blockSize, "
-                "sampleRate)")
-    return f"new Twin_{uid}(std::move(name), blockSize, sampleRate)"
+# over those twins (the generated class of each unit over the twin: its handlers, tempo operations
+# and built-in sounds, without a hand-written class's additions), with an index by model id.
 
 
 def twin_header(record):
@@ -60,15 +42,13 @@ def twin_family_source(file, units, records):
         "// units over the recording twins of their algorithms, for the tests.",
         f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
         '#include "dsp4-acd/Catalogue/twins/TwinUnits.h"',
-        '#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"',
         '#include "dsp4-core/Parameter/ParameterArchive.h"',
         '#include "dsp4-core/Parameter/Property.h"',
         '#include "dsp4-utility/VelmarLogger.h"',
-        *sorted(f'#include "{TWIN_TEMPLATES[u["id"]]}"' for u in twinned if u["id"] in TWIN_TEMPLATES),
         *includes,
         "",
         "#include <algorithm>",
-        "#include <iterator>",
+        "#include <cstddef>",
         "#include <string>",
         "#include <utility>",
         "#include <vector>",
@@ -79,45 +59,15 @@ def twin_family_source(file, units, records):
         "",
     ]
     for unit in twinned:
-        uid = unit["id"]
         twin = twin_unit(unit)
-        algorithm = twin["algorithm"]
-        cls = f"Twin_{uid}"
-        if holds_members(unit) and uid not in TWIN_TEMPLATES:
-            lines += member_class_declaration(twin, cls, algorithm["class"], twin=True)
-            lines += member_class_definition(twin, cls, algorithm["class"], twin=True)
-            continue
-        if unit["controls"]:
-            lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{uid}[] = {{")
-            lines += [f"    {setter_entry(twin, c)}," for c in unit["controls"]]
-            lines += ["};", ""]
-        lines += reader_table(twin)
-        table = f"kSetters_{uid}, std::size(kSetters_{uid})" if unit["controls"] else "nullptr, 0"
-        extras = "".join(", acd::BaseReverbConvolver{}" if a == REVERB_CONVOLVER else f", {a}" for a in algorithm["args"])
-        parent = (f"AcdAlgorithmUnit<{unit_base(unit)}, {algorithm['class']}, "
-                  f"acd::AlgorithmForm::{algorithm['form']}>")
-        lines += [
-            f"class {cls} : public {parent} {{",
-            "public:",
-            f"    {cls}(std::string name, int blockSize, float sampleRate)",
-            f"        : AcdAlgorithmUnit({generated_class(unit)}::definition(), {table}, std::move(name), blockSize,",
-            f"                           sampleRate{extras}) {{{reader_hookup(unit)}}}",
-            "",
-            f"    static const acd::ModelDefinition& definition() {{ return {generated_class(unit)}::definition(); }}",
-        ]
-        if seamless_setter(unit):
-            lines += [
-                "",
-                "    void setTapTimeBPMSeamless(const float& bpm) override {",
-                *seamless_body(unit, "        "),
-                "    }",
-            ]
-        lines += ["};", ""]
+        cls = f"Twin_{unit['id']}"
+        lines += member_class_declaration(twin, cls, twin["algorithm"]["class"], twin=True)
+        lines += member_class_definition(twin, cls, twin["algorithm"]["class"], twin=True)
     lines += ["} // namespace", "", "namespace acd::twins {", "", f"void {function}(std::vector<TwinUnit>& {'units' if twinned else '/*units*/'}) {{"]
     for unit in twinned:
         uid = unit["id"]
         lines.append(f"    units.push_back({{{literal(uid)}, [](std::string name, int blockSize, float sampleRate) "
-                     f"-> IDspUnit* {{ return {twin_factory(unit)}; }}}});")
+                     f"-> IDspUnit* {{ return new Twin_{uid}(std::move(name), blockSize, sampleRate); }}}});")
     lines += ["}", "", "} // namespace acd::twins", ""]
     return "\n".join(lines)
 
@@ -160,8 +110,8 @@ def twin_index(files):
 TWIN_UNITS_HEADER = """// Generated by modelgen.py from the model catalogue; do not edit. The model units built over the
 // recording twins of their algorithms (namespace `twin`), for the tests of what each unit hands
 // its algorithm: every unit with an algorithm of the catalogue has one, whatever the status of
-// its class. A twin unit is the unit's generated part (model table, setter and reader tables,
-// tempo handlers); its algorithm is a twin: it records every setter call and passes audio through.
+// its class. A twin unit is the unit's generated class (handlers, tempo operations, built-in
+// sounds); its algorithm is a twin: it records every setter call and passes audio through.
 #pragma once
 
 #include <memory>

@@ -7,14 +7,7 @@ import re
 from algorithmrecords import (
     ACDS, BASES, CONVOLVER_BASES, CPP_TYPES, DEFINED_ELSEWHERE, HAND_WRITTEN_PARTS, INTERFACES, POLICIES,
     REVERB_CONVOLVER, algorithm_header, block_hook_path, family_files, family_paths, float_literal,
-    generated_class, GenerationError, literal, model_owner, number, readers_of, tempo_controls)
-
-
-def setter_args_code(unit, control):
-    """The constant arguments a control's forwarder appends; a division's are its tempo control's."""
-    tempo = tempo_controls(unit)
-    source = tempo[control["id"]] if control["id"] in tempo else control
-    return "".join(f", {a}" for a in source.get("setterArgs", []))
+    generated_class, GenerationError, literal, model_owner, number, tempo_controls)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -140,7 +133,7 @@ def definition_code(unit):
 
 
 # ---------------------------------------------------------------------------------------------
-# Units that hold one member per control
+# The unit classes: one member per control
 
 # Each base's block hook and archive read and write hooks, and its header. The KV and RW bases
 # declare processAmp, setAmpArchive and getAmpArchive, as the bases' own account names them; some
@@ -168,17 +161,11 @@ BASE_HEADERS = {
 LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
 
 
-# The hand-written classes that derive from a generated class in the member form: its handlers
-# are virtual, so that the hand-written class can add to one. The others derive from the
-# table-driven AcdAlgorithmUnit (the synths: their preset code reads its tables).
-MEMBER_HAND_WRITTEN = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_FiveBandParamEQ")
-
-
 def holds_members(unit):
-    """Whether the unit's class is written with one member per control: every unit with an
-    algorithm of the catalogue but the hand-written classes not in MEMBER_HAND_WRITTEN."""
-    return (unit["algorithm"] is not None and unit["id"] not in DEFINED_ELSEWHERE
-            and (unit["id"] not in HAND_WRITTEN_PARTS or unit["id"] in MEMBER_HAND_WRITTEN))
+    """Whether the generator writes the unit's class (one member per control): every unit but
+    those whose class the unit system defines by hand. The generated base of a hand-written class
+    (HAND_WRITTEN_PARTS) has virtual handlers, so that the hand-written class can add to one."""
+    return unit["id"] not in DEFINED_ELSEWHERE
 
 
 def member_names(control):
@@ -195,6 +182,8 @@ ALGORITHM_MEMBERS = {"CabSimBVS": "cabSim"}
 
 
 def algorithm_member(unit):
+    if unit["algorithm"] is None:
+        return None
     name = unit["algorithm"]["class"]
     return ALGORITHM_MEMBERS.get(name.split("::")[-1], "algorithm")
 
@@ -218,7 +207,7 @@ def setter_call(unit, control, init, flag_control=None, value="value"):
     """The statement that hands `value` to the algorithm operation of `control`, with the flag of
     `flag_control`'s policy (the control's own by default) for `init` (a C++ expression), or None."""
     setter = control["setter"]
-    if setter is None:
+    if setter is None or unit["algorithm"] is None:
         return None
     interface = unit["algorithm"]["interface"]
     member = algorithm_member(unit)
@@ -273,13 +262,104 @@ def tempo_role(unit, control):
     return None
 
 
+class PresetPart:
+    """The built-in sounds of a rate unit ("presets" in its catalogue entry), selected by its
+    control "preset": 0 applies the custom snapshot, 1 to N a built-in sound; any other index is
+    stored and changes no sound. A sound writes each sound control's setter (with the flag false,
+    also from the init path) and stored value without running its handler, and its LFO rates: a
+    rate in Hz with the division "off", or a division of the current tempo. The set path of any
+    other control but the tap time moves the stored index back to 0 ("Custom") without telling
+    an observer. The snapshot is the sound the last archive read left; preset links the controls
+    it writes, so that a preset change tells their observers."""
+
+    def __init__(self, unit, sides):
+        entry = unit["presets"]
+        by_id = {c["id"]: c for c in unit["controls"]}
+        self.unit = unit
+        self.preset = by_id["preset"]
+        self.order = [by_id[i] for i in entry["order"]]
+        self.links = [by_id[i] for i in entry["links"]]
+        self.side_of = {side.control["id"]: side for side in sides}
+        self.sides = sides
+        self.divisions = [side.division for side in sides]
+        self.sound = [c for c in unit["controls"]
+                      if c["id"] not in ("preset", "tapTime") and c not in self.divisions]
+        self.snapshot = entry["snapshot"]
+        self.division_flag = "true" if entry["snapshotDivisionFlag"] else "false"
+        self.sounds = entry["sounds"]
+        self.note = entry.get("note")
+
+    def is_rate(self, control):
+        return control["id"] in self.side_of
+
+    def member(self, control):
+        return member_names(control)[1][:-len("Value")] + "Snapshot"
+
+    def apply_name(self, control):
+        return "apply" + member_names(control)[2]
+
+    def values(self, sound_values):
+        """A sound's values of the controls other than the rates, and its rates in side order."""
+        plain = [v for c, v in zip(self.order, sound_values) if not self.is_rate(c)]
+        rates = {c["id"]: v for c, v in zip(self.order, sound_values) if self.is_rate(c)}
+        return plain, [rates[side.control["id"]] for side in self.sides]
+
+
+def preset_part(unit):
+    return PresetPart(unit, tempo_sides(unit)) if "presets" in unit else None
+
+
+def synth_rate_literal(value):
+    """An LFO rate entry: a rate in Hz (division "off"), or a division name (its rate unused)."""
+    if isinstance(value, str):
+        return f"{{0.0f, {literal(value)}}}"
+    return f"{{{float_literal(value)}, \"off\"}}"
+
+
+def preset_table_definition(unit, cls):
+    part = preset_part(unit)
+    plain_ids = ", ".join(literal(c["id"]) for c in part.order if not part.is_rate(c))
+    lines = [f"const acd::SynthPresetTable& {cls}::presetTable() {{"]
+    if part.note:
+        lines += ["    // " + line for line in wrap(part.note, 96)]
+    lines += ["    // clang-format off", "    static const acd::SynthPresetTable table{", f"        {{{plain_ids}}},", "        {"]
+    for sound in part.sounds:
+        plain, rates = part.values(sound["values"])
+        lines.append(f"            {{{{{', '.join(float_literal(v) for v in plain)}}}, "
+                     f"{{{', '.join(synth_rate_literal(r) for r in rates)}}}}}, // {sound['name']}")
+    snapshot_plain = [part.snapshot[c["id"]] for c in part.order if not part.is_rate(c)]
+    snapshot_rates = [f"{{{float_literal(part.snapshot[side.control['id']])}, {literal(part.snapshot[side.division['id']])}}}"
+                      for side in part.sides]
+    lines += ["        },",
+              f"        {{{{{', '.join(float_literal(v) for v in snapshot_plain)}}}, {{{', '.join(snapshot_rates)}}}}},",
+              f"        {part.division_flag},",
+              "    };",
+              "    // clang-format on",
+              "    return table;",
+              "}",
+              ""]
+    return lines
+
+
+def wrap(text, width):
+    words, lines, line = text.split(), [], ""
+    for word in words:
+        if line and len(line) + 1 + len(word) > width:
+            lines.append(line)
+            line = word
+        else:
+            line = f"{line} {word}" if line else word
+    return lines + ([line] if line else [])
+
+
 # Handler names the bases declare virtual: a control of that name would replace the base's.
 BASE_HANDLERS = ("Bypass", "TapTime", "TapTimeBPM", "TapTimeBPMSeamless", "DspUnitImpedance", "DspUnitCapacitance")
 
 
 def member_class_declaration(unit, cls, algorithm_class, twin=False):
     """The class of a unit in the member form; a twin (a test's unit over a recording twin of the
-    algorithm) gives its model's table and runs no custom block hook."""
+    algorithm) gives its model's table and runs no custom block hook. A unit without an algorithm
+    passes its input through."""
     base = unit_base(unit)
     for control in unit["controls"]:
         if tempo_role(unit, control) and tempo_role(unit, control)[0] == "tap":
@@ -288,7 +368,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the control name {control['name']!r} "
                                   "cannot name its getter and handlers")
     process, read, write = BASE_HOOKS[base]
-    custom = unit["algorithm"]["form"] == "custom" and not twin
+    algorithm = unit["algorithm"]
+    custom = algorithm is not None and algorithm["form"] == "custom" and not twin
+    presets = preset_part(unit)
     lines = [
         f"class {cls} : public {base}, public acd::AlgorithmSetterLogSource {{",
         "public:",
@@ -297,14 +379,19 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         "",
     ]
     if twin:
-        lines += [f"    static const acd::ModelDefinition& definition() {{ return {generated_class(unit)}::definition(); }}",
-                  ""]
+        lines += [f"    static const acd::ModelDefinition& definition() {{ return {generated_class(unit)}::definition(); }}"]
+        if presets:
+            lines.append(f"    static const acd::SynthPresetTable& presetTable() {{ return {generated_class(unit)}::presetTable(); }}")
+        lines.append("")
     else:
         lines += [
             "    static const acd::ModelDefinition& definition();",
             "    static const DspUnitRegistration& registration();",
-            "",
         ]
+        if presets:
+            lines += ["    // The built-in sounds (presets 1 to N) and the custom snapshot's starting sound.",
+                      "    static const acd::SynthPresetTable& presetTable();"]
+        lines.append("")
     for key, value in input_load(unit):
         lines.append(f"    float getDspUnit{key.capitalize()}() override {{ return {float_literal(float(value))}; }}")
     if input_load(unit):
@@ -329,12 +416,13 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             "    float getTapTimeBPM() override;",
         ]
         if unit["tempo"].get("seamlessSetter"):
-            lines.append("    void setTapTimeBPMSeamless(const float& bpm) override;")
+            lines += ["    void setTapTimeBPMSeamless(const float& bpm) override;",
+                      "    void initTapTimeBPMSeamless(const float& bpm) override;",
+                      "    float getTapTimeBPMSeamless() override;"]
+    lines += ["", "    void reset() override;", ""]
+    if algorithm is not None:
+        lines.append(f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}")
     lines += [
-        "",
-        "    void reset() override;",
-        "",
-        f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}",
         "    const amp::SetterLog* algorithmSetterLog() const override;",
         "",
         "protected:",
@@ -358,6 +446,22 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if sides:
         lines += ["    // A tapped period to the tempo objects, and their time or rate to the algorithm.",
                   "    void putTap(float seconds, bool init);", ""]
+    if presets:
+        lines += ["    // The sound of preset `index` (0 the custom snapshot, 1 to N a built-in sound; any other",
+                  "    // index changes nothing) to the algorithm and the stored values.",
+                  "    void selectPreset(int index);",
+                  "    void applySnapshot();",
+                  "    void applySound(const acd::SynthSound& sound);",
+                  "    // One entry of a sound: the setter with the flag false and the stored value, no handler;",
+                  "    // an LFO rate is a rate in Hz (division \"off\") or a division of the current tempo.",
+                  ]
+        for control in presets.order:
+            if presets.is_rate(control):
+                lines.append(f"    void {presets.apply_name(control)}(float rateHz, const std::string& division, "
+                             "bool divisionFlag);")
+            else:
+                lines.append(f"    void {presets.apply_name(control)}({CPP_TYPES[control['type']]} value);")
+        lines.append("")
     for control in unit["controls"]:
         parameter, _, _ = member_names(control)
         lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
@@ -366,14 +470,20 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         _, stored, _ = member_names(control)
         if tempo_role(unit, control) is None:
             lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
+    if presets:
+        lines.append("    // The custom snapshot: the sound the last archive read left.")
+        for control in presets.sound + presets.divisions:
+            lines.append(f"    {CPP_TYPES[control['type']]} {presets.member(control)};")
     for side in sides:
         lines.append(f"    {'NoteDivisionAndBpmHz' if side.rate else 'NoteDivisionAndBPM'} {side.member};")
-    lines += [f"    {algorithm_class} {algorithm_member(unit)};", "};", ""]
+    if algorithm is not None:
+        lines.append(f"    {algorithm_class} {algorithm_member(unit)};")
+    lines += ["};", ""]
     return lines
 
 
-def stored_default(control):
-    value_type, default = control["type"], control["default"]
+def stored_default(control, value=None):
+    value_type, default = control["type"], control["default"] if value is None else value
     if value_type == "float":
         return float_literal(default)
     if value_type == "int":
@@ -388,7 +498,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     process, read, write = BASE_HOOKS[base]
     algorithm = unit["algorithm"]
     sides = tempo_sides(unit)
-    extras = "".join(", reverbProc" if a == REVERB_CONVOLVER else f", {a}" for a in algorithm["args"])
+    presets = preset_part(unit)
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
@@ -400,12 +510,17 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         bounds = ", ".join(float_literal(t[k]) for k in ("bpm", "initial", "lower", "upper"))
         initialisers += [f'{side.member}({bounds}, "off")' for side in sides]
     member = algorithm_member(unit)
-    initialisers.append(f"{member}(blockSize, sampleRate{extras})")
+    if algorithm is not None:
+        extras = "".join(", reverbProc" if a == REVERB_CONVOLVER else f", {a}" for a in algorithm["args"])
+        initialisers.append(f"{member}(blockSize, sampleRate{extras})")
     lines = [f"{cls}::{cls}(std::string name, int blockSize, float sampleRate)",
              "    : " + ",\n      ".join(initialisers) + " {"]
     for control in unit["controls"]:
         if tempo_role(unit, control) is None:
             lines.append(f"    {member_names(control)[1]} = {stored_default(control)};")
+    if presets:
+        for control in presets.sound + presets.divisions:
+            lines.append(f"    {presets.member(control)} = {stored_default(control, presets.snapshot[control['id']])};")
     for control in unit["controls"]:
         if tempo_role(unit, control) is None or tempo_role(unit, control)[0] != "tap":
             lines.append(f"    acd::addOwnParameter(*this, {member_names(control)[0]});")
@@ -423,14 +538,27 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         lines += [f"    {tap}.linkParameter(&{c});" for c in controls]
         if unit["tempo"]["linkSeamless"]:
             lines += [f"    tapTimeBPMSeamless.linkParameter(&{c});" for c in controls]
-    call = algorithm.get("initialCall") if not twin else None  # a recording twin makes no call
+    if presets:
+        # A preset change tells the observers of every control it writes.
+        preset = member_names(presets.preset)[0]
+        lines += [f"    {preset}.linkParameter(&{member_names(c)[0]});" for c in presets.links]
+    call = algorithm.get("initialCall") if algorithm is not None and not twin else None  # a twin makes no call
     if call:
         lines.append(f"    {member}.{call['setter']}({', '.join(call['args'])});")
     lines += ["}", "", f"{cls}::~{cls}() = default;", ""]
+    if presets and not twin:
+        lines += preset_table_definition(unit, cls)
+    preset_value = member_names(presets.preset)[1] if presets else None
 
     def tempo_call(side, via, init):
         call = setter_call(unit, side.control, init, flag_control=via, value=side.value())
         return [f"    {call}"] if call else []
+
+    def custom_again(step, control):
+        """A set path makes the sound custom: the stored index alone, no observer told."""
+        if presets and step == "set" and control is not presets.preset:
+            return [f"    {preset_value} = 0;"]
+        return []
 
     for control in unit["controls"]:
         _, stored, name = member_names(control)
@@ -446,9 +574,10 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
             for step, init in (("set", "false"), ("init", "true")):
                 lines.append(f"void {cls}::{step}{name}(const {value_type}& value) {{")
                 if kind == "control":
-                    lines += [f"    {side.put('value')}", *tempo_call(side, control, init)]
+                    lines += [f"    {side.put('value')}", *tempo_call(side, control, init), *custom_again(step, control)]
                 elif kind == "division":
-                    lines += [f"    {side.member}.setNoteDivision(value);", *tempo_call(side, control, init)]
+                    lines += [f"    {side.member}.setNoteDivision(value);", *tempo_call(side, control, init),
+                              *custom_again(step, control)]
                 else:
                     lines.append(f"    putTap(value, {init});")
                 lines += ["}", ""]
@@ -459,42 +588,61 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         label = log_label(control).replace("%", "%%")  # the label is part of the format
         for step, init in (("set", "false"), ("init", "true")):
             call = setter_call(unit, control, init)
+            body = [f"    {stored} = value;", *([f"    {call}"] if call else [])]
+            if presets and control is presets.preset:
+                body = ["    selectPreset(value);"]
             lines += [
                 f"void {cls}::{step}{name}(const {value_type}& value) {{",
                 f"    vlx::VelmarLogger::log({literal(unit['id'])}, {literal(label + ' ' + step + ', ' + LOG_FORMATS[control['type']])}, "
                 f"{log_argument(control)});",
-                f"    {stored} = value;",
-                *([f"    {call}"] if call else []),
+                *body,
+                *custom_again(step, control),
                 "}",
                 "",
             ]
     if sides:
         lines += tempo_operations(unit, cls, sides, tempo_call)
-    if algorithm["form"] == "custom" and twin:
-        block = "    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"
+    if presets:
+        lines += preset_operations(unit, cls, presets)
+    if algorithm is None:
+        block = ["    acd::passThrough(std::max(blockSize, 0), inLeft, inRight, outLeft, outRight);"]
+    elif algorithm["form"] == "custom" and twin:
+        block = ["    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"]
     elif algorithm["form"] == "custom":
-        block = "    processModel(inLeft, inRight, outLeft, outRight);"
+        block = ["    processModel(inLeft, inRight, outLeft, outRight);"]
     else:
-        block = (f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, std::max(blockSize, 0), "
-                 "inLeft, inRight, outLeft, outRight);")
+        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, std::max(blockSize, 0), "
+                 "inLeft, inRight, outLeft, outRight);"]
     lines += [
         f"void {cls}::reset() {{}}",
         "",
         f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
-        f"    return acd::setterLogOf({member});",
+        f"    return {'acd::setterLogOf(' + member + ')' if member else 'nullptr'};",
         "}",
         "",
         f"void {cls}::{process}(float* inLeft, float* inRight, float* outLeft, float* outRight) {{",
-        block,
+        *block,
         "}",
         "",
     ]
-    # The archive holds the base's tapTimeBPM in place of the tap time.
+    # The archive holds the base's tapTimeBPM in place of the tap time; a unit with built-in sounds
+    # reads preset first, so that a load applies its sound before the stored values, which win.
     archived = ["tapTimeBPM" if (tempo_role(unit, c) or ("",))[0] == "tap" else member_names(c)[0]
                 for c in unit["controls"]]
+    if presets:
+        first = member_names(presets.preset)[0]
+        archived = [first] + [p for p in archived if p != first]
+    capture = []
+    if presets:
+        # The loaded sound becomes the custom one.
+        for control in presets.sound:
+            side = presets.side_of.get(control["id"])
+            capture.append(f"    {presets.member(control)} = {side.value() if side else member_names(control)[1]};")
+        capture += [f"    {presets.member(side.division)} = {side.member}.getNoteDivision();" for side in presets.sides]
     lines += [
         f"void {cls}::{read}(DspArchive& archive) {{",
         *[f"    readParameterFromArchive(archive, {p});" for p in archived],
+        *capture,
         "}",
         "",
         f"void {cls}::{write}(DspArchive& archive) {{",
@@ -504,6 +652,75 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     ]
     if not unit["controls"]:
         lines = [l.replace("(DspArchive& archive)", "(DspArchive& /*archive*/)") for l in lines]
+    return lines
+
+
+def preset_operations(unit, cls, presets):
+    """The preset selection and the applying of a sound, entry by entry, in the order of the
+    unit's built-in sounds."""
+    member = algorithm_member(unit)
+    preset_value = member_names(presets.preset)[1]
+    report = setter_call(unit, presets.preset, "false", value="index")
+    lines = [
+        f"void {cls}::selectPreset(int index) {{",
+        f"    {preset_value} = index;",
+        *([f"    {report}"] if report else []),
+        "    if (index == 0) {",
+        "        applySnapshot();",
+        f"    }} else if (index >= 1 && index <= {len(presets.sounds)}) {{",
+        "        applySound(presetTable().builtInSounds[static_cast<std::size_t>(index - 1)]);",
+        "    }",
+        f"    {preset_value} = index;",
+        "}",
+        "",
+        f"void {cls}::applySnapshot() {{",
+    ]
+    for control in presets.order:
+        side = presets.side_of.get(control["id"])
+        if side:
+            lines.append(f"    {presets.apply_name(control)}({presets.member(control)}, "
+                         f"{presets.member(side.division)}, {presets.division_flag});")
+        else:
+            lines.append(f"    {presets.apply_name(control)}({presets.member(control)});")
+    lines += ["}", "", f"void {cls}::applySound(const acd::SynthSound& sound) {{"]
+    plain = 0
+    for control in presets.order:
+        side = presets.side_of.get(control["id"])
+        if side:
+            n = presets.sides.index(side)
+            lines.append(f"    {presets.apply_name(control)}(sound.rates[{n}].rateHz, sound.rates[{n}].division, false);")
+            continue
+        value = f"sound.values[{plain}]"
+        if control["type"] == "int":
+            value = f"static_cast<int>({value})"
+        lines.append(f"    {presets.apply_name(control)}({value});")
+        plain += 1
+    lines += ["}", ""]
+    for control in presets.order:
+        side = presets.side_of.get(control["id"])
+        if side:
+            lines += [
+                f"void {cls}::{presets.apply_name(control)}(float rateHz, const std::string& division, "
+                "bool divisionFlag) {",
+                "    if (division != \"off\") {",
+                f"        {side.member}.setNoteDivision(division);",
+                *[f"        {c}" for c in [setter_call(unit, control, "divisionFlag", value=side.value())] if c],
+                "    } else {",
+                f"        {side.put('rateHz')}",
+                *[f"        {c}" for c in [setter_call(unit, control, "false", value="rateHz")] if c],
+                "    }",
+                "}",
+                "",
+            ]
+            continue
+        call = setter_call(unit, control, "false")
+        lines += [
+            f"void {cls}::{presets.apply_name(control)}({CPP_TYPES[control['type']]} value) {{",
+            f"    {member_names(control)[1]} = value;",
+            *([f"    {call}"] if call else []),
+            "}",
+            "",
+        ]
     return lines
 
 
@@ -526,8 +743,14 @@ def tempo_operations(unit, cls, sides, tempo_call):
         lines += ["    if (!(seconds > 0.0f)) {",
                   f"        acd::refuseTap({literal(source)}, init ? {tap_lines[1]} : {tap_lines[0]});",
                   "        return;",
-                  "    }",
-                  f"    {first.put('1.0f / seconds')}", *tempo_call(first, first.control, "init")]
+                  "    }"]
+        if "presets" in unit:
+            # Through the rate's own handlers, so that a set tap makes the sound custom.
+            name = member_names(first.control)[2]
+            lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
+                      f"        set{name}(1.0f / seconds);", "    }"]
+        else:
+            lines += [f"    {first.put('1.0f / seconds')}", *tempo_call(first, first.control, "init")]
     lines += ["}", ""]
     for step, init in (("set", "false"), ("init", "true")):
         lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
@@ -542,6 +765,12 @@ def tempo_operations(unit, cls, sides, tempo_call):
         lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
         lines += [f"    {algorithm_member(unit)}.{t['seamlessSetter']}({', '.join(side.value() for side in sides)});",
                   "}", ""]
+        # Its init is the plain immediate tempo change, and it reads the same tempo.
+        lines.append(f"void {cls}::initTapTimeBPMSeamless(const float& bpm) {{")
+        lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
+        for side in sides:
+            lines += tempo_call(side, side.control, "true")
+        lines += ["}", "", f"float {cls}::getTapTimeBPMSeamless() {{", f"    return {first.member}.getBpm();", "}", ""]
     return lines
 
 
@@ -571,20 +800,9 @@ def input_load(unit):
     return [(key, unit["descriptor"][key]) for key in ("impedance", "capacitance") if key in unit["descriptor"]]
 
 
-def unit_parent(unit):
-    base = unit_base(unit)
-    algorithm = unit["algorithm"]
-    if algorithm is None:
-        return f"AcdDescriptorUnit<{base}>"
-    return f"AcdAlgorithmUnit<{base}, {algorithm['class']}, acd::AlgorithmForm::{algorithm['form']}>"
-
-
 def family_includes(units):
-    """The unit system headers a family header needs: the table-driven units' templates while any
-    unit of the family is one, the bases and shared parts of those that hold their members."""
+    """The unit system headers a family header needs: the bases and shared parts of its units."""
     headers = {"dsp4-acd/AcdDatabase/AcdRegistry.h"}
-    if any(not holds_members(u) and u["id"] not in DEFINED_ELSEWHERE for u in units):
-        headers |= {"dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h", "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"}
     members = [u for u in units if holds_members(u)]
     if members:
         headers |= {"dsp4-acd/AcdDatabase/AcdUnitParts.h", "dsp4-acd/AcdDatabase/ModelDefinition.h",
@@ -594,8 +812,10 @@ def family_includes(units):
             if "tempo" in u:
                 headers.add("dsp4-core/TapTempo/NoteDivisionAndBpmHz.h" if u["descriptor"]["tapTempo"] == "frequency"
                             else "dsp4-core/TapTempo/NoteDivisionAndBPM.h")
+            if "presets" in u:
+                headers.add("dsp4-acd/AcdDatabase/SynthSounds.h")
     lines = [f'#include "{h}"' for h in sorted(headers)]
-    if any(holds_members(u) and u["algorithm"]["form"] == "custom" for u in units):
+    if any(holds_members(u) and (u["algorithm"] is None or u["algorithm"]["form"] == "custom") for u in units):
         lines.insert(0, "#include <algorithm>")
     return lines
 
@@ -621,88 +841,9 @@ def family_header(file, units, algorithm_records):
         if unit["id"] in DEFINED_ELSEWHERE:
             lines += defined_elsewhere_declaration(unit)
             continue
-        if holds_members(unit):
-            lines += member_class_declaration(unit, generated_class(unit), unit["algorithm"]["class"])
-            continue
-        parent = unit_parent(unit)
-        lines += [
-            f"class {generated_class(unit)} : public {parent} {{",
-            "public:",
-            f"    {generated_class(unit)}(std::string name, int blockSize, float sampleRate);",
-            "",
-            "    static const acd::ModelDefinition& definition();",
-            "    static const DspUnitRegistration& registration();",
-        ]
-        load = input_load(unit)
-        if load:
-            lines.append("")
-            lines.append("    // The input load of the modelled pedal, as the host asks for it.")
-            for key, value in load:
-                lines.append(f"    float getDspUnit{key.capitalize()}() override {{ return {float_literal(float(value))}; }}")
-        if seamless_setter(unit):
-            lines += [
-                "",
-                "    // A seamless tempo change hands the new time alone to the algorithm's seamless setter.",
-                "    void setTapTimeBPMSeamless(const float& bpm) override;",
-            ]
-        if unit["algorithm"] is not None and unit["algorithm"]["form"] == "custom":
-            lines += [
-                "",
-                "protected:",
-                f"    // Hand-written in dsp4-acd/Acds/{block_hook_path(unit).as_posix()}.",
-                "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override;",
-            ]
-        lines += ["};", ""]
+        algorithm = unit["algorithm"]
+        lines += member_class_declaration(unit, generated_class(unit), algorithm["class"] if algorithm else None)
     return "\n".join(lines)
-
-
-def reader_table(unit):
-    if not readers_of(unit):
-        return []
-    name = unit["algorithm"]["class"]
-    entries = [f"&readAlgorithm<{name}, {CPP_TYPES[c['type']]}, &{name}::{c['reads']}>" if "reads" in c else "nullptr"
-               for c in unit["controls"]]
-    return [f"const ValueReader<{name}> kReaders_{unit['id']}[] = {{", *[f"    {e}," for e in entries], "};", ""]
-
-
-def reader_hookup(unit):
-    return f" setReaders(kReaders_{unit['id']}); " if readers_of(unit) else ""
-
-
-def initial_call(unit):
-    """The algorithm operation a unit's constructor calls once (a recording twin makes no call)."""
-    call = unit["algorithm"].get("initialCall") if unit["algorithm"] is not None else None
-    return f" getAlgorithm().{call['setter']}({', '.join(call['args'])}); " if call else ""
-
-
-def setter_entry(unit, control):
-    algorithm = unit["algorithm"]
-    setter, value_type = control["setter"], control["type"]
-    tempo = tempo_controls(unit)
-    if tempo and control["id"] == "tapTime":
-        return "nullptr"  # a tap goes through the tempo controls' handlers
-    if control["id"] in tempo:
-        # The division's time or rate, with the division's own flag.
-        setter, value_type = tempo[control["id"]]["setter"], tempo[control["id"]]["type"]
-    if setter is None:
-        return "nullptr"
-    name = algorithm["class"]
-    interface = algorithm["interface"]
-    owner = interface if interface and setter in INTERFACES[interface] else name
-    return (f"&callSetter<{name}, {CPP_TYPES[value_type]}, FlagPolicy::{POLICIES[control['flag']]}, "
-            f"&{owner}::{setter}{setter_args_code(unit, control)}>")
-
-
-def seamless_setter(unit):
-    tempo = unit.get("tempo")
-    return tempo["seamlessSetter"] if tempo and unit["algorithm"] is not None else None
-
-
-def seamless_body(unit, indent):
-    """A seamless tempo change: the tempo moves, and the new time (each side's) goes to the
-    algorithm's seamless setter alone."""
-    times = ", ".join(f"tempoObjectValue({i})" for i in range(len(tempo_controls(unit))))
-    return [f"{indent}changeTempoBpm(bpm);", f"{indent}getAlgorithm().{seamless_setter(unit)}({times});"]
 
 
 def family_source(file, units):
@@ -716,7 +857,6 @@ def family_source(file, units):
         "",
         "#include <algorithm>",
         "#include <cstddef>",
-        "#include <iterator>",
         "#include <optional>",
         "#include <string>",
         "#include <utility>",
@@ -729,15 +869,6 @@ def family_source(file, units):
     ]
     for unit in units:
         lines += definition_code(unit)
-        algorithm = unit["algorithm"]
-        if holds_members(unit):
-            pass
-        elif algorithm is not None and unit["controls"] and unit["id"] not in DEFINED_ELSEWHERE:
-            lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{unit['id']}[] = {{")
-            lines += [f"    {setter_entry(unit, c)}," for c in unit["controls"]]
-            lines += ["};", ""]
-        if not holds_members(unit):
-            lines += reader_table(unit)
         lines += [
             f"IDspUnit* create_{unit['id']}(std::string name, int blockSize, float sampleRate) {{",
             f"    return new {unit['id']}(std::move(name), blockSize, sampleRate);",
@@ -746,41 +877,12 @@ def family_source(file, units):
         ]
     lines += ["} // namespace", ""]
     for unit in units:
-        uid = unit["id"]
         algorithm = unit["algorithm"]
-        if uid in DEFINED_ELSEWHERE:
+        if unit["id"] in DEFINED_ELSEWHERE:
             lines += defined_elsewhere_records(unit)
             continue
-        if holds_members(unit):
-            lines += member_class_definition(unit, generated_class(unit), algorithm["class"])
-            lines += unit_records(unit)
-            continue
-        if algorithm is None:
-            init = f"AcdDescriptorUnit(definition(), std::move(name), blockSize, sampleRate)"
-        else:
-            table = (f"kSetters_{uid}, std::size(kSetters_{uid})" if unit["controls"] else "nullptr, 0")
-            extras = "".join(", acd::BaseReverbConvolver{}" if a == REVERB_CONVOLVER else f", {a}"
-                             for a in algorithm["args"])
-            init = f"AcdAlgorithmUnit(definition(), {table}, std::move(name), blockSize, sampleRate{extras})"
-        lines += [
-            f"{generated_class(unit)}::{generated_class(unit)}(std::string name, int blockSize, float sampleRate)",
-            f"    : {init} {{{reader_hookup(unit)}{initial_call(unit)}}}",
-            "",
-            *([f"void {generated_class(unit)}::setTapTimeBPMSeamless(const float& bpm) {{",
-               *seamless_body(unit, "    "),
-               "}",
-               ""] if seamless_setter(unit) else []),
-            f"const acd::ModelDefinition& {generated_class(unit)}::definition() {{",
-            f"    static const acd::ModelDefinition model = make_{uid}();",
-            "    return model;",
-            "}",
-            "",
-            f"const DspUnitRegistration& {generated_class(unit)}::registration() {{",
-            f"    static const DspUnitRegistration record{{{literal(uid)}, &create_{uid}, nullptr}};",
-            "    return record;",
-            "}",
-            "",
-        ]
+        lines += member_class_definition(unit, generated_class(unit), algorithm["class"] if algorithm else None)
+        lines += unit_records(unit)
     lines += [
         "namespace acd::catalogue {",
         "",

@@ -265,6 +265,27 @@ TEST(GeneratorFixture, TheDescriptorCarriesTheOptionalKeys) {
     EXPECT_EQ(shown.ui[2].displayListItems.size(), 3u);
 }
 
+// A unit without an algorithm passes its input through, and its handlers store what they take.
+TEST(GeneratorFixture, AUnitWithoutAnAlgorithmPassesItsInputThrough) {
+    ACD_FixtureEffect unit("test", 8, 44100.0f);
+    auto& stereo = static_cast<DspUnitBypassStereo&>(unit);
+    const std::vector<float> left{1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<float> right{-1, -2, -3, -4, -5, -6, -7, -8};
+    std::vector<float> inLeft = left;
+    std::vector<float> inRight = right;
+    std::vector<float> outLeft(8);
+    std::vector<float> outRight(8);
+    stereo.processStereo(inLeft.data(), inRight.data(), outLeft.data(), outRight.data());
+    EXPECT_EQ(outLeft, left);
+    EXPECT_EQ(outRight, right);
+    stereo.processStereo(inLeft.data(), inRight.data(), inLeft.data(), inRight.data()); // in place
+    EXPECT_EQ(inLeft, left);
+    EXPECT_EQ(unit.getTime(), 0.5f);
+    dynamic_cast<Parameter<float>&>(*unit.getParameter("time")).set(1.25f);
+    EXPECT_EQ(unit.getTime(), 1.25f);
+    EXPECT_EQ(unit.algorithmSetterLog(), nullptr);
+}
+
 // A family that lists only some of its base's controls lists those, after its own.
 TEST(GeneratorFixture, AChosenBaseTailIsListedAsChosen) {
     std::vector<std::string> ids;

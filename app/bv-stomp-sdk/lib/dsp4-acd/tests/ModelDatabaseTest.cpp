@@ -1,4 +1,4 @@
-// The model database, its registry and the units made from model tables.
+// The model database, its registry and the units it makes.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -208,23 +208,15 @@ TEST(ModelUnits, Ac30BrilliantDefaultsHandlersAndArchive) {
     EXPECT_EQ(document.at("gatePreset"), "high");
 }
 
-acd::ModelDefinition testModel(const std::string& category) {
-    acd::ModelDefinition model;
-    model.modelId = "ACD_Test";
-    model.acdCategory = category;
-    model.controls = {acd::continuous("drive", "Drive", 0, 10, 2.0f), acd::discrete("sag", "Sag", 0, 2, 1),
-                      acd::toggle("bright", "Bright", true), acd::list("voice", "Voice", {"a", "b"}, "b")};
-    return model;
-}
-
-TEST(ModelUnits, TableUnitsStandOnTheBaseTheirCategoryNames) {
+// Every model table of the registry has the record of its own class, and each category's units
+// stand on the base it names: a parameter only that base has, and the bypass where it has one.
+TEST(ModelUnits, EveryTableHasItsClassOnTheBaseItsCategoryNames) {
     struct Case {
         const char* category;
         const char* baseOnly; // a parameter that only that base has
         bool hasBypass;
     } cases[] = {
         {"", "bypassType", true},
-        {"na", "bypassType", true},
         {"DspUnitACDConvEffect", "bypassType", true},
         {"DspUnitACDAmp", "outputLevel", true},
         {"DspUnitACDAmpCabsim", "cabsimid", true},
@@ -232,46 +224,25 @@ TEST(ModelUnits, TableUnitsStandOnTheBaseTheirCategoryNames) {
         {"DspUnitACDAmpKV", "fxLoopConnected", false},
         {"DspUnitACDAmpRW", "cabsimType", false},
     };
+    ASSERT_EQ(acd::builtInRegistrations().size(), acd::builtInModelDefinitions().size());
+    AcdDspUnitDatabase database;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
-        const std::unique_ptr<IDspUnit> unit(
-            acd::createDescriptorUnit(testModel(c.category), "test", kBlockSize, kSampleRate));
-        EXPECT_NO_THROW(unit->getParameter(c.baseOnly));
-        const std::vector<std::string> names = unit->getParameterList();
-        EXPECT_EQ(std::count(names.begin(), names.end(), "bypass"), c.hasBypass ? 1 : 0);
-        EXPECT_EQ(valueOf<float>(*unit, "drive"), 2.0f);
-        EXPECT_EQ(valueOf<int>(*unit, "sag"), 1);
-        EXPECT_TRUE(valueOf<bool>(*unit, "bright"));
-        EXPECT_EQ(valueOf<std::string>(*unit, "voice"), "b");
+        int units = 0;
+        for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
+            if (model->acdCategory != c.category || model->modelId == "RUVO_Unknown") {
+                continue;
+            }
+            SCOPED_TRACE(model->modelId);
+            const std::unique_ptr<IDspUnit> unit(database.create(model->modelId, kBlockSize, kSampleRate));
+            ASSERT_EQ(unit->getName(), model->modelId);
+            EXPECT_NO_THROW(unit->getParameter(c.baseOnly));
+            const std::vector<std::string> names = unit->getParameterList();
+            EXPECT_EQ(std::count(names.begin(), names.end(), "bypass"), c.hasBypass ? 1 : 0);
+            ++units;
+        }
+        EXPECT_GT(units, 0);
     }
-    EXPECT_THROW(acd::createDescriptorUnit(testModel("DspUnitSomething"), "test", kBlockSize, kSampleRate),
-                 std::invalid_argument);
-
-    acd::ModelDefinition wrong = testModel("");
-    wrong.controls[1].defaultValue = 1.0f; // a float default on a discrete control
-    EXPECT_THROW(acd::createDescriptorUnit(wrong, "test", kBlockSize, kSampleRate), std::invalid_argument);
-}
-
-TEST(ModelUnits, AModelWithATableAndNoClassIsBuiltFromItsTable) {
-    const std::unique_ptr<IDspUnit> unit(acd::createBuiltInModel("ACD_AC30Brilliant", kBlockSize, kSampleRate));
-    EXPECT_EQ(unit->getName(), "ACD_AC30Brilliant");
-    EXPECT_EQ(valueOf<float>(*unit, "cut"), 0.5f);
-    EXPECT_EQ(valueOf<float>(*unit, "outputLevel"), 0.25f);
-    EXPECT_THROW(acd::createBuiltInModel("ACD_NoTable", kBlockSize, kSampleRate), std::invalid_argument);
-}
-
-TEST(ModelUnits, TableUnitsPassTheirInputThrough) {
-    const std::unique_ptr<IDspUnit> unit(acd::createDescriptorUnit(testModel(""), "test", 8, kSampleRate));
-    auto& stereo = dynamic_cast<DspUnitBypassStereo&>(*unit);
-    const std::vector<float> left{1, 2, 3, 4, 5, 6, 7, 8};
-    const std::vector<float> right{-1, -2, -3, -4, -5, -6, -7, -8};
-    std::vector<float> inLeft = left;
-    std::vector<float> inRight = right;
-    std::vector<float> outLeft(8);
-    std::vector<float> outRight(8);
-    stereo.processStereo(inLeft.data(), inRight.data(), outLeft.data(), outRight.data());
-    EXPECT_EQ(outLeft, left);
-    EXPECT_EQ(outRight, right);
 }
 
 } // namespace

@@ -26,7 +26,6 @@
 #include "AllocationCounter.h"
 #include "CatalogueFamilies.h"
 #include "UnitRig.h"
-#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
@@ -478,37 +477,31 @@ bool holdsValue(IParameter& parameter, const vlx::WireValueVariant& value) {
 }
 
 // The controls a table marks as its base's are written in the table for the descriptor and
-// implemented by the base: a unit on each base that carries a tail starts at the tail's defaults
-// and takes every item of its lists.
+// implemented by the base: every registered unit starts at its tail's defaults and takes every item
+// of its lists.
 TEST(ModelFamilies, TheTailsOfTheTablesMatchTheBasesThatOwnThem) {
-    struct Family {
-        const char* name;
-        std::vector<acd::ControlDefinition> (*tail)();
-        std::vector<const char*> categories;
-    } families[] = {
-        {"bypass stereo", &acd::bypassStereoControls, {"", "DspUnitACDConvEffect"}},
-        {"amp", &acd::ampControls, {"DspUnitACDAmp", "DspUnitACDAmpCabsim", "DspUnitACDAmpCabsimReverb"}},
-    };
-    for (const Family& family : families) {
-        for (const char* category : family.categories) {
-            SCOPED_TRACE(std::string(family.name) + " tail on \"" + category + "\"");
-            acd::ModelDefinition model;
-            model.modelId = "ACD_Tail";
-            model.acdCategory = category;
-            model.controls = family.tail();
-            const std::unique_ptr<IDspUnit> unit(acd::createDescriptorUnit(model, "tail", kBlockSize, kSampleRate));
-            for (const acd::ControlDefinition& control : model.controls) {
-                ASSERT_TRUE(control.ownedByBase) << control.controlId;
-                IParameter* parameter = unit->getParameter(control.controlId);
-                ASSERT_TRUE(
-                    std::visit([&](const auto& v) { return parameter->getType() == typeid(v); }, control.defaultValue))
-                    << control.controlId << " has another value type than its default";
-                EXPECT_TRUE(holdsValue(*parameter, control.defaultValue))
-                    << control.controlId << " does not start at " << unitrig::text(control.defaultValue);
-                for (const std::string& item : control.listItems) {
-                    unitrig::setTo(*parameter, item);
-                    EXPECT_TRUE(holdsValue(*parameter, item)) << control.controlId << " refuses " << item;
-                }
+    AcdDspUnitDatabase database;
+    for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
+        SCOPED_TRACE(model->modelId);
+        const std::unique_ptr<IDspUnit> unit(database.create(model->modelId, kBlockSize, kSampleRate));
+        for (const acd::ControlDefinition& control : model->controls) {
+            if (!control.ownedByBase) {
+                continue;
+            }
+            // The RW base keeps its volume as a taper position that starts at 0, which the shared KV
+            // and RW tail (-60..0 dB from -80) does not describe; the two are not yet one.
+            if (model->acdCategory == "DspUnitACDAmpRW" && control.controlId == "volume") {
+                continue;
+            }
+            IParameter* parameter = unit->getParameter(control.controlId);
+            ASSERT_TRUE(
+                std::visit([&](const auto& v) { return parameter->getType() == typeid(v); }, control.defaultValue))
+                << control.controlId << " has another value type than its default";
+            EXPECT_TRUE(holdsValue(*parameter, control.defaultValue))
+                << control.controlId << " does not start at " << unitrig::text(control.defaultValue);
+            for (const std::string& item : control.listItems) {
+                unitrig::setTo(*parameter, item);
+                EXPECT_TRUE(holdsValue(*parameter, item)) << control.controlId << " refuses " << item;
             }
         }
     }

@@ -1,6 +1,7 @@
-// The hand-written parts of generated units: the synths' preset control (built-in sounds, the
-// custom snapshot kept on load, the reset to "Custom" that tells no observer), the
-// CE3 chorus's stereo flag and the VB2 vibrato's bypass, which its algorithm sees too.
+// The units whose handlers do more than store and forward: the synths' preset control (built-in
+// sounds, the custom snapshot kept on load, the reset to "Custom" that tells no observer) and the
+// hand-written parts of the CE3 chorus (its stereo flag) and the VB2 vibrato (its bypass, which its
+// algorithm sees too).
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,13 @@
 #include <variant>
 #include <vector>
 
-#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
-#include "dsp4-acd/Acds/pitch/ACD_GuitarSynth.h"
-#include "dsp4-acd/Acds/pitch/ACD_GuitarSynthLite.h"
-#include "dsp4-acd/Acds/pitch/ACD_WaveMorphSynth.h"
+#include "dsp4-acd/Catalogue/effects/guitarsynth.h"
+#include "dsp4-acd/Catalogue/effects/guitarsynthlite.h"
+#include "dsp4-acd/Catalogue/effects/wavemorphsynth.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"

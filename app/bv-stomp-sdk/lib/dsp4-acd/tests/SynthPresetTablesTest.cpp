@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string>
 
-#include "dsp4-acd/Acds/pitch/ACD_GuitarSynth.h"
-#include "dsp4-acd/Acds/pitch/ACD_GuitarSynthLite.h"
-#include "dsp4-acd/Acds/pitch/ACD_WaveMorphSynth.h"
+#include "dsp4-acd/Catalogue/effects/guitarsynth.h"
+#include "dsp4-acd/Catalogue/effects/guitarsynthlite.h"
+#include "dsp4-acd/Catalogue/effects/wavemorphsynth.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"

@@ -146,8 +146,6 @@ class Placement(unittest.TestCase):
         # A recording twin makes no call.
         twin = "\n".join(unitsources.member_class_definition(selecting, "Twin", "twin::Probe", twin=True))
         self.assertNotIn("setCabSimID", twin)
-        self.assertEqual(unitsources.initial_call(unit()), "")
-        self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
 
     def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
         for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
@@ -386,6 +384,37 @@ class Catalogue(unittest.TestCase):
         self.assertEqual(counted["tapTempo"], {"time": 44, "frequency": 31, "none": 452})
         self.assertEqual(sum("seamless" in d for d in descriptors), 44)
         self.assertEqual(sum("impedance" in d and "capacitance" in d for d in descriptors), 37)
+
+    def test_refuses_built_in_sounds_that_do_not_fit_their_unit(self):
+        source = pathlib.Path(catalogue.__file__).resolve().parent / "effects" / "guitarsynthlite.json"
+
+        def drop_order_entry(p):
+            p["order"].remove("lpfq")
+
+        def short_sound(p):
+            p["sounds"][0]["values"].pop()
+
+        def division_for_cutoff(p):
+            p["sounds"][1]["values"][p["order"].index("lpffc")] = "half"
+
+        def snapshot_without_division(p):
+            del p["snapshot"]["noteDivision"]
+
+        cases = [
+            (drop_order_entry, "presets order must hold every sound control once"),
+            (short_sound, "'Sword Walker' needs one value per entry of the order"),
+            (division_for_cutoff, "lpffc takes a number"),
+            (snapshot_without_division, "snapshot needs a value for every sound control and every division"),
+        ]
+        for change, text in cases:
+            with self.subTest(text), tempfile.TemporaryDirectory() as root:
+                document = catalogue.json.loads(source.read_text(encoding="utf-8"))
+                change(document["units"][0]["presets"])
+                (pathlib.Path(root) / "effects").mkdir()
+                (pathlib.Path(root) / "effects" / "guitarsynthlite.json").write_text(catalogue.json.dumps(document))
+                with self.assertRaises(catalogue.CatalogueError) as caught:
+                    catalogue.load(root)
+                self.assertIn(text, str(caught.exception))
 
 
 if __name__ == "__main__":

@@ -23,8 +23,15 @@ public:
         : owner(owner), getter(getter), setter(setter), initialiser(initialiser) {}
 
     T get() override { return (owner->*getter)(); }
-    void set(const T& value) override { (owner->*setter)(value); }
-    void init(const T& value) override { (owner->*initialiser)(value); }
+    // The owner's handler gets a reference to a copy, so nothing it does can reach the caller's value.
+    void set(const T& value) override {
+        const T copy = value;
+        (owner->*setter)(copy);
+    }
+    void init(const T& value) override {
+        const T copy = value;
+        (owner->*initialiser)(copy);
+    }
     PropertySlotBase<T>* clone() const override { return new PropertySlot(owner, getter, setter, initialiser); }
 
 private:
