@@ -61,8 +61,9 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone, as the units pass them (so a unit's init does
-    // not make the tone jump); the 147 type's forms take the init flag.
+    // The pedal and the tone take the value alone: the 122 unit passes no init flag with these two
+    // controls, and the algorithm would ignore one (the tone glides on init too, and the pedal has
+    // nothing to smooth); the 147 type's forms take the flag its unit passes.
     void setExpressionPedal(float x);
     void setDrive(float x, bool immediate);
     void setTone(float x);

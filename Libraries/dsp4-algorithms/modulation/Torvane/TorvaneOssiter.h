@@ -99,7 +99,9 @@ private:
     bool pedal_ = false;
     bool fastIndicator_ = false;
     TorvaneRotor rotor_;
-    // The studio tube preamp's own chain (the amp unit holds it behind the amp interface).
+    // The studio tube preamp as its chain: the amp library's StudioTubePreamp is this same chain
+    // behind the amp interface, with the same constructor (level 4.2426 here), setters and block
+    // process, and the modulation library links only the common stages, not the amp library.
     StudioTubePreampChain preamp_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
     LinearRamp ramp_;
