@@ -50,6 +50,7 @@ void DiatonicPitchShifter::updateGrain() {
     }
     previousPeriod = p;
     grainLength = static_cast<float>(grainMultiple) * p;
+    // The voice's grain-length target (its window length).
     shifter.setWindowLength(grainLength);
 }
 

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/DiatonicPitchShifter";
-constexpr float kFadeSeconds = 0.01f;
 
 } // namespace
 
@@ -19,7 +18,7 @@ constexpr float kFadeSeconds = 0.01f;
 FadeDelayLine::FadeDelayLine(float maxDelaySeconds, float sampleRate)
     : sampleRate(sampleRate), samples(static_cast<std::size_t>(std::ceil(maxDelaySeconds * sampleRate)) + 1),
       length(static_cast<std::int32_t>(samples.size())), maxDelaySeconds(maxDelaySeconds),
-      delaySamples(10.0f, sampleRate), fadeStep(1.0f / std::floor(sampleRate * kFadeSeconds)) {}
+      delaySamples(10.0f, sampleRate), fadeLength(sampleRate * fadeTime), fadeStep(1.0f / std::floor(fadeLength)) {}
 
 void FadeDelayLine::setDelay(float seconds, bool immediate) {
     if (seconds > maxDelaySeconds) {
