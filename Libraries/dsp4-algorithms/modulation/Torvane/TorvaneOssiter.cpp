@@ -45,7 +45,7 @@ template <class TrebleFilter>
 TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate,
                                            std::array<TrebleFilter, 2> treble)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)),
-      right_(left_), leftLow_(left_), rightLow_(left_), mono_(left_), envelope_(left_),
+      right_(left_), mono_(left_), leftLow_(left_), rightLow_(left_), envelope_(left_),
       speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz), slowSpeed_(voicing.slowHz),
       fastSpeed_(voicing.fastHz), pedalSlow_(voicing.slowHz), pedalFast_(voicing.fastHz),
       range_(voicing.fastHz - voicing.slowHz), base_(voicing.slowHz), brakeSpeed_(voicing.fastHz),

@@ -79,7 +79,9 @@ private:
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
-    std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
+    // The rotor's two channels, the mono input, the two low-passed copies, the envelope, the speeds:
+    // the two-rotor cabinets' buffers in their order, for one rotor.
+    std::vector<float> left_, right_, mono_, leftLow_, rightLow_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
     float slowSpeed_;
