@@ -47,7 +47,9 @@ public:
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // The envelope and the two speed buffers from the mono block, sample by sample.
+    // The envelope and the two speed buffers from the mono block, sample by sample. The account
+    // of the cabinets' block process names it updateRotorSpeeds, the algorithms' own account
+    // updateSpeeds; the block process's name is kept.
     void updateRotorSpeeds(const float* mono);
     // [first, last) x the drive smoother (advanced per sample) x the drive scale into out, then the
     // overdrive over it in place.
