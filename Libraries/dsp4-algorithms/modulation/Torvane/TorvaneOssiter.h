@@ -24,8 +24,9 @@
 //
 // Speed: ramps 0.9 s up and 3 s down and a 1 s brake (scaled 1/3..3 by Ramp); the switch
 // selects fast; with dynamics on, an envelope above the sensitivity threshold also does. Controls
-// are clamped (0..1, Level -60..0 dB); nothing is refused. One owner thread; process allocates,
-// locks, logs and throws nothing.
+// are clamped (0..1, Level -60..0 dB, a NaN of the 0..1 ones as 0). Refused, the last setting
+// kept: a NaN drive or level, and an Ossiter tone below 0 Hz or NaN (see the setters). One owner
+// thread; process allocates, locks, logs and throws nothing.
 template <class TrebleFilter> class TorvaneBaffle {
 public:
     TorvaneBaffle(const TorvaneBaffle&) = delete;
