@@ -22,8 +22,9 @@
 // behind it a two-pole high-trim low-pass from 500 Hz up to fs/2.1.
 //
 // Detection covers about 31.8 Hz to 1,016.7 Hz (a quarter tone beyond C1 and B5); outside it
-// the last period and the last diatonic shift stay in force. Bad values are corrected and
-// logged, never thrown. Built on a control thread (it allocates its lines); one owner thread
+// the last period and the last diatonic shift stay in force. A bad delay, key, scale or interval
+// is corrected and logged, an unknown mode logged and ignored; a mix, feedback or high trim that
+// is no finite number is ignored; nothing throws. Built on a control thread (it allocates its lines); one owner thread
 // afterwards, and process and the block functions allocate, lock and log nothing.
 class DiatonicPitchShifter {
 public:
