@@ -50,6 +50,10 @@ public:
 private:
     int blockSize_;
     WideSpline<91> curveA_;
+    // The push-pull halves' curves B and C are one table: a spline is stateless, so one object serves
+    // both and the sum D(B(a)) + D(C(a)) is 2 D(B(a)) bit for bit, at three lookups a pass in place of
+    // five (a second copy would only add two lookups a pass to the unit's budget). The power amp thus
+    // holds and releases three curves, not four.
     WideSpline<61> curveB_;
     WideSpline<91> curveD_;
     UpDownSampler::UpSampleFilter56 up_;
