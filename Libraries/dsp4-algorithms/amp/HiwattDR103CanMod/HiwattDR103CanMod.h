@@ -72,7 +72,8 @@ private:
 // presence-shelved push-pull power amp, -66.70 dB, and the inverted block to both outputs. Silence
 // settles to silence.
 //
-// The knobs take 0..1 (out of range is limited, NaN gives 0). The setters and process run on the
+// The knobs take 0..1 (out of range is limited, NaN gives 0; middle, treble and master reach the tone
+// network unlimited). The setters and process run on the
 // thread that owns the unit; process allocates nothing.
 class HiwattDR103CanMod {
 public:

@@ -123,11 +123,13 @@ void Palladium::setResonance(float knob, bool immediate) {
     resonanceStage.setResonance(knob, immediate);
 }
 
+// The gain is the gain law at the knob law's value held to 0..1, the knob law reading the knob as it
+// comes (it holds its own input to 0..1 and reads a NaN as 0); the five boost laws read the knob held
+// to 0..1, a NaN as 0.
 void Palladium::setBoost(float knob, bool immediate) {
-    const float k = drive_controls::cleanKnob(knob);
-    const float g = boostGainLaw.calc(std::clamp(boostKnobLaw.calc(k), 0.0f, 1.0f));
+    const float g = boostGainLaw.calc(std::clamp(boostKnobLaw.calc(knob), 0.0f, 1.0f));
     boostGainSmoother.setTarget(g, immediate);
-    boost.setBoost(k, immediate);
+    boost.setBoost(drive_controls::cleanKnob(knob), immediate);
 }
 
 void Palladium::setBoostEnable(bool enable) {
