@@ -52,7 +52,7 @@ void TapeDelay::reset() {
     std::fill(tape_.begin(), tape_.end(), 0.0f);
 }
 
-void TapeDelay::setDelay(float sec) {
+void TapeDelay::setDelayTime(float sec) {
     sec = sec < minDelaySec_ ? minDelaySec_ : sec;
     sec = sec > maxDelaySec_ ? maxDelaySec_ : sec;
     speedIncrement_ = speedFor(sec, sampleRate_);
