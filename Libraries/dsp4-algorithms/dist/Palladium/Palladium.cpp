@@ -74,6 +74,7 @@ Palladium::Palladium(int blockSize, float sampleRate)
       gainSaturation(curveOf(tables::kPalladiumGainSaturation, this->blockSize)),
       baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       mainBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      boostCurveBuffer(drive_controls::lengthOf(oversampledLength), 0.0),
       boostBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       gainPathBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       resonanceBias(drive_controls::lengthOf(oversampledLength), 0.0f),
@@ -185,12 +186,18 @@ void Palladium::runBoost(float* main, bool boostOn) {
         boosted[i] = main[i] * kBoostInputGain;
     }
     boostHighPass.processHighPass(boosted, boosted + length, boostIn);
-    float gain = boostGain;
     for (int i = 0; i < length; ++i) {
-        gain = boostGainSmoother.process();
-        boosted[i] = static_cast<float>(boostCurve.calc(gain * boostIn[i]));
+        boostGain = boostGainSmoother.process();
+        boosted[i] = boostGain * boostIn[i];
     }
-    boostGain = gain;
+    double* curveBuffer = boostCurveBuffer.data();
+    std::copy(boosted, boosted + length, curveBuffer);
+    for (int i = 0; i < length; ++i) {
+        curveBuffer[i] = boostCurve.calc(curveBuffer[i]);
+    }
+    for (int i = 0; i < length; ++i) {
+        boosted[i] = static_cast<float>(curveBuffer[i]);
+    }
     boost.process(boosted, length);
     drive_controls::scaleBlock(boosted, length, kBoostOutputGain);
     if (boostOn) {
