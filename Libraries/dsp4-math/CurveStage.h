@@ -26,6 +26,10 @@
 // construction. Blocks longer than the work buffer are cut to its length.
 
 // Attack and release times in seconds; 0 gives a coefficient of exactly 1 (the bias jumps).
+// Eight floats, in the order of the stage's own account. Some amp chains' accounts count nine,
+// with a leading field that no routine reads; the stage's own account holds, and every routine
+// here reads only attack, release, bias, recovery level and threshold, so the two agree on all
+// that is used.
 struct CurveStageSettings {
     CurveStageSettings() = default;
     CurveStageSettings(float threshold, float attackSec, float releaseSec, float gainDb, float rate, float levelA,
