@@ -208,6 +208,8 @@ void CorlanSablinPowerAmp::process(float* block) {
             chunk[i] = a[i] + bb[i] - 8.47304e-5f;
         }
     });
+    // A non-finite sample would hold the droop's recursive states at NaN for the unit's life: once a
+    // block they start again from rest.
     if (!std::isfinite(droopShift_) || !std::isfinite(droopFactor_) || !std::isfinite(droopSmoothed_)) {
         droopShift_ = 0.0f;
         droopFactor_ = 1.0f;
