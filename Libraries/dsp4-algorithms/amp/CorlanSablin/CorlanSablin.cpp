@@ -27,7 +27,7 @@ float followCoef(float seconds, float rate) {
 } // namespace
 
 CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), oversampledRate_(kOversampling * sampleRate),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), oversampledRate_(kOversampling * sampleRate),
       attack_(followCoef(0.02025f, oversampledRate_)), release_(followCoef(0.0345f, oversampledRate_)),
       outputDcBlocker_(10.0f, sampleRate, 0.0f), instDcBlocker_(8.0f, oversampledRate_, 0.0f),
       micDcBlocker_(9.0f, oversampledRate_, 0.0f), trebleCut_(-2.0f, 18000.0f, 0.45f, oversampledRate_),
@@ -146,7 +146,7 @@ void CorlanSablinPreamp::processBiasShift(float* block, std::size_t count) {
 }
 
 CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), inputDcBlocker_(35.0f, sampleRate, 0.0f),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), inputDcBlocker_(35.0f, sampleRate, 0.0f),
       presence_(3.0f, 18000.0f, 0.42f, sampleRate), sagThreshold_(TimeConstantSec{0.0032f}, sampleRate),
       branchA_(splineOf(tables::kCorlanSablinPowerACurve)), branchB_(splineOf(tables::kCorlanSablinPowerBCurve)),
       outputA_(CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
@@ -260,7 +260,7 @@ void CorlanSablinPowerAmp::processLimiter(const float* in, float* out) {
 }
 
 CorlanSablin::CorlanSablin(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), instGain_(TimeConstantSec{0.0032f}, sampleRate),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), instGain_(TimeConstantSec{0.0032f}, sampleRate),
       micGain_(TimeConstantSec{0.0032f}, sampleRate), preamp_(blockSize_, sampleRate),
       powerAmp_(blockSize_, sampleRate), outputShelf_(-5.5f, 60.0f, 0.707f, sampleRate),
       output_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),

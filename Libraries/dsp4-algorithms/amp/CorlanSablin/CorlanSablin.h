@@ -42,9 +42,8 @@ private:
     void gridSettingsFor(float knob);
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     float oversampledRate_;
-    float attack_;
-    float release_;
     float shift_ = 0.0f;
     float threshold_ = 2.91f;
     float releaseThreshold_ = 2.91f;
@@ -52,6 +51,8 @@ private:
     float micKnob_ = 0.0f;
     float maximumFactor_ = 1.0f;
     float factor_ = 1.0f;
+    float attack_;
+    float release_;
     OnePoleLag outputDcBlocker_;
     OnePoleLag instDcBlocker_;
     OnePoleLag micDcBlocker_;
@@ -97,6 +98,7 @@ private:
     void updateSag(bool immediate);
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     OnePoleLag inputDcBlocker_;
     SVHighShelf presence_;
     SmoothedValue sagThreshold_;
@@ -158,6 +160,7 @@ private:
     void applyInputRouting(bool immediate);
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     bool routingFlag_ = true;
     int routingType_ = 2;
     SmoothedValue instGain_;
