@@ -124,6 +124,12 @@ public:
     void processLanes(const float* first, const float* last, float* out) {
         curveValues(curve_, work_.data(), out, copyIn(first, last, [](float x) { return flushNaN(x); }));
     }
+    // processLanes for a float spline, its curve eight values a vector where the processor has
+    // AVX2 (calcBlockWide): the same outputs bit for bit.
+    void processLanesWide(const float* first, const float* last, float* out) {
+        const std::size_t n = copyIn(first, last, [](float x) { return flushNaN(x); });
+        curve_.calcBlockWide(work_.data(), out, static_cast<int>(n));
+    }
     void processBiasedLanes(const float* first, const float* last, float* out) {
         curveValues(curve_, work_.data(), out,
                     copyIn(first, last, [this](float x) { return biasShifted<Value>(settings_, flushNaN(x)); }));
