@@ -181,7 +181,7 @@ using CurveStagePair = CurveStage<CubicSpline<256, float>>;
 template <typename Curve> class CurveStageRef {
 public:
     CurveStageRef(Curve& curve, int bufferSize, const CurveStageSettings& settings = {})
-        : curve_(&curve), settings_(settings), work_(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0)) {}
+        : settings_(settings), curve_(&curve), work_(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0)) {}
 
     // Copies the block into the stage's buffer and runs it through the curve; out may be first.
     void process(const float* first, const float* last, float* out) {
@@ -209,8 +209,9 @@ public:
     const CurveStageSettings& settings() const { return settings_; }
 
 private:
-    Curve* curve_;
+    // As the owning stage holds them: the settings, the curve, the work buffer.
     CurveStageSettings settings_;
+    Curve* curve_;
     std::vector<float> work_;
 };
 
