@@ -27,6 +27,10 @@
 // as copying it in whole would write past the buffer.
 
 // Attack and release times in seconds; 0 gives a coefficient of exactly 1 (the bias jumps).
+// Eight floats, in the order of the stage's own account. Some amp chains' accounts count nine,
+// with a leading field that no routine reads; the stage's own account holds, and every routine
+// here reads only attack, release, bias, recovery level and threshold, so the two agree on all
+// that is used.
 struct CurveStageSettings {
     CurveStageSettings() = default;
     CurveStageSettings(float threshold, float attackSec, float releaseSec, float gainDb, float rate, float levelA,
@@ -121,6 +125,12 @@ public:
     void processLanes(const float* first, const float* last, float* out) {
         curveValues(curve_, work_.data(), out, copyIn(first, last, [](float x) { return flushNaN(x); }));
     }
+    // processLanes for a float spline, its curve eight values a vector where the processor has
+    // AVX2 (calcBlockWide): the same outputs bit for bit.
+    void processLanesWide(const float* first, const float* last, float* out) {
+        const std::size_t n = copyIn(first, last, [](float x) { return flushNaN(x); });
+        curve_.calcBlockWide(work_.data(), out, static_cast<int>(n));
+    }
     void processBiasedLanes(const float* first, const float* last, float* out) {
         curveValues(curve_, work_.data(), out,
                     copyIn(first, last, [this](float x) { return biasShifted<Value>(settings_, flushNaN(x)); }));
@@ -172,7 +182,7 @@ using CurveStagePair = CurveStage<CubicSpline<256, float>>;
 template <typename Curve> class CurveStageRef {
 public:
     CurveStageRef(Curve& curve, int bufferSize, const CurveStageSettings& settings = {})
-        : curve_(&curve), settings_(settings), work_(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0)) {}
+        : settings_(settings), curve_(&curve), work_(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0)) {}
 
     // Copies the block into the stage's buffer and runs it through the curve; out may be first.
     // A curve without end rows limits the input to its range there (the amp stages' shaper form);
@@ -203,8 +213,9 @@ public:
     const CurveStageSettings& settings() const { return settings_; }
 
 private:
-    Curve* curve_;
+    // As the owning stage holds them: the settings, the curve, the work buffer.
     CurveStageSettings settings_;
+    Curve* curve_;
     std::vector<float> work_;
 };
 

@@ -455,6 +455,47 @@ inline void processSosCascade5(UpDownSampler::SectionCascade<5>& cascade, const 
     cascade.process(first, last, out);
 }
 
+// A five-section cascade as one state block of 35 floats: the states (w1, w2) of sections 1 to 5,
+// then each section's coefficients in the order a1, a2, b2, b1, b0. The owner fills the rows; the
+// states start at zero and persist across calls.
+struct SosCascade5Record {
+    float state[5][2] = {};
+    upsamplefilters::Section sections[5] = {};
+
+    // The record of a constant sections table (the tenth-order oversampling filters').
+    static SosCascade5Record of(const upsamplefilters::Section (&table)[5]) {
+        SosCascade5Record r;
+        for (int i = 0; i < 5; ++i) {
+            r.sections[i] = table[i];
+        }
+        return r;
+    }
+    void reset() {
+        for (auto& s : state) {
+            s[0] = 0.0f;
+            s[1] = 0.0f;
+        }
+    }
+};
+static_assert(sizeof(SosCascade5Record) == 35 * sizeof(float), "the record is 35 floats");
+
+// processSosCascade5 over a state block: for every sample, sections 1 to 5 in order,
+// w = x - a1·w1 - a2·w2, y = b0·w + b1·w1 + b2·w2, w2 = w1, w1 = w, y into the next section;
+// section 5's output goes to out. out may equal first. The sections run through the cascade's
+// block kernel (the same recursion in every schedule, so the same bits); the block's states go in
+// and come back.
+inline void processSosCascade5(SosCascade5Record& record, const float* first, const float* last, float* out) {
+    if (first == last) {
+        return;
+    }
+    struct Sections final : UpDownSampler::SectionCascade<5> {
+        explicit Sections(const upsamplefilters::Section (&table)[5]) : SectionCascade<5>(table) {}
+    } sections(record.sections);
+    sections.loadStates(record.state);
+    sections.process(first, last, out);
+    sections.storeStates(record.state);
+}
+
 // One block through a six-section cascade (the twelfth-order oversampling filters, the bucket line's
 // anti-imaging and reconstruction low-passes), states and rows kept in the cascade: each sample runs
 // the six sections in order with processSosCascade5's recursion, w = x - a1·w1 - a2·w2, then the

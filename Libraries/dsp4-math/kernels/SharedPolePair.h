@@ -10,8 +10,8 @@
 // Two fifth-order networks in direct form I, run in double on streams of their own and sharing one
 // denominator (two inputs of one circuit), stepped a sample a call so their owner can re-tune them
 // between samples:
-//     y = n0 x + sum over k of n_k x[k - 1] - d_k y[k - 1]   (k = 1 to 5, d0 = 1)
-// with the histories latest first. The coefficients are in one array of 18: the first network's
+//     y = (n0 x + n1 x[0] + ... + n5 x[4]) - (d1 y[0] + ... + d5 y[4])   (d0 = 1)
+// with the histories latest first, each sum taken left to right and the two sums subtracted once. The coefficients are in one array of 18: the first network's
 // numerator (n0 to n5), the second's, then the shared denominator (d0 to d5). PlainSteps runs the
 // two in turn (the readable reference); Steps runs them in the two lanes of a double vector where the
 // machine has them, each lane PlainSteps's arithmetic in its order, else is PlainSteps. Steps keeps
@@ -48,10 +48,15 @@ public:
 
 private:
     double step(std::size_t numerator, double x, const History& h) const {
-        double y = c_[numerator] * x;
+        double forward = c_[numerator] * x;
         for (std::size_t k = 1; k <= kOrder; ++k) {
-            y += c_[numerator + k] * h.x[k - 1] - c_[12 + k] * h.y[k - 1];
+            forward += c_[numerator + k] * h.x[k - 1];
         }
+        double feedback = c_[13] * h.y[0];
+        for (std::size_t k = 2; k <= kOrder; ++k) {
+            feedback += c_[12 + k] * h.y[k - 1];
+        }
+        const double y = forward - feedback;
         for (std::size_t k = kOrder - 1; k > 0; --k) {
             h.x[k] = h.x[k - 1];
             h.y[k] = h.y[k - 1];
@@ -88,11 +93,17 @@ public:
 
     Outputs operator()(double first, double second) {
         const __m128d x = _mm_set_pd(second, first);
-        __m128d y = _mm_mul_pd(num_[0], x);
+        __m128d forward = _mm_mul_pd(num_[0], x);
 #pragma GCC unroll 5
         for (int k = 1; k <= kOrder; ++k) {
-            y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(num_[k], xs_[k - 1]), _mm_mul_pd(den_[k], ys_[k - 1])));
+            forward = _mm_add_pd(forward, _mm_mul_pd(num_[k], xs_[k - 1]));
         }
+        __m128d feedback = _mm_mul_pd(den_[1], ys_[0]);
+#pragma GCC unroll 4
+        for (int k = 2; k <= kOrder; ++k) {
+            feedback = _mm_add_pd(feedback, _mm_mul_pd(den_[k], ys_[k - 1]));
+        }
+        const __m128d y = _mm_sub_pd(forward, feedback);
 #pragma GCC unroll 4
         for (int k = kOrder - 1; k > 0; --k) {
             xs_[k] = xs_[k - 1];

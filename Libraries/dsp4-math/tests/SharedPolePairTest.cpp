@@ -66,4 +66,32 @@ TEST(SharedPolePair, TheLanesGiveThePlainStepsBitForBit) {
     });
 }
 
+// The feed-forward products are summed first and the feedback sum subtracted from them once: with a
+// forward term of 1, a history term of 1e-16 and the same feedback term, the result is
+// (1 + 1e-16) - 1e-16, one step below 1, not 1 + (1e-16 - 1e-16). Both step forms, both networks.
+TEST(SharedPolePair, TheFeedbackSumIsSubtractedFromTheForwardSumOnce) {
+    sharedpolepair::Coefficients c{};
+    c[0] = 1.0;
+    c[1] = 1e-16;
+    c[6] = 1.0;
+    c[7] = 1e-16;
+    c[12] = 1.0;
+    c[13] = 1e-16;
+    const double expected = (1.0 + 1e-16) - 1e-16;
+    ASSERT_NE(expected, 1.0);
+    Networks lanes;
+    Networks plain;
+    for (Networks* n : {&lanes, &plain}) {
+        n->xA[0] = n->yA[0] = n->xB[0] = n->yB[0] = 1.0;
+    }
+    sharedpolepair::Steps fast(c, {lanes.xA, lanes.yA}, {lanes.xB, lanes.yB});
+    sharedpolepair::PlainSteps reference(c, {plain.xA, plain.yA}, {plain.xB, plain.yB});
+    const sharedpolepair::Outputs y = fast(1.0, 1.0);
+    const sharedpolepair::Outputs z = reference(1.0, 1.0);
+    EXPECT_EQ(bitsOf(y.first), bitsOf(expected));
+    EXPECT_EQ(bitsOf(y.second), bitsOf(expected));
+    EXPECT_EQ(bitsOf(z.first), bitsOf(expected));
+    EXPECT_EQ(bitsOf(z.second), bitsOf(expected));
+}
+
 } // namespace

@@ -363,6 +363,45 @@ TEST(UpDownSampler, ThreeSectionRecordKernelMatchesTheCascadeItIsFilledFrom) {
     }
 }
 
+// The 35-float state block: states first, then the rows, and over blocks of every schedule's
+// length, in place or into another buffer, the same bits as the cascade of the same table with the
+// states carried from call to call.
+TEST(UpDownSampler, FiveSectionStateBlockMatchesTheCascadeItIsFilledFrom) {
+    SosCascade5Record record = SosCascade5Record::of(upsamplefilters::kSections310);
+    const float* block = reinterpret_cast<const float*>(&record);
+    EXPECT_EQ(block[10], upsamplefilters::kSections310[0].a1);
+    EXPECT_EQ(block[12], upsamplefilters::kSections310[0].b2);
+    EXPECT_EQ(block[34], upsamplefilters::kSections310[4].b0);
+
+    UpDownSampler::UpSampleFilter310 cascade;
+    std::uint32_t seed = 11;
+    bool inPlace = true;
+    for (int length : {1, 5, 16, 3, 160, 2, 0, 7}) {
+        std::vector<float> a(static_cast<std::size_t>(length));
+        for (float& x : a) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> b = a;
+        std::vector<float> out(a.size(), -9.0f);
+        if (inPlace) {
+            processSosCascade5(record, a.data(), a.data() + length, a.data());
+            out = a;
+        } else {
+            processSosCascade5(record, a.data(), a.data() + length, out.data());
+        }
+        processSosCascade5(cascade, b.data(), b.data() + length, b.data());
+        ASSERT_EQ(out, b) << length;
+        inPlace = !inPlace;
+    }
+    EXPECT_NE(block[0], 0.0f);
+    record.reset();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(block[i], 0.0f) << i;
+    }
+    EXPECT_EQ(block[34], upsamplefilters::kSections310[4].b0);
+}
+
 // The sample-and-hold steps repeat each sample `factor` times; the decimating steps keep every
 // factor-th sample of the whole groups only (over 3 x 512 + 1 samples the 3x step yields 512).
 TEST(UpDownSampler, ResamplingStepsRepeatAndKeepEveryFactorthSample) {

@@ -27,12 +27,13 @@ float followCoef(float seconds, float rate) {
 } // namespace
 
 CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), oversampledRate_(kOversampling * sampleRate),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), oversampledRate_(kOversampling * sampleRate),
       attack_(followCoef(0.02025f, oversampledRate_)), release_(followCoef(0.0345f, oversampledRate_)),
       outputDcBlocker_(10.0f, sampleRate, 0.0f), instDcBlocker_(8.0f, oversampledRate_, 0.0f),
       micDcBlocker_(9.0f, oversampledRate_, 0.0f), trebleCut_(-2.0f, 18000.0f, 0.45f, oversampledRate_),
-      lowPass_(15000.0f, oversampledRate_), instCurve_(splineOf(tables::kCorlanSablinInstrumentCurve)),
-      micCurve_(splineOf(tables::kCorlanSablinMicCurve)), thirdCurve_(splineOf(tables::kCorlanSablinThirdStageCurve)),
+      lowPass_(15000.0f, oversampledRate_), instFirstStage_({}, splineOf(tables::kCorlanSablinInstrumentCurve), kOversampling, blockSize_),
+      micFirstStage_({}, splineOf(tables::kCorlanSablinMicCurve), kOversampling, blockSize_),
+      secondStage_({}, splineOf(tables::kCorlanSablinThirdStageCurve), kOversampling, blockSize_),
       tonestack_(kOversampling * blockSize_, oversampledRate_),
       instOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       micOver_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
@@ -81,8 +82,8 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     Upsampler().upsample(instCopy, a, n, kOversampling);
     Upsampler().upsample(micCopy, b, n, kOversampling);
     UpDownSampler::UpSampleFilter310::processPair(instAntiImaging_, a, a, micAntiImaging_, b, b, static_cast<int>(m));
-    instCurve_.calcBlockWide(a, a, static_cast<int>(m));
-    micCurve_.calcBlockWide(b, b, static_cast<int>(m));
+    instFirstStage_.processLanesWide(a, a + m, a);
+    micFirstStage_.processLanesWide(b, b + m, b);
     {
         OnePoleLag::HighPassStep instDc(instDcBlocker_);
         OnePoleLag::HighPassStep micDc(micDcBlocker_);
@@ -98,8 +99,8 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     lowPass_.processBlock(a, a + m, a);
     // The grid-conduction shift, then the curve eight values per vector.
     processBiasShift(a, m);
-    thirdCurve_.calcBlockWide(a, a, static_cast<int>(m));
-    // A volume far past its travel (from about 1e6) moves the shift so far that the third stage's
+    secondStage_.processLanesWide(a, a + m, a);
+    // A volume far past its travel (from about 1e6) moves the shift so far that the second stage's
     // cubic leaves the float range: such samples go out as 0, so that the decimation filters never
     // hold an infinity, and the shift starts again from rest, once a block.
     bool overflow = false;
@@ -146,9 +147,10 @@ void CorlanSablinPreamp::processBiasShift(float* block, std::size_t count) {
 }
 
 CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), inputDcBlocker_(35.0f, sampleRate, 0.0f),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), inputDcBlocker_(35.0f, sampleRate, 0.0f),
       presence_(3.0f, 18000.0f, 0.42f, sampleRate), sagThreshold_(TimeConstantSec{0.0032f}, sampleRate),
-      branchA_(splineOf(tables::kCorlanSablinPowerACurve)), branchB_(splineOf(tables::kCorlanSablinPowerBCurve)),
+      driveA_({}, splineOf(tables::kCorlanSablinPowerACurve), kOversampling, blockSize_),
+      driveB_({}, splineOf(tables::kCorlanSablinPowerBCurve), kOversampling, blockSize_),
       outputA_(CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
                splineOf(tables::kCorlanSablinOutputACurve), kOversampling, blockSize_),
       outputB_(CurveStageSettings(21.4f, 0.000342f, 0.053735f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
@@ -196,8 +198,8 @@ void CorlanSablinPowerAmp::process(float* block) {
         processSag(chunk, samples);
         float* a = branchWorkA_.data();
         float* bb = branchWorkB_.data();
-        branchA_.calcBlockWide(chunk, a, samples);
-        branchB_.calcBlockWide(chunk, bb, samples);
+        driveA_.processLanesWide(chunk, chunk + samples, a);
+        driveB_.processLanesWide(chunk, chunk + samples, bb);
         for (int i = 0; i < samples; ++i) {
             a[i] *= 1.2445146f;
             bb[i] *= 1.2445146f;
@@ -208,6 +210,8 @@ void CorlanSablinPowerAmp::process(float* block) {
             chunk[i] = a[i] + bb[i] - 8.47304e-5f;
         }
     });
+    // A non-finite sample would hold the droop's recursive states at NaN for the unit's life: once a
+    // block they start again from rest.
     if (!std::isfinite(droopShift_) || !std::isfinite(droopFactor_) || !std::isfinite(droopSmoothed_)) {
         droopShift_ = 0.0f;
         droopFactor_ = 1.0f;
@@ -258,7 +262,7 @@ void CorlanSablinPowerAmp::processLimiter(const float* in, float* out) {
 }
 
 CorlanSablin::CorlanSablin(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), instGain_(TimeConstantSec{0.0032f}, sampleRate),
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), instGain_(TimeConstantSec{0.0032f}, sampleRate),
       micGain_(TimeConstantSec{0.0032f}, sampleRate), preamp_(blockSize_, sampleRate),
       powerAmp_(blockSize_, sampleRate), outputShelf_(-5.5f, 60.0f, 0.707f, sampleRate),
       output_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),

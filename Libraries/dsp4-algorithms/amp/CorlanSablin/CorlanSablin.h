@@ -16,7 +16,11 @@
 // The CorlanSablin preamp at three times the rate: each channel's input triode between tenth-order
 // filters, the two volume-and-tone networks (summed x 1.23), a treble cut and 15 kHz low-pass, the
 // grid-conduction shift (its release, ceiling and two thresholds following the louder volume knob),
-// the third stage, decimation and a 10 Hz DC blocker.
+// the second stage, decimation and a 10 Hz DC blocker. Each curve stage holds its spline and a
+// work buffer of one oversampled block, which the block is copied into first (a NaN sample read as
+// 0), so a stage may write over its own input. The splines evaluate as their own account gives,
+// (x³·c3 + x²·c2 + c0 + x·c1)·scale, where one account of this amp writes the cubic in descending
+// order; the splines' account holds, as every stage of the library evaluates them so.
 class CorlanSablinPreamp {
 public:
     CorlanSablinPreamp(int blockSize, float sampleRate);
@@ -42,9 +46,8 @@ private:
     void gridSettingsFor(float knob);
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     float oversampledRate_;
-    float attack_;
-    float release_;
     float shift_ = 0.0f;
     float threshold_ = 2.91f;
     float releaseThreshold_ = 2.91f;
@@ -52,14 +55,16 @@ private:
     float micKnob_ = 0.0f;
     float maximumFactor_ = 1.0f;
     float factor_ = 1.0f;
+    float attack_;
+    float release_;
     OnePoleLag outputDcBlocker_;
     OnePoleLag instDcBlocker_;
     OnePoleLag micDcBlocker_;
     SVHighShelf trebleCut_;
     OnePoleLpf lowPass_;
-    CubicSpline<23, float> instCurve_;
-    CubicSpline<27, float> micCurve_;
-    CubicSpline<29, float> thirdCurve_;
+    CurveStage<CubicSpline<23, float>> instFirstStage_;
+    CurveStage<CubicSpline<27, float>> micFirstStage_;
+    CurveStage<CubicSpline<29, float>> secondStage_;
     CorlanSablinTonestack tonestack_;
     UpDownSampler::UpSampleFilter310 instAntiImaging_;
     UpDownSampler::UpSampleFilter310 micAntiImaging_;
@@ -97,11 +102,12 @@ private:
     void updateSag(bool immediate);
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     OnePoleLag inputDcBlocker_;
     SVHighShelf presence_;
     SmoothedValue sagThreshold_;
-    CubicSpline<49, float> branchA_;
-    CubicSpline<53, float> branchB_;
+    CurveStage<CubicSpline<49, float>> driveA_;
+    CurveStage<CubicSpline<53, float>> driveB_;
     CurveStage<CubicSpline<33, float>> outputA_;
     CurveStage<CubicSpline<33, float>> outputB_;
     UpDownSampler::UpSampleFilter310 antiImaging_;
@@ -158,6 +164,7 @@ private:
     void applyInputRouting(bool immediate);
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     bool routingFlag_ = true;
     int routingType_ = 2;
     SmoothedValue instGain_;

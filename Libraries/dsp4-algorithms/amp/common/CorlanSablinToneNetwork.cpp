@@ -36,6 +36,9 @@ BilinearTable bilinearTable() {
 
 const BilinearTable kBilinear = bilinearTable();
 
+// A non-finite input sample (or a history driven past the double range) would hold the recursive
+// histories at NaN for the unit's life and silence it for good; once a block, after the last step,
+// such histories start again from rest.
 void clearIfNotFinite(double* xs, double* ys) {
     if (!std::isfinite(ys[0]) || !std::isfinite(xs[0])) {
         for (int k = 0; k < 5; ++k) {

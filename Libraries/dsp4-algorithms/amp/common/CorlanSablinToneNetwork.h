@@ -61,7 +61,8 @@ private:
     SmoothedValue mic_;
     SmoothedValue tone_;
     double xA_[5] = {}, yA_[5] = {}, xB_[5] = {}, yB_[5] = {};
-    // The coefficients of the last positions: recomputed only when a position moved.
+    // The coefficients of the last positions: recomputed only when a position moved, since the
+    // same positions give the same coefficients (the per-sample update's values, at less cost).
     std::array<double, 18> current_{};
     float lastPositions_[3] = {-1.0f, -1.0f, -1.0f};
 };

@@ -38,7 +38,7 @@ template <typename Filter> void run(Filter& filter, float* first, float* last) {
     filter.process(first, last, first);
 }
 
-void run(UpDownSampler::UpSampleFilter310& cascade, float* first, float* last) {
+void run(SosCascade5Record& cascade, float* first, float* last) {
     processSosCascade5(cascade, first, last, first);
 }
 

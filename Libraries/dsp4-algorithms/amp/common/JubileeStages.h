@@ -72,8 +72,9 @@ private:
     void front(float* first, float* last);
     void back(float* out);
 
-    UpDownSampler::UpSampleFilter310 antiImaging_;
-    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    // Each tenth-order cascade as its 35-float state block (states, then the rows).
+    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
     SVLowShelf inputShelf_;
     OnePoleLpf inputLowPass_;
     PiecewiseCubic firstCurve_;
@@ -99,7 +100,7 @@ private:
     SVLowShelf lowShelf_;
     SVHighShelf highShelf1_;
     JubileeTriode stage2_;
-    UpDownSampler::UpSampleFilter310 midFilter_;
+    SosCascade5Record midFilter_ = SosCascade5Record::of(upsamplefilters::kSections310);
     OnePoleLag coupling2_;
     SVHighShelf highShelf2_;
     JubileeTriode stage3_;
@@ -188,8 +189,8 @@ private:
     PiecewiseCubic tubeB_;
     CurveStageSettings gridA_;
     CurveStageSettings gridB_;
-    UpDownSampler::UpSampleFilter310SBS antiImaging_;
-    UpDownSampler::UpSampleFilter310SBS antiAliasing_;
+    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
     OneDli presence_;
     std::vector<float> over_;
     // Each half's values over the oversampled block (its splitter, then its grid step, then its tube).

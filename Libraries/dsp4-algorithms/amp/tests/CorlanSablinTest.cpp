@@ -12,6 +12,8 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/CorlanSablin/CorlanSablin.h"
+#include "dsp4-math/CubicSpline.h"
+#include "tables/fitted/CorlanSablinCurves.h"
 
 namespace {
 
@@ -171,6 +173,35 @@ TEST(CorlanSablin, ToneAndVolumesShapeTheSound) {
 
 // The stated structure of the two tone networks at a table of positions: d0 constant, p1 the path's
 // own volume times its stated slope, p0 = p5 = 0, a shared denominator; and the tone control acts.
+// The push-pull pair: above its range output stage A holds -13.0325 and B 12.9934 (row 33 of each),
+// opposite signs, A falling and B rising through 0, so that adding the two halves gives the pair's
+// output; the two power-amp halves each conduct harder on their own side (A below 0, B above).
+TEST(CorlanSablin, TheOutputStagesSaturateWithOppositeSignsAboveTheirRange) {
+    const auto spline = [](const auto& c) {
+        return CubicSpline<sizeof(c.rows) / sizeof(c.rows[0]) - 1, float>(c.rows, c.scale, c.lo, c.hi);
+    };
+    auto outA = spline(tables::kCorlanSablinOutputACurve);
+    auto outB = spline(tables::kCorlanSablinOutputBCurve);
+    const float endA[4] = {0.0f, 0.0f, 0.0f, -13.0325f};
+    const float endB[4] = {0.0f, 0.0f, 0.0f, 12.9934f};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(tables::kCorlanSablinOutputACurve.rows[33][k], endA[k]) << k;
+        EXPECT_EQ(tables::kCorlanSablinOutputBCurve.rows[33][k], endB[k]) << k;
+    }
+    EXPECT_EQ(outA.calc(100.0f), -13.0325f);
+    EXPECT_EQ(outB.calc(100.0f), 12.9934f);
+    EXPECT_GT(outA.calc(-5.0f), outA.calc(5.0f));
+    EXPECT_LT(outB.calc(-5.0f), outB.calc(5.0f));
+    EXPECT_NEAR(outA.calc(40.0f), -13.0325f, 0.01f);
+    EXPECT_NEAR(outB.calc(40.0f), 12.9934f, 0.01f);
+    auto driveA = spline(tables::kCorlanSablinPowerACurve);
+    auto driveB = spline(tables::kCorlanSablinPowerBCurve);
+    EXPECT_GT(driveA.calc(-50.0f), 30.0f);
+    EXPECT_GT(driveB.calc(50.0f), 30.0f);
+    EXPECT_NEAR(driveA.calc(50.0f), -12.0f, 0.1f);
+    EXPECT_NEAR(driveB.calc(-50.0f), -12.0f, 0.1f);
+}
+
 TEST(CorlanSablinTonestack, HoldTheStatedConstantsAndStructure) {
     const double positions[][3] = {{0.02, 0.02, 0.066}, {0.5, 0.5, 0.5}, {0.9999, 0.0001, 0.3}, {0.1, 0.8, 0.9999}};
     for (const auto& p : positions) {
