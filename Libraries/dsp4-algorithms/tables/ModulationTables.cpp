@@ -48,7 +48,11 @@ constexpr float kSweepEndHz03[] = {4750, 7050, 14000};
 constexpr float kSweepEndHz10[] = {2000, 15000};
 constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
-constexpr float kSweepEndHz13[] = {150, 300, 700, 2000, 5000, 18000};
+// Each section of this setting ends its sweep on its own rest frequency: it sweeps from its start up
+// to its rest and no further. The stored list for this setting runs 50 to 5000 and then 18000; a
+// section reads the first six, which are the ends the phaser's own account gives (the last six would
+// end each section on the next one's rest, as in the other settings).
+constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};
 constexpr float kSweepStartQ01[] = {0.5f, 0.5f, 0.07f, 0.07f};
@@ -99,7 +103,8 @@ constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepStartHz = {
     {kSweepStartHz10, kSweepStartHz11, kSweepStartHz12, kSweepStartHz13},
 };
 // In group 1 a section sweeps from the rest frequency of the section below it to that of the section
-// above it; the last section ends on a top frequency of its setting (15, 18, 10 and 18 kHz).
+// above it, the last section ending on a top frequency of its setting (15, 18 and 10 kHz), but for
+// setting 3, whose sections end on their own rest frequencies.
 constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz = {
     {kSweepEndHz00, kSweepEndHz01, kSweepEndHz02, kSweepEndHz03},
     {kSweepEndHz10, kSweepEndHz11, kSweepEndHz12, kSweepEndHz13},

@@ -69,5 +69,6 @@ private:
     std::vector<float> mono;
     std::vector<float> output;
     BigFuzzKVTone tone;
+    // The gain knob's "t10" law, built once here rather than on every gain change.
     StandardTaper gainTaper;
 };

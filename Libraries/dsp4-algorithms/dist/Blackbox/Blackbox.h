@@ -58,6 +58,7 @@ private:
     std::vector<float> mono;
     std::vector<float> oversampled;
     float preGain = 64.0f;
+    // The gain and tone knobs' "t10" and "t10r" laws, built once here rather than on every change.
     StandardTaper gainTaper;
     StandardTaper toneTaper;
 };

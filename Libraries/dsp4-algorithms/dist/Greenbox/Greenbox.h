@@ -33,7 +33,10 @@ public:
     void setOutputLevel(float db, bool immediate);
 
     float* getInputBuffer() { return input.data(); }
-    // [first, last) into out, at most one block; out may be first.
+    // One block from in into out; out may be in.
+    void process(const float* in, float* out) { process(in, in + blockSize, out); }
+    // [first, last) into out, at most one block; out may be first. The unit's mono block hook passes
+    // its block as such a span.
     void process(const float* first, const float* last, float* out);
     // Filters cleared, smoothers at their targets.
     void reset();

@@ -55,6 +55,7 @@ private:
     // The five tone rows (low, mid and high gain, lower and upper corner), read by the tone network.
     const OneDli::Row* toneTable;
     OneDli tone;
+    // The rate each tone change hands the tone network's calc.
     float sampleRate;
     StandardTaper gainTaper;
     StandardTaper highPassTaper;

@@ -66,6 +66,10 @@ private:
     OnePoleLag couplingHighPass2;
     OnePoleLpf couplingLowPass1;
     OnePoleLpf couplingLowPass2;
+    // Both clippers run the fuzzes' curve of the shared stage (last denominator term 0.01228446): the
+    // stage's own account names this fuzz among its users. A restated table of the same clipper ends
+    // in 0.012284464 (the Yellowbox's voicing); the stage's account holds, as it is the one that
+    // specifies the stage.
     PolyShaperStage firstClipper;
     BqLowShelf interStageBassCut;
     PolyShaperStage secondClipper;

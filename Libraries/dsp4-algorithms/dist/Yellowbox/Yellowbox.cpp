@@ -24,7 +24,7 @@ Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
       levelSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(20.0f, sampleRate, 0.0f),
       dcBlocker(20.0f, sampleRate, 0.0f), inputLowPass(15990.0f, sampleRate), outputLowPass(15990.0f, sampleRate),
-      clipper(2, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      clipper(oversampledLength, 0.0f, 0.0f, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), gainTaper("t10") {}
 
 void Yellowbox::setGain(float knob, bool init) {
@@ -88,8 +88,9 @@ void Yellowbox::processBlock(const float* in, float* out) {
     const float drive = g * preGain * driveScale;
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = clipper.process(std::clamp(chunk[i] * drive, -1.0f, 1.0f));
+            chunk[i] *= drive;
         }
+        clipper.process(chunk, chunk, samples);
     });
     oversampler.getDownsampler().downsample(up, out, n, kFactor);
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "dist/common/PolyShaperStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PolyShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -45,10 +45,10 @@ private:
     OnePoleLag dcBlocker;
     OnePoleLpf inputLowPass;
     OnePoleLpf outputLowPass;
-    // The rational clipper over its own six-value table, whose last denominator term is
-    // 0.012284464202821255: the shared PolyShaperStage of the fuzzes holds 0.01228446 there (a float
-    // 5 ulps below), so this clipper keeps its own curve, with the clip and gains of 0 dB.
-    PolyShaper clipper;
+    // The rational clipper (3 x block size samples, 0 dB in and out) over this distortion's own
+    // six-value table, whose last denominator term is 0.012284464202821255, not the fuzzes'
+    // 0.01228446 (a float 5 ulps below).
+    PolyShaperStage clipper;
     std::vector<float> oversampledBuffer;
     std::vector<float> monoBuffer;
     float outputLevel = 1.0f;

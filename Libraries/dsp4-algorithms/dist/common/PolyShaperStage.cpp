@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<float, 6> kCoefficients{-0.7319134f, 2.5866849f, 0.0f, -0.8542217f, 2.6922901f, 0.01228446f};
+constexpr float kFuzzCurve[6] = {-0.7319134f, 2.5866849f, 0.0f, -0.8542217f, 2.6922901f, 0.01228446f};
 
 float fromDb(float db) {
     return std::pow(10.0f, db / 20.0f);
@@ -16,8 +16,14 @@ float fromDb(float db) {
 } // namespace
 
 PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb)
-    : coefficients(kCoefficients), count(std::max(count, 0)), curve(2, coefficients.data()),
-      inputGain(fromDb(inputGainDb)), outputGain(fromDb(outputGainDb)) {}
+    : PolyShaperStage(count, inputGainDb, outputGainDb, kFuzzCurve) {}
+
+PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb,
+                                 const float (&curveCoefficients)[6])
+    : coefficients{curveCoefficients[0], curveCoefficients[1], curveCoefficients[2],
+                   curveCoefficients[3], curveCoefficients[4], curveCoefficients[5]},
+      count(std::max(count, 0)), curve(2, coefficients.data()), inputGain(fromDb(inputGainDb)),
+      outputGain(fromDb(outputGainDb)) {}
 
 PolyShaperStage::PolyShaperStage(const PolyShaperStage& other)
     : coefficients(other.coefficients), count(other.count), curve(2, coefficients.data()),

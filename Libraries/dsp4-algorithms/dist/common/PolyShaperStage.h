@@ -5,13 +5,21 @@
 #include "dsp4-math/PolyShaper.h"
 
 // The clipping element of the rational-shaper fuzzes: an input gain, a hard clip to [-1, 1], then
-// the fixed order-2 rational curve y = sign(x) (q0 c^2 + q1 c + q2) / (q3 c^2 + q4 c + q5), c = |x|
+// the order-2 rational curve y = sign(x) (q0 c^2 + q1 c + q2) / (q3 c^2 + q4 c + q5), c = |x|
 // (slope 210.57 at 0, 0.921 at 0.1, 1.0024 at 1), and an output gain. Its denominator has no zero
 // on [0, 1], so the clip keeps every input finite (clippedrational runs it). Stateless; nothing
 // allocates.
+//
+// The fuzzes (BigFuzzKV, Blackbox, GreenRussianBmp, RamsHeadBmp) run the curve whose last
+// denominator term is 0.01228446. A unit voiced on the same curve with that term 0.012284464 (a
+// float 5 ulps above: the Yellowbox) hands its own six coefficients to the second constructor.
 class PolyShaperStage {
 public:
+    // The fuzzes' curve.
     PolyShaperStage(int count, float inputGainDb, float outputGainDb);
+    // The curve of the six coefficients given (q0..q5: the numerator from c^2 down, then the
+    // denominator), which the stage copies.
+    PolyShaperStage(int count, float inputGainDb, float outputGainDb, const float (&curveCoefficients)[6]);
     // The curve reads this stage's own coefficients, so a copy points its curve at its own.
     PolyShaperStage(const PolyShaperStage& other);
     PolyShaperStage& operator=(const PolyShaperStage& other);

@@ -54,6 +54,22 @@ TEST(Greenbox, FamilyProperties) {
     }
 }
 
+// The block form runs one block, as the span form over that block does.
+TEST(Greenbox, TheBlockFormRunsOneBlockAsTheSpanFormDoes) {
+    const std::vector<float> in = noise(kBlock * 8, 7, 0.5f);
+    Greenbox byBlock(kBlock, kRate, 1.0f);
+    Greenbox bySpan(kBlock, kRate, 1.0f);
+    apply(byBlock, Knobs{0.7f, 0.3f, 0.8f, -6.0f}, true);
+    apply(bySpan, Knobs{0.7f, 0.3f, 0.8f, -6.0f}, true);
+    std::vector<float> a(in.size());
+    std::vector<float> b(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        byBlock.process(in.data() + at, a.data() + at);
+        bySpan.process(in.data() + at, in.data() + at + kBlock, b.data() + at);
+    }
+    EXPECT_EQ(a, b);
+}
+
 // Mix 0 still passes 1 % wet: the output is 0.99 x the input x 1.9953 (0 dB) x 4.2426 (the inverse
 // input gain) plus a faint wet share; the level follows the dB setting without limit.
 TEST(Greenbox, MixZeroIsNearlyAllDryAndTheLevelScalesByItsDecibels) {

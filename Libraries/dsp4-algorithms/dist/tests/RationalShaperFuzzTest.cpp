@@ -17,6 +17,7 @@
 #include "dist/Blackbox/Blackbox.h"
 #include "dist/common/PolyShaperStage.h"
 #include "dsp4-utility/Exception.h"
+#include "tables/OrangeboxTables.h"
 
 namespace {
 
@@ -75,6 +76,35 @@ TEST(PolyShaperStage, ACopyKeepsItsCurveWhenTheOriginalIsGone) {
         EXPECT_NEAR(fromCopy, std::copysign(curve, x), 1e-6f) << x;
         EXPECT_EQ(fromAssigned, fromCopy) << x;
     }
+}
+
+// The fuzzes' curve ends its denominator in 0.01228446, the Yellowbox's in 0.012284464 (the float 5
+// ulps above); the other five coefficients are the same floats. Near 0 that term rules the curve, so
+// each stage must give the curve of its own term there, 4 ulps from the other's.
+TEST(PolyShaperStage, EachCurveKeepsItsOwnLastDenominatorTerm) {
+    struct Case {
+        const char* name;
+        PolyShaperStage stage;
+        float lastTerm;
+    };
+    const Case cases[] = {{"fuzzes", PolyShaperStage(1, 0.0f, 0.0f), 0.01228446f},
+                          {"Yellowbox", PolyShaperStage(1, 0.0f, 0.0f, tables::kOrangeboxClipCurve), 0.012284464f}};
+    EXPECT_NE(bitsOf(cases[0].lastTerm), bitsOf(cases[1].lastTerm));
+    for (const Case& c : cases) {
+        for (const float x : {1e-4f, 1e-3f, -1e-3f, 0.01f, 0.5f, 2.0f}) {
+            const float u = std::min(std::fabs(x), 1.0f);
+            const float curve = ((-0.7319134f * u + 2.5866849f) * u + 0.0f) / ((-0.8542217f * u + 2.6922901f) * u + c.lastTerm);
+            float y = 0.0f;
+            c.stage.process(&x, &y);
+            EXPECT_EQ(bitsOf(y), bitsOf(std::copysign(curve, x))) << c.name << " " << x;
+        }
+    }
+    float fuzz = 0.0f;
+    float yellow = 0.0f;
+    const float x = 1e-3f;
+    cases[0].stage.process(&x, &fuzz);
+    cases[1].stage.process(&x, &yellow);
+    EXPECT_EQ(bitsOf(fuzz) - bitsOf(yellow), 4u);
 }
 
 BlockRun runOf(BigFuzzKV& fuzz) {

@@ -208,10 +208,14 @@ TEST(ModulationTablesLookup, PhaserSectionsSweepAsStated) {
                     << name;
                 if (group == 1) {
                     // Each section sweeps from the rest of the one below (20 Hz for the first) to the rest of
-                    // the one above; Q is 1 but for the last section's start.
+                    // the one above, but in setting 3 only up to its own rest; Q is 1 but for the last
+                    // section's start.
                     const float below = i == 0 ? 20.0f : kPhaserPH3SectionRestHz[1][setting][i - 1];
                     EXPECT_EQ(kPhaserPH3SectionSweepStartHz[1][setting][i], below) << name;
-                    if (i + 1 < count) {
+                    if (setting == 3) {
+                        EXPECT_EQ(kPhaserPH3SectionSweepEndHz[1][setting][i], kPhaserPH3SectionRestHz[1][setting][i])
+                            << name;
+                    } else if (i + 1 < count) {
                         EXPECT_EQ(kPhaserPH3SectionSweepEndHz[1][setting][i],
                                   kPhaserPH3SectionRestHz[1][setting][i + 1])
                             << name;
