@@ -66,7 +66,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"GKCX410", 0x19794941fe0d36e5ull},
     {"Hiwatt412Fane", 0x7c9fe2608e54d348ull},
     {"Corvint_112", 0x466fad4a3b74d792ull},
-    {"Kasino_CTS_137_7014", 0x7fd13de562e1e951ull},
+    {"Kasino_CTS_137_7014", 0xae73cee1c985be4aull},
     {"Mar1960aV30", 0x7b5a2ec07dcf3254ull},
     {"Mar1960aV30Alt", 0x7b5a2ec07dcf3254ull},
     {"Mar1960tvGB", 0x65fa5a75ceb8f6b4ull},
