@@ -16,6 +16,14 @@
 // reader copies what it keeps. Every lookup scans from index 0; the order of a list is the order
 // of every choice built from it.
 //
+// Who holds instances: the control-description reader (CddAcdData.cpp) reads its own; the SDK core
+// object, its mixer, settings, preset, backup, setlists, songs and user-IR handlers, the server
+// communication, the current-preset model, the test interface and CddAcdTranslator include this
+// header for an instance each that nothing reads, built before main and released at exit like the
+// read one. Fourteen further modules of the SDK and the translation carry such an unread instance
+// too, but which ones is not known here, so none is placed for them; an unread instance changes
+// nothing a caller sees.
+//
 // The ids are speaker-impedance curve names (common/SicNames.h): 62 of its 69 cabinets.
 
 using CddDisplayNames = DisplayNames;
