@@ -25,14 +25,10 @@ constexpr float kVoicingTrim = 0.06262045f; // 10^-1.2032838, the float nearest 
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
 
-template <std::size_t N>
-BluesDriverFilterTapers tapersOf(const std::array<float, N>& gainDb, const std::array<float, N>& frequencyHz,
-                                 const std::array<float, N>& q) {
-    BluesDriverFilterTapers tapers;
-    tapers.gainDb.init(tables::endpoints(gainDb));
-    tapers.frequencyHz.init(tables::endpoints(frequencyHz));
-    tapers.q.init(tables::endpoints(q));
-    return tapers;
+template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(list));
+    return taper;
 }
 
 // A pass of Lag + 1 stages in series over n samples (n > 0), each a sample behind the one before:
@@ -64,10 +60,10 @@ constexpr bool hasSample(int t, int k, int n) {
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), shelf1(23.9f, 190.0f, 1.95f, this->sampleRate),
       shelf2(-0.13f, 14000.0f, 2.0f, this->sampleRate),
-      shelf1Tapers(tapersOf(tables::kBluesDriverPreShelf1GainDb, tables::kBluesDriverPreShelf1Freq,
-                            tables::kBluesDriverPreShelf1Q)),
-      shelf2Tapers(tapersOf(tables::kBluesDriverPreShelf2GainDb, tables::kBluesDriverPreShelf2Freq,
-                            tables::kBluesDriverPreShelf2Q)),
+      shelf1GainDb(taperOf(tables::kBluesDriverPreShelf1GainDb)),
+      shelf1FrequencyHz(taperOf(tables::kBluesDriverPreShelf1Freq)), shelf1Q(taperOf(tables::kBluesDriverPreShelf1Q)),
+      shelf2GainDb(taperOf(tables::kBluesDriverPreShelf2GainDb)),
+      shelf2FrequencyHz(taperOf(tables::kBluesDriverPreShelf2Freq)), shelf2Q(taperOf(tables::kBluesDriverPreShelf2Q)),
       gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), trim(kPreEqTrim) {}
 
 void BluesDriverPreEq::setGain(float knob, bool immediate) {
@@ -77,8 +73,8 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
 void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
     if (tunedGain.moved(g)) {
-        shelf1Tapers.tune(shelf1, g);
-        shelf2Tapers.tune(shelf2, g);
+        tuneBluesDriverFilter(shelf1, shelf1GainDb, shelf1FrequencyHz, shelf1Q, g);
+        tuneBluesDriverFilter(shelf2, shelf2GainDb, shelf2FrequencyHz, shelf2Q, g);
     }
 }
 
@@ -202,20 +198,19 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
       highShelf2(-1.2f, 14000.0f, 1.7f, rate), peak2(2.0, 39.0, 0.7, rate), lowShelf(0.0, 150.0, 0.7, rate),
       highPass_(-0.35f, 5.0f, 0.3f, rate), gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
-      highShelf1Tapers(tapersOf(tables::kBluesDriverStageShelf1GainDb, tables::kBluesDriverStageShelf1Freq,
-                                tables::kBluesDriverStageShelf1Q)),
-      peak1Tapers(tapersOf(tables::kBluesDriverStagePeak1GainDb, tables::kBluesDriverStagePeak1Freq,
-                           tables::kBluesDriverStagePeak1Q)),
-      highShelf2Tapers(tapersOf(tables::kBluesDriverStageShelf2GainDb, tables::kBluesDriverStageShelf2Freq,
-                                tables::kBluesDriverStageShelf2Q)),
-      peak2Tapers(tapersOf(tables::kBluesDriverStagePeak2GainDb, tables::kBluesDriverStagePeak2Freq,
-                           tables::kBluesDriverStagePeak2Q)),
-      lowShelfTapers(tapersOf(tables::kBluesDriverStageLowShelfGainDb, tables::kBluesDriverStageLowShelfFreq,
-                              tables::kBluesDriverStageLowShelfQ)),
-      trim(kVoicingTrim) {
-    highPassGainDb.init(tables::endpoints(tables::kBluesDriverStageHpfGainDb));
-    highPassFrequencyHz.init(tables::endpoints(tables::kBluesDriverStageHpfFreq));
-}
+      highShelf1GainDb(taperOf(tables::kBluesDriverStageShelf1GainDb)),
+      highShelf1FrequencyHz(taperOf(tables::kBluesDriverStageShelf1Freq)),
+      highShelf1Q(taperOf(tables::kBluesDriverStageShelf1Q)), peak1GainDb(taperOf(tables::kBluesDriverStagePeak1GainDb)),
+      peak1FrequencyHz(taperOf(tables::kBluesDriverStagePeak1Freq)), peak1Q(taperOf(tables::kBluesDriverStagePeak1Q)),
+      highShelf2GainDb(taperOf(tables::kBluesDriverStageShelf2GainDb)),
+      highShelf2FrequencyHz(taperOf(tables::kBluesDriverStageShelf2Freq)),
+      highShelf2Q(taperOf(tables::kBluesDriverStageShelf2Q)), peak2GainDb(taperOf(tables::kBluesDriverStagePeak2GainDb)),
+      peak2FrequencyHz(taperOf(tables::kBluesDriverStagePeak2Freq)), peak2Q(taperOf(tables::kBluesDriverStagePeak2Q)),
+      lowShelfGainDb(taperOf(tables::kBluesDriverStageLowShelfGainDb)),
+      lowShelfFrequencyHz(taperOf(tables::kBluesDriverStageLowShelfFreq)),
+      lowShelfQ(taperOf(tables::kBluesDriverStageLowShelfQ)),
+      highPassGainDb(taperOf(tables::kBluesDriverStageHpfGainDb)),
+      highPassFrequencyHz(taperOf(tables::kBluesDriverStageHpfFreq)), trim(kVoicingTrim) {}
 
 void BluesDriverVoicingEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
@@ -234,13 +229,13 @@ void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
     if (tunedGain.moved(g)) {
-        highShelf1Tapers.tune(highShelf1, g);
-        peak1Tapers.tune(peak1, g);
-        highShelf2Tapers.tune(highShelf2, g);
+        tuneBluesDriverFilter(highShelf1, highShelf1GainDb, highShelf1FrequencyHz, highShelf1Q, g);
+        tuneBluesDriverFilter(peak1, peak1GainDb, peak1FrequencyHz, peak1Q, g);
+        tuneBluesDriverFilter(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
     }
     if (tunedLevel.moved(l)) {
-        peak2Tapers.tune(peak2, l);
-        lowShelfTapers.tune(lowShelf, l);
+        tuneBluesDriverFilter(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
+        tuneBluesDriverFilter(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
         highPass_.setGain(highPassGainDb.calc(l));
         highPass_.setFreq(highPassFrequencyHz.calc(l));
     }

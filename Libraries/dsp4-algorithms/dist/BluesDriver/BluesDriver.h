@@ -18,18 +18,14 @@
 #include "dsp4-math/kernels/CurveNetworkChain.h"
 #include "tables/fitted/FittedCurve.h"
 
-// Gain, corner and Q of one filter, each a five-point taper of one control.
-struct BluesDriverFilterTapers {
-    TaperPiecewiseLinear gainDb;
-    TaperPiecewiseLinear frequencyHz;
-    TaperPiecewiseLinear q;
-
-    template <typename Filter> void tune(Filter& filter, float position) const {
-        filter.setGain(gainDb.calc(position));
-        filter.setFreq(frequencyHz.calc(position));
-        filter.setQ(q.calc(position));
-    }
-};
+// Sets a filter's gain, corner and Q, in that order, from three five-point tapers of one control.
+template <typename Filter>
+void tuneBluesDriverFilter(Filter& filter, const TaperPiecewiseLinear& gainDb, const TaperPiecewiseLinear& frequencyHz,
+                           const TaperPiecewiseLinear& q, float position) {
+    filter.setGain(gainDb.calc(position));
+    filter.setFreq(frequencyHz.calc(position));
+    filter.setQ(q.calc(position));
+}
 
 // The input shelving stage: two high shelves whose gain, corner and Q follow the gain knob (smoothed,
 // one step per block), then a fixed trim.
@@ -57,8 +53,12 @@ private:
     float sampleRate;
     BqHighShelfDouble shelf1;
     BqHighShelfDouble shelf2;
-    BluesDriverFilterTapers shelf1Tapers;
-    BluesDriverFilterTapers shelf2Tapers;
+    TaperPiecewiseLinear shelf1GainDb;
+    TaperPiecewiseLinear shelf1FrequencyHz;
+    TaperPiecewiseLinear shelf1Q;
+    TaperPiecewiseLinear shelf2GainDb;
+    TaperPiecewiseLinear shelf2FrequencyHz;
+    TaperPiecewiseLinear shelf2Q;
     SmoothedValue gain;
     float trim;
     drive_controls::TunedAt tunedGain;
@@ -142,11 +142,21 @@ private:
     BqHpf highPass_;
     SmoothedValue gain;
     SmoothedValue level;
-    BluesDriverFilterTapers highShelf1Tapers;
-    BluesDriverFilterTapers peak1Tapers;
-    BluesDriverFilterTapers highShelf2Tapers;
-    BluesDriverFilterTapers peak2Tapers;
-    BluesDriverFilterTapers lowShelfTapers;
+    TaperPiecewiseLinear highShelf1GainDb;
+    TaperPiecewiseLinear highShelf1FrequencyHz;
+    TaperPiecewiseLinear highShelf1Q;
+    TaperPiecewiseLinear peak1GainDb;
+    TaperPiecewiseLinear peak1FrequencyHz;
+    TaperPiecewiseLinear peak1Q;
+    TaperPiecewiseLinear highShelf2GainDb;
+    TaperPiecewiseLinear highShelf2FrequencyHz;
+    TaperPiecewiseLinear highShelf2Q;
+    TaperPiecewiseLinear peak2GainDb;
+    TaperPiecewiseLinear peak2FrequencyHz;
+    TaperPiecewiseLinear peak2Q;
+    TaperPiecewiseLinear lowShelfGainDb;
+    TaperPiecewiseLinear lowShelfFrequencyHz;
+    TaperPiecewiseLinear lowShelfQ;
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
     float trim;
