@@ -18,9 +18,9 @@
 //
 // Where they live: with the algorithm library's cabsim category, as one source unit (the curves
 // before the registry), not among the SDK library's own sources. The curves are generated from the
-// speaker-impedance models of this category and checked against them, and every other part of the
-// curves' description places them with the algorithm library; the SDK and the user interface link
-// this category, so the one reader (SicParameter) reaches them the same way.
+// speaker-impedance models of this category and checked against them, beside the rest of the
+// speaker-impedance code; the SDK and the user interface link this category, so the one reader
+// (SicParameter) reaches them the same way.
 
 #include <cstddef>
 #include <string>

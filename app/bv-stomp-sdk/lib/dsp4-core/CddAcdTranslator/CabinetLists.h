@@ -20,9 +20,8 @@
 // object, its mixer, settings, preset, backup, setlists, songs and user-IR handlers, the server
 // communication, the current-preset model, the test interface and CddAcdTranslator include this
 // header for an instance each that nothing reads, built before main and released at exit like the
-// read one. Fourteen further modules of the SDK and the translation carry such an unread instance
-// too, but which ones is not known here, so none is placed for them; an unread instance changes
-// nothing a caller sees.
+// read one. Any further module holds one only where it includes this header for its own use; an
+// unread instance changes nothing a caller sees.
 //
 // The ids are speaker-impedance curve names (common/SicNames.h): 62 of its 69 cabinets.
 
