@@ -129,8 +129,11 @@ void SicParameter::onSelectedIndexChanged() {
     }
 }
 
+// The element for the frequency, then the named curve (the "None" curve for a name it lacks), read
+// unchecked: every curve holds kImpedanceCurveLength values and the index is below that for every
+// frequency, a NaN included.
 float SicParameter::getResponseAt(float freq) const {
-    const auto& curve = impedance::impedanceCurveByName(currentCurveName_);
-    const std::size_t index = impedance::impedanceCurveIndex(freq);
-    return index < curve.size() ? curve[index] : 0.0f;
+    const std::size_t index = impedance::frequencyToCurveIndex(freq);
+    const impedance::ImpedanceCurve& curve = impedance::getImpedanceCurve(currentCurveName_);
+    return curve[index];
 }

@@ -14,7 +14,9 @@ constexpr float kHighestPosition = 0.9999f;
 constexpr float kVoicingInputLevel = 0.199526f;
 constexpr float kVoicingHighShelfQ = 0.5f;
 
-// The tone-stack setters' hold; NaN reads as the lowest position.
+// The tone-stack setters' hold: at or below 1e-10 the position is 1e-10, at or above 0.9999 it is
+// 0.9999. A NaN, which no knob gives, fails the first test and is held at the lowest position,
+// next to the 0 that the lookup's own clamp would make of it.
 float heldPosition(float value) {
     if (!(value > kLowestPosition)) {
         return kLowestPosition;

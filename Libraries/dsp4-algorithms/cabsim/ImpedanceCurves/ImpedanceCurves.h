@@ -15,6 +15,12 @@
 // them without a lock. Nothing may read them from another file's static initialiser, which can run
 // before they are built. At exit the registry is destroyed first, the curves after it; their only
 // reader is reached from the user interface, which is torn down before the program's entry returns.
+//
+// Where they live: with the algorithm library's cabsim category, as one source unit (the curves
+// before the registry), not among the SDK library's own sources. The curves are generated from the
+// speaker-impedance models of this category and checked against them, beside the rest of the
+// speaker-impedance code; the SDK and the user interface link this category, so the one reader
+// (SicParameter) reaches them the same way.
 
 #include <cstddef>
 #include <string>

@@ -25,9 +25,9 @@ constexpr float kVoicingTrim = 0.06262045f; // 10^-1.2032838, the float nearest 
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
 
-template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& points) {
+template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
     TaperPiecewiseLinear taper;
-    taper.init(tables::endpoints(points));
+    taper.init(tables::endpoints(list));
     return taper;
 }
 
@@ -73,8 +73,8 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
 void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
     if (tunedGain.moved(g)) {
-        tuneFromTapers(shelf1, shelf1GainDb, shelf1FrequencyHz, shelf1Q, g);
-        tuneFromTapers(shelf2, shelf2GainDb, shelf2FrequencyHz, shelf2Q, g);
+        tuneBluesDriverFilter(shelf1, shelf1GainDb, shelf1FrequencyHz, shelf1Q, g);
+        tuneBluesDriverFilter(shelf2, shelf2GainDb, shelf2FrequencyHz, shelf2Q, g);
     }
 }
 
@@ -209,10 +209,8 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
       lowShelfGainDb(taperOf(tables::kBluesDriverStageLowShelfGainDb)),
       lowShelfFrequencyHz(taperOf(tables::kBluesDriverStageLowShelfFreq)),
       lowShelfQ(taperOf(tables::kBluesDriverStageLowShelfQ)),
-      trim(kVoicingTrim) {
-    highPassGainDb.init(tables::endpoints(tables::kBluesDriverStageHpfGainDb));
-    highPassFrequencyHz.init(tables::endpoints(tables::kBluesDriverStageHpfFreq));
-}
+      highPassGainDb(taperOf(tables::kBluesDriverStageHpfGainDb)),
+      highPassFrequencyHz(taperOf(tables::kBluesDriverStageHpfFreq)), trim(kVoicingTrim) {}
 
 void BluesDriverVoicingEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
@@ -231,13 +229,13 @@ void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
     if (tunedGain.moved(g)) {
-        tuneFromTapers(highShelf1, highShelf1GainDb, highShelf1FrequencyHz, highShelf1Q, g);
-        tuneFromTapers(peak1, peak1GainDb, peak1FrequencyHz, peak1Q, g);
-        tuneFromTapers(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
+        tuneBluesDriverFilter(highShelf1, highShelf1GainDb, highShelf1FrequencyHz, highShelf1Q, g);
+        tuneBluesDriverFilter(peak1, peak1GainDb, peak1FrequencyHz, peak1Q, g);
+        tuneBluesDriverFilter(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
     }
     if (tunedLevel.moved(l)) {
-        tuneFromTapers(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
-        tuneFromTapers(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
+        tuneBluesDriverFilter(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
+        tuneBluesDriverFilter(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
         highPass_.setGain(highPassGainDb.calc(l));
         highPass_.setFreq(highPassFrequencyHz.calc(l));
     }

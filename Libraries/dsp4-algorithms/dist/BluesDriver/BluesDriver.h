@@ -18,10 +18,10 @@
 #include "dsp4-math/kernels/CurveNetworkChain.h"
 #include "tables/fitted/FittedCurve.h"
 
-// Sets a filter's gain (dB), corner (Hz) and Q from three five-point tapers of one control.
+// Sets a filter's gain, corner and Q, in that order, from three five-point tapers of one control.
 template <typename Filter>
-void tuneFromTapers(Filter& filter, const TaperPiecewiseLinear& gainDb, const TaperPiecewiseLinear& frequencyHz,
-                    const TaperPiecewiseLinear& q, float position) {
+void tuneBluesDriverFilter(Filter& filter, const TaperPiecewiseLinear& gainDb, const TaperPiecewiseLinear& frequencyHz,
+                           const TaperPiecewiseLinear& q, float position) {
     filter.setGain(gainDb.calc(position));
     filter.setFreq(frequencyHz.calc(position));
     filter.setQ(q.calc(position));

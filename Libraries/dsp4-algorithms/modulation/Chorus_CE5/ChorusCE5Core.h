@@ -7,66 +7,56 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
-// The curve-mapped chorus shared by the mono and the stereo form: measured five-point curves turn
-// the rate, tone and depth controls into an oscillator rate (0.257..5.747 Hz), filter corners
-// and a depth scale; a 0..1 sine sweeps an all-pass-interpolated delay between 4.6 and 11 ms at
-// full depth (the depth scales the whole delay towards 0); the delayed signal is low-passed,
-// high-passed, lifted by 1.6 and mixed with the dry input by an equal-power law. The stereo form
-// runs two channels whose oscillators the width control sets up to 180 degrees apart.
+// The curve-mapped chorus of Chorus_CE5Mono and Chorus_CE5Stereo, the steps the two share; each
+// class holds its own smoothers, curves, oscillators, delay lines and filters. Measured five-point
+// curves turn the rate, tone and depth controls into an oscillator rate (0.257..5.747 Hz), filter
+// corners and a depth scale; a 0..1 sine sweeps an all-pass-interpolated delay between 4.6 and
+// 11 ms at full depth (the depth scales the whole delay towards 0); the delayed signal is
+// low-passed, high-passed, lifted by 1.6 and mixed with the dry input by an equal-power law. The
+// stereo form runs two channels whose oscillators the width control sets up to 180 degrees apart.
 //
 // Controls: mix, depth and the two filter positions 0..1 (limited, NaN taken as 0); the rate in
 // Hz as (rate - 0.257) / 8.49, at least 0.001, always gliding with a 1 s time constant; depth
 // and width glide with 1 s, mix and corners with 3.2 ms, once per channel pass (so twice a block
 // in the stereo form). All smoothers start at 0: dry only until the controls are set.
 //
-// Built for one block size and sample rate; one owner thread; processChannel allocates, locks
-// and logs nothing.
-class ChorusCE5Core {
-public:
-    ChorusCE5Core(int blockSize, float sampleRate, int channelCount);
+// Built for one block size and sample rate; one owner thread; a block allocates, locks and logs
+// nothing.
+namespace chorusce5 {
 
-    // blockSize samples of channel k (0 left, 1 right) from in into out (may be the same).
-    void processChannel(const float* in, float* out, int k);
+// The delay taper's two breakpoints in samples: 0.0046 x rate to the nearest whole sample (halves
+// away from zero) and 0.011 x rate rounded up.
+int minimumDelay(float sampleRate);
+int maximumDelay(float sampleRate);
 
-    void setMix(float knob, bool immediate);
-    void setRate(float hz, bool immediate);
-    void setRateNormalized(float position, bool immediate);
-    void setDepth(float knob, bool immediate);
-    void setHighpassFilter(float knob, bool immediate);
-    void setLowpassFilter(float knob, bool immediate);
-    void setWidth(float knob, bool immediate);
+// The four stored tables and the delay taper, copied into the caller's own members.
+void buildCurves(TaperPiecewiseLinear& rateCurve, TaperPiecewiseLinear& delayCurve, TaperPiecewiseLinear& highPassCurve,
+                 TaperPiecewiseLinear& lowPassCurve, TaperPiecewiseLinear& depthScaleCurve, int minDelay, int maxDelay);
 
-    int getMaxDelay() const { return maxDelay; }
-    int getMinDelay() const { return minDelay; }
-    // The delay of channel k's last sample, in samples.
-    float getDelaySamples(int k) const { return channels[k == 0 ? 0 : 1].lastDelay; }
+// A channel's parts as built: the oscillator at the first rate entry (phase 0, amplitude 0.5,
+// offset 0.5: output 0..1), the delay line of maxDelay samples, the filters at the first entries of
+// their tables.
+LfoSine oscillatorAtStart(float sampleRate);
+FractionalDelay delayLine(int maxDelay);
+OnePoleLag highPassAtStart(float sampleRate);
+OnePoleLpf lowPassAtStart(float sampleRate);
 
-private:
-    struct Channel {
-        Channel(float sampleRate, int maxDelay);
-        LfoSine oscillator;
-        FractionalDelay delay;
-        OnePoleLag highPass;
-        OnePoleLpf lowPass;
-        float lastDelay = 0.0f;
-    };
+SmoothedValue controlSmoother(float sampleRate, int blockSize); // 3.2 ms at the block rate
+SmoothedValue slowSmoother(float sampleRate, int blockSize);    // 1 s at the block rate
 
-    [[maybe_unused]] float sampleRate;
-    [[maybe_unused]] float halfSampleRate;
-    int blockSize;
-    int maxDelay;
-    int minDelay;
-    int channelCount;
-    SmoothedValue mix;
-    SmoothedValue rate;
-    SmoothedValue depth;
-    SmoothedValue highPassHz;
-    SmoothedValue lowPassHz;
-    SmoothedValue width;
-    TaperPiecewiseLinear rateCurve;
-    TaperPiecewiseLinear delayCurve;
-    TaperPiecewiseLinear highPassCurve;
-    TaperPiecewiseLinear lowPassCurve;
-    TaperPiecewiseLinear depthScaleCurve;
-    Channel channels[2];
-};
+// The setters' mappings onto their smoothers.
+void setMix(SmoothedValue& mix, float knob, bool immediate);
+void setRate(SmoothedValue& rate, float hz);
+void setRateNormalized(SmoothedValue& rate, float position, bool immediate);
+void setDepth(SmoothedValue& depth, float knob, bool immediate);
+void setCorner(SmoothedValue& corner, const TaperPiecewiseLinear& curve, float knob, bool immediate);
+void setWidth(SmoothedValue& width, float knob, bool immediate);
+
+// The per-sample loop of one channel pass over blockSize samples from in into out (may be the same):
+// the delay at depthScale x (delay curve at the oscillator x depth), low-pass, high-pass, lift and
+// mix. lastDelay is left at the delay of the last sample.
+void runChannel(const float* in, float* out, int blockSize, float dryGain, float wetGain, float depth, float depthScale,
+                const TaperPiecewiseLinear& delayCurve, LfoSine& oscillator, FractionalDelay& delay,
+                OnePoleLag& highPass, OnePoleLpf& lowPass, float& lastDelay);
+
+} // namespace chorusce5

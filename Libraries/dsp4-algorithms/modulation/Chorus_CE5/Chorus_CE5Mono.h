@@ -4,28 +4,52 @@
 
 #include "modulation/Chorus_CE5/ChorusCE5Core.h"
 
-// The curve-mapped chorus on one channel (ChorusCE5Core tells the model); the unit writes its
+// The curve-mapped chorus on one channel (ChorusCE5Core.h tells the model); the unit writes its
 // mono input into the input buffer.
 class Chorus_CE5Mono {
 public:
     Chorus_CE5Mono(int blockSize, float sampleRate);
 
     // One block from in into out (in place allowed).
-    void process(const float* in, float* out) { core.processChannel(in, out, 0); }
+    void process(const float* in, float* out);
     // [first, last) of one block into out (in place allowed).
     void process(const float* first, const float* last, float* out);
 
-    void setMix(float knob, bool immediate) { core.setMix(knob, immediate); }
-    void setRate(float hz, bool immediate) { core.setRate(hz, immediate); }
-    void setRateNormalized(float position, bool immediate) { core.setRateNormalized(position, immediate); }
-    void setDepth(float knob, bool immediate) { core.setDepth(knob, immediate); }
-    void setHighpassFilter(float knob, bool immediate) { core.setHighpassFilter(knob, immediate); }
-    void setLowpassFilter(float knob, bool immediate) { core.setLowpassFilter(knob, immediate); }
+    void setMix(float knob, bool immediate) { chorusce5::setMix(mix, knob, immediate); }
+    void setRate(float hz, bool) { chorusce5::setRate(rate, hz); }
+    void setRateNormalized(float position, bool immediate) { chorusce5::setRateNormalized(rate, position, immediate); }
+    void setDepth(float knob, bool immediate) { chorusce5::setDepth(depth, knob, immediate); }
+    void setHighpassFilter(float knob, bool immediate) {
+        chorusce5::setCorner(highPassHz, highPassCurve, knob, immediate);
+    }
+    void setLowpassFilter(float knob, bool immediate) { chorusce5::setCorner(lowPassHz, lowPassCurve, knob, immediate); }
 
     float* getInputBuffer() { return input.data(); }
-    const ChorusCE5Core& getCore() const { return core; }
+    int getMaxDelay() const { return maxDelay; }
+    int getMinDelay() const { return minDelay; }
+    // The delay of the last sample, in samples.
+    float getDelaySamples() const { return lastDelay; }
 
 private:
-    ChorusCE5Core core;
+    [[maybe_unused]] float sampleRate;
+    [[maybe_unused]] float halfSampleRate;
+    int blockSize;
+    int maxDelay;
+    int minDelay;
+    SmoothedValue mix;
+    SmoothedValue rate;
+    SmoothedValue depth;
+    SmoothedValue highPassHz;
+    SmoothedValue lowPassHz;
+    TaperPiecewiseLinear rateCurve;
+    TaperPiecewiseLinear delayCurve;
+    TaperPiecewiseLinear highPassCurve;
+    TaperPiecewiseLinear lowPassCurve;
+    TaperPiecewiseLinear depthScaleCurve;
+    LfoSine oscillator;
+    FractionalDelay delay;
+    OnePoleLag highPass;
+    OnePoleLpf lowPass;
     std::vector<float> input;
+    float lastDelay = 0.0f;
 };

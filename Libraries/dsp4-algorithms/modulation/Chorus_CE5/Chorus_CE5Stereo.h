@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "modulation/Chorus_CE5/ChorusCE5Core.h"
 
 // The curve-mapped chorus on two channels whose oscillators the width control sets up to 180
-// degrees apart (ChorusCE5Core tells the model).
+// degrees apart (ChorusCE5Core.h tells the model). Index 0 of each channel vector is the left
+// channel, 1 the right.
 class Chorus_CE5Stereo {
 public:
     Chorus_CE5Stereo(int blockSize, float sampleRate);
@@ -12,17 +15,45 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // Both passes from one input, which must not be outL (the right pass reads it after the left).
     void processMonoIn(const float* in, float* outL, float* outR);
+    // One channel pass of channel k (0 left, 1 right): every smoother takes a step, so the right
+    // pass sees values one step further on than the left.
+    void processChannel(const float* in, float* out, int k);
 
-    void setMix(float knob, bool immediate) { core.setMix(knob, immediate); }
-    void setRate(float hz, bool immediate) { core.setRate(hz, immediate); }
-    void setRateNormalized(float position, bool immediate) { core.setRateNormalized(position, immediate); }
-    void setDepth(float knob, bool immediate) { core.setDepth(knob, immediate); }
-    void setHighpassFilter(float knob, bool immediate) { core.setHighpassFilter(knob, immediate); }
-    void setLowpassFilter(float knob, bool immediate) { core.setLowpassFilter(knob, immediate); }
-    void setWidth(float knob, bool immediate) { core.setWidth(knob, immediate); }
+    void setMix(float knob, bool immediate) { chorusce5::setMix(mix, knob, immediate); }
+    void setRate(float hz, bool) { chorusce5::setRate(rate, hz); }
+    void setRateNormalized(float position, bool immediate) { chorusce5::setRateNormalized(rate, position, immediate); }
+    void setDepth(float knob, bool immediate) { chorusce5::setDepth(depth, knob, immediate); }
+    void setHighpassFilter(float knob, bool immediate) {
+        chorusce5::setCorner(highPassHz, highPassCurve, knob, immediate);
+    }
+    void setLowpassFilter(float knob, bool immediate) { chorusce5::setCorner(lowPassHz, lowPassCurve, knob, immediate); }
+    void setWidth(float knob, bool immediate) { chorusce5::setWidth(width, knob, immediate); }
 
-    const ChorusCE5Core& getCore() const { return core; }
+    int getMaxDelay() const { return maxDelay; }
+    int getMinDelay() const { return minDelay; }
+    // The delay of channel k's last sample, in samples.
+    float getDelaySamples(int k) const { return lastDelays[k == 0 ? 0 : 1]; }
 
 private:
-    ChorusCE5Core core;
+    [[maybe_unused]] float sampleRate;
+    [[maybe_unused]] float halfSampleRate;
+    int blockSize;
+    int maxDelay;
+    int minDelay;
+    SmoothedValue mix;
+    SmoothedValue rate;
+    SmoothedValue depth;
+    SmoothedValue highPassHz;
+    SmoothedValue lowPassHz;
+    SmoothedValue width;
+    TaperPiecewiseLinear rateCurve;
+    TaperPiecewiseLinear delayCurve;
+    TaperPiecewiseLinear highPassCurve;
+    TaperPiecewiseLinear lowPassCurve;
+    TaperPiecewiseLinear depthScaleCurve;
+    std::vector<LfoSine> oscillators;
+    std::vector<FractionalDelay> delays;
+    std::vector<OnePoleLag> highPasses;
+    std::vector<OnePoleLpf> lowPasses;
+    float lastDelays[2] = {0.0f, 0.0f};
 };

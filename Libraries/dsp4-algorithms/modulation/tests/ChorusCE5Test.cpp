@@ -52,9 +52,9 @@ TEST(ChorusCE5, TheDelaySweepsTheCurveAtTheCurvesRate) {
         const float mid = c.depthScale * c.depth * (203.0f + 486.0f) * 0.5f;
         for (int b = 0; b < settle + measure; ++b) {
             chorus.process(zero.data(), zero.data(), l.data(), r.data());
-            const float d = chorus.getCore().getDelaySamples(0);
+            const float d = chorus.getDelaySamples(0);
             // Width 0 keeps the channels together (the right pass sees the smoothers a step later).
-            ASSERT_NEAR(d, chorus.getCore().getDelaySamples(1), 3.0f);
+            ASSERT_NEAR(d, chorus.getDelaySamples(1), 3.0f);
             if (b >= settle) {
                 lowest = std::min(lowest, d);
                 highest = std::max(highest, d);
@@ -64,8 +64,8 @@ TEST(ChorusCE5, TheDelaySweepsTheCurveAtTheCurvesRate) {
             }
             last = d;
         }
-        EXPECT_EQ(chorus.getCore().getMinDelay(), 203);
-        EXPECT_EQ(chorus.getCore().getMaxDelay(), 486);
+        EXPECT_EQ(chorus.getMinDelay(), 203);
+        EXPECT_EQ(chorus.getMaxDelay(), 486);
         EXPECT_NEAR(lowest, c.depthScale * c.depth * 203.0f, 1.5f) << c.rateHz;
         EXPECT_NEAR(highest, c.depthScale * c.depth * 486.0f, 1.5f) << c.rateHz;
         ASSERT_GE(rising.size(), 3u) << c.rateHz;
@@ -82,7 +82,7 @@ TEST(ChorusCE5, WidthOneSetsTheChannelsHalfACycleApart) {
         chorus.process(zero.data(), zero.data(), l.data(), r.data());
         if (b > static_cast<int>(10.0f * kRate / kBlock)) {
             // Opposite points of a straight delay curve add up to its two ends.
-            ASSERT_NEAR(chorus.getCore().getDelaySamples(0) + chorus.getCore().getDelaySamples(1),
+            ASSERT_NEAR(chorus.getDelaySamples(0) + chorus.getDelaySamples(1),
                         (203.0f + 486.0f) * (1.0f - 0.2f * (2.0f - 0.257f) / 8.49f), 8.0f)
                 << b;
         }
@@ -159,9 +159,9 @@ TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {
         for (int b = 0; b < static_cast<int>(2.0f * kRate / kBlock); ++b) {
             chorus.process(zero.data(), zero.data(), l.data(), r.data());
             unit.process(zero.data(), zero.data(), l.data(), r.data());
-            const float d = chorus.getCore().getDelaySamples(0);
-            ASSERT_NEAR(d, c.delayRatio * unit.getCore().getDelaySamples(0), 1e-3f * std::fabs(d) + 1e-3f) << b;
-            apart = std::max(apart, std::fabs(d - chorus.getCore().getDelaySamples(1)));
+            const float d = chorus.getDelaySamples(0);
+            ASSERT_NEAR(d, c.delayRatio * unit.getDelaySamples(0), 1e-3f * std::fabs(d) + 1e-3f) << b;
+            apart = std::max(apart, std::fabs(d - chorus.getDelaySamples(1)));
         }
         if (c.inStep) {
             EXPECT_LT(apart, 2.0f) << c.width; // of some 300 samples apart at width 1

@@ -1,5 +1,7 @@
 #include "source/Core/BrevikStomp.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include <array>
 #include <exception>
 #include <string>

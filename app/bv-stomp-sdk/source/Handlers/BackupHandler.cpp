@@ -1,5 +1,7 @@
 #include "source/Handlers/BackupHandler.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>

@@ -1,5 +1,7 @@
 #include "source/Handlers/PresetHandler.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include <cstddef>
 #include <iterator>
 #include <utility>

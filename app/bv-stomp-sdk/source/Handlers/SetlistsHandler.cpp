@@ -1,5 +1,7 @@
 #include "source/Handlers/SetlistsHandler.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include "SetlistMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-utility/VelmarLogger.h"

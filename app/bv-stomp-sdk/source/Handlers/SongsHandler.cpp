@@ -1,5 +1,7 @@
 #include "source/Handlers/SongsHandler.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include <cstdint>
 
 #include "SongMessage.pb.h"

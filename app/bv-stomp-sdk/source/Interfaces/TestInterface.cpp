@@ -1,5 +1,7 @@
 #include "source/Interfaces/TestInterface.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include "source/Handlers/TestHandler.h"
 #include "source/Interfaces/QueuedCall.h"
 

@@ -1,5 +1,7 @@
 #include "source/Models/CurrentPresetModel.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include <array>
 #include <chrono>
 #include <exception>

@@ -16,6 +16,13 @@
 // reader copies what it keeps. Every lookup scans from index 0; the order of a list is the order
 // of every choice built from it.
 //
+// Who holds instances: the control-description reader (CddAcdData.cpp) reads its own; the SDK core
+// object, its mixer, settings, preset, backup, setlists, songs and user-IR handlers, the server
+// communication, the current-preset model, the test interface and CddAcdTranslator include this
+// header for an instance each that nothing reads, built before main and released at exit like the
+// read one. Any further module holds one only where it includes this header for its own use; an
+// unread instance changes nothing a caller sees.
+//
 // The ids are speaker-impedance curve names (common/SicNames.h): 62 of its 69 cabinets.
 
 using CddDisplayNames = DisplayNames;

@@ -2,6 +2,8 @@
 
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h" // holds one of the unread instances of the lists
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
