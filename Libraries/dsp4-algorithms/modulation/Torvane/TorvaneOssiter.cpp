@@ -50,7 +50,7 @@ TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize
       fastSpeed_(voicing.fastHz), pedalSlow_(voicing.slowHz), pedalFast_(voicing.fastHz),
       range_(voicing.fastHz - voicing.slowHz), base_(voicing.slowHz), brakeSpeed_(voicing.fastHz),
       pedalRange_(voicing.fastHz - voicing.slowHz), pedalBase_(voicing.slowHz), currentSpeed_(voicing.slowHz),
-      rotor_(sampleRate, blockSize_), preamp_(blockSize_, sampleRate, StudioTubePreampChain::kLevelForUnitScale),
+      rotor_(sampleRate, blockSize_), preamp_(blockSize_, sampleRate, StudioTubePreamp::kLevelForUnitScale),
       cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
       ramp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), brakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),

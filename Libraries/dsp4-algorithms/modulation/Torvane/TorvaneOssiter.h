@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "common/StudioTubePreampChain.h"
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
 #include "common/VoicedCabSims.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/LfoSine.h"
@@ -102,10 +102,9 @@ private:
     bool pedal_ = false;
     bool fastIndicator_ = false;
     TorvaneRotor rotor_;
-    // The studio tube preamp as its chain: the amp library's StudioTubePreamp is this same chain
-    // behind the amp interface, with the same constructor (level 4.2426 here), setters and block
-    // process, and the modulation library links only the common stages, not the amp library.
-    StudioTubePreampChain preamp_;
+    // The studio tube preamp unit's own class (level 4.2426 here), which the common library
+    // compiles for the cabinets.
+    StudioTubePreamp preamp_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
     LinearRamp ramp_;
     LinearRamp brakeRamp_;
