@@ -40,7 +40,9 @@ void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int c
 }
 
 // The rate of the rotor's own-rate process, which the cabinets never run: the shared rotor keeps
-// 0.67 Hz for it; the BV's drum rotor has no rate of its own (its speed comes with every sample).
+// 0.67 Hz for it. The cabinets' shared account gives the BV's rotor that rate too, but the BV's own
+// account of its drum rotor lists no rate among its members (its speed comes with every sample);
+// the BV's own, the more particular, is followed, and nothing is set there.
 void setOwnRate(TorvaneRotor& rotor) {
     rotor.setRate(0.67f, true);
 }
