@@ -27,9 +27,9 @@ private:
 // A bass studio preamp: input scale level / 4.2426, the tapered input gain, a three-band tone
 // stack with a sweepable middle (low 82 Hz Q 0.6, middle 700 Hz Q 0.7, high 4 kHz Q 0.5), the
 // push-pull bass power amp at full master volume, +13.86 dB and an inverted polarity. Gain,
-// bass, middle, middle frequency and treble are its controls. The studio tube preamp unit runs it
-// through the amp interface (amp/StudioTubePreamp/StudioTubePreamp.h); the rotary cabinets drive
-// it as it stands.
+// bass, middle, middle frequency and treble are its controls. The studio tube preamp unit's class
+// (amp/StudioTubePreamp/StudioTubePreamp.h) runs it behind the amp interface; the rotary cabinets
+// hold that class.
 //
 // Setters on the owner's control path; process() on its audio thread, in place on one buffer of
 // blockSize samples (the units fill getWorkBuffer() with the mono mix). Nothing is allocated

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/StandardAmpAlgorithmInterface.h"
 #include "common/StudioTubePreampChain.h"
 
-// The studio tube preamp unit's class: the bass studio preamp chain (common/StudioTubePreampChain.h,
-// which the rotary cabinets drive too) behind the amp interface. Gain, bass, middle, middle
+// The studio tube preamp unit's class: the bass studio preamp chain (common/StudioTubePreampChain.h)
+// behind the amp interface. The rotary cabinets hold it too, so the common library compiles it at
+// this, its unit's path (common/ClassesElsewhere.txt): it includes only common stages. Gain, bass, middle, middle
 // frequency and treble reach the chain; the rest of the interface logs "<setter> not implemented".
 //
 // Setters on the unit's control path; process() on its audio thread, in place on one buffer of

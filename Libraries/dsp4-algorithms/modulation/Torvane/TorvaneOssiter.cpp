@@ -39,18 +39,36 @@ void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int c
     filters[1].processInPlace(right, count);
 }
 
+// The rate of the rotor's own-rate process, which the cabinets never run: the shared rotor keeps
+// 0.67 Hz for it. The cabinets' shared account gives the BV's rotor that rate too, but the BV's own
+// account of its drum rotor lists no rate among its members (its speed comes with every sample);
+// the BV's own, the more particular, is followed, and nothing is set there.
+void setOwnRate(TorvaneRotor& rotor) {
+    rotor.setRate(0.67f, true);
+}
+void setOwnRate(BVTorvaneRotor& /*rotor*/) {}
+
+// Each type's rotor on the mono signal: the Ossiter's the shared rotor, given it as both inputs;
+// the BV's its own drum rotor.
+void turn(TorvaneRotor& rotor, const float* mono, float* left, float* right, const float* speeds) {
+    rotor.processRotary(mono, mono, left, right, speeds);
+}
+void turn(BVTorvaneRotor& rotor, const float* mono, float* left, float* right, const float* speeds) {
+    rotor.process(mono, left, right, speeds);
+}
+
 } // namespace
 
-template <class TrebleFilter>
-TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate,
+template <class TrebleFilter, class Rotor>
+TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate,
                                            std::array<TrebleFilter, 2> treble)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)),
       right_(left_), mono_(left_), leftLow_(left_), rightLow_(left_), envelope_(left_),
       speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz), slowSpeed_(voicing.slowHz),
-      fastSpeed_(voicing.fastHz), pedalSlow_(voicing.slowHz), pedalFast_(voicing.fastHz),
+      fastSpeed_(voicing.fastHz), pedalSlow_(voicing.pedalSlowHz), pedalFast_(voicing.fastHz),
       range_(voicing.fastHz - voicing.slowHz), base_(voicing.slowHz), brakeSpeed_(voicing.fastHz),
-      pedalRange_(voicing.fastHz - voicing.slowHz), pedalBase_(voicing.slowHz), currentSpeed_(voicing.slowHz),
-      rotor_(sampleRate, blockSize_), preamp_(blockSize_, sampleRate, StudioTubePreampChain::kLevelForUnitScale),
+      pedalRange_(voicing.fastHz - voicing.pedalSlowHz), pedalBase_(voicing.pedalSlowHz), currentSpeed_(voicing.slowHz),
+      rotor_(sampleRate, blockSize_), preamp_(blockSize_, sampleRate, StudioTubePreamp::kLevelForUnitScale),
       cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
       ramp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), brakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
@@ -58,16 +76,17 @@ TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize
                 sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(voicing.levelStart, SmoothedValue::kDefaultCutoffHz,
              sampleRate / static_cast<float>(std::max(blockSize_, 1))),
-      paths_{SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate), SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
+      paths_{SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate),
+             SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
       noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)}, treble_(std::move(treble)),
       outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), tag_(voicing.tag), preGain_(voicing.preGain),
       postGain_(voicing.postGain) {
     rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
-    for (SmoothedPair& path : paths_) {
+    for (SmoothedGainPair& path : paths_) {
         path.snap();
     }
     rotor_.setWetLvl(1.0f, true);
-    rotor_.setRate(0.67f, true);
+    setOwnRate(rotor_);
     rotor_.setDepth(0.125f, true);
     rotor_.setFdbkLvl(0.0f, true);
     rotor_.setLRPhase(0.52f, true);
@@ -78,8 +97,8 @@ TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize
     setDriveGain(0.3f, false);
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setDriveGain(float x, bool immediate) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setDriveGain(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
     // A NaN would stay in the preamp's gain smoother for good; the last drive stays.
     if (!std::isnan(x)) {
@@ -87,57 +106,57 @@ void TorvaneBaffle<TrebleFilter>::setDriveGain(float x, bool immediate) {
     }
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setRampKnob(float x) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setRampKnob(float x) {
     const float r = rampCurve_.calc(clamp01(x));
     ramp_.setRiseTime(0.9f * r);
     ramp_.setFallTime(3.0f * r);
     brakeRamp_.setFallTime(r);
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setBrake(bool brake) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setBrake(bool brake) {
     brake_ = brake;
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setLevelDb(float db, bool immediate) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setLevelDb(float db, bool immediate) {
     // A NaN passes the hold below and would stay in the level smoother for good.
     if (!std::isnan(db)) {
         level_.setTarget(std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f), immediate);
     }
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setCabinetPath(bool cabinet) {
-    for (SmoothedPair& path : paths_) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setCabinetPath(bool cabinet) {
+    for (SmoothedGainPair& path : paths_) {
         path.setTargets(cabinet ? 0.0f : 1.0f, cabinet ? 1.0f : 0.0f);
     }
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setDynamics(bool enabled) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setDynamics(bool enabled) {
     vlx::VelmarLogger::log(tag_, "Dynamics(internal) set, %d", enabled ? 1 : 0);
     dynamics_ = enabled;
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setSlowSpeed(float hz) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setSlowSpeed(float hz) {
     slowSpeed_ = hz;
     base_ = slowSpeed_;
     range_ = fastSpeed_ - slowSpeed_;
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setFastSpeed(float hz) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setFastSpeed(float hz) {
     fastSpeed_ = hz;
     base_ = slowSpeed_;
     range_ = fastSpeed_ - slowSpeed_;
 }
 
 // Off, the pedal mode starts from the slow speed again.
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setPedalEnabled(bool enabled) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setPedalEnabled(bool enabled) {
     pedal_ = enabled;
     if (!enabled) {
         pedalSlow_ = slowSpeed_;
@@ -146,21 +165,21 @@ void TorvaneBaffle<TrebleFilter>::setPedalEnabled(bool enabled) {
     }
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::setPedalPosition(float x) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::setPedalPosition(float x) {
     const float p = base_ + clamp01(x) * range_;
     pedalSlow_ = p;
     pedalBase_ = p;
     pedalRange_ = pedalFast_ - p;
 }
 
-template <class TrebleFilter>
-float TorvaneBaffle<TrebleFilter>::getDrumPosition() const {
+template <class TrebleFilter, class Rotor>
+float TorvaneBaffle<TrebleFilter, Rotor>::getDrumPosition() const {
     return ((rotor_.getPosition() - 3.2f) / 0.1875f + 1.0f) * 0.5f;
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::updateRotorSpeed(const float* mono) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::updateRotorSpeed(const float* mono) {
     for (int i = 0; i < blockSize_; ++i) {
         const float e = envelopeFollower_.process(mono[i]);
         envelope_[static_cast<std::size_t>(i)] = e;
@@ -181,8 +200,8 @@ void TorvaneBaffle<TrebleFilter>::updateRotorSpeed(const float* mono) {
     }
 }
 
-template <class TrebleFilter>
-void TorvaneBaffle<TrebleFilter>::process(const float* inL, const float* inR, float* outL, float* outR) {
+template <class TrebleFilter, class Rotor>
+void TorvaneBaffle<TrebleFilter, Rotor>::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
     if (n == 0) {
         return;
@@ -201,7 +220,7 @@ void TorvaneBaffle<TrebleFilter>::process(const float* inL, const float* inR, fl
             mono[i] *= postGain_;
         }
     }
-    rotor_.processRotary(mono, mono, left_.data(), right_.data(), speeds_.data());
+    turn(rotor_, mono, left_.data(), right_.data(), speeds_.data());
 
     std::vector<float>* sides[2] = {&left_, &right_};
     std::vector<float>* copies[2] = {&leftLow_, &rightLow_};
@@ -213,11 +232,7 @@ void TorvaneBaffle<TrebleFilter>::process(const float* inL, const float* inR, fl
             copy[i] = lowPass.process(channel[i]);
         }
         cabinets_[static_cast<std::size_t>(side)].process(channel, channel, n);
-        SmoothedPair& path = paths_[static_cast<std::size_t>(side)];
-        for (int i = 0; i < n; ++i) {
-            path.advance();
-            channel[i] = path.getA() * copy[i] + path.getB() * channel[i];
-        }
+        paths_[static_cast<std::size_t>(side)].process(copy, copy + n, channel, channel);
     }
 
     retune(treble_, trebleHz_.process());
@@ -225,11 +240,11 @@ void TorvaneBaffle<TrebleFilter>::process(const float* inL, const float* inR, fl
     torvane::rotateSides(outputRotation_, left_.data(), right_.data(), speeds_.data(), level_.process(), outL, outR, n);
 }
 
-template class TorvaneBaffle<OnePoleLpf>;
-template class TorvaneBaffle<SVLpf>;
+template class TorvaneBaffle<OnePoleLpf, TorvaneRotor>;
+template class TorvaneBaffle<SVLpf, BVTorvaneRotor>;
 
 TorvaneOssiter::TorvaneOssiter(int blockSize, float sampleRate)
-    : TorvaneBaffle({"RUVO_TorvaneOssiter", 0.67f, 5.67f, 0.70794578f, 0.0f, 4.0f, 1.0f}, blockSize, sampleRate,
+    : TorvaneBaffle({"RUVO_TorvaneOssiter", 0.67f, 5.67f, 0.70794578f, 0.0f, 4.0f, 1.0f, 0.67f}, blockSize, sampleRate,
                     {OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)}) {}
 
 void TorvaneOssiter::setSlowTarget(float x) {
@@ -257,16 +272,10 @@ void TorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
 }
 
 BVTorvaneOssiter::BVTorvaneOssiter(int blockSize, float sampleRate)
-    : TorvaneBaffle({"RUVO_BVTorvaneOssiter", 1.34f, 5.67f, 0.5f, 1000.0f, 4.0f, 4.5704226f}, blockSize, sampleRate,
+    : TorvaneBaffle({"RUVO_BVTorvaneOssiter", 1.34f, 5.67f, 0.5f, 1000.0f, 4.0f, 4.5704226f, 0.67f}, blockSize,
+                    sampleRate,
                     {SVLpf(0.0f, 3000.0f, 0.707f, sampleRate), SVLpf(0.0f, 3000.0f, 0.707f, sampleRate)}),
-      highCutTaper_("t30") {
-    // The drum rotor turns at whatever speed the ramps give it, down to a standstill under the
-    // brake; only the output rotation keeps its last speed once the speed is not above 0.0001 Hz.
-    // This cabinet's own account of its block process has its rotor take every speed, where the
-    // shared account of the four rotary cabinets holds the rotor below 0.0001 Hz; the cabinet's
-    // own, the more particular of the two, is followed.
-    rotor().setFollowsEverySpeed(true);
-}
+      highCutTaper_("t30") {}
 
 void BVTorvaneOssiter::setDrive(float x, bool /*immediate*/) {
     setDriveGain(x, false);
@@ -293,6 +302,10 @@ void BVTorvaneOssiter::setSensitivity(float x, bool /*immediate*/) {
 
 void BVTorvaneOssiter::setRamp(float x, bool /*immediate*/) {
     setRampKnob(x);
+}
+
+void BVTorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
+    setPedalPosition(x);
 }
 
 void BVTorvaneOssiter::setSlowFast(bool fast, bool immediate) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "common/StudioTubePreampChain.h"
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
 #include "common/VoicedCabSims.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/LfoSine.h"
@@ -14,20 +14,22 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/LinearRamp.h"
+#include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/TorvaneRotor.h"
 
 // The rotating-baffle cabinets (TorvaneOssiter, BVTorvaneOssiter): the mono sum x the pre-gain
-// through a tube preamp (then x the post-gain), one rotor (both of its inputs the preamp's
-// output), Drovin 1x10 cabinets on both sides (or the rotor outputs through a 6 kHz low-pass),
-// a treble filter per side (the type's) and the rotor-rate amplitude modulation of the two sides
-// (opposite directions) times the level.
+// through a tube preamp (then x the post-gain), one rotor (Rotor: the Ossiter's the shared rotor
+// with both of its inputs the preamp's output, the BV's its own drum rotor), Drovin 1x10
+// cabinets on both sides (or the rotor outputs through a 6 kHz low-pass), a treble filter per side
+// (the type's) and the rotor-rate amplitude modulation of the two sides (opposite directions)
+// times the level.
 //
 // Speed: ramps 0.9 s up and 3 s down and a 1 s brake (scaled 1/3..3 by Ramp); the switch
 // selects fast; with dynamics on, an envelope above the sensitivity threshold also does. Controls
 // are clamped (0..1, Level -60..0 dB, a NaN of the 0..1 ones as 0). Refused, the last setting
 // kept: a NaN drive or level, and an Ossiter tone below 0 Hz or NaN (see the setters). One owner
 // thread; process allocates, locks, logs and throws nothing.
-template <class TrebleFilter> class TorvaneBaffle {
+template <class TrebleFilter, class Rotor> class TorvaneBaffle {
 public:
     TorvaneBaffle(const TorvaneBaffle&) = delete;
     TorvaneBaffle& operator=(const TorvaneBaffle&) = delete;
@@ -55,6 +57,7 @@ protected:
         float trebleStart; // Hz
         float preGain;
         float postGain;
+        float pedalSlowHz; // the pedal mode's slow speed as built
     };
     TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate, std::array<TrebleFilter, 2> treble);
     ~TorvaneBaffle() = default;
@@ -101,18 +104,17 @@ private:
     bool dynamics_ = false;
     bool pedal_ = false;
     bool fastIndicator_ = false;
-    TorvaneRotor rotor_;
-    // The studio tube preamp as its chain: the amp library's StudioTubePreamp is this same chain
-    // behind the amp interface, with the same constructor (level 4.2426 here), setters and block
-    // process, and the modulation library links only the common stages, not the amp library.
-    StudioTubePreampChain preamp_;
+    Rotor rotor_;
+    // The studio tube preamp unit's own class (level 4.2426 here), which the common library
+    // compiles for the cabinets.
+    StudioTubePreamp preamp_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
     LinearRamp ramp_;
     LinearRamp brakeRamp_;
     AttackReleaseGain envelopeFollower_;
     SmoothedValue trebleHz_;
     SmoothedValue level_;
-    std::array<SmoothedPair, 2> paths_; // left, right: (no cabinet, cabinet)
+    std::array<SmoothedGainPair, 2> paths_; // left, right: (no cabinet, cabinet)
     std::array<OnePoleLpf, 2> noCabinet_;
     std::array<TrebleFilter, 2> treble_;
     LfoSine outputRotation_;
@@ -122,14 +124,14 @@ private:
     float postGain_;
 
 protected:
-    TorvaneRotor& rotor() { return rotor_; }
+    Rotor& rotor() { return rotor_; }
 };
 
 // The Ossiter: slow 0.67 Hz, fast 5.67 Hz, x 4 in front of the preamp, a tone one-pole
 // (500..10000 Hz) per side, Voicing choosing the cabinets or the 6 kHz path, the level starting
 // at -3 dB; the switch never jumps the ramp and no control enables dynamics. The tone and the
 // switch take the value alone, as the unit passes them.
-class TorvaneOssiter final : public TorvaneBaffle<OnePoleLpf> {
+class TorvaneOssiter final : public TorvaneBaffle<OnePoleLpf, TorvaneRotor> {
 public:
     TorvaneOssiter(int blockSize, float sampleRate);
 
@@ -148,9 +150,10 @@ public:
 
 // The BV Ossiter: slow 1.34 Hz, fast 5.67 Hz, a settable pre-gain (4) and x 4.5704226 after the
 // preamp, a high-cut state-variable low-pass (500 + 14500 x "t30"(1 - x) Hz, from 1000 Hz) per
-// side, always the cabinets, the level starting at 0.5; the switch jumps the ramp on the unit's
-// init, the drive always glides.
-class BVTorvaneOssiter final : public TorvaneBaffle<SVLpf> {
+// side, always the cabinets, the level starting at 0.5; its own drum rotor (BVTorvaneRotor), which
+// takes every speed down to a standstill; the switch jumps the ramp on the unit's init, the drive
+// always glides.
+class BVTorvaneOssiter final : public TorvaneBaffle<SVLpf, BVTorvaneRotor> {
 public:
     BVTorvaneOssiter(int blockSize, float sampleRate);
 
@@ -162,6 +165,10 @@ public:
     void setRamp(float x, bool immediate);
     void setEnableDynamics(bool enabled) { setDynamics(enabled); }
     void setSlowFast(bool fast, bool immediate);
+    // The pedal mode, which no unit control reaches: as built its pair is 0.67 Hz up to the
+    // construction fast speed, 5.67 Hz.
+    void setExpressionPedalEnabled(bool enabled) { setPedalEnabled(enabled); }
+    void setExpressionPedal(float x, bool immediate);
     void setLevel(float db, bool immediate) { setLevelDb(db, immediate); }
     void setPreGain(float gain) { setPreGainValue(gain); }
 
@@ -169,5 +176,5 @@ private:
     StandardTaper highCutTaper_;
 };
 
-extern template class TorvaneBaffle<OnePoleLpf>;
-extern template class TorvaneBaffle<SVLpf>;
+extern template class TorvaneBaffle<OnePoleLpf, TorvaneRotor>;
+extern template class TorvaneBaffle<SVLpf, BVTorvaneRotor>;

@@ -105,7 +105,7 @@ void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float s = speedHz[i];
-        if (s > torvane::kStoppedHz || followsEverySpeed_) {
+        if (s > torvane::kStoppedHz) {
             // The tuning is a function of the speed alone: a repeated speed would set it as it is.
             if (s != rotarySpeed_) {
                 for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {

@@ -17,16 +17,14 @@
 // Two ways to drive it. process turns the rotor at its own rate (setRate, setPeriodMs), glided
 // per sample with a 0.5 Hz smoother, and leaves the level modulators out. processRotary takes the
 // rotation speed per sample from the owner (the rotary cabinets, which ramp it themselves); a
-// speed not above 0.0001 Hz leaves the oscillators and the taps where they were, unless the owner
-// has the rotor follow every speed (setFollowsEverySpeed), down to 0 Hz. Depth, feedback,
+// speed not above 0.0001 Hz leaves the oscillators and the taps where they were. Depth, feedback,
 // phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
 // locks, logs or throws.
 //
-// The rotary cabinets' account of their block process calls this class RotorModel, and the
-// account of the single-rotor cabinet's block, compiled with the delay code, BVTorvaneRotor; both
-// have it be its first delay oscillator itself. It keeps the name and the form of the modulation
-// library's own design, six oscillators as members in pairs (delay, filter, level), and does per
-// block and per sample what those accounts say.
+// The rotary cabinets' account of their block process calls this class RotorModel and has it be
+// its first delay oscillator itself. It keeps the name and the form of the modulation library's
+// own design, six oscillators as members in pairs (delay, filter, level), and does per block and
+// per sample what that account says. The BV cabinet turns a drum rotor of its own, BVTorvaneRotor.
 class TorvaneRotor {
 public:
     TorvaneRotor(float sampleRate, int blockSize);
@@ -50,9 +48,6 @@ public:
     // is ignored.
     void setPeriodMs(float periodMs);
     float getRate() const { return rateHz_; }
-    // Whether processRotary gives the oscillators every speed, 0 Hz included (true), or leaves
-    // them and the taps as they are while the speed is not above 0.0001 Hz (false, as built).
-    void setFollowsEverySpeed(bool follows) { followsEverySpeed_ = follows; }
 
     // Where the rotor stands in its turn: tap A's delay (ms), 3.2 +- the main oscillators' swing.
     float getPosition() const { return delay0Ms_; }
@@ -89,7 +84,6 @@ private:
     // The speed processRotary last gave all six oscillators (NaN when another path retuned them
     // since): a speed that repeats it leaves their tuning as it is.
     float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
-    bool followsEverySpeed_ = false;
     OnePoleLpf tapFilter0_;
     OnePoleLpf tapFilter1_;
     SmoothedValue rate_;

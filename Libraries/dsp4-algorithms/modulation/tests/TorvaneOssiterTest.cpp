@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
+#include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
 #include "modulation/Torvane/TorvaneRotor.h"
 
@@ -155,27 +156,91 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     }
 }
 
-// The drum rotor of the BV cabinet turns at every speed it is given, however slow; the rotor as
-// built (the other cabinets) holds its oscillators and taps while the speed is not above
-// 0.0001 Hz.
-TEST(BVTorvaneOssiter, ItsRotorFollowsEverySpeedWhereTheOthersHoldBelowAStop) {
-    for (bool follows : {true, false}) {
-        TorvaneRotor rotor(kRate, kBlock);
-        rotor.setFollowsEverySpeed(follows);
-        rotor.setDepth(1.0f, true);
-        const std::vector<float> in(kBlock, 0.0f), speeds(kBlock, 0.00005f);
-        std::vector<float> outL(kBlock), outR(kBlock);
-        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), std::vector<float>(kBlock, 1.0f).data());
-        const float before = rotor.getTapDelayA();
-        for (int b = 0; b < 50; ++b) {
-            rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), speeds.data());
+// The pedal mode: as built from 0.67 Hz to 5.67 Hz, whatever the slow target; the pedal moves its
+// slow end along the normal slow..fast range; off, the normal speeds again.
+TEST(BVTorvaneOssiter, ItsPedalModeRunsOnItsOwnPair) {
+    BVTorvaneOssiter rotary(kBlock, kRate);
+    const auto in = noise(7, 0.05f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    const auto speedAfterABlock = [&] {
+        rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        return rotary.getSpeed();
+    };
+    rotary.setExpressionPedalEnabled(true);
+    EXPECT_NEAR(speedAfterABlock(), 0.67f, 1e-5f);
+    rotary.setExpressionPedal(0.5f, true); // 1.34 + 0.5 x (5.67 - 1.34)
+    EXPECT_NEAR(speedAfterABlock(), 3.505f, 1e-5f);
+    rotary.setFastTarget(1.0f, true); // 7 Hz: the pedal mode keeps 5.67
+    rotary.setSlowFast(true, true);
+    EXPECT_NEAR(speedAfterABlock(), 5.67f, 1e-5f);
+    rotary.setExpressionPedalEnabled(false);
+    EXPECT_NEAR(speedAfterABlock(), 7.0f, 1e-5f);
+}
+
+// The BV cabinet's drum rotor turns at every speed it is given, however slow; the shared rotor of
+// the other cabinets holds its oscillators and taps while the speed is not above 0.0001 Hz.
+TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {
+    const std::vector<float> silence(kBlock, 0.0f), crawl(kBlock, 0.00005f), turning(kBlock, 1.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    BVTorvaneRotor drum(kRate, kBlock);
+    TorvaneRotor shared(kRate, kBlock);
+    drum.setDepth(1.0f, true);
+    shared.setDepth(1.0f, true);
+    drum.process(silence.data(), outL.data(), outR.data(), turning.data());
+    shared.processRotary(silence.data(), silence.data(), outL.data(), outR.data(), turning.data());
+    const float drumBefore = drum.getTapDelayA();
+    const float sharedBefore = shared.getTapDelayA();
+    for (int b = 0; b < 50; ++b) {
+        drum.process(silence.data(), outL.data(), outR.data(), crawl.data());
+        shared.processRotary(silence.data(), silence.data(), outL.data(), outR.data(), crawl.data());
+    }
+    EXPECT_NE(drum.getTapDelayA(), drumBefore);
+    EXPECT_EQ(shared.getTapDelayA(), sharedBefore);
+    // Silence in, silence out.
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(outL[i], 0.0f);
+        ASSERT_EQ(outR[i], 0.0f);
+    }
+}
+
+// A tone through the drum rotor as the BV cabinet sets it (depth 0.125: a 0.1875 ms swing; phase
+// 0.52: tap B 46.8 degrees ahead; no feedback; all wet): the taps sweep 3.2 +- 0.1875 ms at the
+// rotor's speed, and the two outputs' levels move apart with the tremolos.
+TEST(BVTorvaneRotor, ItsTapsSweepAroundTheirOffsetAndItsSidesMoveApart) {
+    BVTorvaneRotor drum(kRate, kBlock);
+    drum.setWetLvl(1.0f, true);
+    drum.setDepth(0.125f, true);
+    drum.setFdbkLvl(0.0f, true);
+    drum.setLRPhase(0.52f, true);
+    const std::vector<float> speeds(kBlock, 2.0f); // a turn each 0.5 s
+    std::vector<float> tone(kBlock), outA(kBlock), outB(kBlock);
+    float lowA = 10.0f, highA = 0.0f, lowB = 10.0f, highB = 0.0f, maxApart = 0.0f;
+    int n = 0;
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i, ++n) {
+            tone[static_cast<std::size_t>(i)] = std::sin(2.0f * 3.14159265f * 200.0f * static_cast<float>(n) / kRate);
         }
-        if (follows) {
-            EXPECT_NE(rotor.getTapDelayA(), before);
-        } else {
-            EXPECT_EQ(rotor.getTapDelayA(), before);
+        drum.process(tone.data(), outA.data(), outB.data(), speeds.data());
+        lowA = std::min(lowA, drum.getTapDelayA());
+        highA = std::max(highA, drum.getTapDelayA());
+        lowB = std::min(lowB, drum.getTapDelayB());
+        highB = std::max(highB, drum.getTapDelayB());
+        if (b > 10) {
+            float a = 0.0f, c = 0.0f;
+            for (int i = 0; i < kBlock; ++i) {
+                a += outA[static_cast<std::size_t>(i)] * outA[static_cast<std::size_t>(i)];
+                c += outB[static_cast<std::size_t>(i)] * outB[static_cast<std::size_t>(i)];
+            }
+            maxApart = std::max(maxApart, std::fabs(std::sqrt(a / kBlock) - std::sqrt(c / kBlock)));
         }
     }
+    for (float edge : {lowA, lowB}) {
+        EXPECT_NEAR(edge, 3.2f - 0.1875f, 0.005f);
+    }
+    for (float edge : {highA, highB}) {
+        EXPECT_NEAR(edge, 3.2f + 0.1875f, 0.005f);
+    }
+    EXPECT_GT(maxApart, 0.05f);
 }
 
 TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {

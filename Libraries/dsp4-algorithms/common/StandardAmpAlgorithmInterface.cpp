@@ -1,4 +1,4 @@
-#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/StandardAmpAlgorithmInterface.h"
 
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
