@@ -9,6 +9,7 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-core/Parameter/Property.h"
 #include "dsp4-math/VectorOps.h"
 
 // What every model unit class shares: the way it registers its own parameters, the block forms
@@ -32,6 +33,11 @@ enum class AlgorithmForm {
                        // buffer), process(key, input, outLeft, frames), copied right
     custom,            // the unit class's own hand-written processModel runs the algorithm
 };
+
+// The property a unit's constructor builds over a new slot for one of its parameters, passed on
+// as the temporary it is: the parameter keeps a clone of the slot, and the temporary frees its
+// own once the parameter member is built.
+template <typename T> const Property<T>& temporaryProperty(const Property<T>& property) { return property; }
 
 // Registers one own parameter of `unit`: an ordinary name as a parameter, a reserved name that
 // the base leaves free ("bypass" on a base without bypass) as reserved, with its fixed value type.

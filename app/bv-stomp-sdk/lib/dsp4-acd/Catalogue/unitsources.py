@@ -168,17 +168,23 @@ def holds_members(unit):
     return unit["id"] not in DEFINED_ELSEWHERE
 
 
+# The member word of a descriptor name that its lower camel case does not give: "SICID" would
+# give sicidParameter, where the unit names its members sicIdParameter and sicIdValue.
+MEMBER_WORDS = {"SICID": "sicId"}
+
+
 def member_names(control):
     """The names a control gives its class, all from its descriptor name: the parameter and
     stored value members (the name's lower camel case: "MicPosition" micPositionParameter and
-    micPositionValue, "HPF" hpfParameter) and the name of its getter and handlers."""
+    micPositionValue, "HPF" hpfParameter, or its MEMBER_WORDS entry) and the name of its getter
+    and handlers."""
     name = control["name"]
-    word = re.sub(r"^[A-Z]+(?=[A-Z][a-z])|^[A-Z]+", lambda m: m.group(0).lower(), name)
+    word = MEMBER_WORDS.get(name) or re.sub(r"^[A-Z]+(?=[A-Z][a-z])|^[A-Z]+", lambda m: m.group(0).lower(), name)
     return f"{word}Parameter", f"{word}Value", name
 
 
 # The algorithm member's name where a unit family names it; "algorithm" otherwise.
-ALGORITHM_MEMBERS = {"CabSimBVS": "cabSim"}
+ALGORITHM_MEMBERS = {"CabSimBVS": "cabSim", "SICBVS": "sicModel", "UserIRBVS": "userIR"}
 
 
 def algorithm_member(unit):
@@ -502,8 +508,8 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
-        initialisers.append(f"{parameter}({literal(control['id'])}, bindProperty<{CPP_TYPES[control['type']]}>("
-                            f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name}))")
+        initialisers.append(f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
+                            f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name})))")
     initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
     if sides:
         t = unit["tempo"]
