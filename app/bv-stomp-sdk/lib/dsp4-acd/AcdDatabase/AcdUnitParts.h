@@ -39,6 +39,11 @@ enum class AlgorithmForm {
 // own once the parameter member is built.
 template <typename T> const Property<T>& temporaryProperty(const Property<T>& property) { return property; }
 
+// The samples per block a unit's hooks run: its block size, or none for a negative one, which
+// would otherwise hand the mixing and copying loops a negative count and run them off their
+// buffers.
+inline int blockFrames(int blockSize) { return std::max(blockSize, 0); }
+
 // Registers one own parameter of `unit`: an ordinary name as a parameter, a reserved name that
 // the base leaves free ("bypass" on a base without bypass) as reserved, with its fixed value type.
 void addOwnParameter(DspUnit& unit, IParameter& parameter);

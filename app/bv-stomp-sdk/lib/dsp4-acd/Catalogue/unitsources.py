@@ -440,8 +440,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     ]
     if custom:
         lines += [
-            "    // The block size the unit was built with (0 for a negative one).",
-            "    int blockFrames() const { return std::max(blockSize, 0); }",
+            "    // The samples per block of the hand-written hook (acd::blockFrames).",
+            "    int blockFrames() const { return acd::blockFrames(blockSize); }",
             "    static void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {",
             f"        acd::mixInputs<{base}>(mono, inLeft, inRight, frames);",
             "    }",
@@ -611,13 +611,13 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     if presets:
         lines += preset_operations(unit, cls, presets)
     if algorithm is None:
-        block = ["    acd::passThrough(std::max(blockSize, 0), inLeft, inRight, outLeft, outRight);"]
+        block = ["    acd::passThrough(acd::blockFrames(blockSize), inLeft, inRight, outLeft, outRight);"]
     elif algorithm["form"] == "custom" and twin:
         block = ["    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"]
     elif algorithm["form"] == "custom":
         block = ["    processModel(inLeft, inRight, outLeft, outRight);"]
     else:
-        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, std::max(blockSize, 0), "
+        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, acd::blockFrames(blockSize), "
                  "inLeft, inRight, outLeft, outRight);"]
     lines += [
         f"void {cls}::reset() {{}}",
@@ -738,25 +738,26 @@ def tempo_operations(unit, cls, sides, tempo_call):
     first = sides[0]
     lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
     if len(sides) > 1 and not first.rate:
-        # A stereo delay's sides both take the tapped time, as a live change.
+        # A stereo delay's sides both take the tapped time through their time controls' set
+        # handlers, as a live change, also on the init path.
         lines.append("    (void)init;")
-        for side in sides:
-            lines += [f"    {side.put('seconds')}", *tempo_call(side, side.control, "false")]
+        lines += [f"    set{member_names(side.control)[2]}(seconds);" for side in sides]
     elif not first.rate:
-        lines += [f"    {first.put('seconds')}", *tempo_call(first, first.control, "init")]
+        # The tap time is the time itself: the time control's own init or set handler.
+        name = member_names(first.control)[2]
+        lines += ["    if (init) {", f"        init{name}(seconds);", "    } else {",
+                  f"        set{name}(seconds);", "    }"]
     else:
         # A rate takes 1 / period, so a period that is not above 0 (NaN included) is refused.
         lines += ["    if (!(seconds > 0.0f)) {",
                   f"        acd::refuseTap({literal(source)}, init ? {tap_lines[1]} : {tap_lines[0]});",
                   "        return;",
                   "    }"]
-        if "presets" in unit:
-            # Through the rate's own handlers, so that a set tap makes the sound custom.
-            name = member_names(first.control)[2]
-            lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
-                      f"        set{name}(1.0f / seconds);", "    }"]
-        else:
-            lines += [f"    {first.put('1.0f / seconds')}", *tempo_call(first, first.control, "init")]
+        # The rate 1 / period goes through the rate control's own init or set handler (a set tap
+        # on a unit with built-in sounds so makes the sound custom).
+        name = member_names(first.control)[2]
+        lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
+                  f"        set{name}(1.0f / seconds);", "    }"]
     lines += ["}", ""]
     for step, init in (("set", "false"), ("init", "true")):
         lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
@@ -820,10 +821,7 @@ def family_includes(units):
                             else "dsp4-core/TapTempo/NoteDivisionAndBPM.h")
             if "presets" in u:
                 headers.add("dsp4-acd/AcdDatabase/SynthSounds.h")
-    lines = [f'#include "{h}"' for h in sorted(headers)]
-    if any(holds_members(u) and (u["algorithm"] is None or u["algorithm"]["form"] == "custom") for u in units):
-        lines.insert(0, "#include <algorithm>")
-    return lines
+    return [f'#include "{h}"' for h in sorted(headers)]
 
 
 def family_header(file, units, algorithm_records):
