@@ -377,8 +377,10 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     algorithm = unit["algorithm"]
     custom = algorithm is not None and algorithm["form"] == "custom" and not twin
     presets = preset_part(unit)
+    # A twin also shows its recording algorithm's setter log to the tests; a unit's own class has
+    # its base alone.
     lines = [
-        f"class {cls} : public {base}, public acd::AlgorithmSetterLogSource {{",
+        f"class {cls} : public {base}" + (", public acd::AlgorithmSetterLogSource {" if twin else " {"),
         "public:",
         f"    {cls}(std::string name, int blockSize, float sampleRate);",
         f"    ~{cls}() override;",
@@ -391,6 +393,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         lines.append("")
     else:
         lines += [
+            "    // The model's table and the registry's record of this class (its factory).",
             "    static const acd::ModelDefinition& definition();",
             "    static const DspUnitRegistration& registration();",
         ]
@@ -427,9 +430,11 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
                       "    float getTapTimeBPMSeamless() override;"]
     lines += ["", "    void reset() override;", ""]
     if algorithm is not None:
-        lines.append(f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}")
+        lines += ["    // The algorithm object, for the hand-written block hooks and the tests that read it.",
+                  f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}"]
+    if twin:
+        lines.append("    const amp::SetterLog* algorithmSetterLog() const override;")
     lines += [
-        "    const amp::SetterLog* algorithmSetterLog() const override;",
         "",
         "protected:",
         f"    void {process}(float* inLeft, float* inRight, float* outLeft, float* outRight) override;",
@@ -619,13 +624,15 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     else:
         block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, acd::blockFrames(blockSize), "
                  "inLeft, inRight, outLeft, outRight);"]
+    lines += [f"void {cls}::reset() {{}}", ""]
+    if twin:
+        lines += [
+            f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
+            f"    return {'acd::setterLogOf(' + member + ')' if member else 'nullptr'};",
+            "}",
+            "",
+        ]
     lines += [
-        f"void {cls}::reset() {{}}",
-        "",
-        f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
-        f"    return {'acd::setterLogOf(' + member + ')' if member else 'nullptr'};",
-        "}",
-        "",
         f"void {cls}::{process}(float* inLeft, float* inRight, float* outLeft, float* outRight) {{",
         *block,
         "}",
