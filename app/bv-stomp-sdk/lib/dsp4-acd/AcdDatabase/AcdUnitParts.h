@@ -44,10 +44,6 @@ template <typename T> const Property<T>& temporaryProperty(const Property<T>& pr
 // buffers.
 inline int blockFrames(int blockSize) { return std::max(blockSize, 0); }
 
-// Registers one own parameter of `unit`: an ordinary name as a parameter, a reserved name that
-// the base leaves free ("bypass" on a base without bypass) as reserved, with its fixed value type.
-void addOwnParameter(DspUnit& unit, IParameter& parameter);
-
 // A rate unit's refusal of a tapped period that is not above 0: an error record under the
 // unit's source and the given line (0: this check's own).
 void refuseTap(const char* source, int line);

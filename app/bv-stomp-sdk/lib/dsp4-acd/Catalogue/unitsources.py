@@ -406,6 +406,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if input_load(unit):
         lines.append("")
     sides = tempo_sides(unit)
+    # A text control's getter returns a copy and its handlers take a const reference, the one
+    # form the property slot calls for every value type and unit (an amp family's account of a
+    # getter filling the caller's string and handlers taking the text by value is not followed).
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
@@ -477,6 +480,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         parameter, _, _ = member_names(control)
         lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
     lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
+    # The stored values in control order (an amp family whose text control follows its numeric
+    # ones has it last in its table too; the tempo object holds a tempo control's values).
     for control in unit["controls"]:
         _, stored, _ = member_names(control)
         if tempo_role(unit, control) is None:
@@ -534,7 +539,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
             lines.append(f"    {presets.member(control)} = {stored_default(control, presets.snapshot[control['id']])};")
     for control in unit["controls"]:
         if tempo_role(unit, control) is None or tempo_role(unit, control)[0] != "tap":
-            lines.append(f"    acd::addOwnParameter(*this, {member_names(control)[0]});")
+            lines.append(f"    addParameter(&{member_names(control)[0]});")
     if sides:
         # The tap time replaces the base's parameter of that name; then each tempo parameter
         # notifies the others' observers when it changes.
