@@ -52,7 +52,7 @@ void TapeDelay::reset() {
     std::fill(tape_.begin(), tape_.end(), 0.0f);
 }
 
-void TapeDelay::setDelay(float sec) {
+void TapeDelay::setDelayTime(float sec) {
     sec = sec < minDelaySec_ ? minDelaySec_ : sec;
     sec = sec > maxDelaySec_ ? maxDelaySec_ : sec;
     speedIncrement_ = speedFor(sec, sampleRate_);
@@ -106,6 +106,8 @@ float TapeDelay::play(float input, float* contributions, float& toRecord) {
         searchIndex_[j] = i;
         const auto at = static_cast<std::uint32_t>(fixedPoint_[i]);
         const std::uint32_t span = static_cast<std::uint32_t>(fixedPoint_[(i + 1u) & mask_]) - at;
+        // Two slots at one position (a tape that never moved between them) give the fraction 0
+        // instead of a division by zero.
         const std::uint32_t fraction =
             span == 0u ? 0u : static_cast<std::uint32_t>((std::uint64_t{r - at} << 30) / span);
         const float f = static_cast<float>(fraction) * 0x1.0p-30f;

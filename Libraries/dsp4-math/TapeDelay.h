@@ -37,10 +37,8 @@ public:
     // A head's playback gain; ignored for an index outside the heads.
     void setHeadGain(int head, float value);
 
-    // Limited to [minDelaySec, maxDelaySec]; speed = trunc(2^30/(sec·fs)) loop units per sample.
-    // The tape base's own name for it; the tape echoes' accounts call it their tape's
-    // setDelayTime, and this base's naming is the one kept (one setter, not two).
-    void setDelay(float sec);
+    // Limited to [minDelaySec, maxDelaySec]; speed = floor(2^30/(sec·fs)) loop units per sample.
+    void setDelayTime(float sec);
 
     // The tape's length in samples.
     int getBufferSize() const { return static_cast<int>(tape_.size()); }

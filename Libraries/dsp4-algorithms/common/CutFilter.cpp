@@ -38,10 +38,10 @@ CutFilter<Kind>::CutFilter(int blockSize, float sampleRate)
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate}}},
-      scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       qTaperPoints(tables::endpoints(tables::kCutFilterQTaper)),
       correctionDivisors{tables::kCutFilterOrder2Correction, tables::kCutFilterOrder3Correction,
-                         tables::kCutFilterOrder4Correction} {
+                         tables::kCutFilterOrder4Correction},
+      scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     qTaper.init(qTaperPoints);
 }
 
@@ -62,7 +62,8 @@ template <typename Kind> float CutFilter<Kind>::sectionHz(float hz) const {
     return std::clamp(hz, 0.0f, kMaxSectionFraction * sampleRate);
 }
 
-// An infinite cutoff is refused and the cutoff kept: the smoother would not come back from it.
+// An infinite cutoff is refused and the cutoff kept, and a NaN taken as 0 Hz: the smoother would not
+// come back from either.
 template <typename Kind> void CutFilter<Kind>::setCutoff(float hz, bool immediate) {
     if (std::isinf(hz)) {
         return;
@@ -77,6 +78,8 @@ template <typename Kind> void CutFilter<Kind>::sendResonance(float resonance, bo
     qSmoother.setTarget(resonance, immediate);
 }
 
+// A NaN resonance is taken as 0 (and so as 1 by the stereo sections): kept, it would stay in the Q
+// smoother for good.
 template <typename Kind> void CutFilter<Kind>::setQ(float newQ, bool immediate) {
     q = finiteOrZero(newQ);
     sendResonance(resonanceFor(order), immediate);
@@ -89,6 +92,8 @@ template <typename Kind> void CutFilter<Kind>::setOrder(int newOrder, bool immed
     applyCutoff(cutoff);
 }
 
+// A NaN cutoff is taken as 0 Hz (so the chain's 20 Hz floor): the 20..20000 Hz limit would pass it on
+// and leave the sections' states NaN for good.
 template <typename Kind> void CutFilter<Kind>::applyCutoff(float hz, float /*unused*/) {
     cutoff = finiteOrZero(hz);
     float tuning = cutoff;

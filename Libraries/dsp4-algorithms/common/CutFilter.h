@@ -102,14 +102,16 @@ private:
     float cutoff = 1000.0f;
     float q = 0.707f;
     int order = 1;
-    float chainHz = 1000.0f;
     typename Kind::FirstOrder firstOrder;
     // 0-3 the mono chain, 4-5 the left pair, 6-7 the right pair.
     std::array<typename Kind::Section, 8> sections;
-    std::vector<float> scratch; // the unheard second sections' output at order 0
     TaperPiecewiseLinear qTaper;
     std::vector<float> qTaperPoints;        // the taper's eleven points, 0.1 to 3.1
     std::array<float, 3> correctionDivisors; // the mono chain's cutoff correction at orders 2, 3 and 4
+    // Working values after the filter's own layout: the frequency the mono chain is tuned to, and
+    // the unheard second sections' output at order 0.
+    float chainHz = 1000.0f;
+    std::vector<float> scratch;
 };
 
 extern template class CutFilter<cutfilter::HighPassKind>;

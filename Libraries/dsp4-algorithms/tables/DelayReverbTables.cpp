@@ -58,7 +58,9 @@ constexpr float kCloudReverbTankInputGainLeft = 0.15848932f;  // 10^(-16/20)
 constexpr float kCloudReverbTankInputGainRight = 0.15848932f; // 10^(-16/20)
 constexpr float kCloudReverbWetGain = 1.0f;                   // 10^(0/20)
 
-constexpr float kPitchTrackerMinFreqHz = 31.772007f;  // 32.703 * 2^(-1/24)
+// 32.703 * 2^(-1/24) as the float product of the two factors (each rounded to float), the value a
+// start-up computation in float gives: one ulp below the nearest float of the exact value, 31.772009.
+constexpr float kPitchTrackerMinFreqHz = 31.772007f;
 constexpr float kPitchTrackerMaxFreqHz = 1016.71387f; // 987.77 * 2^(1/24)
 
 constexpr float kAmbientInitialDiffusionGain = 0.8912509f; // 10^-0.05

@@ -528,7 +528,7 @@ std::vector<Subject> subjects() {
                        return Driver{[tape](Random& r) {
                                          switch (r.integer(0, 3)) {
                                          case 0:
-                                             tape->setDelay(r.uniform(-1.0f, 3.0f));
+                                             tape->setDelayTime(r.uniform(-1.0f, 3.0f));
                                              break;
                                          case 1:
                                              tape->setHeadFeedback(r.integer(-2, 5), r.uniform(-1.0f, 1.0f));

@@ -32,7 +32,7 @@ TEST(TapeDelay, TapeLengthSpeedAndHeads) {
         float used;
     };
     for (const Case& c : {Case{0.3f, 0.3f}, Case{0.01f, 0.05f}, Case{-1.0f, 0.05f}, Case{5.0f, 30000.0f / kFs}}) {
-        tape.setDelay(c.sec);
+        tape.setDelayTime(c.sec);
         EXPECT_EQ(tape.getSpeedIncrement(), static_cast<std::int64_t>(1073741824.0 / (double(c.used) * kFs))) << c.sec;
     }
 

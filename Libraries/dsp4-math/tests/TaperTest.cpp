@@ -174,4 +174,13 @@ TEST(MNTaper, FlatMiddleThenTheTaper) {
     EXPECT_EQ(a, 1.0f);
     dip.calc(0.52f, a, b);
     EXPECT_EQ(b, 1.0f);
+    // Below the knee the taper reads mix/(1 - knee), divided: a product with the reciprocal lands
+    // an ulp apart at these mixes, and the gains with it.
+    StandardTaper t20("t20");
+    for (const float m : {0.19f, 0.38f, 0.51f}) {
+        dip.calc(m, a, b);
+        EXPECT_EQ(b, t20.calc(m / (1.0f - 0.48f))) << "mix " << m;
+        dip.calc(1.0f - m, a, b);
+        EXPECT_EQ(a, t20.calc((1.0f - (1.0f - m)) / (1.0f - 0.48f))) << "mix " << 1.0f - m;
+    }
 }

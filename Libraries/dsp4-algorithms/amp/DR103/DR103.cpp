@@ -106,13 +106,14 @@ void DR103PowerAmp::process(const float* in, float* out) {
     dcBlocker_.processHighPass(base_.data(), base_.data() + n, out);
 }
 
+// The knob reaches the taper as it comes, beyond 0..1 too. A level that is not a finite number is
+// ignored and the master keeps its setting: a NaN knob gives a NaN level, and the exponential taper
+// overflows to infinity past a knob of about 52; either would stay in the master smoother for good.
 void DR103PowerAmp::setMasterVolume(float value, bool immediate) {
-    // A NaN passes the limits below unchanged and would stay in the master smoother for good,
-    // silencing every later block; the master keeps its setting.
-    if (std::isnan(value)) {
+    const float g = masterTaper_.calc(value);
+    if (!std::isfinite(g)) {
         return;
     }
-    const float g = masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
     master_.setTarget(g, immediate);
 }
 

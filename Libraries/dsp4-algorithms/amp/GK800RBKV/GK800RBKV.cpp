@@ -90,12 +90,13 @@ void GK800RBKVPreamp::setGain(float value, bool immediate) {
 
 void GK800RBKVPreamp::setBoost(float value, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setBoost(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    // A NaN passes the limits below unchanged and would stay in the boost smoother for good,
-    // silencing every later block; the boost keeps its setting.
-    if (std::isnan(value)) {
+    // The knob reaches the taper as it comes, beyond 0..1 too. A target that is not a finite number
+    // is ignored and the boost keeps its setting: a NaN knob gives a NaN, and the exponential taper
+    // overflows to infinity past a knob of about 20; either would stay in the boost smoother for good.
+    const float target = 0.2f + 0.8f * boostTaper_.calc(value);
+    if (!std::isfinite(target)) {
         return;
     }
-    const float target = 0.2f + 0.8f * boostTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
     boost_.setTarget(target, immediate);
 }
 

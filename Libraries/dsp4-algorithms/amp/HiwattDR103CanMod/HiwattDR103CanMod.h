@@ -50,6 +50,10 @@ public:
 private:
     int blockSize_;
     WideSpline<91> curveA_;
+    // The push-pull halves' curves B and C are one table: a spline is stateless, so one object serves
+    // both and the sum D(B(a)) + D(C(a)) is 2 D(B(a)) bit for bit, at three lookups a pass in place of
+    // five (a second copy would only add two lookups a pass to the unit's budget). The power amp thus
+    // holds and releases three curves, not four.
     WideSpline<61> curveB_;
     WideSpline<91> curveD_;
     UpDownSampler::UpSampleFilter56 up_;
@@ -68,7 +72,8 @@ private:
 // presence-shelved push-pull power amp, -66.70 dB, and the inverted block to both outputs. Silence
 // settles to silence.
 //
-// The knobs take 0..1 (out of range is limited, NaN gives 0). The setters and process run on the
+// The knobs take 0..1 (out of range is limited, NaN gives 0; middle, treble and master reach the tone
+// network unlimited). The setters and process run on the
 // thread that owns the unit; process allocates nothing.
 class HiwattDR103CanMod {
 public:

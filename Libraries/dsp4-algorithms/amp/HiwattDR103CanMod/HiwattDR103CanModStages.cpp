@@ -115,9 +115,9 @@ namespace {
 
 constexpr float kToneSmoothingSec = 0.02f;
 
-float knobOrZero(float knob) {
-    return std::isnan(knob) ? 0.0f : knob;
-}
+// Past this magnitude the network's state has run away: a position far outside 0..1 puts negative or
+// huge resistances in it, and its poles can leave the unit circle.
+constexpr double kRunawayState = 1e6;
 
 } // namespace
 
@@ -133,19 +133,20 @@ void HiwattDR103CanModTonestack::setBass(float knob, bool immediate) {
     bass_.setTarget(bassTaper_.calc(limitKnob(knob)), immediate);
 }
 
-// Middle, treble and master come from the units as 0..1 and are held there all the same: the network's
-// polynomials take the positions as they are, and a huge one overflows them into non-finite
-// coefficients whose filter state never recovers, so a stray value must not reach them.
+// Middle, treble and master reach the network as they come, beyond 0..1 too. A NaN or an infinity
+// would stay in its smoother for good (an infinity glides back as inf - inf): NaN and -infinity read
+// as 0, +infinity as 1. Where a far-out position gives the network no finite design, or makes it run
+// away, process() keeps the last design or clears and silences the stack for the block.
 void HiwattDR103CanModTonestack::setMiddle(float knob, bool immediate) {
-    middle_.setTarget(limitKnob(knobOrZero(knob)), immediate);
+    middle_.setTarget(ampstage::finiteControl(knob), immediate);
 }
 
 void HiwattDR103CanModTonestack::setTreble(float knob, bool immediate) {
-    treble_.setTarget(limitKnob(knobOrZero(knob)), immediate);
+    treble_.setTarget(ampstage::finiteControl(knob), immediate);
 }
 
 void HiwattDR103CanModTonestack::setMasterVolume(float knob, bool immediate) {
-    master_.setTarget(limitKnob(knobOrZero(knob)), immediate);
+    master_.setTarget(ampstage::finiteControl(knob), immediate);
 }
 
 CircuitSection<5>::Analog HiwattDR103CanModTonestack::network(double l, double m, double t, double v) {
@@ -174,10 +175,20 @@ void HiwattDR103CanModTonestack::updateCoefficients(double bass, double middle, 
     const CircuitSection<5>::Polynomial numerator = CircuitSection<5>::bilinear(h.n, k_);
     const CircuitSection<5>::Polynomial denominator = CircuitSection<5>::bilinear(h.d, k_);
     const double a0 = denominator[0];
+    std::array<double, 6> b;
+    std::array<double, 6> a;
     for (std::size_t i = 0; i < 6; ++i) {
-        b_[i] = numerator[i] / a0;
-        a_[i] = denominator[i] / a0;
+        b[i] = numerator[i] / a0;
+        a[i] = denominator[i] / a0;
     }
+    // Positions far outside 0..1 can overflow the design or leave a0 at 0: the last design stays.
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!std::isfinite(b[i]) || !std::isfinite(a[i])) {
+            return;
+        }
+    }
+    b_ = b;
+    a_ = a;
 }
 
 void HiwattDR103CanModTonestack::reset() {
@@ -224,6 +235,16 @@ void HiwattDR103CanModTonestack::process(const float* in, float* out) {
         s_[3] = b_[4] * x - a_[4] * y + s_[4];
         s_[4] = b_[5] * x - a_[5] * y;
         out[i] = static_cast<float>(y);
+    }
+    // A network that ran away (or overflowed) this block starts again from rest, silent for the
+    // block, before its samples reach the output high-pass, whose state would keep them for good.
+    bool runaway = false;
+    for (const double s : s_) {
+        runaway = runaway || !(std::fabs(s) < kRunawayState);
+    }
+    if (runaway) {
+        s_.fill(0.0);
+        std::fill(out, out + blockSize_, 0.0f);
     }
     outputHighPass_.processBlock(out, out);
 }

@@ -142,7 +142,9 @@ private:
 //
 // every numerator term proportional to the master position; recomputed once per block from the four smoothed
 // positions (20 ms), run in transposed direct form II in double, then a 5 Hz high-pass. Bass reads the "t10" taper
-// (0.1 at 0.5); middle, treble and master are the knob itself, limited to 0..1 (NaN gives 0).
+// (0.1 at 0.5); middle, treble and master are the knob itself, unlimited (NaN and -infinity give 0,
+// +infinity 1). A design that is not finite keeps the last one; a state past 1e6 clears the network and
+// silences its block.
 class HiwattDR103CanModTonestack {
 public:
     HiwattDR103CanModTonestack(int blockSize, float sampleRate);

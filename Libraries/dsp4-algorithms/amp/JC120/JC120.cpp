@@ -23,8 +23,9 @@ constexpr float kKnobHigh = 0.999f;
 
 constexpr float kOutputGain = 0.42196155f;
 
-// NaN stays NaN (the callers ignore it: a NaN target would hold its smoother, the coefficients designed
-// from it and so every later sample at NaN for the unit's life); everything else lands in the knob range.
+// The amp's knobs travel over 0.01 .. 0.999 only: every position is held there (0 acts as 0.01, 1 as
+// 0.999). NaN stays NaN (the callers ignore it: a NaN target would hold its smoother, the coefficients
+// designed from it and so every later sample at NaN for the unit's life).
 float knob(float position) {
     return std::min(std::max(position, kKnobLow), kKnobHigh);
 }

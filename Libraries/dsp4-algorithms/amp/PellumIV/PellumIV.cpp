@@ -277,11 +277,14 @@ void PellumIVPowerAmp::process(float* block) {
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
+// The knob moves the thresholds as it comes, beyond 0..1 too. A threshold that is not a finite
+// number (a NaN knob, or one past about 3.2e37 that overflows the product) is ignored: the stages'
+// offset relaxes towards the threshold, and an infinite one would leave it at inf - inf for good.
 void PellumIVPowerAmp::setBias(float value) {
-    if (std::isnan(value)) {
+    const float threshold = 15.9f + value * (5.3f - 15.9f);
+    if (!std::isfinite(threshold)) {
         return;
     }
-    const float threshold = 15.9f + std::min(std::max(value, 0.0f), 1.0f) * (5.3f - 15.9f);
     outputA_.shift.threshold = threshold;
     outputB_.shift.threshold = threshold;
 }

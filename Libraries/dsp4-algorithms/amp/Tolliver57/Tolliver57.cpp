@@ -113,9 +113,13 @@ void Tolliver57::setMid(float value, bool immediate) {
     midTone_.setControl2(value, immediate);
 }
 
+// The knob moves the threshold as it comes, beyond 0..1 too. A threshold that is not a finite
+// number (a NaN knob, or one past about 8.5e37 that overflows the product) is ignored: an infinite
+// one drives the stages' offset to inf - inf, a NaN that stays in them for good.
 void Tolliver57::setBias(float value, bool /*immediate*/) {
-    if (!std::isnan(value)) {
-        threshold_ = 45.99977f + 4.0f * std::min(std::max(value, 0.0f), 1.0f);
+    const float threshold = 45.99977f + 4.0f * value;
+    if (std::isfinite(threshold)) {
+        threshold_ = threshold;
     }
 }
 

@@ -25,7 +25,8 @@ public:
 // mean; both outputs equal.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
-// construction. A NaN bias is ignored; the tone, gain and presence controls take NaN as 0.
+// construction. The bias is not held to 0..1; one that gives no finite threshold (a NaN among them) is
+// ignored. The tone, gain and presence controls take NaN as 0.
 class Tolliver57 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -253,6 +254,24 @@ TEST(GK800RBKV, SilenceStaysSilentAndBothOutputsAreEqual) {
     loud.setBoost(0.0f, true); // still 0.2
     const std::vector<float> played = run(loud, noise(kBlock * 50, 3u), kBlock);
     EXPECT_GT(rms(played.data(), played.size()), 1e-3);
+}
+
+// The boost knob reaches its taper beyond its travel; a level the taper overflows, or a NaN, is
+// ignored and the boost keeps its setting.
+TEST(GK800RBKV, TheBoostKnobReachesItsTaperBeyondItsTravel) {
+    const std::vector<float> in = noise(kBlock * 20, 4u);
+    const auto play = [&](std::initializer_list<float> boosts) {
+        GK800RBKV amp(kBlock, kRate, 1.0f);
+        amp.setGain(0.5f, true);
+        for (const float boost : boosts) {
+            amp.setBoost(boost, true);
+        }
+        return run(amp, in, kBlock);
+    };
+    EXPECT_NE(play({2.0f}), play({1.0f}));
+    EXPECT_NE(play({-1.0f}), play({0.0f}));
+    EXPECT_EQ(play({0.6f, 1e30f}), play({0.6f}));
+    EXPECT_EQ(play({0.6f, std::numeric_limits<float>::quiet_NaN()}), play({0.6f}));
 }
 
 TEST(GK800RBKV, SwitchesActAtOnceWhenImmediateAndOtherwiseFade) {

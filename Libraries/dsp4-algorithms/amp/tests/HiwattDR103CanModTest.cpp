@@ -57,8 +57,9 @@ TEST(HiwattDR103CanModStages, ToneStackFollowsItsNetwork) {
         float bass, middle, treble, master;
         double bassPosition;
     };
-    for (const Case& c :
-         {Case{0.5f, 0.5f, 0.5f, 1.0f, 0.1}, Case{1.0f, 0.2f, 0.9f, 0.6f, 1.0}, Case{0.0f, 1.0f, 0.0f, 0.3f, 0.0}}) {
+    // Middle, treble and master reach the network as they come, past their travel too (the last case).
+    for (const Case& c : {Case{0.5f, 0.5f, 0.5f, 1.0f, 0.1}, Case{1.0f, 0.2f, 0.9f, 0.6f, 1.0},
+                          Case{0.0f, 1.0f, 0.0f, 0.3f, 0.0}, Case{0.5f, 1.3f, 0.5f, 1.0f, 0.1}, Case{0.5f, 0.5f, -0.1f, 1.0f, 0.1}}) {
         for (double hz : {60.0, 500.0, 3000.0}) {
             HiwattDR103CanModTonestack stack(kBlock, kRate);
             stack.setBass(c.bass, true);
@@ -69,7 +70,7 @@ TEST(HiwattDR103CanModStages, ToneStackFollowsItsNetwork) {
                 analogresponse::sineGain([&](float* b) { stack.process(b, b); }, kBlock, hz, kRate, 800);
             const double w = analogresponse::warped(hz, kRate);
             const auto h = HiwattDR103CanModTonestack::network(c.bassPosition, c.middle, c.treble, c.master);
-            EXPECT_NEAR(dB(peak), dB(magnitude(h, w)), 0.05) << c.bass << " " << hz;
+            EXPECT_NEAR(dB(peak), dB(magnitude(h, w)), 0.05) << c.bass << " " << c.middle << " " << c.treble << " " << c.master << " " << hz;
         }
     }
     // The pots do what their names say; master 0 passes nothing.
@@ -82,6 +83,27 @@ TEST(HiwattDR103CanModStages, ToneStackFollowsItsNetwork) {
     for (double n : HiwattDR103CanModTonestack::network(0.4, 0.5, 0.5, 0.0).n) {
         EXPECT_EQ(n, 0.0);
     }
+    // A master far enough past its travel makes the network run away: it starts again from rest each
+    // block, its output finite, and follows its network again once the master is back.
+    HiwattDR103CanModTonestack stack(kBlock, kRate);
+    stack.setBass(0.5f, true);
+    stack.setMiddle(0.5f, true);
+    stack.setTreble(0.5f, true);
+    stack.setMasterVolume(1.2f, true);
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 50; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.03f * static_cast<float>(b * kBlock + i));
+        }
+        stack.process(block.data(), block.data());
+        for (float y : block) {
+            ASSERT_TRUE(std::isfinite(y)) << "block " << b;
+        }
+    }
+    stack.setMasterVolume(1.0f, true);
+    const double peak = analogresponse::sineGain([&](float* b) { stack.process(b, b); }, kBlock, 500.0, kRate, 800);
+    const auto h = HiwattDR103CanModTonestack::network(0.1, 0.5, 0.5, 1.0);
+    EXPECT_NEAR(dB(peak), dB(magnitude(h, analogresponse::warped(500.0, kRate))), 0.05) << "back from the runaway";
 }
 
 TEST(HiwattDR103CanModStages, ToneNetworkIsTheStackLoadedByTheMaster) {

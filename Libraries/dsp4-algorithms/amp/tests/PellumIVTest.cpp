@@ -59,6 +59,10 @@ TEST(PellumIV, ToneKnobsAreHeldInRangeAndTheZUVIsTheAmpAtItsFixedSettings) {
     EXPECT_EQ(run([](PellumIV& a) { a.setMid(-3.0f, true); }), run([](PellumIV& a) { a.setMid(0.01f, true); }));
     EXPECT_EQ(run([](PellumIV& a) { a.setSag(9, true); }), run([](PellumIV& a) { a.setSag(2, true); }));
     EXPECT_NE(run([](PellumIV& a) { a.setTreb(0.01f, true); }), run([](PellumIV& a) { a.setTreb(0.999f, true); }));
+    // The bias moves the thresholds beyond its travel too; one whose threshold overflows is ignored.
+    EXPECT_NE(run([](PellumIV& a) { a.setBias(2.0f, true); }), run([](PellumIV& a) { a.setBias(1.0f, true); }));
+    EXPECT_NE(run([](PellumIV& a) { a.setBias(-1.0f, true); }), run([](PellumIV& a) { a.setBias(0.0f, true); }));
+    EXPECT_EQ(run([](PellumIV& a) { a.setBias(1e38f, true); }), run([](PellumIV&) {}));
 
     PellumIVZUV zuv(kBlock, kRate);
     initialise(zuv);

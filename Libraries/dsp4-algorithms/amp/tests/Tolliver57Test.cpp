@@ -35,7 +35,7 @@ TEST(Tolliver57, BiasSagAndTheMiddleToneBehaveAsStated) {
     EXPECT_FLOAT_EQ(amp.threshold(), 47.99977f) << "as constructed";
     const struct {
         float knob, threshold;
-    } cases[] = {{0.0f, 45.99977f}, {1.0f, 49.99977f}, {0.5f, 47.99977f}, {9.0f, 49.99977f}};
+    } cases[] = {{0.0f, 45.99977f}, {1.0f, 49.99977f}, {0.5f, 47.99977f}, {9.0f, 81.99977f}, {-2.0f, 37.99977f}};
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);
         EXPECT_FLOAT_EQ(amp.threshold(), c.threshold) << c.knob;

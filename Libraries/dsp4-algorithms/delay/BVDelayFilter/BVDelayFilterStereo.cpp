@@ -85,11 +85,11 @@ void BVDelayFilterStereo::process(const float* inL, const float* inR, float* out
             stepClear(left, right, leftRepeats);
             continue;
         }
+        // The fade gain scales each wet part once it has its wet gain (g is 1 outside a fade).
         const float g = stepFade();
-        const float wetGain = s.wet * g;
-        const float mono = ((xL + xR) * s.dry + (wL + wR) * wetGain) * (1.0f - width);
-        outL[i] = (wL * wetGain + xL * s.dry) * width + mono;
-        outR[i] = (wR * wetGain + xR * s.dry) * width + mono;
+        const float mono = ((xL + xR) * s.dry + (wL + wR) * s.wet * g) * (1.0f - width);
+        outL[i] = (wL * s.wet * g + xL * s.dry) * width + mono;
+        outR[i] = (wR * s.wet * g + xR * s.dry) * width + mono;
         left.write((s.feedback * leftRepeats.read(d - dLeft) + xL) * g);
         right.write((s.feedback * eR + xR) * g);
         leftRepeats.write(eL * g);

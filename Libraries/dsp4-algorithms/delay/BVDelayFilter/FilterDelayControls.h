@@ -11,7 +11,9 @@
 #include "delay/common/LoggedLimit.h"
 #include "delay/common/SeamlessTimeChange.h"
 
-// A filter delay's source path and its messages for the low and the high end of each setting.
+// A filter delay's source path and its messages for the low and the high end of each setting. The
+// errors go out through the call-site logger (level "Error", source path and line, then a flush of
+// standard output), which takes no tag: the form's source path is what names it in the record.
 struct FilterDelayMessages {
     const char* source;
     const char* delayBelow;

@@ -13,8 +13,9 @@ namespace sweptband {
 
 // Cutoff for a depth and a sweep value in [-1, 1].
 inline float cutoffHz(float depth, float sweep) {
-    const float centre = 1.0f / (0.002f - 0.00091071427f * depth - 0.00046428572f * depth * depth);
-    const float swing = 1400.0f * depth * depth + 100.0f * depth;
+    const float depthSquared = depth * depth;
+    const float centre = 1.0f / (0.002f - 0.00091071427f * depth - 0.00046428572f * depthSquared);
+    const float swing = 1400.0f * depthSquared + 100.0f * depth;
     return centre + swing * (2.0f * sweep * sweep - 1.0f);
 }
 

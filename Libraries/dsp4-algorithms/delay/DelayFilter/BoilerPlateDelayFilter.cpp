@@ -32,17 +32,17 @@ void BoilerPlateDelayFilter::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
-// Frequency and resonance are knobs held to 0..1 before they are mapped. Well past 1 the swept
-// band-pass (a Chamberlin filter, outside the loop) would be tuned beyond where its integrators
-// settle, and a resonance past 8/7 gives it a negative damping: its output would grow without bound.
+// Frequency and resonance are mapped as they come, beyond 0..1 too. Where the swept band-pass (a
+// Chamberlin filter, outside the loop) could not settle with what they give (a resonance past 8/7
+// gives it a negative damping, a frequency well past 1 tunes it towards half the sample rate, and
+// its output would grow without bound), the core keeps the sweep and damping it last ran with.
 void BoilerPlateDelayFilter::setFrequency(float x, bool) {
-    const float v = delaytime::clampUnit(x);
-    core.setSweepMin(400.0f * v + 100.0f);
-    core.setSweepMax(4500.0f * v + 500.0f);
+    core.setSweepMin(400.0f * x + 100.0f);
+    core.setSweepMax(4500.0f * x + 500.0f);
 }
 
 float BoilerPlateDelayFilter::setResonance(float x, bool) {
-    const float damping = (1.0f - delaytime::clampUnit(x)) * 0.875f + 0.125f;
+    const float damping = (1.0f - x) * 0.875f + 0.125f;
     core.setResonanceDamping(damping);
     return damping;
 }

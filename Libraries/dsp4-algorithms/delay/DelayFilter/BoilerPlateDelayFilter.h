@@ -6,7 +6,8 @@
 // 0.575 s to start with and the two sweep LFOs in phase; dry signal and input at full level from
 // the start. "Frequency" moves the sweep from 100..500 Hz (0) to 500..5000 Hz (1), "Resonance"
 // the band-pass damping from 1 down to 0.125 (used above 0.333 s). Feedback is held to
-// -1..1; frequency and resonance are knobs held to [0, 1] (NaN gives 0) and a NaN level is ignored. The seamless tempo hook
+// -1..1; frequency and resonance pass on as they come (the core runs its band-pass with the last sweep
+// and damping it settles with) and a NaN level is ignored. The seamless tempo hook
 // makes both delays jump. One owner thread; process allocates, locks and logs nothing.
 class BoilerPlateDelayFilter {
 public:

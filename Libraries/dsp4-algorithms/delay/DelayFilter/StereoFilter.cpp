@@ -44,9 +44,15 @@ void StereoFilter::process(const float* inLeft, const float* inLeftEnd, const fl
     const float fb = feedback.process();
     const float in = inputGain.process();
     const float q = resonanceThreshold < delaySeconds ? resonanceDamping : fixedDamping;
-    svfLeft.setDamping(q);
-    svfRight.setDamping(q);
-    const float span = sweepMax - sweepMin;
+    if (settles(sweepMin, sweepMax, q, sampleRate)) {
+        runSweepMin = sweepMin;
+        runSweepMax = sweepMax;
+        runDamping = q;
+    }
+    svfLeft.setDamping(runDamping);
+    svfRight.setDamping(runDamping);
+    const float low = runSweepMin;
+    const float span = runSweepMax - runSweepMin;
     const auto count = static_cast<int>(inLeftEnd - inLeft);
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
@@ -55,8 +61,8 @@ void StereoFilter::process(const float* inLeft, const float* inLeftEnd, const fl
         const float yR = delayline::allpassRead(lineRight, writeRight, delayRight.process(), allpassRight) * readGain;
         const float lL = lfoLeft.process();
         const float lR = lfoRight.process();
-        svfLeft.setFreqFast(span * (0.5f * lL + 0.5f) + sweepMin, sampleRate);
-        svfRight.setFreqFast(span * (0.5f * lR + 0.5f) + sweepMin, sampleRate);
+        svfLeft.setFreqFast(span * (0.5f * lL + 0.5f) + low, sampleRate);
+        svfRight.setFreqFast(span * (0.5f * lR + 0.5f) + low, sampleRate);
         svfLeft.process(yL);
         svfRight.process(yR);
         outLeft[i] = dry * left + wet * svfLeft.getBandPass();
@@ -66,6 +72,21 @@ void StereoFilter::process(const float* inLeft, const float* inLeftEnd, const fl
         writeLeft = writeLeft + 1 == length ? 0 : writeLeft + 1;
         writeRight = writeRight + 1 == length ? 0 : writeRight + 1;
     }
+}
+
+// The section's two states step by a matrix of trace 2 - f^2 - f q and determinant 1 - f q (f its
+// frequency coefficient, q its damping): it settles when 0 < f q < 2 and f^2 + 2 f q < 4. Over a sweep
+// below half the sample rate f grows with the frequency, so the top of the sweep decides.
+bool StereoFilter::settles(float sweepLowHz, float sweepHighHz, float damping, float sampleRate) {
+    const float low = std::min(sweepLowHz, sweepHighHz);
+    const float high = std::max(sweepLowHz, sweepHighHz);
+    if (!(low > 0.0f && high < 0.5f * sampleRate && damping > 0.0f)) {
+        return false; // NaN included
+    }
+    ChamberlinSvf top(0.0f, damping);
+    top.setFreqFast(high, sampleRate);
+    const float f = top.getFreqCoefficient();
+    return f * damping < 2.0f && f * f + 2.0f * f * damping < 4.0f;
 }
 
 void StereoFilter::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {

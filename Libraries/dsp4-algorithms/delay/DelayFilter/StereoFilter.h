@@ -14,6 +14,11 @@
 // The band-pass damping is 0.5 (Q 2) while the delay set last is 0.333 s or shorter, the
 // resonance damping above; it is chosen once a block.
 //
+// The sweep bounds and the resonance damping are taken as they come. A block whose damping and
+// sweep the band-pass cannot settle with (a damping of 0 or below, a sweep reaching 0 Hz or half the
+// sample rate, or a sweep and damping past the filter's stability edge: its output would grow
+// without bound) runs with the last ones it could; they take effect again once they settle.
+//
 // Levels, feedback and input gain glide once per block, the delays per sample (0.02 s each); the
 // delays start at 0 and glide up after construction. The lines hold the longest delay given at
 // construction and are never resized; a longer time is logged and clamped, a NaN, zero or
@@ -50,6 +55,8 @@ public:
     float getSweepMax() const { return sweepMax; }
     // The damping the last block ran with.
     float getBlockDamping() const { return svfLeft.getDamping(); }
+    // Whether the band-pass settles with this damping over a sweep between the two bounds (Hz).
+    static bool settles(float sweepLowHz, float sweepHighHz, float damping, float sampleRate);
 
 private:
     void setDelay(SmoothedValue& smoother, float seconds, bool immediate);
@@ -78,4 +85,8 @@ private:
     float maxDelaySamples;
     float resonanceDamping = fixedDamping;
     float delaySeconds;
+    // The sweep and damping the band-pass last ran with.
+    float runSweepMin = 100.0f;
+    float runSweepMax = 2000.0f;
+    float runDamping = fixedDamping;
 };

@@ -51,15 +51,15 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
 
     for (int i = 0; i < count; ++i) {
         currentDelaySec = delayTime.process();
-        tape.setDelay(timeFor(currentDelaySec, block.wowFlutter, stepModulation()));
+        tape.setDelayTime(timeFor(currentDelaySec, block.wowFlutter, stepModulation()));
         const float x = work[static_cast<std::size_t>(i)];
         float wet = 0.0f;
         if (changeState == 0) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
         } else if (changeState == 1) {
-            // The fade scales what the tape plays after the tape gain: (10^0.15 x played) x g.
+            // The fade scales the tape gain: (10^0.15 x g) x played.
             const float g = 1.0f - fadePosition;
-            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
+            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
             fadePosition += fadeStep;
             if (fadePosition >= 1.0f) {
                 fadePosition = 0.0f;
@@ -79,7 +79,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         } else {
             const float squared = fadePosition * fadePosition;
             const float g = squared * squared;
-            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
+            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
             fadePosition += fadeStep;
             if (fadePosition >= 1.0f) {
                 fadePosition = 0.0f;

@@ -56,8 +56,8 @@ DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::moveHeads(float wowFlutter) {
     const float tL = leftTime.process();
     const float tR = rightTime.process();
     const Step m = stepModulation();
-    leftTape.setDelay(timeFor(tL, wowFlutter, m));
-    rightTape.setDelay(timeFor(tR, wowFlutter, m));
+    leftTape.setDelayTime(timeFor(tL, wowFlutter, m));
+    rightTape.setDelayTime(timeFor(tR, wowFlutter, m));
 }
 
 DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::clearTapes() {
@@ -145,8 +145,9 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         }
         const float g = stepEchoGain();
         const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
-        wetLeft[static_cast<std::size_t>(i)] = outputGain * played[0] * g;
-        wetRight[static_cast<std::size_t>(i)] = outputGain * played[1] * g;
+        // The fade scales the tape gain: (10^0.15 x g) x played (g is 1 outside a fade).
+        wetLeft[static_cast<std::size_t>(i)] = outputGain * g * played[0];
+        wetRight[static_cast<std::size_t>(i)] = outputGain * g * played[1];
         outL[i] = block.wet * wetLeft[static_cast<std::size_t>(i)] + block.dry * xL;
         outR[i] = block.wet * wetRight[static_cast<std::size_t>(i)] + block.dry * xR;
         finishFadeOut(records);

@@ -84,8 +84,9 @@ float EchoplexTapeDelay::finishRecord(float v) {
     const float h = v - recordHighPass.process(v);
     const float s = hissLowPass.process(hiss.next());
     const float b = s - hissHighPass.process(s);
-    // The hiss: gate, then level, then the -50 dB scale, then the band-passed noise, in that order.
-    return (h + hissGate * hissGain * kHissLevel * b) * kTapeGain;
+    // The hiss: the -50 dB scale, times the level, times the gate, times the band-passed noise, in
+    // that order.
+    return (h + kHissLevel * hissGain * hissGate * b) * kTapeGain;
 }
 
 void EchoplexTapeDelay::recordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,

@@ -6,8 +6,9 @@
 // to start with), all at gain 0.99 on both sides, on a 2 s line with 0.02 s smoothing; the dry
 // signal at full level from the start. The mode picks which taps sound; t is at most 0.5 s.
 // Feedback goes to the core as it comes (a NaN or an infinity gives 0); the feedback corner is
-// taken as it comes (a negative or NaN one is ignored), and so is a NaN level. One owner thread; process
-// allocates, locks and logs nothing.
+// taken as it comes (a negative or NaN one is ignored), and so is the level (a NaN, an infinite one
+// or one whose gain is not a finite number is ignored). One owner thread; process allocates, locks
+// and logs nothing.
 class BoilerPlateMultiTap {
 public:
     static constexpr float kMaxTimeSec = 0.5f;
@@ -25,7 +26,10 @@ public:
     void setDelayTime(float seconds, bool immediate);
     void setTapDelayTime(int tap, float seconds) { core.setDelayTime(tap, seconds, false); }
     void setFeedback(float feedback, bool immediate);
-    void setBrite(float hz, bool immediate); // the flag is not used
+    // setBrite and setMode take the unit's init flag (true on init, false on a live change), as the
+    // unit's control handlers pass it to them, and do not use it: the corner and the tap gains change
+    // at once either way.
+    void setBrite(float hz, bool immediate);
     // 0: taps 1 and 2; 1: taps 2 and 3; 2: taps 1 and 3; 3: all three. Any other mode changes nothing.
     void setMode(int mode, bool immediate);
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }

@@ -45,7 +45,7 @@ void SpaceEchoTapeDelay::setHeadFeedback(int head, float value) {
 // A NaN time is taken as the shortest, as the transport's setter does.
 void SpaceEchoTapeDelay::setDelayTime(float seconds) {
     const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
-    setDelay(t);
+    TapeDelay::setDelayTime(t);
     const float cutoff = 5000.0f - (t - 0.164f) * 3000.0f / 1.336f;
     for (OnePoleLpf& lowPass : headLowPass) {
         lowPass.setFreqFast(cutoff);

@@ -126,9 +126,10 @@ void SpectralDelay::setLofi(float amount) {
     }
 }
 
-// A NaN mix would stay in the dry and wet smoothers for good: the last mix stays.
+// The mix reaches the mix law as it comes; beyond 0..1, infinities included, the law's gains stay
+// finite. A NaN mix would stay in the dry and wet smoothers for good: the last mix stays.
 void SpectralDelay::setMix(float mix, bool immediate) {
-    if (!std::isfinite(mix)) {
+    if (std::isnan(mix)) {
         return;
     }
     float dryGain = 0.0f;

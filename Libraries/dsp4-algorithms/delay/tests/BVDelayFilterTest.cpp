@@ -82,6 +82,14 @@ TEST(BVDelayFilter, SweepMovesTheBandPassBetweenItsDepthsEnds) {
         EXPECT_NEAR(sweptband::cutoffHz(c.depth, -1.0f), c.highestHz, 0.5f) << c.depth;
         EXPECT_NEAR(sweptband::cutoffHz(c.depth, 1.0f), c.highestHz, 0.5f) << c.depth;
     }
+    // The centre and the swing take the depth's square first: C = 1/(0.002 - 0.00091071427·d -
+    // 0.00046428572·d²), A = 1400·d² + 100·d. At these depths (c·d)·d lands apart from c·d².
+    for (const float d : {0.23f, 0.43f, 0.57f}) {
+        const float squared = d * d;
+        const float centre = 1.0f / (0.002f - 0.00091071427f * d - 0.00046428572f * squared);
+        const float swing = 1400.0f * squared + 100.0f * d;
+        EXPECT_EQ(sweptband::cutoffHz(d, 0.3f), centre + swing * (2.0f * 0.3f * 0.3f - 1.0f)) << d;
+    }
 }
 
 // The band-pass keeps its peak near unity at every Q and passes little far from its centre.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -67,13 +68,15 @@ TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
 }
 
 // Resonance sets the damping from 1 (0) to 0.125 (1), used only while the delay set last is
-// longer than 0.333 s; Frequency moves both sweep bounds linearly.
+// longer than 0.333 s; Frequency moves both sweep bounds linearly. Both pass on beyond their travel;
+// a damping the band-pass cannot settle with (NaN, or 0 and below past 8/7) leaves the last in force.
 TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMovesTheSweep) {
     struct Case {
         float delaySec, resonance, damping;
     };
     for (const Case& c : {Case{0.3f, 1.0f, 0.5f}, Case{0.333f, 1.0f, 0.5f}, Case{0.34f, 1.0f, 0.125f},
-                          Case{0.5f, 0.0f, 1.0f}, Case{0.5f, 0.5f, 0.5625f}, Case{0.5f, kNan, 1.0f}}) {
+                          Case{0.5f, 0.0f, 1.0f}, Case{0.5f, 0.5f, 0.5625f}, Case{0.5f, kNan, 0.5f},
+                          Case{0.5f, -1.0f, 1.875f}, Case{0.5f, 1.2f, 0.5f}}) {
         BoilerPlateDelayFilter delay(kBlock, kRate, 1.11f);
         delay.setDelayTime(c.delaySec, false);
         delay.setResonance(c.resonance, false);
@@ -85,12 +88,42 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
         float x, low, high;
     };
     for (const Sweep& s : {Sweep{0.0f, 100.0f, 500.0f}, Sweep{1.0f, 500.0f, 5000.0f}, Sweep{0.5f, 300.0f, 2750.0f},
-                           Sweep{7.0f, 500.0f, 5000.0f}}) {
+                           Sweep{7.0f, 2900.0f, 32000.0f}}) {
         BoilerPlateStereoFilter delay(kBlock, kRate, 1.11f);
         delay.setFrequency(s.x, false);
         EXPECT_FLOAT_EQ(delay.getCore().getSweepMin(), s.low) << s.x;
         EXPECT_FLOAT_EQ(delay.getCore().getSweepMax(), s.high) << s.x;
     }
+}
+
+// A sweep beyond the travel plays where the band-pass settles with it; one reaching half the sample
+// rate (or 0 Hz) leaves the band-pass on the sweep it last ran with.
+TEST(BoilerPlateDelayFilter, AFrequencyBeyondItsTravelSweepsWhereTheBandPassSettles) {
+    EXPECT_TRUE(StereoFilter::settles(500.0f, 5000.0f, 0.125f, kRate));
+    EXPECT_FALSE(StereoFilter::settles(500.0f, 5000.0f, -0.05f, kRate));
+    EXPECT_FALSE(StereoFilter::settles(-300.0f, 500.0f, 0.5f, kRate));
+    EXPECT_FALSE(StereoFilter::settles(2900.0f, 32000.0f, 0.5f, kRate));
+    EXPECT_FALSE(StereoFilter::settles(1000.0f, 15000.0f, 1.0f, kRate)) << "past f^2 + 2 f q = 4";
+    const std::vector<float> in = noise(kBlock * 40, 9);
+    const auto play = [&](std::initializer_list<float> frequencies) {
+        BoilerPlateStereoFilter delay(kBlock, kRate, 1.11f);
+        delay.setDelayTimeSeamless(0.05f);
+        delay.setLevel(0.0f, true);
+        for (const float x : frequencies) {
+            delay.setFrequency(x, false);
+        }
+        std::vector<float> out;
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            std::vector<float> l(in.begin() + static_cast<std::ptrdiff_t>(i),
+                                 in.begin() + static_cast<std::ptrdiff_t>(i) + kBlock);
+            std::vector<float> r = l;
+            delay.process(l.data(), r.data(), l.data(), r.data());
+            out.insert(out.end(), l.begin(), l.end());
+        }
+        return out;
+    };
+    EXPECT_NE(play({1.5f}), play({1.0f}));
+    EXPECT_EQ(play({7.0f}), play({})) << "the constructed sweep, 100 .. 2000 Hz, stays";
 }
 
 // In phase, the same input gives the same two sides; with the right LFO 90° ahead they differ.

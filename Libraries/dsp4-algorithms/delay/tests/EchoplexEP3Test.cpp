@@ -112,7 +112,7 @@ TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     tape.setHeadGain(0, 1.0f);
-    tape.setDelay(0.2f);
+    tape.setDelayTime(0.2f);
     std::vector<float> out(20000);
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i] = tape.tick(i == 0 ? 1.0f : 0.0f);
@@ -130,12 +130,12 @@ TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
 
     TapeDelay bend(1.5f, 0.03f, {1.0f}, kRate);
     bend.setHeadGain(0, 1.0f);
-    bend.setDelay(0.2f);
+    bend.setDelayTime(0.2f);
     const std::vector<float> tone = sine(30000, 1000.0f, 0.5f);
     std::vector<float> heard(tone.size());
     for (std::size_t i = 0; i < tone.size(); ++i) {
         if (i == 17640) {
-            bend.setDelay(0.4f);
+            bend.setDelayTime(0.4f);
         }
         heard[i] = bend.tick(i < 17640 ? tone[i] : 0.0f);
     }

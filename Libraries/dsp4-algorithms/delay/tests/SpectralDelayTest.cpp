@@ -85,6 +85,15 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     for (int i = 0; i < kBlock; ++i) {
         ASSERT_NEAR(outL[i], 0.25f * dry, 1e-6f) << i;
     }
+    // An infinite mix is taken too: the law's dry gain is the taper's floor, finite.
+    SpectralDelay infinite(kBlock, kRate);
+    infinite.setMix(std::numeric_limits<float>::infinity(), true);
+    infinite.process(in.data(), in.data(), outL.data(), outR.data());
+    const float floor = StandardTaper("t35").calc(-std::numeric_limits<float>::infinity());
+    ASSERT_LT(floor, -0.1f);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_NEAR(outL[i], 0.25f * floor, 1e-6f) << i;
+    }
 }
 
 TEST(SpectralDelay, DensityPatternsSetEachBandsDivisor) {

@@ -25,8 +25,8 @@ const ThreeBandTone::Parameters kTone{300.0f,   1080.0f,    kToneFloor, kToneCei
 constexpr const char* kShaperSource = "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended";
 constexpr int kBeyondOrderLine = 88;
 
-// The knob held within 0..1; a NaN, which the hold would let through into a smoother for good,
-// reads as 1.
+// The drive's control law for all five knobs: held within 0..1, and a NaN knob read as 1 (the top of
+// the travel; let through, it would stay in a smoother for good).
 float knobOf(float knob) {
     return std::isnan(knob) ? 1.0f : std::clamp(knob, 0.0f, 1.0f);
 }

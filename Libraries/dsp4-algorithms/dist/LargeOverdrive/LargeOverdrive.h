@@ -92,7 +92,7 @@ public:
     LargeOverdrive(const LargeOverdrive&) = delete;
     LargeOverdrive& operator=(const LargeOverdrive&) = delete;
 
-    // Knobs 0..1, clamped; a NaN knob is taken as 1.
+    // Knobs 0..1, clamped; a NaN knob is taken as 1, as the drive's control law reads it.
     void setGain(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
     void setLowTone(float knob, bool immediate);

@@ -166,6 +166,10 @@ void MarrekDistortionStage::load(const Voicing& voicing,
 }
 
 MarrekDistortionStage::~MarrekDistortionStage() {
+    // The output and tone tapers' segments go first (last declared first), then the curves first
+    // to last; the members' own destructors then release the three knob tapers and the two buffers.
+    outputTaper = TaperPiecewiseLinear();
+    toneTaper = TaperPiecewiseLinear();
     for (auto& curve : curves) {
         curve.reset();
     }

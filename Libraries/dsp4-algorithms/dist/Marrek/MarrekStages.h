@@ -94,9 +94,9 @@ public:
     MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice);
     MarrekDistortionStage(const MarrekDistortionStage&) = delete;
     MarrekDistortionStage& operator=(const MarrekDistortionStage&) = delete;
-    // Members go in reverse order of declaration: the tone and output tapers, then the curves, then
-    // the three knob tapers and the two buffers. The curves are deleted here first to last, since a
-    // vector leaves the order of destroying its elements open.
+    // Releases the output and tone tapers, then deletes the curves first to last (a vector leaves
+    // the order of destroying its elements open), then the three knob tapers and the two buffers go
+    // with the members, in reverse order of declaration.
     virtual ~MarrekDistortionStage();
 
     // Held to [minimum gain, 0.9999] (a NaN as the minimum).

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kTag = "RUVO_Octavia";
 constexpr int kFactor = 4;
-constexpr int kFilterOrder = 10;
 constexpr float kInputGain = 12.2f;
 constexpr float kStage1EnvelopeShift = 0.4f;
 constexpr float kStage3EnvelopeShift = 0.16f;
@@ -28,6 +27,7 @@ constexpr int kStagePart = 32;
 
 Octavia::Octavia(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      input(drive_controls::lengthOf(blockSize), 0.0f), output(drive_controls::lengthOf(blockSize), 0.0f),
       envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
       decimated(drive_controls::lengthOf(blockSize), 0.0f), work(drive_controls::lengthOf(oversampledLength), 0.0f),
       octave(drive_controls::lengthOf(oversampledLength), 0.0f), envelopeFollower(0.2f, 0.49f, kFactor * sampleRate),
@@ -39,7 +39,6 @@ Octavia::Octavia(int blockSize, float sampleRate)
       octaveDcBlocker(31.0f, kFactor * sampleRate, 0.0f), outputLowPass(9500.0f, sampleRate),
       stage1Curve(tables::kOctaviaStage1Curve), stage2Curve(tables::kOctaviaStage2Curve),
       stage3Curve(tables::kOctaviaStage3Curve), octaveCurve(tables::kOctaviaOctaveCurve),
-      oversampler(this->blockSize, kFactor, kFilterOrder),
       fuzzSmoother(drive_controls::blockRate(blockSize, sampleRate)),
       volumeSmoother(drive_controls::blockRate(blockSize, sampleRate)), fuzzTaper("t30"), volumeTaper("t30"),
       midGainSmoother(TimeConstantSec{0.003f}, drive_controls::blockRate(blockSize, sampleRate)),
@@ -63,6 +62,7 @@ void Octavia::setLevel(float knob, bool immediate) {
 }
 
 void Octavia::setMidEqGaindB(float db, bool immediate) {
+    // A NaN is taken as 0 dB: it would leave the bell and both smoothers not a number for good.
     const float clean = db == db ? db : 0.0f;
     // A gain whose bell factor 10^(dB/20) (above about 770 dB) or compensation factor 10^(-dB/40)
     // (below about -1540 dB) is not finite would leave the bell or the smoothers not a number for
@@ -150,11 +150,14 @@ struct OctaveMixStep {
 
 } // namespace
 
-// The mix, DC blocker and gain in one pass, the blocker on a local step.
+// The mix into `input`, then its DC blocker and gain into out, in one pass, the blocker on a local
+// step.
 DSP4_ALWAYS_INLINE inline void Octavia::mixToInput(const float* inL, const float* inR, float* out, float gain) {
     OnePoleLag::HighPassStep inputDc(inputDcBlocker);
+    float* mono = input.data();
     for (int i = 0; i < blockSize; ++i) {
-        out[i] = inputDc(0.5f * inL[i] + 0.5f * inR[i]) * gain;
+        mono[i] = 0.5f * inL[i] + 0.5f * inR[i];
+        out[i] = inputDc(mono[i]) * gain;
     }
     inputDc.store(inputDcBlocker);
 }
@@ -192,14 +195,16 @@ DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float
     mix.octaveDc.store(octaveDcBlocker);
 }
 
-// The DC blocker, low-pass and level in one pass on local copies, so the two recursions overlap.
+// The DC blocker, low-pass and level into `output`, copied to both outputs in the same pass, on
+// local copies, so the two recursions overlap.
 DSP4_ALWAYS_INLINE inline void Octavia::writeOutput(const float* in, float* outL, float* outR, float level) {
     OnePoleLag::HighPassStep outputDc(outputDcBlocker);
     OnePoleLpf lowPass = outputLowPass;
+    float* result = output.data();
     for (int i = 0; i < blockSize; ++i) {
-        const float y = lowPass.process(outputDc(in[i])) * level;
-        outL[i] = y;
-        outR[i] = y;
+        result[i] = lowPass.process(outputDc(in[i])) * level;
+        outL[i] = result[i];
+        outR[i] = result[i];
     }
     outputDc.store(outputDcBlocker);
     outputLowPass = lowPass;
@@ -217,14 +222,14 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     float* w = work.data();
     inputGain = kInputGain * fuzz;
     mixToInput(inL, inR, base, inputGain);
-    oversampler.getUpsampler().upsample(base, w, blockSize, kFactor);
+    Upsampler().upsample(base, w, blockSize, kFactor);
     // Every stage between the up and down filters treats its samples one after another, so they
     // run chunk by chunk inside the filters' shared pass.
     stage3Gain = 4.6f * fuzz + 0.4f;
-    oversampler.filterAround(w, oversampledLength, [&](float* chunk, int count) {
+    UpDownSampler::filterAround(upFilter, downFilter, w, oversampledLength, [&](float* chunk, int count) {
         const std::ptrdiff_t at = chunk - w;
         runStages(chunk, count, envelope.data() + at, octave.data() + at, stage3Gain, direct, oct);
     });
-    oversampler.getDownsampler().downsample(w, base, blockSize, kFactor);
+    Downsampler().downsample(w, base, blockSize, kFactor);
     writeOutput(base, outL, outR, compensation * volume);
 }

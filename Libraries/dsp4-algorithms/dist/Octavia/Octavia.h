@@ -51,8 +51,8 @@ private:
     [[maybe_unused]] float sampleRate;
     int blockSize;
     int oversampledLength;
-    // The mono input and the output run in place in `decimated` (mixed in, then brought back down),
-    // so they need no buffers of their own.
+    std::vector<float> input;  // the mono mix of a block
+    std::vector<float> output; // the block's result, copied to both outputs
     std::vector<float> envelope;
     std::vector<float> decimated;
     std::vector<float> work;
@@ -74,7 +74,8 @@ private:
     WideSpline<31> stage2Curve;
     WideSpline<44> stage3Curve;
     WideSpline<81> octaveCurve;
-    UpDownSampler oversampler;
+    UpDownSampler::UpSampleFilter410 upFilter;   // anti-imaging
+    UpDownSampler::UpSampleFilter410 downFilter; // anti-aliasing
     SmoothedValue fuzzSmoother;
     SmoothedValue volumeSmoother;
     StandardTaper fuzzTaper;

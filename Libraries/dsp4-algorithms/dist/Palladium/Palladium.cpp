@@ -74,6 +74,7 @@ Palladium::Palladium(int blockSize, float sampleRate)
       gainSaturation(curveOf(tables::kPalladiumGainSaturation, this->blockSize)),
       baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       mainBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      boostCurveBuffer(drive_controls::lengthOf(oversampledLength), 0.0),
       boostBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       gainPathBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       resonanceBias(drive_controls::lengthOf(oversampledLength), 0.0f),
@@ -123,11 +124,13 @@ void Palladium::setResonance(float knob, bool immediate) {
     resonanceStage.setResonance(knob, immediate);
 }
 
+// The gain is the gain law at the knob law's value held to 0..1, the knob law reading the knob as it
+// comes (it holds its own input to 0..1 and reads a NaN as 0); the five boost laws read the knob held
+// to 0..1, a NaN as 0.
 void Palladium::setBoost(float knob, bool immediate) {
-    const float k = drive_controls::cleanKnob(knob);
-    const float g = boostGainLaw.calc(std::clamp(boostKnobLaw.calc(k), 0.0f, 1.0f));
+    const float g = boostGainLaw.calc(std::clamp(boostKnobLaw.calc(knob), 0.0f, 1.0f));
     boostGainSmoother.setTarget(g, immediate);
-    boost.setBoost(k, immediate);
+    boost.setBoost(drive_controls::cleanKnob(knob), immediate);
 }
 
 void Palladium::setBoostEnable(bool enable) {
@@ -183,12 +186,18 @@ void Palladium::runBoost(float* main, bool boostOn) {
         boosted[i] = main[i] * kBoostInputGain;
     }
     boostHighPass.processHighPass(boosted, boosted + length, boostIn);
-    float gain = boostGain;
     for (int i = 0; i < length; ++i) {
-        gain = boostGainSmoother.process();
-        boosted[i] = static_cast<float>(boostCurve.calc(gain * boostIn[i]));
+        boostGain = boostGainSmoother.process();
+        boosted[i] = boostGain * boostIn[i];
     }
-    boostGain = gain;
+    double* curveBuffer = boostCurveBuffer.data();
+    std::copy(boosted, boosted + length, curveBuffer);
+    for (int i = 0; i < length; ++i) {
+        curveBuffer[i] = boostCurve.calc(curveBuffer[i]);
+    }
+    for (int i = 0; i < length; ++i) {
+        boosted[i] = static_cast<float>(curveBuffer[i]);
+    }
     boost.process(boosted, length);
     drive_controls::scaleBlock(boosted, length, kBoostOutputGain);
     if (boostOn) {

@@ -77,9 +77,10 @@ private:
     OnePoleLag mixDcBlocker;
     TaperPiecewiseLinear boostKnobLaw;
     // Each curve stage copies the block into its work buffer and writes the curve of each sample
-    // back (a NaN sample reads the curve at 0). The boost path's curve evaluates each sample in
-    // double straight from its float input, which is what a copy into a buffer of doubles and back
-    // gives, bit for bit, with no such buffer.
+    // back (a NaN sample reads the curve at 0). The boost path's curve is the 99-knot table in
+    // double: a WideSpline, which owns the table's rows widened to double (a CurveStage copies its
+    // curve, and a double CubicSpline only points at rows it does not own); its work buffer is
+    // boostCurveBuffer.
     CurveStage<CubicSpline<49, float>> preampCurve;
     WideSpline<99> boostCurve;
     CurveStage<CubicSpline<31, float>> resonanceCurve;
@@ -88,6 +89,7 @@ private:
     CurveStage<CubicSpline<29, float>> gainSaturation;
     std::vector<float> baseBuffer;
     std::vector<float> mainBuffer;
+    std::vector<double> boostCurveBuffer;
     std::vector<float> boostBuffer;
     std::vector<float> gainPathBuffer;
     std::vector<float> resonanceBias;

@@ -179,10 +179,11 @@ void PalladiumGainStage::process(float* buffer, int count) {
     run<3>(b, a, x, y, buffer + i, count - i, outputGain);
 }
 
-PalladiumBoost::PalladiumBoost(int /*length*/, float rate)
+PalladiumBoost::PalladiumBoost(int length, float rate)
     : highPass(352.0f, rate, 0.0f), lowPass(9600.0f, rate), outputLowPass(1128.0f, rate),
       lowShelf(-2.0f, 40.0f, 0.6f, rate), highShelf(-1.5f, 12000.0f, 0.3f, rate), midShelf(-0.6f, 130.0f, 0.6f, rate),
-      lowPassCutoff(rate), lowShelfGain(rate), highShelfGain(rate), midShelfGain(rate), highPassCutoff(rate) {
+      lowPassCutoff(rate), lowShelfGain(rate), highShelfGain(rate), midShelfGain(rate), highPassCutoff(rate),
+      work(drive_controls::lengthOf(length), 0.0f) {
     lowPassLaw.init(tables::endpoints(tables::kPalladiumBoostLowPassLaw));
     lowShelfLaw.init(tables::endpoints(tables::kPalladiumBoostLowShelfLaw));
     highShelfLaw.init(tables::endpoints(tables::kPalladiumBoostHighShelfLaw));

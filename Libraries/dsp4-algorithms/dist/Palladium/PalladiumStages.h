@@ -157,6 +157,8 @@ private:
     SmoothedValue highShelfGain;
     SmoothedValue midShelfGain;
     SmoothedValue highPassCutoff;
+    // A block of the section's length, zeroed; the section runs in place over its caller's block.
+    [[maybe_unused]] std::vector<float> work;
     // The settings last applied to the filters: settled ones cost no redesign.
     std::array<float, 5> applied{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     // Whether the last step left every glide unchanged, bit for bit (no step moves them until the

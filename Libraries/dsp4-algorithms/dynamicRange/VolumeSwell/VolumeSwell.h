@@ -19,8 +19,8 @@ class VolumeSwell {
 public:
     VolumeSwell(int blockSize, float sampleRate);
 
-    // These two take the unit's init flag beside the value, as the unit's control table calls
-    // them (its setters are bound by address, one signature each); the flag changes nothing.
+    // These two take the unit's init flag beside the value, since the unit passes its init flag
+    // with these two controls (and with the taper choice none); the flag changes nothing.
     // Knob 0..1: detector threshold (1 - knob) x 36 - 60 dB, -24 dB at 0 and -60 dB at 1.
     void setSensitivity(float knob, bool immediate);
     // Rise time of both ramps, 0.1..4 s.

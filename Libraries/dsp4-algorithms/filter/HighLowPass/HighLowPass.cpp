@@ -20,10 +20,13 @@ HighLowPass::HighLowPass(int blockSize, float sampleRate)
       highPassLeft(blockSize, sampleRate), highPassRight(blockSize, sampleRate), lowPassLeft(blockSize, sampleRate),
       lowPassRight(blockSize, sampleRate) {}
 
+// A NaN cutoff is taken as 0 Hz (the chains then hold their 20 Hz floor): kept as a target it would
+// stay in the smoother for good, and the cutoff would never follow a later setting.
 void HighLowPass::setHpfFc(float hz, bool immediate) {
     hpfCutoffSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
+// A NaN as for the high-pass cutoff.
 void HighLowPass::setLpfFc(float hz, bool immediate) {
     lpfCutoffSmoother.setTarget(finiteOrZero(hz), immediate);
 }

@@ -18,8 +18,9 @@ public:
 
     TenBandEQ(int blockSize, float sampleRate, const BandTable& bands);
 
-    // Index 0..9 (above 9 taken as 9), -12..12 dB. A NaN is ignored: it passes the limit and would
-    // stay in the band's smoother, silencing every later block.
+    // Index 0..9 (above 9 taken as 9, below 0 as 0: a negative index would reach before the first
+    // band), -12..12 dB. A NaN is ignored: it passes the limit and would stay in the band's smoother,
+    // silencing every later block.
     void setBandGain(int band, float gainDb, bool immediate);
     void setOverallGain(float gainDb, bool immediate);
     // Knob forms: 0..1 onto -12..12 dB.

@@ -11,8 +11,8 @@
 
 #include "filter/BVBassGraphicEQ7/BVBassGraphicEQ7.h"
 #include "filter/BVGraphicEQ7Wide/BVGraphicEQ7Wide.h"
-#include "filter/TenBandEQMono/TenBandEQMono.h"
-#include "filter/TenBandEQStereo/TenBandEQStereo.h"
+#include "filter/TenBandEQ/TenBandEQMono.h"
+#include "filter/TenBandEQ/TenBandEQStereo.h"
 
 namespace {
 

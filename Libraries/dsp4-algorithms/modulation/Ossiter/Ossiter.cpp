@@ -80,7 +80,8 @@ void Ossiter::reset() {
 }
 
 // The rate goes to the sines as it comes (a sine runs backwards at a negative rate and holds its
-// rate below half the sample rate); an infinity is ignored, a NaN taken as 0.
+// rate below half the sample rate). An infinity is ignored and a NaN taken as 0: either would stay
+// in the rate smoother for good, and the sines' phase with it, so every later block would be NaN.
 void Ossiter::setRate(float hz, bool immediate) {
     if (std::isinf(hz)) {
         return;
@@ -89,6 +90,9 @@ void Ossiter::setRate(float hz, bool immediate) {
     rate.setTarget(rateHz, immediate);
 }
 
+// Depth and phase are scaled as they come, past 0..1 too. A NaN knob counts as 0 and a target
+// that is not finite keeps the last one: a NaN or an infinity would stay in the smoother for good
+// and carry the delay read position, and with it every later output sample, to NaN.
 void Ossiter::setDepth(float knob, bool immediate) {
     setFiniteTarget(depth, 1.5f * finiteOrZero(knob), immediate);
 }

@@ -82,6 +82,8 @@ private:
     // Built before the signals they point at are set: a stage keeps only their addresses.
     PhaseShiftStage stages[4];
     float depth = 0.0f;
+    // The oscillator value times the depth. The oscillator value itself is not kept beside it: the
+    // stages and getModulation read only this product.
     float modulation = 0.0f;
     float feedbackSample = 0.0f;
     float inputGain = 0.0f;

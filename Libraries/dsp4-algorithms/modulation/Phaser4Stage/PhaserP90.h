@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
@@ -19,7 +20,10 @@ class PhaserP90 : public Phaser4StageCore {
 public:
     PhaserP90(int blockSize, float sampleRate);
 
-    // [first, last) of one block into out (in place allowed).
+    // One block of the construction block size into out (in place allowed).
+    void process(const float* input, float* out) { process(input, input + std::max(blockSize, 0), out); }
+    // [first, last) into out (in place allowed). The unit's mono block calls this form with its one
+    // whole block, which runs as the single call of process(input, out) does.
     void process(const float* first, const float* last, float* out);
     void setRate(float hz, bool immediate);
     void setRateFromPeriod(float periodMs);
@@ -37,7 +41,7 @@ public:
     float getDepthRange() const { return depthRange; }
 
 private:
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     std::vector<float> input;
     float rateRange = 9.9f;
     float minRate = 0.1f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "dsp4-math/FirstOrderAllpass.h"
@@ -27,7 +28,10 @@ public:
 
     PhaserVelmar(int blockSize, float sampleRate);
 
-    // [first, last) of one block into out (in place allowed).
+    // One block of the construction block size into out (in place allowed).
+    void process(const float* input, float* out) { process(input, input + std::max(blockSize, 0), out); }
+    // [first, last) into out (in place allowed). The unit's mono block calls this form with its one
+    // whole block, which runs as the single call of process(input, out) does.
     void process(const float* first, const float* last, float* out);
     void reset();
 
@@ -43,7 +47,7 @@ public:
     float getRate() const { return rate; }
 
 private:
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     std::vector<float> input;
     LfoQuad lfo;
     float rate = 0.2f;

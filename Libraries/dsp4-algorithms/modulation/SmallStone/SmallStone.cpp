@@ -143,8 +143,10 @@ void logRateRecord(int line, const char* message) {
 
 } // namespace
 
-// A NaN fails both range tests and would reach the rate smoother, where it would stay for good;
-// it is taken as below the range (logged and held to the lower end), here and for the knob.
+// The rate is held to the phaser's range, 0.15 .. 16 Hz (the knob to 0..1), each hold logged: that is
+// the phaser's own rate law. A NaN fails both range tests and would reach the rate smoother, where it
+// would stay for good; it is taken as below the range (logged and held to the lower end), here and
+// for the knob.
 void SmallStone::setRate(float hz, bool immediate) {
     if (std::isnan(hz) || hz < kMinRateHz) {
         logRateRecord(kBelowMinHzLine, "Knob value received for rate is below MIN_HZ");

@@ -20,25 +20,33 @@ float guardedRate(float hz) {
 } // namespace
 
 StereoPanner::StereoPanner(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), followers{{0.01f, 0.5f, sampleRate}, {0.01f, 0.5f, sampleRate}},
-      lfos{{0.25f, 0.0f, sampleRate, 0.0f, 1.0f, 0.5f}, {0.25f, 0.0f, sampleRate, 0.0f, 1.0f, 0.5f}},
-      ramps{{0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f}, {0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f}},
+    : blockSize(blockSize), sampleRate(sampleRate),
       depth(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)) {
     rampTaper.init(tables::endpoints(tables::kStereoPannerRampScaleTaper));
+    followers.reserve(2);
+    lfos.reserve(2);
+    ramps.reserve(2);
+    for (int c = 0; c < 2; ++c) {
+        followers.emplace_back(0.01f, 0.5f, sampleRate);
+        lfos.emplace_back(0.25f, 0.0f, sampleRate, 0.0f, 1.0f, 0.5f);
+        ramps.emplace_back(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f);
+    }
 }
 
 void StereoPanner::processChannel(float* in, float* out, int channel) {
-    const int c = channel == 0 ? 0 : 1;
+    const std::size_t c = channel == 0 ? 0u : 1u;
     scaleBlock(in, in, inputGain, blockSize);
     LfoTransform& lfo = lfos[c];
+    AttackReleaseGain& follower = followers[c];
+    LinearRamp& ramp = ramps[c];
     lfo.setAmplitude(depth.process());
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
         float level = 0.0f;
-        followers[c].process(&in[i], &in[i] + 1, &level);
+        follower.process(&in[i], &in[i] + 1, &level);
         aboveThreshold = level > threshold;
         const bool up = (aboveThreshold && enableDynamics) || rtOneOrTwo;
-        lfo.setFreq(rateBase + ramps[c].step(up) * rateSpan);
+        lfo.setFreq(rateBase + ramp.step(up) * rateSpan);
         double w = lfo.process();
         if (c == 1) {
             w = 1.0 - w;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/LfoTransform.h"
 #include "dsp4-math/LinearRamp.h"
@@ -31,6 +33,8 @@ public:
     // input block is first scaled in place by the input gain.
     void processChannel(float* in, float* out, int channel);
 
+    // The rates, the depth, the ramp and the sensitivity take the unit's init flag (only the depth
+    // uses it); the mode and the two switches take the value alone, as the unit's handlers call them.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
@@ -44,7 +48,7 @@ public:
     bool getEnableDynamics() const { return enableDynamics; }
     float getRateBase() const { return rateBase; }
     float getRateSpan() const { return rateSpan; }
-    float getRampValue(int channel) const { return ramps[channel == 0 ? 0 : 1].getValue(); }
+    float getRampValue(int channel) const { return ramps[channel == 0 ? 0u : 1u].getValue(); }
 
     float getSampleRate() const { return sampleRate; }
 
@@ -60,9 +64,9 @@ private:
     float rateSpan = 10.0f;
     bool rtOneOrTwo = false;
     bool enableDynamics = false;
-    AttackReleaseGain followers[2];
-    LfoTransform lfos[2];
-    LinearRamp ramps[2];
+    std::vector<AttackReleaseGain> followers; // two, left then right
+    std::vector<LfoTransform> lfos;
+    std::vector<LinearRamp> ramps;
     SmoothedValue depth;
     TaperPiecewiseLinear rampTaper;
 };

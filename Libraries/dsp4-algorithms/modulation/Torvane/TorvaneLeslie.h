@@ -31,7 +31,8 @@
 // does; the brake pulls each rotor from (ramp position x its construction fast speed) to 0 over
 // its brake ramp (horn 1 s, drum 8 s, scaled likewise); the expression pedal, when enabled, sets
 // the slow end. Controls are clamped to their ranges (SlowTarget, FastTarget, Ramp, Sensitivity,
-// ExpressionPedal 0..1, Level -60..0 dB); nothing is refused.
+// ExpressionPedal 0..1, a NaN of these as 0; Level -60..0 dB). Refused, the last setting kept: a
+// NaN drive or level, and a tone below 0 Hz or NaN (see the setters).
 //
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.
@@ -47,7 +48,9 @@ public:
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // The envelope and the two speed buffers from the mono block, sample by sample.
+    // The envelope and the two speed buffers from the mono block, sample by sample. The account
+    // of the cabinets' block process names it updateRotorSpeeds, the algorithms' own account
+    // updateSpeeds; the block process's name is kept.
     void updateRotorSpeeds(const float* mono);
     // [first, last) x the drive smoother (advanced per sample) x the drive scale into out, then the
     // overdrive over it in place.
@@ -61,8 +64,9 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone, as the units pass them (so a unit's init does
-    // not make the tone jump); the 147 type's forms take the init flag.
+    // The pedal and the tone take the value alone: the 122 unit passes no init flag with these two
+    // controls, and the algorithm would ignore one (the tone glides on init too, and the pedal has
+    // nothing to smooth); the 147 type's forms take the flag its unit passes.
     void setExpressionPedal(float x);
     void setDrive(float x, bool immediate);
     void setTone(float x);

@@ -45,7 +45,7 @@ template <class TrebleFilter>
 TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate,
                                            std::array<TrebleFilter, 2> treble)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)),
-      right_(left_), leftLow_(left_), rightLow_(left_), mono_(left_), envelope_(left_),
+      right_(left_), mono_(left_), leftLow_(left_), rightLow_(left_), envelope_(left_),
       speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz), slowSpeed_(voicing.slowHz),
       fastSpeed_(voicing.fastHz), pedalSlow_(voicing.slowHz), pedalFast_(voicing.fastHz),
       range_(voicing.fastHz - voicing.slowHz), base_(voicing.slowHz), brakeSpeed_(voicing.fastHz),
@@ -262,6 +262,9 @@ BVTorvaneOssiter::BVTorvaneOssiter(int blockSize, float sampleRate)
       highCutTaper_("t30") {
     // The drum rotor turns at whatever speed the ramps give it, down to a standstill under the
     // brake; only the output rotation keeps its last speed once the speed is not above 0.0001 Hz.
+    // This cabinet's own account of its block process has its rotor take every speed, where the
+    // shared account of the four rotary cabinets holds the rotor below 0.0001 Hz; the cabinet's
+    // own, the more particular of the two, is followed.
     rotor().setFollowsEverySpeed(true);
 }
 
@@ -277,6 +280,9 @@ void BVTorvaneOssiter::setFastTarget(float x, bool /*immediate*/) {
     setFastSpeed(4.5f + 2.5f * clamp01(x));
 }
 
+// The knob is held to 0..1 (a NaN as 0): beyond it the "t30" taper leaves 0..1, so the cutoff would
+// fall below 0 Hz (knob above about 1.1) or pass half the sample rate (knob below about -0.2), and the high
+// cuts would run away.
 void BVTorvaneOssiter::setHighCut(float x, bool immediate) {
     setTrebleTarget(500.0f + 14500.0f * highCutTaper_.calc(1.0f - clamp01(x)), immediate);
 }

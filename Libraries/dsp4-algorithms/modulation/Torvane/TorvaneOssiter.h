@@ -24,8 +24,9 @@
 //
 // Speed: ramps 0.9 s up and 3 s down and a 1 s brake (scaled 1/3..3 by Ramp); the switch
 // selects fast; with dynamics on, an envelope above the sensitivity threshold also does. Controls
-// are clamped (0..1, Level -60..0 dB); nothing is refused. One owner thread; process allocates,
-// locks, logs and throws nothing.
+// are clamped (0..1, Level -60..0 dB, a NaN of the 0..1 ones as 0). Refused, the last setting
+// kept: a NaN drive or level, and an Ossiter tone below 0 Hz or NaN (see the setters). One owner
+// thread; process allocates, locks, logs and throws nothing.
 template <class TrebleFilter> class TorvaneBaffle {
 public:
     TorvaneBaffle(const TorvaneBaffle&) = delete;
@@ -79,7 +80,9 @@ private:
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
-    std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
+    // The rotor's two channels, the mono input, the two low-passed copies, the envelope, the speeds:
+    // the two-rotor cabinets' buffers in their order, for one rotor.
+    std::vector<float> left_, right_, mono_, leftLow_, rightLow_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
     float slowSpeed_;
@@ -99,7 +102,9 @@ private:
     bool pedal_ = false;
     bool fastIndicator_ = false;
     TorvaneRotor rotor_;
-    // The studio tube preamp's own chain (the amp unit holds it behind the amp interface).
+    // The studio tube preamp as its chain: the amp library's StudioTubePreamp is this same chain
+    // behind the amp interface, with the same constructor (level 4.2426 here), setters and block
+    // process, and the modulation library links only the common stages, not the amp library.
     StudioTubePreampChain preamp_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
     LinearRamp ramp_;

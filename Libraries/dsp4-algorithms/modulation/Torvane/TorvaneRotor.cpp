@@ -11,6 +11,9 @@ constexpr float kLfoOffsetMs = 3.2f;
 
 } // namespace
 
+// The filter oscillators step once a block, at fs / blockSize. A block size below 1 is taken as 1
+// there (and as 0 samples a block), so that a rotor built with none gets a finite oscillator rate
+// rather than a division by zero; the host's blocks are 512 samples, where this changes nothing.
 TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
     : delayMod0_(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
       filterMod0_(0.25f, 0.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),

@@ -1,16 +1,31 @@
 #include "modulation/TriStereoChorus/TriStereoChorus.h"
 
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
 TriStereoChorus::TriStereoChorus(int blockSize, float sampleRate)
     : TriStereoChorusVoices(blockSize, sampleRate),
       lines{{1024, 50000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -120.0f},
             {1024, 100000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -120.0f},
-            {1024, 150000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -120.0f}} {
+            {1024, 150000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -120.0f}},
+      sparkleLeft(-9.6f, 7200.0f, 0.707f, sampleRate), sparkleRight(-9.6f, 7200.0f, 0.707f, sampleRate),
+      rateEndpoints(tables::endpoints(tables::kTriStereoChorusRateHz)), sparkleTaper(30.0f) {
+    rateTaper.init(rateEndpoints);
     for (BbdDelay& line : lines) {
         line.setDepth(-120.0f); // no hiss
     }
 }
 
+void TriStereoChorus::setSparkle(float knob) {
+    float db = 0.0f;
+    if (sparkleDbOf(sparkleTaper, knob, db)) {
+        sparkleLeft.setGainDB(db);
+        sparkleRight.setGainDB(db);
+    }
+}
+
 StereoFrame TriStereoChorus::process(float x) {
+    float feedbackState[3] = {feedbackState1, feedbackState2, feedbackState3};
     float preset[3];
     float manualSweep[3];
     const float f = step(preset, manualSweep);
@@ -34,8 +49,13 @@ StereoFrame TriStereoChorus::process(float x) {
         if (mode != Sweep::none) {
             lines[v].setClockRate(clock, kMaxClockHz);
         }
+        // The line's step and its clock/4 output filter: the line names that step processFiltered
+        // (its processSample is the step alone, without the output filter).
         y[v] = lines[v].processFiltered(x + f * feedbackState[v]);
         feedbackState[v] = y[v];
     }
-    return mix(y);
+    feedbackState1 = feedbackState[0];
+    feedbackState2 = feedbackState[1];
+    feedbackState3 = feedbackState[2];
+    return mix(y, sparkleLeft, sparkleRight);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/BbdDelay.h"
 #include "modulation/common/TriStereoChorusVoices.h"
 
@@ -16,9 +18,21 @@ public:
 
     StereoFrame process(float x);
 
+    // The manual rate knob 0..1 (0.01..6.66 Hz); sparkle 0..1 (-9.6..+28 dB).
+    void setRate(float knob) { setManualRate(rateOf(rateTaper, knob)); }
+    void setSparkle(float knob);
+
     float getClock(int voice) const { return lines[voice < 0 ? 0 : (voice > 2 ? 2 : voice)].getClockRate(); }
+    const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
 
 private:
     BbdDelay lines[3];
-    float feedbackState[3] = {};
+    float feedbackState1 = 0.0f; // each voice's last output
+    float feedbackState2 = 0.0f;
+    float feedbackState3 = 0.0f;
+    SVHighShelf sparkleLeft;
+    SVHighShelf sparkleRight;
+    TaperPiecewiseLinear rateTaper;
+    std::vector<float> rateEndpoints;
+    TaperLogarithmic sparkleTaper;
 };

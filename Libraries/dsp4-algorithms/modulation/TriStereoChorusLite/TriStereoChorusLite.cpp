@@ -1,5 +1,8 @@
 #include "modulation/TriStereoChorusLite/TriStereoChorusLite.h"
 
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
 namespace {
 
 // The delay of a 1024-stage bucket-brigade line at the given clock, in samples.
@@ -10,22 +13,35 @@ float bucketDelay(float sampleRate, float clockHz) {
 } // namespace
 
 TriStereoChorusLite::TriStereoChorusLite(int blockSize, float sampleRate)
-    : TriStereoChorusVoices(blockSize, sampleRate), lowShelves{{-2.0f, 3000.0f, 0.6f, sampleRate},
+    : TriStereoChorusVoices(blockSize, sampleRate), sparkleLeft(-9.6f, 7200.0f, 0.707f, sampleRate),
+      sparkleRight(-9.6f, 7200.0f, 0.707f, sampleRate), lowShelves{{-2.0f, 3000.0f, 0.6f, sampleRate},
                                                                {-2.0f, 3000.0f, 0.6f, sampleRate},
                                                                {-2.0f, 3000.0f, 0.6f, sampleRate}},
       lowPasses{{0.0f, 13000.0f, 0.707f, sampleRate},
                 {0.0f, 13000.0f, 0.707f, sampleRate},
                 {0.0f, 13000.0f, 0.707f, sampleRate}},
       clockFilters{{12500.0f, sampleRate}, {12500.0f, sampleRate}, {12500.0f, sampleRate}},
+      rateEndpoints(tables::endpoints(tables::kTriStereoChorusRateHz)), sparkleTaper(30.0f),
       lines{{kMaxDelaySamples, FractionalDelay::kAllpass},
             {kMaxDelaySamples, FractionalDelay::kAllpass},
             {kMaxDelaySamples, FractionalDelay::kAllpass}},
       presetMin(bucketDelay(sampleRate, 75000.0f)), presetMax(bucketDelay(sampleRate, 32000.0f)),
       manualMin(bucketDelay(sampleRate, 105000.0f)), manualMax(bucketDelay(sampleRate, 35000.0f)),
       bothMin(bucketDelay(sampleRate, 118000.0f)), bothMax(bucketDelay(sampleRate, 20000.0f)),
-      cutoffScale(sampleRate * 128.0f) {}
+      cutoffScale(sampleRate * 128.0f) {
+    rateTaper.init(rateEndpoints);
+}
+
+void TriStereoChorusLite::setSparkle(float knob) {
+    float db = 0.0f;
+    if (sparkleDbOf(sparkleTaper, knob, db)) {
+        sparkleLeft.setGainDB(db);
+        sparkleRight.setGainDB(db);
+    }
+}
 
 StereoFrame TriStereoChorusLite::process(float x) {
+    float feedbackState[3] = {feedbackState1, feedbackState2, feedbackState3};
     float preset[3];
     float manualSweep[3];
     const float f = step(preset, manualSweep);
@@ -46,6 +62,8 @@ StereoFrame TriStereoChorusLite::process(float x) {
         case Sweep::none:
             break;
         }
+        // A sweep's delay is above 0 (its range starts at the shortest bucket-brigade delay); the
+        // check keeps a corner of cutoffScale / 0 out of the clock filter all the same.
         if (mode != Sweep::none && delay > 0.0f) {
             clockFilters[v].setFreqFast(cutoffScale / delay);
         }
@@ -57,5 +75,8 @@ StereoFrame TriStereoChorusLite::process(float x) {
         y[v] = s;
         feedbackState[v] = s;
     }
-    return mix(y);
+    feedbackState1 = feedbackState[0];
+    feedbackState2 = feedbackState[1];
+    feedbackState3 = feedbackState[2];
+    return mix(y, sparkleLeft, sparkleRight);
 }

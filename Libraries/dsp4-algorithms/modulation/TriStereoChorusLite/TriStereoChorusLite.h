@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVResponses.h"
@@ -19,13 +21,25 @@ public:
 
     StereoFrame process(float x);
 
+    // The manual rate knob 0..1 (0.01..6.66 Hz); sparkle 0..1 (-9.6..+28 dB).
+    void setRate(float knob) { setManualRate(rateOf(rateTaper, knob)); }
+    void setSparkle(float knob);
+
     float getDelay(int voice) const { return lastDelay[voice < 0 ? 0 : (voice > 2 ? 2 : voice)]; }
+    const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
 
 private:
-    float feedbackState[3] = {};
+    float feedbackState1 = 0.0f; // each voice's last output
+    float feedbackState2 = 0.0f;
+    float feedbackState3 = 0.0f;
+    SVHighShelf sparkleLeft;
+    SVHighShelf sparkleRight;
     SVLowShelf lowShelves[3];
     SVLpf lowPasses[3];
     OnePoleLpf clockFilters[3];
+    TaperPiecewiseLinear rateTaper;
+    std::vector<float> rateEndpoints;
+    TaperLogarithmic sparkleTaper;
     FractionalDelay lines[3];
     float presetMin;
     float presetMax;

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
-#include "tables/EndpointList.h"
-#include "tables/ModulationTables.h"
 
 TriStereoChorusVoices::TriStereoChorusVoices(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), feedback(sampleRate),
@@ -15,10 +13,7 @@ TriStereoChorusVoices::TriStereoChorusVoices(int blockSize, float sampleRate)
              {0.4f, 120.0f, sampleRate, 0.5f, 0.0f},
              {0.4f, 240.0f, sampleRate, 0.5f, 0.0f}},
       presetSmoothers{{0.5f, sampleRate, blockSize}, {0.5f, sampleRate, blockSize}, {0.5f, sampleRate, blockSize}},
-      manualSmoothers{{1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}},
-      sparkleLeft(-9.6f, 7200.0f, 0.707f, sampleRate), sparkleRight(-9.6f, 7200.0f, 0.707f, sampleRate),
-      rateEndpoints(tables::endpoints(tables::kTriStereoChorusRateHz)), sparkleTaper(30.0f) {
-    rateTaper.init(rateEndpoints);
+      manualSmoothers{{1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}} {
     feedback.setImmediate(0.0f);
 }
 
@@ -30,8 +25,11 @@ void TriStereoChorusVoices::setFeedback(float knob, bool immediate) {
     feedback.setTarget(modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
-void TriStereoChorusVoices::setRate(float knob) {
-    const float hz = rateTaper.calc(modulation::guardedControl(knob, 0.0f, 1.0f));
+float TriStereoChorusVoices::rateOf(const TaperPiecewiseLinear& rateTaper, float knob) {
+    return rateTaper.calc(modulation::guardedControl(knob, 0.0f, 1.0f));
+}
+
+void TriStereoChorusVoices::setManualRate(float hz) {
     for (LfoSine& lfo : manual) {
         lfo.setFreq(hz);
     }
@@ -40,14 +38,10 @@ void TriStereoChorusVoices::setRate(float knob) {
 // The knob is taken as it comes. Below about -0.034 the taper's logarithm has no value, and far
 // out (beyond about 1e16) the shelves' plateau gain 10^(dB/20) or its inverse is no finite
 // number: such a sparkle is refused and the shelves keep their gain.
-void TriStereoChorusVoices::setSparkle(float knob) {
-    const float db = 37.6f * sparkleTaper.calc(knob) - 9.6f;
+bool TriStereoChorusVoices::sparkleDbOf(const TaperLogarithmic& sparkleTaper, float knob, float& db) {
+    db = 37.6f * sparkleTaper.calc(knob) - 9.6f;
     const float plateau = std::pow(10.0f, db / 20.0f);
-    if (!std::isfinite(plateau) || !std::isfinite(1.0f / plateau)) {
-        return;
-    }
-    sparkleLeft.setGainDB(db);
-    sparkleRight.setGainDB(db);
+    return std::isfinite(plateau) && std::isfinite(1.0f / plateau);
 }
 
 void TriStereoChorusVoices::setPresetMode(bool on) {
@@ -78,7 +72,7 @@ float TriStereoChorusVoices::step(float (&preset)[3], float (&manualSweep)[3]) {
     return f;
 }
 
-StereoFrame TriStereoChorusVoices::mix(const float (&y)[3]) {
+StereoFrame TriStereoChorusVoices::mix(const float (&y)[3], SVHighShelf& sparkleLeft, SVHighShelf& sparkleRight) const {
     float left = y[1] + y[2];
     float right = y[0] + y[1];
     sparkleLeft.processInPlace(&left, 1);

@@ -19,8 +19,10 @@ struct StereoFrame {
 // phases 0, 120, 240 degrees) a preset sweep (a 0.23 Hz and a 5.1 Hz sine mixed, smoothed at
 // 0.5 Hz) and a manual sweep (one sine of its own depth at the common rate, smoothed at 1 Hz);
 // the voices' outputs leave through the sparkle shelves, voices 2 and 3 on the left and 1 and 2
-// on the right, averaged in mono mode. The derived class turns each voice's modulation into a
-// delay.
+// on the right, averaged in mono mode. This class holds the fields both choruses lead with; each
+// chorus holds its own voices, feedback states, sparkle shelves and tapers after them, runs its
+// rate and sparkle setters through rateOf and sparkleDbOf, and turns each voice's modulation into
+// a delay.
 //
 // Controls: feedback 0..1 (gliding per sample unless set immediately), the three voice depths
 // 0.001..1, the manual rate knob 0..1 (0.01..6.66 Hz), sparkle 0..1 (-9.6..+28 dB; taken past
@@ -35,24 +37,27 @@ public:
     void setIntensityLeft(float knob) { manual[0].setAmplitude(depthOf(knob)); }
     void setIntensityCenter(float knob) { manual[1].setAmplitude(depthOf(knob)); }
     void setIntensityRight(float knob) { manual[2].setAmplitude(depthOf(knob)); }
-    void setRate(float knob);
-    void setSparkle(float knob);
     void setPresetMode(bool on);
     void setManualMode(bool on);
     void setStereo(bool on) { stereo = on; }
 
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
-    const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
 
 protected:
     TriStereoChorusVoices(int blockSize, float sampleRate);
 
+    // The manual sines' rate for a rate knob 0..1 (limited, NaN as 0) through the rate taper.
+    static float rateOf(const TaperPiecewiseLinear& rateTaper, float knob);
+    void setManualRate(float hz);
+    // The sparkle shelves' gain in dB for a knob, false where it has no finite plateau gain.
+    static bool sparkleDbOf(const TaperLogarithmic& sparkleTaper, float knob, float& db);
+
     // Steps the feedback and the nine sines; fills the smoothed preset and manual sweeps.
     float step(float (&preset)[3], float (&manualSweep)[3]);
     Sweep sweep() const;
-    // The voices' outputs through the sparkle shelves and the stereo switch.
-    StereoFrame mix(const float (&y)[3]);
+    // The voices' outputs through the chorus's sparkle shelves and the stereo switch.
+    StereoFrame mix(const float (&y)[3], SVHighShelf& sparkleLeft, SVHighShelf& sparkleRight) const;
 
 private:
     static float depthOf(float knob);
@@ -68,9 +73,4 @@ private:
     LfoSine manual[3];
     OnePoleLpfWithZero presetSmoothers[3];
     OnePoleLpfWithZero manualSmoothers[3];
-    SVHighShelf sparkleLeft;
-    SVHighShelf sparkleRight;
-    TaperPiecewiseLinear rateTaper;
-    std::vector<float> rateEndpoints;
-    TaperLogarithmic sparkleTaper;
 };

@@ -149,7 +149,7 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
         std::vector<float> in(64, 0.1f), out(64);
         float highest = 0.0f;
         for (int b = 0; b < 2000; ++b) {
-            phaser.process(in.data(), in.data() + 64, out.data());
+            phaser.process(in.data(), out.data());
             highest = std::max(highest, std::fabs(phaser.getModulation()));
         }
         EXPECT_NEAR(phaser.getDepth(), c.expectedDepth, 1e-5f) << c.rateHz;
@@ -196,7 +196,7 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
             for (int i = 0; i < 64; ++i) {
                 in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * 64 + i));
             }
-            phaser.process(in.data(), in.data() + 64, out.data());
+            phaser.process(in.data(), out.data());
             const float v = phaser.getLfoValue();
             lowest = std::min(lowest, v);
             highest = std::max(highest, v);
@@ -217,7 +217,7 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     for (int i = 0; i < 64; ++i) {
         in[static_cast<std::size_t>(i)] = std::cos(0.3f * static_cast<float>(i));
     }
-    dry.process(in.data(), in.data() + 64, out.data());
+    dry.process(in.data(), out.data());
     EXPECT_EQ(out, in);
 }
 

@@ -32,15 +32,16 @@ TEST(TriStereoChorus, EachModeSweepsWithinItsRange) {
     for (const Case& c : cases) {
         TriStereoChorus bbd(64, kRate);
         TriStereoChorusLite lite(64, kRate);
-        for (TriStereoChorusVoices* v :
-             {static_cast<TriStereoChorusVoices*>(&bbd), static_cast<TriStereoChorusVoices*>(&lite)}) {
-            v->setPresetMode(c.preset);
-            v->setManualMode(c.manual);
-            v->setRate(0.5f); // 0.4 Hz, which the 1 Hz smoother passes
-            v->setIntensityLeft(1.0f);
-            v->setIntensityCenter(1.0f);
-            v->setIntensityRight(1.0f);
-        }
+        const auto setUp = [&c](auto& v) {
+            v.setPresetMode(c.preset);
+            v.setManualMode(c.manual);
+            v.setRate(0.5f); // 0.4 Hz, which the 1 Hz smoother passes
+            v.setIntensityLeft(1.0f);
+            v.setIntensityCenter(1.0f);
+            v.setIntensityRight(1.0f);
+        };
+        setUp(bbd);
+        setUp(lite);
         float lowClock = 1e9f, highClock = 0.0f, lowDelay = 1e9f, highDelay = 0.0f;
         for (int n = 0; n < static_cast<int>(12.0f * kRate); ++n) {
             bbd.process(0.0f);
@@ -123,29 +124,30 @@ TEST(TriStereoChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     AllocationCounter allocations;
     for (float v : values) {
         for (int setter = 0; setter < 6; ++setter) {
-            for (TriStereoChorusVoices* c :
-                 {static_cast<TriStereoChorusVoices*>(&bbd), static_cast<TriStereoChorusVoices*>(&lite)}) {
+            const auto set = [setter, v](auto& c) {
                 switch (setter) {
                 case 0:
-                    c->setFeedback(v, true);
+                    c.setFeedback(v, true);
                     break;
                 case 1:
-                    c->setIntensityLeft(v);
+                    c.setIntensityLeft(v);
                     break;
                 case 2:
-                    c->setIntensityCenter(v);
+                    c.setIntensityCenter(v);
                     break;
                 case 3:
-                    c->setIntensityRight(v);
+                    c.setIntensityRight(v);
                     break;
                 case 4:
-                    c->setRate(v);
+                    c.setRate(v);
                     break;
                 default:
-                    c->setSparkle(v);
+                    c.setSparkle(v);
                     break;
                 }
-            }
+            };
+            set(bbd);
+            set(lite);
             for (int n = 0; n < 2000; ++n) {
                 const float x = 0.5f * std::sin(0.3f * static_cast<float>(n));
                 const StereoFrame a = bbd.process(x);

@@ -1,7 +1,7 @@
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
 
 ChromaticPitchShifter::ChromaticPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds)
-    : DiatonicPitchShifter(blockSize, sampleRate, maxDelaySeconds), blockSize(blockSize) {
+    : DiatonicPitchShifter(blockSize, sampleRate, maxDelaySeconds) {
     setMode(1);
 }
 
@@ -11,6 +11,7 @@ void ChromaticPitchShifter::setPitch(float cents, bool /*immediate*/) {
 }
 
 void ChromaticPitchShifter::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int blockSize = getBlockSize();
     for (int i = 0; i < blockSize; ++i) {
         const float a = (inL[i] + inR[i]) * 0.5f;
         const float s = process(a, a);

@@ -13,7 +13,4 @@ public:
     // One block of blockSize samples; outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     using DiatonicPitchShifter::process;
-
-private:
-    int blockSize;
 };

@@ -18,7 +18,7 @@ constexpr float kSilent = 0.001f;
 
 DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
     : blockSize(blockSize), sampleRate(sampleRate), dry(sampleRate), wet(sampleRate), bandsPerStep(bandsPerStep),
-      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz, ComplexFilterBank::Banks::onlyD),
+      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz),
       envelopeA(0.0f, 0.0f, sampleRate, 0.0f, 1.0f, 1.0f), fadeB(0.01f, 0.01f, sampleRate, 0.0f, 1.0f, 1.0f),
       delayedOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
       liveOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
@@ -101,6 +101,10 @@ void DeepFreeze::setFreezeMode(int mode) {
 
 // In the automatic mode the bands hold on a capture and follow the live partials once released;
 // in modes 0 and 1 a capture takes the live partials into the held ones (decaying in mode 1).
+// The engine's own names: capture(true) and update(true) capture with frequency locking,
+// setHoldFixed is its capture flag, clearHeld clears every held level, setHoldEnabled and
+// setDecayMode are its automatic and decaying capture, setDecayFactor its section decay, and
+// processDeepFreeze its output sum.
 void DeepFreeze::capture() {
     if (freezeMode == 2) {
         bank.capture(true);
@@ -130,13 +134,13 @@ void DeepFreeze::setFreeze(int v) {
                 bank.clearHeld();
                 capturePending = false;
             }
-            path = Path::enveloped;
+            choosePath(true, false, false);
         } else if (v == 2 && p <= 1) {
             hold = false;
             frozen = true;
-            path = Path::enveloped;
+            choosePath(true, false, false);
         } else if (v <= 1 && p <= 1) {
-            path = Path::direct;
+            choosePath(false, true, false);
             capturePending = true;
         } else {
             handled = false;
@@ -145,7 +149,7 @@ void DeepFreeze::setFreeze(int v) {
         if (v == 2) {
             bank.clearHeld();
         } else if (v <= 1) {
-            path = Path::direct;
+            choosePath(false, true, false);
             capturePending = true;
         }
     } else if (freezeMode == 2) {
@@ -153,7 +157,7 @@ void DeepFreeze::setFreeze(int v) {
         if (v == 2) {
             bank.clearHeld();
         }
-        path = Path::automatic;
+        choosePath(false, false, true);
     } else {
         handled = false;
     }
@@ -161,6 +165,12 @@ void DeepFreeze::setFreeze(int v) {
         changed = false;
     }
     firstCall = false;
+}
+
+void DeepFreeze::choosePath(bool enveloped, bool direct, bool automatic) {
+    envelopedPath = enveloped;
+    directPath = direct;
+    automaticPath = automatic;
 }
 
 bool DeepFreeze::settle() {
@@ -242,17 +252,15 @@ float DeepFreeze::processAutomatic(float x) {
 }
 
 float DeepFreeze::process(float x) {
-    switch (path) {
-    case Path::direct:
+    if (directPath) {
         if (capturePending) {
             capture();
             capturePending = false;
         }
         return bank.processDeepFreeze(x);
-    case Path::automatic:
+    }
+    if (automaticPath) {
         return processAutomatic(x);
-    case Path::enveloped:
-        break;
     }
     return processEnveloped(x);
 }

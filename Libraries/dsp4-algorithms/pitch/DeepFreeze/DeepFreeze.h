@@ -36,6 +36,8 @@ public:
 
     void setDry(float level, bool immediate);
     void setWet(float level, bool immediate);
+    // The attack, decay and glide setters take the unit's init flag, as the unit's handlers pass
+    // it, and do not use it: the envelope times and the glide change at once either way.
     void setAttackTime(float value, bool immediate);
     void setDecayTime(float value, bool immediate);
     void setGlissTime(float value, bool immediate);
@@ -47,14 +49,13 @@ public:
     bool isFrozen() const { return frozen; }
 
 private:
-    enum class Path { enveloped, direct, automatic };
-
     // Every band holds its present partial, frequencies within 3 % locked to a stronger band's.
     void capture();
     void applyGlide();
     float processEnveloped(float x);
     float processAutomatic(float x);
     bool settle();
+    void choosePath(bool enveloped, bool direct, bool automatic);
 
     [[maybe_unused]] int blockSize; // kept as built
     [[maybe_unused]] float sampleRate;
@@ -102,7 +103,11 @@ private:
     TaperMemo memoD;
     int freezeValue = 0;
     int previousFreeze = 0;
-    Path path = Path::enveloped;
+    // The per-sample path setFreeze chose: the direct or the automatic one, else (both false, as
+    // built) the enveloped one.
+    [[maybe_unused]] bool envelopedPath = false;
+    bool directPath = false;
+    bool automaticPath = false;
     bool armed = false;
     bool changed = false;
     bool firstCall = true;

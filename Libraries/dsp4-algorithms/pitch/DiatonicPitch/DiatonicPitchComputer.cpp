@@ -82,7 +82,9 @@ float DiatonicPitchComputer::getPitchShift(float pitchClass) const {
     if (!std::isfinite(pitchClass)) {
         return 0.0f;
     }
-    // roundf rounds halves away from zero.
+    // roundf rounds halves away from zero. An offset of 12 (a pitch class of 11.5 over key 0 rounds
+    // up to it) is taken as the key's own row, 0: the rows hold the offsets 0..11 only, and 12 would
+    // read past them.
     const float rounded = std::round(std::fmod(pitchClass - static_cast<float>(key), 12.0f));
     int offset = static_cast<int>(rounded) % NUM_CHROMATIC_PITCHES;
     if (offset < 0) {

@@ -50,6 +50,7 @@ void DiatonicPitchShifter::updateGrain() {
     }
     previousPeriod = p;
     grainLength = static_cast<float>(grainMultiple) * p;
+    // The voice's grain-length target (its window length).
     shifter.setWindowLength(grainLength);
 }
 
@@ -78,6 +79,8 @@ float DiatonicPitchShifter::process(float x, float detection) {
     return trim2.process(trim1.process(y));
 }
 
+// The detection input is the caller's buffer; a core built without one (its first constructor)
+// detects on the input itself rather than read through a null pointer.
 void DiatonicPitchShifter::processBlock(const float* in, float* out, int count) {
     for (int i = 0; i < count; ++i) {
         const float detection = detectionBuffer != nullptr ? detectionBuffer[i] : in[i];

@@ -5,6 +5,7 @@
 
 #include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/BqLpf.h"
+#include "dsp4-math/EqualPowerMixTaper.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -21,8 +22,9 @@
 // behind it a two-pole high-trim low-pass from 500 Hz up to fs/2.1.
 //
 // Detection covers about 31.8 Hz to 1,016.7 Hz (a quarter tone beyond C1 and B5); outside it
-// the last period and the last diatonic shift stay in force. Bad values are corrected and
-// logged, never thrown. Built on a control thread (it allocates its lines); one owner thread
+// the last period and the last diatonic shift stay in force. A bad delay, key, scale or interval
+// is corrected and logged, an unknown mode logged and ignored; a mix, feedback or high trim that
+// is no finite number is ignored; nothing throws. Built on a control thread (it allocates its lines); one owner thread
 // afterwards, and process and the block functions allocate, lock and log nothing.
 class DiatonicPitchShifter {
 public:
@@ -38,15 +40,18 @@ public:
     void processBlockStereo(const float* inL, const float* inR, float* outL, float* outR, int count);
     // One step of the wet/dry smoother (for owners that mix themselves); returns the mix.
     float stepMixSmoother() { return wetDry.process(); }
-    // The equal-power law: dry sqrt(1 - m), wet sqrt(m), the mix limited to 0..1. Written in that
-    // form rather than through EqualPowerMixTaper, whose (1 -+ (2m - 1)) / 2 form rounds otherwise.
+    // The equal-power law: dry sqrt(1 - m), wet sqrt(m). Written in that form rather than through
+    // EqualPowerMixTaper, whose (1 -+ (2m - 1)) / 2 form rounds otherwise. The mix is limited to
+    // 0..1: setWetDry takes any finite mix, and past either end one of the square roots would be
+    // NaN and silence the output.
     static void mixGains(float mix, float& dry, float& wet) {
         const float m = mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix);
         dry = std::sqrt(1.0f - m);
         wet = std::sqrt(m);
     }
 
-    // 0 diatonic, 1 chromatic; anything else is logged and ignored.
+    // 0 diatonic, 1 chromatic; anything else is logged and ignored. The pedal shifters' accounts
+    // call this operation setType; the core's own account names it setMode, the name kept.
     void setMode(int type);
     // Returns the ratio.
     float setChromaticPitchInterval(float semitones);
@@ -109,6 +114,8 @@ private:
     DiatonicPitchComputer computer;
     bool diatonic = true;
     const float* detectionBuffer = nullptr;
+    // The mix law, held in its place; mixGains works its sqrt(1 - m), sqrt(m) out inline.
+    [[maybe_unused]] EqualPowerMixTaper mixLaw;
     // The gains of the last mixed sample of the block functions.
     float dryGain = 0.5f;
     float wetGain = 0.5f;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/DiatonicPitchShifter";
-constexpr float kFadeSeconds = 0.01f;
 
 } // namespace
 
@@ -19,13 +18,13 @@ constexpr float kFadeSeconds = 0.01f;
 FadeDelayLine::FadeDelayLine(float maxDelaySeconds, float sampleRate)
     : sampleRate(sampleRate), samples(static_cast<std::size_t>(std::ceil(maxDelaySeconds * sampleRate)) + 1),
       length(static_cast<std::int32_t>(samples.size())), maxDelaySeconds(maxDelaySeconds),
-      delaySamples(10.0f, sampleRate), fadeStep(1.0f / std::floor(sampleRate * kFadeSeconds)) {}
+      delaySamples(10.0f, sampleRate), fadeLength(sampleRate * fadeTime), fadeStep(1.0f / std::floor(fadeLength)) {}
 
 void FadeDelayLine::setDelay(float seconds, bool immediate) {
     if (seconds > maxDelaySeconds) {
         VLX_LOG_ERROR_AT(kLogSource, "delay > maxDelaySeconds, %f seconds", static_cast<double>(seconds));
         seconds = maxDelaySeconds;
-    } else if (!(seconds >= 0.0f)) { // a NaN is taken as 0 as well
+    } else if (!(seconds >= 0.0f)) { // a NaN as well: it would leave the delay smoother NaN for good
         VLX_LOG_ERROR_AT(kLogSource, "delay < 0, %f seconds", static_cast<double>(seconds));
         seconds = 0.0f;
     }
@@ -52,6 +51,8 @@ float FadeDelayLine::readWrite(float x, float gain) {
     if (readIndex < 0) {
         readIndex += length;
     }
+    // The delays setDelay allows keep the index inside the line already; the hold keeps a read
+    // from ever reaching outside the samples' memory.
     readIndex = std::min(std::max(readIndex, 0), length - 1);
     const float out = gain * samples[static_cast<std::size_t>(readIndex)];
     if (++writeIndex == length) {
@@ -66,6 +67,8 @@ float FadeDelayLine::process(float x) {
         return readWrite(x, 1.0f);
     case fadingOut: {
         const float out = readWrite(x, 1.0f - fadePosition);
+        // The position reaches 1 after floor(fadeLength) steps; their float sum can fall a hair
+        // short of 1, so within half a step of it counts.
         fadePosition += fadeStep;
         if (fadePosition >= 1.0f - 0.5f * fadeStep) {
             fadePosition = 0.0f;

@@ -41,9 +41,13 @@ private:
     SmoothedValue delaySamples;
     float delaySeconds = 0.0f;
     State state = running;
+    float fadeTime = 0.01f;   // seconds
+    float fadeLength;         // sampleRate x fadeTime samples
     float fadePosition = 0.0f;
-    float fadeStep;
+    float fadeStep;           // 1 / floor(fadeLength)
     float pendingSeconds = 0.0f;
     std::int32_t clearingPosition = 0;
+    // Held in its place beside the clearing position; the line does not read it.
+    [[maybe_unused]] std::int32_t sampleCount = 0;
     std::int32_t clearingChunk = 1024;
 };

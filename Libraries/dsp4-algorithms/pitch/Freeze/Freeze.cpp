@@ -12,7 +12,7 @@ constexpr float kTopHz = 5000.0f;
 Freeze::Freeze(int blockSize, float sampleRate, int bandsPerStep)
     : blockSize(blockSize), sampleRate(sampleRate), dry(sampleRate), wet(sampleRate),
       bandsPerStep(static_cast<float>(bandsPerStep)),
-      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz, ComplexFilterBank::Banks::onlyD) {}
+      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz) {}
 
 void Freeze::setFreeze(int value) {
     if (value == 2) {

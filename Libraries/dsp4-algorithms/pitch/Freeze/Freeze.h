@@ -20,7 +20,8 @@ public:
     void setDry(float level, bool immediate);
     void setWet(float level, bool immediate);
 
-    // The held sum for one input sample.
+    // The held sum for one input sample. The engine's own names: processFreeze is its held sum,
+    // clearHeld clears every held level and update(true) captures with frequency locking.
     float process(float x) { return bank.processFreeze(x); }
     float stepDrySmoother() { return dry.process(); }
     float stepWetSmoother() { return wet.process(); }

@@ -63,26 +63,27 @@ void Freqout::setLevel(float value, bool immediate) {
 
 void Freqout::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
-        if (++writeIndex == kRingSize) {
-            writeIndex = 0;
-        }
-        ring[static_cast<std::size_t>(writeIndex)] = (inL[i] + inR[i]) * 0.5f;
+        writeCursor = writeCursor + 1 == kRingSize ? 0 : writeCursor + 1;
+        ring[static_cast<std::size_t>(writeCursor)] = (inL[i] + inR[i]) * 0.5f;
     }
     samplesSinceAnalysis += blockSize;
-    analysisDue = samplesSinceAnalysis >= hop;
-    if (analysisDue) {
+    if (samplesSinceAnalysis >= hop) {
+        analysisDue = true;
+        hopCursor = (hopCursor + hop) % kRingSize;
+        // A block size that divides the hop brings the count to the hop exactly, and the hop
+        // cursor lies a frame behind the input. Any other one passes the hop: the rest is kept
+        // toward the next analysis, and the frame cursor is set a frame behind the write cursor,
+        // where the hop cursor no longer is.
         samplesSinceAnalysis %= hop;
-        analysisDue = false;
-        // The latest kFftSize samples, oldest first.
-        int read = writeIndex - (kFftSize - 1);
-        if (read < 0) {
-            read += kRingSize;
+        if (blockSize <= 0 || hop % blockSize != 0) {
+            frameCursor = (writeCursor - kFftSize + kRingSize) % kRingSize;
         }
+    }
+    if (analysisDue) {
+        // The latest kFftSize samples, oldest first: the frame cursor advances before each read.
         for (int j = 0; j < kFftSize; ++j) {
-            frame[static_cast<std::size_t>(j)] = ring[static_cast<std::size_t>(read)];
-            if (++read == kRingSize) {
-                read = 0;
-            }
+            frameCursor = frameCursor + 1 == kRingSize ? 0 : frameCursor + 1;
+            frame[static_cast<std::size_t>(j)] = ring[static_cast<std::size_t>(frameCursor)];
         }
         detectedFrequency = tracker.analyze(frame.data(), detectedLevel);
         float held = detectedFrequency;
@@ -91,6 +92,8 @@ void Freqout::process(const float* inL, const float* inR, float* outL, float* ou
         if (replace) {
             detectedFrequency = held;
         }
+        analysisDue = false;
+        frameCursor = hopCursor;
         ++analyses;
     }
     outputFrequency = selector.select(feedbackType, detectedFrequency, detectedLevel, noteOn, noteSign);

@@ -16,6 +16,11 @@
 // new samples have gathered.
 //
 // Onset and level outside 0..1 are logged and limited; a feedback type outside 0..6 is 1.
+//
+// Its parts under the names their own descriptions give them: the analyser FreqoutPitchTracker
+// (its analyze), the note tracker FreqoutNoteDetector, the harmonic selector's step
+// FreqoutHarmonicSelector::select and the tone FreqoutLFO (the account of the whole algorithm
+// calls the first two FreqoutAnalyzer and FreqoutNoteTracker and the third's step process).
 // Everything, the FFT included, is built by the constructor on a control thread (the FFT's
 // planner runs under a process-wide lock); process allocates, locks and logs nothing.
 class Freqout {
@@ -65,7 +70,12 @@ private:
     std::vector<float> synth;
     std::vector<float> frame;
     std::vector<float> ring; // the latest kFftSize + kHop samples
-    int writeIndex = kFftSize - 1;
+    // Cursors into the ring, each advanced (wrapping) before it is used: the frame cursor reads the
+    // analysis frame, the write cursor stores the input, the hop cursor marks where the next
+    // frame's read starts.
+    int frameCursor = kHop;
+    int writeCursor = kFftSize;
+    int hopCursor = kHop;
     FreqoutPitchTracker tracker;
     FreqoutNoteDetector detector;
     FreqoutLFO voice;

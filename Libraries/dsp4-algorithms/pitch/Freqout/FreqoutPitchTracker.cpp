@@ -57,8 +57,9 @@ void FreqoutPitchTracker::endViews() {
     magnitudeView = nullptr;
 }
 
-// The frame's own window, the Hann window it is built with, weights the samples (the frame's
-// construction fixes its window; the analysis only applies it).
+// The frame's own window, the Hann window it is built with, weights the samples: the frame's
+// description builds it "hanning", and that holds over the analysis account's Hamming window (the
+// frame's construction fixes its window; the analysis only applies it).
 void FreqoutPitchTracker::transform(const float* samples, int n) {
     frame.computing = true;
     float* windowed = frame.timeFrame.get();
@@ -70,10 +71,11 @@ void FreqoutPitchTracker::transform(const float* samples, int n) {
     frame.fft->forward(windowed, frame.spectrum.get());
     const float* x = frame.spectrum.get();
     frame.magnitudes[0] = std::sqrt(x[0] * x[0] + x[1] * x[1]);
-    const float scale = std::sqrt(2.0f) * frame.inverseSize;
+    // The modulus of bin k times the square root of 2 times inverseSize, in that order.
+    const float root2 = std::sqrt(2.0f);
     for (int k = 1; k < n / 2; ++k) {
         frame.magnitudes[static_cast<std::size_t>(k)] =
-            std::sqrt(x[2 * k] * x[2 * k] + x[2 * k + 1] * x[2 * k + 1]) * scale;
+            std::sqrt(x[2 * k] * x[2 * k] + x[2 * k + 1] * x[2 * k + 1]) * root2 * frame.inverseSize;
     }
     frame.computing = false;
     frame.spectrumReady = true;

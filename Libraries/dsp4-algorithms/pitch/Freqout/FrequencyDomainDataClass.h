@@ -16,6 +16,12 @@
 // transform (and the frame and spectrum buffers) empty. Every buffer is allocated by the
 // constructor, 64-byte aligned where the transform reads or writes it; the FFT is planned under
 // its process-wide lock, so build and destroy on a control thread. Nothing is allocated per hop.
+//
+// The transform is the tree's real FFT (dsp4-math/Fft.h, over FFTW), not PFFFT, which this
+// platform's package registries do not carry: it gives the same ordered, unscaled layout. So the
+// frame holds that transform and its prepared length, with no PFFFT set-up handle, work buffer or
+// stack threshold (FFTW keeps its own scratch, at any length), and its aligned buffers come from
+// aligned_alloc rather than PFFFT's aligned allocation. The accepted lengths stay PFFFT's.
 
 // Window coefficients by name: "hanning", "hamming", anything else rectangular.
 class FftWindow {

@@ -15,7 +15,7 @@ public:
     void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
     void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
     void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
-    void setAttack(float value, bool /*immediate*/) { engine_.setAttack(value); }
+    void setAttack(float value) { engine_.setAttack(value); }
     void setLpfFc(float value) { engine_.setLpfFc(value); }
     void setLpfQ(float value) { engine_.setLpfQ(value); }
     void setLpfEnvAmount(float value) { engine_.setLpfEnvAmount(value); }
@@ -33,17 +33,25 @@ public:
     void setPitchWheel(float value, bool immediate) { engine_.setPitchWheel(value, immediate); }
     void setFilterLfoShape(int value) { engine_.setFilterLfoShape(value); }
     void setFilterLfoDepth(float value) { engine_.setFilterLfoDepth(value); }
-    void setRateHz1(float value, bool /*immediate*/) { engine_.setFilterLfoRate(value); }
+    void setFilterLfoRate(float hz) { engine_.setFilterLfoRate(hz); }
     void setPitchLfoShape(int value) { engine_.setPitchLfoShape(value); }
     void setPitchLfoDepth(float value) { engine_.setPitchLfoDepth(value); }
-    void setRateHz2(float value, bool /*immediate*/) { engine_.setPitchLfoRate(value); }
+    void setPitchLfoRate(float hz) { engine_.setPitchLfoRate(hz); }
     void setVolumeLfoShape(int value) { engine_.setVolumeLfoShape(value); }
     void setVolumeLfoDepth(float value) { engine_.setVolumeLfoDepth(value); }
-    void setRateHz3(float value, bool /*immediate*/) { engine_.setVolumeLfoRate(value); }
+    void setVolumeLfoRate(float hz) { engine_.setVolumeLfoRate(hz); }
     void setSynthFreeze(int value) { engine_.setSynthFreeze(value); }
     void setSynthFreezeMode(int value) { engine_.setSynthFreezeMode(value); }
     void setSynthFreezeGlissando(float value) { engine_.setSynthFreezeGlissando(value); }
     void setPreset(int value) { preset_ = value; }
+
+    // The forms the model unit calls: the attack and the three LFO rates (by their controls'
+    // names, RateHz1 to RateHz3) with the unit's init flag, which none of them takes (they apply
+    // at once). They forward to the setters above.
+    void setAttack(float value, bool /*immediate*/) { setAttack(value); }
+    void setRateHz1(float hz, bool /*immediate*/) { setFilterLfoRate(hz); }
+    void setRateHz2(float hz, bool /*immediate*/) { setPitchLfoRate(hz); }
+    void setRateHz3(float hz, bool /*immediate*/) { setVolumeLfoRate(hz); }
 
     int getPreset() const { return preset_; }
     const GuitarSynthEngine& getEngine() const { return engine_; }

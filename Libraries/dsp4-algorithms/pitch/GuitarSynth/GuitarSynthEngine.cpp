@@ -87,7 +87,7 @@ constexpr float kShortestGlideSec = 0.015f;
 
 GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate),
-      voices_(static_cast<std::size_t>(kVoices), SynthVoice(sampleRate)), mixTaper_("t35", 0.5f),
+      voices_(copiesOf(SynthVoice(sampleRate), std::make_index_sequence<kVoices>{})), mixTaper_("t35", 0.5f),
       dry_(blockRate(blockSize, sampleRate)), wet_(blockRate(blockSize, sampleRate)),
       attack_(blockRate(blockSize, sampleRate)), spread_(blockRate(blockSize, sampleRate)),
       master_(blockRate(blockSize, sampleRate)), glissTaper_("t20"), pitchLfoTaper_("t10"), volumeTaper_("t30"),

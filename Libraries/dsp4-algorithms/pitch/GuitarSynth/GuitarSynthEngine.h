@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "dsp4-math/ModLfoSet.h"
@@ -92,9 +95,16 @@ private:
 
     friend class SynthOutputSteps<GuitarSynthEngine>;
 
+    // The bank: one copy of the prototype voice per band.
+    template <std::size_t... I>
+    static std::array<SynthVoice, sizeof...(I)> copiesOf(const SynthVoice& prototype, std::index_sequence<I...>) {
+        return {{((void)I, prototype)...}};
+    }
+
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
-    std::vector<SynthVoice> voices_;
+    // The voices in one array aligned to 32 bytes (an AVX vector), held in the engine itself.
+    alignas(32) std::array<SynthVoice, kVoices> voices_;
     int activeVoices_ = 37;
     MNTaper mixTaper_;
     SmoothedValue dry_;

@@ -14,7 +14,7 @@ public:
     void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
     void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
     void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
-    void setAttack(float value, bool /*immediate*/) { engine_.setAttack(value); }
+    void setAttack(float value) { engine_.setAttack(value); }
     void setLpfFc(float value) { engine_.setLpfFc(value); }
     void setLpfQ(float value) { engine_.setLpfQ(value); }
     void setLpfEnvAmount(float value) { engine_.setLpfEnvAmount(value); }
@@ -25,11 +25,17 @@ public:
     void setLfoDestination(int value) { engine_.setLfoDestination(value); }
     void setLfoDepth(float value) { engine_.setLfoDepth(value); }
     void setLfoShape(int value) { engine_.setLfoShape(value); }
-    void setRateHz(float value, bool /*immediate*/) { engine_.setLfoRate(value); }
+    void setLfoRate(float hz) { engine_.setLfoRate(hz); }
     void setSynthFreeze(int value) { engine_.setSynthFreeze(value); }
     void setSynthFreezeMode(int value) { engine_.setSynthFreezeMode(value); }
     void setSynthFreezeGlissando(float value) { engine_.setSynthFreezeGlissando(value); }
     void setPreset(int value) { preset_ = value; }
+
+    // The forms the model unit calls: the attack and the LFO rate (by its control's name,
+    // RateHz) with the unit's init flag, which neither takes (they apply at once). They forward
+    // to the setters above.
+    void setAttack(float value, bool /*immediate*/) { setAttack(value); }
+    void setRateHz(float hz, bool /*immediate*/) { setLfoRate(hz); }
 
     int getPreset() const { return preset_; }
     const GuitarSynthEngine& getEngine() const { return engine_; }

@@ -51,10 +51,10 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
         synth.setMasterVolume(master, true);
         EXPECT_NEAR(out.getMasterTarget(), gain, 1e-5f) << master;
     }
-    synth.setAttack(0.0f, false);
+    synth.setAttack(0.0f);
     EXPECT_EQ(out.getAttackTarget(), 1.0f);
     // No upper limit: an attack of 10 s goes on along the law.
-    synth.setAttack(10.0f, false);
+    synth.setAttack(10.0f);
     EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (10.0f - 0.001f) * 0.66999996f / 4.999f);
     // The taper holds the position to 0..1 itself and reads a NaN as 0.
     for (const auto& [wheel, ratio] : {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {0.75f, 1.5f}, {1.5f, 2.0f},
@@ -124,7 +124,7 @@ TEST(GuitarSynth, AnyLiteLfoDestinationButPitchAndVolumeSweepsTheFilter) {
         lite.setLfoDestination(2);
         lite.setLfoDestination(k == 0 ? 0 : 7);
         lite.setLfoDepth(1.0f);
-        lite.setRateHz(3.0f, false);
+        lite.setLfoRate(3.0f);
         outputs[k] = runSine(lite, 220.0, 60);
     }
     EXPECT_EQ(outputs[0], outputs[1]);
@@ -140,18 +140,18 @@ TEST(GuitarSynth, AnyFiniteLfoRateKeepsTheSoundFinite) {
             full.setMix(1.0f, true);
             full.setVolumeLfoShape(shape);
             full.setVolumeLfoDepth(0.5f);
-            full.setRateHz3(hz, false);
+            full.setVolumeLfoRate(hz);
             full.setFilterLfoShape(shape);
             full.setFilterLfoDepth(0.5f);
-            full.setRateHz1(hz, false);
+            full.setFilterLfoRate(hz);
             full.setPitchLfoShape(shape);
-            full.setRateHz2(hz, false);
+            full.setPitchLfoRate(hz);
             GuitarSynthLite lite(kBlock, kRate);
             lite.setMix(1.0f, true);
             lite.setLfoDestination(2);
             lite.setLfoShape(shape);
             lite.setLfoDepth(0.5f);
-            lite.setRateHz(hz, false);
+            lite.setLfoRate(hz);
             for (const std::vector<float>& out : {runSine(full, 196.0, 300), runSine(lite, 196.0, 300)}) {
                 bool finite = true;
                 for (float v : out) {

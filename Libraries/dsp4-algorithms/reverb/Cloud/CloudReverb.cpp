@@ -40,6 +40,8 @@ AllpassDiffuserChain makeDiffuser(const std::array<std::array<float, 3>, N>& tab
 } // namespace
 
 CloudReverb::CloudReverb(int blockSize, float sampleRate)
+    // A negative block size is taken as 0 (no buffer, process does nothing): as it comes it would
+    // size the work buffers from a negative count.
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       early(tables::kCloudReverbEarlyTapMs.data(), tables::kCloudReverbEarlyTapGains.data(),
             tables::kCloudReverbEarlyTaps, tables::kCloudReverbEarlyMaxMs, tables::kCloudReverbEarlyFeedback,
@@ -57,7 +59,8 @@ CloudReverb::CloudReverb(int blockSize, float sampleRate)
       tankFeedLeft(tables::kCloudReverbTankInputGainLeft * 0.3f),
       tankFeedRight(tables::kCloudReverbTankInputGainRight * 0.3f), wetLevel(tables::kCloudReverbWetGain),
       toneLeft(toneHz, sampleRate), toneRight(toneHz, sampleRate), chorus(this->blockSize, sampleRate) {
-    for (SmoothedGainPair* pair : {&earlyToLeft, &earlyToRight, &mixLeft, &mixRight}) {
+    for (SmoothedPair* pair : {static_cast<SmoothedPair*>(&earlyToLeft), static_cast<SmoothedPair*>(&earlyToRight),
+                               &mixLeft, &mixRight}) {
         pair->snap();
     }
     chorus.setDelay(0.25f, true);
@@ -98,8 +101,8 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
     toneLeft.processBlock(wetLeft.data(), wetLeft.data() + n, wetLeft.data());
     toneRight.processBlock(wetRight.data(), wetRight.data() + n, wetRight.data());
     chorus.process(wetLeft.data(), wetRight.data(), wetLeft.data(), wetRight.data());
-    mixLeft.process(dryLeft.data(), dryLeft.data() + n, wetLeft.data(), outL);
-    mixRight.process(dryRight.data(), dryRight.data() + n, wetRight.data(), outR);
+    mixLeft.mix(dryLeft.data(), dryLeft.data() + n, wetLeft.data(), outL);
+    mixRight.mix(dryRight.data(), dryRight.data() + n, wetRight.data(), outR);
 }
 
 void CloudReverb::computeMixGains(const float& value) {
@@ -109,7 +112,8 @@ void CloudReverb::computeMixGains(const float& value) {
 }
 
 void CloudReverb::resetSmoothing(float timeSec, float rate) {
-    for (SmoothedGainPair* pair : {&earlyToLeft, &earlyToRight, &mixLeft, &mixRight}) {
+    for (SmoothedPair* pair : {static_cast<SmoothedPair*>(&earlyToLeft), static_cast<SmoothedPair*>(&earlyToRight),
+                               &mixLeft, &mixRight}) {
         pair->setImmediate(kStartGain, kStartGain);
         pair->setTime(timeSec, rate);
     }
@@ -117,7 +121,7 @@ void CloudReverb::resetSmoothing(float timeSec, float rate) {
 
 void CloudReverb::setMix(const float& value, bool immediate) {
     computeMixGains(modulation::guardedControl(value, 0.0f, 1.0f));
-    for (SmoothedGainPair* pair : {&mixLeft, &mixRight}) {
+    for (SmoothedPair* pair : {&mixLeft, &mixRight}) {
         if (immediate) {
             pair->setImmediate(dryGain, wetGain);
         } else {

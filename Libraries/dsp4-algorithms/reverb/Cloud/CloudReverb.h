@@ -71,10 +71,11 @@ private:
     ReverbShelf rightShelf;
     AllpassDiffuserChain diffuserLeft;
     AllpassDiffuserChain diffuserRight;
+    // (early reflections, side tail) and (dry, wet), each pair gliding together.
     SmoothedGainPair earlyToLeft;
     SmoothedGainPair earlyToRight;
-    SmoothedGainPair mixLeft;
-    SmoothedGainPair mixRight;
+    SmoothedPair mixLeft;
+    SmoothedPair mixRight;
     std::vector<float> wetLeft;
     std::vector<float> wetRight;
     std::vector<float> dryLeft;

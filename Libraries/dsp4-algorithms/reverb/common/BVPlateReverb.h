@@ -22,6 +22,8 @@ private:
     std::vector<float> coefficients;
     // The 128 inputs, each stored twice, tapCount apart, so that the taps of any write position
     // read one contiguous run (history[writePosition + i] is history[(writePosition + i) mod 128]).
+    // A ring of 128 read with its wrap, tap after tap, costs the plates several times their
+    // instructions per block, which the units' instruction budget does not allow.
     std::vector<float> history;
     int writePosition = 0;
 };

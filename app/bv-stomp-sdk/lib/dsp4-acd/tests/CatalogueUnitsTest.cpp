@@ -748,6 +748,22 @@ TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Models whose algorithm classes share one folder name that folder in their descriptors (the
+// units' includes are made from it too).
+TEST(SharedAlgorithmFolders, TheDescriptorsNameTheSharedFolder) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"ACD_TenBandEQMono", "TenBandEQ"}, {"ACD_TenBandEQStereo", "TenBandEQ"},
+        {"ACD_CryBabyGCB95", "CryBaby"},    {"ACD_CryBabyQ535", "CryBaby"},
+        {"ACD_CryBabyV847", "CryBaby"},     {"ACD_TCIntegratedPreStatic", "TCIntegratedPre"},
+    };
+    for (const auto& [id, folder] : rows) {
+        const auto found = documents().find(id);
+        ASSERT_NE(found, documents().end()) << id;
+        EXPECT_EQ(found->second.descriptor.info.algoRootFolder, folder) << id;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Facts of families other engineers extract: these fail until the family is in the catalogue.
 
 struct ControlFact {

@@ -1,4 +1,4 @@
-#include "filter/TenBandEQStereo/TenBandEQStereo.h"
+#include "filter/TenBandEQ/TenBandEQStereo.h"
 
 TenBandEQStereo::TenBandEQStereo(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), left(this->blockSize, this->sampleRate, TenBandEQ::kOctaveBands),

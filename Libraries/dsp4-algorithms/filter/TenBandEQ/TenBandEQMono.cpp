@@ -1,4 +1,4 @@
-#include "filter/TenBandEQMono/TenBandEQMono.h"
+#include "filter/TenBandEQ/TenBandEQMono.h"
 
 #include <algorithm>
 #include <cstddef>

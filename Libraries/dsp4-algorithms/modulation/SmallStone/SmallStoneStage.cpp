@@ -1,4 +1,4 @@
-#include "modulation/SmallStone/SmallStoneAllpassStage.h"
+#include "modulation/SmallStone/SmallStoneStage.h"
 
 #include "dsp4-math/OnePoleMath.h"
 
