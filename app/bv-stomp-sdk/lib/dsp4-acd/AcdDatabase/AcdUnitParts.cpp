@@ -6,14 +6,6 @@
 
 namespace acd {
 
-void addOwnParameter(DspUnit& unit, IParameter& parameter) {
-    if (unit.checkReservedParameter(&parameter, false)) {
-        unit.addParameter(&parameter);
-    } else {
-        unit.addReservedParameter(&parameter);
-    }
-}
-
 void refuseTap(const char* source, int line) {
     vlx::VelmarLogger::logAt("Error", source, line > 0 ? line : __LINE__, "nonsense value detected");
     std::fflush(stdout);

@@ -9,6 +9,7 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-core/Parameter/Property.h"
 #include "dsp4-math/VectorOps.h"
 
 // What every model unit class shares: the way it registers its own parameters, the block forms
@@ -33,9 +34,15 @@ enum class AlgorithmForm {
     custom,            // the unit class's own hand-written processModel runs the algorithm
 };
 
-// Registers one own parameter of `unit`: an ordinary name as a parameter, a reserved name that
-// the base leaves free ("bypass" on a base without bypass) as reserved, with its fixed value type.
-void addOwnParameter(DspUnit& unit, IParameter& parameter);
+// The property a unit's constructor builds over a new slot for one of its parameters, passed on
+// as the temporary it is: the parameter keeps a clone of the slot, and the temporary frees its
+// own once the parameter member is built.
+template <typename T> const Property<T>& temporaryProperty(const Property<T>& property) { return property; }
+
+// The samples per block a unit's hooks run: its block size, or none for a negative one, which
+// would otherwise hand the mixing and copying loops a negative count and run them off their
+// buffers.
+inline int blockFrames(int blockSize) { return std::max(blockSize, 0); }
 
 // A rate unit's refusal of a tapped period that is not above 0: an error record under the
 // unit's source and the given line (0: this check's own).

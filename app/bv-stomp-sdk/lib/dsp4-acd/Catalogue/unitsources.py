@@ -168,17 +168,23 @@ def holds_members(unit):
     return unit["id"] not in DEFINED_ELSEWHERE
 
 
+# The member word of a descriptor name that its lower camel case does not give: "SICID" would
+# give sicidParameter, where the unit names its members sicIdParameter and sicIdValue.
+MEMBER_WORDS = {"SICID": "sicId"}
+
+
 def member_names(control):
     """The names a control gives its class, all from its descriptor name: the parameter and
     stored value members (the name's lower camel case: "MicPosition" micPositionParameter and
-    micPositionValue, "HPF" hpfParameter) and the name of its getter and handlers."""
+    micPositionValue, "HPF" hpfParameter, or its MEMBER_WORDS entry) and the name of its getter
+    and handlers."""
     name = control["name"]
-    word = re.sub(r"^[A-Z]+(?=[A-Z][a-z])|^[A-Z]+", lambda m: m.group(0).lower(), name)
+    word = MEMBER_WORDS.get(name) or re.sub(r"^[A-Z]+(?=[A-Z][a-z])|^[A-Z]+", lambda m: m.group(0).lower(), name)
     return f"{word}Parameter", f"{word}Value", name
 
 
 # The algorithm member's name where a unit family names it; "algorithm" otherwise.
-ALGORITHM_MEMBERS = {"CabSimBVS": "cabSim"}
+ALGORITHM_MEMBERS = {"CabSimBVS": "cabSim", "SICBVS": "sicModel", "UserIRBVS": "userIR"}
 
 
 def algorithm_member(unit):
@@ -371,8 +377,10 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     algorithm = unit["algorithm"]
     custom = algorithm is not None and algorithm["form"] == "custom" and not twin
     presets = preset_part(unit)
+    # A twin also shows its recording algorithm's setter log to the tests; a unit's own class has
+    # its base alone.
     lines = [
-        f"class {cls} : public {base}, public acd::AlgorithmSetterLogSource {{",
+        f"class {cls} : public {base}" + (", public acd::AlgorithmSetterLogSource {" if twin else " {"),
         "public:",
         f"    {cls}(std::string name, int blockSize, float sampleRate);",
         f"    ~{cls}() override;",
@@ -385,6 +393,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         lines.append("")
     else:
         lines += [
+            "    // The model's table and the registry's record of this class (its factory).",
             "    static const acd::ModelDefinition& definition();",
             "    static const DspUnitRegistration& registration();",
         ]
@@ -397,6 +406,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if input_load(unit):
         lines.append("")
     sides = tempo_sides(unit)
+    # A text control's getter returns a copy and its handlers take a const reference, the one
+    # form the property slot calls for every value type and unit (an amp family's account of a
+    # getter filling the caller's string and handlers taking the text by value is not followed).
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
@@ -421,9 +433,11 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
                       "    float getTapTimeBPMSeamless() override;"]
     lines += ["", "    void reset() override;", ""]
     if algorithm is not None:
-        lines.append(f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}")
+        lines += ["    // The algorithm object, for the hand-written block hooks and the tests that read it.",
+                  f"    {algorithm_class}& getAlgorithm() {{ return {algorithm_member(unit)}; }}"]
+    if twin:
+        lines.append("    const amp::SetterLog* algorithmSetterLog() const override;")
     lines += [
-        "    const amp::SetterLog* algorithmSetterLog() const override;",
         "",
         "protected:",
         f"    void {process}(float* inLeft, float* inRight, float* outLeft, float* outRight) override;",
@@ -434,8 +448,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     ]
     if custom:
         lines += [
-            "    // The block size the unit was built with (0 for a negative one).",
-            "    int blockFrames() const { return std::max(blockSize, 0); }",
+            "    // The samples per block of the hand-written hook (acd::blockFrames).",
+            "    int blockFrames() const { return acd::blockFrames(blockSize); }",
             "    static void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {",
             f"        acd::mixInputs<{base}>(mono, inLeft, inRight, frames);",
             "    }",
@@ -466,6 +480,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         parameter, _, _ = member_names(control)
         lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
     lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
+    # The stored values in control order (an amp family whose text control follows its numeric
+    # ones has it last in its table too; the tempo object holds a tempo control's values).
     for control in unit["controls"]:
         _, stored, _ = member_names(control)
         if tempo_role(unit, control) is None:
@@ -502,8 +518,8 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
-        initialisers.append(f"{parameter}({literal(control['id'])}, bindProperty<{CPP_TYPES[control['type']]}>("
-                            f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name}))")
+        initialisers.append(f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
+                            f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name})))")
     initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
     if sides:
         t = unit["tempo"]
@@ -523,7 +539,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
             lines.append(f"    {presets.member(control)} = {stored_default(control, presets.snapshot[control['id']])};")
     for control in unit["controls"]:
         if tempo_role(unit, control) is None or tempo_role(unit, control)[0] != "tap":
-            lines.append(f"    acd::addOwnParameter(*this, {member_names(control)[0]});")
+            lines.append(f"    addParameter(&{member_names(control)[0]});")
     if sides:
         # The tap time replaces the base's parameter of that name; then each tempo parameter
         # notifies the others' observers when it changes.
@@ -605,21 +621,23 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     if presets:
         lines += preset_operations(unit, cls, presets)
     if algorithm is None:
-        block = ["    acd::passThrough(std::max(blockSize, 0), inLeft, inRight, outLeft, outRight);"]
+        block = ["    acd::passThrough(acd::blockFrames(blockSize), inLeft, inRight, outLeft, outRight);"]
     elif algorithm["form"] == "custom" and twin:
         block = ["    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"]
     elif algorithm["form"] == "custom":
         block = ["    processModel(inLeft, inRight, outLeft, outRight);"]
     else:
-        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, std::max(blockSize, 0), "
+        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, acd::blockFrames(blockSize), "
                  "inLeft, inRight, outLeft, outRight);"]
+    lines += [f"void {cls}::reset() {{}}", ""]
+    if twin:
+        lines += [
+            f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
+            f"    return {'acd::setterLogOf(' + member + ')' if member else 'nullptr'};",
+            "}",
+            "",
+        ]
     lines += [
-        f"void {cls}::reset() {{}}",
-        "",
-        f"const amp::SetterLog* {cls}::algorithmSetterLog() const {{",
-        f"    return {'acd::setterLogOf(' + member + ')' if member else 'nullptr'};",
-        "}",
-        "",
         f"void {cls}::{process}(float* inLeft, float* inRight, float* outLeft, float* outRight) {{",
         *block,
         "}",
@@ -732,25 +750,26 @@ def tempo_operations(unit, cls, sides, tempo_call):
     first = sides[0]
     lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
     if len(sides) > 1 and not first.rate:
-        # A stereo delay's sides both take the tapped time, as a live change.
+        # A stereo delay's sides both take the tapped time through their time controls' set
+        # handlers, as a live change, also on the init path.
         lines.append("    (void)init;")
-        for side in sides:
-            lines += [f"    {side.put('seconds')}", *tempo_call(side, side.control, "false")]
+        lines += [f"    set{member_names(side.control)[2]}(seconds);" for side in sides]
     elif not first.rate:
-        lines += [f"    {first.put('seconds')}", *tempo_call(first, first.control, "init")]
+        # The tap time is the time itself: the time control's own init or set handler.
+        name = member_names(first.control)[2]
+        lines += ["    if (init) {", f"        init{name}(seconds);", "    } else {",
+                  f"        set{name}(seconds);", "    }"]
     else:
         # A rate takes 1 / period, so a period that is not above 0 (NaN included) is refused.
         lines += ["    if (!(seconds > 0.0f)) {",
                   f"        acd::refuseTap({literal(source)}, init ? {tap_lines[1]} : {tap_lines[0]});",
                   "        return;",
                   "    }"]
-        if "presets" in unit:
-            # Through the rate's own handlers, so that a set tap makes the sound custom.
-            name = member_names(first.control)[2]
-            lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
-                      f"        set{name}(1.0f / seconds);", "    }"]
-        else:
-            lines += [f"    {first.put('1.0f / seconds')}", *tempo_call(first, first.control, "init")]
+        # The rate 1 / period goes through the rate control's own init or set handler (a set tap
+        # on a unit with built-in sounds so makes the sound custom).
+        name = member_names(first.control)[2]
+        lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
+                  f"        set{name}(1.0f / seconds);", "    }"]
     lines += ["}", ""]
     for step, init in (("set", "false"), ("init", "true")):
         lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
@@ -814,10 +833,7 @@ def family_includes(units):
                             else "dsp4-core/TapTempo/NoteDivisionAndBPM.h")
             if "presets" in u:
                 headers.add("dsp4-acd/AcdDatabase/SynthSounds.h")
-    lines = [f'#include "{h}"' for h in sorted(headers)]
-    if any(holds_members(u) and (u["algorithm"] is None or u["algorithm"]["form"] == "custom") for u in units):
-        lines.insert(0, "#include <algorithm>")
-    return lines
+    return [f'#include "{h}"' for h in sorted(headers)]
 
 
 def family_header(file, units, algorithm_records):

@@ -349,7 +349,8 @@ TEST_P(CatalogueUnit, ParametersAndDefaultsAgreeWithTheDescriptor) {
                 << item;
         }
     }
-    if (const amp::SetterLog* log = setterLogOf(*unit)) {
+    // The unit's twin is built by the same constructor over a recording algorithm.
+    if (const amp::SetterLog* log = twin != nullptr ? setterLogOf(*twin) : nullptr) {
         EXPECT_EQ(log->callCount(), 0) << "the constructor passed values to the algorithm";
     }
 }

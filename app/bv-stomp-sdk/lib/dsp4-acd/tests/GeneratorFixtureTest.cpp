@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -283,7 +284,8 @@ TEST(GeneratorFixture, AUnitWithoutAnAlgorithmPassesItsInputThrough) {
     EXPECT_EQ(unit.getTime(), 0.5f);
     dynamic_cast<Parameter<float>&>(*unit.getParameter("time")).set(1.25f);
     EXPECT_EQ(unit.getTime(), 1.25f);
-    EXPECT_EQ(unit.algorithmSetterLog(), nullptr);
+    // A unit's own class has its base alone: only the tests' twins show a setter log.
+    EXPECT_FALSE((std::is_base_of_v<acd::AlgorithmSetterLogSource, ACD_FixtureEffect>));
 }
 
 // A family that lists only some of its base's controls lists those, after its own.
