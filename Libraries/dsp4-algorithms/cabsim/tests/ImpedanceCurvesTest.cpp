@@ -1166,6 +1166,8 @@ private:
             double sum = 0.0;
             double sumAbs = 0.0;
             double sumSquares = 0.0;
+            double furthestBelow = -1.0; // response − value at its largest
+            double furthestAbove = -1.0; // value − response at its largest
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
                 sum += at(i) / 100.0 - it->second[i];
                 sumSquares += (at(i) / 100.0 - it->second[i]) * (at(i) / 100.0 - it->second[i]);
@@ -1177,6 +1179,8 @@ private:
                     largestAt = i;
                 }
                 const double signedOff = static_cast<double>(curve_[i]) - it->second[i];
+                furthestBelow = std::max(furthestBelow, -signedOff);
+                furthestAbove = std::max(furthestAbove, signedOff);
                 if (std::fabs(signedOff) > t.maxDb + 1e-6 || (t.maxAboveDb && signedOff > *t.maxAboveDb + 1e-6)) {
                     fail() << "tolerance " << t.maxDb << " dB (" << t.maxAboveDb.value_or(t.maxDb) << " above) over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
@@ -1192,6 +1196,11 @@ private:
                            << t.range.to << " is " << mean << " dB, stated within " << stated->first << ".."
                            << stated->second;
                 }
+            }
+            if ((t.leastDb && furthestBelow < *t.leastDb) || (t.leastAboveDb && furthestAbove < *t.leastAboveDb)) {
+                fail() << "over " << t.range.from << ".." << t.range.to << " the response exceeds the value by at most "
+                       << furthestBelow << " dB and lies below it by at most " << furthestAbove << " dB, stated to reach "
+                       << t.leastDb.value_or(0.0) << " and " << t.leastAboveDb.value_or(0.0);
             }
             if (t.largestAt && largestAt != *t.largestAt) {
                 fail() << "the largest difference to " << t.modelName << " over " << t.range.from << ".." << t.range.to
