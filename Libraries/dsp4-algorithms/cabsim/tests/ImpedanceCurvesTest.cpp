@@ -1376,6 +1376,36 @@ TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
 // exact, the level also starts and ends there (with exactStart false, only ends there).
 // VelDorrick610Neo's median over 101 values is 1.39 from element 11438 to 12724 (1.40 before, 1.38
 // after) and 1.41 from 8592 to 8607.
+TEST(ImpedanceCurveData, StatedExtremesOfTheDifferenceToTheResponseMustBeReached) {
+    // VelMorvelRvb_Jensen_C12K above 2.5 kHz: the response exceeds the curve by -0.0013 to +0.0122 dB.
+    struct Case {
+        std::optional<double> leastDb;
+        std::optional<double> leastAboveDb;
+        bool holds;
+    };
+    const Case cases[] = {
+        {0.01215, 0.00125, true},
+        {0.0123, std::nullopt, false},
+        {std::nullopt, 0.0014, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelMorvelRvb_Jensen_C12K";
+        facts.file = "fixture";
+        CurveTolerance tolerance;
+        tolerance.range = {2480, 19979};
+        tolerance.maxDb = 0.01225;
+        tolerance.maxAboveDb = 0.00135;
+        tolerance.modelName = facts.name;
+        tolerance.leastDb = c.leastDb;
+        tolerance.leastAboveDb = c.leastAboveDb;
+        facts.tolerance = {tolerance};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.leastDb.value_or(0.0) << ", " << c.leastAboveDb.value_or(0.0)
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
 TEST(ImpedanceCurveData, RunningMediansHoldOverTheirRangeAndEndWhereStated) {
     struct Case {
         CurveRunningMedian median;
