@@ -120,13 +120,19 @@ public:
             }
             const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
             CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, false, std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
             if (t.contains("largestAt")) {
                 tolerance.largestAt = element(t.at("largestAt"));
             }
             tolerance.wholeHertz = t.value("wholeHertz", false);
             if (t.contains("maxAboveDb")) {
                 tolerance.maxAboveDb = t.at("maxAboveDb").get<double>();
+            }
+            if (t.contains("leastDb")) {
+                tolerance.leastDb = t.at("leastDb").get<double>();
+            }
+            if (t.contains("leastAboveDb")) {
+                tolerance.leastAboveDb = t.at("leastAboveDb").get<double>();
             }
             if (t.contains("mean")) {
                 tolerance.mean = std::make_pair(t.at("mean").at("min").get<double>(), t.at("mean").at("max").get<double>());

@@ -368,6 +368,10 @@ struct CurveTolerance {
     std::optional<std::pair<double, double>> rms;
     // When stated, value − response lies at most this far above the response (and maxDb below it).
     std::optional<double> maxAboveDb;
+    // When stated, somewhere in the range the response exceeds the value by at least leastDb, and the value
+    // exceeds the response by at least leastAboveDb: the stated extremes are reached, not only bounded.
+    std::optional<double> leastDb;
+    std::optional<double> leastAboveDb;
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.

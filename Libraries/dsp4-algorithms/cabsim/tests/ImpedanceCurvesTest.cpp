@@ -1166,6 +1166,8 @@ private:
             double sum = 0.0;
             double sumAbs = 0.0;
             double sumSquares = 0.0;
+            double furthestBelow = -1.0; // response − value at its largest
+            double furthestAbove = -1.0; // value − response at its largest
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
                 sum += at(i) / 100.0 - it->second[i];
                 sumSquares += (at(i) / 100.0 - it->second[i]) * (at(i) / 100.0 - it->second[i]);
@@ -1177,6 +1179,8 @@ private:
                     largestAt = i;
                 }
                 const double signedOff = static_cast<double>(curve_[i]) - it->second[i];
+                furthestBelow = std::max(furthestBelow, -signedOff);
+                furthestAbove = std::max(furthestAbove, signedOff);
                 if (std::fabs(signedOff) > t.maxDb + 1e-6 || (t.maxAboveDb && signedOff > *t.maxAboveDb + 1e-6)) {
                     fail() << "tolerance " << t.maxDb << " dB (" << t.maxAboveDb.value_or(t.maxDb) << " above) over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
@@ -1192,6 +1196,11 @@ private:
                            << t.range.to << " is " << mean << " dB, stated within " << stated->first << ".."
                            << stated->second;
                 }
+            }
+            if ((t.leastDb && furthestBelow < *t.leastDb) || (t.leastAboveDb && furthestAbove < *t.leastAboveDb)) {
+                fail() << "over " << t.range.from << ".." << t.range.to << " the response exceeds the value by at most "
+                       << furthestBelow << " dB and lies below it by at most " << furthestAbove << " dB, stated to reach "
+                       << t.leastDb.value_or(0.0) << " and " << t.leastAboveDb.value_or(0.0);
             }
             if (t.largestAt && largestAt != *t.largestAt) {
                 fail() << "the largest difference to " << t.modelName << " over " << t.range.from << ".." << t.range.to
@@ -1367,6 +1376,36 @@ TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
 // exact, the level also starts and ends there (with exactStart false, only ends there).
 // VelDorrick610Neo's median over 101 values is 1.39 from element 11438 to 12724 (1.40 before, 1.38
 // after) and 1.41 from 8592 to 8607.
+TEST(ImpedanceCurveData, StatedExtremesOfTheDifferenceToTheResponseMustBeReached) {
+    // VelMorvelRvb_Jensen_C12K above 2.5 kHz: the response exceeds the curve by -0.0013 to +0.0122 dB.
+    struct Case {
+        std::optional<double> leastDb;
+        std::optional<double> leastAboveDb;
+        bool holds;
+    };
+    const Case cases[] = {
+        {0.01215, 0.00125, true},
+        {0.0123, std::nullopt, false},
+        {std::nullopt, 0.0014, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelMorvelRvb_Jensen_C12K";
+        facts.file = "fixture";
+        CurveTolerance tolerance;
+        tolerance.range = {2480, 19979};
+        tolerance.maxDb = 0.01225;
+        tolerance.maxAboveDb = 0.00135;
+        tolerance.modelName = facts.name;
+        tolerance.leastDb = c.leastDb;
+        tolerance.leastAboveDb = c.leastAboveDb;
+        facts.tolerance = {tolerance};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.leastDb.value_or(0.0) << ", " << c.leastAboveDb.value_or(0.0)
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
 TEST(ImpedanceCurveData, RunningMediansHoldOverTheirRangeAndEndWhereStated) {
     struct Case {
         CurveRunningMedian median;

@@ -125,7 +125,12 @@ class Checker:
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
             self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs",
-                                                   "rms", "wholeHertz", "maxAboveDb"})
+                                                   "rms", "wholeHertz", "maxAboveDb", "leastDb", "leastAboveDb"})
+            for key, most in (("leastDb", "maxDb"), ("leastAboveDb", "maxAboveDb")):
+                if isinstance(t, dict) and key in t and (
+                        not isinstance(t[key], (int, float)) or isinstance(t[key], bool) or
+                        not 0 <= t[key] <= t.get(most, t.get("maxDb", 0))):
+                    self.fail(f"tolerance[{i}]: {key} must be a number from 0 to {most}")
             if isinstance(t, dict) and "maxAboveDb" in t and (
                     not isinstance(t["maxAboveDb"], (int, float)) or isinstance(t["maxAboveDb"], bool) or
                     not -t.get("maxDb", 0) <= t["maxAboveDb"] <= t.get("maxDb", 0)):
