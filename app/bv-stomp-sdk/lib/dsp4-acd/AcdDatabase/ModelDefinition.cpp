@@ -12,6 +12,8 @@
 #include "dsp4-core/CddAcdTranslator/CabinetLists.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/CabinetTypeControl.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpKV.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h"
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
 
 namespace acd {
@@ -297,7 +299,6 @@ const std::vector<std::string>& micAxes() {
 constexpr const char* kDefaultCabinetId = "PellumIV_CelestionTypeA";
 constexpr float kLowCutDefaultHz = 20.0f;
 constexpr float kHighCutDefaultHz = 20000.0f;
-constexpr float kBaseVolumeDefaultDb = -80.0f; // the KV and RW bases start below the range
 
 UiDefinition cutKnob(std::string controlId, std::string name, float minHz, float maxHz, float stepHz) {
     UiDefinition element = knob(std::move(controlId), std::move(name));
@@ -340,9 +341,16 @@ std::vector<ControlDefinition> ampCabinetControls() {
     return controls;
 }
 
-std::vector<ControlDefinition> ampVariantControls() {
+// Both tails publish "volume" as -60 to 0, the range the KV and RW descriptors give it. The KV
+// base reads that value as a level in dB and starts below the range, at -80. The RW base, by its
+// own account, takes the value as a position on its "t30" taper, unchecked, and starts at 0: a
+// law the published dB range does not describe, which the descriptors keep all the same. Each
+// tail starts where its base's parameter starts, so a new unit reads its table's default. "CabsimType" is the descriptors' name for
+// "cabsimType": a control id is its name with the first letter, or every letter, lower-cased,
+// which "CabSimType", the spelling of one amp family's tail list, would break.
+std::vector<ControlDefinition> ampVariantControls(float defaultVolume) {
     std::vector<ControlDefinition> controls = ofTheBase({
-        continuous("volume", "Volume", -60, 0, kBaseVolumeDefaultDb),
+        continuous("volume", "Volume", -60, 0, defaultVolume),
         list("gatePreset", "GatePreset", {gatepreset::kListItems.begin(), gatepreset::kListItems.end()},
              gatepreset::kDefault),
         list("cabsimType", "CabsimType", ampCabinetTypes(), CabinetTypeControl::kDefaultCabinet),
@@ -356,7 +364,7 @@ std::vector<ControlDefinition> ampVariantControls() {
 }
 
 // Each tail is built once and copied into every model of its family (hundreds of tables share
-// four tails, and the cabinet tail carries both cabinet lists).
+// five tails, and the cabinet tail carries both cabinet lists).
 std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory) {
     if (acdCategory.empty() || acdCategory == "na" || acdCategory == "DspUnitACDConvEffect") {
         static const std::vector<ControlDefinition> tail = bypassStereoControls();
@@ -370,8 +378,12 @@ std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory) {
         static const std::vector<ControlDefinition> tail = ampCabinetControls();
         return tail;
     }
-    if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
-        static const std::vector<ControlDefinition> tail = ampVariantControls();
+    if (acdCategory == "DspUnitACDAmpKV") {
+        static const std::vector<ControlDefinition> tail = ampVariantControls(DspUnitACDAmpKV::kDefaultVolume);
+        return tail;
+    }
+    if (acdCategory == "DspUnitACDAmpRW") {
+        static const std::vector<ControlDefinition> tail = ampVariantControls(DspUnitACDAmpRW::kDefaultVolume);
         return tail;
     }
     throw std::invalid_argument("no base controls for the category \"" + acdCategory + "\"");

@@ -112,10 +112,10 @@ std::vector<ControlDefinition> ampControls();
 // it): the amp family's tail, then the eighteen cabinet controls "cabsimid" to "dualcabblend" in
 // descriptor order.
 std::vector<ControlDefinition> ampCabinetControls();
-// The tail of the KV and RW amp variants: "volume" (dB, -60 to 0), "gatePreset", "cabsimType"
-// (the bases' cabinet list), "clipState", "muteInput", "muteOutput". No bypass controls; the KV
-// base's "fxLoopConnected" is in no descriptor.
-std::vector<ControlDefinition> ampVariantControls();
+// The tail of the KV and RW amp variants: "volume" (-60 to 0, from `defaultVolume`, the base's
+// own start), "gatePreset", "cabsimType" (the bases' cabinet list), "clipState", "muteInput",
+// "muteOutput". No bypass controls; the KV base's "fxLoopConnected" is in no descriptor.
+std::vector<ControlDefinition> ampVariantControls(float defaultVolume);
 // The usual tail of a unit on the base that `acdCategory` names; throws std::invalid_argument
 // for a category without one.
 std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory);

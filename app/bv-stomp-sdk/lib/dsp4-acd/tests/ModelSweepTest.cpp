@@ -488,11 +488,6 @@ TEST(ModelFamilies, TheTailsOfTheTablesMatchTheBasesThatOwnThem) {
             if (!control.ownedByBase) {
                 continue;
             }
-            // The RW base keeps its volume as a taper position that starts at 0, which the shared KV
-            // and RW tail (-60..0 dB from -80) does not describe; the two are not yet one.
-            if (model->acdCategory == "DspUnitACDAmpRW" && control.controlId == "volume") {
-                continue;
-            }
             IParameter* parameter = unit->getParameter(control.controlId);
             ASSERT_TRUE(
                 std::visit([&](const auto& v) { return parameter->getType() == typeid(v); }, control.defaultValue))

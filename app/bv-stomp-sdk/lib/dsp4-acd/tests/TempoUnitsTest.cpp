@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -280,6 +281,68 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
         ASSERT_NE(algorithm.lastCallOf("setDelayTime"), nullptr);
         EXPECT_EQ(algorithm.getDelayTimeExtra1(), 0);
     }
+}
+
+// The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
+// time, so the time's observers hear of it; the ducking and the multi-tap delays do not, and a
+// seamless change reaches the observers of "tapTimeBPMSeamless" alone.
+TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
+    struct Row {
+        const char* id;
+        const char* time;
+        bool told;
+    };
+    const Row rows[] = {
+        {"ACD_DuckingDelay", "time", false},
+        {"ACD_MultitapDelay", "time", false},
+        {"ACD_SpectralDelay", "delaytime", true},
+        {"ACD_BVPingPong", "delaytime", true},
+    };
+    const auto timeAfter = [](const Row& row, const char* tempoName, Counter<float>* observer) {
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
+        dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set("eighth");
+        auto& time = dynamic_cast<Parameter<float>&>(*unit->getParameter(row.time));
+        if (observer != nullptr) {
+            time.addOwnedObserver(observer);
+        }
+        const int before = observer != nullptr ? observer->updates : 0;
+        dynamic_cast<Parameter<float>&>(*unit->getParameter(tempoName)).set(100.0f);
+        return std::make_pair(time.get(), observer != nullptr ? observer->updates - before : 0);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        const float plain = timeAfter(row, "tapTimeBPM", nullptr).first;
+        const auto [seamless, updates] = timeAfter(row, "tapTimeBPMSeamless", new Counter<float>());
+        EXPECT_FLOAT_EQ(seamless, plain);
+        EXPECT_FLOAT_EQ(seamless, 0.3f); // an eighth at 100 bpm
+        EXPECT_EQ(updates, row.told ? 1 : 0);
+    }
+}
+
+// The step filter delay's step time is bounded by its tempo object, which has the delay time's
+// limits, 1 ms to 2 s: a step time below the 20 ms the step control's range starts at is taken.
+TEST(StepFilterDelay, TheStepTimeTakesTimesDownToOneMillisecond) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_StepFilterDelay", kBlockSize, kSampleRate);
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+    ASSERT_NE(source, nullptr);
+    const amp::SetterLog& algorithm = *source->algorithmSetterLog();
+    auto& stepTime = dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeright"));
+    const struct {
+        float set;
+        float held;
+    } rows[] = {{0.005f, 0.005f}, {0.0005f, 0.001f}, {0.02f, 0.02f}, {3.0f, 2.0f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.set);
+        stepTime.set(row.set);
+        EXPECT_FLOAT_EQ(stepTime.get(), row.held);
+        const amp::SetterCall* call = algorithm.lastCallOf("setDelayTimeRight");
+        ASSERT_NE(call, nullptr);
+        EXPECT_FLOAT_EQ(std::get<float>(call->value), row.held);
+    }
+    // A tap sets the delay time and the step time alike, below 20 ms too.
+    dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTime")).set(0.01f);
+    EXPECT_FLOAT_EQ(stepTime.get(), 0.01f);
+    EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeleft")).get(), 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),

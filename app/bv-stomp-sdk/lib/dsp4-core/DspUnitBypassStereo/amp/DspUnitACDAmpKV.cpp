@@ -16,7 +16,7 @@ float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
-const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpKV", VLX_SOURCE_PATH, -80.0f, dbToGain, "dB"};
+const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpKV", VLX_SOURCE_PATH, DspUnitACDAmpKV::kDefaultVolume, dbToGain, "dB"};
 
 } // namespace
 

@@ -19,6 +19,8 @@
 // return buffer (entry 1) when the unit was built. Called on the thread that owns the preset.
 class DspUnitACDAmpKV : public DspUnitACDMonoAmp {
 public:
+    static constexpr float kDefaultVolume = -80.0f; // dB
+
     DspUnitACDAmpKV(std::string name, int blockSize, float sampleRate);
 
     bool getFxLoopConnected();

@@ -10,7 +10,7 @@ float taperedGain(float position) {
     return taper.calc(position);
 }
 
-const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpRW", VLX_SOURCE_PATH, 0.0f, taperedGain, ""};
+const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpRW", VLX_SOURCE_PATH, DspUnitACDAmpRW::kDefaultVolume, taperedGain, ""};
 
 } // namespace
 

@@ -14,5 +14,7 @@
 // Called on the thread that owns the preset.
 class DspUnitACDAmpRW : public DspUnitACDMonoAmp {
 public:
+    static constexpr float kDefaultVolume = 0.0f; // taper position
+
     DspUnitACDAmpRW(std::string name, int blockSize, float sampleRate);
 };
