@@ -98,7 +98,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "PellumIV_CelestionTypeACurve",
     "PellumIV_Jensen_C12NCurve",
     "Bogner_412STU_Celestion_G12HCurve",
-    "Bogner_412STU_Celestion_G12_V30Curve",
+    "Bogner_412STU_Celestion_G12_V30",
     "British212Greenback",
     "sicCurveDiezel412FV",
     "sicCurveKdz6240iii_412st",
