@@ -1,7 +1,7 @@
 #include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
 
 Chorus_CE5Mono::Chorus_CE5Mono(int blockSize, float sampleRate)
     : sampleRate(sampleRate), halfSampleRate(sampleRate * 0.5f), blockSize(blockSize),
@@ -17,8 +17,9 @@ Chorus_CE5Mono::Chorus_CE5Mono(int blockSize, float sampleRate)
 
 void Chorus_CE5Mono::process(const float* in, float* out) {
     const float m = mix.process();
-    const float dryGain = std::sqrt(1.0f - m);
-    const float wetGain = std::sqrt(m);
+    float dryGain = 0.0f;
+    float wetGain = 0.0f;
+    mixLaw.calc(m, dryGain, wetGain);
     const float r = rate.process();
     highPass.setFreqFast(highPassHz.process());
     lowPass.setFreqFast(lowPassHz.process());

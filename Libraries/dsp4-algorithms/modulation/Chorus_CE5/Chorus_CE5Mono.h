@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dsp4-math/EqualPowerMixTaper.h"
 #include "modulation/Chorus_CE5/ChorusCE5Core.h"
 
 // The curve-mapped chorus on one channel (ChorusCE5Core.h tells the model); the unit writes its
@@ -41,6 +42,7 @@ private:
     SmoothedValue depth;
     SmoothedValue highPassHz;
     SmoothedValue lowPassHz;
+    EqualPowerMixTaper mixLaw;
     TaperPiecewiseLinear rateCurve;
     TaperPiecewiseLinear delayCurve;
     TaperPiecewiseLinear highPassCurve;

@@ -1,6 +1,6 @@
 #include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
 
-#include <cmath>
+#include <cstddef>
 
 Chorus_CE5Stereo::Chorus_CE5Stereo(int blockSize, float sampleRate)
     : sampleRate(sampleRate), halfSampleRate(sampleRate * 0.5f), blockSize(blockSize),
@@ -21,8 +21,9 @@ Chorus_CE5Stereo::Chorus_CE5Stereo(int blockSize, float sampleRate)
 void Chorus_CE5Stereo::processChannel(const float* in, float* out, int k) {
     const std::size_t c = k == 1 ? 1 : 0;
     const float m = mix.process();
-    const float dryGain = std::sqrt(1.0f - m);
-    const float wetGain = std::sqrt(m);
+    float dryGain = 0.0f;
+    float wetGain = 0.0f;
+    mixLaw.calc(m, dryGain, wetGain);
     const float r = rate.process();
     highPasses[c].setFreqFast(highPassHz.process());
     lowPasses[c].setFreqFast(lowPassHz.process());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dsp4-math/EqualPowerMixTaper.h"
 #include "modulation/Chorus_CE5/ChorusCE5Core.h"
 
 // The curve-mapped chorus on two channels whose oscillators the width control sets up to 180
@@ -46,6 +47,7 @@ private:
     SmoothedValue highPassHz;
     SmoothedValue lowPassHz;
     SmoothedValue width;
+    EqualPowerMixTaper mixLaw;
     TaperPiecewiseLinear rateCurve;
     TaperPiecewiseLinear delayCurve;
     TaperPiecewiseLinear highPassCurve;

@@ -745,7 +745,8 @@ def preset_operations(unit, cls, presets):
 def tempo_operations(unit, cls, sides, tempo_call):
     """A tap-tempo unit's tap and tempo operations over its tempo objects; none of them logs."""
     t = unit["tempo"]
-    tap_lines = t.get("tapLines", [0, 0])
+    # Without stated lines a refused tap is reported at the line of the check (the line above the call).
+    tap_lines = t.get("tapLines", ["__LINE__ - 1", "__LINE__ - 1"])
     source = f"app/bv-stomp-sdk/lib/dsp4-acd/Acds/{unit['descriptor']['algoCategory']}/{unit['id']}"
     first = sides[0]
     lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
@@ -762,7 +763,8 @@ def tempo_operations(unit, cls, sides, tempo_call):
     else:
         # A rate takes 1 / period, so a period that is not above 0 (NaN included) is refused.
         lines += ["    if (!(seconds > 0.0f)) {",
-                  f"        acd::refuseTap({literal(source)}, init ? {tap_lines[1]} : {tap_lines[0]});",
+                  (f"        acd::refuseTap({literal(source)}, {tap_lines[0]});" if tap_lines[0] == tap_lines[1] else
+                   f"        acd::refuseTap({literal(source)}, init ? {tap_lines[1]} : {tap_lines[0]});"),
                   "        return;",
                   "    }"]
         # The rate 1 / period goes through the rate control's own init or set handler (a set tap
