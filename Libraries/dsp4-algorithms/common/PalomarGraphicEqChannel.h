@@ -23,7 +23,9 @@ public:
     void setBand(std::size_t band, float gainDb, bool immediate);
     void setGain(float gainDb, bool immediate);
 
-    // [first, last) into out; out may be first.
+    // [first, last) into out; out may be first. The input is read, not filtered in place: the
+    // equalisers take their inputs as const ranges and hand them on, so the bands run on out
+    // instead (the same samples come out, and a caller's input is never written).
     void process(const float* first, const float* last, float* out);
     // Clears the bands' states; every smoother jumps to its target.
     void reset();

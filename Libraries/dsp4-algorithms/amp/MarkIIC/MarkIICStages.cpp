@@ -363,6 +363,9 @@ void MarkIICPowerAmp::process(const float* first, const float* /*last*/, float* 
             const float u = c[j] - presence_.process(loop);
             const float a = outputCurve(tubeC_, biasShiftStep(shiftC_, phaseA_.calc(u) * drive_));
             const float b = outputCurve(tubeD_, biasShiftStep(shiftD_, phaseB_.calc(u) * drive_));
+            // A NaN from the input would otherwise stay in the loop value, and through the presence
+            // network in every later sample: the amp would put out NaN for good. It is taken as 0,
+            // which leaves every finite sample as it is.
             loop = flushNaN(a + b + offset_);
             c[j] = loop;
         }

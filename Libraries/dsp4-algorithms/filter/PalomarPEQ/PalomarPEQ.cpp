@@ -55,13 +55,8 @@ void PalomarPEQ::setMidQ(float x) {
 }
 
 void PalomarPEQ::setGain(float db) {
-    // Taken as it comes; a level past about 770 dB, or an infinite one, has no finite gain and would
-    // stay in the smoother for good: the last gain stays.
-    const float gain = std::pow(10.0f, finiteOrZero(db) / 20.0f);
-    if (!std::isfinite(gain)) {
-        return;
-    }
-    outputGain.setTarget(gain);
+    // Held within ±12 dB like the bands (a NaN as 0 dB, which would stay in the smoother for good).
+    outputGain.setTarget(std::pow(10.0f, std::clamp(finiteOrZero(db), -12.0f, 12.0f) / 20.0f));
 }
 
 void PalomarPEQ::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {

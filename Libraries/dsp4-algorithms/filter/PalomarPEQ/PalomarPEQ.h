@@ -21,7 +21,9 @@ public:
     void setMidQ(float x);
     void setGain(float db);
 
-    // One block of blockSize samples a channel; an output may be its input.
+    // One block of blockSize samples a channel; an output may be its input. The four buffers are
+    // the algorithm's own account of its block; the units' account adds the end of the left range,
+    // which says nothing more here (a call is always one block), so the four-buffer form holds.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
     void reset();
 

@@ -92,12 +92,16 @@ TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceTheSevenBandStartsAtUnit
     EXPECT_NEAR(peqOut.back(), 1.0f, 1e-3f);
 }
 
-TEST(PalomarPEQ, TheOutputGainIsTakenAsItComes) {
-    for (float db : {18.0f, -20.0f}) {
+TEST(PalomarPEQ, TheOutputGainIsHeldWithinTwelveDecibels) {
+    const struct {
+        float db;
+        float expectedDb;
+    } cases[] = {{-6.0f, -6.0f}, {18.0f, 12.0f}, {-20.0f, -12.0f}, {kNaN, 0.0f}};
+    for (const auto& c : cases) {
         PalomarPEQ eq(kBlock, kRate);
-        eq.setGain(db);
+        eq.setGain(c.db);
         eq.reset();
-        EXPECT_NEAR(gainDb(eq, 1000.0f), db, 0.1f) << db;
+        EXPECT_NEAR(gainDb(eq, 1000.0f), c.expectedDb, 0.1f) << c.db;
     }
 }
 
@@ -147,8 +151,8 @@ TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocatin
                          &PalomarPEQ::setMidQ, &PalomarPEQ::setGain}) {
             (peq.*set)(v);
         }
-        const float boost = std::pow(10.0f, (std::isnan(v) ? 0.0f : v) / 20.0f);
-        const float peqGain = std::isfinite(boost) && boost > 1.0f ? boost : 1.0f;
+        // The parametric's output gain, held within ±12 dB: its output is measured against it.
+        const float peqGain = std::pow(10.0f, std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 12.0f) / 20.0f);
         std::vector<float> left(kBlock), right(kBlock);
         unsigned seed = 6u;
         float peak = 0.0f;
@@ -166,7 +170,6 @@ TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocatin
                 } else {
                     peq.process(left.data(), right.data(), left.data(), right.data());
                 }
-                // The parametric takes its output gain as it comes: its output is measured against it.
                 const float scale = which == 2 ? peqGain : 1.0f;
                 for (float y : left) {
                     peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y) / scale) : std::numeric_limits<float>::infinity();
