@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
-#include "dsp4-math/kernels/SharedPolePair.h"
 #include "tables/CorlanSablinTables.h"
 
 namespace {
@@ -50,27 +49,97 @@ void clearIfNotFinite(double* xs, double* ys) {
 
 } // namespace
 
-CorlanSablinTonestack::CorlanSablinTonestack(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
+CorlanSablinToneFilter::CorlanSablinToneFilter(int numerator, float sampleRate)
+    : numerator_(numerator), k_(2.0 * static_cast<double>(sampleRate)), inst_(TimeConstantSec{0.1f}, sampleRate),
+      mic_(TimeConstantSec{0.1f}, sampleRate), tone_(TimeConstantSec{0.1f}, sampleRate),
       instTaper_(taperOf(tables::kCorlanSablinInstVolumeTaper)),
-      micTaper_(taperOf(tables::kCorlanSablinMicVolumeTaper)), toneTaper_(taperOf(tables::kCorlanSablinToneTaper)),
-      inst_(TimeConstantSec{0.1f}, sampleRate), mic_(TimeConstantSec{0.1f}, sampleRate),
-      tone_(TimeConstantSec{0.1f}, sampleRate) {
+      micTaper_(taperOf(tables::kCorlanSablinMicVolumeTaper)), toneTaper_(taperOf(tables::kCorlanSablinToneTaper)) {
     inst_.setImmediate(instTaper_.calc(0.02f));
     mic_.setImmediate(micTaper_.calc(0.02f));
     tone_.setImmediate(toneTaper_.calc(0.066f));
 }
 
-void CorlanSablinTonestack::setInstVolume(float knob, bool immediate) {
+void CorlanSablinToneFilter::setInstVolume(float knob, bool immediate) {
     inst_.setTarget(instTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
-void CorlanSablinTonestack::setMicVolume(float knob, bool immediate) {
+void CorlanSablinToneFilter::setMicVolume(float knob, bool immediate) {
     mic_.setTarget(micTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
-void CorlanSablinTonestack::setTone(float knob, bool immediate) {
+void CorlanSablinToneFilter::setTone(float knob, bool immediate) {
     tone_.setTarget(toneTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
+}
+
+void CorlanSablinToneFilter::updateCoefficients(float inst, float mic, float tone) {
+    const std::array<double, 18> all = CorlanSablinTonestack::coefficientsAt(k_, inst, mic, tone);
+    for (int k = 0; k <= 5; ++k) {
+        b_[k] = all[static_cast<std::size_t>(numerator_ + k)];
+        a_[k] = all[static_cast<std::size_t>(12 + k)];
+    }
+}
+
+inline double CorlanSablinToneFilter::step(double x) {
+    double forward = b_[0] * x;
+    for (int k = 1; k <= 5; ++k) {
+        forward += b_[k] * x_[k - 1];
+    }
+    double feedback = a_[1] * y_[0];
+    for (int k = 2; k <= 5; ++k) {
+        feedback += a_[k] * y_[k - 1];
+    }
+    const double y = forward - feedback;
+    for (int k = 4; k > 0; --k) {
+        x_[k] = x_[k - 1];
+        y_[k] = y_[k - 1];
+    }
+    x_[0] = x;
+    y_[0] = y;
+    return y;
+}
+
+void CorlanSablinToneFilter::process(const float* first, const float* last, float* out) {
+    const int count = static_cast<int>(last - first);
+    const bool resting = inst_.isSettled() && mic_.isSettled() && tone_.isSettled() &&
+                         inst_.getCurrent() == lastPositions_[0] && mic_.getCurrent() == lastPositions_[1] &&
+                         tone_.getCurrent() == lastPositions_[2];
+    if (resting) {
+        for (int n = 0; n < count; ++n) {
+            out[n] = static_cast<float>(step(first[n]));
+        }
+    } else {
+        for (int n = 0; n < count; ++n) {
+            const float positions[3] = {inst_.process(), mic_.process(), tone_.process()};
+            if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] ||
+                positions[2] != lastPositions_[2]) {
+                updateCoefficients(positions[0], positions[1], positions[2]);
+                for (int k = 0; k < 3; ++k) {
+                    lastPositions_[k] = positions[k];
+                }
+            }
+            out[n] = static_cast<float>(step(first[n]));
+        }
+    }
+    clearIfNotFinite(x_, y_);
+}
+
+CorlanSablinTonestack::CorlanSablinTonestack(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)), inst_(sampleRate),
+      mic_(sampleRate) {}
+
+void CorlanSablinTonestack::setInstVolume(float knob, bool immediate) {
+    inst_.setInstVolume(knob, immediate);
+    mic_.setInstVolume(knob, immediate);
+}
+
+void CorlanSablinTonestack::setMicVolume(float knob, bool immediate) {
+    inst_.setMicVolume(knob, immediate);
+    mic_.setMicVolume(knob, immediate);
+}
+
+void CorlanSablinTonestack::setTone(float knob, bool immediate) {
+    inst_.setTone(knob, immediate);
+    mic_.setTone(knob, immediate);
 }
 
 std::array<double, 18> CorlanSablinTonestack::analogue(double inst, double mic, double tone) {
@@ -84,7 +153,8 @@ std::array<double, 18> CorlanSablinTonestack::analogue(double inst, double mic, 
     return analog;
 }
 
-std::array<double, 18> CorlanSablinTonestack::coefficients(double inst, double mic, double tone) const {
+std::array<double, 18> CorlanSablinTonestack::coefficientsAt(double kBilinearConstant, double inst, double mic,
+                                                              double tone) {
     const std::array<double, 18> analog = analogue(inst, mic, tone);
     std::array<double, 18> out{};
     for (int block = 0; block < 3; ++block) {
@@ -94,7 +164,7 @@ std::array<double, 18> CorlanSablinTonestack::coefficients(double inst, double m
             for (int k = 0; k <= 5; ++k) {
                 out[static_cast<std::size_t>(block * 6 + k)] += v * kBilinear.c[j][k];
             }
-            kj *= k_;
+            kj *= kBilinearConstant;
         }
     }
     const double reciprocal = 1.0 / out[12];
@@ -113,23 +183,6 @@ void CorlanSablinTonestack::process(float* instrument, float* mic, float* out) {
 }
 
 void CorlanSablinTonestack::filterPaths(float* instrument, float* mic) {
-    // The two networks side by side (sharedpolepair), re-tuned whenever a smoothed control moves.
-    sharedpolepair::Steps networks(current_, {xA_, yA_}, {xB_, yB_});
-    for (int i = 0; i < blockSize_; ++i) {
-        const float positions[3] = {inst_.process(), mic_.process(), tone_.process()};
-        if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] ||
-            positions[2] != lastPositions_[2]) {
-            current_ = coefficients(positions[0], positions[1], positions[2]);
-            for (int k = 0; k < 3; ++k) {
-                lastPositions_[k] = positions[k];
-            }
-            networks.tune(current_);
-        }
-        const sharedpolepair::Outputs y = networks(instrument[i], mic[i]);
-        instrument[i] = static_cast<float>(y.first);
-        mic[i] = static_cast<float>(y.second);
-    }
-    networks.store();
-    clearIfNotFinite(xA_, yA_);
-    clearIfNotFinite(xB_, yB_);
+    inst_.process(instrument, instrument + blockSize_, instrument);
+    mic_.process(mic, mic + blockSize_, mic);
 }

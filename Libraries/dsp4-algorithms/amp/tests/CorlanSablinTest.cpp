@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -305,6 +306,57 @@ TEST(CorlanSablin, ToneKnobShapesTheResponseAsItsNetworkDoes) {
             amp.setTone(0.5f, true);
         },
         amptest::Mono{}, kBlock, kRate, 1e-3);
+}
+
+// Each path's filter steps its own positions: after a set without jump it glides, block by block,
+// to the filter set at once (the same output, within the positions' rest, once the glide has settled), and
+// while gliding it differs from it. Its first block before any set, at rest, runs as a filter that
+// never moved.
+template <typename Filter> void expectGlideReachesTheJump() {
+    constexpr int kLength = 192;
+    constexpr float kOversampledRate = 3.0f * 44100.0f;
+    Filter glide(kOversampledRate);
+    Filter jump(kOversampledRate);
+    Filter still(kOversampledRate);
+    std::vector<float> in(kLength), a(kLength), b(kLength), c(kLength);
+    std::uint32_t state = 7u;
+    const auto fill = [&] {
+        for (float& v : in) {
+            state = state * 1664525u + 1013904223u;
+            v = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+        }
+    };
+    fill();
+    glide.process(in.data(), in.data() + kLength, a.data());
+    still.process(in.data(), in.data() + kLength, c.data());
+    EXPECT_EQ(a, c) << "at rest";
+    glide.setInstVolume(0.7f, false);
+    glide.setMicVolume(0.6f, false);
+    glide.setTone(0.9f, false);
+    jump.setInstVolume(0.7f, true);
+    jump.setMicVolume(0.6f, true);
+    jump.setTone(0.9f, true);
+    double firstDifference = 0.0;
+    for (int block = 0; block < 2000; ++block) { // about 2.9 s
+        fill();
+        glide.process(in.data(), in.data() + kLength, a.data());
+        jump.process(in.data(), in.data() + kLength, b.data());
+        if (block == 1) {
+            for (int n = 0; n < kLength; ++n) {
+                firstDifference = std::max(firstDifference, std::fabs(double(a[n]) - b[n]));
+            }
+        }
+    }
+    EXPECT_GT(firstDifference, 1e-3);
+    for (int n = 0; n < kLength; ++n) {
+        // The positions' float steps come to rest a hair short of their targets at this rate.
+        ASSERT_NEAR(a[static_cast<std::size_t>(n)], b[static_cast<std::size_t>(n)], 5e-4f) << n;
+    }
+}
+
+TEST(CorlanSablinToneFilters, EachGlidesOnItsOwnPositionsToTheJumpedFilter) {
+    expectGlideReachesTheJump<CorlanSablinInstToneFilter>();
+    expectGlideReachesTheJump<CorlanSablinMicToneFilter>();
 }
 
 } // namespace

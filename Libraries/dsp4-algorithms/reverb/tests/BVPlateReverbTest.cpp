@@ -97,6 +97,32 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
     EXPECT_NE(tables::kBVPlateFirLeft, tables::kBVPlateFirRight);
 }
 
+// Noise in blocks of uneven lengths walks the ring's write position through every place, so each
+// output reads its 128 taps across the wrap at every split: each is the convolution sum.
+TEST(PlateFir, NoiseGivesTheConvolutionSumAtEveryRingPosition) {
+    std::vector<float> x(700);
+    std::uint32_t state = 12345u;
+    for (float& v : x) {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+    PlateFir fir(tables::kBVPlateFirRight);
+    std::vector<float> y(x.size());
+    std::size_t at = 0;
+    for (std::size_t length : {1u, 7u, 128u, 37u, 129u, 3u, 200u, 195u}) {
+        fir.process(x.data() + at, x.data() + at + length, y.data() + at);
+        at += length;
+    }
+    ASSERT_EQ(at, x.size());
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        double expected = 0.0;
+        for (std::size_t i = 0; i < tables::kBVPlateFirTaps && i <= n; ++i) {
+            expected += double(tables::kBVPlateFirRight[i]) * x[n - i];
+        }
+        ASSERT_NEAR(y[n], expected, 1e-4) << n;
+    }
+}
+
 // Each section is an all-pass: the cascade's impulse response carries the impulse's energy, and a
 // steady sine keeps its amplitude.
 TEST(PlateAllpassCascade, EveryTableChangesOnlyThePhase) {
