@@ -27,15 +27,17 @@ TorvaneDrive::TorvaneDrive(const Curves& curves, int blockSize, float sampleRate
 float TorvaneDrive::process(float x) {
     float v = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
-        v = decimator_.process(shape(upsampler_.process(x)));
+        upsampled_ = upsampler_.process(x);
+        v = decimator_.process(shape(upsampled_));
     }
     return v - dcBlock_.process(v);
 }
 
 float TorvaneDrive::shape(float u) {
-    const float positive = stage3_.evaluate(stage1_.evaluate(u));
-    const float negative = stage4_.evaluate(stage2_.evaluate(u));
-    return sumBranches_ ? positive + negative : positive - negative;
+    positive_ = stage3_.evaluate(stage1_.evaluate(u));
+    negative_ = stage4_.evaluate(stage2_.evaluate(u));
+    branchResult_ = sumBranches_ ? positive_ + negative_ : positive_ - negative_;
+    return branchResult_;
 }
 
 // The sample form's passes over the block: each input held for its three passes, the upsampling
@@ -65,6 +67,9 @@ void TorvaneDrive::process(const float* first, float* out, int count) {
             curve3_.calcBlockWithEndsNaNAsZero(positive, positive, length);
             curve2_.calcBlockWithEndsNaNAsZero(u, negative, length);
             curve4_.calcBlockWithEndsNaNAsZero(negative, negative, length);
+            upsampled_ = u[length - 1];
+            positive_ = positive[length - 1];
+            negative_ = negative[length - 1];
             if (sumBranches_) {
                 for (int k = 0; k < length; ++k) {
                     u[k] = positive[k] + negative[k];
@@ -74,6 +79,7 @@ void TorvaneDrive::process(const float* first, float* out, int count) {
                     u[k] = positive[k] - negative[k];
                 }
             }
+            branchResult_ = u[length - 1];
         }
     });
     for (int i = 0; i < count; ++i) {

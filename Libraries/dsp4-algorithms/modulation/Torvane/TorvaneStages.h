@@ -60,6 +60,12 @@ private:
     UpDownSampler::UpSampleFilter36 upsampler_;
     UpDownSampler::UpSampleFilter36 decimator_;
     OnePoleLag dcBlock_;
+    // The last oversampled pass's values: the upsampled input, the branches' sum or difference and
+    // the two branch outputs.
+    [[maybe_unused]] float upsampled_ = 0.0f;
+    [[maybe_unused]] float branchResult_ = 0.0f;
+    [[maybe_unused]] float positive_ = 0.0f;
+    [[maybe_unused]] float negative_ = 0.0f;
     std::vector<float> work_; // blockSize inputs, three passes each
 };
 
