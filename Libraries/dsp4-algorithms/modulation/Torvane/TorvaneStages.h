@@ -48,11 +48,9 @@ private:
     float shape(float u);
 
     [[maybe_unused]] float sampleRate_;
+    // Whether the branches are summed (the 147 type) or subtracted (the 122 type).
     bool sumBranches_;
-    PiecewiseCubic curve1_;
-    PiecewiseCubic curve2_;
-    PiecewiseCubic curve3_;
-    PiecewiseCubic curve4_;
+    // Each stage holds its own transfer curve.
     CurveStage<PiecewiseCubic> stage1_;
     CurveStage<PiecewiseCubic> stage2_;
     CurveStage<PiecewiseCubic> stage3_;
