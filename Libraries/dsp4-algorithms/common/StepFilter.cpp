@@ -120,7 +120,7 @@ void StepFilter::setMix(float knob) {
 }
 
 void StepFilter::setNumSteps(int count) {
-    activeSteps_ = std::max(1, std::min(count, kMaxSteps));
+    activeSteps_ = std::max(1, std::min(count, maxSteps_));
 }
 
 void StepFilter::setRandomizeOrder(float knob) {
@@ -161,7 +161,7 @@ void StepFilter::setStereo(float knob) {
 }
 
 void StepFilter::setStepFc(int step, float hz) {
-    if (step < 0 || step >= kMaxSteps) {
+    if (step < 0 || step >= maxSteps_) {
         return;
     }
     baseHz_[static_cast<std::size_t>(step)] = orZero(hz);
@@ -169,12 +169,12 @@ void StepFilter::setStepFc(int step, float hz) {
 }
 
 void StepFilter::startStep(int limit) {
-    draw(); // the level's draw: its range is 1..1
+    const float u1 = draw();
     const float u2 = draw();
     const Step& step = steps_[static_cast<std::size_t>(currentStep_)];
     voice_.setCutoff(step.cutoffHz);
     voice_.setQ(step.q);
-    voice_.setLevel(1.0f);
+    voice_.setLevel(levelMin_ + (levelMax_ - levelMin_) * u1);
     voice_.setPan(panMin_ + (panMax_ - panMin_) * u2);
 
     const float u3 = draw();

@@ -87,6 +87,7 @@ private:
 
     int blockSize_;
     float sampleRate_;
+    int maxSteps_ = kMaxSteps;
     std::array<Step, kMaxSteps> steps_;
     int stepCounter_ = 0;
     int activeSteps_ = 4;
@@ -96,8 +97,8 @@ private:
     StepFilterVoice voice_;
     int filterType_ = 0;
     // Every step plays at one level: the random per-step level draws from the range 1..1.
-    [[maybe_unused]] float levelMin_ = 1.0f;
-    [[maybe_unused]] float levelMax_ = 1.0f;
+    float levelMin_ = 1.0f;
+    float levelMax_ = 1.0f;
     float panMin_ = 0.25f;
     float panMax_ = 0.75f;
     float stereo_ = 0.5f;

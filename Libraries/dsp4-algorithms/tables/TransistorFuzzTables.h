@@ -16,11 +16,11 @@ extern const std::array<float, 7> kTransistorFuzzStage1Breakpoints;
 constexpr float kTransistorFuzzStage1Lower = -1.67f;
 constexpr float kTransistorFuzzStage1Upper = 1.67f;
 
-// Over [0.024650868, 2.1558979]: +3.7259 at the bottom, 3.6241 at 2.0, 2.9896, 1.8529, 0 at 2.103511,
+// Over [0.0246509, 2.155898]: +3.7259 at the bottom, 3.6241 at 2.0, 2.9896, 1.8529, 0 at 2.103511,
 // -3.2154, -3.6719, -3.6977 at 2.14, -3.7199 at the top.
 extern const std::array<std::array<double, 4>, 8> kTransistorFuzzStage2Rows;
 extern const std::array<float, 7> kTransistorFuzzStage2Breakpoints;
-constexpr float kTransistorFuzzStage2Lower = 0.024650868f;
-constexpr float kTransistorFuzzStage2Upper = 2.1558979f;
+constexpr float kTransistorFuzzStage2Lower = 0.0246509f;
+constexpr float kTransistorFuzzStage2Upper = 2.155898f;
 
 } // namespace tables

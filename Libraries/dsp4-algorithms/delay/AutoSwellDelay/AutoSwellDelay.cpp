@@ -11,6 +11,8 @@ namespace {
 
 constexpr TimeConstantSec kSmoothing{0.02f};
 
+// The records go through logAt, whose record has a level, the source path, the line and the
+// message but no tag field: the source path, which ends in the class name, is what names it.
 // Clamps x to [low, high], logging the message of the side it left by; NaN, which passes both
 // tests and would stay in the smoother for good, gives low.
 float clamped(float x, float low, float high, const char* belowMessage, const char* aboveMessage) {

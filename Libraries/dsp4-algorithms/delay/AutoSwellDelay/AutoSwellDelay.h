@@ -36,6 +36,9 @@ public:
     void setDelayTimeSeamless(float seconds);
     void setFeedback(float x, bool immediate);
     void setMix(float x, bool immediate);
+    // Sensitivity, swell and tone act at once and take the value alone; the second argument is
+    // there only because the unit's generated control code passes its init flag to each of them
+    // (their controls carry the init flag in the unit's catalogue entry), and it is ignored.
     void setSensitivity(float x, bool immediate = false); // -24 dB at 0 to -60 dB at 1
     void setSwell(float seconds, bool immediate = false);
     void setSwellTaper(int choice);

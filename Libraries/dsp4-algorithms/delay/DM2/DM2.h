@@ -86,6 +86,7 @@ private:
     SmoothedValue clock;
     SmoothedValue extraDelay;
     FractionalDelay extension;
+    // One block of floats; at least one, so that getInputBuffer points at storage for a block size of 0.
     std::vector<float> input;
 
     // The seamless time change: 0 running, 1 fading out, 2 clearing, 3 fading in.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+// The gains' rate is fs/N; a block size of 0 (no blocks at all) is counted as 1, not divided by.
 Ravell::Ravell(int blockSize, float sampleRate, float bufferSeconds)
     : blockSize_(blockSize), sampleRate_(sampleRate), bufferSeconds_(bufferSeconds),
       main_(blockSize, sampleRate, bufferSeconds, kLayers), overdub_(blockSize, sampleRate, bufferSeconds, kLayers),

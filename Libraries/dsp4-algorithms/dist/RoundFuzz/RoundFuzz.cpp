@@ -1,44 +1,110 @@
 #include "dist/RoundFuzz/RoundFuzz.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
+#include "tables/TransistorFuzzTables.h"
 
 namespace {
 
 constexpr const char* kTag = "RUVO_VariFuzz";
+constexpr int kFactor = 3;
 constexpr float kBiasDepth = 0.01f;
+constexpr float kOutputScale = 0.501187234f * 0.054209918f; // 10^-0.3 x 0.054209918
+constexpr float kInputReference = 4.2426f;
 
 } // namespace
 
-RoundFuzz::RoundFuzz(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), core(blockSize, sampleRate, 1.0f, kBiasDepth),
-      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f), outputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+RoundFuzz::RoundFuzz(int blockSize, float sampleRate) : RoundFuzz(blockSize, sampleRate, kInputReference) {}
+
+RoundFuzz::RoundFuzz(int blockSize, float sampleRate, float inputReference)
+    : inputScale(inputReference / kInputReference), sampleRate(sampleRate),
+      blockSize(static_cast<float>(std::max(blockSize, 0))), inputHighPass(10.0f, sampleRate, 0.0f),
+      interStageLowPass(1810.0f, kFactor * sampleRate), outputHighPass(83.0f, sampleRate, 0.0f),
+      outputLowPass(15000.0f, sampleRate),
+      stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+             tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f,
+             std::max(blockSize, 0) * kFactor),
+      stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+             tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
+             std::max(blockSize, 0) * kFactor),
+      gain(drive_controls::blockRate(blockSize, sampleRate)), level(drive_controls::blockRate(blockSize, sampleRate)),
+      work(drive_controls::lengthOf(blockSize), 0.0f),
+      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
+      attack(std::exp(-1.0f / (sampleRate * 0.002f))), release(std::exp(-1.0f / (sampleRate * 0.0021f))),
+      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      outputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+    gain.setImmediate(0.3f);
+    level.setImmediate(0.3f);
     setSourceImpedance(0.1f);
 }
 
 void RoundFuzz::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "gain is = %f", static_cast<double>(knob));
-    core.setGain(drive_controls::cleanKnob(knob), immediate);
+    gain.setTarget(drive_controls::cleanKnob(knob), immediate);
 }
 
 void RoundFuzz::setLevel(float knob, bool immediate) {
-    core.setLevel(drive_controls::cleanKnob(knob), immediate);
+    level.setTarget(drive_controls::cleanKnob(knob), immediate);
 }
 
+// A NaN passes the hold unchanged and would make the source gain, and every later sample, NaN: it
+// reads as the lowest setting.
 void RoundFuzz::setSourceImpedance(float setting) {
-    vlx::VelmarLogger::log(kTag, "Src Impedance Gain, %f", static_cast<double>(core.setSourceImpedance(setting)));
+    const float s = setting == setting ? std::clamp(setting, 0.1f, 1.0f) : 0.1f;
+    sourceGain = 1.0f / (std::pow(s, 0.8293268f) * 2.0572581f + 0.9062141f);
+    vlx::VelmarLogger::log(kTag, "Src Impedance Gain, %f", static_cast<double>(sourceGain));
 }
 
 void RoundFuzz::reset() {
-    core.reset();
+    inputHighPass.reset();
+    interStageLowPass.reset();
+    outputHighPass.reset();
+    outputLowPass.reset();
+    antiImaging.reset();
+    antiAliasing.reset();
+    gain.setImmediate(gain.getTarget());
+    level.setImmediate(level.getTarget());
 }
 
 void RoundFuzz::process(const float* in, float* out) {
-    core.process(in, out, blockSize);
+    run(in, out, static_cast<int>(blockSize));
 }
 
 void RoundFuzz::process(const float* first, const float* last, float* out) {
-    core.process(first, out, static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize)));
+    run(first, out, static_cast<int>(std::min<std::ptrdiff_t>(last - first, static_cast<std::ptrdiff_t>(blockSize))));
+}
+
+void RoundFuzz::run(const float* in, float* out, int count) {
+    const int n = std::min(count, static_cast<int>(blockSize));
+    const int length = n * kFactor;
+    const float g = gain.process();
+    const float l = level.process();
+    float* w = work.data();
+    inputHighPass.processHighPass(in, in + n, w);
+    drive_controls::scaleBlock(w, n, inputScale * sourceGain);
+    float* os = oversampled.data();
+    Upsampler().upsample(w, os, n, kFactor);
+    // The follower, the curves and the inter-stage low-pass treat their samples one after another,
+    // so they run chunk by chunk between the two cascades' shared pass.
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g](float* chunk, int samples) {
+        float e = envelope;
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const float e1 = e * (1.0f - attack) + magnitude * attack;
+            const float e2 = e * (1.0f - release) + magnitude * release;
+            e = std::max(e1, e2);
+            const float shaped = stage1.calc(firstStageBias + x - kBiasDepth * e);
+            chunk[i] = stage2.calc(interStageLowPass.process(shaped) * g + secondStageOffset);
+        }
+        envelope = e;
+    });
+    Downsampler().downsample(os, w, n, kFactor);
+    outputHighPass.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = l * outputLowPass.process(w[i] * kOutputScale);
+    }
 }

@@ -2,12 +2,19 @@
 
 #include <vector>
 
-#include "dist/common/TransistorFuzzCore.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
 
-// The RoundFuzz silicon two-transistor fuzz: the silicon two-transistor block
-// (dist/common/TransistorFuzzCore) with the 10 Hz input DC blocker, no input trim, a level follower
-// that lowers the first stage's operating point by 0.01 of the level, and "gain" and "level" taken
-// linearly. Gain 0 or level 0 give silence; a very loud input saturates both stages at their ends.
+// The RoundFuzz silicon two-transistor fuzz. At the sample rate: a 10 Hz one-pole input high-pass,
+// the input scale and the source impedance's gain. At three times the rate: a fast follower of the
+// signal's level (2 ms and 2.1 ms, counted at the base rate) that lowers the first stage's operating
+// point 0.938069 by 0.01 of the level, the first transistor curve, an 1810 Hz low-pass, the gain, the
+// second stage's operating point 2.103511 and the second curve. Back at the sample rate: an 83 Hz
+// high-pass, the line-level scale 10^-0.3 x 0.054209918, a 15 kHz low-pass and the level. Gain 0 or
+// level 0 give silence; a very loud input saturates both stages at their ends.
 //
 // Built at gain and level 0.3. A setter takes a NaN as 0 and holds the knob to 0..1. Logs under
 // "RUVO_VariFuzz" from the constructor and the gain setter.
@@ -23,6 +30,8 @@ public:
     void setLevel(float knob, bool immediate);
     // The source setting 0.1..1 (the units keep 0.1).
     void setSourceImpedance(float setting);
+    // Clears the one-pole filters and the oversampling filters and jumps gain and level to their
+    // targets; the level follower and the curve stages keep their state.
     void reset();
 
     float* getInputBuffer() { return inputBuffer.data(); }
@@ -33,8 +42,34 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
-    int blockSize;
-    TransistorFuzzCore core;
+    RoundFuzz(int blockSize, float sampleRate, float inputReference);
+    // count samples (at most one block) from in into out; out may equal in.
+    void run(const float* in, float* out, int count);
+
+    float inputScale;
+    [[maybe_unused]] float sampleRate;
+    float blockSize;
+    OnePoleLag inputHighPass;
+    OnePoleLpf interStageLowPass;
+    OnePoleLag outputHighPass;
+    OnePoleLpf outputLowPass;
+    UpDownSampler::UpSampleFilter36 antiImaging;
+    UpDownSampler::UpSampleFilter36 antiAliasing;
+    // Each with its scratch block of three blocks; the block runs them sample by sample (calc)
+    // inside the cascades' shared pass.
+    PiecewiseCubicShaper<double> stage1;
+    PiecewiseCubicShaper<double> stage2;
+    float firstStageBias = 0.938069f;
+    float secondStageOffset = 2.103511f;
+    float envelope = 0.0f;
+    float sourceGain = 1.0f;
+    SmoothedValue gain;
+    SmoothedValue level;
+    std::vector<float> work;
+    std::vector<float> oversampled;
+    // The follower's coefficients, exp(-1/(fs x 0.002)) and exp(-1/(fs x 0.0021)), computed once.
+    float attack;
+    float release;
     std::vector<float> inputBuffer;
     std::vector<float> outputBuffer;
 };

@@ -13,42 +13,46 @@ constexpr TimeConstantSec kShelfGlide{0.01f};
 
 } // namespace
 
-TCIntegratedPre::Shelf::Shelf(int blockSize, float sampleRate, const std::array<float, 11>& gainPoints,
-                              const std::array<float, 11>& freqPoints, const std::array<float, 11>& qPoints)
-    : filter(0.0f, 100.0f, 0.7f, sampleRate), gain(0.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
-      freq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
-      q(0.7f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)) {
-    gainTaper.init(tables::endpoints(gainPoints));
-    freqTaper.init(tables::endpoints(freqPoints));
-    qTaper.init(tables::endpoints(qPoints));
+TCIntegratedPre::TCIntegratedPre(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      level(drive_controls::blockRate(blockSize, sampleRate)), toneNetwork(blockSize, sampleRate),
+      trebleLowPass(0.0f, 13411.3f, 0.66f, sampleRate),
+      lowPassFreq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      firstShelf(0.0f, 100.0f, 0.7f, sampleRate),
+      firstShelfGain(0.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      firstShelfFreq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      firstShelfQ(0.7f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      secondShelf(0.0f, 100.0f, 0.7f, sampleRate),
+      secondShelfGain(0.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      secondShelfFreq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      secondShelfQ(0.7f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)) {
+    levelTaper.init(tables::endpoints(tables::kTCIntegratedPreLevelTaper));
+    staticLevelTaper.init(tables::endpoints(tables::kTCIntegratedPreStaticLevelTaper));
+    lowPassTaper.init(tables::endpoints(tables::kTCIntegratedPreTrebleCutoffTaper));
+    firstShelfGainTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf1GainTaper));
+    firstShelfFreqTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf1FreqTaper));
+    firstShelfQTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf1QTaper));
+    secondShelfGainTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf2GainTaper));
+    secondShelfFreqTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf2FreqTaper));
+    secondShelfQTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf2QTaper));
 }
 
 // The six shelf values always glide to their targets, an immediate set included: the preamp's own
 // description and the fuller description of its tables both say so, and a new fixed-voice preamp runs
 // its shelves from their start values towards the bass-0 values. The short list of the knob tables
 // gives the shelf smoothers the immediate flag; the two that agree hold.
-void TCIntegratedPre::Shelf::setFrom(float knob) {
-    gain.setTarget(gainTaper.calc(knob));
-    freq.setTarget(freqTaper.calc(knob));
-    q.setTarget(qTaper.calc(knob));
+void TCIntegratedPre::setShelvesFrom(float knob) {
+    firstShelfGain.setTarget(firstShelfGainTaper.calc(knob));
+    firstShelfFreq.setTarget(firstShelfFreqTaper.calc(knob));
+    firstShelfQ.setTarget(firstShelfQTaper.calc(knob));
+    secondShelfGain.setTarget(secondShelfGainTaper.calc(knob));
+    secondShelfFreq.setTarget(secondShelfFreqTaper.calc(knob));
+    secondShelfQ.setTarget(secondShelfQTaper.calc(knob));
 }
 
-void TCIntegratedPre::Shelf::step() {
-    filter.setAllParameters(gain.process(), freq.process(), q.process());
-}
-
-TCIntegratedPre::TCIntegratedPre(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      level(drive_controls::blockRate(blockSize, sampleRate)), toneNetwork(blockSize, sampleRate),
-      trebleLowPass(0.0f, 13411.3f, 0.66f, sampleRate),
-      lowPassFreq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
-      firstShelf(blockSize, sampleRate, tables::kTCIntegratedPreShelf1GainTaper,
-                 tables::kTCIntegratedPreShelf1FreqTaper, tables::kTCIntegratedPreShelf1QTaper),
-      secondShelf(blockSize, sampleRate, tables::kTCIntegratedPreShelf2GainTaper,
-                  tables::kTCIntegratedPreShelf2FreqTaper, tables::kTCIntegratedPreShelf2QTaper) {
-    levelTaper.init(tables::endpoints(tables::kTCIntegratedPreLevelTaper));
-    staticLevelTaper.init(tables::endpoints(tables::kTCIntegratedPreStaticLevelTaper));
-    lowPassTaper.init(tables::endpoints(tables::kTCIntegratedPreTrebleCutoffTaper));
+void TCIntegratedPre::stepShelves() {
+    firstShelf.setAllParameters(firstShelfGain.process(), firstShelfFreq.process(), firstShelfQ.process());
+    secondShelf.setAllParameters(secondShelfGain.process(), secondShelfFreq.process(), secondShelfQ.process());
 }
 
 void TCIntegratedPre::setLowPassFrom(float knob) {
@@ -70,8 +74,7 @@ void TCIntegratedPre::setTreblePot(float position, bool immediate) {
 void TCIntegratedPre::setBass(float knob, bool immediate) {
     const float clean = drive_controls::cleanKnob(knob);
     toneNetwork.setBass(clean, immediate);
-    firstShelf.setFrom(clean);
-    secondShelf.setFrom(clean);
+    setShelvesFrom(clean);
 }
 
 void TCIntegratedPre::setLevel(float knob, bool immediate) {
@@ -95,12 +98,11 @@ void TCIntegratedPre::process(const float* in, float* out) {
     const int n = blockSize;
     const float g = level.process();
     trebleLowPass.setFreq(lowPassFreq.process());
-    firstShelf.step();
-    secondShelf.step();
+    stepShelves();
     std::copy(in, in + n, out);
     toneNetwork.process(out, n);
     trebleLowPass.processInPlace(out, n);
-    firstShelf.filter.processInPlace(out, n);
-    secondShelf.filter.processInPlace(out, n);
+    firstShelf.processInPlace(out, n);
+    secondShelf.processInPlace(out, n);
     drive_controls::scaleBlock(out, n, g);
 }

@@ -40,21 +40,8 @@ public:
 
 private:
     void setLowPassFrom(float knob);
-
-    struct Shelf {
-        Shelf(int blockSize, float sampleRate, const std::array<float, 11>& gainPoints,
-              const std::array<float, 11>& freqPoints, const std::array<float, 11>& qPoints);
-        void setFrom(float knob);
-        void step();
-
-        SVLowShelf filter;
-        TaperPiecewiseLinear gainTaper;
-        TaperPiecewiseLinear freqTaper;
-        TaperPiecewiseLinear qTaper;
-        SmoothedValue gain;
-        SmoothedValue freq;
-        SmoothedValue q;
-    };
+    void setShelvesFrom(float knob);
+    void stepShelves();
 
     int blockSize;
     [[maybe_unused]] float sampleRate;
@@ -66,6 +53,18 @@ private:
     SVLpf trebleLowPass;
     TaperPiecewiseLinear lowPassTaper;
     SmoothedValue lowPassFreq;
-    Shelf firstShelf;
-    Shelf secondShelf;
+    SVLowShelf firstShelf;
+    TaperPiecewiseLinear firstShelfGainTaper;
+    TaperPiecewiseLinear firstShelfFreqTaper;
+    TaperPiecewiseLinear firstShelfQTaper;
+    SmoothedValue firstShelfGain;
+    SmoothedValue firstShelfFreq;
+    SmoothedValue firstShelfQ;
+    SVLowShelf secondShelf;
+    TaperPiecewiseLinear secondShelfGainTaper;
+    TaperPiecewiseLinear secondShelfFreqTaper;
+    TaperPiecewiseLinear secondShelfQTaper;
+    SmoothedValue secondShelfGain;
+    SmoothedValue secondShelfFreq;
+    SmoothedValue secondShelfQ;
 };

@@ -72,6 +72,14 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
         EXPECT_NEAR(stage2.calc(x), y, 5e-5f) << x;
     }
     EXPECT_EQ(stage1.calc(std::nanf("")), stage1.calc(-1.67f));
+    // The ranges are the nearest floats of their printed ends.
+    const std::pair<float, float> ends[] = {{tables::kTransistorFuzzStage1Lower, -1.67f},
+                                            {tables::kTransistorFuzzStage1Upper, 1.67f},
+                                            {tables::kTransistorFuzzStage2Lower, 0.0246509f},
+                                            {tables::kTransistorFuzzStage2Upper, 2.155898f}};
+    for (const auto& [stored, printed] : ends) {
+        EXPECT_EQ(stored, printed);
+    }
 }
 
 // Gain 0 leaves the second stage at its zero: silence whatever the input; level 0 is silence; the

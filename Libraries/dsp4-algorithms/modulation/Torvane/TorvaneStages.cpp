@@ -17,25 +17,28 @@ PiecewiseCubic curveOf(const tables::TorvaneDriveCurve& table) {
 } // namespace
 
 TorvaneDrive::TorvaneDrive(const Curves& curves, int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), sumBranches_(curves.sumBranches), curve1_(curveOf(*curves.stages[0])), curve2_(curveOf(*curves.stages[1])),
-      curve3_(curveOf(*curves.stages[2])), curve4_(curveOf(*curves.stages[3])),
-      stage1_({}, curve1_, kOversampling, blockSize), stage2_({}, curve2_, kOversampling, blockSize),
-      stage3_({}, curve3_, kOversampling, blockSize), stage4_({}, curve4_, kOversampling, blockSize),
+    : sampleRate_(sampleRate), sumBranches_(curves.sumBranches),
+      stage1_({}, curveOf(*curves.stages[0]), kOversampling, blockSize),
+      stage2_({}, curveOf(*curves.stages[1]), kOversampling, blockSize),
+      stage3_({}, curveOf(*curves.stages[2]), kOversampling, blockSize),
+      stage4_({}, curveOf(*curves.stages[3]), kOversampling, blockSize),
       dcBlock_(curves.lagHz, sampleRate, 0.0f),
       work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0) * kOversampling, 0.0f) {}
 
 float TorvaneDrive::process(float x) {
     float v = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
-        v = decimator_.process(shape(upsampler_.process(x)));
+        upsampled_ = upsampler_.process(x);
+        v = decimator_.process(shape(upsampled_));
     }
     return v - dcBlock_.process(v);
 }
 
 float TorvaneDrive::shape(float u) {
-    const float positive = stage3_.evaluate(stage1_.evaluate(u));
-    const float negative = stage4_.evaluate(stage2_.evaluate(u));
-    return sumBranches_ ? positive + negative : positive - negative;
+    positive_ = stage3_.evaluate(stage1_.evaluate(u));
+    negative_ = stage4_.evaluate(stage2_.evaluate(u));
+    branchResult_ = sumBranches_ ? positive_ + negative_ : positive_ - negative_;
+    return branchResult_;
 }
 
 // The sample form's passes over the block: each input held for its three passes, the upsampling
@@ -61,10 +64,13 @@ void TorvaneDrive::process(const float* first, float* out, int count) {
         for (int start = 0; start < n; start += kStretch) {
             const int length = n - start < kStretch ? n - start : kStretch;
             float* const u = chunk + start;
-            curve1_.calcBlockWithEndsNaNAsZero(u, positive, length);
-            curve3_.calcBlockWithEndsNaNAsZero(positive, positive, length);
-            curve2_.calcBlockWithEndsNaNAsZero(u, negative, length);
-            curve4_.calcBlockWithEndsNaNAsZero(negative, negative, length);
+            stage1_.curve().calcBlockWithEndsNaNAsZero(u, positive, length);
+            stage3_.curve().calcBlockWithEndsNaNAsZero(positive, positive, length);
+            stage2_.curve().calcBlockWithEndsNaNAsZero(u, negative, length);
+            stage4_.curve().calcBlockWithEndsNaNAsZero(negative, negative, length);
+            upsampled_ = u[length - 1];
+            positive_ = positive[length - 1];
+            negative_ = negative[length - 1];
             if (sumBranches_) {
                 for (int k = 0; k < length; ++k) {
                     u[k] = positive[k] + negative[k];
@@ -74,6 +80,7 @@ void TorvaneDrive::process(const float* first, float* out, int count) {
                     u[k] = positive[k] - negative[k];
                 }
             }
+            branchResult_ = u[length - 1];
         }
     });
     for (int i = 0; i < count; ++i) {

@@ -48,11 +48,9 @@ private:
     float shape(float u);
 
     [[maybe_unused]] float sampleRate_;
+    // Whether the branches are summed (the 147 type) or subtracted (the 122 type).
     bool sumBranches_;
-    PiecewiseCubic curve1_;
-    PiecewiseCubic curve2_;
-    PiecewiseCubic curve3_;
-    PiecewiseCubic curve4_;
+    // Each stage holds its own transfer curve.
     CurveStage<PiecewiseCubic> stage1_;
     CurveStage<PiecewiseCubic> stage2_;
     CurveStage<PiecewiseCubic> stage3_;
@@ -60,6 +58,12 @@ private:
     UpDownSampler::UpSampleFilter36 upsampler_;
     UpDownSampler::UpSampleFilter36 decimator_;
     OnePoleLag dcBlock_;
+    // The last oversampled pass's values: the upsampled input, the branches' sum or difference and
+    // the two branch outputs.
+    [[maybe_unused]] float upsampled_ = 0.0f;
+    [[maybe_unused]] float branchResult_ = 0.0f;
+    [[maybe_unused]] float positive_ = 0.0f;
+    [[maybe_unused]] float negative_ = 0.0f;
     std::vector<float> work_; // blockSize inputs, three passes each
 };
 

@@ -5,6 +5,8 @@
 FreqoutHarmonicSelector::FreqoutHarmonicSelector(float sampleRate) : sampleRate(sampleRate) {}
 
 float FreqoutHarmonicSelector::select(int type, float frequency, float magnitude, bool active, float& direction) {
+    // The owner passes 0 to 6; any other type reads as 1, as the owner stores it, rather than
+    // indexing past the multiplier table.
     feedbackType = type >= 0 && type <= 6 ? type : 1;
     if (feedbackType <= 4) {
         multiplier = tables::kFreqoutMultipliers[static_cast<std::size_t>(feedbackType)];
