@@ -114,9 +114,29 @@ constexpr double kVolNetPeakQNodes[6][6] = {
 };
 // clang-format on
 
+// The output gain's cells along NormalVolume 0 (BrightVolume cells 0 to 4, c0..c3) as the device stores
+// them. Formed from the nodes they differ in their last digits (by up to about 1e-13 of their size), so
+// this row is kept as stored; the other cells are formed from the nodes.
+constexpr double kVolNetGainStoredRow[5][4] = {
+    {4.21696503428582e-06, 0.147709359598795, 0.221528022419478, -0.0205478020338115},
+    {0.0036296064737957, 0.129582412054988, 0.187378566178226, 0.15019947917245},
+    {-0.0534134539991311, 0.272190063237305, 0.299680460024579, -0.130555255443433},
+    {-1.23773824693867, 2.24606471813654, -0.435047095636268, 1.09399067065798},
+    {-0.497191709832785, 1.32038154675418, 0.424307155760307, 0.0197978564122572},
+};
+
+constexpr VolumeNetworkGrid withStoredFirstRow(VolumeNetworkGrid grid, const double (&row)[5][4]) {
+    for (int j = 0; j < 5; ++j) {
+        for (int k = 0; k < 4; ++k) {
+            grid.rows[0][j][k] = row[j][k];
+        }
+    }
+    return grid;
+}
+
 } // namespace
 
-constexpr VolumeNetworkGrid kVolNetGain = bilinearCells<5>(kVolNetGainNodes);
+constexpr VolumeNetworkGrid kVolNetGain = withStoredFirstRow(bilinearCells<5>(kVolNetGainNodes), kVolNetGainStoredRow);
 constexpr VolumeNetworkGrid kVolNetHighShelf1Freq = bilinearCells<5>(kVolNetHighShelf1FreqNodes);
 constexpr VolumeNetworkGrid kVolNetHighShelf1Gain = bilinearCells<5>(kVolNetHighShelf1GainNodes);
 constexpr VolumeNetworkGrid kVolNetHighShelf1Q = bilinearCells<5>(kVolNetHighShelf1QNodes);

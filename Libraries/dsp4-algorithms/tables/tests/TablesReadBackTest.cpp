@@ -1152,9 +1152,15 @@ TEST(TablesReadBack, TheListedVolumeNetworkCoefficientsAreTheStoredOnes) {
     for (const Cell& cell : cells) {
         for (int k = 0; k < 4; ++k) {
             const double expected = cell.c[k];
-            EXPECT_NEAR(tables::kVolNetGain.rows[cell.outer][cell.inner][k], expected,
-                        1e-13 * std::max(1.0, std::fabs(expected)))
-                << "cell " << cell.outer << "," << cell.inner << " c" << k;
+            if (cell.outer == 0) {
+                // The first row is stored as listed, digit for digit.
+                EXPECT_EQ(tables::kVolNetGain.rows[cell.outer][cell.inner][k], expected)
+                    << "cell " << cell.outer << "," << cell.inner << " c" << k;
+            } else {
+                EXPECT_NEAR(tables::kVolNetGain.rows[cell.outer][cell.inner][k], expected,
+                            1e-13 * std::max(1.0, std::fabs(expected)))
+                    << "cell " << cell.outer << "," << cell.inner << " c" << k;
+            }
         }
     }
 }

@@ -24,6 +24,8 @@ enum class TabType : std::uint32_t {
 // FavoritePresets.
 //
 // Built during static initialisation and never changed: any thread may read it without a lock.
+// One map for the whole program rather than a copy in every source file that includes this
+// header: nothing reads it but the two operators below, which give the same answer either way.
 inline const std::map<TabType, PresetListType> TAB_PRESET_LIST_TYPES = {
     {TabType::NotSet, PresetListType::NotSet},
     {TabType::UserPresets, PresetListType::UserPresets},
