@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BlockClipper.h"
 #include "dsp4-math/ChamberlinSvf.h"

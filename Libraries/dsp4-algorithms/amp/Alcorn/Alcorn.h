@@ -6,7 +6,7 @@
 #include "amp/common/BVAlcornStages.h"
 #include "amp/common/BVAlcornTonestack.h"
 #include "amp/common/PowerSupply2.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"

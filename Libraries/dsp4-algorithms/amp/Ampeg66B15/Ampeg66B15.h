@@ -5,7 +5,7 @@
 
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushbuttonFilter.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeakProportionalQ.h"
 #include "dsp4-math/OnePoleLag.h"

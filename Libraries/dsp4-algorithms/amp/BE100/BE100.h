@@ -4,7 +4,7 @@
 
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilter.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "amp/common/BVDorrickTVToneNetwork.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelfDouble.h"

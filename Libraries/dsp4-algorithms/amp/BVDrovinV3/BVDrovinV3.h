@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/DrovinV3Stages.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SVHpf.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/CorlanSablinToneNetwork.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"

@@ -6,7 +6,7 @@
 #include "amp/common/KVBassChain.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqTonestack.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "amp/common/DrovinV3Stages.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 // The DrovinV3Lite preamp: the bright switch, the gain (smoothed per sample from 0, so the amp is
 // silent until its gain is set), the contour pair and a 10 Hz DC blocker, in place on one block. It

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/GK800RBPreampSpline.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/CircuitSection.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/LinearRamp.h"

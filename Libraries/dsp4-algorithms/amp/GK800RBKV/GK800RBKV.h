@@ -5,7 +5,7 @@
 #include "amp/common/GK800RBPreampSpline.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "common/KestrilTonestacks.h"
 #include "dsp4-math/BqPeak.h"

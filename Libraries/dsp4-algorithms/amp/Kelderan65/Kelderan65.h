@@ -7,7 +7,7 @@
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/Morvel65Tonestack.h"
 #include "amp/common/PushPull3x.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "amp/MarkIIC/MarkIICStages.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 // What the two MarkIIC amp algorithms share: the input level, the preamp, the switchable graphic
 // equaliser, -16 dB, the power amp of the class, the sag supply on the power amp's output and a

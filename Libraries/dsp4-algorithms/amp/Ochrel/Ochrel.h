@@ -4,7 +4,7 @@
 
 #include "amp/Ochrel/OchrelNetworks.h"
 #include "amp/common/OchrelStages.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVResponses.h"

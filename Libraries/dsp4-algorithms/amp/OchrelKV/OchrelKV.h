@@ -5,7 +5,7 @@
 #include "amp/common/KVBassChain.h"
 #include "amp/common/OchrelStages.h"
 #include "amp/common/PushbuttonBiquad.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/OneDli.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/FirstOrderShelf.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "amp/Morvel65/Morvel65.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 // The Peregal amp: the Morvel65 clean amp under its own name. It holds one Morvel65 and hands it
 // the block and every control the Morvel65 implements (bias and sag without the immediate flag,

@@ -5,7 +5,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/ToneControls.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/OneDli.h"

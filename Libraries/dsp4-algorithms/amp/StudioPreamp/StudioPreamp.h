@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/StudioTubePreampChain.h"
 
 // The studio tube preamp unit's class: the bass studio preamp chain (common/StudioTubePreampChain.h)

@@ -4,7 +4,7 @@
 
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/common/PushbuttonFilters.h"
-#include "common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/SuperDorrickChain.h"
 #include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeak.h"

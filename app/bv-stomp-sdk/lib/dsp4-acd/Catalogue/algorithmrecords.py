@@ -32,7 +32,7 @@ INTERFACES = {
 # Each interface's header (under Libraries/dsp4-algorithms) and the base class that gives its setters
 # their default bodies, from which the classes that implement it derive.
 INTERFACE_BASES = {
-    "IStandardAmpAlgorithmInterface": ("common/StandardAmpAlgorithmInterface.h", "StandardAmpAlgorithmInterface"),
+    "IStandardAmpAlgorithmInterface": ("amp/common/StandardAmpAlgorithmInterface.h", "StandardAmpAlgorithmInterface"),
 }
 
 POLICIES = {"initTrue": "initTrue", "false": "alwaysFalse", "true": "alwaysTrue", "none": "valueOnly"}
