@@ -40,6 +40,7 @@ Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
     setDecay(0.67f);
     setSynthesis(0.0f, false);
     setSynthWave(0);
+    setSynthFiltFc(13000.0f);
     setSynthAttack(0.05f);
     setSynthPitch(0.0f);
     setModulation(0.25f);
