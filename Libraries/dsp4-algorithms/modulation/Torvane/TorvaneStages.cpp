@@ -16,92 +16,98 @@ PiecewiseCubic curveOf(const tables::TorvaneDriveCurve& table) {
 
 } // namespace
 
-TorvaneDrive::TorvaneDrive(const Curves& curves, int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), sumBranches_(curves.sumBranches),
-      stage1_({}, curveOf(*curves.stages[0]), kOversampling, blockSize),
-      stage2_({}, curveOf(*curves.stages[1]), kOversampling, blockSize),
-      stage3_({}, curveOf(*curves.stages[2]), kOversampling, blockSize),
-      stage4_({}, curveOf(*curves.stages[3]), kOversampling, blockSize),
-      dcBlock_(curves.lagHz, sampleRate, 0.0f),
-      work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0) * kOversampling, 0.0f) {}
+namespace torvane_drive {
 
-float TorvaneDrive::process(float x) {
-    float v = 0.0f;
-    for (int pass = 0; pass < kOversampling; ++pass) {
-        upsampled_ = upsampler_.process(x);
-        v = decimator_.process(shape(upsampled_));
-    }
-    return v - dcBlock_.process(v);
-}
-
-float TorvaneDrive::shape(float u) {
-    positive_ = stage3_.evaluate(stage1_.evaluate(u));
-    negative_ = stage4_.evaluate(stage2_.evaluate(u));
-    branchResult_ = sumBranches_ ? positive_ + negative_ : positive_ - negative_;
-    return branchResult_;
-}
-
-// The sample form's passes over the block: each input held for its three passes, the upsampling
-// filter, the curves and the decimation filter over the oversampled block (UpDownSampler's
-// filterAround: each cascade sees its samples in order, so the bits are the sample form's), then
-// the third pass's v of each input through the lag.
-void TorvaneDrive::process(const float* first, float* out, int count) {
-    const std::size_t samples = static_cast<std::size_t>(count > 0 ? count : 0) * kOversampling;
-    if (samples > work_.size()) {
-        for (int i = 0; i < count; ++i) {
-            out[i] = process(first[i]);
+// The drive step of both types over each one's own members; D::combine joins the branches.
+struct Steps {
+    template <class D> static float sample(D& d, float x) {
+        float v = 0.0f;
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            d.upsampled_ = d.upsampler_.process(x);
+            d.positive_ = d.stage3_.evaluate(d.stage1_.evaluate(d.upsampled_));
+            d.negative_ = d.stage4_.evaluate(d.stage2_.evaluate(d.upsampled_));
+            d.branchResult_ = D::combine(d.positive_, d.negative_);
+            v = d.decimator_.process(d.branchResult_);
         }
-        return;
+        return v - d.dcBlock_.process(v);
     }
-    float* const work = work_.data();
-    Upsampler().upsample(first, work, count, kOversampling);
-    UpDownSampler::filterAround(upsampler_, decimator_, work, static_cast<int>(samples), [this](float* chunk, int n) {
-        // The stages' curves over a stretch, four a vector (the curve stages' value: a NaN input
-        // read as 0, the curve's end-row form), then the branches summed or subtracted.
+
+    // The sample form's passes over up to 512 inputs at a time (a block of the usual size in one
+    // go), in a scratch on the stack: each input held for its three passes, the upsampling filter,
+    // the curves and the decimation filter over the oversampled stretch (UpDownSampler's
+    // filterAround: each cascade sees its samples in order, so every output is the sample form's
+    // bit for bit), then the third pass's v of each input through the lag. The work values end as
+    // the sample form leaves them.
+    template <class D> static void block(D& d, const float* first, float* out, int count) {
+        constexpr int kInputs = 512;
+        alignas(16) float work[kInputs * kOversampling];
+        for (int start = 0; start < count; start += kInputs) {
+            const int inputs = count - start < kInputs ? count - start : kInputs;
+            const int samples = inputs * kOversampling;
+            Upsampler().upsample(first + start, work, inputs, kOversampling);
+            UpDownSampler::filterAround(d.upsampler_, d.decimator_, work, samples,
+                                        [&d](float* chunk, int n) { curves(d, chunk, n); });
+            for (int i = 0; i < inputs; ++i) {
+                const float v = work[i * kOversampling + kOversampling - 1];
+                out[start + i] = v - d.dcBlock_.process(v);
+            }
+        }
+    }
+
+    // The stages' curves over an oversampled chunk in place, four a vector (each stage's value: a
+    // NaN input read as 0, the curve's end-row form, which for these curves is the limited one),
+    // then the branches combined.
+    template <class D> static void curves(D& d, float* chunk, int n) {
         constexpr int kStretch = 64;
         alignas(16) float positive[kStretch];
         alignas(16) float negative[kStretch];
         for (int start = 0; start < n; start += kStretch) {
             const int length = n - start < kStretch ? n - start : kStretch;
             float* const u = chunk + start;
-            stage1_.curve().calcBlockWithEndsNaNAsZero(u, positive, length);
-            stage3_.curve().calcBlockWithEndsNaNAsZero(positive, positive, length);
-            stage2_.curve().calcBlockWithEndsNaNAsZero(u, negative, length);
-            stage4_.curve().calcBlockWithEndsNaNAsZero(negative, negative, length);
-            upsampled_ = u[length - 1];
-            positive_ = positive[length - 1];
-            negative_ = negative[length - 1];
-            if (sumBranches_) {
-                for (int k = 0; k < length; ++k) {
-                    u[k] = positive[k] + negative[k];
-                }
-            } else {
-                for (int k = 0; k < length; ++k) {
-                    u[k] = positive[k] - negative[k];
-                }
+            d.stage1_.curve().calcBlockWithEndsNaNAsZero(u, positive, length);
+            d.stage3_.curve().calcBlockWithEndsNaNAsZero(positive, positive, length);
+            d.stage2_.curve().calcBlockWithEndsNaNAsZero(u, negative, length);
+            d.stage4_.curve().calcBlockWithEndsNaNAsZero(negative, negative, length);
+            d.upsampled_ = u[length - 1];
+            d.positive_ = positive[length - 1];
+            d.negative_ = negative[length - 1];
+            for (int k = 0; k < length; ++k) {
+                u[k] = D::combine(positive[k], negative[k]);
             }
-            branchResult_ = u[length - 1];
+            d.branchResult_ = u[length - 1];
         }
-    });
-    for (int i = 0; i < count; ++i) {
-        const float v = work[i * kOversampling + kOversampling - 1];
-        out[i] = v - dcBlock_.process(v);
     }
-}
+};
+
+} // namespace torvane_drive
 
 TorvaneDrive122::TorvaneDrive122(int blockSize, float sampleRate)
-    : TorvaneDrive({{&tables::kTorvaneDrive122Stage1, &tables::kTorvaneDrive122Stage2, &tables::kTorvaneDrive122Stage3,
-                     &tables::kTorvaneDrive122Stage4},
-                    false,
-                    10.0f},
-                   blockSize, sampleRate) {}
+    : sampleRate_(sampleRate), stage1_({}, curveOf(tables::kTorvaneDrive122Stage1), kOversampling, blockSize),
+      stage2_({}, curveOf(tables::kTorvaneDrive122Stage2), kOversampling, blockSize),
+      stage3_({}, curveOf(tables::kTorvaneDrive122Stage3), kOversampling, blockSize),
+      stage4_({}, curveOf(tables::kTorvaneDrive122Stage4), kOversampling, blockSize), dcBlock_(10.0f, sampleRate, 0.0f) {}
+
+float TorvaneDrive122::process(float x) {
+    return torvane_drive::Steps::sample(*this, x);
+}
+
+void TorvaneDrive122::process(const float* first, float* out, int count) {
+    torvane_drive::Steps::block(*this, first, out, count);
+}
 
 TorvaneDrive147::TorvaneDrive147(int blockSize, float sampleRate)
-    : TorvaneDrive({{&tables::kTorvaneDrive147Stage1, &tables::kTorvaneDrive147Stage2, &tables::kTorvaneDrive147Stage3,
-                     &tables::kTorvaneDrive147Stage4},
-                    true,
-                    180.0f},
-                   blockSize, sampleRate) {}
+    : sampleRate_(sampleRate), stage1_({}, curveOf(tables::kTorvaneDrive147Stage1), kOversampling, blockSize),
+      stage2_({}, curveOf(tables::kTorvaneDrive147Stage2), kOversampling, blockSize),
+      stage3_({}, curveOf(tables::kTorvaneDrive147Stage3), kOversampling, blockSize),
+      stage4_({}, curveOf(tables::kTorvaneDrive147Stage4), kOversampling, blockSize), dcBlock_(180.0f, sampleRate, 0.0f) {}
+
+float TorvaneDrive147::process(float x) {
+    return torvane_drive::Steps::sample(*this, x);
+}
+
+void TorvaneDrive147::process(const float* first, float* out, int count) {
+    torvane_drive::Steps::block(*this, first, out, count);
+}
 
 LeslieDrumCabinet::LeslieDrumCabinet(int blockSize, float sampleRate)
     : work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f), highPass_(71.6f, 0.707f, sampleRate),

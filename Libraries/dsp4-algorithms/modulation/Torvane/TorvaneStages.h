@@ -20,36 +20,34 @@ namespace tables {
 struct TorvaneDriveCurve;
 }
 
-// The overdrive in front of the rotors: per input sample, three passes at three times the rate
-// of u = upsampling filter (x), positive = curve 3 (curve 1 (u)), negative = curve 4 (curve 2 (u))
-// and v = decimation filter (positive - negative, or their sum in the 147 type); the third
-// pass's v less its slow lag (10 Hz, 147: 180 Hz) is the output.
+namespace torvane_drive {
+struct Steps;
+}
+
+// The overdrive in front of the rotors, one class per cabinet type: per input sample, three
+// passes at three times the rate of u = upsampling filter (x), positive = curve 3 (curve 1 (u)),
+// negative = curve 4 (curve 2 (u)) and v = decimation filter (their difference in the 122 type,
+// their sum in the 147 type); the third pass's v less its slow lag (10 Hz, 147: 180 Hz) is the
+// output. The two have the same members and differ in their curves, the lag's cutoff and how the
+// branches are combined (each class's combine).
 // The rotary cabinets' signal-path description calls this stage Leslie122Preamp and
 // Leslie147Preamp and the drum cabinet below LeslieDrumFilter; the algorithms' own descriptions,
 // which give the classes with their members and constructors, name them TorvaneDrive122,
 // TorvaneDrive147 and LeslieDrumCabinet, and those names are kept.
-class TorvaneDrive {
+class TorvaneDrive122 {
 public:
+    TorvaneDrive122(int blockSize, float sampleRate);
+
     float process(float x);
-    // count samples; out may be first. Up to the block size given at construction they run as one
-    // oversampled block, bit for bit the sample form.
+    // count samples, any count; out may be first. The sample form's values bit for bit.
     void process(const float* first, float* out, int count);
 
-protected:
-    struct Curves {
-        const tables::TorvaneDriveCurve* stages[4];
-        bool sumBranches;
-        float lagHz;
-    };
-    TorvaneDrive(const Curves& curves, int blockSize, float sampleRate);
+    static float combine(float positive, float negative) { return positive - negative; }
 
 private:
-    // positive and negative of one oversampled sample, summed or subtracted.
-    float shape(float u);
+    friend struct torvane_drive::Steps;
 
     [[maybe_unused]] float sampleRate_;
-    // Whether the branches are summed (the 147 type) or subtracted (the 122 type).
-    bool sumBranches_;
     // Each stage holds its own transfer curve.
     CurveStage<PiecewiseCubic> stage1_;
     CurveStage<PiecewiseCubic> stage2_;
@@ -58,23 +56,42 @@ private:
     UpDownSampler::UpSampleFilter36 upsampler_;
     UpDownSampler::UpSampleFilter36 decimator_;
     OnePoleLag dcBlock_;
-    // The last oversampled pass's values: the upsampled input, the branches' sum or difference and
-    // the two branch outputs.
+    // The last oversampled pass's values: the upsampled input, the branches' difference and the
+    // two branch outputs.
     [[maybe_unused]] float upsampled_ = 0.0f;
     [[maybe_unused]] float branchResult_ = 0.0f;
     [[maybe_unused]] float positive_ = 0.0f;
     [[maybe_unused]] float negative_ = 0.0f;
-    std::vector<float> work_; // blockSize inputs, three passes each
 };
 
-class TorvaneDrive122 final : public TorvaneDrive {
-public:
-    TorvaneDrive122(int blockSize, float sampleRate);
-};
-
-class TorvaneDrive147 final : public TorvaneDrive {
+class TorvaneDrive147 {
 public:
     TorvaneDrive147(int blockSize, float sampleRate);
+
+    float process(float x);
+    // count samples, any count; out may be first. The sample form's values bit for bit.
+    void process(const float* first, float* out, int count);
+
+    static float combine(float positive, float negative) { return positive + negative; }
+
+private:
+    friend struct torvane_drive::Steps;
+
+    [[maybe_unused]] float sampleRate_;
+    // Each stage holds its own transfer curve.
+    CurveStage<PiecewiseCubic> stage1_;
+    CurveStage<PiecewiseCubic> stage2_;
+    CurveStage<PiecewiseCubic> stage3_;
+    CurveStage<PiecewiseCubic> stage4_;
+    UpDownSampler::UpSampleFilter36 upsampler_;
+    UpDownSampler::UpSampleFilter36 decimator_;
+    OnePoleLag dcBlock_;
+    // The last oversampled pass's values: the upsampled input, the branches' sum and the two
+    // branch outputs.
+    [[maybe_unused]] float upsampled_ = 0.0f;
+    [[maybe_unused]] float branchResult_ = 0.0f;
+    [[maybe_unused]] float positive_ = 0.0f;
+    [[maybe_unused]] float negative_ = 0.0f;
 };
 
 // The bass drum's cabinet: a 71.6 Hz state-variable high-pass into a work buffer, then +4 dB at

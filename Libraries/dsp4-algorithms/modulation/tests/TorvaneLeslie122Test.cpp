@@ -278,15 +278,20 @@ TEST(TorvaneStages, TheDriveBlocksASteadyInput) {
     EXPECT_NEAR((y2 - y0) / (y1 - y0), 2.0f, 0.05f);
 }
 
-// The block form runs the oversampled block through the filters and curves as a whole; it must
-// give the sample form's bits at every count up to the block size, and past it (the sample form).
+// The block form runs the oversampled inputs through the filters and curves a stretch of up to
+// 512 inputs at a time; it must give the sample form's bits at every count, past the block size
+// and across stretches too.
 template <typename Drive> void expectBlockFormIsSampleForm() {
     Drive blocks(kBlock, kRate);
     Drive samples(kBlock, kRate);
     const std::vector<float> in = noiseBlock(9, 3.0f);
-    std::vector<float> got(kBlock + 5);
-    std::vector<float> longIn(kBlock + 5, 0.7f);
-    for (const int count : {kBlock, 1, 0, 257, kBlock + 5, kBlock}) {
+    constexpr int kLong = 1100;
+    std::vector<float> got(kLong);
+    std::vector<float> longIn(kLong);
+    for (std::size_t i = 0; i < longIn.size(); ++i) {
+        longIn[i] = 0.7f + in[i % in.size()];
+    }
+    for (const int count : {kBlock, 1, 0, 257, kBlock + 5, kLong, kBlock}) {
         const float* source = count > kBlock ? longIn.data() : in.data();
         blocks.process(source, got.data(), count);
         for (int i = 0; i < count; ++i) {

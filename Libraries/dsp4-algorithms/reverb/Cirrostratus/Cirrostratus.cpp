@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "dsp4-math/SVCore.h"
-#include "reverb/common/ReverbParts.h"
 #include "tables/CirrostratusTables.h"
 
 namespace {
@@ -13,66 +12,98 @@ constexpr float kOscillatorLevel = 2.5f;
 
 } // namespace
 
+// The voices' own interface names the calls of the band table and the oscillator set-up setCentre
+// (the band's centre), setQ (its Q), setOscAmplitude1 (the oscillator's parameter),
+// setOscWaveform1 and setPitchRatio1 (the pitch ratio); the reverb's own description calls them
+// setPitch, setRampTime, setOscParameter, setWaveform and setLevel. The voice's names are kept.
 Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
-    : CirrostratusCore(blockSize, sampleRate), reverbInputGain(sampleRate / static_cast<float>(blockSize)),
-      synthLevel(sampleRate / static_cast<float>(blockSize)), synthFilter1(0.0f, 13000.0f, 0.1f, sampleRate),
-      synthFilter2(0.0f, 13000.0f, 0.1f, sampleRate), coreLeft(static_cast<std::size_t>(blockSize), 0.0f),
-      coreRight(static_cast<std::size_t>(blockSize), 0.0f) {
-    const SynthVoice prototype(sampleRate);
-    voices.assign(tables::kCirrostratusVoices, prototype);
+    : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
+      wetGain(sampleRate / static_cast<float>(blockSize)), reverbInputGain(sampleRate / static_cast<float>(blockSize)),
+      synthLevel(sampleRate / static_cast<float>(blockSize)), mixTaper("t35", 0.5f),
+      voices(static_cast<std::size_t>(tables::kCirrostratusVoices), SynthVoice(sampleRate)), activeVoiceEnd(37),
+      lowCutLeft(550.0f, sampleRate, blockSize), lowCutRight(550.0f, sampleRate, blockSize),
+      synthFilter1(0.0f, 13000.0f, 0.1f, sampleRate), synthFilter2(0.0f, 13000.0f, 0.1f, sampleRate),
+      core(sampleRate, 100.0f, 0.997f), gateLeft(sampleRate, 0.1f), gateRight(sampleRate, 0.1f),
+      highCutLeft(22000.0f, sampleRate, blockSize), highCutRight(22000.0f, sampleRate, blockSize),
+      coreInputLeft(static_cast<std::size_t>(blockSize), 0.0f), coreInputRight(static_cast<std::size_t>(blockSize), 0.0f),
+      reverbLeft(static_cast<std::size_t>(blockSize), 0.0f), reverbRight(static_cast<std::size_t>(blockSize), 0.0f),
+      gatedLeft(static_cast<std::size_t>(blockSize), 0.0f), gatedRight(static_cast<std::size_t>(blockSize), 0.0f),
+      decayTaper("t20r"), highCutTaper("t5r"), lowCutTaper("t20") {
+    cirrostratus::Steps::initCurves(*this);
     for (std::size_t v = 0; v < voices.size(); ++v) {
         voices[v].setCentre(tables::kCirrostratusVoiceBands[v][0]);
-        voices[v].setQ(std::clamp(tables::kCirrostratusVoiceBands[v][1], 1.0f, 100.0f));
+        voices[v].setQ(tables::kCirrostratusVoiceBands[v][1]);
         voices[v].setOscAmplitude1(kOscillatorLevel);
     }
+    cirrostratus::Steps::initShelvesAndGates(*this);
+    setMix(1.0f, false);
+    setDecay(0.67f);
     setSynthesis(0.0f, false);
     setSynthWave(0);
+    setSynthFiltFc(13000.0f);
     setSynthAttack(0.05f);
     setSynthPitch(0.0f);
+    setModulation(0.25f);
+    setDamping(0.0f);
+    setGate(0.0f);
+    setHighCut(0.0f);
+    setLowCut(0.22f);
 }
 
 float Cirrostratus::synthSample(float x) {
     float sum = 0.0f;
-    for (int v = kFirstVoice; v < kVoiceEnd; ++v) {
+    for (int v = kFirstVoice; v < activeVoiceEnd; ++v) {
         sum += voices[static_cast<std::size_t>(v)].processSimple(x);
     }
     return sum;
 }
 
 void Cirrostratus::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    const float dry = dryGain.process();
+    const float wet = wetGain.process();
     const float inputGain = reverbInputGain.process();
     const float synth = synthLevel.process();
-    float* const mono = coreLeft.data();
-    float* const voiceSum = coreRight.data();
+    // The synth layer into the core input buffers: the mono input in the left one, the voices'
+    // sums in the right one, run eight voices side by side over the block (each sample's sum is
+    // still formed in voice order, the bits of synthSample sample by sample), then each sum
+    // through the two low-passes and the level, added to the dry input of either side.
+    float* const mono = coreInputLeft.data();
+    float* const voiceSum = coreInputRight.data();
     for (int i = 0; i < blockSize; ++i) {
         mono[i] = (inLeft[i] + inRight[i]) * 0.5f;
         voiceSum[i] = 0.0f;
     }
-    // Eight voices side by side over the block: every sample still sums the voices in the same
-    // order.
-    SynthVoice::processSimplesBlockAdd(voices.data() + kFirstVoice, kVoiceEnd - kFirstVoice, mono, voiceSum, blockSize);
+    SynthVoice::processSimplesBlockAdd(voices.data() + kFirstVoice, activeVoiceEnd - kFirstVoice, mono, voiceSum,
+                                       blockSize);
     for (int i = 0; i < blockSize; ++i) {
         const float s = synthFilter2.processSample(synthFilter1.processSample(voiceSum[i])) * synth;
-        coreLeft[static_cast<std::size_t>(i)] = inputGain * inLeft[i] + s;
-        coreRight[static_cast<std::size_t>(i)] = inputGain * inRight[i] + s;
+        coreInputLeft[static_cast<std::size_t>(i)] = inputGain * inLeft[i] + s;
+        coreInputRight[static_cast<std::size_t>(i)] = inputGain * inRight[i] + s;
     }
-    runReverb(coreLeft.data(), coreRight.data(), inLeft, inRight, outLeft, outRight);
+    cirrostratus::Steps::runNetwork(*this, coreInputLeft.data(), coreInputRight.data());
+    cirrostratus::Steps::runGates(*this, inLeft, inRight);
+    cirrostratus::Steps::runOutput(*this, dry, wet, inLeft, inRight, outLeft, outRight);
 }
 
-// The Mix law as it comes, as in CirrostratusCore::setMix (a non-finite value is refused).
-void Cirrostratus::setSynthesis(float value, bool immediate) {
-    if (!std::isfinite(value)) {
-        return;
-    }
-    float input = 0.0f;
-    float synth = 0.0f;
-    mixTaper.calc(value, input, synth);
-    reverbInputGain.setTarget(input, immediate);
-    synthLevel.setTarget(synth, immediate);
+void Cirrostratus::setMix(float value, bool immediate) {
+    cirrostratus::Steps::applyMixLaw(*this, value, immediate, dryGain, wetGain);
 }
+
+// The Mix law as it comes, the dry side to the network's input and the wet side to the synth
+// layer (a non-finite value is refused).
+void Cirrostratus::setSynthesis(float value, bool immediate) {
+    cirrostratus::Steps::applyMixLaw(*this, value, immediate, reverbInputGain, synthLevel);
+}
+
+void Cirrostratus::setDecay(float value) { cirrostratus::Steps::setDecay(*this, value); }
+void Cirrostratus::setDamping(float value) { cirrostratus::Steps::setDamping(*this, value); }
+void Cirrostratus::setModulation(float value) { cirrostratus::Steps::setModulation(*this, value); }
+void Cirrostratus::setGate(float value) { cirrostratus::Steps::setGate(*this, value); }
+void Cirrostratus::setHighCut(float value) { cirrostratus::Steps::setHighCut(*this, value); }
+void Cirrostratus::setLowCut(float value) { cirrostratus::Steps::setLowCut(*this, value); }
 
 void Cirrostratus::setSynthWave(int waveform) {
-    for (int v = 0; v < kVoiceEnd; ++v) {
+    for (int v = 0; v < activeVoiceEnd; ++v) {
         voices[static_cast<std::size_t>(v)].setOscWaveform1(waveform);
     }
 }
@@ -91,14 +122,14 @@ void Cirrostratus::setSynthFiltFc(float hz) {
 // At least 0.001 s; a NaN, which would leave every voice's envelope coefficient NaN, as 0.001.
 void Cirrostratus::setSynthAttack(float seconds) {
     const float attack = std::isnan(seconds) ? 0.001f : std::max(seconds, 0.001f);
-    for (int v = 0; v < kVoiceEnd; ++v) {
+    for (int v = 0; v < activeVoiceEnd; ++v) {
         voices[static_cast<std::size_t>(v)].setAttack(attack);
     }
 }
 
 void Cirrostratus::setSynthPitch(float semitones) {
     pitchRatio = std::pow(2.0f, semitones / 12.0f);
-    for (int v = 0; v < kVoiceEnd; ++v) {
+    for (int v = 0; v < activeVoiceEnd; ++v) {
         voices[static_cast<std::size_t>(v)].setPitchRatio1(pitchRatio);
     }
 }

@@ -1,25 +1,53 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SynthVoice.h"
-#include "reverb/Cirrostratus/CirrostratusCore.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "reverb/Cirrostratus/CirrostratusSteps.h"
+#include "reverb/common/DiffuseFdnReverb.h"
 
 // Cirrostratus: an ambient reverb with a resynthesis layer. Thirty-four band-tracking voices
 // (of 38, voices 3 to 36 run) follow bands of the mono input from 57 Hz to 1.5 kHz and play an
 // oscillator at each band's frequency times the pitch ratio, at the band's level; their sum,
 // low-passed twice and scaled by the Synthesis law, is added to the dry input that feeds the
-// diffuse network of CirrostratusCore. Synthesis uses the Mix law: at 0 only the dry input
-// reaches the network, at 1 only the synth layer.
-class Cirrostratus : public CirrostratusCore {
+// eight-channel diffuse network. Its stereo return is gated by the dry input, high- and low-cut
+// filtered and mixed with the dry signal by the "t35" law with knee 0.5 (the wet side times 1.2).
+// Synthesis uses the Mix law: at 0 only the dry input reaches the network, at 1 only the synth
+// layer.
+//
+// Decay is clamped to 0..1 (a NaN as 0), so the network's feedback stays at most 0.997; the other
+// controls go on along their laws (the curves read their tables within 0..1, the cut corners stop
+// at 0 Hz, a value whose law is no finite number is refused). Built on a control thread; one owner
+// thread afterwards; process allocates, locks and logs nothing.
+class Cirrostratus {
 public:
     Cirrostratus(int blockSize, float sampleRate);
 
-    // outLeft and outRight may be the inputs.
+    // blockSize samples each; outLeft and outRight may be the inputs.
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
 
+    void setMix(float value, bool immediate);
     void setSynthesis(float value, bool immediate);
+    // Decay 0..1: feedback 0.1..0.997, size factor 0.6..1 over the "t20r" curve.
+    void setDecay(float value);
+    // Damping 0..1: the line shelves' centre 22000..3000 Hz and Nyquist gain 0..-7 dB.
+    void setDamping(float value);
+    // Modulation 0..1: sweep depth 2..50 samples, rate 0.1..3.33 Hz.
+    void setModulation(float value);
+    // Gate 0..1: threshold 100 v - 100 dB; below 0.01 the gate stays open.
+    void setGate(float value);
+    // HighCut 0..1: 22000 Hz down to 50 Hz over the "t5r" curve.
+    void setHighCut(float value);
+    // LowCut 0..1: 10 Hz up to 10000 Hz over the "t20" curve.
+    void setLowCut(float value);
     // The oscillators' waveform.
     void setSynthWave(int waveform);
     // The synth layer's two low-passes, at the frequency as sent. Below 0 Hz they stop at 0 Hz;
@@ -35,22 +63,68 @@ public:
     // The sum of the running voices for one input sample.
     float synthSample(float x);
 
+    const diffusefdn::DiffuseFdnReverb& getCore() const { return core; }
+    const diffusefdn::ReverbGate& getGate() const { return gateLeft; }
+    float getDryTarget() const { return dryGain.getTarget(); }
+    float getWetTarget() const { return wetGain.getTarget(); }
     float getReverbInputTarget() const { return reverbInputGain.getTarget(); }
     float getSynthLevelTarget() const { return synthLevel.getTarget(); }
+    float getHighCutHz() const { return highCutHz; }
+    float getLowCutHz() const { return lowCutHz; }
+    float getDampingHz() const { return dampingHz; }
+    float getDampingGainDb() const { return dampingGainDb; }
+    float getLfoRateHz() const { return lfoRateHz; }
     float getPitchRatio() const { return pitchRatio; }
     float getSynthFilterHz() const { return synthFilterHz; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
 private:
-    static constexpr int kFirstVoice = 3;
-    static constexpr int kVoiceEnd = 37; // one past the last running voice
+    friend struct cirrostratus::Steps;
 
+    static constexpr int kFirstVoice = 3;
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
     SmoothedValue reverbInputGain;
     SmoothedValue synthLevel;
+    MNTaper mixTaper;
     std::vector<SynthVoice> voices;
+    int activeVoiceEnd; // one past the last running voice
+    OnePoleHpf lowCutLeft;
+    OnePoleHpf lowCutRight;
     SVLpf synthFilter1;
     SVLpf synthFilter2;
-    std::vector<float> coreLeft;
-    std::vector<float> coreRight;
+    diffusefdn::DiffuseFdnReverb core;
+    diffusefdn::ReverbGate gateLeft;
+    diffusefdn::ReverbGate gateRight;
+    OnePoleLpfWithZero highCutLeft;
+    OnePoleLpfWithZero highCutRight;
+    std::vector<float> coreInputLeft;
+    std::vector<float> coreInputRight;
+    std::vector<float> reverbLeft;
+    std::vector<float> reverbRight;
+    std::vector<float> gatedLeft;
+    std::vector<float> gatedRight;
+    StandardTaper decayTaper;
+    StandardTaper highCutTaper;
+    StandardTaper lowCutTaper;
+    TaperPiecewiseLinear depthCurve;
+    TaperPiecewiseLinear rateCurve;
+    TaperPiecewiseLinear dampingFreqCurve;
+    TaperPiecewiseLinear dampingGainCurve;
+    diffusefdn::Frame inputVector{};
+    std::array<diffusefdn::Frame, 4> stageOutputs{};
+    diffusefdn::Frame mixedOutput{};
+    // What the setters last handed on, for reading back only: the filters, shelves and
+    // oscillators keep their coefficients, not the frequencies they were set from.
+    float highCutHz = 22000.0f;
+    float lowCutHz = 550.0f;
+    float dampingHz = 13000.0f;
+    float dampingGainDb = -3.0f;
+    float lfoRateHz = 1.0f;
     float pitchRatio = 1.0f;
     float synthFilterHz = 13000.0f;
 };

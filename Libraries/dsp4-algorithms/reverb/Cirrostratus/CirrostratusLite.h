@@ -1,15 +1,92 @@
 #pragma once
 
-#include "reverb/Cirrostratus/CirrostratusCore.h"
+#include <array>
+#include <vector>
 
-// The Cirrostratus reverb without its synth layer: the dry inputs feed the diffuse network
-// directly (see CirrostratusCore).
-class CirrostratusLite : public CirrostratusCore {
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "reverb/Cirrostratus/CirrostratusSteps.h"
+#include "reverb/common/DiffuseFdnReverb.h"
+
+// The Cirrostratus reverb without its synth layer: the dry inputs feed the eight-channel diffuse
+// network directly; its stereo return is gated by the dry input, high- and low-cut filtered and
+// mixed with the dry signal by the "t35" law with knee 0.5 (the wet side times 1.2).
+//
+// Decay is clamped to 0..1 (a NaN as 0), so the network's feedback stays at most 0.997; the other
+// controls go on along their laws (the curves read their tables within 0..1, the cut corners stop
+// at 0 Hz, a value whose law is no finite number is refused). Built on a control thread; one owner
+// thread afterwards; process allocates, locks and logs nothing.
+class CirrostratusLite {
 public:
-    CirrostratusLite(int blockSize, float sampleRate) : CirrostratusCore(blockSize, sampleRate) {}
+    CirrostratusLite(int blockSize, float sampleRate);
 
-    // outLeft and outRight may be the inputs.
-    void process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
-        runReverb(inLeft, inRight, inLeft, inRight, outLeft, outRight);
-    }
+    // blockSize samples each; outLeft and outRight may be the inputs.
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
+
+    void setMix(float value, bool immediate);
+    // Decay 0..1: feedback 0.1..0.997, size factor 0.6..1 over the "t20r" curve.
+    void setDecay(float value);
+    // Damping 0..1: the line shelves' centre 22000..3000 Hz and Nyquist gain 0..-7 dB.
+    void setDamping(float value);
+    // Modulation 0..1: sweep depth 2..50 samples, rate 0.1..3.33 Hz.
+    void setModulation(float value);
+    // Gate 0..1: threshold 100 v - 100 dB; below 0.01 the gate stays open.
+    void setGate(float value);
+    // HighCut 0..1: 22000 Hz down to 50 Hz over the "t5r" curve.
+    void setHighCut(float value);
+    // LowCut 0..1: 10 Hz up to 10000 Hz over the "t20" curve.
+    void setLowCut(float value);
+
+    const diffusefdn::DiffuseFdnReverb& getCore() const { return core; }
+    const diffusefdn::ReverbGate& getGate() const { return gateLeft; }
+    float getDryTarget() const { return dryGain.getTarget(); }
+    float getWetTarget() const { return wetGain.getTarget(); }
+    float getHighCutHz() const { return highCutHz; }
+    float getLowCutHz() const { return lowCutHz; }
+    float getDampingHz() const { return dampingHz; }
+    float getDampingGainDb() const { return dampingGainDb; }
+    float getLfoRateHz() const { return lfoRateHz; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+private:
+    friend struct cirrostratus::Steps;
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue dryGain;
+    SmoothedValue wetGain;
+    MNTaper mixTaper;
+    OnePoleHpf lowCutLeft;
+    OnePoleHpf lowCutRight;
+    diffusefdn::DiffuseFdnReverb core;
+    diffusefdn::ReverbGate gateLeft;
+    diffusefdn::ReverbGate gateRight;
+    OnePoleLpfWithZero highCutLeft;
+    OnePoleLpfWithZero highCutRight;
+    std::vector<float> reverbLeft;
+    std::vector<float> reverbRight;
+    std::vector<float> gatedLeft;
+    std::vector<float> gatedRight;
+    StandardTaper decayTaper;
+    StandardTaper highCutTaper;
+    StandardTaper lowCutTaper;
+    TaperPiecewiseLinear depthCurve;
+    TaperPiecewiseLinear rateCurve;
+    TaperPiecewiseLinear dampingFreqCurve;
+    TaperPiecewiseLinear dampingGainCurve;
+    diffusefdn::Frame inputVector{};
+    std::array<diffusefdn::Frame, 4> stageOutputs{};
+    diffusefdn::Frame mixedOutput{};
+    // What the setters last handed on, for reading back only: the filters and shelves keep their
+    // coefficients, not the frequencies they were set from.
+    float highCutHz = 22000.0f;
+    float lowCutHz = 550.0f;
+    float dampingHz = 13000.0f;
+    float dampingGainDb = -3.0f;
+    float lfoRateHz = 1.0f;
 };

@@ -145,22 +145,6 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
     return y;
 }
 
-Frame DiffuseFdnReverb::process(const Frame& in) {
-    Frame mixed{};
-    Frame v = in;
-    for (DiffusionStage& stage : stages) {
-        v = stage.process(v);
-        for (std::size_t i = 0; i < mixed.size(); ++i) {
-            mixed[i] += v[i];
-        }
-    }
-    const Frame network = processFeedback(v);
-    for (std::size_t i = 0; i < mixed.size(); ++i) {
-        mixed[i] += network[i];
-    }
-    return mixed;
-}
-
 void DiffuseFdnReverb::setSizeFactor(float factor) {
     sizeFactor = factor;
     for (std::size_t i = 0; i < targetDelay.size(); ++i) {

@@ -103,10 +103,10 @@ inline Frame hadamard8(const Frame& in) {
 
 // The eight-channel reverb core of the Cirrostratus reverbs: four diffusion stages feed an
 // eight-line network with Householder feedback, sine-swept read positions and a first-order
-// shelf in every line; the channels handed back are the four stage outputs plus the network
-// output. The Householder step is orthogonal, so with feedback below 1 and shelves at or below
-// 0 dB the network dies away; the owner holds the feedback below 1. Built on a control thread;
-// one owner thread afterwards; the sample step allocates, locks and logs nothing.
+// shelf in every line; the owner hands on the four stage outputs plus the network output. The
+// Householder step is orthogonal, so with feedback below 1 and shelves at or below 0 dB the
+// network dies away; the owner holds the feedback below 1. Built on a control thread; one owner
+// thread afterwards; the sample step allocates, locks and logs nothing.
 class DiffuseFdnReverb {
 public:
     DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback);
@@ -114,10 +114,8 @@ public:
     // base delay (2^(i/8) x the base delay), all of one power-of-two length, zeroed. Allocates.
     void prepare(float sampleRate);
 
-    // One input frame through the stages and the network: the sum of every stage's output and
-    // the network's.
-    Frame process(const Frame& in);
-    // The network alone on the last stage's output.
+    // The network on the last stage's output. The owner runs the chain per sample: the four
+    // stages in order (getStage), keeping each one's output, then this on the last.
     Frame processFeedback(const Frame& in);
 
     void setFeedback(float g) { feedback = g; }
@@ -133,6 +131,7 @@ public:
     float getLineBaseDelay(int line) const { return baseDelay[static_cast<std::size_t>(line)]; }
     std::size_t getLineSize(int line) const { return lines[static_cast<std::size_t>(line)].size(); }
     const DiffusionStage& getStage(int stage) const { return stages[static_cast<std::size_t>(stage)]; }
+    DiffusionStage& getStage(int stage) { return stages[static_cast<std::size_t>(stage)]; }
 
 private:
     float baseDelayMs;

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "reverb/common/DiffuseFdnReverb.h"
+#include "reverb/common/ReverbParts.h"
+#include "tables/CirrostratusTables.h"
+#include "tables/EndpointList.h"
+
+namespace cirrostratus {
+
+// What Cirrostratus and CirrostratusLite do alike, each over its own members (of the same names):
+// the controls of the network, the gates and the cuts, and the reverb's steps over a block. Each
+// class holds its whole state itself; these are only the shared bodies of its functions.
+struct Steps {
+    template <class R> static void initCurves(R& r) {
+        r.depthCurve.init(tables::endpoints(tables::kCirrostratusModDepthSamples));
+        r.rateCurve.init(tables::endpoints(tables::kCirrostratusModRateHz));
+        r.dampingFreqCurve.init(tables::endpoints(tables::kCirrostratusDampingHz));
+        r.dampingGainCurve.init(tables::endpoints(tables::kCirrostratusDampingGainDb));
+    }
+
+    // The shelves' and gates' construction values: 13,000 Hz and -3 dB, 20 dB of hysteresis.
+    template <class R> static void initShelvesAndGates(R& r) {
+        r.core.setShelf(13000.0f, -3.0f);
+        r.gateLeft.setHysteresisDb(20.0f);
+        r.gateRight.setHysteresisDb(20.0f);
+    }
+
+    // The mix reaches its "t35" law as it comes: past 0..1 the far side's gain goes on below 0, a
+    // finite gain on the output. A value that is no finite number is refused (it would stay in the
+    // smoothers).
+    template <class R, class Smoothed>
+    static void applyMixLaw(R& r, float value, bool immediate, Smoothed& drySide, Smoothed& wetSide) {
+        if (!std::isfinite(value)) {
+            return;
+        }
+        float dry = 0.0f;
+        float wet = 0.0f;
+        r.mixTaper.calc(value, dry, wet);
+        drySide.setTarget(dry, immediate);
+        wetSide.setTarget(wet, immediate);
+    }
+
+    // Held to 0..1 (a NaN is 0): past 1 the "t20r" law takes the network's feedback past 0.997 and
+    // on past 1, where the tail would grow without bound.
+    template <class R> static void setDecay(R& r, float value) {
+        const float t = r.decayTaper.calc(reverb_parts::unitKnob(value));
+        r.core.setFeedback(0.1f + 0.897f * t);
+        r.core.setSizeFactor(0.6f + 0.4f * t);
+    }
+
+    // Damping and modulation hand the knob to their breakpoint curves as it comes; a curve reads
+    // its table within the knob's travel, so a value past either end reads the end's point (a NaN
+    // the first).
+    template <class R> static void setDamping(R& r, float value) {
+        r.dampingHz = r.dampingFreqCurve.calc(value);
+        r.dampingGainDb = r.dampingGainCurve.calc(value);
+        r.core.setShelf(r.dampingHz, r.dampingGainDb);
+    }
+
+    template <class R> static void setModulation(R& r, float value) {
+        r.core.setDepthTarget(r.depthCurve.calc(value));
+        r.lfoRateHz = r.rateCurve.calc(value);
+        r.core.setLfoRate(r.lfoRateHz);
+    }
+
+    // The threshold goes on along 100 v - 100 dB past 1 (a gate that stays shut); below 0.01, and
+    // for a NaN, the gate stays open.
+    template <class R> static void setGate(R& r, float value) {
+        const float v = reverb_parts::orZero(value);
+        const float threshold = v < 0.01f ? -std::numeric_limits<float>::infinity() : 100.0f * v - 100.0f;
+        r.gateLeft.setThresholdDb(threshold);
+        r.gateRight.setThresholdDb(threshold);
+    }
+
+    // The cuts go on along their laws past 0..1 (a NaN acts as 0). Where a law falls below 0 Hz
+    // the corner stays at 0 Hz (a one-pole there has its pole past 1 and grows without bound);
+    // where it has no finite value (the "t5r" logarithm of a negative number) the knob is refused.
+    template <class R> static void setHighCut(R& r, float value) {
+        const float hz = 22000.0f - 21950.0f * r.highCutTaper.calc(reverb_parts::orZero(value));
+        if (!std::isfinite(hz)) {
+            return;
+        }
+        r.highCutHz = std::max(hz, 0.0f);
+        r.highCutLeft.setFreq(r.highCutHz);
+        r.highCutRight.setFreq(r.highCutHz);
+    }
+
+    template <class R> static void setLowCut(R& r, float value) {
+        const float hz = 10.0f + 9990.0f * r.lowCutTaper.calc(reverb_parts::orZero(value));
+        if (!std::isfinite(hz)) {
+            return;
+        }
+        r.lowCutHz = std::max(hz, 0.0f);
+        r.lowCutLeft.setFreq(r.lowCutHz);
+        r.lowCutRight.setFreq(r.lowCutHz);
+    }
+
+    // For each sample: the input vector (left, right, left, right, ...) through the four diffusion
+    // stages in order, each stage's output kept, the network on the last; the mixed channels are
+    // the four stage outputs plus the network output, and the reverb's left and right are a
+    // quarter of the even and of the odd channels' sums.
+    template <class R> static void runNetwork(R& r, const float* left, const float* right) {
+        using diffusefdn::kChannels;
+        for (int i = 0; i < r.blockSize; ++i) {
+            const float l = left[i];
+            const float rr = right[i];
+            r.inputVector = {l, rr, l, rr, l, rr, l, rr};
+            r.stageOutputs[0] = r.core.getStage(0).process(r.inputVector);
+            r.stageOutputs[1] = r.core.getStage(1).process(r.stageOutputs[0]);
+            r.stageOutputs[2] = r.core.getStage(2).process(r.stageOutputs[1]);
+            r.stageOutputs[3] = r.core.getStage(3).process(r.stageOutputs[2]);
+            const diffusefdn::Frame network = r.core.processFeedback(r.stageOutputs[3]);
+            for (std::size_t c = 0; c < kChannels; ++c) {
+                r.mixedOutput[c] = r.stageOutputs[0][c] + r.stageOutputs[1][c] + r.stageOutputs[2][c] +
+                                   r.stageOutputs[3][c] + network[c];
+            }
+            const diffusefdn::Frame& z = r.mixedOutput;
+            r.reverbLeft[static_cast<std::size_t>(i)] = 0.25f * (z[0] + z[2] + z[4] + z[6]);
+            r.reverbRight[static_cast<std::size_t>(i)] = 0.25f * (z[1] + z[3] + z[5] + z[7]);
+        }
+    }
+
+    // For each sample: each side's return gated by the dry input of its side.
+    template <class R> static void runGates(R& r, const float* inLeft, const float* inRight) {
+        for (int i = 0; i < r.blockSize; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            r.gatedLeft[k] = r.gateLeft.process(inLeft[i], r.reverbLeft[k]);
+            r.gatedRight[k] = r.gateRight.process(inRight[i], r.reverbRight[k]);
+        }
+    }
+
+    // For each sample, with w = wet x 1.2: out = dry x in + lowCut(highCut(w x gated)), each side
+    // with its own filters. out may be in: each sample reads its input before it is written.
+    template <class R>
+    static void runOutput(R& r, float dry, float wet, const float* inLeft, const float* inRight, float* outLeft,
+                          float* outRight) {
+        const float w = wet * 1.2f;
+        for (int i = 0; i < r.blockSize; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float dryLeft = inLeft[i];
+            const float dryRight = inRight[i];
+            outLeft[i] = dry * dryLeft + r.lowCutLeft.process(r.highCutLeft.process(w * r.gatedLeft[k]));
+            outRight[i] = dry * dryRight + r.lowCutRight.process(r.highCutRight.process(w * r.gatedRight[k]));
+        }
+    }
+};
+
+} // namespace cirrostratus
