@@ -240,7 +240,10 @@ private:
     SmoothedGainStage masterVolume_;
     SmoothedValue leadEnable_;
     // The six tube stages, each with its own curve and work buffer (3 x N for V1 at three times the
-    // rate, 4 x N for the others), stored V1, V2, V5, V6, V3, V4.
+    // rate, 4 x N for the others), stored V1, V2, V5, V6, V3, V4. The chain's account calls their
+    // block operation CurveStageRef::process; a stage that keeps its own curve, as both accounts
+    // describe these, is a CurveStage here (CurveStageRef borrows its owner's curve), and its block
+    // operation is the same copy into the buffer and curve over it.
     CurveStage<PiecewiseCubic> v1_;
     CurveStage<PiecewiseCubic> v2_;
     CurveStage<PiecewiseCubic> v5_;
