@@ -54,7 +54,7 @@ protected:
 private:
     // The fields in the order the algorithms' own account gives them: the work buffer before the
     // input buffer, then sample rate, input level and block size. The chain's account names the
-    // input buffer first; the algorithms' account specifies these classes and holds. The output
+    // input buffer first; the algorithms' account describes these classes and holds. The output
     // gain and the log tag are what the two classes pass this shared body.
     MarkIICPreamp preamp_;
     MarkIICPowerSupply powerSupply_;

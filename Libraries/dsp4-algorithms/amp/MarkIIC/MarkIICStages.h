@@ -218,7 +218,7 @@ private:
     // The fields in the order the preamp's own account gives them. The account of the signal chain
     // lists the same members in the order in which the block uses them (buffer A, the bass-shift
     // switch, buffer C, V1, ...); that is a reading order, and the preamp's account, which
-    // specifies this class, holds for the layout.
+    // describes this class, holds for the layout.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     OnePoleLag hp1_;
@@ -294,7 +294,7 @@ private:
 // (class AB's times 0.76) and the class-A offset 0.21962811 on the sum.
 //
 // The chain's account calls the output tubes bias-shift shapers (`BiasShiftShaper` for class A,
-// `SymmetricBiasShiftShaper` for class AB); the power amp's own account, which specifies this
+// `SymmetricBiasShiftShaper` for class AB); the power amp's own account, which describes this
 // class, gives all four halves as curve stages and C and D's bias shift as their settings record
 // (recovery level and threshold 54.64362, levels 52 and 56 for setBiasShiftThreshold), and holds.
 // The two step the bias alike: above the threshold by (x - t - 2o) x attack, otherwise by -o x

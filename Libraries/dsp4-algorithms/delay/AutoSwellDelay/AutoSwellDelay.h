@@ -40,7 +40,7 @@ public:
     void setMix(float x, bool immediate);
     // Sensitivity, swell and tone act at once and take the value alone. The unit's account forwards
     // its init flag to these three as well; the delay's own account gives them no flag, and holds
-    // here, as it is the one that specifies this class: the flag would change nothing, since none of
+    // here, as it is the one that describes this class: the flag would change nothing, since none of
     // the three glides.
     void setSensitivity(float x); // -24 dB at 0 to -60 dB at 1
     void setSwell(float seconds);
