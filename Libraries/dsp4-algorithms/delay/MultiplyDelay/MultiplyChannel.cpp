@@ -240,8 +240,13 @@ template <int C, typename Make> auto arrayOf(const Make& make) {
 } // namespace
 
 // The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
-// setting gives the first target (a preset load applies both); like the other values it glides
-// once a block at the block rate.
+// setting gives the first target (a preset load applies both). Its smoother runs at the block's
+// period (blockSize / sampleRate) where the others run at the block rate: its pole
+// exp(-2 pi fc fs / N) is 0 at any real rate, so a new cutoff is whole at the next block, with no glide.
+// The delay units' account of this block calls the cutoff a block-rate value like feedback and pan,
+// which would glide over a few blocks; that account leaves how the members are built to the
+// algorithm's own description, which builds this smoother at the block's period, and that is the
+// form taken here.
 template <int L>
 Core<L>::Core(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
@@ -254,7 +259,7 @@ Core<L>::Core(int blockSize, float sampleRate)
       rateSmoother(TimeConstantSec{0.001f}, sampleRate), depthSmoother(TimeConstantSec{0.001f}, sampleRate),
       channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
-      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {
+      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, 1.0f / blockRate(sampleRate, blockSize)) {
     for (XFadeDelay& line : lines) {
         line.setGlide(false);
     }
