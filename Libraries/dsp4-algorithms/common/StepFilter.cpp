@@ -208,7 +208,7 @@ float StepFilter::processSample(float inL, float inR, float* outL, float* outR) 
     const int n = stepCounter_;
     ++stepCounter_;
     // Rounded, not truncated: the one-pole glide settles a fraction of a sample below a whole
-    // target (about 0.2 at 11025), and truncation would make every settled step a sample short of
+    // target (about 0.08 at 11025), and truncation would make every settled step a sample short of
     // the int(StepTime x fs) + 1 samples a step lasts (11026 at 0.25 s and 44.1 kHz).
     const int limit = static_cast<int>(length * lengthMultiplier_ + 0.5f);
     if (n >= limit || restart_) {
