@@ -119,7 +119,9 @@ void TapeLite::setDelayTime(float seconds, bool immediate) {
         s = maxDelaySec;
     }
     if (!(s > 0.0f)) {
-        s = 1.0f / sampleRate; // a NaN, zero or negative time: the shortest tap
+        // A NaN, zero or negative time: the shortest tap (a NaN would stay in the delay smoother
+        // for good).
+        s = 1.0f / sampleRate;
     }
     requestedDelay = s;
     delay.setTarget(s, immediate);
