@@ -64,7 +64,8 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
 
 void MicroPitch::setFeedback(float amount, bool immediate) {
     // At most 0.95; a negative amount is taken too, held at -0.95 as well, a mend: a negative
-    // loop gain beyond -1 would grow without bound.
+    // loop gain beyond -1 would grow without bound, and the negative side keeps the positive
+    // side's margin below unity.
     if (std::isfinite(amount)) {
         feedback.setTarget(amount < -kMaxFeedback ? -kMaxFeedback : (amount > kMaxFeedback ? kMaxFeedback : amount),
                            immediate);
