@@ -11,8 +11,9 @@ constexpr float kLineSeconds = 120.0f;
 constexpr float kDelayTimeSec = 0.032f;
 constexpr float kMaxFeedback = 0.95f;
 
-// Stores and applies a pitch when its whole-cent value changed. A value whose whole part no int
-// holds (or no number at all) is ignored: taking its whole part would be undefined.
+// Stores and applies a pitch when its whole-cent value changed. A value beyond a million cents (or
+// no number at all) is ignored: its whole part is taken as an int, which such a bound keeps defined
+// with room to spare (the shifter itself refuses an interval with no finite ratio).
 void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
     if (!std::isfinite(cents) || std::fabs(cents) > 1e6f) {
         return;
