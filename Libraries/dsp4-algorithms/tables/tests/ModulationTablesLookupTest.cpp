@@ -16,16 +16,12 @@
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
+#include "tables/tests/TaperLookup.h"
 
 namespace {
 
 using namespace tables;
-
-template <std::size_t N> float lookUp(const std::array<float, N>& list, float position) {
-    TaperPiecewiseLinear taper;
-    taper.init(endpoints(list));
-    return taper.calc(position);
-}
+using tables::tabletest::lookUp;
 
 struct Figure {
     const char* what;
