@@ -294,6 +294,8 @@ TEST(UniVibeCurves, EveryCellHasItsRangeAndItsPeakPoint) {
                 const std::string name = "stage " + std::to_string(stage) + " cell (" + std::to_string(row) + ", " +
                                          std::to_string(column) + ")";
                 const UniVibeCurve& curve = curveOf(stage, row, column);
+                // A curve is a vector: the lookup reads its 64 points unchecked, so each must hold them all.
+                ASSERT_EQ(curve.size(), static_cast<std::size_t>(kUniVibePoints)) << name;
                 const float hi = kHighest[stage - 1][row][column];
                 const bool sweeps12 = kPeakPoint[row][column] >= 0 && !(stage == 2 && row == 5 && column == 8);
                 const float lo = stage == 4   ? lowestOfStage4(row, column)
