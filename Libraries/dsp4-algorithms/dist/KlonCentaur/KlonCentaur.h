@@ -155,7 +155,7 @@ private:
     // The saturating curve of the paths' sum and its work buffer of one oversampled block; the curve
     // runs in place on the sum buffer, so the work buffer stays spare.
     CubicSpline<128, float> transferCurve;
-    std::vector<float> transferCurveWork;
+    [[maybe_unused]] std::vector<float> transferCurveWork;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;
     KlonCentaurFilterA filterA;
