@@ -18,9 +18,9 @@ constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 12;
 constexpr float kLeastGain = 3.3145e-6f;
 
-// c0 + c1 p + c2 p^2, summed in that order.
+// c0 + c1 p + c2 p^2, summed in that order, the square taken first.
 double quadratic(double c0, double c1, double c2, double p) {
-    return c0 + c1 * p + c2 * p * p;
+    return c0 + c1 * p + c2 * (p * p);
 }
 
 } // namespace
@@ -137,6 +137,7 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
       pathC(lengthOf(oversampledSize)),
       transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
                     tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
+      transferCurveWork(lengthOf(oversampledSize)),
       inputHighPass(22.0f, sampleRate, this->blockSize), filterA(oversampledSize, kOversampling * sampleRate),
       filterB(oversampledSize, kOversampling * sampleRate), filterC1(oversampledSize, kOversampling * sampleRate),
       filterC2(oversampledSize, kOversampling * sampleRate), filterC3(oversampledSize, kOversampling * sampleRate),
@@ -195,9 +196,8 @@ void KlonCentaur::process(float* block) {
         for (int i = 0; i < count; ++i) {
             chunk[i] = b[i] + a[i] + c[i];
         }
-        // A NaN from the paths is taken as 0 before the curve, as the curve stages do; the span
-        // form gives calc's bits, several samples a vector.
-        transferCurve.calcBlockWide(chunk, chunk, count, true);
+        // The span form gives calc's bits, several samples a vector.
+        transferCurve.calcBlockWide(chunk, chunk, count);
     });
     sampler.getDownsampler().downsample(up, block, n, kOversampling);
     toneOutput.process(block, block);

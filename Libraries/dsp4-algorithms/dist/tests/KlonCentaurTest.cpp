@@ -168,9 +168,10 @@ TEST(KlonCentaurPathFilter, PathsRunTheirSectionsAsWritten) {
     }
 }
 
-// The pot polynomials are summed as written, c0 + c1 p + c2 p^2 from the constant up (p^2 as p p).
+// The pot polynomials are summed as written, c0 + c1 p + c2 p^2 from the constant up, the square
+// taken before its coefficient (at 0.37 and 0.9999989 c2 (p p) and (c2 p) p part in the last bit).
 TEST(KlonCentaurPathFilter, PotPolynomialsSumFromTheConstantUp) {
-    const auto written = [](double c0, double c1, double c2, double p) { return c0 + c1 * p + c2 * p * p; };
+    const auto written = [](double c0, double c1, double c2, double p) { return c0 + c1 * p + c2 * (p * p); };
     for (double p : {0.37, 0.51, 0.9999989, 3.315e-6}) {
         const KlonCentaurPrototype<6> b = klonCentaurPrototypeB(p);
         EXPECT_EQ(b.denominator[0], written(1.7025975e13, 5.3363325e13, -5.405565e13, p)) << p;
