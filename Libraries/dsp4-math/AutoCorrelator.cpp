@@ -24,10 +24,10 @@ int checkedStride(int stride) {
 }
 
 // sum + ring[newer]·ring[older] + ring[newer - S]·ring[older - S] + ... over count products, each
-// added in turn. Sixteen products a pass (then four, then one): the additions stay one after another, only the loop's own
-// steps are shared, and both reads go from one position (the older sample sits a fixed distance
-// from the newer one within a stretch). S is the stride (the detector's 4 is known here, so that
-// its offsets are constants).
+// added in turn. Sixteen products a pass (then four, then one): the additions stay one after
+// another, only the loop's own steps are shared, and both reads are indexed from one position (the
+// older sample sits a fixed distance from the newer one within a stretch). S is the stride (the
+// detector's 4 is known here, so that its offsets are constants).
 template <int S>
 float addProducts(float sum, const float* ring, std::int32_t newer, std::int32_t older, std::int32_t count) {
     const std::ptrdiff_t apart = static_cast<std::ptrdiff_t>(older) - newer;
