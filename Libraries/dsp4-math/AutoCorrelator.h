@@ -86,6 +86,9 @@ public:
     void reset();
 
 private:
+    // The range tested as holding f, so that a NaN frequency (only a NaN input leaves a NaN period)
+    // reads as no pitch rather than carrying a NaN into the harmony's interval; for every other f
+    // it is the same as rejecting f above maxFrequency or below minFrequency.
     bool validFrequency(float f) const { return f >= minFrequency && f <= maxFrequency; }
 
     float sampleRate;
