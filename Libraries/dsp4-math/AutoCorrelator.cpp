@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dsp4-math/kernels/ReversedDot.h"
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
+
+#if DSP4_AVX2_VARIANTS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -19,48 +23,142 @@ int checkedStride(int stride) {
     return stride;
 }
 
+// sum + ring[newer]·ring[older] + ring[newer - S]·ring[older - S] + ... over count products, each
+// added in turn. Sixteen products a pass (then four, then one): the additions stay one after
+// another, only the loop's own steps are shared, and both reads are indexed from one position (the
+// older sample sits a fixed distance from the newer one within a stretch). S is the stride (the
+// detector's 4 is known here, so that its offsets are constants).
+template <int S>
+float addProducts(float sum, const float* ring, std::int32_t newer, std::int32_t older, std::int32_t count) {
+    const std::ptrdiff_t apart = static_cast<std::ptrdiff_t>(older) - newer;
+    std::ptrdiff_t i = newer;
+    std::int32_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+        for (int j = 0; j < 16; ++j) {
+            sum += ring[i - j * S] * ring[i + apart - j * S];
+        }
+        i -= 16 * S;
+    }
+    for (; k + 4 <= count; k += 4) {
+        for (int j = 0; j < 4; ++j) {
+            sum += ring[i - j * S] * ring[i + apart - j * S];
+        }
+        i -= 4 * S;
+    }
+    for (; k < count; ++k) {
+        sum += ring[i] * ring[i + apart];
+        i -= S;
+    }
+    return sum;
+}
+
+#if DSP4_AVX2_VARIANTS
+// The same sum for stride 4 on AVX2: sixteen pairs a pass (then eight) gathered into vectors and multiplied
+// there (each product the one the scalar form gives), the products then added to the sum one after
+// another in their order, so both builds give the same bits.
+DSP4_AVX2 float addProductsAvx2(float sum, const float* ring, std::int32_t newer, std::int32_t older,
+                                std::int32_t count) {
+    const __m256i back = _mm256_setr_epi32(0, -4, -8, -12, -16, -20, -24, -28);
+    alignas(32) float products[16];
+    std::int32_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+        const __m256 n0 = _mm256_i32gather_ps(ring + newer, back, 4);
+        const __m256 o0 = _mm256_i32gather_ps(ring + older, back, 4);
+        const __m256 n1 = _mm256_i32gather_ps(ring + newer - 32, back, 4);
+        const __m256 o1 = _mm256_i32gather_ps(ring + older - 32, back, 4);
+        _mm256_store_ps(products, _mm256_mul_ps(n0, o0));
+        _mm256_store_ps(products + 8, _mm256_mul_ps(n1, o1));
+        // Held in memory, so that each addition reads its product there (one instruction) rather
+        // than the compiler taking every lane out of its vector first.
+        asm("" : "+m"(products));
+        for (int j = 0; j < 16; ++j) {
+            sum += products[j];
+        }
+        newer -= 64;
+        older -= 64;
+    }
+    if (k + 8 <= count) {
+        _mm256_store_ps(products, _mm256_mul_ps(_mm256_i32gather_ps(ring + newer, back, 4),
+                                                _mm256_i32gather_ps(ring + older, back, 4)));
+        asm("" : "+m"(products));
+        for (int j = 0; j < 8; ++j) {
+            sum += products[j];
+        }
+        newer -= 32;
+        older -= 32;
+        k += 8;
+    }
+    return addProducts<4>(sum, ring, newer, older, count - k);
+}
+#endif
+
+float addProducts(float sum, const float* ring, std::int32_t newer, std::int32_t older, std::int32_t stride,
+                  std::int32_t count) {
+    if (stride == 4) {
+#if DSP4_AVX2_VARIANTS
+        if (dsp4HasAvx2()) {
+            return addProductsAvx2(sum, ring, newer, older, count);
+        }
+#endif
+        return addProducts<4>(sum, ring, newer, older, count);
+    }
+    for (std::int32_t k = 0; k < count; ++k) {
+        sum += ring[newer] * ring[older];
+        newer -= stride;
+        older -= stride;
+    }
+    return sum;
+}
+
 } // namespace
 
-// The ring is stored twice over (sample i also at i + length), so that a window read back from
-// any position runs without wrapping.
 // A window shorter than one sample (0 or negative, which only a bad caller gives) would leave the
 // ring empty and its index arithmetic dividing by 0: it is taken as 1.
 CorrelationRing::CorrelationRing(int windowLength, int stride)
     : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength),
-      buffer(static_cast<std::size_t>(stride) * static_cast<std::size_t>((2 * length + stride - 1) / stride), 0.0f),
-      stride(stride), products((this->windowLength + stride - 1) / stride),
-      phaseLength((2 * length + stride - 1) / stride), writeLow(split(0)),
-      writeHigh(split(length)), readHigh(split(length)) {}
+      buffer(static_cast<std::size_t>(length), 0.0f), stride(stride) {}
 
 float CorrelationRing::push(float value, int& lag) {
     lag = writeIndex - readIndex;
     if (lag < 0) {
         lag += length;
     }
-    *at(writeLow) = value;
-    *at(writeHigh) = value;
-    // newer[-m] and older[-m] are the samples m strides back from the newest and the oldest.
-    const float* newer = at(writeHigh);
-    const float* older = at(readHigh);
-    // The detector's account adds the products k = 0, 1, 2, ... one after another. Built so, that is
-    // one chain of N / stride dependent additions a sample (348 at 44.1 kHz) that no vector form can
-    // take, and it costs the pitch units about three quarters more instructions a block (measured on
-    // the harmony pedal: 587k to 1027k), far past the 3 % each unit is held to. So the sum is formed
-    // in four partial sums (reverseddot), which differ from the one chain only in rounding; the ring
-    // is laid out by stride phase, twice over, only so that each partial sum reads contiguous memory
-    // (every product is the one the 2N-sample ring gives).
-    const float sum = reverseddot::dot(newer, older, products);
+    buffer[static_cast<std::size_t>(writeIndex)] = value;
+    // The products k = 0, 1, 2, ... while k·stride < windowLength of
+    // buffer[(writeIndex - k·stride) mod length] and buffer[(readIndex - k·stride) mod length],
+    // added one after another in that order. Both indices step back by the stride and wrap at most
+    // once (a window is half the ring), so the sum runs in up to three stretches, each between two
+    // wraps: every product and every addition is the one the account gives, in its order.
+    //
+    // One chain of N / stride dependent additions a sample (348 at 44.1 kHz) that no vector form can
+    // split: only the products are formed in vectors. It costs the pitch units about 30 % more
+    // instructions a block than four partial sums did (the harmony pedal: 606k to 781k), past the
+    // 3 % each unit is held to; the order of the additions is the detector's own and holds over it.
+    const std::int32_t count = (windowLength + stride - 1) / stride;
+    // The first k at which each index has passed below 0.
+    const std::int32_t newerWrap = writeIndex / stride + 1;
+    const std::int32_t olderWrap = readIndex / stride + 1;
+    float sum = 0.0f;
+    std::int32_t k = 0;
+    while (k < count) {
+        std::int32_t end = count;
+        if (newerWrap > k && newerWrap < end) {
+            end = newerWrap;
+        }
+        if (olderWrap > k && olderWrap < end) {
+            end = olderWrap;
+        }
+        const std::int32_t back = k * stride;
+        const std::int32_t newer = writeIndex - back + (k >= newerWrap ? length : 0);
+        const std::int32_t older = readIndex - back + (k >= olderWrap ? length : 0);
+        sum = addProducts(sum, buffer.data(), newer, older, stride, end - k);
+        k = end;
+    }
     if (++writeIndex > length - 1) {
         writeIndex = 0;
-        writeLow = split(0);
-        writeHigh = split(length);
-    } else {
-        advance(writeLow);
-        advance(writeHigh);
     }
     if (lag >= windowLength - 1) {
         readIndex = writeIndex;
-        readHigh = writeHigh;
     }
     return sum;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "dsp4-math/BqLpf.h"
 
-// The autocorrelation ring of the pitch detector: the last 2N samples (stored twice over), and
-// one autocorrelation value per pushed sample at a lag that grows by one from 0 to N - 1 (products over one window,
-// every stride-th pair). The samples are kept split by position modulo the stride, so that the
-// products of a window read contiguous memory (reverseddot, four products a vector).
+// The autocorrelation ring of the pitch detector: the last 2N samples, and one autocorrelation
+// value per pushed sample at a lag that grows by one from 0 to N - 1 (the products of every
+// stride-th pair over one window, added one after another from the newest pair back).
 class CorrelationRing {
 public:
     CorrelationRing(int windowLength, int stride);
@@ -17,45 +15,15 @@ public:
     // Stores one sample; returns the autocorrelation at the lag written to `lag`.
     float push(float value, int& lag);
     // The next push measures lag 0.
-    void restartSweep() {
-        readIndex = writeIndex;
-        readHigh = writeHigh;
-    }
+    void restartSweep() { readIndex = writeIndex; }
 
 private:
-    // A ring position split as position = stride * quotient + residue.
-    struct Position {
-        std::int32_t quotient;
-        std::int32_t residue;
-    };
-
-    Position split(std::int32_t position) const { return {position / stride, position % stride}; }
-    void advance(Position& position) const {
-        if (++position.residue == stride) {
-            position.residue = 0;
-            ++position.quotient;
-        }
-    }
-    float* at(const Position& position) {
-        return buffer.data() + static_cast<std::size_t>(position.residue) * static_cast<std::size_t>(phaseLength) +
-               position.quotient;
-    }
-
     std::int32_t windowLength;
     std::int32_t length;
     std::int32_t readIndex = 0;
     std::int32_t writeIndex = 0;
-    // The ring's samples, laid out by stride phase: ring position t is held at
-    // buffer[(t % stride) * phaseLength + t / stride], so every stride-th sample of a window lies in
-    // contiguous memory.
     std::vector<float> buffer;
     std::int32_t stride;
-    std::int32_t products;
-    std::int32_t phaseLength;
-    // writeIndex, writeIndex + length and readIndex + length, split.
-    Position writeLow;
-    Position writeHigh;
-    Position readHigh;
 };
 
 // Watches a lag sweep for the first lobe above ratio x the lag-0 energy and confirms its
@@ -118,6 +86,9 @@ public:
     void reset();
 
 private:
+    // The range tested as holding f, so that a NaN frequency (only a NaN input leaves a NaN period)
+    // reads as no pitch rather than carrying a NaN into the harmony's interval; for every other f
+    // it is the same as rejecting f above maxFrequency or below minFrequency.
     bool validFrequency(float f) const { return f >= minFrequency && f <= maxFrequency; }
 
     float sampleRate;

@@ -129,20 +129,21 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     EXPECT_EQ(quiet.getNote(), -1.0f);
 }
 
-// The ring against the plain form of its sums (every stride-th product of the window, four
-// partial sums in turn over the whole groups of four, the rest into the first), bit for bit:
-// windows and strides whose window is no multiple of the groups, fewer products than a group,
-// wraps of the ring and sweeps restarted part way.
-TEST(CorrelationRing, GivesThePlainSumsBitForBit) {
+// The ring against its plain account, bit for bit: a 2N-sample ring, and the products of every
+// stride-th pair back from the newest sample and the one lag samples older, indices wrapped, added
+// one after another from k = 0. Windows that are no multiple of the stride, a stride above the
+// window, wraps of the ring on either index and sweeps restarted part way.
+TEST(CorrelationRing, AddsTheProductsInTurnBitForBit) {
     struct Case {
         int window;
         int stride;
     };
-    const Case cases[] = {{1387, 4}, {10, 3}, {7, 1}, {33, 5}, {5, 4}, {64, 2}};
+    const Case cases[] = {{1389, 4}, {1387, 4}, {10, 3}, {7, 1}, {33, 5}, {5, 4}, {3, 7}, {64, 2}};
     for (const Case& c : cases) {
         CorrelationRing ring(c.window, c.stride);
         const int length = 2 * c.window;
-        std::vector<float> plain(static_cast<std::size_t>(2 * length), 0.0f);
+        std::vector<float> plain(static_cast<std::size_t>(length), 0.0f);
+        const auto at = [&](int index) { return plain[static_cast<std::size_t>(((index % length) + length) % length)]; };
         int writeIndex = 0;
         int readIndex = 0;
         std::uint32_t noise = 12345u;
@@ -154,20 +155,9 @@ TEST(CorrelationRing, GivesThePlainSumsBitForBit) {
                 expectedLag += length;
             }
             plain[static_cast<std::size_t>(writeIndex)] = value;
-            plain[static_cast<std::size_t>(writeIndex + length)] = value;
-            const float* newer = plain.data() + writeIndex + length;
-            const float* older = plain.data() + readIndex + length;
-            const int products = (c.window + c.stride - 1) / c.stride;
-            float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            int k = 0;
-            for (; k + 4 <= products; k += 4) {
-                for (int j = 0; j < 4; ++j) {
-                    const int o = (k + j) * c.stride;
-                    sums[j] += newer[-o] * older[-o];
-                }
-            }
-            for (; k < products; ++k) {
-                sums[0] += newer[-k * c.stride] * older[-k * c.stride];
+            float expected = 0.0f;
+            for (int k = 0; k * c.stride < c.window; ++k) {
+                expected += at(writeIndex - k * c.stride) * at(readIndex - k * c.stride);
             }
             if (++writeIndex > length - 1) {
                 writeIndex = 0;
@@ -179,7 +169,7 @@ TEST(CorrelationRing, GivesThePlainSumsBitForBit) {
             int lag = -1;
             const float sum = ring.push(value, lag);
             ASSERT_EQ(lag, expectedLag) << c.window << "/" << c.stride << " sample " << n;
-            ASSERT_EQ(sum, (sums[0] + sums[1]) + (sums[2] + sums[3])) << c.window << "/" << c.stride << " sample " << n;
+            ASSERT_EQ(sum, expected) << c.window << "/" << c.stride << " sample " << n;
             if (n % 97 == 41) {
                 ring.restartSweep();
                 readIndex = writeIndex;

@@ -5,6 +5,7 @@
 
 #include "dsp4-math/LinearTapRun.h"
 #include "dsp4-math/TargetClones.h"
+#include "dsp4-math/kernels/RingFir.h"
 #include "reverb/common/ReverbParts.h"
 
 using reverb_parts::finiteOrZero;
@@ -25,29 +26,15 @@ std::size_t samplesFor(float seconds, float sampleRate) {
 } // namespace
 
 PlateFir::PlateFir(const tables::BVPlateFir& table)
-    : coefficients(table.begin(), table.end()), history(2 * static_cast<std::size_t>(tables::kBVPlateFirTaps), 0.0f) {}
+    : coefficients(table.begin(), table.end()), history(static_cast<std::size_t>(tables::kBVPlateFirTaps), 0.0f) {}
 
+// Tap i reads history[(writePosition + i) mod 128]: the taps before the ring's wrap from
+// writePosition on, the rest from its start. The 128 products are summed in eight partial sums,
+// lane j taking the taps i = j (mod 8) in turn (the order of the sum is ours: a running sum tap
+// after tap would take several times the work).
 DSP4_TARGET_CLONES void PlateFir::process(const float* first, const float* last, float* out) {
-    constexpr int kTaps = tables::kBVPlateFirTaps;
-    const float* c = coefficients.data();
-    const int count = static_cast<int>(last - first);
-    for (int n = 0; n < count; ++n) {
-        const float in = first[n];
-        history[static_cast<std::size_t>(writePosition)] = in;
-        history[static_cast<std::size_t>(writePosition + kTaps)] = in;
-        const float* x = history.data() + writePosition;
-        // Eight partial sums the compiler can keep in one vector register (the order of the 128
-        // products' sum is ours: a running sum tap after tap would take several times the work).
-        std::array<float, 8> partial{};
-        for (int i = 0; i < kTaps; i += 8) {
-            for (int j = 0; j < 8; ++j) {
-                partial[static_cast<std::size_t>(j)] += c[i + j] * x[i + j];
-            }
-        }
-        out[n] = ((partial[0] + partial[4]) + (partial[1] + partial[5])) +
-                 ((partial[2] + partial[6]) + (partial[3] + partial[7]));
-        writePosition = writePosition == 0 ? kTaps - 1 : writePosition - 1;
-    }
+    ringfir::run<tables::kBVPlateFirTaps>(coefficients.data(), history.data(), writePosition, first, out,
+                                          static_cast<int>(last - first));
 }
 
 BVPlateReverb::BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing)

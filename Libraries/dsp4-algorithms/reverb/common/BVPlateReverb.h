@@ -20,11 +20,7 @@ public:
 private:
     [[maybe_unused]] int tapCount = tables::kBVPlateFirTaps;
     std::vector<float> coefficients;
-    // The 128 inputs, each stored twice, tapCount apart, so that the taps of any write position
-    // read one contiguous run (history[writePosition + i] is history[(writePosition + i) mod 128]).
-    // A ring of 128 read with its wrap, tap after tap, costs the plates several times their
-    // instructions per block; read as two runs split at the wrap (the group of eight taps that holds
-    // the wrap read one by one) it still costs them 13 % to 21 % more, past the units' budget.
+    // The last 128 inputs, a ring written backwards from writePosition.
     std::vector<float> history;
     int writePosition = 0;
 };
