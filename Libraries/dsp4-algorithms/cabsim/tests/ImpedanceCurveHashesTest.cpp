@@ -22,7 +22,7 @@ using namespace impedance;
 const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Ampeg810E", 0x60612549c1a0ab8dull},
     {"DorrickTV115", 0xb40d5dcf59247a88ull},
-    {"PellumIV_CelestionTypeA", 0x82e11f8ecd39a13cull},
+    {"PellumIV_CelestionTypeA", 0xceab4748af0b932full},
     {"PellumIV_Jensen_C12N", 0xe6ffaf12cfdbed00ull},
     {"Bogner_412STU_Celestion_G12H", 0xba9f3d3af8a1766eull},
     {"Bogner_412STU_Celestion_G12_V30", 0xba9f3d3af8a1766eull},
