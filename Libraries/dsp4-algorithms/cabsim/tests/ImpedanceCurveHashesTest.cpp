@@ -32,7 +32,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0x503c34b45520fc9bull},
     {"Vel57Wrennet", 0x29f127a5fe6540a4ull},
     {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
-    {"Vel57SablinBlue", 0xe46fb0552ddf5194ull},
+    {"Vel57SablinBlue", 0xf57c4403366e8c41ull},
     {"Vel65SablinGB", 0x7925696a8e30c4a8ull},
     {"Vel65SablinJBLD120f", 0x0272b874d0d5c53bull},
     {"Vel65MorvelJBLD120f", 0x0272b874d0d5c53bull},
