@@ -105,6 +105,7 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&curve, registry.at(name)) << name;
         EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
         EXPECT_EQ(&sicCurve(name), &curve) << name;
+        EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
     }
@@ -137,6 +138,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     for (const char* name : names) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
