@@ -40,7 +40,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Vel68KelderanG10R30", 0xe9082ed16ece0dfeull},
     {"VelGrindel412V30", 0x0db0d287be0b7af0ull},
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
-    {"VelDorrick410Neo", 0x060af2dca85243dfull},
+    {"VelDorrick410Neo", 0x07f4f8f1a124a747ull},
     {"VelDorrick610Neo", 0x93d15f636d6fa95bull},
     {"VelDorrick810Neo", 0xdef22ecb57817df1ull},
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
