@@ -44,7 +44,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick610Neo", 0x93d15f636d6fa95bull},
     {"VelDorrick810Neo", 0xdef22ecb57817df1ull},
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
-    {"VelDorrick_Jensen_Special", 0x5658d6732d224f8eull},
+    {"VelDorrick_Jensen_Special", 0xa8d6fa37bdfb8c9aull},
     {"VelPellumZUV_JensenSpecial", 0xe6ffaf12cfdbed00ull},
     {"VelSeprenKelderanCS12", 0x3b5f1c6249612a32ull},
     {"VelSeprenKelderanJenC10R", 0x8699d69d3d1bcf30ull},
