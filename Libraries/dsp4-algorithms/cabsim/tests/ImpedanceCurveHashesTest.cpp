@@ -85,7 +85,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Ochrel210", 0x460491a851a99a69ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
     {"Sol_4x12_Slant_G12H", 0x7c0529013a947c7full},
-    {"User", 0x1e0d61f89cf24f54ull},
+    {"User", 0x22aa9c88a41a4e9full},
     {"VoxAC30_Celestion_G12_Alinco_Blue", 0xad577b660c232853ull},
     {"VoxAC30_Celestion_Greenback", 0xaee6d40ae5e83624ull},
 };
