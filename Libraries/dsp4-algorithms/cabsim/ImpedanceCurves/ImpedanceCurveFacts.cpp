@@ -371,10 +371,14 @@ public:
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             const bool most = r.value("most", false);
             CurveFallBacks fallBacks{range(r), most ? 0 : r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
-                                     r.value("direction", std::string("rise")) == "fall", most, r.value("once", false)};
+                                     r.value("direction", std::string("rise")) == "fall", most, r.value("once", false),
+                                     std::nullopt};
             if (r.contains("shortest")) {
                 fallBacks.shortest = r.at("shortest").get<std::size_t>();
                 fallBacks.longest = r.at("longest").get<std::size_t>();
+            }
+            if (r.contains("steps")) {
+                fallBacks.steps = r.at("steps").get<std::size_t>();
             }
             f.fallBacks.push_back(fallBacks);
         }

@@ -201,7 +201,8 @@ struct CurveRunningMedian {
 // (from the element the step reaches to the last element below its value) are shortest to
 // longest elements long, and both lengths occur. With `falling`, the same of the steps to a new
 // lowest value, each followed by a rise above it. With `most`, more than half of those steps fall
-// back, in place of a count.
+// back, in place of a count. When `steps` is stated, the range holds exactly that many steps to a
+// new highest (lowest) value ("725 of the 1,409 changes of level").
 struct CurveFallBacks {
     ElementRange range;
     std::size_t count = 0;
@@ -210,6 +211,7 @@ struct CurveFallBacks {
     bool falling = false;
     bool most = false;
     bool once = false; // each step that falls back does so once, then keeps its value until the next step
+    std::optional<std::size_t> steps;
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength

@@ -40,6 +40,9 @@ const ImpedanceCurve& impedanceCurveByName(const std::string& name) {
 const ImpedanceCurve& sicCurve(const std::string& name) {
     return getImpedanceCurve(name);
 }
+const ImpedanceCurve& getSicCurve(const std::string& name) {
+    return getImpedanceCurve(name);
+}
 std::size_t impedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }

@@ -105,6 +105,7 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&curve, registry.at(name)) << name;
         EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
         EXPECT_EQ(&sicCurve(name), &curve) << name;
+        EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
     }
@@ -137,6 +138,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     for (const char* name : names) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
@@ -345,7 +347,7 @@ TEST(ImpedanceCurveGeneration, MostStepsFallBackSpreadOverTheRange) {
         f.source = CurveSource::Rows;
         f.pins = {{0, 0}, {19979, side * 400}};
         f.shape = {{{0, 19979}, falling ? CurveCourse::Fall : CurveCourse::Rise, 1, false, std::nullopt}};
-        f.fallBacks.push_back({r, 0, std::nullopt, std::nullopt, falling, true});
+        f.fallBacks.push_back({r, 0, std::nullopt, std::nullopt, falling, true, false, std::nullopt});
         std::vector<int> v = generateImpedanceCurveHundredths(f, nullptr);
         for (int& h : v) {
             h *= side; // a fall is a rise of the negated values
@@ -942,6 +944,10 @@ private:
                 fail() << count << " of the " << levels.size() << " steps to a new " << (b.falling ? "lowest" : "highest")
                        << " value over " << b.range.from << ".." << b.range.to << " fall back, stated "
                        << (b.most ? std::string("more than half") : std::to_string(b.count));
+            }
+            if (b.steps && levels.size() != *b.steps) {
+                fail() << levels.size() << " steps to a new " << (b.falling ? "lowest" : "highest") << " value over "
+                       << b.range.from << ".." << b.range.to << ", stated " << *b.steps;
             }
             if (b.once) {
                 const auto again = std::find_if(levels.begin(), levels.end(),
@@ -1680,6 +1686,29 @@ TEST(ImpedanceCurveData, PellumIV_CelestionTypeAFlatStretchesLengthenTowardsTheT
         previousMean = mean;
     }
     EXPECT_EQ(previousLongest, 56u) << "the 7.38 dB run at the top";
+}
+
+// Above its cap the curve falls ever faster: from the 99 elements of 14.73 dB (19,405 to 19,503 Hz,
+// the longest run of the curve) each level is held for fewer elements than the one before, down to
+// the 14.66 dB that the last 19 elements hold. The runs' lengths are no count the data states, so
+// the data file places them and this checks the course.
+TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCap) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Mbg_RectifierTrad_CelestionV30");
+    std::vector<std::size_t> lengths; // of the runs from element 19384 to the end
+    std::size_t start = 19384;
+    for (std::size_t i = start + 1; i <= kImpedanceCurveLength; ++i) {
+        if (i == kImpedanceCurveLength || curve[i] != curve[start]) {
+            lengths.push_back(i - start);
+            EXPECT_TRUE(i == kImpedanceCurveLength || curve[i] < curve[start]) << "element " << i;
+            start = i;
+        }
+    }
+    ASSERT_EQ(lengths.size(), 8u);
+    EXPECT_EQ(lengths.front(), 99u);
+    EXPECT_EQ(lengths.back(), 19u);
+    for (std::size_t k = 1; k + 1 < lengths.size(); ++k) {
+        EXPECT_LT(lengths[k], lengths[k - 1]) << "run " << k;
+    }
 }
 
 // From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level

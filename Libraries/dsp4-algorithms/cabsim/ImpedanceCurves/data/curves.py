@@ -472,8 +472,11 @@ class Checker:
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
-            if not self.range(b, f"fallBacks[{i}]", {"count", "most", "shortest", "longest", "direction", "once"}):
+            if not self.range(b, f"fallBacks[{i}]", {"count", "most", "shortest", "longest", "direction", "once", "steps"}):
                 continue
+            if "steps" in b and not (isinstance(b["steps"], int) and not isinstance(b["steps"], bool) and
+                                     b["steps"] >= b.get("count", 0)):
+                self.fail(f"fallBacks[{i}]: steps must be a whole number, no smaller than the count")
             if b.get("once", True) is not True:
                 self.fail(f"fallBacks[{i}]: once is true or left out")
             if b.get("direction", "rise") not in ("rise", "fall"):
