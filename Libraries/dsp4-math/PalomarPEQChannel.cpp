@@ -54,7 +54,12 @@ void PalomarPEQChannel::setMidFreq(float freqHz, bool immediate) {
 }
 
 void PalomarPEQChannel::setMidQ(float control, bool immediate) {
-    const float q = (control > 0.0f ? control : 0.0f) * 5.8f + 0.2f;
+    // The law as it comes; where it gives no Q above 0 (a control below about -0.0345, or a NaN) the
+    // control is taken as 0: the peak's design divides by the Q and turns unstable below it.
+    float q = control * 5.8f + 0.2f;
+    if (!(q > 0.0f)) {
+        q = 0.2f;
+    }
     vlx::VelmarLogger::log(kTag, "Mid Q internal, %f", q);
     midQ_.setTarget(q, immediate);
 }

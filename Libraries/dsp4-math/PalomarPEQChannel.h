@@ -25,9 +25,9 @@ public:
     void setMid(float gainDb, bool immediate);
     void setTreble(float gainDb, bool immediate);
     void setMidFreq(float freqHz, bool immediate);
-    // Q = 5.8 × control + 0.2, the control taken as it comes above 0. Below 0 it is taken as 0 (and
-    // a NaN too): the law would give a Q at or below 0, where the peak's design divides by zero or
-    // turns unstable.
+    // Q = 5.8 × control + 0.2, the control taken as it comes while the law gives a Q above 0.
+    // Further below 0 it is taken as 0 (and a NaN too): a Q at or below 0 makes the peak's design
+    // divide by zero or turn unstable.
     void setMidQ(float control, bool immediate);
 
     // [first, last) into out (in place allowed); one block of the owner's block size.

@@ -1,5 +1,7 @@
 #include "dsp4-math/PiecewiseCubic.h"
 
+#include "dsp4-math/PiecewiseCubicShaper.h"
+
 #include "dsp4-math/TargetClones.h"
 
 #if defined(__SSE2__)
@@ -188,6 +190,44 @@ DSP4_AVX2 int calcPreciseEight(const PiecewiseCubic::Row* coefficients, const fl
     }
     return i;
 }
+
+// The masked gather with every lane set: the same loads as the plain one, whose undefined source
+// this compiler warns of.
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m256d gatherColumn(const double* column, __m128i offsets) {
+    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), column, offsets,
+                                    _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+}
+
+// Four lanes of PiecewiseCubicShaper<double>::calc on limited inputs: each coefficient gathered
+// from the lane's row (offsets in doubles), then (((c0 v + c1) v + c2) v + c3) gain in double,
+// rounded once to float.
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m128 doubleRowsFour(const double* rows, __m128 x, __m128i offsets,
+                                                          __m256d gain) {
+    const __m256d v = _mm256_cvtps_pd(x);
+    __m256d y = _mm256_add_pd(_mm256_mul_pd(gatherColumn(rows, offsets), v), gatherColumn(rows + 1, offsets));
+    y = _mm256_add_pd(_mm256_mul_pd(y, v), gatherColumn(rows + 2, offsets));
+    y = _mm256_add_pd(_mm256_mul_pd(y, v), gatherColumn(rows + 3, offsets));
+    return _mm256_cvtpd_ps(_mm256_mul_pd(y, gain));
+}
+
+// PiecewiseCubicShaper<double>::calc over the whole multiples of eight of a block: the limit and the
+// segment in eight float lanes, the cubic in two halves of four doubles; the count done.
+DSP4_AVX2 int calcDoubleRowsEight(const double* rows, const float* bp, float lower, float upper, float gain,
+                                  const float* in, float* out, int count) {
+    const __m256 loV = _mm256_set1_ps(lower);
+    const __m256 hiV = _mm256_set1_ps(upper);
+    const __m256d gainV = _mm256_set1_pd(static_cast<double>(gain));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        // x > lower ? x : lower, then x < upper ? x : upper, as calc() limits (a NaN becomes lower).
+        const __m256 x = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(in + i), loV), hiV);
+        // Each lane's row start, four doubles a row.
+        const __m256i offsets = _mm256_slli_epi32(segmentOf(x, bp), 2);
+        _mm_storeu_ps(out + i, doubleRowsFour(rows, lowHalf(x), _mm256_castsi256_si128(offsets), gainV));
+        _mm_storeu_ps(out + i + 4, doubleRowsFour(rows, highHalf(x), _mm256_extracti128_si256(offsets, 1), gainV));
+    }
+    return i;
+}
 #endif
 
 } // namespace
@@ -325,5 +365,22 @@ void PiecewiseCubic::calcPreciseBlock(const float* in, float* out, int count) co
 #endif
     for (; i < count; ++i) {
         out[i] = calcPrecise(in[i]);
+    }
+}
+
+void piecewise_cubic::calcDoubleRowsBlock(const std::array<std::array<double, 4>, 8>& rows,
+                                          const std::array<float, 7>& breakpoints, float lower, float upper,
+                                          float gain, const float* in, float* out, int count) {
+    int done = 0;
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx2()) {
+        done = calcDoubleRowsEight(rows[0].data(), breakpoints.data(), lower, upper, gain, in, out, count);
+    }
+#endif
+    if (done < count) {
+        const PiecewiseCubicShaper<double> shaper(lower, upper, breakpoints, rows, gain, 0);
+        for (int i = done; i < count; ++i) {
+            out[i] = shaper.calc(in[i]);
+        }
     }
 }

@@ -7,6 +7,14 @@
 
 #include "dsp4-math/PiecewiseCubic.h"
 
+namespace piecewise_cubic {
+// PiecewiseCubicShaper<double>::calc over count samples, four lanes a vector where the processor has
+// AVX2 (asked once): each lane the same limit, comparison tree and cubic in double in the same order,
+// its row's coefficients gathered from the rows, so out[i] is calc(in[i]) bit for bit. out may be in.
+void calcDoubleRowsBlock(const std::array<std::array<double, 4>, 8>& rows, const std::array<float, 7>& breakpoints,
+                         float lower, float upper, float gain, const float* in, float* out, int count);
+} // namespace piecewise_cubic
+
 // A waveshaper of eight cubic segments over seven ascending breakpoints, the input limited to
 // [lower, upper] (a NaN input takes the lower limit), with coefficients of type T (float or
 // double: the double form keeps curves whose coefficients span many orders of magnitude exact)
@@ -56,6 +64,15 @@ public:
             for (; first != last; ++first, ++out) {
                 *out = calc(*first);
             }
+        }
+    }
+
+    // process() over count samples in the vector form (the same bits); out may be in.
+    void processBlock(const float* in, float* out, int count) const {
+        if constexpr (std::is_same_v<T, float>) {
+            process(in, in + count, out);
+        } else {
+            piecewise_cubic::calcDoubleRowsBlock(coefficients_, breakpoints_, lower_, upper_, gain_, in, out, count);
         }
     }
 

@@ -10,10 +10,12 @@ ShimmerPitchShifter::ShimmerPitchShifter(float sampleRate, int halfLength, float
       gainB(1000.0f, sampleRate), window(30.0f, sampleRate), rate(pitchCutoffHz, sampleRate) {}
 
 float ShimmerPitchShifter::setPitch(float semitones) {
-    if (!std::isfinite(semitones)) {
+    // An interval with no finite ratio (not a number, or past about 1536 semitones up) would hold the
+    // rate smoother at infinity for good: the last pitch stays.
+    const float ratio = std::exp2(semitones / 12.0f);
+    if (!std::isfinite(ratio)) {
         return 1.0f - rate.getTarget();
     }
-    const float ratio = std::exp2(semitones / 12.0f);
     rate.setTarget(1.0f - ratio);
     return ratio;
 }

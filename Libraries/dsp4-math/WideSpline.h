@@ -145,6 +145,22 @@ void processSpanThroughWide(WideSpline<N>& first, WideSpline<M>& second, float* 
     processSpanThrough(first, second, span + done, samples - done);
 }
 
+// span[i] = float(second.calc(float(first.calc(span[i])))) over samples samples in place, sample by
+// sample: the two curves one after the other, the first one's value rounded to float before the
+// second reads it (as a pass of each over the span gives it): the reference.
+template <int N, int M>
+void processSpanAfterPlain(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples) {
+    for (int i = 0; i < samples; ++i) {
+        span[i] = static_cast<float>(second.calc(static_cast<float>(first.calc(span[i]))));
+    }
+}
+
+// processSpanAfterPlain, four samples at a time in AVX2 lanes where the machine has them.
+template <int N, int M> void processSpanAfterWide(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples) {
+    const int done = wide_spline::spanFourAfter(first.constants(), second.constants(), span, samples);
+    processSpanAfterPlain(first, second, span + done, samples - done);
+}
+
 // span[i] = float(second.calc(middle(float(first.calc(span[i]))))) sample by sample, middle (which
 // may keep state) taken on the samples in their order: the reference.
 template <int N, int M, class Middle>

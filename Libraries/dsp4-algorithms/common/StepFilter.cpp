@@ -20,7 +20,11 @@ float orZero(float value) {
     return std::isnan(value) ? 0.0f : value;
 }
 
-// The knob controls run through tapers that are undefined outside 0..1.
+// The knob controls are held to their travel 0..1 before their tapers: the logarithmic "r" tapers
+// give no number below a small negative position (a NaN depth or chance would reach the step cutoffs
+// and the voice's filter states for good), and past 1 the tapers run on beyond the ends that the
+// cutoff, pan and chance laws are written for (a depth past 1 would push the low-pass steps below
+// their own frequencies and a pan spread past the two sides).
 float knob01(float value) {
     return std::clamp(orZero(value), 0.0f, 1.0f);
 }
@@ -207,7 +211,9 @@ float StepFilter::processSample(float inL, float inR, float* outL, float* outR) 
     const float length = stepLength_.process();
     const int n = stepCounter_;
     ++stepCounter_;
-    // Rounded: the glide settles a hair below a whole target, which truncation would shorten.
+    // Rounded, not truncated: the one-pole glide settles a fraction of a sample below a whole
+    // target (about 0.08 at 11025), and truncation would make every settled step a sample short of
+    // the int(StepTime x fs) + 1 samples a step lasts (11026 at 0.25 s and 44.1 kHz).
     const int limit = static_cast<int>(length * lengthMultiplier_ + 0.5f);
     if (n >= limit || restart_) {
         startStep(limit);

@@ -12,7 +12,9 @@
 // the wah core's own name for that step, kept over applyPosition, which the tables' listing calls it;
 // its flag "immediate" is the listing's "snap"). The tables are constant
 // arrays (one row per quantity, Q end and inductor, indexed by range; a row that repeats is stored once),
-// so nothing is built at start-up.
+// so nothing is built at start-up: the wah core's own description has them as float vectors built once
+// at program start, the tables' listing as constant tables that may share storage; the listing's form
+// holds (the values read are the same).
 namespace tables {
 
 struct CryBabyVoicing {

@@ -124,6 +124,17 @@ DSP4_AVX2 int fourThroughAvx2(const CurveConstants& earlier, const CurveConstant
     return i;
 }
 
+DSP4_AVX2 int fourAfterAvx2(const CurveConstants& earlier, const CurveConstants& later, float* span, int samples) {
+    const FourLanes first = fourLanes(earlier);
+    const FourLanes second = fourLanes(later);
+    int i = 0;
+    for (; i + 4 <= samples; i += 4) {
+        const __m256d between = _mm256_cvtps_pd(_mm256_cvtpd_ps(calcFour(first, loadFour(span + i))));
+        storeFour(span + i, calcFour(second, between));
+    }
+    return i;
+}
+
 } // namespace
 #endif
 
@@ -256,6 +267,10 @@ int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later, 
     return dsp4HasAvx2() ? fourThroughAvx2(earlier, later, span, samples) : 0;
 }
 
+int spanFourAfter(const CurveConstants& earlier, const CurveConstants& later, float* span, int samples) {
+    return dsp4HasAvx2() ? fourAfterAvx2(earlier, later, span, samples) : 0;
+}
+
 int spanFourAhead(const CurveConstants& curve, float* span, int samples) {
     return dsp4HasAvx2() ? fourAheadAvx2(curve, span, samples) : 0;
 }
@@ -282,6 +297,10 @@ int spanFourScaled(const CurveConstants&, float*, int, float, float) {
 }
 
 int spanFourThrough(const CurveConstants&, const CurveConstants&, float*, int) {
+    return 0;
+}
+
+int spanFourAfter(const CurveConstants&, const CurveConstants&, float*, int) {
     return 0;
 }
 

@@ -64,6 +64,9 @@ int spanTwoThrough(const CurveConstants& earlier, const CurveConstants& later, f
 int spanFour(const CurveConstants& curve, float* span, int samples);
 int spanFourScaled(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale);
 int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later, float* span, int samples);
+// span[i] = float(later.calc(float(earlier.calc(span[i])))): the earlier curve's value rounded to
+// float before the later curve reads it, as two passes over a float span give it.
+int spanFourAfter(const CurveConstants& earlier, const CurveConstants& later, float* span, int samples);
 // spanFour and spanFourScaled with the rows of each four samples fetched while the four before
 // them are evaluated, so a long span's loads overlap its arithmetic.
 int spanFourAhead(const CurveConstants& curve, float* span, int samples);

@@ -326,6 +326,20 @@ TEST(PiecewiseCubicShaper, DoubleCoefficientsClampAtTheLimitsAndTakeTheLowerSegm
     shaper.process(in.data(), in.data() + in.size(), out.data());
     shaper.processCopy(inPlace.data(), inPlace.data() + inPlace.size(), inPlace.data());
     EXPECT_EQ(inPlace, out);
+
+    // The block form, eight lanes at a time with a tail, in place: calc's bits, breakpoints, limits
+    // and a NaN included.
+    std::vector<float> block = noise(29, 5u, 3.0f);
+    block[3] = -0.5f;
+    block[9] = 0.75f;
+    block[12] = kNaN;
+    block[17] = 1.0f;
+    std::vector<float> expected(block.size());
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        expected[i] = shaper.calc(block[i]);
+    }
+    shaper.processBlock(block.data(), block.data(), static_cast<int>(block.size()));
+    EXPECT_EQ(block, expected);
 }
 
 TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {

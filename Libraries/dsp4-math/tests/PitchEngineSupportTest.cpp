@@ -196,6 +196,8 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
     EXPECT_FLOAT_EQ(voice.setPitch(-12.0f), 0.5f);
     EXPECT_FLOAT_EQ(voice.setPitch(7.0f), std::exp2(7.0f / 12.0f));
     EXPECT_FLOAT_EQ(voice.setPitch(std::nanf("")), std::exp2(7.0f / 12.0f)) << "a NaN pitch is ignored";
+    EXPECT_FLOAT_EQ(voice.setPitch(2000.0f), std::exp2(7.0f / 12.0f)) << "a pitch with no finite ratio is ignored";
+    EXPECT_FLOAT_EQ(voice.setPitch(-2000.0f), 0.0f) << "a pitch far down rests the taps at the input's speed";
     EXPECT_FLOAT_EQ(voice.setPitch(0.0f), 1.0f);
 
     // Rate 0 and a window of the half length: the taps rest at 0 and 100, tap A (a full window

@@ -444,9 +444,13 @@ TEST(PalomarPEQChannel, BandsClampAndTheMidQControlSetsTheBandwidth) {
     // Mid at +12 dB at its upper limit (2 kHz, asked for 5 kHz); control 0 is Q 0.2 (wide),
     // control 1 is Q 6 (narrow): one octave below, the wide bell is still high, the narrow one
     // nearly gone. The measured shape matches a lone peaking section with that Q. The law takes a
-    // control past 1 as it comes (2 is Q 11.8); below 0 it is taken as 0.
-    for (const auto& [control, q] :
-         {std::pair<float, float>{0.0f, 0.2f}, {1.0f, 6.0f}, {2.0f, 11.8f}, {-1.0f, 0.2f}}) {
+    // control as it comes while its Q stays above 0 (2 is Q 11.8, -0.02 Q 0.084); further below 0
+    // the control is taken as 0.
+    for (const auto& [control, q] : {std::pair<float, float>{0.0f, 0.2f},
+                                     {1.0f, 6.0f},
+                                     {2.0f, 11.8f},
+                                     {-0.02f, -0.02f * 5.8f + 0.2f},
+                                     {-1.0f, 0.2f}}) {
         PalomarPEQChannel mid = makeChannel();
         mid.setMid(12.0f, true);
         mid.setMidFreq(5000.0f, true);

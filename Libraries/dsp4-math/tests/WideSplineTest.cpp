@@ -189,6 +189,30 @@ TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
     });
 }
 
+// The two curves one after the other with the first one's value rounded to float between them:
+// each form gives two single-curve passes' bits.
+TEST(WideSpline, SpanAfterGivesTwoFloatPassesBitForBit) {
+    inEachFloatMode([&] {
+        WideSpline<95> first(kFirst);
+        WideSpline<31> second(kSecond);
+        std::vector<float> span = probesFor(kFirst);
+        std::vector<float> expected = span;
+        first.processSpanPlain(expected.data(), static_cast<int>(expected.size()));
+        second.processSpanPlain(expected.data(), static_cast<int>(expected.size()));
+        for (const int form : {0, 1}) {
+            std::vector<float> out = span;
+            if (form == 1) {
+                processSpanAfterWide(first, second, out.data(), static_cast<int>(out.size()));
+            } else {
+                processSpanAfterPlain(first, second, out.data(), static_cast<int>(out.size()));
+            }
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
+            }
+        }
+    });
+}
+
 TEST(WideSpline, ChainedSpanGivesTheChainInDoubleBitForBit) {
     inEachFloatMode([&] {
         WideSpline<95> first(kFirst);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -11,8 +12,8 @@ template <typename PowerAmp>
 MarkIICAmp<PowerAmp>::MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain, const char* tag)
     : preamp_(blockSize, sampleRate), powerSupply_(sampleRate), graphicEq_(blockSize, sampleRate),
       powerAmp_(blockSize, sampleRate), work_(static_cast<std::size_t>(ampstage::validBlock(blockSize)), 0.0f),
-      input_(static_cast<std::size_t>(ampstage::validBlock(blockSize)), 0.0f),
-      blockSize_(ampstage::validBlock(blockSize)), inputLevel_(level), outputGain_(outputGain), tag_(tag) {}
+      input_(static_cast<std::size_t>(ampstage::validBlock(blockSize)), 0.0f), sampleRate_(sampleRate),
+      inputLevel_(level), blockSize_(ampstage::validBlock(blockSize)), outputGain_(outputGain), tag_(tag) {}
 
 template <typename PowerAmp> void MarkIICAmp<PowerAmp>::setEnableGEQ(bool on) {
     graphicEq_.setEnabled(on);
@@ -39,8 +40,16 @@ template <typename PowerAmp> void MarkIICAmp<PowerAmp>::process(const float* fir
     ampstage::scale(w, n, 0.15848932f); // -16 dB
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = w[i] * outputGain_;
+    if constexpr (std::is_same_v<PowerAmp, MarkIICClassABPowerAmp>) {
+        // Class AB scales the work buffer in place and then copies it out.
+        for (int i = 0; i < n; ++i) {
+            w[i] = w[i] * outputGain_;
+        }
+        std::copy(w, w + n, out);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            out[i] = w[i] * outputGain_;
+        }
     }
 }
 

@@ -52,14 +52,19 @@ protected:
     MarkIICPreamp& preamp() { return preamp_; }
 
 private:
+    // The fields in the order the algorithms' own account gives them: the work buffer before the
+    // input buffer, then sample rate, input level and block size. The chain's account names the
+    // input buffer first; the algorithms' account describes these classes and holds. The output
+    // gain and the log tag are what the two classes pass this shared body.
     MarkIICPreamp preamp_;
     MarkIICPowerSupply powerSupply_;
     MarkIICGraphicEQPushbuttonFilter graphicEq_;
     PowerAmp powerAmp_;
     std::vector<float> work_;
     std::vector<float> input_;
-    int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     float inputLevel_;
+    int blockSize_;
     float outputGain_;
     const char* tag_;
 };

@@ -29,9 +29,16 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-// calc(flushNaN(x)) of each sample, four per vector.
-void runCurve(const PiecewiseCubic& curve, float* block, int count) {
-    curve.calcBlockNaNAsZero(block, block, count);
+// A tube stage: its curve (no end rows, so the input is held to the curve's range) and a work
+// buffer of oversampling x blockSize floats.
+CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<8>& c, int oversampling, int blockSize) {
+    return CurveStage<PiecewiseCubic>(CurveStageSettings(), curveOf(c), oversampling, blockSize);
+}
+
+// One block through a tube stage, in place: copied into the stage's buffer (a NaN read as 0) and
+// through its curve, eight samples a vector where the machine has them; calc() of each sample.
+void runStage(CurveStage<PiecewiseCubic>& stage, float* block, int count) {
+    stage.processLanesWide(block, block + count, block);
 }
 
 constexpr const char* kPreampTag = "RUVO_MarkIICClassAB";
@@ -135,7 +142,9 @@ MarkIICBrightPushbuttonFilter::MarkIICBrightPushbuttonFilter(int blockSize, floa
       notEnabled_(blockSize, sampleRate) {}
 
 void MarkIICBrightPushbuttonFilter::setVolume1(float value) {
-    enabled_.voicing.calc(value == value ? value : 0.0f, enabled_.rate);
+    // The value goes to the bright table as it comes: outside 0..1, NaN included, the table holds it
+    // to its ends and logs it.
+    enabled_.voicing.calc(value, enabled_.rate);
     notEnabled_.volume.setTarget(gainOf(value));
 }
 
@@ -177,9 +186,12 @@ MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)
       deep_(kFactor4 * blockSize_, kFactor4 * sampleRate, -5.0f, 150.0f, 0.2f),
       leadDrive_(kFactor4 * blockSize_, kFactor4 * sampleRate, kMinimumGain), leadMaster_(kFactor4 * sampleRate),
       masterVolume_(blockSize_, sampleRate, kMinimumGain), leadEnable_(kFactor4 * sampleRate),
-      v1_(curveOf(tables::kMarkIICV1Curve)), v2_(curveOf(tables::kMarkIICV2Curve)),
-      v3_(curveOf(tables::kMarkIICV3Curve)), v4_(curveOf(tables::kMarkIICV4Curve)),
-      v5_(curveOf(tables::kMarkIICV5Curve)), v6_(curveOf(tables::kMarkIICV6Curve)), a_(buffer(blockSize_)),
+      v1_(stageOf(tables::kMarkIICV1Curve, kFactor3, blockSize_)),
+      v2_(stageOf(tables::kMarkIICV2Curve, kFactor4, blockSize_)),
+      v5_(stageOf(tables::kMarkIICV5Curve, kFactor4, blockSize_)),
+      v6_(stageOf(tables::kMarkIICV6Curve, kFactor4, blockSize_)),
+      v3_(stageOf(tables::kMarkIICV3Curve, kFactor4, blockSize_)),
+      v4_(stageOf(tables::kMarkIICV4Curve, kFactor4, blockSize_)), a_(buffer(blockSize_)), b_(buffer(blockSize_)),
       c_(buffer(kFactor3 * blockSize_)), d_(buffer(kFactor4 * blockSize_)), e_(buffer(kFactor4 * blockSize_)) {
     setLeadMaster(0.3f, false);
 }
@@ -236,13 +248,14 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     const int n3 = kFactor3 * n;
     const int n4 = kFactor4 * n;
     float* a = a_.data();
+    float* b = b_.data();
     float* c = c_.data();
     float* d = d_.data();
     float* e = e_.data();
     std::copy(first, first + n, a);
     bassShift_.process(a);
     upsample3x(a, a + n, c);
-    runCurve(v1_, c, n3);
+    runStage(v1_, c, n3);
     processSosCascade3(antiAlias3_, c, c + n3, c);
     downsample3x(c, c + n3, a);
     hp1_.processHighPass(a, a + n, a);
@@ -250,12 +263,12 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     bright_.process(a);
 
     upsample4x(a, a + n, d);
-    runCurve(v2_, d, n4);
+    runStage(v2_, d, n4);
     hp2_.processHighPass(d, d + n4, d);
 
     leadDrive_.process(d, d + n4, e);
     lp1_.processBlock(e, e + n4, e);
-    runCurve(v3_, e, n4);
+    runStage(v3_, e, n4);
     // The lead path's high-pass and the channel-1 path's scale and shelf are independent: one pass
     // runs both, so their feedback chains overlap; each is its block form's arithmetic in order.
     {
@@ -270,7 +283,7 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     }
     leadBright_.process(e);
     lp2_.processBlock(e, e + n4, e);
-    runCurve(v4_, e, n4);
+    runStage(v4_, e, n4);
     hp4_.processHighPass(e, e + n4, e);
 
     if (leadEnable_.isSettled()) {
@@ -283,15 +296,15 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
             d[i] += leadEnable_.process() * e[i];
         }
     }
-    runCurve(v5_, d, n4);
+    runStage(v5_, d, n4);
     hp5_.processHighPass(d, d + n4, d);
     scaleBySmoothed(leadMaster_, d, d, n4);
     deep_.process(d);
-    runCurve(v6_, d, n4);
+    runStage(v6_, d, n4);
     hp6_.processHighPass(d, d + n4, d);
     processSosCascade3(antiAlias4_, d, d + n4, d);
-    downsample4x(d, d + n4, a);
-    masterVolume_.process(a, a + n, out);
+    downsample4x(d, d + n4, b);
+    masterVolume_.process(b, b + n, out);
 }
 
 // The graphic equaliser.
@@ -328,48 +341,82 @@ CurveStageSettings outputShift(float sampleRate) {
     return s;
 }
 
+// The class-A output tubes clamp to their curves' own range ends (-81.11295 .. 79.650635 and
+// -81.11247 .. 79.651344), the ends their curves were fitted over; the seven-digit 79.65063 and
+// 79.65134 would be the next floats inward, cutting off the curves' last sliver.
+const tables::FittedPiecewiseCubic<8>& outputCurveC(bool classAB) {
+    return classAB ? tables::kMarkIICClassABOutputCurveC : tables::kMarkIICClassAOutputCurveC;
+}
+
+const tables::FittedPiecewiseCubic<8>& outputCurveD(bool classAB) {
+    return classAB ? tables::kMarkIICClassABOutputCurveD : tables::kMarkIICClassAOutputCurveD;
+}
+
 } // namespace
 
-MarkIICPowerAmp::MarkIICPowerAmp(int blockSize, float sampleRate, const Voicing& voicing)
-    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), dcBlocker_(15.0f, sampleRate, 0.0f),
-      phaseA_(curveOf(tables::kMarkIICPhaseCurveA)), phaseB_(curveOf(tables::kMarkIICPhaseCurveB)),
-      tubeC_(curveOf(*voicing.outputCurveC)), tubeD_(curveOf(*voicing.outputCurveD)), shiftC_(outputShift(sampleRate)),
-      shiftD_(outputShift(sampleRate)),
-      presence_(tables::kMarkIICPresenceTable, blockSize_, kOversampling * sampleRate), drive_(voicing.drive),
-      offset_(voicing.offset), precise_(voicing.precise),
-      over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
+template <bool ClassAB>
+MarkIICPushPullPowerAmp<ClassAB>::MarkIICPushPullPowerAmp(int blockSize, float sampleRate)
+    : sampleRate_(sampleRate), dcBlocker_(15.0f, sampleRate, 0.0f),
+      stageA_(CurveStageSettings(), curveOf(tables::kMarkIICPhaseCurveA), kOversampling, validBlock(blockSize)),
+      stageB_(CurveStageSettings(), curveOf(tables::kMarkIICPhaseCurveB), kOversampling, validBlock(blockSize)),
+      stageC_(outputShift(sampleRate), curveOf(outputCurveC(ClassAB)), kOversampling, validBlock(blockSize)),
+      stageD_(outputShift(sampleRate), curveOf(outputCurveD(ClassAB)), kOversampling, validBlock(blockSize)),
+      presence_(tables::kMarkIICPresenceTable, validBlock(blockSize), kOversampling * sampleRate),
+      blockSize_(validBlock(blockSize)), over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
 
-void MarkIICPowerAmp::setPresence(float value, bool immediate) {
-    const float knob = value == value ? value : 0.0f;
-    setOneDliControl(presence_, 0.7f * knob + 0.3f, kOversampling * sampleRate_, immediate);
+template <bool ClassAB> void MarkIICPushPullPowerAmp<ClassAB>::setPresence(float value, bool immediate) {
+    // The knob goes on as it comes; a control outside 0..1, NaN included, is the presence network's
+    // to hold (a NaN reads as its lower end).
+    setOneDliControl(presence_, 0.7f * value + 0.3f, kOversampling * sampleRate_, immediate);
 }
 
-void MarkIICPowerAmp::setBiasShiftThreshold(float x) {
-    const float t = shiftC_.levelA + (shiftC_.levelB - shiftC_.levelA) * ampstage::clampTo(x, 0.0f, 1.0f);
-    shiftC_.threshold = shiftC_.recoveryLevel = t;
-    shiftD_.threshold = shiftD_.recoveryLevel = t;
+template <bool ClassAB> void MarkIICPushPullPowerAmp<ClassAB>::setBiasShiftThreshold(float x) {
+    CurveStageSettings& c = stageC_.settings();
+    CurveStageSettings& d = stageD_.settings();
+    const float t = c.levelA + (c.levelB - c.levelA) * ampstage::clampTo(x, 0.0f, 1.0f);
+    c.threshold = c.recoveryLevel = t;
+    d.threshold = d.recoveryLevel = t;
 }
 
-void MarkIICPowerAmp::process(const float* first, const float* /*last*/, float* out) {
+template <bool ClassAB>
+void MarkIICPushPullPowerAmp<ClassAB>::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
     float* w = over_.data();
     // The held inputs through the anti-imaging cascade, the loop sample by sample, its outputs
-    // through the anti-aliasing cascade: neither cascade is inside the loop, so they run chunk by
-    // chunk around it, the last sample of every three kept.
+    // through the anti-aliasing cascade: neither cascade is inside the loop, and each still takes
+    // its samples one after another, so they run chunk by chunk around it with the values of one
+    // filter step per sub-step; the last sample of every three is kept.
     Upsampler().upsample(first, w, n, kOversampling);
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int samples) {
+        const PiecewiseCubic& curveA = stageA_.curve();
+        const PiecewiseCubic& curveB = stageB_.curve();
+        const PiecewiseCubic& curveC = stageC_.curve();
+        const PiecewiseCubic& curveD = stageD_.curve();
+        CurveStageSettings& shiftC = stageC_.settings();
+        CurveStageSettings& shiftD = stageD_.settings();
         float loop = loop_;
+        float u = loopInput_;
+        float halfC = halfC_;
+        float halfD = halfD_;
         for (int j = 0; j < samples; ++j) {
-            const float u = c[j] - presence_.process(loop);
-            const float a = outputCurve(tubeC_, biasShiftStep(shiftC_, phaseA_.calc(u) * drive_));
-            const float b = outputCurve(tubeD_, biasShiftStep(shiftD_, phaseB_.calc(u) * drive_));
-            // A NaN from the input would otherwise stay in the loop value, and through the presence
-            // network in every later sample: the amp would put out NaN for good. It is taken as 0,
-            // which leaves every finite sample as it is.
-            loop = flushNaN(a + b + offset_);
+            u = c[j] - presence_.process(loop);
+            // The loop needs no guard against NaN: every curve holds its input, NaN included, to its
+            // range, so each half's output, and with them the loop, stay finite whatever comes in.
+            if constexpr (ClassAB) {
+                halfC = curveC.calcPrecise(biasShiftStep(shiftC, 0.76f * curveA.calc(u)));
+                halfD = curveD.calcPrecise(biasShiftStep(shiftD, 0.76f * curveB.calc(u)));
+                loop = halfC + halfD;
+            } else {
+                halfC = curveC.calc(biasShiftStep(shiftC, curveA.calc(u)));
+                halfD = curveD.calc(biasShiftStep(shiftD, curveB.calc(u)));
+                loop = halfC + halfD + 0.21962811f;
+            }
             c[j] = loop;
         }
         loop_ = loop;
+        loopInput_ = u;
+        halfC_ = halfC;
+        halfD_ = halfD;
     });
     for (int i = 0; i < n; ++i) {
         const float v = w[kOversampling * i + kOversampling - 1];
@@ -377,18 +424,8 @@ void MarkIICPowerAmp::process(const float* first, const float* /*last*/, float* 
     }
 }
 
-// The class-A output tubes clamp to their curves' own range ends (-81.11295 .. 79.650635 and
-// -81.11247 .. 79.651344), the ends their curves were fitted over; the seven-digit 79.65063 and
-// 79.65134 would be the next floats inward, cutting off the curves' last sliver.
-MarkIICClassAPowerAmp::MarkIICClassAPowerAmp(int blockSize, float sampleRate)
-    : MarkIICPowerAmp(
-          blockSize, sampleRate,
-          {&tables::kMarkIICClassAOutputCurveC, &tables::kMarkIICClassAOutputCurveD, 1.0f, 0.21962811f, false}) {}
-
-MarkIICClassABPowerAmp::MarkIICClassABPowerAmp(int blockSize, float sampleRate)
-    : MarkIICPowerAmp(blockSize, sampleRate,
-                      {&tables::kMarkIICClassABOutputCurveC, &tables::kMarkIICClassABOutputCurveD, 0.76f, 0.0f, true}) {
-}
+template class MarkIICPushPullPowerAmp<false>;
+template class MarkIICPushPullPowerAmp<true>;
 
 MarkIICPowerSupply::MarkIICPowerSupply(float sampleRate)
     : PowerSupply2(tables::kMarkIICSagRows[1][0], tables::kMarkIICSagRows[1][1], tables::kMarkIICSagRows[1][2],

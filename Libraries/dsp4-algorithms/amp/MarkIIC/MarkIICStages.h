@@ -215,6 +215,10 @@ public:
     static constexpr float kMinimumGain = 1e-5f;
 
 private:
+    // The fields in the order the preamp's own account gives them. The account of the signal chain
+    // lists the same members in the order in which the block uses them (buffer A, the bass-shift
+    // switch, buffer C, V1, ...); that is a reading order, and the preamp's account, which
+    // describes this class, holds for the layout.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     OnePoleLag hp1_;
@@ -235,15 +239,21 @@ private:
     SmoothedValue leadMaster_;
     SmoothedGainStage masterVolume_;
     SmoothedValue leadEnable_;
-    PiecewiseCubic v1_;
-    PiecewiseCubic v2_;
-    PiecewiseCubic v3_;
-    PiecewiseCubic v4_;
-    PiecewiseCubic v5_;
-    PiecewiseCubic v6_;
+    // The six tube stages, each with its own curve and work buffer (3 x N for V1 at three times the
+    // rate, 4 x N for the others), stored V1, V2, V5, V6, V3, V4. The chain's account calls their
+    // block operation CurveStageRef::process; a stage that keeps its own curve, as both accounts
+    // describe these, is a CurveStage here (CurveStageRef borrows its owner's curve), and its block
+    // operation is the same copy into the buffer and curve over it.
+    CurveStage<PiecewiseCubic> v1_;
+    CurveStage<PiecewiseCubic> v2_;
+    CurveStage<PiecewiseCubic> v5_;
+    CurveStage<PiecewiseCubic> v6_;
+    CurveStage<PiecewiseCubic> v3_;
+    CurveStage<PiecewiseCubic> v4_;
     UpDownSampler::UpSampleFilter36 antiAlias3_;
     UpDownSampler::UpSampleFilter46 antiAlias4_;
     std::vector<float> a_;
+    std::vector<float> b_;
     std::vector<float> c_;
     std::vector<float> d_;
     std::vector<float> e_;
@@ -276,66 +286,71 @@ private:
 
 // The push-pull power amp with its global feedback loop, at three times the rate, sample by sample:
 // each held input through the anti-imaging cascade, less the presence network's view of the loop's
-// last output; the phase splitter's two halves (curves A and B); the output tubes C and D with their
-// grid-bias shift (threshold 54.64362 until set between 52 and 56, attack 3.2 ms, release 12.6 ms,
-// relaxing towards 0); their sum plus an offset is the loop output, which goes through the
+// last output; the phase splitter's two halves (stages A and B, curves over -6..6); the output tubes
+// C and D with their grid-bias shift (threshold 54.64362 until set between 52 and 56, attack 3.2 ms,
+// release 12.6 ms, relaxing towards 0); their sum is the loop output, which goes through the
 // anti-aliasing cascade; every third sample is kept and a 15 Hz DC blocker follows. Class A and
-// class AB differ in the output tubes (class AB's evaluated in double), the drive into them and the
-// offset.
-class MarkIICPowerAmp {
+// class AB differ in the output tubes' curves (class AB's evaluated in double), the drive into them
+// (class AB's times 0.76) and the class-A offset 0.21962811 on the sum.
+//
+// The chain's account calls the output tubes bias-shift shapers (`BiasShiftShaper` for class A,
+// `SymmetricBiasShiftShaper` for class AB); the power amp's own account, which describes this
+// class, gives all four halves as curve stages and C and D's bias shift as their settings record
+// (recovery level and threshold 54.64362, levels 52 and 56 for setBiasShiftThreshold), and holds.
+// The two step the bias alike: above the threshold by (x - t - 2o) x attack, otherwise by -o x
+// release, the curve read at x - o.
+template <bool ClassAB> class MarkIICPushPullPowerAmp {
 public:
-    struct Voicing {
-        const tables::FittedPiecewiseCubic<8>* outputCurveC;
-        const tables::FittedPiecewiseCubic<8>* outputCurveD;
-        float drive;
-        float offset;
-        bool precise;
-    };
-
-    MarkIICPowerAmp(int blockSize, float sampleRate, const Voicing& voicing);
+    MarkIICPushPullPowerAmp(int blockSize, float sampleRate);
 
     // blockSize samples; out may equal first.
     void process(const float* first, const float* last, float* out);
-    // Knob 0..1 onto the presence control 0.3 .. 1 (NaN as 0); immediate makes the gains jump.
+    // Knob 0..1 onto the presence control 0.3 .. 1 (0.7 x value + 0.3, held to 0..1 by the presence
+    // network, a NaN control at 0); immediate makes the gains jump.
     void setPresence(float value, bool immediate);
     // 0..1 onto a threshold of 52 .. 56 (NaN as 0, held within 0..1).
     void setBiasShiftThreshold(float x);
-    float biasShiftThreshold() const { return shiftC_.threshold; }
+    float biasShiftThreshold() const { return stageC_.settings().threshold; }
 
     static constexpr int kOversampling = 3;
 
 private:
-    float outputCurve(const PiecewiseCubic& curve, float x) const {
-        return precise_ ? curve.calcPrecise(x) : curve.calc(x);
-    }
+    using Stage = CurveStage<PiecewiseCubic>;
 
-    int blockSize_;
     float sampleRate_;
     OnePoleLag dcBlocker_;
-    PiecewiseCubic phaseA_;
-    PiecewiseCubic phaseB_;
-    PiecewiseCubic tubeC_;
-    PiecewiseCubic tubeD_;
-    CurveStageSettings shiftC_;
-    CurveStageSettings shiftD_;
+    // The phase splitter's halves; only their curves are read, one sample at a time.
+    Stage stageA_;
+    Stage stageB_;
+    // The output tubes, each with its bias shift in its settings record.
+    Stage stageC_;
+    Stage stageD_;
     UpDownSampler::UpSampleFilter36 upFilter_;
     UpDownSampler::UpSampleFilter36 downFilter_;
     OneDli presence_;
-    float drive_;
-    float offset_;
-    bool precise_;
+    // The loop's input, its output (the feedback the presence network reads next) and the two
+    // halves' outputs, as the last sample of the last block left them.
+    float loopInput_ = 0.0f;
     float loop_ = 0.0f;
+    float halfC_ = 0.0f;
+    float halfD_ = 0.0f;
+    int blockSize_;
+    // The held inputs of one block at three times the rate: both cascades run over it around the
+    // loop (see process).
     std::vector<float> over_;
 };
 
-class MarkIICClassAPowerAmp : public MarkIICPowerAmp {
+extern template class MarkIICPushPullPowerAmp<false>;
+extern template class MarkIICPushPullPowerAmp<true>;
+
+class MarkIICClassAPowerAmp : public MarkIICPushPullPowerAmp<false> {
 public:
-    MarkIICClassAPowerAmp(int blockSize, float sampleRate);
+    using MarkIICPushPullPowerAmp::MarkIICPushPullPowerAmp;
 };
 
-class MarkIICClassABPowerAmp : public MarkIICPowerAmp {
+class MarkIICClassABPowerAmp : public MarkIICPushPullPowerAmp<true> {
 public:
-    MarkIICClassABPowerAmp(int blockSize, float sampleRate);
+    using MarkIICPushPullPowerAmp::MarkIICPushPullPowerAmp;
 };
 
 // The power amps under the names the amp's units give them.

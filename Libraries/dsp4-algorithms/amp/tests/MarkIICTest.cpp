@@ -188,6 +188,59 @@ TEST(MarkIIC, PlaysAgainAfterTheLargestMasterVolume) {
 
 // The equaliser's gain at 80 Hz right after its switch is turned on, with the low band set long
 // before while it was out.
+// The power amp's feedback loop takes no guard: its curves hold any input, NaN and infinities
+// included, to their ranges, so a block of such samples leaves every output finite.
+template <typename PowerAmp> void expectPowerAmpFiniteOnHostileInput(const char* name) {
+    const float kInf = std::numeric_limits<float>::infinity();
+    for (const float hostile : {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf, 1e30f}) {
+        PowerAmp amp(kBlock, kRate);
+        amp.setPresence(0.5f, true);
+        std::vector<float> block(kBlock, 0.1f);
+        block[kBlock / 2] = hostile;
+        for (int b = 0; b < 4; ++b) {
+            amp.process(block.data(), block.data() + kBlock, block.data());
+            EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](float x) { return std::isfinite(x); }))
+                << name << " after " << hostile << ", block " << b;
+            std::fill(block.begin(), block.end(), 0.1f);
+        }
+    }
+}
+
+TEST(MarkIICPowerAmp, StaysFiniteOnNaNAndInfiniteInput) {
+    expectPowerAmpFiniteOnHostileInput<MarkIICClassAPowerAmp>("class A");
+    expectPowerAmpFiniteOnHostileInput<MarkIICClassABPowerAmp>("class AB");
+}
+
+// The presence knob reaches the network as 0.7 x value + 0.3, whatever the value: a NaN knob gives a
+// NaN control, which the network reads as its lower end, as it does any control below 0 (not the
+// knob's 0, which is control 0.3).
+template <typename PowerAmp> std::vector<float> powerAmpNoiseAtPresence(float presence) {
+    PowerAmp amp(kBlock, kRate);
+    amp.setPresence(presence, true);
+    std::vector<float> out;
+    std::vector<float> block(kBlock);
+    unsigned seed = 1;
+    for (int b = 0; b < 20; ++b) {
+        for (float& x : block) {
+            seed = seed * 1664525u + 1013904223u;
+            x = 20.0f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+        amp.process(block.data(), block.data() + kBlock, block.data());
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    return out;
+}
+
+TEST(MarkIICPowerAmp, PresenceKnobPassesOnAsSevenTenthsPlusThreeTenths) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(powerAmpNoiseAtPresence<MarkIICClassAPowerAmp>(kNaN),
+              powerAmpNoiseAtPresence<MarkIICClassAPowerAmp>(-1.0f));
+    EXPECT_NE(powerAmpNoiseAtPresence<MarkIICClassAPowerAmp>(kNaN),
+              powerAmpNoiseAtPresence<MarkIICClassAPowerAmp>(0.0f));
+    EXPECT_EQ(powerAmpNoiseAtPresence<MarkIICClassABPowerAmp>(kNaN),
+              powerAmpNoiseAtPresence<MarkIICClassABPowerAmp>(-1.0f));
+}
+
 TEST(MarkIICGraphicEQ, BandsSetWhileOutApplyAtOnceWhenFadedIn) {
     MarkIICGraphicEQPushbuttonFilter eq(kBlock, kRate);
     eq.setBand(0, 20.0f); // held at 12 dB

@@ -42,7 +42,7 @@ AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
       lowShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), highShelfLeft(0.0f, 2000.0f, 3.0f, sampleRate),
       highShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), detectorLeft(sampleRate, blockSize, 0.04f, -55.0f),
       detectorRight(sampleRate, blockSize, 0.04f, -55.0f), taperT20("t20"), taperT25r("t25r"), mixTaper("t35", 0.5f),
-      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(left.getBufferSize())) {}
+      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(left.getBufferSize()) {}
 
 float AutoSwellDelay::shape(float gain) const {
     switch (swellTaper) {
@@ -107,7 +107,7 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
         if (changeState == 2) {
             outL[i] = dryL * gd;
             outR[i] = dryR * gd;
-            const unsigned end = std::min(bufferSize, clearPosition + clearChunk);
+            const std::uint64_t end = std::min(bufferSize, clearPosition + clearChunk);
             left.fillRange(clearPosition, end, 0.0f);
             right.fillRange(clearPosition, end, 0.0f);
             clearPosition = end;
@@ -164,14 +164,14 @@ void AutoSwellDelay::setMix(float x, bool immediate) {
     wetGain.setTarget(wet, immediate);
 }
 
-void AutoSwellDelay::setSensitivity(float x, bool) {
+void AutoSwellDelay::setSensitivity(float x) {
     const float v = clamped(x, 0.0f, 1.0f, "Knob value received for sensitivity is below setSensitivityMin",
                             "Knob value received for sensitivity is above setSensitivityMax");
     detectorLeft.setThreshold((1.0f - v) * 36.0f - 60.0f);
     detectorRight.setThreshold((1.0f - v) * 36.0f - 60.0f);
 }
 
-void AutoSwellDelay::setSwell(float seconds, bool) {
+void AutoSwellDelay::setSwell(float seconds) {
     const float t = clamped(seconds, 0.1f, 4.0f, "Knob value received for swell time is below setSwellMin",
                             "Knob value received for swell time is above setSwellMax");
     detectorLeft.setRiseTime(t);
@@ -189,7 +189,7 @@ void AutoSwellDelay::setSwellTaper(int choice) {
     swellTaper = choice;
 }
 
-void AutoSwellDelay::setTone(float x, bool) {
+void AutoSwellDelay::setTone(float x) {
     const float v =
         clamped(x, 0.0f, 1.0f, "Knob value received for tone is below 0", "Knob value received for tone is above 1");
     const float high = v < 0.5f ? v + 0.5f : 1.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "delay/common/SeamlessTimeChange.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -36,18 +38,20 @@ public:
     void setDelayTimeSeamless(float seconds);
     void setFeedback(float x, bool immediate);
     void setMix(float x, bool immediate);
-    // Sensitivity, swell and tone act at once and take the value alone; the second argument is
-    // there only because the unit's generated control code passes its init flag to each of them
-    // (their controls carry the init flag in the unit's catalogue entry), and it is ignored.
-    void setSensitivity(float x, bool immediate = false); // -24 dB at 0 to -60 dB at 1
-    void setSwell(float seconds, bool immediate = false);
+    // Sensitivity, swell and tone act at once and take the value alone. The unit's account forwards
+    // its init flag to these three as well; the delay's own account gives them no flag, and holds
+    // here, as it is the one that describes this class: the flag would change nothing, since none of
+    // the three glides.
+    void setSensitivity(float x); // -24 dB at 0 to -60 dB at 1
+    void setSwell(float seconds);
     void setSwellTaper(int choice);
-    void setTone(float x, bool immediate = false);
+    void setTone(float x);
     void setWowFlutter(float x, bool immediate);
     void setDrySwell(bool on) { drySwell = on; }
     void setLowShelfFreq(float hz);
     void setHighShelfFreq(float hz);
-    // Empties the echo path's memories (flutter filters, both oscillators, the four shelves).
+    // Empties the echo path's memories (flutter filters, both oscillators, the four shelves). The
+    // unit's account calls it resetWetPath; this is the name the delay's own account gives it.
     void resetState();
 
     float getDelayTime() const { return delayTime.getTarget(); }
@@ -96,7 +100,7 @@ private:
     float fadePosition = 0.0f;
     float fadeStep;
     float pendingDelay = 0.0f;
-    unsigned clearPosition = 0;
-    unsigned clearChunk = 512;
-    unsigned bufferSize;
+    std::uint64_t clearPosition = 0;
+    std::uint64_t clearChunk = 512;
+    std::uint64_t bufferSize;
 };

@@ -144,10 +144,12 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
     // The second draw is scaled by (variation + 1) first and then by 0.75, in that order. The
-    // doubler delay's account of this step and the engine's group that product differently
-    // (U (v + 1) 0.75 against (v + 1) 0.75 U), and likewise the pair's dry term in sing(); the
-    // delay's grouping holds for both: it is the account the doubler units were voiced and
-    // fingerprinted with, and the two differ only in where one rounding falls.
+    // doubler delay's account of this step groups it so; the engine's and the modulation
+    // algorithms' accounts of the per-sample step group it (v + 1) 0.75 U, and likewise the pair's
+    // dry term in sing() (0.7079 d x against x d 0.7079). The delay's grouping holds for both: the
+    // class is the delay's, its block and per-sample forms run one and the same step (as every
+    // account asks), the doubler units were voiced and fingerprinted with it, and the forms differ
+    // only in where one rounding falls.
     lastOffsetA = jitter.next() * (variation + 1.0f);
     lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;

@@ -35,6 +35,7 @@ float readDelay(float samples) {
 
 HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float phase2Deg, float phaseRangeStartDeg,
                      float phaseRangeEndDeg, int clearChunk)
+    // The scratch buffer has at least one cell: a negative block size would ask for a huge vector.
     : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
       depthRange1Sec(kDepthRange1Sec), depthRange2Sec(kDepthRange2Sec), depthRange1(depthRange1Sec * sampleRate),
       depthRange2(depthRange2Sec * sampleRate), phase1(phase1Deg), phase2(phase2Deg),
@@ -58,7 +59,7 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
       oscillator1(kLowestRateHz, phase1Deg, sampleRate, 1.0f, 0.0f),
       oscillator2(kLowestRateHz, phase2Deg, sampleRate, 1.0f, 0.0f),
       phaseOffset(delaylevel::blockSmoother(blockSize, sampleRate)), depthShaper(10.0f),
-      rateShaper(10.0f), scales{1.0f, 1.0f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
+      rateShaper(10.0f),
       modeLevel(delaylevel::blockSmoother(blockSize, sampleRate)),
       tone{OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
            OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
@@ -124,9 +125,10 @@ void HaloDelay::setRate(float value, bool immediate) {
     phaseOffset.setTarget(phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
 }
 
-// The knob reaches its tapers and the damping law as it comes (a NaN acts as 0). Past about 1.45
-// the law's cutoff falls below 0 Hz, where the damping low-pass's pole would pass 1 and the input
-// would grow without bound: it stays at 0 Hz there.
+// The knob reaches its tapers and the damping law as it comes. Past about 1.45 the law's cutoff
+// falls below 0 Hz, where the damping low-pass's pole would pass 1 and the input would grow without
+// bound: it stays at 0 Hz there. A NaN acts as the knob's rest, 0 (through the law it would give a
+// 0 Hz corner and silence the input).
 void HaloDelay::setSaturation(float value, bool immediate) {
     const float x = std::isnan(value) ? 0.0f : value;
     drive.setTarget(driveTaper.calc(x), immediate);
@@ -151,8 +153,17 @@ void HaloDelay::setMix(float mix, bool immediate) {
 
 void HaloDelay::setMode(int value) {
     mode = value >= 0 && value < kModes ? value : 0;
-    scales = kModeTable[mode];
-    modeLevel.setTarget(scales.level);
+    const Mode& row = kModeTable[mode];
+    scaleA = row.a;
+    scaleB = row.b;
+    scaleC = row.c;
+    scaleD = row.d;
+    f1 = row.f1;
+    f2 = row.f2;
+    f3 = row.f3;
+    f4 = row.f4;
+    f5 = row.f5;
+    modeLevel.setTarget(row.level);
 }
 
 void HaloDelay::clearLoop() {
@@ -261,12 +272,11 @@ DSP4_ALWAYS_INLINE inline float HaloDelay::filterReturns(const float* z) {
 void HaloDelay::processMono(const float* in, float* out) {
     const BlockControls c = glideControls();
     const float fb = c.feedback;
-    const Mode& m = scales;
-    const float f1 = static_cast<float>(m.f1);
-    const float f2 = static_cast<float>(m.f2);
-    const float f3 = static_cast<float>(m.f3);
-    const float f4 = static_cast<float>(m.f4);
-    const float f5 = static_cast<float>(m.f5);
+    const float s1 = static_cast<float>(f1);
+    const float s2 = static_cast<float>(f2);
+    const float s3 = static_cast<float>(f3);
+    const float s4 = static_cast<float>(f4);
+    const float s5 = static_cast<float>(f5);
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
         const float s = conditionInput(x, c);
@@ -274,9 +284,10 @@ void HaloDelay::processMono(const float* in, float* out) {
         currentDelay = t;
         const float m1 = oscillator1.process() * c.depth1 + t;
         const float m2 = oscillator2.process() * c.depth2 + t;
-        const float delays[4] = {readDelay(m.a * m1), readDelay(m.b * m2), readDelay(m.c * m1), readDelay(m.d * m1)};
-        const float inputs[4] = {s + f3 * fb * (y[0] + y[3]), f1 * (f3 * (s + fb * y[3] + f3 * fb * y[1]) + f2 * y[0]),
-                                 f4 * f1 * f2 * y[1], f5 * fb * (y[0] + y[1] + y[2] + fb * y[3])};
+        const float delays[4] = {readDelay(scaleA * m1), readDelay(scaleB * m2), readDelay(scaleC * m1),
+                                 readDelay(scaleD * m1)};
+        const float inputs[4] = {s + s3 * fb * (y[0] + y[3]), s1 * (s3 * (s + fb * y[3] + s3 * fb * y[1]) + s2 * y[0]),
+                                 s4 * s1 * s2 * y[1], s5 * fb * (y[0] + y[1] + y[2] + fb * y[3])};
         float z[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         runLines(inputs, delays, c.level, z);
         out[i] = c.dry * x + c.wet * filterReturns(z);

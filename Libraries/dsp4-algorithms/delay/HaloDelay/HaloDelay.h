@@ -83,7 +83,7 @@ public:
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 
-    // A mode's time scales of lines 1 to 4, its line switches and its level.
+    // A row of the mode table: the time scales of lines 1 to 4, the line switches and the level.
     struct Mode {
         float a, b, c, d;
         int f1, f2, f3, f4, f5; // 0 or 1
@@ -139,7 +139,16 @@ private:
     TaperExponential rateShaper;
     TaperPiecewiseLinear rateTaper;
     TaperPiecewiseLinear depthTaper;
-    Mode scales;
+    // The mode's line time scales and line switches (0 or 1), set by setMode.
+    float scaleA = 1.0f;
+    float scaleB = 1.0f;
+    float scaleC = 1.0f;
+    float scaleD = 1.0f;
+    int f1 = 0;
+    int f2 = 0;
+    int f3 = 1;
+    int f4 = 0;
+    int f5 = 0;
     SmoothedValue modeLevel;
     OnePoleLpfWithZero tone[4];
     OnePoleHpf highpass[4];

@@ -23,15 +23,17 @@ void setMixGains(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float m
     wet.setTarget(wetGain, immediate);
 }
 
-// A NaN time gives the shortest one: 0 samples, which the line takes as one.
+// A NaN time gives the shortest one: 0 samples, which the line takes as one (the line turns only
+// lengths of 0 or less into one sample, and would keep a NaN length for good).
 float samplesOf(float seconds, float sampleRate) {
     return seconds > 0.0f ? seconds * sampleRate : 0.0f;
 }
 
 } // namespace
 
-// The cutoff smoother starts where the low-pass was built (20 kHz): started at 0, it would shut
-// the line until the quality setting first arrives.
+// The block values start at 0, but the cutoff smoother starts where the low-pass was built
+// (20 kHz): started at 0 like the others, its low-pass would pass nothing, and the line would stay
+// silent until a quality setting first gave the cutoff a target.
 HoldDelay::HoldDelay(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
@@ -79,11 +81,12 @@ void HoldDelay::setHold(int value) {
     line.setHold(value);
 }
 
-void HoldDelay::setQuality(int value) {
-    quality = value != 0;
+void HoldDelay::setQuality(bool flag) {
+    quality = flag;
     cutoff.setTarget(quality ? kLowCutoff : kOpenCutoff);
 }
 
+// The cutoff starts at 20 kHz, as the mono form's does.
 HoldDelayStereo::HoldDelayStereo(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), feedback(blockRate(sampleRate, blockSize)),
       dryGain(blockRate(sampleRate, blockSize)), wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f),
@@ -129,9 +132,9 @@ void HoldDelayStereo::setMix(float mix, bool immediate) {
     setMixGains(mixTaper, dryGain, wetGain, mix, immediate);
 }
 
-void HoldDelayStereo::setGlide(int glide) {
-    lineLeft.setGlide(glide != 0);
-    lineRight.setGlide(glide != 0);
+void HoldDelayStereo::setGlide(bool glide) {
+    lineLeft.setGlide(glide);
+    lineRight.setGlide(glide);
 }
 
 void HoldDelayStereo::setHold(int value) {
@@ -140,7 +143,7 @@ void HoldDelayStereo::setHold(int value) {
     lineRight.setHold(value);
 }
 
-void HoldDelayStereo::setQuality(int value) {
-    quality = value != 0;
+void HoldDelayStereo::setQuality(bool flag) {
+    quality = flag;
     cutoff.setTarget(quality ? kLowCutoff : kOpenCutoff);
 }

@@ -24,9 +24,9 @@ public:
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
     void setMix(float mix, bool immediate);
-    void setGlide(int glide) { line.setGlide(glide != 0); }
+    void setGlide(bool glide) { line.setGlide(glide); }
     void setHold(int hold);
-    void setQuality(int quality);
+    void setQuality(bool quality);
 
     const XFadeDelay& getLine() const { return line; }
     float getQuantScale() const { return quantScale; }

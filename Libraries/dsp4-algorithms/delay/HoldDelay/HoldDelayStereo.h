@@ -17,9 +17,9 @@ public:
     void setDelayTimeRight(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
     void setMix(float mix, bool immediate);
-    void setGlide(int glide);
+    void setGlide(bool glide);
     void setHold(int hold);
-    void setQuality(int quality);
+    void setQuality(bool quality);
 
     const XFadeDelay& getLeftLine() const { return lineLeft; }
 

@@ -237,11 +237,60 @@ template <int C, typename Make> auto arrayOf(const Make& make) {
     return arrayOf<C>(make, std::make_index_sequence<static_cast<std::size_t>(C)>{});
 }
 
+// The filter order of each factor's converters.
+constexpr int orderOf(int factor) {
+    return factor == 2 ? 8 : (factor == 4 ? 6 : 10);
+}
+
+// The resamplers in their order: per factor (2, 4, 8), kPerFactor of them.
+template <int C, int kPerFactor, std::size_t... I>
+std::array<UpDownSampler, C> resamplersOf(int blockSize, std::index_sequence<I...>) {
+    return {{UpDownSampler(blockSize, 2 << (I / kPerFactor), orderOf(2 << (I / kPerFactor)))...}};
+}
+
+// The S sections' states of a converter filter into a lane record, and back. The sampler built for
+// (2, 8) holds four sections, (4, 6) three and (8, 10) five, as the lanes' designs of those factors.
+template <int S> void take(UpDownSampler::UpSampleFilter* filter, lanes::CascadeState& lane) {
+    float states[S][2];
+    static_cast<UpDownSampler::SectionCascade<S>*>(filter)->storeStates(states);
+    for (int i = 0; i < S; ++i) {
+        lane.s1[i] = states[i][0];
+        lane.s2[i] = states[i][1];
+    }
+}
+template <int S> void give(const lanes::CascadeState& lane, UpDownSampler::UpSampleFilter* filter) {
+    float states[S][2];
+    for (int i = 0; i < S; ++i) {
+        states[i][0] = lane.s1[i];
+        states[i][1] = lane.s2[i];
+    }
+    static_cast<UpDownSampler::SectionCascade<S>*>(filter)->loadStates(states);
+}
+template <bool Take> void move(int factor, UpDownSampler::UpSampleFilter* filter, lanes::CascadeState& lane) {
+    switch (factor) {
+    case 2:
+        Take ? take<4>(filter, lane) : give<4>(lane, filter);
+        break;
+    case 4:
+        Take ? take<3>(filter, lane) : give<3>(lane, filter);
+        break;
+    default:
+        Take ? take<5>(filter, lane) : give<5>(lane, filter);
+        break;
+    }
+}
+
+
 } // namespace
 
 // The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
-// setting gives the first target (a preset load applies both); like the other values it glides
-// once a block at the block rate.
+// setting gives the first target (a preset load applies both). Its smoother runs at the block's
+// period (blockSize / sampleRate) where the others run at the block rate: its pole
+// exp(-2 pi fc fs / N) is 0 at any real rate, so a new cutoff is whole at the next block, with no glide.
+// The delay units' account of this block calls the cutoff a block-rate value like feedback and pan,
+// which would glide over a few blocks; that account leaves how the members are built to the
+// algorithm's own description, which builds this smoother at the block's period, and that is the
+// form taken here.
 template <int L>
 Core<L>::Core(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
@@ -252,9 +301,11 @@ Core<L>::Core(int blockSize, float sampleRate)
                             kLineMaxRateHz);
       })),
       rateSmoother(TimeConstantSec{0.001f}, sampleRate), depthSmoother(TimeConstantSec{0.001f}, sampleRate),
+      resamplers(resamplersOf<kResamplers, kResamplersPerFactor>(blockSize,
+                                                                 std::make_index_sequence<kResamplers>{})),
       channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
-      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {
+      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, 1.0f / blockRate(sampleRate, blockSize)) {
     for (XFadeDelay& line : lines) {
         line.setGlide(false);
     }
@@ -343,6 +394,36 @@ template <int L> void Core<L>::updateDepth() {
 
 template <int L> void Core<L>::updateRate() {
     rateSmoother.setTarget(rateHz * rateScale);
+}
+
+template <int L> void Core<L>::takeResamplerStates() {
+    for (std::size_t k = 0; k < factors.size(); ++k) {
+        UpDownSampler* const r = &resamplers[k * kResamplersPerFactor];
+        for (int line = 0; line < L; ++line) {
+            Converters& c = channels[static_cast<std::size_t>(line)].factors[k];
+            move<true>(c.factor, r[line].getUpFilter(), c.inputUp);
+            move<true>(c.factor, r[line].getDownFilter(), c.inputDown);
+            move<true>(c.factor, r[L + line].getUpFilter(), c.feedbackUp);
+            move<true>(c.factor, r[L + line].getDownFilter(), c.feedbackDown);
+            move<true>(c.factor, r[2 * L + line].getUpFilter(), c.wetPrimer);
+            move<true>(c.factor, r[3 * L + line].getUpFilter(), c.feedbackPrimer);
+        }
+    }
+}
+
+template <int L> void Core<L>::returnResamplerStates() {
+    for (std::size_t k = 0; k < factors.size(); ++k) {
+        UpDownSampler* const r = &resamplers[k * kResamplersPerFactor];
+        for (int line = 0; line < L; ++line) {
+            Converters& c = channels[static_cast<std::size_t>(line)].factors[k];
+            move<false>(c.factor, r[line].getUpFilter(), c.inputUp);
+            move<false>(c.factor, r[line].getDownFilter(), c.inputDown);
+            move<false>(c.factor, r[L + line].getUpFilter(), c.feedbackUp);
+            move<false>(c.factor, r[L + line].getDownFilter(), c.feedbackDown);
+            move<false>(c.factor, r[2 * L + line].getUpFilter(), c.wetPrimer);
+            move<false>(c.factor, r[3 * L + line].getUpFilter(), c.feedbackPrimer);
+        }
+    }
 }
 
 template <int L> typename Core<L>::Gains Core<L>::advance() {

@@ -7,6 +7,7 @@
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/XFadeDelay.h"
 
 // The parts both multiply delays share.
@@ -17,10 +18,11 @@
 // its line F·N times, and converts the line output and the new feedback back down. The feedback
 // is closed through the block buffer: every repeat after the first comes one block later than the
 // delay. Every converter of every factor follows every block, so a change of path never meets a
-// stale filter state. The converters are the oversampling filters of UpDownSampler, run side by
-// side in vector lanes (converterlanes); those whose outputs a block does not read (the up
-// filters of the unused factors, the priming filters of the active one) run where they share the
-// lanes of others: at the block's end, or at the start of the next block.
+// stale filter state. The converters are UpDownSampler resamplers, members of the delay; a block
+// runs their filters side by side in vector lanes (converterlanes) on lane records of their states,
+// taken from the resamplers at its start and handed back at its end; those whose outputs a block
+// does not read (the up filters of the unused factors, the priming filters of the active one) run
+// where they share the lanes of others: at the block's end, or at the start of the next block.
 //
 // Construction allocates; setters run on the control thread; a block allocates, locks and logs
 // nothing.
@@ -37,7 +39,8 @@ inline int factorOf(int path) {
 }
 
 // Line A's input in "Series" and "PingPong": 0.5 xL + 0.5 xR + g f, summed in double precision
-// and rounded to a float once.
+// and rounded to a float once, as the delay units' account of the block gives it (the algorithm's
+// own routing table gives the same terms and no precision; every other line input is in floats).
 inline float meanPlusFeedback(float xL, float xR, float g, float f) {
     return static_cast<float>(0.5 * static_cast<double>(xL) + 0.5 * static_cast<double>(xR) +
                               static_cast<double>(g) * static_cast<double>(f));
@@ -48,8 +51,9 @@ inline float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
 }
 
-// The converters of one factor: the states of the input, feedback and priming filters and the
-// working-rate buffers of the factor's block.
+// The converters of one factor within a block: the lane records of the input, feedback and
+// priming filters' states (the resamplers' own between blocks) and the working-rate buffers of the
+// factor's block.
 struct Converters {
     Converters(int blockSize, int factor);
     int factor;
@@ -75,7 +79,7 @@ struct Followed {
     const float* feedback;
 };
 
-// The resamplers of one line for the factors 2, 4 and 8 and its base-rate buffers (the line itself
+// The converter records of one line for the factors 2, 4 and 8 and its base-rate buffers (the line itself
 // and its output filter are the owner's).
 class Channel {
 public:
@@ -102,6 +106,8 @@ public:
     float* filteredWet(SVLpf& outputFilter);
 
 private:
+    template <int Lines> friend class Core;
+
     // Keeps the block's input and feedback for the filters that follow them later in the block
     // and points the working-rate views at the path's buffers.
     void startBlock(int activePath, const float* in);
@@ -161,6 +167,16 @@ protected:
     // lines and their filters.
     Gains advance();
     void setDelaySamples(int line, float seconds, bool immediate);
+    // The converters' filter states between blocks are the resamplers': a block takes them into
+    // its lanes first and hands them back at its end.
+    void takeResamplerStates();
+    void returnResamplerStates();
+
+    // The resamplers of each factor 2, 4 and 8 (of the pair (2, 8), (4, 6) and (8, 10)): for every
+    // line its input converter (the input up, the line output down), then its feedback converter,
+    // then the two that keep the other paths' filters running (wet and feedback priming, up only).
+    static constexpr int kResamplersPerFactor = 4 * Lines;
+    static constexpr int kResamplers = 3 * kResamplersPerFactor;
 
     int blockSize;
     float sampleRate;
@@ -184,7 +200,8 @@ protected:
     float depth = 0.0f;
     int path = 0;
     std::array<int, 3> factors{2, 4, 8};
-    // Each line's resamplers and buffers.
+    std::array<UpDownSampler, kResamplers> resamplers;
+    // Each line's buffers, and the lane records its converters run on within a block.
     std::array<Channel, Lines> channels;
     int stereoMode = 0; // the stereo form's routing; the mono form leaves it at 0
     bool quality = false;

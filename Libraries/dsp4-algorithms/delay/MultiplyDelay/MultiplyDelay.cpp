@@ -22,6 +22,7 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
     multiply::Channel& b = channels[1];
     XFadeDelay& lineA = lines[0];
     XFadeDelay& lineB = lines[1];
+    takeResamplerStates();
     multiply::Channel::begin(a, inL, &b, inR, path);
     const float g = gains.feedback;
     // "Prime" feeds both lines the sum of both: past 0.5 either way the loop gain would pass 1 and
@@ -58,6 +59,7 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
         }
     }
     multiply::Channel::end(a, &b);
+    returnResamplerStates();
     const float al = aLeft.process();
     const float ar = aRight.process();
     const float bl = bLeft.process();
@@ -96,6 +98,7 @@ void MultiplyDelayMono::process(const float* first, const float* last, float* ou
     std::fill(input.begin() + n, input.end(), 0.0f);
     const Gains gains = advance();
     multiply::Channel& channel = channels[0];
+    takeResamplerStates();
     multiply::Channel::begin(channel, input.data(), nullptr, nullptr, path);
     const float g = gains.feedback;
     const int steps = blockSize * multiply::factorOf(path);
@@ -103,6 +106,7 @@ void MultiplyDelayMono::process(const float* first, const float* last, float* ou
         channel.step(lines[0], channel.inputAt(i) + g * channel.feedbackAt(i), i);
     }
     multiply::Channel::end(channel, nullptr);
+    returnResamplerStates();
     const float* w = channel.filteredWet(outputFilters[0]);
     for (std::ptrdiff_t j = 0; j < n; ++j) {
         out[j] = gains.dry * input[static_cast<std::size_t>(j)] + gains.wet * w[j];

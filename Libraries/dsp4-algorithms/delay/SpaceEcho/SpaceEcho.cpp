@@ -14,6 +14,8 @@ constexpr float kDelaySmoothingSec = 0.8f;
 
 } // namespace
 
+// A block size below 1 is taken as 1: the work, wet and input buffers are sized by it, and a
+// zero or negative size would leave them empty (or ask for a huge vector) under the block loops.
 SpaceEcho::SpaceEcho(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
       work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),

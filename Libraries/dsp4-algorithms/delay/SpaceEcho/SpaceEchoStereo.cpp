@@ -21,6 +21,8 @@ float coloured(SVBell& bell, float y, float share) {
 
 } // namespace
 
+// A block size below 1 is taken as 1: the work, wet and input buffers are sized by it, and a
+// zero or negative size would leave them empty (or ask for a huge vector) under the block loops.
 SpaceEchoStereo::SpaceEchoStereo(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
       work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
@@ -61,9 +63,7 @@ void SpaceEchoStereo::resetColour() {
     dropOutRight.reset();
 }
 
-// A position is taken unclamped, a NaN as 0 (fully left); an infinity is refused and the head's
-// pan kept, as its pan gains would not be numbers.
-// The pan as it comes; an infinite one is refused (the smoother's next step would be inf - inf,
+// The pan as it comes, unclamped; an infinite one is refused (the smoother's next step would be inf - inf,
 // NaN for good) and a NaN is the left end, 0.
 void SpaceEchoStereo::setPan(int head, float x, bool immediate) {
     if (std::isinf(x)) {

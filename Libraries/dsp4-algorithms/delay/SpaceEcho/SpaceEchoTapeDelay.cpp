@@ -96,8 +96,8 @@ float SpaceEchoTapeDelay::record(float x) {
     float v = 0.0f;
     for (int pass = 0; pass < 3; ++pass) {
         const float u = beforeCurve.process(w);
-        // Beyond 64 the curve is flat at ±1; the limit keeps the fast power in its range.
-        const float c = std::min(std::fabs(u), 64.0f);
+        // e^(-2.2|u|) as pow2(1.442695 (-2.2|u|)); the fast power holds its exponent at -126 itself.
+        const float c = std::fabs(u);
         float y = 2.0f / (1.0f + fastPow2(kLog2E * (-2.2f * c))) - 1.0f;
         y = u > 0.0f ? y : -y;
         v = afterCurve.process(y);

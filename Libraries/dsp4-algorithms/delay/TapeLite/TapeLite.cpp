@@ -87,7 +87,8 @@ void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float*
         const float wc = wow * (wowCutoffSlow * nS + wowCutoffFast * nF);
         const float d = delay.process();
         currentDelay = d;
-        // The wow may carry a tap past either end of the line: keep it inside.
+        // The wow may carry a tap past either end of the line, where the read index would leave
+        // the line's memory: keep it inside (one sample up to the longest delay).
         const float d1 = std::clamp((d + wd) * sampleRate, 1.0f, maxTapSamples);
         const float d2 = std::max(d1 - d1 * sp, 1.0f);
         const float yL = delayline::allpassRead(line, writePosition, d1, allpassLeft);
@@ -118,7 +119,9 @@ void TapeLite::setDelayTime(float seconds, bool immediate) {
         s = maxDelaySec;
     }
     if (!(s > 0.0f)) {
-        s = 1.0f / sampleRate; // a NaN, zero or negative time: the shortest tap
+        // A NaN, zero or negative time: the shortest tap (a NaN would stay in the delay smoother
+        // for good).
+        s = 1.0f / sampleRate;
     }
     requestedDelay = s;
     delay.setTarget(s, immediate);

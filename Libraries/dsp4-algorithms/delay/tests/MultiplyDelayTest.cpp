@@ -38,7 +38,7 @@ Stereo run(MultiplyDelay& delay, const std::vector<float>& inL, const std::vecto
 std::vector<float> run(MultiplyDelayMono& delay, const std::vector<float>& in) {
     std::vector<float> out(in.size());
     for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        delay.process(in.data() + i, in.data() + i + kBlock, out.data() + i);
+        delay.process(in.data() + i, out.data() + i); // one block of the construction size
     }
     return out;
 }
@@ -316,10 +316,10 @@ TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
     EXPECT_LT(echoRms(0), 0.1f);
 }
 
-// The output cutoff glides once a block like the other values (3.2 ms): switched to lo-fi at "X8"
-// (16000 Hz down to 1500 Hz) while a 5 kHz echo sounds, the echo darkens over the next blocks, not at
-// once, and is dark about 10 ms later.
-TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoOverAFewBlocks) {
+// The output cutoff does not glide: switched to lo-fi at "X8" (1500 Hz) while a 5 kHz echo sounds, the
+// echo is already dark in the first blocks after the switch (a 3.2 ms glide would still be above 7 kHz
+// two blocks on and let the tone through).
+TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoAtTheNextBlock) {
     MultiplyDelayMono delay(kBlock, kRate);
     wetOnly(delay, 0, 0.0f);
     delay.setDelayTime(0.005f, true);
@@ -342,15 +342,9 @@ TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoOverAFewBlocks) {
     }
     EXPECT_GT(blockRms(), 0.6f) << "open";
     delay.setQuality(1);
-    blockRms(); // the switch's block
-    std::vector<float> after;
-    for (int b = 1; b <= 12; ++b) {
-        after.push_back(blockRms());
-    }
-    EXPECT_GT(after[0], 0.5f) << "the first block after the switch is still bright";
-    EXPECT_GT(after[0], after[2]);
-    for (std::size_t b = 7; b < after.size(); ++b) {
-        EXPECT_LT(after[b], 0.1f) << "block " << b + 1 << " after the switch";
+    blockRms(); // the switch's block: the filter's state still rings from the open cutoff
+    for (int b = 1; b <= 3; ++b) {
+        EXPECT_LT(blockRms(), 0.15f) << "block " << b << " after the switch";
     }
 }
 

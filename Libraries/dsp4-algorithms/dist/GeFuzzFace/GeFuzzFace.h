@@ -6,7 +6,7 @@
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -62,13 +62,12 @@ private:
     FirstOrderShelf shelf3;
     SmoothedValue shelf2DcDb;
     OnePoleLpf lowPass;
-    // A transistor: its curve, read by calcPrecise (input held to the curve's range, the segment
-    // chosen by a three-level comparison, the cubic in double precision), and a buffer of one
-    // oversampled block. The rows are held as floats, each equal to its coefficient to the digits
-    // it is fitted to: the eight-lane block form that the unit's instruction budget is set on reads
-    // float rows. The curves run in place on the oversampled block, so the buffer stays spare.
+    // A transistor: its curve (input held to the curve's range, the segment chosen by a three-level
+    // comparison, double coefficients and the cubic in double precision; the fuzz units' double-row
+    // shaper, with no scratch of its own) and a buffer of one oversampled block. The curves run in
+    // place on the oversampled block, so the buffer stays spare.
     struct TransistorStage {
-        PiecewiseCubic curve;
+        PiecewiseCubicShaper<double> curve;
         std::vector<float> buffer;
     };
 
@@ -84,9 +83,10 @@ private:
     float gainOffset = 0.015f;
     std::vector<float> work;
     std::vector<float> oversampled;
+    BiasShift biasShift;
+    // The unit's mono block in and the block out.
     std::vector<float> input;
     std::vector<float> output;
-    BiasShift biasShift;
     // The follower's per-sample rise and fall coefficients at the oversampled rate.
     float biasRise;
     float biasFall;

@@ -18,9 +18,9 @@ constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 12;
 constexpr float kLeastGain = 3.3145e-6f;
 
-// c0 + c1 p + c2 p^2, summed in that order.
+// c0 + c1 p + c2 p^2, summed in that order, the square taken first.
 double quadratic(double c0, double c1, double c2, double p) {
-    return c0 + c1 * p + c2 * p * p;
+    return c0 + c1 * p + c2 * (p * p);
 }
 
 } // namespace
@@ -99,14 +99,17 @@ void KlonCentaurToneOutput::setOutput(float knob, bool immediate) {
 void KlonCentaurToneOutput::process(const float* input, float* out) {
     const double o = output.process();
     const double t = treble.process();
+    // The squares are taken first, as the prototype writes them (c·t², c·o²).
+    const double t2 = t * t;
+    const double o2 = o * o;
     const double n1 = -6.3023052e12 * o;
-    const double n2 = o * (132914798.8116 * t * t - 1532700803.6496 * t - 815850486.906);
+    const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
     const double d0 = 1.572e14 + 1.340916e13 * o;
-    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t * t +
-                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t * t) - 537586633560.0 * o * o;
-    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t * t +
-                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t * t) +
-                      o * o * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t * t);
+    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
+                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
+    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
+                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
+                      o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
     b0 = n1 * k + n2 * k2;
     b1 = -2.0 * n2 * k2;
     b2 = -n1 * k + n2 * k2;
@@ -137,6 +140,7 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
       pathC(lengthOf(oversampledSize)),
       transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
                     tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
+      transferCurveWork(lengthOf(oversampledSize)),
       inputHighPass(22.0f, sampleRate, this->blockSize), filterA(oversampledSize, kOversampling * sampleRate),
       filterB(oversampledSize, kOversampling * sampleRate), filterC1(oversampledSize, kOversampling * sampleRate),
       filterC2(oversampledSize, kOversampling * sampleRate), filterC3(oversampledSize, kOversampling * sampleRate),
@@ -195,9 +199,8 @@ void KlonCentaur::process(float* block) {
         for (int i = 0; i < count; ++i) {
             chunk[i] = b[i] + a[i] + c[i];
         }
-        // A NaN from the paths is taken as 0 before the curve, as the curve stages do; the span
-        // form gives calc's bits, several samples a vector.
-        transferCurve.calcBlockWide(chunk, chunk, count, true);
+        // The span form gives calc's bits, several samples a vector.
+        transferCurve.calcBlockWide(chunk, chunk, count);
     });
     sampler.getDownsampler().downsample(up, block, n, kOversampling);
     toneOutput.process(block, block);

@@ -152,8 +152,10 @@ private:
     std::vector<float> pathA;
     std::vector<float> pathB;
     std::vector<float> pathC;
-    // The curve runs in place on the sum buffer, so it keeps no work buffer.
+    // The saturating curve of the paths' sum and its work buffer of one oversampled block; the curve
+    // runs in place on the sum buffer, so the work buffer stays spare.
     CubicSpline<128, float> transferCurve;
+    [[maybe_unused]] std::vector<float> transferCurveWork;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;
     KlonCentaurFilterA filterA;

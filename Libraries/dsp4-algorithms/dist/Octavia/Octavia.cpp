@@ -176,8 +176,9 @@ DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float
     OctaveMixStep mix{OnePoleLag::HighPassStep(octaveDcBlocker), oc, oct, direct};
     eachSamplePipelined<kStagePart>(
         chunk, count,
+        // Stage 1's curve gives its samples back as floats, which stage 2's curve reads.
         pipelineStage([&](float x) { return shelving(x); },
-                      [&](float* span, int m) { processSpanThroughWide(stage1Curve, stage2Curve, span, m); }),
+                      [&](float* span, int m) { processSpanAfterWide(stage1Curve, stage2Curve, span, m); }),
         pipelineStage([&](float x) { return coupling(x); },
                       [&](float* span, int m) { stage3Curve.processSpanWideAhead(span, m); }),
         pipelineStage([&](float x) { return tone(x); },

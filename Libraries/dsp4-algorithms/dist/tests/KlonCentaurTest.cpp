@@ -168,9 +168,10 @@ TEST(KlonCentaurPathFilter, PathsRunTheirSectionsAsWritten) {
     }
 }
 
-// The pot polynomials are summed as written, c0 + c1 p + c2 p^2 from the constant up (p^2 as p p).
+// The pot polynomials are summed as written, c0 + c1 p + c2 p^2 from the constant up, the square
+// taken before its coefficient (at 0.37 and 0.9999989 c2 (p p) and (c2 p) p part in the last bit).
 TEST(KlonCentaurPathFilter, PotPolynomialsSumFromTheConstantUp) {
-    const auto written = [](double c0, double c1, double c2, double p) { return c0 + c1 * p + c2 * p * p; };
+    const auto written = [](double c0, double c1, double c2, double p) { return c0 + c1 * p + c2 * (p * p); };
     for (double p : {0.37, 0.51, 0.9999989, 3.315e-6}) {
         const KlonCentaurPrototype<6> b = klonCentaurPrototypeB(p);
         EXPECT_EQ(b.denominator[0], written(1.7025975e13, 5.3363325e13, -5.405565e13, p)) << p;
@@ -220,14 +221,16 @@ TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
     };
     const double t = position(tables::kKlonCentaurTrebleTaper, 0.5f);
     const double o = position(tables::kKlonCentaurOutputTaper, 0.75f);
+    const double t2 = t * t;
+    const double o2 = o * o;
     const double n1 = -6.3023052e12 * o;
-    const double n2 = o * (132914798.8116 * t * t - 1532700803.6496 * t - 815850486.906);
+    const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
     const double d0 = 1.572e14 + 1.340916e13 * o;
-    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t * t +
-                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t * t) - 537586633560.0 * o * o;
-    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t * t +
-                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t * t) +
-                      o * o * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t * t);
+    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
+                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
+    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
+                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
+                      o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
     const double k = 2.0 * static_cast<double>(kRate);
     const double k2 = k * k;
     const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;

@@ -18,8 +18,9 @@ class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
 
-    // Takes the unit's init flag beside the knob, as the unit's control table calls it (its
-    // setters are bound by address, one signature each); the flag changes nothing.
+    // The algorithm's own account takes the knob alone; the unit's control table passes its init
+    // flag beside it. The unit's form holds (its setters are bound by address, one signature
+    // each, and the flag is listed there as unused); the flag changes nothing.
     void setAttack(float knob, bool immediate);
     float process(float x) { return bank.processTrack(x); }
     // One block of getBlockSize() samples: the mono mix (left + right) * 0.5 through the bank's

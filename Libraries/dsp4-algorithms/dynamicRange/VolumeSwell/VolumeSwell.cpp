@@ -74,17 +74,18 @@ void VolumeSwell::setSwellTaper(int choice) {
     swellTaper = choice;
 }
 
+// The powers of c are taken before they scale the rest of the term.
 float VolumeSwell::shape(float gain) const {
     switch (swellTaper) {
     case 0:
         return taperA.calc(gain);
     case 1: {
         const float c = std::clamp(gain, 0.0f, 1.0f);
-        return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
+        return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
     }
     default: {
         const float c = std::clamp(taperB.calc(gain), 0.0f, 1.0f);
-        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
+        return ((6.0f * c - 15.0f) * c + 10.0f) * (c * c * c);
     }
     }
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+// The buffers take a negative block size as 0, which would otherwise ask for a huge vector (the
+// block loops then run over nothing).
 JC120ModulationEffect::JC120ModulationEffect(int blockSize, float sampleRate, bool vibrato)
-    : blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate), mono(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate),
+      mono(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       wet(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     core.setVibratoMode(vibrato, true);
 }

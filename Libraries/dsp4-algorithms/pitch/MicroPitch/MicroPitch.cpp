@@ -11,8 +11,9 @@ constexpr float kLineSeconds = 120.0f;
 constexpr float kDelayTimeSec = 0.032f;
 constexpr float kMaxFeedback = 0.95f;
 
-// Stores and applies a pitch when its whole-cent value changed. A value whose whole part no int
-// holds (or no number at all) is ignored: taking its whole part would be undefined.
+// Stores and applies a pitch when its whole-cent value changed. A value beyond a million cents (or
+// no number at all) is ignored: its whole part is taken as an int, which such a bound keeps defined
+// with room to spare (the shifter itself refuses an interval with no finite ratio).
 void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
     if (!std::isfinite(cents) || std::fabs(cents) > 1e6f) {
         return;
@@ -64,7 +65,8 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
 
 void MicroPitch::setFeedback(float amount, bool immediate) {
     // At most 0.95; a negative amount is taken too, held at -0.95 as well, a mend: a negative
-    // loop gain beyond -1 would grow without bound.
+    // loop gain beyond -1 would grow without bound, and the negative side keeps the positive
+    // side's margin below unity.
     if (std::isfinite(amount)) {
         feedback.setTarget(amount < -kMaxFeedback ? -kMaxFeedback : (amount > kMaxFeedback ? kMaxFeedback : amount),
                            immediate);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/BiQuadDesign.h"
+
 namespace {
 
 constexpr float kTopHz = 5500.0f;
@@ -65,11 +67,14 @@ void POG::setUp2Level(float value, bool immediate) {
     setLevel(5, value, immediate);
 }
 
-// Held to 0..1: past it the corner would leave the 1..20 kHz span towards 0 Hz or past half the
-// sample rate, where the state-variable low-pass has no stable design.
+// Taken as it comes along its taper: past 1 the corner goes on below 1 kHz, below 0 on above
+// 20 kHz. Only the corner is held, to 0 Hz .. just under half the sample rate, where the
+// state-variable low-pass still has a stable design. A knob the taper has no value for (far below
+// 0, a NaN, an infinity) is refused and the last corner stays.
 void POG::setHiCut(float value, bool immediate) {
-    if (std::isfinite(value)) {
-        cutoff.setTarget(1000.0f + 19000.0f * (1.0f - hiCutTaper.calc(std::clamp(value, 0.0f, 1.0f))), immediate);
+    const float hz = 1000.0f + 19000.0f * (1.0f - hiCutTaper.calc(value));
+    if (std::isfinite(hz)) {
+        cutoff.setTarget(std::clamp(hz, 0.0f, bqdesign::nyquistLimitHz(sampleRate)), immediate);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/BiQuadDesign.h"
 #include "dsp4-math/ComplexFilterBank.h"
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
@@ -104,6 +105,38 @@ TEST(POG, ALevelPastOneGoesOnAlongItsTaper) {
     };
     EXPECT_GT(peakAt(2.0f, 2.0f), 1.1f * peakAt(1.0f, 1.0f));
     EXPECT_EQ(peakAt(1.0f, -1.0f), peakAt(1.0f, 1.0f));
+}
+
+// HiCut past 0..1 goes on along its law; only the corner is held, to 0 Hz .. just under half the
+// sample rate, and a knob the taper has no value for keeps the last corner.
+TEST(POG, HiCutPastItsRangeGoesOnAlongItsLaw) {
+    POG pog(kBlock, kRate);
+    const StandardTaper taper("t20r");
+    const float top = bqdesign::nyquistLimitHz(kRate);
+    struct Case {
+        float knob;
+        float hz;
+    };
+    const Case cases[] = {
+        {0.0f, 20000.0f},
+        {1.0f, 1000.0f},
+        {1.02f, 1000.0f + 19000.0f * (1.0f - taper.calc(1.02f))}, // below 1 kHz
+        {-0.01f, 1000.0f + 19000.0f * (1.0f - taper.calc(-0.01f))}, // above 20 kHz
+        {-0.02f, top}, // past half the sample rate
+        {40.0f, 0.0f}, // far below 0 Hz
+    };
+    for (const Case& c : cases) {
+        pog.setHiCut(c.knob, false);
+        EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), c.hz) << c.knob;
+    }
+    EXPECT_LT(cases[2].hz, 1000.0f);
+    EXPECT_GT(cases[3].hz, 20000.0f);
+    EXPECT_LT(cases[3].hz, top);
+    pog.setHiCut(1.0f, false);
+    for (float refused : {-1e6f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        pog.setHiCut(refused, false);
+        EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), 1000.0f) << refused;
+    }
 }
 
 // At HiCut 0 the six voices' sum passes the low-pass at the full 20 kHz: the output is that of

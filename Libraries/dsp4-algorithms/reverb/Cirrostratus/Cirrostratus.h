@@ -84,6 +84,11 @@ private:
 
     static constexpr int kFirstVoice = 3;
 
+    // The fields in the reverb's own order, released in reverse: the four piecewise-linear curves,
+    // the three standard tapers, the work buffers, the core's lines, LFOs and shelves, the voice pool
+    // and last the mix taper. The Cirrostratus unit's account of this teardown names the curves depth
+    // first and the standard tapers decay first; the reverb's own field list, followed here, gives
+    // the reverse of each group.
     int blockSize;
     float sampleRate;
     SmoothedValue dryGain;

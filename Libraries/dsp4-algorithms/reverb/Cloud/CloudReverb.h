@@ -61,6 +61,11 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 private:
+    // The fields in the reverb's own order, released in reverse: the chorus first (its two sine
+    // LFOs, its "t30" taper and its line), then the tone filters, the three tapers, the work
+    // buffers, the pairs, the diffusers, the shelves and the two comb banks. The cloud units'
+    // account of this teardown counts six tapers and releases the work buffers before the chorus;
+    // the reverb's and the chorus's own field lists, followed here, give four and this order.
     int blockSize;
     float sampleRate;
     ConstFractDelay early;

@@ -106,6 +106,9 @@ BVPlateVoicing largePlate() {
     e.lineSizeMs = 100.0f;
     e.wetLevelDb = 0.0f; // with mix 1 the engine's own output is the tank alone
     e.mix = 1.0f;
+    // The decay and diffusion laws carry the plate algorithm's own slopes (0.32000002 here,
+    // 0.42999998 and 0.42000002 on the small plate), which hold: the model units' account of
+    // the plates rounds them to 0.32, 0.43 and 0.42, one float step away.
     return BVPlateVoicing{e,
                           0.25f,   // early line lengths, s
                           0.245f,  //

@@ -487,7 +487,10 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         if tempo_role(unit, control) is None:
             lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
     if presets:
-        lines.append("    // The custom snapshot: the sound the last archive read left.")
+        lines += ["    // The custom snapshot: the sound the last archive read left. It stands before the tempo",
+                  "    // objects, where the synth units' member lists place it; the wave-morph synth's account of",
+                  "    // its destructor releases the snapshot's division name before the tempo object, the other",
+                  "    // way round, and the member lists hold (the two releases cannot be told apart)."]
         for control in presets.sound + presets.divisions:
             lines.append(f"    {CPP_TYPES[control['type']]} {presets.member(control)};")
     for side in sides:

@@ -8,7 +8,7 @@
 
 void ACD_TriStereoChorus::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     TriStereoChorus& algorithm = getAlgorithm();
-    const int frames = std::max(algorithm.getBlockSize(), 0);
+    const int frames = algorithm.getBlockSize();
     for (int i = 0; i < frames; ++i) {
         const float x = inLeft[i] * 0.5f + inRight[i] * 0.5f;
         const auto y = algorithm.process(x);
