@@ -274,7 +274,7 @@ std::vector<CategoryGroup> CategoryRepositoryBuilder::defaultGroups() {
 
 CategoryNode CategoryRepositoryBuilder::makeDualCabNode() {
     CategoryNode node;
-    node.velmarId = node_library_ids::kDualCab;
+    node.velmarId = node_library_ids::dualCab();
     node.name = QStringLiteral("Dual Cabs");
     node.thumbnail = AssetsConstants::kDualCabinetImage;
     node.dualCabEnabled = true;

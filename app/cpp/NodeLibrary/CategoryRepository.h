@@ -24,10 +24,12 @@ class INodeInfoProvider;
 // owns it and rebuilds it on every product profile; the list models read it through a guarded
 // pointer. GUI thread only.
 
-// Model ids the node library treats apart.
+// Model ids the node library treats apart, as its own text. Converted when asked rather than held
+// in statics of their own: the shared ids are read only after start-up, never by another static
+// initialiser, so the order in which source files build their statics cannot matter to them.
 namespace node_library_ids {
-inline const QString kDualCab = QString::fromStdString(CAB_SIM_VELMAR_ID);
-inline const QString kExternalCab = QString::fromStdString(EXTERNAL_CAB_VELMAR_ID);
+inline QString dualCab() { return QString::fromStdString(CAB_SIM_VELMAR_ID); }
+inline QString externalCab() { return QString::fromStdString(EXTERNAL_CAB_VELMAR_ID); }
 } // namespace node_library_ids
 
 // The node library's own key of a category: its display name and its number, as the screens name
@@ -120,9 +122,9 @@ struct CategoryNode {
 
 bool sameBlockPresets(const std::vector<vlx::BlockPresetData>& a, const std::vector<vlx::BlockPresetData>& b);
 
-inline bool isDualCabNode(const CategoryNode& node) { return node.velmarId == node_library_ids::kDualCab; }
+inline bool isDualCabNode(const CategoryNode& node) { return node.velmarId == node_library_ids::dualCab(); }
 inline bool isBaseNode(const CategoryNode& node) { return node.presetIndex < 1; }
-inline bool isExternalCabId(const QString& velmarId) { return velmarId == node_library_ids::kExternalCab; }
+inline bool isExternalCabId(const QString& velmarId) { return velmarId == node_library_ids::externalCab(); }
 
 // A slice of a node vector: the vector (a copy) and the half-open range of the slice.
 struct NodeRange {

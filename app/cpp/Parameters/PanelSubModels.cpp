@@ -8,8 +8,10 @@
 
 namespace {
 
-// This file's own instance of the speaker-impedance-curve control id (internal linkage).
-const std::string sicParameterId = SIC_PARAMETER_ID;
+// This file's own instance of the speaker-impedance-curve control id (internal linkage), built
+// from its own text: no static initialiser reads another shared constant (SIC_PARAMETER_ID holds
+// the same id), so the order in which source files build their statics cannot matter to it.
+const std::string sicParameterId = "sicid";
 
 QString placementText(const QString& value, const std::vector<std::pair<const char*, const char*>>& table) {
     for (const auto& [key, text] : table) {

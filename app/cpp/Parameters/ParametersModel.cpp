@@ -14,8 +14,10 @@
 
 namespace {
 
-// This file's own instance of the speaker-impedance-curve control id (internal linkage).
-const std::string sicParameterId = SIC_PARAMETER_ID;
+// This file's own instance of the speaker-impedance-curve control id (internal linkage), built
+// from its own text: no static initialiser reads another shared constant (SIC_PARAMETER_ID holds
+// the same id), so the order in which source files build their statics cannot matter to it.
+const std::string sicParameterId = "sicid";
 
 using IdSet = std::unordered_set<std::string>;
 

@@ -124,7 +124,8 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
         for (std::size_t k = 0; k < now.size(); ++k) {
             now[k] = smoothers_[k].process();
         }
-        // A redesign only where a smoothed value moved.
+        // A redesign only where a smoothed value moved: the same value designs the same coefficients
+        // bit for bit, and a redesign on every sample regardless would spend far more than the unit may.
         if (!designed_ || now[kGainShelfGain] != applied_[kGainShelfGain] ||
             now[kGainShelfFreq] != applied_[kGainShelfFreq] || now[kGainShelfQ] != applied_[kGainShelfQ]) {
             gainShelf_.setAllParameters(now[kGainShelfGain], now[kGainShelfFreq], now[kGainShelfQ]);

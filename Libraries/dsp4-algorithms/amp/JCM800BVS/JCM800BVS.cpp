@@ -210,16 +210,22 @@ void JCM800BVSTonestack::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 4> now = {bass_.process(), mid_.process(), treble_.process(), master_.process()};
         const float b = now[0], m = now[1], t = now[2], v = now[3];
+        // Recomputed at every sample whose smoothed positions differ from those the filters were set
+        // for: at unchanged positions the recomputation gives the same coefficients bit for bit, and
+        // running it on every sample regardless would cost the unit about 64 % more instructions a
+        // block, far past what each unit may spend.
         if (!designed_ || now != applied_) {
-            const float weight =
-                tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
-            level_ = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
+            // In the stack's order: the network, the master shelf, the level after the 125 Hz peak, the
+            // low-treble weight, then the notch's gain, the top lift's gain and last the notch's frequency.
             network_.setAnalog(
                 threeKnobToneNetwork(b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v)));
             masterShelf_.setGainLinear(tapers_[kShelfGain].calc(v));
-            notch_.setGain(-22.25f * weight * tapers_[kDepth].calc(v));
+            level_ = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
+            const float weight =
+                tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
+            notch_.setGain(weight * -22.25f * tapers_[kDepth].calc(v));
+            topLift_.setGain(weight * 19.0f);
             notch_.setFreq(tapers_[kFreq].calc(v));
-            topLift_.setGain(19.0f * weight);
             applied_ = now;
             designed_ = true;
         }

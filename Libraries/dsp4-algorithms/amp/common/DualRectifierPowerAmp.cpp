@@ -106,7 +106,9 @@ void DualRectifierTonestack::process(float* block) {
         for (std::size_t i = 0; i < now.size(); ++i) {
             now[i] = smoothers_[i].process();
         }
-        // A redesign only where a smoothed value moved: once settled, the filters stay as they are.
+        // A redesign only where a smoothed value moved: once settled, the filters stay as they are. The
+        // same positions design the same coefficients bit for bit, and a redesign on every sample
+        // regardless would spend far more than the unit may.
         if (n == 0 || now[kNetworkBass] != applied_[kNetworkBass] || now[kNetworkMid] != applied_[kNetworkMid] ||
             now[kNetworkTreble] != applied_[kNetworkTreble] || now[kNetworkMaster] != applied_[kNetworkMaster] ||
             now[kNetworkPresence] != applied_[kNetworkPresence]) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr unsigned kGridPoints = 6;
+constexpr unsigned kGridPoints = 6; // the tables' nodes per axis, which each network holds
 constexpr float kGainScale = 0.404255f;
 constexpr float kGlideSeconds = 0.0032f;
 
@@ -24,9 +24,10 @@ const tables::VolumeNetworkGrid& tableOf(JTM45VolumeNetwork::Setting setting) {
 } // namespace
 
 JTM45VolumeNetwork::JTM45VolumeNetwork(int blockSize, float sampleRate)
-    : blockSize_(blockSize), work_(static_cast<size_t>(blockSize), 0.0f), highPass_(2.0f, sampleRate, blockSize),
-      lowShelf_(0.0f, 1000.0f, 1.0f, sampleRate), highShelf1_(0.0f, 1000.0f, 1.0f, sampleRate),
-      highShelf2_(0.0f, 1000.0f, 1.0f, sampleRate), peak_(0.0f, 1000.0f, 1.0f, sampleRate) {
+    : blockSize_(blockSize), gridPoints_(kGridPoints), work_(static_cast<size_t>(blockSize), 0.0f),
+      highPass_(2.0f, sampleRate, blockSize), lowShelf_(0.0f, 1000.0f, 1.0f, sampleRate),
+      highShelf1_(0.0f, 1000.0f, 1.0f, sampleRate), highShelf2_(0.0f, 1000.0f, 1.0f, sampleRate),
+      peak_(0.0f, 1000.0f, 1.0f, sampleRate) {
     const float blockRate = sampleRate / static_cast<float>(blockSize);
     smoothed_.reserve(settingCount);
     for (int i = 0; i < settingCount; ++i) {
@@ -36,8 +37,8 @@ JTM45VolumeNetwork::JTM45VolumeNetwork(int blockSize, float sampleRate)
     applySmoothed();
 }
 
-float JTM45VolumeNetwork::tableValue(Setting setting, float bright, float normal) {
-    const float value = tables::evalBilinearGrid(kGridPoints, tableOf(setting), bright, normal);
+float JTM45VolumeNetwork::tableValue(Setting setting, float bright, float normal) const {
+    const float value = tables::evalBilinearGrid(gridPoints_, tableOf(setting), bright, normal);
     return setting == gain ? value * kGainScale : value;
 }
 

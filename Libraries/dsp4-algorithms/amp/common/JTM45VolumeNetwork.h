@@ -44,8 +44,9 @@ public:
     // One block; out may be in.
     void process(const float* in, float* out);
 
-    // The table value of a setting at (bright, normal), the gain already times 0.404255.
-    static float tableValue(Setting setting, float bright, float normal);
+    // The table value of a setting at (bright, normal) on the network's grid, the gain already times
+    // 0.404255.
+    float tableValue(Setting setting, float bright, float normal) const;
     // The gain the last block used.
     float currentGain() const { return currentGain_; }
 
@@ -54,6 +55,7 @@ private:
     void applySmoothed();
 
     int blockSize_;
+    unsigned gridPoints_; // nodes per axis of the thirteen tables, 6 (the cells per axis are one fewer)
     std::vector<float> work_;
     float brightVolume_ = 0.5f;
     float normalVolume_ = 0.5f;

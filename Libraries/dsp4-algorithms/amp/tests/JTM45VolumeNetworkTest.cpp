@@ -17,6 +17,13 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 using Net = JTM45VolumeNetwork;
 
+// A network to read the tables through, on its own grid. Built on first use, not before main: it
+// reads the tables when it is built.
+const Net& tableReader() {
+    static const Net net(kBlock, kRate);
+    return net;
+}
+
 // The settings at the grid corners and the centre, (bright, normal) as the panel reads them.
 TEST(JTM45VolumeNetwork, TablesGiveTheVoicingAtCornersAndCentre) {
     struct Case {
@@ -44,7 +51,7 @@ TEST(JTM45VolumeNetwork, TablesGiveTheVoicingAtCornersAndCentre) {
         {Net::peakFreq, 0.5f, 0.5f, 4715.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(Net::tableValue(c.setting, c.bright, c.normal), c.value, c.tolerance)
+        EXPECT_NEAR(tableReader().tableValue(c.setting, c.bright, c.normal), c.value, c.tolerance)
             << "setting " << c.setting << " at (" << c.bright << ", " << c.normal << ")";
     }
 }
@@ -59,9 +66,11 @@ TEST(JTM45VolumeNetwork, VolumesOutsideTheTravelReadTheEndCells) {
     for (int s = 0; s < Net::settingCount; ++s) {
         const auto setting = static_cast<Net::Setting>(s);
         for (const Case& c : cases) {
-            EXPECT_EQ(Net::tableValue(setting, c.volume, 0.3f), Net::tableValue(setting, c.readsAs, 0.3f))
+            EXPECT_EQ(tableReader().tableValue(setting, c.volume, 0.3f),
+                      tableReader().tableValue(setting, c.readsAs, 0.3f))
                 << "setting " << s << " bright " << c.volume;
-            EXPECT_EQ(Net::tableValue(setting, 0.7f, c.volume), Net::tableValue(setting, 0.7f, c.readsAs))
+            EXPECT_EQ(tableReader().tableValue(setting, 0.7f, c.volume),
+                      tableReader().tableValue(setting, 0.7f, c.readsAs))
                 << "setting " << s << " normal " << c.volume;
         }
     }
@@ -69,8 +78,8 @@ TEST(JTM45VolumeNetwork, VolumesOutsideTheTravelReadTheEndCells) {
 
 TEST(JTM45VolumeNetwork, ImmediateJumpsAndOtherwiseGlidesOncePerBlock) {
     std::vector<float> block(kBlock, 0.0f);
-    const float centre = Net::tableValue(Net::gain, 0.5f, 0.5f);
-    const float loud = Net::tableValue(Net::gain, 1.0f, 1.0f);
+    const float centre = tableReader().tableValue(Net::gain, 0.5f, 0.5f);
+    const float loud = tableReader().tableValue(Net::gain, 1.0f, 1.0f);
 
     Net fresh(kBlock, kRate);
     EXPECT_FLOAT_EQ(fresh.currentGain(), centre) << "born at the centre of the tables";

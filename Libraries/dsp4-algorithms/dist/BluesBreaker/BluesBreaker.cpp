@@ -49,7 +49,8 @@ BluesBreakerGainStage::BluesBreakerGainStage(int blockSize, float sampleRate, co
       rails(tables::kBluesBreakerRailClipper.rows, tables::kBluesBreakerRailClipper.scale,
             tables::kBluesBreakerRailClipper.lo, tables::kBluesBreakerRailClipper.hi) {}
 
-void BluesBreakerGainStage::setGain(float position, bool immediate) {
+void BluesBreakerGainStage::setGain(float wiper, bool immediate) {
+    const float position = std::clamp(wiper, 0.001f, 0.999f);
     if (immediate) {
         gain.setImmediate(position);
         history.clear();
@@ -105,8 +106,8 @@ BluesBreakerClipper::BluesBreakerClipper(int blockSize, float sampleRate)
     }
 }
 
-void BluesBreakerClipper::setGain(float position, bool immediate) {
-    gain.setTarget(position, immediate);
+void BluesBreakerClipper::setGain(float wiper, bool immediate) {
+    gain.setTarget(std::clamp(wiper, 0.0001f, 0.9999f), immediate);
 }
 
 void BluesBreakerClipper::process(float* block, int count) {
@@ -139,7 +140,8 @@ BluesBreakerToneVolume::BluesBreakerToneVolume(int blockSize, float sampleRate)
       tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
       volume(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)) {}
 
-void BluesBreakerToneVolume::setTone(float position, bool immediate) {
+void BluesBreakerToneVolume::setTone(float wiper, bool immediate) {
+    const float position = std::clamp(wiper, 0.001f, 0.999f);
     if (immediate) {
         tone.setImmediate(position);
         history.clear();
@@ -148,7 +150,8 @@ void BluesBreakerToneVolume::setTone(float position, bool immediate) {
     }
 }
 
-void BluesBreakerToneVolume::setVolume(float position, bool immediate) {
+void BluesBreakerToneVolume::setVolume(float wiper, bool immediate) {
+    const float position = std::clamp(wiper, 0.00001f, 0.9999f);
     if (immediate) {
         volume.setImmediate(position);
         history.clear();
@@ -183,19 +186,19 @@ BluesBreaker::BluesBreaker(int blockSize, float sampleRate)
 }
 
 void BluesBreaker::setGain(float knob, bool immediate) {
+    // The stages hold the wiper position each within its own range.
     const float g = gainTaper.calc(std::clamp(knob, 0.00001f, 0.9999f));
-    const float stagePosition = std::clamp(g, 0.001f, 0.999f);
-    stageA.setGain(stagePosition, immediate);
-    stageB.setGain(stagePosition, immediate);
-    clipper.setGain(std::clamp(g, 0.0001f, 0.9999f), immediate);
+    stageA.setGain(g, immediate);
+    stageB.setGain(g, immediate);
+    clipper.setGain(g, immediate);
 }
 
 void BluesBreaker::setTone(float knob, bool immediate) {
-    toneVolume.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.001f, 0.999f), immediate);
+    toneVolume.setTone(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
 }
 
 void BluesBreaker::setVolume(float knob, bool immediate) {
-    toneVolume.setVolume(std::clamp(volumeTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.00001f, 0.9999f), immediate);
+    toneVolume.setVolume(volumeTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
 }
 
 void BluesBreaker::setRev(bool on) {

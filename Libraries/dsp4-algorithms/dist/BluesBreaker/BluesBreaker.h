@@ -25,8 +25,9 @@ public:
 
     BluesBreakerGainStage(int blockSize, float sampleRate, const Components& components);
 
-    // Position 0..1 (the owner clamps it); immediate also clears the section's history.
-    void setGain(float position, bool immediate);
+    // The gain pot's wiper position, held within 0.001..0.999 here before it is smoothed; immediate
+    // also clears the section's history.
+    void setGain(float wiper, bool immediate);
     // The network, in place, after one step of the gain smoother.
     void process(float* block, int count);
     // The rails, in place, at 4x.
@@ -57,7 +58,8 @@ class BluesBreakerClipper {
 public:
     BluesBreakerClipper(int blockSize, float sampleRate);
 
-    void setGain(float position, bool immediate);
+    // The gain pot's wiper position, held within 0.0001..0.9999 here before it is smoothed.
+    void setGain(float wiper, bool immediate);
     void process(float* block, int count);
 
 private:
@@ -83,9 +85,10 @@ class BluesBreakerToneVolume {
 public:
     BluesBreakerToneVolume(int blockSize, float sampleRate);
 
-    // Pot positions 0..1 (the owner clamps them); immediate also clears the history.
-    void setTone(float position, bool immediate);
-    void setVolume(float position, bool immediate);
+    // Pot wiper positions, held here before they are smoothed (tone within 0.001..0.999, volume within
+    // 0.00001..0.9999); immediate also clears the history.
+    void setTone(float wiper, bool immediate);
+    void setVolume(float wiper, bool immediate);
     void process(float* block, int count);
 
     // Farad and ohm; d0 is worked out from them, the other terms are the network's expanded sums.

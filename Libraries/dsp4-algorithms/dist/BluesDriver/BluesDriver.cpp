@@ -70,12 +70,11 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
 }
 
+// Every block: one step of the smoothed Gain, then every table at it into its filter's setters.
 void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
-    if (tunedGain.moved(g)) {
-        tuneBluesDriverFilter(shelf1, shelf1GainDb, shelf1FrequencyHz, shelf1Q, g);
-        tuneBluesDriverFilter(shelf2, shelf2GainDb, shelf2FrequencyHz, shelf2Q, g);
-    }
+    tuneBluesDriverFilter(shelf1, shelf1GainDb, shelf1FrequencyHz, shelf1Q, g);
+    tuneBluesDriverFilter(shelf2, shelf2GainDb, shelf2FrequencyHz, shelf2Q, g);
 }
 
 void BluesDriverPreEq::process(float* block) {
@@ -225,20 +224,18 @@ void BluesDriverVoicingEq::process(float* block) {
     processSpan(block, count);
 }
 
+// Every block: one step of the smoothed Gain and Level, then every table at them into its filter's
+// setters.
 void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
-    if (tunedGain.moved(g)) {
-        tuneBluesDriverFilter(highShelf1, highShelf1GainDb, highShelf1FrequencyHz, highShelf1Q, g);
-        tuneBluesDriverFilter(peak1, peak1GainDb, peak1FrequencyHz, peak1Q, g);
-        tuneBluesDriverFilter(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
-    }
-    if (tunedLevel.moved(l)) {
-        tuneBluesDriverFilter(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
-        tuneBluesDriverFilter(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
-        highPass_.setGain(highPassGainDb.calc(l));
-        highPass_.setFreq(highPassFrequencyHz.calc(l));
-    }
+    tuneBluesDriverFilter(highShelf1, highShelf1GainDb, highShelf1FrequencyHz, highShelf1Q, g);
+    tuneBluesDriverFilter(peak1, peak1GainDb, peak1FrequencyHz, peak1Q, g);
+    tuneBluesDriverFilter(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
+    tuneBluesDriverFilter(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
+    tuneBluesDriverFilter(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
+    highPass_.setGain(highPassGainDb.calc(l));
+    highPass_.setFreq(highPassFrequencyHz.calc(l));
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {

@@ -61,7 +61,6 @@ private:
     TaperPiecewiseLinear shelf2Q;
     SmoothedValue gain;
     float trim;
-    drive_controls::TunedAt tunedGain;
 };
 
 // A saturator of N points over the oversampled block, continuing on its end lines beyond its range.
@@ -169,8 +168,6 @@ private:
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
     float trim;
-    drive_controls::TunedAt tunedGain;
-    drive_controls::TunedAt tunedLevel;
 };
 
 // The tone and level network's analog prototype at tone t and tapered level l (no constant numerator

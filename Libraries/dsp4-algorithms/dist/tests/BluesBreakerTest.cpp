@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,56 @@ TEST(BluesBreaker, IsItsStagesInOrderWithTheOutputNegated) {
         }
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_FLOAT_EQ(out[i], -expected[i]) << "rev " << rev << " sample " << i;
+        }
+    }
+}
+
+// Each receiving stage holds the wiper position it is handed before smoothing it: the gain stages and
+// the tone pot within 0.001..0.999, the clipper within 0.0001..0.9999, the volume pot within
+// 0.00001..0.9999. A position beyond a hold sounds as the hold itself.
+TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
+    struct Case {
+        const char* what;
+        float handed, held;
+    };
+    const std::vector<float> in = noise(kBlock * 8, 23, 0.5f);
+    const auto through = [&in](auto&& set, auto&& process) {
+        std::vector<float> out(in);
+        set();
+        for (std::size_t start = 0; start < out.size(); start += kBlock) {
+            process(out.data() + start);
+        }
+        return out;
+    };
+    for (const Case& c : {Case{"gain stage", 1.0f, 0.999f}, Case{"gain stage", 0.0f, 0.001f},
+                          Case{"clipper", 1.0f, 0.9999f}, Case{"clipper", 0.0f, 0.0001f}, Case{"tone", 1.0f, 0.999f},
+                          Case{"tone", 0.0f, 0.001f}, Case{"volume", 1.0f, 0.9999f}, Case{"volume", 0.0f, 0.00001f}}) {
+        std::vector<float> outs[2];
+        for (int k = 0; k < 2; ++k) {
+            const float position = k == 0 ? c.handed : c.held;
+            const std::string what = c.what;
+            if (what == "gain stage") {
+                BluesBreakerGainStage stage(kBlock, kRate, BluesBreakerGainStage::kStageA);
+                outs[k] = through([&] { stage.setGain(position, true); }, [&](float* b) { stage.process(b, kBlock); });
+            } else if (what == "clipper") {
+                BluesBreakerClipper clipper(kBlock, kRate);
+                outs[k] =
+                    through([&] { clipper.setGain(position, true); }, [&](float* b) { clipper.process(b, kBlock); });
+            } else {
+                BluesBreakerToneVolume network(kBlock, kRate);
+                outs[k] = through(
+                    [&] {
+                        if (what == "tone") {
+                            network.setTone(position, true);
+                        } else {
+                            network.setVolume(position, true);
+                        }
+                    },
+                    [&](float* b) { network.process(b, kBlock); });
+            }
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(outs[0][i], outs[1][i]) << c.what << " handed " << c.handed << ", sample " << i;
         }
     }
 }
