@@ -53,6 +53,10 @@ void DeepFreeze::applyGlide() {
 // refused. Guards where the laws leave their ground: every envelope time keeps the value its law
 // gives at the knob's bottom (below it a time would fall under 0), and the held sections' decay
 // factor is held at +-1, a mend: past it each capture step would lift the held sound without bound.
+//
+// The glide floor is 0.01 + 0.4 x min(attack, 0.1), as the algorithm's own description writes it;
+// the unit's description writes 0.04 x min(attack, 0.1) / 0.1, the same law whose float rounding
+// differs for about a third of the attack values below 0.1. The algorithm's form is the one kept.
 void DeepFreeze::setAttackTime(float value, bool /*immediate*/) {
     const float t = std::max(0.005f + 4.995f * attackTaper.calc(value), 0.005f);
     if (!std::isfinite(t)) {
@@ -93,6 +97,10 @@ void DeepFreeze::setFreezePitch(int semitones) {
     bank.setTranspose(semitones);
 }
 
+// The bank's two settings follow the mode as it comes (2 automatic, 1 decaying, any other value
+// neither) and the stored mode is held to 0..2, as the algorithm's own description gives it; the
+// unit's description hands the bank the held mode instead, which differs only for a mode outside
+// 0..2 (5 is stored as 2 with the automatic setting off). The algorithm's form is the one kept.
 void DeepFreeze::setFreezeMode(int mode) {
     bank.setHoldEnabled(mode == 2);
     bank.setDecayMode(mode == 1);

@@ -233,8 +233,10 @@ class _Checker:
     def tempo(self, where, unit):
         tempo = unit["tempo"]
         if not self.keys(f"{where} tempo", tempo, ("bpm", "initial", "lower", "upper", "seamlessSetter",
-                                                   "linkSeamless"), ("tapLines",)):
+                                                   "linkSeamless"), ("tapLines", "storedField")):
             return
+        if tempo.get("storedField", True) is not True:
+            self.fail(where, "tempo storedField is true or absent")
         lines = tempo.get("tapLines")
         if lines is not None and not (isinstance(lines, list) and len(lines) == 2
                                       and all(isinstance(n, int) and not isinstance(n, bool) and n > 0 for n in lines)):

@@ -484,8 +484,13 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     # ones has it last in its table too; the tempo object holds a tempo control's values).
     for control in unit["controls"]:
         _, stored, _ = member_names(control)
-        if tempo_role(unit, control) is None:
+        role = tempo_role(unit, control)
+        if role is None:
             lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
+        elif role[0] == "control" and unit.get("tempo", {}).get("storedField"):
+            # The field the unit's member list gives its tempo control; the tempo object holds
+            # the value, so nothing writes or reads it.
+            lines.append(f"    [[maybe_unused]] {CPP_TYPES[control['type']]} {stored};")
     if presets:
         lines += ["    // The custom snapshot: the sound the last archive read left. It stands before the tempo",
                   "    // objects, where the synth units' member lists place it; the wave-morph synth's account of",

@@ -363,6 +363,20 @@ class DerivedLayouts(unittest.TestCase):
                     self.assertLessEqual(len(record["displayNames"]["name8"]), 8)
 
 
+class TempoFields(unittest.TestCase):
+    def test_a_stored_tempo_field_is_declared_in_its_controls_place_and_only_where_asked(self):
+        by_id = {u["id"]: u for u in catalogue.load()}
+        for unit_id, expected in (("ACD_StereoPanner", True), ("ACD_PhaserPH3", False)):
+            with self.subTest(unit_id):
+                unit = by_id[unit_id]
+                lines = unitsources.member_class_declaration(unit, unit_id, unit["algorithm"]["class"])
+                stored = [line.strip() for line in lines if line.strip().endswith("Value;")]
+                tempo_field = "[[maybe_unused]] float rateValue;"
+                self.assertEqual(tempo_field in stored, expected)
+                if expected:
+                    self.assertEqual(stored[:2], [tempo_field, "float secondaryRtValue;"])
+
+
 class Catalogue(unittest.TestCase):
     """The whole model catalogue, with the fallback unit RUVO_Unknown (a utility of the bypass stereo
     base without tap tempo) that the registry adds, against the device's published counts."""
