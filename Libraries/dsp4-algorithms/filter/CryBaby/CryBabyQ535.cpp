@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-void CryBabyQ535::setFreqRange(const std::string& name) {
+void CryBabyQ535::setFreqRange(std::string name) {
     rangeIndex = rangeMap[name];
     updateVoicing();
 }
 
-void CryBabyQ535::setInductor(const std::string& name) {
+void CryBabyQ535::setInductor(std::string name) {
     inductorIndex = inductorMap[name];
     updateVoicing();
 }

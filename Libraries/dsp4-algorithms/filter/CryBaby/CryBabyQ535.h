@@ -14,9 +14,9 @@ public:
         : CryBaby(blockSize, sampleRate, 2), rangeNames(CryBaby::rangeNames), inductorNames(CryBaby::inductorNames) {}
 
     // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry (and is
-    // remembered with it).
-    void setFreqRange(const std::string& name);
-    void setInductor(const std::string& name);
+    // remembered with it). Each takes its own copy of the text, as the unit hands it over.
+    void setFreqRange(std::string name);
+    void setInductor(std::string name);
     // Held within 0.01..1; NaN acts as 0 and so as 0.01.
     void setQ(float q);
 
