@@ -1,5 +1,7 @@
 #include "tables/DelayReverbTables.h"
 
+#include <cmath>
+
 namespace tables {
 
 constexpr std::array<float, 11> kConvReverbMixTaper{0.0f,  0.03f, 0.06f, 0.09f, 0.12f, 0.15f,
@@ -54,14 +56,17 @@ constexpr float kEchoplexPreampRows[8][4]{
     {0.146063f, -0.2374281f, -3.933408f, 5.049819e-5f},  {8.298279f, -39.09775f, 57.34142f, -31.99767f},
     {5.596628f, -30.92827f, 54.99084f, -38.504f},        {-0.01245134f, 0.2497725f, -1.290818f, -5.873789f}};
 
-constexpr float kCloudReverbTankInputGainLeft = 0.15848932f;  // 10^(-16/20)
-constexpr float kCloudReverbTankInputGainRight = 0.15848932f; // 10^(-16/20)
-constexpr float kCloudReverbWetGain = 1.0f;                   // 10^(0/20)
+// Computed when the program starts, in single precision: the power, then for the pitch bounds the
+// product (0.15848932, 1, 31.772007 and 1016.71387; the tests pin each). No other constant's
+// initialiser reads them: their readers take them in their constructors.
+const float kCloudReverbTankInputGainLeft = std::pow(10.0f, -16.0f / 20.0f);
+const float kCloudReverbTankInputGainRight = std::pow(10.0f, -16.0f / 20.0f);
+const float kCloudReverbWetGain = std::pow(10.0f, 0.0f / 20.0f);
 
-// 32.703 * 2^(-1/24) as the float product of the two factors (each rounded to float), the value a
-// start-up computation in float gives: one ulp below the nearest float of the exact value, 31.772009.
-constexpr float kPitchTrackerMinFreqHz = 31.772007f;
-constexpr float kPitchTrackerMaxFreqHz = 1016.71387f; // 987.77 * 2^(1/24)
+// 32.703 * 2^(-1/24) as the float product of the two factors (each rounded to float): one ulp below
+// the nearest float of the exact value, 31.772009.
+const float kPitchTrackerMinFreqHz = 32.703f * std::pow(2.0f, -1.0f / 24.0f);
+const float kPitchTrackerMaxFreqHz = 987.77f * std::pow(2.0f, 1.0f / 24.0f);
 
 constexpr float kAmbientInitialDiffusionGain = 0.8912509f; // 10^-0.05
 constexpr float kArenaInitialDiffusionGain = 0.9988494f;   // 10^-0.0005

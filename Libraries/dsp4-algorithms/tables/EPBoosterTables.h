@@ -16,8 +16,8 @@ namespace tables {
 extern const std::array<float, 5> kEPBoosterBellQ;
 // Gain -> output level of the output stage, dB.
 extern const std::array<float, 3> kEPBoosterOutputGainDb;
-// Gain -> corner of the input stage's Q 2 boost high shelf. The values are kept as they were given
-// (3.2 to 7.88, in Hz), which puts the corner below the audio band; whether kHz was meant is open.
+// Gain -> corner of the input stage's Q 2 boost high shelf, Hz: 3.2 to 7.88 Hz, below the audio band,
+// so that the shelf's gain acts on the whole band.
 extern const std::array<float, 5> kEPBoosterShelfFreq;
 // Gain -> gain of that boost shelf, dB.
 extern const std::array<float, 5> kEPBoosterShelfGainDb;

@@ -3,7 +3,7 @@
 namespace tables {
 
 constexpr float kGreenboxPreClipGain = 3.1622777f;
-constexpr float kGreenboxPostClipGain = 0.089125097f;
+constexpr float kGreenboxPostClipGain = 0.089125104f;
 
 constexpr std::array<float, 11> kGreenbox10DriveTaper{0.0f,  0.02f, 0.08f, 0.13f, 0.17f, 0.22f,
                                                       0.28f, 0.35f, 0.6f,  0.99f, 1.0f};

@@ -8,7 +8,9 @@
 // clean path's gain.
 namespace tables {
 
-// Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB), and after it, 10^-1.05 (-21 dB).
+// Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB), and after it, 10^-1.05 (-21 dB), each as
+// the power is taken in single precision: 10^-1.05f is 0.089125104, one ulp above the float nearest
+// 10^-1.05 (0.089125097).
 extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 

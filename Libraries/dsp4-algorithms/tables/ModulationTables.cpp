@@ -10,12 +10,12 @@ constexpr std::array<float, 5> kChorusCE5LowpassCutoffTaper{8880.0f, 5440.0f, 32
 constexpr std::array<float, 3> kTorvaneRampScaleTaper{1.0f / 3.0f, 1.0f, 3.0f};
 constexpr std::array<float, 3> kStereoPannerRampScaleTaper{0.333333f, 1.0f, 3.0f};
 
-constexpr std::array<float, 5> kPhaserPH3StandardRateTaper{0.0001f, 0.25f, 0.6f, 3.93f, 22.0f};
-constexpr std::array<float, 5> kPhaserPH3StepRateTaper{0.0001f, 0.14f, 0.6f, 3.93f, 22.0f};
-constexpr std::array<float, 5> kPhaserPH3FallRiseRateTaper{0.0001f, 0.125f, 0.3f, 1.3f, 11.0f};
-constexpr std::array<float, 5> kPhaserPH3StepCountTaper{13.0f, 13.0f, 11.0f, 3.0f, 3.0f};
-constexpr std::array<float, 3> kPhaserPH3RateScaleTaper{1.0f, 1.0f, 0.5f};
-constexpr std::array<float, 3> kPhaserPH3FallRiseControlTaper{0.0f, 0.75f, 1.0f};
+const std::vector<float> kPhaserPH3StandardRateTaper{0.0001f, 0.25f, 0.6f, 3.93f, 22.0f};
+const std::vector<float> kPhaserPH3StepRateTaper{0.0001f, 0.14f, 0.6f, 3.93f, 22.0f};
+const std::vector<float> kPhaserPH3FallRiseRateTaper{0.0001f, 0.125f, 0.3f, 1.3f, 11.0f};
+const std::vector<float> kPhaserPH3StepCountTaper{13.0f, 13.0f, 11.0f, 3.0f, 3.0f};
+const std::vector<float> kPhaserPH3RateScaleTaper{1.0f, 1.0f, 0.5f};
+const std::vector<float> kPhaserPH3FallRiseControlTaper{0.0f, 0.75f, 1.0f};
 
 constexpr int kPhaserPH3SectionCounts[kPhaserPH3ModeGroups][kPhaserPH3StageSettings] = {{2, 4, 5, 3}, {2, 4, 5, 6}};
 

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "tables/fitted/FittedCurve.h"
 
 // The control curves of the chorus, rotary-speaker, auto-panner and PH3 phaser algorithms. Every
-// std::array here is an endpoint list: entry k stands at control position k/(N - 1), and the reader copies
-// it into a TaperPiecewiseLinear in its constructor (tables::endpoints), which clamps the position and
-// interpolates linearly. The phaser's section tables are read in place, for every sample.
+// std::array or std::vector of floats here is an endpoint list: entry k stands at control position
+// k/(N - 1), and the reader copies it into a TaperPiecewiseLinear in its constructor (tables::endpoints),
+// which clamps the position and interpolates linearly. The phaser's section tables are read in place, for
+// every sample.
+//
+// The chorus lists are also described under the names Chorus_CE5RateTaper, Chorus_CE5HighpassTaper,
+// Chorus_CE5LowpassTaper and Chorus_CE5DepthScaleTaper; the k-names below hold, as in the full list of
+// this header's tables (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Chorus_CE5Mono and Chorus_CE5Stereo. The chorus rate position is max(0.001, (rate Hz - 0.257) / 8.49),
@@ -23,13 +29,16 @@ extern const std::array<float, 5> kChorusCE5LowpassCutoffTaper;  // "lowpassfilt
 extern const std::array<float, 3> kTorvaneRampScaleTaper;
 extern const std::array<float, 3> kStereoPannerRampScaleTaper;
 
-// PhaserPH3. The rate position is p = (rate Hz - 0.1) / 21.9.
-extern const std::array<float, 5> kPhaserPH3StandardRateTaper;    // LFO rate, Hz, mode "Standard"
-extern const std::array<float, 5> kPhaserPH3StepRateTaper;        // LFO rate, Hz, mode "Step"
-extern const std::array<float, 5> kPhaserPH3FallRiseRateTaper;    // sawtooth rate, Hz, "Fall" and "Rise"
-extern const std::array<float, 5> kPhaserPH3StepCountTaper;       // step count, truncated and made odd
-extern const std::array<float, 3> kPhaserPH3RateScaleTaper;       // factor on depth and resonance
-extern const std::array<float, 3> kPhaserPH3FallRiseControlTaper; // depth or resonance map, "Fall", "Rise"
+// PhaserPH3. The rate position is p = (rate Hz - 0.1) / 21.9. The six control curves are immutable
+// vectors: built during static initialisation (so no other static initialiser may read them), copied
+// into the phaser's TaperPiecewiseLinear members by its constructor (tables::endpoints takes either
+// form), never read per sample.
+extern const std::vector<float> kPhaserPH3StandardRateTaper;    // LFO rate, Hz, mode "Standard"
+extern const std::vector<float> kPhaserPH3StepRateTaper;        // LFO rate, Hz, mode "Step"
+extern const std::vector<float> kPhaserPH3FallRiseRateTaper;    // sawtooth rate, Hz, "Fall" and "Rise"
+extern const std::vector<float> kPhaserPH3StepCountTaper;       // step count, truncated and made odd
+extern const std::vector<float> kPhaserPH3RateScaleTaper;       // factor on depth and resonance
+extern const std::vector<float> kPhaserPH3FallRiseControlTaper; // depth or resonance map, "Fall", "Rise"
 
 // The section tables, indexed [mode group][stage setting][section]: group 0 serves "Standard" and "Step",
 // group 1 "Fall" and "Rise"; the stage setting is "numstages" 0..3. Each [group][setting] is one list

@@ -2,24 +2,26 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 // The corner frequencies (Hz) of UniVibe's four first-order phase stages over one LFO cycle. Each stage's
 // set holds a curve of 64 points for every cell of a grid of 6 intensity rows by 9 speed columns, cell
 // index 9 * row + column; point k is the frequency at phase k of a cycle of 64, and point 0 follows point
-// 63. Each curve is one contiguous block of 64 floats, so a lookup reads two neighbouring points per cell
-// and set. The sets are generated at build time by tools/univibecurves.py from each cell's first, peak
-// and last values and a normalised sweep shape, with the curves known in full set over them, into
-// tables/UniVibeCurveData.h, which this header includes: every curve is a constant of its own, the 54 of
-// a stage in cell-index order followed by that stage's set, which is built from copies of them in the
-// same order; stage 1 comes first, stage 4 last. They are inline constants, one object each for the
-// whole program, constant-initialised, so they are ready before any UniVibe is built, and read-only for
-// every thread.
+// 63. Each set is a fixed-size array of 54 float vectors, each vector one curve of exactly 64 floats in one
+// contiguous block, so a lookup reads two neighbouring points per cell and set. The sets are generated at
+// build time by tools/univibecurves.py from each cell's first, peak and last values and a normalised sweep
+// shape, with the curves known in full set over them, into tables/UniVibeCurveData.h, which this header
+// includes: every curve is a constant of its own, the 54 of a stage in cell-index order followed by that
+// stage's set, which is built from copies of them in the same order; stage 1 comes first, stage 4 last.
+// They are inline constants, one object each for the whole program, built during static initialisation in
+// that order (each curve before the set that copies it; no other static initialiser reads them), so they
+// are ready before any UniVibe is built, and read-only for every thread.
 namespace tables {
 
 inline constexpr int kUniVibeRows = 6;
 inline constexpr int kUniVibeColumns = 9;
 inline constexpr int kUniVibePoints = 64;
-using UniVibeCurve = std::array<float, kUniVibePoints>;
+using UniVibeCurve = std::vector<float>;
 using UniVibeCurveSet = std::array<UniVibeCurve, kUniVibeRows * kUniVibeColumns>;
 
 } // namespace tables
@@ -47,18 +49,34 @@ void uniVibeStageFrequencies(float row, float column, float phase, float (&stage
 // above reads its four cells this way.
 void uniVibeCellFrequencies(int row, int column, float phase, float (&stageHz)[4]);
 
-// The same for a cell index (9 * row + column, 0..53) and a phase already in [0, 64), with no holding
-// or wrapping: for a reader that keeps its indices and phase in range itself. stageHz takes 4 values.
-inline void uniVibeCellAt(int cell, float phase, float* stageHz) {
-    const int i = static_cast<int>(phase);
-    const int j = i + 1 > kUniVibePoints - 1 ? 0 : i + 1;
-    const float f = phase - static_cast<float>(i);
+// The four stages' curves of a cell index (9 * row + column, 0..53), as the addresses of their 64 points:
+// for a reader that keeps its cells for a block and reads them at every sample.
+inline void uniVibeCellCurves(int cell, const float* (&curves)[4]) {
     const UniVibeCurveSet* const sets[4] = {&kUniVibeStage1Curves, &kUniVibeStage2Curves, &kUniVibeStage3Curves,
                                             &kUniVibeStage4Curves};
     for (int stage = 0; stage < 4; ++stage) {
-        const UniVibeCurve& curve = (*sets[stage])[static_cast<std::size_t>(cell)];
-        stageHz[stage] = (1.0f - f) * curve[static_cast<std::size_t>(i)] + f * curve[static_cast<std::size_t>(j)];
+        curves[stage] = (*sets[stage])[static_cast<std::size_t>(cell)].data();
     }
+}
+
+// The four stage frequencies of a cell's curves (as uniVibeCellCurves gives them) at a phase already in
+// [0, 64), with no wrapping: each curve interpolated between point floor(phase) and the next. stageHz
+// takes 4 values.
+inline void uniVibeCellAt(const float* const (&curves)[4], float phase, float* stageHz) {
+    const int i = static_cast<int>(phase);
+    const int j = i + 1 > kUniVibePoints - 1 ? 0 : i + 1;
+    const float f = phase - static_cast<float>(i);
+    for (int stage = 0; stage < 4; ++stage) {
+        stageHz[stage] = (1.0f - f) * curves[stage][i] + f * curves[stage][j];
+    }
+}
+
+// The same for a cell index (9 * row + column, 0..53) and a phase already in [0, 64), with no holding
+// or wrapping: for a reader that keeps its indices and phase in range itself. stageHz takes 4 values.
+inline void uniVibeCellAt(int cell, float phase, float* stageHz) {
+    const float* curves[4];
+    uniVibeCellCurves(cell, curves);
+    uniVibeCellAt(curves, phase, stageHz);
 }
 
 } // namespace tables

@@ -94,6 +94,8 @@ void AC30PowerAmp::process(float* block) {
     scaleBlockFunction(block, block, 0.8912509f, n); // -1 dB
 }
 
+// The knob goes to both stages as it comes: each stage holds it within 1e-7..0.999999, inside 0..1,
+// so a first hold to 0..1 here would change no value.
 void AC30PowerAmp::setCut(float position, bool immediate) {
     cut1_.setCut(position, immediate);
     cut2_.setCut(position, immediate);

@@ -200,6 +200,8 @@ void EPBoosterPreEq::setGain(float knob, bool immediate) {
 
 void EPBoosterPreEq::beginBlock() {
     const float k = gain.process();
+    // The shelf's gain and corner in one design: the same gain, corner and Q, so the same design bit
+    // for bit, as setGainDB then setFreq leave, at one design's cost instead of two.
     if (tuned.moved(k)) {
         shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), shelfQ);
         bell.setQ(bellQ.calc(k));

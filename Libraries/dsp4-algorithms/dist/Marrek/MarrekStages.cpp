@@ -60,10 +60,6 @@ void bilinear1(double p0, double p1, double k, double& c0, double& c1) {
     c1 = (0.0 + t0 * 1.0) + t1 * -1.0;
 }
 
-template <std::size_t N> std::vector<float> listOf(const std::array<float, N>& list) {
-    return tables::endpoints(list);
-}
-
 } // namespace
 
 MarrekInputStage::MarrekInputStage(int blockSize, float sampleRate)
@@ -149,7 +145,7 @@ MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, in
 
 void MarrekDistortionStage::load(const Voicing& voicing,
                                  std::vector<std::unique_ptr<ICubicSpline<float>>> curveList) {
-    driveTaper.init(listOf(voicing.driveTaper));
+    driveTaper.init(tables::endpoints(voicing.driveTaper));
     preGainTaper.init(voicing.preGainTaper);
     minimumGain = voicing.minimumGain;
     morphTaper.init(voicing.morphTaper);
@@ -255,16 +251,16 @@ void MarrekDistortionStage::process(float* block, int count) {
 
 MarrekStageA::MarrekStageA(int blockSize, float sampleRate, int factor, int filterChoice)
     : MarrekDistortionStage(blockSize, sampleRate, factor, filterChoice) {
-    load({tables::kMarrekStageAGainTaper, listOf(tables::kMarrekStageAPreShaperGainTaper), 0.15f,
-          listOf(tables::kMarrekStageACurveTaper), 3.5f, -3.25f, listOf(tables::kMarrekStageAOutputGainTaper),
-          3000.0, 3000.0, 100000.0, 100e-9, 470e-12},
+    load({tables::kMarrekStageAGainTaper, tables::kMarrekStageAPreShaperGainTaper, 0.15f,
+          tables::kMarrekStageACurveTaper, 3.5f, -3.25f, tables::kMarrekStageAOutputGainTaper, 3000.0, 3000.0, 100000.0,
+          100e-9, 470e-12},
          stageACurves());
 }
 
 MarrekStageB::MarrekStageB(int blockSize, float sampleRate, int factor, int filterChoice)
     : MarrekDistortionStage(blockSize, sampleRate, factor, filterChoice) {
-    load({tables::kMarrekStageBGainTaper, listOf(tables::kMarrekStageBPreShaperGainTaper), 0.001f,
-          listOf(tables::kMarrekStageBCurveTaper), 1.716f, -2.2275f, listOf(tables::kMarrekStageBOutputGainTaper),
-          1000.0, 1000.0, 250000.0, 220e-9, 470e-12},
+    load({tables::kMarrekStageBGainTaper, tables::kMarrekStageBPreShaperGainTaper, 0.001f,
+          tables::kMarrekStageBCurveTaper, 1.716f, -2.2275f, tables::kMarrekStageBOutputGainTaper, 1000.0, 1000.0,
+          250000.0, 220e-9, 470e-12},
          stageBCurves());
 }

@@ -75,7 +75,7 @@ private:
 class MarrekDistortionStage {
 public:
     struct Voicing {
-        const std::array<float, 5>& driveTaper;
+        const std::vector<float>& driveTaper;
         std::vector<float> preGainTaper;
         float minimumGain;
         std::vector<float> morphTaper;

@@ -50,6 +50,8 @@ void TCIntegratedPre::setShelvesFrom(float knob) {
     secondShelfQ.setTarget(secondShelfQTaper.calc(knob));
 }
 
+// Each shelf takes its gain, corner and Q in one design: the design setGainDB, setFreq and setQ leave
+// in turn, bit for bit (each set redesigns from the three held values), at one design's cost.
 void TCIntegratedPre::stepShelves() {
     firstShelf.setAllParameters(firstShelfGain.process(), firstShelfFreq.process(), firstShelfQ.process());
     secondShelf.setAllParameters(secondShelfGain.process(), secondShelfFreq.process(), secondShelfQ.process());

@@ -159,6 +159,9 @@ void PhaserPH3::applyConfig() {
     depth.setTarget(sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob);
 }
 
+// The feedback is 0.85 x rate factor x resonance, grouped so, as the phaser's own account and the first
+// listing of its tables give it; the listing that writes resonance x rate factor x 0.85 names the same
+// product, which taken in that order can differ in the last bit.
 void PhaserPH3::refreshFeedback(bool immediate) {
     const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
     feedback = std::clamp(kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance, -kMaxFeedback,

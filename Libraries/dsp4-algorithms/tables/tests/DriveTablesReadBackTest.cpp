@@ -340,10 +340,11 @@ TEST(DriveTablesReadBack, EveryListedBreakpointListIsTheStoredTable) {
 
 TEST(DriveTablesReadBack, TheGreenboxClipGainsAreTheirPowersOfTen) {
     EXPECT_EQ(tables::kGreenboxPreClipGain, 3.1622777f);
-    EXPECT_EQ(tables::kGreenboxPostClipGain, 0.089125097f);
+    EXPECT_EQ(tables::kGreenboxPostClipGain, 0.089125104f);
     EXPECT_EQ(tables::kGreenboxPreClipGain, std::pow(10.0f, 0.5f));
-    // The nearest float to 10^-1.05; the float pow of -1.05f lands one ulp above it.
-    EXPECT_EQ(tables::kGreenboxPostClipGain, static_cast<float>(std::pow(10.0, -1.05)));
+    // The power taken in single precision: one ulp above the float nearest 10^-1.05, 0.089125097.
+    EXPECT_EQ(tables::kGreenboxPostClipGain, std::pow(10.0f, -1.05f));
+    EXPECT_NE(tables::kGreenboxPostClipGain, static_cast<float>(std::pow(10.0, -1.05)));
 }
 
 // A wah row as a listing gave it: the field, the Q weight it holds (0 or 1), the inductors whose set holds

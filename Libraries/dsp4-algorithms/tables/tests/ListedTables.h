@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -10,20 +11,40 @@
 // listing that disagrees with the one stored table fails, entry by entry.
 namespace tables::tabletest {
 
+// A stored table's entries, read when a test runs.
+struct StoredEntries {
+    const float* data;
+    std::size_t size;
+};
+
+template <std::size_t N> StoredEntries storedEntries(const std::array<float, N>& table) {
+    return {table.data(), table.size()};
+}
+
+inline StoredEntries storedEntries(const std::vector<float>& table) {
+    return {table.data(), table.size()};
+}
+
+// A listing holds the stored table's entries either directly (a fixed array, whose storage exists before
+// any code runs) or through a function read when the test runs (LISTED does so for every table): a listing
+// is built during static initialisation, and a table held as a vector may not be built yet at that point.
 struct ListedList {
     const char* name;
     const float* stored;
     std::size_t storedSize;
     std::vector<double> listed;
+    StoredEntries (*entries)() = nullptr;
 };
 
 // Every listed value, rounded to a float, is the stored entry.
 inline void expectListingsAreStored(std::initializer_list<const std::vector<ListedList>*> listings) {
     for (const std::vector<ListedList>* listing : listings) {
         for (const ListedList& list : *listing) {
-            ASSERT_EQ(list.storedSize, list.listed.size()) << list.name;
-            for (std::size_t k = 0; k < list.storedSize; ++k) {
-                EXPECT_EQ(list.stored[k], static_cast<float>(list.listed[k])) << list.name << " entry " << k;
+            const StoredEntries stored =
+                list.entries != nullptr ? list.entries() : StoredEntries{list.stored, list.storedSize};
+            ASSERT_EQ(stored.size, list.listed.size()) << list.name;
+            for (std::size_t k = 0; k < stored.size; ++k) {
+                EXPECT_EQ(stored.data[k], static_cast<float>(list.listed[k])) << list.name << " entry " << k;
             }
         }
     }
@@ -34,5 +55,5 @@ inline void expectListingsAreStored(std::initializer_list<const std::vector<List
 // A listed table by its name in namespace tables.
 #define LISTED(table, ...)                                                                                             \
     ::tables::tabletest::ListedList {                                                                                  \
-#table, ::tables::table.data(), ::tables::table.size(), __VA_ARGS__                                            \
+#table, nullptr, 0, __VA_ARGS__, [] { return ::tables::tabletest::storedEntries(::tables::table); }            \
     }

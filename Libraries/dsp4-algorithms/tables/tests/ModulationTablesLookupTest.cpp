@@ -16,16 +16,12 @@
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
+#include "tables/tests/TaperLookup.h"
 
 namespace {
 
 using namespace tables;
-
-template <std::size_t N> float lookUp(const std::array<float, N>& list, float position) {
-    TaperPiecewiseLinear taper;
-    taper.init(endpoints(list));
-    return taper.calc(position);
-}
+using tables::tabletest::lookUp;
 
 struct Figure {
     const char* what;
@@ -298,6 +294,8 @@ TEST(UniVibeCurves, EveryCellHasItsRangeAndItsPeakPoint) {
                 const std::string name = "stage " + std::to_string(stage) + " cell (" + std::to_string(row) + ", " +
                                          std::to_string(column) + ")";
                 const UniVibeCurve& curve = curveOf(stage, row, column);
+                // A curve is a vector: the lookup reads its 64 points unchecked, so each must hold them all.
+                ASSERT_EQ(curve.size(), static_cast<std::size_t>(kUniVibePoints)) << name;
                 const float hi = kHighest[stage - 1][row][column];
                 const bool sweeps12 = kPeakPoint[row][column] >= 0 && !(stage == 2 && row == 5 && column == 8);
                 const float lo = stage == 4   ? lowestOfStage4(row, column)

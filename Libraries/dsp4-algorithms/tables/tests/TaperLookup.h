@@ -21,6 +21,12 @@ template <std::size_t N> float lookUp(const std::array<float, N>& table, float p
     return taper.calc(position);
 }
 
+inline float lookUp(const std::vector<float>& table, float position) {
+    TaperPiecewiseLinear taper;
+    taper.init(endpoints(table));
+    return taper.calc(position);
+}
+
 } // namespace tables::tabletest
 
 #define LIST(table)                                                                                                    \

@@ -253,8 +253,9 @@ void DspUnitHostBVS::setPresetLevel(float level) {
 
 // ---- Templates ---------------------------------------------------------------------------------
 
+// The host works from its own copy of the template's run order.
 void DspUnitHostBVS::applyRunOrder(const std::string& id) {
-    const std::vector<std::string>& order = runOrderOf(id);
+    const std::vector<std::string> order = runOrderOf(id);
     runListNode.runlist.clear();
     for (const std::string& nodeId : order) {
         runListNode.runlist.pushBack(nodeAt(nodeId));
