@@ -1259,8 +1259,9 @@ double nodeValue(double listed, Unit unit) {
 
 // A cell's polynomial at the exact node position, in double: the cells pass through the nodes.
 template <typename Grid> double surfaceAtNode(const Grid& grid, int outer, int inner) {
-    const int cells = Grid::kCells;
-    const auto& c = grid.rows[std::min(outer, cells - 1)][std::min(inner, cells - 1)];
+    const int cells = static_cast<int>(grid.size());
+    const auto& c = grid[static_cast<std::size_t>(std::min(outer, cells - 1))]
+                        [static_cast<std::size_t>(std::min(inner, cells - 1))];
     const double x = static_cast<double>(inner) / cells;
     const double y = static_cast<double>(outer) / cells;
     return c[0] + c[1] * x + c[2] * y + c[3] * x * y;
@@ -1303,14 +1304,33 @@ TEST(TablesReadBack, TheListedVolumeNetworkCoefficientsAreTheStoredOnes) {
             const double expected = cell.c[k];
             if (cell.outer == 0) {
                 // The first row is stored as listed, digit for digit.
-                EXPECT_EQ(tables::kVolNetGain.rows[cell.outer][cell.inner][k], expected)
+                EXPECT_EQ(tables::kVolNetGain[cell.outer][cell.inner][k], expected)
                     << "cell " << cell.outer << "," << cell.inner << " c" << k;
             } else {
-                EXPECT_NEAR(tables::kVolNetGain.rows[cell.outer][cell.inner][k], expected,
+                EXPECT_NEAR(tables::kVolNetGain[cell.outer][cell.inner][k], expected,
                             1e-13 * std::max(1.0, std::fabs(expected)))
                     << "cell " << cell.outer << "," << cell.inner << " c" << k;
             }
         }
+    }
+}
+
+// The grids are nested vectors: every one holds its full cells x cells x 4 coefficients.
+TEST(TablesReadBack, EveryGridHoldsAllItsCells) {
+    auto expectShape = [](const char* name, const auto& grid, std::size_t cells) {
+        ASSERT_EQ(grid.size(), cells) << name;
+        for (const auto& row : grid) {
+            ASSERT_EQ(row.size(), cells) << name;
+            for (const auto& c : row) {
+                EXPECT_EQ(c.size(), 4u) << name;
+            }
+        }
+    };
+    for (const ListedGrid& grid : kJtm45Listings) {
+        expectShape(grid.name, *grid.table, 5);
+    }
+    for (const ListedCells& grid : kDiezelListings) {
+        expectShape(grid.name, *grid.table, 4);
     }
 }
 
@@ -1319,7 +1339,7 @@ TEST(TablesReadBack, EveryListedDeepPresenceRowIsStoredAndMeetsItsNodes) {
         for (int i = 0; i < 4; ++i) {
             for (int j = 0; j < 4; ++j) {
                 for (int k = 0; k < 4; ++k) {
-                    EXPECT_EQ(grid.table->rows[i][j][k], grid.rows[i][j][k]) << grid.name << " cell " << i << "," << j;
+                    EXPECT_EQ((*grid.table)[i][j][k], grid.rows[i][j][k]) << grid.name << " cell " << i << "," << j;
                 }
             }
         }
