@@ -1,28 +1,30 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 // Knob tapers and breakpoint lists of AC30Brilliant and AC30Normal. Each list is the endpoint list of a
 // TaperPiecewiseLinear (entry k at position k/(n - 1)) that the reading stage copies in its constructor.
 // The Brilliant preamp reads the volume, treble and bass tapers at the knob and the two frequency lists at
 // the tapered potentiometer position (two lookups in a row); the shared power stage reads the cut taper.
+// The lists are immutable vectors, built during static initialisation (no static initialiser reads
+// them); their readers copy them when they are built.
 namespace tables {
 
 // Bass knob -> tone-stack bass position (held within 0.000001..0.9997 there).
-extern const std::array<float, 31> kAC30BrilliantBassTaper;
+extern const std::vector<float> kAC30BrilliantBassTaper;
 // Cut knob (held within 1e-7..0.999999) -> position of both cut filters.
-extern const std::array<float, 32> kAC30CutTaper;
+extern const std::vector<float> kAC30CutTaper;
 // The unit range; read by no stage.
-extern const std::array<float, 2> kAC30UnitRange;
+extern const std::vector<float> kAC30UnitRange;
 // Volume potentiometer position -> corner of the -6 dB, Q 1.6 input high shelf, Hz. Not monotonic.
-extern const std::array<float, 31> kAC30BrilliantShelfFreq;
+extern const std::vector<float> kAC30BrilliantShelfFreq;
 // Treble potentiometer position (not held) -> cutoff of the oversampled one-pole low-pass, Hz.
-extern const std::array<float, 3> kAC30BrilliantLpfFreq;
+extern const std::vector<float> kAC30BrilliantLpfFreq;
 // Treble knob -> tone-stack treble position (held within 0.00001..0.9 there).
-extern const std::array<float, 31> kAC30BrilliantTrebleTaper;
+extern const std::vector<float> kAC30BrilliantTrebleTaper;
 // Volume knob -> volume-network position (held within 0.000001..1 there); never 0.
-extern const std::array<float, 31> kAC30BrilliantVolumeTaper;
+extern const std::vector<float> kAC30BrilliantVolumeTaper;
 // Volume knob (held within 0.001..0.999) -> linear preamp output gain, applied times 0.431519076.
-extern const std::array<float, 31> kAC30NormalVolumeTaper;
+extern const std::vector<float> kAC30NormalVolumeTaper;
 
 } // namespace tables

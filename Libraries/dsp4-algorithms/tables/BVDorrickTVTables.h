@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 // BVDorrickTVPreamp: two knob tapers for its tone-stack circuit model (looked up once per change) and five
 // lists of its mid EQ (looked up once per block at the smoothed Mid knob, held within 0.000001..1). Five
@@ -10,21 +10,23 @@
 // BVDorrickTVPreampTrebleTaper and BVDorrickTVPreampMidEqPeak1GainDb (Peak1FreqHz, Peak1Q, Peak2GainDb,
 // Peak2FreqHz); the k-names below hold, as in the full list of this header's tables
 // (tests/TableAliases.h keeps the other names as references).
+// The lists are immutable vectors, built during static initialisation (no static initialiser reads
+// them); their readers copy them when they are built.
 namespace tables {
 
 // Gain knob -> gain wiper (the model holds it within 0.000001..0.9).
-extern const std::array<float, 5> kBVDorrickTVGainTaper;
+extern const std::vector<float> kBVDorrickTVGainTaper;
 // Treble knob -> treble wiper (the model holds it within 0.015..0.99).
-extern const std::array<float, 5> kBVDorrickTVTrebleTaper;
+extern const std::vector<float> kBVDorrickTVTrebleTaper;
 // Mid -> centre of the upper mid peak, Hz.
-extern const std::array<float, 5> kBVDorrickTVMidFreqTaper;
+extern const std::vector<float> kBVDorrickTVMidFreqTaper;
 // Mid -> gain of the upper mid peak, dB.
-extern const std::array<float, 5> kBVDorrickTVMidGainTaper;
+extern const std::vector<float> kBVDorrickTVMidGainTaper;
 // Mid -> Q of the upper mid peak.
-extern const std::array<float, 5> kBVDorrickTVMidQTaper;
+extern const std::vector<float> kBVDorrickTVMidQTaper;
 // Mid -> centre of the lower mid peak, Hz.
-extern const std::array<float, 5> kBVDorrickTVLowMidFreqTaper;
+extern const std::vector<float> kBVDorrickTVLowMidFreqTaper;
 // Mid -> gain of the lower mid peak, dB.
-extern const std::array<float, 5> kBVDorrickTVLowMidGainTaper;
+extern const std::vector<float> kBVDorrickTVLowMidGainTaper;
 
 } // namespace tables

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 // Tone controls of BVDrovinV3. The four five-entry tapers (entry k at knob k/4) turn a knob into the pot
 // position p that the setter holds within the taper's first and last entries and hands to both tone stages;
 // the eight three-entry lists (entry k at p = k/2) give the gains, in dB, of the second stage's filters,
-// all built at 0 dB and all 0 dB at the centre.
+// all built at 0 dB and all 0 dB at the centre. The eight gain lists are immutable vectors, built during
+// static initialisation (no static initialiser reads them; the stage's section list only refers to them)
+// and copied by the stage when it is built.
 //
 // The tables carry the k-names of the amp's full table list, in that list's definition order. The
 // tone stage that reads them knows them by other names (BVDrovinV3BassTaper.., and for the gain lists
 // BVDrovinV3BassLowPeakGainDb.. named by the filter they set: Sub is the 31.5 Hz peak, Low the 150 Hz
-// peak); those names are kept as references to these same arrays in tables/tests/TableAliases.h.
+// peak); those names are kept as references to these same tables in tables/tests/TableAliases.h.
 namespace tables {
 
 // Bass knob -> p (0.02..0.96).
@@ -22,20 +25,20 @@ extern const std::array<float, 5> kBVDrovinV3MidHiTaper;
 // Treb knob -> p (0..1).
 extern const std::array<float, 5> kBVDrovinV3TrebTaper;
 // Bass p -> BqHighShelfDouble at 900 Hz, Q 1.
-extern const std::array<float, 3> kBVDrovinV3BassShelfTaper;
+extern const std::vector<float> kBVDrovinV3BassShelfTaper;
 // Bass p -> BqPeakDouble at 31.5 Hz, Q 0.9.
-extern const std::array<float, 3> kBVDrovinV3BassSubTaper;
+extern const std::vector<float> kBVDrovinV3BassSubTaper;
 // Bass p -> BqPeakDouble at 150 Hz, Q 1.5; boosts at 0 and cuts at 1.
-extern const std::array<float, 3> kBVDrovinV3BassLowTaper;
+extern const std::vector<float> kBVDrovinV3BassLowTaper;
 // MidHi p -> BqHighShelfDouble at 6250 Hz, Q 3.25.
-extern const std::array<float, 3> kBVDrovinV3MidHiShelfTaper;
+extern const std::vector<float> kBVDrovinV3MidHiShelfTaper;
 // MidHi p -> BqPeakDouble at 47.5 Hz, Q 0.707.
-extern const std::array<float, 3> kBVDrovinV3MidHiPeakTaper;
+extern const std::vector<float> kBVDrovinV3MidHiPeakTaper;
 // MidLo p -> BqHighShelfDouble at 1050 Hz, Q 1.5.
-extern const std::array<float, 3> kBVDrovinV3MidLoShelfTaper;
+extern const std::vector<float> kBVDrovinV3MidLoShelfTaper;
 // MidLo p -> BqPeakDouble at 37 Hz, Q 1.
-extern const std::array<float, 3> kBVDrovinV3MidLoPeakTaper;
+extern const std::vector<float> kBVDrovinV3MidLoPeakTaper;
 // Treb p -> BqPeakDouble at 10250 Hz, Q 0.5.
-extern const std::array<float, 3> kBVDrovinV3TrebPeakTaper;
+extern const std::vector<float> kBVDrovinV3TrebPeakTaper;
 
 } // namespace tables

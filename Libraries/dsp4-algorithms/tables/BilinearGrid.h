@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace tables {
 
@@ -14,6 +16,20 @@ template <int Cells, typename T> struct BilinearGrid {
     static constexpr int kCells = Cells;
     T rows[Cells][Cells][4];
 };
+
+// The same surface held as a three-level nested vector, [outer cell][inner cell][c0..c3]: the form in which
+// the amp tables keep their grids, filled at start-up from a grid formed (or written) at compile time.
+template <typename T> using NestedGrid = std::vector<std::vector<std::vector<T>>>;
+
+template <int Cells, typename T> NestedGrid<T> nestedCells(const BilinearGrid<Cells, T>& grid) {
+    NestedGrid<T> nested(Cells, std::vector<std::vector<T>>(Cells));
+    for (int i = 0; i < Cells; ++i) {
+        for (int j = 0; j < Cells; ++j) {
+            nested[i][j].assign(grid.rows[i][j], grid.rows[i][j] + 4);
+        }
+    }
+    return nested;
+}
 
 // The cells of the grid that passes through nodes[outer][inner] at the positions k/Cells of both controls.
 template <int Cells, typename T>
@@ -58,6 +74,25 @@ float evalBilinearGrid(unsigned gridPoints, const BilinearGrid<Cells, T>& table,
         return cell <= 0.0 ? 0 : (cell >= Cells - 1 ? Cells - 1 : static_cast<int>(cell));
     };
     const T(&c)[4] = table.rows[cellOf(outer)][cellOf(inner)];
+    const T x = static_cast<T>(inner);
+    const T y = static_cast<T>(outer);
+    return static_cast<float>(((c[0] + x * c[1]) + y * c[2]) + (x * c[3]) * y);
+}
+
+// The same lookup on a nested grid, with the same positions, cell choice and arithmetic: a cell index is
+// held within the table's own cells along each axis.
+template <typename T>
+float evalBilinearGrid(unsigned gridPoints, const NestedGrid<T>& table, float inner, float outer) {
+    inner = gridPosition(inner);
+    outer = gridPosition(outer);
+    const float cells = static_cast<float>(gridPoints) - 1.0f;
+    auto cellOf = [cells](float position, std::size_t count) {
+        const double cell = std::floor(static_cast<double>(cells * position));
+        const double last = static_cast<double>(count) - 1.0;
+        return cell <= 0.0 ? std::size_t{0} : (cell >= last ? count - 1 : static_cast<std::size_t>(cell));
+    };
+    const std::vector<std::vector<T>>& row = table[cellOf(outer, table.size())];
+    const std::vector<T>& c = row[cellOf(inner, row.size())];
     const T x = static_cast<T>(inner);
     const T y = static_cast<T>(outer);
     return static_cast<float>(((c[0] + x * c[1]) + y * c[2]) + (x * c[3]) * y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 // The control curves and fixed gains of the delays, reverbs and the pitch tracker. Every std::array is an
 // endpoint list (entry k at control position k/(N - 1)) that its reader copies into a TaperPiecewiseLinear
@@ -66,10 +67,17 @@ struct ReverbTankGains {
     float rightFeed;
     float output;
 };
-// Defined here, not in the table source, so that the records that hold them by value stay constant-initialised.
-inline constexpr ReverbTankGains kAcdVelmarLargeHallTankGains{0.090001546f, 0.090001546f, 1.0f}; // 10^-1.04575, 10^0
-inline constexpr ReverbTankGains kVelmarLargeModulatedHallTankGains{0.090001546f, 0.090001546f, 1.0f};
-inline constexpr ReverbTankGains kVelmarSmallModulatedHallTankGains{0.090001546f, 0.090001546f, 1.0f};
-inline constexpr ReverbTankGains kAcdVelmarSmallRoomTankGains{0.1f, 0.1f, 1.0f}; // 10^-1, 10^0
+// Each gain is computed at start-up as the single-precision power 10^x (10^-1.04575 is 0.090001546, 10^-1
+// is 0.1, 10^0 is exactly 1), as are the two diffusion gains above. The tank gains are inline constants of
+// this header, which the hall and room records' source includes ahead of the records, so they are built
+// before the records that copy them; nothing else reads them during static initialisation.
+inline const ReverbTankGains kAcdVelmarLargeHallTankGains{std::pow(10.0f, -1.04575f), std::pow(10.0f, -1.04575f),
+                                                          std::pow(10.0f, 0.0f)};
+inline const ReverbTankGains kVelmarLargeModulatedHallTankGains{std::pow(10.0f, -1.04575f),
+                                                                std::pow(10.0f, -1.04575f), std::pow(10.0f, 0.0f)};
+inline const ReverbTankGains kVelmarSmallModulatedHallTankGains{std::pow(10.0f, -1.04575f),
+                                                                std::pow(10.0f, -1.04575f), std::pow(10.0f, 0.0f)};
+inline const ReverbTankGains kAcdVelmarSmallRoomTankGains{std::pow(10.0f, -1.0f), std::pow(10.0f, -1.0f),
+                                                          std::pow(10.0f, 0.0f)};
 
 } // namespace tables

@@ -4,30 +4,30 @@ namespace tables {
 
 // One line per Deep cell, the four Presence cells in order, each c0, c1, c2, c3.
 // clang-format off
-constexpr DeepPresenceGrid kVh4Ch3MidBellFreq{{
+const DeepPresenceGrid kVh4Ch3MidBellFreq{
     {{300.0f, 0.0f, 0.0f, 0.0f}, {300.0f, 0.0f, 0.0f, 0.0f}, {260.0f, 80.0f, 0.0f, 0.0f}, {260.0f, 80.0f, 0.0f, 0.0f}},
     {{300.0f, 0.0f, 0.0f, 0.0f}, {300.0f, 0.0f, 0.0f, 0.0f}, {260.0f, 80.0f, 0.0f, 0.0f}, {260.0f, 80.0f, 0.0f, 0.0f}},
     {{320.0f, 0.0f, -40.0f, 0.0f}, {320.0f, 0.0f, -40.0f, 0.0f}, {280.0f, 80.0f, -40.0f, 0.0f}, {160.0f, 240.0f, 200.0f, -320.0f}},
     {{290.0f, 0.0f, 0.0f, 0.0f}, {290.0f, 0.0f, 0.0f, 0.0f}, {130.0f, 320.0f, 160.0f, -320.0f}, {460.0f, -120.0f, -200.0f, 160.0f}},
-}};
-constexpr DeepPresenceGrid kVh4Ch3MidBellGainDb{{
+};
+const DeepPresenceGrid kVh4Ch3MidBellGainDb{
     {{-0.5f, 0.0f, 0.0f, 0.0f}, {1.52f, -8.08f, 0.0f, 0.0f}, {-1.12f, -2.8f, 0.0f, 0.0f}, {-1.84f, -1.84f, 0.0f, 0.0f}},
     {{-0.5f, 0.0f, 0.0f, 0.0f}, {1.52f, -8.08f, 0.0f, 0.0f}, {-1.12f, -2.8f, 0.0f, 0.0f}, {-1.84f, -1.84f, 0.0f, 0.0f}},
     {{-1.1f, 0.0f, 1.2f, 0.0f}, {-1.04f, -0.24f, 5.12f, -15.68f}, {-1.36f, 0.4f, 0.48f, -6.4f}, {-0.52f, -0.72f, -2.64f, -2.24f}},
     {{0.7f, 0.0f, -1.2f, 0.0f}, {1.9f, -4.8f, 1.2f, -9.6f}, {-0.7f, 0.4f, -0.4f, -6.4f}, {-2.2f, 2.4f, -0.4f, -6.4f}},
-}};
-constexpr DeepPresenceGrid kVh4Ch3MidBellQ{{
+};
+const DeepPresenceGrid kVh4Ch3MidBellQ{
     {{0.5f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f}},
     {{0.5f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f}, {0.6f, -0.2f, -0.4f, 0.8f}, {0.3f, 0.2f, 0.8f, -0.8f}},
     {{0.5f, 0.0f, 0.0f, 0.0f}, {0.7f, -0.8f, -0.4f, 1.6f}, {0.0f, 0.6f, 0.8f, -0.8f}, {1.5f, -1.4f, -1.6f, 2.4f}},
     {{0.5f, 0.0f, 0.0f, 0.0f}, {1.0f, -2.0f, -0.8f, 3.2f}, {0.0f, 0.0f, 0.8f, 0.0f}, {-0.3f, 0.4f, 0.8f, 0.0f}},
-}};
-constexpr DeepPresenceGrid kVh4Ch3LowBellGainDb{{
+};
+const DeepPresenceGrid kVh4Ch3LowBellGainDb{
     {{0.0f, -1.2f, 0.0f, 0.0f}, {0.8f, -4.4f, 0.0f, 0.0f}, {-1.1f, -0.6f, -0.4f, 0.8f}, {-1.4f, -0.2f, -10.0f, 13.6f}},
     {{0.0f, -2.2f, 0.0f, 4.0f}, {1.5f, -8.2f, -2.8f, 15.2f}, {-2.4f, -0.4f, 4.8f, 0.0f}, {-7.5f, 6.4f, 14.4f, -12.8f}},
     {{0.0f, -0.6f, 0.0f, 0.8f}, {0.3f, -1.8f, -0.4f, 2.4f}, {-0.0f, -1.2f, 0.0f, 1.6f}, {-0.9f, 0.0f, 1.2f, 0.0f}},
     {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-}};
+};
 // clang-format on
 
 constexpr Vh4Ch3Schedule kVh4Ch3PresenceShelfAGainDb{0.0f, 0.72f, 3.75f, 4.9f, 8.15f};

@@ -14,7 +14,9 @@
 // in the full list of this header's tables (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
-using DeepPresenceGrid = BilinearGrid<4, float>;
+// Each surface is a nested vector of float, [Deep cell][Presence cell][c0..c3], 4 x 4 x 4, built during
+// static initialisation (no static initialiser reads them).
+using DeepPresenceGrid = NestedGrid<float>;
 
 // The mid bell: centre frequency, Hz (second argument of SVBell::setAllParameters).
 extern const DeepPresenceGrid kVh4Ch3MidBellFreq;

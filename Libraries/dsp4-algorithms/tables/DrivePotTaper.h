@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 // The drive potentiometer taper shared by the drive stages of JRockettDude and NobelsOdr1: entry k is the
 // pot position (fraction of its travel) at Drive k/10. It rises strictly from 0 to 0.99, never reaching the
@@ -8,8 +8,10 @@
 // TaperPiecewiseLinear in its constructor and looks it up when Drive is set. JRockettDude's table
 // description names it JRockettDudeDriveTaper, kept as a reference to this array in
 // tables/tests/TableAliases.h.
+// The lists are immutable vectors, built during static initialisation (no static initialiser reads
+// them); their readers copy them when they are built.
 namespace tables {
 
-extern const std::array<float, 11> kDrivePotTaper;
+extern const std::vector<float> kDrivePotTaper;
 
 } // namespace tables

@@ -2,41 +2,41 @@
 
 namespace tables {
 
-constexpr std::array<float, 9> kDualRectBassShelfGainDb{-5.0f, -5.0f, -3.0f, -3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-constexpr std::array<float, 9> kDualRectBassTaper{1e-10f,  0.0011f, 0.0341f, 0.0715f, 0.1078f,
+const std::vector<float> kDualRectBassShelfGainDb{-5.0f, -5.0f, -3.0f, -3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+const std::vector<float> kDualRectBassTaper{1e-10f,  0.0011f, 0.0341f, 0.0715f, 0.1078f,
                                                   0.1713f, 0.3923f, 0.823f,  0.9999f};
-constexpr std::array<float, 9> kDualRectGainTaper{1e-10f,  0.0003744f, 0.0156f, 0.0312f, 0.0485f,
+const std::vector<float> kDualRectGainTaper{1e-10f,  0.0003744f, 0.0156f, 0.0312f, 0.0485f,
                                                   0.0843f, 0.3537f,    0.875f,  1.0f};
-constexpr std::array<float, 9> kDualRectGainLevel{3.981f,    3.981f,    5.62342f,   5.623425f, 5.0118804f,
+const std::vector<float> kDualRectGainLevel{3.981f,    3.981f,    5.62342f,   5.623425f, 5.0118804f,
                                                   6.050454f, 8.105783f, 12.589249f, 9.999995f};
-constexpr std::array<float, 9> kDualRectTable4{85.0f, 85.0f, 100.0f, 100.0f, 120.0f, 180.0f, 300.0f, 900.0f, 950.0f};
-constexpr std::array<float, 9> kDualRectPowerShelfGainDb{0.15f, 0.15f, 0.15f, 0.15f, 0.35f, 0.35f, 0.85f, 1.5f, 1.5f};
-constexpr std::array<float, 9> kDualRectTable6{1.5f, 1.5f, 1.75f, 2.0f, 2.5f, 3.5f, 6.0f, 15.0f, 16.0f};
-constexpr std::array<float, 9> kDualRectPowerTopShelfFreq{18500.0f, 18500.0f, 18500.0f, 18500.0f, 18500.0f,
+const std::vector<float> kDualRectTable4{85.0f, 85.0f, 100.0f, 100.0f, 120.0f, 180.0f, 300.0f, 900.0f, 950.0f};
+const std::vector<float> kDualRectPowerShelfGainDb{0.15f, 0.15f, 0.15f, 0.15f, 0.35f, 0.35f, 0.85f, 1.5f, 1.5f};
+const std::vector<float> kDualRectTable6{1.5f, 1.5f, 1.75f, 2.0f, 2.5f, 3.5f, 6.0f, 15.0f, 16.0f};
+const std::vector<float> kDualRectPowerTopShelfFreq{18500.0f, 18500.0f, 18500.0f, 18500.0f, 18500.0f,
                                                           19000.0f, 20000.0f, 20000.0f, 20000.0f};
-constexpr std::array<float, 9> kDualRectPowerTopShelfGainDb{-5.25f, -5.25f, -5.25f, -5.25f, -5.25f,
+const std::vector<float> kDualRectPowerTopShelfGainDb{-5.25f, -5.25f, -5.25f, -5.25f, -5.25f,
                                                             -4.75f, -4.75f, -4.0f,  -4.0f};
-constexpr std::array<float, 9> kDualRectTable9{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -2.5f, -2.5f};
-constexpr std::array<float, 9> kDualRectGainShelfFreq{9000.0f, 9000.0f, 9000.0f, 9000.0f, 9000.0f,
+const std::vector<float> kDualRectTable9{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -2.5f, -2.5f};
+const std::vector<float> kDualRectGainShelfFreq{9000.0f, 9000.0f, 9000.0f, 9000.0f, 9000.0f,
                                                       4000.0f, 2000.0f, 2000.0f, 2000.0f};
-constexpr std::array<float, 9> kDualRectGainShelfGainDb{-7.0f, -7.0f, -7.0f, -4.0f, -3.0f, 1.5f, 4.5f, 5.5f, 5.5f};
-constexpr std::array<float, 9> kDualRectGainShelfQ{0.707f, 0.707f, 0.707f, 0.707f, 0.707f, 0.707f, 0.6f, 0.6f, 0.6f};
-constexpr std::array<float, 9> kDualRectGainLowShelfGainDb{-6.0f,  -6.0f,  -6.0f,  -7.5f, -7.5f,
+const std::vector<float> kDualRectGainShelfGainDb{-7.0f, -7.0f, -7.0f, -4.0f, -3.0f, 1.5f, 4.5f, 5.5f, 5.5f};
+const std::vector<float> kDualRectGainShelfQ{0.707f, 0.707f, 0.707f, 0.707f, 0.707f, 0.707f, 0.6f, 0.6f, 0.6f};
+const std::vector<float> kDualRectGainLowShelfGainDb{-6.0f,  -6.0f,  -6.0f,  -7.5f, -7.5f,
                                                            -11.0f, -11.5f, -13.0f, -13.0f};
-constexpr std::array<float, 9> kDualRectGainSubShelfGainDb{-17.0f, -17.0f, -17.0f, -15.0f, -14.0f,
+const std::vector<float> kDualRectGainSubShelfGainDb{-17.0f, -17.0f, -17.0f, -15.0f, -14.0f,
                                                            -15.0f, -15.0f, -15.0f, -15.0f};
-constexpr std::array<float, 9> kDualRectMasterTaper{1e-10f,     0.0163295f, 0.02939934f, 0.0529301f, 0.0952945f,
+const std::vector<float> kDualRectMasterTaper{1e-10f,     0.0163295f, 0.02939934f, 0.0529301f, 0.0952945f,
                                                     0.1715667f, 0.308886f,  0.5561134f,  0.9999f};
-constexpr std::array<float, 5> kDualRectMidShelfGainDb{-1.25f, -1.0f, -0.75f, -1.25f, -1.25f};
-constexpr std::array<float, 9> kDualRectMidTaper{1e-10f, 0.0257f, 0.14345f, 0.3f,   0.4063f,
+const std::vector<float> kDualRectMidShelfGainDb{-1.25f, -1.0f, -0.75f, -1.25f, -1.25f};
+const std::vector<float> kDualRectMidTaper{1e-10f, 0.0257f, 0.14345f, 0.3f,   0.4063f,
                                                  0.631f, 0.7989f, 0.9861f,  0.9999f};
-constexpr std::array<float, 9> kDualRectPresenceShelfGainDb{-3.0f, -3.0f, -2.5f, -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
-constexpr std::array<float, 9> kDualRectPresenceTaper{1e-10f,  0.0217f, 0.1663f, 0.2975f, 0.439f,
+const std::vector<float> kDualRectPresenceShelfGainDb{-3.0f, -3.0f, -2.5f, -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+const std::vector<float> kDualRectPresenceTaper{1e-10f,  0.0217f, 0.1663f, 0.2975f, 0.439f,
                                                       0.6136f, 0.8023f, 0.975f,  0.9999f};
-constexpr std::array<float, 9> kDualRectTrebleLevel{1.0f, 1.0f,    1.0f,       1.0f,      1.0f,
+const std::vector<float> kDualRectTrebleLevel{1.0f, 1.0f,    1.0f,       1.0f,      1.0f,
                                                     1.0f, 1.0292f, 1.0901845f, 1.0901845f};
-constexpr std::array<float, 9> kDualRectTrebleShelfGainDb{-4.2f, -4.0f, -1.5f, 0.0f, 0.0f, 1.0f, 0.0f, -4.0f, -4.0f};
-constexpr std::array<float, 9> kDualRectTrebleTaper{1e-10f, 0.0056f, 0.1168f, 0.25f,  0.4412f,
+const std::vector<float> kDualRectTrebleShelfGainDb{-4.2f, -4.0f, -1.5f, 0.0f, 0.0f, 1.0f, 0.0f, -4.0f, -4.0f};
+const std::vector<float> kDualRectTrebleTaper{1e-10f, 0.0056f, 0.1168f, 0.25f,  0.4412f,
                                                     0.651f, 0.8134f, 0.9816f, 0.9999f};
 
 } // namespace tables

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 // The Gain-dependent filter lists of EPBooster, entry k at Gain k/(n - 1): five entries for the input
 // stage, three for the output stage. EPBooster::setGain holds Gain within 0..1 and hands it to both
@@ -10,20 +10,22 @@
 // The lists are also described under the names EPBoosterInputShelfGains, EPBoosterInputShelfFrequencies,
 // EPBoosterInputBellQ, EPBoosterOutputShelfGains, EPBoosterOutputShelfFrequencies and EPBoosterOutputLevels;
 // the k-prefixed names below hold, as for the other gain-dependent filter tables of the drive models.
+// The lists are immutable vectors, built during static initialisation (no static initialiser reads
+// them); their readers copy them when they are built.
 namespace tables {
 
 // Gain -> Q of the input stage's 4800 Hz, -0.48 dB SVBell. Not monotonic.
-extern const std::array<float, 5> kEPBoosterBellQ;
+extern const std::vector<float> kEPBoosterBellQ;
 // Gain -> output level of the output stage, dB.
-extern const std::array<float, 3> kEPBoosterOutputGainDb;
+extern const std::vector<float> kEPBoosterOutputGainDb;
 // Gain -> corner of the input stage's Q 2 boost high shelf, Hz: 3.2 to 7.88 Hz, below the audio band,
 // so that the shelf's gain acts on the whole band.
-extern const std::array<float, 5> kEPBoosterShelfFreq;
+extern const std::vector<float> kEPBoosterShelfFreq;
 // Gain -> gain of that boost shelf, dB.
-extern const std::array<float, 5> kEPBoosterShelfGainDb;
+extern const std::vector<float> kEPBoosterShelfGainDb;
 // Gain -> corner of the output stage's Q 3 low shelf, Hz.
-extern const std::array<float, 3> kEPBoosterLowShelfFreq;
+extern const std::vector<float> kEPBoosterLowShelfFreq;
 // Gain -> gain of that low shelf, dB.
-extern const std::array<float, 3> kEPBoosterLowShelfGainDb;
+extern const std::vector<float> kEPBoosterLowShelfGainDb;
 
 } // namespace tables

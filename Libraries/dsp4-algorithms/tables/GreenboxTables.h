@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 // The clip gains of Greenbox and the knob tapers of Greenbox10 (entry k at knob k/10, each from 0 to 1,
 // never falling). Greenbox10's setters look the tapers up when a control is set; the results are
@@ -14,12 +15,14 @@ namespace tables {
 extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 
+// The three knob tapers are immutable vectors, built during static initialisation (no static
+// initialiser reads them) and copied by Greenbox10's constructor.
 // Drive -> drive potentiometer position; steep above 0.7.
-extern const std::array<float, 11> kGreenbox10DriveTaper;
+extern const std::vector<float> kGreenbox10DriveTaper;
 // Level -> level potentiometer position and clean-path gain; 0 for every Level up to 0.1.
-extern const std::array<float, 11> kGreenbox10LevelTaper;
+extern const std::vector<float> kGreenbox10LevelTaper;
 // Tone -> tone potentiometer position; steepest in the middle.
-extern const std::array<float, 11> kGreenbox10ToneTaper;
+extern const std::vector<float> kGreenbox10ToneTaper;
 
 // Greenbox10's two state-variable shelves, entry k at knob k/10: the low shelf after the clipping stage
 // over the drive knob (flat, 0 dB at 0 Hz, from drive 0.7) and the output high shelf over the tone knob

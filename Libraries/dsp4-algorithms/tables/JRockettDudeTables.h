@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 // The Deep lists of JRockettDude, entry k at Deep k/4. Its Deep stage copies them into TaperPiecewiseLinear
 // members in its constructor and applies them once per block to a BqLowShelf, a OnePoleHpf and the
@@ -9,21 +10,22 @@
 // The tables carry the k-names of the drive tables' full list. The drive's own table description names
 // the Deep lists JRockettDudeDeepShelfGainDb, JRockettDudeDeepShelfFreqHz, JRockettDudeDeepShelfQ,
 // JRockettDudeDeepHighPassFreqHz and JRockettDudeDeepBranchGainDb; those names are kept as references to
-// these same arrays in tables/tests/TableAliases.h.
+// these same tables in tables/tests/TableAliases.h.
 namespace tables {
 
 // The five Deep lists are defined here, in this header the JRockettDude sources include, in this order;
-// inline constants, one object each for the whole program.
+// inline immutable vectors, one object each for the whole program, built during static initialisation
+// (no static initialiser reads them) and read by the Deep stage's constructor only.
 // Deep -> make-up gain after the Deep filters, dB (applied as 10^(dB/20)). Not monotonic.
-inline constexpr std::array<float, 5> kJRockettDudeDeepGainDb{23.4f, 25.1f, 22.5f, 24.2f, 24.0f};
+inline const std::vector<float> kJRockettDudeDeepGainDb{23.4f, 25.1f, 22.5f, 24.2f, 24.0f};
 // Deep -> cutoff of the one-pole high-pass, Hz.
-inline constexpr std::array<float, 5> kJRockettDudeDeepHpfFreq{1.0f, 12.0f, 62.0f, 105.0f, 280.0f};
+inline const std::vector<float> kJRockettDudeDeepHpfFreq{1.0f, 12.0f, 62.0f, 105.0f, 280.0f};
 // Deep -> corner of the low shelf, Hz; flat from Deep 0.75 on.
-inline constexpr std::array<float, 5> kJRockettDudeDeepShelfFreq{670.0f, 820.0f, 1170.0f, 2280.0f, 2280.0f};
+inline const std::vector<float> kJRockettDudeDeepShelfFreq{670.0f, 820.0f, 1170.0f, 2280.0f, 2280.0f};
 // Deep -> gain of the low shelf, dB; deepest cut at Deep 0.25.
-inline constexpr std::array<float, 5> kJRockettDudeDeepShelfGainDb{-19.1f, -21.5f, -9.9f, -8.2f, 0.0f};
+inline const std::vector<float> kJRockettDudeDeepShelfGainDb{-19.1f, -21.5f, -9.9f, -8.2f, 0.0f};
 // Deep -> Q of the low shelf; lowest at Deep 0.25, flat from 0.75 on.
-inline constexpr std::array<float, 5> kJRockettDudeDeepShelfQ{2.0f, 1.4f, 1.7f, 1.8f, 1.8f};
+inline const std::vector<float> kJRockettDudeDeepShelfQ{2.0f, 1.4f, 1.7f, 1.8f, 1.8f};
 
 // Drive -> make-up gain of the drive stage (linear), entry k at Drive k/10.
 extern const std::array<float, 11> kJRockettDudeDriveOutputGain;

@@ -125,7 +125,7 @@ constexpr double kVolNetGainStoredRow[5][4] = {
     {-0.497191709832785, 1.32038154675418, 0.424307155760307, 0.0197978564122572},
 };
 
-constexpr VolumeNetworkGrid withStoredFirstRow(VolumeNetworkGrid grid, const double (&row)[5][4]) {
+constexpr VolumeNetworkCells withStoredFirstRow(VolumeNetworkCells grid, const double (&row)[5][4]) {
     for (int j = 0; j < 5; ++j) {
         for (int k = 0; k < 4; ++k) {
             grid.rows[0][j][k] = row[j][k];
@@ -134,21 +134,37 @@ constexpr VolumeNetworkGrid withStoredFirstRow(VolumeNetworkGrid grid, const dou
     return grid;
 }
 
+constexpr VolumeNetworkCells kVolNetGainCells =
+    withStoredFirstRow(bilinearCells<5>(kVolNetGainNodes), kVolNetGainStoredRow);
+constexpr VolumeNetworkCells kVolNetHighShelf1FreqCells = bilinearCells<5>(kVolNetHighShelf1FreqNodes);
+constexpr VolumeNetworkCells kVolNetHighShelf1GainCells = bilinearCells<5>(kVolNetHighShelf1GainNodes);
+constexpr VolumeNetworkCells kVolNetHighShelf1QCells = bilinearCells<5>(kVolNetHighShelf1QNodes);
+constexpr VolumeNetworkCells kVolNetHighShelf2FreqCells = bilinearCells<5>(kVolNetHighShelf2FreqNodes);
+constexpr VolumeNetworkCells kVolNetHighShelf2GainCells = bilinearCells<5>(kVolNetHighShelf2GainNodes);
+constexpr VolumeNetworkCells kVolNetHighShelf2QCells = bilinearCells<5>(kVolNetHighShelf2QNodes);
+constexpr VolumeNetworkCells kVolNetLowShelfFreqCells = bilinearCells<5>(kVolNetLowShelfFreqNodes);
+constexpr VolumeNetworkCells kVolNetLowShelfGainCells = bilinearCells<5>(kVolNetLowShelfGainNodes);
+constexpr VolumeNetworkCells kVolNetLowShelfQCells = bilinearCells<5>(kVolNetLowShelfQNodes);
+constexpr VolumeNetworkCells kVolNetPeakFreqCells = bilinearCells<5>(kVolNetPeakFreqNodes);
+constexpr VolumeNetworkCells kVolNetPeakGainCells = bilinearCells<5>(kVolNetPeakGainNodes);
+constexpr VolumeNetworkCells kVolNetPeakQCells = bilinearCells<5>(kVolNetPeakQNodes);
+
 } // namespace
 
-constexpr VolumeNetworkGrid kVolNetGain = withStoredFirstRow(bilinearCells<5>(kVolNetGainNodes), kVolNetGainStoredRow);
-constexpr VolumeNetworkGrid kVolNetHighShelf1Freq = bilinearCells<5>(kVolNetHighShelf1FreqNodes);
-constexpr VolumeNetworkGrid kVolNetHighShelf1Gain = bilinearCells<5>(kVolNetHighShelf1GainNodes);
-constexpr VolumeNetworkGrid kVolNetHighShelf1Q = bilinearCells<5>(kVolNetHighShelf1QNodes);
-constexpr VolumeNetworkGrid kVolNetHighShelf2Freq = bilinearCells<5>(kVolNetHighShelf2FreqNodes);
-constexpr VolumeNetworkGrid kVolNetHighShelf2Gain = bilinearCells<5>(kVolNetHighShelf2GainNodes);
-constexpr VolumeNetworkGrid kVolNetHighShelf2Q = bilinearCells<5>(kVolNetHighShelf2QNodes);
-constexpr VolumeNetworkGrid kVolNetLowShelfFreq = bilinearCells<5>(kVolNetLowShelfFreqNodes);
-constexpr VolumeNetworkGrid kVolNetLowShelfGain = bilinearCells<5>(kVolNetLowShelfGainNodes);
-constexpr VolumeNetworkGrid kVolNetLowShelfQ = bilinearCells<5>(kVolNetLowShelfQNodes);
-constexpr VolumeNetworkGrid kVolNetPeakFreq = bilinearCells<5>(kVolNetPeakFreqNodes);
-constexpr VolumeNetworkGrid kVolNetPeakGain = bilinearCells<5>(kVolNetPeakGainNodes);
-constexpr VolumeNetworkGrid kVolNetPeakQ = bilinearCells<5>(kVolNetPeakQNodes);
+// Filled at start-up from the cells above (no static initialiser reads them).
+const VolumeNetworkGrid kVolNetGain = nestedCells(kVolNetGainCells);
+const VolumeNetworkGrid kVolNetHighShelf1Freq = nestedCells(kVolNetHighShelf1FreqCells);
+const VolumeNetworkGrid kVolNetHighShelf1Gain = nestedCells(kVolNetHighShelf1GainCells);
+const VolumeNetworkGrid kVolNetHighShelf1Q = nestedCells(kVolNetHighShelf1QCells);
+const VolumeNetworkGrid kVolNetHighShelf2Freq = nestedCells(kVolNetHighShelf2FreqCells);
+const VolumeNetworkGrid kVolNetHighShelf2Gain = nestedCells(kVolNetHighShelf2GainCells);
+const VolumeNetworkGrid kVolNetHighShelf2Q = nestedCells(kVolNetHighShelf2QCells);
+const VolumeNetworkGrid kVolNetLowShelfFreq = nestedCells(kVolNetLowShelfFreqCells);
+const VolumeNetworkGrid kVolNetLowShelfGain = nestedCells(kVolNetLowShelfGainCells);
+const VolumeNetworkGrid kVolNetLowShelfQ = nestedCells(kVolNetLowShelfQCells);
+const VolumeNetworkGrid kVolNetPeakFreq = nestedCells(kVolNetPeakFreqCells);
+const VolumeNetworkGrid kVolNetPeakGain = nestedCells(kVolNetPeakGainCells);
+const VolumeNetworkGrid kVolNetPeakQ = nestedCells(kVolNetPeakQCells);
 
 constexpr std::array<float, 6> kJTM45TremoloIntensityTaper = {0.0f,       0.2725047f, 0.4084289f,
                                                               0.4917417f, 0.5021300f, 0.5022936f};

@@ -11,7 +11,10 @@
 // block. Its path: low shelf, high shelf 1, high shelf 2, peak, output gain.
 namespace tables {
 
-using VolumeNetworkGrid = BilinearGrid<5, double>;
+using VolumeNetworkCells = BilinearGrid<5, double>;
+// Each table is a nested vector of double, [NormalVolume cell][BrightVolume cell][c0..c3], 5 x 5 x 4,
+// built during static initialisation (no static initialiser reads them).
+using VolumeNetworkGrid = NestedGrid<double>;
 
 // The output gain of the network as a linear factor, applied times 0.404255.
 extern const VolumeNetworkGrid kVolNetGain;

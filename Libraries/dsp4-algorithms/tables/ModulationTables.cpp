@@ -2,13 +2,13 @@
 
 namespace tables {
 
-constexpr std::array<float, 5> kChorusCE5RateTaper{0.257f, 0.777f, 1.354f, 2.729f, 5.747f};
-constexpr std::array<float, 2> kChorusCE5DepthScaleTaper{1.0f, 0.8f};
-constexpr std::array<float, 5> kChorusCE5HighpassCutoffTaper{97.76f, 185.1f, 381.41f, 615.39f, 976.0f};
-constexpr std::array<float, 5> kChorusCE5LowpassCutoffTaper{8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f};
+const std::vector<float> kChorusCE5RateTaper{0.257f, 0.777f, 1.354f, 2.729f, 5.747f};
+const std::vector<float> kChorusCE5DepthScaleTaper{1.0f, 0.8f};
+const std::vector<float> kChorusCE5HighpassCutoffTaper{97.76f, 185.1f, 381.41f, 615.39f, 976.0f};
+const std::vector<float> kChorusCE5LowpassCutoffTaper{8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f};
 
-constexpr std::array<float, 3> kTorvaneRampScaleTaper{1.0f / 3.0f, 1.0f, 3.0f};
-constexpr std::array<float, 3> kStereoPannerRampScaleTaper{0.333333f, 1.0f, 3.0f};
+const std::vector<float> kTorvaneRampScaleTaper{1.0f / 3.0f, 1.0f, 3.0f};
+const std::vector<float> kStereoPannerRampScaleTaper{0.333333f, 1.0f, 3.0f};
 
 const std::vector<float> kPhaserPH3StandardRateTaper{0.0001f, 0.25f, 0.6f, 3.93f, 22.0f};
 const std::vector<float> kPhaserPH3StepRateTaper{0.0001f, 0.14f, 0.6f, 3.93f, 22.0f};

@@ -18,16 +18,18 @@ namespace tables {
 
 // Chorus_CE5Mono and Chorus_CE5Stereo. The chorus rate position is max(0.001, (rate Hz - 0.257) / 8.49),
 // so the slowest LFO runs at 0.25908 Hz. The LFO, high-pass and low-pass start at the first entries.
-extern const std::array<float, 5> kChorusCE5RateTaper;           // LFO rate, Hz
-extern const std::array<float, 2> kChorusCE5DepthScaleTaper;     // factor on the modulated delay
-extern const std::array<float, 5> kChorusCE5HighpassCutoffTaper; // "highpassfilter": wet high-pass, Hz
-extern const std::array<float, 5> kChorusCE5LowpassCutoffTaper;  // "lowpassfilter": wet low-pass, Hz (falls)
+// These four lists and the two ramp lists below are immutable vectors, built during static
+// initialisation (no static initialiser reads them) and read by their algorithms' constructors only.
+extern const std::vector<float> kChorusCE5RateTaper;           // LFO rate, Hz
+extern const std::vector<float> kChorusCE5DepthScaleTaper;     // factor on the modulated delay
+extern const std::vector<float> kChorusCE5HighpassCutoffTaper; // "highpassfilter": wet high-pass, Hz
+extern const std::vector<float> kChorusCE5LowpassCutoffTaper;  // "lowpassfilter": wet low-pass, Hz (falls)
 
 // The "ramp" control's factor m on the speed-change times of TorvaneLeslie122, TorvaneLeslie147,
 // TorvaneOssiter and BVTorvaneOssiter (first entry the float nearest 1/3), and on the rate-change times of
 // StereoPanner (first entry 0.333333: its fastest rise is 0.29999968 s, not 0.3 s).
-extern const std::array<float, 3> kTorvaneRampScaleTaper;
-extern const std::array<float, 3> kStereoPannerRampScaleTaper;
+extern const std::vector<float> kTorvaneRampScaleTaper;
+extern const std::vector<float> kStereoPannerRampScaleTaper;
 
 // PhaserPH3. The rate position is p = (rate Hz - 0.1) / 21.9. The six control curves are immutable
 // vectors: built during static initialisation (so no other static initialiser may read them), copied

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 // Knob tapers of RackPreamp, TimmyV3 and TubeScreamer. Entry k of an n-entry list stands at knob
 // k/(n - 1). Each algorithm (or its stage) copies its lists into TaperPiecewiseLinear members in its
@@ -10,30 +10,32 @@
 // TubeScreamer tables names them TimmyV3GainVolumeTaper, TimmyV3BassTrebleTaper,
 // TubeScreamerCleanLevelGains, TubeScreamerDriveInputGains, TubeScreamerDriveOutputGains and
 // TubeScreamerToneTaper (and the level list kTubeScreamerCleanLevelDbTaper); those names are kept as
-// references to these same arrays in tables/tests/TableAliases.h.
+// references to these same lists in tables/tests/TableAliases.h.
+// The lists are immutable vectors, built during static initialisation (no static initialiser reads
+// them); their readers copy them when they are built.
 namespace tables {
 
 // RackPreamp: Pre -> linear gain after the input stage's 20 Hz high-pass.
-extern const std::array<float, 11> kRackPreampPreTaper;
+extern const std::vector<float> kRackPreampPreTaper;
 // RackPreamp: Level -> potentiometer position of the oversampled drive stage.
-extern const std::array<float, 11> kRackPreampLevelTaper;
+extern const std::vector<float> kRackPreampLevelTaper;
 // RackPreamp: Post -> fraction v of the output range; the output level is 26.5 v - 26.5 dB.
-extern const std::array<float, 11> kRackPreampPostTaper;
+extern const std::vector<float> kRackPreampPostTaper;
 
 // TimmyV3: Gain and Volume -> potentiometer position (ends at 0.97, not 1).
-extern const std::array<float, 11> kTimmyV3GainVolumeTaper;
+extern const std::vector<float> kTimmyV3GainVolumeTaper;
 // TimmyV3: Bass and Treble -> potentiometer position.
-extern const std::array<float, 11> kTimmyV3BassTrebleTaper;
+extern const std::vector<float> kTimmyV3BassTrebleTaper;
 
 // TubeScreamer: Level -> gain in dB, applied as 10^(dB/20). Five entries.
-extern const std::array<float, 5> kTubeScreamerLevelTaper;
+extern const std::vector<float> kTubeScreamerLevelTaper;
 // Read by no stage.
-extern const std::array<float, 5> kTubeScreamerAuxTaper;
+extern const std::vector<float> kTubeScreamerAuxTaper;
 // TubeScreamer: Overdrive -> gain after the clipping curves, dB. Three entries.
-extern const std::array<float, 3> kTubeScreamerPostGainTaper;
+extern const std::vector<float> kTubeScreamerPostGainTaper;
 // TubeScreamer: Overdrive -> gain ahead of the clipping curves, dB. Three entries.
-extern const std::array<float, 3> kTubeScreamerPreGainTaper;
+extern const std::vector<float> kTubeScreamerPreGainTaper;
 // TubeScreamer: Tone -> tone-potentiometer position of the tone-and-level stage.
-extern const std::array<float, 11> kTubeScreamerToneTaper;
+extern const std::vector<float> kTubeScreamerToneTaper;
 
 } // namespace tables

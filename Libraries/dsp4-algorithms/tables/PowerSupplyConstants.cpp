@@ -1,48 +1,50 @@
 #include "tables/PowerSupplyConstants.h"
 
+#include <cmath>
+
 namespace tables {
 
-constexpr float kPowerSupplyMaxThreshold = 0.70794576f;
-constexpr float kPowerSupplyMinThreshold = 0.001f;
-constexpr float kAc30TbPowerSupplyGain = 0.6683439f;
-constexpr float kAmpeg66B15PowerSupplyGain = 1.0f;
-constexpr float kAmpeg66B15KVPowerSupplyGain = 1.0f;
-constexpr float kDorrick59PowerSupplyGain = 0.4466836f;
-constexpr float kDorrickTVKVPowerSupplyGain = 1.0f;
-constexpr float kDR103PowerSupplyGain = 0.93218046f;
-constexpr float kJcm800PowerSupplyGain = 0.8912509f;
-constexpr float kKdz3PowerSupplyGain = 1.4125376f;
-constexpr float kKelderan65PowerSupplyGain = 0.31622776f;
-constexpr float kMonsterLitePowerSupplyGain = 1.0f;
-constexpr float kMorvel57PowerSupplyGain = 0.5861382f;
-constexpr float kMorvel65PowerSupplyGain = 0.48977882f;
-constexpr float kOr120PowerSupplyGain = 0.33651158f;
-constexpr float kPlexi87PowerSupplyGain = 0.25118864f;
-constexpr float kQuenbyPowerSupplyGain = 0.4466836f;
-constexpr float kRect2PowerSupplyGain = 0.39810717f;
-constexpr float kSablin57PowerSupplyGain = 0.30199516f; // 10^-0.52
-constexpr float kSablin65PowerSupplyGain = 0.4466836f;
-constexpr float kSeprenSablin61PowerSupplyGain = 0.6683439f;
-constexpr float kSilvertonePowerSupplyGain = 0.70794576f;
-constexpr float kSVTPowerSupplyGain = 1.0f;
-constexpr float kWrennet57PowerSupplyGain = 1.0f;
-constexpr float kAlcornPowerSupplyGain = 1.0f;
-constexpr float kBE100PowerSupplyGain = 1.0f;
-constexpr float kCorlanSablinPowerSupplyGain = 1.0f;
-constexpr float kCorvintPowerSupplyGain = 1.0f;
-constexpr float kGa15RvtPowerSupplyGain = 1.0f;
-constexpr float kGrindel15PowerSupplyGain = 1.0f;
-constexpr float kHalvardPowerSupplyGain = 1.0f;
-constexpr float kJubileePowerSupplyGain = 1.0f;
-constexpr float kKdz100SPowerSupplyGain = 1.0f;
-constexpr float kMarkIICPowerSupplyGain = 1.0f;
-constexpr float kPellumIVPowerSupplyGain = 1.0f;
-constexpr float kSLO100PowerSupplyGain = 1.0f;
-constexpr float kSuperDorrickPowerSupplyGain = 0.6683439f;
-constexpr float kSuperDorrickKVPowerSupplyGain = 0.6683439f;
-constexpr float kTolliver57PowerSupplyGain = 1.0f;
-constexpr float kUberschallPowerSupplyGain = 1.0f;
-constexpr float kUberschallKVPowerSupplyGain = 1.0f;
-constexpr float kUmbrinPowerSupplyGain = 0.6683439f;
+const float kPowerSupplyMaxThreshold = std::pow(10.0f, -0.15f);
+const float kPowerSupplyMinThreshold = std::pow(10.0f, -3.0f);
+const float kAc30TbPowerSupplyGain = std::pow(10.0f, -0.175f);
+const float kAmpeg66B15PowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kAmpeg66B15KVPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kDorrick59PowerSupplyGain = std::pow(10.0f, -0.35f);
+const float kDorrickTVKVPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kDR103PowerSupplyGain = std::pow(10.0f, -0.0305f);
+const float kJcm800PowerSupplyGain = std::pow(10.0f, -0.05f);
+const float kKdz3PowerSupplyGain = std::pow(10.0f, 0.15f);
+const float kKelderan65PowerSupplyGain = std::pow(10.0f, -0.5f);
+const float kMonsterLitePowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kMorvel57PowerSupplyGain = std::pow(10.0f, -0.232f);
+const float kMorvel65PowerSupplyGain = std::pow(10.0f, -0.31f);
+const float kOr120PowerSupplyGain = std::pow(10.0f, -0.473f);
+const float kPlexi87PowerSupplyGain = std::pow(10.0f, -0.6f);
+const float kQuenbyPowerSupplyGain = std::pow(10.0f, -0.35f);
+const float kRect2PowerSupplyGain = std::pow(10.0f, -0.4f);
+const float kSablin57PowerSupplyGain = std::pow(10.0f, -0.52f);
+const float kSablin65PowerSupplyGain = std::pow(10.0f, -0.35f);
+const float kSeprenSablin61PowerSupplyGain = std::pow(10.0f, -0.175f);
+const float kSilvertonePowerSupplyGain = std::pow(10.0f, -0.15f);
+const float kSVTPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kWrennet57PowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kAlcornPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kBE100PowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kCorlanSablinPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kCorvintPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kGa15RvtPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kGrindel15PowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kHalvardPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kJubileePowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kKdz100SPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kMarkIICPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kPellumIVPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kSLO100PowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kSuperDorrickPowerSupplyGain = std::pow(10.0f, -0.175f);
+const float kSuperDorrickKVPowerSupplyGain = std::pow(10.0f, -0.175f);
+const float kTolliver57PowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kUberschallPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kUberschallKVPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kUmbrinPowerSupplyGain = std::pow(10.0f, -0.175f);
 
 } // namespace tables

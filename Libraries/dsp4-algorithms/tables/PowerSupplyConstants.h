@@ -4,8 +4,10 @@
 // the sag threshold from the sag amount, t = (max - min) * amount + min. Each amp's gain constant is read
 // once, by its power-supply class's constructor: for a PowerSupply base it is the output gain (x * g *
 // gain per sample), for a PowerSupply2 base the detector input gain (only the envelope detector sees it).
-// Every value is 10^(dB/20) rounded to a 32-bit float, written out so that it is ready at constant
-// initialisation, before any amp is built.
+// Every value is computed at start-up as the single-precision power 10^x, the exponent x = dB/20 held as a
+// float (so a 0 dB gain is exactly 1, and -10.4 dB is 0.3019952, one ulp above the float nearest
+// 10^-0.52). They are built during static initialisation, before the program entry; no static initialiser
+// reads them (the amps' sag records hold references to the gains, read when a supply is built).
 namespace tables {
 
 extern const float kPowerSupplyMaxThreshold;       // -3 dB

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 // Volume-tracking corrections of SablinReverb68CustomTonestackNoBrightCap: five entries, entry k at the
 // smoothed volume position k/4 (the setter keeps it within 0.0001..0.999). Read once per block, after the
@@ -10,21 +10,23 @@
 // SablinReverb68CustomVolumePeakFreqHz, SablinReverb68CustomVolumePeakQ and
 // SablinReverb68CustomVolumePeak2GainDb; the k-names below hold, as in the full list of this header's seven
 // lists (tests/TableAliases.h keeps the other names as references).
+// The lists are immutable vectors, built during static initialisation (no static initialiser reads
+// them); their readers copy them when they are built.
 namespace tables {
 
 // Read by no stage.
-extern const std::array<float, 5> kSablin68VolTable1;
+extern const std::vector<float> kSablin68VolTable1;
 // Peak 1 centre frequency, Hz.
-extern const std::array<float, 5> kSablin68VolPeakFreq;
+extern const std::vector<float> kSablin68VolPeakFreq;
 // Peak 1 gain, dB. Dips to -2.7 dB at 0.25.
-extern const std::array<float, 5> kSablin68VolPeakGainDb;
+extern const std::vector<float> kSablin68VolPeakGainDb;
 // Peak 1 Q.
-extern const std::array<float, 5> kSablin68VolPeakQ;
+extern const std::vector<float> kSablin68VolPeakQ;
 // Peak 2 gain, dB.
-extern const std::array<float, 5> kSablin68VolPeak2GainDb;
+extern const std::vector<float> kSablin68VolPeak2GainDb;
 // Read by no stage.
-extern const std::array<float, 5> kSablin68VolTable6;
+extern const std::vector<float> kSablin68VolTable6;
 // Read by no stage.
-extern const std::array<float, 5> kSablin68VolTable7;
+extern const std::vector<float> kSablin68VolTable7;
 
 } // namespace tables

@@ -2,27 +2,27 @@
 
 namespace tables {
 
-constexpr std::array<float, 11> kTCIntegratedPreShelf1FreqTaper{548.4f, 548.4f, 524.2f, 338.7f, 500.0f, 580.6f,
+const std::vector<float> kTCIntegratedPreShelf1FreqTaper{548.4f, 548.4f, 524.2f, 338.7f, 500.0f, 580.6f,
                                                                 459.6f, 339.7f, 217.7f, 322.6f, 1000.0f};
-constexpr std::array<float, 11> kTCIntegratedPreShelf1GainTaper{0.0f,  0.0f,  1.94f, 2.89f, 1.77f, 1.77f,
+const std::vector<float> kTCIntegratedPreShelf1GainTaper{0.0f,  0.0f,  1.94f, 2.89f, 1.77f, 1.77f,
                                                                 1.78f, 3.55f, 2.98f, 1.62f, -1.45f};
-constexpr std::array<float, 11> kTCIntegratedPreShelf1QTaper{0.7f,  0.7f,  0.66f, 0.58f, 0.74f, 0.74f,
+const std::vector<float> kTCIntegratedPreShelf1QTaper{0.7f,  0.7f,  0.66f, 0.58f, 0.74f, 0.74f,
                                                              0.56f, 0.59f, 0.42f, 0.18f, 0.7f};
-constexpr std::array<float, 11> kTCIntegratedPreShelf2FreqTaper{548.4f, 548.4f, 524.2f, 330.6f, 500.0f, 153.2f,
+const std::vector<float> kTCIntegratedPreShelf2FreqTaper{548.4f, 548.4f, 524.2f, 330.6f, 500.0f, 153.2f,
                                                                 169.4f, 169.4f, 24.0f,  7.8f,   96.8f};
-constexpr std::array<float, 11> kTCIntegratedPreShelf2GainTaper{0.0f, 0.0f, 0.0f,  0.0f,  0.0f, -1.62f,
+const std::vector<float> kTCIntegratedPreShelf2GainTaper{0.0f, 0.0f, 0.0f,  0.0f,  0.0f, -1.62f,
                                                                 0.0f, 0.0f, -4.9f, 2.84f, 2.58f};
-constexpr std::array<float, 11> kTCIntegratedPreShelf2QTaper{0.58f, 0.62f, 0.62f, 0.62f, 0.62f, 0.62f,
+const std::vector<float> kTCIntegratedPreShelf2QTaper{0.58f, 0.62f, 0.62f, 0.62f, 0.62f, 0.62f,
                                                              0.62f, 0.62f, 0.58f, 0.1f,  0.7f};
-constexpr std::array<float, 11> kTCIntegratedPreBassPotTaper{0.04f, 0.09f, 0.48f, 0.77f, 0.88f, 0.94f,
+const std::vector<float> kTCIntegratedPreBassPotTaper{0.04f, 0.09f, 0.48f, 0.77f, 0.88f, 0.94f,
                                                              0.96f, 0.96f, 0.98f, 0.99f, 1.0f};
-constexpr std::array<float, 11> kTCIntegratedPreLevelTaper{0.0f,  0.02f, 0.03f, 0.05f, 0.08f, 0.1f,
+const std::vector<float> kTCIntegratedPreLevelTaper{0.0f,  0.02f, 0.03f, 0.05f, 0.08f, 0.1f,
                                                            0.17f, 0.25f, 0.45f, 0.7f,  0.79f};
-constexpr std::array<float, 11> kTCIntegratedPreStaticLevelTaper{0.0f,  0.16f, 0.32f, 0.47f, 0.63f, 0.79f,
+const std::vector<float> kTCIntegratedPreStaticLevelTaper{0.0f,  0.16f, 0.32f, 0.47f, 0.63f, 0.79f,
                                                                  0.85f, 0.91f, 0.96f, 1.02f, 1.08f};
-constexpr std::array<float, 11> kTCIntegratedPreTrebleCutoffTaper{
+const std::vector<float> kTCIntegratedPreTrebleCutoffTaper{
     20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 16705.0f, 13411.3f};
-constexpr std::array<float, 11> kTCIntegratedPreTreblePotTaper{0.12f, 0.13f, 0.51f, 0.73f, 0.87f, 0.92f,
+const std::vector<float> kTCIntegratedPreTreblePotTaper{0.12f, 0.13f, 0.51f, 0.73f, 0.87f, 0.92f,
                                                                0.95f, 0.97f, 0.98f, 0.99f, 1.0f};
 
 } // namespace tables

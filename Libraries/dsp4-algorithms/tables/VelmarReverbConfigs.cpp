@@ -34,7 +34,7 @@ constexpr VelmarReverbConfig withTank(VelmarReverbConfig config, const ReverbTan
 
 } // namespace
 
-constexpr VelmarReverbConfig kAcdVelmarLargeHallConfig{-60.0f,
+const VelmarReverbConfig kAcdVelmarLargeHallConfig{-60.0f,
                                                        0.0f,
                                                        3590.0f,
                                                        19800.0f,
@@ -66,7 +66,7 @@ constexpr VelmarReverbConfig kAcdVelmarLargeHallConfig{-60.0f,
                                                        {-0.01f, -15.0f, 0.0f},
                                                        {-0.01f, -15.0f, 0.0f}};
 
-constexpr VelmarReverbConfig kAcdVelmarSmallRoomConfig{-60.0f,
+const VelmarReverbConfig kAcdVelmarSmallRoomConfig{-60.0f,
                                                        0.0f,
                                                        1500.0f,
                                                        6500.0f,
@@ -99,10 +99,10 @@ constexpr VelmarReverbConfig kAcdVelmarSmallRoomConfig{-60.0f,
                                                        {-0.01f, -6.0f, 0.0f}};
 
 // The large modulated hall runs the large hall's numbers with a tank of its own.
-constexpr VelmarReverbConfig kVelmarLargeModulatedHallConfig =
+const VelmarReverbConfig kVelmarLargeModulatedHallConfig =
     withTank(kAcdVelmarLargeHallConfig, kVelmarLargeModulatedHallTankGains);
 
-constexpr VelmarReverbConfig kVelmarSmallModulatedHallConfig{-60.0f,
+const VelmarReverbConfig kVelmarSmallModulatedHallConfig{-60.0f,
                                                              0.0f,
                                                              3590.0f,
                                                              19800.0f,

@@ -7,7 +7,9 @@
 
 // The constant records of the hall and room reverbs (AcdVelmarLargeHall, AcdVelmarSmallRoom) and of
 // the modulated halls (VelmarLargeModulatedHall, VelmarSmallModulatedHall): one network, a set of
-// numbers each. Every record is constant-initialised and never written.
+// numbers each. Every record is built during static initialisation (its literal values from the start,
+// its tank gains, values 11 to 13, computed at start-up before it) and never written; the reverbs read
+// them in their constructors only.
 namespace tables {
 
 struct VelmarReverbConfig {

@@ -20,7 +20,7 @@ template <int N> CubicSpline<N, float> spline(const tables::FittedSpline<N>& c) 
     return CubicSpline<N, float>(c.rows, c.scale, c.lo, c.hi);
 }
 
-template <std::size_t N> TaperPiecewiseLinear taper(const std::array<float, N>& points) {
+TaperPiecewiseLinear taper(const std::vector<float>& points) {
     TaperPiecewiseLinear t;
     t.init(tables::endpoints(points));
     return t;

@@ -29,7 +29,7 @@ const BandTaper kBandTapers[4] = {{tables::kBVDrovinV3BassTaper},
 // The voicing sections in chain order, with the band whose value moves them and their gain lists.
 struct VoicingSection {
     int band;
-    const std::array<float, 3>& gainDb;
+    const std::vector<float>& gainDb; // bound, not read, before the program entry
 };
 const VoicingSection kVoicingSections[8] = {
     {0, tables::kBVDrovinV3BassSubTaper},    {0, tables::kBVDrovinV3BassLowTaper},

@@ -21,6 +21,12 @@ template <std::size_t N> TaperPiecewiseLinear taper(const std::array<float, N>& 
     return t;
 }
 
+TaperPiecewiseLinear taper(const std::vector<float>& points) {
+    TaperPiecewiseLinear t;
+    t.init(tables::endpoints(points));
+    return t;
+}
+
 CubicSplineDistortionMinMax curveStage(int count, float inputScale, float minimum, float maximum,
                                        const tables::SablinReverb65Curve& c) {
     return CubicSplineDistortionMinMax(count, inputScale, minimum, maximum, c.rows, c.breakpoints, 1.0f);

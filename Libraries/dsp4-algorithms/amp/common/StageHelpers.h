@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
@@ -49,6 +50,13 @@ inline float smoothedPosition(float v) {
 }
 
 template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(list));
+    return taper;
+}
+
+// The same for a list held as an immutable vector.
+inline TaperPiecewiseLinear taperOf(const std::vector<float>& list) {
     TaperPiecewiseLinear taper;
     taper.init(tables::endpoints(list));
     return taper;

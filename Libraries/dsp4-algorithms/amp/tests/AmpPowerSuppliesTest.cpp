@@ -56,9 +56,10 @@ TEST(AmpPowerSupplies, EachAmpCarriesItsOutputGain) {
         {"Quenby", QuenbyPowerSupply(kRate).outputGain(), -7.0},
         {"Morvel57", Morvel57PowerSupply(kRate).outputGain(), -4.64},
     };
-    // Each a power of ten of dB / 20, the nearest float to it.
+    // Each the power of ten taken in single precision, of dB / 20 held as a float (for Sablin57 one ulp
+    // above the float nearest 10^-0.52).
     for (const Case& c : cases) {
-        EXPECT_EQ(c.outputGain, static_cast<float>(std::pow(10.0, c.db / 20.0))) << c.name;
+        EXPECT_EQ(c.outputGain, std::pow(10.0f, static_cast<float>(c.db / 20.0))) << c.name;
     }
 }
 

@@ -25,7 +25,7 @@ constexpr float kVoicingTrim = 0.06262045f; // 10^-1.2032838, the float nearest 
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
 
-template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
+TaperPiecewiseLinear taperOf(const std::vector<float>& list) {
     TaperPiecewiseLinear taper;
     taper.init(tables::endpoints(list));
     return taper;

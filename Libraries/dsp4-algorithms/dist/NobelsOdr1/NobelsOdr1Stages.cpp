@@ -28,6 +28,10 @@ void initTaper(TaperPiecewiseLinear& taper, const std::array<float, 11>& points)
     taper.init(tables::endpoints(points));
 }
 
+void initTaper(TaperPiecewiseLinear& taper, const std::vector<float>& points) {
+    taper.init(tables::endpoints(points));
+}
+
 // The sample rate truncated to whole hertz, as the circuit filters take it.
 double wholeRate(float sampleRate) {
     return static_cast<double>(static_cast<int>(sampleRate));

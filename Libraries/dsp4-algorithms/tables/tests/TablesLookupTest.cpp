@@ -418,9 +418,11 @@ TEST(TablesLookup, PowerSupplyConstantsAreTheirLevelsInDecibels) {
         {"Uberschall", kUberschallPowerSupplyGain, 0.0f},
     };
     for (const Constant& c : constants) {
-        const float power = std::pow(10.0f, c.db / 20.0f);
-        EXPECT_NEAR(c.value, power, 2.0f * std::numeric_limits<float>::epsilon() * power) << c.name;
+        // The single-precision power of the exponent dB/20 taken as a float, bit for bit.
+        EXPECT_EQ(c.value, std::pow(10.0f, c.db / 20.0f)) << c.name;
     }
+    // The power taken in single precision, not the float nearest 10^-0.52 (0.30199516).
+    EXPECT_EQ(kSablin57PowerSupplyGain, 0.3019952f);
     EXPECT_EQ(kJcm800PowerSupplyGain, 0.8912509f);
     EXPECT_EQ(kPowerSupplyMaxThreshold, 0.70794576f);
     EXPECT_EQ(kKdz3PowerSupplyGain, 1.4125376f);
