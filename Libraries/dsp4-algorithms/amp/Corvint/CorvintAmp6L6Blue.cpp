@@ -1,4 +1,55 @@
 #include "amp/Corvint/CorvintAmp6L6Blue.h"
 
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+
 CorvintAmp6L6Blue::CorvintAmp6L6Blue(int blockSize, float sampleRate)
-    : CorvintChannel<CorvintBluePreamp>(blockSize, sampleRate, "CorvintAmp6L6Blue", kOutputGain) {}
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate),
+      buffer_(static_cast<std::size_t>(blockSize_), 0.0f), preamp_(blockSize_, sampleRate_),
+      powerAmp_(blockSize_, sampleRate_) {
+    corvintchannel::start(kTag, preamp_, powerAmp_);
+}
+
+void CorvintAmp6L6Blue::process(const float* inL, const float* inR, float* outL, float* outR) {
+    corvintchannel::process(buffer_, preamp_, powerAmp_, kOutputGain, inL, inR, outL, outR);
+}
+
+void CorvintAmp6L6Blue::setGain(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setGain(%2.2f, %d)", value, immediate);
+    preamp_.setGain(value, immediate);
+}
+
+void CorvintAmp6L6Blue::setLow(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setLow(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setLow(value, immediate);
+}
+
+void CorvintAmp6L6Blue::setMid(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setMid(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setMid(value, immediate);
+}
+
+void CorvintAmp6L6Blue::setHigh(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setHigh(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setHigh(value, immediate);
+}
+
+void CorvintAmp6L6Blue::setVolume(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setVolume(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setVolume(value, immediate);
+}
+
+void CorvintAmp6L6Blue::setPresence(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setPresence(%2.2f, %d)", value, immediate);
+    powerAmp_.setPresence(value, immediate);
+}
+
+void CorvintAmp6L6Blue::setResonance(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setResonance(%2.2f, %d)", value, immediate);
+    powerAmp_.setResonance(value, immediate);
+}
+
+void CorvintAmp6L6Blue::reset() {
+    corvintchannel::reset(kTag, preamp_, powerAmp_);
+}

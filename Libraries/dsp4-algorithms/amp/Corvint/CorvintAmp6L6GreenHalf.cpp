@@ -1,4 +1,55 @@
 #include "amp/Corvint/CorvintAmp6L6GreenHalf.h"
 
+#include <cstddef>
+
+#include "amp/common/StageHelpers.h"
+
 CorvintAmp6L6GreenHalf::CorvintAmp6L6GreenHalf(int blockSize, float sampleRate)
-    : CorvintChannel<CorvintGreenPreamp>(blockSize, sampleRate, "CorvintAmp6L6GreenHalf", kOutputGain) {}
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate),
+      buffer_(static_cast<std::size_t>(blockSize_), 0.0f), preamp_(blockSize_, sampleRate_),
+      powerAmp_(blockSize_, sampleRate_) {
+    corvintchannel::start(kTag, preamp_, powerAmp_);
+}
+
+void CorvintAmp6L6GreenHalf::process(const float* inL, const float* inR, float* outL, float* outR) {
+    corvintchannel::process(buffer_, preamp_, powerAmp_, kOutputGain, inL, inR, outL, outR);
+}
+
+void CorvintAmp6L6GreenHalf::setGain(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setGain(%2.2f, %d)", value, immediate);
+    preamp_.setGain(value, immediate);
+}
+
+void CorvintAmp6L6GreenHalf::setLow(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setLow(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setLow(value, immediate);
+}
+
+void CorvintAmp6L6GreenHalf::setMid(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setMid(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setMid(value, immediate);
+}
+
+void CorvintAmp6L6GreenHalf::setHigh(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setHigh(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setHigh(value, immediate);
+}
+
+void CorvintAmp6L6GreenHalf::setVolume(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setVolume(%2.2f, %d)", value, immediate);
+    preamp_.tonePots().setVolume(value, immediate);
+}
+
+void CorvintAmp6L6GreenHalf::setPresence(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setPresence(%2.2f, %d)", value, immediate);
+    powerAmp_.setPresence(value, immediate);
+}
+
+void CorvintAmp6L6GreenHalf::setResonance(float value, bool immediate) {
+    corvintchannel::logKnob(kTag, "setResonance(%2.2f, %d)", value, immediate);
+    powerAmp_.setResonance(value, immediate);
+}
+
+void CorvintAmp6L6GreenHalf::reset() {
+    corvintchannel::reset(kTag, preamp_, powerAmp_);
+}

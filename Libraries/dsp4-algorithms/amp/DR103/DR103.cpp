@@ -131,9 +131,7 @@ DR103::DR103(int blockSize, float sampleRate, float level)
                 BqPeak(-2.5f, 1040.0f, 0.39f, sampleRate), BqPeak(2.5f, 94.0f, 0.71f, sampleRate), blockSize_),
       midContour_(ampblocks::toneBlock(tables::kDR103MidContour), blockSize_, sampleRate),
       dcBlocker_(10.0f, sampleRate, 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
-      sagGains_(static_cast<std::size_t>(blockSize_), 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    powerAmp_.setMasterVolume(kDefaultMasterVolume, true);
-}
+      sagGains_(static_cast<std::size_t>(blockSize_), 1.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void DR103::setGain(float value, bool immediate) {
     preamp_.setGain(value, immediate);

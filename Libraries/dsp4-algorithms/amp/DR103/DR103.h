@@ -93,8 +93,9 @@ private:
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction, in process or in a setter. A NaN knob is ignored or taken as 0 (the tone interpolators);
 // the bias knob is used as it comes (outside 0 .. 1 both halves' bias extends along its outer segments).
-// The master volume starts at its units' default (0.5, at once), so a new DR103 sounds before any
-// control reaches it: the units' stored defaults are plain stores.
+// The preamp volume network and the master volume start at 0, so a new DR103 is silent until its
+// unit first initialises them: the host initialises every control of a unit it builds (the
+// preset's value, or the stored default where the preset has none).
 class DR103 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
@@ -114,9 +115,6 @@ public:
     // For the tests: the power tubes' bias values and the supply's last sag gain.
     const DR103PowerAmp& powerAmp() const { return powerAmp_; }
     float lastSagGain() const { return sagGains_.empty() ? 1.0f : sagGains_.back(); }
-
-    // The units' stored default of their master volume.
-    static constexpr float kDefaultMasterVolume = 0.5f;
 
 private:
     int blockSize_;

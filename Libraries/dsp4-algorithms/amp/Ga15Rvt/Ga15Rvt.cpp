@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "tables/Ga15RvtTables.h"
@@ -61,7 +62,9 @@ float Ga15RvtReverbPath::process(float x) {
     return ampblocks::highPassSample(highPass45_, c);
 }
 
-// Taken as it comes; only a value that is no finite number is ignored.
+// Taken as it comes, beyond 0..1 too. A NaN or infinite level is ignored and the last one kept: it
+// would stay in the level smoother for good and turn every later sample of the path, and so of the
+// amp, to NaN (infinity times a silent sample).
 void Ga15RvtReverbPath::setLevel(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
@@ -114,13 +117,16 @@ float Ga15RvtPowerAmp::process(float x) {
     return y;
 }
 
-// Taken as it comes; a value whose threshold would be no finite number is ignored.
+// Linear and unclamped, NaN and infinities included: a NaN or +infinity threshold only keeps the bias
+// shift from engaging. A threshold of -infinity (from -infinity, or from a value so far below 0 that
+// 4 x value overflows) would drive the shifts to infinity and every later sample to NaN, so that one
+// result keeps the last setting.
 void Ga15RvtPowerAmp::setBias(float value) {
-    if (!std::isfinite(value) || !std::isfinite(halfA_.thresholdAtBias0 + 4.0f * value)) {
-        return;
-    }
     for (Half* half : {&halfA_, &halfB_}) {
-        half->threshold = half->thresholdAtBias0 + 4.0f * value;
+        const float threshold = half->thresholdAtBias0 + 4.0f * value;
+        if (threshold != -std::numeric_limits<float>::infinity()) {
+            half->threshold = threshold;
+        }
     }
 }
 

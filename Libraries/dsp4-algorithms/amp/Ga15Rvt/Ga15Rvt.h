@@ -43,7 +43,7 @@ private:
 
 // The reverb-level path: the preamp's output times the smoothed level (a 3.2 ms per-sample smoother
 // gliding from 0 towards 0.25 until the unit sets it) and 10^-0.3, through three first-order
-// high-passes at 68, 30 and 45 Hz. Positions held to 0..1; a NaN level is ignored.
+// high-passes at 68, 30 and 45 Hz. The level is taken as it comes; a NaN or infinite one is ignored.
 class Ga15RvtReverbPath {
 public:
     Ga15RvtReverbPath(int blockSize, float sampleRate);
@@ -87,7 +87,7 @@ class Ga15RvtPowerAmp {
 public:
     Ga15RvtPowerAmp(int blockSize, float sampleRate);
     float process(float x);
-    // Both halves' threshold; a NaN bias is ignored, others held to 0..1.
+    // Both halves' threshold, linear in the bias and unclamped (a -infinity threshold is kept out).
     void setBias(float value);
     // Clears the four filters (the bias shifts keep their values).
     void reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
@@ -111,9 +112,13 @@ void SeprenSablin61::setTreb(float value, bool immediate) {
 }
 
 void SeprenSablin61::setBias(float value, bool /*immediate*/) {
-    // Linear and as it comes beyond 0..1 too; a NaN is ignored, an infinity held at its end of 0..1.
-    if (!std::isnan(value)) {
-        threshold_ = 23.99977f + 4.0f * ampstage::finiteControl(value);
+    // Linear and unclamped, NaN and infinities included: a NaN or +infinity threshold only keeps the
+    // bias shift from engaging. A threshold of -infinity (from -infinity, or from a value so far below
+    // 0 that 4 x value overflows) would drive the stage offsets to infinity and every later sample to
+    // NaN, so that one result keeps the last setting.
+    const float threshold = 23.99977f + 4.0f * value;
+    if (threshold != -std::numeric_limits<float>::infinity()) {
+        threshold_ = threshold;
     }
 }
 

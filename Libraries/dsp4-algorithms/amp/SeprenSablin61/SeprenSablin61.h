@@ -19,7 +19,8 @@
 // sum, the power-supply sag and the three-band tone block. Mono on the inputs' mean; both outputs equal.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
-// construction. A NaN bias is ignored; the tone and channel controls take NaN as 0.
+// construction. Bias passes unclamped, except one that would put the threshold at -infinity (kept
+// out: it would turn every later sample to NaN); the tone and channel controls take NaN as 0.
 class SeprenSablin61 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.

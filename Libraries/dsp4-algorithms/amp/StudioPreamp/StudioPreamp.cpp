@@ -19,7 +19,7 @@ StudioPreamp::StudioPreamp(int blockSize, float sampleRate) : StudioPreamp(block
 StudioPreamp::StudioPreamp(int blockSize, float sampleRate, float level)
     : inputLevel_(level / kLevelForUnitScale), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       toneStack_(tables::kStandardTonestackTable.data(), blockSize, sampleRate),
-      gainSmoother_(kDefaultGain, TimeConstantSec{kGainTimeConstantSec}, sampleRate), gain_(kDefaultGain),
+      gainSmoother_(0.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate), gain_(0.0f),
       work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       mix_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), blockSize_(std::max(blockSize, 0)) {}
 
@@ -45,8 +45,11 @@ void StudioPreamp::setTreb(float value, bool /*immediate*/) {
 void StudioPreamp::processMono(const float* first, const float* last, float* out) {
     const int n = std::min(blockSize_, static_cast<int>(last - first));
     std::copy(first, first + n, work_.begin());
+    // The +24 dB boost as the single-precision power of ten, on every call (the compiler folds it
+    // to kBoost).
+    const float boost = std::pow(10.0f, 1.2f);
     for (int i = 0; i < n; ++i) {
-        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * kBoost;
+        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * boost;
     }
     dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
     for (int i = 0; i < n; ++i) {

@@ -7,13 +7,14 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
 
-// The clean studio preamp: a linear gain glided per sample (3.2 ms time constant, starting at its
-// units' default 0.5, so a new preamp sounds before any control reaches it),
+// The clean studio preamp: a linear gain glided per sample (3.2 ms time constant, starting at 0),
 // +24 dB, a 10 Hz DC blocker, the library's standard three-knob tone stack and an output trim of
 // 2.12 (+6.53 dB). No tube curves, oversampling, power amp or sag: the chain is linear for fixed
 // settings and keeps the input's polarity. With the tone controls centred the stack is flat and a
-// sine of amplitude a at gain 1 leaves at about 7.94 a. Gain, bass, mid and treble come through the amp interface; the rest of it logs
-// "<setter> not implemented".
+// sine of amplitude a at gain 1 leaves at about 7.94 a. Until the first setGain the output is
+// silent: a unit's stored default does not reach it, and the host initialises every control of a
+// unit it builds (the preset's value, or the stored default where the preset has none). Gain, bass,
+// mid and treble come through the amp interface; the rest of it logs "<setter> not implemented".
 //
 // Its units mix the stereo input to mono into getMixBuffer() and run processMono on it. Setters on
 // the unit's control path; processMono() on its audio thread, on exactly blockSize samples. Nothing
@@ -45,10 +46,6 @@ public:
     // above the nearest float to 10^1.2.
     static constexpr float kBoost = 15.848933f;
     static constexpr float kOutputGain = 2.12f;
-    // The units' stored default of their gain. The gain and its smoother start there rather than
-    // at 0, so a unit inserted with its defaults sounds before a knob moves (its stored defaults
-    // never reach the algorithm).
-    static constexpr float kDefaultGain = 0.5f;
 
 private:
     float inputLevel_;

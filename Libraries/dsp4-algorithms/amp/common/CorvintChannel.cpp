@@ -1,80 +1,56 @@
 #include "amp/common/CorvintChannel.h"
 
 #include <algorithm>
-#include <string>
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-template <typename Preamp>
-CorvintChannel<Preamp>::CorvintChannel(int blockSize, float sampleRate, const char* tag, float outputGain)
-    : tag_(tag), blockSize_(ampstage::validBlock(blockSize)), outputGain_(outputGain),
-      buffer_(static_cast<std::size_t>(blockSize_), 0.0f), preamp_(blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate) {
-    vlx::VelmarLogger::log(tag_, "%s()", tag_);
-    vlx::VelmarLogger::log(tag_, "reset()");
-    resetStages();
-    powerAmp_.setSpeakerImpedanceEnable(0);
+namespace corvintchannel {
+
+template <typename Preamp> void start(const char* tag, Preamp& preamp, CorvintPowerAmp& powerAmp) {
+    vlx::VelmarLogger::log(tag, "%s()", tag);
+    vlx::VelmarLogger::log(tag, "reset()");
+    preamp.reset();
+    powerAmp.reset();
+    powerAmp.setSpeakerImpedanceEnable(0);
 }
 
 template <typename Preamp>
-void CorvintChannel<Preamp>::process(const float* inL, const float* inR, float* outL, float* outR) {
-    float* b = buffer_.data();
-    for (int i = 0; i < blockSize_; ++i) {
+void process(std::vector<float>& buffer, Preamp& preamp, CorvintPowerAmp& powerAmp, float outputGain,
+             const float* inL, const float* inR, float* outL, float* outR) {
+    float* b = buffer.data();
+    const int n = static_cast<int>(buffer.size());
+    for (int i = 0; i < n; ++i) {
         b[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    preamp_.process(b, b);
-    powerAmp_.process(b, b);
-    ampstage::scale(b, blockSize_, outputGain_);
-    std::copy(b, b + blockSize_, outL);
-    std::copy(b, b + blockSize_, outR);
+    preamp.process(b, b);
+    powerAmp.process(b, b);
+    ampstage::scale(b, n, outputGain);
+    std::copy(b, b + n, outL);
+    std::copy(b, b + n, outR);
 }
 
-template <typename Preamp> void CorvintChannel<Preamp>::setGain(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "setGain(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.setGain(value, immediate);
+template <typename Preamp> void reset(const char* tag, Preamp& preamp, CorvintPowerAmp& powerAmp) {
+    vlx::VelmarLogger::log(tag, "reset()");
+    preamp.reset();
+    powerAmp.reset();
 }
 
-template <typename Preamp> void CorvintChannel<Preamp>::setLow(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "setLow(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.tonePots().setLow(value, immediate);
+void logKnob(const char* tag, const char* format, float value, bool immediate) {
+    vlx::VelmarLogger::log(tag, format, static_cast<double>(value), immediate ? 1 : 0);
 }
 
-template <typename Preamp> void CorvintChannel<Preamp>::setMid(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "setMid(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.tonePots().setMid(value, immediate);
-}
+template void start<CorvintBluePreamp>(const char*, CorvintBluePreamp&, CorvintPowerAmp&);
+template void start<CorvintGreenPreamp>(const char*, CorvintGreenPreamp&, CorvintPowerAmp&);
+template void start<CorvintRedPreamp>(const char*, CorvintRedPreamp&, CorvintPowerAmp&);
+template void process<CorvintBluePreamp>(std::vector<float>&, CorvintBluePreamp&, CorvintPowerAmp&, float, const float*,
+                                         const float*, float*, float*);
+template void process<CorvintGreenPreamp>(std::vector<float>&, CorvintGreenPreamp&, CorvintPowerAmp&, float,
+                                          const float*, const float*, float*, float*);
+template void process<CorvintRedPreamp>(std::vector<float>&, CorvintRedPreamp&, CorvintPowerAmp&, float, const float*,
+                                        const float*, float*, float*);
+template void reset<CorvintBluePreamp>(const char*, CorvintBluePreamp&, CorvintPowerAmp&);
+template void reset<CorvintGreenPreamp>(const char*, CorvintGreenPreamp&, CorvintPowerAmp&);
+template void reset<CorvintRedPreamp>(const char*, CorvintRedPreamp&, CorvintPowerAmp&);
 
-template <typename Preamp> void CorvintChannel<Preamp>::setHigh(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "setHigh(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.tonePots().setHigh(value, immediate);
-}
-
-template <typename Preamp> void CorvintChannel<Preamp>::setVolume(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "setVolume(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    preamp_.tonePots().setVolume(value, immediate);
-}
-
-template <typename Preamp> void CorvintChannel<Preamp>::setPresence(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "setPresence(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    powerAmp_.setPresence(value, immediate);
-}
-
-template <typename Preamp> void CorvintChannel<Preamp>::setResonance(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "setResonance(%2.2f, %d)", static_cast<double>(value), immediate ? 1 : 0);
-    powerAmp_.setResonance(value, immediate);
-}
-
-template <typename Preamp> void CorvintChannel<Preamp>::reset() {
-    vlx::VelmarLogger::log(tag_, "reset()");
-    resetStages();
-}
-
-template <typename Preamp> void CorvintChannel<Preamp>::resetStages() {
-    preamp_.reset();
-    powerAmp_.reset();
-}
-
-template class CorvintChannel<CorvintBluePreamp>;
-template class CorvintChannel<CorvintGreenPreamp>;
-template class CorvintChannel<CorvintRedPreamp>;
+} // namespace corvintchannel

@@ -74,12 +74,13 @@ TEST(DR103, SilenceKeepsTheSagGainAtOneAndSettlesToSilence) {
     EXPECT_EQ(quiet, std::vector<float>(quiet.size(), 0.0f));
 }
 
-TEST(DR103, ANewAmpStartsAtItsUnitsDefaultMasterVolume) {
+TEST(DR103, ANewAmpIsSilentUntilItsMasterVolumeIsSet) {
     DR103 fresh(kBlock, kRate, 1.0f), told(kBlock, kRate, 1.0f);
-    told.setMasterVolume(DR103::kDefaultMasterVolume, true);
+    told.setMasterVolume(0.5f, true);
     const std::vector<float> in = noise(kBlock * 40, 4u);
-    const std::vector<float> sound = amptest::playStereo(fresh, in, kBlock);
-    EXPECT_EQ(sound, amptest::playStereo(told, in, kBlock));
+    const std::vector<float> silent = amptest::playStereo(fresh, in, kBlock);
+    EXPECT_EQ(silent, std::vector<float>(silent.size(), 0.0f)) << "the master starts at 0";
+    const std::vector<float> sound = amptest::playStereo(told, in, kBlock);
     EXPECT_GT(amptest::rms(sound, 0, sound.size()), 1e-3);
 }
 

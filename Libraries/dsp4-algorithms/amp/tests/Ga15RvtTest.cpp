@@ -46,16 +46,19 @@ TEST(Ga15Rvt, TheStatedCurvesHoldTheirEndsAndRest) {
 
 TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
     Ga15Rvt amp(kBlock, kRate, 1.0f);
-    amp.setBias(0.0f, false);
-    EXPECT_FLOAT_EQ(amp.threshold(), 9.4984436f);
-    amp.setBias(1.0f, false);
-    EXPECT_FLOAT_EQ(amp.threshold(), 13.4984436f);
-    amp.setBias(2.0f, false); // taken past the knob's range
-    EXPECT_FLOAT_EQ(amp.threshold(), 17.4984436f);
-    amp.setBias(-1.0f, false);
-    EXPECT_FLOAT_EQ(amp.threshold(), 5.4984436f);
-    amp.setBias(std::numeric_limits<float>::infinity(), false);
-    EXPECT_FLOAT_EQ(amp.threshold(), 5.4984436f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float bias, threshold;
+    } cases[] = {{0.0f, 9.4984436f},  {1.0f, 13.4984436f},
+                 {2.0f, 17.4984436f}, // taken past the knob's range
+                 {-1.0f, 5.4984436f}, {inf, inf}, // unclamped: the shift never engages
+                 {-inf, inf},         {-1e38f, inf}}; // a -infinity threshold keeps the last one
+    for (const auto& c : cases) {
+        amp.setBias(c.bias, false);
+        EXPECT_FLOAT_EQ(amp.threshold(), c.threshold) << c.bias;
+    }
+    amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_TRUE(std::isnan(amp.threshold())) << "NaN passes as it comes";
     amp.setReverbChannelOnly(true);
     EXPECT_TRUE(amp.reverbChannelOnly());
 

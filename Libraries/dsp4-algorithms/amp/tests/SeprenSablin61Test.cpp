@@ -31,11 +31,18 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
     EXPECT_FLOAT_EQ(amp.threshold(), 25.99977f) << "as constructed";
     const struct {
         float knob, threshold;
-    } cases[] = {{0.0f, 23.99977f}, {1.0f, 27.99977f}, {0.5f, 25.99977f}, {9.0f, 59.99977f}}; // linear beyond 1
+    } cases[] = {{0.0f, 23.99977f}, {1.0f, 27.99977f}, {0.5f, 25.99977f}, {9.0f, 59.99977f}, // linear beyond 1
+                 {-1e38f, 59.99977f},                           // threshold would overflow to -inf: kept
+                 {-std::numeric_limits<float>::infinity(), 59.99977f}};
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);
         EXPECT_FLOAT_EQ(amp.threshold(), c.threshold) << c.knob;
     }
+    // NaN and +infinity pass unchanged (the shift then never engages).
+    amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_TRUE(std::isnan(amp.threshold()));
+    amp.setBias(std::numeric_limits<float>::infinity(), false);
+    EXPECT_EQ(amp.threshold(), std::numeric_limits<float>::infinity());
     const std::vector<float> in = noise(kBlock * 40, 3u);
     const auto run = [&](auto adjust) {
         SeprenSablin61 a(kBlock, kRate, 1.0f);

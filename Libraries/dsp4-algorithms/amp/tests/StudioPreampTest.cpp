@@ -107,23 +107,15 @@ TEST(StudioPreamp, GainIsALinearFactorAheadOfTheFixedBoost) {
     EXPECT_NEAR(20.0f * std::log10(steady(half, 1000.0f, 0.1f).peak / steady(full, 1000.0f, 0.1f).peak), -6.02f, 0.1f);
 }
 
-TEST(StudioPreamp, StartsAtItsUnitsDefaultGainAndGlidesFromThere) {
-    StudioPreampUnit fresh(kBlock, kRate, 1.0f), told(kBlock, kRate, 1.0f), raised(kBlock, kRate, 1.0f);
-    told.setGain(StudioPreamp::kDefaultGain, true);
-    const std::vector<float> half = stereoamp::runNoise(fresh, 11);
-    EXPECT_EQ(half, stereoamp::runNoise(told, 11)) << "a new preamp plays at its units' default gain";
-    EXPECT_GT(peakOf(half), 0.1f);
-    // An init glides too: 3.2 ms is about 141 samples, so the first samples after 0.5 -> 1 stay near
-    // the level of gain 0.5, and the level has doubled ten blocks on.
-    raised.amp.setGain(1.0f, true);
-    const std::vector<float> full = stereoamp::runNoise(raised, 11);
-    for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_NEAR(full[i], half[i], 0.06f * std::fabs(half[i]) + 1e-6f) << i;
-    }
-    const auto lastBlockPeak = [](const std::vector<float>& x) {
-        return peakOf(std::vector<float>(x.end() - kBlock, x.end()));
-    };
-    EXPECT_NEAR(lastBlockPeak(full) / lastBlockPeak(half), 2.0f, 0.02f);
+TEST(StudioPreamp, SilentUntilTheGainIsSetThenGlidesUp) {
+    StudioPreampUnit unit(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(stereoamp::runNoise(unit, 5)), 0.0f);
+    // An init glides too: 3.2 ms is about 141 samples, so the first block rises from near 0.
+    unit.setGain(0.5f, true);
+    const std::vector<float> first = stereoamp::runNoise(unit, 1);
+    const std::vector<float> later = stereoamp::runNoise(unit, 10);
+    EXPECT_LT(peakOf(std::vector<float>(first.begin(), first.begin() + 8)), 0.05f * peakOf(later));
+    EXPECT_GT(peakOf(first), 0.0f);
 }
 
 TEST(StudioPreamp, ConstantInputDecaysThroughTheDcBlocker) {

@@ -1,4 +1,4 @@
-#include "common/StudioTubePreampChain.h"
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
 
 #include <cmath>
 #include <cstddef>
@@ -14,8 +14,8 @@ constexpr float kOutputGain = 4.9302325f;          // +13.86 dB
 } // namespace
 
 StudioTubePreampPreamp::StudioTubePreampPreamp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), taper_("t30"),
-      gain_(0.0f, TimeConstantSec{kGainCutoffTimeSec}, sampleRate) {}
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), taper_("t30"),
+      gain_(0.0f, TimeConstantSec{kGainCutoffTimeSec}, sampleRate_) {}
 
 void StudioTubePreampPreamp::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
@@ -34,28 +34,28 @@ void StudioTubePreampPreamp::setGain(float knob, bool immediate) {
     gain_.setTarget(gain, immediate);
 }
 
-StudioTubePreampChain::StudioTubePreampChain(int blockSize, float sampleRate, float level)
-    : blockSize_(blockSize > 0 ? blockSize : 0), inputScale_(level / kLevelForUnitScale),
-      preamp_(blockSize_, sampleRate), toneStack_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+StudioTubePreamp::StudioTubePreamp(int blockSize, float sampleRate, float level)
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), inputScale_(level / kLevelForUnitScale),
+      preamp_(blockSize_, sampleRate_), toneStack_(blockSize_, sampleRate_), powerAmp_(blockSize_, sampleRate_),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
-void StudioTubePreampChain::setBass(float value, bool /*immediate: the tone stack always glides*/) {
+void StudioTubePreamp::setBass(float value, bool /*immediate: the tone stack always glides*/) {
     toneStack_.setBass(value);
 }
 
-void StudioTubePreampChain::setMid(float value, bool /*immediate*/) {
+void StudioTubePreamp::setMid(float value, bool /*immediate*/) {
     toneStack_.setMid(value);
 }
 
-void StudioTubePreampChain::setMidfreq(float hz, bool /*immediate*/) {
+void StudioTubePreamp::setMidfreq(float hz, bool /*immediate*/) {
     toneStack_.setMidFreq(hz);
 }
 
-void StudioTubePreampChain::setTreb(float value, bool /*immediate*/) {
+void StudioTubePreamp::setTreb(float value, bool /*immediate*/) {
     toneStack_.setTreble(value);
 }
 
-void StudioTubePreampChain::process(float* block) {
+void StudioTubePreamp::process(float* block) {
     scaleBlock(block, block, inputScale_, blockSize_);
     preamp_.process(block);
     toneStack_.process(block);
@@ -63,7 +63,7 @@ void StudioTubePreampChain::process(float* block) {
     scaleBlock(block, block, -kOutputGain, blockSize_);
 }
 
-void StudioTubePreampChain::reset() {
+void StudioTubePreamp::reset() {
     preamp_.reset();
     toneStack_.reset();
     powerAmp_.reset();
