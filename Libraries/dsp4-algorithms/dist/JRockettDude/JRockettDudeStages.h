@@ -16,22 +16,24 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/WideSpline.h"
 
-// The stages of JRockettDude's chain. Each runs one block (at most the block size it was built with)
-// in place; filters and smoothers run on from block to block and have no reset. One owner thread;
+// The stages of JRockettDude's chain. Each runs one block (the simple stages the block size they
+// were built with; the drive and deep stages at most that) in place or from input to output; filters and smoothers run on from block to block and have no reset. One owner thread;
 // nothing allocates after construction.
 
 // Input voicing: a -14 dB low shelf at 68 Hz, a 3875 Hz low-pass, x 0.5522.
 class JRockettDudeInputStage {
 public:
     JRockettDudeInputStage(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block: the shelf from input into the stage's buffer, the low-pass over it, output = buffer
+    // x gain. output may be input.
+    void process(const float* input, float* output);
 
 private:
     int blockSize;
     float sampleRate;
     BqLowShelf lowShelf;
     OnePoleLpfWithZero lowPass;
-    // The shelf, the low-pass and the gain run in place on the block, so the stage keeps no buffer.
+    std::vector<float> buffer;
     float gain = 0.5522f;
 };
 
@@ -39,32 +41,37 @@ private:
 class JRockettDudeDiodeStage {
 public:
     JRockettDudeDiodeStage(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block: the clipper from input into the stage's buffer, the high-pass over it, output =
+    // buffer x gain. output may be input.
+    void process(const float* input, float* output);
 
 private:
     int blockSize;
     float sampleRate;
     DiodeClipper diode;
-    // 20 x 10^-1.395 as the float nearest it (0.8054341 is one float above).
+    // 20 x 10^-1.395 as the float nearest that product of powers: the gain is the power, and its
+    // seven-digit figure 0.8054341 rounds it to the float one above.
     float gain = 0.80543405f;
-    // The clipper, the high-pass and the gain run in place on the block, so the stage keeps no buffer.
     OnePoleHpf highPass;
+    std::vector<float> buffer;
 };
 
 // The fixed voicing: four biquads, then x 10^-0.39 (0.407380283).
 class JRockettDudeVoicingEq {
 public:
     JRockettDudeVoicingEq(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block: the four sections over input in place, output = input x gain.
+    void process(float* input, float* output);
 
 private:
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     float sampleRate;
     BqLowShelf lowShelf;
     BqPeak2 peak;
     BqHighShelf highShelf;
     BqHighShelf topShelf;
-    // 10^-0.39 as the float nearest it (0.40738025 would land one float below).
+    // 10^-0.39 as the float nearest it: the gain is the power, and its eight-digit figure
+    // 0.40738025 rounds it to the float one below.
     float gain = 0.407380283f;
 };
 
@@ -74,7 +81,8 @@ public:
     JRockettDudeLevelStage(int blockSize, float sampleRate);
     // Knob held within 0..1.
     void setLevel(float knob, bool immediate);
-    void process(float* buffer, int count);
+    // One block: the five sections over input in place, output = input x (level x gain).
+    void process(float* input, float* output);
 
 private:
     int blockSize;
@@ -98,14 +106,16 @@ public:
     // The cutoff and gain set for a knob (held within 0..1) at once, past the smoother, which the
     // next block's step sets them from again.
     void applyTrebleNow(float knob);
-    void process(float* buffer, int count);
+    // One block: the low-pass from input into the stage's buffer, output = buffer x gain. output may
+    // be input.
+    void process(const float* input, float* output);
 
 private:
     void applyTreble(float position);
 
     int blockSize;
     float sampleRate;
-    // The low-pass and the gain run in place on the block, so the stage keeps no buffer.
+    std::vector<float> buffer;
     SmoothedValue treble;
     TaperPiecewiseLinear cutoffTaper;
     TaperPiecewiseLinear gainTaper;
