@@ -497,6 +497,10 @@ public:
                     into->back().moreThanOffHundredths = hundredths(r.at("moreThanOff").at("level"));
                     into->back().moreThanOffCount = r.at("moreThanOff").at("count").get<std::size_t>();
                 }
+                for (const Json& limit : r.value("maxOffIn", Json::array())) {
+                    into->back().maxOffIn.push_back(
+                        {range(limit), hundredths(limit.at("max")), limit.value("exact", false)});
+                }
                 if (r.contains("othersNearHalfDb")) {
                     into->back().othersNearHalfDb = r.at("othersNearHalfDb").get<double>();
                 }

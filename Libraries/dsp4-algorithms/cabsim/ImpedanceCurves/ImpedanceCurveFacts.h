@@ -131,6 +131,13 @@ struct CurveRoundedResponse {
     // Exactly moreThanOffCount elements lie more than moreThanOffHundredths off it.
     std::optional<int> moreThanOffHundredths;
     std::size_t moreThanOffCount = 0;
+    // Over each range no element lies more than maxHundredths off it; with `exact`, one lies that far.
+    struct OffLimit {
+        ElementRange range;
+        int maxHundredths = 0;
+        bool exact = false;
+    };
+    std::vector<OffLimit> maxOffIn;
     // When stated, the response is that of the model with these stages moved in frequency.
     std::optional<StageFrequencyScale> stageScale;
 };

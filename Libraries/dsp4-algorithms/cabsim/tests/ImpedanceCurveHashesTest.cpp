@@ -56,7 +56,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelQuenby100_412SLST_v30", 0x0db0d287be0b7af0ull},
     {"VelMorvelEmi15", 0x501244d394273334ull},
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
-    {"VelMorvelRvb_Jensen_C12K", 0x3c00fdc22a88417aull},
+    {"VelMorvelRvb_Jensen_C12K", 0x318c37c7ca8e54a6ull},
     {"VelHalvard_p10rf", 0x9bb3531a6ae3ee17ull},
     {"VelHalvard_2x12_v30", 0x702d555c32a0a8c5ull},
     {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},

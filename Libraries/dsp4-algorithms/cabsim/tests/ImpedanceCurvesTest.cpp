@@ -1299,6 +1299,17 @@ private:
                 fail() << "an element lies " << largestOff << " hundredths off the cut-down response of " << r.modelName
                        << ", stated at most " << *r.maxOffHundredths;
             }
+            for (const CurveRoundedResponse::OffLimit& limit : r.maxOffIn) {
+                int furthest = 0;
+                for (std::size_t i = limit.range.from; i <= limit.range.to; ++i) {
+                    furthest = std::max(furthest, std::abs(at(i) - static_cast<int>(std::floor(db[i] * 100.0 + 1e-9))));
+                }
+                if (furthest > limit.maxHundredths || (limit.exact && furthest != limit.maxHundredths)) {
+                    fail() << "over " << limit.range.from << ".." << limit.range.to << " an element lies " << furthest
+                           << " hundredths off the cut-down response of " << r.modelName << ", stated "
+                           << (limit.exact ? "exactly " : "at most ") << limit.maxHundredths;
+                }
+            }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the cut-down response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
                        << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
@@ -1408,6 +1419,36 @@ TEST(ImpedanceCurveData, StatedExtremesOfTheDifferenceToTheResponseMustBeReached
         facts.tolerance = {tolerance};
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.leastDb.value_or(0.0) << ", " << c.leastAboveDb.value_or(0.0)
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A distance to the cut-down response stated over a range holds there alone, and with exact it is reached.
+// VelMorvelRvb_Jensen_C12K lies up to six hundredths off its cut-down response below 146 Hz (element 126)
+// and at most one hundredth off from there up; the last element two or more off is 102.
+TEST(ImpedanceCurveData, DistancesToTheCutDownResponseHoldOverTheirRanges) {
+    struct Case {
+        ElementRange range;
+        int maxHundredths;
+        bool exact;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{0, 125}, 6, true, true},     {{126, 19979}, 1, true, true}, {{0, 125}, 7, false, true},
+        {{0, 125}, 7, true, false},    {{0, 125}, 5, false, false},   {{0, 19979}, 1, false, false},
+        {{100, 19979}, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelMorvelRvb_Jensen_C12K";
+        facts.file = "fixture";
+        CurveRoundedResponse cut;
+        cut.modelName = facts.name;
+        cut.equalUpTo = kImpedanceCurveLength;
+        cut.maxOffIn = {{c.range, c.maxHundredths, c.exact}};
+        facts.cutDownResponse = {cut};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << " at most " << c.maxHundredths
                                              << (problems.empty() ? "" : ": " + problems[0]);
     }
 }

@@ -252,14 +252,14 @@ class Checker:
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
                         ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff", "moreThanOff"} if key == "roundedResponse" else
-                         {"maxOff", "stageFrequencyScale"}) or \
+                         {"maxOff", "maxOffIn", "stageFrequencyScale"}) or \
                         (key == "cutDownResponse" or "equal" in r or "equalUpTo" in r or "below" in r or "above" in r) and (
                             not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or
                             r.get("equalUpTo", r.get("equal")) < r.get("equal")) or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
                               f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb, maxOff, moreThanOff]}; "
                                                      "equal may be left out without equalUpTo, below and above"
-                                                     if key == "roundedResponse" else ", maxOff, stageFrequencyScale]}"))
+                                                     if key == "roundedResponse" else ", maxOff, maxOffIn, stageFrequencyScale]}"))
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
                 elif key == "roundedResponse" and "twoOff" in r and (
@@ -269,6 +269,11 @@ class Checker:
                     self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
                 elif "maxOff" in r and not self.level(r["maxOff"], f"{key}[{i}].maxOff"):
                     pass
+                elif "maxOffIn" in r and not (isinstance(r["maxOffIn"], list) and all(
+                        self.range(m, f"{key}[{i}].maxOffIn", {"max", "exact"}) is not None and
+                        self.level(m.get("max"), f"{key}[{i}].maxOffIn.max") is not None and
+                        m.get("exact", True) is True for m in r["maxOffIn"])):
+                    self.fail(f"{key}[{i}]: maxOffIn is a list of ranges, each with a max level [and exact: true]")
                 elif key == "roundedResponse" and "moreThanOff" in r and not (
                         isinstance(r["moreThanOff"], dict) and set(r["moreThanOff"]) == {"level", "count"} and
                         self.level(r["moreThanOff"]["level"], f"{key}[{i}].moreThanOff.level") is not None and
