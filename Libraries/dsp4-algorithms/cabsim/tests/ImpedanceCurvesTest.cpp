@@ -112,6 +112,23 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     EXPECT_EQ(objects.size(), 68u);
 }
 
+// The lookups that return an address hand out the very curve of the registry, and the "None" curve for a
+// name without an entry; the other registry names are the registry itself.
+TEST(ImpedanceCurveRegistry, AddressLookupsAndRegistryNamesAreTheSameCurves) {
+    EXPECT_EQ(&impedanceCurvesByName, &impedanceCurves);
+    EXPECT_EQ(&sicResponseCurves, &impedanceCurves);
+    for (const char* name : {"VelDorrick810Neo", "VelMorvelRvb_Jensen_C12K", "None", "User"}) {
+        const SicResponseCurve* curve = impedanceCurves.at(name);
+        EXPECT_EQ(findImpedanceCurve(name), curve) << name;
+        EXPECT_EQ(findSicResponseCurve(name), curve) << name;
+    }
+    const ImpedanceCurve* none = impedanceCurves.at("None");
+    for (const char* name : {"", "velDorrick810Neo", "VelDorrick810Neo ", "VelMorvelRvb_Jensen_C12k"}) {
+        EXPECT_EQ(findImpedanceCurve(name), none) << '"' << name << '"';
+        EXPECT_EQ(findSicResponseCurve(name), none) << '"' << name << '"';
+    }
+}
+
 // Every value of every curve lies between -6.96 and 15.01 dB.
 TEST(ImpedanceCurveRegistry, EveryCurveLiesWithinTheSharedRange) {
     for (const auto& [name, curve] : impedanceCurves) {
