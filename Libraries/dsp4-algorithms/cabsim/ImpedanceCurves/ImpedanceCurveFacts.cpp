@@ -363,6 +363,7 @@ public:
                                           r.contains("longestRun") ? std::optional<std::size_t>(r.at("longestRun").get<std::size_t>())
                                                                    : std::nullopt,
                                           r.value("exact", false)});
+            f.alternationSpans.back().grow = r.value("grow", false);
         }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
             (r.value("direction", std::string("rise")) == "fall" ? f.fallReachGaps : f.reachGaps)

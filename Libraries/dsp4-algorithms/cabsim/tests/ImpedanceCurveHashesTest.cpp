@@ -42,7 +42,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
     {"VelDorrick410Neo", 0x07f4f8f1a124a747ull},
     {"VelDorrick610Neo", 0x93d15f636d6fa95bull},
-    {"VelDorrick810Neo", 0xdef22ecb57817df1ull},
+    {"VelDorrick810Neo", 0x95518bb9c44fb840ull},
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
     {"VelDorrick_Jensen_Special", 0xa8d6fa37bdfb8c9aull},
     {"VelPellumZUV_JensenSpecial", 0xe6ffaf12cfdbed00ull},

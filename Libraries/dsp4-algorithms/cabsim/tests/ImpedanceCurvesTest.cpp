@@ -776,10 +776,17 @@ private:
         for (const CurveAlternationSpan& a : f_.alternationSpans) {
             std::size_t longestSpan = 0;
             std::size_t longestRun = 0;
+            std::size_t previousSpan = 0;
             for (const CurveRiseLevel& l : curveRiseLevels(values, a.range)) {
                 if (l.fallBacks == 0) {
                     continue;
                 }
+                if (a.grow && l.lastBelow - l.first + 1 < previousSpan) {
+                    fail() << "the step to " << l.hundredths << " at element " << l.first << " alternates over "
+                           << l.lastBelow - l.first + 1 << " elements, fewer than the " << previousSpan
+                           << " of the alternation before it";
+                }
+                previousSpan = l.lastBelow - l.first + 1;
                 longestSpan = std::max(longestSpan, l.lastBelow - l.first + 1);
                 std::size_t run = 0;
                 for (std::size_t i = l.first; i <= l.lastBelow; ++i) {
@@ -1466,6 +1473,39 @@ TEST(ImpedanceCurveData, DistancesToTheCutDownResponseHoldOverTheirRanges) {
         facts.cutDownResponse = {cut};
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << " at most " << c.maxHundredths
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// With grow, every alternation stretch of the range is at least as wide as the one before it.
+// VelDorrick810Neo's 45 stretches above 363 Hz run 11, 11, 12, ... 18, 83, 142 and 656 elements wide;
+// those of VelMorvelRvb_Jensen_C12K above 409 Hz take widths of 2 to 11 in no order.
+TEST(ImpedanceCurveData, GrowingAlternationsFailWhereAStretchNarrows) {
+    struct Case {
+        const char* name;
+        ElementRange range;
+        std::size_t max;
+        bool grow;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"VelDorrick810Neo", {343, 19979}, 656, true, true},
+        {"VelDorrick810Neo", {343, 1056}, 16, true, true},
+        {"VelMorvelRvb_Jensen_C12K", {389, 19979}, 11, false, true},
+        {"VelMorvelRvb_Jensen_C12K", {389, 19979}, 11, true, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = c.name;
+        facts.file = "fixture";
+        facts.negativeZeros = findImpedanceCurveFacts(c.name)->negativeZeros;
+        CurveAlternationSpan spans;
+        spans.range = c.range;
+        spans.maxLength = c.max;
+        spans.grow = c.grow;
+        facts.alternationSpans = {spans};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.name << (c.grow ? " growing" : "")
                                              << (problems.empty() ? "" : ": " + problems[0]);
     }
 }

@@ -461,12 +461,13 @@ class Checker:
             if not isinstance(m.get("exact", False), bool) and m.get("exact") != "end":
                 self.fail(f"{where}: exact must be true, false or \"end\"")
         for i, a in enumerate(doc.get("alternationSpans", [])):
-            if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact"}) and not (
+            if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact", "grow"}) and not (
                     isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2 and
                     isinstance(a.get("longestRun", 1), int) and not isinstance(a.get("longestRun", 1), bool) and
-                    1 <= a.get("longestRun", 1) < a["max"] and isinstance(a.get("exact", False), bool)):
+                    1 <= a.get("longestRun", 1) < a["max"] and isinstance(a.get("exact", False), bool) and
+                    isinstance(a.get("grow", False), bool)):
                 self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more, longestRun one from 1 "
-                          f"to below it, exact true or false")
+                          f"to below it, exact and grow true or false")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
                 self.fail(f"reachGaps[{i}]: exact must be true or false")
