@@ -50,4 +50,15 @@ std::size_t sicCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
 
+// Bound to the registry itself, not a copy: usable wherever the registry is.
+const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurvesByName = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicResponseCurves = impedanceCurves;
+
+const ImpedanceCurve* findImpedanceCurve(const std::string& name) {
+    return &getImpedanceCurve(name);
+}
+const ImpedanceCurve* findSicResponseCurve(const std::string& id) {
+    return &getImpedanceCurve(id);
+}
+
 } // namespace impedance

@@ -60,6 +60,15 @@ const ImpedanceCurve& getSicCurve(const std::string& name);
 std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
 
+// The names of the curve type, the registry and the lookup for callers that keep a curve's address:
+// the same registry, and the same curve as getImpedanceCurve (the "None" curve for a name without an
+// entry), never null.
+using SicResponseCurve = ImpedanceCurve;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurvesByName;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicResponseCurves;
+const ImpedanceCurve* findImpedanceCurve(const std::string& name);
+const ImpedanceCurve* findSicResponseCurve(const std::string& id);
+
 // The grid frequency of element i in Hz, 20 + i × 19980 / 19979 (double precision; what a curve's
 // model response is evaluated at).
 inline double curveElementFrequencyHz(std::size_t element) {
