@@ -92,9 +92,10 @@ DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float fe
 
 void DiffuseFdnReverb::prepare(float rate) {
     sampleRate = rate;
-    const float baseSamples = baseDelayMs * 0.001f * sampleRate;
-    const auto length =
-        static_cast<std::uint32_t>(static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseSamples * 2.0f) + 4);
+    // Each product is taken left to right as written, 2^(i/8) x D x 0.001 x fs (the order decides the
+    // last bit of the line delays).
+    const auto length = static_cast<std::uint32_t>(
+        static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseDelayMs * 0.001f * sampleRate * 2.0f) + 4);
     shelves.clear();
     lfos.clear();
     lines.clear();
@@ -105,7 +106,7 @@ void DiffuseFdnReverb::prepare(float rate) {
         shelves.emplace_back(1, sampleRate, 0.0f, -3.0f, 13000.0f);
         lfos.emplace_back(1.0f, 0.0f, sampleRate, 1.0f, 0.0f);
         const auto ii = static_cast<std::size_t>(i);
-        baseDelay[ii] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * baseSamples;
+        baseDelay[ii] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * baseDelayMs * 0.001f * sampleRate;
         currentDelay[ii] = baseDelay[ii];
         targetDelay[ii] = baseDelay[ii];
         lines.emplace_back(length);
