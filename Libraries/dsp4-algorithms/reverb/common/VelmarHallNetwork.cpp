@@ -30,7 +30,7 @@ std::size_t length(int blockSize) {
 
 VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate,
                                      const char* logSource, ReportLines lines, StartLevels start)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config),
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(&config),
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
       combsL_(makeCombs(config.combsL, sampleRate)), combsR_(makeCombs(config.combsR, sampleRate)),
@@ -52,12 +52,14 @@ VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, i
 }
 
 void VelmarHallNetwork::setDecay(float knob) {
-    setDecayHz(cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate2_));
+    setDecayHz(cutoffAlong(orZero(knob), config_->decayMinHz, config_->decayMaxHz, sampleRate2_));
 }
 
+// The lower bound gives way to the upper one at a rate so low that fs / 2.001 falls below
+// decayMinHz: a clamp whose low end lies above its high end is undefined.
 void VelmarHallNetwork::setDecayHz(float hz) {
-    const float highest = std::min(config_.decayMaxHz, sampleRate2_ / 2.001f);
-    const float limited = std::clamp(orZero(hz), std::min(config_.decayMinHz, highest), highest);
+    const float highest = std::min(config_->decayMaxHz, sampleRate2_ / 2.001f);
+    const float limited = std::clamp(orZero(hz), std::min(config_->decayMinHz, highest), highest);
     reverb_parts::setAllDamping(combsL_, limited);
     reverb_parts::setAllDamping(combsR_, limited);
 }
@@ -67,7 +69,7 @@ void VelmarHallNetwork::setDiffuse(float knob) {
         report(logSource_, lines_.diffuse, "Invalid knob value for Diffuse");
         knob = 0.0f;
     }
-    const float feedback = config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * knob;
+    const float feedback = config_->diffuseMin + (config_->diffuseMax - config_->diffuseMin) * knob;
     reverb_parts::setAllFeedback(combsL_, feedback);
     reverb_parts::setAllFeedback(combsR_, feedback);
 }
@@ -77,17 +79,17 @@ void VelmarHallNetwork::setDwell(float knob) {
         report(logSource_, lines_.dwell, "Invalid knob value for Dwell");
         knob = 0.0f;
     }
-    dwell_ = config_.dwellMin + (config_.dwellMax - config_.dwellMin) * knob;
+    dwell_ = config_->dwellMin + (config_->dwellMax - config_->dwellMin) * knob;
     combGainL_ = dwell_ * combInGainL_;
     combGainR_ = dwell_ * combInGainR_;
 }
 
 void VelmarHallNetwork::setTone(float knob) {
-    setToneHz(cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate2_));
+    setToneHz(cutoffAlong(orZero(knob), config_->toneMinHz, config_->toneMaxHz, sampleRate2_));
 }
 
 void VelmarHallNetwork::setToneHz(float hz) {
-    toneHz_ = std::clamp(orZero(hz), config_.toneMinHz, config_.toneMaxHz);
+    toneHz_ = std::clamp(orZero(hz), config_->toneMinHz, config_->toneMaxHz);
     refreshTone();
 }
 
@@ -97,10 +99,10 @@ void VelmarHallNetwork::refreshTone() {
 }
 
 void VelmarHallNetwork::resetMixers(float timeSec, float sampleRate) {
-    erMixL_.setImmediate(config_.erGainL, config_.lateGainL);
-    erMixR_.setImmediate(config_.erGainR, config_.lateGainR);
-    outMixL_.setImmediate(config_.dryInitL, config_.wetInitL);
-    outMixR_.setImmediate(config_.dryInitR, config_.wetInitR);
+    erMixL_.setImmediate(config_->erGainL, config_->lateGainL);
+    erMixR_.setImmediate(config_->erGainR, config_->lateGainR);
+    outMixL_.setImmediate(config_->dryInitL, config_->wetInitL);
+    outMixR_.setImmediate(config_->dryInitR, config_->wetInitR);
     erMixL_.setTime(timeSec, sampleRate);
     erMixR_.setTime(timeSec, sampleRate);
     outMixL_.setTime(timeSec, sampleRate);
@@ -119,14 +121,14 @@ void VelmarHallNetwork::setOutputGains(float dry, float wet, bool immediate) {
 
 void VelmarHallNetwork::setWetLevelLinear(float gain, int flag) {
     const float db = 20.0f * std::log10(std::max(orZero(gain), kLeastLinearWet));
-    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_->levelMinDb, config_->levelMaxDb) / 20.0f);
     if (flag == 0 || flag == 1) {
         setOutputGains(dryGain_, wetGain_, flag == 1);
     }
 }
 
 void VelmarHallNetwork::setWetLevelDb(float db, int flag) {
-    wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_->levelMinDb, config_->levelMaxDb) / 20.0f);
     if (flag == 0 || flag == 1) {
         setOutputGains(dryGain_, wetGain_, flag == 1);
     }
@@ -134,12 +136,12 @@ void VelmarHallNetwork::setWetLevelDb(float db, int flag) {
 
 void VelmarHallNetwork::setLevelDb(float db, bool immediate) {
     db = orZero(db);
-    if (db < config_.levelMinDb) {
+    if (db < config_->levelMinDb) {
         report(logSource_, lines_.levelBelow, "doh");
-        db = config_.levelMinDb;
-    } else if (db > config_.levelMaxDb) {
+        db = config_->levelMinDb;
+    } else if (db > config_->levelMaxDb) {
         report(logSource_, lines_.levelAbove, "doh");
-        db = config_.levelMaxDb;
+        db = config_->levelMaxDb;
     }
     dryGain_ = std::pow(10.0f, db / 20.0f);
     setOutputGains(dryGain_, wetGain_, immediate);

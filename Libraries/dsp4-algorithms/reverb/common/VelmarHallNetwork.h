@@ -25,7 +25,8 @@
 // damping. Diffuse and Dwell outside 0..1 (or NaN) are reported and act as 0; the levels are
 // held in levelMinDb..levelMaxDb (a dry level outside it is reported "doh"). Decay and Tone
 // change at once, the levels glide unless set immediately. A NaN Decay, Tone or level counts as
-// 0. The comb feedback stays below 1 for every value (CombFilterBank holds it there).
+// 0: it would pass the frequency and level clamps as no number and leave the combs' damping, the
+// tone low-passes or the output mixers not a number for good. The comb feedback stays below 1 for every value (CombFilterBank holds it there).
 //
 // The legacy line starts with dry 1 and wet 0, so its output is the input until a wet level is
 // set; the newer line keeps the record's initial mixer gains until a level setter runs. Two bases
@@ -107,12 +108,12 @@ protected:
     // Gives both output mixers (dry, wet) without storing them as the levels.
     void setOutputGains(float dry, float wet, bool immediate);
     float sampleRate() const { return sampleRate_; }
-    const tables::VelmarReverbConfig& config() const { return config_; }
+    const tables::VelmarReverbConfig& config() const { return *config_; }
 
 private:
     int blockSize_;
     float sampleRate_;
-    const tables::VelmarReverbConfig& config_;
+    const tables::VelmarReverbConfig* config_; // not owned
     ConstFractDelay erLine_;
     CombFilterBank combsL_;
     CombFilterBank combsR_;
