@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "dsp4-math/kernels/GlidingTaps.h"
 
 namespace diffusefdn {
 
@@ -37,53 +35,50 @@ std::uint32_t powerOfTwoAtLeast(std::uint32_t n) {
 } // namespace
 
 PowerOfTwoDelay::PowerOfTwoDelay(std::uint32_t minimumLength)
-    : mask(powerOfTwoAtLeast(minimumLength) - 1), maxDelay(static_cast<float>(mask - 1)),
-      buffer(powerOfTwoAtLeast(minimumLength), 0.0f) {}
+    : mask(powerOfTwoAtLeast(minimumLength) - 1), buffer(powerOfTwoAtLeast(minimumLength), 0.0f) {}
 
 DiffusionStage::DiffusionStage(int row)
-    : baseDelay(kStageDelays[static_cast<std::size_t>(row)]), currentDelay(baseDelay), targetDelay(baseDelay) {
+    : baseDelay(kStageDelays[static_cast<std::size_t>(row)]), currentDelay(baseDelay), targetDelay(baseDelay),
+      flip(kStageFlips[static_cast<std::size_t>(row)]), row(row) {
     const float longest = *std::max_element(baseDelay.begin(), baseDelay.end());
-    const std::uint32_t length = powerOfTwoAtLeast(static_cast<std::uint32_t>(static_cast<int>(2.0f * longest) + 4));
-    mask = length - 1;
-    maxDelay = static_cast<float>(mask - 1);
-    ring.assign(static_cast<std::size_t>(length) * kChannels, 0.0f);
-    for (std::size_t i = 0; i < kChannels; ++i) {
-        signBits[i] = kStageFlips[static_cast<std::size_t>(row)][i] ? 0x80000000u : 0u;
+    const auto length = static_cast<std::uint32_t>(static_cast<int>(2.0f * longest) + 4);
+    for (PowerOfTwoDelay& line : lines) {
+        line = PowerOfTwoDelay(length);
     }
 }
 
-// The glide, the clamp and the split of all eight lines in one step (glidingtaps), the reads line
-// by line, the mix scalar. A flip is the sign bit. Once a glide step leaves every delay as it is,
-// every later one does too (each is the same function of delay and target), so the settled delays'
-// whole parts and fractions are kept, not computed again, until a new size moves the targets.
+// Each channel glides its delay, writes its input and reads its line (PowerOfTwoDelay::read);
+// then the mix and the flips. The channels do not depend on each other, so each step runs over
+// all eight before the next: the glide and the hold and split of the read positions then run as
+// vector steps, the lines' writes and reads after them. All eight lines of a stage are built one
+// length.
 Frame DiffusionStage::process(const Frame& in) {
-    ++writeIndex;
-    float* frame = ring.data() + static_cast<std::size_t>(writeIndex & mask) * kChannels;
-    std::memcpy(frame, in.data(), sizeof(Frame));
-    if (!settled) {
-        settled = !glidingtaps::step(currentDelay, targetDelay, kGlide, maxDelay, whole, fraction);
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
+    }
+    const float longest = lines[0].longestDelay();
+    std::array<std::int32_t, kChannels> whole{};
+    Frame fraction{};
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        const float d = currentDelay[i];
+        const float limited = d < 0.0f ? 0.0f : (d > longest ? longest : d);
+        whole[i] = static_cast<std::int32_t>(limited);
+        fraction[i] = limited - static_cast<float>(whole[i]);
     }
     Frame y{};
-    const float* samples = ring.data();
     for (std::size_t i = 0; i < kChannels; ++i) {
-        const auto n = static_cast<std::uint32_t>(whole[i]);
-        const float a = samples[static_cast<std::size_t>((writeIndex - n) & mask) * kChannels + i];
-        const float b = samples[static_cast<std::size_t>((writeIndex - n - 1) & mask) * kChannels + i];
-        y[i] = a + (b - a) * fraction[i];
+        lines[i].write(in[i]);
+        y[i] = lines[i].readAt(whole[i], fraction[i]);
     }
     Frame out = hadamard8(y);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &out[i], sizeof bits);
-        bits ^= signBits[i];
-        std::memcpy(&out[i], &bits, sizeof bits);
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        out[i] = flip[i] ? -out[i] : out[i];
     }
     return out;
 }
 
 void DiffusionStage::setSizeFactor(float factor) {
     sizeFactor = factor;
-    settled = false;
     for (std::size_t i = 0; i < targetDelay.size(); ++i) {
         targetDelay[i] = baseDelay[i] * factor;
     }
@@ -97,9 +92,10 @@ DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float fe
 
 void DiffuseFdnReverb::prepare(float rate) {
     sampleRate = rate;
-    const float baseSamples = baseDelayMs * 0.001f * sampleRate;
-    const auto length =
-        static_cast<std::uint32_t>(static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseSamples * 2.0f) + 4);
+    // Each product is taken left to right as written, 2^(i/8) x D x 0.001 x fs (the order decides the
+    // last bit of the line delays).
+    const auto length = static_cast<std::uint32_t>(
+        static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseDelayMs * 0.001f * sampleRate * 2.0f) + 4);
     shelves.clear();
     lfos.clear();
     lines.clear();
@@ -110,7 +106,7 @@ void DiffuseFdnReverb::prepare(float rate) {
         shelves.emplace_back(1, sampleRate, 0.0f, -3.0f, 13000.0f);
         lfos.emplace_back(1.0f, 0.0f, sampleRate, 1.0f, 0.0f);
         const auto ii = static_cast<std::size_t>(i);
-        baseDelay[ii] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * baseSamples;
+        baseDelay[ii] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * baseDelayMs * 0.001f * sampleRate;
         currentDelay[ii] = baseDelay[ii];
         targetDelay[ii] = baseDelay[ii];
         lines.emplace_back(length);
@@ -169,14 +165,13 @@ void DiffuseFdnReverb::setShelf(float centreHz, float nyquistGainDb) {
 }
 
 ReverbGate::ReverbGate(float sampleRate, float glideSeconds)
-    : sampleRate(sampleRate), gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
-      detector(OnePoleLpf::initFromTimeConstant(0.001f, sampleRate)), hysteresis(-60.0f, -40.0f),
-      closeLevel(std::pow(10.0f, -60.0f / 20.0f)) {}
+    : sampleRate(sampleRate), gain(glideSeconds, sampleRate),
+      detector(OnePoleLpf::initFromTimeConstant(0.001f, sampleRate)), hysteresis(-60.0f, -40.0f) {}
 
 float ReverbGate::process(float key, float x) {
     const float e = detector.processRectified(key);
-    gain.setTarget(hysteresis.process(e) != 0 ? 1.0f : 0.0f);
-    return x * gain.process();
+    gain.setOpen(hysteresis.process(e) != 0);
+    return gain.apply(x);
 }
 
 void ReverbGate::processBlock(const float* key, const float* x, float* out, int count) {
@@ -188,7 +183,6 @@ void ReverbGate::processBlock(const float* key, const float* x, float* out, int 
 void ReverbGate::applyLevels() {
     hysteresis.setOpenDb(thresholdDb + hysteresisDb);
     hysteresis.setCloseDb(thresholdDb - hysteresisDb);
-    closeLevel = std::pow(10.0f, (thresholdDb - hysteresisDb) / 20.0f);
 }
 
 void ReverbGate::setHysteresisDb(float db) {

@@ -8,7 +8,7 @@
 #include "dsp4-math/HysteresisGate.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/SmoothedSwitch.h"
 
 namespace diffusefdn {
 
@@ -24,22 +24,30 @@ public:
         ++writeIndex;
         buffer[writeIndex & mask] = x;
     }
-    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written;
-    // the delay is held inside the line (a position past its end would read the line's future).
+    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written.
+    // The delay is held inside the line: a position past its end would read the line's future (a
+    // size or sweep the owner takes past the line's length), and a negative one (a sweep deeper than
+    // the delay) would read ahead of the sample last written, which is the oldest in the line.
     float read(float delay) const {
-        const float limited = delay < 0.0f ? 0.0f : (delay > maxDelay ? maxDelay : delay);
-        const auto n = static_cast<std::uint32_t>(limited);
-        const float f = limited - static_cast<float>(n);
-        const float a = buffer[(writeIndex - n) & mask];
-        const float b = buffer[(writeIndex - n - 1) & mask];
+        const float longest = longestDelay();
+        const float limited = delay < 0.0f ? 0.0f : (delay > longest ? longest : delay);
+        const auto n = static_cast<std::int32_t>(limited);
+        return readAt(n, limited - static_cast<float>(n));
+    }
+    // The read of a delay already held inside the line and split into whole samples n and a
+    // fraction f.
+    float readAt(std::int32_t n, float f) const {
+        const auto back = writeIndex - static_cast<std::uint32_t>(n);
+        const float a = buffer[back & mask];
+        const float b = buffer[(back - 1) & mask];
         return a + (b - a) * f;
     }
+    float longestDelay() const { return static_cast<float>(static_cast<std::int32_t>(mask) - 1); }
     std::size_t size() const { return buffer.size(); }
 
 private:
     std::uint32_t writeIndex = 0;
     std::uint32_t mask;
-    float maxDelay; // mask - 1
     std::vector<float> buffer;
 };
 
@@ -52,23 +60,16 @@ public:
     void setSizeFactor(float factor);
     float getTargetDelay(int channel) const { return targetDelay[static_cast<std::size_t>(channel)]; }
     float getCurrentDelay(int channel) const { return currentDelay[static_cast<std::size_t>(channel)]; }
+    int getRow() const { return row; }
 
 private:
     float sizeFactor = 1.0f;
     Frame baseDelay{};
     Frame currentDelay{};
     Frame targetDelay{};
-    // The eight lines share one length and one write position: one ring of frames, channel c of
-    // frame k at 8·k + c, each line read as PowerOfTwoDelay reads it.
-    std::uint32_t writeIndex = 0;
-    std::uint32_t mask = 0;
-    float maxDelay = 0.0f;
-    std::vector<float> ring;
-    std::array<std::uint32_t, kChannels> signBits{};
-    // Each line's read position as the last glide step left it, and whether that step moved none.
-    alignas(16) std::array<float, kChannels> fraction{};
-    alignas(16) std::array<std::int32_t, kChannels> whole{};
-    bool settled = false;
+    std::array<PowerOfTwoDelay, kChannels> lines;
+    std::array<bool, kChannels> flip{};
+    int row;
 };
 
 // The four-point Hadamard butterfly of x[0..3], in place (unscaled).
@@ -160,16 +161,15 @@ public:
     void setHysteresisDb(float db);
     void setThresholdDb(float db);
     float getOpenLevel() const { return hysteresis.getOpenLevel(); }
-    float getCloseLevel() const { return closeLevel; }
+    float getCloseLevel() const { return hysteresis.getCloseLevel(); }
 
 private:
     void applyLevels();
 
     [[maybe_unused]] float sampleRate;
-    SmoothedValue gain;
+    SmoothedSwitch gain;
     OnePoleLpf detector;
     HysteresisGate hysteresis;
-    float closeLevel;
     float thresholdDb = 0.0f;
     float hysteresisDb = 0.0f;
 };
