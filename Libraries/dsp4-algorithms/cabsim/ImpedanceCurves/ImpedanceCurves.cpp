@@ -12,6 +12,9 @@ namespace impedance {
 // complete before the registry is built and outlive it at exit.
 #include "cabsim/ImpedanceCurves/generated/ImpedanceCurveValues.inc"
 
+// Bound to the registry's address, not a copy of it: it is usable from the same point on.
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName = impedanceCurves;
+
 const std::vector<std::string>& impedanceCurveNames() {
     static const std::vector<std::string> names(kImpedanceCurveNames.begin(), kImpedanceCurveNames.end());
     return names;
@@ -39,6 +42,9 @@ const ImpedanceCurve& impedanceCurveByName(const std::string& name) {
 }
 const ImpedanceCurve& sicCurve(const std::string& name) {
     return getImpedanceCurve(name);
+}
+const ImpedanceCurve& findSicCurve(const std::string& key) {
+    return getImpedanceCurve(key);
 }
 std::size_t impedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);

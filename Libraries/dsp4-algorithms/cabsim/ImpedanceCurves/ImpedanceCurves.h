@@ -52,9 +52,13 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name);
 // frequencies within about 0.002 Hz of an element boundary. A NaN reads element 0.
 std::size_t frequencyToCurveIndex(float freqHz);
 
-// Other names of the same two services, under which other callers know them.
+// Other names of the curve type, the registry and the two services, under which other callers
+// know them.
+using SicCurve = ImpedanceCurve;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
 const ImpedanceCurve& impedanceCurveByName(const std::string& name);
 const ImpedanceCurve& sicCurve(const std::string& name);
+const ImpedanceCurve& findSicCurve(const std::string& key);
 std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
 

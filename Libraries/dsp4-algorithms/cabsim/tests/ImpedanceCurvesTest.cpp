@@ -98,6 +98,7 @@ TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElement
 TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     const auto& registry = impedanceCurves;
     ASSERT_EQ(registry.size(), 68u);
+    EXPECT_EQ(&sicCurvesByName, &registry);
     ASSERT_EQ(impedanceCurveNames().size(), 68u);
     std::set<const ImpedanceCurve*> objects;
     for (const std::string& name : impedanceCurveNames()) {
@@ -105,6 +106,8 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&curve, registry.at(name)) << name;
         EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
         EXPECT_EQ(&sicCurve(name), &curve) << name;
+        EXPECT_EQ(&findSicCurve(name), &curve) << name;
+        EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
     }
@@ -137,6 +140,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     for (const char* name : names) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
