@@ -82,7 +82,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0xaf59d4d6159dc9beull},
     {"Peavey6240_4x12_Sheffield_1200", 0x2becdc64767b1c1dull},
-    {"Ochrel210", 0x460491a851a99a69ull},
+    {"Ochrel210", 0x729e9840512fac34ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
     {"Sol_4x12_Slant_G12H", 0x7c0529013a947c7full},
     {"User", 0x1e0d61f89cf24f54ull},

@@ -1185,7 +1185,7 @@ private:
                 const double signedOff = static_cast<double>(curve_[i]) - it->second[i];
                 furthestBelow = std::max(furthestBelow, -signedOff);
                 furthestAbove = std::max(furthestAbove, signedOff);
-                if (std::fabs(signedOff) > t.maxDb + 1e-6 || (t.maxAboveDb && signedOff > *t.maxAboveDb + 1e-6)) {
+                if (-signedOff > t.maxDb + 1e-6 || signedOff > t.maxAboveDb.value_or(t.maxDb) + 1e-6) {
                     fail() << "tolerance " << t.maxDb << " dB (" << t.maxAboveDb.value_or(t.maxDb) << " above) over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
@@ -1407,6 +1407,40 @@ TEST(ImpedanceCurveData, StatedExtremesOfTheDifferenceToTheResponseMustBeReached
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.leastDb.value_or(0.0) << ", " << c.leastAboveDb.value_or(0.0)
                                              << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A bound above the response may exceed the one below it: above 15 kHz Ochrel210 lies 0 to 0.15 dB
+// above its filter's response (0.145 at 20 kHz) and nowhere below it.
+TEST(ImpedanceCurveData, ABoundAboveTheResponseMayExceedTheOneBelow) {
+    struct Case {
+        ElementRange range;
+        double maxDb;
+        double maxAboveDb;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{14980, 19979}, 0.0, 0.155, true},
+        {{14980, 19979}, 0.0, 0.14, false},   // 0.145 above at element 19979
+        {{19979, 19979}, 0.14, 0.155, true},
+        {{19979, 19979}, 0.155, 0.14, false}, // the bound above still holds below maxDb
+        {{0, 19979}, 0.0, 0.155, false},      // below 15 kHz the curve lies below the response too
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "Ochrel210";
+        facts.file = "fixture";
+        facts.negativeZeros = {{806, 806},     {808, 808},     {18109, 18109}, {18112, 18112}, {18115, 18116},
+                               {18118, 18118}, {18123, 18124}, {18126, 18126}, {18131, 18131}};
+        CurveTolerance tolerance;
+        tolerance.range = c.range;
+        tolerance.maxDb = c.maxDb;
+        tolerance.maxAboveDb = c.maxAboveDb;
+        tolerance.modelName = facts.name;
+        facts.tolerance = {tolerance};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << ", " << c.maxDb << " below, "
+                                             << c.maxAboveDb << " above" << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 
