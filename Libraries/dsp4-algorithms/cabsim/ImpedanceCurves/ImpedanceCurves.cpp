@@ -14,6 +14,7 @@ namespace impedance {
 
 // Bound to the registry's address, not a copy of it: it is usable from the same point on.
 const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap = impedanceCurves;
 
 const std::vector<std::string>& impedanceCurveNames() {
     static const std::vector<std::string> names(kImpedanceCurveNames.begin(), kImpedanceCurveNames.end());
@@ -45,6 +46,9 @@ const ImpedanceCurve& sicCurve(const std::string& name) {
 }
 const ImpedanceCurve& findSicCurve(const std::string& key) {
     return getImpedanceCurve(key);
+}
+const ImpedanceCurve& getSicCurve(const std::string& id) {
+    return getImpedanceCurve(id);
 }
 std::size_t impedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);

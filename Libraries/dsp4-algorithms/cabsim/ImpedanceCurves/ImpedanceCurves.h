@@ -56,9 +56,11 @@ std::size_t frequencyToCurveIndex(float freqHz);
 // know them.
 using SicCurve = ImpedanceCurve;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap;
 const ImpedanceCurve& impedanceCurveByName(const std::string& name);
 const ImpedanceCurve& sicCurve(const std::string& name);
 const ImpedanceCurve& findSicCurve(const std::string& key);
+const ImpedanceCurve& getSicCurve(const std::string& id);
 std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
 

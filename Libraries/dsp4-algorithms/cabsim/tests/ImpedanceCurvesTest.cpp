@@ -99,6 +99,7 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     const auto& registry = impedanceCurves;
     ASSERT_EQ(registry.size(), 68u);
     EXPECT_EQ(&sicCurvesByName, &registry);
+    EXPECT_EQ(&sicCurveMap, &registry);
     ASSERT_EQ(impedanceCurveNames().size(), 68u);
     std::set<const ImpedanceCurve*> objects;
     for (const std::string& name : impedanceCurveNames()) {
@@ -107,6 +108,7 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
         EXPECT_EQ(&sicCurve(name), &curve) << name;
         EXPECT_EQ(&findSicCurve(name), &curve) << name;
+        EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
@@ -141,6 +143,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
         EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
