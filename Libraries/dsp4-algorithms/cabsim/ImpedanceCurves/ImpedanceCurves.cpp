@@ -12,6 +12,10 @@ namespace impedance {
 // complete before the registry is built and outlive it at exit.
 #include "cabsim/ImpedanceCurves/generated/ImpedanceCurveValues.inc"
 
+// Bound to the registry's address, not a copy of it: it is usable from the same point on.
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap = impedanceCurves;
+
 const std::vector<std::string>& impedanceCurveNames() {
     static const std::vector<std::string> names(kImpedanceCurveNames.begin(), kImpedanceCurveNames.end());
     return names;
@@ -40,8 +44,11 @@ const ImpedanceCurve& impedanceCurveByName(const std::string& name) {
 const ImpedanceCurve& sicCurve(const std::string& name) {
     return getImpedanceCurve(name);
 }
-const ImpedanceCurve& getSicCurve(const std::string& name) {
-    return getImpedanceCurve(name);
+const ImpedanceCurve& findSicCurve(const std::string& key) {
+    return getImpedanceCurve(key);
+}
+const ImpedanceCurve& getSicCurve(const std::string& id) {
+    return getImpedanceCurve(id);
 }
 std::size_t impedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);

@@ -52,11 +52,15 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name);
 // frequencies within about 0.002 Hz of an element boundary. A NaN reads element 0.
 std::size_t frequencyToCurveIndex(float freqHz);
 
-// Other names of the same two services, under which other callers know them. The registry itself
-// has the one name `impedanceCurves`; where `sicCurves` or `sicCurveMap` is said, it is this map.
+// Other names of the curve type, the registry and the two services, under which other callers
+// know them. The registry itself is `impedanceCurves`; where `sicCurves` is said, it is this map.
+using SicCurve = ImpedanceCurve;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap;
 const ImpedanceCurve& impedanceCurveByName(const std::string& name);
 const ImpedanceCurve& sicCurve(const std::string& name);
-const ImpedanceCurve& getSicCurve(const std::string& name);
+const ImpedanceCurve& findSicCurve(const std::string& key);
+const ImpedanceCurve& getSicCurve(const std::string& id);
 std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
 

@@ -98,6 +98,8 @@ TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElement
 TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     const auto& registry = impedanceCurves;
     ASSERT_EQ(registry.size(), 68u);
+    EXPECT_EQ(&sicCurvesByName, &registry);
+    EXPECT_EQ(&sicCurveMap, &registry);
     ASSERT_EQ(impedanceCurveNames().size(), 68u);
     std::set<const ImpedanceCurve*> objects;
     for (const std::string& name : impedanceCurveNames()) {
@@ -105,7 +107,9 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&curve, registry.at(name)) << name;
         EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
         EXPECT_EQ(&sicCurve(name), &curve) << name;
+        EXPECT_EQ(&findSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSicCurve(name), &curve) << name;
+        EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
     }
@@ -155,6 +159,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     for (const char* name : names) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
@@ -1211,7 +1216,7 @@ private:
                 const double signedOff = static_cast<double>(curve_[i]) - it->second[i];
                 furthestBelow = std::max(furthestBelow, -signedOff);
                 furthestAbove = std::max(furthestAbove, signedOff);
-                if (std::fabs(signedOff) > t.maxDb + 1e-6 || (t.maxAboveDb && signedOff > *t.maxAboveDb + 1e-6)) {
+                if (-signedOff > t.maxDb + 1e-6 || signedOff > t.maxAboveDb.value_or(t.maxDb) + 1e-6) {
                     fail() << "tolerance " << t.maxDb << " dB (" << t.maxAboveDb.value_or(t.maxDb) << " above) over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
@@ -1507,6 +1512,40 @@ TEST(ImpedanceCurveData, GrowingAlternationsFailWhereAStretchNarrows) {
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.name << (c.grow ? " growing" : "")
                                              << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A bound above the response may exceed the one below it: above 15 kHz Ochrel210 lies 0 to 0.15 dB
+// above its filter's response (0.145 at 20 kHz) and nowhere below it.
+TEST(ImpedanceCurveData, ABoundAboveTheResponseMayExceedTheOneBelow) {
+    struct Case {
+        ElementRange range;
+        double maxDb;
+        double maxAboveDb;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{14980, 19979}, 0.0, 0.155, true},
+        {{14980, 19979}, 0.0, 0.14, false},   // 0.145 above at element 19979
+        {{19979, 19979}, 0.14, 0.155, true},
+        {{19979, 19979}, 0.155, 0.14, false}, // the bound above still holds below maxDb
+        {{0, 19979}, 0.0, 0.155, false},      // below 15 kHz the curve lies below the response too
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "Ochrel210";
+        facts.file = "fixture";
+        facts.negativeZeros = {{806, 806},     {808, 808},     {18109, 18109}, {18112, 18112}, {18115, 18116},
+                               {18118, 18118}, {18123, 18124}, {18126, 18126}, {18131, 18131}};
+        CurveTolerance tolerance;
+        tolerance.range = c.range;
+        tolerance.maxDb = c.maxDb;
+        tolerance.maxAboveDb = c.maxAboveDb;
+        tolerance.modelName = facts.name;
+        facts.tolerance = {tolerance};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << ", " << c.maxDb << " below, "
+                                             << c.maxAboveDb << " above" << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

@@ -133,8 +133,8 @@ class Checker:
                     self.fail(f"tolerance[{i}]: {key} must be a number from 0 to {most}")
             if isinstance(t, dict) and "maxAboveDb" in t and (
                     not isinstance(t["maxAboveDb"], (int, float)) or isinstance(t["maxAboveDb"], bool) or
-                    not -t.get("maxDb", 0) <= t["maxAboveDb"] <= t.get("maxDb", 0)):
-                self.fail(f"tolerance[{i}]: maxAboveDb must be a number from -maxDb to maxDb")
+                    not -t.get("maxDb", 0) <= t["maxAboveDb"]):
+                self.fail(f"tolerance[{i}]: maxAboveDb must be a number not below -maxDb")
             if isinstance(t, dict) and t.get("wholeHertz", True) is not True:
                 self.fail(f"tolerance[{i}]: wholeHertz is true or left out")
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
