@@ -60,11 +60,11 @@ void JRockettDude::process(float* inL, float* inR, float* outL, float* outR) {
         w[i] = inputHighPass.process((inL[i] + inR[i]) * 0.5f);
     }
     inputStage.process(w, w);
-    driveStage.process(w, n);
+    driveStage.process(w, w);
     diodeStage.process(w, w);
     voicingEq.process(w, w);
     levelStage.process(w, w);
-    deepStage.process(w, n);
+    deepStage.process(w, w);
     trebleStage.process(w, w);
     for (int i = 0; i < n; ++i) {
         w[i] = outputHighPass.process(w[i]);

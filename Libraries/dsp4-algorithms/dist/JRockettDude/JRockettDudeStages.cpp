@@ -184,9 +184,8 @@ void JRockettDudeDriveStage::designNetwork(double p) {
     a[4] = d0 - d1 * k + d2 * k2 - d3 * k3 + d4 * k4;
 }
 
-// A count past the block size is cut to it: the buffers hold one block.
-void JRockettDudeDriveStage::process(float* input, float* output, int count) {
-    const int n = std::min(count, static_cast<int>(blockSize));
+void JRockettDudeDriveStage::process(const float* input, float* output) {
+    const int n = static_cast<int>(blockSize);
     const double p = pot.process();
     outputGain = outputGainTaper.calc(knob.process());
     designNetwork(p);
@@ -256,9 +255,8 @@ void JRockettDudeDeepStage::applyDeep(float position) {
     knobGain = std::pow(10.0f, gainTaper.calc(position) / 20.0f);
 }
 
-// A count past the block size is cut to it: the buffers hold one block.
-void JRockettDudeDeepStage::process(float* input, float* output, int count) {
-    const int n = std::min(count, blockSize);
+void JRockettDudeDeepStage::process(float* input, float* output) {
+    const int n = blockSize;
     applyDeep(deep.process());
 
     scaleBlock(input, n, inputGain);

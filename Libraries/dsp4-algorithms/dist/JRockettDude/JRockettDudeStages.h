@@ -16,9 +16,9 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/WideSpline.h"
 
-// The stages of JRockettDude's chain. Each runs one block (the simple stages the block size they
-// were built with; the drive and deep stages at most that) in place or from input to output; filters and smoothers run on from block to block and have no reset. One owner thread;
-// nothing allocates after construction.
+// The stages of JRockettDude's chain. Each runs one block (the block size it was built with) in place
+// or from input to output; filters and smoothers run on from block to block and have no reset. One
+// owner thread; nothing allocates after construction.
 
 // Input voicing: a -14 dB low shelf at 68 Hz, a 3875 Hz low-pass, x 0.5522.
 class JRockettDudeInputStage {
@@ -133,9 +133,10 @@ public:
     JRockettDudeDriveStage(int blockSize, float sampleRate);
     // The knob, 0..1.
     void setDrive(float knob, bool immediate);
-    // count samples (at most the block size) from input into output, which may be input.
-    void process(float* input, float* output, int count);
-    void process(float* buffer, int count) { process(buffer, buffer, count); }
+    // One block: the network from input into the filtered buffer (input copied to the dry one), the
+    // clipping core, the make-up gain, the high-pass from the filtered buffer into output, which may be
+    // input.
+    void process(const float* input, float* output);
 
 private:
     void designNetwork(double p);
@@ -171,6 +172,8 @@ private:
     WideSpline<100> outputCurve;
     SmoothedValue pot;
     SmoothedValue knob;
+    // From the drive pot list the tables library holds as kDrivePotTaper (its name there; the drive's
+    // other names for it are kept as references to it, tables/DrivePotTaper.h).
     TaperPiecewiseLinear driveTaper;
     float outputGain = 1.0f; // the output gain taper of the knob, once a block
     TaperPiecewiseLinear outputGainTaper;
@@ -188,10 +191,10 @@ public:
     // The knob shelf, high-pass and gain set for a knob (held within 0..1) at once, past the
     // smoother, which the next block's step sets them from again.
     void applyDeepNow(float knob);
-    // count samples (at most the block size) from input, which it scales in place, into output,
-    // which may be input.
-    void process(float* input, float* output, int count);
-    void process(float* buffer, int count) { process(buffer, buffer, count); }
+    // One block: input scaled by the input gain in place (the caller's buffer changes) and copied to
+    // the dry buffer, the filters from it into the filtered buffer, the clipping core, x 1.748, the
+    // high-pass from the filtered buffer into output, which may be input.
+    void process(float* input, float* output);
 
 private:
     void applyDeep(float position);
@@ -203,6 +206,8 @@ private:
     BqLowShelf lowShelf;
     BqHighShelf highShelf;
     SmoothedValue deep;
+    // From the five Deep lists of tables/JRockettDudeTables.h, under the k-names the tables library
+    // gives them (the other names are kept there as references to the same lists).
     TaperPiecewiseLinear shelfGainTaper;
     TaperPiecewiseLinear shelfFrequencyTaper;
     TaperPiecewiseLinear shelfQTaper;

@@ -165,4 +165,26 @@ TEST(NobelsOdr1, SetterFuzzStaysFinite) {
         5.0f, 10.0f);
 }
 
+// The clipping stage runs a block from input into output: into a separate buffer it gives the bits it
+// gives in place, and its input is left as it was.
+TEST(NobelsOdr1, ClipStageRunsFromInputIntoOutput) {
+    NobelsOdr1ClipStage inPlace(kBlock, kRate);
+    NobelsOdr1ClipStage apart(kBlock, kRate);
+    inPlace.setDrive(0.8f, true);
+    apart.setDrive(0.8f, true);
+    const std::vector<float> signal = noise(kBlock * 20, 11, 0.8f);
+    for (std::size_t at = 0; at < signal.size(); at += kBlock) {
+        const auto from = signal.begin() + static_cast<long>(at);
+        std::vector<float> work(from, from + kBlock);
+        const std::vector<float> input = work;
+        std::vector<float> output(kBlock, 99.0f);
+        inPlace.process(work.data(), work.data());
+        apart.process(input.data(), output.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_EQ(output[i], work[i]) << at + i;
+            ASSERT_EQ(input[i], signal[at + i]) << at + i;
+        }
+    }
+}
+
 } // namespace
