@@ -77,13 +77,6 @@ Frame DiffusionStage::process(const Frame& in) {
     return out;
 }
 
-void DiffusionStage::setSizeFactor(float factor) {
-    sizeFactor = factor;
-    for (std::size_t i = 0; i < targetDelay.size(); ++i) {
-        targetDelay[i] = baseDelay[i] * factor;
-    }
-}
-
 DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback)
     : baseDelayMs(baseDelayMs),
       feedback(feedback), stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
@@ -139,29 +132,6 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
         lines[i].write((y[i] + h) * feedback + x[i]);
     }
     return y;
-}
-
-void DiffuseFdnReverb::setSizeFactor(float factor) {
-    sizeFactor = factor;
-    for (std::size_t i = 0; i < targetDelay.size(); ++i) {
-        targetDelay[i] = baseDelay[i] * factor;
-    }
-    for (DiffusionStage& stage : stages) {
-        stage.setSizeFactor(factor);
-    }
-}
-
-void DiffuseFdnReverb::setLfoRate(float hz) {
-    for (LfoSine& lfo : lfos) {
-        lfo.setFreq(hz);
-    }
-}
-
-void DiffuseFdnReverb::setShelf(float centreHz, float nyquistGainDb) {
-    for (FirstOrderShelf& shelf : shelves) {
-        shelf.setCenterFreqHz(centreHz);
-        shelf.setGainPiDB(nyquistGainDb);
-    }
 }
 
 ReverbGate::ReverbGate(float sampleRate, float glideSeconds)
