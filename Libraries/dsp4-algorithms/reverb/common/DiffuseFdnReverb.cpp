@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 
 namespace diffusefdn {
@@ -47,23 +48,22 @@ DiffusionStage::DiffusionStage(int row)
     }
 }
 
-// Each channel glides its delay, writes its input and reads its line (PowerOfTwoDelay::read);
-// then the mix and the flips. The channels do not depend on each other, so each step runs over
-// all eight before the next: the glide and the hold and split of the read positions then run as
-// vector steps, the lines' writes and reads after them. All eight lines of a stage are built one
-// length.
+// Each channel glides its delay, writes its input and reads its line at the integer part and
+// fraction of its delay; then the mix and the flips. The channels do not depend on each other, so
+// each step runs over all eight before the next: the glide and the split of the read positions run
+// as vector steps, the lines' writes and reads after them. The owner's targets are the table's
+// delays times a size of 0.6 to 1, at most 1944.11 samples in lines of 1024 to 4096 samples built
+// for twice the row's longest delay, so every read position lies inside its line and is read as it
+// is; the indices are masked, so no position reads outside the buffer.
 Frame DiffusionStage::process(const Frame& in) {
     for (std::size_t i = 0; i < kChannels; ++i) {
         currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
     }
-    const float longest = lines[0].longestDelay();
     std::array<std::int32_t, kChannels> whole{};
     Frame fraction{};
     for (std::size_t i = 0; i < kChannels; ++i) {
-        const float d = currentDelay[i];
-        const float limited = d < 0.0f ? 0.0f : (d > longest ? longest : d);
-        whole[i] = static_cast<std::int32_t>(limited);
-        fraction[i] = limited - static_cast<float>(whole[i]);
+        whole[i] = static_cast<std::int32_t>(currentDelay[i]);
+        fraction[i] = currentDelay[i] - static_cast<float>(whole[i]);
     }
     Frame y{};
     for (std::size_t i = 0; i < kChannels; ++i) {
@@ -71,8 +71,13 @@ Frame DiffusionStage::process(const Frame& in) {
         y[i] = lines[i].readAt(whole[i], fraction[i]);
     }
     Frame out = hadamard8(y);
+    // A flip negates: it turns the sign bit over (the bool as 0 or 1, moved to the sign's place),
+    // which runs as one vector step over the eight where a choice per channel would not.
     for (std::size_t i = 0; i < kChannels; ++i) {
-        out[i] = flip[i] ? -out[i] : out[i];
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &out[i], sizeof bits);
+        bits ^= static_cast<std::uint32_t>(flip[i]) << 31;
+        std::memcpy(&out[i], &bits, sizeof bits);
     }
     return out;
 }
