@@ -111,14 +111,22 @@ void DiffuseFdnReverb::prepare(float rate) {
     }
 }
 
+// The network's lines sit at 0.6 to 1 times 2^(i/8) x 100 ms (the owner's sizes), swept by at most
+// 50 samples (the depth curve's top), in lines built for twice the longest: at any rate from
+// 1 kHz up every read position lies inside its line, and it is read as it is (every index is
+// masked, so none reads outside the buffer). The glides of the eight lines do not depend on each
+// other and run first, as vector steps; the depth's chain, the sweeps, reads and shelves follow
+// line by line.
 Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
+    }
     Frame y{};
     // The depth glides eight steps a sample, one serial chain; once a step leaves it as it is,
     // every later step does too (each is the same function of depth and target), so a settled
     // depth skips them.
     const bool depthSettled = depth + (depthTarget - depth) * kGlide == depth;
     for (std::size_t i = 0; i < y.size(); ++i) {
-        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
         if (!depthSettled) {
             depth += (depthTarget - depth) * kGlide;
         }
@@ -126,7 +134,8 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
         // calls inline where virtual ones would not.
         lfos[i].Lfo::setAmplitude(depth);
         const float position = currentDelay[i] + lfos[i].LfoSine::process();
-        y[i] = shelves[i].process(lines[i].read(position));
+        const auto n = static_cast<std::int32_t>(position);
+        y[i] = shelves[i].process(lines[i].readAt(n, position - static_cast<float>(n)));
     }
     double sum = 0.0;
     for (float v : y) {

@@ -24,25 +24,14 @@ public:
         ++writeIndex;
         buffer[writeIndex & mask] = x;
     }
-    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written.
-    // The delay is held inside the line: a position past its end would read the line's future (a
-    // size or sweep the owner takes past the line's length), and a negative one (a sweep deeper than
-    // the delay) would read ahead of the sample last written, which is the oldest in the line.
-    float read(float delay) const {
-        const float longest = longestDelay();
-        const float limited = delay < 0.0f ? 0.0f : (delay > longest ? longest : delay);
-        const auto n = static_cast<std::int32_t>(limited);
-        return readAt(n, limited - static_cast<float>(n));
-    }
-    // The read of a delay already held inside the line and split into whole samples n and a
-    // fraction f.
+    // Linear interpolation between the samples n and n + 1 behind the last one written, at the
+    // fraction f: a + (b - a) x f. The indices are masked, so any n stays inside the buffer.
     float readAt(std::int32_t n, float f) const {
         const auto back = writeIndex - static_cast<std::uint32_t>(n);
         const float a = buffer[back & mask];
         const float b = buffer[(back - 1) & mask];
         return a + (b - a) * f;
     }
-    float longestDelay() const { return static_cast<float>(static_cast<std::int32_t>(mask) - 1); }
     std::size_t size() const { return buffer.size(); }
 
 private:
