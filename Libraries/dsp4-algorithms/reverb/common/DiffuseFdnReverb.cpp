@@ -26,7 +26,7 @@ constexpr std::array<std::array<bool, kChannels>, 4> kStageFlips{{
 }};
 
 std::uint32_t powerOfTwoAtLeast(std::uint32_t n) {
-    std::uint32_t p = 4;
+    std::uint32_t p = 1;
     while (p < n) {
         p <<= 1;
     }

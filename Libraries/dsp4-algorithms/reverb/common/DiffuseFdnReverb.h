@@ -18,7 +18,8 @@ using Frame = std::array<float, kChannels>;
 // A delay line whose length is a power of two, read by masking the index.
 class PowerOfTwoDelay {
 public:
-    // The length is the smallest power of two of at least `minimumLength` samples (at least 4).
+    // The length is the smallest power of two of at least `minimumLength` samples (a default line
+    // holds 4).
     explicit PowerOfTwoDelay(std::uint32_t minimumLength = 3);
     void write(float x) {
         ++writeIndex;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -32,6 +33,13 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
         ey += double(y[i]) * y[i];
     }
     EXPECT_NEAR(ey, ex, 1e-5);
+
+    // A line is the smallest power of two at least the length asked for.
+    for (const auto& [asked, length] : std::vector<std::pair<std::uint32_t, std::size_t>>{
+             {1, 1}, {2, 2}, {3, 4}, {5, 8}, {4096, 4096}, {4097, 8192}}) {
+        EXPECT_EQ(diffusefdn::PowerOfTwoDelay(asked).size(), length) << asked;
+    }
+    EXPECT_EQ(diffusefdn::PowerOfTwoDelay().size(), 4u);
 
     diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.997f);
     const float lines[] = {4410.0f, 4809.1f, 5244.4f, 5719.1f, 6236.7f, 6801.1f, 7416.7f, 8088.0f};
