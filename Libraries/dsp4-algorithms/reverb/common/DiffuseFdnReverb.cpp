@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 
 namespace diffusefdn {
@@ -25,7 +26,7 @@ constexpr std::array<std::array<bool, kChannels>, 4> kStageFlips{{
 }};
 
 std::uint32_t powerOfTwoAtLeast(std::uint32_t n) {
-    std::uint32_t p = 4;
+    std::uint32_t p = 1;
     while (p < n) {
         p <<= 1;
     }
@@ -47,23 +48,22 @@ DiffusionStage::DiffusionStage(int row)
     }
 }
 
-// Each channel glides its delay, writes its input and reads its line (PowerOfTwoDelay::read);
-// then the mix and the flips. The channels do not depend on each other, so each step runs over
-// all eight before the next: the glide and the hold and split of the read positions then run as
-// vector steps, the lines' writes and reads after them. All eight lines of a stage are built one
-// length.
+// Each channel glides its delay, writes its input and reads its line at the integer part and
+// fraction of its delay; then the mix and the flips. The channels do not depend on each other, so
+// each step runs over all eight before the next: the glide and the split of the read positions run
+// as vector steps, the lines' writes and reads after them. The owner's targets are the table's
+// delays times a size of 0.6 to 1, at most 1944.11 samples in lines of 1024 to 4096 samples built
+// for twice the row's longest delay, so every read position lies inside its line and is read as it
+// is; the indices are masked, so no position reads outside the buffer.
 Frame DiffusionStage::process(const Frame& in) {
     for (std::size_t i = 0; i < kChannels; ++i) {
         currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
     }
-    const float longest = lines[0].longestDelay();
     std::array<std::int32_t, kChannels> whole{};
     Frame fraction{};
     for (std::size_t i = 0; i < kChannels; ++i) {
-        const float d = currentDelay[i];
-        const float limited = d < 0.0f ? 0.0f : (d > longest ? longest : d);
-        whole[i] = static_cast<std::int32_t>(limited);
-        fraction[i] = limited - static_cast<float>(whole[i]);
+        whole[i] = static_cast<std::int32_t>(currentDelay[i]);
+        fraction[i] = currentDelay[i] - static_cast<float>(whole[i]);
     }
     Frame y{};
     for (std::size_t i = 0; i < kChannels; ++i) {
@@ -71,17 +71,15 @@ Frame DiffusionStage::process(const Frame& in) {
         y[i] = lines[i].readAt(whole[i], fraction[i]);
     }
     Frame out = hadamard8(y);
+    // A flip negates: it turns the sign bit over (the bool as 0 or 1, moved to the sign's place),
+    // which runs as one vector step over the eight where a choice per channel would not.
     for (std::size_t i = 0; i < kChannels; ++i) {
-        out[i] = flip[i] ? -out[i] : out[i];
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &out[i], sizeof bits);
+        bits ^= static_cast<std::uint32_t>(flip[i]) << 31;
+        std::memcpy(&out[i], &bits, sizeof bits);
     }
     return out;
-}
-
-void DiffusionStage::setSizeFactor(float factor) {
-    sizeFactor = factor;
-    for (std::size_t i = 0; i < targetDelay.size(); ++i) {
-        targetDelay[i] = baseDelay[i] * factor;
-    }
 }
 
 DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback)
@@ -113,14 +111,22 @@ void DiffuseFdnReverb::prepare(float rate) {
     }
 }
 
+// The network's lines sit at 0.6 to 1 times 2^(i/8) x 100 ms (the owner's sizes), swept by at most
+// 50 samples (the depth curve's top), in lines built for twice the longest: at any rate from
+// 1 kHz up every read position lies inside its line, and it is read as it is (every index is
+// masked, so none reads outside the buffer). The glides of the eight lines do not depend on each
+// other and run first, as vector steps; the depth's chain, the sweeps, reads and shelves follow
+// line by line.
 Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
+    }
     Frame y{};
     // The depth glides eight steps a sample, one serial chain; once a step leaves it as it is,
     // every later step does too (each is the same function of depth and target), so a settled
     // depth skips them.
     const bool depthSettled = depth + (depthTarget - depth) * kGlide == depth;
     for (std::size_t i = 0; i < y.size(); ++i) {
-        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
         if (!depthSettled) {
             depth += (depthTarget - depth) * kGlide;
         }
@@ -128,7 +134,8 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
         // calls inline where virtual ones would not.
         lfos[i].Lfo::setAmplitude(depth);
         const float position = currentDelay[i] + lfos[i].LfoSine::process();
-        y[i] = shelves[i].process(lines[i].read(position));
+        const auto n = static_cast<std::int32_t>(position);
+        y[i] = shelves[i].process(lines[i].readAt(n, position - static_cast<float>(n)));
     }
     double sum = 0.0;
     for (float v : y) {
@@ -139,29 +146,6 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
         lines[i].write((y[i] + h) * feedback + x[i]);
     }
     return y;
-}
-
-void DiffuseFdnReverb::setSizeFactor(float factor) {
-    sizeFactor = factor;
-    for (std::size_t i = 0; i < targetDelay.size(); ++i) {
-        targetDelay[i] = baseDelay[i] * factor;
-    }
-    for (DiffusionStage& stage : stages) {
-        stage.setSizeFactor(factor);
-    }
-}
-
-void DiffuseFdnReverb::setLfoRate(float hz) {
-    for (LfoSine& lfo : lfos) {
-        lfo.setFreq(hz);
-    }
-}
-
-void DiffuseFdnReverb::setShelf(float centreHz, float nyquistGainDb) {
-    for (FirstOrderShelf& shelf : shelves) {
-        shelf.setCenterFreqHz(centreHz);
-        shelf.setGainPiDB(nyquistGainDb);
-    }
 }
 
 ReverbGate::ReverbGate(float sampleRate, float glideSeconds)

@@ -18,31 +18,21 @@ using Frame = std::array<float, kChannels>;
 // A delay line whose length is a power of two, read by masking the index.
 class PowerOfTwoDelay {
 public:
-    // The length is the smallest power of two of at least `minimumLength` samples (at least 4).
+    // The length is the smallest power of two of at least `minimumLength` samples (a default line
+    // holds 4).
     explicit PowerOfTwoDelay(std::uint32_t minimumLength = 3);
     void write(float x) {
         ++writeIndex;
         buffer[writeIndex & mask] = x;
     }
-    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written.
-    // The delay is held inside the line: a position past its end would read the line's future (a
-    // size or sweep the owner takes past the line's length), and a negative one (a sweep deeper than
-    // the delay) would read ahead of the sample last written, which is the oldest in the line.
-    float read(float delay) const {
-        const float longest = longestDelay();
-        const float limited = delay < 0.0f ? 0.0f : (delay > longest ? longest : delay);
-        const auto n = static_cast<std::int32_t>(limited);
-        return readAt(n, limited - static_cast<float>(n));
-    }
-    // The read of a delay already held inside the line and split into whole samples n and a
-    // fraction f.
+    // Linear interpolation between the samples n and n + 1 behind the last one written, at the
+    // fraction f: a + (b - a) x f. The indices are masked, so any n stays inside the buffer.
     float readAt(std::int32_t n, float f) const {
         const auto back = writeIndex - static_cast<std::uint32_t>(n);
         const float a = buffer[back & mask];
         const float b = buffer[(back - 1) & mask];
         return a + (b - a) * f;
     }
-    float longestDelay() const { return static_cast<float>(static_cast<std::int32_t>(mask) - 1); }
     std::size_t size() const { return buffer.size(); }
 
 private:
@@ -51,18 +41,14 @@ private:
     std::vector<float> buffer;
 };
 
-// Eight short delays, an orthonormal eight-point Hadamard mix and polarity flips.
+// Eight short delays, an orthonormal eight-point Hadamard mix and polarity flips. Its owner writes
+// sizeFactor and every targetDelay directly (each target its baseDelay x the size factor); the
+// delays glide toward their targets by 0.1 % per sample.
 class DiffusionStage {
 public:
     explicit DiffusionStage(int row);
     Frame process(const Frame& in);
-    // Every delay target = its base delay x factor; the delays glide 0.1 % per sample.
-    void setSizeFactor(float factor);
-    float getTargetDelay(int channel) const { return targetDelay[static_cast<std::size_t>(channel)]; }
-    float getCurrentDelay(int channel) const { return currentDelay[static_cast<std::size_t>(channel)]; }
-    int getRow() const { return row; }
 
-private:
     float sizeFactor = 1.0f;
     Frame baseDelay{};
     Frame currentDelay{};
@@ -108,6 +94,10 @@ inline Frame hadamard8(const Frame& in) {
 // Householder step is orthogonal, so with feedback below 1 and shelves at or below 0 dB the
 // network dies away; the owner holds the feedback below 1. Built on a control thread; one owner
 // thread afterwards; the sample step allocates, locks and logs nothing.
+//
+// The owner writes feedback, sizeFactor, every targetDelay (its own lines' and its stages'),
+// depthTarget, the shelves (setCenterFreqHz, setGainPiDB) and the LFOs' rate (setFreq) directly;
+// the other fields are the network's running state.
 class DiffuseFdnReverb {
 public:
     DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback);
@@ -116,25 +106,9 @@ public:
     void prepare(float sampleRate);
 
     // The network on the last stage's output. The owner runs the chain per sample: the four
-    // stages in order (getStage), keeping each one's output, then this on the last.
+    // stages in order, keeping each one's output, then this on the last.
     Frame processFeedback(const Frame& in);
 
-    void setFeedback(float g) { feedback = g; }
-    float getFeedback() const { return feedback; }
-    // Scales every line and stage delay target by its base delay.
-    void setSizeFactor(float factor);
-    float getSizeFactor() const { return sizeFactor; }
-    void setDepthTarget(float samples) { depthTarget = samples; }
-    float getDepthTarget() const { return depthTarget; }
-    void setLfoRate(float hz);
-    void setShelf(float centreHz, float nyquistGainDb);
-    float getLineTargetDelay(int line) const { return targetDelay[static_cast<std::size_t>(line)]; }
-    float getLineBaseDelay(int line) const { return baseDelay[static_cast<std::size_t>(line)]; }
-    std::size_t getLineSize(int line) const { return lines[static_cast<std::size_t>(line)].size(); }
-    const DiffusionStage& getStage(int stage) const { return stages[static_cast<std::size_t>(stage)]; }
-    DiffusionStage& getStage(int stage) { return stages[static_cast<std::size_t>(stage)]; }
-
-private:
     float baseDelayMs;
     float feedback;
     float sizeFactor = 1.0f;
