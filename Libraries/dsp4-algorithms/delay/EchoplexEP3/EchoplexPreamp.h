@@ -24,6 +24,7 @@ public:
 
 private:
     [[maybe_unused]] float sampleRate;
+    // A block size below 1 is built as 1, so that no buffer is sized from a count below one.
     int blockSize;
     std::vector<float> work;        // the block after the blocker and the roll-off
     std::vector<float> downsampled; // the block back from the oversampled curve

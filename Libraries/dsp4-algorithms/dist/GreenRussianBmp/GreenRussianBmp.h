@@ -36,6 +36,8 @@ public:
     void setMidsKnob(float knob);
 
     float* getInputBuffer() { return input.data(); }
+    // One block from in into out; out may be in.
+    void process(const float* in, float* out) { process(in, in + blockSize, out); }
     // [first, last) into out, at most one block; out may be first. The range form of the library's
     // drive algorithms: a short last block is processed as it stands, and the unit's own buffer is
     // the input the block step reads.

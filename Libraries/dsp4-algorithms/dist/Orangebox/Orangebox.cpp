@@ -28,14 +28,13 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       clipCount(oversampledLength), clipPreGain(kClipPreGain), clipPostGain(kClipPostGain),
       upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
-      toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate), gainTaper("t10"),
-      highPassTaper("t20") {}
+      toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate) {}
 
 void Orangebox::setGain(float knob, bool immediate) {
-    const float g =
-        std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + std::pow(10.0f, -1.5f));
+    const float g = std::min(
+        1.0f, StandardTaper("t10").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + std::pow(10.0f, -1.5f));
     gainSmoother.setTarget(g, immediate);
-    inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
+    inputHighPass.setFreq(300.0f + 350.0f * StandardTaper("t20").calc(g));
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {

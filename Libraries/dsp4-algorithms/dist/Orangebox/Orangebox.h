@@ -18,9 +18,9 @@
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
 // gain or tone knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts
 // as 0 (it would stay in the gain smoother for good, and has no row of the tone table), a NaN level
-// as 0 dB; the level is taken as it comes (one whose gain is not finite is ignored). The gain's two
-// tapers ("t10" and "t20") are built once with the object rather than on every setGain call: the
-// same curves, without an allocation per call. One owner thread; process allocates nothing.
+// as 0 dB; the level is taken as it comes (one whose gain is not finite is ignored). setGain builds
+// its two tapers ("t10" and "t20") for the call and frees them after it. One owner thread; process
+// allocates nothing.
 class Orangebox {
 public:
     Orangebox(int blockSize, float sampleRate, float inputLevel);
@@ -57,6 +57,4 @@ private:
     OneDli tone;
     // The rate each tone change hands the tone network's calc.
     float sampleRate;
-    StandardTaper gainTaper;
-    StandardTaper highPassTaper;
 };

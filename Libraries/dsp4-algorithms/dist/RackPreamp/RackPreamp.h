@@ -12,7 +12,8 @@
 // of the mono sum of the inputs.
 //
 // Silent until the controls are first set (every control value starts at 0 and glides in block steps).
-// A setter takes a NaN as 0 and holds the knob to 0..1.
+// A setter holds the knob to 0..1 and takes a NaN as 0: the hold lets a NaN through, and in a
+// smoother it would stay for good and silence every later block.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class RackPreamp {

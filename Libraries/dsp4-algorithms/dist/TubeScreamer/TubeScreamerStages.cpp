@@ -35,13 +35,13 @@ float potEnds(float position) {
 
 TubeScreamerClipper::TubeScreamerClipper(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), drive(drive_controls::blockRate(blockSize, sampleRate)),
-      preGain(drive_controls::blockRate(blockSize, sampleRate)),
-      postGain(drive_controls::blockRate(blockSize, sampleRate)),
       oversampler(std::max(blockSize, 0), kFactor, kFilterOrder),
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), clipBand(740.0f, sampleRate, 0.0f),
       clipFloor(15.6f, sampleRate, 0.0f), curves{curveOf(tables::kTubeScreamerClipCurve0),
                                                  curveOf(tables::kTubeScreamerClipCurve1),
-                                                 curveOf(tables::kTubeScreamerClipCurve2)} {
+                                                 curveOf(tables::kTubeScreamerClipCurve2)},
+      restOffsets(tables::kTubeScreamerCurveRestOffsets), preGain(drive_controls::blockRate(blockSize, sampleRate)),
+      postGain(drive_controls::blockRate(blockSize, sampleRate)) {
     preGainTaper.init(tables::endpoints(tables::kTubeScreamerPreGainTaper));
     postGainTaper.init(tables::endpoints(tables::kTubeScreamerPostGainTaper));
 }
@@ -61,8 +61,8 @@ void TubeScreamerClipper::process(float* buffer, int count) {
     const float position = static_cast<float>(kCurves - 1) * d;
     const int k = std::min(static_cast<int>(std::floor(position)), kCurves - 2);
     const float f = position - static_cast<float>(k);
-    const auto& offsets = tables::kTubeScreamerCurveRestOffsets;
-    const float rest = offsets[static_cast<std::size_t>(k)] * (1.0f - f) + f * offsets[static_cast<std::size_t>(k + 1)];
+    const float rest =
+        restOffsets[static_cast<std::size_t>(k)] * (1.0f - f) + f * restOffsets[static_cast<std::size_t>(k + 1)];
     CubicSpline<512, float>& lower = curves[static_cast<std::size_t>(k)];
     CubicSpline<512, float>& upper = curves[static_cast<std::size_t>(k + 1)];
 

@@ -37,13 +37,16 @@ private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float sampleRate;
     SmoothedValue drive;
-    SmoothedValue preGain;
-    SmoothedValue postGain;
     UpDownSampler oversampler;
     std::vector<float> oversampled;
     OnePoleLag clipBand;
     OnePoleLag clipFloor;
     std::array<CubicSpline<512, float>, kCurves> curves;
+    // Each curve's value at 0, in the curves' order.
+    std::array<float, kCurves> restOffsets;
+    // The gains ahead of and after the curves, fed from the two gain tapers.
+    SmoothedValue preGain;
+    SmoothedValue postGain;
     TaperPiecewiseLinear preGainTaper;
     TaperPiecewiseLinear postGainTaper;
 };

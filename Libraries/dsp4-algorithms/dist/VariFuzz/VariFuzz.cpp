@@ -50,7 +50,7 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
              {arrayOf(kStage1.rows[0]), arrayOf(kStage1.rows[1]), arrayOf(kStage1.rows[2]), arrayOf(kStage1.rows[3]),
               arrayOf(kStage1.rows[4]), arrayOf(kStage1.rows[5]), arrayOf(kStage1.rows[6]), arrayOf(kStage1.rows[7])},
              kStage1.scale, blockOf(blockSize) * kFactor),
-      stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+      stage2(varifuzz::kStage2Lower, varifuzz::kStage2Upper,
              tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
              blockOf(blockSize) * kFactor),
       gainSmoother(drive_controls::blockRate(blockSize, sampleRate)),

@@ -33,6 +33,14 @@
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in
 // pieces of that size.
+// The second curve's input range. The rows and breakpoints are the silicon fuzzes' shared second
+// curve, but VariFuzz holds its input to its own range, a few parts in ten million narrower than
+// the other fuzzes' [0.0246509, 2.155898].
+namespace varifuzz {
+constexpr float kStage2Lower = 2.4650868e-2f;
+constexpr float kStage2Upper = 2.1558979f;
+} // namespace varifuzz
+
 class VariFuzz {
 public:
     VariFuzz(int blockSize, float sampleRate);

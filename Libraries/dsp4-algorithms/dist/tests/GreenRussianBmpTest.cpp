@@ -54,6 +54,14 @@ TEST(GreenRussianBmp, BlendZeroIsTheScaledDryInputAndBlendOneIgnoresIt) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(dry[i], in[i] * 1.414f * 3.5481339f, 1e-5f) << i;
     }
+    // The one-block form takes a whole block from in.
+    GreenRussianBmp whole(kBlock, kRate);
+    apply(whole, {0.7f, 1.0f, 0.0f, 0.5f, 0.5f}, true);
+    std::vector<float> block(kBlock);
+    whole.process(in.data(), block.data());
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_NEAR(block[static_cast<std::size_t>(i)], dry[static_cast<std::size_t>(i)], 1e-6f) << i;
+    }
     // The fuzz path alone: a quiet and a loud input come out at nearly the same level (hard clipping).
     const Factory wet = factoryOf({1.0f, 0.5f, 1.0f, 0.5f, 0.5f});
     const std::vector<float> quiet = runBlocks(wet(kBlock), sine(200.0f, 0.05f, kBlock * 100), kBlock);

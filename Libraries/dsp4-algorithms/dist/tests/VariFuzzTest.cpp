@@ -58,7 +58,7 @@ PiecewiseCubicShaper<double> firstStage() {
 // of its range to about 0.81 and at -1.046 from 1.11 to the top.
 TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
     const PiecewiseCubicShaper<double> stage1 = firstStage();
-    const PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+    const PiecewiseCubicShaper<double> stage2(varifuzz::kStage2Lower, varifuzz::kStage2Upper,
                                               tables::kTransistorFuzzStage2Breakpoints,
                                               tables::kTransistorFuzzStage2Rows, 1.0f, 0);
     const struct {
