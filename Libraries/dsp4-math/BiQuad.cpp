@@ -34,7 +34,9 @@ template <typename T> void BiQuadSection<T>::process(const float* begin, const f
     // The output sums its taps oldest first, as the section family itself is described; the
     // equalisers' and the amp stages' descriptions of this kernel list them newest first
     // (b0 w + b1 w1 + b2 w2), which rounds differently, and the section family's order holds for
-    // every filter it serves.
+    // every filter it serves: the section is defined there with its fields and its designs, and
+    // processSample() and Step take the same order, so a block run and a sample-by-sample run of
+    // one section agree to the bit.
     auto step = [&](float x) {
         const T w = static_cast<T>(x) - a1 * w1 - a2 * w2;
         const T y = b2 * w2 + b1 * w1 + b0 * w;

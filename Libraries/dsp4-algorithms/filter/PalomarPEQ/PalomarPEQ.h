@@ -12,6 +12,9 @@ class PalomarPEQ {
 public:
     PalomarPEQ(int blockSize, float sampleRate);
 
+    // The setters take the value alone, as the equaliser's own account gives them; the units'
+    // account has every handler hand on its init flag too, which here would change nothing (every
+    // change glides), so the units' handlers pass the value alone.
     void setBass(float db);
     void setMid(float db);
     void setTreb(float db);

@@ -59,7 +59,9 @@ private:
     OnePoleLag outputHighPass;
     SVHpf feedbackHighPass;
     LfoTriangle lfo;
-    // Each shaper holds its curve and a work vector of a block.
+    // Each shaper holds its curve (built with end rows) and a work vector of a block; the block
+    // code takes one sample at a time through evaluate, the end-segment value calcWithEnds gives,
+    // the same as CurveStageRef::evaluate over a curve held elsewhere.
     CurveStage<PiecewiseCubic> inputShaper;
     CurveStage<PiecewiseCubic> feedbackShaper;
     CurveStage<PiecewiseCubic> outputShaper;

@@ -25,6 +25,9 @@ void PitchSequencerVoice::setGlide(float seconds) {
 // d = 1 - |c|·2/π, d + 0.54641336·d·(1 - d²). Sine: s = 4c/π - 4c|c|/π², s·(0.77633023 +
 // 0.2230851·|s|). |c|·2/π is formed as |c| / (π/2), the same float as (|c|·2) / π (doubling is
 // exact); pan 1 lands exactly on d = 0 (out A silent) and s = 1 (out B at 0.99941533).
+// The sequencer unit's account gives the law as cos and sin themselves (0.707 on both sides at
+// the centre); the voice's own account, which holds for the voice's arithmetic, gives these forms,
+// so a centred step comes out at 0.705 and 0.708 and a hard-right one at 0.99941533.
 std::pair<float, float> PitchSequencerVoice::panGains(float p) {
     const float c = p * kHalfPi;
     const float d = 1.0f - std::fabs(c) / kHalfPi;
