@@ -36,7 +36,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Vel65SablinGB", 0x7925696a8e30c4a8ull},
     {"Vel65SablinJBLD120f", 0x0272b874d0d5c53bull},
     {"Vel65MorvelJBLD120f", 0x0272b874d0d5c53bull},
-    {"Vel68SablinG12V70", 0xb252407fc3b4d3d6ull},
+    {"Vel68SablinG12V70", 0x5170f81ba6effd44ull},
     {"Vel68KelderanG10R30", 0xe9082ed16ece0dfeull},
     {"VelGrindel412V30", 0x0db0d287be0b7af0ull},
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
