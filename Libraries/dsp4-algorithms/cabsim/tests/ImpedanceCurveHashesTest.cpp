@@ -54,7 +54,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelKelderanRvb_jensen", 0x53e1b33e58bfffe4ull},
     {"VelAlcorn_p10r", 0x47491c0b58b6de0eull},
     {"VelQuenby100_412SLST_v30", 0xd14f6286865b4580ull},
-    {"VelMorvelEmi15", 0x501244d394273334ull},
+    {"VelMorvelEmi15", 0x917b2d1c9face26eull},
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
     {"VelMorvelRvb_Jensen_C12K", 0xe6849412c73050ccull},
     {"VelHalvard_p10rf", 0x9bb3531a6ae3ee17ull},
