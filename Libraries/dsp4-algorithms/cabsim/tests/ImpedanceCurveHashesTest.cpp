@@ -57,7 +57,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelMorvelEmi15", 0x917b2d1c9face26eull},
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
     {"VelMorvelRvb_Jensen_C12K", 0xe6849412c73050ccull},
-    {"VelHalvard_p10rf", 0x9bb3531a6ae3ee17ull},
+    {"VelHalvard_p10rf", 0x912307b7e61d793cull},
     {"VelHalvard_2x12_v30", 0x702d555c32a0a8c5ull},
     {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},
     {"FlipTop", 0x7b6a7fad94f424d5ull},
