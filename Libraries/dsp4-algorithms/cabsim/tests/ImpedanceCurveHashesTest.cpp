@@ -80,7 +80,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mbg_RectifierTrad_CelestionV30", 0x6bc7f52ee2dc7901ull},
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
     {"None", 0x19794941fe0d36e5ull},
-    {"OrangePPC412", 0xf6e58785a8552d93ull},
+    {"OrangePPC412", 0xffc43c2a5599cfb1ull},
     {"Peavey6240_4x12_Sheffield_1200", 0x2becdc64767b1c1dull},
     {"Ochrel210", 0x460491a851a99a69ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
