@@ -43,10 +43,19 @@ const ImpedanceCurve& sicCurve(const std::string& name) {
 const ImpedanceCurve& getSicCurve(const std::string& name) {
     return getImpedanceCurve(name);
 }
+const ImpedanceCurve& findSicCurve(const std::string& name) {
+    return getImpedanceCurve(name);
+}
+const ImpedanceCurve& getSpeakerImpedanceCurve(const std::string& name) {
+    return getImpedanceCurve(name);
+}
 std::size_t impedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
 std::size_t sicCurveIndex(float freqHz) {
+    return frequencyToCurveIndex(freqHz);
+}
+std::size_t speakerImpedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
 

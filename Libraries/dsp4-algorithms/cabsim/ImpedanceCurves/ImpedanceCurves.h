@@ -53,12 +53,16 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name);
 std::size_t frequencyToCurveIndex(float freqHz);
 
 // Other names of the same two services, under which other callers know them. The registry itself
-// has the one name `impedanceCurves`; where `sicCurves` or `sicCurveMap` is said, it is this map.
+// has the one name `impedanceCurves`; where `sicCurves`, `sicCurveMap` or `speakerImpedanceCurves`
+// is said, it is this map.
 const ImpedanceCurve& impedanceCurveByName(const std::string& name);
 const ImpedanceCurve& sicCurve(const std::string& name);
 const ImpedanceCurve& getSicCurve(const std::string& name);
+const ImpedanceCurve& findSicCurve(const std::string& name);
+const ImpedanceCurve& getSpeakerImpedanceCurve(const std::string& name);
 std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
+std::size_t speakerImpedanceCurveIndex(float freqHz);
 
 // The grid frequency of element i in Hz, 20 + i × 19980 / 19979 (double precision; what a curve's
 // model response is evaluated at).

@@ -65,6 +65,7 @@ TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
         EXPECT_EQ(frequencyToCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(impedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(sicCurveIndex(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(speakerImpedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
     }
     EXPECT_EQ(frequencyToCurveIndex(std::nextafter(21.0000514984130859375f, 0.0f)), 0u);
 }
@@ -106,6 +107,8 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
         EXPECT_EQ(&sicCurve(name), &curve) << name;
         EXPECT_EQ(&getSicCurve(name), &curve) << name;
+        EXPECT_EQ(&findSicCurve(name), &curve) << name;
+        EXPECT_EQ(&getSpeakerImpedanceCurve(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
     }
@@ -139,6 +142,8 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&getSpeakerImpedanceCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
