@@ -24,7 +24,8 @@
 //
 // Every stage belongs to the audio thread of its owner; nothing here allocates after
 // construction. Callers pass blocks of the work buffer's length; a longer block is cut to it,
-// as copying it in whole would write past the buffer.
+// as copying it in whole would write past the buffer, and a shorter one maps only its own samples,
+// as the rest of the buffer holds older samples and out has room only for the block.
 
 // Attack and release times in seconds; 0 gives a coefficient of exactly 1 (the bias jumps).
 // Eight floats, in the order of the stage's own account. Some amp chains' accounts count nine,

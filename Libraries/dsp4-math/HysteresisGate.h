@@ -21,6 +21,7 @@ public:
     void setCloseDb(float dB);
     void setOpenLevel(float linear) { openLevel_ = linear; }
     float getOpenLevel() const { return openLevel_; }
+    float getCloseLevel() const { return closeLevel_; }
 
 private:
     int state_ = 0;

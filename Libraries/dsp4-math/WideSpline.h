@@ -14,12 +14,15 @@
 // Not copyable (the evaluator points into the rows). Stateless after construction.
 template <int N> class WideSpline {
 public:
-    // From a fitted table: anything with float rows[N + 1][4], scale, lo and hi (tables::FittedSpline<N>).
+    // From a fitted table: anything with float or double rows[N + 1][4], scale, lo and hi
+    // (tables::FittedSpline<N>, tables::FittedSplineDouble<N>).
     template <class Fitted>
     explicit WideSpline(const Fitted& curve) : WideSpline(curve.rows, curve.scale, curve.lo, curve.hi) {}
     WideSpline(const float (&tableRows)[N + 1][4], float scale, float lo, float hi)
-        : rows(widen(tableRows)), spline(rows.data(), static_cast<double>(scale), lo, hi), scale_(scale), lo_(lo),
-          hi_(hi), factor_(static_cast<double>(CubicSpline<N, double>::kInteriorSegments) / (hi_ - lo_)) {}
+        : WideSpline(widen(tableRows), scale, lo, hi) {}
+    // From double rows, taken as they are (tables::FittedSplineDouble<N>).
+    WideSpline(const double (&tableRows)[N + 1][4], float scale, float lo, float hi)
+        : WideSpline(widen(tableRows), scale, lo, hi) {}
     WideSpline(const WideSpline&) = delete;
     WideSpline& operator=(const WideSpline&) = delete;
 
@@ -102,6 +105,20 @@ public:
 
 private:
     using Rows = std::array<double[4], N + 1>;
+
+    WideSpline(const Rows& wideRows, float scale, float lo, float hi)
+        : rows(wideRows), spline(rows.data(), static_cast<double>(scale), lo, hi), scale_(scale), lo_(lo),
+          hi_(hi), factor_(static_cast<double>(CubicSpline<N, double>::kInteriorSegments) / (hi_ - lo_)) {}
+
+    static Rows widen(const double (&tableRows)[N + 1][4]) {
+        Rows wide{};
+        for (std::size_t r = 0; r < wide.size(); ++r) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                wide[r][c] = tableRows[r][c];
+            }
+        }
+        return wide;
+    }
 
     static Rows widen(const float (&tableRows)[N + 1][4]) {
         Rows wide{};

@@ -53,7 +53,7 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     rightLfo->setAmplitude(amplitude);
     leftLfo->setOffset(centreMs);
     rightLfo->setOffset(centreMs);
-    runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
+    runLine(rateHz, phaseDeg, wet, longestTapMs, inL, inR, outL, outR);
 }
 
 void ChorusBase::reset() {

@@ -44,6 +44,7 @@ StepFilter::StepFilter(int blockSize, float sampleRate)
     setStereo(0.5f);
     setStepSmoothness(kInitialSmoothness);
     setNumSteps(4);
+    setDepth(1.0f);
     setRandomizeOrder(0.0f);
     setMix(1.0f);
     for (int i = 0; i < activeSteps_; ++i) {
@@ -164,6 +165,8 @@ void StepFilter::setStereo(float knob) {
     updatePanRange();
 }
 
+// A NaN frequency counts as 0 (held up to the 10 Hz floor): held as it is, it would pass the
+// cutoff hold as no number and leave the voice's filter states not a number for good.
 void StepFilter::setStepFc(int step, float hz) {
     if (step < 0 || step >= maxSteps_) {
         return;

@@ -95,6 +95,10 @@ private:
     int previousStep_ = 0;
     SmoothedValue stepLength_;
     StepFilterVoice voice_;
+    // The members follow the engine's own account: the stored filter type here, the per-step level
+    // range below and a first "t20" taper ahead of the six the controls read. The step filter's
+    // account lists neither the type, the level range nor that taper and gives every step level 1,
+    // which the range 1..1 gives too; the engine's account is the one that builds the members.
     int filterType_ = 0;
     // Every step plays at one level: the random per-step level draws from the range 1..1.
     float levelMin_ = 1.0f;

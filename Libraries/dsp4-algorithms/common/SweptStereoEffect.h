@@ -13,7 +13,7 @@
 // What the stereo chorus and flanger share around their swept two-tap line, written once over the
 // fields each effect holds as its own (leftLfo, rightLfo, line, sampleRate, rate, currentDelayL,
 // currentDelayR, inputGain, rateSmoother, phaseSmoother, wetSmoother, leftDelaySmoother,
-// rightDelaySmoother, wetTaper, blockSize and longestTapMs); each names this class a friend.
+// rightDelaySmoother, wetTaper and blockSize); each names this class a friend.
 //
 // The rate (Hz, gliding with a 20 Hz cutoff at the block rate), the right oscillator's phase
 // (knob x 360 degrees) and the wet level (through the effect's taper) glide with 5 Hz unless set
@@ -93,9 +93,10 @@ protected:
     }
     bool hasOscillators() const { return self().leftLfo != nullptr && self().rightLfo != nullptr; }
 
-    // The block's oscillator rate and right phase, then the line over the block.
-    void runLine(float rateHz, float phaseDeg, float wet, const float* inL, const float* inR, float* outL,
-                 float* outR) {
+    // The block's oscillator rate and right phase, then the line over the block, each tap held to
+    // [0, longestTapMs] (longestTapFor the line).
+    void runLine(float rateHz, float phaseDeg, float wet, float longestTapMs, const float* inL, const float* inR,
+                 float* outL, float* outR) {
         Effect& e = effect();
         e.leftLfo->setFreq(rateHz);
         e.rightLfo->setFreq(rateHz);
@@ -103,8 +104,8 @@ protected:
         for (int n = 0; n < e.blockSize; ++n) {
             e.leftDelaySmoother.setTarget(e.leftLfo->process());
             e.rightDelaySmoother.setTarget(e.rightLfo->process());
-            e.currentDelayL = std::min(std::max(e.leftDelaySmoother.process(), 0.0f), e.longestTapMs);
-            e.currentDelayR = std::min(std::max(e.rightDelaySmoother.process(), 0.0f), e.longestTapMs);
+            e.currentDelayL = std::min(std::max(e.leftDelaySmoother.process(), 0.0f), longestTapMs);
+            e.currentDelayR = std::min(std::max(e.rightDelaySmoother.process(), 0.0f), longestTapMs);
             e.line.setTapDelay(e.currentDelayL, 0, e.sampleRate);
             e.line.setTapDelay(e.currentDelayR, 1, e.sampleRate);
             const float mono = (inL[n] + inR[n]) * 0.5f * e.inputGain;

@@ -38,10 +38,5 @@ constexpr std::array<float, 11> kNobelsOdr1SpectrumHighShelf2Q{1.95f, 1.95f, 1.3
                                                                2.1f,  2.1f,  3.1f, 2.12f, 2.12f};
 constexpr std::array<float, 11> kNobelsOdr1SpectrumOutputGain{
     0.38681f, 0.38681f, 0.43152f, 0.52481f, 0.58546f, 0.57544f, 0.59566f, 0.63826f, 0.84139f, 0.48697f, 0.48697f};
-constexpr std::array<float, 11> kNobelsOdr1ClipShelfGain{-8.7f, -9.0f, -9.5f, -9.0f, -9.0f, -8.5f,
-                                                         -6.1f, -8.0f, -4.6f, -2.5f, -2.2f};
-constexpr std::array<float, 11> kNobelsOdr1ClipShelfFrequency{41.0f,  61.0f, 32.0f, 32.0f, 29.0f, 35.0f,
-                                                              120.0f, 75.0f, 46.0f, 44.0f, 52.0f};
-constexpr std::array<float, 11> kNobelsOdr1ClipShelfQ{2.2f, 2.5f, 2.7f, 2.1f, 1.8f, 2.4f, 3.0f, 1.1f, 2.1f, 3.2f, 3.9f};
 
 } // namespace tables

@@ -4,8 +4,9 @@
 
 // The level taper of NobelsOdr1, entry k at Level k/10: the linear output level, exactly 0 at Level 0 and
 // 1 at Level 1. The constructor copies it into a TaperPiecewiseLinear member. The drive stage reads
-// tables/DrivePotTaper.h. The level list is also described as NobelsOdr1LevelTaper; the k-name holds, as in
-// the full list of the drive tables (tests/TableAliases.h keeps the other name as a reference).
+// tables/DrivePotTaper.h; its compensation and shelf lists are the clipping stage's own constants. The
+// level list is also described as NobelsOdr1LevelTaper; the k-name holds, as in the full list of the
+// drive tables (tests/TableAliases.h keeps the other name as a reference).
 namespace tables {
 
 extern const std::array<float, 11> kNobelsOdr1LevelTaper;
@@ -29,11 +30,5 @@ extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf2Gain;
 extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf2Frequency;
 extern const std::array<float, 11> kNobelsOdr1SpectrumHighShelf2Q;
 extern const std::array<float, 11> kNobelsOdr1SpectrumOutputGain;
-
-// The low shelf after NobelsOdr1's clipping stage over the drive knob, entry k at Drive k/10: gain (dB),
-// frequency (Hz), Q. Its level compensation is JRockettDude's drive make-up gain list.
-extern const std::array<float, 11> kNobelsOdr1ClipShelfGain;
-extern const std::array<float, 11> kNobelsOdr1ClipShelfFrequency;
-extern const std::array<float, 11> kNobelsOdr1ClipShelfQ;
 
 } // namespace tables

@@ -103,7 +103,6 @@ Ac30Tb::Ac30Tb(int blockSize, float sampleRate, float fullScale)
       gains_(static_cast<std::size_t>(blockSize_), 1.0f) {
     cut_.calc(0.0f, sampleRate);
     mid_.snapGains();
-    powerAmp_.setMasterVolume(kDefaultMasterVolume, true);
 }
 
 void Ac30Tb::setGain(float value, bool immediate) {

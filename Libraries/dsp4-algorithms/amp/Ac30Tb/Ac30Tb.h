@@ -58,8 +58,9 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN master or bias is ignored; the tone, gain and cut controls take NaN as 0.
-// The master volume starts at its units' default (0.5, at once), so a new Ac30Tb sounds before any
-// control reaches it: the units' stored defaults are plain stores.
+// The master volume starts at 0, so a new Ac30Tb is silent until its unit first initialises it:
+// the host initialises every control of a unit it builds (the preset's value, or the stored default
+// where the preset has none).
 class Ac30Tb : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
@@ -80,8 +81,6 @@ public:
 
     const Ac30TbPowAmp& powerAmp() const { return powerAmp_; }
 
-    // The units' stored default of their master volume.
-    static constexpr float kDefaultMasterVolume = 0.5f;
 
 private:
     int blockSize_;

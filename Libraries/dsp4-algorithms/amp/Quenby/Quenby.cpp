@@ -161,7 +161,6 @@ Quenby::Quenby(int blockSize, float sampleRate, float level)
     tone_.setControl2(0.5f);
     tone_.setControl3(0.5f);
     tone_.snapGains();
-    powerAmp_.setMasterVolume(kDefaultMasterVolume, true);
 }
 
 void Quenby::processMono(const float* in, float* out) {

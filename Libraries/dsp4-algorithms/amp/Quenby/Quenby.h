@@ -82,8 +82,9 @@ private:
 // the interpolated three-knob tone stack, the 4x push-pull power amp with master volume and bias,
 // the power-supply sag (-7 dB output), a fixed output voicing (60 Hz high-pass, +3.2 dB above
 // 2700 Hz, +4.92 dB at 128 Hz, +5.2 dB at 1 kHz) and +5.09 dB, the same block on both outputs.
-// The master volume starts at its units' default (0.5, at once), so a new Quenby sounds before any
-// control reaches it: the units' stored defaults are plain stores.
+// The master volume starts at 0, so a new Quenby is silent until its unit first initialises it:
+// the host initialises every control of a unit it builds (the preset's value, or the stored default
+// where the preset has none).
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
@@ -116,8 +117,6 @@ public:
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputGain = 1.7966101f; // +5.09 dB
-    // The units' stored default of their master volume.
-    static constexpr float kDefaultMasterVolume = 0.5f;
 
 private:
     float inputLevel_;

@@ -44,9 +44,10 @@ TEST(Ac30Tb, BiasMidAndMasterBehaveAsStated) {
     EXPECT_NE(run([](Ac30Tb& a) { a.setMid(0.0f, true); }), run([](Ac30Tb& a) { a.setMid(1.0f, true); }));
     EXPECT_EQ(run([](Ac30Tb& a) { a.setSag(7, false); }), run([](Ac30Tb& a) { a.setSag(2, false); }));
     Ac30Tb fresh(kBlock, kRate, 1.0f), told(kBlock, kRate, 1.0f);
-    told.setMasterVolume(Ac30Tb::kDefaultMasterVolume, true);
-    const std::vector<float> sound = amptest::playStereo(fresh, in, kBlock);
-    EXPECT_EQ(sound, amptest::playStereo(told, in, kBlock)) << "a new Ac30Tb starts at its units' default master volume";
+    told.setMasterVolume(0.5f, true);
+    const std::vector<float> silence = amptest::playStereo(fresh, in, kBlock);
+    EXPECT_EQ(amptest::rms(silence, 0, silence.size()), 0.0) << "a new Ac30Tb is silent until its master volume is set";
+    const std::vector<float> sound = amptest::playStereo(told, in, kBlock);
     EXPECT_GT(amptest::rms(sound, 0, sound.size()), 1e-3);
 }
 

@@ -77,11 +77,8 @@ TEST(QuenbyVoicingEQ, LeavesTheShelfInItsInputAndRunsInPlace) {
 }
 
 TEST(Quenby, WorkedValuesOfItsControls) {
-    Quenby amp(kBlock, kRate, 1.0f), told(kBlock, kRate, 1.0f);
-    told.setMasterVolume(Quenby::kDefaultMasterVolume, true);
-    const std::vector<float> fresh = stereoamp::runNoise(amp, 20);
-    EXPECT_EQ(fresh, stereoamp::runNoise(told, 20)) << "a new Quenby starts at its units' default master volume";
-    EXPECT_GT(peakOf(fresh), 1e-3f);
+    Quenby amp(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(stereoamp::runNoise(amp, 20)), 0.0f) << "a new Quenby is silent until its master volume is set";
     amp.setMasterVolume(1.0f, true);
     EXPECT_GT(peakOf(stereoamp::runNoise(amp, 2)), 1e-3f);
     struct BiasCase {

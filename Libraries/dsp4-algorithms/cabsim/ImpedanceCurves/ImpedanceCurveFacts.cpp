@@ -363,6 +363,7 @@ public:
                                           r.contains("longestRun") ? std::optional<std::size_t>(r.at("longestRun").get<std::size_t>())
                                                                    : std::nullopt,
                                           r.value("exact", false)});
+            f.alternationSpans.back().grow = r.value("grow", false);
         }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
             (r.value("direction", std::string("rise")) == "fall" ? f.fallReachGaps : f.reachGaps)
@@ -496,6 +497,10 @@ public:
                 if (r.contains("moreThanOff")) {
                     into->back().moreThanOffHundredths = hundredths(r.at("moreThanOff").at("level"));
                     into->back().moreThanOffCount = r.at("moreThanOff").at("count").get<std::size_t>();
+                }
+                for (const Json& limit : r.value("maxOffIn", Json::array())) {
+                    into->back().maxOffIn.push_back(
+                        {range(limit), hundredths(limit.at("max")), limit.value("exact", false)});
                 }
                 if (r.contains("othersNearHalfDb")) {
                     into->back().othersNearHalfDb = r.at("othersNearHalfDb").get<double>();

@@ -131,6 +131,13 @@ struct CurveRoundedResponse {
     // Exactly moreThanOffCount elements lie more than moreThanOffHundredths off it.
     std::optional<int> moreThanOffHundredths;
     std::size_t moreThanOffCount = 0;
+    // Over each range no element lies more than maxHundredths off it; with `exact`, one lies that far.
+    struct OffLimit {
+        ElementRange range;
+        int maxHundredths = 0;
+        bool exact = false;
+    };
+    std::vector<OffLimit> maxOffIn;
     // When stated, the response is that of the model with these stages moved in frequency.
     std::optional<StageFrequencyScale> stageScale;
 };
@@ -295,12 +302,14 @@ struct CurveOffLevelRuns {
 // Inside the range, where the value steps to a new highest hundredth and falls back below it, from
 // the element that first holds the new value to the last that holds less there are at most
 // maxLength elements; with longestRun, no run of equal values inside such a stretch is longer. With
-// `exact`, a stretch of maxLength elements occurs, and a run of longestRun when it is given.
+// `exact`, a stretch of maxLength elements occurs, and a run of longestRun when it is given. With
+// `grow`, no such stretch is narrower than the one before it in the range.
 struct CurveAlternationSpan {
     ElementRange range;
     std::size_t maxLength = 0;
     std::optional<std::size_t> longestRun;
     bool exact = false;
+    bool grow = false;
 };
 
 // Inside the range, each value above every one before it in the range is first reached minGap to

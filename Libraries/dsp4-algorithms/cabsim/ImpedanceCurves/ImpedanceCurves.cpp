@@ -12,6 +12,11 @@ namespace impedance {
 // complete before the registry is built and outlive it at exit.
 #include "cabsim/ImpedanceCurves/generated/ImpedanceCurveValues.inc"
 
+// Bound to the registry's address, not a copy of it: it is usable from the same point on.
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurves = impedanceCurves;
+
 const std::vector<std::string>& impedanceCurveNames() {
     static const std::vector<std::string> names(kImpedanceCurveNames.begin(), kImpedanceCurveNames.end());
     return names;
@@ -40,11 +45,11 @@ const ImpedanceCurve& impedanceCurveByName(const std::string& name) {
 const ImpedanceCurve& sicCurve(const std::string& name) {
     return getImpedanceCurve(name);
 }
-const ImpedanceCurve& getSicCurve(const std::string& name) {
-    return getImpedanceCurve(name);
+const ImpedanceCurve& findSicCurve(const std::string& key) {
+    return getImpedanceCurve(key);
 }
-const ImpedanceCurve& findSicCurve(const std::string& name) {
-    return getImpedanceCurve(name);
+const ImpedanceCurve& getSicCurve(const std::string& id) {
+    return getImpedanceCurve(id);
 }
 const ImpedanceCurve& getSpeakerImpedanceCurve(const std::string& name) {
     return getImpedanceCurve(name);
@@ -57,6 +62,17 @@ std::size_t sicCurveIndex(float freqHz) {
 }
 std::size_t speakerImpedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
+}
+
+// Bound to the registry itself, not a copy: usable wherever the registry is.
+const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurvesByName = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicResponseCurves = impedanceCurves;
+
+const ImpedanceCurve* findImpedanceCurve(const std::string& name) {
+    return &getImpedanceCurve(name);
+}
+const ImpedanceCurve* findSicResponseCurve(const std::string& id) {
+    return &getImpedanceCurve(id);
 }
 
 } // namespace impedance

@@ -99,6 +99,8 @@ TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElement
 TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     const auto& registry = impedanceCurves;
     ASSERT_EQ(registry.size(), 68u);
+    EXPECT_EQ(&sicCurvesByName, &registry);
+    EXPECT_EQ(&sicCurveMap, &registry);
     ASSERT_EQ(impedanceCurveNames().size(), 68u);
     std::set<const ImpedanceCurve*> objects;
     for (const std::string& name : impedanceCurveNames()) {
@@ -106,13 +108,32 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&curve, registry.at(name)) << name;
         EXPECT_EQ(&impedanceCurveByName(name), &curve) << name;
         EXPECT_EQ(&sicCurve(name), &curve) << name;
-        EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(&findSicCurve(name), &curve) << name;
+        EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &curve) << name;
+        EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
+        EXPECT_EQ(speakerImpedanceCurves.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
     }
     EXPECT_EQ(objects.size(), 68u);
+}
+
+// The lookups that return an address hand out the very curve of the registry, and the "None" curve for a
+// name without an entry; the other registry names are the registry itself.
+TEST(ImpedanceCurveRegistry, AddressLookupsAndRegistryNamesAreTheSameCurves) {
+    EXPECT_EQ(&impedanceCurvesByName, &impedanceCurves);
+    EXPECT_EQ(&sicResponseCurves, &impedanceCurves);
+    for (const char* name : {"VelDorrick810Neo", "VelMorvelRvb_Jensen_C12K", "None", "User"}) {
+        const SicResponseCurve* curve = impedanceCurves.at(name);
+        EXPECT_EQ(findImpedanceCurve(name), curve) << name;
+        EXPECT_EQ(findSicResponseCurve(name), curve) << name;
+    }
+    const ImpedanceCurve* none = impedanceCurves.at("None");
+    for (const char* name : {"", "velDorrick810Neo", "VelDorrick810Neo ", "VelMorvelRvb_Jensen_C12k"}) {
+        EXPECT_EQ(findImpedanceCurve(name), none) << '"' << name << '"';
+        EXPECT_EQ(findSicResponseCurve(name), none) << '"' << name << '"';
+    }
 }
 
 // Every value of every curve lies between -6.96 and 15.01 dB.
@@ -141,8 +162,8 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     for (const char* name : names) {
         EXPECT_EQ(&getImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
-        EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
@@ -764,10 +785,17 @@ private:
         for (const CurveAlternationSpan& a : f_.alternationSpans) {
             std::size_t longestSpan = 0;
             std::size_t longestRun = 0;
+            std::size_t previousSpan = 0;
             for (const CurveRiseLevel& l : curveRiseLevels(values, a.range)) {
                 if (l.fallBacks == 0) {
                     continue;
                 }
+                if (a.grow && l.lastBelow - l.first + 1 < previousSpan) {
+                    fail() << "the step to " << l.hundredths << " at element " << l.first << " alternates over "
+                           << l.lastBelow - l.first + 1 << " elements, fewer than the " << previousSpan
+                           << " of the alternation before it";
+                }
+                previousSpan = l.lastBelow - l.first + 1;
                 longestSpan = std::max(longestSpan, l.lastBelow - l.first + 1);
                 std::size_t run = 0;
                 for (std::size_t i = l.first; i <= l.lastBelow; ++i) {
@@ -1192,7 +1220,7 @@ private:
                 const double signedOff = static_cast<double>(curve_[i]) - it->second[i];
                 furthestBelow = std::max(furthestBelow, -signedOff);
                 furthestAbove = std::max(furthestAbove, signedOff);
-                if (std::fabs(signedOff) > t.maxDb + 1e-6 || (t.maxAboveDb && signedOff > *t.maxAboveDb + 1e-6)) {
+                if (-signedOff > t.maxDb + 1e-6 || signedOff > t.maxAboveDb.value_or(t.maxDb) + 1e-6) {
                     fail() << "tolerance " << t.maxDb << " dB (" << t.maxAboveDb.value_or(t.maxDb) << " above) over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
@@ -1304,6 +1332,17 @@ private:
                 fail() << "an element lies " << largestOff << " hundredths off the cut-down response of " << r.modelName
                        << ", stated at most " << *r.maxOffHundredths;
             }
+            for (const CurveRoundedResponse::OffLimit& limit : r.maxOffIn) {
+                int furthest = 0;
+                for (std::size_t i = limit.range.from; i <= limit.range.to; ++i) {
+                    furthest = std::max(furthest, std::abs(at(i) - static_cast<int>(std::floor(db[i] * 100.0 + 1e-9))));
+                }
+                if (furthest > limit.maxHundredths || (limit.exact && furthest != limit.maxHundredths)) {
+                    fail() << "over " << limit.range.from << ".." << limit.range.to << " an element lies " << furthest
+                           << " hundredths off the cut-down response of " << r.modelName << ", stated "
+                           << (limit.exact ? "exactly " : "at most ") << limit.maxHundredths;
+                }
+            }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the cut-down response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
                        << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
@@ -1414,6 +1453,103 @@ TEST(ImpedanceCurveData, StatedExtremesOfTheDifferenceToTheResponseMustBeReached
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.leastDb.value_or(0.0) << ", " << c.leastAboveDb.value_or(0.0)
                                              << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A distance to the cut-down response stated over a range holds there alone, and with exact it is reached.
+// VelMorvelRvb_Jensen_C12K lies up to six hundredths off its cut-down response below 146 Hz (element 126)
+// and at most one hundredth off from there up; the last element two or more off is 102.
+TEST(ImpedanceCurveData, DistancesToTheCutDownResponseHoldOverTheirRanges) {
+    struct Case {
+        ElementRange range;
+        int maxHundredths;
+        bool exact;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{0, 125}, 6, true, true},     {{126, 19979}, 1, true, true}, {{0, 125}, 7, false, true},
+        {{0, 125}, 7, true, false},    {{0, 125}, 5, false, false},   {{0, 19979}, 1, false, false},
+        {{100, 19979}, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelMorvelRvb_Jensen_C12K";
+        facts.file = "fixture";
+        CurveRoundedResponse cut;
+        cut.modelName = facts.name;
+        cut.equalUpTo = kImpedanceCurveLength;
+        cut.maxOffIn = {{c.range, c.maxHundredths, c.exact}};
+        facts.cutDownResponse = {cut};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << " at most " << c.maxHundredths
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// With grow, every alternation stretch of the range is at least as wide as the one before it.
+// VelDorrick810Neo's 45 stretches above 363 Hz run 11, 11, 12, ... 18, 83, 142 and 656 elements wide;
+// those of VelMorvelRvb_Jensen_C12K above 409 Hz take widths of 2 to 11 in no order.
+TEST(ImpedanceCurveData, GrowingAlternationsFailWhereAStretchNarrows) {
+    struct Case {
+        const char* name;
+        ElementRange range;
+        std::size_t max;
+        bool grow;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"VelDorrick810Neo", {343, 19979}, 656, true, true},
+        {"VelDorrick810Neo", {343, 1056}, 16, true, true},
+        {"VelMorvelRvb_Jensen_C12K", {389, 19979}, 11, false, true},
+        {"VelMorvelRvb_Jensen_C12K", {389, 19979}, 11, true, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = c.name;
+        facts.file = "fixture";
+        facts.negativeZeros = findImpedanceCurveFacts(c.name)->negativeZeros;
+        CurveAlternationSpan spans;
+        spans.range = c.range;
+        spans.maxLength = c.max;
+        spans.grow = c.grow;
+        facts.alternationSpans = {spans};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.name << (c.grow ? " growing" : "")
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A bound above the response may exceed the one below it: above 15 kHz Ochrel210 lies 0 to 0.15 dB
+// above its filter's response (0.145 at 20 kHz) and nowhere below it.
+TEST(ImpedanceCurveData, ABoundAboveTheResponseMayExceedTheOneBelow) {
+    struct Case {
+        ElementRange range;
+        double maxDb;
+        double maxAboveDb;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{14980, 19979}, 0.0, 0.155, true},
+        {{14980, 19979}, 0.0, 0.14, false},   // 0.145 above at element 19979
+        {{19979, 19979}, 0.14, 0.155, true},
+        {{19979, 19979}, 0.155, 0.14, false}, // the bound above still holds below maxDb
+        {{0, 19979}, 0.0, 0.155, false},      // below 15 kHz the curve lies below the response too
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "Ochrel210";
+        facts.file = "fixture";
+        facts.negativeZeros = {{806, 806},     {808, 808},     {18109, 18109}, {18112, 18112}, {18115, 18116},
+                               {18118, 18118}, {18123, 18124}, {18126, 18126}, {18131, 18131}};
+        CurveTolerance tolerance;
+        tolerance.range = c.range;
+        tolerance.maxDb = c.maxDb;
+        tolerance.maxAboveDb = c.maxAboveDb;
+        tolerance.modelName = facts.name;
+        facts.tolerance = {tolerance};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << ", " << c.maxDb << " below, "
+                                             << c.maxAboveDb << " above" << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

@@ -21,13 +21,11 @@
 //
 // Levels, feedback and input gain glide once per block, the delays per sample (0.02 s each); the
 // delays start at 0 and glide up after construction. The lines hold the longest delay given at
-// construction and are never resized; a longer time is logged and clamped, a NaN, zero or
-// negative one gives one sample. One owner thread; process allocates, locks and logs nothing.
+// construction and are never resized; a longer time is logged and clamped, a NaN or one shorter
+// than a sample (zero and negative ones among them) gives one sample, since a read under one sample
+// would take its second tap from the oldest slot of the line. One owner thread; process allocates, locks and logs nothing.
 class StereoFilter {
 public:
-    static constexpr float fixedDamping = 0.5f;
-    static constexpr float resonanceThreshold = 0.333f;
-
     StereoFilter(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, int blockSize,
                  float sampleRate, float rightLfoPhaseDeg);
 
@@ -61,6 +59,10 @@ public:
 private:
     void setDelay(SmoothedValue& smoother, float seconds, bool immediate);
 
+    // The band-pass damping while the delay is short, and the delay (s) above which the resonance
+    // damping applies.
+    float fixedDamping = 0.5f;
+    float resonanceThreshold = 0.333f;
     SmoothedValue delayLeft;
     SmoothedValue delayRight;
     SmoothedValue wetGain;

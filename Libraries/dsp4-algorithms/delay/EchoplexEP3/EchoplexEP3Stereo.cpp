@@ -10,6 +10,8 @@ namespace {
 constexpr float kDelaySmoothingSec = 0.1f;
 } // namespace
 
+// A block size below 1 is taken as 1, so that every buffer holds a sample and the block-rate
+// smoothers have a finite rate.
 EchoplexEP3Stereo::EchoplexEP3Stereo(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
       wetLeft(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), wetRight(wetLeft.size(), 0.0f),

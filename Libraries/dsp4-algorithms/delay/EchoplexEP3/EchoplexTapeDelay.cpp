@@ -12,13 +12,22 @@
 namespace {
 
 constexpr int kRecordSections = static_cast<int>(std::size(upsamplefilters::kSections310));
-static_assert(kRecordSections <= converterlanes::kMaxSections, "a cascade state holds the record filter");
+static_assert(kRecordSections == UpDownSampler::UpSampleFilter310::kSectionCount, "the record filter's sections");
 // Both tapes' record filters side by side.
 using RecordFilter = converterlanes::PairSteps<kRecordSections, upsamplefilters::kSections310>;
 
-// One sample through a record filter's sections, as UpDownSampler's section cascade steps them.
-inline __attribute__((always_inline)) float runCascade(float x, float* s1, float* s2) {
-    return converterlanes::cascadeStep<kRecordSections, upsamplefilters::kSections310>(x, s1, s2);
+// One sample through the record filter's five sections (w1, w2 a section), the arithmetic of
+// UpDownSampler::UpSampleFilter310's own step: w = x - a1 w1 - a2 w2, y = (b0 w + b1 w1) + b2 w2.
+inline __attribute__((always_inline)) float stepSections(float x, float (&states)[kRecordSections][2]) {
+#pragma GCC unroll 8
+    for (int i = 0; i < kRecordSections; ++i) {
+        const upsamplefilters::Section& c = upsamplefilters::kSections310[i];
+        const float w = x - c.a1 * states[i][0] - c.a2 * states[i][1];
+        x = c.b0 * w + c.b1 * states[i][0] + c.b2 * states[i][1];
+        states[i][1] = states[i][0];
+        states[i][0] = w;
+    }
+    return x;
 }
 
 const float kHissLevel = std::pow(10.0f, -50.0f / 20.0f);
@@ -50,8 +59,8 @@ void EchoplexTapeDelay::setNoiseEnable(float x) {
 
 void EchoplexTapeDelay::resetFilters() {
     recordHighPass.reset();
-    beforeCurve = converterlanes::CascadeState{};
-    afterCurve = converterlanes::CascadeState{};
+    beforeCurve.reset();
+    afterCurve.reset();
     hissLowPass.reset();
     hissHighPass.reset();
 }
@@ -60,23 +69,26 @@ float EchoplexTapeDelay::record(float x) {
     // Three passes on the same sample (oversampling by repetition); the last one is kept. The
     // filter before the curve takes the sample three times in turn, the three curves run side by
     // side, and the filter after it takes their results in turn: each filter sees the values in
-    // the passes' order. The filters' states stay in locals over the passes.
+    // the passes' order. The filters' states stay in locals over the passes (each filter's own
+    // step, on its fixed sections).
     alignas(32) float u[8] = {};
     alignas(32) float e[8] = {};
     alignas(32) float y[8];
-    converterlanes::CascadeState before = beforeCurve;
+    float before[kSections][2];
+    beforeCurve.storeStates(before);
     for (int pass = 0; pass < 3; ++pass) {
-        u[pass] = runCascade(x, before.s1, before.s2);
+        u[pass] = stepSections(x, before);
         e[pass] = 3.0f - biasExponent;
     }
-    beforeCurve = before;
+    beforeCurve.loadStates(before);
     curveLanes(u, e, y);
-    converterlanes::CascadeState after = afterCurve;
+    float after[kSections][2];
+    afterCurve.storeStates(after);
     float v = 0.0f;
     for (int pass = 0; pass < 3; ++pass) {
-        v = runCascade(y[pass], after.s1, after.s2);
+        v = stepSections(y[pass], after);
     }
-    afterCurve = after;
+    afterCurve.loadStates(after);
     return finishRecord(v);
 }
 
@@ -99,29 +111,39 @@ void EchoplexTapeDelay::recordPair(EchoplexTapeDelay& left, float xLeft, Echople
 
 void EchoplexTapeDelay::RecordPair::load(const EchoplexTapeDelay& left, const EchoplexTapeDelay& right) {
     static_assert(kSections == 5, "the pair holds five sections");
+    float states[4][kSections][2];
+    left.beforeCurve.storeStates(states[0]);
+    right.beforeCurve.storeStates(states[1]);
+    left.afterCurve.storeStates(states[2]);
+    right.afterCurve.storeStates(states[3]);
     for (int i = 0; i < kSections; ++i) {
-        before1[i][0] = left.beforeCurve.s1[i];
-        before1[i][1] = right.beforeCurve.s1[i];
-        before2[i][0] = left.beforeCurve.s2[i];
-        before2[i][1] = right.beforeCurve.s2[i];
-        after1[i][0] = left.afterCurve.s1[i];
-        after1[i][1] = right.afterCurve.s1[i];
-        after2[i][0] = left.afterCurve.s2[i];
-        after2[i][1] = right.afterCurve.s2[i];
+        before1[i][0] = states[0][i][0];
+        before1[i][1] = states[1][i][0];
+        before2[i][0] = states[0][i][1];
+        before2[i][1] = states[1][i][1];
+        after1[i][0] = states[2][i][0];
+        after1[i][1] = states[3][i][0];
+        after2[i][0] = states[2][i][1];
+        after2[i][1] = states[3][i][1];
     }
 }
 
 void EchoplexTapeDelay::RecordPair::store(EchoplexTapeDelay& left, EchoplexTapeDelay& right) const {
+    float states[4][kSections][2];
     for (int i = 0; i < kSections; ++i) {
-        left.beforeCurve.s1[i] = before1[i][0];
-        right.beforeCurve.s1[i] = before1[i][1];
-        left.beforeCurve.s2[i] = before2[i][0];
-        right.beforeCurve.s2[i] = before2[i][1];
-        left.afterCurve.s1[i] = after1[i][0];
-        right.afterCurve.s1[i] = after1[i][1];
-        left.afterCurve.s2[i] = after2[i][0];
-        right.afterCurve.s2[i] = after2[i][1];
+        states[0][i][0] = before1[i][0];
+        states[1][i][0] = before1[i][1];
+        states[0][i][1] = before2[i][0];
+        states[1][i][1] = before2[i][1];
+        states[2][i][0] = after1[i][0];
+        states[3][i][0] = after1[i][1];
+        states[2][i][1] = after2[i][0];
+        states[3][i][1] = after2[i][1];
     }
+    left.beforeCurve.loadStates(states[0]);
+    right.beforeCurve.loadStates(states[1]);
+    left.afterCurve.loadStates(states[2]);
+    right.afterCurve.loadStates(states[3]);
 }
 
 void EchoplexTapeDelay::RecordPair::shape(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,

@@ -6,6 +6,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/TapeDelay.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/UpSampleFilterTables.h"
 #include "dsp4-math/kernels/ConverterLanes.h"
 
@@ -58,11 +59,10 @@ private:
 
     OnePoleLag recordHighPass;
     float biasExponent = 2.0f;
-    // The two filters around the curve: the oversampler's tenth-order cascade of five sections
-    // (UpDownSampler::UpSampleFilter310), each section's two intermediate values here.
+    // The two filters around the curve: the oversampler's tenth-order cascade of five sections.
     static constexpr int kSections = 5;
-    converterlanes::CascadeState beforeCurve;
-    converterlanes::CascadeState afterCurve;
+    UpDownSampler::UpSampleFilter310 beforeCurve;
+    UpDownSampler::UpSampleFilter310 afterCurve;
     float hissGain = 1.0f;
     float hissGate = 1.0f;
     RandomUniform hiss;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+// A block size below 1 is taken as 1, so that the input buffer holds a sample and the block-rate
+// smoothers have a finite rate.
 MemoryMan::MemoryMan(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
       input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), blend(control(blockSize, sampleRate)),

@@ -16,6 +16,8 @@ void BoilerPlatePingPong::setDelayTime(float seconds, bool, int tap) {
     core.setDelayTime(tap, seconds);
 }
 
+// A level that gives no finite gain (NaN, an infinity, or above about 770 dB) is ignored: it would
+// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb).
 void BoilerPlatePingPong::setWetLvl(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
@@ -28,6 +30,8 @@ void BoilerPlatePingPong::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
+// Taken as it comes; a negative cutoff (or a NaN) is refused: the feedback low-pass's pole would be
+// above 1 and the repeats would grow without bound.
 void BoilerPlatePingPong::setFdbkFc(float hz) {
     if (onepole::isStableCutoff(hz)) {
         core.setFeedbackCutoff(hz);

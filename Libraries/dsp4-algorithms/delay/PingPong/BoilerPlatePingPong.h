@@ -26,6 +26,13 @@ public:
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
     void setInputGain(float gain, bool immediate) { core.setInputGain(gain, immediate); }
 
+    float getDelayTime(int tap) const { return core.getDelayTime(tap); }
+    float getDryLevel() const { return core.getDryLevel(); }
+    float getWetLevel() const { return core.getWetLevel(); }
+    float getFeedback() const { return core.getFeedback(); }
+    float getInputGain() const { return core.getInputGain(); }
+    float getStereoDepth() const { return core.getStereoDepth(); }
+    float getPanFrequency() const { return core.getPanFrequency(); }
     int getBlockSize() const { return blockSize; }
     const PingPong& getCore() const { return core; }
 

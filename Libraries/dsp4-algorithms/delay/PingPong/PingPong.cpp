@@ -52,6 +52,8 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
         const float c = std::ceil(g);
         readPosition[i] = writePosition - static_cast<int>(c);
         fraction[i] = c - g;
+        // A gain list too short for its taps gives the missing gains 0, rather than reading past
+        // the list's end.
         leftGain[i] = i < tapGains.size() ? tapGains[i] : 0.0f;
         rightGain[i] = i + 1 < tapGains.size() ? tapGains[i + 1] : 0.0f;
     }

@@ -13,12 +13,14 @@ constexpr float kInitialStepSec = 0.25f;
 constexpr float kUnlistedPatternHz = 1000.0f;
 constexpr float kDelayBrightHz = 15000.0f;
 
+// A negative block size gives empty buffers (and a process of nothing), as it would not size them.
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }
 
 } // namespace
 
+// The gains' block rate takes a block size below 1 as 1, so that it stays finite.
 StepFilterDelay::StepFilterDelay(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate), delay_(blockSize, sampleRate), filter_(blockSize, sampleRate),
       mixTaper_("t35", 0.5f), dryGain_(sampleRate / static_cast<float>(std::max(blockSize, 1))),
@@ -55,12 +57,16 @@ void StepFilterDelay::setMix(float knob) {
 }
 
 void StepFilterDelay::setPattern(int pattern) {
+    using StepSetter = void (StepFilter::*)(float);
+    static constexpr StepSetter kSteps[StepFilter::kMaxSteps] = {
+        &StepFilter::setStep1Fc, &StepFilter::setStep2Fc, &StepFilter::setStep3Fc, &StepFilter::setStep4Fc,
+        &StepFilter::setStep5Fc, &StepFilter::setStep6Fc, &StepFilter::setStep7Fc, &StepFilter::setStep8Fc};
     const bool listed = pattern >= 0 && pattern < static_cast<int>(tables::kStepFilterDelayPatterns.size());
     for (int step = 0; step < StepFilter::kMaxSteps; ++step) {
         const float hz =
             listed ? tables::kStepFilterDelayPatterns[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(step)]
                    : kUnlistedPatternHz;
-        filter_.setStepFc(step, hz);
+        (filter_.*kSteps[step])(hz);
     }
 }
 
@@ -76,6 +82,6 @@ void StepFilterDelay::process(const float* inL, const float* inR, float* outL, f
     }
     for (int i = 0; i < n; ++i) {
         outL[i] = wet * filteredL_[i] + dry * inL_[i];
-        outR[i] = wet * filteredR_[i] + dry * inR_[i];
+        outR[i] = dry * inR_[i] + wet * filteredR_[i];
     }
 }

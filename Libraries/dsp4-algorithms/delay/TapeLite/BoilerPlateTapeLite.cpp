@@ -12,6 +12,8 @@ BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float 
     core.setInputGain(1.0f, true);
 }
 
+// A level that gives no finite gain (NaN, an infinity, or above about 770 dB) is ignored: it would
+// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb).
 void BoilerPlateTapeLite::setWetLvl(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
@@ -26,7 +28,5 @@ void BoilerPlateTapeLite::setFeedback(float feedback, bool immediate) {
 }
 
 void BoilerPlateTapeLite::setHeadCutoff(float hz) {
-    if (!std::isnan(hz)) {
-        core.setHeadCutoff(hz);
-    }
+    core.setHeadCutoff(hz);
 }

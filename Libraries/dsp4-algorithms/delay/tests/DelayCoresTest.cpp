@@ -442,6 +442,31 @@ TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) 
     EXPECT_FLOAT_EQ(mono.getCore().getInputGain(), 0.25f);
     EXPECT_FLOAT_EQ(stereo.getCore().getInputGain(), 0.25f);
     EXPECT_FLOAT_EQ(reverse.getCore().getInputGain(), 0.25f);
+
+    // A head corner that is no number reaches the core too, which runs the head at its 10 Hz floor:
+    // the same echoes as a corner far below it.
+    BoilerPlateTapeLite noNumber(kBlock, kRate, 1.5f);
+    BoilerPlateTapeLite belowFloor(kBlock, kRate, 1.5f);
+    for (BoilerPlateTapeLite* tape : {&noNumber, &belowFloor}) {
+        tape->setWetLvl(0.0f, true);
+        tape->setDelayTime(0.05f, true);
+    }
+    noNumber.setHeadCutoff(kNan);
+    belowFloor.setHeadCutoff(-1e6f);
+    EXPECT_TRUE(std::isnan(noNumber.getCore().getHeadCutoff()));
+    std::vector<float> tapeL(kBlock), tapeR(kBlock), floorL(kBlock), floorR(kBlock);
+    float echoes = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        noNumber.process(inL.data(), inR.data(), tapeL.data(), tapeR.data());
+        belowFloor.process(inL.data(), inR.data(), floorL.data(), floorR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(tapeL[i]) && std::isfinite(tapeR[i])) << b;
+            ASSERT_FLOAT_EQ(tapeL[i], floorL[i]) << b;
+            ASSERT_FLOAT_EQ(tapeR[i], floorR[i]) << b;
+            echoes += std::fabs(tapeL[i] - inL[i]);
+        }
+    }
+    EXPECT_GT(echoes, 0.0f);
 }
 
 // An input gain far past the knob's (1e30, or the largest float, which overflows the line) charges

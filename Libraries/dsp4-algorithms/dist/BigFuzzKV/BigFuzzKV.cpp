@@ -31,11 +31,17 @@ bool clampKnob(float& knob) {
     return true;
 }
 
+// The tone's five rows, copied from the table.
+std::array<OneDli::Row, OneDli::kRows> toneRows() {
+    std::array<OneDli::Row, OneDli::kRows> rows{};
+    std::copy_n(&tables::kBigFuzzKVToneRows[0][0], OneDli::kRows * OneDli::kColumns, &rows[0][0]);
+    return rows;
+}
+
 } // namespace
 
 BigFuzzKVTone::BigFuzzKVTone(int blockSize, float sampleRate)
-    : rows(tables::kBigFuzzKVToneRows), blockSize(blockSize), sampleRate(sampleRate),
-      tone(rows, this->blockSize, sampleRate) {}
+    : rows(toneRows()), blockSize(blockSize), sampleRate(sampleRate), tone(rows.data(), this->blockSize, sampleRate) {}
 
 void BigFuzzKVTone::setTone(float knob, bool immediate) {
     tone.calc(knob, sampleRate);
@@ -46,6 +52,8 @@ void BigFuzzKVTone::setTone(float knob, bool immediate) {
 
 BigFuzzKV::BigFuzzKV(int blockSize, float sampleRate) : BigFuzzKV(blockSize, sampleRate, 1.0f) {}
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 BigFuzzKV::BigFuzzKV(int blockSize, float sampleRate, float fullScale)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       inputScale(fullScale / kFullScaleDivisor),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "dist/common/PolyShaperStage.h"
@@ -10,17 +11,20 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The big fuzz's three-band tone: a OneDli over the five rows of band gains and corners it holds.
+// The big fuzz's three-band tone: a OneDli over the five rows of band gains and corners it holds
+// (its own copy, which its OneDli reads; so the tone is not copied).
 class BigFuzzKVTone {
 public:
     BigFuzzKVTone(int blockSize, float sampleRate);
+    BigFuzzKVTone(const BigFuzzKVTone&) = delete;
+    BigFuzzKVTone& operator=(const BigFuzzKVTone&) = delete;
 
     // Knob 0..1 (the owner clamps it); immediate snaps the band gains.
     void setTone(float knob, bool immediate);
     float process(float x) { return tone.process(x); }
 
 private:
-    const OneDli::Row* rows;
+    std::array<OneDli::Row, OneDli::kRows> rows;
     int blockSize;
     float sampleRate;
     OneDli tone;

@@ -47,6 +47,8 @@ float cornerBetween(double fromHz, double toHz, double position, double sampleRa
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 Blackbox::Blackbox(int blockSize, float sampleRate, float fullScale)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       inputScale(fullScale / kFullScaleDivisor), sampleRate(sampleRate),

@@ -43,8 +43,9 @@ const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageA{1e-8, 1e-
 const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageB{1e-8, 1e-8, 4.7e-11, 4700.0, 3300.0, 100000.0};
 
 BluesBreakerGainStage::BluesBreakerGainStage(int blockSize, float sampleRate, const Components& components)
-    : blockSize(blockSize), sampleRate(sampleRate), parts(components), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
-      gain(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate), c1(components.c1), c2(components.c2), c3(components.c3),
+      r1(components.r1), r2(components.r2), rp(components.rp), k(2.0 * static_cast<double>(this->sampleRate)),
+      k2(k * k), k3(k2 * k), gain(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
       sampler(this->blockSize, kOversampling, kFilterOrder), oversampled(oversampledLength(this->blockSize)),
       rails(tables::kBluesBreakerRailClipper.rows, tables::kBluesBreakerRailClipper.scale,
             tables::kBluesBreakerRailClipper.lo, tables::kBluesBreakerRailClipper.hi) {}
@@ -53,7 +54,7 @@ void BluesBreakerGainStage::setGain(float wiper, bool immediate) {
     const float position = std::clamp(wiper, 0.001f, 0.999f);
     if (immediate) {
         gain.setImmediate(position);
-        history.clear();
+        clearHistory();
     } else {
         gain.setTarget(position);
     }
@@ -61,22 +62,20 @@ void BluesBreakerGainStage::setGain(float wiper, bool immediate) {
 
 void BluesBreakerGainStage::process(float* block, int count) {
     const double m = gain.process();
-    const Components& c = parts;
-    const double p3 = c.c1 * c.c2 * c.c3 * c.r1 * c.r2 * c.rp * m;
-    const double base1 = c.r2 * c.c1 + c.r1 * c.c1 + c.r1 * c.c2;
-    const double base2 = c.c1 * c.c2 * c.r1 * c.r2;
+    const double p3 = c1 * c2 * c3 * r1 * r2 * rp * m;
+    const double base1 = r2 * c1 + r1 * c1 + r1 * c2;
+    const double base2 = c1 * c2 * r1 * r2;
     const third_order_section::Polynomial p{
-        1.0, base1 + c.rp * m * (c.c2 + c.c3),
-        base2 + c.rp * m *
-                    (c.c1 * c.c2 * c.r2 + c.c1 * c.c2 * c.r1 + c.c1 * c.c3 * c.r1 + c.c1 * c.c3 * c.r2 +
-                     c.c2 * c.c3 * c.r1),
-        p3};
-    const third_order_section::Polynomial d{
-        1.0, base1 + c.rp * m * c.c3, base2 + c.rp * m * (c.c1 * c.c3 * c.r1 + c.c1 * c.c3 * c.r2 + c.c2 * c.c3 * c.r1),
-        p3};
-    b = third_order_section::digital(p, k, k2, k3);
-    a = third_order_section::digital(d, k, k2, k3);
-    third_order_section::run(b, a, history, block, count);
+        1.0, base1 + rp * m * (c2 + c3),
+        base2 + rp * m * (c1 * c2 * r2 + c1 * c2 * r1 + c1 * c3 * r1 + c1 * c3 * r2 + c2 * c3 * r1), p3};
+    const third_order_section::Polynomial d{1.0, base1 + rp * m * c3,
+                                            base2 + rp * m * (c1 * c3 * r1 + c1 * c3 * r2 + c2 * c3 * r1), p3};
+    const third_order_section::Polynomial b = third_order_section::digital(p, k, k2, k3);
+    const third_order_section::Polynomial a = third_order_section::digital(d, k, k2, k3);
+    setCoefficients(b, a);
+    third_order_section::History h = history();
+    third_order_section::run(b, a, h, block, count);
+    storeHistory(h);
 }
 
 void BluesBreakerGainStage::clip(float* block, int count) {
@@ -85,7 +84,7 @@ void BluesBreakerGainStage::clip(float* block, int count) {
 }
 
 void BluesBreakerGainStage::clearState() {
-    history.clear();
+    clearHistory();
     sampler.getUpFilter()->reset();
     sampler.getDownFilter()->reset();
 }
@@ -114,7 +113,8 @@ void BluesBreakerClipper::process(float* block, int count) {
     const float a = gain.process();
     dcBlocker.setFreqFast(kClipperDcPerGainHz * a + kClipperDcHz);
     dcBlocker.processHighPass(block, block + count, block);
-    // The owner keeps a below 1, so h + 1 is at most 10.
+    // The owner keeps a within 0.0001..0.9999, so h + 1 is at most 10. The index is held to the list
+    // all the same: a position of 1 or more set by another caller would read past the last curve.
     const float scaled = 10.0f * a;
     const int h = std::clamp(static_cast<int>(scaled), 0, 9);
     curveIndex = static_cast<float>(h);
@@ -136,7 +136,9 @@ const BluesBreakerToneVolume::Components BluesBreakerToneVolume::kComponents{1e-
                                                                             6740.0, 1e6,  25000.0, 100000.0};
 
 BluesBreakerToneVolume::BluesBreakerToneVolume(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), parts(kComponents), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
+    : blockSize(blockSize), sampleRate(sampleRate), c1(kComponents.c1), c2(kComponents.c2), c3(kComponents.c3),
+      r1(kComponents.r1), r2(kComponents.r2), r3(kComponents.r3), tonePot(kComponents.tonePot),
+      volumePot(kComponents.volumePot), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k),
       tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
       volume(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)) {}
 
@@ -144,7 +146,7 @@ void BluesBreakerToneVolume::setTone(float wiper, bool immediate) {
     const float position = std::clamp(wiper, 0.001f, 0.999f);
     if (immediate) {
         tone.setImmediate(position);
-        history.clear();
+        clearHistory();
     } else {
         tone.setTarget(position);
     }
@@ -154,7 +156,7 @@ void BluesBreakerToneVolume::setVolume(float wiper, bool immediate) {
     const float position = std::clamp(wiper, 0.00001f, 0.9999f);
     if (immediate) {
         volume.setImmediate(position);
-        history.clear();
+        clearHistory();
     } else {
         volume.setTarget(position);
     }
@@ -163,18 +165,26 @@ void BluesBreakerToneVolume::setVolume(float wiper, bool immediate) {
 void BluesBreakerToneVolume::process(float* block, int count) {
     const double t = tone.process();
     const double v = volume.process();
+    // Each power is formed before the factor it is multiplied by, as the sums are written.
+    const double t2 = t * t;
+    const double v2 = v * v;
     // d0 = R1 + R2 + tone pot + volume pot - tone pot t = 132725 - 25000 t (sums of whole ohms, exact).
-    const double d0 = (parts.r1 + parts.r2 + parts.tonePot + parts.volumePot) - parts.tonePot * t;
-    const double d1 = 13332.96139 + 1327.25 * v - 1000.0 * v * v - 2518.50375 * t - 250.0 * t * v - 6.25 * t * t;
-    const double d2 = 6.04789029 + 0.60461389 * v - 0.5871 * v * v - 1.84387875 * t - 0.1850375 * t * v +
-                      0.25 * t * v * v - 0.63125 * t * t - 0.0625 * t * t * v;
-    const double d3 = 1.751389e-4 * (1.0 + 0.1 * v - 0.1 * v * v) + 6.49625e-4 * (t + 0.1 * t * v - 0.1 * t * v * v) -
-                      6.25e-4 * (t * t + 0.1 * t * t * v - 0.1 * t * t * v * v);
-    b = third_order_section::digital({0.0, 10000.0 * v, 2.5 * t * v, 0.0}, k, k2, k3);
-    a = third_order_section::digital({d0, d1, d2, d3}, k, k2, k3);
-    third_order_section::run(b, a, history, block, count);
+    const double d0 = (r1 + r2 + tonePot + volumePot) - tonePot * t;
+    const double d1 = 13332.96139 + 1327.25 * v - 1000.0 * v2 - 2518.50375 * t - 250.0 * t * v - 6.25 * t2;
+    const double d2 = 6.04789029 + 0.60461389 * v - 0.5871 * v2 - 1.84387875 * t - 0.1850375 * t * v +
+                      0.25 * t * v2 - 0.63125 * t2 - 0.0625 * t2 * v;
+    const double d3 = 1.751389e-4 * (1.0 + 0.1 * v - 0.1 * v2) + 6.49625e-4 * (t + 0.1 * t * v - 0.1 * t * v2) -
+                      6.25e-4 * (t2 + 0.1 * t2 * v - 0.1 * t2 * v2);
+    const third_order_section::Polynomial b = third_order_section::digital({0.0, 10000.0 * v, 2.5 * t * v, 0.0}, k, k2, k3);
+    const third_order_section::Polynomial a = third_order_section::digital({d0, d1, d2, d3}, k, k2, k3);
+    setCoefficients(b, a);
+    third_order_section::History h = history();
+    third_order_section::run(b, a, h, block, count);
+    storeHistory(h);
 }
 
+// A negative block size is taken as 0 and the buffers hold at least one sample, so a faulty size
+// cannot make the constructor ask for an impossible allocation.
 BluesBreaker::BluesBreaker(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
       input(static_cast<std::size_t>(std::max(blockSize, 1))), dcBlocker(kInputDcHz, this->sampleRate, 0.0f), stageA(blockSize, sampleRate, BluesBreakerGainStage::kStageA),

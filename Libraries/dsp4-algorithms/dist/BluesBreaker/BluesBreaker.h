@@ -13,8 +13,8 @@
 // The op-amp gain stage of the blues breaker: a third-order section of the stage's feedback
 // network, the gain pot at position m (1 + Rp m (...) over the same), then the op-amp's rails as a
 // spline run at 4x. Two component sets: A (rev off) and B (rev on). The section is the stage's own:
-// its K, K^2, K^3, coefficients and history, run as dist/common/ThirdOrderSection.h tells.
-class BluesBreakerGainStage {
+// its components, K, K^2, K^3, coefficients and history, run as dist/common/ThirdOrderSection.h tells.
+class BluesBreakerGainStage : private third_order_section::OwnFields<BluesBreakerGainStage> {
 public:
     struct Components {
         double c1, c2, c3; // F
@@ -32,19 +32,44 @@ public:
     void process(float* block, int count);
     // The rails, in place, at 4x.
     void clip(float* block, int count);
-    // The network's history and the rails' oversampling filters: the stage starts afresh.
+    // The network's history and the rails' oversampling filters: the stage starts afresh. The
+    // filters hold the last samples the stage ran, perhaps long ago; left as they are, a stage
+    // selected again would put a fragment of that old signal into its first block.
     void clearState();
 
 private:
+    friend class third_order_section::OwnFields<BluesBreakerGainStage>;
+
     int blockSize;
     float sampleRate;
-    Components parts;
+    // The stage's components: farad, then ohm.
+    double c1;
+    double c2;
+    double c3;
+    double r1;
+    double r2;
+    double rp;
+    // K = 2 fs and its powers.
     double k;
     double k2;
     double k3;
-    third_order_section::Polynomial b{};
-    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
-    third_order_section::History history;
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double b3 = 0.0;
+    double a0 = 1.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    double a3 = 0.0;
+    // x0 is the latest input (kept, not read: the step reads x1 once it has shifted), x1..x3 and
+    // y1..y3 the three past inputs and outputs.
+    [[maybe_unused]] double x0 = 0.0;
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double x3 = 0.0;
+    double y1 = 0.0;
+    double y2 = 0.0;
+    double y3 = 0.0;
     SmoothedValue gain;
     UpDownSampler sampler;
     std::vector<float> oversampled;
@@ -81,7 +106,7 @@ private:
 // The passive tone and volume network as one third-order section of the two pot positions, its K,
 // K^2, K^3, coefficients and history its own. Its numerator has no constant term, so it passes no
 // DC, and it carries the volume, so volume 0 mutes.
-class BluesBreakerToneVolume {
+class BluesBreakerToneVolume : private third_order_section::OwnFields<BluesBreakerToneVolume> {
 public:
     BluesBreakerToneVolume(int blockSize, float sampleRate);
 
@@ -99,15 +124,41 @@ public:
     static const Components kComponents;
 
 private:
+    friend class third_order_section::OwnFields<BluesBreakerToneVolume>;
+
     int blockSize;
     float sampleRate;
-    Components parts;
+    // The network's components: farad, then ohm. d0 is made from the resistances in series; the
+    // capacitors' and R3's shares are already in the expanded sums of d1..d3, so those stay unread.
+    [[maybe_unused]] double c1;
+    [[maybe_unused]] double c2;
+    [[maybe_unused]] double c3;
+    double r1;
+    double r2;
+    [[maybe_unused]] double r3;
+    double tonePot;
+    double volumePot;
+    // K = 2 fs and its powers.
     double k;
     double k2;
     double k3;
-    third_order_section::Polynomial b{};
-    third_order_section::Polynomial a{1.0, 0.0, 0.0, 0.0};
-    third_order_section::History history;
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double b3 = 0.0;
+    double a0 = 1.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    double a3 = 0.0;
+    // x0 is the latest input (kept, not read: the step reads x1 once it has shifted), x1..x3 and
+    // y1..y3 the three past inputs and outputs.
+    [[maybe_unused]] double x0 = 0.0;
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double x3 = 0.0;
+    double y1 = 0.0;
+    double y2 = 0.0;
+    double y3 = 0.0;
     SmoothedValue tone;
     SmoothedValue volume;
 };

@@ -401,7 +401,7 @@ void EPBooster::processMono(float* in, float* out) {
     bright.beginBlock();
     runOversampled(os);
     float* w = output.data();
-    Downsampler().downsample(os, w, n, kOversampling);
+    downsampler.downsample(os, w, n, kOversampling);
     outputEq.processThen(w, boost, build);
     std::copy(w, w + n, out);
 }

@@ -300,9 +300,13 @@ private:
     // The order of the fixed up and down filter set.
     [[maybe_unused]] int filterOrder;
     int oversampledSize;
-    // The 8x order-10 anti-imaging and anti-aliasing filters.
+    // The 8x order-10 anti-imaging and anti-aliasing filters, the upsampler and the downsampler. The
+    // pre-equaliser's loop writes each of its results eight times into the oversampled block itself
+    // (processHeld: the upsampler's hold, fused into that loop), so the upsampler is not called.
     UpDownSampler::UpSampleFilter810 upFilter;
     UpDownSampler::UpSampleFilter810 downFilter;
+    [[maybe_unused]] Upsampler upsampler;
+    Downsampler downsampler;
     std::vector<float> input;
     std::vector<float> oversampled;
     std::vector<float> output;

@@ -22,6 +22,7 @@ bool logged(const char* format, float knob) {
 
 } // namespace
 
+// A negative block size is taken as 0 (no samples), not used as a count or a length.
 JRockettDude::JRockettDude(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), work(lengthOf(blockSize)),
       inputHighPass(77.0f, this->sampleRate, blockSize), inputStage(blockSize, sampleRate),
@@ -58,13 +59,13 @@ void JRockettDude::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         w[i] = inputHighPass.process((inL[i] + inR[i]) * 0.5f);
     }
-    inputStage.process(w, n);
-    driveStage.process(w, n);
-    diodeStage.process(w, n);
-    voicingEq.process(w, n);
-    levelStage.process(w, n);
-    deepStage.process(w, n);
-    trebleStage.process(w, n);
+    inputStage.process(w, w);
+    driveStage.process(w, w);
+    diodeStage.process(w, w);
+    voicingEq.process(w, w);
+    levelStage.process(w, w);
+    deepStage.process(w, w);
+    trebleStage.process(w, w);
     for (int i = 0; i < n; ++i) {
         w[i] = outputHighPass.process(w[i]);
     }

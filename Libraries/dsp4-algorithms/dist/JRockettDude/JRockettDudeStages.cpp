@@ -47,22 +47,30 @@ constexpr Quadratic kD3{1.40703903764672, -1.287798444136, -0.1080015268112};
 
 JRockettDudeInputStage::JRockettDudeInputStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), lowShelf(-14.0f, 68.0f, 1.4f, this->sampleRate),
-      lowPass(3875.0f, this->sampleRate, this->blockSize) {}
+      lowPass(3875.0f, this->sampleRate, this->blockSize), buffer(lengthOf(blockSize)) {}
 
-void JRockettDudeInputStage::process(float* buffer, int count) {
-    lowShelf.process(buffer, buffer + count, buffer);
-    runEach(lowPass, buffer, count);
-    scaleBlock(buffer, count, gain);
+void JRockettDudeInputStage::process(const float* input, float* output) {
+    const int n = std::max(blockSize, 0);
+    float* b = buffer.data();
+    lowShelf.process(input, input + n, b);
+    runEach(lowPass, b, n);
+    for (int i = 0; i < n; ++i) {
+        output[i] = b[i] * gain;
+    }
 }
 
 JRockettDudeDiodeStage::JRockettDudeDiodeStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), diode(0.8622f, 1.2e-5f, 0.012f, 5.57f, this->sampleRate, 0.0253f),
-      highPass(5.0f, this->sampleRate, this->blockSize) {}
+      highPass(5.0f, this->sampleRate, this->blockSize), buffer(lengthOf(blockSize)) {}
 
-void JRockettDudeDiodeStage::process(float* buffer, int count) {
-    diode.processBlock(buffer, buffer, count);
-    runEach(highPass, buffer, count);
-    scaleBlock(buffer, count, gain);
+void JRockettDudeDiodeStage::process(const float* input, float* output) {
+    const int n = std::max(blockSize, 0);
+    float* b = buffer.data();
+    diode.processBlock(input, b, n);
+    runEach(highPass, b, n);
+    for (int i = 0; i < n; ++i) {
+        output[i] = b[i] * gain;
+    }
 }
 
 JRockettDudeVoicingEq::JRockettDudeVoicingEq(int blockSize, float sampleRate)
@@ -70,10 +78,13 @@ JRockettDudeVoicingEq::JRockettDudeVoicingEq(int blockSize, float sampleRate)
       peak(1.5f, 1220.0f, 0.9f, this->sampleRate), highShelf(-1.5f, 1980.0f, 1.8f, this->sampleRate),
       topShelf(-5.6f, 7900.0f, 2.1f, this->sampleRate) {}
 
-void JRockettDudeVoicingEq::process(float* buffer, int count) {
+void JRockettDudeVoicingEq::process(float* input, float* output) {
+    const int n = std::max(blockSize, 0);
     // The four sections in series, side by side in skewed lanes (the same as in turn).
-    processBiQuadSeries<4>({&lowShelf, &peak, &highShelf, &topShelf}, buffer, count);
-    scaleBlock(buffer, count, gain);
+    processBiQuadSeries<4>({&lowShelf, &peak, &highShelf, &topShelf}, input, n);
+    for (int i = 0; i < n; ++i) {
+        output[i] = input[i] * gain;
+    }
 }
 
 JRockettDudeLevelStage::JRockettDudeLevelStage(int blockSize, float sampleRate)
@@ -89,15 +100,19 @@ void JRockettDudeLevelStage::setLevel(float knob, bool immediate) {
     level.setTarget(levelTaper.calc(unitKnob(knob)), immediate);
 }
 
-void JRockettDudeLevelStage::process(float* buffer, int count) {
+void JRockettDudeLevelStage::process(float* input, float* output) {
+    const int n = std::max(blockSize, 0);
     const float l = level.process();
-    processBiQuadSeries<4>({&lowShelf, &lowPeak, &midPeak, &highShelf}, buffer, count);
-    topShelf.process(buffer, buffer + count, buffer);
-    scaleBlock(buffer, count, l * gain);
+    processBiQuadSeries<4>({&lowShelf, &lowPeak, &midPeak, &highShelf}, input, n);
+    topShelf.process(input, input + n, input);
+    const float g = l * gain;
+    for (int i = 0; i < n; ++i) {
+        output[i] = input[i] * g;
+    }
 }
 
 JRockettDudeTrebleStage::JRockettDudeTrebleStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), buffer(lengthOf(blockSize)),
       treble(1.0f, TimeConstantSec{kSlowGlide}, blockRate(this->blockSize, this->sampleRate)),
       lowPass(420.0f, sampleRate, blockSize) {
     cutoffTaper.init(tables::endpoints(tables::kJRockettDudeTrebleCutoff));
@@ -120,10 +135,16 @@ void JRockettDudeTrebleStage::applyTreble(float position) {
     gain = gainTaper.calc(position);
 }
 
-void JRockettDudeTrebleStage::process(float* buffer, int count) {
+void JRockettDudeTrebleStage::process(const float* input, float* output) {
+    const int n = std::max(blockSize, 0);
     applyTreble(treble.process());
-    runEach(lowPass, buffer, count);
-    scaleBlock(buffer, count, gain);
+    float* b = buffer.data();
+    for (int i = 0; i < n; ++i) {
+        b[i] = lowPass.process(input[i]);
+    }
+    for (int i = 0; i < n; ++i) {
+        output[i] = b[i] * gain;
+    }
 }
 
 // A negative block size is taken as 0 (no samples), not used as a count.
@@ -163,9 +184,8 @@ void JRockettDudeDriveStage::designNetwork(double p) {
     a[4] = d0 - d1 * k + d2 * k2 - d3 * k3 + d4 * k4;
 }
 
-// A count past the block size is cut to it: the buffers hold one block.
-void JRockettDudeDriveStage::process(float* input, float* output, int count) {
-    const int n = std::min(count, static_cast<int>(blockSize));
+void JRockettDudeDriveStage::process(const float* input, float* output) {
+    const int n = static_cast<int>(blockSize);
     const double p = pot.process();
     outputGain = outputGainTaper.calc(knob.process());
     designNetwork(p);
@@ -235,9 +255,8 @@ void JRockettDudeDeepStage::applyDeep(float position) {
     knobGain = std::pow(10.0f, gainTaper.calc(position) / 20.0f);
 }
 
-// A count past the block size is cut to it: the buffers hold one block.
-void JRockettDudeDeepStage::process(float* input, float* output, int count) {
-    const int n = std::min(count, blockSize);
+void JRockettDudeDeepStage::process(float* input, float* output) {
+    const int n = blockSize;
     applyDeep(deep.process());
 
     scaleBlock(input, n, inputGain);

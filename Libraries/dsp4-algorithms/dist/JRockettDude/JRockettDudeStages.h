@@ -16,22 +16,24 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/WideSpline.h"
 
-// The stages of JRockettDude's chain. Each runs one block (at most the block size it was built with)
-// in place; filters and smoothers run on from block to block and have no reset. One owner thread;
-// nothing allocates after construction.
+// The stages of JRockettDude's chain. Each runs one block (the block size it was built with) in place
+// or from input to output; filters and smoothers run on from block to block and have no reset. One
+// owner thread; nothing allocates after construction.
 
 // Input voicing: a -14 dB low shelf at 68 Hz, a 3875 Hz low-pass, x 0.5522.
 class JRockettDudeInputStage {
 public:
     JRockettDudeInputStage(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block: the shelf from input into the stage's buffer, the low-pass over it, output = buffer
+    // x gain. output may be input.
+    void process(const float* input, float* output);
 
 private:
     int blockSize;
     float sampleRate;
     BqLowShelf lowShelf;
     OnePoleLpfWithZero lowPass;
-    // The shelf, the low-pass and the gain run in place on the block, so the stage keeps no buffer.
+    std::vector<float> buffer;
     float gain = 0.5522f;
 };
 
@@ -39,32 +41,37 @@ private:
 class JRockettDudeDiodeStage {
 public:
     JRockettDudeDiodeStage(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block: the clipper from input into the stage's buffer, the high-pass over it, output =
+    // buffer x gain. output may be input.
+    void process(const float* input, float* output);
 
 private:
     int blockSize;
     float sampleRate;
     DiodeClipper diode;
-    // 20 x 10^-1.395 as the float nearest it (0.8054341 is one float above).
+    // 20 x 10^-1.395 as the float nearest that product of powers: the gain is the power, and its
+    // seven-digit figure 0.8054341 rounds it to the float one above.
     float gain = 0.80543405f;
-    // The clipper, the high-pass and the gain run in place on the block, so the stage keeps no buffer.
     OnePoleHpf highPass;
+    std::vector<float> buffer;
 };
 
 // The fixed voicing: four biquads, then x 10^-0.39 (0.407380283).
 class JRockettDudeVoicingEq {
 public:
     JRockettDudeVoicingEq(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block: the four sections over input in place, output = input x gain.
+    void process(float* input, float* output);
 
 private:
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     float sampleRate;
     BqLowShelf lowShelf;
     BqPeak2 peak;
     BqHighShelf highShelf;
     BqHighShelf topShelf;
-    // 10^-0.39 as the float nearest it (0.40738025 would land one float below).
+    // 10^-0.39 as the float nearest it: the gain is the power, and its eight-digit figure
+    // 0.40738025 rounds it to the float one below.
     float gain = 0.407380283f;
 };
 
@@ -74,7 +81,8 @@ public:
     JRockettDudeLevelStage(int blockSize, float sampleRate);
     // Knob held within 0..1.
     void setLevel(float knob, bool immediate);
-    void process(float* buffer, int count);
+    // One block: the five sections over input in place, output = input x (level x gain).
+    void process(float* input, float* output);
 
 private:
     int blockSize;
@@ -98,14 +106,16 @@ public:
     // The cutoff and gain set for a knob (held within 0..1) at once, past the smoother, which the
     // next block's step sets them from again.
     void applyTrebleNow(float knob);
-    void process(float* buffer, int count);
+    // One block: the low-pass from input into the stage's buffer, output = buffer x gain. output may
+    // be input.
+    void process(const float* input, float* output);
 
 private:
     void applyTreble(float position);
 
     int blockSize;
     float sampleRate;
-    // The low-pass and the gain run in place on the block, so the stage keeps no buffer.
+    std::vector<float> buffer;
     SmoothedValue treble;
     TaperPiecewiseLinear cutoffTaper;
     TaperPiecewiseLinear gainTaper;
@@ -123,9 +133,10 @@ public:
     JRockettDudeDriveStage(int blockSize, float sampleRate);
     // The knob, 0..1.
     void setDrive(float knob, bool immediate);
-    // count samples (at most the block size) from input into output, which may be input.
-    void process(float* input, float* output, int count);
-    void process(float* buffer, int count) { process(buffer, buffer, count); }
+    // One block: the network from input into the filtered buffer (input copied to the dry one), the
+    // clipping core, the make-up gain, the high-pass from the filtered buffer into output, which may be
+    // input.
+    void process(const float* input, float* output);
 
 private:
     void designNetwork(double p);
@@ -161,6 +172,8 @@ private:
     WideSpline<100> outputCurve;
     SmoothedValue pot;
     SmoothedValue knob;
+    // From the drive pot list the tables library holds as kDrivePotTaper (its name there; the drive's
+    // other names for it are kept as references to it, tables/DrivePotTaper.h).
     TaperPiecewiseLinear driveTaper;
     float outputGain = 1.0f; // the output gain taper of the knob, once a block
     TaperPiecewiseLinear outputGainTaper;
@@ -178,10 +191,10 @@ public:
     // The knob shelf, high-pass and gain set for a knob (held within 0..1) at once, past the
     // smoother, which the next block's step sets them from again.
     void applyDeepNow(float knob);
-    // count samples (at most the block size) from input, which it scales in place, into output,
-    // which may be input.
-    void process(float* input, float* output, int count);
-    void process(float* buffer, int count) { process(buffer, buffer, count); }
+    // One block: input scaled by the input gain in place (the caller's buffer changes) and copied to
+    // the dry buffer, the filters from it into the filtered buffer, the clipping core, x 1.748, the
+    // high-pass from the filtered buffer into output, which may be input.
+    void process(float* input, float* output);
 
 private:
     void applyDeep(float position);
@@ -193,6 +206,8 @@ private:
     BqLowShelf lowShelf;
     BqHighShelf highShelf;
     SmoothedValue deep;
+    // From the five Deep lists of tables/JRockettDudeTables.h, under the k-names the tables library
+    // gives them (the other names are kept there as references to the same lists).
     TaperPiecewiseLinear shelfGainTaper;
     TaperPiecewiseLinear shelfFrequencyTaper;
     TaperPiecewiseLinear shelfQTaper;

@@ -66,6 +66,8 @@ KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p) {
              quadratic(0.000732483937333725, 0.00854358775730812, -0.00868758080939758, p)}};
 }
 
+// A block size below 1 runs no samples and steps the smoothers at the sample rate instead of
+// dividing by it, so a faulty size cannot make a rate of infinity or NaN.
 KlonCentaurToneOutput::KlonCentaurToneOutput(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k),
       treble(0.5f, TimeConstantSec{0.0032f}, this->sampleRate / static_cast<float>(std::max(blockSize, 1))),
@@ -127,6 +129,7 @@ void KlonCentaurToneOutput::process(const float* input, float* out) {
         ym1 = y;
         out[i] = static_cast<float>(y);
     }
+    x0 = xm1;
     x1 = xm1;
     x2 = xm2;
     y1 = ym1;

@@ -103,12 +103,14 @@ public:
 private:
     int blockSize;
     float sampleRate;
-    // The second-order section: K = 2 fs, K^2, the digital coefficients (a0 kept) and the histories
-    // (the current input is the step's own).
+    // The second-order section: K = 2 fs, K^2, the digital coefficients (a0 kept) and the histories:
+    // x0 the latest input (stored once a block; the steps read x1 after it has shifted), x1, x2 the
+    // two before it, y1, y2 the two past outputs.
     double k;
     double k2;
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;
     double a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    [[maybe_unused]] double x0 = 0.0;
     double x1 = 0.0, x2 = 0.0;
     double y1 = 0.0, y2 = 0.0;
     TaperPiecewiseLinear trebleTaper;

@@ -17,6 +17,7 @@ constexpr float kGlide = 0.005f;
 
 } // namespace
 
+// A negative block size is taken as 0 (no samples), not used as a count or a length.
 NobelsOdr1::NobelsOdr1(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), work(lengthOf(blockSize)),
       inputDcBlocker(5.0f, this->sampleRate, blockSize), inputStage(blockSize, sampleRate),
@@ -61,11 +62,11 @@ void NobelsOdr1::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         w[i] = inputDcBlocker.process((inL[i] + inR[i]) * 0.5f);
     }
-    inputStage.process(w, n);
+    inputStage.process(w, w);
     clipStage.process(w, w);
-    diodeStage.process(w, n);
-    spectrumStage.process(w, n);
-    outputFilter.process(w, n);
+    diodeStage.process(w, w);
+    spectrumStage.process(w, w);
+    outputFilter.process(w, w);
     for (int i = 0; i < n; ++i) {
         w[i] = outputDcBlocker.process(w[i]);
     }

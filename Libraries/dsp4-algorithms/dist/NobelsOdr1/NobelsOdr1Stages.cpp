@@ -1,6 +1,7 @@
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
@@ -9,7 +10,6 @@
 #include "dsp4-math/kernels/ThreePieceFeedback.h"
 #include "tables/DrivePotTaper.h"
 #include "tables/EndpointList.h"
-#include "tables/JRockettDudeTables.h"
 #include "tables/NobelsOdr1Tables.h"
 #include "tables/fitted/JRockettDudeCurves.h"
 #include "tables/fitted/NobelsOdr1Curves.h"
@@ -24,17 +24,22 @@ namespace {
 constexpr float kGlide = 0.005f;
 constexpr std::size_t kStartPoint = 5; // spectrum 0.5
 
+// The clipping stage's own lists over the drive knob, entry k at Drive k/10: the level compensation
+// (linear), then the gain (dB), frequency (Hz) and Q of the low shelf after the clipping.
+constexpr std::array<float, 11> kClipCompensation{0.64565f, 0.85114f, 0.87096f, 1.0116f,  0.95499f, 1.0593f,
+                                                  0.93325f, 0.92257f, 0.90157f, 0.88105f, 0.80353f};
+constexpr std::array<float, 11> kClipShelfGain{-8.7f, -9.0f, -9.5f, -9.0f, -9.0f, -8.5f,
+                                               -6.1f, -8.0f, -4.6f, -2.5f, -2.2f};
+constexpr std::array<float, 11> kClipShelfFrequency{41.0f, 61.0f, 32.0f, 32.0f, 29.0f, 35.0f,
+                                                    120.0f, 75.0f, 46.0f, 44.0f, 52.0f};
+constexpr std::array<float, 11> kClipShelfQ{2.2f, 2.5f, 2.7f, 2.1f, 1.8f, 2.4f, 3.0f, 1.1f, 2.1f, 3.2f, 3.9f};
+
 void initTaper(TaperPiecewiseLinear& taper, const std::array<float, 11>& points) {
     taper.init(tables::endpoints(points));
 }
 
 void initTaper(TaperPiecewiseLinear& taper, const std::vector<float>& points) {
     taper.init(tables::endpoints(points));
-}
-
-// The sample rate truncated to whole hertz, as the circuit filters take it.
-double wholeRate(float sampleRate) {
-    return static_cast<double>(static_cast<int>(sampleRate));
 }
 
 } // namespace
@@ -53,10 +58,10 @@ NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
       bassCutSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       shelf(-5.0f, 45.0f, 2.5f, sampleRate), dcBlocker(5.0f, sampleRate, blockSize) {
     initTaper(driveTaper, tables::kDrivePotTaper);
-    initTaper(compensationTaper, tables::kJRockettDudeDriveOutputGain);
-    initTaper(shelfGainTaper, tables::kNobelsOdr1ClipShelfGain);
-    initTaper(shelfFrequencyTaper, tables::kNobelsOdr1ClipShelfFrequency);
-    initTaper(shelfQTaper, tables::kNobelsOdr1ClipShelfQ);
+    initTaper(compensationTaper, kClipCompensation);
+    initTaper(shelfGainTaper, kClipShelfGain);
+    initTaper(shelfFrequencyTaper, kClipShelfFrequency);
+    initTaper(shelfQTaper, kClipShelfQ);
 }
 
 void NobelsOdr1ClipStage::setDrive(float value, bool immediate) {
@@ -162,12 +167,16 @@ void NobelsOdr1ClipStage::process(const float* input, float* output) {
 NobelsOdr1DiodeStage::NobelsOdr1DiodeStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, this->sampleRate, 0.0253f),
       lowShelf(-0.5f, 81.0f, 0.9f, sampleRate), highShelf(-9.6f, 8700.0f, 3.1f, sampleRate),
-      outputGain(static_cast<float>(20.0 * std::pow(10.0, -1.395))) {}
+      buffer(lengthOf(blockSize)), outputGain(static_cast<float>(20.0 * std::pow(10.0, -1.395))) {}
 
-void NobelsOdr1DiodeStage::process(float* buffer, int count) {
-    diode.processBlock(buffer, buffer, count);
-    processBiQuadSeries<2>({&lowShelf, &highShelf}, buffer, count);
-    scaleBlock(buffer, count, outputGain);
+void NobelsOdr1DiodeStage::process(const float* input, float* output) {
+    const int n = std::max(blockSize, 0);
+    float* b = buffer.data();
+    diode.processBlock(input, b, n);
+    processBiQuadSeries<2>({&lowShelf, &highShelf}, b, n);
+    for (int i = 0; i < n; ++i) {
+        output[i] = b[i] * outputGain;
+    }
 }
 
 NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate, float initial)
@@ -186,22 +195,21 @@ NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate
                  tables::kNobelsOdr1SpectrumHighShelf2Q[kStartPoint], sampleRate),
       outputGain(tables::kNobelsOdr1SpectrumOutputGain[static_cast<std::size_t>(startIndex)]),
       spectrum(0.5f, TimeConstantSec{kGlide}, blockRate(this->blockSize, this->sampleRate)) {
-    const auto init = [](Tapers& t, const std::array<float, 11>& gain, const std::array<float, 11>& frequency,
-                         const std::array<float, 11>& q) {
-        initTaper(t.gain, gain);
-        initTaper(t.frequency, frequency);
-        initTaper(t.q, q);
-    };
-    init(lowShelfTapers, tables::kNobelsOdr1SpectrumLowShelfGain, tables::kNobelsOdr1SpectrumLowShelfFrequency,
-         tables::kNobelsOdr1SpectrumLowShelfQ);
-    init(peak1Tapers, tables::kNobelsOdr1SpectrumPeak1Gain, tables::kNobelsOdr1SpectrumPeak1Frequency,
-         tables::kNobelsOdr1SpectrumPeak1Q);
-    init(peak2Tapers, tables::kNobelsOdr1SpectrumPeak2Gain, tables::kNobelsOdr1SpectrumPeak2Frequency,
-         tables::kNobelsOdr1SpectrumPeak2Q);
-    init(highShelf1Tapers, tables::kNobelsOdr1SpectrumHighShelf1Gain, tables::kNobelsOdr1SpectrumHighShelf1Frequency,
-         tables::kNobelsOdr1SpectrumHighShelf1Q);
-    init(highShelf2Tapers, tables::kNobelsOdr1SpectrumHighShelf2Gain, tables::kNobelsOdr1SpectrumHighShelf2Frequency,
-         tables::kNobelsOdr1SpectrumHighShelf2Q);
+    initTaper(lowShelfGainTaper, tables::kNobelsOdr1SpectrumLowShelfGain);
+    initTaper(lowShelfFrequencyTaper, tables::kNobelsOdr1SpectrumLowShelfFrequency);
+    initTaper(lowShelfQTaper, tables::kNobelsOdr1SpectrumLowShelfQ);
+    initTaper(peak1GainTaper, tables::kNobelsOdr1SpectrumPeak1Gain);
+    initTaper(peak1FrequencyTaper, tables::kNobelsOdr1SpectrumPeak1Frequency);
+    initTaper(peak1QTaper, tables::kNobelsOdr1SpectrumPeak1Q);
+    initTaper(peak2GainTaper, tables::kNobelsOdr1SpectrumPeak2Gain);
+    initTaper(peak2FrequencyTaper, tables::kNobelsOdr1SpectrumPeak2Frequency);
+    initTaper(peak2QTaper, tables::kNobelsOdr1SpectrumPeak2Q);
+    initTaper(highShelf1GainTaper, tables::kNobelsOdr1SpectrumHighShelf1Gain);
+    initTaper(highShelf1FrequencyTaper, tables::kNobelsOdr1SpectrumHighShelf1Frequency);
+    initTaper(highShelf1QTaper, tables::kNobelsOdr1SpectrumHighShelf1Q);
+    initTaper(highShelf2GainTaper, tables::kNobelsOdr1SpectrumHighShelf2Gain);
+    initTaper(highShelf2FrequencyTaper, tables::kNobelsOdr1SpectrumHighShelf2Frequency);
+    initTaper(highShelf2QTaper, tables::kNobelsOdr1SpectrumHighShelf2Q);
     initTaper(outputGainTaper, tables::kNobelsOdr1SpectrumOutputGain);
     setSpectrum(initial, true);
 }
@@ -213,27 +221,80 @@ void NobelsOdr1SpectrumStage::setSpectrum(float value, bool immediate) {
     }
 }
 
-void NobelsOdr1SpectrumStage::process(float* buffer, int count) {
+void NobelsOdr1SpectrumStage::process(float* input, float* output) {
+    const int n = std::max(blockSize, 0);
     const float s = spectrum.process();
-    const auto tune = [s](auto& filter, const Tapers& t) {
-        filter.setGain(t.gain.calc(s));
-        filter.setFreq(t.frequency.calc(s));
-        filter.setQ(t.q.calc(s));
+    const auto tune = [s](auto& filter, const TaperPiecewiseLinear& gain, const TaperPiecewiseLinear& frequency,
+                          const TaperPiecewiseLinear& q) {
+        filter.setGain(gain.calc(s));
+        filter.setFreq(frequency.calc(s));
+        filter.setQ(q.calc(s));
     };
-    tune(lowShelf, lowShelfTapers);
-    tune(peak1, peak1Tapers);
-    tune(peak2, peak2Tapers);
-    tune(highShelf1, highShelf1Tapers);
-    tune(highShelf2, highShelf2Tapers);
+    tune(lowShelf, lowShelfGainTaper, lowShelfFrequencyTaper, lowShelfQTaper);
+    tune(peak1, peak1GainTaper, peak1FrequencyTaper, peak1QTaper);
+    tune(peak2, peak2GainTaper, peak2FrequencyTaper, peak2QTaper);
+    tune(highShelf1, highShelf1GainTaper, highShelf1FrequencyTaper, highShelf1QTaper);
+    tune(highShelf2, highShelf2GainTaper, highShelf2FrequencyTaper, highShelf2QTaper);
     // The five sections in series, side by side in skewed lanes (the same as in turn).
-    processBiQuadSeries<5>({&lowShelf, &peak1, &peak2, &highShelf1, &highShelf2}, buffer, count);
+    processBiQuadSeries<5>({&lowShelf, &peak1, &peak2, &highShelf1, &highShelf2}, input, n);
     outputGain = outputGainTaper.calc(s);
-    scaleBlock(buffer, count, outputGain);
+    for (int i = 0; i < n; ++i) {
+        output[i] = input[i] * outputGain;
+    }
 }
 
 NobelsOdr1OutputFilter::NobelsOdr1OutputFilter(int blockSize, float sampleRate)
-    : blockSize(blockSize), rate(static_cast<int>(sampleRate)), section(wholeRate(sampleRate)) {
-    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(
-        {0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0},
-        {1.0, 0.11356414, 0.000395025239, 3.26843347e-7, 1.7724226e-11, 2.19983551e-16});
+    : blockSize(blockSize), rate(static_cast<int>(sampleRate)), k(2.0 * static_cast<double>(rate)) {
+    // The bilinear transform of N(s) / D(s) with K = 2 x rate, normalised by the denominator's z^0 term.
+    using Section = CircuitSection<5>;
+    const Section::Polynomial b =
+        Section::bilinear({0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0}, k);
+    const Section::Polynomial a =
+        Section::bilinear({1.0, 0.11356414, 0.000395025239, 3.26843347e-7, 1.7724226e-11, 2.19983551e-16}, k);
+    const double norm = a[0];
+    b0 = b[0] / norm;
+    b1 = b[1] / norm;
+    b2 = b[2] / norm;
+    b3 = b[3] / norm;
+    b4 = b[4] / norm;
+    b5 = b[5] / norm;
+    a0 = a[0] / norm;
+    a1 = a[1] / norm;
+    a2 = a[2] / norm;
+    a3 = a[3] / norm;
+    a4 = a[4] / norm;
+    a5 = a[5] / norm;
+}
+
+void NobelsOdr1OutputFilter::process(const float* input, float* output) {
+    const int n = std::max(blockSize, 0);
+    double h1 = x1, h2 = x2, h3 = x3, h4 = x4, h5 = x5;
+    double g1 = y1, g2 = y2, g3 = y3, g4 = y4, g5 = y5;
+    for (int i = 0; i < n; ++i) {
+        const double x = input[i];
+        const double forward = b0 * x + b1 * h1 + b2 * h2 + b3 * h3 + b4 * h4 + b5 * h5;
+        const double feedback = a1 * g1 + a2 * g2 + a3 * g3 + a4 * g4 + a5 * g5;
+        const double y = forward - feedback;
+        h5 = h4;
+        h4 = h3;
+        h3 = h2;
+        h2 = h1;
+        h1 = x;
+        g5 = g4;
+        g4 = g3;
+        g3 = g2;
+        g2 = g1;
+        g1 = y;
+        output[i] = static_cast<float>(y);
+    }
+    x1 = h1;
+    x2 = h2;
+    x3 = h3;
+    x4 = h4;
+    x5 = h5;
+    y1 = g1;
+    y2 = g2;
+    y3 = g3;
+    y4 = g4;
+    y5 = g5;
 }

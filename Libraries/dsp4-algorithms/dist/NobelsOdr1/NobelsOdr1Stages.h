@@ -18,8 +18,8 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/WideSpline.h"
 
-// The stages of NobelsOdr1's chain. Each runs one block (at most the block size it was built with) in
-// place; states and smoothers (0.005 s, stepped once per block) run on from block to block. One owner
+// The stages of NobelsOdr1's chain. Each runs one block (the block size it was built with) from input
+// to output, which may be the same buffer; states and smoothers (0.005 s, stepped once per block) run on from block to block. One owner
 // thread; nothing allocates after construction.
 
 // The clipping stage: a third-order gain filter following the drive and the bass-cut switch, a 5x
@@ -98,15 +98,17 @@ public:
 class NobelsOdr1DiodeStage {
 public:
     NobelsOdr1DiodeStage(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
+    // One block: the clipper from input into the stage's buffer, the two shelves over it, output =
+    // buffer x gain. output may be input.
+    void process(const float* input, float* output);
 
 private:
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     float sampleRate;
     DiodeClipper diode;
     BqLowShelf lowShelf;
     BqHighShelf highShelf;
-    // The clipper, the shelves and the gain run in place on the block, so the stage keeps no buffer.
+    std::vector<float> buffer;
     float outputGain;
 };
 
@@ -116,15 +118,11 @@ public:
     NobelsOdr1SpectrumStage(int blockSize, float sampleRate, float spectrum);
     // Held within 0..1 (a NaN is ignored).
     void setSpectrum(float value, bool immediate);
-    void process(float* buffer, int count);
+    // One block: the five filters retuned from one smoother step and run over input in place,
+    // output = input x output gain.
+    void process(float* input, float* output);
 
 private:
-    struct Tapers {
-        TaperPiecewiseLinear gain;
-        TaperPiecewiseLinear frequency;
-        TaperPiecewiseLinear q;
-    };
-
     int blockSize;
     float sampleRate;
     int startIndex = 5; // the taper point the filters are built from: floor(10 x 0.5 + 0.5)
@@ -135,11 +133,22 @@ private:
     BqHighShelf highShelf2;
     float outputGain;
     SmoothedValue spectrum;
-    Tapers lowShelfTapers;
-    Tapers peak1Tapers;
-    Tapers peak2Tapers;
-    Tapers highShelf1Tapers;
-    Tapers highShelf2Tapers;
+    // Gain, frequency and Q of each filter in the chain's order, then the output gain.
+    TaperPiecewiseLinear lowShelfGainTaper;
+    TaperPiecewiseLinear lowShelfFrequencyTaper;
+    TaperPiecewiseLinear lowShelfQTaper;
+    TaperPiecewiseLinear peak1GainTaper;
+    TaperPiecewiseLinear peak1FrequencyTaper;
+    TaperPiecewiseLinear peak1QTaper;
+    TaperPiecewiseLinear peak2GainTaper;
+    TaperPiecewiseLinear peak2FrequencyTaper;
+    TaperPiecewiseLinear peak2QTaper;
+    TaperPiecewiseLinear highShelf1GainTaper;
+    TaperPiecewiseLinear highShelf1FrequencyTaper;
+    TaperPiecewiseLinear highShelf1QTaper;
+    TaperPiecewiseLinear highShelf2GainTaper;
+    TaperPiecewiseLinear highShelf2FrequencyTaper;
+    TaperPiecewiseLinear highShelf2QTaper;
     TaperPiecewiseLinear outputGainTaper;
 };
 
@@ -147,13 +156,17 @@ private:
 class NobelsOdr1OutputFilter {
 public:
     NobelsOdr1OutputFilter(int blockSize, float sampleRate);
-    // Direct form I in double, the numerator's terms summed first, then the feedback's subtracted (a0
-    // is 1 after the design's normalisation, so there is nothing to divide).
-    void process(float* buffer, int count) { section.processInOrder<SumOrder::NumeratorFirst, false>(buffer, count, 1.0); }
+    // One block, direct form I in double: y = (b0 x + b1 x1 + ... + b5 x5) - (a1 y1 + ... + a5 y5),
+    // the two sums formed apart, the second subtracted from the first (a0 is 1 after the design's
+    // normalisation, so there is nothing to divide). output may be input.
+    void process(const float* input, float* output);
 
 private:
-    [[maybe_unused]] int blockSize;
-    [[maybe_unused]] int rate; // the sample rate truncated to whole hertz: K is twice it
-    // K, the coefficients (normalised by a0) and the histories live in the section.
-    CircuitSection<5> section;
+    int blockSize;
+    int rate; // the sample rate truncated to whole hertz
+    double k; // 2 x rate
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0, b4 = 0.0, b5 = 0.0;
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, a4 = 0.0, a5 = 0.0;
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0, x4 = 0.0, x5 = 0.0;
+    double y1 = 0.0, y2 = 0.0, y3 = 0.0, y4 = 0.0, y5 = 0.0;
 };

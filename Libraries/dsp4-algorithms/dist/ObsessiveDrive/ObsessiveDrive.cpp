@@ -18,6 +18,8 @@ constexpr int kPipelinePart = 32;
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * oversamplingFactor),
       oversampler(this->blockSize, oversamplingFactor, filterChoice), up(drive_controls::lengthOf(oversampledLength), 0.0f),

@@ -109,16 +109,15 @@ void ObsessiveDriveMidBoost::process(float* buffer, int count) {
 
 ObsessiveDriveToneStage::ObsessiveDriveToneStage(int length, float rate)
     : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k),
-      components{SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
-                 SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate)},
+      tonePot(rate), volumePot(rate), r1(rate), c1(rate), c2(rate), r2(rate), r3(rate),
       bassShelf(0.0f, 30.0f, 0.8f, rate) {
     volumeTaper.init(tables::endpoints(tables::kObsessiveDriveVolumeTaper));
     tonePotTaper.init(tables::endpoints(tables::kObsessiveDriveToneTaper));
     toneCapTaper.init(tables::endpoints(tables::kObsessiveDriveToneCapTaper));
 }
 
-void ObsessiveDriveToneStage::jump(Component which, float value) {
-    components[which].setImmediate(value);
+void ObsessiveDriveToneStage::jump(SmoothedValue& which, float value) {
+    which.setImmediate(value);
     clear();
     settled = false;
 }
@@ -127,13 +126,13 @@ void ObsessiveDriveToneStage::setTone(float knob, bool immediate) {
     settled = false;
     tone = knob;
     if (!lowPass) {
-        components[c2].setTarget(kHpC2 * toneCapTaper.calc(knob));
+        c2.setTarget(kHpC2 * toneCapTaper.calc(knob));
     }
     const float position = std::clamp(tonePotTaper.calc(knob), 0.001f, 0.999f);
     if (immediate) {
         jump(tonePot, position);
     } else {
-        components[tonePot].setTarget(position);
+        tonePot.setTarget(position);
     }
 }
 
@@ -143,7 +142,7 @@ void ObsessiveDriveToneStage::setVolume(float knob, bool immediate) {
     if (immediate) {
         jump(volumePot, position);
     } else {
-        components[volumePot].setTarget(position);
+        volumePot.setTarget(position);
     }
 }
 
@@ -153,33 +152,34 @@ void ObsessiveDriveToneStage::setFilter(int flag) {
     lowPass = flag != 0;
     const int voicing = lowPass ? 1 : 0;
     bassShelf.setGainDB(6.0f);
-    components[r1].setTarget(kR1[voicing]);
-    components[c1].setTarget(kC1[voicing]);
-    components[c2].setTarget(lowPass ? kLpC2 : kHpC2 * toneCapFactor);
-    components[r2].setTarget(kR2);
-    components[r3].setTarget(kR3);
+    r1.setTarget(kR1[voicing]);
+    c1.setTarget(kC1[voicing]);
+    c2.setTarget(lowPass ? kLpC2 : kHpC2 * toneCapFactor);
+    r2.setTarget(kR2);
+    r3.setTarget(kR3);
 }
 
 void ObsessiveDriveToneStage::process(const float* in, float* out, int count) {
     int i = 0;
     for (; i < count && !settled; ++i) {
-        std::array<float, componentCount> before{};
-        std::array<float, componentCount> values{};
+        const std::array<SmoothedValue*, kComponents> glides = components();
+        std::array<float, kComponents> before{};
+        std::array<float, kComponents> values{};
         for (std::size_t k = 0; k < values.size(); ++k) {
-            before[k] = components[k].getCurrent();
-            values[k] = components[k].process();
+            before[k] = glides[k]->getCurrent();
+            values[k] = glides[k]->process();
         }
         // A step that leaves every glide where it was (bit for bit) leaves it there for good: from
         // then on the values, and so the design, hold until a control moves.
         settled = std::memcmp(values.data(), before.data(), sizeof values) == 0;
         if (values != designedFor) {
-            const double a = values[tonePot];
-            const double b = values[volumePot];
-            const double c = values[r1];
-            const double d = values[c1];
-            const double e = values[c2];
-            const double f = values[r2];
-            const double g = values[r3];
+            const double a = values[0];
+            const double b = values[1];
+            const double c = values[2];
+            const double d = values[3];
+            const double e = values[4];
+            const double f = values[5];
+            const double g = values[6];
             const double n1 = b * d * g * k;
             const double n2 = a * b * d * e * f * g * k2;
             const double d1 = (c * d + d * g + e * g + a * e * f) * k;

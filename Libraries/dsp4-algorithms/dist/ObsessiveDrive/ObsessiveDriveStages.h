@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -171,9 +172,13 @@ public:
 private:
     [[maybe_unused]] int length;  // samples per call
     [[maybe_unused]] float rate;
-    enum Component { tonePot, volumePot, r1, c1, c2, r2, r3, componentCount };
+    static constexpr std::size_t kComponents = 7;
 
-    void jump(Component which, float value);
+    // The seven component glides in their order (a to g of the network's polynomials).
+    std::array<SmoothedValue*, kComponents> components() {
+        return {&tonePot, &volumePot, &r1, &c1, &c2, &r2, &r3};
+    }
+    void jump(SmoothedValue& which, float value);
     void clear() { x1 = x2 = y1 = y2 = 0.0; }
 
     // k = 2 rate and k^2.
@@ -181,7 +186,15 @@ private:
     // Worked out from the component values every sample they move, not normalised.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    std::array<SmoothedValue, componentCount> components;
+    // The component values, each gliding every sample: the tone and volume pot positions (a, b),
+    // r1 (c), c1 (d), c2 (e), r2 (f) and r3 (g).
+    SmoothedValue tonePot;
+    SmoothedValue volumePot;
+    SmoothedValue r1;
+    SmoothedValue c1;
+    SmoothedValue c2;
+    SmoothedValue r2;
+    SmoothedValue r3;
     TaperPiecewiseLinear volumeTaper;
     TaperPiecewiseLinear tonePotTaper;
     TaperPiecewiseLinear toneCapTaper;
@@ -191,7 +204,7 @@ private:
     float toneCapFactor = 1.0f;
     bool lowPass = false;
     // The component values the coefficients were last worked out for: settled ones cost no redesign.
-    std::array<float, componentCount> designedFor{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    std::array<float, kComponents> designedFor{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     // Whether the last step left every glide unchanged, bit for bit (no step moves them until a
     // control does).
     bool settled = false;

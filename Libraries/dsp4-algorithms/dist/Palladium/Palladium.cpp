@@ -160,7 +160,7 @@ void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
     antiAliasingFilter.process(main, main + length, main);
     Downsampler().downsample(main, base, n, kFactor);
 
-    outputFilter.process(base, n);
+    outputFilter.process(base, base);
     outputShelf.processInPlace(base, n);
     toneStack.process(base, base, n);
     std::copy(base, base + n, outL);
@@ -209,8 +209,8 @@ void Palladium::runBoost(float* main, bool boostOn) {
 // over the whole block.
 void Palladium::runResonancePath(float* main, bool boostOn) {
     const int length = oversampledLength;
-    inputFilter.process(main, length);
-    resonanceStage.process(main, length);
+    inputFilter.process(main, main);
+    resonanceStage.process(main, main);
     float* bias = resonanceBias.data();
     for (int i = 0; i < length; ++i) {
         bias[i] = boostOn ? 0.0f : resonanceBiasOf(resonanceEnvelope.process(main[i]));
@@ -220,13 +220,13 @@ void Palladium::runResonancePath(float* main, bool boostOn) {
         main[i] += bias[i];
     }
     resonanceSaturation.processLanes(main, main + length, main);
-    postFilter.process(main, length);
+    postFilter.process(main, main);
     drive_controls::scaleBlock(main, length, kResonanceTrim);
 }
 
 void Palladium::runGainPath(float* gainPath, bool boostOn) {
     const int length = oversampledLength;
-    gainStage.process(gainPath, length);
+    gainStage.process(gainPath, gainPath);
     float* bias = gainBias.data();
     for (int i = 0; i < length; ++i) {
         bias[i] = boostOn ? 0.0f : gainBiasOf(gainEnvelope.process(gainPath[i]));

@@ -1,5 +1,6 @@
 #include "dist/Palladium/PalladiumStages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,11 +78,23 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
+// in copied to out when they differ, so that a stage then runs in place over out.
+void carry(const float* in, float* out, int length) {
+    if (in != out) {
+        std::copy_n(in, length, out);
+    }
+}
+
 } // namespace
 
 PalladiumInputFilter::PalladiumInputFilter(int length, float rate)
     : length(length), rate(rate), k(2.0 * static_cast<double>(rate)) {
     design<3>({0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9}, k, b, a);
+}
+
+void PalladiumInputFilter::process(const float* in, float* out) {
+    carry(in, out, length);
+    process(out, length);
 }
 
 void PalladiumInputFilter::process(float* buffer, int count) {
@@ -93,6 +106,11 @@ PalladiumPostFilter::PalladiumPostFilter(int length, float rate)
     design<3>({1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15}, k, b, a);
 }
 
+void PalladiumPostFilter::process(const float* in, float* out) {
+    carry(in, out, length);
+    process(out, length);
+}
+
 void PalladiumPostFilter::process(float* buffer, int count) {
     run<3>(b, a, x, y, buffer, count, 1.0);
 }
@@ -102,6 +120,11 @@ PalladiumOutputFilter::PalladiumOutputFilter(int length, float rate)
     design<5>({0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
               {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7, 1.35914697321389e-11, 1.38764806879788e-16},
               k, b, a);
+}
+
+void PalladiumOutputFilter::process(const float* in, float* out) {
+    carry(in, out, length);
+    process(out, length);
 }
 
 void PalladiumOutputFilter::process(float* buffer, int count) {
@@ -129,6 +152,11 @@ void PalladiumResonanceStage::design(double r) {
     const double d3 = 3.28328e-12 * c + 9.193184e-10;
     ::design<3>({0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3},
                 {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3}, k, b, a);
+}
+
+void PalladiumResonanceStage::process(const float* in, float* out) {
+    carry(in, out, length);
+    process(out, length);
 }
 
 void PalladiumResonanceStage::process(float* buffer, int count) {
@@ -164,6 +192,11 @@ void PalladiumGainStage::design(double r) {
     const double c = 1000.0 - r;
     ::design<3>({0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12},
                 {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12}, k, b, a);
+}
+
+void PalladiumGainStage::process(const float* in, float* out) {
+    carry(in, out, length);
+    process(out, length);
 }
 
 void PalladiumGainStage::process(float* buffer, int count) {

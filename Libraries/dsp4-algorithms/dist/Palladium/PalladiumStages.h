@@ -24,10 +24,13 @@
 class PalladiumInputFilter {
 public:
     PalladiumInputFilter(int length, float rate);
+    // One call: length samples from in to out; out may be in.
+    void process(const float* in, float* out);
+    // count samples in place.
     void process(float* buffer, int count);
 
 private:
-    [[maybe_unused]] int length;
+    int length;
     [[maybe_unused]] float rate;
     double k;
     std::array<double, 4> b{};
@@ -40,10 +43,13 @@ private:
 class PalladiumPostFilter {
 public:
     PalladiumPostFilter(int length, float rate);
+    // One call: length samples from in to out; out may be in.
+    void process(const float* in, float* out);
+    // count samples in place.
     void process(float* buffer, int count);
 
 private:
-    [[maybe_unused]] int length;
+    int length;
     [[maybe_unused]] float rate;
     double k;
     std::array<double, 4> b{};
@@ -56,10 +62,13 @@ private:
 class PalladiumOutputFilter {
 public:
     PalladiumOutputFilter(int length, float rate);
+    // One call: length samples from in to out; out may be in.
+    void process(const float* in, float* out);
+    // count samples in place.
     void process(float* buffer, int count);
 
 private:
-    [[maybe_unused]] int length;
+    int length;
     [[maybe_unused]] float rate;
     double k;
     std::array<double, 6> b{};
@@ -81,12 +90,15 @@ public:
 
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setResonance(float knob, bool immediate);
+    // One call: length samples from in to out; out may be in.
+    void process(const float* in, float* out);
+    // count samples in place.
     void process(float* buffer, int count);
 
 private:
     void design(double r);
 
-    [[maybe_unused]] int length;
+    int length;
     [[maybe_unused]] float rate;
     double k;
     std::array<double, 4> b{};
@@ -110,12 +122,15 @@ public:
 
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setGain(float knob, bool immediate);
+    // One call: length samples from in to out; out may be in.
+    void process(const float* in, float* out);
+    // count samples in place.
     void process(float* buffer, int count);
 
 private:
     void design(double r);
 
-    [[maybe_unused]] int length;
+    int length;
     [[maybe_unused]] float rate;
     double k;
     std::array<double, 4> b{};

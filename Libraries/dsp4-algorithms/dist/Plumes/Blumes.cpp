@@ -17,6 +17,7 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
 
 } // namespace
 
+// A negative block size is taken as 0 (no samples), not used as a count or a buffer length.
 Blumes::Blumes(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), oversampledLength(this->blockSize * factor),

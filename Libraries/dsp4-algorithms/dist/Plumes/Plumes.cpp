@@ -18,14 +18,15 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
     return t;
 }
 
-// The knob on the pedal's 1 to 10 scale. The log's knob is the argument as received (gain, tone), but a
-// panel position lies on that scale, so it is taken from the cleaned knob.
+// The knob's position on the pedal's 1 to 10 scale, 1 + 9 knob, of the knob the record shows: the
+// argument as received for gain and tone, the cleaned knob for level.
 double panel(float knob) {
     return 1.0 + 9.0 * static_cast<double>(knob);
 }
 
 } // namespace
 
+// A negative block size is taken as 0 (no samples), not used as a count or a buffer length.
 Plumes::Plumes(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), oversampledLength(this->blockSize * factor),
@@ -47,7 +48,7 @@ void Plumes::setGain(float knob, bool immediate) {
     gainFilter.setControl(value, immediate);
     blendSmoother.setTarget(blendMap.calc(value), immediate);
     vlx::VelmarLogger::log(kTag, "setGain: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(knob),
-                           static_cast<double>(value), panel(clean));
+                           static_cast<double>(value), panel(knob));
 }
 
 void Plumes::setTone(float knob, bool immediate) {
@@ -55,7 +56,7 @@ void Plumes::setTone(float knob, bool immediate) {
     const float value = toneMap.calc(clean);
     toneFilter.setControl(value, immediate);
     vlx::VelmarLogger::log(kTag, "setTone: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(knob),
-                           static_cast<double>(value), panel(clean));
+                           static_cast<double>(value), panel(knob));
 }
 
 void Plumes::setLevel(float knob, bool immediate) {

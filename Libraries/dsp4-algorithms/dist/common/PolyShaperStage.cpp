@@ -18,6 +18,7 @@ float fromDb(float db) {
 PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb)
     : PolyShaperStage(count, inputGainDb, outputGainDb, kFuzzCurve) {}
 
+// A negative count is held at 0, as process would run that many samples past the caller's buffer.
 PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb,
                                  const float (&curveCoefficients)[6])
     : coefficients{curveCoefficients[0], curveCoefficients[1], curveCoefficients[2],

@@ -205,12 +205,15 @@ TEST(BluesBreaker, CircuitStagesRunTheBilinearSectionAsWritten) {
     runBlocks(toneVolume, out);
     const double t = smoothed(0.3f);
     const double v = smoothed(0.7f);
+    // Each power is formed before its factor multiplies it: 1000 v^2 is 1000 (v v), not (1000 v) v.
+    const double t2 = t * t;
+    const double v2 = v * v;
     const Poly d{132725.0 - 25000.0 * t,
-                 13332.96139 + 1327.25 * v - 1000.0 * v * v - 2518.50375 * t - 250.0 * t * v - 6.25 * t * t,
-                 6.04789029 + 0.60461389 * v - 0.5871 * v * v - 1.84387875 * t - 0.1850375 * t * v + 0.25 * t * v * v -
-                     0.63125 * t * t - 0.0625 * t * t * v,
-                 1.751389e-4 * (1.0 + 0.1 * v - 0.1 * v * v) + 6.49625e-4 * (t + 0.1 * t * v - 0.1 * t * v * v) -
-                     6.25e-4 * (t * t + 0.1 * t * t * v - 0.1 * t * t * v * v)};
+                 13332.96139 + 1327.25 * v - 1000.0 * v2 - 2518.50375 * t - 250.0 * t * v - 6.25 * t2,
+                 6.04789029 + 0.60461389 * v - 0.5871 * v2 - 1.84387875 * t - 0.1850375 * t * v + 0.25 * t * v2 -
+                     0.63125 * t2 - 0.0625 * t2 * v,
+                 1.751389e-4 * (1.0 + 0.1 * v - 0.1 * v2) + 6.49625e-4 * (t + 0.1 * t * v - 0.1 * t * v2) -
+                     6.25e-4 * (t2 + 0.1 * t2 * v - 0.1 * t2 * v2)};
     expectSection(digital({0.0, 10000.0 * v, 2.5 * t * v, 0.0}), digital(d), in, out, "tone and volume");
 }
 

@@ -8,6 +8,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/JRockettDude/JRockettDude.h"
+#include "dist/JRockettDude/JRockettDudeStages.h"
 #include "tables/fitted/JRockettDudeCurves.h"
 
 namespace {
@@ -140,6 +141,32 @@ TEST(JRockettDude, SetterFuzzStaysFinite) {
             apply(*drive, {a, b, b, a}, step % 2 == 0);
         },
         5.0f, 10.0f);
+}
+
+// The two clipping stages run a block from input into output: into a separate buffer they give the
+// bits they give in place; the drive stage leaves its input as it was, the deep stage leaves it
+// scaled by its input gain (it scales it in place before copying it).
+template <class Stage> void expectSameBitsAsInPlace(float inputGain) {
+    Stage inPlace(kBlock, kRate);
+    Stage apart(kBlock, kRate);
+    const std::vector<float> signal = noise(kBlock * 20, 7, 0.8f);
+    for (std::size_t at = 0; at < signal.size(); at += kBlock) {
+        const auto from = signal.begin() + static_cast<long>(at);
+        std::vector<float> work(from, from + kBlock);
+        std::vector<float> input = work;
+        std::vector<float> output(kBlock, 99.0f);
+        inPlace.process(work.data(), work.data());
+        apart.process(input.data(), output.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(output[static_cast<std::size_t>(i)], work[static_cast<std::size_t>(i)]) << at + i;
+            ASSERT_EQ(input[static_cast<std::size_t>(i)], from[i] * inputGain) << at + i;
+        }
+    }
+}
+
+TEST(JRockettDude, ClippingStagesRunFromInputIntoOutput) {
+    expectSameBitsAsInPlace<JRockettDudeDriveStage>(1.0f);
+    expectSameBitsAsInPlace<JRockettDudeDeepStage>(0.3144f);
 }
 
 } // namespace

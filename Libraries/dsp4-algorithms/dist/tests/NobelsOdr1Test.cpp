@@ -52,7 +52,9 @@ float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
 // The output filter is the bilinear design (K = 2 x the whole-hertz rate) normalised by its z^0
 // denominator term, run in direct form I in double with the numerator's terms summed first and the
 // feedback's subtracted: bit for bit over a long run.
-TEST(NobelsOdr1, OutputFilterRunsItsNormalisedSectionNumeratorFirst) {
+// y = sum of b_j x(n-j) minus sum of a_j y(n-j): the feedback's five terms are summed on their own
+// before they are taken off the numerator's sum.
+TEST(NobelsOdr1, OutputFilterSubtractsItsFeedbackSumFromItsNumeratorSum) {
     constexpr int kBlocks = 1000;
     const double k = 2.0 * std::trunc(static_cast<double>(kRate));
     std::array<double, 6> b = CircuitSection<5>::bilinear({0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0}, k);
@@ -68,7 +70,7 @@ TEST(NobelsOdr1, OutputFilterRunsItsNormalisedSectionNumeratorFirst) {
     in[0] = 1.0f;
     std::vector<float> out = in;
     for (int i = 0; i < kBlocks; ++i) {
-        filter.process(out.data() + i * kBlock, kBlock);
+        filter.process(out.data() + i * kBlock, out.data() + i * kBlock);
     }
     std::array<double, 5> xh{};
     std::array<double, 5> yh{};
@@ -78,9 +80,11 @@ TEST(NobelsOdr1, OutputFilterRunsItsNormalisedSectionNumeratorFirst) {
         for (std::size_t j = 0; j < 5; ++j) {
             y += b[j + 1] * xh[j];
         }
-        for (std::size_t j = 0; j < 5; ++j) {
-            y -= a[j + 1] * yh[j];
+        double feedback = a[1] * yh[0];
+        for (std::size_t j = 1; j < 5; ++j) {
+            feedback += a[j + 1] * yh[j];
         }
+        y -= feedback;
         for (std::size_t j = 4; j > 0; --j) {
             xh[j] = xh[j - 1];
             yh[j] = yh[j - 1];
@@ -159,6 +163,28 @@ TEST(NobelsOdr1, SetterFuzzStaysFinite) {
             drive->setBassCut(b, step % 2 == 1);
         },
         5.0f, 10.0f);
+}
+
+// The clipping stage runs a block from input into output: into a separate buffer it gives the bits it
+// gives in place, and its input is left as it was.
+TEST(NobelsOdr1, ClipStageRunsFromInputIntoOutput) {
+    NobelsOdr1ClipStage inPlace(kBlock, kRate);
+    NobelsOdr1ClipStage apart(kBlock, kRate);
+    inPlace.setDrive(0.8f, true);
+    apart.setDrive(0.8f, true);
+    const std::vector<float> signal = noise(kBlock * 20, 11, 0.8f);
+    for (std::size_t at = 0; at < signal.size(); at += kBlock) {
+        const auto from = signal.begin() + static_cast<long>(at);
+        std::vector<float> work(from, from + kBlock);
+        const std::vector<float> input = work;
+        std::vector<float> output(kBlock, 99.0f);
+        inPlace.process(work.data(), work.data());
+        apart.process(input.data(), output.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_EQ(output[i], work[i]) << at + i;
+            ASSERT_EQ(input[i], signal[at + i]) << at + i;
+        }
+    }
 }
 
 } // namespace

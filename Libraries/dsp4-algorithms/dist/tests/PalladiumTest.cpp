@@ -105,6 +105,39 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     }
 }
 
+// A stage's call from one buffer into another gives what the same call in place gives, bit for bit,
+// and leaves its input as it was.
+TEST(PalladiumStages, OneBufferIntoAnotherMatchesInPlace) {
+    constexpr int kLength = 3 * kBlock;
+    const std::vector<float> in = noise(kLength * 4, 11, 0.4f);
+    const auto check = [&](auto makeStage, int length, const char* name) {
+        auto inPlace = makeStage();
+        auto across = makeStage();
+        std::vector<float> a = in;
+        std::vector<float> from = in;
+        std::vector<float> to(in.size(), 0.0f);
+        for (std::size_t c = 0; c + static_cast<std::size_t>(length) <= in.size(); c += static_cast<std::size_t>(length)) {
+            inPlace.process(a.data() + c, a.data() + c);
+            across.process(from.data() + c, to.data() + c);
+        }
+        EXPECT_EQ(a, to) << name;
+        EXPECT_EQ(from, in) << name;
+    };
+    check([&] { return PalladiumInputFilter(kLength, kUpRate); }, kLength, "input");
+    check([&] { return PalladiumPostFilter(kLength, kUpRate); }, kLength, "post");
+    check([&] { return PalladiumOutputFilter(kBlock, kRate); }, kBlock, "output");
+    check([&] {
+        PalladiumResonanceStage stage(kLength, kUpRate, -36.33608f);
+        stage.setResonance(0.7f, true);
+        return stage;
+    }, kLength, "resonance");
+    check([&] {
+        PalladiumGainStage stage(kLength, kUpRate, -55.673607f);
+        stage.setGain(0.3f, false);
+        return stage;
+    }, kLength, "gain");
+}
+
 // The tone stack against its stated figures, each as the change from all knobs at 0.5 (level 1).
 // The boost filters and a pot network with their knobs moved mid-run (after the glides came to rest,
 // while they move, and at once), bit for bit as the form that steps every glide every sample gave

@@ -16,14 +16,6 @@ constexpr float kLimitThresholdDb = -9.0f;
 constexpr float kKneeDb = 6.0f;
 constexpr float kMostSustainBoostDb = 38.0f;
 
-// Taper endpoints at equally spaced knob positions.
-constexpr std::array<float, 3> kToneShelfDb{-9.25f, 0.0f, 10.0f}; // shelf gain by tone
-constexpr std::array<float, 3> kToneLevelDb{0.75f, 1.5f, 0.0f};   // level compensation by tone
-constexpr std::array<float, 11> kAttackSustainDb{0.0f,  0.0f,  0.25f, 0.25f, 0.5f, 0.5f,
-                                                 0.75f, 0.75f, 0.75f, 1.0f,  1.25f}; // by attack x sustain
-constexpr std::array<float, 3> kToneFactor{1.0f, 0.0f, 1.0f};                        // weight of that make-up by tone
-constexpr std::array<float, 5> kLevelDb{-60.0f, -25.0f, -18.0f, -6.6f, -1.5f};
-
 bool isKnob(float knob) {
     return knob >= 0.0f && knob <= 1.0f;
 } // false for NaN
@@ -32,23 +24,23 @@ float dbToLinear(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
-template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& endpoints) {
-    TaperPiecewiseLinear taper;
-    taper.init(std::vector<float>(endpoints.begin(), endpoints.end()));
-    return taper;
-}
-
 } // namespace
 
+// A block size below 1 runs no samples: the buffer is sized 0, the level smoother steps at the sample
+// rate instead of dividing by the size, and processMono returns at once, so a faulty size cannot make a
+// negative length, a rate of infinity or a loop over memory that was never sized.
 CS3::CS3(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0))),
       inputHighPass(kInputHighPassHz, sampleRate, blockSize), outputLowPass(kOutputLowPassHz, sampleRate, blockSize),
       toneShelf(0.0f, kShelfHz, kShelfQ, sampleRate),
       compressor(blockSize, sampleRate, 0.002f, 0.1f, kLimitThresholdDb, std::numeric_limits<float>::max(), kKneeDb),
-      levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
-      toneTaper(taperOf(kToneShelfDb)), toneLevelTaper(taperOf(kToneLevelDb)),
-      attackSustainTaper(taperOf(kAttackSustainDb)), toneFactorTaper(taperOf(kToneFactor)),
-      levelTaper(taperOf(kLevelDb)) {}
+      levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
+    toneTaper.init(tonePoints);
+    toneLevelTaper.init(toneLevelPoints);
+    attackSustainTaper.init(attackSustainPoints);
+    toneFactorTaper.init(toneFactorPoints);
+    levelTaper.init(levelPoints);
+}
 
 float CS3::getReleaseTime() const {
     const float a = attackKnob;
@@ -112,9 +104,9 @@ void CS3::processMono(const float* in, float* out) {
     compressor.process(out);
     toneShelf.processInPlace(out, blockSize);
     outputLowPass.processBlock(out, out);
-    const float gain = level * toneLevel * attackSustainGain;
+    // level x out x tone level x attack-sustain gain, multiplied in that order.
     for (int i = 0; i < blockSize; ++i) {
-        out[i] *= gain;
+        out[i] = level * out[i] * toneLevel * attackSustainGain;
     }
 }
 

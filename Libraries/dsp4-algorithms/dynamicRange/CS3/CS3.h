@@ -63,9 +63,16 @@ private:
     float attackMakeupDb = 0.0f;
     float sustainMakeupDb = 0.0f;
     SmoothedValue levelSmoother;
+    // The five tapers, each with the points it is built from.
     TaperPiecewiseLinear toneTaper;
+    std::vector<float> tonePoints{-9.25f, 0.0f, 10.0f}; // shelf gain (dB) by tone
     TaperPiecewiseLinear toneLevelTaper;
+    std::vector<float> toneLevelPoints{0.75f, 1.5f, 0.0f}; // level compensation (dB) by tone
     TaperPiecewiseLinear attackSustainTaper;
+    std::vector<float> attackSustainPoints{0.0f,  0.0f,  0.25f, 0.25f, 0.5f, 0.5f,
+                                           0.75f, 0.75f, 0.75f, 1.0f,  1.25f}; // make-up (dB) by attack x sustain
     TaperPiecewiseLinear toneFactorTaper;
+    std::vector<float> toneFactorPoints{1.0f, 0.0f, 1.0f}; // weight of that make-up by tone
     TaperPiecewiseLinear levelTaper;
+    std::vector<float> levelPoints{-60.0f, -25.0f, -18.0f, -6.6f, -1.5f}; // output level (dB)
 };

@@ -25,7 +25,8 @@ float cutoffForTime(float seconds) {
     return 1.0f / (kTwoPi * seconds);
 }
 
-// The ratio kept in 2..1000; NaN takes the lower end.
+// The ratio kept in 2..1000. NaN takes the lower end too: it would make both ratio terms NaN, and
+// with them every sample the compressor puts out from then on.
 float limitedRatio(float ratio) {
     if (ratio > Compressor::kMaxRatio) {
         VLX_LOG_WARN_AT(VLX_SOURCE_PATH, "max ratio exceeded");

@@ -84,12 +84,9 @@ private:
     OnePoleLpf attackFilter_;
     OnePoleLpf releaseFilter_;
     std::map<std::string, Settings> presets_;
-    // The row every operation reads and writes. It is held by value rather than as a pointer to
-    // one of two rows: no operation ever selects a second row, and a pointer into the object
-    // would leave a copied compressor reading the original's row.
     // The current settings, which the setters change in place. No pointer to it is kept beside
     // it: the compressor is copied with its owners, and a copied pointer would still name the
-    // record of the original.
+    // record of the original (read after that one is gone, or changed by the wrong setters).
     Settings active_;
     SmoothedValue makeup_;
     SmoothedValue threshold_;

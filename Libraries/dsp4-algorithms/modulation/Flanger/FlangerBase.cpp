@@ -15,8 +15,7 @@ FlangerBase::FlangerBase(int blockSize, float sampleRate)
       feedbackSmoother(blockSmoother(0.7255f, 5.0f, blockSize, sampleRate)),
       phaseSmoother(blockSmoother(0.0f, 5.0f, blockSize, sampleRate)),
       wetSmoother(blockSmoother(1.0f, 5.0f, blockSize, sampleRate)), leftDelaySmoother(kDelaySmootherHz, sampleRate),
-      rightDelaySmoother(kDelaySmootherHz, sampleRate), wetTaper("t30r"),
-      longestTapMs(longestTapFor(kMaxDelayMs, sampleRate)) {
+      rightDelaySmoother(kDelaySmootherHz, sampleRate), wetTaper("t30r") {
     wetSmoother.setImmediate(wetTaper.calc(1.0f));
 }
 
@@ -26,13 +25,15 @@ void FlangerBase::process(const float* inL, const float* inR, float* outL, float
     const float feedback = feedbackSmoother.process();
     const float phaseDeg = phaseSmoother.process();
     const float wet = wetSmoother.process();
+    // A FlangerBase built on its own has no oscillators to sweep its taps: its block stops here
+    // rather than follow a null pointer.
     if (!hasOscillators()) {
         return;
     }
     leftLfo->setAmplitude(depthMs);
     rightLfo->setAmplitude(depthMs);
     line.setFeedback(static_cast<float>(static_cast<double>(feedback) * 0.5));
-    runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
+    runLine(rateHz, phaseDeg, wet, longestTapFor(kMaxDelayMs, sampleRate), inL, inR, outL, outR);
 }
 
 void FlangerBase::reset() {

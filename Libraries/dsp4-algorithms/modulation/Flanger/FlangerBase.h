@@ -20,17 +20,16 @@
 // logs nothing.
 //
 // The rate, phase and wet setters and the swept line's block are written once in
-// SweptStereoEffect over the flanger's own fields. The destructor is virtual: a flanger is held
-// and deleted through a FlangerBase pointer (its tests do), and a derived flanger deleted that way
-// through a plain destructor would skip its own, which is undefined behaviour; reset is the only
-// other virtual operation.
+// SweptStereoEffect over the flanger's own fields. reset is the one virtual operation; the
+// destructor is not virtual, so a flanger is deleted as the derived flanger it is (the units
+// hold theirs by value), never through a FlangerBase pointer.
 class FlangerBase : public SweptStereoEffect<FlangerBase> {
 public:
     static constexpr float kMaxDelayMs = 20.0f;
     static constexpr float kCentreDelayMs = 4.4f;
 
     FlangerBase(int blockSize, float sampleRate);
-    virtual ~FlangerBase() = default;
+    ~FlangerBase() = default;
     FlangerBase(const FlangerBase&) = delete;
     FlangerBase& operator=(const FlangerBase&) = delete;
 
@@ -68,5 +67,4 @@ private:
     SmoothedValue leftDelaySmoother;
     SmoothedValue rightDelaySmoother;
     StandardTaper wetTaper;
-    float longestTapMs; // the line's length, or the float below it that the line still takes
 };

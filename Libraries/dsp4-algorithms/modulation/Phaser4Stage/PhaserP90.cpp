@@ -35,7 +35,8 @@ float checkedKnob(float value) {
 PhaserP90::PhaserP90(int blockSize, float sampleRate)
     : Phaser4StageCore(sampleRate, kConfig), blockSize(blockSize),
       input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      rateSmoother(0.1f, 5.0f, sampleRate / static_cast<float>(blockSize)), taper("t30") {}
+      rateRange(kSettings.maxRateHz - kSettings.minRateHz), minRate(kSettings.minRateHz),
+      depthRange(kSettings.maxDepth - kSettings.minDepth), minDepth(kSettings.minDepth), rateSmoother(0.1f, 5.0f, sampleRate / static_cast<float>(blockSize)), taper("t30") {}
 
 void PhaserP90::updateModulation() {
     const float r = rateSmoother.process();
@@ -49,7 +50,8 @@ void PhaserP90::process(const float* first, const float* last, float* out) {
     Phaser4StageCore::process(first, out, static_cast<int>(last - first));
 }
 
-// Stored and smoothed as it comes (a non-finite rate keeps the last): a rate outside the range
+// Stored and smoothed as it comes (a non-finite rate keeps the last, as it would stay in the
+// smoother for good): a rate outside the range
 // gives a depth position outside 0..1, which the block logs and takes as 0 (the fastest depth).
 void PhaserP90::setRate(float hz, bool immediate) {
     if (!std::isfinite(hz)) {

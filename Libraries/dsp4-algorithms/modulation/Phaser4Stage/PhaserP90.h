@@ -13,7 +13,7 @@
 // stage's output fed back into the second with 0.35, the chain added to the dry input.
 //
 // The rate glides once per block (5 Hz) unless set immediately; it is taken as it comes (a
-// non-finite rate keeps the last), and one outside the range logs "invalid knob value" each block
+// non-finite rate keeps the last, as it would stay in its smoother for good), and one outside the range logs "invalid knob value" each block
 // and sweeps at the fastest rate's depth. Mono; built for one block size and sample rate; one owner thread;
 // process allocates, locks and logs nothing.
 class PhaserP90 : public Phaser4StageCore {
@@ -43,10 +43,11 @@ public:
 private:
     int blockSize;
     std::vector<float> input;
-    float rateRange = 9.9f;
-    float minRate = 0.1f;
-    float depthRange = 0.18f;
-    float minDepth = 0.1f;
+    // Copied from the settings record at construction: 9.9, 0.1, 0.18 and 0.1.
+    float rateRange;
+    float minRate;
+    float depthRange;
+    float minDepth;
     float rate = 0.33f;
     SmoothedValue rateSmoother;
     StandardTaper taper;

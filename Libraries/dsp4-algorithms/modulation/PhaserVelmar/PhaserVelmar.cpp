@@ -10,9 +10,12 @@ namespace {
 constexpr float kCentreCoefficient = -0.6f;
 // The sweep's widest swing about the centre, that of the depth knob at 1 (see the setters).
 constexpr float kWidestSwing = 0.35f;
-// A knob beyond +-1000, far past anything the controls send, is held there: from there a knob set
-// back glides to its setting within a second (5 Hz a block).
-constexpr float kKnobHold = 1000.0f;
+// The duty-cycle and wet knobs are taken as they come up to +-1e18 and held there, a mend of two
+// overflows: past about +-1.7e38 the duty cycle's modulator amplitude 2 x - 1 is no finite number
+// and leaves the oscillator no number for good, and a target near the largest float against a
+// current value of the other sign makes a smoother's step infinite, which stays in it for good.
+// At +-1e18 every step and product stays finite.
+constexpr float kKnobHold = 1e18f;
 constexpr float kLargestFeedback = 0.85f;
 
 float finiteOr(float value, float otherwise) {

@@ -18,11 +18,31 @@ constexpr int kBlock = 64;
 
 enum class Wave { sine, triangle };
 
-std::unique_ptr<FlangerBase> makeFlanger(Wave wave) {
-    if (wave == Wave::sine) {
-        return std::make_unique<FlangerSine>(kBlock, kRate);
+// A flanger of either waveform, used through its base and deleted as the flanger it is (the base's
+// destructor is not virtual).
+class AnyFlanger {
+public:
+    explicit AnyFlanger(Wave wave) {
+        if (wave == Wave::sine) {
+            sine = std::make_unique<FlangerSine>(kBlock, kRate);
+        } else {
+            triangle = std::make_unique<FlangerTriangle>(kBlock, kRate);
+        }
     }
-    return std::make_unique<FlangerTriangle>(kBlock, kRate);
+    FlangerBase* operator->() const { return base(); }
+    FlangerBase& operator*() const { return *base(); }
+
+private:
+    FlangerBase* base() const {
+        return sine ? static_cast<FlangerBase*>(sine.get()) : static_cast<FlangerBase*>(triangle.get());
+    }
+
+    std::unique_ptr<FlangerSine> sine;
+    std::unique_ptr<FlangerTriangle> triangle;
+};
+
+AnyFlanger makeFlanger(Wave wave) {
+    return AnyFlanger(wave);
 }
 
 void setAll(FlangerBase& flanger, float rateHz, float depth, float feedback, float phase, float wet) {

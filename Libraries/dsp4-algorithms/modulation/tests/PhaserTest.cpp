@@ -221,6 +221,29 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     EXPECT_EQ(out, in);
 }
 
+// A wet knob far past its range still mixes as it is given: out = w y + (1 - w) x with y the chain
+// alone (wet 1).
+TEST(PhaserVelmar, AWetKnobFarPastItsRangeMixesAsGiven) {
+    const auto tone = [](int n) { return std::sin(0.07f * static_cast<float>(n)); };
+    for (const float w : {2000.0f, -5000.0f, 1e6f}) {
+        PhaserVelmar chain(64, kRate), far(64, kRate);
+        chain.setWetLvl(1.0f, true);
+        far.setWetLvl(w, true);
+        std::vector<float> x(64), y(64), out(64);
+        for (int block = 0; block < 20; ++block) {
+            for (int i = 0; i < 64; ++i) {
+                x[static_cast<std::size_t>(i)] = tone(block * 64 + i);
+            }
+            chain.process(x.data(), x.data() + 64, y.data());
+            far.process(x.data(), x.data() + 64, out.data());
+            for (std::size_t i = 0; i < 64; ++i) {
+                const float expected = w * y[i] + (1.0f - w) * x[i];
+                ASSERT_NEAR(out[i], expected, 1e-5f * std::fabs(w)) << w << " " << block;
+            }
+        }
+    }
+}
+
 TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBounded) {
     const auto tone = [](int n) { return std::sin(0.07f * static_cast<float>(n)); };
     {
@@ -252,7 +275,7 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
     }
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
+    const float values[] = {nan, -inf, -3e38f, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, 1e18f, 3e38f, inf};
     PhaserVelmar velmar(256, kRate);
     PhaserP90 p90(256, kRate);
     std::vector<float> in(256), out(256);
@@ -288,8 +311,8 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
                 }
                 velmar.process(in.data(), in.data() + 256, out.data());
                 for (float y : out) {
-                    // Its knobs are taken as they come (the wet level up to +-1000, the feedback
-                    // gain up to +-1), so only finiteness bounds it here.
+                    // Its knobs are taken as they come (the wet level up to +-1e18, the feedback
+                    // gain up to +-0.85), so only finiteness bounds it here.
                     ASSERT_TRUE(std::isfinite(y)) << setter << " " << v;
                 }
                 p90.process(in.data(), in.data() + 256, out.data());

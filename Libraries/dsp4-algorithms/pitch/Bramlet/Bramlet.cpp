@@ -37,10 +37,9 @@ Bramlet::Bramlet(int blockSize, float sampleRate, float drive)
       upperLowPass1(0.0f, 900.0f, kButterworthQ, 3.0f * sampleRate),
       upperLowPass2(0.0f, 900.0f, kButterworthQ, 3.0f * sampleRate),
       upperHighPass60(60.0f, kButterworthQ, 3.0f * sampleRate),
-      upperHighPass333(333.0f, kButterworthQ, 3.0f * sampleRate), levelTaper("t30"), mono(buffer(blockSize)),
-      drive(buffer(blockSize)), sub(buffer(blockSize)), positive(buffer(blockSize)), negative(buffer(blockSize)),
+      upperHighPass333(333.0f, kButterworthQ, 3.0f * sampleRate), levelTaper("t30"), drive(buffer(blockSize)), sub(buffer(blockSize)), positive(buffer(blockSize)), negative(buffer(blockSize)),
       level(buffer(blockSize)), dryLow(buffer(blockSize)), oversampled(buffer(3 * blockSize)),
-      upper(buffer(blockSize)) {}
+      upper(buffer(blockSize)), mono(buffer(blockSize)) {}
 
 // The value is taken as it comes along the taper: past 1 the level goes on rising, below 0 it
 // tends to a small negative gain. A value the taper has no finite level for (a NaN, an infinity,
@@ -179,7 +178,8 @@ void Bramlet::reset() {
     positiveFollower.reset();
     negativeFollower.reset();
     levelFollower.reset();
-    squareLowPass.reset();
+    // The reset clears the biquads, state-variable filters and followers; the square's one-pole
+    // low-pass is none of them and keeps its state.
     comparator = 0.0f;
     flipFlop = 1.0f;
 }

@@ -70,8 +70,7 @@ private:
     ChamberlinSvf upperHighPass60;
     ChamberlinSvf upperHighPass333;
     StandardTaper levelTaper;
-    std::vector<float> mono;
-    std::vector<float> drive;
+    std::vector<float> drive; // the input copy
     std::vector<float> sub;
     std::vector<float> positive;
     std::vector<float> negative;
@@ -79,4 +78,5 @@ private:
     std::vector<float> dryLow;
     std::vector<float> oversampled;
     std::vector<float> upper;
+    std::vector<float> mono; // the unit's mono block
 };

@@ -24,9 +24,17 @@ struct Steps {
 
     // The shelves' and gates' construction values: 13,000 Hz and -3 dB, 20 dB of hysteresis.
     template <class R> static void initShelvesAndGates(R& r) {
-        r.core.setShelf(13000.0f, -3.0f);
+        setShelves(r, 13000.0f, -3.0f);
         r.gateLeft.setHysteresisDb(20.0f);
         r.gateRight.setHysteresisDb(20.0f);
+    }
+
+    // Every line shelf of the core: its centre, then its Nyquist gain.
+    template <class R> static void setShelves(R& r, float centreHz, float nyquistGainDb) {
+        for (FirstOrderShelf& shelf : r.core.shelves) {
+            shelf.setCenterFreqHz(centreHz);
+            shelf.setGainPiDB(nyquistGainDb);
+        }
     }
 
     // The mix reaches its "t35" law as it comes: past 0..1 the far side's gain goes on below 0, a
@@ -45,11 +53,22 @@ struct Steps {
     }
 
     // Held to 0..1 (a NaN is 0): past 1 the "t20r" law takes the network's feedback past 0.997 and
-    // on past 1, where the tail would grow without bound.
+    // on past 1, where the tail would grow without bound. The feedback, the size factor and every
+    // delay target of the core's lines and of its four stages are written into the core directly.
     template <class R> static void setDecay(R& r, float value) {
         const float t = r.decayTaper.calc(reverb_parts::unitKnob(value));
-        r.core.setFeedback(0.1f + 0.897f * t);
-        r.core.setSizeFactor(0.6f + 0.4f * t);
+        const float s = 0.6f + 0.4f * t;
+        r.core.feedback = 0.1f + 0.897f * t;
+        r.core.sizeFactor = s;
+        for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+            r.core.targetDelay[i] = r.core.baseDelay[i] * s;
+        }
+        for (diffusefdn::DiffusionStage& stage : r.core.stages) {
+            for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+                stage.targetDelay[i] = stage.baseDelay[i] * s;
+            }
+            stage.sizeFactor = s;
+        }
     }
 
     // Damping and modulation hand the knob to their breakpoint curves as it comes; a curve reads
@@ -58,13 +77,15 @@ struct Steps {
     template <class R> static void setDamping(R& r, float value) {
         r.dampingHz = r.dampingFreqCurve.calc(value);
         r.dampingGainDb = r.dampingGainCurve.calc(value);
-        r.core.setShelf(r.dampingHz, r.dampingGainDb);
+        setShelves(r, r.dampingHz, r.dampingGainDb);
     }
 
     template <class R> static void setModulation(R& r, float value) {
-        r.core.setDepthTarget(r.depthCurve.calc(value));
+        r.core.depthTarget = r.depthCurve.calc(value);
         r.lfoRateHz = r.rateCurve.calc(value);
-        r.core.setLfoRate(r.lfoRateHz);
+        for (LfoSine& lfo : r.core.lfos) {
+            lfo.setFreq(r.lfoRateHz);
+        }
     }
 
     // The threshold goes on along 100 v - 100 dB past 1 (a gate that stays shut); below 0.01, and
@@ -109,10 +130,10 @@ struct Steps {
             const float l = left[i];
             const float rr = right[i];
             r.inputVector = {l, rr, l, rr, l, rr, l, rr};
-            r.stageOutputs[0] = r.core.getStage(0).process(r.inputVector);
-            r.stageOutputs[1] = r.core.getStage(1).process(r.stageOutputs[0]);
-            r.stageOutputs[2] = r.core.getStage(2).process(r.stageOutputs[1]);
-            r.stageOutputs[3] = r.core.getStage(3).process(r.stageOutputs[2]);
+            r.stageOutputs[0] = r.core.stages[0].process(r.inputVector);
+            r.stageOutputs[1] = r.core.stages[1].process(r.stageOutputs[0]);
+            r.stageOutputs[2] = r.core.stages[2].process(r.stageOutputs[1]);
+            r.stageOutputs[3] = r.core.stages[3].process(r.stageOutputs[2]);
             const diffusefdn::Frame network = r.core.processFeedback(r.stageOutputs[3]);
             for (std::size_t c = 0; c < kChannels; ++c) {
                 r.mixedOutput[c] = r.stageOutputs[0][c] + r.stageOutputs[1][c] + r.stageOutputs[2][c] +

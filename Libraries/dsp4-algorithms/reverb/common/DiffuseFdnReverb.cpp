@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "dsp4-math/kernels/GlidingTaps.h"
 
 namespace diffusefdn {
 
@@ -27,7 +26,7 @@ constexpr std::array<std::array<bool, kChannels>, 4> kStageFlips{{
 }};
 
 std::uint32_t powerOfTwoAtLeast(std::uint32_t n) {
-    std::uint32_t p = 4;
+    std::uint32_t p = 1;
     while (p < n) {
         p <<= 1;
     }
@@ -37,56 +36,50 @@ std::uint32_t powerOfTwoAtLeast(std::uint32_t n) {
 } // namespace
 
 PowerOfTwoDelay::PowerOfTwoDelay(std::uint32_t minimumLength)
-    : mask(powerOfTwoAtLeast(minimumLength) - 1), maxDelay(static_cast<float>(mask - 1)),
-      buffer(powerOfTwoAtLeast(minimumLength), 0.0f) {}
+    : mask(powerOfTwoAtLeast(minimumLength) - 1), buffer(powerOfTwoAtLeast(minimumLength), 0.0f) {}
 
 DiffusionStage::DiffusionStage(int row)
-    : baseDelay(kStageDelays[static_cast<std::size_t>(row)]), currentDelay(baseDelay), targetDelay(baseDelay) {
+    : baseDelay(kStageDelays[static_cast<std::size_t>(row)]), currentDelay(baseDelay), targetDelay(baseDelay),
+      flip(kStageFlips[static_cast<std::size_t>(row)]), row(row) {
     const float longest = *std::max_element(baseDelay.begin(), baseDelay.end());
-    const std::uint32_t length = powerOfTwoAtLeast(static_cast<std::uint32_t>(static_cast<int>(2.0f * longest) + 4));
-    mask = length - 1;
-    maxDelay = static_cast<float>(mask - 1);
-    ring.assign(static_cast<std::size_t>(length) * kChannels, 0.0f);
-    for (std::size_t i = 0; i < kChannels; ++i) {
-        signBits[i] = kStageFlips[static_cast<std::size_t>(row)][i] ? 0x80000000u : 0u;
+    const auto length = static_cast<std::uint32_t>(static_cast<int>(2.0f * longest) + 4);
+    for (PowerOfTwoDelay& line : lines) {
+        line = PowerOfTwoDelay(length);
     }
 }
 
-// The glide, the clamp and the split of all eight lines in one step (glidingtaps), the reads line
-// by line, the mix scalar. A flip is the sign bit. Once a glide step leaves every delay as it is,
-// every later one does too (each is the same function of delay and target), so the settled delays'
-// whole parts and fractions are kept, not computed again, until a new size moves the targets.
+// Each channel glides its delay, writes its input and reads its line at the integer part and
+// fraction of its delay; then the mix and the flips. The channels do not depend on each other, so
+// each step runs over all eight before the next: the glide and the split of the read positions run
+// as vector steps, the lines' writes and reads after them. The owner's targets are the table's
+// delays times a size of 0.6 to 1, at most 1944.11 samples in lines of 1024 to 4096 samples built
+// for twice the row's longest delay, so every read position lies inside its line and is read as it
+// is; the indices are masked, so no position reads outside the buffer.
 Frame DiffusionStage::process(const Frame& in) {
-    ++writeIndex;
-    float* frame = ring.data() + static_cast<std::size_t>(writeIndex & mask) * kChannels;
-    std::memcpy(frame, in.data(), sizeof(Frame));
-    if (!settled) {
-        settled = !glidingtaps::step(currentDelay, targetDelay, kGlide, maxDelay, whole, fraction);
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
+    }
+    std::array<std::int32_t, kChannels> whole{};
+    Frame fraction{};
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        whole[i] = static_cast<std::int32_t>(currentDelay[i]);
+        fraction[i] = currentDelay[i] - static_cast<float>(whole[i]);
     }
     Frame y{};
-    const float* samples = ring.data();
     for (std::size_t i = 0; i < kChannels; ++i) {
-        const auto n = static_cast<std::uint32_t>(whole[i]);
-        const float a = samples[static_cast<std::size_t>((writeIndex - n) & mask) * kChannels + i];
-        const float b = samples[static_cast<std::size_t>((writeIndex - n - 1) & mask) * kChannels + i];
-        y[i] = a + (b - a) * fraction[i];
+        lines[i].write(in[i]);
+        y[i] = lines[i].readAt(whole[i], fraction[i]);
     }
     Frame out = hadamard8(y);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        std::uint32_t bits;
+    // A flip negates: it turns the sign bit over (the bool as 0 or 1, moved to the sign's place),
+    // which runs as one vector step over the eight where a choice per channel would not.
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        std::uint32_t bits = 0;
         std::memcpy(&bits, &out[i], sizeof bits);
-        bits ^= signBits[i];
+        bits ^= static_cast<std::uint32_t>(flip[i]) << 31;
         std::memcpy(&out[i], &bits, sizeof bits);
     }
     return out;
-}
-
-void DiffusionStage::setSizeFactor(float factor) {
-    sizeFactor = factor;
-    settled = false;
-    for (std::size_t i = 0; i < targetDelay.size(); ++i) {
-        targetDelay[i] = baseDelay[i] * factor;
-    }
 }
 
 DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback)
@@ -97,9 +90,10 @@ DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float fe
 
 void DiffuseFdnReverb::prepare(float rate) {
     sampleRate = rate;
-    const float baseSamples = baseDelayMs * 0.001f * sampleRate;
-    const auto length =
-        static_cast<std::uint32_t>(static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseSamples * 2.0f) + 4);
+    // Each product is taken left to right as written, 2^(i/8) x D x 0.001 x fs (the order decides the
+    // last bit of the line delays).
+    const auto length = static_cast<std::uint32_t>(
+        static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseDelayMs * 0.001f * sampleRate * 2.0f) + 4);
     shelves.clear();
     lfos.clear();
     lines.clear();
@@ -110,21 +104,29 @@ void DiffuseFdnReverb::prepare(float rate) {
         shelves.emplace_back(1, sampleRate, 0.0f, -3.0f, 13000.0f);
         lfos.emplace_back(1.0f, 0.0f, sampleRate, 1.0f, 0.0f);
         const auto ii = static_cast<std::size_t>(i);
-        baseDelay[ii] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * baseSamples;
+        baseDelay[ii] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * baseDelayMs * 0.001f * sampleRate;
         currentDelay[ii] = baseDelay[ii];
         targetDelay[ii] = baseDelay[ii];
         lines.emplace_back(length);
     }
 }
 
+// The network's lines sit at 0.6 to 1 times 2^(i/8) x 100 ms (the owner's sizes), swept by at most
+// 50 samples (the depth curve's top), in lines built for twice the longest: at any rate from
+// 1 kHz up every read position lies inside its line, and it is read as it is (every index is
+// masked, so none reads outside the buffer). The glides of the eight lines do not depend on each
+// other and run first, as vector steps; the depth's chain, the sweeps, reads and shelves follow
+// line by line.
 Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
+    }
     Frame y{};
     // The depth glides eight steps a sample, one serial chain; once a step leaves it as it is,
     // every later step does too (each is the same function of depth and target), so a settled
     // depth skips them.
     const bool depthSettled = depth + (depthTarget - depth) * kGlide == depth;
     for (std::size_t i = 0; i < y.size(); ++i) {
-        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
         if (!depthSettled) {
             depth += (depthTarget - depth) * kGlide;
         }
@@ -132,7 +134,8 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
         // calls inline where virtual ones would not.
         lfos[i].Lfo::setAmplitude(depth);
         const float position = currentDelay[i] + lfos[i].LfoSine::process();
-        y[i] = shelves[i].process(lines[i].read(position));
+        const auto n = static_cast<std::int32_t>(position);
+        y[i] = shelves[i].process(lines[i].readAt(n, position - static_cast<float>(n)));
     }
     double sum = 0.0;
     for (float v : y) {
@@ -145,38 +148,14 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
     return y;
 }
 
-void DiffuseFdnReverb::setSizeFactor(float factor) {
-    sizeFactor = factor;
-    for (std::size_t i = 0; i < targetDelay.size(); ++i) {
-        targetDelay[i] = baseDelay[i] * factor;
-    }
-    for (DiffusionStage& stage : stages) {
-        stage.setSizeFactor(factor);
-    }
-}
-
-void DiffuseFdnReverb::setLfoRate(float hz) {
-    for (LfoSine& lfo : lfos) {
-        lfo.setFreq(hz);
-    }
-}
-
-void DiffuseFdnReverb::setShelf(float centreHz, float nyquistGainDb) {
-    for (FirstOrderShelf& shelf : shelves) {
-        shelf.setCenterFreqHz(centreHz);
-        shelf.setGainPiDB(nyquistGainDb);
-    }
-}
-
 ReverbGate::ReverbGate(float sampleRate, float glideSeconds)
-    : sampleRate(sampleRate), gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
-      detector(OnePoleLpf::initFromTimeConstant(0.001f, sampleRate)), hysteresis(-60.0f, -40.0f),
-      closeLevel(std::pow(10.0f, -60.0f / 20.0f)) {}
+    : sampleRate(sampleRate), gain(glideSeconds, sampleRate),
+      detector(OnePoleLpf::initFromTimeConstant(0.001f, sampleRate)), hysteresis(-60.0f, -40.0f) {}
 
 float ReverbGate::process(float key, float x) {
     const float e = detector.processRectified(key);
-    gain.setTarget(hysteresis.process(e) != 0 ? 1.0f : 0.0f);
-    return x * gain.process();
+    gain.setOpen(hysteresis.process(e) != 0);
+    return gain.apply(x);
 }
 
 void ReverbGate::processBlock(const float* key, const float* x, float* out, int count) {
@@ -188,7 +167,6 @@ void ReverbGate::processBlock(const float* key, const float* x, float* out, int 
 void ReverbGate::applyLevels() {
     hysteresis.setOpenDb(thresholdDb + hysteresisDb);
     hysteresis.setCloseDb(thresholdDb - hysteresisDb);
-    closeLevel = std::pow(10.0f, (thresholdDb - hysteresisDb) / 20.0f);
 }
 
 void ReverbGate::setHysteresisDb(float db) {

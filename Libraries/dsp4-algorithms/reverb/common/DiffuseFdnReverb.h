@@ -8,7 +8,7 @@
 #include "dsp4-math/HysteresisGate.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/SmoothedSwitch.h"
 
 namespace diffusefdn {
 
@@ -18,20 +18,19 @@ using Frame = std::array<float, kChannels>;
 // A delay line whose length is a power of two, read by masking the index.
 class PowerOfTwoDelay {
 public:
-    // The length is the smallest power of two of at least `minimumLength` samples (at least 4).
+    // The length is the smallest power of two of at least `minimumLength` samples (a default line
+    // holds 4).
     explicit PowerOfTwoDelay(std::uint32_t minimumLength = 3);
     void write(float x) {
         ++writeIndex;
         buffer[writeIndex & mask] = x;
     }
-    // Linear interpolation between the samples `delay` and `delay + 1` behind the last one written;
-    // the delay is held inside the line (a position past its end would read the line's future).
-    float read(float delay) const {
-        const float limited = delay < 0.0f ? 0.0f : (delay > maxDelay ? maxDelay : delay);
-        const auto n = static_cast<std::uint32_t>(limited);
-        const float f = limited - static_cast<float>(n);
-        const float a = buffer[(writeIndex - n) & mask];
-        const float b = buffer[(writeIndex - n - 1) & mask];
+    // Linear interpolation between the samples n and n + 1 behind the last one written, at the
+    // fraction f: a + (b - a) x f. The indices are masked, so any n stays inside the buffer.
+    float readAt(std::int32_t n, float f) const {
+        const auto back = writeIndex - static_cast<std::uint32_t>(n);
+        const float a = buffer[back & mask];
+        const float b = buffer[(back - 1) & mask];
         return a + (b - a) * f;
     }
     std::size_t size() const { return buffer.size(); }
@@ -39,36 +38,24 @@ public:
 private:
     std::uint32_t writeIndex = 0;
     std::uint32_t mask;
-    float maxDelay; // mask - 1
     std::vector<float> buffer;
 };
 
-// Eight short delays, an orthonormal eight-point Hadamard mix and polarity flips.
+// Eight short delays, an orthonormal eight-point Hadamard mix and polarity flips. Its owner writes
+// sizeFactor and every targetDelay directly (each target its baseDelay x the size factor); the
+// delays glide toward their targets by 0.1 % per sample.
 class DiffusionStage {
 public:
     explicit DiffusionStage(int row);
     Frame process(const Frame& in);
-    // Every delay target = its base delay x factor; the delays glide 0.1 % per sample.
-    void setSizeFactor(float factor);
-    float getTargetDelay(int channel) const { return targetDelay[static_cast<std::size_t>(channel)]; }
-    float getCurrentDelay(int channel) const { return currentDelay[static_cast<std::size_t>(channel)]; }
 
-private:
     float sizeFactor = 1.0f;
     Frame baseDelay{};
     Frame currentDelay{};
     Frame targetDelay{};
-    // The eight lines share one length and one write position: one ring of frames, channel c of
-    // frame k at 8·k + c, each line read as PowerOfTwoDelay reads it.
-    std::uint32_t writeIndex = 0;
-    std::uint32_t mask = 0;
-    float maxDelay = 0.0f;
-    std::vector<float> ring;
-    std::array<std::uint32_t, kChannels> signBits{};
-    // Each line's read position as the last glide step left it, and whether that step moved none.
-    alignas(16) std::array<float, kChannels> fraction{};
-    alignas(16) std::array<std::int32_t, kChannels> whole{};
-    bool settled = false;
+    std::array<PowerOfTwoDelay, kChannels> lines;
+    std::array<bool, kChannels> flip{};
+    int row;
 };
 
 // The four-point Hadamard butterfly of x[0..3], in place (unscaled).
@@ -107,6 +94,10 @@ inline Frame hadamard8(const Frame& in) {
 // Householder step is orthogonal, so with feedback below 1 and shelves at or below 0 dB the
 // network dies away; the owner holds the feedback below 1. Built on a control thread; one owner
 // thread afterwards; the sample step allocates, locks and logs nothing.
+//
+// The owner writes feedback, sizeFactor, every targetDelay (its own lines' and its stages'),
+// depthTarget, the shelves (setCenterFreqHz, setGainPiDB) and the LFOs' rate (setFreq) directly;
+// the other fields are the network's running state.
 class DiffuseFdnReverb {
 public:
     DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback);
@@ -115,25 +106,9 @@ public:
     void prepare(float sampleRate);
 
     // The network on the last stage's output. The owner runs the chain per sample: the four
-    // stages in order (getStage), keeping each one's output, then this on the last.
+    // stages in order, keeping each one's output, then this on the last.
     Frame processFeedback(const Frame& in);
 
-    void setFeedback(float g) { feedback = g; }
-    float getFeedback() const { return feedback; }
-    // Scales every line and stage delay target by its base delay.
-    void setSizeFactor(float factor);
-    float getSizeFactor() const { return sizeFactor; }
-    void setDepthTarget(float samples) { depthTarget = samples; }
-    float getDepthTarget() const { return depthTarget; }
-    void setLfoRate(float hz);
-    void setShelf(float centreHz, float nyquistGainDb);
-    float getLineTargetDelay(int line) const { return targetDelay[static_cast<std::size_t>(line)]; }
-    float getLineBaseDelay(int line) const { return baseDelay[static_cast<std::size_t>(line)]; }
-    std::size_t getLineSize(int line) const { return lines[static_cast<std::size_t>(line)].size(); }
-    const DiffusionStage& getStage(int stage) const { return stages[static_cast<std::size_t>(stage)]; }
-    DiffusionStage& getStage(int stage) { return stages[static_cast<std::size_t>(stage)]; }
-
-private:
     float baseDelayMs;
     float feedback;
     float sizeFactor = 1.0f;
@@ -160,16 +135,15 @@ public:
     void setHysteresisDb(float db);
     void setThresholdDb(float db);
     float getOpenLevel() const { return hysteresis.getOpenLevel(); }
-    float getCloseLevel() const { return closeLevel; }
+    float getCloseLevel() const { return hysteresis.getCloseLevel(); }
 
 private:
     void applyLevels();
 
     [[maybe_unused]] float sampleRate;
-    SmoothedValue gain;
+    SmoothedSwitch gain;
     OnePoleLpf detector;
     HysteresisGate hysteresis;
-    float closeLevel;
     float thresholdDb = 0.0f;
     float hysteresisDb = 0.0f;
 };

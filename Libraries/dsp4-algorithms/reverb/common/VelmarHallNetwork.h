@@ -10,6 +10,26 @@
 #include "dsp4-math/SmoothedPair.h"
 #include "tables/VelmarReverbConfigs.h"
 
+// The shared parts of both bases: how the output mixers start and the lines of the reports.
+namespace velmarhall {
+// How the output mixers start: at dry 1 and wet 0 (a 0 dB dry level set at once, as the last
+// step of construction), or at the record's initial gains.
+enum class StartLevels { unityDry, recordGains };
+// The lines the reports give, those of the file they are reported for: an invalid Dwell, an
+// invalid Diffuse, a dry level below and above the level range.
+struct ReportLines {
+    int dwell;
+    int diffuse;
+    int levelBelow;
+    int levelAbove;
+};
+// A work buffer of one block, zeroed.
+inline std::vector<float> workBuffer(int blockSize) {
+    return std::vector<float>(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f);
+}
+} // namespace velmarhall
+
+
 // The hall and room reverb network that the Velmar halls and room share, every number from a
 // constant record (tables/VelmarReverbConfigs.h). Mono in (the mean of both inputs), stereo out:
 //
@@ -25,33 +45,25 @@
 // damping. Diffuse and Dwell outside 0..1 (or NaN) are reported and act as 0; the levels are
 // held in levelMinDb..levelMaxDb (a dry level outside it is reported "doh"). Decay and Tone
 // change at once, the levels glide unless set immediately. A NaN Decay, Tone or level counts as
-// 0. The comb feedback stays below 1 for every value (CombFilterBank holds it there).
+// 0: it would pass the frequency and level clamps as no number and leave the combs' damping, the
+// tone low-passes or the output mixers not a number for good. The comb feedback stays below 1 for
+// every value (CombFilterBank holds it there).
 //
 // The legacy line starts with dry 1 and wet 0, so its output is the input until a wet level is
 // set; the newer line keeps the record's initial mixer gains until a level setter runs. Two bases
 // derive from this class, the legacy AcdVelmarBaseReverb and rvb::VelmarBaseReverb, and an owner
 // may replace the comb inputs (beginBlock, then its own stage into combInputLeft/Right, then
-// finishBlock). Both bases hold the network's state through this one class rather than a copy
-// each, so the two lines cannot drift apart; the newer line therefore holds the block size and
-// sample rate too. Built for one block size and sample rate; process takes that many samples. One
-// owner thread; the constructor allocates, process allocates, locks and logs nothing.
+// finishBlock). The network is written once here, over the fields each base holds as its own
+// (config_ .. toneR_; the legacy base also blockSize_ and sampleRate_), as SweptStereoEffect is;
+// each base names this class a friend and gives the file and lines its reports name
+// (reportSource(), kReportLines). Built for one block size and sample rate; process takes that
+// many samples. One owner thread; the bases' constructors allocate, process allocates, locks and
+// logs nothing.
+template <class Reverb>
 class VelmarHallNetwork {
 public:
-    // How the output mixers start: at dry 1 and wet 0 (a 0 dB dry level set at once, as the last
-    // step of construction), or at the record's initial gains.
-    enum class StartLevels { unityDry, recordGains };
-    // The lines the reports give, those of the file they are reported for: an invalid Dwell, an
-    // invalid Diffuse, a dry level below and above the level range.
-    struct ReportLines {
-        int dwell;
-        int diffuse;
-        int levelBelow;
-        int levelAbove;
-    };
-
-    // logSource names the file the reports give.
-    VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate, const char* logSource,
-                      ReportLines lines, StartLevels start);
+    using StartLevels = velmarhall::StartLevels;
+    using ReportLines = velmarhall::ReportLines;
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
@@ -73,17 +85,22 @@ public:
     // The early/late and output mixers jump to the record's gains, then all four glide over timeSec.
     void resetMixers(float timeSec, float sampleRate);
 
-    int getBlockSize() const { return blockSize_; }
+    // The work buffers hold one block.
+    int getBlockSize() const { return static_cast<int>(self().bufMain_.size()); }
     float getLevelDb() const;
     float getWetLevelDb() const;
-    float getWetGain() const { return wetGain_; }
-    float getDecayHz() const { return combsL_.getDampingHz(0); }
-    float getDiffuse() const { return combsL_.getFeedback(0); }
-    float getDwell() const { return dwell_; }
-    float getToneHz() const { return toneHz_; }
-    float getCombInputGainLeft() const { return combGainL_; }
+    float getWetGain() const { return self().wetGain_; }
+    float getDecayHz() const { return self().combsL_.getDampingHz(0); }
+    float getDiffuse() const { return self().combsL_.getFeedback(0); }
+    float getDwell() const { return self().dwell_; }
+    float getToneHz() const { return self().toneHz_; }
+    float getCombInputGainLeft() const { return self().combGainL_; }
 
 protected:
+    // The steps of construction after the fields are built: the mixers, the tone, the cleared
+    // early line, and for the legacy line the 0 dB dry level.
+    void finishConstruction(StartLevels start);
+
     // The damping cutoff and the tone cutoff in Hz, held in the ranges their knobs span (the
     // damping below fs / 2.001 too).
     void setDecayHz(float hz);
@@ -98,55 +115,19 @@ protected:
     // The same with the comb banks reading the owner's comb inputs (count samples each).
     void finishBlock(const float* combInL, const float* combInR, float* outL, float* outR, int count);
 
-    float* monoBuffer() { return bufMain_.data(); }
-    float* combInputLeft() { return combInL_.data(); }
-    float* combInputRight() { return combInR_.data(); }
-    float combGainLeft() const { return combGainL_; }
-    float combGainRight() const { return combGainR_; }
-    float dryGain() const { return dryGain_; }
+    float* monoBuffer() { return self().bufMain_.data(); }
+    float* combInputLeft() { return self().combInL_.data(); }
+    float* combInputRight() { return self().combInR_.data(); }
+    float combGainLeft() const { return self().combGainL_; }
+    float combGainRight() const { return self().combGainR_; }
+    float dryGain() const { return self().dryGain_; }
     // Gives both output mixers (dry, wet) without storing them as the levels.
     void setOutputGains(float dry, float wet, bool immediate);
-    float sampleRate() const { return sampleRate_; }
-    const tables::VelmarReverbConfig& config() const { return config_; }
+    // The rate the setters work at.
+    float sampleRate() const { return self().sampleRate2_; }
+    const tables::VelmarReverbConfig& config() const { return *self().config_; }
 
 private:
-    int blockSize_;
-    float sampleRate_;
-    const tables::VelmarReverbConfig& config_;
-    ConstFractDelay erLine_;
-    CombFilterBank combsL_;
-    CombFilterBank combsR_;
-    ReverbShelf erShelf_;
-    ReverbShelf lateShelfL_;
-    ReverbShelf lateShelfR_;
-    AllpassDiffuserChain allpassL_;
-    AllpassDiffuserChain allpassR_;
-    SmoothedGainPair erMixL_;
-    SmoothedGainPair erMixR_;
-    // (dry, wet) of each side's output mix.
-    SmoothedPair outMixL_;
-    SmoothedPair outMixR_;
-    std::vector<float> bufMain_;
-    std::vector<float> bufAux_;
-    std::vector<float> dryL_;
-    std::vector<float> dryR_;
-    std::vector<float> erOut_;
-    std::vector<float> combInL_;
-    std::vector<float> combInR_;
-    // The rate the setters work at, a copy of sampleRate_.
-    float sampleRate2_;
-    float dryGain_ = 1.0f;
-    float wetGain_ = 0.0f;
-    float dwell_ = 0.5f;
-    float toneHz_;
-    // The record's comb input gains and wet output gain, copied at construction.
-    float combInGainL_;
-    float combInGainR_;
-    float outGain_;
-    float combGainL_;
-    float combGainR_;
-    OnePoleLpf toneL_;
-    OnePoleLpf toneR_;
-    const char* logSource_;
-    ReportLines lines_;
+    Reverb& self() { return static_cast<Reverb&>(*this); }
+    const Reverb& self() const { return static_cast<const Reverb&>(*this); }
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -33,17 +34,24 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     }
     EXPECT_NEAR(ey, ex, 1e-5);
 
+    // A line is the smallest power of two at least the length asked for.
+    for (const auto& [asked, length] : std::vector<std::pair<std::uint32_t, std::size_t>>{
+             {1, 1}, {2, 2}, {3, 4}, {5, 8}, {4096, 4096}, {4097, 8192}}) {
+        EXPECT_EQ(diffusefdn::PowerOfTwoDelay(asked).size(), length) << asked;
+    }
+    EXPECT_EQ(diffusefdn::PowerOfTwoDelay().size(), 4u);
+
     diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.997f);
     const float lines[] = {4410.0f, 4809.1f, 5244.4f, 5719.1f, 6236.7f, 6801.1f, 7416.7f, 8088.0f};
     for (int i = 0; i < diffusefdn::kChannels; ++i) {
-        EXPECT_NEAR(core.getLineBaseDelay(i), lines[i], 0.1f) << i;
-        EXPECT_EQ(core.getLineSize(i), 16384u) << i;
+        EXPECT_NEAR(core.baseDelay[static_cast<std::size_t>(i)], lines[i], 0.1f) << i;
+        EXPECT_EQ(core.lines[static_cast<std::size_t>(i)].size(), 16384u) << i;
     }
     // prepare builds the lines again for another rate: at 96 kHz line 7 sits at 2^(7/8) x 9600.
     core.prepare(96000.0f);
-    EXPECT_NEAR(core.getLineBaseDelay(0), 9600.0f, 0.01f);
-    EXPECT_NEAR(core.getLineBaseDelay(7), std::pow(2.0f, 7.0f / 8.0f) * 9600.0f, 0.01f);
-    EXPECT_EQ(core.getLineSize(7), 65536u); // at least 2 x 16,898 + 4
+    EXPECT_NEAR(core.baseDelay[0], 9600.0f, 0.01f);
+    EXPECT_NEAR(core.baseDelay[7], std::pow(2.0f, 7.0f / 8.0f) * 9600.0f, 0.01f);
+    EXPECT_EQ(core.lines[7].size(), 65536u); // at least 2 x 16,898 + 4
     float four[] = {1.0f, 2.0f, 3.0f, 4.0f};
     diffusefdn::hadamard4(four);
     EXPECT_EQ(four[0], 10.0f);
@@ -66,12 +74,14 @@ TEST(DiffuseFdnReverb, ASettledStageFollowsANewSize) {
     for (int i = 0; i < 100; ++i) {
         stage.process(silence);
     }
-    stage.setSizeFactor(0.6f);
+    for (std::size_t i = 0; i < stage.targetDelay.size(); ++i) {
+        stage.targetDelay[i] = stage.baseDelay[i] * 0.6f;
+    }
     for (int i = 0; i < 40000; ++i) {
         stage.process(silence);
     }
     // The glide stops where a step rounds to nothing, a few rounding steps short of the target.
-    EXPECT_NEAR(stage.getCurrentDelay(1), 290.334f, 0.02f);
+    EXPECT_NEAR(stage.currentDelay[1], 290.334f, 0.02f);
     std::vector<int> heard;
     for (int k = 0; k < 600; ++k) {
         const Frame out = stage.process(k == 0 ? Frame{0.0f, 1.0f, 0, 0, 0, 0, 0, 0} : silence);
@@ -108,8 +118,8 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     const float t35at0 = StandardTaper("t35").calc(0.0f);
     EXPECT_NEAR(c.getLowCutHz(), 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f), 0.01f);
     EXPECT_NEAR(c.getLowCutHz(), 569.69f, 0.5f);
-    EXPECT_NEAR(c.getCore().getFeedback(), 0.8925f, 1e-3f);
-    EXPECT_FLOAT_EQ(c.getCore().getDepthTarget(), 26.0f);
+    EXPECT_NEAR(c.getCore().feedback, 0.8925f, 1e-3f);
+    EXPECT_FLOAT_EQ(c.getCore().depthTarget, 26.0f);
     EXPECT_FLOAT_EQ(c.getLfoRateHz(), 0.55f);
     expectSetterCases(
         {
@@ -129,11 +139,11 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
             {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
             {"Damping 1, dB", [] {}, [&] { return c.getDampingGainDb(); }, -7.0f},
-            {"Decay 0, feedback", [&] { lite.setDecay(0.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.1f},
-            {"Decay 0, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 0.6f},
-            {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
-            {"Decay 1, size", [] {}, [&] { return lite.getCore().getSizeFactor(); }, 1.0f},
-            {"Decay 9 (clamped)", [&] { lite.setDecay(9.0f); }, [&] { return lite.getCore().getFeedback(); }, 0.997f},
+            {"Decay 0, feedback", [&] { lite.setDecay(0.0f); }, [&] { return lite.getCore().feedback; }, 0.1f},
+            {"Decay 0, size", [] {}, [&] { return lite.getCore().sizeFactor; }, 0.6f},
+            {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().feedback; }, 0.997f},
+            {"Decay 1, size", [] {}, [&] { return lite.getCore().sizeFactor; }, 1.0f},
+            {"Decay 9 (clamped)", [&] { lite.setDecay(9.0f); }, [&] { return lite.getCore().feedback; }, 0.997f},
             {"Synthesis 1, input", [&] { c.setSynthesis(1.0f, true); }, [&] { return c.getReverbInputTarget(); },
              t35at0},
             {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
@@ -163,6 +173,23 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              3000.0f},
         },
         1e-3f, 1e-3f);
+}
+
+// Decay sets one size factor on the core and each of its stages, and every delay target of the
+// core's lines and of the stages' channels to its base delay times it.
+TEST(Cirrostratus, DecayScalesEveryLineAndStageTarget) {
+    CirrostratusLite lite(kBlock, kRate);
+    lite.setDecay(0.0f);
+    const diffusefdn::DiffuseFdnReverb& core = lite.getCore();
+    EXPECT_FLOAT_EQ(core.sizeFactor, 0.6f);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        EXPECT_EQ(core.targetDelay[i], core.baseDelay[i] * 0.6f) << "line " << i;
+        EXPECT_EQ(core.currentDelay[i], core.baseDelay[i]) << "line " << i << " glides, it does not jump";
+        for (const diffusefdn::DiffusionStage& stage : core.stages) {
+            EXPECT_EQ(stage.sizeFactor, 0.6f) << "stage " << stage.row;
+            EXPECT_EQ(stage.targetDelay[i], stage.baseDelay[i] * 0.6f) << "stage " << stage.row << ", " << i;
+        }
+    }
 }
 
 template <typename Reverb> void expectTailAndDryMix(const char* name) {

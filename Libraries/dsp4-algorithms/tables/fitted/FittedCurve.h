@@ -5,13 +5,24 @@
 // output scale they were fitted for, so a stage builds its evaluator from one object:
 //     CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi)
 //     PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi)
-// (without the tag for an 8-row curve), and a curve with double rows a PiecewiseCubicShaper<double>.
+// (without the tag for an 8-row curve), a curve with double rows a PiecewiseCubicShaper<double>, and a
+// spline with double rows a WideSpline<N>.
 namespace tables {
 
 // N - 1 rows over [lo, hi] in equal segments, then the row below lo and the row above hi.
 template <int N> struct FittedSpline {
     static_assert(N >= 2, "a spline needs at least one interior segment");
     float rows[N + 1][4];
+    float scale;
+    float lo;
+    float hi;
+};
+
+// The same with double rows, for a spline its stage evaluates in double whose stated rows carry more
+// digits than a float holds (WideSpline<N> takes it as it is).
+template <int N> struct FittedSplineDouble {
+    static_assert(N >= 2, "a spline needs at least one interior segment");
+    double rows[N + 1][4];
     float scale;
     float lo;
     float hi;

@@ -26,6 +26,8 @@ struct Curve {
     std::function<const float*(int)> row;
     std::function<int(float)> rowFor;
     float scale;
+    // For a table of double rows: its rows as stored (row is then empty).
+    std::function<const double*(int)> doubleRow = nullptr;
 };
 
 template <int N> Curve curveOf(const char* name, const FittedSpline<N>& c) {
@@ -49,6 +51,17 @@ template <int N> Curve wideCurveOf(const char* name, const FittedSpline<N>& c) {
     return {name, [rows, spline](float x) { return spline->calc(static_cast<double>(x)); },
             [&c](int k) { return c.rows[k]; }, [spline](float x) { return spline->rowFor(static_cast<double>(x)); },
             c.scale};
+}
+
+// A spline of double rows as its stage evaluates it (WideSpline): the float input widened, the row
+// found and evaluated in double on the rows as stored.
+template <int N> Curve wideCurveOf(const char* name, const FittedSplineDouble<N>& c) {
+    auto spline = std::make_shared<CubicSpline<N, double>>(c.rows,
+                                                           static_cast<double>(c.scale), static_cast<double>(c.lo),
+                                                           static_cast<double>(c.hi));
+    return {name, [spline](float x) { return spline->calc(static_cast<double>(x)); }, nullptr,
+            [spline](float x) { return spline->rowFor(static_cast<double>(x)); }, c.scale,
+            [&c](int k) { return c.rows[k]; }};
 }
 
 // An 8-row piecewise curve, the input clamped to its range as calc() does.
@@ -156,6 +169,14 @@ inline void expectStatedValues(const std::vector<Curve>& curves, const std::vect
         }
         ASSERT_NE(curve, nullptr) << s.curve;
         const std::string what = std::string(s.curve) + (s.kind == Kind::Row ? " row " : " at ") + std::to_string(s.at);
+        if (s.kind == Kind::Row && curve->doubleRow) {
+            // Double rows hold a stated row as the double nearest each printed coefficient.
+            const double* r = curve->doubleRow(static_cast<int>(s.at));
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(r[i], s.coefficients[i]) << what << ", coefficient " << i;
+            }
+            continue;
+        }
         if (s.kind == Kind::Row) {
             const float* r = curve->row(static_cast<int>(s.at));
             for (int i = 0; i < 4; ++i) {
@@ -169,9 +190,12 @@ inline void expectStatedValues(const std::vector<Curve>& curves, const std::vect
         if (s.kind == Kind::Value) {
             EXPECT_NEAR(curve->value(x), expected, bound) << what << ", stated " << s.printed;
         } else {
-            const float* r = curve->row(curve->rowFor(x));
+            const int k = curve->rowFor(x);
             const double xd = x;
-            const double derivative = ((3.0 * r[0] * xd + 2.0 * r[1]) * xd + r[2]) * curve->scale;
+            const auto derivativeOf = [&](const auto* r) {
+                return ((3.0 * r[0] * xd + 2.0 * r[1]) * xd + r[2]) * curve->scale;
+            };
+            const double derivative = curve->doubleRow ? derivativeOf(curve->doubleRow(k)) : derivativeOf(curve->row(k));
             EXPECT_NEAR(derivative, expected, bound) << what << ", stated slope " << s.printed;
         }
     }

@@ -22,9 +22,11 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       a spline, a CubicSpline<N, double> over the float rows widened to
                                       double, the input rounded to a float first; for a piecewise curve,
                                       PiecewiseCubic::calcPrecise (the cubic in double, then a float)
-    rows double                       piecewise, evaluated in double: the rows are written as doubles
-                                      (FittedPiecewiseCubicDouble, for a PiecewiseCubicShaper<double>),
-                                      for curves whose segments are too narrow for float rows written in x
+    rows double                       evaluated in double: the rows are written as doubles
+                                      (FittedPiecewiseCubicDouble, for a PiecewiseCubicShaper<double>,
+                                      for curves whose segments are too narrow for float rows written in x;
+                                      FittedSplineDouble, for a WideSpline<N>, for a spline whose stated
+                                      rows carry more digits than a float holds)
     below|above constant <c>          end row: the constant c
     below|above line <m> <b>          end row: m·x + b
     below|above row <a> <b> <c> <d>   end row: a·x³ + b·x² + c·x + d
@@ -481,8 +483,8 @@ def validate(c):
         c.fail("needs a range lo < hi")
     if c.scale == 0.0:
         c.fail("a scale of 0 makes every point unreachable")
-    if c.rows_type == "double" and (c.form != "piecewise" or c.precision != "double"):
-        c.fail("double rows are for a piecewise curve evaluated in double")
+    if c.rows_type == "double" and c.precision != "double":
+        c.fail("double rows are for a curve evaluated in double")
     for k in sorted(c.stated_rows):
         if not 0 <= k < c.row_count:
             c.fail(f"row {k} is stated but the table has rows 0 to {c.row_count - 1}")
@@ -1024,8 +1026,9 @@ def worst_in_band(c, table, reference, a, b):
 
 def describe(c):
     if c.form == "spline":
-        return (f"CubicSpline<{c.points_count}, float> table over [{c.lo:g}, {c.hi:g}], "
-                f"{c.points_count + 1} rows (the last two below and above the range)")
+        kind = "double" if c.rows_type == "double" else "float"
+        return (f"CubicSpline<{c.points_count}, {kind}> table over [{c.lo:g}, {c.hi:g}], "
+                f"{c.points_count + 1} {kind} rows (the last two below and above the range)")
     rows = 10 if c.end_rows else 8
     extra = ", then the rows below and above the range" if c.end_rows else ""
     if c.rows_type == "double":
@@ -1058,8 +1061,9 @@ def render(stem, curves, fitted):
         write = double_literal if c.rows_type == "double" else literal
         body = ["    {"] + [f"        {{{', '.join(write(v) for v in row)}}}," for row in rows] + ["    },"]
         if c.form == "spline":
-            h.append(f"extern const FittedSpline<{c.points_count}> {c.name};")
-            cpp += [f"constexpr FittedSpline<{c.points_count}> {c.name}{{"] + body
+            form = "FittedSplineDouble" if c.rows_type == "double" else "FittedSpline"
+            h.append(f"extern const {form}<{c.points_count}> {c.name};")
+            cpp += [f"constexpr {form}<{c.points_count}> {c.name}{{"] + body
         else:
             form = "FittedPiecewiseCubicDouble" if c.rows_type == "double" else "FittedPiecewiseCubic"
             h.append(f"extern const {form}<{len(rows)}> {c.name};")

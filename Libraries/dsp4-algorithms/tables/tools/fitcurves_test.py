@@ -358,8 +358,9 @@ curve k
         for row in rows:
             self.assertIn(", ".join(fitcurves.double_literal(v) for v in row), source)
         self.assertEqual([float(fitcurves.double_literal(v)) for row in rows for v in row], [v for row in rows for v in row])
-        for what, text in {"on a spline": STATED.replace("spline 9", "spline 9\n  evaluate double\n  rows double"),
-                           "evaluated in float": switch.format(rows="").replace(" evaluate double\n", " rows double\n"),
+        (spline,) = curves_of(STATED.replace("spline 9", "spline 9\n  evaluate double\n  rows double"))
+        self.assertEqual(fitcurves.check(spline, fitcurves.fit(spline)), [], "a spline evaluated in double keeps double rows")
+        for what, text in {"evaluated in float": switch.format(rows="").replace(" evaluate double\n", " rows double\n"),
                            "not double": switch.format(rows=" rows half\n")}.items():
             with self.subTest(what), self.assertRaises(fitcurves.CurveError):
                 curves_of(text)

@@ -133,8 +133,8 @@ class Checker:
                     self.fail(f"tolerance[{i}]: {key} must be a number from 0 to {most}")
             if isinstance(t, dict) and "maxAboveDb" in t and (
                     not isinstance(t["maxAboveDb"], (int, float)) or isinstance(t["maxAboveDb"], bool) or
-                    not -t.get("maxDb", 0) <= t["maxAboveDb"] <= t.get("maxDb", 0)):
-                self.fail(f"tolerance[{i}]: maxAboveDb must be a number from -maxDb to maxDb")
+                    not -t.get("maxDb", 0) <= t["maxAboveDb"]):
+                self.fail(f"tolerance[{i}]: maxAboveDb must be a number not below -maxDb")
             if isinstance(t, dict) and t.get("wholeHertz", True) is not True:
                 self.fail(f"tolerance[{i}]: wholeHertz is true or left out")
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
@@ -252,14 +252,14 @@ class Checker:
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
                         ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff", "moreThanOff"} if key == "roundedResponse" else
-                         {"maxOff", "stageFrequencyScale"}) or \
+                         {"maxOff", "maxOffIn", "stageFrequencyScale"}) or \
                         (key == "cutDownResponse" or "equal" in r or "equalUpTo" in r or "below" in r or "above" in r) and (
                             not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or
                             r.get("equalUpTo", r.get("equal")) < r.get("equal")) or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
                               f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb, maxOff, moreThanOff]}; "
                                                      "equal may be left out without equalUpTo, below and above"
-                                                     if key == "roundedResponse" else ", maxOff, stageFrequencyScale]}"))
+                                                     if key == "roundedResponse" else ", maxOff, maxOffIn, stageFrequencyScale]}"))
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
                 elif key == "roundedResponse" and "twoOff" in r and (
@@ -269,6 +269,11 @@ class Checker:
                     self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
                 elif "maxOff" in r and not self.level(r["maxOff"], f"{key}[{i}].maxOff"):
                     pass
+                elif "maxOffIn" in r and not (isinstance(r["maxOffIn"], list) and all(
+                        self.range(m, f"{key}[{i}].maxOffIn", {"max", "exact"}) is not None and
+                        self.level(m.get("max"), f"{key}[{i}].maxOffIn.max") is not None and
+                        m.get("exact", True) is True for m in r["maxOffIn"])):
+                    self.fail(f"{key}[{i}]: maxOffIn is a list of ranges, each with a max level [and exact: true]")
                 elif key == "roundedResponse" and "moreThanOff" in r and not (
                         isinstance(r["moreThanOff"], dict) and set(r["moreThanOff"]) == {"level", "count"} and
                         self.level(r["moreThanOff"]["level"], f"{key}[{i}].moreThanOff.level") is not None and
@@ -456,12 +461,13 @@ class Checker:
             if not isinstance(m.get("exact", False), bool) and m.get("exact") != "end":
                 self.fail(f"{where}: exact must be true, false or \"end\"")
         for i, a in enumerate(doc.get("alternationSpans", [])):
-            if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact"}) and not (
+            if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact", "grow"}) and not (
                     isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2 and
                     isinstance(a.get("longestRun", 1), int) and not isinstance(a.get("longestRun", 1), bool) and
-                    1 <= a.get("longestRun", 1) < a["max"] and isinstance(a.get("exact", False), bool)):
+                    1 <= a.get("longestRun", 1) < a["max"] and isinstance(a.get("exact", False), bool) and
+                    isinstance(a.get("grow", False), bool)):
                 self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more, longestRun one from 1 "
-                          f"to below it, exact true or false")
+                          f"to below it, exact and grow true or false")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
                 self.fail(f"reachGaps[{i}]: exact must be true or false")

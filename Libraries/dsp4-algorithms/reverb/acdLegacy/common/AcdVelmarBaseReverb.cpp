@@ -1,11 +1,27 @@
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 
 #include "dsp4-utility/SourcePath.h"
-
-namespace {
-// The lines of this file's reports: Dwell, Diffuse, a dry level below and above its range.
-constexpr VelmarHallNetwork::ReportLines kReportLines{207, 225, 121, 125};
-} // namespace
+#include "reverb/common/ReverbParts.h"
 
 AcdVelmarBaseReverb::AcdVelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
-    : VelmarHallNetwork(config, blockSize, sampleRate, VLX_SOURCE_PATH, kReportLines, StartLevels::unityDry) {}
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(&config),
+      erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
+              config.erMaxMs, config.erFeedback, sampleRate),
+      combsL_(reverb_parts::makeCombs(config.combsL, sampleRate)),
+      combsR_(reverb_parts::makeCombs(config.combsR, sampleRate)),
+      erShelf_(reverb_parts::makeShelf(config.erShelf, sampleRate)),
+      lateShelfL_(reverb_parts::makeShelf(config.lateShelfL, sampleRate)),
+      lateShelfR_(reverb_parts::makeShelf(config.lateShelfR, sampleRate)),
+      allpassL_(reverb_parts::makeAllpasses(config.allpassL, sampleRate)),
+      allpassR_(reverb_parts::makeAllpasses(config.allpassR, sampleRate)), bufMain_(velmarhall::workBuffer(blockSize)),
+      bufAux_(velmarhall::workBuffer(blockSize)), dryL_(velmarhall::workBuffer(blockSize)), dryR_(velmarhall::workBuffer(blockSize)),
+      erOut_(velmarhall::workBuffer(blockSize)), combInL_(velmarhall::workBuffer(blockSize)), combInR_(velmarhall::workBuffer(blockSize)),
+      sampleRate2_(sampleRate), toneHz_(config.toneMaxHz), combInGainL_(config.tank.leftFeed),
+      combInGainR_(config.tank.rightFeed), outGain_(config.tank.output), combGainL_(0.5f * combInGainL_),
+      combGainR_(0.5f * combInGainR_), toneL_(config.toneMaxHz, sampleRate), toneR_(config.toneMaxHz, sampleRate) {
+    finishConstruction(StartLevels::unityDry);
+}
+
+const char* AcdVelmarBaseReverb::reportSource() {
+    return VLX_SOURCE_PATH;
+}

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "reverb/common/VelmarHallNetwork.h"
 #include "tables/VelmarReverbConfigs.h"
 
 // The legacy hall and room reverb: the shared hall network (VelmarHallNetwork tells the model, its
 // limits and its threading) over one record, every control a 0..1 knob and WetLvl a linear gain.
-// Built with dry 1 and wet 0, so the output is the input until a wet level is set. The large hall
-// and the small room derive from it and only pass their records.
-class AcdVelmarBaseReverb : public VelmarHallNetwork {
+// A plain class without virtual functions that holds the network's fields itself, its block size
+// and sample rate first. Built with dry 1 and wet 0, so the output is the input until a wet level
+// is set. The large hall and the small room derive from it and only pass their records.
+class AcdVelmarBaseReverb : public VelmarHallNetwork<AcdVelmarBaseReverb> {
 public:
     AcdVelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
 
@@ -16,8 +19,52 @@ public:
     // account gives this setter a bool init; the hall's account, with the int flag, is followed:
     // a unit's true and false arrive as 1 and 0, the same call either way.
     void setWetLvl(float gain, int flag) { setWetLevelLinear(gain, flag); }
+    int getBlockSize() const { return blockSize_; }
 
 private:
+    friend class VelmarHallNetwork<AcdVelmarBaseReverb>;
+    // The file and lines this line's reports name.
+    static const char* reportSource();
+    static constexpr velmarhall::ReportLines kReportLines{207, 225, 121, 125};
+
     // The legacy line keeps its states for its whole life.
-    using VelmarHallNetwork::reset;
+    using VelmarHallNetwork<AcdVelmarBaseReverb>::reset;
+
+    int blockSize_;
+    [[maybe_unused]] float sampleRate_; // kept with the design values; the setters use sampleRate2_
+    const tables::VelmarReverbConfig* config_; // not owned
+    ConstFractDelay erLine_;
+    CombFilterBank combsL_;
+    CombFilterBank combsR_;
+    ReverbShelf erShelf_;
+    ReverbShelf lateShelfL_;
+    ReverbShelf lateShelfR_;
+    AllpassDiffuserChain allpassL_;
+    AllpassDiffuserChain allpassR_;
+    SmoothedGainPair erMixL_;
+    SmoothedGainPair erMixR_;
+    // (dry, wet) of each side's output mix.
+    SmoothedPair outMixL_;
+    SmoothedPair outMixR_;
+    std::vector<float> bufMain_;
+    std::vector<float> bufAux_;
+    std::vector<float> dryL_;
+    std::vector<float> dryR_;
+    std::vector<float> erOut_;
+    std::vector<float> combInL_;
+    std::vector<float> combInR_;
+    // The rate the setters work at, a copy of the sample rate.
+    float sampleRate2_;
+    float dryGain_ = 1.0f;
+    float wetGain_ = 0.0f;
+    float dwell_ = 0.5f;
+    float toneHz_;
+    // The record's comb input gains and wet output gain, copied at construction.
+    float combInGainL_;
+    float combInGainR_;
+    float outGain_;
+    float combGainL_;
+    float combGainR_;
+    OnePoleLpf toneL_;
+    OnePoleLpf toneR_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "reverb/common/VelmarHallNetwork.h"
 #include "tables/VelmarReverbConfigs.h"
 
@@ -7,11 +9,13 @@ namespace rvb {
 
 // The newer hall reverb base: the shared hall network (VelmarHallNetwork tells the model, its
 // limits and its threading) over one record, with the levels in dB and Decay and Tone also in Hz
-// (held in the record's ranges). Its output mixers keep the record's initial gains until a level
-// setter runs. The wet level and the reset are virtual, so a derived reverb can change what they
-// do (the modulated hall mutes its wet path at -60 dB and clears its chorus too); the class has no
-// virtual destructor, and its owners hold the derived reverbs by value.
-class VelmarBaseReverb : public VelmarHallNetwork {
+// (held in the record's ranges). It holds the network's fields itself; being polymorphic, it holds
+// no block size or sample rate (its work buffers hold one block, and the setters work at
+// sampleRate2_). Its output mixers keep the record's initial gains until a level setter runs. The
+// wet level and the reset are virtual, so a derived reverb can change what they do (the modulated
+// hall mutes its wet path at -60 dB and clears its chorus too); the class has no virtual
+// destructor, and its owners hold the derived reverbs by value.
+class VelmarBaseReverb : public VelmarHallNetwork<VelmarBaseReverb> {
 public:
     VelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
 
@@ -27,8 +31,50 @@ public:
     // both accounts give the units the same call.
     void setWetLvl(float db, int flag) { setWetLevelDb(db, flag); }
 
-    using VelmarHallNetwork::setDecayHz;
-    using VelmarHallNetwork::setToneHz;
+    using VelmarHallNetwork<VelmarBaseReverb>::setDecayHz;
+    using VelmarHallNetwork<VelmarBaseReverb>::setToneHz;
+
+private:
+    friend class VelmarHallNetwork<VelmarBaseReverb>;
+    // The file and lines this line's reports name.
+    static const char* reportSource();
+    static constexpr velmarhall::ReportLines kReportLines{220, 238, 128, 132};
+
+    const tables::VelmarReverbConfig* config_; // not owned
+    ConstFractDelay erLine_;
+    CombFilterBank combsL_;
+    CombFilterBank combsR_;
+    ReverbShelf erShelf_;
+    ReverbShelf lateShelfL_;
+    ReverbShelf lateShelfR_;
+    AllpassDiffuserChain allpassL_;
+    AllpassDiffuserChain allpassR_;
+    SmoothedGainPair erMixL_;
+    SmoothedGainPair erMixR_;
+    // (dry, wet) of each side's output mix.
+    SmoothedPair outMixL_;
+    SmoothedPair outMixR_;
+    std::vector<float> bufMain_;
+    std::vector<float> bufAux_;
+    std::vector<float> dryL_;
+    std::vector<float> dryR_;
+    std::vector<float> erOut_;
+    std::vector<float> combInL_;
+    std::vector<float> combInR_;
+    // The rate the setters work at, a copy of the sample rate.
+    float sampleRate2_;
+    float dryGain_ = 1.0f;
+    float wetGain_ = 0.0f;
+    float dwell_ = 0.5f;
+    float toneHz_;
+    // The record's comb input gains and wet output gain, copied at construction.
+    float combInGainL_;
+    float combInGainR_;
+    float outGain_;
+    float combGainL_;
+    float combGainR_;
+    OnePoleLpf toneL_;
+    OnePoleLpf toneR_;
 };
 
 } // namespace rvb

@@ -439,14 +439,12 @@ TEST(AmpProfile, EveryAmpIdOfTheProcessorProfileResolvesToAUnit) {
 } // namespace
 
 
-// The amps whose own starting setting silenced them: a unit's stored defaults are plain stores, so
-// each of these algorithms starts where its units' stored default would put it. (The DR103 and
-// studio preamp algorithms keep their silent start, master and gain at 0: the host initialises
-// every control of a unit it builds, so no unit it runs is heard before that.) A fresh unit sounds
-// exactly as one whose control was initialised to that default, and the plain-base unit clears
-// -60 dBFS on a -6 dBFS input (its preamp gain still at the algorithm's own 0). The KV and RW bases'
-// own volume defaults (-60 dB, and the taper at 0) set those units' level; the match holds for them.
-TEST(AmpDefaults, AFreshUnitSoundsAsIfTheStoredDefaultHadReachedTheAlgorithm) {
+// The amps whose algorithms start silent (master volume at 0): a unit's stored defaults are plain
+// stores, and the host initialises every control of a unit it builds, so a fresh unit stays silent
+// until then and sounds once its control is initialised to the stored default (the plain-base unit
+// clears -60 dBFS on a -6 dBFS input, its preamp gain still at the algorithm's own 0; the KV and RW
+// bases' own volume defaults, -60 dB and the taper at 0, set those units' level).
+TEST(AmpDefaults, AFreshUnitIsSilentUntilItsControlIsInitialised) {
     struct Case {
         const char* unitId;
         const char* controlId;
@@ -468,8 +466,8 @@ TEST(AmpDefaults, AFreshUnitSoundsAsIfTheStoredDefaultHadReachedTheAlgorithm) {
         unitrig::UnitRig fresh(database, c.unitId, kBlock, kSampleRate);
         unitrig::UnitRig told(database, c.unitId, kBlock, kSampleRate);
         dynamic_cast<Parameter<float>&>(*told->getParameter(c.controlId)).init(std::get<float>(control->defaultValue));
-        float peak = 0.0f;
-        bool same = true;
+        float freshPeak = 0.0f;
+        float toldPeak = 0.0f;
         long n = 0;
         for (int block = 0; block < kBlocks; ++block) {
             for (int i = 0; i < kBlock; ++i, ++n) {
@@ -485,15 +483,17 @@ TEST(AmpDefaults, AFreshUnitSoundsAsIfTheStoredDefaultHadReachedTheAlgorithm) {
                 const float* a = fresh->getOutputBuffer(channel);
                 const float* b = told->getOutputBuffer(channel);
                 for (int i = 0; i < kBlock; ++i) {
-                    ASSERT_TRUE(std::isfinite(a[i])) << "block " << block << " sample " << i;
-                    same = same && a[i] == b[i];
-                    peak = std::max(peak, std::fabs(a[i]));
+                    ASSERT_TRUE(std::isfinite(b[i])) << "block " << block << " sample " << i;
+                    if (block >= 2) { // past the 20 ms cross-fade in from the dry input
+                        freshPeak = std::max(freshPeak, std::fabs(a[i]));
+                    }
+                    toldPeak = std::max(toldPeak, std::fabs(b[i]));
                 }
             }
         }
-        EXPECT_TRUE(same) << "the algorithm does not start at the stored default of " << c.controlId;
+        EXPECT_EQ(freshPeak, 0.0f) << "sounds before " << c.controlId << " is initialised";
         if (model->acdCategory == "DspUnitACDAmp") {
-            EXPECT_GT(peak, 1e-3f) << "silent at its defaults";
+            EXPECT_GT(toldPeak, 1e-3f) << "silent at its defaults";
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "delay/Mono/BoilerPlateMonoBase.h"
+#include "delay/Mono/BoilerPlateMonoControls.h"
 
 #include <cmath>
 
@@ -6,19 +6,10 @@
 #include "delay/common/Levels.h"
 #include "dsp4-math/OnePoleMath.h"
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-}
-
-BoilerPlateMonoBase::BoilerPlateMonoBase(int blockSize, float sampleRate, float maxDelaySec, float minDelaySec)
-    : maxDelaySec(maxDelaySec), blockSize(blockSize),
-      core(1.0f, 1.0f, maxDelaySec, 3000.0f, 1.0f / (20.0f * kPi), blockSize, sampleRate), mixTaper("t35", 0.5f),
-      minDelaySec(minDelaySec) {
-    core.setDryLevel(0.0f, true);
-}
+namespace boilerplatemono {
 
 // The mix reaches the taper as it comes; past the knob's ends the far gain is silence.
-void BoilerPlateMonoBase::setMix(float mix, bool) {
+void setMix(Mono& core, MNTaper& mixTaper, float mix) {
     float dry = 0.0f;
     float wet = 0.0f;
     if (std::isnan(mix)) {
@@ -29,18 +20,14 @@ void BoilerPlateMonoBase::setMix(float mix, bool) {
     core.setDryLevel(delaytime::gainToDb(dry), false);
 }
 
-void BoilerPlateMonoBase::setDelayTime(float seconds, bool immediate) {
-    core.setDelayTime(delaytime::clampTo(seconds, minDelaySec, maxDelaySec), immediate);
-}
-
 // Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: the line fed back whole
 // would grow without bound).
-void BoilerPlateMonoBase::setFeedback(float feedback, bool immediate) {
+void setFeedback(Mono& core, float feedback, bool immediate) {
     core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
 // Taken as it comes; a negative cutoff (or a NaN) is refused: the low-pass's pole would be above 1.
-void BoilerPlateMonoBase::setBright(float hz, bool) {
+void setBright(Mono& core, float hz) {
     if (onepole::isStableCutoff(hz)) {
         core.setCutoff(hz);
     }
@@ -48,8 +35,10 @@ void BoilerPlateMonoBase::setBright(float hz, bool) {
 
 // Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
 // is caught by the core, which clears the line at the end of that block.
-void BoilerPlateMonoBase::setAttenuate(float inputGain, bool immediate) {
+void setAttenuate(Mono& core, float inputGain, bool immediate) {
     if (delaylevel::isLineInputGain(inputGain)) {
         core.setInputGain(inputGain, immediate);
     }
 }
+
+} // namespace boilerplatemono
