@@ -15,6 +15,7 @@ namespace impedance {
 // Bound to the registry's address, not a copy of it: it is usable from the same point on.
 const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName = impedanceCurves;
 const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurves = impedanceCurves;
 
 const std::vector<std::string>& impedanceCurveNames() {
     static const std::vector<std::string> names(kImpedanceCurveNames.begin(), kImpedanceCurveNames.end());
@@ -50,10 +51,16 @@ const ImpedanceCurve& findSicCurve(const std::string& key) {
 const ImpedanceCurve& getSicCurve(const std::string& id) {
     return getImpedanceCurve(id);
 }
+const ImpedanceCurve& getSpeakerImpedanceCurve(const std::string& name) {
+    return getImpedanceCurve(name);
+}
 std::size_t impedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
 std::size_t sicCurveIndex(float freqHz) {
+    return frequencyToCurveIndex(freqHz);
+}
+std::size_t speakerImpedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
 

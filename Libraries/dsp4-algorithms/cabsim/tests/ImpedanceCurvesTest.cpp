@@ -65,6 +65,7 @@ TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
         EXPECT_EQ(frequencyToCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(impedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(sicCurveIndex(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(speakerImpedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
     }
     EXPECT_EQ(frequencyToCurveIndex(std::nextafter(21.0000514984130859375f, 0.0f)), 0u);
 }
@@ -109,7 +110,9 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&sicCurve(name), &curve) << name;
         EXPECT_EQ(&findSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSicCurve(name), &curve) << name;
+        EXPECT_EQ(&getSpeakerImpedanceCurve(name), &curve) << name;
         EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
+        EXPECT_EQ(speakerImpedanceCurves.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
         objects.insert(&curve);
     }
@@ -161,6 +164,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
         EXPECT_EQ(&impedanceCurveByName(name), &none) << '"' << name << '"';
         EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&getSpeakerImpedanceCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
