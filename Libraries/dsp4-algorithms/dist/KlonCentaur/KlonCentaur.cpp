@@ -138,9 +138,10 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
       oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder), upsampled(lengthOf(oversampledSize)),
       sum(lengthOf(oversampledSize)), pathA(lengthOf(oversampledSize)), pathB(lengthOf(oversampledSize)),
       pathC(lengthOf(oversampledSize)),
-      transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
-                    tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
-      transferCurveWork(lengthOf(oversampledSize)),
+      transferCurve(CurveStageSettings{},
+                    CubicSpline<128, float>(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
+                                            tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
+                    factor, this->blockSize),
       inputHighPass(22.0f, sampleRate, this->blockSize), filterA(oversampledSize, kOversampling * sampleRate),
       filterB(oversampledSize, kOversampling * sampleRate), filterC1(oversampledSize, kOversampling * sampleRate),
       filterC2(oversampledSize, kOversampling * sampleRate), filterC3(oversampledSize, kOversampling * sampleRate),
@@ -199,8 +200,7 @@ void KlonCentaur::process(float* block) {
         for (int i = 0; i < count; ++i) {
             chunk[i] = b[i] + a[i] + c[i];
         }
-        // The span form gives calc's bits, several samples a vector.
-        transferCurve.calcBlockWide(chunk, chunk, count);
+        transferCurve.process(chunk, chunk + count, chunk);
     });
     sampler.getDownsampler().downsample(up, block, n, kOversampling);
     toneOutput.process(block, block);

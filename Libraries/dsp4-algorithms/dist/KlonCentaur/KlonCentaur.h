@@ -4,6 +4,7 @@
 
 #include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -138,7 +139,7 @@ public:
     void process(float* block);
 
     // The transfer curve, for its tests.
-    float curve(float x) { return transferCurve.calc(x); }
+    float curve(float x) { return transferCurve.curve().calc(x); }
 
 private:
     [[maybe_unused]] float sampleRate; // kept as built
@@ -152,10 +153,9 @@ private:
     std::vector<float> pathA;
     std::vector<float> pathB;
     std::vector<float> pathC;
-    // The saturating curve of the paths' sum and its work buffer of one oversampled block; the curve
-    // runs in place on the sum buffer, so the work buffer stays spare.
-    CubicSpline<128, float> transferCurve;
-    [[maybe_unused]] std::vector<float> transferCurveWork;
+    // The saturating curve of the paths' sum, a curve stage with its work buffer of one oversampled
+    // block, run in place on the sum.
+    CurveStage<CubicSpline<128, float>> transferCurve;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;
     KlonCentaurFilterA filterA;

@@ -76,7 +76,7 @@ void SD1::processBlock(const float* in, float* out, int count) {
             chunk[i] = c * g * kMinusOneDb;
         }
         toneStage.process(chunk, samples);
-        outputCurve.processLanes(chunk, chunk + samples, chunk);
+        outputCurve.process(chunk, chunk + samples, chunk);
         levelStage.process(chunk, samples);
         drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
     });
