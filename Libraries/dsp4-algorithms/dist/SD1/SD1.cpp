@@ -62,24 +62,24 @@ void SD1::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = upBuffer.data();
     Upsampler().upsample(in, up, count, kFactor);
-    // Every stage between the up and down filters treats its samples one after another: they run
-    // chunk by chunk inside the filters' shared pass.
-    UpDownSampler::filterAround(upFilter, downFilter, up, length, [&](float* chunk, int samples) {
-        driveStage.process(chunk, samples);
-        for (int i = 0; i < samples; ++i) {
-            const float g = clipGainSmoother.process();
-            const float v = chunk[i];
-            const double wide = v;
-            const float c = wide < -clipLimit  ? clipLower.evaluate(v)
-                            : wide > clipLimit ? clipUpper.evaluate(v)
-                                               : clipMiddle.evaluate(v);
-            chunk[i] = c * g * kMinusOneDb;
-        }
-        toneStage.process(chunk, samples);
-        outputCurve.process(chunk, chunk + samples, chunk);
-        levelStage.process(chunk, samples);
-        drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
-    });
+    // Each step over the whole oversampled block in turn.
+    processSosCascade5(upFilter, up, up + length, up);
+    driveStage.process(up, length);
+    for (int i = 0; i < length; ++i) {
+        const float g = clipGainSmoother.process();
+        const float v = up[i];
+        const double wide = v;
+        const float c = wide < -clipLimit  ? clipLower.evaluate(v)
+                        : wide > clipLimit ? clipUpper.evaluate(v)
+                                           : clipMiddle.evaluate(v);
+        up[i] = c * g;
+    }
+    drive_controls::scaleBlock(up, length, kMinusOneDb);
+    toneStage.process(up, length);
+    outputCurve.process(up, up + length, up);
+    levelStage.process(up, length);
+    drive_controls::scaleBlock(up, length, kPlusOneDb);
+    processSosCascade5(downFilter, up, up + length, up);
     Downsampler().downsample(up, out, count, kFactor);
     drive_controls::scaleBlock(out, count, kMinusOneDb);
 }

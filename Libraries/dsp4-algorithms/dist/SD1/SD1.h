@@ -58,8 +58,8 @@ private:
     // Where the diode curve's middle piece ends, compared in double: as a float it rounds up, which
     // would hand the one sample value at the float limit to the middle piece rather than the outer one.
     double clipLimit = 0.009050966799187809;
-    // The up and down filter sets, five biquad sections each; the stages between them run chunk by
-    // chunk inside the two filters' shared pass.
+    // The up and down filter sets, five biquad sections each, each run over the whole oversampled
+    // block in place (processSosCascade5).
     UpDownSampler::UpSampleFilter310 upFilter;
     UpDownSampler::UpSampleFilter310 downFilter;
     TaperPiecewiseLinear clipGainTaper;
