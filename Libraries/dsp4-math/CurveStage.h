@@ -74,8 +74,10 @@ inline float flushNaN(float x) {
 inline float curveValue(const PiecewiseCubic& curve, float x) {
     return curve.calcWithEnds(x);
 }
+// A spline's calc without the virtual call (a stage over a spline it does not own reaches it through a
+// pointer, where the call would not be resolved at compile time).
 template <int N, typename T, typename X> T curveValue(CubicSpline<N, T>& curve, X x) {
-    return curve.calc(static_cast<T>(x));
+    return curve.evaluate(static_cast<T>(x));
 }
 inline float curveValue(ICubicSpline<float>& curve, float x) {
     return curve.calc(x);
