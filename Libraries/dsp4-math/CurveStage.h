@@ -75,8 +75,10 @@ inline float flushNaN(float x) {
 inline float curveValue(const PiecewiseCubic& curve, float x) {
     return curve.calcWithEnds(x);
 }
+// A spline's calc without the virtual call (a stage over a spline it does not own reaches it through a
+// pointer, where the call would not be resolved at compile time).
 template <int N, typename T, typename X> T curveValue(CubicSpline<N, T>& curve, X x) {
-    return curve.calc(static_cast<T>(x));
+    return curve.evaluate(static_cast<T>(x));
 }
 inline float curveValue(ICubicSpline<float>& curve, float x) {
     return curve.calc(x);
@@ -96,6 +98,9 @@ template <typename Curve, typename V> void curveValues(Curve& curve, const V* in
     }
 }
 
+template <typename Curve> struct isFloatSpline : std::false_type {};
+template <int N> struct isFloatSpline<CubicSpline<N, float>> : std::true_type {};
+
 // A stage that owns a copy of its curve (the coefficient tables stay shared static data).
 // Curve: PiecewiseCubic or CubicSpline<N, T>.
 template <typename Curve> class CurveStage {
@@ -104,11 +109,16 @@ public:
         : settings_(settings), curve_(curve),
           work_(static_cast<std::size_t>(oversampling > 0 && blockSize > 0 ? oversampling * blockSize : 0)) {}
 
-    // Curve only; out may be first itself.
+    // Curve only; out may be first itself. A float spline runs over the work buffer in its lane
+    // form (eight samples a vector where the machine has AVX2), calc's bits sample for sample.
     void process(const float* first, const float* last, float* out) {
         const std::size_t n = copyIn(first, last, [](float x) { return flushNaN(x); });
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = static_cast<float>(curveValue(curve_, work_[i]));
+        if constexpr (isFloatSpline<Curve>::value) {
+            curve_.calcBlockWide(work_.data(), out, static_cast<int>(n));
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                out[i] = static_cast<float>(curveValue(curve_, work_[i]));
+            }
         }
     }
 
@@ -196,10 +206,9 @@ public:
             work_[i] = flushNaN(first[i]);
         }
         if constexpr (std::is_same_v<std::remove_const_t<Curve>, PiecewiseCubic>) {
-            // The whole work buffer through the curve's end-row block form, eight samples a vector
-            // where the machine has them (calcWithEnds of each sample bit for bit; a curve built
-            // without end rows clamps there, as calc()).
-            curve_->calcBlockWithEndsWide(work_.data(), out, static_cast<int>(n));
+            // The whole work buffer through the curve's end-row block form (calcWithEnds of each
+            // sample; a curve built without end rows clamps there, as calc()).
+            curve_->processBlockWithEnds(work_.data(), work_.data() + n, out);
         } else {
             for (std::size_t i = 0; i < n; ++i) {
                 out[i] = curveValue(*curve_, work_[i]);

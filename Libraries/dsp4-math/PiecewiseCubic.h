@@ -56,10 +56,10 @@ public:
     // writes the row's cubic expanded, c3·x³ + c2·x² + c1·x + c0; the curve's own account gives the
     // nested form used here, and the block form must give calcWithEnds's bits sample for sample
     // (both accounts say so), so the nested form holds for both.
+    // Run through the lane forms (eight samples a vector where the machine has them), which give
+    // calcWithEnds's bits sample for sample.
     void processBlockWithEnds(const float* first, const float* last, float* out) const {
-        for (; first != last; ++first, ++out) {
-            *out = calcWithEnds(*first);
-        }
+        calcBlockWithEndsWide(first, out, static_cast<int>(last - first));
     }
 
     void processBlock(const float* in, float* out, int count) const {

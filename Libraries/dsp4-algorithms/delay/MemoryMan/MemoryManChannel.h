@@ -96,6 +96,10 @@ protected:
             ch.lfo.setFreq(controls.rateHz);
         }
         ch.lfo.setOffset(c);
+        // The unit's block description writes the swing as depth x (7.794663e-8 x c x c + ...),
+        // the algorithm's own as (7.794663e-8 c^2 + ...) x depth; the two products round alike
+        // but the square term does not. The algorithm's account holds (the stored sound is its
+        // rounding): c squared first, then the coefficient.
         ch.lfo.setAmplitude((7.794663e-8f * (c * c) + 0.01803421f * c + 445.1842f) * controls.depth);
     }
 

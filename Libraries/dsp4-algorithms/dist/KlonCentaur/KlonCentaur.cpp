@@ -141,9 +141,10 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
       oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder), upsampled(lengthOf(oversampledSize)),
       sum(lengthOf(oversampledSize)), pathA(lengthOf(oversampledSize)), pathB(lengthOf(oversampledSize)),
       pathC(lengthOf(oversampledSize)),
-      transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
-                    tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
-      transferCurveWork(lengthOf(oversampledSize)),
+      transferCurve(CurveStageSettings{},
+                    CubicSpline<128, float>(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
+                                            tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
+                    factor, this->blockSize),
       inputHighPass(22.0f, sampleRate, this->blockSize), filterA(oversampledSize, kOversampling * sampleRate),
       filterB(oversampledSize, kOversampling * sampleRate), filterC1(oversampledSize, kOversampling * sampleRate),
       filterC2(oversampledSize, kOversampling * sampleRate), filterC3(oversampledSize, kOversampling * sampleRate),
@@ -178,33 +179,34 @@ void KlonCentaur::process(float* block) {
     filterC1.retune();
     filterC2.retune();
     filterC3.retune();
-    // The three paths and the curve of their sum treat their samples one after another: they run
-    // chunk by chunk inside the up and down filters' shared pass, the sum taking the chunk's place.
-    sampler.filterAround(up, size, [&](float* chunk, int count) {
-        const std::ptrdiff_t at = chunk - up;
-        float* a = pathA.data() + at;
-        float* b = pathB.data() + at;
-        float* c = pathC.data() + at;
-        // Path B's filter and path C's first two filters step in the clipper's pass, sample by
-        // sample, so their recursions overlap the clipper's chain (each its own steps in order).
-        int next = 0;
-        const auto pathsBeforeClipper = [&](float x) {
-            float toB = x;
-            filterB.filter(&toB, &toB, 1);
-            b[next++] = toB;
-            return filterC2.step(filterC1.step(x));
-        };
-        diode.processBlockAfter(chunk, c, count, pathsBeforeClipper);
-        // Path A's filter and the third filter of path C are both fourth order in direct form I: one
-        // vector pass, each in its own lane.
-        std::copy(chunk, chunk + count, a);
-        CircuitSection<4>::processPairInOrder<SumOrder::FeedbackGrouped>(filterA.circuit(), a, filterC3.circuit(), c, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = b[i] + a[i] + c[i];
-        }
-        // The span form gives calc's bits, several samples a vector.
-        transferCurve.calcBlockWide(chunk, chunk, count);
-    });
-    sampler.getDownsampler().downsample(up, block, n, kOversampling);
+    // Each step over the whole oversampled block in turn: the up filter; the three paths from the
+    // filtered block (the clipper path's input and pre-diode filters, then its diodes, in place);
+    // their sum into the summing buffer (whose first block held the mono input, already taken up);
+    // the curve and the down filter on the sum; every fourth sample back into the block. Paths
+    // that do not feed each other share passes: path B's filter and the clipper path's first two
+    // filters step in the diodes' pass, sample by sample, and path A's filter runs beside the
+    // clipper path's last filter in vector lanes; each filter still takes its own samples in
+    // order, so each path's result is that of its own pass.
+    sampler.getUpFilter()->process(up, up + size, up);
+    float* a = pathA.data();
+    float* b = pathB.data();
+    float* c = pathC.data();
+    float* s = sum.data();
+    int next = 0;
+    const auto pathsBeforeClipper = [&](float x) {
+        float toB = x;
+        filterB.filter(&toB, &toB, 1);
+        b[next++] = toB;
+        return filterC2.step(filterC1.step(x));
+    };
+    diode.processBlockAfter(up, c, size, pathsBeforeClipper);
+    std::copy(up, up + size, a);
+    CircuitSection<4>::processPairInOrder<SumOrder::FeedbackGrouped>(filterA.circuit(), a, filterC3.circuit(), c, size);
+    for (int i = 0; i < size; ++i) {
+        s[i] = b[i] + a[i] + c[i];
+    }
+    transferCurve.process(s, s + size, s);
+    sampler.getDownFilter()->process(s, s + size, s);
+    sampler.getDownsampler().downsample(s, block, n, kOversampling);
     toneOutput.process(block, block);
 }

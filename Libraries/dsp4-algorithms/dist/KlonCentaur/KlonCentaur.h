@@ -4,6 +4,7 @@
 
 #include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -82,11 +83,13 @@ KlonCentaurPrototype<3> klonCentaurPrototypeC1(double p);
 KlonCentaurPrototype<2> klonCentaurPrototypeC2(double p);
 KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p);
 
-using KlonCentaurFilterA = KlonCentaurPathFilter<4, klonCentaurPrototypeA>;
-using KlonCentaurFilterB = KlonCentaurPathFilter<6, klonCentaurPrototypeB, true>;
-using KlonCentaurFilterC1 = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
-using KlonCentaurFilterC2 = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
-using KlonCentaurFilterC3 = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
+// The five path filters by their places in the drive: the two summed paths (A and B), and the
+// clipper path's input filter, the filter before the diodes and the one after them (C1 to C3).
+using KlonCentaurSumPathA = KlonCentaurPathFilter<4, klonCentaurPrototypeA>;
+using KlonCentaurSumPathB = KlonCentaurPathFilter<6, klonCentaurPrototypeB, true>;
+using KlonCentaurClipInput = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
+using KlonCentaurClipPreFilter = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
+using KlonCentaurClipPostFilter = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
 
 // The tone and output stage: one second-order section of the treble and output pots (smoothed, one
 // step per block) that passes no DC and inverts; the output pot scales the whole numerator.
@@ -140,7 +143,7 @@ public:
     void process(float* block);
 
     // The transfer curve, for its tests.
-    float curve(float x) { return transferCurve.calc(x); }
+    float curve(float x) { return transferCurve.curve().calc(x); }
 
 private:
     [[maybe_unused]] float sampleRate; // kept as built
@@ -154,17 +157,16 @@ private:
     std::vector<float> pathA;
     std::vector<float> pathB;
     std::vector<float> pathC;
-    // The saturating curve of the paths' sum and its work buffer of one oversampled block; the curve
-    // runs in place on the sum buffer, so the work buffer stays spare.
-    CubicSpline<128, float> transferCurve;
-    [[maybe_unused]] std::vector<float> transferCurveWork;
+    // The saturating curve of the paths' sum, a curve stage with its work buffer of one oversampled
+    // block, run in place on the sum.
+    CurveStage<CubicSpline<128, float>> transferCurve;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;
-    KlonCentaurFilterA filterA;
-    KlonCentaurFilterB filterB;
-    KlonCentaurFilterC1 filterC1;
-    KlonCentaurFilterC2 filterC2;
-    KlonCentaurFilterC3 filterC3;
+    KlonCentaurSumPathA filterA;
+    KlonCentaurSumPathB filterB;
+    KlonCentaurClipInput filterC1;
+    KlonCentaurClipPreFilter filterC2;
+    KlonCentaurClipPostFilter filterC3;
     KlonCentaurToneOutput toneOutput;
     DiodeClipper diode;
 };

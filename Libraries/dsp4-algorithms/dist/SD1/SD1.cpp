@@ -14,6 +14,10 @@ constexpr int kFactor = 3;
 constexpr float kMinusOneDb = 0.891250938f;
 constexpr float kPlusOneDb = 1.12201845f;
 
+template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
+    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
 template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedSpline<N>& curve, int blockSize) {
     return CurveStage<CubicSpline<N, float>>(
         CurveStageSettings{}, CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi), kFactor, blockSize);
@@ -26,9 +30,9 @@ SD1::SD1(int blockSize, float sampleRate)
       upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), upLength(kFactor * this->blockSize),
       upRate(kFactor * sampleRate), driveStage(upLength, upRate), toneStage(upLength, upRate),
       levelStage(upLength, upRate), clipGainSmoother(upRate),
-      clipLower(stageOf(tables::kSD1ClipLowerCurve, this->blockSize)),
-      clipMiddle(stageOf(tables::kSD1ClipMiddleCurve, this->blockSize)),
-      clipUpper(stageOf(tables::kSD1ClipUpperCurve, this->blockSize)),
+      clipLowerCurve(splineOf(tables::kSD1ClipLowerCurve)), clipMiddleCurve(splineOf(tables::kSD1ClipMiddleCurve)),
+      clipUpperCurve(splineOf(tables::kSD1ClipUpperCurve)), clipLower(clipLowerCurve, 0), clipMiddle(clipMiddleCurve, 0),
+      clipUpper(clipUpperCurve, 0),
       outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)) {
     clipGainTaper.init(tables::endpoints(tables::kSD1ClipGainTaper));
     levelStage.setLevel(0.0f, false);
@@ -62,24 +66,24 @@ void SD1::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = upBuffer.data();
     Upsampler().upsample(in, up, count, kFactor);
-    // Every stage between the up and down filters treats its samples one after another: they run
-    // chunk by chunk inside the filters' shared pass.
-    UpDownSampler::filterAround(upFilter, downFilter, up, length, [&](float* chunk, int samples) {
-        driveStage.process(chunk, samples);
-        for (int i = 0; i < samples; ++i) {
-            const float g = clipGainSmoother.process();
-            const float v = chunk[i];
-            const double wide = v;
-            const float c = wide < -clipLimit  ? clipLower.evaluate(v)
-                            : wide > clipLimit ? clipUpper.evaluate(v)
-                                               : clipMiddle.evaluate(v);
-            chunk[i] = c * g * kMinusOneDb;
-        }
-        toneStage.process(chunk, samples);
-        outputCurve.processLanes(chunk, chunk + samples, chunk);
-        levelStage.process(chunk, samples);
-        drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
-    });
+    // Each step over the whole oversampled block in turn.
+    processSosCascade5(upFilter, up, up + length, up);
+    driveStage.process(up, length);
+    for (int i = 0; i < length; ++i) {
+        const float g = clipGainSmoother.process();
+        const float v = up[i];
+        const double wide = v;
+        const double c = wide < -clipLimit  ? clipLower.evaluate(v)
+                         : wide > clipLimit ? clipUpper.evaluate(v)
+                                            : clipMiddle.evaluate(v);
+        up[i] = static_cast<float>(c * static_cast<double>(g));
+    }
+    drive_controls::scaleBlock(up, length, kMinusOneDb);
+    toneStage.process(up, length);
+    outputCurve.process(up, up + length, up);
+    levelStage.process(up, length);
+    drive_controls::scaleBlock(up, length, kPlusOneDb);
+    processSosCascade5(downFilter, up, up + length, up);
     Downsampler().downsample(up, out, count, kFactor);
     drive_controls::scaleBlock(out, count, kMinusOneDb);
 }

@@ -102,7 +102,7 @@ void SD1DriveStage::process(float* buffer, int count) {
 SD1ToneStage::SD1ToneStage(int length, float rate)
     : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), toneSmoother(rate) {
     toneTaper.init(tables::endpoints(tables::kSD1ToneTaper));
-    design(0.0);
+    updateCoefficients(0.0);
     designedFor = 0.0f;
 }
 
@@ -111,7 +111,7 @@ void SD1ToneStage::setTone(float knob, bool immediate) {
     settled = false;
 }
 
-void SD1ToneStage::design(double t) {
+void SD1ToneStage::updateCoefficients(double t) {
     const double t2 = t * t;
     const ThirdOrder n = bilinearHighestFirst(2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2,
                                               0.373086 + 15.876 * t - 15.876 * t2, 0.0, k);
@@ -122,6 +122,7 @@ void SD1ToneStage::design(double t) {
     b1 = n.c1 / d.c0;
     b2 = n.c2 / d.c0;
     b3 = n.c3 / d.c0;
+    a0 = d.c0 / d.c0;
     a1 = d.c1 / d.c0;
     a2 = d.c2 / d.c0;
     a3 = d.c3 / d.c0;
@@ -148,7 +149,7 @@ void SD1ToneStage::process(float* buffer, int count) {
     for (; i < count && !settled; ++i) {
         const float t = stepOf(toneSmoother, settled);
         if (t != designedFor) {
-            design(t);
+            updateCoefficients(t);
             designedFor = t;
         }
         run(buffer + i, 1);

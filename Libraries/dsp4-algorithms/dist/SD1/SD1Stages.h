@@ -51,17 +51,22 @@ public:
     // The knob 0..1, through the tone pot's law.
     void setTone(float knob, bool immediate);
     void process(float* buffer, int count);
+    // The coefficients for the smoothed tone position x (0..1): the network's prototype at x taken
+    // through the bilinear transform. process calls it for each sample whose position differs from
+    // the one last designed for; the same position gives the same coefficients, so a settled
+    // control skips the work and the filter runs as with a call every sample.
+    void updateCoefficients(double x);
 
 private:
-    void design(double t);
     void run(float* buffer, int count);
 
     [[maybe_unused]] int length;
     [[maybe_unused]] float rate;
     double k;
     double outputScale = 1.0;
-    // Divided through by a0.
+    // Divided through by a0; a0 itself is stored normalised (a0 / a0) and not read by the step.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
+    [[maybe_unused]] double a0 = 1.0;
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
     double x1 = 0.0, x2 = 0.0, x3 = 0.0;
     double y1 = 0.0, y2 = 0.0, y3 = 0.0;

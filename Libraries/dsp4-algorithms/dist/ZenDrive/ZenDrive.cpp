@@ -71,21 +71,20 @@ void ZenDrive::process(float* buffer) {
     oversampler.getUpsampler().upsample(buffer, up, blockSize, oversamplingFactor);
     gainStage.step();
     toneStage.step();
-    // The gain stage, the curves and the tone stage treat their samples one after another: they
-    // run chunk by chunk inside the up and down filters' shared pass.
-    oversampler.filterAround(up, length, [&](float* chunk, int count) {
-        float* d = dry + (chunk - up);
-        std::copy(chunk, chunk + count, d);
-        gainStage.filter(chunk, count);
-        for (int i = 0; i < count; ++i) {
-            const float x = static_cast<float>(static_cast<double>(chunk[i]) * kCurveDrive);
-            const double c = x >= kUpperJoin   ? upperCurve.curve().calc(x)
-                             : x >= kLowerJoin ? middleCurve.curve().calc(x)
-                                               : lowerCurve.curve().calc(x);
-            const float y = static_cast<float>(static_cast<double>(blend * d[i]) + c) * kCurveScale;
-            chunk[i] = std::clamp(y, kLowerRail, kUpperRail);
-        }
-        toneStage.filter(chunk, count);
-    });
+    // Each step over the whole oversampled block in turn.
+    oversampler.getUpFilter()->process(up, up + length, up);
+    std::copy(up, up + length, dry);
+    gainStage.filter(up, length);
+    for (int i = 0; i < length; ++i) {
+        const float x = static_cast<float>(static_cast<double>(up[i]) * kCurveDrive);
+        up[i] = x;
+        const double c = x >= kUpperJoin   ? upperCurve.curve().calc(x)
+                         : x >= kLowerJoin ? middleCurve.curve().calc(x)
+                                           : lowerCurve.curve().calc(x);
+        const float y = static_cast<float>(c + static_cast<double>(blend * dry[i])) * kCurveScale;
+        up[i] = std::clamp(y, kLowerRail, kUpperRail);
+    }
+    toneStage.filter(up, length);
+    oversampler.getDownFilter()->process(up, up + length, up);
     oversampler.getDownsampler().downsample(up, buffer, blockSize, oversamplingFactor);
 }

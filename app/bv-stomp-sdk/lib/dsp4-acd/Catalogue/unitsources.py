@@ -482,6 +482,14 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
     # The stored values in control order (an amp family whose text control follows its numeric
     # ones has it last in its table too; the tempo object holds a tempo control's values).
+    unstored = [c["id"] for c in unit["controls"]
+                if tempo_role(unit, c) is not None
+                and not (tempo_role(unit, c)[0] == "control" and unit.get("tempo", {}).get("storedField"))]
+    if unstored:
+        lines += ["    // No stored field for " + ", ".join(f'\"{i}\"' for i in unstored) + ": their getters read the",
+                  "    // tempo object, which holds the time or rate as it clamped it, and the division; the",
+                  "    // tap-tempo getters' rule holds over the one-field-a-control form, whose field nothing",
+                  "    // would read."]
     for control in unit["controls"]:
         _, stored, _ = member_names(control)
         role = tempo_role(unit, control)
