@@ -300,7 +300,7 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
                     velmar.setDutyCycle(v, immediate);
                     break;
                 case 4:
-                    velmar.setModShape(static_cast<int>(std::isfinite(v) ? v : 1.0f), immediate);
+                    velmar.setModShape(static_cast<int>(std::fabs(v) < 1e9f ? v : 1.0f), immediate); // an int can hold it
                     break;
                 case 5:
                     velmar.setWetLvl(v, immediate);
