@@ -56,12 +56,12 @@ void SmallStone::processMono(const float* input, float* output) {
         const float o = lfo.process();
         frequency12 = stage12Map[c].calc(o);
         frequency34 = stage34Map[c].calc(o);
-        stages[0].setFreq(frequency12);
+        stages[0].setFrequency(frequency12);
         stages[1].setFrequencyAs(stages[0]);
-        stages[2].setFreq(frequency34);
+        stages[2].setFrequency(frequency34);
         stages[3].setFrequencyAs(stages[2]);
         float a = std::tanh(1.5f * hp);
-        for (SmallStoneStage& stage : stages) {
+        for (SmallStoneAllpassStage& stage : stages) {
             a = stage.process(a);
         }
         float wet = a;
@@ -92,8 +92,8 @@ void SmallStone::runPlain(float* work, float* output) {
         const float o = lfo.process();
         frequency12 = stage12Map[0].calc(o);
         frequency34 = stage34Map[0].calc(o);
-        stages[0].setFreq(frequency12);
-        stages[2].setFreq(frequency34);
+        stages[0].setFrequency(frequency12);
+        stages[2].setFrequency(frequency34);
         g12[n] = stages[0].getCoefficient();
         g34[n] = stages[2].getCoefficient();
     }

@@ -61,7 +61,7 @@ private:
     OnePoleLag dcTracker;
     float outputTrim = 0.98741561f; // -0.11 dB
     SVLowShelf colourShelf;
-    SmallStoneStage stages[4];
+    SmallStoneAllpassStage stages[4];
     LfoTriangle lfo;
     SmoothedValue rate;
     float frequency12 = 0.0f;

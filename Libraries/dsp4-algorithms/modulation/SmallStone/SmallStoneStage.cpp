@@ -10,13 +10,13 @@ float coefficientFor(float hz, float sampleRate) {
 
 } // namespace
 
-SmallStoneStage::SmallStoneStage(int blockSize, float sampleRate)
+SmallStoneAllpassStage::SmallStoneAllpassStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), g(coefficientFor(1000.0f, sampleRate)) {}
 
-float SmallStoneStage::process(float x) {
+float SmallStoneAllpassStage::process(float x) {
     return processAt(x, g);
 }
 
-void SmallStoneStage::setFreq(float hz) {
+void SmallStoneAllpassStage::setFrequency(float hz) {
     g = coefficientFor(hz, sampleRate);
 }

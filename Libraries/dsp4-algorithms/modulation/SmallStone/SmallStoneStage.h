@@ -6,10 +6,12 @@
 // through tanh, so large signals saturate as the transistor stage does; for small signals it is
 // exactly (a - 1/z) / (1 - a/z), a = exp(-2 pi f / fs): -1 at DC, +1 at Nyquist. The integrator
 // step never exceeds g x 2 R VT / I in size. The corner may move every sample; the two state
-// values persist. One owner thread; nothing here allocates, locks or logs.
-class SmallStoneStage {
+// values persist. One owner thread; nothing here allocates, locks or logs. The names are the
+// stage's own (SmallStoneAllpassStage, setFrequency); the phaser's account of what it uses calls
+// them SmallStoneStage and setFreq, the same class and setter.
+class SmallStoneAllpassStage {
 public:
-    SmallStoneStage(int blockSize, float sampleRate);
+    SmallStoneAllpassStage(int blockSize, float sampleRate);
 
     float process(float x);
     // process(x) with the corner coefficient set to coefficient first (a value getCoefficient()
@@ -24,10 +26,10 @@ public:
         previousInput = x;
         return s + x;
     }
-    void setFreq(float hz);
+    void setFrequency(float hz);
     float getCoefficient() const { return g; }
     // The corner other was last set to (the same coefficient, without computing it again).
-    void setFrequencyAs(const SmallStoneStage& other) { g = other.g; }
+    void setFrequencyAs(const SmallStoneAllpassStage& other) { g = other.g; }
 
 private:
     [[maybe_unused]] int blockSize; // kept with the design values; the stage runs sample by sample

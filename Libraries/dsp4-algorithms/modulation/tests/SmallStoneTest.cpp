@@ -14,7 +14,7 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-TEST(SmallStoneStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeSignals) {
+TEST(SmallStoneAllpassStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeSignals) {
     struct Case {
         float amplitude;
         bool alternating;
@@ -22,8 +22,8 @@ TEST(SmallStoneStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeSignals)
     };
     const Case cases[] = {{0.01f, false, -1.0f}, {0.01f, true, 1.0f}, {1.0f, false, -1.0f}};
     for (const Case& c : cases) {
-        SmallStoneStage stage(kBlock, 2.0f * kRate);
-        stage.setFreq(1000.0f);
+        SmallStoneAllpassStage stage(kBlock, 2.0f * kRate);
+        stage.setFrequency(1000.0f);
         float y = 0.0f;
         for (int n = 0; n < 20000; ++n) {
             const float x = c.alternating && n % 2 == 1 ? -c.amplitude : c.amplitude;
@@ -34,7 +34,7 @@ TEST(SmallStoneStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeSignals)
         }
     }
     // A step far beyond the tanh knee moves the integrator by at most g x 1404 / 1800 per sample.
-    SmallStoneStage stage(kBlock, 2.0f * kRate);
+    SmallStoneAllpassStage stage(kBlock, 2.0f * kRate);
     const float g = 1.0f - std::exp(-2.0f * 3.14159265f * 1000.0f / (2.0f * kRate));
     float previous = stage.process(0.0f);
     const float first = stage.process(1000.0f) - 1000.0f;
