@@ -7,7 +7,7 @@
 #include "AllocationCounter.h"
 
 #include "modulation/SmallStone/SmallStone.h"
-#include "modulation/SmallStone/SmallStoneStage.h"
+#include "modulation/SmallStone/SmallStoneAllpassStage.h"
 
 namespace {
 

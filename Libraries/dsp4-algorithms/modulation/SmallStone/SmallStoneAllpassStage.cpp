@@ -1,4 +1,4 @@
-#include "modulation/SmallStone/SmallStoneStage.h"
+#include "modulation/SmallStone/SmallStoneAllpassStage.h"
 
 #include "dsp4-math/OnePoleMath.h"
 
