@@ -520,7 +520,7 @@ void BVReverbEngine::setPreDelay(float ms) {
 
 void BVReverbEngine::setMix(float mix) {
     // Clamped to 0..1 (an infinity to its end); a NaN has no end to go to and counts as 0.
-    const float m = std::isnan(mix) ? 0.0f : std::clamp(mix, 0.0f, 1.0f);
+    const float m = reverb_parts::unitKnob(mix);
     dryGain.setTarget(mixGain(1.0f - m));
     wetGain.setTarget(mixGain(m) * wetLevel);
 }
