@@ -12,7 +12,9 @@
 // TubeScreamerToneTaper (and the level list kTubeScreamerCleanLevelDbTaper); those names are kept as
 // references to these same lists in tables/tests/TableAliases.h.
 // The lists are immutable vectors, built during static initialisation (no static initialiser reads
-// them); their readers copy them when they are built.
+// them); their readers copy them when they are built. They are defined here with the other constant tables
+// rather than in the source of the stage that reads each: every table the algorithms read is defined in this
+// one library.
 namespace tables {
 
 // RackPreamp: Pre -> linear gain after the input stage's 20 Hz high-pass.
