@@ -109,6 +109,8 @@ void OrangeRockerverb50MKIIIPreamp::setVolume(float knob, bool immediate) {
 
 void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* out) {
     const int n = blockSize_;
+    // Every step reads and writes n samples of the range: a shorter range would be read and written
+    // past its end, so it is left as it is.
     if (last - first < n) {
         return;
     }
@@ -224,10 +226,12 @@ void OrangeRockerverb50MKIII::setVolume(float knob, bool immediate) {
 
 void OrangeRockerverb50MKIII::process(float* first, float* last, float* out) {
     const int n = blockSize_;
+    // A range shorter than the block is left as it is, as the preamp leaves it.
     if (last - first < n) {
         return;
     }
     preamp_.process(first, last, out);
     powerAmp_.process(out);
-    scale(out, n, -0.014845938f); // -36.57 dB, inverted
+    // -36.57 dB and the change of sign in one product: x·(-g) is -(x·g) to the bit.
+    scale(out, n, -0.014845938f);
 }

@@ -74,7 +74,9 @@ void VolumeSwell::setSwellTaper(int choice) {
     swellTaper = choice;
 }
 
-// The powers of c are taken before they scale the rest of the term.
+// The powers of c are taken before they scale the rest of the term (c², c³), as the algorithm's own
+// description writes them; the unit's description writes the same curves as products left to right
+// (x c x c), which round differently, and the algorithm's form is the one followed.
 float VolumeSwell::shape(float gain) const {
     switch (swellTaper) {
     case 0:
@@ -105,6 +107,9 @@ void VolumeSwell::applyGain(const float* gain, const float* delayed, float* out)
     }
 }
 
+// Each channel's detector and gain depend on that channel alone, so running the left channel over the
+// block and then the right gives the same samples as stepping both channels sample by sample. An empty
+// block has no last gain to keep.
 void VolumeSwell::process(const float* inL, const float* inR, float* outL, float* outR) {
     if (blockSize <= 0) {
         return;

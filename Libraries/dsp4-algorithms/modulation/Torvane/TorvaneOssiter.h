@@ -84,7 +84,10 @@ private:
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
     // The rotor's two channels, the mono input, the two low-passed copies, the envelope, the speeds:
-    // the two-rotor cabinets' buffers in their order, for one rotor.
+    // the two-rotor cabinets' buffers in their order, for one rotor. The unit's account of the BV
+    // cabinet counts eight block buffers and its block process names six (no envelope block); the
+    // seven here follow the two-rotor cabinets, whose envelope block is written each sample and read
+    // by nothing else.
     std::vector<float> left_, right_, mono_, leftLow_, rightLow_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
