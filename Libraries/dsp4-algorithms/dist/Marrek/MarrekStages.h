@@ -101,10 +101,12 @@ public:
 
     // Held to [minimum gain, 0.9999] (a NaN as the minimum).
     void setGain(float value, bool immediate);
-    // 0..1 (a NaN as 0).
+    // As it comes (the tone table holds it to 0..1 when it is read); a NaN or an infinity as the
+    // nearer end of 0..1.
     void setTone(float value, bool immediate);
     void setStageGain(float gain) { stageGain = gain; }
-    // count samples (at most one block) in place.
+    // count samples (at most one block) in place: the drive's [first, last) form, which the unit
+    // calls, hands a run over in pieces of one block, the last one shorter.
     virtual void process(float* block, int count);
     // The gain stage's coefficients for the drive pot at position (process does it once a block).
     void updateFilter(double position);
