@@ -124,6 +124,7 @@ void SpectralReverb::initBands() {
 }
 
 void SpectralReverb::process(const float* inL, const float* inR, float* outL, float* outR) {
+    // A block size below 1 (held at 0 when built) has no samples: the smoothers do not move.
     const int n = blockSize;
     if (n <= 0) {
         return;

@@ -22,6 +22,7 @@ constexpr float kOffsetCapacitySec = 0.05f;
 constexpr float kLowCutSpanHz = 500.0f;
 constexpr float kShelfSpanDb = 18.0f;
 
+// A negative block size gives empty buffers rather than a vector length that cannot be made.
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
 }
