@@ -51,6 +51,8 @@ public:
     void setLowEqFc(float knob, bool immediate);     // knob x 500 Hz
     void setHighEqGain(float knob, bool immediate);  // knob x 18 - 9 dB
     void setMix(float knob, bool immediate);         // through the Mix taper
+    // The switch alone, no init flag: it has no smoother to jump, and the units pass the bool by itself
+    // (their control handlers and archive loads call it so).
     void setStereo(bool on) { stereo_ = on; }
 
 private:
