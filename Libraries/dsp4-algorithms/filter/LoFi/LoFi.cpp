@@ -32,6 +32,7 @@ float drawXorshift(std::uint32_t& state) {
     return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
 }
 
+// A negative block size gives empty buffers rather than a vector length that cannot be made.
 std::size_t framesOf(int count) {
     return static_cast<std::size_t>(std::max(count, 0));
 }
