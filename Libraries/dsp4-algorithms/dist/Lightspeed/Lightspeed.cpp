@@ -102,6 +102,8 @@ float perCall(float rate, int count) {
 
 } // namespace
 
+// A negative count or block size is taken as 0 (no samples per call) here and in the algorithm, so the
+// loops run no samples and the buffers keep a defined length.
 LightspeedGainStageFilter::LightspeedGainStageFilter(int count, float rate)
     : count(std::max(count, 0)), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), k4(k3 * k),
       k5(k4 * k), k6(k5 * k), drive(0.5f, TimeConstantSec{kSmootherSec}, perCall(rate, count)),

@@ -14,6 +14,8 @@ constexpr int kFilterChoice = 6;
 
 } // namespace
 
+// A negative block size is taken as 0 (no samples a block) here and in the channels, so the buffers
+// keep a defined length.
 Marrek::Marrek(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
       blend(drive_controls::blockRate(blockSize, this->sampleRate)),

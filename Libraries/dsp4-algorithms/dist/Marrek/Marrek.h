@@ -15,8 +15,9 @@
 // at 0.5, 1). The output is inverted.
 //
 // Silent until the level is first set (its smoother starts at 0); side by side until the blend mode
-// is first set. Knobs are held to 0..1 (a NaN as 0), the channel gains further to their minimum and
-// 0.9999; the blend amount is applied as it comes, outside 0..1 too (a NaN or infinity as the nearer
+// is first set. The channel gains are held to their minimum and 0.9999 (a NaN as the minimum); the
+// level and the channels' tapers hold their knobs to 0..1 where they read them (a NaN as 0); the tones
+// and the blend amount are applied as they come, outside 0..1 too (a NaN or infinity as the nearer
 // end of 0..1). Blend and level glide in block steps. A block whose cross-fade overflowed clears the
 // stages after it.
 //

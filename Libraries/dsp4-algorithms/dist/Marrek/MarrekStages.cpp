@@ -77,20 +77,20 @@ void MarrekInputStage::updateCoefficients() {
 
 // Direct form I in double: (b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2)) / a0, stored as float.
 float MarrekInputStage::process(float input) {
-    const double x = input;
-    double y = b0 * x;
+    x0 = input;
+    double y = b0 * x0;
     y += b1 * x1 - a1 * y1;
     y += b2 * x2 - a2 * y2;
     y *= inverseA0;
     x2 = x1;
     y2 = y1;
-    x1 = x;
+    x1 = x0;
     y1 = y;
     return static_cast<float>(y);
 }
 
 void MarrekInputStage::reset() {
-    x1 = x2 = y1 = y2 = 0.0;
+    x0 = x1 = x2 = y1 = y2 = 0.0;
 }
 
 MarrekBassBoostStage::MarrekBassBoostStage(int blockSize, float sampleRate)
@@ -117,17 +117,17 @@ void MarrekBassBoostStage::updateCoefficients() {
 
 // Direct form I in double: (b0 x + (b1 x1 - a1 y1)) / a0, stored as float.
 float MarrekBassBoostStage::process(float input) {
-    const double x = input;
-    double y = b0 * x;
+    x0 = input;
+    double y = b0 * x0;
     y += b1 * x1 - a1 * y1;
     y *= inverseA0;
-    x1 = x;
+    x1 = x0;
     y1 = y;
     return static_cast<float>(y);
 }
 
 void MarrekBassBoostStage::reset() {
-    x1 = y1 = 0.0;
+    x0 = x1 = y1 = 0.0;
 }
 
 MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice)

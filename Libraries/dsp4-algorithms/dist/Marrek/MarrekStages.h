@@ -36,9 +36,9 @@ private:
     double k;        // 2 fs
     double kSquared; // k^2
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    // The last input, and the two before it and the two last outputs.
+    double x0 = 0.0, x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
-    // The last two inputs and outputs.
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
 
 // The switchable bass boost: an inverting stage of -0.4545 above its shelf, about 0.95 below it near
@@ -62,9 +62,9 @@ private:
     double variableResistor;
     double k; // 2 fs
     double b0 = 0.0, b1 = 0.0, a0 = 1.0, a1 = 0.0;
+    // The last input, and the one before it and the last output.
+    double x0 = 0.0, x1 = 0.0, y1 = 0.0;
     double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
-    // The last input and output.
-    double x1 = 0.0, y1 = 0.0;
 };
 
 // One distortion channel, at four times the sample rate: a hard clipper, the pre-gain and the stage
@@ -101,10 +101,12 @@ public:
 
     // Held to [minimum gain, 0.9999] (a NaN as the minimum).
     void setGain(float value, bool immediate);
-    // 0..1 (a NaN as 0).
+    // As it comes (the tone table holds it to 0..1 when it is read); a NaN or an infinity as the
+    // nearer end of 0..1.
     void setTone(float value, bool immediate);
     void setStageGain(float gain) { stageGain = gain; }
-    // count samples (at most one block) in place.
+    // count samples (at most one block) in place: the drive's [first, last) form, which the unit
+    // calls, hands a run over in pieces of one block, the last one shorter.
     virtual void process(float* block, int count);
     // The gain stage's coefficients for the drive pot at position (process does it once a block).
     void updateFilter(double position);
@@ -142,7 +144,6 @@ private:
     double k;        // 2 fs M
     double kSquared; // k^2
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
-    double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
     // The gain stage's last two inputs and outputs.
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     float stageGain = 1.0f;
@@ -150,6 +151,7 @@ private:
     OnePoleLpf toneLowPass;
     TaperPiecewiseLinear toneTaper;
     TaperPiecewiseLinear outputTaper;
+    double inverseA0 = 1.0; // 1 / a0 of the gain stage, which each step multiplies by
 };
 
 // Channel A: five curves (slopes about -2.55 to -34.3), a 100 kΩ gain pot.

@@ -162,7 +162,7 @@ void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
 
     outputFilter.process(base, base);
     outputShelf.processInPlace(base, n);
-    toneStack.process(base, base, n);
+    toneStack.process(base, base);
     std::copy(base, base + n, outL);
     std::copy(outL, outL + n, outR);
 }

@@ -199,8 +199,9 @@ void PalladiumToneStack::setLevel(float knob, bool immediate) {
     presenceLevel.setLevel(knob, immediate);
 }
 
-void PalladiumToneStack::process(const float* in, float* out, int count) {
-    const int n = std::min(count, static_cast<int>(workBuffer.size()));
+void PalladiumToneStack::process(const float* in, float* out) {
+    // A block size below 1 has no samples to run.
+    const int n = std::max(blockSize, 0);
     float* w = workBuffer.data();
     std::copy(in, in + n, w);
     mid.process(w, n);

@@ -96,12 +96,11 @@ public:
     void setMidFreq(float knob, bool immediate);
     void setPresence(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    // count samples (at most one block); out may equal in. The count lets the drive hand over a short
-    // last block as it stands.
-    void process(const float* in, float* out, int count);
+    // One block; out may equal in.
+    void process(const float* in, float* out);
 
 private:
-    [[maybe_unused]] int blockSize;     // the work buffer's length
+    int blockSize;                      // the work buffer's length
     [[maybe_unused]] float sampleRate; // the networks run at it
     PalladiumBassTreble bassTreble;
     PalladiumMid mid;

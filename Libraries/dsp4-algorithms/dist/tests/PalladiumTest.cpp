@@ -208,7 +208,7 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
         PalladiumToneStack changed(kBlock, kRate);
         reset(changed);
         c.set(changed);
-        const auto run = [](PalladiumToneStack& t) { return [&t](float* b, int n) { t.process(b, b, n); }; };
+        const auto run = [](PalladiumToneStack& t) { return [&t](float* b, int) { t.process(b, b); }; };
         EXPECT_NEAR(stageGainDb(run(changed), c.hz, kRate, kBlock) - stageGainDb(run(flat), c.hz, kRate, kBlock), c.db,
                     c.tolerance)
             << c.hz;

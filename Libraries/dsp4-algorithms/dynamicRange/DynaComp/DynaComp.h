@@ -48,6 +48,9 @@ private:
     float blockSize;
     float sampleRate;
     float biasCurrent = 1.353e-05f;
+    // The input stage and the rectifier follower carry the math library's own names (OmegaJunction,
+    // AttackReleaseGainWithCeiling), which hold over the names this compressor's account gives them
+    // (an omega diode stage, a bounded envelope follower); they are the same classes.
     OmegaJunction inputStage;
     OnePoleLag inputCoupling;
     OnePoleLag biasFollower;

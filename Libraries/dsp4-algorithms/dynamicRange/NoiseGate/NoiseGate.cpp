@@ -17,6 +17,8 @@ constexpr float kLowestThresholdDb = -200.0f;
 // The records name the gate's file.
 constexpr const char* kGateSource = "Libraries/dsp4-algorithms/dynamicRange/NoiseGate/NoiseGate";
 
+// One element at least: the sample-rate constructor's one-sample buffers, and a block size below 1
+// gives them too rather than a vector length that cannot be made.
 std::size_t bufferLength(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 1));
 }

@@ -18,6 +18,8 @@ constexpr GatePreset kPalomarPresets[] = {
 constexpr int kPresetCount = static_cast<int>(std::size(kPalomarPresets));
 constexpr int kCustomPreset = 5;
 
+// One element at least: the sample-rate constructor's one-sample buffers, and a block size below 1
+// gives them too rather than a vector length that cannot be made.
 std::size_t bufferLength(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 1));
 }

@@ -32,6 +32,7 @@ float drawXorshift(std::uint32_t& state) {
     return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
 }
 
+// A negative block size gives empty buffers rather than a vector length that cannot be made.
 std::size_t framesOf(int count) {
     return static_cast<std::size_t>(std::max(count, 0));
 }
@@ -51,7 +52,7 @@ LoFi::LoFi(int blockSize, float sampleRate)
       leftFlutter(5.0f, 0.0f, sampleRate, 1.0f, 0.0f), rightFlutter(5.1f, 0.0f, sampleRate, 1.0f, 0.0f),
       wobbleSmoother(0.0f, 4.44f, 0.707f, sampleRate), shortestDelay(msToSamples(4.73f, sampleRate)),
       longestDelay(msToSamples(7.65f, sampleRate)), wowSpan(msToSamples(40.2f, sampleRate)),
-      maxDelay(kMaxDelayFraction * sampleRate), profileEq(blockSize, sampleRate), profiles(tables::kLoFiProfiles),
+      profileEq(blockSize, sampleRate), profiles(tables::kLoFiProfiles),
       noiseSource(-1.0f, 1.0f),
       leftHissLowPass(0.0f, 3471.0f, 0.7f, sampleRate), leftHissHighPass(0.0f, 813.0f, 0.7f, sampleRate),
       rightHissLowPass(0.0f, 3471.0f, 0.7f, sampleRate), rightHissHighPass(0.0f, 813.0f, 0.7f, sampleRate),
@@ -63,7 +64,7 @@ LoFi::LoFi(int blockSize, float sampleRate)
       driveRight(framesOf(blockSize)), tapeLeft(framesOf(blockSize)), tapeRight(framesOf(blockSize)),
       eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)), delaysLeft(framesOf(blockSize)),
       delaysRight(framesOf(blockSize)), hissLeft(framesOf(blockSize)), hissRight(framesOf(blockSize)),
-      dropoutGains(framesOf(blockSize)) {
+      dropoutGains(framesOf(blockSize)), maxDelay(kMaxDelayFraction * sampleRate) {
     profileLevelTaper.init(tables::endpoints(tables::kLoFiProfileLevelDbTaper));
     noiseLevelTaper.init(tables::endpoints(tables::kLoFiNoiseLevelDbTaper));
     wobbleRateTaper.init(tables::endpoints(tables::kLoFiWobbleRateHzTaper));

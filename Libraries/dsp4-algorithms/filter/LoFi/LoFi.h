@@ -111,7 +111,6 @@ private:
     float wowBase = 0.0f;
     float wowSpan;
     float flutterWeight = 0.07f; // the flutter's share of the sweep
-    float maxDelay;
     FiveBandParamEQ profileEq;
     std::array<tables::LoFiProfile, 7> profiles;
     std::array<float, 13> currentProfile{};
@@ -149,6 +148,8 @@ private:
     std::vector<float> inputLeft, inputRight, driveLeft, driveRight, tapeLeft, tapeRight, eqLeft, eqRight;
     // A block's delays, hiss terms and dropout gains, between the tape stage's pass and its delay lines.
     std::vector<float> delaysLeft, delaysRight, hissLeft, hissRight, dropoutGains;
+    // The longest delay a channel takes (0.49 x the sample rate), inside the line.
+    float maxDelay;
     float lastDelayLeft = 0.0f;
     float lastDelayRight = 0.0f;
     float lastDropoutGain = 1.0f;

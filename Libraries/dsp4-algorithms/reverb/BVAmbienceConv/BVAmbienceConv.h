@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "reverb/common/ConvolutionReverb.h"
 
@@ -10,5 +11,8 @@
 class BVAmbienceConv : public ConvolutionReverb {
 public:
     BVAmbienceConv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
-        : ConvolutionReverb(blockSize, sampleRate, std::move(convolver), "Ambience") {}
+        : ConvolutionReverb(blockSize, sampleRate, std::move(convolver), "Ambience", mixTaperPoints) {}
+
+    // The Mix taper's points: this class's own copy, filled at program start-up.
+    static inline const std::vector<float> mixTaperPoints = mixTaperPointsCopy();
 };

@@ -124,6 +124,7 @@ void SpectralReverb::initBands() {
 }
 
 void SpectralReverb::process(const float* inL, const float* inR, float* outL, float* outR) {
+    // A block size below 1 (held at 0 when built) has no samples: the smoothers do not move.
     const int n = blockSize;
     if (n <= 0) {
         return;
@@ -243,7 +244,8 @@ void SpectralReverb::setTone(float value) {
 }
 
 // The mix reaches its "t35" law as it comes (past 0..1 the far side's gain goes on below 0, a
-// finite gain); a value that is no finite number is refused.
+// finite gain). A value that is no finite number is refused, the gains kept: its law gives a NaN
+// or infinite gain, which the smoothers would carry into every later block of the output.
 void SpectralReverb::setMix(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;

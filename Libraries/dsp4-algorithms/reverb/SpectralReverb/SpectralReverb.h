@@ -27,8 +27,9 @@
 // signal share the cloud's input and the output), Pitch in semitones (ratio 2^((p + 0.01)/12)),
 // Tone 0..1 (below 0.5 leaves out up to 16 top bands; shelf -9..24 dB) and Mix 0..1 (both gains 1
 // at 0.5). Decay and SpectralBlend read
-// their breakpoint tapers within 0..1; Tone and Mix go on along their laws (see the setters), and a
-// NaN counts as 0. The seven gains glide once a block.
+// their breakpoint tapers within 0..1 (a NaN counts as 0); Tone and Mix go on along their laws (see
+// the setters): a NaN Tone counts as 0, a NaN or infinite Mix is refused. The seven gains glide once
+// a block.
 //
 // Built for one block size and sample rate; everything is allocated in the constructor. process
 // allocates, locks and logs nothing; one owner thread.
@@ -103,8 +104,6 @@ private:
     [[maybe_unused]] int chainStages = tables::kSpectralReverbChainStages;
     std::vector<std::int32_t> chainSeeds;
     DelayBank chain;
-    // Each chain stage's stored delayed value, which the bank's series pass reads and writes.
-    std::array<float, tables::kSpectralReverbChainStages> chainStates{};
     CloudReverb cloud;
     MNTaper mixTaper;
     SmoothedValue dryGain;
@@ -126,6 +125,8 @@ private:
     std::array<TaperPiecewiseLinear, 4> decayTapers;
     std::array<TaperPiecewiseLinear, 6> blendTapers;
     float wetTrim = 0.85f;
+    // Each chain stage's stored delayed value, which the bank's series pass reads and writes.
+    std::array<float, tables::kSpectralReverbChainStages> chainStates{};
     // What the setters last handed on, for the getters.
     float shelfGainDb = 12.8f;
     float pitchRatio = 1.0f;

@@ -22,6 +22,7 @@ constexpr float kOffsetCapacitySec = 0.05f;
 constexpr float kLowCutSpanHz = 500.0f;
 constexpr float kShelfSpanDb = 18.0f;
 
+// A negative block size gives empty buffers rather than a vector length that cannot be made.
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
 }
@@ -29,7 +30,7 @@ std::size_t length(int blockSize) {
 } // namespace
 
 ConvolutionReverb::ConvolutionReverb(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver,
-                                     const char* impulseResponseName)
+                                     const char* impulseResponseName, const std::vector<float>& mixTaperPoints)
     : blockSize_(blockSize), sampleRate_(sampleRate), send_(length(blockSize)), wet_(length(blockSize)),
       offset_(length(blockSize)), preDelayLine_(static_cast<std::size_t>(sampleRate), FractionalDelay::kLinear),
       preDelaySamples_(TimeConstantSec{kPreDelayTimeConstantSec}, sampleRate), lowCut_(0.0f, sampleRate, blockSize),
@@ -38,10 +39,14 @@ ConvolutionReverb::ConvolutionReverb(int blockSize, float sampleRate, std::share
       offsetLine_(static_cast<std::size_t>(kOffsetCapacitySec * sampleRate), FractionalDelay::kLinear),
       offsetSamples_(kOffsetSec * sampleRate), mix_(sampleRate / static_cast<float>(blockSize)),
       convolver_(std::move(convolver)) {
-    mixTaper_.init(tables::endpoints(tables::kConvReverbMixTaper));
+    mixTaper_.init(mixTaperPoints);
     if (convolver_) {
         convolver_->setImpulseResponse(impulseResponseName);
     }
+}
+
+std::vector<float> ConvolutionReverb::mixTaperPointsCopy() {
+    return tables::endpoints(tables::kConvReverbMixTaper);
 }
 
 // Every control takes a NaN as 0 (orZero) rather than passing it on. A NaN pre-delay would stay in

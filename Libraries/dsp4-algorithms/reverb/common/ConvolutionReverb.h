@@ -27,9 +27,8 @@ class BVReverbConvolver;
 // wet gain, the pre-delay, the low cut and the shelf gain are 0. A NaN control counts as 0; a Low
 // Cut below 0 Hz and a shelf gain without a finite plateau are refused (the setting kept).
 //
-// Every member of the family reads the Mix taper's eleven points from one constant table rather than
-// a static copy of its own filled at start-up: the values are the same, and a constant needs no
-// start-up order.
+// Each member of the family holds the Mix taper's eleven points in a static copy of its own, filled
+// at program start-up, and hands it to this body's constructor.
 //
 // One owner thread calls everything (the engine may hand part of its work to a thread of its own).
 // The constructor allocates every buffer and line; process allocates, locks and logs nothing.
@@ -38,7 +37,11 @@ public:
     // Asks a present engine to switch to the named response and ignores the result (an unknown
     // name leaves the engine passing its input through).
     ConvolutionReverb(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver,
-                      const char* impulseResponseName);
+                      const char* impulseResponseName, const std::vector<float>& mixTaperPoints);
+
+    // The Mix taper's points as a member of the family copies them (0, 0.03, ..., 0.15 at the
+    // middle, ..., 1).
+    static std::vector<float> mixTaperPointsCopy();
 
     // blockSize samples per buffer; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR);
@@ -48,6 +51,8 @@ public:
     void setLowEqFc(float knob, bool immediate);     // knob x 500 Hz
     void setHighEqGain(float knob, bool immediate);  // knob x 18 - 9 dB
     void setMix(float knob, bool immediate);         // through the Mix taper
+    // The switch alone, no init flag: it has no smoother to jump, and the units pass the bool by itself
+    // (their control handlers and archive loads call it so).
     void setStereo(bool on) { stereo_ = on; }
 
 private:

@@ -154,6 +154,22 @@ TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
     }
 }
 
+// Each member holds the Mix points in a copy of its own, filled at start-up: nine objects, each with
+// the eleven points.
+TEST(ConvolutionReverb, EveryMemberHoldsItsOwnCopyOfTheMixPoints) {
+    const std::vector<float> stated{0.0f, 0.03f, 0.06f, 0.09f, 0.12f, 0.15f, 0.32f, 0.49f, 0.66f, 0.83f, 1.0f};
+    const std::vector<const std::vector<float>*> copies{
+        &HarwickDriveConv::mixTaperPoints,   &BVAmbienceConv::mixTaperPoints,   &BVCathedralConv::mixTaperPoints,
+        &BVChamberConv::mixTaperPoints,      &BVEtherealHallConv::mixTaperPoints, &BVHallOfDoomConv::mixTaperPoints,
+        &BVNewAgeHallConv::mixTaperPoints,   &BVRichPlateConv::mixTaperPoints,  &BVWarmPlateConv::mixTaperPoints};
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(*copies[i], stated) << kFamily[i].name;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(copies[i], copies[j]) << kFamily[i].name << " and " << kFamily[j].name;
+        }
+    }
+}
+
 TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
     BVChamberConv reverb(kBlock, kRate, nullptr);
     setFlat(reverb, 1.0f);
