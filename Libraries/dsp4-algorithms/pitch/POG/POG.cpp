@@ -14,8 +14,8 @@ constexpr float kOpenCutoffHz = 20000.0f;
 
 POG::POG(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), bank(blockSize, sampleRate, 5.0f, 4.0f, kTopHz),
-      cutoff(sampleRate), levels{SmoothedValue(sampleRate), SmoothedValue(sampleRate), SmoothedValue(sampleRate),
-                                 SmoothedValue(sampleRate), SmoothedValue(sampleRate), SmoothedValue(sampleRate)},
+      cutoff(sampleRate), originalLevel(sampleRate), down2Level(sampleRate), down1Level(sampleRate),
+      fifthLevel(sampleRate), up1Level(sampleRate), up2Level(sampleRate),
       outputFilter(0.0f, kOpenCutoffHz, 0.707f, sampleRate), attackTaper("t20"), hiCutTaper("t20r"),
       levelTaper("t35r") {
     bank.setType(2);
@@ -25,46 +25,50 @@ float POG::process(float x) {
     outputFilter.setFreq(cutoff.process());
     voices = bank.processOctaves(x);
     float u = 0.0f;
-    for (std::size_t k = 0; k < voices.size(); ++k) {
-        u += voices[k] * levels[k].process();
-    }
+    u += voices[0] * originalLevel.process();
+    u += voices[1] * down2Level.process();
+    u += voices[2] * down1Level.process();
+    u += voices[3] * fifthLevel.process();
+    u += voices[4] * up1Level.process();
+    u += voices[5] * up2Level.process();
     float y = 0.0f;
     outputFilter.process(&u, &u + 1, &y);
     return y;
 }
 
-// Non-finite values are ignored by every setter.
+// Non-finite values are ignored by every setter: one taken into a smoother, the filter or the bank
+// would leave every later output not a number.
 // A level is taken as it comes along its taper; one the taper has no finite value for (a knob
-// below about -0.5 on this logarithmic taper, a NaN, an infinity) is refused.
-void POG::setLevel(int voice, float value, bool immediate) {
-    const float level = levelTaper.calc(value);
-    if (std::isfinite(level)) {
-        levels[static_cast<std::size_t>(voice)].setTarget(level, immediate);
+// below about -0.5 on this logarithmic taper, a NaN, an infinity) is refused for that reason.
+void POG::setLevel(SmoothedValue& level, float value, bool immediate) {
+    const float gain = levelTaper.calc(value);
+    if (std::isfinite(gain)) {
+        level.setTarget(gain, immediate);
     }
 }
 
 void POG::setOriginalLevel(float value, bool immediate) {
-    setLevel(0, value, immediate);
+    setLevel(originalLevel, value, immediate);
 }
 
 void POG::setDown2Level(float value, bool immediate) {
-    setLevel(1, value, immediate);
+    setLevel(down2Level, value, immediate);
 }
 
 void POG::setDown1Level(float value, bool immediate) {
-    setLevel(2, value, immediate);
+    setLevel(down1Level, value, immediate);
 }
 
 void POG::setFifthLevel(float value, bool immediate) {
-    setLevel(3, value, immediate);
+    setLevel(fifthLevel, value, immediate);
 }
 
 void POG::setUp1Level(float value, bool immediate) {
-    setLevel(4, value, immediate);
+    setLevel(up1Level, value, immediate);
 }
 
 void POG::setUp2Level(float value, bool immediate) {
-    setLevel(5, value, immediate);
+    setLevel(up2Level, value, immediate);
 }
 
 // Taken as it comes along its taper: past 1 the corner goes on below 1 kHz, below 0 on above

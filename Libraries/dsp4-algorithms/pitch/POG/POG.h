@@ -37,13 +37,18 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 private:
-    void setLevel(int voice, float value, bool immediate);
+    void setLevel(SmoothedValue& level, float value, bool immediate);
 
     int blockSize;
     float sampleRate;
     ComplexFilterBank bank;
     SmoothedValue cutoff;
-    std::array<SmoothedValue, 6> levels; // unshifted, -2 oct, -1 oct, fifth, +1 oct, +2 oct
+    SmoothedValue originalLevel;
+    SmoothedValue down2Level;
+    SmoothedValue down1Level;
+    SmoothedValue fifthLevel;
+    SmoothedValue up1Level;
+    SmoothedValue up2Level;
     SVLpf outputFilter;
     std::array<float, 6> voices{};
     StandardTaper attackTaper;

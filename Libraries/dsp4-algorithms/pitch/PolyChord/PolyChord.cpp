@@ -33,6 +33,8 @@ float PolyChord::process(float x) {
 }
 
 // An interval without a finite ratio is refused; the voice keeps its interval and its switch.
+// The bank names its three chord intervals setChordA, setChordB and setChordC (and the lo-fi band
+// reduction setChordReduction, below); the bank's own names are kept here, its calls are the same.
 void PolyChord::setVoice(int voice, int semitones) {
     if (!pitchratio::isFiniteInterval(semitones)) {
         return;

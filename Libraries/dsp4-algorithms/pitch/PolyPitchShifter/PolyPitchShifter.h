@@ -29,7 +29,8 @@ public:
     }
     // 0, 1 and 2 select a layout; other values change nothing.
     void setResolution(int layout) { bank.setType(layout); }
-    // 1 is fast tracking; every other value is normal tracking.
+    // 1 is fast tracking; every other value is normal tracking. The bank calls this switch
+    // setNoDelay (fast tracking is the shift sum without its compensation delays).
     void setTracking(int value) { bank.setNoDelay(value == 1); }
     // Not-a-number is ignored.
     void setMix(float value, bool immediate);
