@@ -3,33 +3,57 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/BiQuadSeries.h"
 #include "reverb/common/ReverbParts.h"
+#include "tables/ReverbRecords.h"
 
 namespace {
 
-const BVSpringVoicing kVoicing{
-    0.35f,  // inputScale
-    0.066f, // pairB comb share
-    {{{0.5f, 2500.0f, 0.5f}, {-5.0f, 3100.0f, 4.5f}, {-3.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}}}, // eq
-    0.04f,                                                                                            // tank1SelfGain
-    5200.0f,                                                                                          // tank1LowpassHz
-    1061,                   // tank1DelaySamples
-    {1.4f, 2.1f, 7.1f},     // tank1AllpassMs
-    5100.0f,                // tank2LowpassHz
-    1317,                   // tank2DelaySamples
-    {0.9f, 3.7f, 6.7f},     // tank2AllpassMs
-    {-10.0f, 0.0f, 800.0f}, // combShelf
-};
-
+constexpr float kPairTankGain = 0.707f;
+constexpr float kPairTanksGain = 0.999f;
+constexpr float kPairCombGain = 0.066f;
+constexpr float kMixerTimeSec = 0.02f;
+constexpr float kCombInputGain = 0.707f;
+constexpr float kTankAllpassInputGain = -0.15f;
+constexpr float kTankAllpassFeedbackGain = 0.15f;
 constexpr float kMaxCrossFeed = 0.9f;
+
+AllpassDiffuserChain tankDiffusers(float ms0, float ms1, float ms2, float sampleRate) {
+    const AllpassDiffuserChain::Element elements[3] = {{ms0, kTankAllpassInputGain, kTankAllpassFeedbackGain},
+                                                       {ms1, kTankAllpassInputGain, kTankAllpassFeedbackGain},
+                                                       {ms2, kTankAllpassInputGain, kTankAllpassFeedbackGain}};
+    return AllpassDiffuserChain(elements, 3, sampleRate);
+}
 
 } // namespace
 
 BVSpring63::BVSpring63(int blockSize, float sampleRate)
-    : BVSpringReverb(blockSize, sampleRate, kVoicing), lowShelf(-15.0f, 320.0f, 0.4f, sampleRate),
-      tone(500.0f, sampleRate) {
-    outMixL.setTargets(getDryGain(), getWetGain());
-    outMixR.setTargets(getDryGain(), getWetGain());
+    : blockSize(blockSize), sampleRate(sampleRate), inputScale(0.35f), tank1SelfGain(0.04f), tank1To2Gain(0.99f),
+      tank2SelfGain(0.04f), crossFeed(0.54f), driveGain(1.2f), driveMakeup(1.35f / 1.2f), tankDelay1(1061),
+      tankDelay2(1317), eq1(0.5f, 2500.0f, 0.5f, sampleRate), eq2(-5.0f, 3100.0f, 4.5f, sampleRate),
+      eq3(-3.0f, 3750.0f, 4.5f, sampleRate), eq4(4.0f, 4550.0f, 2.8f, sampleRate),
+      cascade1(tables::kTwoTankSpringTank1Sections), cascade2(tables::kTwoTankSpringTank2Sections),
+      tankLowpass1(5200.0f, sampleRate), tankLowpass2(5100.0f, sampleRate),
+      tankAllpass1(tankDiffusers(1.4f, 2.1f, 7.1f, sampleRate)),
+      tankAllpass2(tankDiffusers(0.9f, 3.7f, 6.7f, sampleRate)),
+      combs(static_cast<int>(tables::kSpringCombs.size()), sampleRate),
+      combAllpass(reverb_parts::makeAllpasses(tables::kReverbLeftAllpasses, sampleRate)),
+      combShelf(-10.0f, 0.0f, 800.0f, sampleRate), lowShelf(-15.0f, 320.0f, 0.4f, sampleRate),
+      tone(500.0f, sampleRate), mixTaper("t20"), eqBuf(static_cast<std::size_t>(blockSize), 0.0f), inBuf(eqBuf),
+      tank1Out(eqBuf), tank2Out(eqBuf), tankBuf(eqBuf), lateBuf(eqBuf), combIn(eqBuf), dryL(eqBuf), dryR(eqBuf) {
+    for (int c = 0; c < combs.size(); ++c) {
+        const tables::ReverbDelayTriple& comb = tables::kSpringCombs[static_cast<std::size_t>(c)];
+        combs.resize(c, static_cast<int>(comb.delayMs * 0.001f * sampleRate));
+        combs.setDamping(c, comb.first);
+        combs.setGain(c, comb.second);
+    }
+    setMixerTime(kMixerTimeSec, sampleRate);
+    dryGain = mixLaw(0.5f);
+    wetGain = dryGain;
+    outMixL.setTargets(dryGain, wetGain);
+    outMixR.setTargets(dryGain, wetGain);
+    tankDelay1.clear();
+    tankDelay2.clear();
 }
 
 float BVSpring63::driveCurve(float u) {
@@ -47,19 +71,42 @@ float BVSpring63::driveCurve(float u) {
     return u * (u6 + 378.0f * u4 + 17325.0f * u2 + 135135.0f) / (28.0f * u6 + 3150.0f * u4 + 62370.0f * u2 + 135135.0f);
 }
 
-void BVSpring63::shapeInput(float* buffer, int count) {
-    applyDrive(buffer, count);
-}
-
 void BVSpring63::applyDrive(float* buffer, int count) const {
     for (int i = 0; i < count; ++i) {
         buffer[i] = driveMakeup * driveCurve(buffer[i] * driveGain);
     }
 }
 
-void BVSpring63::shapeOutput(float* buffer, int count) {
-    lowShelf.process(buffer, buffer + count, buffer);
-    tone.processBlock(buffer, buffer + count, buffer);
+void BVSpring63::setCombFeedback(float gain) {
+    for (int c = 0; c < combs.size(); ++c) {
+        combs.setGain(c, gain);
+    }
+}
+
+BVSpring63::MixGains BVSpring63::mixGains(float value) const {
+    const float m = reverb_parts::unitKnob(value);
+    return {mixLaw(1.0f - m), mixLaw(m)};
+}
+
+void BVSpring63::setMixerTime(float seconds, float rate) {
+    pairA.setImmediate(kPairTankGain, kPairTankGain);
+    pairB.setImmediate(kPairTanksGain, kPairCombGain);
+    for (SmoothedPair* pair : {&pairA, &pairB, &outMixL, &outMixR}) {
+        pair->setTime(seconds, rate);
+    }
+}
+
+void BVSpring63::setMix(float value, bool immediate) {
+    const MixGains gains = mixGains(value);
+    wetGain = gains.wet;
+    dryGain = gains.dry;
+    for (SmoothedPair* pair : {&outMixL, &outMixR}) {
+        if (immediate) {
+            pair->setImmediate(dryGain, wetGain);
+        } else {
+            pair->setTargets(dryGain, wetGain);
+        }
+    }
 }
 
 void BVSpring63::setDwell(float value) {
@@ -96,8 +143,7 @@ void BVSpring63::setDrive(float value) {
 
 void BVSpring63::setTone(float value) {
     toneKnob = reverb_parts::unitKnob(value);
-    toneHz = 500.0f + 5500.0f * toneKnob;
-    tone.setFreqFast(toneHz);
+    tone.setFreqFast(500.0f + 5500.0f * toneKnob);
 }
 
 void BVSpring63::setDamping(float hz) {
@@ -109,4 +155,42 @@ void BVSpring63::setDamping(float hz) {
 
 void BVSpring63::setDiffuse(float value) {
     setCombFeedback(0.89f + 0.03f * reverb_parts::unitKnob(value));
+}
+
+void BVSpring63::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize;
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        dryL[k] = inL[i];
+        dryR[k] = inR[i];
+        inBuf[k] = (inL[i] + inR[i]) * inputScale;
+    }
+    applyDrive(inBuf.data(), n);
+    // The four sections in series, side by side in skewed lanes (the same bits as in turn).
+    std::copy(inBuf.data(), inBuf.data() + n, eqBuf.data());
+    processBiQuadSeries<4>({&eq1, &eq2, &eq3, &eq4}, eqBuf.data(), n);
+    for (std::size_t k = 0; k < eqBuf.size(); ++k) {
+        combIn[k] = kCombInputGain * eqBuf[k];
+        inBuf[k] = eqBuf[k] + tank1SelfGain * tank1Out[k] + crossFeed * tank2Out[k];
+    }
+    cascade1.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
+    reverb_parts::runChainRuns(tankAllpass1, tankBuf.data(), n);
+    tankDelay1.process(tankBuf.data(), n);
+    tankLowpass1.processBlock(tankBuf.data(), tankBuf.data() + n, tank1Out.data());
+    for (std::size_t k = 0; k < inBuf.size(); ++k) {
+        inBuf[k] = tank2SelfGain * tank2Out[k] + tank1To2Gain * tank1Out[k];
+    }
+    cascade2.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
+    reverb_parts::runChainRuns(tankAllpass2, tankBuf.data(), n);
+    tankDelay2.process(tankBuf.data(), n);
+    tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
+    combs.process(combIn.data(), combIn.data() + n, lateBuf.data());
+    reverb_parts::runChainRuns(combAllpass, lateBuf.data(), n);
+    combShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
+    pairA.mix(tank1Out.data(), tank1Out.data() + n, tank2Out.data(), tankBuf.data());
+    pairB.mix(tankBuf.data(), tankBuf.data() + n, lateBuf.data(), lateBuf.data());
+    lowShelf.process(lateBuf.data(), lateBuf.data() + n, lateBuf.data());
+    tone.processBlock(lateBuf.data(), lateBuf.data() + n, lateBuf.data());
+    outMixL.mix(dryL.data(), dryL.data() + n, lateBuf.data(), outL);
+    outMixR.mix(dryR.data(), dryR.data() + n, lateBuf.data(), outR);
 }

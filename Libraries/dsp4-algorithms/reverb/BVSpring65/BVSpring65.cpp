@@ -2,58 +2,81 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
+#include "dsp4-math/BiQuadSeries.h"
 #include "reverb/common/ReverbParts.h"
 #include "tables/TwoTankSpringConfigs.h"
 
 namespace {
 
-// The '65 voicing is the two-tank spring's record: its input scale, late comb share, input peaks,
-// tanks and comb shelf.
-BVSpringVoicing voicingOf(const tables::TwoTankSpringConfig& config) {
-    BVSpringVoicing voicing{};
-    voicing.inputScale = config.inputScale;
-    voicing.lateCombGain = config.lateGain;
-    for (std::size_t i = 0; i < voicing.eq.size(); ++i) {
-        const tables::ReverbPeakSpec& peak = config.inputEq[i];
-        voicing.eq[i] = {peak.gainDb, peak.freqHz, peak.q};
-    }
-    voicing.tank1SelfGain = config.tank1.selfGain;
-    voicing.tank1LowpassHz = config.tank1.lowpassHz;
-    voicing.tank1DelaySamples = config.tank1.delaySamples;
-    voicing.tank2LowpassHz = config.tank2.lowpassHz;
-    voicing.tank2DelaySamples = config.tank2.delaySamples;
-    for (std::size_t i = 0; i < voicing.tank1AllpassMs.size(); ++i) {
-        voicing.tank1AllpassMs[i] = config.tank1.allpasses[i].delayMs;
-        voicing.tank2AllpassMs[i] = config.tank2.allpasses[i].delayMs;
-    }
-    voicing.combShelf = {config.shelf1.gainDcDb, config.shelf1.gainNyquistDb, config.shelf1.freqHz};
-    return voicing;
-}
+// The '65 is voiced by the two-tank spring's record: its input scale, tank and mixer gains, input
+// peaks, tanks, combs, diffusers and the two shelves.
+const tables::TwoTankSpringConfig& kConfig = tables::kTwoTankSpringConfig;
 
 constexpr float kToneSmoothingSec = 0.0032f;
+
+BqPeak2 peak(const tables::ReverbPeakSpec& section, float sampleRate) {
+    return BqPeak2(section.gainDb, section.freqHz, section.q, sampleRate);
+}
 
 } // namespace
 
 BVSpring65::BVSpring65(int blockSize, float sampleRate)
-    : BVSpringReverb(blockSize, sampleRate, voicingOf(tables::kTwoTankSpringConfig)),
-      outShelf(reverb_parts::makeShelf(tables::kTwoTankSpringConfig.shelf2, sampleRate)),
-      toneShelf(18.0f, 1800.0f, 0.5f, sampleRate),
-      toneGain(0.0f, TimeConstantSec{kToneSmoothingSec}, sampleRate / static_cast<float>(blockSize)) {
-    outMixL.setImmediate(getDryGain(), getWetGain());
-    outMixR.setImmediate(getDryGain(), getWetGain());
+    : blockSize(blockSize), sampleRate(sampleRate), inputScale(kConfig.inputScale),
+      tank1SelfGain(kConfig.tank1.selfGain), tank1To2Gain(kConfig.tank1.crossGain),
+      tank2SelfGain(kConfig.tank2.selfGain), crossFeed(kConfig.tank2.crossGain),
+      tankDelay1(kConfig.tank1.delaySamples), tankDelay2(kConfig.tank2.delaySamples),
+      eq1(peak(kConfig.inputEq[0], sampleRate)), eq2(peak(kConfig.inputEq[1], sampleRate)),
+      eq3(peak(kConfig.inputEq[2], sampleRate)), eq4(peak(kConfig.inputEq[3], sampleRate)),
+      cascade1(*kConfig.tank1.sections), cascade2(*kConfig.tank2.sections),
+      tankLowpass1(kConfig.tank1.lowpassHz, sampleRate), tankLowpass2(kConfig.tank2.lowpassHz, sampleRate),
+      tankAllpass1(reverb_parts::makeAllpasses(kConfig.tank1.allpasses, sampleRate)),
+      tankAllpass2(reverb_parts::makeAllpasses(kConfig.tank2.allpasses, sampleRate)),
+      combs(reverb_parts::makeDampedCombs(kConfig.combs, sampleRate)),
+      combAllpass(reverb_parts::makeAllpasses(kConfig.allpasses, sampleRate)),
+      combShelf(reverb_parts::makeShelf(kConfig.shelf1, sampleRate)),
+      outShelf(reverb_parts::makeShelf(kConfig.shelf2, sampleRate)), toneShelf(18.0f, 1800.0f, 0.5f, sampleRate),
+      mixTaper("t20"), toneGain(0.0f, TimeConstantSec{kToneSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
+      eqBuf(static_cast<std::size_t>(blockSize), 0.0f), inBuf(eqBuf), tank1Out(eqBuf), tank2Out(eqBuf),
+      tankBuf(eqBuf), lateBuf(eqBuf), combIn(eqBuf), dryL(eqBuf), dryR(eqBuf) {
+    dryGain = mixLaw(0.5f);
+    wetGain = dryGain;
+    outMixL.setImmediate(dryGain, wetGain);
+    outMixR.setImmediate(dryGain, wetGain);
     toneGain.setTarget(3.0f);
-    // The unit's first Mix call sets the mixers; until then the dry signal leads.
-    outMixL.setImmediate(1.0f, 0.707f);
-    outMixR.setImmediate(1.0f, 0.707f);
+    // The mixer time also stands the dry and wet mixers at once at (1, 0.707): the unit's first Mix
+    // call sets them; until then the dry signal leads.
+    setMixerTime(kConfig.smoothingSec, sampleRate);
+    tankDelay1.clear();
+    tankDelay2.clear();
 }
 
-void BVSpring65::shapeInput(float* /*buffer*/, int /*count*/) {}
+BVSpring65::MixGains BVSpring65::mixGains(float value) const {
+    const float m = reverb_parts::unitKnob(value);
+    return {mixLaw(1.0f - m), mixLaw(m)};
+}
 
-void BVSpring65::shapeOutput(float* buffer, int count) {
-    outShelf.process(buffer, buffer, 1.0f, count);
-    toneShelf.process(buffer, buffer + count, buffer);
+void BVSpring65::setMixerTime(float seconds, float rate) {
+    pairA.setImmediate(kConfig.tank1Gain, kConfig.tank2Gain);
+    pairB.setImmediate(kConfig.tankMixGain, kConfig.lateGain);
+    outMixL.setImmediate(1.0f, 0.707f);
+    outMixR.setImmediate(1.0f, 0.707f);
+    for (SmoothedPair* pair : {&pairA, &pairB, &outMixL, &outMixR}) {
+        pair->setTime(seconds, rate);
+    }
+}
+
+void BVSpring65::setMix(float value, bool immediate) {
+    const MixGains gains = mixGains(value);
+    wetGain = gains.wet;
+    dryGain = gains.dry;
+    for (SmoothedPair* pair : {&outMixL, &outMixR}) {
+        if (immediate) {
+            pair->setImmediate(dryGain, wetGain);
+        } else {
+            pair->setTargets(dryGain, wetGain);
+        }
+    }
 }
 
 void BVSpring65::setTone(float value) {
@@ -61,8 +84,40 @@ void BVSpring65::setTone(float value) {
     toneGain.setTarget(30.0f * t - 12.0f);
 }
 
-void BVSpring65::setMixerTime(float seconds, float rate) {
-    BVSpringReverb::setMixerTime(seconds, rate);
-    outMixL.setImmediate(1.0f, 0.707f);
-    outMixR.setImmediate(1.0f, 0.707f);
+void BVSpring65::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize;
+    toneShelf.setGain(toneGain.process());
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        dryL[k] = inL[i];
+        dryR[k] = inR[i];
+        inBuf[k] = (inL[i] + inR[i]) * inputScale;
+    }
+    // The four sections in series, side by side in skewed lanes (the same bits as in turn).
+    std::copy(inBuf.data(), inBuf.data() + n, eqBuf.data());
+    processBiQuadSeries<4>({&eq1, &eq2, &eq3, &eq4}, eqBuf.data(), n);
+    for (std::size_t k = 0; k < eqBuf.size(); ++k) {
+        combIn[k] = kConfig.combInGain * eqBuf[k];
+        inBuf[k] = eqBuf[k] + tank1SelfGain * tank1Out[k] + crossFeed * tank2Out[k];
+    }
+    cascade1.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
+    reverb_parts::runChainRuns(tankAllpass1, tankBuf.data(), n);
+    tankDelay1.process(tankBuf.data(), n);
+    tankLowpass1.processBlock(tankBuf.data(), tankBuf.data() + n, tank1Out.data());
+    for (std::size_t k = 0; k < inBuf.size(); ++k) {
+        inBuf[k] = tank2SelfGain * tank2Out[k] + tank1To2Gain * tank1Out[k];
+    }
+    cascade2.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
+    reverb_parts::runChainRuns(tankAllpass2, tankBuf.data(), n);
+    tankDelay2.process(tankBuf.data(), n);
+    tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
+    combs.process(combIn.data(), combIn.data() + n, lateBuf.data());
+    reverb_parts::runChainRuns(combAllpass, lateBuf.data(), n);
+    combShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
+    pairA.mix(tank1Out.data(), tank1Out.data() + n, tank2Out.data(), tankBuf.data());
+    pairB.mix(tankBuf.data(), tankBuf.data() + n, lateBuf.data(), lateBuf.data());
+    outShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
+    toneShelf.process(lateBuf.data(), lateBuf.data() + n, lateBuf.data());
+    outMixL.mix(dryL.data(), dryL.data() + n, lateBuf.data(), outL);
+    outMixR.mix(dryR.data(), dryR.data() + n, lateBuf.data(), outR);
 }

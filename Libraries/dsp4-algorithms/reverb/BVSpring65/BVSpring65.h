@@ -1,30 +1,102 @@
 #pragma once
 
-#include "dsp4-math/BqHighShelf.h"
-#include "dsp4-math/ReverbShelf.h"
-#include "dsp4-math/SmoothedValue.h"
-#include "reverb/common/BVSpringReverb.h"
+#include <vector>
 
-// The BV '65 spring: the two-tank network of BVSpringReverb without a saturator, with its own
-// tank voicing, a -2 dB shelf above 3700 Hz and a 1800 Hz high shelf as the tone control: Tone
-// 0..1 (clamped, a NaN as 0) gives -12..18 dB, gliding once per block (3.2 ms at the block rate).
-class BVSpring65 : public BVSpringReverb {
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/DampedDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "reverb/common/SpringTank.h"
+
+// The BV '65 spring: the stereo input summed to mono, four peaking sections, two cross-coupled
+// dispersion tanks (ninety all-passes, three short diffusers, a fixed delay and a one-pole
+// low-pass each) and eight damped combs with four diffusers, voiced by the two-tank spring's
+// record. Tanks and combs are mixed, pass a -2 dB shelf above 3700 Hz and a 1800 Hz high shelf as
+// the tone control, and the mono wet sound is mixed with each dry input by the engine's mix law
+// (1 up to 0.52 from its own end, then "t20"). Tone 0..1 gives -12..18 dB, gliding once per block
+// (3.2 ms at the block rate). Controls are clamped to 0..1, and a NaN is taken as 0: clamping
+// would pass it on, and once in a mixer or the shelf's gain it would leave every later output
+// not a number.
+//
+// The tanks' cross-coupling reads the other tank's previous block, so its loop delay is one block
+// plus the tanks' own delays. Built on a control thread; one owner thread afterwards; process
+// allocates, locks and logs nothing.
+class BVSpring65 {
 public:
     BVSpring65(int blockSize, float sampleRate);
 
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+    // Mix 0..1: dry law(1 - m), wet law(m); at once when immediate.
+    void setMix(float value, bool immediate);
     void setTone(float value);
-    // As the network's form; the dry and wet mixers then stand at once at (1, 0.707). Nothing calls it.
+    // pairA and pairB take their built gains at once, the dry and wet mixers stand at once at
+    // (1, 0.707), and all four mixers glide over seconds at rate. Nothing calls it.
     void setMixerTime(float seconds, float rate);
 
+    struct MixGains {
+        float dry;
+        float wet;
+    };
+    // The two law values of a mix value (clamped as setMix does).
+    MixGains mixGains(float value) const;
+
+    float getDryGain() const { return dryGain; }
+    float getWetGain() const { return wetGain; }
+    float getCrossFeed() const { return crossFeed; }
+    float getCombFeedback(int comb) const { return combs.getGain(comb); }
     float getToneTargetDb() const { return toneGain.getTarget(); }
     float getToneShelfGainDb() const { return toneShelf.getGain(); }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
 private:
-    void beginBlock() override { toneShelf.setGain(toneGain.process()); }
-    void shapeInput(float* buffer, int count) override;
-    void shapeOutput(float* buffer, int count) override;
+    float mixLaw(float v) const { return v >= 0.52f ? 1.0f : mixTaper.calc(v / 0.52f); }
 
+    int blockSize;
+    float sampleRate;
+    float inputScale;
+    float wetGain = 0.0f;
+    float dryGain = 0.0f;
+    float tank1SelfGain;
+    float tank1To2Gain;
+    float tank2SelfGain;
+    float crossFeed;
+    FixedSampleDelay tankDelay1;
+    FixedSampleDelay tankDelay2;
+    BqPeak2 eq1;
+    BqPeak2 eq2;
+    BqPeak2 eq3;
+    BqPeak2 eq4;
+    SpringAllpassCascade cascade1;
+    SpringAllpassCascade cascade2;
+    OnePoleLpf tankLowpass1;
+    OnePoleLpf tankLowpass2;
+    AllpassDiffuserChain tankAllpass1;
+    AllpassDiffuserChain tankAllpass2;
+    DampedDelayArray combs;
+    AllpassDiffuserChain combAllpass;
+    ReverbShelf combShelf;
     ReverbShelf outShelf;
     BqHighShelf toneShelf;
+    SmoothedPair pairA;
+    SmoothedPair pairB;
+    SmoothedPair outMixL;
+    SmoothedPair outMixR;
+    StandardTaper mixTaper;
     SmoothedValue toneGain;
+    std::vector<float> eqBuf;
+    std::vector<float> inBuf;
+    std::vector<float> tank1Out;
+    std::vector<float> tank2Out;
+    std::vector<float> tankBuf;
+    std::vector<float> lateBuf;
+    std::vector<float> combIn;
+    std::vector<float> dryL;
+    std::vector<float> dryR;
 };
