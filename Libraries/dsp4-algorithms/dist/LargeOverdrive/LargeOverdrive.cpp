@@ -13,9 +13,11 @@ namespace {
 
 constexpr int kOversampling = 3;
 constexpr float kFullScaleDivisor = 4.2426f;
-constexpr float kToneFloor = 0.031622777f;  // -30 dB
-constexpr float kToneCeiling = 0.99999988f; // -0.000001 dB
-constexpr float kToneStart = 1e-6f;         // -120 dB
+// The tone's band gains, computed from their dB values when the program starts: -30 dB (the
+// nearest float of 10^-1.5 is 0.031622775), -0.000001 dB and -120 dB.
+const float kToneFloor = std::pow(10.0f, -30.0f / 20.0f);
+const float kToneCeiling = std::pow(10.0f, -0.000001f / 20.0f);
+const float kToneStart = std::pow(10.0f, -120.0f / 20.0f);
 
 // The tone's bands split at 300 and 1080 Hz; each gain runs -30 .. -0.000001 dB with the knob and
 // starts toward -120 dB.
@@ -38,18 +40,10 @@ RationalExtended::RationalExtended()
       low{kRows[0], kRows[1], kRows[2], kRows[3], kRows[4], kRows[5]},
       high{kRows[6], kRows[7], kRows[8], kRows[9], kRows[10], kRows[11]} {}
 
-void RationalExtended::setDenominatorCoefficient(int index, float control) {
-    // An index above the curve's order is reported and ignored; a negative one would write before the
-    // table, so it is refused the same way.
-    if (index < 0 || index > 2) {
-        vlx::VelmarLogger::logAt("Error", kShaperSource, kBeyondOrderLine,
-                                 "Attempted to modify denominator coefficient beyond order of polynomial.");
-        vlx::VelmarLogger::flushAfterError();
-        return;
-    }
-    const auto i = static_cast<std::size_t>(index);
-    const float c = std::clamp(control, 0.0f, 1.0f);
-    denominator[i] = (low[3 + i] + (high[3 + i] - low[3 + i]) * c) * kBase[3 + i];
+void RationalExtended::reportBeyondOrder() {
+    vlx::VelmarLogger::logAt("Error", kShaperSource, kBeyondOrderLine,
+                             "Attempted to modify denominator coefficient beyond order of polynomial.");
+    vlx::VelmarLogger::flushAfterError();
 }
 
 float RationalExtended::process(float x) const {
@@ -104,15 +98,11 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
         x[i] = first[i] * inputScale;
     }
     inputHighPass.processRange(x, x + n, x);
-    // One gain step per input sample; the shaper runs the block with the knee the last step sets.
-    // Setting the coefficient at every step would leave only the last setting in force as well, and
-    // would cost the unit over 3 % more instructions a block (3.4 % at 512 samples), more than a
-    // unit may move; so it is set once, from the last step's value.
-    float g = gain.getCurrent();
+    // One gain step per input sample, each setting the shaper's knee; the shaper runs the block
+    // with the knee the last step set.
     for (int i = 0; i < n; ++i) {
-        g = gain.process();
+        shaper.setDenominatorCoefficient(2, gain.process());
     }
-    shaper.setDenominatorCoefficient(2, g);
 
     float* os = oversampled.data();
     Upsampler().upsample(x, os, n, kOversampling);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
@@ -50,15 +52,28 @@ private:
 // b^2 term leaves the small-signal slope where it is and takes the gain control's drive away. Both
 // descriptions group each polynomial the same way, highest power first, (k0 b + k1) b + k2 here.
 // With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
-// range): the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8.
+// range): at that pole the output is unbounded and past it the curve turns over to the wrong sign, so
+// the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8. Signals
+// at normal levels (the input scaled by 0.2357 and band-limited) never reach the hold.
 class RationalExtended {
 public:
     static constexpr float kLargestInput = 8.0f;
 
     RationalExtended();
 
-    // Coefficient 0..2 from a control 0..1 (clamped); a higher index is logged and ignored.
-    void setDenominatorCoefficient(int index, float control);
+    // Coefficient 0..2 from a control 0..1 (clamped); a higher index is logged and ignored. Inline,
+    // so that the drive's per-sample settings cost no call.
+    void setDenominatorCoefficient(int index, float control) {
+        // An index above the curve's order is reported and ignored; a negative one would write
+        // before the table, so it is refused the same way.
+        if (index < 0 || index > 2) {
+            reportBeyondOrder();
+            return;
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const float c = std::clamp(control, 0.0f, 1.0f);
+        denominator[i] = (low[3 + i] + (high[3 + i] - low[3 + i]) * c) * kBase[3 + i];
+    }
     float process(float x) const;
     // [first, last) into out; out may be first.
     void process(const float* first, const float* last, float* out) const;
@@ -70,6 +85,8 @@ public:
                                                  1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.2f};
 
 private:
+    static void reportBeyondOrder();
+
     // The working coefficients and copies of both interpolation rows, as the drive's account lists
     // them; the base values are read from kBase itself rather than through a pointer to it, and the
     // rows are kept whole (six entries each, the numerator's included) rather than as the three
@@ -118,7 +135,10 @@ private:
     ThreeBandTone tone; // LowTone, MidTone, HighTone are its first, second and third controls
     std::vector<float> block;
     std::vector<float> oversampled;
-    // The third n-sample buffer: the mono unit hook of every mono algorithm writes its mix here
-    // (getInputBuffer), so the unit keeps none of its own; the algorithm itself never reads it.
+    // The third n-sample buffer, which the algorithm itself never reads. The drive's own account calls
+    // it a spare buffer and has the unit mix into a buffer of its own; the unit's account has the
+    // unit write its mono mix into this input buffer of the algorithm (getInputBuffer). The unit's
+    // account holds here, as it is the one that tells what the unit does; the algorithm's behaviour
+    // is the same either way.
     std::vector<float> input;
 };

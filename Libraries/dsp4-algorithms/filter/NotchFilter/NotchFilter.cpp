@@ -38,6 +38,8 @@ void NotchFilter::setCutDB(float db, bool immediate) {
     cutSmoother.setTarget(std::clamp(finiteOrZero(db), -kLargestCutDb, kLargestCutDb), immediate);
 }
 
+// A NaN setting counts as 0 (here and in setQ): taken as it comes it would stay in the smoother,
+// and in the bells' design, for good.
 void NotchFilter::setFc(float hz, bool immediate) {
     if (std::isinf(hz)) {
         return;
@@ -49,17 +51,27 @@ void NotchFilter::setQ(float q, bool immediate) {
     qSmoother.setTarget(finiteOrZero(q), immediate);
 }
 
+float NotchFilter::getCurrentFc() const {
+    return std::clamp(fcSmoother.getCurrent(), 0.0f, kMaxCentreFraction * sampleRate);
+}
+
+// The bells take a Q at or below 0 as 1, with their log record; the reading shows that 1.
+float NotchFilter::getCurrentQ() const {
+    const float q = qSmoother.getCurrent();
+    return q > 0.0f ? q : 1.0f;
+}
+
 void NotchFilter::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
-    currentCutDb = cutSmoother.process();
-    currentFc = std::clamp(fcSmoother.process(), 0.0f, kMaxCentreFraction * sampleRate);
+    const float cutDb = cutSmoother.process();
+    const float fc = std::clamp(fcSmoother.process(), 0.0f, kMaxCentreFraction * sampleRate);
     const float q = qSmoother.process();
-    // The bells take a Q at or below 0 as 1, with their log record; the reading shows that 1. A
-    // Q that is no number (a smoother left at -inf by a hostile setting) reaches them as 1: they
-    // would keep it and turn their states NaN for good.
-    currentQ = q > 0.0f ? q : 1.0f;
-    const float designQ = q <= 0.0f ? q : currentQ;
-    leftBell.setAllParameters(currentCutDb, currentFc, designQ);
-    rightBell.setAllParameters(currentCutDb, currentFc, designQ);
+    // A Q at or below 0 goes to the bells as it is (they run it as 1 and log it). A Q that is no
+    // number (a smoother left at -inf by a hostile setting) reaches them as 1: they would keep it
+    // and turn their states NaN for good.
+    const float designQ = std::isnan(q) ? 1.0f : q;
+    leftBell.setAllParameters(cutDb, fc, designQ);
+    rightBell.setAllParameters(cutDb, fc, designQ);
+    // No samples to run; a negative block size would otherwise run far past the buffers.
     if (blockSize <= 0) {
         return;
     }

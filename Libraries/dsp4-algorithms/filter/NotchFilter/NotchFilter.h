@@ -22,10 +22,10 @@ public:
     // blockSize samples a channel; an output may equal its input.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
 
-    // The values the bells were last designed with.
-    float getCurrentCutDb() const { return currentCutDb; }
-    float getCurrentFc() const { return currentFc; }
-    float getCurrentQ() const { return currentQ; }
+    // The values the bells were last designed with (read from the smoothers after a block).
+    float getCurrentCutDb() const { return cutSmoother.getCurrent(); }
+    float getCurrentFc() const;
+    float getCurrentQ() const;
 
 private:
     int blockSize;
@@ -35,7 +35,4 @@ private:
     SmoothedValue qSmoother;
     SVBell leftBell;
     SVBell rightBell;
-    float currentCutDb = 0.0f;
-    float currentFc = 1000.0f;
-    float currentQ = 0.707f;
 };
