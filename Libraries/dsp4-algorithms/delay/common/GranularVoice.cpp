@@ -280,6 +280,9 @@ int GranularVoice::clampIndex(int index) const {
     return std::clamp(index, 0, bufferLength_ - 1);
 }
 
+// The indices from int(length) up to below the previous length. Both ends are also held within the
+// buffer (from 0, below bufferLength): the lengths the voice is given stay inside it, but a length
+// outside them would otherwise write outside the buffers.
 void GranularVoice::clearTail(float length) {
     const int from = std::max(0, static_cast<int>(length));
     const int to = std::min(bufferLength_, static_cast<int>(std::ceil(previousLength_)));
@@ -576,7 +579,9 @@ void GranularVoice::restartArpCycle(float length) {
 }
 
 // A start onset arms the recording once; a retrigger onset also ends a freeze, the loops
-// released at the length set.
+// released at the length set. The detectors' step is OnsetDetector::process: the arpeggio's account
+// calls it detect, the detector's own account names it process, and the detector's name holds (it
+// is the detector's function; the step is the same).
 DSP4_ALWAYS_INLINE inline void GranularVoice::listenForArpOnsets(float x) {
     if (!triggered_) {
         triggered_ = startDetector_.process(x);

@@ -55,6 +55,8 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
 
 } // namespace
 
+// A negative block size counts as 0 (no buffer has a negative length), and the block-rate smoothers
+// of a zero-length block take the sample rate, as fs / 0 is no rate.
 Rat::Rat(int blockSize, float sampleRate)
     : sampleRate(sampleRate), halfRate(sampleRate * 0.5f), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       oversampler(this->blockSize, kFactor, kFilterOrder),

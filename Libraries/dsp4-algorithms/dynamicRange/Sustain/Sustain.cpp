@@ -158,8 +158,9 @@ void Sustain::process(const float* first, const float*, float* out) {
     const float sensitivity = sensitivitySmoother.process();
     const float level = outputSmoother.process();
     position = sensitivity / step;
-    // The knob limit keeps the position under 6; the clamp holds the index in range for any
-    // smoother value.
+    // The knob limit keeps the position under 6, so neither clamp acts on a position the setters
+    // can give; they hold the index (and with it the fraction) in range for any smoother value, as
+    // an index past 5 would read curve index + 1 past the seven curves.
     const float whole = std::clamp(std::floor(position), 0.0f, static_cast<float>(kCurves - 2));
     curveIndex = whole;
     fraction = std::clamp(position - whole, 0.0f, 1.0f);
