@@ -29,7 +29,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"British212Greenback", 0x35f7c51b63842a23ull},
     {"Diezel412FV", 0x7ff4753a5ae428b7ull},
     {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
-    {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0x503c34b45520fc9bull},
+    {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0xb11ca019aa253e32ull},
     {"Vel57Wrennet", 0x29f127a5fe6540a4ull},
     {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
     {"Vel57SablinBlue", 0xf57c4403366e8c41ull},
