@@ -1393,7 +1393,7 @@ TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
         {{0, 19979}, std::make_pair(0.0035, 0.0038), 1, 155, true},
         {{0, 19979}, std::make_pair(0.0037, 0.0040), 1, 155, false},
         {{0, 19979}, std::make_pair(0.0030, 0.0036), 1, 155, false},
-        {{4471, 5919}, std::make_pair(0.0075, 0.0078), 2, 2, true},
+        {{4471, 5919}, std::make_pair(0.0075, 0.0078), 2, 3, true},
         {{0, 19979}, std::make_pair(0.0075, 0.0078), 1, 155, false}, // the range's, not the curve's
         {{0, 19979}, std::nullopt, 1, 154, false},
         {{0, 19979}, std::nullopt, 1, 156, false},
