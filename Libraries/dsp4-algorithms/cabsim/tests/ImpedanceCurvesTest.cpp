@@ -1393,7 +1393,7 @@ TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
         {{0, 19979}, std::make_pair(0.0035, 0.0038), 1, 155, true},
         {{0, 19979}, std::make_pair(0.0037, 0.0040), 1, 155, false},
         {{0, 19979}, std::make_pair(0.0030, 0.0036), 1, 155, false},
-        {{4471, 5919}, std::make_pair(0.0075, 0.0078), 2, 2, true},
+        {{4471, 5919}, std::make_pair(0.0075, 0.0078), 2, 3, true},
         {{0, 19979}, std::make_pair(0.0075, 0.0078), 1, 155, false}, // the range's, not the curve's
         {{0, 19979}, std::nullopt, 1, 154, false},
         {{0, 19979}, std::nullopt, 1, 156, false},
@@ -1875,6 +1875,27 @@ TEST(ImpedanceCurveData, Marshall_JCM800_1960AFallsBackOnceOrTwiceBeforeEachLeve
         }
     }
     EXPECT_EQ(times, (std::set<std::size_t>{0, 1, 2})) << "changes that fall back once and twice both occur";
+}
+
+// On its rises from 395 Hz to 11,744.6 Hz the 2x12 Jubilee curve often alternates at a change of
+// level, mostly by a single back-step of one element just after the new hundredth is first reached
+// (the 18 strictly alternating elements beside the 2.5 kHz hump are the exception). No key of the
+// data files says "mostly one element back, right after the step", so it is checked here.
+TEST(ImpedanceCurveData, Msh_Jubilee_Slant_Celestion_G12VintageMostlyStepsBackOnceRightAfterANewLevel) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Msh_Jubilee_Slant_Celestion_G12Vintage");
+    std::vector<int> values(curve.size());
+    std::transform(curve.begin(), curve.end(), values.begin(),
+                   [](float v) { return static_cast<int>(std::lround(v * 100.0f)); });
+    for (const ElementRange rise : {ElementRange{389, 2525}, ElementRange{3275, 11724}}) {
+        std::size_t alternating = 0;
+        std::size_t singleBackSteps = 0;
+        for (const CurveRiseLevel& level : curveRiseLevels(values, rise)) {
+            alternating += level.fallBacks > 0 ? 1 : 0;
+            singleBackSteps += level.fallBacks == 1 && level.lastBelow == level.first + 1 ? 1 : 0;
+        }
+        EXPECT_GT(alternating, 0u) << rise.from << ".." << rise.to;
+        EXPECT_GT(2 * singleBackSteps, alternating) << rise.from << ".." << rise.to;
+    }
 }
 
 // Above 701 Hz VelMorvelRvbBVCream_g12neo climbs a hundredth at a time, and the stretch in which a

@@ -7,7 +7,12 @@ elements long: this adds one at 1,540 Hz (elements 1520 and 1521) and one at 14,
 14937, where 14936 takes the next hundredth), widens the one at element 1545 to four elements, and takes back the ones at elements 1609
 and 12000, so the count of fall-backs, of runs, of single runs and of steps of a hundredth stays,
 and the agreement with the rounded response stays within its band. Then every element where the
-placed curve differs from the rounded response is written as a chosen value."""
+placed curve differs from the rounded response is written as a chosen value.
+
+Placed by hand afterwards, in the data file: 0.31 ends at element 792 and the bump's 1.01 starts at
+element 1188, so the fall-backs at elements 794 and 1187 move to elements 864 (one element) and 919
+to 920 (two), each within 0.007 dB of the response; the 15 fall-backs from 237 Hz to 1.5 kHz, the
+runs, single runs and equal pairs keep their counts."""
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from curvetools import *
