@@ -1892,12 +1892,26 @@ TEST(ImpedanceCurveData, VelMorvelRvbBVCream_g12neoSettledStretchesLengthenWithF
     const auto hertz = [](std::size_t element) { return 20.0 + static_cast<double>(element) * 19980.0 / 19979.0; };
     std::map<int, std::vector<std::size_t>> byOctave; // octave above 700 Hz -> settled stretches
     std::size_t lastStretch = 0;
+    // "About 16 entries near 2.7 kHz": the mean settled stretch of the levels first reached in the
+    // third octave centred on 2.7 kHz, to one entry either way.
+    const double nearFrom = 2700.0 / std::pow(2.0, 1.0 / 6.0);
+    const double nearTo = 2700.0 * std::pow(2.0, 1.0 / 6.0);
+    std::size_t nearSum = 0;
+    std::size_t nearCount = 0;
     for (std::size_t k = 0; k + 1 < levels.size(); ++k) {
         const std::size_t settledFrom = levels[k].fallBacks > 0 ? levels[k].lastBelow + 1 : levels[k].first;
         lastStretch = levels[k + 1].first - settledFrom;
         byOctave[static_cast<int>(std::floor(std::log2(hertz(levels[k].first) / 700.0)))].push_back(lastStretch);
+        if (hertz(levels[k].first) >= nearFrom && hertz(levels[k].first) < nearTo) {
+            nearSum += lastStretch;
+            ++nearCount;
+        }
     }
     EXPECT_EQ(lastStretch, 659u) << "the 5.38 dB stretch near 19 kHz";
+    ASSERT_GT(nearCount, 0u);
+    const double nearMean = static_cast<double>(nearSum) / static_cast<double>(nearCount);
+    EXPECT_GE(nearMean, 15.0) << "settled stretches near 2.7 kHz";
+    EXPECT_LE(nearMean, 17.0) << "settled stretches near 2.7 kHz";
     ASSERT_EQ(byOctave.size(), 5u);
     double previous = 0.0;
     for (auto& [octave, stretches] : byOctave) {
