@@ -66,6 +66,7 @@ TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
         EXPECT_EQ(impedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(sicCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(speakerImpedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(sicIndexForFrequency(c.hz), c.index) << c.hz << " Hz";
     }
     EXPECT_EQ(frequencyToCurveIndex(std::nextafter(21.0000514984130859375f, 0.0f)), 0u);
 }
@@ -101,6 +102,8 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     ASSERT_EQ(registry.size(), 68u);
     EXPECT_EQ(&sicCurvesByName, &registry);
     EXPECT_EQ(&sicCurveMap, &registry);
+    EXPECT_EQ(&sicCurves, &registry);
+    EXPECT_EQ(&impedanceCurveMap, &registry);
     ASSERT_EQ(impedanceCurveNames().size(), 68u);
     std::set<const ImpedanceCurve*> objects;
     for (const std::string& name : impedanceCurveNames()) {
@@ -111,6 +114,7 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&findSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &curve) << name;
+        EXPECT_EQ(&sicCurveFor(name), &curve) << name;
         EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
         EXPECT_EQ(speakerImpedanceCurves.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
@@ -165,6 +169,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
         EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&sicCurveFor(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
