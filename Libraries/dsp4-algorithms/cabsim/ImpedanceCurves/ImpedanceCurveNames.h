@@ -4,10 +4,11 @@
 // curves are generated and compiled in ("None" and "User" among them). The cabinet table's test
 // holds them against the cabinet table (cabsim/CabinetTable.h).
 //
-// Three descriptions of the curves (FlipTop's, Mar412Cent100's and the 2x12 Jubilee cabinet's) call
-// the build order "ascending order of the keys", yet name FlipTop the 41st, Mar412Cent100 the 52nd
-// and Msh_Jubilee_Slant_Celestion_G12Vintage the 59th curve built, which is their place here and
-// not in a byte-wise sorted list (8th, 20th and 27th);
+// Five descriptions of the curves (FlipTop's, Fried_BE4x12_Greenback_V30's, Kasino_CTS_137_7014's,
+// Mar412Cent100's and the 2x12 Jubilee cabinet's) call the build order "ascending order of the
+// keys", yet name FlipTop the 41st, Fried_BE4x12_Greenback_V30 the 42nd, Kasino_CTS_137_7014 the
+// 47th, Mar412Cent100 the 52nd and Msh_Jubilee_Slant_Celestion_G12Vintage the 59th curve built,
+// which is their place here and not in a byte-wise sorted list (8th, 9th, 13th, 20th and 27th);
 // the others build Vel57Wrennet directly after Kdz6240iii_4x12_Celestion_G12_KDZ and
 // Vel65SablinJBLD120f directly after Vel65SablinGB, as here. The descriptions of "None" and
 // "OrangePPC412" also call it the byte-wise order of the names, yet build OrangePPC412 directly

@@ -16,6 +16,8 @@ namespace impedance {
 const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName = impedanceCurves;
 const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap = impedanceCurves;
 const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurves = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurves = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurveMap = impedanceCurves;
 
 const std::vector<std::string>& impedanceCurveNames() {
     static const std::vector<std::string> names(kImpedanceCurveNames.begin(), kImpedanceCurveNames.end());
@@ -54,6 +56,9 @@ const ImpedanceCurve& getSicCurve(const std::string& id) {
 const ImpedanceCurve& getSpeakerImpedanceCurve(const std::string& name) {
     return getImpedanceCurve(name);
 }
+const ImpedanceCurve& sicCurveFor(const std::string& name) {
+    return getImpedanceCurve(name);
+}
 std::size_t impedanceCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
@@ -61,6 +66,9 @@ std::size_t sicCurveIndex(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
 std::size_t speakerImpedanceCurveIndex(float freqHz) {
+    return frequencyToCurveIndex(freqHz);
+}
+std::size_t sicIndexForFrequency(float freqHz) {
     return frequencyToCurveIndex(freqHz);
 }
 

@@ -53,20 +53,24 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name);
 std::size_t frequencyToCurveIndex(float freqHz);
 
 // Other names of the curve type, the registry and the two services, under which other callers
-// know them. The registry itself is `impedanceCurves`; where `sicCurves` or `speakerImpedanceCurves`
-// is said, it is this map.
+// know them. The registry itself is `impedanceCurves`; `sicCurves`, `impedanceCurveMap` and the
+// other registry names below are this map.
 using SicCurve = ImpedanceCurve;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurves;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurves;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurveMap;
 const ImpedanceCurve& impedanceCurveByName(const std::string& name);
 const ImpedanceCurve& sicCurve(const std::string& name);
 const ImpedanceCurve& findSicCurve(const std::string& key);
 const ImpedanceCurve& getSicCurve(const std::string& id);
 const ImpedanceCurve& getSpeakerImpedanceCurve(const std::string& name);
+const ImpedanceCurve& sicCurveFor(const std::string& name);
 std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
 std::size_t speakerImpedanceCurveIndex(float freqHz);
+std::size_t sicIndexForFrequency(float freqHz);
 
 // The names of the curve type, the registry and the lookup for callers that keep a curve's address:
 // the same registry, and the same curve as getImpedanceCurve (the "None" curve for a name without an

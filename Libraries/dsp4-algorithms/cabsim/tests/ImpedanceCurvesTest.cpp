@@ -66,6 +66,7 @@ TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
         EXPECT_EQ(impedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(sicCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(speakerImpedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(sicIndexForFrequency(c.hz), c.index) << c.hz << " Hz";
     }
     EXPECT_EQ(frequencyToCurveIndex(std::nextafter(21.0000514984130859375f, 0.0f)), 0u);
 }
@@ -101,6 +102,8 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     ASSERT_EQ(registry.size(), 68u);
     EXPECT_EQ(&sicCurvesByName, &registry);
     EXPECT_EQ(&sicCurveMap, &registry);
+    EXPECT_EQ(&sicCurves, &registry);
+    EXPECT_EQ(&impedanceCurveMap, &registry);
     ASSERT_EQ(impedanceCurveNames().size(), 68u);
     std::set<const ImpedanceCurve*> objects;
     for (const std::string& name : impedanceCurveNames()) {
@@ -111,6 +114,7 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&findSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &curve) << name;
+        EXPECT_EQ(&sicCurveFor(name), &curve) << name;
         EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
         EXPECT_EQ(speakerImpedanceCurves.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
@@ -165,6 +169,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
         EXPECT_EQ(&findSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&sicCurveFor(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
@@ -1913,12 +1918,26 @@ TEST(ImpedanceCurveData, VelMorvelRvbBVCream_g12neoSettledStretchesLengthenWithF
     const auto hertz = [](std::size_t element) { return 20.0 + static_cast<double>(element) * 19980.0 / 19979.0; };
     std::map<int, std::vector<std::size_t>> byOctave; // octave above 700 Hz -> settled stretches
     std::size_t lastStretch = 0;
+    // "About 16 entries near 2.7 kHz": the mean settled stretch of the levels first reached in the
+    // third octave centred on 2.7 kHz, to one entry either way.
+    const double nearFrom = 2700.0 / std::pow(2.0, 1.0 / 6.0);
+    const double nearTo = 2700.0 * std::pow(2.0, 1.0 / 6.0);
+    std::size_t nearSum = 0;
+    std::size_t nearCount = 0;
     for (std::size_t k = 0; k + 1 < levels.size(); ++k) {
         const std::size_t settledFrom = levels[k].fallBacks > 0 ? levels[k].lastBelow + 1 : levels[k].first;
         lastStretch = levels[k + 1].first - settledFrom;
         byOctave[static_cast<int>(std::floor(std::log2(hertz(levels[k].first) / 700.0)))].push_back(lastStretch);
+        if (hertz(levels[k].first) >= nearFrom && hertz(levels[k].first) < nearTo) {
+            nearSum += lastStretch;
+            ++nearCount;
+        }
     }
     EXPECT_EQ(lastStretch, 659u) << "the 5.38 dB stretch near 19 kHz";
+    ASSERT_GT(nearCount, 0u);
+    const double nearMean = static_cast<double>(nearSum) / static_cast<double>(nearCount);
+    EXPECT_GE(nearMean, 15.0) << "settled stretches near 2.7 kHz";
+    EXPECT_LE(nearMean, 17.0) << "settled stretches near 2.7 kHz";
     ASSERT_EQ(byOctave.size(), 5u);
     double previous = 0.0;
     for (auto& [octave, stretches] : byOctave) {

@@ -162,6 +162,21 @@ TEST(CabinetTable, CurveNamesAndTheirDataFiles) {
     }
 }
 
+// The speaker-impedance choice offers the cabinet list, then "User" and "None"; of those entries
+// only "None" and the one cabinet without a curve of its own read the all-zero curve.
+TEST(CabinetTable, OnlyNoneAndTheCabinetWithoutACurveReadTheNoneCurve) {
+    const impedance::ImpedanceCurve* const none = &impedance::getImpedanceCurve("None");
+    std::vector<std::string> readingNone;
+    for (const CabinetListEntry& entry : cabinetList) {
+        if (&impedance::getImpedanceCurve(entry.cabId) == none) {
+            readingNone.push_back(entry.cabId);
+        }
+    }
+    EXPECT_EQ(cabinetList.size(), 62u);
+    EXPECT_EQ(readingNone, std::vector<std::string>{"Kdz412G12H30"});
+    EXPECT_NE(&impedance::getImpedanceCurve("User"), none);
+}
+
 TEST(CabinetTable, DescriptorCabinetChoices) {
     const std::vector<std::string> expected = descriptorOrder();
     std::vector<std::string> withUserAndNone = expected;
