@@ -138,8 +138,9 @@ void ModDelayCore::run(const float* inLeft, const float* inLeftEnd, const float*
 
         const float t = delaySmoother.process();
         currentDelay = t;
-        // The read stays inside the line. With a time the setters allow it never reaches either
-        // end; after construction the time starts at 0 (and glides up unless set at once), and a
+        // The read stays inside the line. With a time the setters allow and the standard line it
+        // never reaches either end (a line built for a shorter maximum would be read past its
+        // start without the upper hold); after construction the time starts at 0 (and glides up unless set at once), and a
         // read of no delay would take the slot about to be written, the line's oldest sample (an
         // echo of the whole line), so the shortest read is one sample.
         const float d = std::clamp((t + modFilter.process(nextModulation(t) * modDepth)) * sampleRate, 1.0f, maxRead);

@@ -110,6 +110,9 @@ private:
     int lineLength;
     ZeroedArray<float> line;
     int writePosition;
+    // The read is taken that many samples behind the write position, so this position, at the
+    // first cell, is never moved.
+    [[maybe_unused]] int readPosition = 0;
     float lastWet = 0.0f;
     LfoSine modSine;
     LfoSine panSine;
