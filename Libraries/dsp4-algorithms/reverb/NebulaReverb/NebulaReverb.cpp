@@ -142,7 +142,7 @@ void NebulaReverb::setModDepth(float depth, bool immediate) {
     }
     for (int i = 0; i < activeVoices; ++i) {
         const float ms = voiceDelays[static_cast<std::size_t>(i)] * modDepth * 1000.0f / sampleRate;
-        voices[static_cast<std::size_t>(activeVoices - 1 - i)].setDepthMs(ms, immediate);
+        voices[static_cast<std::size_t>(i)].setDepthMs(ms, immediate);
     }
 }
 

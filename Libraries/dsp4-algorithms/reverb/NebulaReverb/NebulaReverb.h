@@ -36,7 +36,9 @@ public:
     // Above the capacity: ignored; below 1: 1.
     void setVoiceCount(int count, bool immediate);
     void setChainLength(int length);
-    // 0..1 of each voice's delay; outside that range stored for the next size or count change
+    // 0..1: voice i sweeps over that share of voiceDelays[i], which is the delay of voice
+    // activeVoices - 1 - i (the longest delay's share goes to the shortest voice, as the rates
+    // go voice by voice unreversed); outside that range stored for the next size or count change
     // but not passed on.
     void setModDepth(float depth, bool immediate);
     void setModRate(float rate);
@@ -63,6 +65,7 @@ public:
     int getChainLength() const { return chainLength; }
     float getVoiceDelay(int i) const { return voiceDelays[static_cast<std::size_t>(i)]; }
     float getModDepth() const { return modDepth; }
+    float getVoiceDepthMs(int voice) const { return voices[static_cast<std::size_t>(voice)].getDepthMs(); }
     float getLowCutHz() const { return lowCutHz; }
     float getHighCutHz() const { return highCutHz; }
     float getFeedbackTarget() const { return feedbackGain.getTarget(); }
