@@ -17,7 +17,7 @@ constexpr float kMinDelaySec = 0.03f;
 
 ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form,
                            float driftCutoffHz, float initialDelaySec)
-    : sampleRate(sampleRate), blockSize(blockSize), form(form), maxDelaySec(maxDelaySec),
+    : sampleRate(sampleRate), blockSize(blockSize),
       mixSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       feedbackSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       lowCutSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
@@ -35,7 +35,8 @@ ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float
       envelope(OnePoleLpf::initFromTimeConstant(0.01f, sampleRate)), gate(-55.0f, -45.0f),
       randomFilter(0.5f, sampleRate / static_cast<float>(blockSize)), modFilter(10.0f, sampleRate),
       panFilter(5.0f, sampleRate), currentDelay(initialDelaySec),
-      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(lineLength)) {}
+      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(lineLength)), form(form),
+      maxDelaySec(maxDelaySec) {}
 
 ModDelayCore::BlockControls ModDelayCore::glideControls() {
     const float m = mixSmoother.process();

@@ -94,8 +94,6 @@ private:
 
     float sampleRate;
     int blockSize;
-    Form form;
-    float maxDelaySec;
     SmoothedValue mixSmoother;
     SmoothedValue feedbackSmoother;
     SmoothedValue lowCutSmoother;
@@ -128,7 +126,6 @@ private:
     OnePoleLpf panFilter;
     float modDepth = 0.0f;
     float panDepth = 0.0f;
-    float dryGain = 1.0f;
     bool gateOpen = false;
     float currentDelay = 1.0f;
     ModSource modSource = ModSource::sine;
@@ -142,4 +139,8 @@ private:
     unsigned clearPosition = 0;
     unsigned clearChunk = 512;
     unsigned bufferSize;
+    // Which delay's arithmetic the block runs, its longest time, and the block's dry gain.
+    Form form;
+    float maxDelaySec;
+    float dryGain = 1.0f;
 };

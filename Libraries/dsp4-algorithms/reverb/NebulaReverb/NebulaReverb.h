@@ -109,7 +109,6 @@ private:
     SmoothedValue wetGain;
     SmoothedValue feedbackGain;
     std::vector<ModulatedDelay> voices;
-    std::vector<float> sweptDelays; // per group of eight voices, blockSize x 8 read delays
     std::vector<float> voiceDelays;
     OnePoleHpf highPass;
     OnePoleHpf feedbackLowCut;
@@ -121,6 +120,7 @@ private:
     int primeCount = kPrimeCount;
     float lowCutHz = 20.0f;
     float highCutHz = 20000.0f;
+    std::vector<float> sweptDelays; // per group of eight voices, blockSize x 8 read delays
 };
 
 // The settings NebulaReverse and NebulaTamed give their core after building it: 50 voices, 35 of
