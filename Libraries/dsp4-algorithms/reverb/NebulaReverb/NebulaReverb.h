@@ -58,6 +58,10 @@ public:
     // past its line.
     void setSize(float factor, bool immediate);
     void updateDelays();
+    // Adds voices (the core's all-pass gain, a line of the longest delay) until the core holds its
+    // capacity of them. The constructor builds its voices with it; after that it adds none, and
+    // nothing else calls it.
+    void addVoices();
 
     float getVoiceGain() const { return voiceGain; }
     int getDelaySize() const { return delaySize; }
@@ -75,8 +79,7 @@ public:
     static float primeShare(int i, int voices);
     // The primes from low to high, both included, into out (cleared first) in ascending order;
     // returns their count. The voices' table is the one for 2..1000: 168 primes, 997 the largest.
-    // Nothing calls it, nor any operation that adds voices after construction (the core has
-    // none: the voices are all built by the constructor).
+    // Nothing calls it.
     static int findPrimes(int low, int high, std::vector<int>& out);
     static constexpr int kPrimeCount = 168;
 
