@@ -50,6 +50,7 @@ public:
     // Ignored above the maximum delay.
     void setDelay(float samples);
     void setDepthMs(float ms, bool snap);
+    float getDepthMs() const { return depthMs_; }
     // Values outside [0, 1] are stored but do not move the smoother.
     void setModAmount(float amount);
     void setRate(float hz);

@@ -73,7 +73,7 @@ void BVPingPong::setStereoSpread(float value, bool immediate) {
                      immediate);
 }
 
-void BVPingPong::setFdbkFc(float value, bool) {
+void BVPingPong::setFdbkFc(float value) {
     const float x =
         delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH, "knob value received for feedback fc is below %f",
                                 "knob value received for feedback fc is above %f");

@@ -35,10 +35,10 @@ public:
     // Dry gain 1 up to mix 0.5, the wet gain 1 from 0.5 on, each falling along "t35" beyond.
     void setMixLevel(float mix, bool immediate);
     void setStereoSpread(float value, bool immediate);
-    // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once. It takes the owner's init
-    // flag like the other setters, as the unit's handlers pass it to every setter that takes one,
-    // and leaves it unused: the cutoff is never smoothed.
-    void setFdbkFc(float value, bool immediate);
+    // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once. It takes the value alone, as
+    // the delay describes it: the cutoff is never smoothed, so an init flag would change nothing
+    // (the unit's description has its handlers pass one; they call this with the value alone).
+    void setFdbkFc(float value);
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
@@ -56,7 +56,6 @@ private:
     float sampleRate;
     OnePoleLpf highCutLeft;
     OnePoleLpf highCutRight;
-    float highCutHz = 5000.0f;
     SmoothedValue delay;
     SmoothedValue offset;
     SmoothedValue wet;
@@ -81,4 +80,6 @@ private:
     // The echoes last read from the left and right lines (faded while a time change fades).
     float lastLeftEcho = 0.0f;
     float lastRightEcho = 0.0f;
+    // The cutoff last set, for getHighCutHz.
+    float highCutHz = 5000.0f;
 };

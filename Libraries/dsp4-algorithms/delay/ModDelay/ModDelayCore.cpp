@@ -17,7 +17,7 @@ constexpr float kMinDelaySec = 0.03f;
 
 ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form,
                            float driftCutoffHz, float initialDelaySec)
-    : sampleRate(sampleRate), blockSize(blockSize), form(form), maxDelaySec(maxDelaySec),
+    : sampleRate(sampleRate), blockSize(blockSize),
       mixSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       feedbackSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       lowCutSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
@@ -35,7 +35,8 @@ ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float
       envelope(OnePoleLpf::initFromTimeConstant(0.01f, sampleRate)), gate(-55.0f, -45.0f),
       randomFilter(0.5f, sampleRate / static_cast<float>(blockSize)), modFilter(10.0f, sampleRate),
       panFilter(5.0f, sampleRate), currentDelay(initialDelaySec),
-      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(lineLength)) {}
+      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(lineLength)), form(form),
+      maxDelaySec(maxDelaySec) {}
 
 ModDelayCore::BlockControls ModDelayCore::glideControls() {
     const float m = mixSmoother.process();
@@ -138,8 +139,9 @@ void ModDelayCore::run(const float* inLeft, const float* inLeftEnd, const float*
 
         const float t = delaySmoother.process();
         currentDelay = t;
-        // The read stays inside the line. With a time the setters allow it never reaches either
-        // end; after construction the time starts at 0 (and glides up unless set at once), and a
+        // The read stays inside the line. With a time the setters allow and the standard line it
+        // never reaches either end (a line built for a shorter maximum would be read past its
+        // start without the upper hold); after construction the time starts at 0 (and glides up unless set at once), and a
         // read of no delay would take the slot about to be written, the line's oldest sample (an
         // echo of the whole line), so the shortest read is one sample.
         const float d = std::clamp((t + modFilter.process(nextModulation(t) * modDepth)) * sampleRate, 1.0f, maxRead);

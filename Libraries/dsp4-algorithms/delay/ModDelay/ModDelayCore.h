@@ -94,8 +94,6 @@ private:
 
     float sampleRate;
     int blockSize;
-    Form form;
-    float maxDelaySec;
     SmoothedValue mixSmoother;
     SmoothedValue feedbackSmoother;
     SmoothedValue lowCutSmoother;
@@ -110,6 +108,9 @@ private:
     int lineLength;
     ZeroedArray<float> line;
     int writePosition;
+    // The read is taken that many samples behind the write position, so this position, at the
+    // first cell, is never moved.
+    [[maybe_unused]] int readPosition = 0;
     float lastWet = 0.0f;
     LfoSine modSine;
     LfoSine panSine;
@@ -125,7 +126,6 @@ private:
     OnePoleLpf panFilter;
     float modDepth = 0.0f;
     float panDepth = 0.0f;
-    float dryGain = 1.0f;
     bool gateOpen = false;
     float currentDelay = 1.0f;
     ModSource modSource = ModSource::sine;
@@ -139,4 +139,8 @@ private:
     unsigned clearPosition = 0;
     unsigned clearChunk = 512;
     unsigned bufferSize;
+    // Which delay's arithmetic the block runs, its longest time, and the block's dry gain.
+    Form form;
+    float maxDelaySec;
+    float dryGain = 1.0f;
 };

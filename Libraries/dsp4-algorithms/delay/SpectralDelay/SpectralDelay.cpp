@@ -39,6 +39,10 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
             break;
         }
         const float q = 2.5f * f / (0.108f * f + 24.7f);
+        // The band voice's own names for its centre, Q, base length and pitch ratio are setFreq,
+        // setQ, setDelaySamples and setRatio; the spectral delay's description calls them
+        // setRampTarget, setRampTime, setLengthScale and setLevel. The voice's own names hold: one
+        // operation keeps one name.
         bands.emplace_back(sampleRate, kMaxDelaySec);
         bands.back().setFreq(centre);
         bands.back().setQ(q);
@@ -98,7 +102,7 @@ void SpectralDelay::setDelayDensity(int value) {
 }
 
 // A non-finite time gives no sample count for the bands' reads; the last time stays.
-void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
+void SpectralDelay::setDelayTime(float seconds) {
     if (!std::isfinite(seconds)) {
         return;
     }
@@ -109,7 +113,7 @@ void SpectralDelay::setDelayTime(float seconds, bool /*immediate*/) {
 
 // Held to -1..1: beyond either the bands' loops would grow without bound. A value that is not
 // finite would stay in the loops for good and is refused.
-void SpectralDelay::setFeedback(float amount, bool /*immediate*/) {
+void SpectralDelay::setFeedback(float amount) {
     if (!std::isfinite(amount)) {
         return;
     }

@@ -30,11 +30,12 @@ public:
 
     void setAttack(float seconds);
     void setDelayDensity(int density);
-    // The delay time and the feedback take effect at once. Their flag is the one the unit's control
-    // table passes with them (it names no other setting of these two); the operations themselves
-    // take the value alone and have nothing for it to choose.
-    void setDelayTime(float seconds, bool immediate);
-    void setFeedback(float amount, bool immediate);
+    // The delay time and the feedback take the value alone and act at once: neither glides, so an
+    // init flag would choose nothing (the delays' service list and the unit's control table give
+    // both one; the delay's own description, which holds, takes the value alone, and the unit
+    // calls them so).
+    void setDelayTime(float seconds);
+    void setFeedback(float amount);
     void setLofi(float amount);
     void setMix(float mix, bool immediate);
     void setPattern(int orientation);
@@ -59,9 +60,6 @@ private:
     int blockSize;
     float sampleRate;
     std::vector<SimpleDelayLine> bands;
-    std::vector<float> centresHz;
-    std::vector<float> qs;
-    std::vector<float> divisors;
     int lofiCount = 0;
     int orientation = 0;
     int density = 1;
@@ -84,6 +82,10 @@ private:
     SmoothedValue makeUp;
     SmoothedValue compensation;
     Doubler doubler;
+    // Each band's centre, Q and divisor as last set, for the getters.
+    std::vector<float> centresHz;
+    std::vector<float> qs;
+    std::vector<float> divisors;
     std::vector<float> mono;
     std::vector<float> bandSum;
 };

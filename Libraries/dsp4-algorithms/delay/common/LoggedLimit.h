@@ -5,7 +5,8 @@
 namespace delaylevel {
 
 // A setting held to [low, high]: beyond an end the message of that end is logged as an error (a
-// "%f" in it receives the end) and the end is used. A NaN is the low end, logged as below it.
+// "%f" in it receives the end) and the end is used. A NaN is the low end, logged as below it: it
+// would pass both tests and stay for good in the smoother or filter the setting feeds.
 inline float loggedLimit(float x, float low, float high, const char* source, const char* belowMessage,
                          const char* aboveMessage) {
     if (!(x >= low)) {

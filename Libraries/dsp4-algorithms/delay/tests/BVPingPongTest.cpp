@@ -21,7 +21,7 @@ void openRepeats(BVPingPong& delay, float seconds, float feedback, float offset)
     delay.setOffset(offset, true);
     delay.setMixLevel(1.0f, true);
     delay.setStereoSpread(1.0f, true);
-    delay.setFdbkFc(1.0f, true);
+    delay.setFdbkFc(1.0f);
 }
 
 TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
@@ -31,7 +31,7 @@ TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     const Case cases[] = {{0.0f, 200.0f}, {1.0f, 15000.0f}, {-1.0f, 200.0f}, {2.0f, 15000.0f}};
     for (const Case& c : cases) {
         BVPingPong delay(kBlock, kRate);
-        delay.setFdbkFc(c.knob, true);
+        delay.setFdbkFc(c.knob);
         EXPECT_NEAR(delay.getHighCutHz(), c.hz, 0.01f) << c.knob;
     }
     BVPingPong delay(kBlock, kRate);
@@ -113,7 +113,7 @@ TEST(BVPingPong, BlockOfThirteenEqualsSingleSamples) {
         d.setMixLevel(0.6f, false);
         d.setOffset(0.3f, false);
         d.setStereoSpread(0.4f, false);
-        d.setFdbkFc(0.5f, false);
+        d.setFdbkFc(0.5f);
     });
 }
 
@@ -136,7 +136,7 @@ TEST(BVPingPong, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
         delay.setMixLevel(c.mix, true);
         delay.setOffset(c.offset, true);
         delay.setStereoSpread(c.spread, true);
-        delay.setFdbkFc(c.highCut, true);
+        delay.setFdbkFc(c.highCut);
         int block = 0;
         EXPECT_LT(delaytest::fuzzPeak(in,
                                       [&](float* l, float* r) {

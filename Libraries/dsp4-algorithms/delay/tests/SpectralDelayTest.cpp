@@ -69,7 +69,7 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     for (const FeedbackCase& c : {FeedbackCase{0.3f, 0.3f}, FeedbackCase{-0.5f, -0.5f}, FeedbackCase{-2.0f, -1.0f},
                                   FeedbackCase{1.5f, 1.0f}}) {
         SpectralDelay delay(kBlock, kRate);
-        delay.setFeedback(c.feedback, true);
+        delay.setFeedback(c.feedback);
         for (int j = 0; j < delay.getBandCount(); ++j) {
             ASSERT_EQ(delay.getBand(j).getFeedback(), c.expected) << c.feedback << " band " << j;
         }
@@ -132,9 +132,9 @@ TEST(SpectralDelay, PitchMovesTheResynthesisFrequency) {
         SpectralDelay delay(kBlock, kRate);
         delay.setMix(1.0f, true);
         delay.setSpread(1.0f, true);
-        delay.setFeedback(0.0f, true);
+        delay.setFeedback(0.0f);
         delay.setDelayDensity(1);
-        delay.setDelayTime(0.1f, true);
+        delay.setDelayTime(0.1f);
         delay.setPitch(semitones);
         std::vector<float> inL(kBlock), outL(kBlock), outR(kBlock), kept;
         for (int b = 0; b < 44100 / kBlock; ++b) {
@@ -173,8 +173,8 @@ TEST(SpectralDelay, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     for (float v : values) {
         delay.setAttack(v);
         delay.setDelayDensity(std::isfinite(v) ? static_cast<int>(v * 4.0f) : 9);
-        delay.setDelayTime(v, false);
-        delay.setFeedback(v, true);
+        delay.setDelayTime(v);
+        delay.setFeedback(v);
         delay.setLofi(v);
         delay.setMix(v, false);
         delay.setPattern(std::isfinite(v) ? static_cast<int>(v) : -1);

@@ -56,11 +56,14 @@ DSP4_ALWAYS_INLINE inline void diodes(const PiecewiseCubic& diode, float trim, f
 } // namespace
 
 DS1ToneLevelPrototype ds1ToneLevelPrototype(double t, double l) {
+    // The squares are taken first, then scaled: c·(t·t), not (c·t)·t.
     const double lift = 10.1 + l;
+    const double t2 = t * t;
+    const double l2 = l * l;
     return {{2.68e7 * l - 2e7 * t * l, 5306.4 * l - 968.0 * t * l, 2.03456 * t * l},
-            {lift * (3.8212e6 + 3.56e5 * t - 4e5 * t * t) - 3.58e6 * l * l,
-             lift * (3163.334496 + 551.9024 * t - 458.56 * t * t) - 3115.912 * l * l,
-             0.47422496 * (lift - l * l + 2.02 * t + 0.2 * t * l) - 0.0844448 * t * t * lift}};
+            {lift * (3.8212e6 + 3.56e5 * t - 4e5 * t2) - 3.58e6 * l2,
+             lift * (3163.334496 + 551.9024 * t - 458.56 * t2) - 3115.912 * l2,
+             0.47422496 * (lift - l2 + 2.02 * t + 0.2 * t * l) - 0.0844448 * t2 * lift}};
 }
 
 // A negative block size is taken as 0 (no samples), not used as a count.

@@ -37,6 +37,7 @@ float rangemasterBiasTarget(float rms) {
     return d > 0.0f ? std::min(d, kBiasLimit) : 0.0f;
 }
 
+// A negative block size is taken as 0 (no samples): it would otherwise size the buffers.
 Rangemaster::Rangemaster(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversamplingFactor(kFactor),
       filterChoice(kFilterOrder), oversampledLength(this->blockSize * oversamplingFactor),

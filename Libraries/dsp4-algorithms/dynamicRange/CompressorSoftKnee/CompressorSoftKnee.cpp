@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -18,6 +19,7 @@ float riseCoefficient(float seconds, float sampleRate) {
     return 1.0f - std::exp(-1.0f / (scaled * sampleRate));
 }
 
+// A block size below 1 counts as 1 here, so the smoothers' rate stays a finite number.
 float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
@@ -29,6 +31,7 @@ CompressorSoftKnee::CompressorSoftKnee(int blockSize, float sampleRate, float at
     : sampleRate(sampleRate), blockSize(blockSize),
       makeupSmoother(1.0f, TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),
       wetSmoother(1.0f, TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),
+      // A negative block size sizes no buffer (it counts no samples).
       blockBuffer(static_cast<std::size_t>(std::max(blockSize, 0))) {
     setAttackTime(attackSec);
     setReleaseTime(releaseSec);
@@ -68,8 +71,10 @@ void CompressorSoftKnee::setReleaseTime(float seconds) {
 }
 
 void CompressorSoftKnee::setThreshDB(float thresholdDb) {
-    // An infinite threshold would turn the gain law into inf - inf.
-    if (!std::isfinite(thresholdDb)) {
+    // Taken unchecked, save a NaN and -infinity: with either the gain law gives a NaN or -inf dB,
+    // the next sample's -inf - -inf a NaN, and the detector keeps it for good. +infinity is no
+    // such fault: no level reaches it, so nothing is compressed.
+    if (std::isnan(thresholdDb) || thresholdDb == -std::numeric_limits<float>::infinity()) {
         return;
     }
     threshold = thresholdDb;

@@ -52,6 +52,20 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
     }
 }
 
+// A threshold is taken as it comes, +infinity too (nothing then reaches it); a NaN or -infinity,
+// which would leave the gain state no number, keeps the one before.
+TEST(CompressorSoftKnee, ThresholdIsTakenUncheckedSaveWhereTheGainWouldBeNoNumber) {
+    const struct {
+        float thresholdDb;
+        float expectedDb; // at a -10 dB level, ratio 4, knee 6 dB, built at -20 dB
+    } rows[] = {{-30.0f, -15.0f}, {INFINITY, 0.0f}, {-INFINITY, -7.5f}, {NAN, -7.5f}};
+    for (const auto& row : rows) {
+        CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 6.0f);
+        compressor.setThreshDB(row.thresholdDb);
+        EXPECT_NEAR(settledGainDb(compressor, dspmeasure::fromDb(-10.0f)), row.expectedDb, 2e-3f) << row.thresholdDb;
+    }
+}
+
 TEST(CompressorSoftKnee, AttackFallsFastAndReleaseRecoversSlowlyAfterALoudBurst) {
     CompressorSoftKnee compressor(kBlock, kRate, 0.001f, 0.5f, -20.0f, 10.0f, 0.0f);
     EXPECT_EQ(compressor.getGainMeterDB(), 0.0f);

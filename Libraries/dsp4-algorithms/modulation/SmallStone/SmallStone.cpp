@@ -8,20 +8,21 @@
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
+// A negative block size is taken as 0 for the buffers (it counts no samples).
 SmallStone::SmallStone(int blockSize, float sampleRate)
     : blockSize(blockSize), fs(sampleRate), oversampledSize(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 8),
       upsampled(static_cast<std::size_t>(oversampledSize), 0.0f),
       oversampledOutput(static_cast<std::size_t>(oversampledSize), 0.0f),
       monoInput(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      coefficient12(static_cast<std::size_t>(oversampledSize), 0.0f),
-      coefficient34(static_cast<std::size_t>(oversampledSize), 0.0f),
       inputHighPass(0.0f, 20.0f, 0.707f, 2.0f * sampleRate), dcTracker(1.5f, 2.0f * sampleRate, 0.0f),
       colourShelf(-0.8f, 86.0f, 0.1f, 2.0f * sampleRate), stages{{blockSize, 2.0f * sampleRate},
                                                                  {blockSize, 2.0f * sampleRate},
                                                                  {blockSize, 2.0f * sampleRate},
                                                                  {blockSize, 2.0f * sampleRate}},
       lfo(0.15f, 0.0f, 2.0f * sampleRate, 0.5f, 0.5f), rate(0.15f, TimeConstantSec{0.2f}, 2.0f * sampleRate),
-      colourVoicing(-7.3f, 400.0f, 0.77f, sampleRate), plainVoicing(2.0f, 3740.0f, 0.71f, sampleRate) {
+      colourVoicing(-7.3f, 400.0f, 0.77f, sampleRate), plainVoicing(2.0f, 3740.0f, 0.71f, sampleRate),
+      coefficient12(static_cast<std::size_t>(oversampledSize), 0.0f),
+      coefficient34(static_cast<std::size_t>(oversampledSize), 0.0f) {
     stage12Map[0].init(tables::endpoints(tables::kSmallStoneStage12PlainHz));
     stage34Map[0].init(tables::endpoints(tables::kSmallStoneStage34PlainHz));
     stage12Map[1].init(tables::endpoints(tables::kSmallStoneStage12ColourHz));

@@ -53,9 +53,6 @@ private:
     std::vector<float> upsampled;
     std::vector<float> oversampledOutput;
     std::vector<float> monoInput;
-    // Colour off: each oversampled sample's corner coefficients of stages 1-2 and 3-4.
-    std::vector<float> coefficient12;
-    std::vector<float> coefficient34;
     SVHpf inputHighPass;
     float colourInputGain = 0.5956621f; // -4.5 dB
     OnePoleLag dcTracker;
@@ -73,4 +70,7 @@ private:
     bool colour = false;
     SVHighShelf colourVoicing;
     SVBell plainVoicing;
+    // Colour off: each oversampled sample's corner coefficients of stages 1-2 and 3-4.
+    std::vector<float> coefficient12;
+    std::vector<float> coefficient34;
 };

@@ -116,6 +116,7 @@ LeslieDrumCabinet::LeslieDrumCabinet(int blockSize, float sampleRate)
       shelfA_(-15.0f, 5000.0f, 4.0f, sampleRate), shelfB_(-15.0f, 5000.0f, 4.0f, sampleRate) {}
 
 void LeslieDrumCabinet::process(const float* src, const float* srcEnd, float* dst) {
+    // At most one block: the work buffer holds no more.
     const std::size_t n = std::min(static_cast<std::size_t>(srcEnd - src), work_.size());
     float* w = work_.data();
     highPass_.processHighPass(src, src + n, w);
@@ -138,6 +139,8 @@ void CabSimLeslieHorn::process(const float* src, float* dst, int count) {
     }
     lowPass_.process(src, src + count, dst);
     highPass_.processInPlace(dst, count);
+    // 10^((offset + 3.5)/20): at offset 0 the float nearest 10^0.175 = 1.4962356561 (1.49623561, one
+    // float below the float written 1.4962357).
     const float gain = std::pow(10.0f, (gainOffsetDb_ + 3.5f) / 20.0f);
     for (int i = 0; i < count; ++i) {
         dst[i] *= gain;

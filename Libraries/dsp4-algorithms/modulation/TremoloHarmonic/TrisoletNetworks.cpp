@@ -8,10 +8,10 @@ TrisoletSecondOrder::TrisoletSecondOrder(int blockSize, float sampleRate)
 
 void TrisoletSecondOrder::design(double B0, double B1, double B2, double A0, double A1, double A2) {
     b0 = B0 + B1 * k + B2 * k2;
-    b1 = 2.0 * B0 - 2.0 * (B2 * k2);
+    b1 = 2.0 * B0 - 2.0 * B2 * k2;
     b2 = B0 - B1 * k + B2 * k2;
     a0 = A0 + A1 * k + A2 * k2;
-    a1 = 2.0 * A0 - 2.0 * (A2 * k2);
+    a1 = 2.0 * A0 - 2.0 * A2 * k2;
     a2 = A0 - A1 * k + A2 * k2;
 }
 
@@ -34,12 +34,12 @@ TrisoletThirdOrder::TrisoletThirdOrder(int blockSize, float sampleRate)
 void TrisoletThirdOrder::design(double B0, double B1, double B2, double B3, double A0, double A1, double A2,
                                 double A3) {
     b0 = B0 + B1 * k + B2 * k2 + B3 * k3;
-    b1 = 3.0 * B0 + B1 * k - B2 * k2 - 3.0 * (B3 * k3);
-    b2 = 3.0 * B0 - B1 * k - B2 * k2 + 3.0 * (B3 * k3);
+    b1 = 3.0 * B0 + B1 * k - B2 * k2 - 3.0 * B3 * k3;
+    b2 = 3.0 * B0 - B1 * k - B2 * k2 + 3.0 * B3 * k3;
     b3 = B0 - B1 * k + B2 * k2 - B3 * k3;
     a0 = A0 + A1 * k + A2 * k2 + A3 * k3;
-    a1 = 3.0 * A0 + A1 * k - A2 * k2 - 3.0 * (A3 * k3);
-    a2 = 3.0 * A0 - A1 * k - A2 * k2 + 3.0 * (A3 * k3);
+    a1 = 3.0 * A0 + A1 * k - A2 * k2 - 3.0 * A3 * k3;
+    a2 = 3.0 * A0 - A1 * k - A2 * k2 + 3.0 * A3 * k3;
     a3 = A0 - A1 * k + A2 * k2 - A3 * k3;
 }
 
@@ -109,6 +109,7 @@ void TrisoletIntensityFilter::design() {
 }
 
 void TrisoletIntensityFilter::setIntensity(float knob, bool immediate) {
+    // A NaN knob is taken as 0: in the smoother it would leave the gain controls no number for good.
     const float v = modulation::guardedControl(knob, 0.0f, 1.0f);
     intensity.setTarget(taper.calc(v), immediate);
     vlx::VelmarLogger::log("TrisoletIntensityFilter", "Intensity: knob=%0.3f, value=%0.3f, panel=%0.2f",

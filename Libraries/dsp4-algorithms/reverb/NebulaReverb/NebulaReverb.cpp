@@ -74,14 +74,11 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
       mixTaper("t35", 0.5f),
       shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f),
       primes(kPrimes) {
-    const auto base = static_cast<float>(baseDelay);
     sweptDelays.assign(static_cast<std::size_t>((voiceCapacity + 7) / 8) *
                            static_cast<std::size_t>(std::max(blockSize, 0)) * 8u,
                        0.0f);
     voices.reserve(static_cast<std::size_t>(voiceCapacity));
-    for (int i = 0; i < voiceCapacity; ++i) {
-        voices.emplace_back(sampleRate, blockSize, voiceGain, base, base, false, true);
-    }
+    addVoices();
     setDiffusion(0.9f);
     if (voiceCapacity > 49) {
         this->activeVoices = 50;
@@ -104,6 +101,13 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
     // The shifter's grain length, floor(200 ms) in samples, through the voice's own name for it
     // (setWindowLength); a grain "period" setter is that same setter, so no second name is kept.
     shifter.setWindowLength(std::floor(sampleRate * kMaxPeriodMs / 1000.0f));
+}
+
+void NebulaReverb::addVoices() {
+    const auto base = static_cast<float>(baseDelay);
+    while (static_cast<int>(voices.size()) < voiceCapacity) {
+        voices.emplace_back(sampleRate, blockSize, voiceGain, base, base, false, true);
+    }
 }
 
 float NebulaReverb::primeValue(int i) const {
@@ -142,7 +146,7 @@ void NebulaReverb::setModDepth(float depth, bool immediate) {
     }
     for (int i = 0; i < activeVoices; ++i) {
         const float ms = voiceDelays[static_cast<std::size_t>(i)] * modDepth * 1000.0f / sampleRate;
-        voices[static_cast<std::size_t>(activeVoices - 1 - i)].setDepthMs(ms, immediate);
+        voices[static_cast<std::size_t>(i)].setDepthMs(ms, immediate);
     }
 }
 

@@ -36,7 +36,9 @@ public:
     // Above the capacity: ignored; below 1: 1.
     void setVoiceCount(int count, bool immediate);
     void setChainLength(int length);
-    // 0..1 of each voice's delay; outside that range stored for the next size or count change
+    // 0..1: voice i sweeps over that share of voiceDelays[i], which is the delay of voice
+    // activeVoices - 1 - i (the longest delay's share goes to the shortest voice, as the rates
+    // go voice by voice unreversed); outside that range stored for the next size or count change
     // but not passed on.
     void setModDepth(float depth, bool immediate);
     void setModRate(float rate);
@@ -56,6 +58,10 @@ public:
     // past its line.
     void setSize(float factor, bool immediate);
     void updateDelays();
+    // Adds voices (the core's all-pass gain, a line of the longest delay) until the core holds its
+    // capacity of them. The constructor builds its voices with it; after that it adds none, and
+    // nothing else calls it.
+    void addVoices();
 
     float getVoiceGain() const { return voiceGain; }
     int getDelaySize() const { return delaySize; }
@@ -63,6 +69,7 @@ public:
     int getChainLength() const { return chainLength; }
     float getVoiceDelay(int i) const { return voiceDelays[static_cast<std::size_t>(i)]; }
     float getModDepth() const { return modDepth; }
+    float getVoiceDepthMs(int voice) const { return voices[static_cast<std::size_t>(voice)].getDepthMs(); }
     float getLowCutHz() const { return lowCutHz; }
     float getHighCutHz() const { return highCutHz; }
     float getFeedbackTarget() const { return feedbackGain.getTarget(); }
@@ -72,8 +79,7 @@ public:
     static float primeShare(int i, int voices);
     // The primes from low to high, both included, into out (cleared first) in ascending order;
     // returns their count. The voices' table is the one for 2..1000: 168 primes, 997 the largest.
-    // Nothing calls it, nor any operation that adds voices after construction (the core has
-    // none: the voices are all built by the constructor).
+    // Nothing calls it.
     static int findPrimes(int low, int high, std::vector<int>& out);
     static constexpr int kPrimeCount = 168;
 
@@ -106,7 +112,6 @@ private:
     SmoothedValue wetGain;
     SmoothedValue feedbackGain;
     std::vector<ModulatedDelay> voices;
-    std::vector<float> sweptDelays; // per group of eight voices, blockSize x 8 read delays
     std::vector<float> voiceDelays;
     OnePoleHpf highPass;
     OnePoleHpf feedbackLowCut;
@@ -118,6 +123,7 @@ private:
     int primeCount = kPrimeCount;
     float lowCutHz = 20.0f;
     float highCutHz = 20000.0f;
+    std::vector<float> sweptDelays; // per group of eight voices, blockSize x 8 read delays
 };
 
 // The settings NebulaReverse and NebulaTamed give their core after building it: 50 voices, 35 of

@@ -32,6 +32,12 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(core.getVoiceDelay(49), 4000.0f * 0.641f);
     EXPECT_FLOAT_EQ(core.getLowCutHz(), 218.0f);
     EXPECT_FLOAT_EQ(core.getHighCutHz(), 2000.0f);
+    // Voice i sweeps over depth 0.1 of voiceDelays[i], the delay of voice 49 - i: voice 0 (the
+    // shortest) takes the longest delay's share, voice 49 the shortest's.
+    for (const int voice : {0, 20, 49}) {
+        EXPECT_FLOAT_EQ(core.getVoiceDepthMs(voice), core.getVoiceDelay(voice) * 0.1f * 1000.0f / kRate) << voice;
+    }
+    EXPECT_FLOAT_EQ(core.getVoiceDepthMs(0), 4000.0f * 0.977f * 0.1f * 1000.0f / kRate);
     expectSetterCases(
         {
             {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); },

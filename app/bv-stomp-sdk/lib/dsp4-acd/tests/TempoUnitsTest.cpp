@@ -163,20 +163,27 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
 }
 
+// The units whose time setter takes the time alone (their time acts at once, never gliding): every
+// tempo path calls it without a flag.
+amp::SetterFlag flagOf(const std::string& id, amp::SetterFlag flag) {
+    return id == "ACD_SpectralDelay" ? amp::SetterFlag::none : flag;
+}
+
 // The init path passes the tempo control's flag; the division keeps its own policy, and a
 // stereo delay's tap is a live change on both sides even when loaded.
 TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
+    const auto flag = [&](amp::SetterFlag f) { return flagOf(GetParam(), f); };
     control->init(fromPeriod(0.5f));
-    EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::set);
+    EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::set));
     control->set(fromPeriod(0.25f));
-    EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::cleared);
+    EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
     bpm->init(100.0f);
-    EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::set);
+    EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::set));
     division->init("half");
     // A rate unit's division jumps on load; a delay's glides to its loaded time.
-    EXPECT_EQ(log->lastCall()->flag, frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared);
+    EXPECT_EQ(log->lastCall()->flag, flag(frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared));
     tap->init(0.5f);
-    EXPECT_EQ(log->lastCall()->flag, tapped > 1 ? amp::SetterFlag::cleared : amp::SetterFlag::set);
+    EXPECT_EQ(log->lastCall()->flag, flag(tapped > 1 ? amp::SetterFlag::cleared : amp::SetterFlag::set));
 }
 
 // The rate units alone: a delay's tempo object bounds any tapped time instead.
@@ -244,7 +251,7 @@ TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
     if (last.size() > 8 && last.compare(last.size() - 8, 8, "Seamless") == 0) {
         EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::none);
     } else {
-        EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::cleared);
+        EXPECT_EQ(log->lastCall()->flag, flagOf(GetParam(), amp::SetterFlag::cleared));
     }
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
 }
