@@ -161,6 +161,9 @@ protected:
 
     // The drop-out share of this sample, (envelope x wow and flutter), taken once for both terms of
     // the colour mix; the envelope falls back once it passes 0.98.
+    // The share o = p·wow the drop-out bell gets, mixed as o·bell + (1 - o)·wet: the delay's own
+    // account of its process, which holds for it; the unit's account writes the bell's share as
+    // (bell·p)·wow, which rounds apart in the last bit.
     float dropOutShare(float wow) {
         Echo& e = echo();
         const float p = e.pulse.process();
