@@ -135,8 +135,10 @@ protected:
                 e.changeState = 0;
             }
         }
-        // The tape input is (record level x input) x fade; the fade gain goes on the heads' sum,
-        // not head by head.
+        // The tape input is (record level x input) x fade, as the delay's own account groups it
+        // and which holds for its process (the unit's account fades the input before the record
+        // level multiplies it, which rounds apart in the last bit); the fade gain goes on the
+        // heads' sum, not head by head.
         if (clearing) {
             std::fill(heads, heads + SpaceEchoTapeDelay::kHeads, 0.0f);
             g = 0.0f;
