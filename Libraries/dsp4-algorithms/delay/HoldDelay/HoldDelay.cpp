@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 
 namespace {
