@@ -14,9 +14,9 @@ constexpr upsamplefilters::Section kSections[6] = {
     {-1.9239713f, 0.92645437f, 1.2256301e-05f, -1.3680202e-05f, 1.2256301e-05f},
     {-1.9329965f, 0.94208175f, 1.0f, -1.8581585f, 1.0f},
     {-1.9448057f, 0.96240646f, 1.0f, -1.9321178f, 1.0f},
-    {-1.9545497f, 0.97884631f, 1.0f, -1.9519323f, 1.0f},
-    {-1.9614451f, 0.98976421f, 1.0f, -1.9591049f, 1.0f},
-    {-1.9668519f, 0.99699163f, 1.0f, -1.9616473f, 1.0f},
+    {-1.9545497f, 0.9788463f, 1.0f, -1.9519323f, 1.0f},
+    {-1.9614451f, 0.9897642f, 1.0f, -1.9591049f, 1.0f},
+    {-1.966852f, 0.99699163f, 1.0f, -1.9616473f, 1.0f},
 };
 
 int validRingSize(int stages) {
@@ -35,7 +35,8 @@ BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
     : ring_(static_cast<std::size_t>(validRingSize(stages)), 0.0f), blockSize_(blockSize < 0 ? 0 : blockSize),
       oversampledBlockSize_(kOversampling * blockSize_), sampleRate_(sampleRate),
       oversampledRate_(kOversampling * sampleRate), oversampledPeriod_(1.0f / oversampledRate_), clockHz_(clockHz),
-      clockPeriod_(1.0f / clockHz), writeIndex_(ring_.size() - 1) {
+      clockPeriod_(1.0f / clockHz) {
+    writeIndex_ = ring_.size() - 1;
     for (auto& w : work_) {
         w.assign(static_cast<std::size_t>(oversampledBlockSize_), 0.0f);
     }

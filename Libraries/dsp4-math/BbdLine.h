@@ -77,7 +77,13 @@ private:
 
     int clockBesideFilters(const Chunks& chunks, int j, ClockRun& clock);
 
+    // The bucket store, then its read position (from the first bucket) and write position (from
+    // the last). The positions are indices into the store rather than pointers: the owning
+    // algorithms are built and copied by value, and a pointer into a copied store would still
+    // point into the original.
     std::vector<float> ring_;
+    std::size_t readIndex_ = 0;
+    std::size_t writeIndex_ = 0;
     int blockSize_;
     int oversampledBlockSize_;
     float sampleRate_;
@@ -86,13 +92,15 @@ private:
     float clockHz_;
     float clockPeriod_;
     float state_[3] = {};
-    std::size_t readIndex_ = 0;
-    std::size_t writeIndex_ = 0;
     float timeSinceTick_ = 0.0f;
     float previousInput_ = 0.0f;
     float heldOutput_ = 0.0f;
     float subStep_ = 1.0f / kOversampling;
     Build build_ = Build::best;
+    // Two anti-aliasing and two reconstruction filters and three work lists, as the line's own
+    // account of its storage gives them, which holds for its members. The block process's account
+    // names one input filter, one output filter and two work buffers: process() runs the first
+    // filter of each kind over the first two lists, and the others are only stored.
     Filter antiAliasing_[2];
     Filter reconstruction_[2];
     Upsampler upsampler_;

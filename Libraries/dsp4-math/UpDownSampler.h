@@ -25,6 +25,10 @@
 // The order in which a direct-form-II section sums its three feed-forward products:
 // newestFirst y = (b0·w + b1·w1) + b2·w2 (the oversampling filters), oldestFirst
 // y = (b2·w2 + b1·w1) + b0·w (the bucket line's filters). The two differ in the last bits.
+// The bucket line's account writes one six-section kernel, oldest first, for the oversampling
+// filters too; the sampler's own account of its filters sums newest first, and holds for them, as
+// it is the one that specifies them. The bucket line's filters and the six-section record below
+// keep the oldest-first order.
 enum class SectionSumOrder { newestFirst, oldestFirst };
 
 namespace updownsampler {
@@ -490,6 +494,47 @@ inline void processSosCascade5(SosCascade5Record& record, const float* first, co
     }
     struct Sections final : UpDownSampler::SectionCascade<5> {
         explicit Sections(const upsamplefilters::Section (&table)[5]) : SectionCascade<5>(table) {}
+    } sections(record.sections);
+    sections.loadStates(record.state);
+    sections.process(first, last, out);
+    sections.storeStates(record.state);
+}
+
+// A six-section cascade as one block of 42 floats: the states (w1, w2) of sections 1 to 6, then
+// each section's coefficients in the order a1, a2, b2, b1, b0. There is no gain word: a table that
+// needs an overall gain carries it in its first section's b coefficients. The owner fills the rows;
+// the states start at zero and persist across calls.
+struct SosCascade6Record {
+    float state[6][2] = {};
+    upsamplefilters::Section sections[6] = {};
+
+    static SosCascade6Record of(const upsamplefilters::Section (&table)[6]) {
+        SosCascade6Record r;
+        for (int i = 0; i < 6; ++i) {
+            r.sections[i] = table[i];
+        }
+        return r;
+    }
+    void reset() {
+        for (auto& s : state) {
+            s[0] = 0.0f;
+            s[1] = 0.0f;
+        }
+    }
+};
+static_assert(sizeof(SosCascade6Record) == 42 * sizeof(float), "the record is 42 floats");
+
+// processSosCascade6 over a 42-float block: for every sample, sections 1 to 6 in order,
+// w0 = x - a1·w1 - a2·w2, y = (b2·w2 + b1·w1) + b0·w0, w2 = w1, w1 = w0, y into the next section;
+// section 6's output goes to out. out may equal first; an empty range changes nothing. The
+// sections run through the cascade's block kernel (the same recursion in every schedule, so the
+// same bits); the block's states go in and come back.
+inline void processSosCascade6(SosCascade6Record& record, const float* first, const float* last, float* out) {
+    if (first == last) {
+        return;
+    }
+    struct Sections final : UpDownSampler::SectionCascade<6, SectionSumOrder::oldestFirst> {
+        explicit Sections(const upsamplefilters::Section (&table)[6]) : SectionCascade(table) {}
     } sections(record.sections);
     sections.loadStates(record.state);
     sections.process(first, last, out);

@@ -32,6 +32,11 @@ XFadeDelay::XFadeDelay(int /*blockSize*/, float sampleRate, int maxDelaySamples,
       maxRate_(maxRateHz), maxDepthSamples_(maxDepthSec * sampleRate), rate_(kInitialLfoRateHz),
       fadeLength_(std::max(static_cast<int>(kFadeSec * sampleRate), 1)), fadeStep_(1.0f / (kFadeSec * sampleRate)) {}
 
+void XFadeDelay::clearSamples() {
+    line_.fillRange(0, line_.getBufferSize(), 0.0f);
+    std::fill(ring_.begin(), ring_.end(), 0.0f);
+}
+
 void XFadeDelay::setDelay(float samples, bool immediate) {
     const float d = samples > 0.0f ? samples : 1.0f;
     if (immediate) {

@@ -47,6 +47,9 @@ public:
     void setModDepth(float amount) { depth_ = maxDepthSamples_ * amount; }
 
     float process(float x);
+    // Silences the line and its capture ring (every stored sample to 0); delays, modes and the
+    // modulation stay. For an owner whose feedback has driven the stored samples past a number.
+    void clearSamples();
 
     int getMode() const { return mode_; }
     float getCurrentDelay() const { return currentDelay_; }

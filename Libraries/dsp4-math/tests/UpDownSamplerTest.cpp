@@ -402,6 +402,53 @@ TEST(UpDownSampler, FiveSectionStateBlockMatchesTheCascadeItIsFilledFrom) {
     EXPECT_EQ(block[34], upsamplefilters::kSections310[4].b0);
 }
 
+// The 42-float block of the bucket line's filters: states first, then the rows, and over blocks
+// of every schedule's length, in place or into another buffer, the same bits as the line's filter
+// (oldest-first sums) with the states carried from call to call.
+TEST(UpDownSampler, SixSectionStateBlockMatchesTheBucketLineFilter) {
+    constexpr Section kBucketLineSections[6] = {
+        {-1.9239713f, 0.92645437f, 1.2256301e-05f, -1.3680202e-05f, 1.2256301e-05f},
+        {-1.9329965f, 0.94208175f, 1.0f, -1.8581585f, 1.0f},
+        {-1.9448057f, 0.96240646f, 1.0f, -1.9321178f, 1.0f},
+        {-1.9545497f, 0.9788463f, 1.0f, -1.9519323f, 1.0f},
+        {-1.9614451f, 0.9897642f, 1.0f, -1.9591049f, 1.0f},
+        {-1.966852f, 0.99699163f, 1.0f, -1.9616473f, 1.0f},
+    };
+    SosCascade6Record record = SosCascade6Record::of(kBucketLineSections);
+    const float* block = reinterpret_cast<const float*>(&record);
+    EXPECT_EQ(block[12], kBucketLineSections[0].a1);
+    EXPECT_EQ(block[14], kBucketLineSections[0].b2);
+    EXPECT_EQ(block[41], kBucketLineSections[5].b0);
+
+    BbdLine::Filter filter;
+    std::uint32_t seed = 13;
+    bool inPlace = true;
+    for (int length : {1, 5, 16, 3, 160, 2, 0, 7}) {
+        std::vector<float> a(static_cast<std::size_t>(length));
+        for (float& x : a) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> b = a;
+        std::vector<float> out(a.size(), -9.0f);
+        if (inPlace) {
+            processSosCascade6(record, a.data(), a.data() + length, a.data());
+            out = a;
+        } else {
+            processSosCascade6(record, a.data(), a.data() + length, out.data());
+        }
+        processSosCascade6(filter, b.data(), b.data() + length, b.data());
+        ASSERT_EQ(out, b) << length;
+        inPlace = !inPlace;
+    }
+    EXPECT_NE(block[0], 0.0f);
+    record.reset();
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(block[i], 0.0f) << i;
+    }
+    EXPECT_EQ(block[41], kBucketLineSections[5].b0);
+}
+
 // The sample-and-hold steps repeat each sample `factor` times; the decimating steps keep every
 // factor-th sample of the whole groups only (over 3 x 512 + 1 samples the 3x step yields 512).
 TEST(UpDownSampler, ResamplingStepsRepeatAndKeepEveryFactorthSample) {

@@ -8,7 +8,7 @@ constexpr const char* kTag = "PellumIVZUV";
 
 } // namespace
 
-PellumIVZUV::PellumIVZUV(int blockSize, float sampleRate) : amp_(blockSize, sampleRate, 1.0f) {
+PellumIVZUV::PellumIVZUV(int blockSize, float sampleRate) : amp_(blockSize, sampleRate) {
     amp_.setSag(1, true);
     amp_.setBias(0.5f, true);
 }

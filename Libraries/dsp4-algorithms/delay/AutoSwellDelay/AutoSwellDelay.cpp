@@ -117,8 +117,11 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
             }
             continue;
         }
-        const float squared = fadePosition * fadePosition;
-        const float g = changeState == 0 ? 1.0f : changeState == 1 ? 1.0f - fadePosition : squared * squared;
+        // The fade-in gain is the position multiplied by itself four times, left to right (squaring
+        // the square rounds differently for about a third of the positions).
+        const float g = changeState == 0   ? 1.0f
+                        : changeState == 1 ? 1.0f - fadePosition
+                                           : fadePosition * fadePosition * fadePosition * fadePosition;
         const float eL = left.read(d) * g;
         const float eR = right.read(d) * g;
         lastLeft = eL;

@@ -65,6 +65,11 @@ private:
     void stepFade();
     float shape(float gain) const;
 
+    // The members in the order the delay's own account gives them (the flutter lag before its
+    // low-pass, the low shelves before the high ones, the clear chunk before the buffer size, and
+    // the maximum delay kept beside the lines). The unit's account lists the state in another order
+    // and has the delay also keep a 10 ms fade length and fade time; the delay's own account holds
+    // for its members, and those two, which nothing reads, are not kept.
     float sampleRate;
     int blockSize;
     SmoothedValue4 delayTime;

@@ -101,7 +101,7 @@ protected:
         if (r > 0.0099999f) {
             e.glitchUp = !e.glitchUp;
         }
-        const float o = delaylevel::pulse(e.glitch.step(e.glitchUp));
+        const float o = delaylevel::pulseExpanded(e.glitch.step(e.glitchUp));
         const float d1 = e.drift.process(r);
         const float d2 = e.slowDrift.process(d1);
         e.flutter.setFreq(2.3f + e.flutterSwing.process());
@@ -110,7 +110,7 @@ protected:
             e.counter = 0;
             e.slowEventUp = !e.slowEventUp;
         }
-        const float s = delaylevel::pulse(e.slowEvent.step(e.slowEventUp));
+        const float s = delaylevel::pulseExpanded(e.slowEvent.step(e.slowEventUp));
         ++e.counter;
         return {d1 - d2, q, s, o};
     }

@@ -147,7 +147,8 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         }
         const float g = stepEchoGain();
         const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
-        // The fade scales the tape gain: (10^0.15 x g) x played (g is 1 outside a fade).
+        // The fade scales the tape gain: (10^0.15 x g) x played (g is 1 outside a fade), as in
+        // EchoplexEP3::process.
         wetLeft[static_cast<std::size_t>(i)] = outputGain * g * played[0];
         wetRight[static_cast<std::size_t>(i)] = outputGain * g * played[1];
         outL[i] = block.wet * wetLeft[static_cast<std::size_t>(i)] + block.dry * xL;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
 
 namespace {
@@ -59,17 +58,18 @@ void HoldDelay::processMono(const float* in, float* out) {
         const float x = in[i];
         out[i] = holddelay::step(x, fb, quality, quantScale, lastOutput, lowPass, line) * wet + dry * x;
     }
+    holddelay::recoverIfOverflowed(lastOutput, lowPass, line);
 }
 
 void HoldDelay::setDelayTime(float seconds, bool immediate) {
     line.setDelay(samplesOf(seconds, sampleRate), immediate);
 }
 
-// Taken as it comes within -1..1 (a NaN is 0): the line's output goes back into it times the
-// feedback through a low-pass that passes DC whole, so past 1 either way the echoes would grow
-// without bound.
+// Taken as it comes (a NaN as 0). The line's output goes back into it times the feedback through
+// a low-pass that passes DC whole, so past 1 either way the echoes grow until they are no number:
+// process then clears the channel (holddelay::recoverIfOverflowed).
 void HoldDelay::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
+    feedback.setTarget(holddelay::feedbackOf(value), immediate);
 }
 
 void HoldDelay::setMix(float mix, bool immediate) {
@@ -113,6 +113,8 @@ void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) 
         outR[i] =
             holddelay::step(xR, fb, quality, quantScale, lastOutputRight, lowPassRight, lineRight) * wet + dry * xR;
     }
+    holddelay::recoverIfOverflowed(lastOutputLeft, lowPassLeft, lineLeft);
+    holddelay::recoverIfOverflowed(lastOutputRight, lowPassRight, lineRight);
 }
 
 void HoldDelayStereo::setDelayTimeLeft(float seconds, bool immediate) {
@@ -125,7 +127,7 @@ void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
 
 // As the mono form's.
 void HoldDelayStereo::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
+    feedback.setTarget(holddelay::feedbackOf(value), immediate);
 }
 
 void HoldDelayStereo::setMix(float mix, bool immediate) {

@@ -15,8 +15,27 @@ namespace holddelay {
 XFadeDelay makeLine(int blockSize, float sampleRate);
 // The low-pass ahead of the line, open at 20 kHz.
 SVLpf makeLowPass(float sampleRate);
-// fastPow2(11.999971) = 4095.96875: 4096 steps a unit.
+// fastPow2(11.999971) = 4095.96875: 4096 steps a unit. The unit's account gives the scale as 2 to
+// the power 11.999971 (4095.9177); the delay's own account gives it through fastPow2, and holds,
+// as the one that specifies the quantiser.
 float quantScale();
+
+// A feedback is taken as it comes, a NaN as 0 (it would stay in the feedback smoother for good).
+inline float feedbackOf(float value) {
+    return std::isnan(value) ? 0.0f : value;
+}
+
+// Once a block, after the block's samples: a feedback past 1 either way makes the echoes grow
+// until they are no number. Where the last line output is no finite number, the channel's line,
+// low-pass and last output are cleared, so that the channel sounds again from silence (the
+// unit mutes the block's samples that are no number).
+inline void recoverIfOverflowed(float& lastOutput, SVLpf& lowPass, XFadeDelay& line) {
+    if (!std::isfinite(lastOutput)) {
+        lastOutput = 0.0f;
+        lowPass.reset();
+        line.clearSamples();
+    }
+}
 
 // One sample of one channel: returns the line's output, which is also kept in lastOutput.
 inline float step(float x, float feedback, bool quality, float scale, float& lastOutput, SVLpf& lowPass,

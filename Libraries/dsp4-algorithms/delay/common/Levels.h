@@ -49,11 +49,17 @@ inline SmoothedValue blockSmoother(int blockSize, float sampleRate) {
                          sampleRate / static_cast<float>(std::max(blockSize, 1)));
 }
 
-// One pulse for a ramp from 0 to 1, 16·a²·(1 - a)², peaking at 1 halfway. The tape echoes' own
-// account gives it expanded as well (16a⁴ - 32a³ + 16a²) and equates the two; this factored form
-// is the one taken (it rounds apart from the expanded one in the last bit only).
+// One pulse for a ramp from 0 to 1, peaking at 1 halfway, in the two forms the tape echoes write
+// it (they round apart in the last bit). The Space Echo's factored form, 16·a² times (1 - a)²:
 inline float pulse(float a) {
-    return 16.0f * a * a * (1.0f - a) * (1.0f - a);
+    return (16.0f * (a * a)) * ((1.0f - a) * (1.0f - a));
+}
+// The Echoplex's expanded form, 16a⁴ - 32a³ + 16a², the powers formed one factor at a time.
+inline float pulseExpanded(float a) {
+    const float a2 = a * a;
+    const float a3 = a2 * a;
+    const float a4 = a3 * a;
+    return 16.0f * a4 - 32.0f * a3 + 16.0f * a2;
 }
 
 // Whether a level in dB can be taken: a NaN, an infinity or a level whose gain 10^(dB/20) is not a

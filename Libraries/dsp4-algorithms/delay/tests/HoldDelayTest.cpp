@@ -170,6 +170,12 @@ TEST(HoldDelay, AReleasedLoopFinishesItsPassOnlyWithFeedback) {
     }
 }
 
+bool runsAway(float feedback) {
+    return std::fabs(feedback) > 1.0f;
+}
+
+// Bounded where the feedback is within -1..1; a feedback past it runs away (the next test), and
+// here only has to start again from silence.
 TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix;
@@ -208,6 +214,9 @@ TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAlloca
             right2 = right;
             mono.process(left.data(), right.data(), left.data(), right.data());
             stereo.process(left2.data(), right2.data(), left2.data(), right2.data());
+            if (runsAway(s.feedback)) {
+                continue; // checked below: it grows past a number and starts again from silence
+            }
             for (int k = 0; k < kBlock; ++k) {
                 ASSERT_TRUE(std::isfinite(left[k]) && std::isfinite(left2[k]) && std::isfinite(right2[k]))
                     << s.time << " " << s.feedback;
@@ -215,8 +224,58 @@ TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAlloca
             }
         }
         EXPECT_EQ(allocations.count(), 0u);
-        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+        if (runsAway(s.feedback)) {
+            // The block after an overflow starts from a cleared line: its echoes are numbers again.
+            for (int k = 0; k < kBlock; ++k) {
+                EXPECT_TRUE(std::isfinite(left[k]) || std::isfinite(left2[k])) << s.feedback;
+            }
+        } else {
+            EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+        }
     }
+}
+
+// The feedback reaches the line as it comes: past 1 every echo is louder than the one before, and
+// once the echoes have grown past a number the block clears the line, so that a feedback set back
+// below 1 gives echoes that are numbers and die away again.
+TEST(HoldDelay, AFeedbackPastOneGrowsTheEchoesAndTheLineRecoversFromOverflow) {
+    const auto d = static_cast<std::size_t>(std::lround(10.0f * 44.1f));
+    for (const float g : {1.5f, -1.5f}) {
+        HoldDelay mono(kBlock, kRate);
+        HoldDelayStereo stereo(kBlock, kRate);
+        mono.setMix(1.0f, true);
+        stereo.setMix(1.0f, true);
+        mono.setFeedback(g, true);
+        stereo.setFeedback(g, true);
+        mono.setDelayTime(0.01f, true);
+        stereo.setDelayTimeLeft(0.01f, true);
+        std::vector<float> in(4 * d + 2 * kBlock, 0.0f);
+        in[0] = 1.0f;
+        for (const std::vector<float>& out :
+             {delaytest::runStereoLeft(mono, in), delaytest::runStereoLeft(stereo, in)}) {
+            const float echo1 = sum(out, d - d / 2, d + d / 2);
+            const float echo2 = sum(out, 2 * d - d / 2, 2 * d + d / 2);
+            EXPECT_NEAR(echo2, g * echo1, 3e-3f) << g;
+        }
+    }
+    HoldDelay delay(kBlock, kRate);
+    delay.setMix(1.0f, true);
+    delay.setDelayTime(0.001f, true);
+    delay.setFeedback(1e6f, true);
+    std::vector<float> left(kBlock, 0.5f), right(kBlock, 0.5f);
+    bool overflowed = false;
+    for (int block = 0; block < 64; ++block) {
+        std::fill(left.begin(), left.end(), 0.5f);
+        std::fill(right.begin(), right.end(), 0.5f);
+        delay.process(left.data(), right.data(), left.data(), right.data());
+        overflowed = overflowed || !std::all_of(left.begin(), left.end(), [](float x) { return std::isfinite(x); });
+    }
+    EXPECT_TRUE(overflowed);
+    // What the line held before the overflow (up to about 1e38) dies away by half every 1 ms.
+    delay.setFeedback(0.5f, true);
+    const std::vector<float> out = delaytest::runStereoLeft(delay, std::vector<float>(400 * kBlock, 0.0f));
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_LT(std::fabs(out.back()), 1e-6f);
 }
 
 } // namespace

@@ -120,7 +120,10 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
         gainDb[b] = bands[b].gainDb.process();
     }
     const float gain = level.process();
-    // A band's design is a function of these three values alone: where they hold, it stands.
+    // Every band follows the block's smoothed gain, frequency and Q. Its design is a function of
+    // these three values alone, so re-tuning it with the values it was last tuned to leaves every
+    // coefficient as it is: that re-tune is skipped, with the same result as re-tuning every band
+    // on every block.
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const Tuning now{bitsOf(gainDb[b]), bitsOf(frequency[b]), bitsOf(q[b]), true};
         Tuning& last = tunings[b];

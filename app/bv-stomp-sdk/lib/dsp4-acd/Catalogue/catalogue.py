@@ -148,8 +148,10 @@ class _Checker:
     def unit(self, where, unit):
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
-        if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated", "presets")):
+        if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated", "presets", "unstoredReads")):
             return
+        if unit.get("unstoredReads", True) is not True:
+            self.fail(f"{where} unit {unit['id']!r}", "unstoredReads is true or absent")
         where = f"{where} unit {unit['id']!r}"
         if not isinstance(unit["id"], str) or not unit["id"]:
             self.fail(where, "id must be a non-empty text")

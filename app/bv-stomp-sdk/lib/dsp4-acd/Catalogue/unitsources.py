@@ -268,6 +268,13 @@ def tempo_role(unit, control):
     return None
 
 
+def keeps_value(unit, control):
+    """Whether the unit keeps a stored field for a control outside its tempo objects: every such
+    control but one whose getter reads the algorithm in a unit that keeps no values of its own
+    ("unstoredReads")."""
+    return tempo_role(unit, control) is None and not (unit.get("unstoredReads") and "reads" in control)
+
+
 class PresetPart:
     """The built-in sounds of a rate unit ("presets" in its catalogue entry), selected by its
     control "preset": 0 applies the custom snapshot, 1 to N a built-in sound; any other index is
@@ -490,9 +497,14 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
                   "    // tempo object, which holds the time or rate as it clamped it, and the division; the",
                   "    // tap-tempo getters' rule holds over the one-field-a-control form, whose field nothing",
                   "    // would read."]
+    if unit.get("unstoredReads"):
+        lines += ["    // No stored field for the controls whose getters read the algorithm: the unit keeps no",
+                  "    // value of its own, its handlers log and forward."]
     for control in unit["controls"]:
         _, stored, _ = member_names(control)
         role = tempo_role(unit, control)
+        if role is None and not keeps_value(unit, control):
+            continue
         if role is None:
             lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
         elif role[0] == "control" and unit.get("tempo", {}).get("storedField"):
@@ -548,7 +560,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     lines = [f"{cls}::{cls}(std::string name, int blockSize, float sampleRate)",
              "    : " + ",\n      ".join(initialisers) + " {"]
     for control in unit["controls"]:
-        if tempo_role(unit, control) is None:
+        if keeps_value(unit, control):
             lines.append(f"    {member_names(control)[1]} = {stored_default(control)};")
     if presets:
         for control in presets.sound + presets.divisions:
@@ -620,7 +632,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         label = log_label(control).replace("%", "%%")  # the label is part of the format
         for step, init in (("set", "false"), ("init", "true")):
             call = setter_call(unit, control, init)
-            body = [f"    {stored} = value;", *([f"    {call}"] if call else [])]
+            body = [*([f"    {stored} = value;"] if keeps_value(unit, control) else []), *([f"    {call}"] if call else [])]
             if presets and control is presets.preset:
                 body = ["    selectPreset(value);"]
             lines += [

@@ -28,7 +28,8 @@ ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float 
     }
 }
 
-// The getters read the algorithm, so what the generated handlers store and log is the held gain.
+// The unit keeps no values of its own (its getters read the algorithm): the generated handlers log
+// the held gain and forward it.
 void ACD_FiveBandParamEQ::setFilter1GainDB(const float& gainDb) {
     ACD_FiveBandParamEQModel::setFilter1GainDB(held(gainDb));
 }
