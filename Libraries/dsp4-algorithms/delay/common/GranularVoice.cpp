@@ -155,7 +155,7 @@ void GranularVoice::setBlend(float x, bool immediate) {
 // Held to the buffer, which every grain position indexes.
 void GranularVoice::setLength(int samples, bool immediate) {
     grainLength_.setTarget(static_cast<float>(std::clamp(samples, 0, bufferLength_)), immediate);
-    lengthAtSet_ = currentLength_;
+    lengthAtSet_ = static_cast<int>(currentLength_);
 }
 
 void GranularVoice::setInputDelay(float samples, bool immediate) {
@@ -585,7 +585,7 @@ DSP4_ALWAYS_INLINE inline void GranularVoice::listenForArpOnsets(float x) {
     if (retriggerOnset_ && frozen_) {
         frozen_ = false;
         releaseLoops();
-        frozenLength_ = static_cast<int>(lengthAtSet_);
+        frozenLength_ = lengthAtSet_;
     }
 }
 
