@@ -276,6 +276,8 @@ void GranularVoice::startUndo() {
     undoPending_ = true;
 }
 
+// The read position wraps only once it has left [0, buffer length], so its whole part can be the
+// buffer length itself, one past the last cell: every read is held to the buffer.
 int GranularVoice::clampIndex(int index) const {
     return std::clamp(index, 0, bufferLength_ - 1);
 }
