@@ -128,7 +128,9 @@ void FdnBase::reset() {
     }
 }
 
-void FdnBase::processMono(const float* in, float* out, int count) {
+void FdnBase::processMono(const float* first, const float* last, float* out) {
+    const float* const in = first;
+    const auto count = static_cast<int>(last - first);
     const float inGain = inputGain.process();
     const float loop = loopGain.process();
     std::array<float, kLines> s{};
@@ -158,7 +160,7 @@ void FdnBase::process(float* inLeft, float* inRight, float* outLeft, float* outR
     for (int i = 0; i < blockSize; ++i) {
         monoIn[static_cast<std::size_t>(i)] = (inLeft[i] + inRight[i]) * 0.5f;
     }
-    processMono(monoIn.data(), wetOut.data(), blockSize);
+    processMono(monoIn.data(), monoIn.data() + blockSize, wetOut.data());
     const float d = dryGain.process();
     const float g = wetGain.process();
     for (int i = 0; i < blockSize; ++i) {

@@ -76,8 +76,8 @@ public:
     virtual void reset();
 
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
-    // count samples of mono input to mono wet output.
-    void processMono(const float* in, float* out, int count);
+    // The mono input [first, last) to as many samples of mono wet output.
+    void processMono(const float* first, const float* last, float* out);
 
     // dB: wet gain 10^(dB/20), at once when immediate.
     void setLevel(float db, bool immediate);
