@@ -48,6 +48,8 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     if (!hasOscillators()) {
         return;
     }
+    // runLine hands the oscillators their rate and the right one its phase; those and the amplitude
+    // and offset below are independent settings, so setting the rate after them changes nothing.
     const float amplitude = std::min(centreMs - blockMarginMs, depthMs);
     leftLfo->setAmplitude(amplitude);
     rightLfo->setAmplitude(amplitude);
@@ -70,8 +72,9 @@ void ChorusBase::reset() {
     }
 }
 
-// The depth and centre knobs are scaled as given (a NaN as 0): a negative depth turns the sweep
-// round, a centre beyond the line holds the taps at its end, and a centre below 0 ms reads the input.
+// The depth and centre knobs are scaled as given: a negative depth turns the sweep round, a centre
+// beyond the line holds the taps at its end, and a centre below 0 ms reads the input. A NaN knob is
+// taken as 0, as a NaN target would stay in its smoother and leave both taps no number for good.
 void ChorusBase::setDepth(float knob, bool immediate) {
     const float ms = finiteOrZero(knob) * 10.0f;
     if (isTakenSweepMs(ms)) {

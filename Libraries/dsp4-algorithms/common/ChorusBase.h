@@ -20,10 +20,9 @@
 // one beyond the line reads its end).
 //
 // What the chorus shares with the flanger (the rate, phase and wet setters and the swept line's
-// block) is written once in SweptStereoEffect over the chorus's own fields. The destructor is
-// virtual: a chorus is held and deleted through a ChorusBase pointer (its tests do), and a derived
-// chorus deleted that way through a plain destructor would skip its own, which is undefined
-// behaviour; reset is the only other virtual operation.
+// block) is written once in SweptStereoEffect over the chorus's own fields. reset is the one
+// virtual operation; the destructor is not virtual but protected, so that no chorus can be deleted
+// through this base (which would skip the derived destructor) and owners hold the derived class.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
@@ -32,7 +31,6 @@ public:
     static constexpr float kMaxDelayMs = 100.0f;
 
     ChorusBase(int blockSize, float sampleRate);
-    virtual ~ChorusBase() = default;
     ChorusBase(const ChorusBase&) = delete;
     ChorusBase& operator=(const ChorusBase&) = delete;
 
@@ -47,6 +45,8 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 protected:
+    ~ChorusBase() = default;
+
     void setOscillators(Lfo* left, Lfo* right) {
         leftLfo = left;
         rightLfo = right;

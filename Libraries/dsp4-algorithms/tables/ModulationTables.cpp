@@ -119,7 +119,7 @@ constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ = {
 };
 
 // Every row runs the same rates but for one point of row 0.
-constexpr float kUniVibeRateGrid[kUniVibeRateRows][kUniVibeRateColumns] = {
+constexpr float kUniVibeRateTable[kUniVibeRateRows][kUniVibeRateColumns] = {
     {0.8f, 0.88f, 1.12f, 1.45f, 2.18f, 3.125f, 4.3f, 6.1f, 8.3f},
     {0.8f, 0.88f, 1.12f, 1.45f, 2.2f, 3.125f, 4.3f, 6.1f, 8.3f},
     {0.8f, 0.88f, 1.12f, 1.45f, 2.2f, 3.125f, 4.3f, 6.1f, 8.3f},

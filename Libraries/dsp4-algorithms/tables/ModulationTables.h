@@ -64,7 +64,7 @@ extern const PhaserPH3SectionTable kPhaserPH3SectionSweepEndQ;    // Q at modula
 // of UniVibeCurves.h share; the voicing, speed, intensity and volume (dB) control curves.
 inline constexpr int kUniVibeRateRows = 6;
 inline constexpr int kUniVibeRateColumns = 9;
-extern const float kUniVibeRateGrid[kUniVibeRateRows][kUniVibeRateColumns];
+extern const float kUniVibeRateTable[kUniVibeRateRows][kUniVibeRateColumns];
 extern const std::array<float, 11> kUniVibeVoicingTaper;
 extern const std::array<float, 11> kUniVibeSpeedTaperA;
 extern const std::array<float, 11> kUniVibeSpeedTaperB;

@@ -18,16 +18,20 @@ void BoilerPlateDucking::process(float* inL, float* inR, float* outL, float* out
     core.process(inL, inL + blockSize, inR, sideChain.data(), outL, outR);
 }
 
+// A level whose gain is no finite number, a NaN sensitivity or release would leave the gain or the
+// envelope no number for good: each is ignored.
 void BoilerPlateDucking::setLevel(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);
     }
 }
 
-// A knob, held to 0..1 (a NaN is 0) before the core halves it, as every knob setter of the delays
-// is unless its own law says otherwise.
+// Passed on to the core, which halves it, except where no echo could die away: the loop gain is
+// the feedback itself (the low-pass passes the low end at full level), so past +-1 the repeats
+// grow without bound and the feedback is held there; a NaN would stay in the smoother and is 0.
 void BoilerPlateDucking::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+    const float held = std::isnan(feedback) ? 0.0f : std::fmin(std::fmax(feedback, -1.0f), 1.0f);
+    core.setFeedback(held, immediate);
 }
 
 // A negative release time is taken as 0: its coefficient would be below 0 and the envelope would

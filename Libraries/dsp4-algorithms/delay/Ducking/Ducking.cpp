@@ -46,6 +46,8 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
         if (!(g >= delaytime::kMinSamples)) {
             g = delaytime::kMinSamples;
         }
+        // Compared as an int, as the line counts it; a time too long for an int to hold (whose
+        // conversion would be undefined) is past the line all the same.
         if (static_cast<int>(std::min(g, 1e9f)) >= length - 3) {
             VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "delay time exceeds max");
             g = static_cast<float>(length - 4);
@@ -66,12 +68,9 @@ void Ducking::updateTaps() {
         float& d = delays[1][k];
         d += (delays[0][k] - d) * delayGlide;
         const float c = std::ceil(d);
-        int r = d > static_cast<float>(writePosition) ? writePosition + static_cast<int>(static_cast<float>(length) - c)
-                                                      : writePosition - static_cast<int>(c);
-        if (r >= length) {
-            r -= length;
-        }
-        readPosition[k] = r;
+        readPosition[k] = d > static_cast<float>(writePosition)
+                              ? writePosition + static_cast<int>(static_cast<float>(length) - c)
+                              : writePosition - static_cast<int>(c);
         fraction[k] = c - d;
     }
 }
@@ -129,6 +128,7 @@ void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* 
     }
 }
 
+// A core built with no taps has no last tap to take the setting: it is ignored (as in setTapGain).
 void Ducking::setDelayTime(int tap, float seconds, bool immediate) {
     if (numTaps == 0) {
         return;

@@ -155,7 +155,7 @@ void GranularVoice::setBlend(float x, bool immediate) {
 // Held to the buffer, which every grain position indexes.
 void GranularVoice::setLength(int samples, bool immediate) {
     grainLength_.setTarget(static_cast<float>(std::clamp(samples, 0, bufferLength_)), immediate);
-    lengthAtSet_ = currentLength_;
+    lengthAtSet_ = static_cast<int>(currentLength_);
 }
 
 void GranularVoice::setInputDelay(float samples, bool immediate) {
@@ -276,6 +276,8 @@ void GranularVoice::startUndo() {
     undoPending_ = true;
 }
 
+// The read position wraps only once it has left [0, buffer length], so its whole part can be the
+// buffer length itself, one past the last cell: every read is held to the buffer.
 int GranularVoice::clampIndex(int index) const {
     return std::clamp(index, 0, bufferLength_ - 1);
 }
@@ -590,7 +592,7 @@ DSP4_ALWAYS_INLINE inline void GranularVoice::listenForArpOnsets(float x) {
     if (retriggerOnset_ && frozen_) {
         frozen_ = false;
         releaseLoops();
-        frozenLength_ = static_cast<int>(lengthAtSet_);
+        frozenLength_ = lengthAtSet_;
     }
 }
 

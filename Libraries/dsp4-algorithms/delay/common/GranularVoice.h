@@ -202,7 +202,7 @@ private:
     bool recordingDone_ = false;
     bool reverseRequested_ = false;
     bool reverse_ = false;
-    float lengthAtSet_ = 0.0f;
+    int lengthAtSet_ = 0;
     FractionalDelay inputDelayLine_;
     int windowType_ = 1;
     bool overdubMismatch_ = false;

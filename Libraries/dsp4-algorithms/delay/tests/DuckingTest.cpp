@@ -86,6 +86,19 @@ TEST(Ducking, ASteadyKeyDucksTheRepeatsByItsSensitivityAndSilenceReleasesThem) {
     EXPECT_FLOAT_EQ(core.getFeedback(), 0.6f);
 }
 
+// The feedback knob reaches the core as it comes (halved there for its one tap), negative too;
+// only past +-1, where the repeats would grow, is it held, and a NaN is 0.
+TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {
+    const struct {
+        float knob, feedback;
+    } cases[] = {{0.5f, 0.5f}, {-0.5f, -0.5f}, {1.0f, 1.0f}, {5.0f, 1.0f}, {-5.0f, -1.0f}, {kNan, 0.0f}};
+    for (const auto& c : cases) {
+        BoilerPlateDucking delay(kBlock, kRate, 2.0f);
+        delay.setFeedback(c.knob, true);
+        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), c.feedback) << c.knob;
+    }
+}
+
 TEST(BoilerPlateDucking, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float level, time, feedback, release, sensitivity;

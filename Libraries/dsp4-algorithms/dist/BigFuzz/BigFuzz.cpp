@@ -97,7 +97,8 @@ BigFuzz::BigFuzz(int blockSize, float sampleRate)
       blend(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       sampler(blockSize, kOversampling, kFilterOrder), gainTaper("t30"), highPass(7.0f, sampleRate, this->blockSize),
       lowPassWithZero(1005.0f, sampleRate, this->blockSize), preFilter(0.0f, 12898.0f, 0.3487f, sampleRate),
-      interStageFilter(0.0f, 12942.8f, 0.3444f, kOversampling * sampleRate), transfer(tables::kBigFuzzTransferCurve),
+      interStageFilter(0.0f, 12942.8f, 0.3444f, kOversampling * sampleRate), firstTransfer(tables::kBigFuzzTransferCurve),
+      secondTransfer(tables::kBigFuzzTransferCurve),
       toneStack(blockSize, sampleRate), oversampled(lengthOf(oversampledSize)), work(lengthOf(blockSize)),
       dry(lengthOf(blockSize)), output(lengthOf(blockSize)) {}
 
@@ -162,13 +163,13 @@ void BigFuzz::processMono(const float* in, float* out) {
     // The two transfer stages and the filter between them run chunk by chunk inside the up and
     // down filters' shared pass.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
-        transfer.processSpanWide(chunk, count);
+        firstTransfer.processSpanWide(chunk, count);
         SVStep between(interStageFilter);
         for (int i = 0; i < count; ++i) {
             chunk[i] = between(chunk[i]) * kInterStageTrim;
         }
         between.store(interStageFilter);
-        transfer.processSpanWide(chunk, count);
+        secondTransfer.processSpanWide(chunk, count);
     });
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
     toneStack.process(w, w);

@@ -68,7 +68,7 @@ public:
     void processMono(const float* in, float* out);
 
     // The transfer curve, for its tests.
-    double curve(double x) { return transfer.calc(x); }
+    double curve(double x) { return firstTransfer.calc(x); }
 
     // The output level at knob 1 and the gain's ends: 10^0.455, 10^0.3 and 10^-1.4 as their nearest
     // floats (2.8510184 and 1.9952624, as the first two are sometimes written, are each one float
@@ -92,8 +92,11 @@ private:
     OnePoleLpfWithZero lowPassWithZero;
     SVLpf preFilter;
     SVLpf interStageFilter;
-    // One curve object serves both clipping passes: they share its table and it keeps no state.
-    WideSpline<256> transfer;
+    // The two clipping passes' curves, both built from the one constant coefficient table. Each is
+    // a CubicSpline<256, double> over that table's rows in double precision, held with the rows and
+    // the vector lanes that evaluate it.
+    WideSpline<256> firstTransfer;
+    WideSpline<256> secondTransfer;
     BigFuzzToneStack toneStack;
     const float outputScale = kOutputScale;
     std::vector<float> oversampled;

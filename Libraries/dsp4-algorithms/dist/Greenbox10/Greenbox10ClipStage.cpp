@@ -119,8 +119,9 @@ void Greenbox10Clipper::setMorph(float morph) {
 }
 
 void Greenbox10Clipper::processMorph(float* buffer, int count) {
+    // morph is held within 0..1 by setMorph, so the whole part is a curve index 0..10.
     const float position = 10.0f * morph;
-    whole = std::min(std::floor(position), 10.0f);
+    whole = std::floor(position);
     fraction = position - whole;
     nextOffset = morph == 1.0f ? 0 : 1;
     const auto index = static_cast<std::size_t>(whole);

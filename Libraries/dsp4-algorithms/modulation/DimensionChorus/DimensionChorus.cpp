@@ -45,6 +45,10 @@ DimensionChorus::DimensionChorus(int blockSize, float sampleRate)
     updateMode();
 }
 
+// The shelves and low-passes are state-variable steps; the four high-passes are OnePoleHpf steps,
+// whose own definition writes the step as g x - g x1 + a y1 (g = (1 + a) / 2). The chorus's outline
+// groups it as g (x - x1) + a y1; the filter's definition holds here as for all its owners, so the
+// high-passes give the same bits in every algorithm.
 void DimensionChorus::process(float inL, float inR, float* out) {
     const float m = mix.process();
     const float gw = wetGain.process();

@@ -1,6 +1,7 @@
 #include "modulation/Torvane/TorvaneRotor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/SmoothedSetting.h"
 #include "modulation/Torvane/TorvaneShared.h"
@@ -48,11 +49,15 @@ void TorvaneRotor::setRate(float hz, bool immediate) {
     rate_.setTarget(hz, immediate);
 }
 
+// A period of 0 (or one so short, or a NaN) gives no finite rate: it would leave the rate smoother
+// and every oscillator no number for good, so it is ignored. Any other period is taken as it comes,
+// a negative one as a negative rate, as setRate takes it.
 void TorvaneRotor::setPeriodMs(float periodMs) {
-    if (!(periodMs > 0.0f)) {
+    const float hz = 1000.0f / periodMs;
+    if (!std::isfinite(hz)) {
         return;
     }
-    rateHz_ = 1000.0f / periodMs;
+    rateHz_ = hz;
     rate_.setTarget(rateHz_);
 }
 

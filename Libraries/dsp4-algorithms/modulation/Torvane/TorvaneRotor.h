@@ -44,8 +44,8 @@ public:
     void setLRPhase(float phase, bool immediate);      // 90 x phase degrees
     void setWetLvl(float wet, bool immediate);         // "t30" taper of the position
     void setRate(float hz, bool immediate);
-    // Rate = 1000 / period, always glided. A period that is not above 0 (or NaN) has no rate and
-    // is ignored.
+    // Rate = 1000 / period, always glided. A period that gives no finite rate (0, or NaN) is
+    // ignored.
     void setPeriodMs(float periodMs);
     float getRate() const { return rateHz_; }
 

@@ -75,7 +75,7 @@ void UniVibe::processMono(float* x) {
     const int j = static_cast<int>(b);
     const int j1 = std::min(j + 1, tables::kUniVibeRateColumns - 1);
     const float fb = b - static_cast<float>(j);
-    const auto& grid = tables::kUniVibeRateGrid;
+    const auto& grid = tables::kUniVibeRateTable;
     const float rate = (1.0f - fa) * ((1.0f - fb) * grid[i][j] + fb * grid[i][j1]) +
                        fa * ((1.0f - fb) * grid[i1][j] + fb * grid[i1][j1]);
     phaseIncrement = rate * 64.0f / sampleRate;

@@ -23,6 +23,11 @@
 // unless set immediately. Mode and input buffer mode are 0 or 1 (other values are ignored).
 // Built for one block size and sample rate; one owner thread; process allocates, locks and logs
 // nothing.
+//
+// The rate table and the four stage waveform tables are constants shared by every instance and
+// named as all table constants are (k, the algorithm, the role): tables::kUniVibeRateTable and
+// tables::kUniVibeStage1Curves to kUniVibeStage4Curves (the stage waveforms, whose own definition
+// gives them those names).
 class UniVibe {
 public:
     static constexpr float kMaxRateHz = 8.3f;

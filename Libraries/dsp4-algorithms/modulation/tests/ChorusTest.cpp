@@ -19,11 +19,16 @@ constexpr int kSmallBlock = 64; // a block margin of 4.35 ms
 
 enum class Wave { sine, triangle };
 
-std::unique_ptr<ChorusBase> makeChorus(Wave wave, int blockSize) {
+// Either chorus behind its base, deleted as the class it was built as (the base's destructor is
+// not virtual).
+using AnyChorus = std::unique_ptr<ChorusBase, void (*)(ChorusBase*)>;
+
+AnyChorus makeChorus(Wave wave, int blockSize) {
     if (wave == Wave::sine) {
-        return std::make_unique<ChorusSine>(blockSize, kRate);
+        return AnyChorus(new ChorusSine(blockSize, kRate), [](ChorusBase* c) { delete static_cast<ChorusSine*>(c); });
     }
-    return std::make_unique<ChorusTriangle>(blockSize, kRate);
+    return AnyChorus(new ChorusTriangle(blockSize, kRate),
+                     [](ChorusBase* c) { delete static_cast<ChorusTriangle*>(c); });
 }
 
 // Every control at once, as the model units' "init" handlers set them.

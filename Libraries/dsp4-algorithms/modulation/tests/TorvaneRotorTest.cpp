@@ -78,6 +78,20 @@ TEST(TorvaneRotor, ProcessTurnsAtTheSetRateJumpingOrGliding) {
     }
 }
 
+// The period setter takes every period that has a finite rate, a negative one as a negative rate;
+// only one with none (0, too short, NaN) is ignored.
+TEST(TorvaneRotor, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
+    const struct {
+        float periodMs;
+        float rate;
+    } cases[] = {{-4000.0f, -0.25f}, {2.0f, 500.0f}, {0.0f, 0.25f}, {1e-39f, 0.25f}, {NAN, 0.25f}};
+    for (const auto& c : cases) {
+        TorvaneRotor rotor(kRate, 1);
+        rotor.setPeriodMs(c.periodMs);
+        EXPECT_FLOAT_EQ(rotor.getRate(), c.rate) << c.periodMs;
+    }
+}
+
 // The tap-B phase smoother starts at 0: from the first block the taps run together. A phase of 1
 // puts tap B a quarter turn from tap A: at A's upward pass B is at a swing's end.
 TEST(TorvaneRotor, TapBRunsWithTapAUntilThePhaseIsSet) {

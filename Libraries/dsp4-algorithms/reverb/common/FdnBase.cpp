@@ -45,11 +45,11 @@ int sylvester(int row, int column) {
 
 } // namespace
 
-FdnDecayFilter FdnDecayFilter::design(float t60LowSec, float t60HighSec, float crossoverHz, int lineSamples,
+FdnDecayFilter FdnDecayFilter::design(float t60Low, float t60High, float crossoverHz, int lineSamples,
                                       float sampleRate) {
     const float u = -60.0f * static_cast<float>(lineSamples) / sampleRate;
-    const float gDc = std::pow(10.0f, u / (20.0f * t60LowSec));
-    const float gNy = std::pow(10.0f, u / (20.0f * t60HighSec));
+    const float gDc = std::pow(10.0f, u / (20.0f * t60Low));
+    const float gNy = std::pow(10.0f, u / (20.0f * t60High));
     const float t = std::tan(2.0f * 3.14159265f * crossoverHz / (2.0f * sampleRate));
     const float k = 1.0f / (t * std::sqrt(gNy / gDc));
     FdnDecayFilter f;
@@ -61,6 +61,16 @@ FdnDecayFilter FdnDecayFilter::design(float t60LowSec, float t60HighSec, float c
 
 float FdnBase::matrixEntry(int row, int column) {
     return 0.25f * static_cast<float>(sylvester(kLines - 1 - row, column));
+}
+
+std::array<std::array<float, kLines>, kLines> FdnBase::hadamardMatrix() {
+    std::array<std::array<float, kLines>, kLines> m{};
+    for (int j = 0; j < kLines; ++j) {
+        for (int k = 0; k < kLines; ++k) {
+            m[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = matrixEntry(j, k);
+        }
+    }
+    return m;
 }
 
 FdnBase::FdnBase(const FdnConfig& config, int blockSize, float sampleRate)
@@ -90,11 +100,12 @@ FdnBase::FdnBase(const FdnConfig& config, int blockSize, float sampleRate)
         vlx::VelmarLogger::log(kLogTag, "size(fdnDelay[%d]) = %d", j, length);
         readIndex[jj] = 0;
         writeIndex[jj] = length - 1;
-        for (int k = 0; k < kLines; ++k) {
-            matrix[jj][static_cast<std::size_t>(k)] = matrixEntry(j, k);
-        }
-        absorption[jj] =
-            FdnDecayFilter::design(config.t60LowSec, config.t60HighSec, config.crossoverHz, length, sampleRate);
+    }
+    matrix = config.matrix;
+    for (int j = 0; j < kLines; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        const int length = lineLength[jj];
+        absorption[jj] = FdnDecayFilter::design(config.t60Low, config.t60High, config.crossoverHz, length, sampleRate);
         lineLowpass.emplace_back(config.lineLowpassHzInit, sampleRate);
     }
     vlx::VelmarLogger::log(kLogTag, "FDN Constructor Ended...");
@@ -117,7 +128,9 @@ void FdnBase::reset() {
     }
 }
 
-void FdnBase::processMono(const float* in, float* out, int count) {
+void FdnBase::processMono(const float* first, const float* last, float* out) {
+    const float* const in = first;
+    const auto count = static_cast<int>(last - first);
     const float inGain = inputGain.process();
     const float loop = loopGain.process();
     std::array<float, kLines> s{};
@@ -147,7 +160,7 @@ void FdnBase::process(float* inLeft, float* inRight, float* outLeft, float* outR
     for (int i = 0; i < blockSize; ++i) {
         monoIn[static_cast<std::size_t>(i)] = (inLeft[i] + inRight[i]) * 0.5f;
     }
-    processMono(monoIn.data(), wetOut.data(), blockSize);
+    processMono(monoIn.data(), monoIn.data() + blockSize, wetOut.data());
     const float d = dryGain.process();
     const float g = wetGain.process();
     for (int i = 0; i < blockSize; ++i) {

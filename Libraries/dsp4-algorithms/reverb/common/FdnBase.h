@@ -23,8 +23,8 @@ struct FdnConfig {
     float dwellTrimDb; // scale of the Dwell value
     float earlyGainDb;
     float lateGainDb;
-    float t60LowSec;   // reverberation time at 0 Hz
-    float t60HighSec;  // and at the Nyquist frequency
+    float t60Low;      // reverberation time at 0 Hz, s
+    float t60High;     // and at the Nyquist frequency, s
     float crossoverHz; // of the per-line absorption filters
     std::array<float, kEarlyTaps> earlyTapMs;
     float earlyMaxMs;
@@ -36,6 +36,7 @@ struct FdnConfig {
     std::array<float, 2> dwellRange;
     std::array<float, 2> diffuseRangeDb;
     std::array<float, 2> toneRangeHz;
+    std::array<std::array<float, kLines>, kLines> matrix; // feedback matrix, copied by the network
     std::array<float, kLines> lineDelaySec;
 };
 
@@ -75,8 +76,8 @@ public:
     virtual void reset();
 
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
-    // count samples of mono input to mono wet output.
-    void processMono(const float* in, float* out, int count);
+    // The mono input [first, last) to as many samples of mono wet output.
+    void processMono(const float* first, const float* last, float* out);
 
     // dB: wet gain 10^(dB/20), at once when immediate.
     void setLevel(float db, bool immediate);
@@ -95,8 +96,9 @@ public:
     float getToneHz() const { return toneHz; }
     int getLineLength(int line) const { return lineLength[static_cast<std::size_t>(line)]; }
     const FdnDecayFilter& getAbsorption(int line) const { return absorption[static_cast<std::size_t>(line)]; }
-    // The matrix as the lines are mixed: 0.25 x the Sylvester Hadamard matrix, rows reversed.
+    // The matrix both records hold: 0.25 x the Sylvester Hadamard matrix, rows reversed.
     static float matrixEntry(int row, int column);
+    static std::array<std::array<float, kLines>, kLines> hadamardMatrix();
 
 protected:
     // Not virtual, so that reset is the one entry of the virtual table; protected, so that no
@@ -114,10 +116,11 @@ private:
     SmoothedValue inputGain;
     SmoothedValue loopGain;
     [[maybe_unused]] float sampleRate;
+    // Each line's buffer with its read and write positions.
     std::array<std::vector<float>, kLines> lines;
-    std::array<int, kLines> lineLength{};
     std::array<int, kLines> readIndex{};
     std::array<int, kLines> writeIndex{};
+    std::array<int, kLines> lineLength{};
     std::array<std::array<float, kLines>, kLines> matrix{};
     std::array<FdnDecayFilter, kLines> absorption{};
     std::vector<OnePoleLpf> lineLowpass;

@@ -31,6 +31,7 @@ FdnConfig makeAmbient() {
         {0.3f, 0.9999f},         // dwellRange
         {-1.0f, -0.01f},         // diffuseRangeDb
         {600.0f, 10000.0f},      // toneRangeHz
+        FdnBase::hadamardMatrix(),
         {0.025147f, 0.026553f, 0.029637f, 0.033583f, 0.034717f, 0.035805f, 0.035896f, 0.036757f, 0.03712f, 0.038481f,
          0.039887f, 0.045193f, 0.04678f, 0.04737f, 0.058798f, 0.063288f},
     };
@@ -40,8 +41,8 @@ FdnConfig makeArena() {
     FdnConfig c = makeAmbient();
     c.loopGainInit = tables::kArenaInitialDiffusionGain;
     c.dwellTrimDb = -12.0f;
-    c.t60LowSec = 3.8f;
-    c.t60HighSec = 0.8f;
+    c.t60Low = 3.8f;
+    c.t60High = 0.8f;
     c.earlyTapGain = {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
     c.earlyFeedback = 0.3f;
     c.decayRangeHz = {6000.0f, 10000.0f};

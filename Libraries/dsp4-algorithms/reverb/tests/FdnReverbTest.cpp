@@ -7,6 +7,7 @@
 #include "ReverbChecks.h"
 #include "reverb/Ambient/Ambient.h"
 #include "reverb/Arena/Arena.h"
+#include "reverb/common/FdnConfigs.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
     const int row0[] = {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1, -1, -1, 1};
     for (int k = 0; k < fdn::kLines; ++k) {
         EXPECT_FLOAT_EQ(fdn::FdnBase::matrixEntry(0, k), 0.25f * static_cast<float>(row0[k])) << k;
+    }
+    // Both records carry that matrix, row 0 first and the all-positive row last.
+    for (const fdn::FdnConfig* config : {&fdn::ambientConfig(), &fdn::arenaConfig()}) {
+        for (std::size_t k = 0; k < fdn::kLines; ++k) {
+            EXPECT_EQ(config->matrix[0][k], 0.25f * static_cast<float>(row0[k])) << k;
+            EXPECT_EQ(config->matrix[15][k], 0.25f) << k;
+        }
     }
 
     Ambient ambient(kBlock, kRate);
