@@ -255,6 +255,13 @@ def tempo_sides(unit):
     return [TempoSide(unit, division, control) for division, control in tempo_controls(unit).items()]
 
 
+def taps_every_time(sides):
+    """Whether a tap sets every time of a unit: a stereo delay's sides all take the tapped time
+    through their time controls' set handlers, as a live change, also on the init path, so its
+    tap operations call those handlers themselves and need no tap helper."""
+    return len(sides) > 1 and not sides[0].rate
+
+
 def tempo_role(unit, control):
     """("control", side), ("division", side), ("tap", None) or None: what a control is to the
     unit's tempo objects."""
@@ -457,7 +464,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight);",
             "",
         ]
-    if sides:
+    if sides and not taps_every_time(sides):
         lines += ["    // A tapped period to the tempo objects, and their time or rate to the algorithm.",
                   "    void putTap(float seconds, bool init);", ""]
     if presets:
@@ -610,6 +617,9 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
                 elif kind == "division":
                     lines += [f"    {side.member}.setNoteDivision(value);", *tempo_call(side, control, init),
                               *custom_again(step, control)]
+                elif taps_every_time(sides):
+                    # The tapped time goes to every time's set handler, on the init path as well.
+                    lines += [f"    set{member_names(other.control)[2]}(value);" for other in sides]
                 else:
                     lines.append(f"    putTap(value, {init});")
                 lines += ["}", ""]
@@ -766,11 +776,9 @@ def tempo_operations(unit, cls, sides, tempo_call):
     source = f"app/bv-stomp-sdk/lib/dsp4-acd/Acds/{unit['descriptor']['algoCategory']}/{unit['id']}"
     first = sides[0]
     lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
-    if len(sides) > 1 and not first.rate:
-        # A stereo delay's sides both take the tapped time through their time controls' set
-        # handlers, as a live change, also on the init path.
-        lines.append("    (void)init;")
-        lines += [f"    set{member_names(side.control)[2]}(seconds);" for side in sides]
+    if taps_every_time(sides):
+        # No tap helper: the tap operations call the time controls' set handlers themselves.
+        pass
     elif not first.rate:
         # The tap time is the time itself: the time control's own init or set handler.
         name = member_names(first.control)[2]
@@ -788,7 +796,7 @@ def tempo_operations(unit, cls, sides, tempo_call):
         name = member_names(first.control)[2]
         lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
                   f"        set{name}(1.0f / seconds);", "    }"]
-    lines += ["}", ""]
+    lines = lines + ["}", ""] if not taps_every_time(sides) else []
     for step, init in (("set", "false"), ("init", "true")):
         lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
         lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
