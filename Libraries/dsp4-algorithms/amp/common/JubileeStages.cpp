@@ -259,26 +259,33 @@ void JubileeLeadPreamp::reset() {
     leadMaster_.setImmediate(leadMaster_.getTarget());
 }
 
+namespace {
+
+// A power tube's grid-bias settings: charge and release at three times the rate, threshold and
+// reference 43.9, offset 0; setPowerAmpBias moves the threshold between levelA and levelB.
+CurveStageSettings gridSettings(float sampleRate) {
+    CurveStageSettings grid;
+    grid.threshold = kTubeThreshold;
+    grid.recoveryLevel = kTubeThreshold;
+    grid.attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00162f));
+    grid.releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00634f));
+    grid.levelA = 61.46f;
+    grid.levelB = 26.34f;
+    return grid;
+}
+
+} // namespace
+
 JubileePowerAmp::JubileePowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
-      splitterA_(withEnds(tables::kJubileeSplitterCurveA, 1.0f)),
-      splitterB_(withEnds(tables::kJubileeSplitterCurveB, 1.0f)),
-      // The same power tubes as DiezelVh4Ch3's.
-      tubeA_(withEnds(tables::kVh4Ch3TubeCurveA, 1.0f)), tubeB_(withEnds(tables::kVh4Ch3TubeCurveB, 1.0f)),
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate),
       presence_(tables::kJubileePresenceTable, blockSize_, sampleRate),
-      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      halfA_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      halfB_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
-    for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
-        grid->threshold = kTubeThreshold;
-        grid->recoveryLevel = kTubeThreshold;
-        grid->attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00162f));
-        grid->releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00634f));
-        grid->levelA = 61.46f;
-        grid->levelB = 26.34f;
-    }
-    presence_.calc(0.5f, sampleRate_);
-    presence_.snapGains();
+      curveA_(CurveStageSettings(), withEnds(tables::kJubileeSplitterCurveA, 1.0f), kFactor, blockSize_),
+      curveB_(CurveStageSettings(), withEnds(tables::kJubileeSplitterCurveB, 1.0f), kFactor, blockSize_),
+      // The same power tubes as DiezelVh4Ch3's.
+      biasA_(gridSettings(sampleRate), withEnds(tables::kVh4Ch3TubeCurveA, 1.0f), kFactor, blockSize_),
+      biasB_(gridSettings(sampleRate), withEnds(tables::kVh4Ch3TubeCurveB, 1.0f), kFactor, blockSize_),
+      dcBlocker_(10.0f, sampleRate, 0.0f) {
+    // Not snapped: the gains glide from the network's start values to those of 0.6.
     presence_.calc(0.6f, sampleRate_);
 }
 
@@ -290,47 +297,35 @@ void JubileePowerAmp::setPowerAmpBias(float value) {
     // A non-finite bias would give a NaN or infinite threshold, which turns the grid stages' output,
     // and every later sample, into NaN for good; the last threshold stays.
     if (std::isfinite(value)) {
-        for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
+        for (CurveStageSettings* grid : {&biasA_.settings(), &biasB_.settings()}) {
             grid->threshold = grid->levelA + (grid->levelB - grid->levelA) * value;
         }
     }
 }
 
 void JubileePowerAmp::process(float* block) {
-    const int n = blockSize_;
-    float* w = over_.data();
-    // A NaN sample is read as 0: it would otherwise stay in the presence filter and the cascades'
-    // states for good.
-    for (int i = 0; i < n; ++i) {
-        block[i] = presence_.process(flushNaN(block[i])) * 0.93123f;
+    // The two cascades and the DC blocker run on local copies, handed back after the block: the
+    // same steps in the same order, but their states need not be reloaded after every write to
+    // the block, which could otherwise alias them.
+    UpDownSampler::UpSampleFilter310SBS up = up_;
+    UpDownSampler::UpSampleFilter310SBS down = down_;
+    OnePoleLag::HighPassStep dcBlocker(dcBlocker_);
+    for (int i = 0; i < blockSize_; ++i) {
+        // A NaN sample is read as 0: it would otherwise stay in the presence filter and the
+        // cascades' states for good.
+        const float a = presence_.process(flushNaN(block[i])) * 0.93123f;
+        float y = 0.0f;
+        for (int pass = 0; pass < kFactor; ++pass) {
+            const float u = up.processSample(a);
+            const float p = biasA_.evaluateBiasShift(curveA_.evaluate(u));
+            const float q = biasB_.evaluateBiasShift(curveB_.evaluate(u));
+            y = down.processSample(p + q - kRestLevel);
+        }
+        block[i] = dcBlocker(y);
     }
-    // The held samples through the anti-imaging cascade over the whole oversampled block, the tubes,
-    // the anti-aliasing cascade over the whole block; the last of every three kept. Each cascade
-    // sees its samples in order, so this is the cascades' one-sample step three times per input
-    // sample, as the power amp runs them, bit for bit.
-    Upsampler().upsample(block, w, n, kFactor);
-    const int count = kFactor * n;
-    float* last = w + count;
-    processSosCascade5(antiImaging_, w, last, w);
-    // The curves over the block four values a vector, the grids' bias steps between them.
-    float* a = halfA_.data();
-    float* b = halfB_.data();
-    splitterA_.calcBlockWithEnds(w, a, count);
-    splitterB_.calcBlockWithEnds(w, b, count);
-    for (int j = 0; j < count; ++j) {
-        a[j] = biasShiftStep(gridA_, a[j]);
-        b[j] = biasShiftStep(gridB_, b[j]);
-    }
-    tubeA_.calcBlockWithEnds(a, a, count);
-    tubeB_.calcBlockWithEnds(b, b, count);
-    for (int j = 0; j < count; ++j) {
-        w[j] = a[j] + b[j] - kRestLevel;
-    }
-    processSosCascade5(antiAliasing_, w, last, w);
-    for (int i = 0; i < n; ++i) {
-        block[i] = w[kFactor * i + kFactor - 1];
-    }
-    dcBlocker_.processHighPass(block, block + n, block);
+    up_ = up;
+    down_ = down;
+    dcBlocker.store(dcBlocker_);
 }
 
 void JubileePowerAmp::process(const float* first, const float* /*last*/, float* out) {
@@ -342,8 +337,8 @@ void JubileePowerAmp::process(const float* first, const float* /*last*/, float* 
 
 void JubileePowerAmp::reset() {
     dcBlocker_.reset();
-    antiImaging_.reset();
-    antiAliasing_.reset();
+    up_.reset();
+    down_.reset();
     presence_.reset();
     presence_.snapGains();
 }
@@ -416,8 +411,12 @@ template <typename Preamp> void JubileeChannel<Preamp>::process(const float* fir
     powerAmp_.process(w, w + blockSize_, w);
     supply_.processBlock(w, w + blockSize_, w);
     vectorScale(w, w, outputGain_, blockSize_);
-    outputEq_.process(w, w + blockSize_, w);
-    std::copy(w, w + n, out);
+    if (n == blockSize_) {
+        outputEq_.process(w, w + blockSize_, out);
+    } else {
+        outputEq_.process(w, w + blockSize_, w);
+        std::copy(w, w + n, out);
+    }
 }
 
 template <typename Preamp> void JubileeChannel<Preamp>::reset() {

@@ -162,10 +162,12 @@ private:
     JubileeTriode stage5_;
 };
 
-// The power amp shared by the channels: the presence interpolator (always gliding), then three times
-// per sample with the input held: the anti-imaging sections, each half's phase-splitter curve and
-// power tube with its grid-bias shift (threshold 43.9), the sum less its rest value 3.03525 and the
-// anti-aliasing sections; the third result passes a 10 Hz DC blocker.
+// The power amp shared by the channels, one input sample at a time: the presence interpolator
+// (always gliding, times 0.93123), then three passes with that value held: the anti-imaging
+// cascade's one-sample step, each half's phase-splitter curve and power tube with its grid-bias
+// shift (threshold 43.9), the sum less its rest value 3.03525 and the anti-aliasing cascade's step;
+// only the third pass's result goes on, through a 10 Hz DC blocker. The four curve stages are
+// evaluated sample by sample; their work buffers stay unused.
 class JubileePowerAmp {
 public:
     JubileePowerAmp(int blockSize, float sampleRate);
@@ -182,20 +184,14 @@ public:
 private:
     int blockSize_;
     float sampleRate_;
-    OnePoleLag dcBlocker_;
-    PiecewiseCubic splitterA_;
-    PiecewiseCubic splitterB_;
-    PiecewiseCubic tubeA_;
-    PiecewiseCubic tubeB_;
-    CurveStageSettings gridA_;
-    CurveStageSettings gridB_;
-    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
-    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
     OneDli presence_;
-    std::vector<float> over_;
-    // Each half's values over the oversampled block (its splitter, then its grid step, then its tube).
-    std::vector<float> halfA_;
-    std::vector<float> halfB_;
+    UpDownSampler::UpSampleFilter310SBS up_;
+    UpDownSampler::UpSampleFilter310SBS down_;
+    CurveStage<PiecewiseCubic> curveA_;
+    CurveStage<PiecewiseCubic> curveB_;
+    CurveStage<PiecewiseCubic> biasA_;
+    CurveStage<PiecewiseCubic> biasB_;
+    OnePoleLag dcBlocker_;
 };
 
 // The Jubilee tone stack: the interpolated three-band stack over the Jubilee tone table.
@@ -274,7 +270,8 @@ private:
     std::vector<float> work_;
     std::vector<float> input_;
     // The channel's own constants, which each of the three classes hands to this shared base: its
-    // output gain and the floor of its master-volume position.
+    // output gain and the floor of its master-volume position. They are fields, set once by the
+    // class's constructor and never changed, because the three classes run one shared process.
     float outputGain_;
     float masterFloor_;
 };
