@@ -262,6 +262,13 @@ def taps_every_time(sides):
     return len(sides) > 1 and not sides[0].rate
 
 
+def time_is_tap(sides):
+    """Whether a unit's one tempo control is a time: its getter, set and init handler are then the
+    tap-time operations themselves (getTapTime, setTapTime, initTapTime), which the tempo control's
+    slot and the tapTime parameter's slot both call."""
+    return len(sides) == 1 and not sides[0].rate
+
+
 def tempo_role(unit, control):
     """("control", side), ("division", side), ("tap", None) or None: what a control is to the
     unit's tempo objects."""
@@ -419,6 +426,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
+        if time_is_tap(sides) and (tempo_role(unit, control) or ("",))[0] == "control":
+            continue  # the tap-time operations are this control's getter and handlers
         tap = tempo_role(unit, control) is not None and tempo_role(unit, control)[0] == "tap"
         over = " override" if tap else ""
         virtual = "virtual " if unit["id"] in HAND_WRITTEN_PARTS and not tap else ""
@@ -464,7 +473,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight);",
             "",
         ]
-    if sides and not taps_every_time(sides):
+    if sides and sides[0].rate:
         lines += ["    // A tapped period to the tempo objects, and their time or rate to the algorithm.",
                   "    void putTap(float seconds, bool init);", ""]
     if presets:
@@ -541,6 +550,8 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
+        if time_is_tap(sides) and (tempo_role(unit, control) or ("",))[0] == "control":
+            name = "TapTime"  # the tempo control is bound to the tap-time operations
         initialisers.append(f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
                             f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name})))")
     initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
@@ -606,6 +617,16 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         if role is not None:
             kind, side = role
             first = sides[0]
+            if kind == "control" and time_is_tap(sides):
+                continue  # defined once, as the tap-time operations below
+            if kind == "tap" and time_is_tap(sides):
+                # The tap time is the time itself: the time stored by the tempo object (division
+                # "off", within its limits), then the tempo object's time to the algorithm.
+                lines += [f"{value_type} {cls}::get{name}() {{", f"    return {first.value()};", "}", ""]
+                for step, init in (("set", "false"), ("init", "true")):
+                    lines += [f"void {cls}::{step}{name}(const {value_type}& value) {{", f"    {first.put('value')}",
+                              *tempo_call(first, first.control, init), *custom_again(step, first.control), "}", ""]
+                continue
             getter = {"control": side.value() if side else None,
                       "division": f"{side.member}.getNoteDivision()" if side else None,
                       "tap": f"1.0f / {first.member}.getHz()" if first.rate else f"{first.member}.getTimeSec()"}[kind]
@@ -776,14 +797,10 @@ def tempo_operations(unit, cls, sides, tempo_call):
     source = f"app/bv-stomp-sdk/lib/dsp4-acd/Acds/{unit['descriptor']['algoCategory']}/{unit['id']}"
     first = sides[0]
     lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
-    if taps_every_time(sides):
-        # No tap helper: the tap operations call the time controls' set handlers themselves.
+    if not first.rate:
+        # No tap helper: the tap operations of a time unit are its time's handlers (one time) or
+        # call every time's set handler (a stereo delay).
         pass
-    elif not first.rate:
-        # The tap time is the time itself: the time control's own init or set handler.
-        name = member_names(first.control)[2]
-        lines += ["    if (init) {", f"        init{name}(seconds);", "    } else {",
-                  f"        set{name}(seconds);", "    }"]
     else:
         # A rate takes 1 / period, so a period that is not above 0 (NaN included) is refused.
         lines += ["    if (!(seconds > 0.0f)) {",
@@ -796,7 +813,7 @@ def tempo_operations(unit, cls, sides, tempo_call):
         name = member_names(first.control)[2]
         lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
                   f"        set{name}(1.0f / seconds);", "    }"]
-    lines = lines + ["}", ""] if not taps_every_time(sides) else []
+    lines = lines + ["}", ""] if first.rate else []
     for step, init in (("set", "false"), ("init", "true")):
         lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
         lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
