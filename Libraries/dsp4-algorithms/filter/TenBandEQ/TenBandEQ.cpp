@@ -4,29 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/ControlValues.h"
+
 namespace {
 
 constexpr float kLimitDb = 12.0f;
 
 float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
-
-// out[i] = in[i] * g: sixteen samples a turn when there are more than fifteen and out does not
-// overlap in, then the rest one by one; an overlapping call (the units' in place) takes the plain
-// loop. Each sample is the same single product either way.
-void scaleInto(const float* in, float* out, float g, int count) {
-    int i = 0;
-    if (count > 15 && (out + count <= in || in + count <= out)) {
-        for (; i + 16 <= count; i += 16) {
-            for (int k = 0; k < 16; ++k) {
-                out[i + k] = in[i + k] * g;
-            }
-        }
-    }
-    for (; i < count; ++i) {
-        out[i] = in[i] * g;
-    }
 }
 
 } // namespace
@@ -91,5 +76,5 @@ void TenBandEQ::process(float* first, float* last, float* out) {
     for (BqPeakProportionalQDouble& band : bands) {
         band.process(first, first + count, first);
     }
-    scaleInto(first, out, g, count);
+    filtercontrols::scaleInto(first, out, g, count);
 }
