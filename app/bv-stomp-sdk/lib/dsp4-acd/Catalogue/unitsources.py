@@ -550,9 +550,12 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
+        note = ""
         if time_is_tap(sides) and (tempo_role(unit, control) or ("",))[0] == "control":
             name = "TapTime"  # the tempo control is bound to the tap-time operations
-        initialisers.append(f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
+            note = ("// The time is bound to the tap-time operations themselves; no class derives from this\n"
+                    "      // one, so the slot reaches this class's own implementations.\n      ")
+        initialisers.append(note + f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
                             f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name})))")
     initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
     if sides:
