@@ -10,6 +10,24 @@
 // and preset load) or glides to its new target, most of them stepped once a block.
 namespace filtercontrols {
 
+// A block's output gain, out[i] = in[i] * g, as the graphic equalisers write it: sixteen samples a
+// turn when there are more than fifteen and out does not overlap in, then the rest one by one; an
+// overlapping call (their units' in place) takes the plain loop. Each sample is the same single
+// product either way.
+inline void scaleInto(const float* in, float* out, float g, int count) {
+    int i = 0;
+    if (count > 15 && (out + count <= in || in + count <= out)) {
+        for (; i + 16 <= count; i += 16) {
+            for (int k = 0; k < 16; ++k) {
+                out[i + k] = in[i + k] * g;
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        out[i] = in[i] * g;
+    }
+}
+
 inline float finiteOrZero(float value) {
     return std::isnan(value) ? 0.0f : value;
 }

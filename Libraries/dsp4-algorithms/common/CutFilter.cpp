@@ -168,6 +168,9 @@ void CutFilter<Kind>::processStereo(const float* inLeft, const float* inRight, f
     // the sections as 1: they would keep it and turn their states NaN for good.
     const float smoothedQ = qSmoother.process();
     const float resonance = std::isnan(smoothedQ) ? 1.0f : smoothedQ;
+    // Each section takes the block's cutoff and then its Q; setFreqAndQ is those two setters in one
+    // design (the same coefficients and the same "Invalid Q Argument" record as setFreq then setQ),
+    // one design a section a block in place of two.
     sections[4].setFreqAndQ(fc, resonance);
     sections[6].setFreqAndQ(fc, resonance);
     if (order != 0) {

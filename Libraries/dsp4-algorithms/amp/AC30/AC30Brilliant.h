@@ -107,7 +107,8 @@ private:
 // taper places it at its first point.
 class AC30Brilliant {
 public:
-    // A block size below 1 makes process a no-op.
+    // A block size below 1 makes process a no-op (a negative size is taken as 0: its buffers could
+    // not be allocated, and there is no sample to run).
     AC30Brilliant(int blockSize, float sampleRate);
 
     void setVolume(float position, bool immediate);

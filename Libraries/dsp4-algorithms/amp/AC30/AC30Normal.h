@@ -51,7 +51,8 @@ private:
 // construction. Positions are held within their ranges (a NaN one lands at the taper's first point).
 class AC30Normal {
 public:
-    // A block size below 1 makes process a no-op.
+    // A block size below 1 makes process a no-op (a negative size is taken as 0: its buffers could
+    // not be allocated, and there is no sample to run).
     AC30Normal(int blockSize, float sampleRate);
 
     void setVolume(float position, bool immediate);

@@ -65,15 +65,16 @@ void AC30CutNetwork::reset() {
 }
 
 AC30PowerAmp::AC30PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampler_(blockSize, kOversampling, 10),
+    : blockSize_(blockSize), sampleRate_(sampleRate), sampler_(blockSize, kOversampling, 10),
+      block_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * std::max(blockSize, 0)), 0.0f),
       inverter1_(plainSettings(), spline(tables::kAC30PhaseInverter1Curve), kOversampling, blockSize),
       inverter2_(plainSettings(), spline(tables::kAC30PhaseInverter2Curve), kOversampling, blockSize),
       tube1_(tubeSettings(kOversampling * sampleRate), spline(tables::kAC30PowerTube1Curve), kOversampling, blockSize),
       tube2_(tubeSettings(kOversampling * sampleRate), spline(tables::kAC30PowerTube2Curve), kOversampling, blockSize),
       cut1_(kOversampling * sampleRate), cut2_(kOversampling * sampleRate),
       coupling1_(20.0f, kOversampling * sampleRate, 0.0f), coupling2_(20.0f, kOversampling * sampleRate, 0.0f),
-      outputHpf_(10.0f, sampleRate, blockSize),
-      oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+      outputHpf_(10.0f, sampleRate, blockSize) {}
 
 void AC30PowerAmp::process(float* block) {
     const int n = blockSize_;
@@ -86,12 +87,16 @@ void AC30PowerAmp::process(float* block) {
             const float b = inverter2_.evaluate(1.3182567f * chunk[i]);
             const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(1.2022644f * a));
             const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(1.2302687f * b));
+            // Each tube with its grid-bias shift: the curve stage's evaluateBiasShift, which the
+            // model table calls the bias-shift shaper's processSample; the stage's own name holds.
             chunk[i] = tube1_.evaluateBiasShift(1.0471286f * c) + tube2_.evaluateBiasShift(1.0471286f * d);
         }
     });
-    sampler_.getDownsampler().downsample(x, block, n, kOversampling);
-    outputHpf_.processBlock(block, block);
-    scaleBlockFunction(block, block, 0.8912509f, n); // -1 dB
+    // Decimated into the stage's block, high-passed there and written to the destination at -1 dB.
+    float* b = block_.data();
+    sampler_.getDownsampler().downsample(x, b, n, kOversampling);
+    outputHpf_.processBlock(b, b);
+    scaleBlockFunction(block, b, 0.8912509f, n); // -1 dB
 }
 
 // The knob goes to both stages as it comes: each stage holds it within 1e-7..0.999999, inside 0..1,

@@ -44,7 +44,10 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_; // kept as built; the stages hold what they need of it
     UpDownSampler sampler_;
+    std::vector<float> block_;       // the stage's base-rate block, which the decimation fills
+    std::vector<float> oversampled_; // the stage's oversampled block
     CurveStage<CubicSpline<256, float>> inverter1_;
     CurveStage<CubicSpline<256, float>> inverter2_;
     CurveStage<CubicSpline<128, float>> tube1_;
@@ -54,5 +57,4 @@ private:
     OnePoleLag coupling1_;
     OnePoleLag coupling2_;
     OnePoleHpf outputHpf_;
-    std::vector<float> oversampled_;
 };

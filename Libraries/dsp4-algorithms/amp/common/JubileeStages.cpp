@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFactor = JubileePreampCore::kFactor;
+constexpr int kFactor = JubileePreampSteps<JubileePreamp>::kFactor;
 constexpr float kOneEleventh = 0.09090909f;
 constexpr float kTubeThreshold = 43.9f;
 
@@ -46,8 +46,28 @@ void run(OnePoleLag& highPass, float* first, float* last) {
     highPass.processHighPass(first, last, first);
 }
 
-void run(JubileeTriode& triode, float* first, float* last) {
-    triode.process(first, last);
+// A curve stage over the oversampled block in place: the block into the stage's work buffer (a NaN
+// read as 0, since it would otherwise pass into the coupling filters after the curve and stay in
+// their state for good), then the curve over the work buffer into the block.
+void run(JubileeStage& stage, float* first, float* last) {
+    stage.processLanes(first, last, first);
+}
+
+// A later triode: the curve with end segments for its range, times its scale.
+JubileeStage triode(float limit, float scale, int blockSize) {
+    return JubileeStage(CurveStageSettings(), withEnds(triodeFor(limit), scale), kFactor, blockSize);
+}
+
+// The first triode: the eight-segment curve clamped to its range, times its scale.
+JubileeStage firstTriode(float scale, int blockSize) {
+    return JubileeStage(CurveStageSettings(),
+                        PiecewiseCubic(tables::kJubileeFirstCurve.rows, tables::kJubileeFirstCurve.breakpoints, scale,
+                                       tables::kJubileeFirstCurve.lo, tables::kJubileeFirstCurve.hi),
+                        kFactor, blockSize);
+}
+
+int positive(int blockSize) {
+    return blockSize > 0 ? blockSize : 0;
 }
 
 // A coupling's high-pass, then a gain, in one pass: each sample the block forms' arithmetic in turn.
@@ -61,78 +81,81 @@ void coupledScaled(OnePoleLag& coupling, float* first, float* last, float gain) 
 
 } // namespace
 
-JubileeTriode::JubileeTriode(float limit, float scale) : curve_(withEnds(triodeFor(limit), scale)) {}
-
-void JubileeTriode::process(float* first, float* last) const {
-    process(first, last, first);
-}
-
-void JubileeTriode::process(const float* first, const float* last, float* out) const {
-    // Four values a vector, NaN read as 0 (bit for bit calcWithEnds(flushNaN(x))): a NaN would
-    // otherwise pass into the coupling filters after the curve and stay in their state for good.
-    curve_.calcBlockWithEndsNaNAsZero(first, out, static_cast<int>(last - first));
-}
-
-JubileePreampCore::JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale)
-    : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
-      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      inputShelf_(inputShelfDb, 200.0f, 0.48f, oversampledRate_), inputLowPass_(10000.0f, oversampledRate_),
-      firstCurve_(tables::kJubileeFirstCurve.rows, tables::kJubileeFirstCurve.breakpoints, firstScale,
-                  tables::kJubileeFirstCurve.lo, tables::kJubileeFirstCurve.hi),
-      coupling_(10.0f, oversampledRate_, 0.0f), gain_(tables::kJubileeGainTable, blockSize_, oversampledRate_),
-      outputCoupling_(10.0f, sampleRate, 0.0f) {
-    setGain(0.5f, true);
-}
-
-void JubileePreampCore::setGain(float value, bool immediate) {
-    setOneDliControl(gain_, value, oversampledRate_, immediate);
+template <typename P> void JubileePreampSteps<P>::setGain(float value, bool immediate) {
+    setOneDliControl(self().gain_, value, self().oversampledRate_, immediate);
 }
 
 // Each input sample three times in a row, as upsample3x holds them, with a NaN input held as 0 so
 // that one bad sample cannot stay in the cascade states for good.
-void JubileePreampCore::hold(const float* in) {
-    float* w = work_.data();
-    for (int i = 0; i < blockSize_; ++i) {
+template <typename P> void JubileePreampSteps<P>::hold(const float* in) {
+    P& p = self();
+    float* w = p.work_.data();
+    for (int i = 0; i < p.blockSize_; ++i) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = flushNaN(in[i]);
     }
 }
 
-void JubileePreampCore::front(float* first, float* last) {
-    // The shelf and the low-pass in one pass on local copies, the curve four values a vector.
-    SVStep inputShelf(inputShelf_);
-    OnePoleLpf inputLowPass = inputLowPass_;
+template <typename P> void JubileePreampSteps<P>::front(float* first, float* last) {
+    P& p = self();
+    // The shelf and the low-pass in one pass on local copies.
+    SVStep inputShelf(p.inputShelf_);
+    OnePoleLpf inputLowPass = p.inputLowPass_;
     for (float* x = first; x != last; ++x) {
         *x = inputLowPass.process(inputShelf(*x));
     }
-    inputShelf.store(inputShelf_);
-    inputLowPass_ = inputLowPass;
-    firstCurve_.calcBlock(first, first, static_cast<int>(last - first));
-    run(coupling_, first, last);
-    gain_.processBlock(first, last, first);
+    inputShelf.store(p.inputShelf_);
+    p.inputLowPass_ = inputLowPass;
+    run(p.stage1_, first, last);
+    run(p.coupling_, first, last);
+    p.gain_.processBlock(first, last, first);
 }
 
-void JubileePreampCore::back(float* out) {
-    const float* w = work_.data();
-    downsample3x(w, w + kFactor * blockSize_, out);
-    outputCoupling_.processHighPass(out, out + blockSize_, out);
+template <typename P> void JubileePreampSteps<P>::back(float* out) {
+    P& p = self();
+    const float* w = p.work_.data();
+    float* o = p.output_.data();
+    downsample3x(w, w + kFactor * p.blockSize_, o);
+    p.outputCoupling_.processHighPass(o, o + p.blockSize_, out);
 }
 
-void JubileePreampCore::reset() {
-    antiImaging_.reset();
-    antiAliasing_.reset();
-    inputShelf_.reset();
-    inputLowPass_.setState(0.0f);
-    coupling_.reset();
-    gain_.reset();
-    gain_.snapGains();
-    outputCoupling_.reset();
+template <typename P>
+template <typename Chain>
+void JubileePreampSteps<P>::around(const float* in, float* out, Chain&& chain) {
+    P& p = self();
+    hold(in);
+    float* first = p.work_.data();
+    float* last = first + kFactor * p.blockSize_;
+    processSosCascade5(p.antiImaging_, first, last, first);
+    front(first, last);
+    chain(first, last);
+    processSosCascade5(p.antiAliasing_, first, last, first);
+    back(out);
+}
+
+template <typename P> void JubileePreampSteps<P>::resetShared() {
+    P& p = self();
+    p.antiImaging_.reset();
+    p.antiAliasing_.reset();
+    p.inputShelf_.reset();
+    p.inputLowPass_.setState(0.0f);
+    p.coupling_.reset();
+    p.gain_.reset();
+    p.gain_.snapGains();
+    p.outputCoupling_.reset();
 }
 
 JubileePreamp::JubileePreamp(int blockSize, float sampleRate)
-    : JubileePreampCore(blockSize, sampleRate, -6.0f, 0.8754f), lowShelf_(-10.0f, 60.0f, 0.48f, oversampledRate_),
-      highShelf1_(-0.8f, 420.0f, 0.5f, oversampledRate_), stage2_(40.0f, 1.4188f),
+    : blockSize_(positive(blockSize)), oversampledRate_(kFactor * sampleRate),
+      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), output_(static_cast<std::size_t>(blockSize_), 0.0f),
+      inputShelf_(-6.0f, 200.0f, 0.48f, oversampledRate_), inputLowPass_(10000.0f, oversampledRate_),
+      stage1_(firstTriode(0.8754f, blockSize_)), coupling_(10.0f, oversampledRate_, 0.0f),
+      gain_(tables::kJubileeGainTable, blockSize_, oversampledRate_), lowShelf_(-10.0f, 60.0f, 0.48f, oversampledRate_),
+      highShelf1_(-0.8f, 420.0f, 0.5f, oversampledRate_), stage2_(triode(40.0f, 1.4188f, blockSize_)),
       coupling2_(10.0f, oversampledRate_, 0.0f), highShelf2_(-1.2f, 1400.0f, 0.5f, oversampledRate_),
-      stage3_(20.0f, 1.1497f), coupling3_(8.0f, oversampledRate_, 0.0f), stage4_(10.0f, 0.72862f) {}
+      stage3_(triode(20.0f, 1.1497f, blockSize_)), coupling3_(8.0f, oversampledRate_, 0.0f),
+      stage4_(triode(10.0f, 0.72862f, blockSize_)), outputCoupling_(10.0f, sampleRate, 0.0f) {
+    setGain(0.5f, true);
+}
 
 void JubileePreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
@@ -155,7 +178,7 @@ void JubileePreamp::process(const float* in, float* out) {
 }
 
 void JubileePreamp::reset() {
-    JubileePreampCore::reset();
+    resetShared();
     lowShelf_.reset();
     highShelf1_.reset();
     midFilter_.reset();
@@ -165,13 +188,19 @@ void JubileePreamp::reset() {
 }
 
 JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
-    : JubileePreampCore(blockSize, sampleRate, -10.0f, 0.8754f), clipLowShelf_(-10.0f, 60.0f, 0.48f, oversampledRate_),
-      clipHighShelf_(-0.8f, 420.0f, 0.5f, oversampledRate_), clipStageA_(40.0f, 1.0501f),
-      clipCoupling_(10.0f, oversampledRate_, 0.0f), clip_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      clipStageB_(20.0f, 0.46969f),
-      clipLowPass_(12000.0f, oversampledRate_), highShelf2_(-1.2f, 1400.0f, 0.5f, oversampledRate_),
-      stage3_(20.0f, 1.1497f), coupling3_(8.0f, oversampledRate_, 0.0f), stage4_(10.0f, 0.72862f),
-      rhythmClip_(1.0f, 0.0f, 0.02f, oversampledRate_) {}
+    : blockSize_(positive(blockSize)), oversampledRate_(kFactor * sampleRate),
+      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), output_(static_cast<std::size_t>(blockSize_), 0.0f),
+      inputLowPass_(10000.0f, oversampledRate_), stage1_(firstTriode(0.8754f, blockSize_)),
+      coupling_(10.0f, oversampledRate_, 0.0f), gain_(tables::kJubileeGainTable, blockSize_, oversampledRate_),
+      highShelf2_(-1.2f, 1400.0f, 0.5f, oversampledRate_), stage3_(triode(20.0f, 1.1497f, blockSize_)),
+      coupling3_(8.0f, oversampledRate_, 0.0f), stage4_(triode(10.0f, 0.72862f, blockSize_)),
+      outputCoupling_(10.0f, sampleRate, 0.0f), inputShelf_(-10.0f, 200.0f, 0.48f, oversampledRate_),
+      clip_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), clipLowShelf_(-10.0f, 60.0f, 0.48f, oversampledRate_),
+      clipHighShelf_(-0.8f, 420.0f, 0.5f, oversampledRate_), clipStageA_(triode(40.0f, 1.0501f, blockSize_)),
+      clipCoupling_(10.0f, oversampledRate_, 0.0f), clipStageB_(triode(20.0f, 0.46969f, blockSize_)),
+      clipLowPass_(12000.0f, oversampledRate_), rhythmClip_(1.0f, 0.0f, 0.02f, oversampledRate_) {
+    setGain(0.5f, true);
+}
 
 void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
@@ -185,7 +214,7 @@ void JubileeClipPreamp::process(const float* in, float* out) {
                                  JubileeClipPreamp::kAfterShelves);
         run(clipStageA_, b, bEnd);
         run(clipCoupling_, b, bEnd);
-        clipStageB_.process(b, bEnd, w);
+        clipStageB_.processLanes(b, bEnd, w);
         OnePoleLpf lowPass = clipLowPass_;
         SVStep highShelf2(highShelf2_);
         for (float* x = w; x != end; ++x) {
@@ -200,7 +229,7 @@ void JubileeClipPreamp::process(const float* in, float* out) {
 }
 
 void JubileeClipPreamp::reset() {
-    JubileePreampCore::reset();
+    resetShared();
     clipLowShelf_.reset();
     clipHighShelf_.reset();
     clipCoupling_.reset();
@@ -211,11 +240,18 @@ void JubileeClipPreamp::reset() {
 }
 
 JubileeLeadPreamp::JubileeLeadPreamp(int blockSize, float sampleRate)
-    : JubileePreampCore(blockSize, sampleRate, -12.0f, 1.5311f), leadHighPass_(0.0f, 28.0f, 0.4f, oversampledRate_),
-      leadShelf_(-10.0f, 4200.0f, 0.38f, oversampledRate_), stage2_(20.0f, 1.3627f),
-      coupling2_(10.0f, oversampledRate_, 0.0f), stage3_(19.737791f, 0.48248f), leadLowPass_(6000.0f, oversampledRate_),
-      coupling3_(10.0f, oversampledRate_, 0.0f), leadMaster_(oversampledRate_), stage4_(20.0f, 1.1686f),
-      coupling4_(8.0f, oversampledRate_, 0.0f), stage5_(10.0f, 0.73761f) {}
+    : blockSize_(positive(blockSize)), oversampledRate_(kFactor * sampleRate),
+      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), output_(static_cast<std::size_t>(blockSize_), 0.0f),
+      inputShelf_(-12.0f, 200.0f, 0.48f, oversampledRate_), inputLowPass_(10000.0f, oversampledRate_),
+      stage1_(firstTriode(1.5311f, blockSize_)), coupling_(10.0f, oversampledRate_, 0.0f),
+      gain_(tables::kJubileeGainTable, blockSize_, oversampledRate_), leadHighPass_(0.0f, 28.0f, 0.4f, oversampledRate_),
+      leadShelf_(-10.0f, 4200.0f, 0.38f, oversampledRate_), stage2_(triode(20.0f, 1.3627f, blockSize_)),
+      coupling2_(10.0f, oversampledRate_, 0.0f), stage3_(triode(19.737791f, 0.48248f, blockSize_)),
+      leadLowPass_(6000.0f, oversampledRate_), coupling3_(10.0f, oversampledRate_, 0.0f), leadMaster_(oversampledRate_),
+      stage4_(triode(20.0f, 1.1686f, blockSize_)), coupling4_(8.0f, oversampledRate_, 0.0f),
+      stage5_(triode(10.0f, 0.73761f, blockSize_)), outputCoupling_(10.0f, sampleRate, 0.0f) {
+    setGain(0.5f, true);
+}
 
 void JubileeLeadPreamp::setMasterVolumeLead(float value, bool immediate) {
     constexpr float b = 0.00079432823f; // 10^-3.1
@@ -249,7 +285,7 @@ void JubileeLeadPreamp::process(const float* in, float* out) {
 }
 
 void JubileeLeadPreamp::reset() {
-    JubileePreampCore::reset();
+    resetShared();
     leadHighPass_.reset();
     leadShelf_.reset();
     coupling2_.reset();
@@ -259,26 +295,37 @@ void JubileeLeadPreamp::reset() {
     leadMaster_.setImmediate(leadMaster_.getTarget());
 }
 
+template class JubileePreampSteps<JubileePreamp>;
+template class JubileePreampSteps<JubileeClipPreamp>;
+template class JubileePreampSteps<JubileeLeadPreamp>;
+
+namespace {
+
+// A power tube's grid-bias settings: charge and release at three times the rate, threshold and
+// reference 43.9, offset 0; setPowerAmpBias moves the threshold between levelA and levelB.
+CurveStageSettings gridSettings(float sampleRate) {
+    CurveStageSettings grid;
+    grid.threshold = kTubeThreshold;
+    grid.recoveryLevel = kTubeThreshold;
+    grid.attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00162f));
+    grid.releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00634f));
+    grid.levelA = 61.46f;
+    grid.levelB = 26.34f;
+    return grid;
+}
+
+} // namespace
+
 JubileePowerAmp::JubileePowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
-      splitterA_(withEnds(tables::kJubileeSplitterCurveA, 1.0f)),
-      splitterB_(withEnds(tables::kJubileeSplitterCurveB, 1.0f)),
-      // The same power tubes as DiezelVh4Ch3's.
-      tubeA_(withEnds(tables::kVh4Ch3TubeCurveA, 1.0f)), tubeB_(withEnds(tables::kVh4Ch3TubeCurveB, 1.0f)),
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate),
       presence_(tables::kJubileePresenceTable, blockSize_, sampleRate),
-      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      halfA_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      halfB_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
-    for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
-        grid->threshold = kTubeThreshold;
-        grid->recoveryLevel = kTubeThreshold;
-        grid->attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00162f));
-        grid->releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00634f));
-        grid->levelA = 61.46f;
-        grid->levelB = 26.34f;
-    }
-    presence_.calc(0.5f, sampleRate_);
-    presence_.snapGains();
+      curveA_(CurveStageSettings(), withEnds(tables::kJubileeSplitterCurveA, 1.0f), kFactor, blockSize_),
+      curveB_(CurveStageSettings(), withEnds(tables::kJubileeSplitterCurveB, 1.0f), kFactor, blockSize_),
+      // The same power tubes as DiezelVh4Ch3's.
+      biasA_(gridSettings(sampleRate), withEnds(tables::kVh4Ch3TubeCurveA, 1.0f), kFactor, blockSize_),
+      biasB_(gridSettings(sampleRate), withEnds(tables::kVh4Ch3TubeCurveB, 1.0f), kFactor, blockSize_),
+      dcBlocker_(10.0f, sampleRate, 0.0f) {
+    // Not snapped: the gains glide from the network's start values to those of 0.6.
     presence_.calc(0.6f, sampleRate_);
 }
 
@@ -290,47 +337,35 @@ void JubileePowerAmp::setPowerAmpBias(float value) {
     // A non-finite bias would give a NaN or infinite threshold, which turns the grid stages' output,
     // and every later sample, into NaN for good; the last threshold stays.
     if (std::isfinite(value)) {
-        for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
+        for (CurveStageSettings* grid : {&biasA_.settings(), &biasB_.settings()}) {
             grid->threshold = grid->levelA + (grid->levelB - grid->levelA) * value;
         }
     }
 }
 
 void JubileePowerAmp::process(float* block) {
-    const int n = blockSize_;
-    float* w = over_.data();
-    // A NaN sample is read as 0: it would otherwise stay in the presence filter and the cascades'
-    // states for good.
-    for (int i = 0; i < n; ++i) {
-        block[i] = presence_.process(flushNaN(block[i])) * 0.93123f;
+    // The two cascades and the DC blocker run on local copies, handed back after the block: the
+    // same steps in the same order, but their states need not be reloaded after every write to
+    // the block, which could otherwise alias them.
+    UpDownSampler::UpSampleFilter310SBS up = up_;
+    UpDownSampler::UpSampleFilter310SBS down = down_;
+    OnePoleLag::HighPassStep dcBlocker(dcBlocker_);
+    for (int i = 0; i < blockSize_; ++i) {
+        // A NaN sample is read as 0: it would otherwise stay in the presence filter and the
+        // cascades' states for good.
+        const float a = presence_.process(flushNaN(block[i])) * 0.93123f;
+        float y = 0.0f;
+        for (int pass = 0; pass < kFactor; ++pass) {
+            const float u = up.processSample(a);
+            const float p = biasA_.evaluateBiasShift(curveA_.evaluate(u));
+            const float q = biasB_.evaluateBiasShift(curveB_.evaluate(u));
+            y = down.processSample(p + q - kRestLevel);
+        }
+        block[i] = dcBlocker(y);
     }
-    // The held samples through the anti-imaging cascade over the whole oversampled block, the tubes,
-    // the anti-aliasing cascade over the whole block; the last of every three kept. Each cascade
-    // sees its samples in order, so this is the cascades' one-sample step three times per input
-    // sample, as the power amp runs them, bit for bit.
-    Upsampler().upsample(block, w, n, kFactor);
-    const int count = kFactor * n;
-    float* last = w + count;
-    processSosCascade5(antiImaging_, w, last, w);
-    // The curves over the block four values a vector, the grids' bias steps between them.
-    float* a = halfA_.data();
-    float* b = halfB_.data();
-    splitterA_.calcBlockWithEnds(w, a, count);
-    splitterB_.calcBlockWithEnds(w, b, count);
-    for (int j = 0; j < count; ++j) {
-        a[j] = biasShiftStep(gridA_, a[j]);
-        b[j] = biasShiftStep(gridB_, b[j]);
-    }
-    tubeA_.calcBlockWithEnds(a, a, count);
-    tubeB_.calcBlockWithEnds(b, b, count);
-    for (int j = 0; j < count; ++j) {
-        w[j] = a[j] + b[j] - kRestLevel;
-    }
-    processSosCascade5(antiAliasing_, w, last, w);
-    for (int i = 0; i < n; ++i) {
-        block[i] = w[kFactor * i + kFactor - 1];
-    }
-    dcBlocker_.processHighPass(block, block + n, block);
+    up_ = up;
+    down_ = down;
+    dcBlocker.store(dcBlocker_);
 }
 
 void JubileePowerAmp::process(const float* first, const float* /*last*/, float* out) {
@@ -342,8 +377,8 @@ void JubileePowerAmp::process(const float* first, const float* /*last*/, float* 
 
 void JubileePowerAmp::reset() {
     dcBlocker_.reset();
-    antiImaging_.reset();
-    antiAliasing_.reset();
+    up_.reset();
+    down_.reset();
     presence_.reset();
     presence_.snapGains();
 }
@@ -416,8 +451,12 @@ template <typename Preamp> void JubileeChannel<Preamp>::process(const float* fir
     powerAmp_.process(w, w + blockSize_, w);
     supply_.processBlock(w, w + blockSize_, w);
     vectorScale(w, w, outputGain_, blockSize_);
-    outputEq_.process(w, w + blockSize_, w);
-    std::copy(w, w + n, out);
+    if (n == blockSize_) {
+        outputEq_.process(w, w + blockSize_, out);
+    } else {
+        outputEq_.process(w, w + blockSize_, w);
+        std::copy(w, w + n, out);
+    }
 }
 
 template <typename Preamp> void JubileeChannel<Preamp>::reset() {

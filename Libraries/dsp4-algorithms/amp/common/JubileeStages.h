@@ -21,71 +21,40 @@
 // The stages of the three Jubilee channels. Every stage belongs to its channel's audio thread; all
 // buffers are sized at construction and nothing allocates while processing.
 
-// A later triode of a preamp chain: a curve with end segments beyond its limits, times its scale.
-class JubileeTriode {
-public:
-    JubileeTriode(float limit, float scale);
-    void process(float* first, float* last) const;
-    // [first, last) into out.
-    void process(const float* first, const float* last, float* out) const;
+// A curve stage of a preamp chain: its curve (clamped to its range for the first triode, with end
+// segments beyond it for the later ones) times its scale, run through its 3N work buffer.
+using JubileeStage = CurveStage<PiecewiseCubic>;
 
-private:
-    PiecewiseCubic curve_;
-};
-
-// What every channel's preamp shares, at three times the rate: repetition upsampling and the
-// anti-imaging cascade, the input shelf, a 10 kHz low-pass, the first triode (clamped to [-6, 6]),
+// The steps every channel's preamp shares, at three times the rate: repetition upsampling and the
+// anti-imaging cascade, the input shelf, the input low-pass, the first triode (clamped to [-6, 6]),
 // a 10 Hz coupling and the gain control's three-band interpolator; at the end the anti-aliasing
-// cascade, decimation and a 10 Hz output coupling at the base rate.
-class JubileePreampCore {
+// cascade, decimation into buffer O and the output coupling at the base rate. They run on the
+// members each preamp class declares itself, in its own order (P is that class).
+template <typename P> class JubileePreampSteps {
 public:
     // Clamped to 0..1 by the interpolator (NaN as 0); immediate snaps, otherwise a 10 Hz glide.
     void setGain(float value, bool immediate);
-    void reset();
 
     static constexpr int kFactor = 3;
 
 protected:
-    JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale);
-
     // The whole chain from in into out: each input held three times, the anti-imaging cascade over
     // the whole oversampled block, the front stages, chain(first, last) (the channel's own stages),
-    // the anti-aliasing cascade over the whole block, the first of every three and the output
-    // coupling.
-    template <typename Chain> void around(const float* in, float* out, Chain&& chain) {
-        hold(in);
-        float* first = work_.data();
-        float* last = first + kFactor * blockSize_;
-        processSosCascade5(antiImaging_, first, last, first);
-        front(first, last);
-        chain(first, last);
-        processSosCascade5(antiAliasing_, first, last, first);
-        back(out);
-    }
-
-    int blockSize_;
-    float oversampledRate_;
-    std::vector<float> work_;
+    // the anti-aliasing cascade over the whole block, the first of every three into buffer O and the
+    // output coupling from O into out.
+    template <typename Chain> void around(const float* in, float* out, Chain&& chain);
+    void resetShared();
 
 private:
+    P& self() { return static_cast<P&>(*this); }
     void hold(const float* in);
     void front(float* first, float* last);
     void back(float* out);
-
-    // Each tenth-order cascade as its 35-float state block (states, then the rows).
-    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
-    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
-    SVLowShelf inputShelf_;
-    OnePoleLpf inputLowPass_;
-    PiecewiseCubic firstCurve_;
-    OnePoleLag coupling_;
-    OneDli gain_;
-    OnePoleLag outputCoupling_;
 };
 
 // The normal channel: two shelves, a triode, a further 3x pass, a triode behind a 1400 Hz shelf and
 // the last triode.
-class JubileePreamp : public JubileePreampCore {
+class JubileePreamp : public JubileePreampSteps<JubileePreamp> {
 public:
     JubileePreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
@@ -97,20 +66,34 @@ public:
     static constexpr float kAfterStage2 = 0.094286605f;
 
 private:
+    friend class JubileePreampSteps<JubileePreamp>;
+
+    int blockSize_;
+    float oversampledRate_;
+    std::vector<float> work_;   // buffer W, 3N
+    std::vector<float> output_; // buffer O, N
+    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SosCascade5Record midFilter_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SVLowShelf inputShelf_;
+    OnePoleLpf inputLowPass_;
+    JubileeStage stage1_;
+    OnePoleLag coupling_;
+    OneDli gain_;
     SVLowShelf lowShelf_;
     SVHighShelf highShelf1_;
-    JubileeTriode stage2_;
-    SosCascade5Record midFilter_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    JubileeStage stage2_;
     OnePoleLag coupling2_;
     SVHighShelf highShelf2_;
-    JubileeTriode stage3_;
+    JubileeStage stage3_;
     OnePoleLag coupling3_;
-    JubileeTriode stage4_;
+    JubileeStage stage4_;
+    OnePoleLag outputCoupling_;
 };
 
 // The rhythm channel: two clipping triodes and a 12 kHz low-pass before the normal channel's last
 // two. Its rhythm-clip pair is set by the switch; no stage of the chain reads it.
-class JubileeClipPreamp : public JubileePreampCore {
+class JubileeClipPreamp : public JubileePreampSteps<JubileeClipPreamp> {
 public:
     JubileeClipPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
@@ -122,23 +105,38 @@ public:
     void setRhythmClip(bool on) { rhythmClip_.setImmediate(on ? 0.0f : 1.0f, on ? 1.0f : 0.0f); }
 
 private:
+    friend class JubileePreampSteps<JubileeClipPreamp>;
+
+    int blockSize_;
+    float oversampledRate_;
+    // The members it shares with the normal channel's preamp, then its own.
+    std::vector<float> work_;   // buffer W, 3N
+    std::vector<float> output_; // buffer O, N
+    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    OnePoleLpf inputLowPass_;
+    JubileeStage stage1_;
+    OnePoleLag coupling_;
+    OneDli gain_;
+    SVHighShelf highShelf2_;
+    JubileeStage stage3_;
+    OnePoleLag coupling3_;
+    JubileeStage stage4_;
+    OnePoleLag outputCoupling_;
+    SVLowShelf inputShelf_;
+    std::vector<float> clip_; // buffer B, 3N: the clip section's oversampled block
     SVLowShelf clipLowShelf_;
     SVHighShelf clipHighShelf_;
-    JubileeTriode clipStageA_;
+    JubileeStage clipStageA_;
     OnePoleLag clipCoupling_;
-    std::vector<float> clip_; // the clip section's oversampled block (buffer B)
-    JubileeTriode clipStageB_;
+    JubileeStage clipStageB_;
     OnePoleLpf clipLowPass_;
-    SVHighShelf highShelf2_;
-    JubileeTriode stage3_;
-    OnePoleLag coupling3_;
-    JubileeTriode stage4_;
     SmoothedPair rhythmClip_;
 };
 
 // The lead channel: a 28 Hz high-pass and a -10 dB top shelf, two triodes, a 6 kHz low-pass, the lead
 // master (3.2 ms per oversampled sample, from 0) and the last two triodes.
-class JubileeLeadPreamp : public JubileePreampCore {
+class JubileeLeadPreamp : public JubileePreampSteps<JubileeLeadPreamp> {
 public:
     JubileeLeadPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
@@ -149,23 +147,39 @@ public:
     void setMasterVolumeLead(float value, bool immediate);
 
 private:
+    friend class JubileePreampSteps<JubileeLeadPreamp>;
+
+    int blockSize_;
+    float oversampledRate_;
+    std::vector<float> work_;   // buffer W, 3N
+    std::vector<float> output_; // buffer O, N
+    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
+    SVLowShelf inputShelf_;
+    OnePoleLpf inputLowPass_;
+    JubileeStage stage1_;
+    OnePoleLag coupling_;
+    OneDli gain_;
     SVHpf leadHighPass_;
     SVHighShelf leadShelf_;
-    JubileeTriode stage2_;
+    JubileeStage stage2_;
     OnePoleLag coupling2_;
-    JubileeTriode stage3_;
+    JubileeStage stage3_;
     OnePoleLpf leadLowPass_;
     OnePoleLag coupling3_;
     SmoothedValue leadMaster_;
-    JubileeTriode stage4_;
+    JubileeStage stage4_;
     OnePoleLag coupling4_;
-    JubileeTriode stage5_;
+    JubileeStage stage5_;
+    OnePoleLag outputCoupling_;
 };
 
-// The power amp shared by the channels: the presence interpolator (always gliding), then three times
-// per sample with the input held: the anti-imaging sections, each half's phase-splitter curve and
-// power tube with its grid-bias shift (threshold 43.9), the sum less its rest value 3.03525 and the
-// anti-aliasing sections; the third result passes a 10 Hz DC blocker.
+// The power amp shared by the channels, one input sample at a time: the presence interpolator
+// (always gliding, times 0.93123), then three passes with that value held: the anti-imaging
+// cascade's one-sample step, each half's phase-splitter curve and power tube with its grid-bias
+// shift (threshold 43.9), the sum less its rest value 3.03525 and the anti-aliasing cascade's step;
+// only the third pass's result goes on, through a 10 Hz DC blocker. The four curve stages are
+// evaluated sample by sample; their work buffers stay unused.
 class JubileePowerAmp {
 public:
     JubileePowerAmp(int blockSize, float sampleRate);
@@ -182,20 +196,14 @@ public:
 private:
     int blockSize_;
     float sampleRate_;
-    OnePoleLag dcBlocker_;
-    PiecewiseCubic splitterA_;
-    PiecewiseCubic splitterB_;
-    PiecewiseCubic tubeA_;
-    PiecewiseCubic tubeB_;
-    CurveStageSettings gridA_;
-    CurveStageSettings gridB_;
-    SosCascade5Record antiImaging_ = SosCascade5Record::of(upsamplefilters::kSections310);
-    SosCascade5Record antiAliasing_ = SosCascade5Record::of(upsamplefilters::kSections310);
     OneDli presence_;
-    std::vector<float> over_;
-    // Each half's values over the oversampled block (its splitter, then its grid step, then its tube).
-    std::vector<float> halfA_;
-    std::vector<float> halfB_;
+    UpDownSampler::UpSampleFilter310SBS up_;
+    UpDownSampler::UpSampleFilter310SBS down_;
+    CurveStage<PiecewiseCubic> curveA_;
+    CurveStage<PiecewiseCubic> curveB_;
+    CurveStage<PiecewiseCubic> biasA_;
+    CurveStage<PiecewiseCubic> biasB_;
+    OnePoleLag dcBlocker_;
 };
 
 // The Jubilee tone stack: the interpolated three-band stack over the Jubilee tone table.
@@ -274,7 +282,8 @@ private:
     std::vector<float> work_;
     std::vector<float> input_;
     // The channel's own constants, which each of the three classes hands to this shared base: its
-    // output gain and the floor of its master-volume position.
+    // output gain and the floor of its master-volume position. They are fields, set once by the
+    // class's constructor and never changed, because the three classes run one shared process.
     float outputGain_;
     float masterFloor_;
 };

@@ -116,6 +116,12 @@ protected:
         ch.lastCompressed = u;
         const float v = ch.inputBandPass.process(u);
         ch.line.setClockRate(ch.lfo.process());
+        // The line step: the bucket model, then y + 0.0625 - 6.024096e-3 y^2 - 0.03125 y^3 held to
+        // [-1, 1], then the clock/4 low-pass. This unit's own block account calls that step
+        // BbdDelay::process; the line's account keeps process for the bare bucket step (and
+        // processFiltered for it with the low-pass), and the bucket-brigade kernels' account names
+        // the shaped step processSaturated. The line's and the kernel's names hold, as they are the
+        // accounts of the class itself, so the step is processSaturated.
         const float a = ch.line.processSaturated(g * v) * g;
         if (fadeOutEnds) {
             clearChannel(ch);

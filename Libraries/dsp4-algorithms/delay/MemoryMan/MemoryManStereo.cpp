@@ -4,6 +4,7 @@ MemoryManStereo::Side::Side(int blockSize, float sampleRate)
     : inputLowPass(4000.0f, sampleRate), inputLag(5.0f, sampleRate, 0.0f),
       compressorEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
       inputBandPass(blockSize, sampleRate), lfo(kLfoSlowHz, 0.0f, sampleRate, 1.0f, 0.0f),
+      // The line's square-term coefficient in its full seven digits (0.0060241 to five).
       line(kStages, 16640.0f, blockSize, sampleRate, 6.024096e-3f, 0.03125f, 0.0625f, -50.0f),
       outputBandPass(blockSize, sampleRate), outputLag(20.0f, sampleRate, 0.0f),
       expanderEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/ControlValues.h"
+
 namespace {
 
 constexpr float kOverallLimitDb = 15.0f;
@@ -66,9 +68,7 @@ void GraphicEQ7::process(float* first, float* last, float* out) {
         peak.process(first, first + count, first);
     }
     shelf.process(first, first + count, first);
-    for (int i = 0; i < count; ++i) {
-        out[i] = first[i] * g;
-    }
+    filtercontrols::scaleInto(first, out, g, count);
 }
 
 GraphicEQ7Pair::GraphicEQ7Pair(int blockSize, float sampleRate, const GraphicEQ7::BandTable& bands)

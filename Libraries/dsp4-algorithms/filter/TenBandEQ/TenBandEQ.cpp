@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/ControlValues.h"
+
 namespace {
 
 constexpr float kLimitDb = 12.0f;
@@ -74,7 +76,5 @@ void TenBandEQ::process(float* first, float* last, float* out) {
     for (BqPeakProportionalQDouble& band : bands) {
         band.process(first, first + count, first);
     }
-    for (int i = 0; i < count; ++i) {
-        out[i] = first[i] * g;
-    }
+    filtercontrols::scaleInto(first, out, g, count);
 }

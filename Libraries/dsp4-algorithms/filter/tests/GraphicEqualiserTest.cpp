@@ -131,6 +131,25 @@ TEST(GraphicEQ7, AChannelFiltersItsInputInPlaceAndScalesIntoTheOutput) {
     }
 }
 
+// A core's three-argument form scales into a separate output sixteen samples a turn and the rest one
+// by one: the same samples as in place, whatever the count.
+TEST(TenBandEQ, AnOutputApartGetsTheSameSamplesAsInPlace) {
+    for (const int count : {1, 15, 16, 17, 33, kBlock}) {
+        TenBandEQ apart(kBlock, kRate, TenBandEQ::kOctaveBands);
+        TenBandEQ inPlace(kBlock, kRate, TenBandEQ::kOctaveBands);
+        for (TenBandEQ* core : {&apart, &inPlace}) {
+            core->setBandGain(5, 7.0f, true);
+            core->setOverallGain(-5.0f, true);
+        }
+        std::vector<float> filtered = sine(1000.0f, count);
+        std::vector<float> same = filtered;
+        std::vector<float> out(filtered.size(), -1.0f);
+        apart.process(filtered.data(), filtered.data() + count, out.data());
+        inPlace.process(same.data(), same.data() + count, same.data());
+        EXPECT_EQ(out, same) << count;
+    }
+}
+
 // The stereo forms keep their sides apart; the mono form runs in place on its own buffer. A core
 // given an input and an output filters the input in place and writes the scaled result to the output.
 TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {

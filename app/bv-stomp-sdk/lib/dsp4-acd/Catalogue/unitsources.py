@@ -255,6 +255,20 @@ def tempo_sides(unit):
     return [TempoSide(unit, division, control) for division, control in tempo_controls(unit).items()]
 
 
+def taps_every_time(sides):
+    """Whether a tap sets every time of a unit: a stereo delay's sides all take the tapped time
+    through their time controls' set handlers, as a live change, also on the init path, so its
+    tap operations call those handlers themselves and need no tap helper."""
+    return len(sides) > 1 and not sides[0].rate
+
+
+def time_is_tap(sides):
+    """Whether a unit's one tempo control is a time: its getter, set and init handler are then the
+    tap-time operations themselves (getTapTime, setTapTime, initTapTime), which the tempo control's
+    slot and the tapTime parameter's slot both call."""
+    return len(sides) == 1 and not sides[0].rate
+
+
 def tempo_role(unit, control):
     """("control", side), ("division", side), ("tap", None) or None: what a control is to the
     unit's tempo objects."""
@@ -419,6 +433,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
+        if time_is_tap(sides) and (tempo_role(unit, control) or ("",))[0] == "control":
+            continue  # the tap-time operations are this control's getter and handlers
         tap = tempo_role(unit, control) is not None and tempo_role(unit, control)[0] == "tap"
         over = " override" if tap else ""
         virtual = "virtual " if unit["id"] in HAND_WRITTEN_PARTS and not tap else ""
@@ -464,7 +480,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight);",
             "",
         ]
-    if sides:
+    if sides and sides[0].rate:
         lines += ["    // A tapped period to the tempo objects, and their time or rate to the algorithm.",
                   "    void putTap(float seconds, bool init);", ""]
     if presets:
@@ -546,7 +562,12 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
-        initialisers.append(f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
+        note = ""
+        if time_is_tap(sides) and (tempo_role(unit, control) or ("",))[0] == "control":
+            name = "TapTime"  # the tempo control is bound to the tap-time operations
+            note = ("// The time is bound to the tap-time operations themselves; no class derives from this\n"
+                    "      // one, so the slot reaches this class's own implementations.\n      ")
+        initialisers.append(note + f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
                             f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name})))")
     initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
     if sides:
@@ -611,6 +632,16 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         if role is not None:
             kind, side = role
             first = sides[0]
+            if kind == "control" and time_is_tap(sides):
+                continue  # defined once, as the tap-time operations below
+            if kind == "tap" and time_is_tap(sides):
+                # The tap time is the time itself: the time stored by the tempo object (division
+                # "off", within its limits), then the tempo object's time to the algorithm.
+                lines += [f"{value_type} {cls}::get{name}() {{", f"    return {first.value()};", "}", ""]
+                for step, init in (("set", "false"), ("init", "true")):
+                    lines += [f"void {cls}::{step}{name}(const {value_type}& value) {{", f"    {first.put('value')}",
+                              *tempo_call(first, first.control, init), *custom_again(step, first.control), "}", ""]
+                continue
             getter = {"control": side.value() if side else None,
                       "division": f"{side.member}.getNoteDivision()" if side else None,
                       "tap": f"1.0f / {first.member}.getHz()" if first.rate else f"{first.member}.getTimeSec()"}[kind]
@@ -622,6 +653,9 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
                 elif kind == "division":
                     lines += [f"    {side.member}.setNoteDivision(value);", *tempo_call(side, control, init),
                               *custom_again(step, control)]
+                elif taps_every_time(sides):
+                    # The tapped time goes to every time's set handler, on the init path as well.
+                    lines += [f"    set{member_names(other.control)[2]}(value);" for other in sides]
                 else:
                     lines.append(f"    putTap(value, {init});")
                 lines += ["}", ""]
@@ -778,16 +812,10 @@ def tempo_operations(unit, cls, sides, tempo_call):
     source = f"app/bv-stomp-sdk/lib/dsp4-acd/Acds/{unit['descriptor']['algoCategory']}/{unit['id']}"
     first = sides[0]
     lines = [f"void {cls}::putTap(float seconds, bool init) {{"]
-    if len(sides) > 1 and not first.rate:
-        # A stereo delay's sides both take the tapped time through their time controls' set
-        # handlers, as a live change, also on the init path.
-        lines.append("    (void)init;")
-        lines += [f"    set{member_names(side.control)[2]}(seconds);" for side in sides]
-    elif not first.rate:
-        # The tap time is the time itself: the time control's own init or set handler.
-        name = member_names(first.control)[2]
-        lines += ["    if (init) {", f"        init{name}(seconds);", "    } else {",
-                  f"        set{name}(seconds);", "    }"]
+    if not first.rate:
+        # No tap helper: the tap operations of a time unit are its time's handlers (one time) or
+        # call every time's set handler (a stereo delay).
+        pass
     else:
         # A rate takes 1 / period, so a period that is not above 0 (NaN included) is refused.
         lines += ["    if (!(seconds > 0.0f)) {",
@@ -800,7 +828,7 @@ def tempo_operations(unit, cls, sides, tempo_call):
         name = member_names(first.control)[2]
         lines += ["    if (init) {", f"        init{name}(1.0f / seconds);", "    } else {",
                   f"        set{name}(1.0f / seconds);", "    }"]
-    lines += ["}", ""]
+    lines = lines + ["}", ""] if first.rate else []
     for step, init in (("set", "false"), ("init", "true")):
         lines.append(f"void {cls}::{step}TapTimeBPM(const float& bpm) {{")
         lines += [f"    {side.member}.setBpm(bpm);" for side in sides]
