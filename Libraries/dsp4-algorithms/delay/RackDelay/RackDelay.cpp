@@ -442,8 +442,8 @@ RackDelay::LoopSigns RackDelay::glideLines(float feedbackGain) {
     currentFeedbackSign_ = feedbackSign_.process();
     currentDelaySign_ = delaySign_.process();
     delayA_.setModRateHz(rate);
-    delayB_.setModRateHz(rate);
     delayA_.setModDepth(depth);
+    delayB_.setModRateHz(rate);
     delayB_.setModDepth(depth);
     // The loop's gain is also the lines' release style: a hold released with feedback lets the
     // frozen loop finish its pass. The gain is latched for the block, so once per block is the same
