@@ -56,6 +56,8 @@ void filterPair(UpDownSampler::UpSampleFilter* a, float* aSamples, UpDownSampler
                          count);
 }
 
+// A buffer of factor blocks; a block size below zero gives an empty one (the size would otherwise
+// wrap round to an enormous allocation).
 std::size_t samples(int blockSize, int factor) {
     return static_cast<std::size_t>(std::max(blockSize, 0) * factor);
 }
