@@ -77,6 +77,8 @@ float DelayBank::processAllpassSeries(float x, float* states) {
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         DelayBankVoice& voice = voices_[i];
         float delay = voice.delaySmoother.process() + voice.glide.next() * voice.depthSamples;
+        // A length of 0 or less reads one sample back (a line cannot read its own input); the same
+        // test takes a length that is no number there too, which would read no sample at all.
         if (!(delay > 0.0f)) {
             delay = 1.0f;
         }

@@ -19,8 +19,24 @@ constexpr const char* kTag = "RUVO_Grindel15";
 constexpr float kPowerAmpInput = 0.9836066f; // 10^-0.0071785846
 constexpr float kPushPullDrive = 2.5592766f;
 
-PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c, float sign = 1.0f) {
-    return PiecewiseCubic(c.rows, c.breakpoints, sign * c.scale, c.lo, c.hi);
+PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+// The lower half of the push-pull pair runs the output tube's curve negated: its own rows, each
+// coefficient the upper half's negated, at the same output scale (1). Negation is exact, so every
+// value is the upper curve's negated bit for bit.
+const tables::FittedPiecewiseCubic<8>& lowerPowerCurve() {
+    static const tables::FittedPiecewiseCubic<8> lower = [] {
+        tables::FittedPiecewiseCubic<8> c = tables::kGrindel15PowerCurve;
+        for (auto& row : c.rows) {
+            for (float& k : row) {
+                k = -k;
+            }
+        }
+        return c;
+    }();
+    return lower;
 }
 
 CurveStage<PiecewiseCubic> staticStage(const tables::FittedPiecewiseCubic<8>& c, int blockSize) {
@@ -191,15 +207,15 @@ void Grindel15Preamp::reset() {
     bright_.reset();
 }
 
-BiasShiftShaper Grindel15PowerAmp::half(float sign, float sampleRate, int blockSize) {
+BiasShiftShaper Grindel15PowerAmp::half(const tables::FittedPiecewiseCubic<8>& c, float sampleRate, int blockSize) {
     const CurveStageSettings shift(10.181563f, 0.0011507f, 0.0058168f, 0.0f, sampleRate, 0.0f, 0.0f);
-    return BiasShiftShaper(curve(tables::kGrindel15PowerCurve, sign), shift.threshold, shift.attackCoef,
+    return BiasShiftShaper(curve(c), shift.threshold, shift.attackCoef,
                            shift.releaseCoef, static_cast<std::size_t>(kOversampling * blockSize));
 }
 
 Grindel15PowerAmp::Grindel15PowerAmp(int blockSize, float sampleRate)
-    : inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate), halfA_(half(-1.0f, sampleRate, blockSize)),
-      halfB_(half(1.0f, sampleRate, blockSize)), a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+    : inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate), halfA_(half(lowerPowerCurve(), sampleRate, blockSize)),
+      halfB_(half(tables::kGrindel15PowerCurve, sampleRate, blockSize)), a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), input_(static_cast<std::size_t>(blockSize), 0.0f),
       blockSize_(blockSize) {}
 
@@ -309,6 +325,8 @@ void Grindel15Core::setGainStructure(int index) {
 
 void Grindel15Core::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;
+    // An amp built for a block size below 1 holds empty buffers: there is nothing to run, and the
+    // stages would be handed their null data.
     if (n < 1) {
         return;
     }

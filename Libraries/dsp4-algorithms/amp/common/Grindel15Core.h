@@ -5,6 +5,7 @@
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilters.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "tables/fitted/FittedCurve.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -127,7 +128,7 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
-    static BiasShiftShaper half(float sign, float sampleRate, int blockSize);
+    static BiasShiftShaper half(const tables::FittedPiecewiseCubic<8>& curve, float sampleRate, int blockSize);
 
     SVHighShelf inputShelf_;
     BiasShiftShaper halfA_; // its curve the output tube's negated: the lower half

@@ -56,6 +56,8 @@ void filterPair(UpDownSampler::UpSampleFilter* a, float* aSamples, UpDownSampler
                          count);
 }
 
+// A buffer of factor blocks; a block size below zero gives an empty one (the size would otherwise
+// wrap round to an enormous allocation).
 std::size_t samples(int blockSize, int factor) {
     return static_cast<std::size_t>(std::max(blockSize, 0) * factor);
 }
@@ -442,8 +444,8 @@ RackDelay::LoopSigns RackDelay::glideLines(float feedbackGain) {
     currentFeedbackSign_ = feedbackSign_.process();
     currentDelaySign_ = delaySign_.process();
     delayA_.setModRateHz(rate);
-    delayB_.setModRateHz(rate);
     delayA_.setModDepth(depth);
+    delayB_.setModRateHz(rate);
     delayB_.setModDepth(depth);
     // The loop's gain is also the lines' release style: a hold released with feedback lets the
     // frozen loop finish its pass. The gain is latched for the block, so once per block is the same

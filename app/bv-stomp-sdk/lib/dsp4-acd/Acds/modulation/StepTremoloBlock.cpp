@@ -8,6 +8,8 @@
 
 void ACD_StepTremolo::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     StepTremolo& algorithm = getAlgorithm();
+    // The loop alone would run nothing for a block size below zero; the floor keeps the copies
+    // below from being handed a negative length too.
     const int frames = std::max(algorithm.getBlockSize(), 0);
     if (outLeft != inLeft) {
         std::copy(inLeft, inLeft + frames, outLeft);
