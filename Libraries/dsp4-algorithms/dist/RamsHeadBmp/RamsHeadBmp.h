@@ -40,7 +40,10 @@ public:
     void reset();
 
     float* getInputBuffer() { return inputBuffer.data(); }
-    // [first, last) into out; out may equal first.
+    // One block of the construction size from in into out; out may equal in.
+    void process(const float* in, float* out) { process(in, in + blockSize, out); }
+    // [first, last) into out; out may equal first. The units' shared mono block runner calls this
+    // form.
     void process(const float* first, const float* last, float* out);
 
 private:
