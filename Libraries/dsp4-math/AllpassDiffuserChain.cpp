@@ -13,13 +13,9 @@ AllpassDiffuserChain::AllpassDiffuserChain(const Element* table, int count, floa
     }
 }
 
-void AllpassDiffuserChain::processElement(int n, const float* in, float* out, int count) {
-    if (!valid(n)) {
-        return;
-    }
-    DiffusionDelay& element = elements[static_cast<std::size_t>(n)];
-    for (int i = 0; i < count; ++i) {
-        out[i] = element.process(in[i]);
+void AllpassDiffuserChain::processElement(int n, const float* first, const float* last, float* out) {
+    if (valid(n)) {
+        elements[static_cast<std::size_t>(n)].process(first, last, out);
     }
 }
 

@@ -21,8 +21,12 @@ public:
 
     AllpassDiffuserChain(const Element* elements, int count, float sampleRate);
 
-    // count samples of element n from in to out; in and out may be the same buffer.
-    void processElement(int n, const float* in, float* out, int count);
+    // Element n over [first, last) into out; out may be first.
+    void processElement(int n, const float* first, const float* last, float* out);
+    // The same over count samples from in.
+    void processElement(int n, const float* in, float* out, int count) {
+        processElement(n, in, in + (count > 0 ? count : 0), out);
+    }
     // The same through DiffusionDelay::processRun (the same bits).
     void processElementRun(int n, const float* in, float* out, int count);
     void setInputGain(int n, float gain);

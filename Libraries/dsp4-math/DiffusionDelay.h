@@ -25,6 +25,13 @@ public:
         return x * ff_ + d;
     }
 
+    // process() over [first, last) into out, sample by sample; out may be first.
+    void process(const float* first, const float* last, float* out) {
+        for (; first != last; ++first, ++out) {
+            *out = process(*first);
+        }
+    }
+
     // count process() calls in turn, bit for bit; out may equal in. The samples between two wraps
     // of the line take distinct slots, each read before its write, so they run side by side.
     void processRun(const float* in, float* out, int count);

@@ -35,8 +35,8 @@ void ReverbShelf::setShape(float gainDcDb, float gainNyquistDb, float freqHz, fl
     a1 = (k + h) / u;
 }
 
-void ReverbShelf::process(const float* in, float* out, float outputGain, int count) {
-    for (int i = 0; i < count; ++i) {
-        out[i] = processSample(in[i]) * outputGain;
+void ReverbShelf::process(const float* first, const float* last, float* out, float outputGain) {
+    for (; first != last; ++first, ++out) {
+        *out = processSample(*first) * outputGain;
     }
 }

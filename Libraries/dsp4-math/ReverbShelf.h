@@ -13,8 +13,12 @@ public:
     // Recomputes the coefficients from new gains and transition frequency; the state stays.
     void setShape(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
 
-    // count samples from in to out, each scaled by outputGain; in and out may be the same buffer.
-    void process(const float* in, float* out, float outputGain, int count);
+    // [first, last) into out, each sample scaled by outputGain; out may be first.
+    void process(const float* first, const float* last, float* out, float outputGain);
+    // The same over count samples from in.
+    void process(const float* in, float* out, float outputGain, int count) {
+        process(in, in + (count > 0 ? count : 0), out, outputGain);
+    }
     float processSample(float x) {
         const float y = b0 * x + b1 * x1 - a1 * y1;
         x1 = x;

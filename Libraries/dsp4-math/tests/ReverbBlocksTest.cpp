@@ -45,7 +45,7 @@ TEST(ReverbShelf, RunsInPlaceWithItsOutputGainAndAllocatesNothing) {
         AllocationCounter counter;
         for (int i = 0; i < 200; ++i) {
             std::fill(block.begin(), block.end(), 1.0f);
-            shelf.process(block.data(), block.data(), 0.5f, 64);
+            shelf.process(block.data(), block.data() + 64, block.data(), 0.5f);
         }
         EXPECT_EQ(counter.count(), 0u);
     }
@@ -60,7 +60,7 @@ TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
     EXPECT_EQ(chain.getLength(1), 2);
     std::vector<float> x(12, 0.0f);
     x[0] = 1.0f;
-    chain.processElement(0, x.data(), x.data(), 12);
+    chain.processElement(0, x.data(), x.data() + 12, x.data());
     const std::vector<float> expected{-1, 0, 0, 1, 0, 0, 0.5f, 0, 0, 0.25f, 0, 0};
     EXPECT_EQ(x, expected);
 

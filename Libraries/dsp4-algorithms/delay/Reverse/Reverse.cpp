@@ -11,6 +11,11 @@ namespace {
 
 constexpr TimeConstantSec kSmoothing{0.02f};
 
+// Every position starts at the line's last element.
+int lastIndex(const std::vector<float>& line) {
+    return static_cast<int>(line.size()) - 1;
+}
+
 } // namespace
 
 Reverse::Reverse(float initialDelaySec, float maxDelaySec, int blockSize, float sampleRate)
@@ -22,9 +27,10 @@ Reverse::Reverse(float initialDelaySec, float maxDelaySec, int blockSize, float 
       line(static_cast<std::size_t>(2 * static_cast<int>(maxDelaySec * sampleRate) +
                                     static_cast<int>(kFadeSec * sampleRate)),
            0.0f),
-      length(static_cast<int>(line.size())), writePosition(length - 1), reversePosition(length - 1),
-      forwardPosition(length - 1), segmentStart(length - 1), previousSegmentStart(length - 1), fadeStart(length - 1),
-      maxDelaySamples(maxDelaySec * sampleRate), fadeLength(static_cast<int>(kFadeSec * sampleRate)) {
+      writePosition(lastIndex(line)), reversePosition(lastIndex(line)), forwardPosition(lastIndex(line)),
+      segmentStart(lastIndex(line)), previousSegmentStart(lastIndex(line)), fadeStart(lastIndex(line)),
+      maxDelaySamples(maxDelaySec * sampleRate), fadeLength(static_cast<int>(kFadeSec * sampleRate)),
+      length(static_cast<int>(line.size())) {
     bool exceeded = false;
     const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {

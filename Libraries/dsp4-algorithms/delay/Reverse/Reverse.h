@@ -58,7 +58,6 @@ private:
     float sampleRate;
     int segmentLength = 0;
     std::vector<float> line;
-    int length;
     int writePosition;
     int reversePosition;
     int forwardPosition;
@@ -67,4 +66,5 @@ private:
     int fadeStart;
     float maxDelaySamples;
     int fadeLength;
+    int length; // the line's size, kept after the core's own fields for the position arithmetic
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "delay/common/Levels.h"
-
 namespace {
 constexpr float kSmoothingSec = 0.1f;
 
@@ -14,6 +12,8 @@ float position(float x) {
 }
 } // namespace
 
+// The smoothers advance once per block, at fs/n; a block size of 0 (no block is ever run) is
+// taken as 1 so that the rate stays finite.
 SpaceEchoToneStack::SpaceEchoToneStack(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), c(2.0 * static_cast<double>(sampleRate)), c2(c * c), c3(c2 * c),
       bass(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(std::max(blockSize, 1))),

@@ -219,8 +219,6 @@ private:
     OnsetDetector startDetector_;
     OnsetDetector retriggerDetector_;
     bool triggered_ = true;
-    bool loopArmed_ = false;     // processTriggered: an onset has armed the recording
-    bool loopCutPending_ = false; // processTriggered: end the repeats at the next grain end
     bool retriggerOnset_ = false;
     bool retriggerPending_ = false;
     int arpScale_ = 0;
@@ -238,4 +236,6 @@ private:
     // The step generator's scale slices (the arpeggiator's table, copied at construction).
     std::array<int, 565> scaleTable_;
     std::uint32_t random_;
+    bool loopArmed_ = false;      // processTriggered: an onset has armed the recording
+    bool loopCutPending_ = false; // processTriggered: end the repeats at the next grain end
 };

@@ -40,7 +40,10 @@ public:
     void reset();
 
     float* getInputBuffer() { return inputBuffer.data(); }
-    // [first, last) into out; out may equal first.
+    // One block of the construction size from in into out; out may equal in.
+    void process(const float* in, float* out) { process(in, in + blockSize, out); }
+    // [first, last) into out; out may equal first. The units' shared mono block runner calls this
+    // form.
     void process(const float* first, const float* last, float* out);
 
 private:
@@ -67,7 +70,8 @@ private:
     OnePoleLpf couplingLowPass1;
     OnePoleLpf couplingLowPass2;
     // Both clippers run the fuzzes' curve of the shared stage (last denominator term 0.01228446): the
-    // stage's own account names this fuzz among its users. A restated table of the same clipper ends
+    // stage's own account, which calls it PolyShaperStage, names this fuzz among its users; the
+    // account of this fuzz calls the same element a rational clipper, and the stage's name is kept. A restated table of the same clipper ends
     // in 0.012284464 (the Yellowbox's voicing); the stage's account holds, as it is the one that
     // specifies the stage.
     PolyShaperStage firstClipper;

@@ -27,6 +27,8 @@ template <const tables::FittedSpline<128>& Table> CurveStage<CubicSpline<128, do
 
 } // namespace
 
+// A negative block size is taken as 0 (no samples), so that the oversampled length and the
+// buffers built from it have a size; the buffers hold at least one sample.
 ZenDrive::ZenDrive(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       oversamplingFactor(kFactor), filterChoice(kFilterChoice), oversampledLength(this->blockSize * oversamplingFactor),

@@ -58,6 +58,14 @@ TEST(RamsHeadBmp, BlendZeroIsTheLevelledDryInput) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_NEAR(out[i], 1.414f * gain * in[i], 1e-5f) << level << " " << i;
         }
+        // The block form (input block, output block) runs one construction block a call.
+        RamsHeadBmp drive(kBlock, kRate, 1.0f);
+        apply(drive, {0.7f, level, 0.5f, 0.0f}, true);
+        std::vector<float> blocks(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            drive.process(in.data() + at, blocks.data() + at);
+        }
+        EXPECT_EQ(blocks, out) << level;
     }
 }
 

@@ -135,7 +135,7 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
         slots[2 * b + 1].setAll(gainDb[b], frequency[b], q[b]);
     }
     if (blockSize <= 0) {
-        return;
+        return; // no samples to run (and a negative size would wrap in the unsigned count below)
     }
     const std::size_t n = static_cast<std::size_t>(blockSize);
     // Band by band over the whole block, the two channels' bands side by side: the bands are in

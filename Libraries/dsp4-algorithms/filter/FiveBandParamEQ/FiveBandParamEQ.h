@@ -132,9 +132,9 @@ private:
     float sampleRate;
     std::array<BandControls, kBands> bands;
     SmoothedValue level;
-    double levelGain = 1.0; // the level target before rounding to float, for getLevelGain
     // Band 1 left, band 1 right, band 2 left, ... band 5 right.
     std::array<FiveBandParamEQBand, 2 * kBands> slots;
+    double levelGain = 1.0; // the level target before rounding to float, for getLevelGain
     // The gain, frequency and Q each band's slots were last tuned to (as bit patterns; none yet at
     // first): a band whose smoothed values come out the same is not designed again.
     struct Tuning {

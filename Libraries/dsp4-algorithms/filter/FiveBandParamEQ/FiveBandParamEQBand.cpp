@@ -41,6 +41,30 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     highShelf.setAllParameters(gainDb, sectionHz, sectionQ);
 }
 
+void FiveBandParamEQBand::setFreq(float freqHz) {
+    lowCut.applyCutoff(freqHz);
+    highCut.applyCutoff(freqHz);
+    const float sectionHz = std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
+    lowShelf.setFreq(sectionHz);
+    bell.setFreq(sectionHz);
+    highShelf.setFreq(sectionHz);
+}
+
+void FiveBandParamEQBand::setGainDB(float gainDb) {
+    lowShelf.setGainDB(gainDb);
+    bell.setGainDB(gainDb);
+    highShelf.setGainDB(gainDb);
+}
+
+void FiveBandParamEQBand::setQ(float q) {
+    lowCut.setQ(q, false);
+    highCut.setQ(q, false);
+    const float sectionQ = q > 0.0f ? q : 1.0f;
+    lowShelf.setQ(sectionQ);
+    bell.setQ(sectionQ);
+    highShelf.setQ(sectionQ);
+}
+
 void FiveBandParamEQBand::setOrder(int newOrder) {
     order = newOrder;
     lowCut.setOrder(order, false);

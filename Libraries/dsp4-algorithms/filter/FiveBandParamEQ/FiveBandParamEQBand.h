@@ -25,6 +25,11 @@ public:
     // The cut filters take the frequency (their Q affects only their unit path), the shelves and
     // the bell all three.
     void setAll(float gainDb, float freqHz, float q);
+    // One value at a time, with the holds setAll applies: the frequency and the Q of all five
+    // filters, the gain of the shelves and the bell.
+    void setFreq(float freqHz);
+    void setGainDB(float gainDb);
+    void setQ(float q);
     void setOrder(int order);
     // Selects the filter heard and its single-sample step.
     void setType(int type);

@@ -357,6 +357,34 @@ TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
     }
 }
 
+// The single setters tune a band as setAll does, for every type, including the holds on the
+// sections' frequency (below 0.49 of the rate) and Q (at or below 0 as 1).
+TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
+    struct Case {
+        int type;
+        float gainDb, hz, q;
+    };
+    const Case cases[] = {{0, 0.0f, 300.0f, 0.7f},  {1, 6.0f, 200.0f, 0.9f},     {2, -9.0f, 1500.0f, 2.0f},
+                          {3, 4.0f, 6000.0f, 0.5f}, {4, 0.0f, 5000.0f, 0.7f},    {2, 12.0f, 30000.0f, 1.0f},
+                          {1, -6.0f, 400.0f, 0.0f}, {3, 3.0f, 2500.0f, -2.0f}};
+    const std::vector<float> in = noise(4096, 47u);
+    for (const Case& c : cases) {
+        FiveBandParamEQBand all(kBlock, kRate);
+        FiveBandParamEQBand single(kBlock, kRate);
+        for (FiveBandParamEQBand* band : {&all, &single}) {
+            band->setType(c.type);
+            band->setBypass(false, true);
+        }
+        all.setAll(c.gainDb, c.hz, c.q);
+        single.setGainDB(c.gainDb);
+        single.setFreq(c.hz);
+        single.setQ(c.q);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(all.processSample(in[i]), single.processSample(in[i])) << c.type << " " << c.hz << " " << i;
+        }
+    }
+}
+
 // Two bands run as a pair give each band's own result, whether they select the same filter (run side
 // by side) or not, over stretches shorter and longer than a block, in place.
 TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {

@@ -22,6 +22,8 @@ PitchSequencer::PitchSequencer(int blockSize, float sampleRate)
       voice_(blockSize, sampleRate), inputL_(frames(blockSize)), inputR_(frames(blockSize)),
       outputL_(frames(blockSize)), outputR_(frames(blockSize)), glideTaper_("t10"), glitchTaper_("t40r"),
       mixLaw_("t35", 0.5f),
+      // The dry and wet gains step once a block, at fs/N; a block size of 0 is taken as 1 so
+      // that the rate stays finite.
       dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
     voice_.setBankAll(0.05f);
@@ -59,9 +61,10 @@ void PitchSequencer::stepBoundary(int limit) {
     voice_.setRatio(std::isfinite(ratio) ? ratio : stepRatio);
     voice_.setPan(panMin_ + (panMax_ - panMin_) * uniform());
     if (speedGlitch_ > uniform() && !restart_) {
-        // The second draw happens in any case; a step whose limit is 0 keeps its whole length.
+        // The second draw happens in any case; a step whose shortened limit would fall below 0.001
+        // samples (a limit of 0, or a negative one from a negative step time) keeps its whole length.
         const float shortened = uniform() < 0.5f ? 0.25f : 0.5f;
-        lengthFactor_ = limit == 0 ? 1.0f : shortened;
+        lengthFactor_ = static_cast<float>(limit) * shortened < 0.001f ? 1.0f : shortened;
     } else {
         lengthFactor_ = 1.0f;
     }
@@ -124,7 +127,7 @@ void PitchSequencer::setGlide(float value) {
 }
 
 void PitchSequencer::setNumSteps(int value) {
-    numSteps_ = value < 2 ? 1 : std::min(value, kMaxSteps);
+    numSteps_ = value < 2 ? 1 : std::min(value, maxSteps_);
 }
 
 // Any interval with a finite ratio is taken as it comes (+24 plays two octaves up); a NaN, or one

@@ -90,6 +90,7 @@ private:
 
     int blockSize_;
     float sampleRate_;
+    int maxSteps_ = kMaxSteps;
     std::array<float, kMaxSteps> stepRatio_{};
     int sampleCounter_ = 0;
     int numSteps_ = kMaxSteps;

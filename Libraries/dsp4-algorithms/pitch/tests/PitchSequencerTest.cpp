@@ -249,6 +249,17 @@ TEST(PitchSequencer, ValuesPastTheControlRangesPassOn) {
     ASSERT_EQ(lengths.size(), 1u);
     EXPECT_EQ(lengths[0], static_cast<int>(3.5f * kRate) + 1);
 
+    // A negative step time is a negative limit: every sample is a boundary, and a speed glitch
+    // would cut the limit below 0.001 samples, so each step keeps its whole length.
+    PitchSequencer backwards = plainSequencer(-0.001f, 8);
+    backwards.setSpeedGlitch(1.0f);
+    for (int n = 0; n < 64; ++n) {
+        float l = 0.0f;
+        float r = 0.0f;
+        backwards.process(0.0f, 0.0f, l, r);
+        ASSERT_EQ(backwards.getLengthFactor(), 1.0f) << n;
+    }
+
     PitchSequencer wide(kBlock, kRate);
     wide.setMix(1.5f, true);
     EXPECT_EQ(wide.stepDryGain(), StandardTaper("t35").calc(-1.0f));

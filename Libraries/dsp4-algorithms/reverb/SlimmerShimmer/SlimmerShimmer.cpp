@@ -88,6 +88,7 @@ void SlimmerShimmer::rewrite(Line& line, float ramp, float span, int target, flo
 
 void SlimmerShimmer::processBlock(const float* inLeftFirst, const float* inLeftLast, const float* inRight,
                                   float* outLeft, float* outRight) {
+    // The work buffers hold one block: a longer range is run for its first blockSize samples only.
     const int n = std::min(static_cast<int>(inLeftLast - inLeftFirst), blockSize);
     float dry = 0.0f;
     float wet = 0.0f;
