@@ -76,6 +76,8 @@ extern const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCu
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicResponseCurves;
 const ImpedanceCurve* findImpedanceCurve(const std::string& name);
 const ImpedanceCurve* findSicResponseCurve(const std::string& id);
+const ImpedanceCurve* impedanceCurveForName(const std::string& name);
+std::size_t frequencyToIndex(float freqHz);
 
 // The grid frequency of element i in Hz, 20 + i × 19980 / 19979 (double precision; what a curve's
 // model response is evaluated at).

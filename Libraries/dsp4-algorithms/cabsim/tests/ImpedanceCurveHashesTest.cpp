@@ -33,7 +33,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Vel57Wrennet", 0x29f127a5fe6540a4ull},
     {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
     {"Vel57SablinBlue", 0xf57c4403366e8c41ull},
-    {"Vel65SablinGB", 0x7925696a8e30c4a8ull},
+    {"Vel65SablinGB", 0x382e6bd006a5c980ull},
     {"Vel65SablinJBLD120f", 0x4a684649dd5dd56eull},
     {"Vel65MorvelJBLD120f", 0x4a684649dd5dd56eull},
     {"Vel68SablinG12V70", 0x5170f81ba6effd44ull},

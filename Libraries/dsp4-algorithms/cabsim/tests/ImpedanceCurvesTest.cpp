@@ -66,6 +66,7 @@ TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
         EXPECT_EQ(impedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(sicCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(speakerImpedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(frequencyToIndex(c.hz), c.index) << c.hz << " Hz";
     }
     EXPECT_EQ(frequencyToCurveIndex(std::nextafter(21.0000514984130859375f, 0.0f)), 0u);
 }
@@ -86,6 +87,8 @@ TEST(ImpedanceCurveIndex, TheRuleNotTheNominalFrequencyDecidesTheElement) {
         ASSERT_LE(read, i);
         ASSERT_GE(read + 1, i);
         before += read < i ? 1 : 0;
+        // Half a step above the element's frequency, the centre of its bin, reads the element itself.
+        ASSERT_EQ(frequencyToCurveIndex(static_cast<float>(curveElementFrequencyHz(i) + 0.5 * 19980.0 / 19979.0)), i);
     }
     EXPECT_EQ(before, 2510u);
 }
@@ -124,15 +127,18 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
 TEST(ImpedanceCurveRegistry, AddressLookupsAndRegistryNamesAreTheSameCurves) {
     EXPECT_EQ(&impedanceCurvesByName, &impedanceCurves);
     EXPECT_EQ(&sicResponseCurves, &impedanceCurves);
-    for (const char* name : {"VelDorrick810Neo", "VelMorvelRvb_Jensen_C12K", "None", "User"}) {
+    for (const char* name : {"VelDorrick810Neo", "VelMorvelRvb_Jensen_C12K", "Mar412Cent100", "None", "User"}) {
         const SicResponseCurve* curve = impedanceCurves.at(name);
         EXPECT_EQ(findImpedanceCurve(name), curve) << name;
         EXPECT_EQ(findSicResponseCurve(name), curve) << name;
+        EXPECT_EQ(impedanceCurveForName(name), curve) << name;
     }
     const ImpedanceCurve* none = impedanceCurves.at("None");
-    for (const char* name : {"", "velDorrick810Neo", "VelDorrick810Neo ", "VelMorvelRvb_Jensen_C12k"}) {
+    for (const char* name : {"", "velDorrick810Neo", "VelDorrick810Neo ", "VelMorvelRvb_Jensen_C12k", "mar412Cent100",
+                             "Mar412Cent100 "}) {
         EXPECT_EQ(findImpedanceCurve(name), none) << '"' << name << '"';
         EXPECT_EQ(findSicResponseCurve(name), none) << '"' << name << '"';
+        EXPECT_EQ(impedanceCurveForName(name), none) << '"' << name << '"';
     }
 }
 
