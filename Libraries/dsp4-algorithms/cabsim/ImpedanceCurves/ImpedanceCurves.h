@@ -53,8 +53,8 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name);
 std::size_t frequencyToCurveIndex(float freqHz);
 
 // Other names of the curve type, the registry and the two services, under which other callers
-// know them. The registry itself is `impedanceCurves`; where `sicCurves` or `speakerImpedanceCurves`
-// is said, it is this map.
+// know them. The registry itself is `impedanceCurves`; where `sicCurves`, `speakerImpedanceCurves`,
+// `speakerImpedanceCurveMap` or `impedanceCurveMap` is said, it is this map.
 using SicCurve = ImpedanceCurve;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap;
@@ -67,6 +67,11 @@ const ImpedanceCurve& getSpeakerImpedanceCurve(const std::string& name);
 std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
 std::size_t speakerImpedanceCurveIndex(float freqHz);
+std::size_t frequencyToIndex(float freqHz);
+using SpeakerImpedanceCurve = ImpedanceCurve;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurveMap;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurveMap;
+const ImpedanceCurve& findSpeakerImpedanceCurve(const std::string& key);
 
 // The names of the curve type, the registry and the lookup for callers that keep a curve's address:
 // the same registry, and the same curve as getImpedanceCurve (the "None" curve for a name without an
@@ -77,7 +82,6 @@ extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicResponse
 const ImpedanceCurve* findImpedanceCurve(const std::string& name);
 const ImpedanceCurve* findSicResponseCurve(const std::string& id);
 const ImpedanceCurve* impedanceCurveForName(const std::string& name);
-std::size_t frequencyToIndex(float freqHz);
 
 // The grid frequency of element i in Hz, 20 + i × 19980 / 19979 (double precision; what a curve's
 // model response is evaluated at).

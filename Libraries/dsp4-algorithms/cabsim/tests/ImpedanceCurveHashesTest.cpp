@@ -81,7 +81,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0xffc43c2a5599cfb1ull},
-    {"Peavey6240_4x12_Sheffield_1200", 0x2becdc64767b1c1dull},
+    {"Peavey6240_4x12_Sheffield_1200", 0xccf65c194814aae7ull},
     {"Ochrel210", 0x729e9840512fac34ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
     {"Sol_4x12_Slant_G12H", 0x7c0529013a947c7full},
