@@ -365,6 +365,9 @@ public:
                                           r.value("exact", false)});
             f.alternationSpans.back().grow = r.value("grow", false);
         }
+        for (const Json& r : doc.value("flipRuns", Json::array())) {
+            f.flipRuns.push_back({range(r), r.at("max").get<std::size_t>(), r.value("exact", false)});
+        }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
             (r.value("direction", std::string("rise")) == "fall" ? f.fallReachGaps : f.reachGaps)
                 .push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});

@@ -312,6 +312,15 @@ struct CurveAlternationSpan {
     bool grow = false;
 };
 
+// Inside the range, no stretch of neighbouring elements each one hundredth off two equal neighbours
+// (a value alternating between two neighbouring hundredths, element by element) is longer than
+// maxLength elements; with `exact`, a stretch of maxLength elements occurs (checked only).
+struct CurveFlipRuns {
+    ElementRange range;
+    std::size_t maxLength = 0;
+    bool exact = false;
+};
+
 // Inside the range, each value above every one before it in the range is first reached minGap to
 // maxGap elements after the previous such value; with `exact`, both gaps occur (checked only).
 struct CurveReachGaps {
@@ -463,6 +472,7 @@ struct CurveFacts {
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveReachGaps> fallReachGaps; // the same over a fall, of the values below every one before them
     std::vector<CurveAlternationSpan> alternationSpans;
+    std::vector<CurveFlipRuns> flipRuns;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
     std::vector<CurveRoundedResponse> cutDownResponse; // the response cut down to the next lower hundredth

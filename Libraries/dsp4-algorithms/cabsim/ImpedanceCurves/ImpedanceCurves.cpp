@@ -30,12 +30,14 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name) {
 }
 
 std::size_t frequencyToCurveIndex(float freqHz) {
-    // A NaN fails both clamps and would reach the conversion, whose result is undefined for it.
-    if (!(freqHz >= 20.0f)) {
-        return 0;
-    }
+    // The upper bound first, then the lower (one description of the rule tests the lower bound
+    // first; both tests are strict and exclusive, so the order changes no element). The lower test
+    // is written so that a NaN, which fails every comparison, takes it too: left to the conversion,
+    // its result would be undefined. Below 20 Hz the clamped frequency gives element 0 directly.
     if (freqHz > 20000.0f) {
         freqHz = 20000.0f;
+    } else if (!(freqHz >= 20.0f)) {
+        return 0;
     }
     const float position = ((freqHz - 20.0f) / 19980.0f) * 19979.0f;
     return static_cast<std::size_t>(position);
@@ -81,6 +83,16 @@ const ImpedanceCurve* findImpedanceCurve(const std::string& name) {
 }
 const ImpedanceCurve* findSicResponseCurve(const std::string& id) {
     return &getImpedanceCurve(id);
+}
+const ImpedanceCurve* impedanceCurveForName(const std::string& name) {
+    return &getImpedanceCurve(name);
+}
+const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurveMap = impedanceCurves;
+const ImpedanceCurve& findSpeakerImpedanceCurve(const std::string& key) {
+    return getImpedanceCurve(key);
+}
+std::size_t frequencyToIndex(float freqHz) {
+    return frequencyToCurveIndex(freqHz);
 }
 
 } // namespace impedance

@@ -53,8 +53,8 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name);
 std::size_t frequencyToCurveIndex(float freqHz);
 
 // Other names of the curve type, the registry and the two services, under which other callers
-// know them. The registry itself is `impedanceCurves`; `sicCurves`, `impedanceCurveMap` and the
-// other registry names below are this map.
+// know them. The registry itself is `impedanceCurves`; where `sicCurves`, `speakerImpedanceCurves`,
+// `speakerImpedanceCurveMap`, `impedanceCurveMap` or another registry name below is said, it is this map.
 using SicCurve = ImpedanceCurve;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap;
@@ -71,6 +71,10 @@ std::size_t impedanceCurveIndex(float freqHz);
 std::size_t sicCurveIndex(float freqHz);
 std::size_t speakerImpedanceCurveIndex(float freqHz);
 std::size_t sicIndexForFrequency(float freqHz);
+std::size_t frequencyToIndex(float freqHz);
+using SpeakerImpedanceCurve = ImpedanceCurve;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurveMap;
+const ImpedanceCurve& findSpeakerImpedanceCurve(const std::string& key);
 
 // The names of the curve type, the registry and the lookup for callers that keep a curve's address:
 // the same registry, and the same curve as getImpedanceCurve (the "None" curve for a name without an
@@ -80,6 +84,7 @@ extern const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCu
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicResponseCurves;
 const ImpedanceCurve* findImpedanceCurve(const std::string& name);
 const ImpedanceCurve* findSicResponseCurve(const std::string& id);
+const ImpedanceCurve* impedanceCurveForName(const std::string& name);
 
 // The grid frequency of element i in Hz, 20 + i × 19980 / 19979 (double precision; what a curve's
 // model response is evaluated at).

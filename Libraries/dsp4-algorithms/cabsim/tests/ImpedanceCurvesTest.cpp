@@ -67,6 +67,7 @@ TEST(ImpedanceCurveIndex, WorkedValuesHoldInSinglePrecision) {
         EXPECT_EQ(sicCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(speakerImpedanceCurveIndex(c.hz), c.index) << c.hz << " Hz";
         EXPECT_EQ(sicIndexForFrequency(c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(frequencyToIndex(c.hz), c.index) << c.hz << " Hz";
     }
     EXPECT_EQ(frequencyToCurveIndex(std::nextafter(21.0000514984130859375f, 0.0f)), 0u);
 }
@@ -87,8 +88,22 @@ TEST(ImpedanceCurveIndex, TheRuleNotTheNominalFrequencyDecidesTheElement) {
         ASSERT_LE(read, i);
         ASSERT_GE(read + 1, i);
         before += read < i ? 1 : 0;
+        // Half a step above the element's frequency, the centre of its bin, reads the element itself.
+        ASSERT_EQ(frequencyToCurveIndex(static_cast<float>(curveElementFrequencyHz(i) + 0.5 * 19980.0 / 19979.0)), i);
     }
     EXPECT_EQ(before, 2510u);
+}
+
+// On the half-hertz steps from 20 Hz to 20 kHz the single-precision rule gives one element more than
+// exact arithmetic at exactly these ten frequencies, and the same element everywhere else.
+TEST(ImpedanceCurveIndex, HalfHertzStepsDepartFromExactArithmeticOnlyAboveTenKilohertz) {
+    const std::set<int> departing = {20021, 20023, 20025, 20027, 20029, 20033, 20035, 20041, 20043, 20049};
+    for (int halfHz = 40; halfHz <= 40000; ++halfHz) {
+        const std::size_t exact = static_cast<std::size_t>((halfHz - 40) * 19979LL / (2LL * 19980));
+        const std::size_t read = frequencyToCurveIndex(static_cast<float>(halfHz) / 2.0f);
+        ASSERT_EQ(read, exact + (departing.count(halfHz) ? 1 : 0)) << halfHz / 2.0 << " Hz";
+    }
+    EXPECT_EQ(frequencyToCurveIndex(10010.5f), 9990u);
 }
 
 TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElementIsReached) {
@@ -128,15 +143,23 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
 TEST(ImpedanceCurveRegistry, AddressLookupsAndRegistryNamesAreTheSameCurves) {
     EXPECT_EQ(&impedanceCurvesByName, &impedanceCurves);
     EXPECT_EQ(&sicResponseCurves, &impedanceCurves);
-    for (const char* name : {"VelDorrick810Neo", "VelMorvelRvb_Jensen_C12K", "None", "User"}) {
+    EXPECT_EQ(&speakerImpedanceCurveMap, &impedanceCurves);
+    EXPECT_EQ(&impedanceCurveMap, &impedanceCurves);
+    for (const char* name : {"VelDorrick810Neo", "VelMorvelRvb_Jensen_C12K", "Mar412Cent100", "Vel57Wrennet", "None", "User"}) {
         const SicResponseCurve* curve = impedanceCurves.at(name);
         EXPECT_EQ(findImpedanceCurve(name), curve) << name;
         EXPECT_EQ(findSicResponseCurve(name), curve) << name;
+        EXPECT_EQ(impedanceCurveForName(name), curve) << name;
+        const SpeakerImpedanceCurve& found = findSpeakerImpedanceCurve(name);
+        EXPECT_EQ(&found, curve) << name;
     }
     const ImpedanceCurve* none = impedanceCurves.at("None");
-    for (const char* name : {"", "velDorrick810Neo", "VelDorrick810Neo ", "VelMorvelRvb_Jensen_C12k"}) {
+    for (const char* name : {"", "velDorrick810Neo", "VelDorrick810Neo ", "VelMorvelRvb_Jensen_C12k", "mar412Cent100",
+                             "Mar412Cent100 ", "vel57Wrennet", "Vel57Wrennet "}) {
         EXPECT_EQ(findImpedanceCurve(name), none) << '"' << name << '"';
         EXPECT_EQ(findSicResponseCurve(name), none) << '"' << name << '"';
+        EXPECT_EQ(impedanceCurveForName(name), none) << '"' << name << '"';
+        EXPECT_EQ(&findSpeakerImpedanceCurve(name), none) << '"' << name << '"';
     }
 }
 
@@ -758,6 +781,18 @@ private:
             }
             if (flips != *f_.singleFlips) {
                 fail() << flips << " elements one hundredth off two equal neighbours, stated " << *f_.singleFlips;
+            }
+        }
+        for (const CurveFlipRuns& r : f_.flipRuns) {
+            std::size_t run = 0;
+            std::size_t longest = 0;
+            for (std::size_t i = std::max<std::size_t>(r.range.from, 1); i <= std::min(r.range.to, curve_.size() - 2); ++i) {
+                run = at(i - 1) == at(i + 1) && std::abs(at(i) - at(i - 1)) == 1 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest > r.maxLength || (r.exact && longest != r.maxLength)) {
+                fail() << "over " << r.range.from << ".." << r.range.to << " the value alternates element by element over "
+                       << longest << " elements in a row, stated " << (r.exact ? "" : "at most ") << r.maxLength;
             }
         }
         if (f_.runCount || f_.singleRuns || !f_.runsOfAtLeast.empty()) {
@@ -1526,6 +1561,32 @@ TEST(ImpedanceCurveData, GrowingAlternationsFailWhereAStretchNarrows) {
 
 // A bound above the response may exceed the one below it: above 15 kHz Ochrel210 lies 0 to 0.15 dB
 // above its filter's response (0.145 at 20 kHz) and nowhere below it.
+// Vel57Wrennet alternates element by element over 18 elements (2352..2369) and nowhere longer.
+TEST(ImpedanceCurveData, ElementByElementAlternationsAreMeasuredInARow) {
+    struct Case {
+        ElementRange range;
+        std::size_t max;
+        bool exact;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{0, 19979}, 18, true, true},
+        {{0, 19979}, 17, false, false},
+        {{0, 19979}, 19, true, false},
+        {{2360, 19979}, 10, true, true}, // cut at the range's start
+        {{3000, 19979}, 18, true, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "Vel57Wrennet";
+        facts.file = "fixture";
+        facts.flipRuns = {{c.range, c.max, c.exact}};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << " " << c.max
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
 TEST(ImpedanceCurveData, ABoundAboveTheResponseMayExceedTheOneBelow) {
     struct Case {
         ElementRange range;

@@ -20,7 +20,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "stepsGrowThenShrink", "longestRun", "meanRunLength", "meanRunLengthGrows", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "noShiftedCopy", "noScaledCopy", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "flipRuns", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
         "levelCountsIncrease", "runningMedians"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
@@ -468,6 +468,11 @@ class Checker:
                     isinstance(a.get("grow", False), bool)):
                 self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more, longestRun one from 1 "
                           f"to below it, exact and grow true or false")
+        for i, a in enumerate(doc.get("flipRuns", [])):
+            if self.range(a, f"flipRuns[{i}]", {"max", "exact"}) and not (
+                    isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 1 and
+                    isinstance(a.get("exact", False), bool)):
+                self.fail(f"flipRuns[{i}]: max must be a whole number, 1 or more, exact true or false")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
                 self.fail(f"reachGaps[{i}]: exact must be true or false")
