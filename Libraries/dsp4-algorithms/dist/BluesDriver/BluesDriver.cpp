@@ -57,6 +57,8 @@ constexpr bool hasSample(int t, int k, int n) {
 
 } // namespace
 
+// Here and in the stages below a negative block or span size is taken as 0: the buffers and loops
+// are sized from it, and a vector cannot be sized from a negative count.
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), shelf1(23.9f, 190.0f, 1.95f, this->sampleRate),
       shelf2(-0.13f, 14000.0f, 2.0f, this->sampleRate),

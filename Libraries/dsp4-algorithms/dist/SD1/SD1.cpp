@@ -21,6 +21,8 @@ template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedS
 
 } // namespace
 
+// A negative block size is taken as 0 (the buffers are sized from it, and a vector cannot be sized
+// from a negative count); each buffer keeps at least one sample.
 SD1::SD1(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), upLength(kFactor * this->blockSize),
