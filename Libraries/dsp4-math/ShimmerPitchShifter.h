@@ -17,7 +17,9 @@
 // comes. A pitch with no finite ratio (NaN, or more than about 1536 semitones up) and a window that
 // is not a finite number are ignored: once inside a smoother they would stay there and silence the
 // voice for good. Built on a control thread (it allocates); one owner thread afterwards,
-// and process, reset and the setters allocate, lock and log nothing.
+// and process, reset and the setters allocate, lock and log nothing. The setter names are the
+// voice's own (setWindowLength, setPitchSmoothing); the reverbs' account of what they use calls them
+// setPeriod and setRatioCutoff, the same setters.
 class ShimmerPitchShifter {
 public:
     ShimmerPitchShifter(float sampleRate, int halfLength, float pitchCutoffHz);
