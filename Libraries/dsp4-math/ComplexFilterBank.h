@@ -339,8 +339,9 @@ private:
     AttackReleaseGain fastFollower_;
     AttackReleaseGain slowFollower_;
     // Declared after the peak list, which is declared after bank D, which follows banks A to C:
-    // the bank is released ring first, then the peak list, bank D and banks C, B and A. (The
-    // octave, dual and chord sums return their values, so the bank holds no output records.)
+    // the bank is released ring first, then the peak list, the lane and row stores the banks
+    // work in, bank D and banks C, B and A. (The octave, dual and chord sums return their values,
+    // so the bank holds no output records.)
     DelayRing onsetRing_;
     bool above_ = false;
     bool armed_ = true;

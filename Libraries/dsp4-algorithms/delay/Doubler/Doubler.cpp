@@ -155,14 +155,14 @@ DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
     const float right = baseA + lastOffsetA;
     const float left = baseB + lastOffsetB;
     if (nextPairIsSecond) {
-        taps[1] = right;
-        taps[3] = left;
+        tapA2 = right;
+        tapB2 = left;
         crossfadeA.setTarget(0.0f);
         crossfadeB.setTarget(1.0f);
         nextPairIsSecond = false;
     } else {
-        taps[0] = right;
-        taps[2] = left;
+        tapA1 = right;
+        tapB1 = left;
         crossfadeA.setTarget(1.0f);
         crossfadeB.setTarget(0.0f);
         nextPairIsSecond = true;
@@ -171,10 +171,10 @@ DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
 
 // Both lines' two taps, drifting together, cross-faded into the right and left voices.
 DSP4_ALWAYS_INLINE inline std::array<float, 2> Doubler::voices(float inL, float inR, float wobble) {
-    const float y1 = rightLine.process(inR, (wobble + taps[0]) * sampleRate);
-    const float y2 = rightLine.read((wobble + taps[1]) * sampleRate);
-    const float z1 = leftLine.process(inL, (wobble + taps[2]) * sampleRate);
-    const float z2 = leftLine.read((wobble + taps[3]) * sampleRate);
+    const float y1 = rightLine.process(inR, (wobble + tapA1) * sampleRate);
+    const float y2 = rightLine.read((wobble + tapA2) * sampleRate);
+    const float z1 = leftLine.process(inL, (wobble + tapB1) * sampleRate);
+    const float z2 = leftLine.read((wobble + tapB2) * sampleRate);
 
     // Each crossfade steps once for the right voice and once more for the left one.
     const float a1 = crossfadeA.process();

@@ -50,7 +50,14 @@ public:
     void processSampleBlock(const float* inL, const float* inR, int n, float* outL, float* outR);
 
     // Tap delays in seconds, without the drift: right line taps 1 and 2, left line taps 1 and 2.
-    float getTapDelaySec(int tap) const { return taps[tap & 3]; }
+    float getTapDelaySec(int tap) const {
+        switch (tap & 3) {
+        case 0: return tapA1;
+        case 1: return tapA2;
+        case 2: return tapB1;
+        default: return tapB2;
+        }
+    }
     float getVariation() const { return variation; }
     int getLayers() const { return layers; }
 
@@ -80,7 +87,11 @@ private:
     RandomUniform jitter;
     float lastOffsetA = 0.0f;
     float lastOffsetB = 0.0f;
-    float taps[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // right 1, right 2, left 1, left 2 (seconds)
+    // Tap delays in seconds: right line (fed by the right input) taps 1 and 2, left line taps 1 and 2.
+    float tapA1 = 0.0f;
+    float tapA2 = 0.0f;
+    float tapB1 = 0.0f;
+    float tapB2 = 0.0f;
     SmoothedValue crossfadeA;
     SmoothedValue crossfadeB;
     bool nextPairIsSecond = false;

@@ -57,6 +57,8 @@ constexpr bool hasSample(int t, int k, int n) {
 
 } // namespace
 
+// Here and in the stages below a negative block or span size is taken as 0: the buffers and loops
+// are sized from it, and a vector cannot be sized from a negative count.
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), shelf1(23.9f, 190.0f, 1.95f, this->sampleRate),
       shelf2(-0.13f, 14000.0f, 2.0f, this->sampleRate),
@@ -245,11 +247,14 @@ void BluesDriverVoicingEq::processSpan(float* span, int samples) {
 }
 
 BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) {
+    // The squares are formed first and then scaled (360 l^2 is 360 (l l), not (360 l) l).
     const double lift = 1.0 + l;
+    const double l2 = l * l;
+    const double t2 = t * t;
     return {{0.0, 180.0 * l, 0.0068544 * l + 0.0324 * t * l, 1.233792e-6 * t * l},
-            {100000.0 * lift, 395.024 * lift - 360.0 * l * l,
-             0.07679232 * lift - 0.0755424 * l * l + 0.0050544 * t * lift - 0.00324 * t * t * lift,
-             2.249856e-6 * (lift - l * l) + 2.249856e-7 * (t - t * t) * lift}};
+            {100000.0 * lift, 395.024 * lift - 360.0 * l2,
+             0.07679232 * lift - 0.0755424 * l2 + 0.0050544 * t * lift - 0.00324 * t2 * lift,
+             2.249856e-6 * (lift - l2) + 2.249856e-7 * (t - t2) * lift}};
 }
 
 BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)

@@ -68,6 +68,9 @@ void runLowPass(LowPass& filter, float* buffer, int count) {
 
 } // namespace
 
+// A negative block size is taken as 0 (the buffers are sized from it, and a vector cannot be sized
+// from a negative count) and each buffer keeps at least one sample; the one-pole stages are built
+// for at least one sample, which those buffers hold.
 Rockman::Rockman(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       cleanGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),

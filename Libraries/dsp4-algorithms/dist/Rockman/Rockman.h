@@ -66,7 +66,7 @@ private:
     // pre-emphasis and x 0.004467.
     void runClipper(float* buffer);
     // The bucket-brigade stereo chorus: a 1024-stage line whose clock a 0.526 Hz triangle sweeps
-    // between about 23.1 and 29.3 kHz, between two 7857 Hz low-passes, mixed with the dry signal
+    // between about 23.2 and 29.2 kHz, between two 7857 Hz low-passes, mixed with the dry signal
     // differently on each side.
     void runChorus(const float* in, float* left, float* right);
     // The stereo multi-tap echo: a gated input into a 200 ms line read at six taps (31.4 to 158 ms),

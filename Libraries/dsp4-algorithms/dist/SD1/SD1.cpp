@@ -14,10 +14,6 @@ constexpr int kFactor = 3;
 constexpr float kMinusOneDb = 0.891250938f;
 constexpr float kPlusOneDb = 1.12201845f;
 
-template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
-    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
-
 template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedSpline<N>& curve, int blockSize) {
     return CurveStage<CubicSpline<N, float>>(
         CurveStageSettings{}, CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi), kFactor, blockSize);
@@ -25,15 +21,15 @@ template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedS
 
 } // namespace
 
+// A negative block size is taken as 0 (the buffers are sized from it, and a vector cannot be sized
+// from a negative count); each buffer keeps at least one sample.
 SD1::SD1(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), upLength(kFactor * this->blockSize),
       upRate(kFactor * sampleRate), driveStage(upLength, upRate), toneStage(upLength, upRate),
       levelStage(upLength, upRate), clipGainSmoother(upRate),
-      clipLowerCurve(splineOf(tables::kSD1ClipLowerCurve)), clipMiddleCurve(splineOf(tables::kSD1ClipMiddleCurve)),
-      clipUpperCurve(splineOf(tables::kSD1ClipUpperCurve)), clipLower(clipLowerCurve, 0), clipMiddle(clipMiddleCurve, 0),
-      clipUpper(clipUpperCurve, 0),
-      outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)) {
+      clipLower(stageOf(tables::kSD1ClipLowerCurve, 0)), clipMiddle(stageOf(tables::kSD1ClipMiddleCurve, 0)),
+      clipUpper(stageOf(tables::kSD1ClipUpperCurve, 0)), outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)) {
     clipGainTaper.init(tables::endpoints(tables::kSD1ClipGainTaper));
     levelStage.setLevel(0.0f, false);
     toneStage.setTone(0.0f, false);
@@ -73,10 +69,10 @@ void SD1::processBlock(const float* in, float* out, int count) {
         const float g = clipGainSmoother.process();
         const float v = up[i];
         const double wide = v;
-        const double c = wide < -clipLimit  ? clipLower.evaluate(v)
-                         : wide > clipLimit ? clipUpper.evaluate(v)
-                                            : clipMiddle.evaluate(v);
-        up[i] = static_cast<float>(c * static_cast<double>(g));
+        const float c = wide < -clipLimit  ? clipLower.evaluate(v)
+                        : wide > clipLimit ? clipUpper.evaluate(v)
+                                           : clipMiddle.evaluate(v);
+        up[i] = c * g;
     }
     drive_controls::scaleBlock(up, length, kMinusOneDb);
     toneStage.process(up, length);
@@ -84,6 +80,11 @@ void SD1::processBlock(const float* in, float* out, int count) {
     levelStage.process(up, length);
     drive_controls::scaleBlock(up, length, kPlusOneDb);
     processSosCascade5(downFilter, up, up + length, up);
-    Downsampler().downsample(up, out, count, kFactor);
-    drive_controls::scaleBlock(out, count, kMinusOneDb);
+    // Every third sample back into the base buffer (its input is used up by now), then the last
+    // trim from there into out.
+    float* base = baseBuffer.data();
+    Downsampler().downsample(up, base, count, kFactor);
+    for (int i = 0; i < count; ++i) {
+        out[i] = kMinusOneDb * base[i];
+    }
 }

@@ -25,8 +25,6 @@
 class SD1 {
 public:
     SD1(int blockSize, float sampleRate);
-    SD1(const SD1&) = delete;
-    SD1& operator=(const SD1&) = delete;
 
     void setDrive(float knob, bool immediate);
     void setTone(float knob, bool immediate);
@@ -51,16 +49,12 @@ private:
     SD1ToneStage toneStage;
     SD1LevelStage levelStage;
     SmoothedValue clipGainSmoother;
-    // The diode curve in three pieces, each read one sample at a time through a stage over it (its
-    // value in single precision, widened; a NaN sample reads the curve at 0), and the output
-    // buffer's curve, a curve stage with its block buffer. The stages over the pieces point at
-    // the curves above them, so an SD1 is not copied.
-    CubicSpline<120, float> clipLowerCurve;
-    CubicSpline<25, float> clipMiddleCurve;
-    CubicSpline<120, float> clipUpperCurve;
-    CurveStageRef<CubicSpline<120, float>> clipLower;
-    CurveStageRef<CubicSpline<25, float>> clipMiddle;
-    CurveStageRef<CubicSpline<120, float>> clipUpper;
+    // The diode curve in three pieces, each a curve stage owning its spline and read one sample at
+    // a time (in single precision; a NaN sample reads the curve at 0), and the output buffer's
+    // curve, a curve stage run over the block through its own buffer.
+    CurveStage<CubicSpline<120, float>> clipLower;
+    CurveStage<CubicSpline<25, float>> clipMiddle;
+    CurveStage<CubicSpline<120, float>> clipUpper;
     CurveStage<CubicSpline<43, float>> outputCurve;
     // Where the diode curve's middle piece ends, compared in double: as a float it rounds up, which
     // would hand the one sample value at the float limit to the middle piece rather than the outer one.

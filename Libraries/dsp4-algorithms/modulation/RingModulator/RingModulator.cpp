@@ -9,6 +9,7 @@
 
 using filtercontrols::finiteOrZero;
 
+// A negative block size gives an empty work buffer: a vector cannot be sized from a negative count.
 RingModulator::RingModulator(int blockSize, float sampleRate, float /*unused*/)
     : blockSize(blockSize), carrier(sampleRate), rateSmoother(500.0f, 5.0f, sampleRate),
       depthSmoother(0.5f, 5.0f, sampleRate / static_cast<float>(blockSize)),

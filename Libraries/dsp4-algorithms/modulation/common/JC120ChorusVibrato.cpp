@@ -167,6 +167,8 @@ void JC120PostFilter::reset() {
     y.fill(0.0);
 }
 
+// A negative block size gives an empty work buffer (a vector cannot be sized from a negative count),
+// and the filters' block forms run no samples for it.
 JC120ChorusVibrato::JC120ChorusVibrato(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), chorusLfo(0.62695f, 0.0f, sampleRate, 109926.6f, 170342.3f),
       vibratoLfo(1.91557f, 0.0f, sampleRate, 64370.0f, 141100.0f), clockSmoother(10.0f, sampleRate),

@@ -26,6 +26,8 @@ AlignedFloats alignedZeros(int count) {
 
 } // namespace
 
+// Here and in the frame below a length below 1 gives empty buffers: a vector cannot be sized from a
+// negative count.
 FftWindow::FftWindow(const std::string& name, int length, float gain)
     : length(length), coefficients(static_cast<std::size_t>(length > 0 ? length : 0), 0.0f), gain(gain) {
     // A window of one coefficient is that coefficient's gain (the formulas divide by N - 1).
