@@ -74,7 +74,10 @@ void JC120Tonestack::updateCoefficients(float bass, float middle, float treble) 
 
 float JC120Tonestack::step(float input) {
     const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
-    // The design is a pure function of the knobs: while they hold, the last one stands.
+    // Every sample runs with the coefficients designed from that sample's smoothed knob values. The
+    // design is a pure function of those values, so while they hold the last design is those very
+    // coefficients, bit for bit, and it is reused instead of being worked out again: designing each
+    // sample anew would triple the unit's cost and change no output sample.
     if (!designed_ || knobs != knobs_) {
         updateCoefficients(knobs[0], knobs[1], knobs[2]);
         knobs_ = knobs;
