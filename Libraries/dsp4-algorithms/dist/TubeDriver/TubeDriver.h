@@ -66,9 +66,9 @@ private:
     // The drive stage and the level network are the third-order input filter and the fourth-order
     // output equaliser of the unit's description. The unit's description names these members by
     // role, with the level and bias smoothers behind a pointer; the algorithm's own description,
-    // which gives this class in full, names them as here and holds the smoothers, the curves and the
-    // tube-type choice as fields. The algorithm's description holds: the block code reads the same
-    // values either way.
+    // which gives this class in full, names them as here and holds the smoothers and the curves as
+    // fields. The algorithm's description holds: the block code reads the same values either way.
+    // The tube type picks the active pair through the two stage pointers both descriptions give.
     TubeDriverDriveStage driveStage;
     OnePoleLpf lowPass;
     UpDownSampler::UpSampleFilter310 antiImaging;
