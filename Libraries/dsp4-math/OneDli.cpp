@@ -48,3 +48,23 @@ void OneDli::calc(float ctrl, float sampleRate) {
     cHigh_ =
         f * onePoleWeight(hi[kUpperCornerHz], sampleRate) + (1.0f - f) * onePoleWeight(lo[kUpperCornerHz], sampleRate);
 }
+
+void OneDliN::calc(float ctrl, float sampleRate) {
+    if (!(ctrl >= 0.0f && ctrl <= 1.0f)) {
+        // NaN included, which would otherwise index outside the table.
+        VLX_LOG_ERROR("ctrl has invalid value = %f", static_cast<double>(ctrl));
+        ctrl = ctrl > 1.0f ? 1.0f : 0.0f;
+    }
+    const float a = ctrl * kScale;
+    const int index = static_cast<int>(a);
+    const float f = a - static_cast<float>(index);
+    const Row& lo = table_[index];
+    const Row& hi = table_[index + 1];
+    tLow_ = lo[OneDli::kLowGain] + (hi[OneDli::kLowGain] - lo[OneDli::kLowGain]) * f;
+    tMid_ = lo[OneDli::kMidGain] + (hi[OneDli::kMidGain] - lo[OneDli::kMidGain]) * f;
+    tHigh_ = lo[OneDli::kHighGain] + (hi[OneDli::kHighGain] - lo[OneDli::kHighGain]) * f;
+    const float lowLo = onePoleWeight(lo[OneDli::kLowerCornerHz], sampleRate);
+    const float highLo = onePoleWeight(lo[OneDli::kUpperCornerHz], sampleRate);
+    cLow_ = lowLo + (onePoleWeight(hi[OneDli::kLowerCornerHz], sampleRate) - lowLo) * f;
+    cHigh_ = highLo + (onePoleWeight(hi[OneDli::kUpperCornerHz], sampleRate) - highLo) * f;
+}

@@ -109,6 +109,52 @@ private:
     float blockSmooth_;
 };
 
+// The ten-row form of OneDli: the control x 8.9999 (the rows less one, less 0.0001) picks the pair
+// of rows. It holds the current and target band gains, the two splitters' one-pole weights and
+// their states; its owner holds the gain-glide weight and passes it to step() on each sample (the
+// Uberschall power amp's presence bands). The table belongs to the owner and must outlive this.
+class OneDliN {
+public:
+    using Row = OneDli::Row;
+    static constexpr int kRows = 10;
+    static constexpr float kScale = 8.9999f;
+
+    explicit OneDliN(const Row* table) : table_(table) {}
+
+    // New target gains and splitter weights for a control position in 0..1 (outside, NaN
+    // included: logged and clamped). The gains are blended linearly between the two rows, and so
+    // are the splitters' one-pole weights (not their frequencies).
+    void calc(float ctrl, float sampleRate);
+    void snapGains() {
+        gLow_ = tLow_;
+        gMid_ = tMid_;
+        gHigh_ = tHigh_;
+    }
+    // One sample: each gain moves toward its target by `glide`, then the low and high splitters,
+    // then low x gLow + (high - low) x gMid + (x - high) x gHigh.
+    float step(float x, float glide) {
+        gLow_ += (tLow_ - gLow_) * glide;
+        gMid_ += (tMid_ - gMid_) * glide;
+        gHigh_ += (tHigh_ - gHigh_) * glide;
+        lowState_ += (x - lowState_) * cLow_;
+        highState_ += (x - highState_) * cHigh_;
+        return lowState_ * gLow_ + (highState_ - lowState_) * gMid_ + (x - highState_) * gHigh_;
+    }
+
+private:
+    const Row* table_;
+    float gLow_ = 0.0f;
+    float gMid_ = 0.0f;
+    float gHigh_ = 0.0f;
+    float tLow_ = 0.0f;
+    float tMid_ = 0.0f;
+    float tHigh_ = 0.0f;
+    float cLow_ = 0.0f;
+    float cHigh_ = 0.0f;
+    float lowState_ = 0.0f;
+    float highState_ = 0.0f;
+};
+
 // The block interface the amp chains run their one-control tone networks by:
 // CurveFunction::processBlock is OneDli::processBlock.
 using CurveFunction = OneDli;

@@ -74,7 +74,10 @@ void JC120Tonestack::updateCoefficients(float bass, float middle, float treble) 
 
 float JC120Tonestack::step(float input) {
     const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
-    // The design is a pure function of the knobs: while they hold, the last one stands.
+    // Every sample runs with the coefficients designed from that sample's smoothed knob values. The
+    // design is a pure function of those values, so while they hold the last design is those very
+    // coefficients, bit for bit, and it is reused instead of being worked out again: designing each
+    // sample anew would triple the unit's cost and change no output sample.
     if (!designed_ || knobs != knobs_) {
         updateCoefficients(knobs[0], knobs[1], knobs[2]);
         knobs_ = knobs;
@@ -150,19 +153,21 @@ void JC120VolumeStage::process(const float* first, const float* last, float* out
     updateCoefficients(volume_.process(), bright_);
     const double b0 = b0_, b1 = b1_, a1 = a1_;
     const double inverse = 1.0 / a0_;
-    double x1 = x1_, y1 = y1_;
+    double x0 = x0_, x1 = x1_, y1 = y1_;
     for (; first != last; ++first, ++out) {
-        const double x = *first;
-        const double y = (b0 * x + b1 * x1 - a1 * y1) * inverse;
-        x1 = x;
+        x0 = *first;
+        const double y = (b0 * x0 + b1 * x1 - a1 * y1) * inverse;
+        x1 = x0;
         y1 = y;
         *out = static_cast<float>(y);
     }
+    x0_ = x0;
     x1_ = x1;
     y1_ = y1;
 }
 
 void JC120VolumeStage::reset() {
+    x0_ = 0.0;
     x1_ = 0.0;
     y1_ = 0.0;
     volume_.setImmediate(volume_.getTarget());

@@ -40,20 +40,22 @@ CurveStageSettings biasShaper(float sampleRate) {
 
 UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), oversampledRate_(kOversampling * sampleRate),
-      dcBlocker1_(10.0f, oversampledRate_, 0.0f), dcBlocker2_(10.0f, oversampledRate_, 0.0f),
-      dcBlocker3_(10.0f, oversampledRate_, 0.0f), dcBlockerBase_(10.0f, sampleRate, 0.0f),
-      gainEq_(tables::kUberschallPreampGainEq, kOversampling * blockSize_, oversampledRate_),
       inputHighPass_(0.0f, 28.0f, 0.3f, sampleRate), inputLowPass_(0.0f, 3000.0f, 0.3f, sampleRate),
-      inputShelf_(2.0f, 9000.0f, 0.7f, sampleRate), highPass614_(614.0f, oversampledRate_, 0.0f),
-      lowShelf220_(-4.0f, 220.0f, 0.5f, oversampledRate_), highPass20_(20.0f, oversampledRate_, 0.0f),
-      lowPass6000_(6000.0f, oversampledRate_), lowShelf30_(0.0f, 30.0f, 0.5f, oversampledRate_),
-      lowPass2100_(2100.0f, oversampledRate_), lowPass2900_(2900.0f, oversampledRate_),
+      inputShelf_(2.0f, 9000.0f, 0.7f, sampleRate),
       stage1_(stageOf(tables::kUberschallPreamp1Curve, kOversampling * blockSize_)),
+      dcBlocker1_(10.0f, oversampledRate_, 0.0f),
+      gainEq_(tables::kUberschallPreampGainEq, kOversampling * blockSize_, oversampledRate_),
+      highPass614_(614.0f, oversampledRate_, 0.0f), lowShelf220_(-4.0f, 220.0f, 0.5f, oversampledRate_),
+      highPass20_(20.0f, oversampledRate_, 0.0f), lowPass6000_(6000.0f, oversampledRate_),
       stage2_(stageOf(tables::kUberschallPreamp2Curve, kOversampling * blockSize_)),
+      dcBlocker2_(10.0f, oversampledRate_, 0.0f), lowShelf30_(0.0f, 30.0f, 0.5f, oversampledRate_),
+      lowPass2100_(2100.0f, oversampledRate_),
       stage3_(stageOf(tables::kUberschallPreamp3Curve, kOversampling * blockSize_)),
+      dcBlocker3_(10.0f, oversampledRate_, 0.0f), lowPass2900_(2900.0f, oversampledRate_),
       stage4_(stageOf(tables::kUberschallPreamp4Curve, kOversampling * blockSize_)),
-      tonestack_(tables::kUberschallTonestackTable.data(), blockSize_, sampleRate),
+      dcBlockerBase_(10.0f, sampleRate, 0.0f), tonestack_(tables::kUberschallTonestackTable.data(), blockSize_, sampleRate),
       outputBell_(0.0f, 1000.0f, 1.0f, sampleRate), outputShelf_(4.0f, 110.0f, 1.0f, sampleRate),
+      block_(static_cast<std::size_t>(blockSize_), 0.0f),
       oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
     gainEq_.calc(0.5f, sampleRate_);
     gainEq_.snapGains();
@@ -63,11 +65,9 @@ UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
 // function, 10^-0.116 in double precision rounded to a float.
 void UberschallPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
-    float* block = out;
+    float* block = block_.data();
     float* end = block + n;
-    if (out != first) {
-        std::copy(first, first + n, out);
-    }
+    std::copy(first, first + n, block);
     processSVChainScaled<3>({&inputHighPass_, &inputLowPass_, &inputShelf_}, block, n, std::pow(10.0f, 0.025f));
     float* u = oversampled_.data();
     Upsampler().upsample(block, u, n, kOversampling);
@@ -108,6 +108,7 @@ void UberschallPreamp::process(const float* first, const float* /*last*/, float*
     tonestack_.processBlock(block, end, block);
     scaleBlock(block, block, 0.44972685f, n);
     processSVChain<2>({&outputBell_, &outputShelf_}, block, n);
+    std::copy(block, end, out);
 }
 
 // The gain tone runs at three times the base rate (its gain glide is built for that rate), but its
@@ -123,51 +124,15 @@ void UberschallPreamp::setGain(float position, bool immediate) {
     }
 }
 
-UberschallPresenceVoicing::UberschallPresenceVoicing(float sampleRate)
-    : sampleRate_(sampleRate), smoothing_(1.0f - std::exp(-kTwoPi * 10.0f / sampleRate)) {}
-
-void UberschallPresenceVoicing::calc(float position) {
-    if (!(position >= 0.0f && position <= 1.0f)) {
-        VLX_LOG_ERROR("ctrl has invalid value = %f", static_cast<double>(position));
-        position = position > 1.0f ? 1.0f : 0.0f;
-    }
-    const float a = position * 8.9999f;
-    const int index = static_cast<int>(a);
-    const float f = a - static_cast<float>(index);
-    const float* lo = tables::kUberschallPresenceVoicing[index];
-    const float* hi = tables::kUberschallPresenceVoicing[index + 1];
-    for (int k = 0; k < 3; ++k) {
-        targets_[k] = lo[k] + (hi[k] - lo[k]) * f;
-    }
-    auto weight = [this](float cornerHz) { return 1.0f - std::exp(-kTwoPi * cornerHz / sampleRate_); };
-    cLow_ = weight(lo[3]) + (weight(hi[3]) - weight(lo[3])) * f;
-    cHigh_ = weight(lo[4]) + (weight(hi[4]) - weight(lo[4])) * f;
-}
-
-void UberschallPresenceVoicing::snapGains() {
-    for (int k = 0; k < 3; ++k) {
-        gains_[k] = targets_[k];
-    }
-}
-
-float UberschallPresenceVoicing::process(float x) {
-    for (int k = 0; k < 3; ++k) {
-        gains_[k] += (targets_[k] - gains_[k]) * smoothing_;
-    }
-    low_ += (x - low_) * cLow_;
-    high_ += (x - high_) * cHigh_;
-    return low_ * gains_[0] + (high_ - low_) * gains_[1] + (x - high_) * gains_[2];
-}
-
 UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
-    : dcBlocker_(10.0f, sampleRate, 0.0f), pathA_(stageOf(tables::kUberschallPowerACurve, 1)),
-      pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
+    : sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f), bell_(14.0f, 141.0f, 0.9f, sampleRate),
+      presence_(tables::kUberschallPresenceVoicing), glide_(1.0f - std::exp(-kTwoPi * 10.0f / sampleRate)),
+      pathA_(stageOf(tables::kUberschallPowerACurve, 1)), pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
       biasA_(stageOf(tables::kUberschallBiasACurve, 1, biasShaper(sampleRate))),
-      biasB_(stageOf(tables::kUberschallBiasBCurve, 1, biasShaper(sampleRate))), voicing_(sampleRate),
-      bell_(14.0f, 141.0f, 0.9f, sampleRate),
+      biasB_(stageOf(tables::kUberschallBiasBCurve, 1, biasShaper(sampleRate))),
       over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
-    voicing_.calc(0.5f);
-    voicing_.snapGains();
+    presence_.calc(0.5f, sampleRate_);
+    presence_.snapGains();
     // Left at presence 0.6: the bell there at once, the band gains gliding there from 0.5.
     setPresence(0.6f);
 }
@@ -178,17 +143,17 @@ float UberschallPowerAmp::setPresence(float p) {
     const float gainDb = 17.745584f - 0.006785392f * std::pow(1324.8729f, p) - 7.288384f * p;
     const float q = p <= 0.55f ? 1.5f - 0.9f * p : 1.0f;
     bell_.setAllParameters(gainDb, 141.0f, q);
-    voicing_.calc(p);
+    presence_.calc(p, sampleRate_);
     return gainDb;
 }
 
 float UberschallPowerAmp::processSample(float x) {
     float s = x;
     bell_.process(&s, &s + 1, &s);
-    const float v = voicing_.process(s);
+    const float v = presence_.step(s, glide_);
     float y = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
-        const float u = antiImaging_.process(v) - 0.0044444f * feedback_;
+        const float u = antiImaging_.process(v) - feedbackFactor_ * feedback_;
         const float a = biasA_.evaluateBiasShift(pathA_.evaluate(u));
         const float b = biasB_.evaluateBiasShift(pathB_.evaluate(u));
         feedback_ = a + b;
@@ -210,11 +175,12 @@ void UberschallPowerAmp::process(const float* first, const float* last, float* o
     float* block = out;
     bell_.process(first, first + count, block);
     float* u = over_.data();
-    holdEach<kOversampling>(u, count, [&](int i) { return voicing_.process(block[i]); });
+    holdEach<kOversampling>(u, count, [&](int i) { return presence_.step(block[i], glide_); });
     float feedback = feedback_;
+    const float factor = feedbackFactor_;
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, u, kOversampling * count, [&](float* c, int samples) {
         for (int j = 0; j < samples; ++j) {
-            const float x = c[j] - 0.0044444f * feedback;
+            const float x = c[j] - factor * feedback;
             const float a = biasA_.evaluateBiasShift(pathA_.evaluate(x));
             const float b = biasB_.evaluateBiasShift(pathB_.evaluate(x));
             feedback = a + b;
@@ -248,7 +214,7 @@ void UberschallVoicingEq::process(const float* first, const float* /*last*/, flo
 
 template <typename Supply>
 UberschallAmp<Supply>::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
-    : variant_(variant), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerSupply_(sampleRate),
+    : variant_(variant), sampleRate_(sampleRate), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerSupply_(sampleRate),
       powerAmp_(blockSize_, sampleRate), master_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       input_(static_cast<std::size_t>(blockSize_), 0.0f), inputGain_(fullScale) {
     if (variant.outputEq) {

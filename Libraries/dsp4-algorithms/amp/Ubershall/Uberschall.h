@@ -37,53 +37,34 @@ private:
     int blockSize_;
     float sampleRate_;
     float oversampledRate_;
-    OnePoleLag dcBlocker1_;
-    OnePoleLag dcBlocker2_;
-    OnePoleLag dcBlocker3_;
-    OnePoleLag dcBlockerBase_;
-    OneDli gainEq_;
+    // The stages in the order the block runs them.
     SVHpf inputHighPass_;
     SVLpf inputLowPass_;
     SVHighShelf inputShelf_;
+    UpDownSampler::UpSampleFilter36 antiImaging_;
+    Stage stage1_;
+    OnePoleLag dcBlocker1_;
+    OneDli gainEq_;
     OnePoleLag highPass614_;
     SVLowShelf lowShelf220_;
     OnePoleLag highPass20_;
     OnePoleLpf lowPass6000_;
+    Stage stage2_;
+    OnePoleLag dcBlocker2_;
     SVLowShelf lowShelf30_;
     OnePoleLpf lowPass2100_;
-    OnePoleLpf lowPass2900_;
-    Stage stage1_;
-    Stage stage2_;
     Stage stage3_;
+    OnePoleLag dcBlocker3_;
+    OnePoleLpf lowPass2900_;
     Stage stage4_;
+    UpDownSampler::UpSampleFilter36 antiAliasing_;
+    OnePoleLag dcBlockerBase_;
     ThreeDli tonestack_;
     SVBell outputBell_;
     SVLowShelf outputShelf_;
-    UpDownSampler::UpSampleFilter36 antiImaging_;
-    UpDownSampler::UpSampleFilter36 antiAliasing_;
+    // The base-rate block and the oversampled one.
+    std::vector<float> block_;
     std::vector<float> oversampled_;
-};
-
-// The presence voicing: ten rows of band gains and crossovers picked by the presence position
-// (position x 8.9999 selects two neighbouring rows), the gains gliding per sample with a 0.1 s
-// one-pole, the crossovers' one-pole coefficients interpolated.
-class UberschallPresenceVoicing {
-public:
-    explicit UberschallPresenceVoicing(float sampleRate);
-    // Outside 0..1: logged and clamped.
-    void calc(float position);
-    void snapGains();
-    float process(float x);
-
-private:
-    float sampleRate_;
-    float smoothing_;
-    float gains_[3] = {0.0f, 0.0f, 0.0f};
-    float targets_[3] = {0.0f, 0.0f, 0.0f};
-    float cLow_ = 0.0f;
-    float cHigh_ = 0.0f;
-    float low_ = 0.0f;
-    float high_ = 0.0f;
 };
 
 // The Uberschall power amp, sample by sample: the presence bell and voicing, then three passes at
@@ -107,16 +88,23 @@ public:
 private:
     using Stage = CurveStage<PiecewiseCubic>;
 
+    float sampleRate_;
     OnePoleLag dcBlocker_;
+    SVBell bell_;
+    // The presence bands: ten rows of band gains and crossovers picked by the presence position
+    // (position x 8.9999 selects two neighbouring rows), stepped here once per sample with the
+    // band-gain glide below (a 10 Hz one-pole step, 1 - exp(-2 pi 10 / fs)).
+    OneDliN presence_;
+    float glide_;
     Stage pathA_;
     Stage pathB_;
     Stage biasA_;
     Stage biasB_;
     UpDownSampler::UpSampleFilter36 antiImaging_;
     UpDownSampler::UpSampleFilter36 antiAliasing_;
-    UberschallPresenceVoicing voicing_;
-    SVBell bell_;
     float feedback_ = 0.0f;
+    float feedbackFactor_ = 0.0044444f;
+    // The held input of a block at three times the rate, for the block form of process.
     std::vector<float> over_;
 };
 
@@ -183,11 +171,14 @@ protected:
 
 private:
     Variant variant_;
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
     UberschallPreamp preamp_;
     Supply powerSupply_;
     UberschallPowerAmp powerAmp_;
-    std::optional<UberschallVoicingEq> voicing_; // the Uberschall's only
+    // The Uberschall's only: one class template serves both amps, whose other members and block
+    // processes are the same, and the KV's stays empty.
+    std::optional<UberschallVoicingEq> voicing_;
     SmoothedValue master_;
     std::vector<float> work_;
     std::vector<float> input_;

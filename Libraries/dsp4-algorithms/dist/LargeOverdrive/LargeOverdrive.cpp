@@ -90,6 +90,9 @@ void LargeOverdrive::setHighTone(float knob, bool immediate) {
     tone.setControl3(knobOf(knob), immediate);
 }
 
+// The block code. The unit's description places it, the waveshaper's code and the destructor in the
+// unit's own file; the unit class is generated from the model catalogue and holds no hand-written
+// code, so they stay here with the algorithm they belong to, the same code whichever file holds it.
 void LargeOverdrive::process(const float* first, const float* last, float* out) {
     const int n = std::min(static_cast<int>(last - first), blockSize);
     const int size = n * kOversampling;

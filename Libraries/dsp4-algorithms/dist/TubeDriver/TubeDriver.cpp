@@ -86,6 +86,9 @@ void TubeDriver::process(const float* first, const float* last, float* out) {
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
+// The block code. The unit's description places it (and the destructor) in the unit's own file; the
+// unit class is generated from the model catalogue and holds no hand-written code, so the block code
+// stays here with the algorithm it runs, the same code whichever file holds it.
 void TubeDriver::processBlock(const float* in, float* out, int count) {
     const float level = outLevel.process();
     const float c = bias.process() * 0.2875f - 0.0375f;

@@ -64,9 +64,11 @@ private:
     StandardTaper driveTaper;
     StandardTaper biasTaper;
     // The drive stage and the level network are the third-order input filter and the fourth-order
-    // output equaliser of the unit's description; the names are this algorithm's own, and the level
-    // and bias smoothers, the curves and the tube-type choice are held here as fields rather than
-    // behind pointers.
+    // output equaliser of the unit's description. The unit's description names these members by
+    // role, with the level and bias smoothers behind a pointer; the algorithm's own description,
+    // which gives this class in full, names them as here and holds the smoothers and the curves as
+    // fields. The algorithm's description holds: the block code reads the same values either way.
+    // The tube type picks the active pair through the two stage pointers both descriptions give.
     TubeDriverDriveStage driveStage;
     OnePoleLpf lowPass;
     UpDownSampler::UpSampleFilter310 antiImaging;

@@ -54,6 +54,7 @@ TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate
       drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate), SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
       hornCrossover_{SVHpf(0.0f, 600.0f, 0.707f, sampleRate), SVHpf(0.0f, 600.0f, 0.707f, sampleRate)},
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
+      pedalPosition_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       driveGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       toneHz_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
@@ -150,7 +151,8 @@ void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedalEnabled(bool enabled) 
 // Both rotors' pedal-mode slow end becomes the same speed, a point between the drum's slow and
 // fast speeds.
 template <class Drive, class DrumCabinet>
-void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedal(float x) {
+void TorvaneLeslie<Drive, DrumCabinet>::setPedalPosition(float x, bool immediate) {
+    pedalPosition_.setTarget(clamp01(x), immediate);
     const float p = drumBase_ + clamp01(x) * drumRange_;
     setPedalSlowEnds(p, p);
 }
@@ -367,6 +369,6 @@ void TorvaneLeslie147::setTone(float x, bool immediate) {
     }
 }
 
-void TorvaneLeslie147::setExpressionPedal(float x, bool /*immediate*/) {
-    TorvaneLeslie::setExpressionPedal(x);
+void TorvaneLeslie147::setExpressionPedal(float x, bool immediate) {
+    setPedalPosition(x, immediate);
 }

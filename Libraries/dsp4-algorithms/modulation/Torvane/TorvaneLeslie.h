@@ -65,9 +65,9 @@ public:
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
     // The pedal and the tone take the value alone: the 122 unit passes no init flag with these two
-    // controls, and the algorithm would ignore one (the tone glides on init too, and the pedal has
-    // nothing to smooth); the 147 type's forms take the flag its unit passes.
-    void setExpressionPedal(float x);
+    // controls (the tone glides on init too); the 147 type's forms take the flag its unit passes,
+    // with which the pedal and tone smoothers jump.
+    void setExpressionPedal(float x) { setPedalPosition(x, false); }
     void setDrive(float x, bool immediate);
     void setTone(float x);
     void setLevel(float db, bool immediate);
@@ -87,6 +87,8 @@ protected:
     ~TorvaneLeslie() = default;
 
     SmoothedValue& toneSmoother() { return toneHz_; }
+    // The pedal smoother's target (jumped when immediate) and the pedal mode's slow ends.
+    void setPedalPosition(float x, bool immediate);
 
 private:
     void setPedalSlowEnds(float hornHz, float drumHz);
@@ -142,6 +144,9 @@ private:
     std::array<SVLpf, 2> drumCrossover_;
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
+    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speeds are
+    // set from the position at once, so the block process reads no value of it.
+    SmoothedValue pedalPosition_;
     SmoothedValue driveGain_;
     SmoothedValue toneHz_;
     SmoothedValue level_;

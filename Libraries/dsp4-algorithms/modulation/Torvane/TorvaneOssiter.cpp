@@ -63,7 +63,7 @@ template <class TrebleFilter, class Rotor>
 TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate,
                                            std::array<TrebleFilter, 2> treble)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)),
-      right_(left_), mono_(left_), leftLow_(left_), rightLow_(left_), envelope_(left_),
+      right_(left_), leftLow_(left_), rightLow_(left_), mono_(left_), envelope_(left_),
       speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz), slowSpeed_(voicing.slowHz),
       fastSpeed_(voicing.fastHz), pedalSlow_(voicing.pedalSlowHz), pedalFast_(voicing.fastHz),
       range_(voicing.fastHz - voicing.slowHz), base_(voicing.slowHz), brakeSpeed_(voicing.fastHz),
@@ -72,6 +72,7 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
       cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
       ramp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), brakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
+      pedalPosition_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       trebleHz_(voicing.trebleStart, SmoothedValue::kDefaultCutoffHz,
                 sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(voicing.levelStart, SmoothedValue::kDefaultCutoffHz,
@@ -166,7 +167,8 @@ void TorvaneBaffle<TrebleFilter, Rotor>::setPedalEnabled(bool enabled) {
 }
 
 template <class TrebleFilter, class Rotor>
-void TorvaneBaffle<TrebleFilter, Rotor>::setPedalPosition(float x) {
+void TorvaneBaffle<TrebleFilter, Rotor>::setPedalPosition(float x, bool immediate) {
+    pedalPosition_.setTarget(clamp01(x), immediate);
     const float p = base_ + clamp01(x) * range_;
     pedalSlow_ = p;
     pedalBase_ = p;
@@ -267,8 +269,8 @@ void TorvaneOssiter::setSensitivity(float x) {
     setSensitivityThreshold(0.001f + 0.074f * clamp01(x));
 }
 
-void TorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
-    setPedalPosition(x);
+void TorvaneOssiter::setExpressionPedal(float x, bool immediate) {
+    setPedalPosition(x, immediate);
 }
 
 BVTorvaneOssiter::BVTorvaneOssiter(int blockSize, float sampleRate)
@@ -305,7 +307,7 @@ void BVTorvaneOssiter::setRamp(float x, bool /*immediate*/) {
 }
 
 void BVTorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
-    setPedalPosition(x);
+    setPedalPosition(x, false);
 }
 
 void BVTorvaneOssiter::setSlowFast(bool fast, bool immediate) {

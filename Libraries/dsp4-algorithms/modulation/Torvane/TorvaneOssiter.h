@@ -73,8 +73,9 @@ protected:
     void setSensitivityThreshold(float threshold) { threshold_ = threshold * inputGain_; }
     void setFastSwitch(bool fast) { fast_ = fast; }
     void setPedalEnabled(bool enabled);
-    // The pedal's slow end: the point x of the way from the slow to the fast speed.
-    void setPedalPosition(float x);
+    // The pedal smoother's target (jumped when immediate) and the pedal's slow end: the point x of
+    // the way from the slow to the fast speed.
+    void setPedalPosition(float x, bool immediate);
     // The treble filters' cutoff target (Hz).
     void setTrebleTarget(float hz, bool immediate) { trebleHz_.setTarget(hz, immediate); }
     void setPreGainValue(float gain) { preGain_ = gain; }
@@ -83,12 +84,12 @@ private:
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
-    // The rotor's two channels, the mono input, the two low-passed copies, the envelope, the speeds:
-    // the two-rotor cabinets' buffers in their order, for one rotor. The unit's account of the BV
+    // The rotor's two channels, their two low-passed copies, the mono input, the envelope, the
+    // speeds: the order the Ossiter's account gives its buffers. The unit's account of the BV
     // cabinet counts eight block buffers and its block process names six (no envelope block); the
     // seven here follow the two-rotor cabinets, whose envelope block is written each sample and read
     // by nothing else.
-    std::vector<float> left_, right_, mono_, leftLow_, rightLow_, envelope_, speeds_;
+    std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
     float slowSpeed_;
@@ -115,6 +116,9 @@ private:
     LinearRamp ramp_;
     LinearRamp brakeRamp_;
     AttackReleaseGain envelopeFollower_;
+    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speed is set
+    // from the position at once, so the block process reads no value of it.
+    SmoothedValue pedalPosition_;
     SmoothedValue trebleHz_;
     SmoothedValue level_;
     std::array<SmoothedGainPair, 2> paths_; // left, right: (no cabinet, cabinet)
