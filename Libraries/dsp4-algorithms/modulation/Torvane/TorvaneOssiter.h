@@ -86,9 +86,9 @@ private:
     float inputGain_ = 1.0f;
     // The rotor's two channels, their two low-passed copies, the mono input, the envelope, the
     // speeds: the order the Ossiter's account gives its buffers. The unit's account of the BV
-    // cabinet counts eight block buffers and its block process names six (no envelope block); the
-    // seven here follow the two-rotor cabinets, whose envelope block is written each sample and read
-    // by nothing else.
+    // cabinet counts eight block buffers and its block process names six (no envelope block); both
+    // cabinets hold the Ossiter's seven, the envelope block written each sample and read by nothing
+    // else.
     std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
