@@ -18,6 +18,23 @@ constexpr float kDriveTrim = 1.13f;
 constexpr std::size_t kDelayRing = 30;
 constexpr std::size_t kCleanDelaySamples = 15;
 
+// step(i) for i < n: whole groups of 16 samples first when the block holds 16 or more (the
+// compiler makes each group four 4-wide steps), then the rest one by one. Each sample's arithmetic
+// is the same either way, so the result does not depend on the grouping.
+template <typename Step> void inGroupsOf16(int n, Step step) {
+    int i = 0;
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16) {
+            for (int k = i; k < i + 16; ++k) {
+                step(k);
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        step(i);
+    }
+}
+
 std::array<float, 7> curveBreakpoints() {
     std::array<float, 7> b{};
     std::copy(tables::kFablorDriveCurveBreakpoints, tables::kFablorDriveCurveBreakpoints + 7, b.begin());
@@ -96,9 +113,8 @@ void FablorDrive::process(const float* in, float* out) {
     cleanDelay.process(c, c + n, c);
 
     // g unclamped here: the taper can take it past 1.
-    for (int i = 0; i < n; ++i) {
-        dr[i] = dr[i] * (baseDrive + driveSpan * a) * g * kDriveTrim;
-    }
+    const float driveGain = baseDrive + driveSpan * a;
+    inGroupsOf16(n, [dr, driveGain, g](int i) { dr[i] = dr[i] * driveGain * g * kDriveTrim; });
     lowShelf.process(dr, dr + n, dr);
     driveLowPass.processBlock(dr, dr);
     driveHighPass.processBlock(dr, dr);
@@ -136,9 +152,7 @@ void FablorDrive::process(const float* in, float* out) {
     processSosCascade3(antiAliasing, os, end, os);
     downsample5x(os, end, dr);
 
-    for (int i = 0; i < n; ++i) {
-        dr[i] = dr[i] * postGain;
-    }
+    inGroupsOf16(n, [dr, gain = postGain](int i) { dr[i] = dr[i] * gain; });
     postLowPass.processBlock(dr, dr + n, dr);
     for (int i = 0; i < n; ++i) {
         dr[i] = (c[i] + dr[i]) * mixGain;

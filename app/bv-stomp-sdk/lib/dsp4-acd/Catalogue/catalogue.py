@@ -148,10 +148,13 @@ class _Checker:
     def unit(self, where, unit):
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
-        if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated", "presets", "unstoredReads")):
+        if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated", "presets", "unstoredReads",
+                                                   "valuesLast")):
             return
         if unit.get("unstoredReads", True) is not True:
             self.fail(f"{where} unit {unit['id']!r}", "unstoredReads is true or absent")
+        if unit.get("valuesLast", True) is not True:
+            self.fail(f"{where} unit {unit['id']!r}", "valuesLast is true or absent")
         where = f"{where} unit {unit['id']!r}"
         if not isinstance(unit["id"], str) or not unit["id"]:
             self.fail(where, "id must be a non-empty text")

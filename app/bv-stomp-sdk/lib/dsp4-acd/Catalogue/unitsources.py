@@ -516,17 +516,24 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if unit.get("unstoredReads"):
         lines += ["    // No stored field for the controls whose getters read the algorithm: the unit keeps no",
                   "    // value of its own, its handlers log and forward."]
+    values = []
     for control in unit["controls"]:
         _, stored, _ = member_names(control)
         role = tempo_role(unit, control)
         if role is None and not keeps_value(unit, control):
             continue
         if role is None:
-            lines.append(f"    {CPP_TYPES[control['type']]} {stored};")
+            values.append(f"    {CPP_TYPES[control['type']]} {stored};")
         elif role[0] == "control" and unit.get("tempo", {}).get("storedField"):
             # The field the unit's member list gives its tempo control; the tempo object holds
             # the value, so nothing writes or reads it.
-            lines.append(f"    [[maybe_unused]] {CPP_TYPES[control['type']]} {stored};")
+            values.append(f"    [[maybe_unused]] {CPP_TYPES[control['type']]} {stored};")
+    if unit.get("valuesLast"):
+        # The unit's member list puts its stored values after the tempo object and the algorithm.
+        values, last = [], values
+    else:
+        last = []
+    lines += values
     if presets:
         lines += ["    // The custom snapshot: the sound the last archive read left. It stands before the tempo",
                   "    // objects, where the synth units' member lists place it; the wave-morph synth's account of",
@@ -538,6 +545,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         lines.append(f"    {'NoteDivisionAndBpmHz' if side.rate else 'NoteDivisionAndBPM'} {side.member};")
     if algorithm is not None:
         lines.append(f"    {algorithm_class} {algorithm_member(unit)};")
+    lines += last
     lines += ["};", ""]
     return lines
 
