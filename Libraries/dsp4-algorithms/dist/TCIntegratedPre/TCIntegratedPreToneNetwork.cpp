@@ -19,6 +19,8 @@ constexpr double kBassHigh = 1.0 / (kTwoPi * 200.0);
 constexpr double kTrebleLow = 1.0 / (kTwoPi * 3000.0);
 constexpr double kTrebleHigh = 1.0 / (kTwoPi * 6000.0);
 constexpr double kLoading = 1.0 / (kTwoPi * 40000.0);
+// The loading steps' zeros, an octave above their poles: both polynomials are of the sixth degree.
+constexpr double kLoadingZero = 1.0 / (kTwoPi * 80000.0);
 
 using Polynomial = std::array<double, 7>;
 
@@ -70,8 +72,9 @@ void TCIntegratedPreToneNetwork::process(float* buffer, int count) {
 }
 
 // Each step is (1 + s tz) / (1 + s tp): the bass steps' zeros move from their poles (flat) to half of
-// them, the treble steps' zeros from half to twice their poles; the numerator is of degree 4, the
-// denominator of degree 6, and every coefficient of degree at most two in each pot.
+// them, the treble steps' zeros from half to twice their poles, and the two loading steps hold their
+// zeros an octave above their poles; numerator and denominator are of degree 6, and every coefficient
+// of degree at most two in each pot.
 void TCIntegratedPreToneNetwork::updateCoefficients(double t, double bass) {
     const double bassRatio = 1.0 - 0.5 * bass;
     const double trebleRatio = 0.5 + 1.5 * t;
@@ -80,6 +83,8 @@ void TCIntegratedPreToneNetwork::updateCoefficients(double t, double bass) {
     numerator = timesLinear(numerator, 1.0, kBassHigh * bassRatio);
     numerator = timesLinear(numerator, 1.0, kTrebleLow * trebleRatio);
     numerator = timesLinear(numerator, 1.0, kTrebleHigh * trebleRatio);
+    numerator = timesLinear(numerator, 1.0, kLoadingZero);
+    numerator = timesLinear(numerator, 1.0, kLoadingZero);
     Polynomial denominator{kConstantTerm};
     for (double tau : {kBassLow, kBassHigh, kTrebleLow, kTrebleHigh, kLoading, kLoading}) {
         denominator = timesLinear(denominator, 1.0, tau);

@@ -8,10 +8,10 @@
 // The treble and bass network of TCIntegratedPre, sixth order with unit gain at DC whatever the pots:
 // a bass shelf in two first-order steps (corners 100 and 200 Hz) that lowers everything above the bass
 // by up to 12 dB as the bass pot rises, a treble shelf in two steps (3 and 6 kHz) that runs from -12 dB
-// at treble pot 0 to +12 dB at 1, and the network's loading, two poles at 40 kHz. Each pot position
-// glides in block steps (3.2 ms) from 0; the coefficients follow once per block, made digital by the
-// bilinear transform (K = 2 fs, no prewarping) and divided through by a0, and the filter runs in
-// transposed direct form II, in double. One owner thread; nothing allocates.
+// at treble pot 0 to +12 dB at 1, and the network's loading, two poles at 40 kHz with their zeros at
+// 80 kHz. Each pot position glides in block steps (3.2 ms) from 0; the coefficients follow once per
+// block, made digital by the bilinear transform (K = 2 fs, no prewarping) and divided through by a0,
+// and the filter runs in transposed direct form II, in double. One owner thread; nothing allocates.
 //
 // The description of the preamp's tables calls this network the tone stack (TCIntegratedPreToneStack);
 // the class keeps the name that the preamp's own description gives it.

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,25 @@ TEST(TCIntegratedPreToneNetwork, PotsShapeTheResponse) {
             network.process(steady.data() + i, kBlock);
         }
         EXPECT_NEAR(steady.back(), 0.5f, 1e-4f) << pot;
+    }
+}
+
+// Numerator and denominator are both of the sixth degree, so the network keeps a gain at half the
+// sample rate (the ratio of their top terms, 0.98^2 from the bass pot's 0.04 at bass 0, times 1 at
+// treble pot 1 and 1/16 at treble pot 0) rather than a zero there.
+TEST(TCIntegratedPreToneNetwork, HalfTheSampleRateKeepsTheRatioOfTheTopTerms) {
+    for (const auto& [pot, gain] : {std::pair{1.0f, 0.9604f}, std::pair{0.0f, 0.9604f / 16.0f}}) {
+        TCIntegratedPreToneNetwork network(kBlock, kRate);
+        network.setTreblePot(pot, true);
+        network.setBass(0.0f, true);
+        std::vector<float> alternating(kBlock * 200);
+        for (std::size_t i = 0; i < alternating.size(); ++i) {
+            alternating[i] = i % 2 == 0 ? 0.1f : -0.1f;
+        }
+        for (std::size_t i = 0; i < alternating.size(); i += kBlock) {
+            network.process(alternating.data() + i, kBlock);
+        }
+        EXPECT_NEAR(std::fabs(alternating.back()), 0.1f * gain, 0.002f * gain) << pot;
     }
 }
 

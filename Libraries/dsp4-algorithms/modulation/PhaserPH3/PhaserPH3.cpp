@@ -184,10 +184,9 @@ void PhaserPH3::setRate(float hz, bool immediate) {
         ++stepCount;
     }
     stepped.setSteps(stepCount);
+    // The current position, which the feedback's rate factor reads, is the smoother's and is
+    // refreshed at the next block, immediate or not.
     rate.setTarget(r, immediate);
-    if (immediate) {
-        currentRatePosition = r;
-    }
 }
 
 // The depth is held to 0..1 (a NaN, which would stay in the smoother, as 0). Outside it the

@@ -81,15 +81,17 @@ protected:
     void setPreGainValue(float gain) { preGain_ = gain; }
 
 private:
+    // Fields in the order of the BV cabinet's account of its members, which both types share.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
-    // The rotor's two channels, their two low-passed copies, the mono input, the envelope, the
-    // speeds: the order the Ossiter's account gives its buffers. The unit's account of the BV
-    // cabinet counts eight block buffers and its block process names six (no envelope block); both
-    // cabinets hold the Ossiter's seven, the envelope block written each sample and read by nothing
-    // else.
-    std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
+    // The mono input, the speeds, the rotor's two channels, the two low-passed copies, then the
+    // envelope: the BV cabinet's six block buffers and one more, in the BV cabinet's order (the
+    // Ossiter's own account lists the same buffers as channels, low-passed copies, mono, envelope,
+    // speeds; one shared base holds one order). The unit's account of the BV cabinet counts eight
+    // block buffers and its block process names six (no envelope block); the envelope block here
+    // follows the two-rotor cabinets, which write it each sample and read it nowhere else.
+    std::vector<float> mono_, speeds_, left_, right_, leftLow_, rightLow_, envelope_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
     float slowSpeed_;
@@ -108,27 +110,28 @@ private:
     bool dynamics_ = false;
     bool pedal_ = false;
     bool fastIndicator_ = false;
-    Rotor rotor_;
-    // The studio tube preamp unit's own class (level 4.2426 here), which the common library
-    // compiles for the cabinets.
-    StudioTubePreamp preamp_;
-    std::array<CabSimDrovin1x10, 2> cabinets_;
     LinearRamp ramp_;
     LinearRamp brakeRamp_;
     AttackReleaseGain envelopeFollower_;
-    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speed is set
-    // from the position at once, so the block process reads no value of it.
-    SmoothedValue pedalPosition_;
+    float preGain_;
+    // The studio tube preamp unit's own class (level 4.2426 here), which the common library
+    // compiles for the cabinets.
+    StudioTubePreamp preamp_;
+    Rotor rotor_;
+    std::array<OnePoleLpf, 2> noCabinet_;
+    std::array<CabSimDrovin1x10, 2> cabinets_;
+    std::array<SmoothedGainPair, 2> paths_; // left, right: (no cabinet, cabinet)
     SmoothedValue trebleHz_;
     SmoothedValue level_;
-    std::array<SmoothedGainPair, 2> paths_; // left, right: (no cabinet, cabinet)
-    std::array<OnePoleLpf, 2> noCabinet_;
     std::array<TrebleFilter, 2> treble_;
     LfoSine outputRotation_;
     TaperPiecewiseLinear rampCurve_;
     const char* tag_;
-    float preGain_;
     float postGain_;
+    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speed is set
+    // from the position at once, so the block process reads no value of it. Not among the BV
+    // cabinet's members (it has no pedal), so it follows them.
+    SmoothedValue pedalPosition_;
 
 protected:
     Rotor& rotor() { return rotor_; }

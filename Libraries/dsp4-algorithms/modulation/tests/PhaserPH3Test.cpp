@@ -102,6 +102,7 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
             phaser.process(block.data());
         }
         phaser.setRate(c.rateHz, true);
+        phaser.process(block.data()); // the rate position the feedback reads is the last block's
         phaser.setResonance(c.resonance, true);
         EXPECT_NEAR(phaser.getFeedback(), c.feedback, 1e-4f) << c.mode << " " << c.rateHz;
         for (int b = 0; b < 200; ++b) {
@@ -142,3 +143,18 @@ TEST(PhaserPH3, EveryModeGivesBoundedFiniteOutputWithoutAllocating) {
 }
 
 } // namespace
+
+// The rate factor of the feedback is that of the rate position at the last block: a rate set at
+// once does not change it before a block has run.
+TEST(PhaserPH3, TheFeedbackReadsTheRateOfTheLastBlock) {
+    PhaserPH3 phaser(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    phaser.setRate(0.1f, true);
+    phaser.process(block.data());
+    phaser.setRate(22.0f, true);
+    phaser.setResonance(1.0f, true);
+    EXPECT_NEAR(phaser.getFeedback(), 0.85f, 1e-6f);
+    phaser.process(block.data());
+    phaser.setResonance(1.0f, true);
+    EXPECT_NEAR(phaser.getFeedback(), 0.425f, 1e-6f);
+}

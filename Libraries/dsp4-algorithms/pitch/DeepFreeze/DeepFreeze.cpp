@@ -57,7 +57,7 @@ void DeepFreeze::applyGlide() {
 // The glide floor is 0.01 + 0.4 x min(attack, 0.1), as the algorithm's own description writes it;
 // the unit's description writes 0.04 x min(attack, 0.1) / 0.1, the same law whose float rounding
 // differs for about a third of the attack values below 0.1. The algorithm's form is the one kept.
-void DeepFreeze::setAttackTime(float value, bool /*immediate*/) {
+void DeepFreeze::setAttackTime(float value) {
     const float t = std::max(0.005f + 4.995f * attackTaper.calc(value), 0.005f);
     if (!std::isfinite(t)) {
         return;
@@ -70,7 +70,7 @@ void DeepFreeze::setAttackTime(float value, bool /*immediate*/) {
     applyGlide();
 }
 
-void DeepFreeze::setDecayTime(float value, bool /*immediate*/) {
+void DeepFreeze::setDecayTime(float value) {
     const float fall = std::max(0.005f + 4.995f * value, 0.005f);
     const float fade = std::max(0.1f + 9.9f * value, 0.1f);
     if (!std::isfinite(fall) || !std::isfinite(fade)) {
@@ -82,7 +82,7 @@ void DeepFreeze::setDecayTime(float value, bool /*immediate*/) {
     bank.setDecayFactor(std::clamp(decay, -1.0f, 1.0f));
 }
 
-void DeepFreeze::setGlissTime(float value, bool /*immediate*/) {
+void DeepFreeze::setGlissTime(float value) {
     if (!std::isfinite(glideTaper.calc(value))) {
         return;
     }

@@ -36,11 +36,13 @@ public:
 
     void setDry(float level, bool immediate);
     void setWet(float level, bool immediate);
-    // The attack, decay and glide setters take the unit's init flag, as the unit's handlers pass
-    // it, and do not use it: the envelope times and the glide change at once either way.
-    void setAttackTime(float value, bool immediate);
-    void setDecayTime(float value, bool immediate);
-    void setGlissTime(float value, bool immediate);
+    // The attack, decay and glide setters take the value alone: the envelope times and the glide
+    // change at once, so the unit passes no init flag. The unit's account has its handlers pass a
+    // flag that does nothing; the algorithm's own account of these setters, which defines them,
+    // takes the value alone and is followed.
+    void setAttackTime(float value);
+    void setDecayTime(float value);
+    void setGlissTime(float value);
     void setFreezePitch(int semitones);
     void setFreezeMode(int mode);
     void setFreeze(int value);

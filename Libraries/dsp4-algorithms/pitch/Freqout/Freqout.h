@@ -45,7 +45,8 @@ public:
 
     // Not used by the units: the dry signal on (gain 1) or off (gain 0), gliding.
     void setDryOn(bool on) { dryGain.setTarget(on ? 1.0f : 0.0f); }
-    // Diagnostics: entry 5 the note tracker's state, entry 9 the harmonic ratio in use.
+    // Diagnostics: entry 5 the note tracker's state, entry 9 the harmonic ratio in use. An index
+    // outside 0..9 reads the nearer end, not past the array.
     float getReadout(int index) const { return readout[index < 0 ? 0 : (index > 9 ? 9 : index)]; }
     // Nothing to clear: every state is rebuilt by the analysis as the input comes.
     void reset() {}

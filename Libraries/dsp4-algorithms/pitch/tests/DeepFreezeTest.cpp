@@ -31,9 +31,9 @@ std::vector<float> run(DeepFreeze& freeze, int samples, double hz) {
 DeepFreeze makeFreeze(int mode) {
     DeepFreeze freeze(kBlock, kRate, 8.0f);
     freeze.setFreezeMode(mode);
-    freeze.setAttackTime(0.0f, true);
-    freeze.setDecayTime(0.0f, true);
-    freeze.setGlissTime(0.0f, true);
+    freeze.setAttackTime(0.0f);
+    freeze.setDecayTime(0.0f);
+    freeze.setGlissTime(0.0f);
     freeze.setFreezePitch(0);
     freeze.setFreeze(0); // the unit's first call
     return freeze;
@@ -55,7 +55,7 @@ TEST(DeepFreeze, ModeZeroCapturesFadesOutAndFadesBackIn) {
     EXPECT_LT(std::fabs(fading.back()), 1e-4f);
     EXPECT_FALSE(freeze.isFrozen()) << "cleared 32 samples after the envelope fell";
 
-    freeze.setAttackTime(0.5f, true); // a swell of about 1.5 s
+    freeze.setAttackTime(0.5f); // a swell of about 1.5 s
     run(freeze, 22050, 330.0);
     freeze.setFreeze(0);
     std::vector<float> swell = run(freeze, 3 * 44100, 0.0);
@@ -73,7 +73,7 @@ TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
         freeze.setFreeze(1);
         freeze.setFreeze(2);
         run(freeze, 4410, 0.0);
-        freeze.setAttackTime(attack, true);
+        freeze.setAttackTime(attack);
         run(freeze, 22050, 330.0);
         freeze.setFreeze(0);
         const std::vector<float> swell = run(freeze, 2 * 44100, 0.0);
@@ -86,7 +86,7 @@ TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
 // attack and held over the silence that follows.
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
     DeepFreeze freeze = makeFreeze(2);
-    freeze.setDecayTime(1.0f, true);
+    freeze.setDecayTime(1.0f);
     for (double hz : {220.0, 330.0}) {
         run(freeze, 11025, 0.0);
         run(freeze, 22050, hz);
@@ -106,9 +106,9 @@ TEST(DeepFreeze, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     for (float v : values) {
         for (int mode : {0, 1, 2, 5}) {
             freeze.setFreezeMode(mode);
-            freeze.setAttackTime(v, false);
-            freeze.setDecayTime(v, true);
-            freeze.setGlissTime(v, false);
+            freeze.setAttackTime(v);
+            freeze.setDecayTime(v);
+            freeze.setGlissTime(v);
             freeze.setFreezePitch(std::isfinite(v) ? static_cast<int>(v * 12.0f) : 24);
             freeze.setDry(v, true);
             freeze.setWet(v, false);
