@@ -19,6 +19,11 @@
 // every source file that includes this header builds an equal instance of its own during static
 // initialisation and reads that one. Never changed: its readers are set up by the model units at
 // run time, after it is complete, and any thread reads it without a lock.
+// The sources that hold an instance are those that include this header: the cabinet simulator, the
+// impedance-model set, the cabinet table and the control catalogue's cabinet lists. The model units here
+// are generated a family to a source (dsp4-acd/Catalogue), so there is no source of a single cabinet-amp or
+// cabinet unit to carry an unread instance of its own; an instance no code reads changes nothing but
+// start-up work, so none is added for them.
 
 inline constexpr std::size_t kSicNameCount = 70;
 

@@ -2,6 +2,7 @@
 
 #include "tables/JTM45Tables.h"
 #include "tables/DiezelVh4Ch3Tables.h"
+#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/KelderanReverb68Tables.h"
 #include "tables/SablinReverb68CustomTables.h"

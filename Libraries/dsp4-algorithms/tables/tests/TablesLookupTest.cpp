@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/BVDorrickTVTables.h"
 #include "tables/BVDrovinV3Tables.h"
