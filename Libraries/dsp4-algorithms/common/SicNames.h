@@ -19,6 +19,11 @@
 // every source file that includes this header builds an equal instance of its own during static
 // initialisation and reads that one. Never changed: its readers are set up by the model units at
 // run time, after it is complete, and any thread reads it without a lock.
+// The sources that hold an instance are those that include this header: the cabinet simulator, the
+// impedance-model set, the cabinet table and the control catalogue's cabinet lists. The model units here
+// are generated a family to a source (dsp4-acd/Catalogue), so there is no source of a single cabinet-amp or
+// cabinet unit to carry an unread instance of its own; an instance no code reads changes nothing but
+// start-up work, so none is added for them.
 
 inline constexpr std::size_t kSicNameCount = 70;
 
@@ -97,7 +102,9 @@ const std::vector<std::string> sicNames = {
     "VoxAC30_Celestion_Greenback",
 };
 
-// Other names the same list goes by; references, not copies.
+// Other names the same list goes by (the readers' account calls it SICIDList, the model library's sicIdList):
+// references to the one definition above, not copies, so every name reads the same 70 entries. sicNames holds
+// as the definition's name, as in the account of the list with its instances.
 [[maybe_unused]] static const auto& sicIdList = sicNames;
 [[maybe_unused]] static const auto& SICIDList = sicNames;
 

@@ -1,4 +1,5 @@
 #include "tables/AC30Tables.h"
+#include "tables/AC30CutTaper.h"
 
 namespace tables {
 

@@ -5,15 +5,14 @@
 // Knob tapers and breakpoint lists of AC30Brilliant and AC30Normal. Each list is the endpoint list of a
 // TaperPiecewiseLinear (entry k at position k/(n - 1)) that the reading stage copies in its constructor.
 // The Brilliant preamp reads the volume, treble and bass tapers at the knob and the two frequency lists at
-// the tapered potentiometer position (two lookups in a row); the shared power stage reads the cut taper.
+// the tapered potentiometer position (two lookups in a row). The shared power stage's cut taper has a header
+// of its own, tables/AC30CutTaper.h (one .cpp defines all eight, in this order: bass, cut, then the rest).
 // The lists are immutable vectors, built during static initialisation (no static initialiser reads
 // them); their readers copy them when they are built.
 namespace tables {
 
 // Bass knob -> tone-stack bass position (held within 0.000001..0.9997 there).
 extern const std::vector<float> kAC30BrilliantBassTaper;
-// Cut knob (held within 1e-7..0.999999) -> position of both cut filters.
-extern const std::vector<float> kAC30CutTaper;
 // The unit range; read by no stage.
 extern const std::vector<float> kAC30UnitRange;
 // Volume potentiometer position -> corner of the -6 dB, Q 1.6 input high shelf, Hz. Not monotonic.

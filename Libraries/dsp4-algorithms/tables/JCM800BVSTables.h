@@ -8,6 +8,9 @@
 // power amp the five Presence lists (on Presence, applied once per block).
 // The lists are immutable vectors, built during static initialisation (no static initialiser reads
 // them); their readers copy them when they are built.
+// The lists are also described under the stages' names (JCM800BVSMasterShelfAmplitude,
+// JCM800BVSPresenceDriveFactor, JCM800BVSNotchFreqHz and the like); the k-names below hold, as in the full list
+// of this header's tables with its definition order (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Bass (held within 1e-10..0.9999) -> bass potentiometer position.
@@ -47,7 +50,9 @@ extern const std::vector<float> kJCM800BVSTrebleTaper;
 
 // The low-treble correction weight w of the tone stack, from its smoothed treble position and the two
 // weights looked up at Mid: for treble below 0.0999, weightB * 10t + weightA * (1 - 10t); from 0.0999 to
-// below 0.1999, weightB * (1 - (t - 0.0999)); from 0.1999 on, 0. A treble below 0 or NaN counts as 0.
+// below 0.1999, weightB * (1 - (t - 0.0999)); from 0.1999 on, 0. The tone stack never passes a treble
+// below 0.0001; a treble below 0 or NaN from any other caller counts as 0, so that the weight stays
+// between the two weights and never reaches a filter gain as NaN.
 float lowTrebleCorrectionWeight(float treble, float weightA, float weightB);
 
 } // namespace tables

@@ -11,8 +11,10 @@
 // Also described under the names MarrekStageAGainPotTaper, MarrekStageBGainPotTaper,
 // MarrekStageAPostClipGainTaper, MarrekStageBPostClipGainTaper, MarrekStageACurvePositionTaper,
 // MarrekStageBCurvePositionTaper, MarrekStageAOutputGainTaper, MarrekStageBOutputGainTaper,
-// MarrekDistortionStageToneCutoffTaper and MarrekLevelTaper; the k-names below hold, as in the drive tables'
-// own list (tests/TableAliases.h keeps the other names as references).
+// MarrekDistortionStageToneCutoffTaper and MarrekLevelTaper, and the list of the Marrek and Rat tapers gives
+// kMarrekToneCutoffTaper, kMarrekStageAGainPotTaper, kMarrekStageBGainPotTaper, kMarrekStageAInputGainTaper and
+// kMarrekStageBInputGainTaper for the tone, gain-pot and input-gain lists; the k-names below hold, as in the
+// drive tables' own list (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Gain A -> position in stage A's five transfer curves, as a fraction of the list (below 1, so the

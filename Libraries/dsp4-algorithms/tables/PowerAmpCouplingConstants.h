@@ -1,10 +1,10 @@
 #pragma once
 
 // Coupling high-pass corners of the power amps' tube stages, one constant per stage in build order, all
-// equal within an amp. The power amp's constructor reads stage i's constant when it builds stage i and
-// hands the coefficient to the stage builder; nothing reads the constants afterwards. One namespace per
-// amp algorithm. They stand here with the other constant tables rather than in each amp's power-amp source:
-// every table the algorithms read is defined in this one library.
+// equal within an amp. Each is declared here and defined in the source of the amp whose power amp reads it
+// (amp/<Amp>/<Amp>.cpp), one namespace per amp algorithm. The power amp's constructor reads stage i's
+// constant when it builds stage i and hands the coefficient to the stage builder; nothing reads the
+// constants afterwards.
 //
 // The stage builders form each stage's coefficient with couplingCoefficient.
 namespace tables {

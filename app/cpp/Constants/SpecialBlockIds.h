@@ -22,6 +22,11 @@ inline const std::string EXTERNAL_CAB_VELMAR_ID = "ACD_ExternalCab";
 // the cabinet category and stays in a chain whatever the product profile lists.
 inline const std::string CAB_SIM_VELMAR_ID = "ACD_CabSimBVS";
 
+// Keeping the fallback and dual-cabinet blocks whatever the product profile lists is done where the
+// device's chain arrives and is pruned, SignalChainOperationsAdapter, as the account of that adapter and of
+// these ids with their construction order gives it; the short account of these ids names
+// NodesOperationsAdapter, which prunes nothing.
+
 // The same three ids under their second names.
 inline const std::string& unknownModelId = UNKNOWN_VELMAR_ID;
 inline const std::string& externalCabModelId = EXTERNAL_CAB_VELMAR_ID;

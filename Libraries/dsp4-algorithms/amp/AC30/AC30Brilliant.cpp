@@ -7,6 +7,7 @@
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/VectorOps.h"
+#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30PreampCurves.h"
@@ -93,7 +94,12 @@ AC30BrilliantPreamp::AC30BrilliantPreamp(int blockSize, float sampleRate)
       volume_(kOversampling * blockSize_, kOversampling * sampleRate,
               sampleRate / static_cast<float>(std::max(blockSize, 1))),
       tone_(kOversampling * blockSize_, kOversampling * sampleRate), inputShelf_(-6.0f, 16000.0f, 1.6f, sampleRate),
-      interStageLpf_(20000.0f, kOversampling * sampleRate), outputShelf_(-3.0f, 11500.0f, 1.5f, sampleRate) {}
+      interStageLpf_(20000.0f, kOversampling * sampleRate), outputShelf_(-3.0f, 11500.0f, 1.5f, sampleRate) {
+    // The three knobs at their start, 0.5, without a glide.
+    setVolume(0.5f, true);
+    setTreble(0.5f, true);
+    setBass(0.5f, true);
+}
 
 void AC30BrilliantPreamp::setVolume(float position, bool immediate) {
     const float v = tapers_[2].calc(position);
@@ -135,12 +141,7 @@ void AC30BrilliantPreamp::process(const float* first, float* out) {
 
 AC30Brilliant::AC30Brilliant(int blockSize, float sampleRate)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {
-    setVolume(0.5f, true);
-    setTreble(0.5f, true);
-    setBass(0.5f, true);
-    powerAmp_.setCut(0.5f, true);
-}
+      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {}
 
 void AC30Brilliant::setVolume(float position, bool immediate) {
     preamp_.setVolume(std::min(std::max(position, 0.0f), 1.0f), immediate);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dsp4-math/VectorOps.h"
+#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30PreampCurves.h"
@@ -28,6 +29,7 @@ AC30NormalPreamp::AC30NormalPreamp(int blockSize, float sampleRate)
              kOversampling, blockSize_),
       dcBlock_(5.5f, sampleRate, 0.0f), inputLpf_(12000.0f, sampleRate), lowShelf_(-2.2, 25.0, 0.707, sampleRate) {
     volumeTaper_.init(tables::endpoints(tables::kAC30NormalVolumeTaper));
+    volumeGain_.setImmediate(volumeTaper_.calc(0.5f));
 }
 
 void AC30NormalPreamp::setVolume(float position, bool immediate) {
@@ -53,10 +55,7 @@ void AC30NormalPreamp::process(const float* first, float* out) {
 
 AC30Normal::AC30Normal(int blockSize, float sampleRate)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {
-    setVolume(0.5f, true);
-    powerAmp_.setCut(0.5f, true);
-}
+      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {}
 
 // The position is held within 0.001 .. 0.999 before the taper, as the channel's own account of its
 // algorithm gives it; the unit table's shorter "clamped to [0, 1]" for this setter is a restatement,

@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-math/VectorOps.h"
+#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30StagesCurves.h"
@@ -74,7 +75,10 @@ AC30PowerAmp::AC30PowerAmp(int blockSize, float sampleRate)
       tube2_(tubeSettings(kOversampling * sampleRate), spline(tables::kAC30PowerTube2Curve), kOversampling, blockSize),
       cut1_(kOversampling * sampleRate), cut2_(kOversampling * sampleRate),
       coupling1_(20.0f, kOversampling * sampleRate, 0.0f), coupling2_(20.0f, kOversampling * sampleRate, 0.0f),
-      outputHpf_(10.0f, sampleRate, blockSize) {}
+      outputHpf_(10.0f, sampleRate, blockSize) {
+    // Each cut filter starts at the taper's value at 0.5; the stage sets both once more to 0.5 at once.
+    setCut(0.5f, true);
+}
 
 void AC30PowerAmp::process(float* block) {
     const int n = blockSize_;

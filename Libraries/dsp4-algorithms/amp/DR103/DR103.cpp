@@ -10,6 +10,13 @@
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/fitted/DR103StagesCurves.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::dr103 {
+constexpr float kStage1CouplingHz = 35.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+} // namespace tables::dr103
+
 namespace {
 
 constexpr float kLevelForUnitGain = 4.2426f;

@@ -11,6 +11,15 @@
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/fitted/DorrickStagesCurves.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::dorrick59 {
+constexpr float kStage1CouplingHz = 30.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+constexpr float kStage3CouplingHz = kStage1CouplingHz;
+constexpr float kStage4CouplingHz = kStage1CouplingHz;
+} // namespace tables::dorrick59
+
 namespace {
 
 constexpr float kLevelForUnitGain = 4.2426f;

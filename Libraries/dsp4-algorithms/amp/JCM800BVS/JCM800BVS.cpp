@@ -25,6 +25,8 @@ PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
 }
 
+// A tone-stack knob held within its range. NaN reads as the lowest end: a NaN target would stay in its
+// smoother for good and reach every coefficient of the stack.
 float held(float value, float lowest, float highest) {
     if (!(value > lowest)) {
         return lowest;

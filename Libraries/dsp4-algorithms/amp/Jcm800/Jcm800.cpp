@@ -10,6 +10,13 @@
 #include "tables/Jcm800Tables.h"
 #include "tables/PowerAmpCouplingConstants.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::jcm800 {
+constexpr float kStage1CouplingHz = 70.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+} // namespace tables::jcm800
+
 namespace {
 
 constexpr float kStartPosition = 0.5f;

@@ -9,6 +9,13 @@
 #include "tables/Kdz3Tables.h"
 #include "tables/PowerAmpCouplingConstants.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::kdz3 {
+constexpr float kStage1CouplingHz = 40.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+} // namespace tables::kdz3
+
 namespace {
 
 constexpr float kStartPosition = 0.5f;

@@ -10,6 +10,15 @@
 #include "tables/TubeCurves.h"
 #include "tables/fitted/Morvel57PowerAmpCurves.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::morvel57 {
+constexpr float kStage1CouplingHz = 10.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+constexpr float kStage3CouplingHz = kStage1CouplingHz;
+constexpr float kStage4CouplingHz = kStage1CouplingHz;
+} // namespace tables::morvel57
+
 namespace {
 
 using ampstage::validBlock;

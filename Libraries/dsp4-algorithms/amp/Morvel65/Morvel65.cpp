@@ -9,6 +9,15 @@
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/TubeCurves.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::morvel65 {
+constexpr float kStage1CouplingHz = 70.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+constexpr float kStage3CouplingHz = kStage1CouplingHz;
+constexpr float kStage4CouplingHz = kStage1CouplingHz;
+} // namespace tables::morvel65
+
 namespace {
 
 using ampstage::validBlock;

@@ -10,6 +10,13 @@
 #include "tables/Or120Tables.h"
 #include "tables/PowerAmpCouplingConstants.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::or120 {
+constexpr float kStage1CouplingHz = 10.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+} // namespace tables::or120
+
 namespace {
 
 using ampstage::validBlock;

@@ -13,6 +13,13 @@
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/ThreeKnobToneTable.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::plexi87 {
+constexpr float kStage1CouplingHz = 20.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+} // namespace tables::plexi87
+
 namespace {
 
 using ampstage::validBlock;

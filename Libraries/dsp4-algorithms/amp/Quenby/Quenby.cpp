@@ -13,6 +13,13 @@
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/QuenbyTables.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::quenby {
+constexpr float kStage1CouplingHz = 50.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+} // namespace tables::quenby
+
 namespace {
 
 using ampstage::validBlock;

@@ -15,6 +15,13 @@
 #include "tables/PowerAmpCouplingConstants.h"
 #include "tables/Rect2Tables.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::rect2 {
+constexpr float kStage1CouplingHz = 60.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+} // namespace tables::rect2
+
 namespace {
 
 constexpr int kFactor = Rect2Preamp::kFactor;

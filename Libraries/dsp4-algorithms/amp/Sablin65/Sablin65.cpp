@@ -10,6 +10,15 @@
 #include "tables/SablinTables.h"
 #include "tables/fitted/SablinStagesCurves.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::sablin65 {
+constexpr float kStage1CouplingHz = 70.0f;
+constexpr float kStage2CouplingHz = kStage1CouplingHz;
+constexpr float kStage3CouplingHz = kStage1CouplingHz;
+constexpr float kStage4CouplingHz = kStage1CouplingHz;
+} // namespace tables::sablin65
+
 namespace {
 
 constexpr float kLevelForUnitGain = 4.2426f;

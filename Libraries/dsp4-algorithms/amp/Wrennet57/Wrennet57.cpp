@@ -10,6 +10,12 @@
 #include "tables/Wrennet57Tables.h"
 #include "tables/fitted/Wrennet57StagesCurves.h"
 
+// The coupling corners of the power amp's tube stages, one per stage in build order (all the same): its
+// constructor reads each when it builds that stage.
+namespace tables::wrennet57 {
+constexpr float kStage1CouplingHz = 20.0f;
+} // namespace tables::wrennet57
+
 namespace {
 
 constexpr float kLevelForUnitGain = 4.2426f;

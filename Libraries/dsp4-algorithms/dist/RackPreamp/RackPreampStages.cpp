@@ -5,8 +5,19 @@
 
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
-#include "tables/OverdriveTaperTables.h"
 #include "tables/fitted/RackPreampCurves.h"
+
+// The knob tapers of the three stages, entry k at knob k/10; each stage copies its own in its constructor.
+namespace tables {
+
+const std::vector<float> kRackPreampPreTaper{0.009036f, 0.00942f, 0.00987f, 0.010863f, 0.011826f, 0.01244f,
+                                                    0.01325f,  0.01745f, 0.03626f, 0.294f,    0.985f};
+const std::vector<float> kRackPreampLevelTaper{0.001f,  0.0185f, 0.0473f, 0.0866f, 0.1166f, 0.1463f,
+                                                      0.2997f, 0.4866f, 0.745f,  0.937f,  0.9999f};
+const std::vector<float> kRackPreampPostTaper{0.0f,  0.23f, 0.5f,  0.65f, 0.74f, 0.8f,
+                                                     0.84f, 0.89f, 0.96f, 0.99f, 1.0f};
+
+} // namespace tables
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLpf.h"
@@ -8,6 +10,16 @@
 
 // The stages of RackPreamp. Each control value glides in block steps (3.2 ms) from 0. One owner
 // thread; nothing allocates.
+
+// The stages' knob tapers, defined in RackPreampStages.cpp: Pre -> linear gain after the input stage's
+// 20 Hz high-pass; Level -> potentiometer position of the oversampled drive stage; Post -> fraction v of the
+// output range, the output level being 26.5 v - 26.5 dB. Immutable vectors built during static
+// initialisation; each stage copies its own when it is built.
+namespace tables {
+extern const std::vector<float> kRackPreampPreTaper;
+extern const std::vector<float> kRackPreampLevelTaper;
+extern const std::vector<float> kRackPreampPostTaper;
+} // namespace tables
 
 // A 20 Hz high-pass (Q 0.45) and the "pre" gain.
 class RackPreampInputStage {

@@ -4,7 +4,7 @@
 
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
-#include "tables/OverdriveTaperTables.h"
+#include "tables/TimmyV3Tapers.h"
 
 TimmyV3::TimmyV3(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), workBuffer(drive_controls::lengthOf(blockSize), 0.0f),

@@ -5,7 +5,7 @@
 
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
-#include "tables/OverdriveTaperTables.h"
+#include "tables/TubeScreamerTables.h"
 
 namespace {
 

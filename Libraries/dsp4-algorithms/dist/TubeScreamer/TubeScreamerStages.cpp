@@ -6,7 +6,6 @@
 #include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
-#include "tables/OverdriveTaperTables.h"
 #include "tables/TubeScreamerTables.h"
 #include "tables/fitted/TubeScreamerCurves.h"
 

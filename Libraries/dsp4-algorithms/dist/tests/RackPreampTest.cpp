@@ -9,6 +9,9 @@
 #include "DriveTestKit.h"
 
 #include "dist/RackPreamp/RackPreamp.h"
+#include "dist/RackPreamp/RackPreampStages.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
 
 namespace {
 
@@ -92,3 +95,40 @@ TEST(RackPreamp, SetterFuzzStaysFinite) {
 }
 
 } // namespace
+
+// The stages' knob tapers, stored as written and read as the stages read them.
+TEST(RackPreamp, KnobTapersHoldTheirEntriesAndFigures) {
+    struct Stored {
+        const char* name;
+        const std::vector<float>& list;
+        std::vector<float> entries;
+    };
+    const Stored stored[] = {
+        {"pre", tables::kRackPreampPreTaper,
+         {0.009036f, 0.00942f, 0.00987f, 0.010863f, 0.011826f, 0.01244f, 0.01325f, 0.01745f, 0.03626f, 0.294f,
+          0.985f}},
+        {"level", tables::kRackPreampLevelTaper,
+         {0.001f, 0.0185f, 0.0473f, 0.0866f, 0.1166f, 0.1463f, 0.2997f, 0.4866f, 0.745f, 0.937f, 0.9999f}},
+        {"post", tables::kRackPreampPostTaper,
+         {0.0f, 0.23f, 0.5f, 0.65f, 0.74f, 0.8f, 0.84f, 0.89f, 0.96f, 0.99f, 1.0f}},
+    };
+    const auto lookUp = [](const std::vector<float>& list, float position) {
+        TaperPiecewiseLinear taper;
+        taper.init(tables::endpoints(list));
+        return taper.calc(position);
+    };
+    for (const Stored& s : stored) {
+        EXPECT_EQ(s.list, s.entries) << s.name;
+        EXPECT_EQ(s.list.capacity(), 11u) << s.name;
+        for (float x : {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -1.0f,
+                        0.5f, 2.0f, std::numeric_limits<float>::infinity()}) {
+            EXPECT_TRUE(std::isfinite(lookUp(s.list, x))) << s.name << " at " << x;
+        }
+    }
+    // The level taper rises strictly from 0.001 to 0.9999.
+    for (std::size_t k = 1; k < tables::kRackPreampLevelTaper.size(); ++k) {
+        EXPECT_LT(tables::kRackPreampLevelTaper[k - 1], tables::kRackPreampLevelTaper[k]) << k;
+    }
+    EXPECT_NEAR(lookUp(tables::kRackPreampPreTaper, 0.85f), 0.16513f, 2e-7f * 0.16513f);
+    EXPECT_NEAR(26.5f * lookUp(tables::kRackPreampPostTaper, 0.25f) - 26.5f, -11.2625f, 2e-7f * 11.2625f);
+}

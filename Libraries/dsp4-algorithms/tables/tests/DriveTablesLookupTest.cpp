@@ -22,10 +22,11 @@
 #include "tables/MarrekTables.h"
 #include "tables/NobelsOdr1Tables.h"
 #include "tables/ObsessiveDriveTables.h"
-#include "tables/OverdriveTaperTables.h"
 #include "tables/RatTables.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/TCIntegratedPreTables.h"
+#include "tables/TimmyV3Tapers.h"
+#include "tables/TubeScreamerTables.h"
 #include "tables/DualRectifierTables.h"
 #include "tables/JCM800BVSTables.h"
 #include "tables/SablinReverb68CustomTables.h"
@@ -117,9 +118,6 @@ const std::vector<List>& allLists() {
         LIST(kTCIntegratedPreStaticLevelTaper),
         LIST(kTCIntegratedPreTrebleCutoffTaper),
         LIST(kTCIntegratedPreTreblePotTaper),
-        LIST(kRackPreampPreTaper),
-        LIST(kRackPreampLevelTaper),
-        LIST(kRackPreampPostTaper),
         LIST(kTimmyV3GainVolumeTaper),
         LIST(kTimmyV3BassTrebleTaper),
         LIST(kTubeScreamerLevelTaper),
@@ -243,8 +241,6 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
         {"TCIntegratedPre shelf 1 corner at Bass 0.95", lookUp(kTCIntegratedPreShelf1FreqTaper, 0.95f), 661.3f},
         {"TimmyV3 gain at its lowest, 0.00001", lookUp(kTimmyV3GainVolumeTaper, 0.00001f), 0.0020014f},
         {"TimmyV3 gain at its highest, 0.9999", lookUp(kTimmyV3GainVolumeTaper, 0.9999f), 0.96997f},
-        {"RackPreamp pre at 0.85", lookUp(kRackPreampPreTaper, 0.85f), 0.16513f},
-        {"RackPreamp output level at post 0.25, dB", 26.5f * lookUp(kRackPreampPostTaper, 0.25f) - 26.5f, -11.2625f},
         {"SablinReverb68Custom peak 1 Q at 0.3", lookUp(kSablin68VolPeakQ, 0.3f), 1.3800001f},
         {"SablinReverb68Custom peak 2 gain at 0.3", lookUp(kSablin68VolPeak2GainDb, 0.3f), 0.55999994f},
         {"DualRectifier bass pot at its lowest, 1e-10", lookUp(kDualRectBassTaper, 1e-10f), 1.0088e-10f},
@@ -308,7 +304,6 @@ TEST(DriveTablesLookup, ListsHaveTheShapesTheirReadersRelyOn) {
         {LIST(kTCIntegratedPreStaticLevelTaper), Trend::strictlyRising, 0.0f, 1.08f},
         {LIST(kTimmyV3GainVolumeTaper), Trend::strictlyRising, 0.002f, 0.97f},
         {LIST(kTimmyV3BassTrebleTaper), Trend::strictlyRising, 0.12f, 1.0f},
-        {LIST(kRackPreampLevelTaper), Trend::strictlyRising, 0.001f, 0.9999f},
         {LIST(kTubeScreamerToneTaper), Trend::strictlyRising, 0.0f, 1.0f},
         {LIST(kEPBoosterShelfGainDb), Trend::strictlyRising, 4.645f, 17.643f},
         {LIST(kEPBoosterShelfFreq), Trend::rising, 3.2f, 7.88f},

@@ -2,6 +2,7 @@
 
 #include "tables/JTM45Tables.h"
 #include "tables/DiezelVh4Ch3Tables.h"
+#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/KelderanReverb68Tables.h"
 #include "tables/SablinReverb68CustomTables.h"
@@ -185,7 +186,8 @@ inline constexpr const auto& UniVibeStage4Curves = kUniVibeStage4Curves;
 #include "tables/MarrekTables.h"
 #include "tables/NobelsOdr1Tables.h"
 #include "tables/ObsessiveDriveTables.h"
-#include "tables/OverdriveTaperTables.h"
+#include "tables/TimmyV3Tapers.h"
+#include "tables/TubeScreamerTables.h"
 #include "tables/RatTables.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/TCIntegratedPreTables.h"

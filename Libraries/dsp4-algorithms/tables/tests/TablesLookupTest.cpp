@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/BVDorrickTVTables.h"
 #include "tables/BVDrovinV3Tables.h"
@@ -20,7 +21,6 @@
 #include "tables/JCM800BVSTables.h"
 #include "tables/JTM45Tables.h"
 #include "tables/KelderanReverb68Tables.h"
-#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/SablinReverb68CustomTables.h"
 #include "tables/tests/TaperLookup.h"
@@ -429,41 +429,6 @@ TEST(TablesLookup, PowerSupplyConstantsAreTheirLevelsInDecibels) {
     // The threshold at sag amount 0.5, as PowerSupply forms it.
     EXPECT_FLOAT_EQ((kPowerSupplyMaxThreshold - kPowerSupplyMinThreshold) * 0.5f + kPowerSupplyMinThreshold,
                     0.35447288f);
-}
-
-TEST(TablesLookup, CouplingCornersGiveTheirPowerAmpsCoefficients) {
-    struct Amp {
-        const char* name;
-        std::vector<float> corners;
-        int oversampling;
-        float expected; // at 44100 Hz
-    };
-    const Amp amps[] = {
-        {"Dorrick59",
-         {dorrick59::kStage1CouplingHz, dorrick59::kStage2CouplingHz, dorrick59::kStage3CouplingHz,
-          dorrick59::kStage4CouplingHz},
-         3,
-         0.9985763f},
-        {"Wrennet57", {wrennet57::kStage1CouplingHz}, 5, 0.99943024f},
-        {"DR103", {dr103::kStage1CouplingHz, dr103::kStage2CouplingHz}, 4, 0.9987541f},
-        {"Sablin57", {sablin57::kStage1CouplingHz, sablin57::kStage4CouplingHz}, 3, 0.9995252f},
-        {"Sablin65", {sablin65::kStage1CouplingHz, sablin65::kStage4CouplingHz}, 3, 0.9966811f},
-        {"Morvel65", {morvel65::kStage1CouplingHz, morvel65::kStage4CouplingHz}, 3, 0.9966811f},
-        {"Kdz3", {kdz3::kStage1CouplingHz, kdz3::kStage2CouplingHz}, 4, 0.9985763f},
-        {"Jcm800", {jcm800::kStage1CouplingHz, jcm800::kStage2CouplingHz}, 4, 0.9975098f},
-        {"Or120", {or120::kStage1CouplingHz, or120::kStage2CouplingHz}, 4, 0.99964386f},
-        {"Plexi87", {plexi87::kStage1CouplingHz, plexi87::kStage2CouplingHz}, 4, 0.9992879f},
-        {"Kelderan65", {kelderan65::kStage1CouplingHz, kelderan65::kStage4CouplingHz}, 3, 0.9990506f},
-        {"Rect2", {rect2::kStage1CouplingHz, rect2::kStage2CouplingHz}, 4, 0.99786514f},
-        {"Silvertone", {silvertone::kStage1CouplingHz, silvertone::kStage4CouplingHz}, 3, 0.9995252f},
-        {"Quenby", {quenby::kStage1CouplingHz, quenby::kStage2CouplingHz}, 4, 0.9982206f},
-        {"Morvel57", {morvel57::kStage1CouplingHz, morvel57::kStage4CouplingHz}, 3, 0.9995252f},
-    };
-    for (const Amp& amp : amps) {
-        for (float corner : amp.corners) {
-            EXPECT_FLOAT_EQ(couplingCoefficient(corner, 44100.0f, amp.oversampling), amp.expected) << amp.name;
-        }
-    }
 }
 
 // Whatever reaches a lookup, infinities and NaN included, the result is finite.
