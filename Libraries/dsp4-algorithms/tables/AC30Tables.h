@@ -9,6 +9,12 @@
 // of its own, tables/AC30CutTaper.h (one .cpp defines all eight, in this order: bass, cut, then the rest).
 // The lists are immutable vectors, built during static initialisation (no static initialiser reads
 // them); their readers copy them when they are built.
+//
+// The tables carry the k-names of this header's full table list (the unread unit range included), in that
+// list's definition order. The stages that read them know them by other names (AC30BrilliantVolumeTaper..,
+// AC30BrilliantShelfFreqHz for kAC30BrilliantShelfFreq, AC30BrilliantLowPassFreqHz for
+// kAC30BrilliantLpfFreq); those names are kept as references to these same tables in
+// tables/tests/TableAliases.h.
 namespace tables {
 
 // Bass knob -> tone-stack bass position (held within 0.000001..0.9997 there).

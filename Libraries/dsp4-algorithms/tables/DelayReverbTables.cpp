@@ -68,10 +68,6 @@ const float kCloudReverbWetGain = std::pow(10.0f, 0.0f / 20.0f);
 const float kPitchTrackerMinFreqHz = 32.703f * std::pow(2.0f, -1.0f / 24.0f);
 const float kPitchTrackerMaxFreqHz = 987.77f * std::pow(2.0f, 1.0f / 24.0f);
 
-// 10^-0.05 and 10^-0.0005 taken in single precision, 0.8912509 and 0.9988494; read when a record is
-// built, on first use.
-const float kAmbientInitialDiffusionGain = std::pow(10.0f, -0.05f);
-const float kArenaInitialDiffusionGain = std::pow(10.0f, -0.0005f);
 
 
 } // namespace tables

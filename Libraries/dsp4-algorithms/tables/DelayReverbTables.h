@@ -59,8 +59,11 @@ extern const float kPitchTrackerMaxFreqHz;
 // The computed gains of the reverb parameter records. The feed-delay-network records (Ambient, Arena)
 // start their diffusion gain at value 5; the hall and room records (values 11, 12, 13) feed their left
 // and right tank and scale both tank outputs. A base starts each tank input at 0.5 times its feed gain.
-extern const float kAmbientInitialDiffusionGain; // -1 dB, the record's lower diffusion limit
-extern const float kArenaInitialDiffusionGain;   // -0.01 dB, the record's upper diffusion limit
+// Both are single-precision powers of ten, 10^-0.05 = 0.8912509 and 10^-0.0005 = 0.9988494, computed at
+// start-up. Inline constants of this header, which the feed-delay-network records' source includes ahead
+// of the records, so they are built before the records that copy them.
+inline const float kAmbientInitialDiffusionGain = std::pow(10.0f, -0.05f); // -1 dB, the record's lower diffusion limit
+inline const float kArenaInitialDiffusionGain = std::pow(10.0f, -0.0005f); // -0.01 dB, the record's upper diffusion limit
 
 struct ReverbTankGains {
     float leftFeed;

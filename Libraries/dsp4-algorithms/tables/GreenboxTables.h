@@ -18,7 +18,10 @@ extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 
 // The three knob tapers are immutable vectors, built during static initialisation (no static
-// initialiser reads them) and copied by Greenbox10's constructor.
+// initialiser reads them) and copied by Greenbox10's constructor. They are also described under the
+// names Greenbox10DriveTaper, Greenbox10LevelTaper and Greenbox10ToneTaper; the k-names of the drive
+// tables' full list hold, and the table tests keep the others as references to these same lists
+// (tables/tests/TableAliases.h).
 // Drive -> drive potentiometer position; steep above 0.7.
 extern const std::vector<float> kGreenbox10DriveTaper;
 // Level -> level potentiometer position and clean-path gain; 0 for every Level up to 0.1.

@@ -8,8 +8,9 @@
 // float (so a 0 dB gain is exactly 1, and -10.4 dB is 0.3019952, one ulp above the float nearest
 // 10^-0.52). They are built during static initialisation, before the program entry; no static initialiser
 // reads them (the amps' sag records hold references to the gains, read when a supply is built).
-// They stand here with the other constant tables rather than in the power-supply and power-amp sources that
-// read them: every table the algorithms read is defined in this one library.
+// Each is defined in the source that reads it: the two bounds in PowerSupply.cpp, the gains of the
+// first-generation supplies in AmpPowerSupplies.cpp beside their classes, and each second-generation gain
+// in its amp's power-amp source. This header only declares them.
 namespace tables {
 
 extern const float kPowerSupplyMaxThreshold;       // -3 dB

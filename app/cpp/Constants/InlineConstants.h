@@ -6,7 +6,11 @@
 #include <QString>
 
 // Texts and ids that many application sources share. Each is one object for the whole program,
-// built during static initialisation before main runs.
+// built during static initialisation before main runs. They are inline variables: every including
+// file compiles an initialiser for each, and with this compiler's ABI each of those tests a guard,
+// the first to run building the object and registering its destruction, so each is built once and
+// destroyed once. A construction with no guard at all would need each object defined in one source
+// file only, which an inline variable in a header is not.
 //
 // Not every shared object of the application is declared here. The user impulse-response model
 // id (USER_IR_VELMAR_ID) is in Core/NodeId.h beside isUserIrNode, the restriction table

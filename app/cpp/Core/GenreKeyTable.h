@@ -6,15 +6,21 @@
 #include <QHash>
 #include <QString>
 
-// The cloud service's genre keys -> PresetGenre::Genre values (held as int). One-to-one: the
+#include "Core/PresetGenre.h"
+
+// The cloud service's genre keys -> PresetGenre::Genre values. One-to-one: the
 // values cover 1 to 56 once each, so the key of a value is found by scanning; Undefined (0) has
 // no key. Keys compare exactly, letter case included, and are not derived from the enumerator
 // names ("r-b" is RB, "adult-cont" is AdultContemporary).
 //
 // One object for the whole program, built during static initialisation and never changed:
-// readers need no lock.
-inline const QHash<QString, int> GENRE_KEY_TABLE = [] {
-    // Each main genre followed by its sub-genres.
+// readers need no lock. It is an inline variable, so every file that includes this header compiles
+// an initialiser for it; with this compiler's ABI each of those tests a guard, and the first to run
+// builds the table and registers its destruction, so it is built once and destroyed once. A
+// construction with no guard at all would need the table defined in one source file only, which an
+// inline variable in a header is not.
+inline const QHash<QString, PresetGenre::Genre> GENRE_KEY_TABLE = [] {
+    // Each main genre followed by its sub-genres, by enumerator value.
     static constexpr std::pair<const char*, int> kKeys[] = {
         {"rock", 1},                 // Rock
         {"alt-rock", 11},            // AlternativeRock
@@ -73,13 +79,13 @@ inline const QHash<QString, int> GENRE_KEY_TABLE = [] {
         {"showtune", 55},            // Showtune
         {"soundtrack", 56},          // Soundtrack
     };
-    QHash<QString, int> table;
+    QHash<QString, PresetGenre::Genre> table;
     table.reserve(static_cast<int>(std::size(kKeys)));
     for (const auto& [key, genre] : kKeys) {
-        table.insert(QString::fromLatin1(key), genre);
+        table.insert(QString::fromLatin1(key), static_cast<PresetGenre::Genre>(genre));
     }
     return table;
 }();
 
 // The same table under its second name.
-inline const QHash<QString, int>& genreByKey = GENRE_KEY_TABLE;
+inline const QHash<QString, PresetGenre::Genre>& genreByKey = GENRE_KEY_TABLE;

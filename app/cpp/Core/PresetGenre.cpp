@@ -71,7 +71,7 @@ const QHash<int, QString>& displayNames() {
 QString keyOf(int genre) {
     // The key table is one-to-one, so the first key found is the only one.
     for (auto it = GENRE_KEY_TABLE.cbegin(); it != GENRE_KEY_TABLE.cend(); ++it) {
-        if (it.value() == genre) {
+        if (static_cast<int>(it.value()) == genre) {
             return it.key();
         }
     }
@@ -90,7 +90,7 @@ QString PresetGenre::keyForGenre(Genre genre) {
 
 QString PresetGenre::displayNameForKey(const QString& key) {
     const auto found = GENRE_KEY_TABLE.constFind(key);
-    return found == GENRE_KEY_TABLE.cend() ? key : displayNames().value(found.value());
+    return found == GENRE_KEY_TABLE.cend() ? key : displayNames().value(static_cast<int>(found.value()));
 }
 
 QString PresetGenre::keyForDisplayName(const QString& displayName) {

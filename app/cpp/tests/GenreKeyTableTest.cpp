@@ -21,7 +21,8 @@ TEST(GenreKeyTable, MapsFiftySixKeysOneToOneOntoTheGenresAfterUndefined) {
     std::map<int, QString> keyOfGenre;
     for (auto it = GENRE_KEY_TABLE.cbegin(); it != GENRE_KEY_TABLE.cend(); ++it) {
         EXPECT_TRUE(keyForm.match(it.key()).hasMatch()) << it.key().toStdString();
-        EXPECT_TRUE(keyOfGenre.emplace(it.value(), it.key()).second) << "genre " << it.value() << " twice";
+        const int genre = static_cast<int>(it.value());
+        EXPECT_TRUE(keyOfGenre.emplace(genre, it.key()).second) << "genre " << genre << " twice";
     }
     ASSERT_EQ(keyOfGenre.size(), 56u);
     EXPECT_EQ(keyOfGenre.begin()->first, 1);
@@ -37,7 +38,9 @@ TEST(GenreKeyTable, KeysAreTheCloudsOwnTextsMatchedExactly) {
         {"r-b", 46}, {"hip-hop", 8},   {"classical", 9}, {"other", 10},      {"childrens", 51}, {"soundtrack", 56},
     };
     for (const auto& [key, genre] : kKeys) {
-        EXPECT_EQ(GENRE_KEY_TABLE.value(QString::fromLatin1(key), 0), genre) << key;
+        EXPECT_EQ(GENRE_KEY_TABLE.value(QString::fromLatin1(key), PresetGenre::Genre::Undefined),
+                  static_cast<PresetGenre::Genre>(genre))
+            << key;
         EXPECT_EQ(keyForGenre(genre), QString::fromLatin1(key)) << genre;
     }
     for (const char* notAKey : {"Rock", " rock", "rock ", "adult-contemporary", "rnb", ""}) {

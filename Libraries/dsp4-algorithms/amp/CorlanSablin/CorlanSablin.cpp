@@ -6,7 +6,14 @@
 #include <limits>
 
 #include "amp/common/StageHelpers.h"
+#include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/CorlanSablinCurves.h"
+
+// The amp's power-supply gain, 0 dB as the single-precision power 10^0 taken at start-up. Unread: this
+// power amp sags on its own rule and builds no second-generation supply to hand it to.
+namespace tables {
+const float kCorlanSablinPowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
 
 namespace {
 

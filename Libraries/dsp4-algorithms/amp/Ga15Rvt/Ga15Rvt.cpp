@@ -9,6 +9,12 @@
 #include "tables/Ga15RvtTables.h"
 #include "tables/PowerSupplyConstants.h"
 
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kGa15RvtPowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
+
 namespace {
 
 constexpr float kOutputScale = 0.018636169f;

@@ -1,11 +1,18 @@
 #include "amp/SLO100/SLO100.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "tables/PowerSupplyConstants.h"
+
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kSLO100PowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
 
 SLO100VoicingEQ::SLO100VoicingEQ(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), bell131_(3.8f, 131.0f, 1.5f, sampleRate),

@@ -10,6 +10,12 @@
 #include "tables/Tolliver57Tables.h"
 #include "tables/fitted/Tolliver57StagesCurves.h"
 
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kTolliver57PowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
+
 namespace {
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {

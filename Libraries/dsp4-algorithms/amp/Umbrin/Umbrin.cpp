@@ -11,6 +11,12 @@
 #include "tables/UmbrinTables.h"
 #include "tables/fitted/UmbrinCurves.h"
 
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kUmbrinPowerSupplyGain = std::pow(10.0f, -0.175f);
+} // namespace tables
+
 namespace {
 
 constexpr float kStartGain = 0.3f;

@@ -1,7 +1,36 @@
 #include "amp/common/AmpPowerSupplies.h"
 
+#include <cmath>
+
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/PowerSupplyConstants.h"
+
+// The gain of each power-supply class defined here, the single-precision power 10^(dB/20) taken at
+// start-up: the output gain of a PowerSupply, read once by its constructor.
+namespace tables {
+const float kAc30TbPowerSupplyGain = std::pow(10.0f, -0.175f);
+const float kAmpeg66B15PowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kAmpeg66B15KVPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kDorrick59PowerSupplyGain = std::pow(10.0f, -0.35f);
+const float kDorrickTVKVPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kDR103PowerSupplyGain = std::pow(10.0f, -0.0305f);
+const float kJcm800PowerSupplyGain = std::pow(10.0f, -0.05f);
+const float kKdz3PowerSupplyGain = std::pow(10.0f, 0.15f);
+const float kKelderan65PowerSupplyGain = std::pow(10.0f, -0.5f);
+const float kMonsterLitePowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kMorvel57PowerSupplyGain = std::pow(10.0f, -0.232f);
+const float kMorvel65PowerSupplyGain = std::pow(10.0f, -0.31f);
+const float kOr120PowerSupplyGain = std::pow(10.0f, -0.473f);
+const float kPlexi87PowerSupplyGain = std::pow(10.0f, -0.6f);
+const float kQuenbyPowerSupplyGain = std::pow(10.0f, -0.35f);
+const float kRect2PowerSupplyGain = std::pow(10.0f, -0.4f);
+const float kSablin57PowerSupplyGain = std::pow(10.0f, -0.52f);
+const float kSablin65PowerSupplyGain = std::pow(10.0f, -0.35f);
+const float kSeprenSablin61PowerSupplyGain = std::pow(10.0f, -0.175f);
+const float kSilvertonePowerSupplyGain = std::pow(10.0f, -0.15f);
+const float kSVTPowerSupplyGain = std::pow(10.0f, 0.0f);
+const float kWrennet57PowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
 
 // Each row: attack time (s), release time (s), amount, shape. Many amounts and shapes are
 // multiples of 1/255 (the device's control steps), kept as the decimals they were tuned as.

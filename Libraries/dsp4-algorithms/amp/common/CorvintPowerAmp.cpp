@@ -1,6 +1,7 @@
 #include "amp/common/CorvintPowerAmp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "amp/common/AmpBlockHelpers.h"
@@ -11,6 +12,12 @@
 #include "tables/EndpointList.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/CorvintCurves.h"
+
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kCorvintPowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
 
 float corvintKnob(float value) {
     return ampstage::clampTo(value, 0.0f, 1.0f);

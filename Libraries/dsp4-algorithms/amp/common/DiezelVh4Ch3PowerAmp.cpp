@@ -119,10 +119,11 @@ void DiezelVh4Ch3PowerAmp::updateSurfaces(bool immediate) {
     }
 }
 
-void DiezelVh4Ch3PowerAmp::updateFilters(float presence, float deep) {
-    const Vh4Ch3BankSettings s = schedules_.at(presence, deep);
+void DiezelVh4Ch3PowerAmp::updateFilters(const Vh4Ch3BankSettings& s) {
     presenceShelfA_.setAllParameters(s.presenceShelfA.gainDb, s.presenceShelfA.freqHz, s.presenceShelfA.q);
     presenceShelfB_.setAllParameters(s.presenceShelfB.gainDb, s.presenceShelfB.freqHz, s.presenceShelfB.q);
+    bellA_.setFreq(s.lowBellFreqHz);
+    bellA_.setQ(s.lowBellQ);
     deepBell_.setAllParameters(s.deepBell.gainDb, s.deepBell.freqHz, s.deepBell.q);
     deepShelfA_.setAllParameters(s.deepShelfA.gainDb, s.deepShelfA.freqHz, s.deepShelfA.q);
     deepShelfB_.setAllParameters(s.deepShelfB.gainDb, s.deepShelfB.freqHz, s.deepShelfB.q);
@@ -140,11 +141,13 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     const float bellBFreq = bellBFreqSmoother_.process();
     const float bellBQ = bellBQSmoother_.process();
 
-    updateFilters(presence, deep);
-    const Vh4Ch3BankSettings s = schedules_.at(presence, deep);
-    bellA_.setAllParameters(bellAGain, s.lowBellFreqHz, s.lowBellQ);
+    // The low bell takes its surface gain here and its Presence frequency and Q with the bank's
+    // other schedules below; the mid bell takes all three surfaces at once.
+    bellA_.setGainDB(bellAGain);
     bellB_.setAllParameters(bellBGain, bellBFreq, bellBQ);
+    const Vh4Ch3BankSettings s = schedules_.at(presence, deep);
     const float drive = std::pow(10.0f, s.driveLevelDb / 20.0f) * kDriveScale;
+    updateFilters(s);
 
     float* buffer = outBuffer_.data();
     // The bank's ten filters in one skewed pass, the drive on the last one's results.

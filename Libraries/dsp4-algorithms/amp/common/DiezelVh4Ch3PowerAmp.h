@@ -94,7 +94,7 @@ public:
 
 private:
     void updateSurfaces(bool immediate);
-    void updateFilters(float presence, float deep);
+    void updateFilters(const Vh4Ch3BankSettings& s);
 
     int blockSize_;
     WideSpline<50> splitterA_;

@@ -14,6 +14,12 @@
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
 #include "tables/fitted/JubileeCurves.h"
 
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kJubileePowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
+
 namespace {
 
 constexpr int kFactor = JubileePreampSteps<JubileePreamp>::kFactor;

@@ -12,6 +12,12 @@
 #include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/Kdz100SCurves.h"
 
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kKdz100SPowerSupplyGain = std::pow(10.0f, 0.0f);
+} // namespace tables
+
 namespace {
 
 constexpr float kSagAttackSec = 0.026f;

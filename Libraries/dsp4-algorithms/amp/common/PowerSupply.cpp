@@ -5,6 +5,13 @@
 
 #include "tables/PowerSupplyConstants.h"
 
+// The sag threshold's bounds, -3 dB and -60 dB, each the single-precision power 10^(dB/20) taken at
+// start-up; every operation that derives the threshold from the sag amount reads them.
+namespace tables {
+const float kPowerSupplyMaxThreshold = std::pow(10.0f, -0.15f);
+const float kPowerSupplyMinThreshold = std::pow(10.0f, -3.0f);
+} // namespace tables
+
 namespace {
 
 constexpr float kKneeAtShape0 = 0.9990011f;

@@ -1,5 +1,6 @@
 #include "amp/common/SuperDorrickChain.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
@@ -8,6 +9,13 @@
 #include "dsp4-math/HoldUpsample.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/SuperDorrickTables.h"
+
+// The power-supply gain of this amp, the single-precision power 10^(dB/20) taken at start-up: the
+// detector input gain of its PowerSupply2, read once by the supply's constructor.
+namespace tables {
+const float kSuperDorrickPowerSupplyGain = std::pow(10.0f, -0.175f);
+const float kSuperDorrickKVPowerSupplyGain = std::pow(10.0f, -0.175f);
+} // namespace tables
 
 namespace {
 

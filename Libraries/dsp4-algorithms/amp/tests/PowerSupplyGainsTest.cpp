@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,53 @@ TEST(PowerSupplyGains, EachAmpsSupplyReadsItsOwnConstant) {
     EXPECT_EQ(vintageKV.chain().supply().inputGain(), tables::kSuperDorrickKVPowerSupplyGain);
     EXPECT_EQ(uberschall.powerSupply().inputGain(), tables::kUberschallPowerSupplyGain);
     EXPECT_EQ(uberschallKV.powerSupply().inputGain(), tables::kUberschallKVPowerSupplyGain);
+}
+
+TEST(PowerSupplyGains, ConstantsAreTheirLevelsInDecibels) {
+    using namespace tables;
+    struct Constant {
+        const char* name;
+        float value;
+        float db;
+    };
+    const Constant constants[] = {
+        {"max threshold", kPowerSupplyMaxThreshold, -3.0f},
+        {"min threshold", kPowerSupplyMinThreshold, -60.0f},
+        {"Ac30Tb", kAc30TbPowerSupplyGain, -3.5f},
+        {"Ampeg66B15", kAmpeg66B15PowerSupplyGain, 0.0f},
+        {"Dorrick59", kDorrick59PowerSupplyGain, -7.0f},
+        {"DR103", kDR103PowerSupplyGain, -0.61f},
+        {"Jcm800", kJcm800PowerSupplyGain, -1.0f},
+        {"Kdz3", kKdz3PowerSupplyGain, 3.0f},
+        {"Kelderan65", kKelderan65PowerSupplyGain, -10.0f},
+        {"Morvel57", kMorvel57PowerSupplyGain, -4.64f},
+        {"Morvel65", kMorvel65PowerSupplyGain, -6.2f},
+        {"Or120", kOr120PowerSupplyGain, -9.46f},
+        {"Plexi87", kPlexi87PowerSupplyGain, -12.0f},
+        {"Quenby", kQuenbyPowerSupplyGain, -7.0f},
+        {"Rect2", kRect2PowerSupplyGain, -8.0f},
+        {"Sablin57", kSablin57PowerSupplyGain, -10.4f},
+        {"Sablin65", kSablin65PowerSupplyGain, -7.0f},
+        {"SeprenSablin61", kSeprenSablin61PowerSupplyGain, -3.5f},
+        {"Silvertone", kSilvertonePowerSupplyGain, -3.0f},
+        {"SVT", kSVTPowerSupplyGain, 0.0f},
+        {"SuperDorrick", kSuperDorrickPowerSupplyGain, -3.5f},
+        {"SuperDorrickKV", kSuperDorrickKVPowerSupplyGain, -3.5f},
+        {"Umbrin", kUmbrinPowerSupplyGain, -3.5f},
+        {"Uberschall", kUberschallPowerSupplyGain, 0.0f},
+    };
+    for (const Constant& c : constants) {
+        // The single-precision power of the exponent dB/20 taken as a float, bit for bit.
+        EXPECT_EQ(c.value, std::pow(10.0f, c.db / 20.0f)) << c.name;
+    }
+    // The power taken in single precision, not the float nearest 10^-0.52 (0.30199516).
+    EXPECT_EQ(kSablin57PowerSupplyGain, 0.3019952f);
+    EXPECT_EQ(kJcm800PowerSupplyGain, 0.8912509f);
+    EXPECT_EQ(kPowerSupplyMaxThreshold, 0.70794576f);
+    EXPECT_EQ(kKdz3PowerSupplyGain, 1.4125376f);
+    // The threshold at sag amount 0.5, as PowerSupply forms it.
+    EXPECT_FLOAT_EQ((kPowerSupplyMaxThreshold - kPowerSupplyMinThreshold) * 0.5f + kPowerSupplyMinThreshold,
+                    0.35447288f);
 }
 
 } // namespace

@@ -6,8 +6,8 @@ namespace fdn {
 
 namespace {
 
-// The loop gain is the tables' value; the records are built on first use, so no other static
-// object can meet them unbuilt.
+// The loop gain is the tables' value, an inline constant of their header and so built before the
+// records below, which are built during static initialisation and never changed.
 FdnConfig makeAmbient() {
     return FdnConfig{
         -1.1f,                                // wetLevelInit: inverted until the unit sets its level
@@ -52,16 +52,17 @@ FdnConfig makeArena() {
     return c;
 }
 
+const FdnConfig kAmbientConfig = makeAmbient();
+const FdnConfig kArenaConfig = makeArena();
+
 } // namespace
 
 const FdnConfig& ambientConfig() {
-    static const FdnConfig config = makeAmbient();
-    return config;
+    return kAmbientConfig;
 }
 
 const FdnConfig& arenaConfig() {
-    static const FdnConfig config = makeArena();
-    return config;
+    return kArenaConfig;
 }
 
 } // namespace fdn

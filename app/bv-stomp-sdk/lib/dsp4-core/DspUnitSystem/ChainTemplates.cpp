@@ -4,17 +4,14 @@
 
 namespace vlx {
 
-const std::map<std::string, nlohmann::ordered_json>& chainTemplateDocuments() {
+std::map<std::string, nlohmann::ordered_json> parseChainTemplates() {
     // Built-in text compacted at build time, not outside input, so the plain parser suffices;
-    // a malformed template throws on first use and fails the template tests.
-    static const std::map<std::string, nlohmann::ordered_json> documents = [] {
-        std::map<std::string, nlohmann::ordered_json> parsed;
-        for (const auto& entry : signalChainTemplates) {
-            parsed.emplace(entry.first, nlohmann::ordered_json::parse(entry.second));
-        }
-        return parsed;
-    }();
-    return documents;
+    // a malformed template throws when a host is built and fails the template tests.
+    std::map<std::string, nlohmann::ordered_json> parsed;
+    for (const auto& entry : signalChainTemplates) {
+        parsed.emplace(entry.first, nlohmann::ordered_json::parse(entry.second));
+    }
+    return parsed;
 }
 
 } // namespace vlx

@@ -11,46 +11,16 @@
 
 namespace vlx {
 
-// The device's twelve signal-chain layouts, template name -> the compact JSON text of the
-// template document. A document wires the unit host ("preset": inputs 0-1 the guitar pair,
-// 2-3 the microphone pair; outputs 0-1 and 2-3), the guitar groups G1-G7, the microphone
-// groups M1-M4, the splits split1-split3 and the mixes mix1-mix3 through the records of
-// "audioGraph"."connections": "input" is the end the signal leaves, "output" the end it enters.
-// "numInputs" and "numOutputs" only describe the document; no reader uses them. They are stored as
-// the device's documents carry them: "gtrMicParallel" declares 2 and 2, not 4 and 4, although it
-// reads and writes all four host channels, like "micSeries" and "micParallel1", which declare 2
-// while they use channels 2 and 3.
-//
-// The texts live in ChainTemplates/<name>.json and are compacted into the program at build
-// time; the map only points at them. Names compare byte-wise, letter case included. The
-// template type numbers (0 "gtrSeries" to 11 "micSplit") follow generated::chainTemplateTexts,
-// not this map's order.
-//
-// Built during static initialisation and never changed: any thread may read it without a lock.
-inline const std::map<std::string, const char*> signalChainTemplates = [] {
-    std::map<std::string, const char*> templates;
-    for (const auto& entry : generated::chainTemplateTexts) {
-        templates.emplace(entry.name, entry.text);
-    }
-    return templates;
-}();
-
-// The same table under its second name.
-inline const auto& templateJsonByName = signalChainTemplates;
-
-// The same twelve templates as documents, parsed on the first call, once per process (the
-// initialisation of a function-local static, which C++ makes thread-safe), and shared by every
-// unit host. Handed out only as const and never changed after: any thread may read them without
-// a lock.
-const std::map<std::string, nlohmann::ordered_json>& chainTemplateDocuments();
-
 // The order in which the unit host runs each template's top-level nodes: every node after the
 // nodes that feed it. Where the graph leaves the order open (the guitar chain beside the
 // microphone chain, the two branches of a split) this table decides; it is data, not derived
 // from the graphs. "preset" never appears. Look names up with at(): the host only asks for the
 // template it has just made current, which is always one of the twelve.
 //
-// Built during static initialisation and never changed: any thread may read it without a lock.
+// Built during static initialisation, before the template documents below (the two form one block
+// in this order; neither reads the other), and never changed: any thread may read it without a
+// lock. No audio-file table follows the block: the program's audio-file reader decodes AIFF and WAV
+// through libsndfile and keeps no sample-rate table of its own.
 inline const std::unordered_map<std::string, std::vector<std::string>> templateRunlists = {
     {"gtrSeries", {"G1", "G2", "G3", "G4", "G5", "G6", "G7"}},
     {"gtrParallel1", {"G1", "split1", "G2", "G3", "mix1", "G4", "G5", "G6", "G7"}},
@@ -70,5 +40,39 @@ inline const std::unordered_map<std::string, std::vector<std::string>> templateR
 
 // The same table under its second name.
 inline const auto& templateNodeOrder = templateRunlists;
+
+// The device's twelve signal-chain layouts, template name -> the compact JSON text of the
+// template document. A document wires the unit host ("preset": inputs 0-1 the guitar pair,
+// 2-3 the microphone pair; outputs 0-1 and 2-3), the guitar groups G1-G7, the microphone
+// groups M1-M4, the splits split1-split3 and the mixes mix1-mix3 through the records of
+// "audioGraph"."connections": "input" is the end the signal leaves, "output" the end it enters.
+// "numInputs" and "numOutputs" only describe the document; no reader uses them. They are stored as
+// the device's documents carry them: "gtrMicParallel" declares 2 and 2, not 4 and 4, although it
+// reads and writes all four host channels, like "micSeries" and "micParallel1", which declare 2
+// while they use channels 2 and 3. The template overview describes "gtrMicParallel" as declaring 4
+// and 4 (the channels it uses); the description of the stored documents, which gives each text
+// byte for byte with its length, holds 2 and 2, and that one is followed: the texts are the
+// device's own, and no reader uses the counts.
+//
+// The texts live in ChainTemplates/<name>.json and are compacted into the program at build
+// time; the map only points at them. Names compare byte-wise, letter case included. The
+// template type numbers (0 "gtrSeries" to 11 "micSplit") follow generated::chainTemplateTexts,
+// not this map's order.
+//
+// Built during static initialisation and never changed: any thread may read it without a lock.
+inline const std::map<std::string, const char*> signalChainTemplates = [] {
+    std::map<std::string, const char*> templates;
+    for (const auto& entry : generated::chainTemplateTexts) {
+        templates.emplace(entry.name, entry.text);
+    }
+    return templates;
+}();
+
+// The same table under its second name.
+inline const auto& templateJsonByName = signalChainTemplates;
+
+// The twelve templates parsed into documents, filed under their names: a fresh parse on every call.
+// Each unit host calls it when it is built and keeps the result as its own for its lifetime.
+std::map<std::string, nlohmann::ordered_json> parseChainTemplates();
 
 } // namespace vlx

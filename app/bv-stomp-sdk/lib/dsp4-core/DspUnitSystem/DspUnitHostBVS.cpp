@@ -174,6 +174,8 @@ std::unique_ptr<DspUnitHost> DspUnitHostBVS::makeGroup(const std::string& groupI
 }
 
 void DspUnitHostBVS::initialiseGraph(const DspArchive&) {
+    // Every host parses the twelve templates anew and keeps its own documents.
+    templateDocuments = vlx::parseChainTemplates();
     setMuteInput(false);
     setMuteOutput(false);
     addReservedParameter(&muteInput);
@@ -273,7 +275,7 @@ void DspUnitHostBVS::disconnectTopLevel() {
 }
 
 void DspUnitHostBVS::connectTemplate() {
-    const nlohmann::ordered_json& document = vlx::chainTemplateDocuments().at(templateId);
+    const nlohmann::ordered_json& document = templateDocuments.at(templateId);
     for (const auto& record : document.at("audioGraph").at("connections")) {
         const int outputIndex = record.at("output").at("index").get<int>();
         const std::string outputNodeId = record.at("output").at("nodeId").get<std::string>();
@@ -293,7 +295,7 @@ void DspUnitHostBVS::switchTemplate(std::string newTemplateId) {
     if (newTemplateId == templateId) {
         return;
     }
-    if (vlx::chainTemplateDocuments().count(newTemplateId) == 0) {
+    if (templateDocuments.count(newTemplateId) == 0) {
         VLX_THROW("Trying to switch to an invalid template with id: %s", newTemplateId.c_str());
     }
     templateId = newTemplateId;
@@ -392,7 +394,7 @@ std::vector<std::string> DspUnitHostBVS::getSplitMixIds() const {
 }
 
 bool DspUnitHostBVS::templateUsesSplit1() const {
-    return vlx::chainTemplateDocuments().at(templateId).dump().find("split1") != std::string::npos;
+    return templateDocuments.at(templateId).dump().find("split1") != std::string::npos;
 }
 
 std::pair<float, float> DspUnitHostBVS::getGuitarInputLoad() {
@@ -561,7 +563,7 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
     // A boolean level is 0 or 1; a number no finite float holds is refused.
     const float level = vlx::jsonnumbers::readOrBoolean<float>(audioGraph.at("presetLevel"));
     std::string newTemplateId = audioGraph.at("template").get<std::string>();
-    if (vlx::chainTemplateDocuments().count(newTemplateId) == 0) {
+    if (templateDocuments.count(newTemplateId) == 0) {
         VLX_LOG_WARN("Trying to load invalid template: %s", newTemplateId.c_str());
         newTemplateId = kDefaultTemplate;
     }
@@ -684,7 +686,7 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
 
 void DspUnitHostBVS::writeSplitMix(nlohmann::ordered_json& audioGraph) {
     std::set<std::string> used;
-    collectStrings(vlx::chainTemplateDocuments().at(templateId).at("audioGraph").at("connections"), used);
+    collectStrings(templateDocuments.at(templateId).at("audioGraph").at("connections"), used);
 
     const auto entryOf = [](const std::string& id, IDspUnit& node) {
         DspArchive parameters;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -124,6 +125,8 @@ private:
     SmoothedValue presetLevelSmoother;
     bool spillover = true;
     std::string templateId = "gtrMicSeries";
+    // The twelve chain templates, parsed when the host is built, by template name.
+    std::map<std::string, nlohmann::ordered_json> templateDocuments;
     std::array<std::string, 7> guitarGroupIds{{"G1", "G2", "G3", "G4", "G5", "G6", "G7"}};
     std::array<std::string, 4> micGroupIds{{"M1", "M2", "M3", "M4"}};
     std::vector<std::unique_ptr<DspUnitHost>> guitarGroups;
