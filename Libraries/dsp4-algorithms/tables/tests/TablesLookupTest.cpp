@@ -384,8 +384,6 @@ TEST(TablesLookup, TheLowTrebleCorrectionWeightFollowsTrebleAndMid) {
               0.0f);
 }
 
-}
-
 // Whatever reaches a lookup, infinities and NaN included, the result is finite.
 TEST(TablesLookup, AnyInputGivesAFiniteValue) {
     const float inf = std::numeric_limits<float>::infinity();
