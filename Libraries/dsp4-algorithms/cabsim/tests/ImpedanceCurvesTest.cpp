@@ -988,8 +988,8 @@ private:
                 const std::size_t before = count;
                 for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + length < curve_.size(); ++e) {
                     bool held = true;
-                    for (std::size_t k = e; k < e + length; ++k) {
-                        held = held && at(k) == at(e - 1) - 1;
+                    for (std::size_t k = e; k < e + length && held; ++k) {
+                        held = at(k) == at(e - 1) - 1;
                     }
                     count += held && at(e + length) == at(e - 1) ? 1 : 0;
                 }
