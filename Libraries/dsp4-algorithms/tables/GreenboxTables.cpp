@@ -5,13 +5,6 @@ namespace tables {
 constexpr float kGreenboxPreClipGain = 3.1622777f;
 constexpr float kGreenboxPostClipGain = 0.089125104f;
 
-const std::vector<float> kGreenbox10DriveTaper{0.0f,  0.02f, 0.08f, 0.13f, 0.17f, 0.22f,
-                                                      0.28f, 0.35f, 0.6f,  0.99f, 1.0f};
-const std::vector<float> kGreenbox10LevelTaper{0.0f,  0.0f,  0.13f, 0.23f, 0.33f, 0.44f,
-                                                      0.57f, 0.66f, 0.82f, 0.99f, 1.0f};
-const std::vector<float> kGreenbox10ToneTaper{0.0f,  0.03f, 0.13f, 0.21f,  0.47f, 0.74f,
-                                                     0.82f, 0.92f, 0.95f, 0.995f, 1.0f};
-
 constexpr std::array<float, 11> kGreenbox10LowShelfGain{-6.0f, -6.0f, -4.0f, -4.0f, -4.0f, -3.0f,
                                                         -1.0f, 0.0f,  0.0f,  0.0f,  0.0f};
 constexpr std::array<float, 11> kGreenbox10LowShelfFrequency{75.0f, 70.0f, 70.0f, 68.0f, 65.0f, 80.0f,

@@ -23,11 +23,14 @@ extern const float kGreenboxPostClipGain;
 // tables' full list hold, and the table tests keep the others as references to these same lists
 // (tables/tests/TableAliases.h).
 // Drive -> drive potentiometer position; steep above 0.7.
-extern const std::vector<float> kGreenbox10DriveTaper;
+inline const std::vector<float> kGreenbox10DriveTaper{0.0f,  0.02f, 0.08f, 0.13f, 0.17f, 0.22f,
+                                                      0.28f, 0.35f, 0.6f,  0.99f, 1.0f};
 // Level -> level potentiometer position and clean-path gain; 0 for every Level up to 0.1.
-extern const std::vector<float> kGreenbox10LevelTaper;
+inline const std::vector<float> kGreenbox10LevelTaper{0.0f,  0.0f,  0.13f, 0.23f, 0.33f, 0.44f,
+                                                      0.57f, 0.66f, 0.82f, 0.99f, 1.0f};
 // Tone -> tone potentiometer position; steepest in the middle.
-extern const std::vector<float> kGreenbox10ToneTaper;
+inline const std::vector<float> kGreenbox10ToneTaper{0.0f,  0.03f, 0.13f, 0.21f,  0.47f, 0.74f,
+                                                     0.82f, 0.92f, 0.95f, 0.995f, 1.0f};
 
 // Greenbox10's two state-variable shelves, entry k at knob k/10: the low shelf after the clipping stage
 // over the drive knob (flat, 0 dB at 0 Hz, from drive 0.7) and the output high shelf over the tone knob

@@ -10,23 +10,24 @@
 // SablinReverb68CustomVolumePeakFreqHz, SablinReverb68CustomVolumePeakQ and
 // SablinReverb68CustomVolumePeak2GainDb; the k-names below hold, as in the full list of this header's seven
 // lists (tests/TableAliases.h keeps the other names as references).
-// The lists are immutable vectors, built during static initialisation (no static initialiser reads
-// them); their readers copy them when they are built.
+// The lists are defined here, in this order, in the header their algorithm's sources include: inline
+// immutable vectors, one object each for the whole program, built during static initialisation (no static
+// initialiser reads them); their readers copy them when they are built.
 namespace tables {
 
 // Read by no stage.
-extern const std::vector<float> kSablin68VolTable1;
+inline const std::vector<float> kSablin68VolTable1{0.0f, 0.0f, -2.5f, -6.0f, -6.5f};
 // Peak 1 centre frequency, Hz.
-extern const std::vector<float> kSablin68VolPeakFreq;
+inline const std::vector<float> kSablin68VolPeakFreq{12500.0f, 12500.0f, 11500.0f, 11500.0f, 11500.0f};
 // Peak 1 gain, dB. Dips to -2.7 dB at 0.25.
-extern const std::vector<float> kSablin68VolPeakGainDb;
+inline const std::vector<float> kSablin68VolPeakGainDb{-2.0f, -2.7f, -0.5f, 0.0f, 0.0f};
 // Peak 1 Q.
-extern const std::vector<float> kSablin68VolPeakQ;
+inline const std::vector<float> kSablin68VolPeakQ{1.1f, 1.1f, 2.5f, 2.5f, 2.5f};
 // Peak 2 gain, dB.
-extern const std::vector<float> kSablin68VolPeak2GainDb;
+inline const std::vector<float> kSablin68VolPeak2GainDb{0.5f, 0.7f, 0.0f, 0.0f, 0.0f};
 // Read by no stage.
-extern const std::vector<float> kSablin68VolTable6;
+inline const std::vector<float> kSablin68VolTable6{10.0f, 20.0f, 80.0f, 120.0f, 130.0f};
 // Read by no stage.
-extern const std::vector<float> kSablin68VolTable7;
+inline const std::vector<float> kSablin68VolTable7{-7.0f, -5.75f, -2.5f, -1.15f, -0.9f};
 
 } // namespace tables

@@ -145,6 +145,8 @@ SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate
           tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper,
           SablinReverb65TonestackCore(blockSize, sampleRate)) {}
 
+// The positions glide at the block rate, sample rate over block size; a block size below 1, which no host
+// gives, counts as 1 so that a misbuilt stage still gets a finite rate instead of a division by zero.
 SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSize, float sampleRate)
     : blockSize_(blockSize), section_(sampleRate),
       volumeTapers_{taper(tables::kSablin68VolPeakGainDb), taper(tables::kSablin68VolPeakFreq),

@@ -72,12 +72,9 @@ void CryBaby::updateVoicing() {
         break;
     case 2:
         // The corners are fixed; the rest is read for the inductor and range at both ends of the Q
-        // knob and blended by it (q as held, 0 before the knob is first set).
-        voicing.hpFreqHzHeel = tables::kCryBabyQ535HpFreqHzHeel;
-        voicing.hpFreqHzToe = tables::kCryBabyQ535HpFreqHzToe;
-        if (inductorIndex >= 0 && inductorIndex < 5) {
-            voicing = tables::cryBabyQ535Blend(inductorIndex, rangeIndex, q);
-        }
+        // knob and blended by it (q as held, 0 before the knob is first set). The indices come from
+        // the name maps, 0..4; the blend itself reads any other index as 0.
+        voicing = tables::cryBabyQ535Blend(inductorIndex, rangeIndex, q);
         break;
     default:
         break;
@@ -88,7 +85,7 @@ void CryBaby::updateVoicing() {
 void CryBaby::updateSweep(bool immediate) {
     const float t = positionTaper.calc(position);
     const auto place = [t, immediate](SmoothedValue& smoother, float heel, float toe) {
-        const float value = heel + (toe - heel) * t;
+        const float value = (toe - heel) * t + heel;
         smoother.setTarget(value, immediate);
     };
     place(centreHz, voicing.freqHzHeel, voicing.freqHzToe);
