@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <type_traits>
@@ -61,28 +62,21 @@ public:
             PiecewiseCubic(rows_, breakpoints_.data(), gain_, lower_, upper_)
                 .calcBlockWide(first, out, static_cast<int>(last - first));
         } else {
-            for (; first != last; ++first, ++out) {
-                *out = calc(*first);
-            }
+            // calc() over the range, four lanes at a time where the processor has AVX2 (the same
+            // bits as calc() sample by sample).
+            piecewise_cubic::calcDoubleRowsBlock(coefficients_, breakpoints_, lower_, upper_, gain_, first, out,
+                                                 static_cast<int>(last - first));
         }
     }
 
-    // process() over count samples in the vector form (the same bits); out may be in.
-    void processBlock(const float* in, float* out, int count) const {
-        if constexpr (std::is_same_v<T, float>) {
-            process(in, in + count, out);
-        } else {
-            piecewise_cubic::calcDoubleRowsBlock(coefficients_, breakpoints_, lower_, upper_, gain_, in, out, count);
-        }
-    }
+    // process() over count samples; out may be in.
+    void processBlock(const float* in, float* out, int count) const { process(in, in + count, out); }
 
     // At most the scratch size; out may be first itself.
     void processCopy(const float* first, const float* last, float* out) {
         std::size_t n = static_cast<std::size_t>(last - first);
         n = n < scratch_.size() ? n : scratch_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            scratch_[i] = first[i];
-        }
+        std::copy(first, first + n, scratch_.data());
         process(scratch_.data(), scratch_.data() + n, out);
     }
 

@@ -44,12 +44,10 @@ GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
       dcBlocker(10.0f, sampleRate, 0.0f), shelf2(this->blockSize, sampleRate, 0.0f, 15.8f, 31.0f),
       shelf3(this->blockSize, sampleRate, 0.0f, -3.0f, 6000.0f),
       shelf2DcDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), lowPass(3200.0f, sampleRate),
-      stage1{{tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper, tables::kGeFuzzFaceStage1Breakpoints,
-              tables::kGeFuzzFaceStage1Rows, 1.0f, 0},
-             std::vector<float>(lengthOf(blockSize * kOversampling))},
-      stage2{{tables::kGeFuzzFaceStage2Lower, tables::kGeFuzzFaceStage2Upper, tables::kGeFuzzFaceStage2Breakpoints,
-              tables::kGeFuzzFaceStage2Rows, 1.0f, 0},
-             std::vector<float>(lengthOf(blockSize * kOversampling))},
+      stage1(tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper, tables::kGeFuzzFaceStage1Breakpoints,
+             tables::kGeFuzzFaceStage1Rows, 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
+      stage2(tables::kGeFuzzFaceStage2Lower, tables::kGeFuzzFaceStage2Upper, tables::kGeFuzzFaceStage2Breakpoints,
+             tables::kGeFuzzFaceStage2Rows, 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
       gain(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)),
       level(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), levelTaper("t15"),
       work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), biasShift(),
@@ -122,9 +120,9 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
                     bias = std::max(rising, falling);
                     return x + offset - depth * bias;
                 },
-                [this](float* span, int m) { stage1.curve.processBlock(span, span, m); }),
+                [this](float* span, int m) { stage1.processCopy(span, span + m, span); }),
             pipelineStage([&](float x) { return shelf.process(blockDc(x)) * g; },
-                          [this](float* span, int m) { stage2.curve.processBlock(span, span, m); }));
+                          [this](float* span, int m) { stage2.processCopy(span, span + m, span); }));
         biasShift.state = bias;
         blockDc.store(oversampledDcBlocker);
         oversampledShelf = shelf;

@@ -62,17 +62,12 @@ private:
     FirstOrderShelf shelf3;
     SmoothedValue shelf2DcDb;
     OnePoleLpf lowPass;
-    // A transistor: its curve (input held to the curve's range, the segment chosen by a three-level
-    // comparison, double coefficients and the cubic in double precision; the fuzz units' double-row
-    // shaper, with no scratch of its own) and a buffer of one oversampled block. The curves run in
-    // place on the oversampled block, so the buffer stays spare.
-    struct TransistorStage {
-        PiecewiseCubicShaper<double> curve;
-        std::vector<float> buffer;
-    };
-
-    TransistorStage stage1;
-    TransistorStage stage2;
+    // The two transistors' curves (input held to the curve's range, the segment chosen by a
+    // three-level comparison, double coefficients and the cubic in double precision), each with
+    // its scratch block of one oversampled block for processCopy, so that it runs in place on the
+    // oversampled block.
+    PiecewiseCubicShaper<double> stage1;
+    PiecewiseCubicShaper<double> stage2;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     SmoothedValue gain;

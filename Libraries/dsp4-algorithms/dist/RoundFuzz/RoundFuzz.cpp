@@ -88,8 +88,11 @@ void RoundFuzz::run(const float* in, float* out, int count) {
     float* os = oversampled.data();
     Upsampler().upsample(w, os, n, kFactor);
     // The follower, the curves and the inter-stage low-pass treat their samples one after another,
-    // so they run chunk by chunk between the two cascades' shared pass.
+    // so they run chunk by chunk between the two cascades' shared pass, each stage over the whole
+    // chunk in turn: every stage sees its samples in order, as over the whole block. Each curve
+    // goes through its own scratch block (processCopy), so it may run in place.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g](float* chunk, int samples) {
+        float* const end = chunk + samples;
         float e = envelope;
         for (int i = 0; i < samples; ++i) {
             const float x = chunk[i];
@@ -97,10 +100,14 @@ void RoundFuzz::run(const float* in, float* out, int count) {
             const float e1 = e * (1.0f - attack) + magnitude * attack;
             const float e2 = e * (1.0f - release) + magnitude * release;
             e = std::max(e1, e2);
-            const float shaped = stage1.calc(firstStageBias + x - kBiasDepth * e);
-            chunk[i] = stage2.calc(interStageLowPass.process(shaped) * g + secondStageOffset);
+            chunk[i] = x + firstStageBias - e * kBiasDepth;
         }
         envelope = e;
+        stage1.processCopy(chunk, end, chunk);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = interStageLowPass.process(chunk[i]) * g + secondStageOffset;
+        }
+        stage2.processCopy(chunk, end, chunk);
     });
     Downsampler().downsample(os, w, n, kFactor);
     outputHighPass.processHighPass(w, w + n, w);

@@ -55,8 +55,8 @@ private:
     OnePoleLpf outputLowPass;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
-    // Each with its scratch block of three blocks; the block runs them sample by sample (calc)
-    // inside the cascades' shared pass.
+    // Each with its scratch block of one oversampled block (three blocks) for processCopy, which
+    // the block runs over each chunk of the cascades' shared pass.
     PiecewiseCubicShaper<double> stage1;
     PiecewiseCubicShaper<double> stage2;
     float firstStageBias = 0.938069f;

@@ -124,7 +124,10 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     // over the whole block, then these steps, then the down filter).
     const float bias1 = stage1Bias;
     const float bias2 = stage2Bias;
+    // Each stage runs over the whole chunk in turn, the curves through their own scratch blocks
+    // (processCopy), so they may run in place.
     const auto stages = [this, gain, p, q, bias1, bias2](float* chunk, int samples) {
+        float* const end = chunk + samples;
         float e = envelope;
         for (int i = 0; i < samples; ++i) {
             const float x = chunk[i];
@@ -132,10 +135,14 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
             const float e1 = e * (1.0f - p) + magnitude * p;
             const float e2 = e * (1.0f - q) + magnitude * q;
             e = std::max(e1, e2);
-            const float shaped = stage1.calc(bias1 + x - kBiasDepth * e);
-            chunk[i] = stage2.calc(bias2 + trebleCut.process(shaped) * gain);
+            chunk[i] = x + bias1 - e * kBiasDepth;
         }
         envelope = e;
+        stage1.processCopy(chunk, end, chunk);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = trebleCut.process(chunk[i]) * gain + bias2;
+        }
+        stage2.processCopy(chunk, end, chunk);
     };
     UpDownSampler::filterAround(upFilter, downFilter, up, length, stages);
     Downsampler().downsample(up, base, n, kFactor);

@@ -72,8 +72,8 @@ private:
     OnePoleLpf trebleCut;
     OnePoleLag outputHighPass;
     OnePoleLpf outputLowPass;
-    // Each with its scratch block for processCopy; the block runs them sample by sample (calc)
-    // inside the cascades' shared pass, the same values as processCopy over the whole block.
+    // Each with its scratch block of one oversampled block for processCopy, which the block runs
+    // over each chunk of the cascades' shared pass.
     PiecewiseCubicShaper<double> stage1;
     PiecewiseCubicShaper<double> stage2;
     UpDownSampler::UpSampleFilter36 upFilter;
