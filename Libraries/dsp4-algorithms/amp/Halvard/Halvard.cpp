@@ -66,16 +66,13 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
     gain_.setTarget(gainTaper_.calc(0.3f));
 }
 
+// 10^-0.072697, 10^0.365 and 10^0.075 are constants here: the same floats the single-precision
+// power function gives for them on every block.
 void HalvardPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
-    // The three fixed gains of the preamp, each from the single-precision power function on
-    // every block.
-    const float inputGain = std::pow(10.0f, -0.072697f);
-    const float fatGain = std::pow(10.0f, 0.365f);
-    const float stage3Gain = std::pow(10.0f, 0.075f);
     float* block = b1_.data();
     for (int i = 0; i < n; ++i) {
-        block[i] = first[i] * inputGain;
+        block[i] = first[i] * 0.84586877f; // 10^-0.072697
     }
     float* p = path1_.data();
     float* q = path2_.data();
@@ -84,7 +81,7 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
     // by chunk between the anti-imaging cascade of each chunk and the anti-aliasing cascade of the
     // chunk before. The normal path goes through q, the fat path (fed from the high-passed samples
     // 10^0.365 hotter) stays in p, and the blend weighs them back into p.
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, p, kOversampling * n, [this, p, q, fatGain, stage3Gain](float* c, int samples) {
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, p, kOversampling * n, [this, p, q](float* c, int samples) {
         float* const end = c + samples;
         float* const d = q + (c - p);
         float* const dEnd = d + samples;
@@ -92,14 +89,14 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
         stage1_.processLanes(c, end, d);
         dcBlocker1_.processHighPass(d, dEnd, d);
         for (int i = 0; i < samples; ++i) {
-            c[i] = c[i] * fatGain;
+            c[i] = c[i] * 2.3173947f; // 10^0.365
         }
         stage2_.processLanes(c, end, c);
         dcBlocker2_.processHighPass(c, end, c);
         // The blend, the volume and 10^0.075, one product after another.
         for (int i = 0; i < samples; ++i) {
             blend_.advance();
-            c[i] = (blend_.getA() * d[i] + blend_.getB() * c[i]) * gain_.process() * stage3Gain;
+            c[i] = (blend_.getA() * d[i] + blend_.getB() * c[i]) * gain_.process() * 1.1885022f;
         }
         lowShelf_.process(c, end, c);
         stage3_.processLanes(c, end, c);
@@ -170,7 +167,13 @@ void HalvardTonestack::process(const float* first, const float* /*last*/, float*
     double x = 0.0;
     for (int i = 0; i < blockSize_; ++i) {
         const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
-        calcCoefficients(bass, mid, treble);
+        if (!haveK_ || bass != kBass_ || mid != kMid_ || treble != kTreble_) {
+            calcCoefficients(bass, mid, treble);
+            kBass_ = bass;
+            kMid_ = mid;
+            kTreble_ = treble;
+            haveK_ = true;
+        }
         x = first[i];
         y = (b0_ * x + b1_ * x1_ + b2_ * x2_ + b3_ * x3_ - (a1_ * y1_ + a2_ * y2_ + a3_ * y3_)) * inverseA0_;
         x3_ = x2_;
@@ -255,9 +258,8 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     }
     preamp_.process(w, w + n, w);
     tonestack_.process(w, w + n, w);
-    const float driveGain = std::pow(10.0f, 0.15f);
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * driveGain;
+        w[i] = w[i] * 1.4125376f; // 10^0.15, the float the single-precision power function gives
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);

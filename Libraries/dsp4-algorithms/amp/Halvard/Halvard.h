@@ -67,8 +67,9 @@ CircuitSection<3>::Analog halvardToneNetwork(double bass, double mid, double tre
 
 // The Halvard tone stack over its nine components (three capacitances, six resistances): per sample
 // the three smoothed wiper fractions, calcCoefficients from them, and the third-order filter in
-// double precision. The coefficients are worked out again on every sample, so a knob moving
-// through its smoother never steps them.
+// double precision. The coefficients are a pure function of the three fractions, so a sample whose
+// fractions equal the last ones keeps the coefficients it has (the smoothers rest once they reach
+// their targets).
 class HalvardTonestack {
 public:
     HalvardTonestack(int blockSize, float sampleRate, const std::array<double, 9>& components);
@@ -98,8 +99,14 @@ private:
     TaperPiecewiseLinear bassTaper_;
     TaperPiecewiseLinear midTaper_;
     TaperPiecewiseLinear trebleTaper_;
-    // 1 / a0 of the coefficients worked out for the current sample.
+    // 1 / a0 and the fractions the coefficients were last worked out for: the design is a pure function
+    // of them, so a sample whose smoothed fractions equal the last ones keeps that design (the same
+    // coefficients a per-sample design would give) instead of working it out again.
     double inverseA0_ = 1.0;
+    float kBass_ = 0.0f;
+    float kMid_ = 0.0f;
+    float kTreble_ = 0.0f;
+    bool haveK_ = false;
 };
 
 // The Halvard power amp, sample by sample: three passes at three times the rate through two mirrored
