@@ -260,7 +260,8 @@ float BVReverbEngine::tankStep(float x) {
 // first (b0·w + b1·w1 + b2·w2), the order this engine's sample step is given in; the sections'
 // own step sums them oldest first, the order the library keeps for its other filters. The
 // engine's own order holds here.
-float BVReverbEngine::shelve(std::size_t side, float x) {
+// Inlined into both callers (the sample step and the stretch loop), as the sections' step was.
+[[gnu::always_inline]] inline float BVReverbEngine::shelve(std::size_t side, float x) {
     return outHighShelf[side].processSampleNewestFirst(outLowShelf[side].processSampleNewestFirst(x));
 }
 
