@@ -49,7 +49,8 @@ public:
     }
 
     // processSample with the feed-forward taps summed newest first, y = b0·w + b1·w1 + b2·w2 (the
-    // envelope filter's emphasis step takes them in that order); the last bits differ from
+    // envelope filter's emphasis step and the BV reverb engine's output shelves take them in that
+    // order); the last bits differ from
     // processSample's.
     float processSampleNewestFirst(float x) {
         const T w = static_cast<T>(x) - a1_ * w1_ - a2_ * w2_;

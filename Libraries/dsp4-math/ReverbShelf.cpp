@@ -11,6 +11,10 @@ void ReverbShelf::setShape(float gainDcDb, float gainNyquistDb, float freqHz, fl
     this->gainDcDb = gainDcDb;
     this->gainNyquistDb = gainNyquistDb;
     this->freqHz = freqHz;
+    updateCoefficients();
+}
+
+void ReverbShelf::updateCoefficients() {
     const float e = std::pow(10.0f, gainDcDb * 0.05f);
     const float f = std::pow(10.0f, gainNyquistDb * 0.05f);
     const float g = std::sqrt(e * f);

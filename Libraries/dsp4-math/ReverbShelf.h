@@ -12,6 +12,12 @@ public:
     ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
     // Recomputes the coefficients from new gains and transition frequency; the state stays.
     void setShape(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
+    // The stored shape, one value at a time; the coefficients follow at updateCoefficients.
+    void setGainDcDb(float db) { gainDcDb = db; }
+    void setGainNyquistDb(float db) { gainNyquistDb = db; }
+    void setFreqHz(float hz) { freqHz = hz; }
+    // Recomputes b0, b1, a1 from the stored gains, frequency and sample rate; the state stays.
+    void updateCoefficients();
 
     // [first, last) into out, each sample scaled by outputGain; out may be first.
     void process(const float* first, const float* last, float* out, float outputGain);
@@ -33,13 +39,16 @@ public:
     float getB0() const { return b0; }
     float getB1() const { return b1; }
     float getA1() const { return a1; }
+    float getGainDcDb() const { return gainDcDb; }
+    float getGainNyquistDb() const { return gainNyquistDb; }
+    float getFreqHz() const { return freqHz; }
 
 private:
     // The shape as last asked for, kept beside the coefficients it gave.
-    [[maybe_unused]] float sampleRate = 0.0f;
-    [[maybe_unused]] float gainDcDb = 0.0f;
-    [[maybe_unused]] float gainNyquistDb = 0.0f;
-    [[maybe_unused]] float freqHz = 0.0f;
+    float sampleRate = 0.0f;
+    float gainDcDb = 0.0f;
+    float gainNyquistDb = 0.0f;
+    float freqHz = 0.0f;
     float b0 = 1.0f;
     float b1 = 0.0f;
     float a1 = 0.0f;

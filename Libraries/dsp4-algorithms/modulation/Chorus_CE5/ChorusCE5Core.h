@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -43,6 +45,15 @@ OnePoleLpf lowPassAtStart(float sampleRate);
 
 SmoothedValue controlSmoother(float sampleRate, int blockSize); // 3.2 ms at the block rate
 SmoothedValue slowSmoother(float sampleRate, int blockSize);    // 1 s at the block rate
+
+// The equal-power law as this chorus gives it: dry = sqrt(1 - mix), wet = sqrt(mix), mix within 0..1
+// (the setter holds it there). The library's EqualPowerMixTaper forms it through p = 2 mix - 1,
+// sqrt((1 -+ p) / 2), the law another of its users states; that rounds otherwise (and loses a small
+// mix altogether in 2 mix - 1), so the chorus's own form holds here.
+inline void mixGains(float mix, float& dry, float& wet) {
+    dry = std::sqrt(1.0f - mix);
+    wet = std::sqrt(mix);
+}
 
 // The setters' mappings onto their smoothers.
 void setMix(SmoothedValue& mix, float knob, bool immediate);

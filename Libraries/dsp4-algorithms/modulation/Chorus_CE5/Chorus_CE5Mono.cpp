@@ -19,7 +19,7 @@ void Chorus_CE5Mono::process(const float* in, float* out) {
     const float m = mix.process();
     float dryGain = 0.0f;
     float wetGain = 0.0f;
-    mixLaw.calc(m, dryGain, wetGain);
+    chorusce5::mixGains(m, dryGain, wetGain);
     const float r = rate.process();
     highPass.setFreqFast(highPassHz.process());
     lowPass.setFreqFast(lowPassHz.process());

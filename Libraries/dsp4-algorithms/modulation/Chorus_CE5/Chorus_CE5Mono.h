@@ -42,7 +42,8 @@ private:
     SmoothedValue depth;
     SmoothedValue highPassHz;
     SmoothedValue lowPassHz;
-    EqualPowerMixTaper mixLaw;
+    // The law object, kept in its place; the block forms the law itself (chorusce5::mixGains).
+    [[maybe_unused]] EqualPowerMixTaper mixLaw;
     TaperPiecewiseLinear rateCurve;
     TaperPiecewiseLinear delayCurve;
     TaperPiecewiseLinear highPassCurve;

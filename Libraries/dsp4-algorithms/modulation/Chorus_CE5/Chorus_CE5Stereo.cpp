@@ -23,7 +23,7 @@ void Chorus_CE5Stereo::processChannel(const float* in, float* out, int k) {
     const float m = mix.process();
     float dryGain = 0.0f;
     float wetGain = 0.0f;
-    mixLaw.calc(m, dryGain, wetGain);
+    chorusce5::mixGains(m, dryGain, wetGain);
     const float r = rate.process();
     highPasses[c].setFreqFast(highPassHz.process());
     lowPasses[c].setFreqFast(lowPassHz.process());

@@ -47,7 +47,8 @@ private:
     SmoothedValue highPassHz;
     SmoothedValue lowPassHz;
     SmoothedValue width;
-    EqualPowerMixTaper mixLaw;
+    // The law object, kept in its place; the block forms the law itself (chorusce5::mixGains).
+    [[maybe_unused]] EqualPowerMixTaper mixLaw;
     TaperPiecewiseLinear rateCurve;
     TaperPiecewiseLinear delayCurve;
     TaperPiecewiseLinear highPassCurve;

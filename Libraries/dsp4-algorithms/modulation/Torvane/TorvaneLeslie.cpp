@@ -71,6 +71,7 @@ TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate
     for (SmoothedPair& pair : cabinetGains_) {
         pair.snap();
     }
+    // The rotors' mix goes through setWetLvl, the rotor's own name for its mix setter.
     hornRotor_.setWetLvl(1.0f, true);
     hornRotor_.setRate(0.67f, true);
     hornRotor_.setDepth(0.175f, true);
@@ -171,7 +172,9 @@ void TorvaneLeslie<Drive, DrumCabinet>::setPedalSlowEnds(float hornHz, float dru
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
-    // A NaN would stay in the drive smoother for good; the last drive stays.
+    // Taken as it comes, in both types: the cabinets' own account sets no limit, where a summary
+    // of the 122's setters holds it to 0..1; the cabinets' account holds. A NaN would stay in the
+    // drive smoother for good; the last drive stays.
     if (!std::isnan(x)) {
         driveGain_.setTarget(x, immediate);
     }

@@ -52,7 +52,8 @@ public:
     // of the cabinets' block process names it updateRotorSpeeds, the algorithms' own account
     // updateSpeeds; the block process's name is kept.
     void updateRotorSpeeds(const float* mono);
-    // [first, last) x the drive smoother (advanced per sample) x the drive scale into out, then the
+    // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
+    // scale), the product formed first as the block process gives it, into out; then the
     // overdrive over it in place.
     void applyDrive(const float* first, const float* last, float* out);
 
@@ -64,9 +65,10 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone: the 122 unit passes no init flag with these two
-    // controls (the tone glides on init too); the 147 type's forms take the flag its unit passes,
-    // with which the pedal and tone smoothers jump.
+    // The pedal and the tone take the value alone. The cabinets' own account gives both an init
+    // flag that the 122 ignores; the 122 unit's account calls them with the value alone, and that
+    // form is followed here (the same behaviour: the tone glides on init too). The 147 type's forms
+    // take the flag its unit passes, with which the pedal and tone smoothers jump.
     void setExpressionPedal(float x) { setPedalPosition(x, false); }
     void setDrive(float x, bool immediate);
     void setTone(float x);

@@ -100,7 +100,9 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::setDriveGain(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
-    // A NaN would stay in the preamp's gain smoother for good; the last drive stays.
+    // Passed on as it comes: the cabinets' own account sets no limit, where a summary of the
+    // Ossiter's setters holds it to 0..1; the cabinets' account holds. A NaN would stay in the
+    // preamp's gain smoother for good; the last drive stays.
     if (!std::isnan(x)) {
         preamp_.setGain(x, immediate);
     }

@@ -140,6 +140,33 @@ TEST(ChorusCE5, MixZeroIsDryAndMixOneIsTheFilteredLiftedWetPath) {
     }
 }
 
+// The equal-power law gives the wet path sqrt(mix), a small share included: at mix 1e-9 a 1 kHz
+// tone comes out with its wet part, about 1.6 x 3.16e-5, on top of the dry one (formed through
+// 2 mix - 1, that share rounds away and the output is the dry input alone).
+TEST(ChorusCE5, ASmallMixKeepsItsWetShare) {
+    Chorus_CE5Mono chorus(kBlock, kRate);
+    chorus.setMix(1e-9f, true);
+    chorus.setDepth(0.0f, true);
+    chorus.setHighpassFilter(0.0f, true);
+    chorus.setLowpassFilter(0.0f, true);
+    std::vector<float> in(kBlock), out(kBlock);
+    float peak = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] =
+                std::sin(2.0f * kPi * 1000.0f * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        chorus.process(in.data(), in.data() + kBlock, out.data());
+        if (b > 100) {
+            for (int i = 0; i < kBlock; ++i) {
+                peak = std::max(peak, std::fabs(out[static_cast<std::size_t>(i)] - in[static_cast<std::size_t>(i)]));
+            }
+        }
+    }
+    EXPECT_GT(peak, 4e-5f);
+    EXPECT_LT(peak, 6e-5f);
+}
+
 // Depth and width go into their smoothers as given past 0..1: depth 2 sweeps twice the delay of
 // depth 1 (the line holds what lies past its end), width 2 (360 degrees) runs both channels in step.
 TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {

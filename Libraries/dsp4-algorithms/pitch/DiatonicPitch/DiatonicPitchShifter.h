@@ -62,10 +62,11 @@ public:
     void setFeedback(float amount);
     void setHighTrim(float position);
     // immediate (the init handler): the delay jumps; otherwise the line fades, clears and
-    // fades in at the new delay. A live change takes that fade rather than a 10 Hz glide of the
-    // delay smoother: the core's setters hand every set-path time to changeDelay (their contract,
-    // which the units follow), so a tap, a division or a knob move on a running unit restarts the
-    // echoes instead of bending them.
+    // fades in at the new delay. Two accounts disagree here: the core's own says a set-path delay
+    // goes through changeDelay (the fade) and lets setSyncTime glide at 10 Hz when not immediate,
+    // while the units call setSyncTime with the flag clear from their set paths (tempo, division,
+    // knob). The core's set-path rule holds: a change on a running unit takes the fade and
+    // restarts the echoes instead of bending them, so the flag clear leads to changeDelay.
     void setSyncTime(float seconds, bool immediate);
     void setSyncTimeSeamless(float seconds) { delayLine.changeDelay(seconds); }
     void changeDelay(float seconds) { delayLine.changeDelay(seconds); }

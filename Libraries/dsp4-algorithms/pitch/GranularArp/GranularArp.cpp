@@ -59,6 +59,9 @@ void GranularArp::setArpRange(int value) {
     engine_.setArpRange(std::clamp(value, 0, 7));
 }
 
+// The shell's account passes the pitch to the engine's setPitchShift; the engine's own account
+// gives that one to its looper form and setArpPitch to the arpeggiator form this shell runs. The
+// engine's account holds: through setPitchShift the control would change nothing heard.
 void GranularArp::setPitchShift(int value) {
     engine_.setArpPitch(std::clamp(value, -24, 24));
 }
@@ -69,6 +72,8 @@ void GranularArp::setSpeed(int value) {
 
 // The float setters below drop a NaN: it passes their hold to 0..1 unchanged and would stay in the
 // engine's smoothers, or in its loop length, for good.
+// The flag is taken and ignored: the unit passes one with this control, where the shell's account
+// lists the value alone (the engine's setter takes none). The unit's account holds for the form.
 void GranularArp::setSpeedRandomization(float value, bool /*immediate*/) {
     if (!std::isnan(value)) {
         engine_.setSpeedRandomization(std::clamp(value, 0.0f, 1.0f));
@@ -85,6 +90,8 @@ void GranularArp::setStereoWidth(float value, bool immediate) {
     }
 }
 
+// The loop length trunc(seconds x fs), the layers re-spread: the engine's setLoopTime, which the
+// shell's account calls the engine's setSyncTime.
 void GranularArp::setSyncTime(float seconds, bool immediate) {
     if (!std::isnan(seconds)) {
         engine_.setLoopTime(std::clamp(seconds, 0.0f, 1.0f), immediate);

@@ -24,7 +24,7 @@ constexpr float kMixSmoothingSec = 0.03f;
 constexpr float kMixKnee = 0.52f;
 constexpr float kMixScale = 1.923077f; // 1 / 0.52, multiplied as the knee taper does
 constexpr float kCutGainCeilingDb = -0.2f;
-constexpr float kCutSections = 4.0f;
+constexpr float kCutGainShare = 0.25f; // a quarter of the cut to each of the four sections
 
 // The loop gain stays below 1 so the tank always dies away, whatever a setter is sent.
 constexpr float kMaxDecay = 0.999f;
@@ -256,6 +256,15 @@ float BVReverbEngine::tankStep(float x) {
     return x;
 }
 
+// One side's output shelves, the low shelf first. Each step sums its feed-forward taps newest
+// first (b0·w + b1·w1 + b2·w2), the order this engine's sample step is given in; the sections'
+// own step sums them oldest first, the order the library keeps for its other filters. The
+// engine's own order holds here.
+// Inlined into both callers (the sample step and the stretch loop), as the sections' step was.
+[[gnu::always_inline]] inline float BVReverbEngine::shelve(std::size_t side, float x) {
+    return outHighShelf[side].processSampleNewestFirst(outLowShelf[side].processSampleNewestFirst(x));
+}
+
 void BVReverbEngine::outputTaps(float& left, float& right) {
     fourlinetaps::Taps tap;
     const std::size_t groups = tapMode == 0 ? 4 : 2;
@@ -271,8 +280,8 @@ void BVReverbEngine::outputTaps(float& left, float& right) {
         left += side(8);
         right += side(12);
     }
-    left = outHighShelf[0].processSample(outLowShelf[0].processSample(tapInputGain * left));
-    right = outHighShelf[1].processSample(outLowShelf[1].processSample(tapInputGain * right));
+    left = shelve(0, tapInputGain * left);
+    right = shelve(1, tapInputGain * right);
 }
 
 void BVReverbEngine::processStereo(float inL, float inR, float out[2]) {
@@ -423,10 +432,8 @@ void BVReverbEngine::mixTapsStretch(int count) {
             left += side(8, k);
             right += side(12, k);
         }
-        chunkLeft[static_cast<std::size_t>(k)] =
-            outHighShelf[0].processSample(outLowShelf[0].processSample(tapInputGain * left));
-        chunkRight[static_cast<std::size_t>(k)] =
-            outHighShelf[1].processSample(outLowShelf[1].processSample(tapInputGain * right));
+        chunkLeft[static_cast<std::size_t>(k)] = shelve(0, tapInputGain * left);
+        chunkRight[static_cast<std::size_t>(k)] = shelve(1, tapInputGain * right);
     }
 }
 
@@ -729,34 +736,34 @@ void BVReverbEngine::setLowShelfGaindB(float db) {
     setShelfGains(outLowShelf, db);
 }
 
-void BVReverbEngine::updateCutSections() {
-    for (auto& shelf : highCut) {
-        shelf.setShape(0.0f, highCutGainDb, highCutFreqHz, sampleRate);
-    }
-    for (auto& shelf : lowCut) {
-        shelf.setShape(lowCutGainDb, 0.0f, lowCutFreqHz, sampleRate);
-    }
-}
-
 // A NaN or an infinite frequency would leave the cut sections' coefficients not a number: it
 // counts as 0. Of the gains only a NaN does (it counts as 0); -inf dB is a section that passes
-// nothing, which it builds.
+// nothing, which it builds. Each setter changes its one value of the four sections and has them
+// recompute their coefficients; their states stay.
 void BVReverbEngine::setHighCutFreq(float hz) {
-    highCutFreqHz = finiteOrZero(hz);
-    updateCutSections();
+    for (auto& shelf : highCut) {
+        shelf.setFreqHz(finiteOrZero(hz));
+        shelf.updateCoefficients();
+    }
 }
 
 void BVReverbEngine::setHighCutGaindB(float db) {
-    highCutGainDb = std::min(std::isnan(db) ? 0.0f : db, kCutGainCeilingDb) / kCutSections;
-    updateCutSections();
+    for (auto& shelf : highCut) {
+        shelf.setGainNyquistDb(std::min(std::isnan(db) ? 0.0f : db, kCutGainCeilingDb) * kCutGainShare);
+        shelf.updateCoefficients();
+    }
 }
 
 void BVReverbEngine::setLowCutFreq(float hz) {
-    lowCutFreqHz = finiteOrZero(hz);
-    updateCutSections();
+    for (auto& shelf : lowCut) {
+        shelf.setFreqHz(finiteOrZero(hz));
+        shelf.updateCoefficients();
+    }
 }
 
 void BVReverbEngine::setLowCutGaindB(float db) {
-    lowCutGainDb = std::min(std::isnan(db) ? 0.0f : db, kCutGainCeilingDb) / kCutSections;
-    updateCutSections();
+    for (auto& shelf : lowCut) {
+        shelf.setGainDcDb(std::min(std::isnan(db) ? 0.0f : db, kCutGainCeilingDb) * kCutGainShare);
+        shelf.updateCoefficients();
+    }
 }

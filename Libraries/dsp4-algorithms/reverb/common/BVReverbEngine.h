@@ -177,8 +177,9 @@ public:
     float getInnerModDepth() const { return innerModDepth; }
     float getHighShelfGainDb() const { return outHighShelf[0].getGain(); }
     float getLowShelfGainDb() const { return outLowShelf[0].getGain(); }
-    float getHighCutGainDb() const { return highCutGainDb; }
-    float getLowCutGainDb() const { return lowCutGainDb; }
+    // The Nyquist gain of each high-cut section, the DC gain of each low-cut one (dB).
+    float getHighCutGainDb() const { return highCut[0].getGainNyquistDb(); }
+    float getLowCutGainDb() const { return lowCut[0].getGainDcDb(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
 
@@ -188,6 +189,7 @@ public:
 private:
     float tankStep(float x);
     void outputTaps(float& left, float& right);
+    float shelve(std::size_t side, float x);
     // The longest stretch (at most count, at most kChunk) that runStretch may take now; 0 where the
     // stretch form does not apply (a line too short for a whole vector of reads).
     int stretchLength(int count) const;
@@ -207,7 +209,6 @@ private:
     void applyTankSettings(bool snap);
     void applyStageDelays();
     void applyLineLengths();
-    void updateCutSections();
 
     float sampleRate;
     float blockSize; // handed to the stage and input all-passes
@@ -251,10 +252,6 @@ private:
     std::array<FractionalDelay, 4> lines;
     std::vector<ModulatedDelayVoice> stages;
     std::array<OnePoleLpf, 4> dampLowpass;
-    float highCutFreqHz = 8000.0f;
-    float highCutGainDb = -6.0f; // the Nyquist gain of each high-cut shelf
-    float lowCutFreqHz = 80.0f;
-    float lowCutGainDb = -4.0f; // the DC gain of each low-cut shelf
     std::array<ReverbShelf, 4> highCut;
     std::array<ReverbShelf, 4> lowCut;
     std::array<BqHighShelf, 2> outHighShelf;
