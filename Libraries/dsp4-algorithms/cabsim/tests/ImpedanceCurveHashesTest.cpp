@@ -31,7 +31,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
     {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0xb11ca019aa253e32ull},
     {"Vel57Wrennet", 0x29f127a5fe6540a4ull},
-    {"Vel57CustomSablin_eminence", 0xbd2c745e71199246ull},
+    {"Vel57CustomSablin_eminence", 0xf3a95fce8be0b7d4ull},
     {"Vel57SablinBlue", 0xf57c4403366e8c41ull},
     {"Vel65SablinGB", 0x382e6bd006a5c980ull},
     {"Vel65SablinJBLD120f", 0xf988a76f0c1c6a18ull},
