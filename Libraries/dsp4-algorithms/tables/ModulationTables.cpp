@@ -1,5 +1,7 @@
 #include "tables/ModulationTables.h"
 
+#include <iterator>
+
 namespace tables {
 
 const std::vector<float> kChorusCE5RateTaper{0.257f, 0.777f, 1.354f, 2.729f, 5.747f};
@@ -21,8 +23,8 @@ constexpr int kPhaserPH3SectionCounts[kPhaserPH3ModeGroups][kPhaserPH3StageSetti
 
 namespace {
 
-// One list per table, mode group and stage setting, section 0 first, each exactly as long as the
-// setting drives sections.
+// One list per table, mode group and stage setting, section 0 first, each as long as the setting
+// drives sections (the sweep ends of group 1 setting 3 hold one value more, below).
 constexpr float kRestHz00[] = {375, 375};
 constexpr float kRestHz01[] = {384, 900, 900, 3500};
 constexpr float kRestHz02[] = {375, 750, 1300, 4500, 11000};
@@ -49,10 +51,10 @@ constexpr float kSweepEndHz10[] = {2000, 15000};
 constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
 // Each section of this setting ends its sweep on its own rest frequency: it sweeps from its start up
-// to its rest and no further. The stored list for this setting runs 50 to 5000 and then 18000; a
-// section reads the first six, which are the ends the phaser's own account gives (the last six would
-// end each section on the next one's rest, as in the other settings).
-constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000};
+// to its rest and no further. The list holds seven values, 50 to 5000 and then 18000, one more than
+// the six sections; a section reads the first six, which are the ends the phaser's own account gives
+// (the last six would end each section on the next one's rest, as in the other settings).
+constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000, 18000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};
 constexpr float kSweepStartQ01[] = {0.5f, 0.5f, 0.07f, 0.07f};
@@ -84,7 +86,8 @@ static_assert(drives(kSweepStartHz00, 0, 0) && drives(kSweepStartHz01, 0, 1) && 
               drives(kSweepStartHz12, 1, 2) && drives(kSweepStartHz13, 1, 3));
 static_assert(drives(kSweepEndHz00, 0, 0) && drives(kSweepEndHz01, 0, 1) && drives(kSweepEndHz02, 0, 2) &&
               drives(kSweepEndHz03, 0, 3) && drives(kSweepEndHz10, 1, 0) && drives(kSweepEndHz11, 1, 1) &&
-              drives(kSweepEndHz12, 1, 2) && drives(kSweepEndHz13, 1, 3));
+              drives(kSweepEndHz12, 1, 2) && std::size(kSweepEndHz13) == 7 &&
+              kPhaserPH3SectionCounts[1][3] == 6);
 static_assert(drives(kSweepStartQ00, 0, 0) && drives(kSweepStartQ01, 0, 1) && drives(kSweepStartQ02, 0, 2) &&
               drives(kSweepStartQ03, 0, 3) && drives(kSweepStartQ10, 1, 0) && drives(kSweepStartQ11, 1, 1) &&
               drives(kSweepStartQ12, 1, 2) && drives(kSweepStartQ13, 1, 3));

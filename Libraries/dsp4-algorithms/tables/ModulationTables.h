@@ -35,6 +35,12 @@ extern const std::vector<float> kStereoPannerRampScaleTaper;
 // vectors: built during static initialisation (so no other static initialiser may read them), copied
 // into the phaser's TaperPiecewiseLinear members by its constructor (tables::endpoints takes either
 // form), never read per sample.
+// The phaser's tables are also described under the names PhaserPH3StandardRateTaper,
+// PhaserPH3StepRateTaper, PhaserPH3SweepRateTaper, PhaserPH3StepCounts, PhaserPH3RateScale,
+// PhaserPH3SweepModeCurve, PhaserPH3RestFrequencies, PhaserPH3SweepStartFrequencies,
+// PhaserPH3SweepEndFrequencies, PhaserPH3SweepStartQ and PhaserPH3SweepEndQ; the k-names below hold,
+// as in the full list of this header's tables (tests/TableAliases.h keeps the other names as
+// references to these same tables).
 extern const std::vector<float> kPhaserPH3StandardRateTaper;    // LFO rate, Hz, mode "Standard"
 extern const std::vector<float> kPhaserPH3StepRateTaper;        // LFO rate, Hz, mode "Step"
 extern const std::vector<float> kPhaserPH3FallRiseRateTaper;    // sawtooth rate, Hz, "Fall" and "Rise"
@@ -44,9 +50,10 @@ extern const std::vector<float> kPhaserPH3FallRiseControlTaper; // depth or reso
 
 // The section tables, indexed [mode group][stage setting][section]: group 0 serves "Standard" and "Step",
 // group 1 "Fall" and "Rise"; the stage setting is "numstages" 0..3. Each [group][setting] is one list
-// holding exactly the kPhaserPH3SectionCounts[group][setting] sections that setting drives, section 0
+// holding the kPhaserPH3SectionCounts[group][setting] sections that setting drives, section 0
 // first (in group 0 setting 3 the same three serve both cascades in series), so the lists differ in
-// length: 2, 4, 5 and 3 entries in group 0, 2, 4, 5 and 6 in group 1. PhaserPH3::updateStages reads
+// length: 2, 4, 5 and 3 entries in group 0, 2, 4, 5 and 6 in group 1 (the sweep ends of group 1
+// setting 3 hold a seventh value, 18000, which no section reads). PhaserPH3::updateStages reads
 // them for every sample (the name the phaser's own description gives that step; the tables' list
 // calls it updateSections).
 inline constexpr int kPhaserPH3ModeGroups = 2;

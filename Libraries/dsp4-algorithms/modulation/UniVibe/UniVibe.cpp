@@ -94,21 +94,16 @@ void UniVibe::processMono(float* x) {
     const int cell01 = row0 * tables::kUniVibeColumns + j1;
     const int cell10 = row1 * tables::kUniVibeColumns + j;
     const int cell11 = row1 * tables::kUniVibeColumns + j1;
-    // The four cells' curves for the block, each stage's 64 points copied side by side, so that every
-    // sample reads them at fixed offsets from one place rather than through sixteen curve addresses.
-    float points[4][4][tables::kUniVibePoints];
-    const int cells[4] = {cell00, cell01, cell10, cell11};
-    for (int corner = 0; corner < 4; ++corner) {
-        const float* curves[4];
-        tables::uniVibeCellCurves(cells[corner], curves);
-        for (int k = 0; k < 4; ++k) {
-            std::copy(curves[k], curves[k] + tables::kUniVibePoints, points[corner][k]);
-        }
-    }
-    const float* const curves00[4] = {points[0][0], points[0][1], points[0][2], points[0][3]};
-    const float* const curves01[4] = {points[1][0], points[1][1], points[1][2], points[1][3]};
-    const float* const curves10[4] = {points[2][0], points[2][1], points[2][2], points[2][3]};
-    const float* const curves11[4] = {points[3][0], points[3][1], points[3][2], points[3][3]};
+    // The four cells' curves, taken from the stage sets themselves: every sample reads its two points
+    // of each of the 16 curves straight from the sets.
+    const float* curves00[4];
+    const float* curves01[4];
+    const float* curves10[4];
+    const float* curves11[4];
+    tables::uniVibeCellCurves(cell00, curves00);
+    tables::uniVibeCellCurves(cell01, curves01);
+    tables::uniVibeCellCurves(cell10, curves10);
+    tables::uniVibeCellCurves(cell11, curves11);
     float* const f = stageFreqs.data();
     float* const c00 = corner00.data();
     float* const c01 = corner01.data();
