@@ -65,6 +65,28 @@ std::size_t MultiTap::tapIndex(int tap, const char* message) const {
     return tap < 0 ? 0 : static_cast<std::size_t>(tap);
 }
 
+// The read position is ceil of the delay behind the write index, counted from the end of the line
+// when the delay reaches past its start. Taken into process's loop (always inlined), so that the
+// step's positions pass to the reads without a call each sample.
+[[gnu::always_inline]] inline void MultiTap::updateTaps(int w) {
+    const int length = static_cast<int>(line.size());
+    const float glide = delayGlide;
+    const float* const target = delays[kTarget].data();
+    float* const current = delays[kCurrent].data();
+    int* const read = readPosition.data();
+    float* const frac = fraction.data();
+    const std::size_t tapCount = fraction.size();
+    for (std::size_t k = 0; k < tapCount; ++k) {
+        float d = current[k];
+        d += (target[k] - d) * glide;
+        current[k] = d;
+        const float c = std::ceil(d);
+        read[k] = d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(length) - c)
+                                                    : w - static_cast<int>(c);
+        frac[k] = c - d;
+    }
+}
+
 void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {
     const float wet = wetGain.process();
@@ -72,39 +94,30 @@ void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float*
     const float fb = feedback.process();
     const float in = inputGain.process();
     const auto count = static_cast<int>(inLeftEnd - inLeft);
-    // The line, the write position and the glide in locals for the block (the line's stores cannot
-    // then be taken to change them). Once a sample every tap glides toward its target and takes its
-    // read position and fraction (ceil of the delay behind the write position, counted from the end
-    // of the line when the delay reaches past its start) and is then read; each tap's step and read
-    // run together, as the one pass over the taps and then the other would run them (no tap's step
-    // reads another's, and the line is written only after every read).
+    // The line and the write position in locals for the block (the line's stores cannot then be
+    // taken to change them). Once a sample every tap takes its step (updateTaps), and then every tap
+    // is read; the line is written only after every read.
     float* const lineData = line.data();
     const int length = static_cast<int>(line.size());
-    const float glide = delayGlide;
     const std::size_t tapCount = fraction.size();
-    float* const target = delays[kTarget].data();
-    float* const current = delays[kCurrent].data();
     const float* const leftGain = gains[0].data();
     const float* const rightGain = gains[1].data();
+    const int* const read = readPosition.data();
+    const float* const frac = fraction.data();
+    float* const memory = allpass.data();
     int w = writePosition;
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];
         const float right = inRight[i];
+        updateTaps(w);
         float sumL = 0.0f;
         float sumR = 0.0f;
         for (std::size_t k = 0; k < tapCount; ++k) {
-            float d = current[k];
-            d += (target[k] - d) * glide;
-            current[k] = d;
-            const float c = std::ceil(d);
-            const int r = d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(length) - c)
-                                                    : w - static_cast<int>(c);
-            const float f = c - d;
-            readPosition[k] = r;
-            fraction[k] = f;
+            const int r = read[k];
+            const float f = frac[k];
             const int next = r + 1 == length ? 0 : r + 1;
-            const float y = f * lineData[next] + lineData[r] - f * allpass[k];
-            allpass[k] = y;
+            const float y = f * lineData[next] + lineData[r] - f * memory[k];
+            memory[k] = y;
             sumL += y * leftGain[k];
             sumR += y * rightGain[k];
         }

@@ -41,6 +41,9 @@ public:
 private:
     // The tap's index: one beyond the last is logged with message and the last tap used.
     std::size_t tapIndex(int tap, const char* message) const;
+    // Once a sample, before the reads: every tap's delay glides toward its target, and its read
+    // position and fraction follow from it and the write index w.
+    void updateTaps(int w);
 
     float sampleRate;
     [[maybe_unused]] int blockSize;

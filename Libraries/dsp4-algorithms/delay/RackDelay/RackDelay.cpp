@@ -108,6 +108,9 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
 // Time and time scale are taken as they come; only the delay length they give is held to the line
 // (updateLengths). A value that is no finite number is refused: it would leave no number in the
 // lengths.
+// The lines' mode and shape setters carry the line class's own names: setGlide(false) is the
+// cross-fade mode and setGlide(true) the glide mode (the "smooth mode" 0 and 1), and setModShape is
+// the modulation shape setter.
 void RackDelay::setDelayTime(float seconds, bool immediate) {
     if (!std::isfinite(seconds)) {
         return;

@@ -17,7 +17,7 @@
 // level 0 give silence; a very loud input saturates both stages at their ends.
 //
 // Built at gain and level 0.3. A setter takes a NaN as 0 and holds the knob to 0..1. Logs under
-// "RUVO_VariFuzz" from the constructor and the gain setter.
+// "RUVO_VariFuzz" from the constructor, the gain setter and the source setter.
 //
 // The owner writes the mono input of a block into getInputBuffer() and reads getOutputBuffer() after
 // process. One owner thread; process allocates nothing. A call handles at most one block of the
@@ -55,8 +55,12 @@ private:
     OnePoleLpf outputLowPass;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
-    // Each with its scratch block of one oversampled block (three blocks) for processCopy, which
-    // the block runs over each chunk of the cascades' shared pass.
+    // The two curve stages. The fuzz's own description names each a CubicCurveStage holding a
+    // PiecewiseCubicD curve and a work buffer; the drive units' stages describe that same pairing
+    // (curve in double rows, held to its range, with its own work buffer that process copies the
+    // block into) as the one class PiecewiseCubicShaper<double>, and that name holds here so the
+    // fuzzes share one kernel. Each has its scratch block of one oversampled block (three blocks)
+    // for processCopy, which the block runs over each chunk of the cascades' shared pass.
     PiecewiseCubicShaper<double> stage1;
     PiecewiseCubicShaper<double> stage2;
     float firstStageBias = 0.938069f;
