@@ -28,8 +28,8 @@ private:
 };
 
 // The power amp: two presence shelves (set once per block from the smoothed presence), -21.13 dB,
-// then five times oversampled the phase inverter's curve A, both halves through curve B and the
-// power tubes' curve D (the halves share one curve, so their sum is twice one of them), and a 10 Hz
+// then five times oversampled the phase inverter's curve A, the halves through curves B and C and the
+// power tubes' curve D (curves B and C are one table, so their sum is twice one of them), and a 10 Hz
 // DC blocker. No sag, no bias control.
 class HiwattDR103CanModPowerAmp {
 public:
@@ -50,11 +50,10 @@ public:
 private:
     int blockSize_;
     WideSpline<91> curveA_;
-    // The push-pull halves' curves B and C are one table: a spline is stateless, so one object serves
-    // both and the sum D(B(a)) + D(C(a)) is 2 D(B(a)) bit for bit, at three lookups a pass in place of
-    // five (a second copy would only add two lookups a pass to the unit's budget). The power amp thus
-    // holds and releases three curves, not four.
+    // The push-pull halves' curves B and C: two objects over one and the same table, so the power
+    // amp holds and releases four curves. D(B(a)) + D(C(a)) equals 2 D(B(a)) bit for bit.
     WideSpline<61> curveB_;
+    WideSpline<61> curveC_;
     WideSpline<91> curveD_;
     UpDownSampler::UpSampleFilter56 up_;
     UpDownSampler::UpSampleFilter56 down_;
