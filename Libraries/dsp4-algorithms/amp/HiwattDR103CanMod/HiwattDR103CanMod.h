@@ -74,6 +74,13 @@ private:
 // The knobs take 0..1 (out of range is limited, NaN gives 0; middle, treble and master reach the tone
 // network unlimited). The setters and process run on the
 // thread that owns the unit; process allocates nothing.
+//
+// The destructor is the implicit one, shared by both units and by a failed construction: it releases
+// the three block buffers, then the power amp (its work and oversampled buffers and its four curves,
+// each a double-precision spline), then the preamp (its block buffer, the tone stack and the three
+// stages with their buffers and curves). The stages' buffers are those the algorithm's own account
+// gives, float work buffers only: its curves compute in double inside the spline and store floats
+// between steps, so no stage holds a double buffer, whatever the units' account of the members says.
 class HiwattDR103CanMod {
 public:
     HiwattDR103CanMod(int blockSize, float sampleRate);
