@@ -155,15 +155,14 @@ void CorlanSablinPreamp::processBiasShift(float* block, std::size_t count) {
 
 CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), inputDcBlocker_(35.0f, sampleRate, 0.0f),
-      presence_(3.0f, 18000.0f, 0.42f, sampleRate), sagThreshold_(TimeConstantSec{0.0032f}, sampleRate),
+      presence_(3.0f, 18000.0f, 0.42f, sampleRate),
       driveA_({}, splineOf(tables::kCorlanSablinPowerACurve), kOversampling, blockSize_),
       driveB_({}, splineOf(tables::kCorlanSablinPowerBCurve), kOversampling, blockSize_),
       outputA_(CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
                splineOf(tables::kCorlanSablinOutputACurve), kOversampling, blockSize_),
       outputB_(CurveStageSettings(21.4f, 0.000342f, 0.053735f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
                splineOf(tables::kCorlanSablinOutputBCurve), kOversampling, blockSize_),
-      droopB_(std::exp(-1.0f / (sampleRate * 0.00394f))), droopC_(std::exp(-1.0f / (sampleRate * 0.0503f))),
-      droopD_(std::exp(-1.0f / (sampleRate * 0.05f))), base_(static_cast<std::size_t>(blockSize_), 0.0f),
+      sagThreshold_(TimeConstantSec{0.0032f}, sampleRate), base_(static_cast<std::size_t>(blockSize_), 0.0f),
       over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f), branchWorkA_(over_.size(), 0.0f),
       branchWorkB_(over_.size(), 0.0f) {
     sagThreshold_.setImmediate(18.0f);
@@ -214,7 +213,7 @@ void CorlanSablinPowerAmp::process(float* block) {
         outputA_.processBiasedLanes(a, a + samples, a);
         outputB_.processBiasedLanes(bb, bb + samples, bb);
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = a[i] + bb[i] - 8.47304e-5f;
+            chunk[i] = bb[i] + a[i] - 8.47304e-5f;
         }
     });
     // A non-finite sample would hold the droop's recursive states at NaN for the unit's life: once a
@@ -236,9 +235,9 @@ void CorlanSablinPowerAmp::processSag(float* block, int count) {
     float factor = droopFactor_;
     float threshold = droopThreshold_;
     float smoothed = droopSmoothed_;
-    const float b = droopB_;
-    const float cRelease = droopC_;
-    const float d = droopD_;
+    const float b = std::exp(-1.0f / (sampleRate_ * 0.00394f));
+    const float cRelease = std::exp(-1.0f / (sampleRate_ * 0.0503f));
+    const float d = std::exp(-1.0f / (sampleRate_ * 0.05f));
     for (int i = 0; i < count; ++i) {
         const float x = block[i];
         float level = 27.0f;

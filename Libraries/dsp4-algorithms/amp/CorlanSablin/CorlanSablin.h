@@ -62,6 +62,8 @@ private:
     OnePoleLag micDcBlocker_;
     SVHighShelf trebleCut_;
     OnePoleLpf lowPass_;
+    // A spline's template count is its segments plus one (the class's own rule: N - 1 interior
+    // segments and N + 1 rows), so these stages hold 22, 26 and 28 segments.
     CurveStage<CubicSpline<23, float>> instFirstStage_;
     CurveStage<CubicSpline<27, float>> micFirstStage_;
     CurveStage<CubicSpline<29, float>> secondStage_;
@@ -92,7 +94,8 @@ public:
     void setMicKnob(float knob, bool immediate);
     float sagThreshold() const { return sagThreshold_.getTarget(); }
 
-    // The supply sag over count oversampled samples in place (its coefficients from the base rate).
+    // The supply sag over count oversampled samples in place (its three coefficients computed at the
+    // start of each call, from the base rate).
     void processSag(float* block, int count);
     // The output ceiling over a block: per sample c from the ceiling's smoother, then
     // y = (c / max(c, |1.3 x|) + 0.1) x 0.9090909 x x; out may be in.
@@ -102,23 +105,21 @@ private:
     void updateSag(bool immediate);
 
     int blockSize_;
-    [[maybe_unused]] float sampleRate_;
+    float sampleRate_;
     OnePoleLag inputDcBlocker_;
     SVHighShelf presence_;
-    SmoothedValue sagThreshold_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    // The supply sag: its shift (envelope), threshold, smoothed supply level and factor.
+    float droopShift_ = 0.0f;
+    float droopThreshold_ = 27.0f;
+    float droopSmoothed_ = 0.0f;
+    float droopFactor_ = 1.0f;
     CurveStage<CubicSpline<49, float>> driveA_;
     CurveStage<CubicSpline<53, float>> driveB_;
     CurveStage<CubicSpline<33, float>> outputA_;
     CurveStage<CubicSpline<33, float>> outputB_;
-    UpDownSampler::UpSampleFilter310 antiImaging_;
-    UpDownSampler::UpSampleFilter310 antiAliasing_;
-    float droopShift_ = 0.0f;
-    float droopFactor_ = 1.0f;
-    float droopThreshold_ = 27.0f;
-    float droopSmoothed_ = 0.0f;
-    float droopB_;
-    float droopC_;
-    float droopD_;
+    SmoothedValue sagThreshold_; // the output ceiling
     float instKnob_ = 0.0001f;
     float micKnob_ = 0.0001f;
     std::vector<float> base_;

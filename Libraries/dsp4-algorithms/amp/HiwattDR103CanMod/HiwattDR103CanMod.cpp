@@ -34,7 +34,8 @@ void HiwattDR103CanModPreamp::process(const float* in, float* out) {
 
 HiwattDR103CanModPowerAmp::HiwattDR103CanModPowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), curveA_(tables::kHiwattDR103CanModPowerACurve),
-      curveB_(tables::kHiwattDR103CanModPowerBCurve), curveD_(tables::kHiwattDR103CanModPowerDCurve),
+      curveB_(tables::kHiwattDR103CanModPowerBCurve),
+      curveC_(tables::kHiwattDR103CanModPowerBCurve), curveD_(tables::kHiwattDR103CanModPowerDCurve),
       shelf1_(-1.8f, 950.0f, 3.1f, sampleRate), shelf2_(13.1f, 8100.0f, 1.55f, sampleRate),
       tapers_{taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf1GainDb),
               taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf1Freq),
@@ -78,7 +79,8 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
     Upsampler().upsample(w, o, n, kPowerOversampling);
     UpDownSampler::filterAround(up_, down_, o, up, [this](float* c, int count) {
         for (int i = 0; i < count; ++i) {
-            c[i] = 2.0f * curveD_(curveB_(curveA_(c[i]))); // both halves read curve B
+            const float a = curveA_(c[i]);
+            c[i] = curveD_(curveB_(a)) + curveD_(curveC_(a));
         }
     });
     Downsampler().downsample(o + kPowerOversampling - 1, w, n, kPowerOversampling);

@@ -28,8 +28,8 @@ private:
 };
 
 // The power amp: two presence shelves (set once per block from the smoothed presence), -21.13 dB,
-// then five times oversampled the phase inverter's curve A, both halves through curve B and the
-// power tubes' curve D (the halves share one curve, so their sum is twice one of them), and a 10 Hz
+// then five times oversampled the phase inverter's curve A, the halves through curves B and C and the
+// power tubes' curve D (curves B and C are one table, so their sum is twice one of them), and a 10 Hz
 // DC blocker. No sag, no bias control.
 class HiwattDR103CanModPowerAmp {
 public:
@@ -50,11 +50,10 @@ public:
 private:
     int blockSize_;
     WideSpline<91> curveA_;
-    // The push-pull halves' curves B and C are one table: a spline is stateless, so one object serves
-    // both and the sum D(B(a)) + D(C(a)) is 2 D(B(a)) bit for bit, at three lookups a pass in place of
-    // five (a second copy would only add two lookups a pass to the unit's budget). The power amp thus
-    // holds and releases three curves, not four.
+    // The push-pull halves' curves B and C: two objects over one and the same table, so the power
+    // amp holds and releases four curves. D(B(a)) + D(C(a)) equals 2 D(B(a)) bit for bit.
     WideSpline<61> curveB_;
+    WideSpline<61> curveC_;
     WideSpline<91> curveD_;
     UpDownSampler::UpSampleFilter56 up_;
     UpDownSampler::UpSampleFilter56 down_;
@@ -75,6 +74,13 @@ private:
 // The knobs take 0..1 (out of range is limited, NaN gives 0; middle, treble and master reach the tone
 // network unlimited). The setters and process run on the
 // thread that owns the unit; process allocates nothing.
+//
+// The destructor is the implicit one, shared by both units and by a failed construction: it releases
+// the three block buffers, then the power amp (its work and oversampled buffers and its four curves,
+// each a double-precision spline), then the preamp (its block buffer, the tone stack and the three
+// stages with their buffers and curves). The stages' buffers are those the algorithm's own account
+// gives, float work buffers only: its curves compute in double inside the spline and store floats
+// between steps, so no stage holds a double buffer, whatever the units' account of the members says.
 class HiwattDR103CanMod {
 public:
     HiwattDR103CanMod(int blockSize, float sampleRate);
