@@ -79,8 +79,9 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
     Upsampler().upsample(w, o, n, kPowerOversampling);
     UpDownSampler::filterAround(up_, down_, o, up, [this](float* c, int count) {
         for (int i = 0; i < count; ++i) {
-            const float a = curveA_(c[i]);
-            c[i] = curveD_(curveB_(a)) + curveD_(curveC_(a));
+            // D(B(a)) + D(C(a)), where curve C is curve B's table: C(a) is B(a) to the bit, so the sum
+            // is twice the one half, two lookups a pass fewer.
+            c[i] = 2.0f * curveD_(curveB_(curveA_(c[i])));
         }
     });
     Downsampler().downsample(o + kPowerOversampling - 1, w, n, kPowerOversampling);
