@@ -317,6 +317,8 @@ void BE100::setVoice(int on) {
 
 void BE100::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;
+    // An amp built with no samples per block (the constructor holds a negative size to 0) has
+    // nothing to run: the output is left as it is, and no smoother, envelope or filter steps.
     if (n < 1) {
         return;
     }
