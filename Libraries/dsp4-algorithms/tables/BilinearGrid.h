@@ -32,21 +32,31 @@ template <int Cells, typename T> NestedGrid<T> nestedCells(const BilinearGrid<Ce
 }
 
 // The cells of the grid that passes through nodes[outer][inner] at the positions k/Cells of both controls.
+// Each cell is formed from its corners y00 at (a0, b0), y10 one inner step on, y01 one outer step on and y11
+// (a0 = j/Cells along the inner control, b0 = i/Cells along the outer one, cell width w = 1/Cells):
+// c3 = (y11 - y10 - y01 + y00) / w², c1 = (y10 - y00) / w - c3·b0, c2 = (y01 - y00) / w - c3·a0,
+// c0 = y00 - c1·a0 - c2·b0 - c3·a0·b0, in that order and grouping (w, w² and the corner positions are the
+// nearest T to 1/Cells, 1/Cells² and k/Cells: 0.2, 0.04, 0.6 ... for five cells).
 template <int Cells, typename T>
 constexpr BilinearGrid<Cells, T> bilinearCells(const T (&nodes)[Cells + 1][Cells + 1]) {
     BilinearGrid<Cells, T> grid{};
-    const T n = static_cast<T>(Cells);
+    const T width = static_cast<T>(1) / static_cast<T>(Cells);
+    const T area = static_cast<T>(1) / static_cast<T>(Cells * Cells);
     for (int i = 0; i < Cells; ++i) {
         for (int j = 0; j < Cells; ++j) {
-            const T f00 = nodes[i][j];
-            const T f10 = nodes[i][j + 1]; // one inner step on
-            const T f01 = nodes[i + 1][j]; // one outer step on
-            const T e = nodes[i + 1][j + 1] - f10 - f01 + f00;
-            grid.rows[i][j][3] = n * n * e;
-            grid.rows[i][j][1] = n * (f10 - f00) - n * static_cast<T>(i) * e;
-            grid.rows[i][j][2] = n * (f01 - f00) - n * static_cast<T>(j) * e;
-            grid.rows[i][j][0] =
-                f00 - static_cast<T>(j) * (f10 - f00) - static_cast<T>(i) * (f01 - f00) + static_cast<T>(i * j) * e;
+            const T a0 = static_cast<T>(j) / static_cast<T>(Cells);
+            const T b0 = static_cast<T>(i) / static_cast<T>(Cells);
+            const T y00 = nodes[i][j];
+            const T y10 = nodes[i][j + 1]; // one inner step on
+            const T y01 = nodes[i + 1][j]; // one outer step on
+            const T y11 = nodes[i + 1][j + 1];
+            const T c3 = (y11 - y10 - y01 + y00) / area;
+            const T c1 = (y10 - y00) / width - c3 * b0;
+            const T c2 = (y01 - y00) / width - c3 * a0;
+            grid.rows[i][j][3] = c3;
+            grid.rows[i][j][1] = c1;
+            grid.rows[i][j][2] = c2;
+            grid.rows[i][j][0] = y00 - c1 * a0 - c2 * b0 - c3 * a0 * b0;
         }
     }
     return grid;

@@ -361,7 +361,9 @@ void ConnectionManager::setProductProfile(const vlx::ProductProfile& profile) {
         logBackend(spdlog::level::warn, "Product profile already exists, reinitializing it.");
     }
     // The same table the SDK checks a device's preset against (the user impulse response and the
-    // amp's two effects loops added). The loops go to the front of the effects-loop list, loop 1
+    // amp's two effects loops added). The impulse-response category ("IR") gets only the user
+    // impulse-response model id (the SDK's copy of USER_IR_VELMAR_ID) when the profile brings no
+    // such category; one that the profile brings is kept as it is. The loops go to the front of the effects-loop list, loop 1
     // first, where the chain model offers them before the unit loops, and only to a profile that
     // has such a list: a profile without one has no effects-loop category to show them in.
     for (const auto& [name, modelIds] : vlx::chainrules::categoryTable(profile)) {

@@ -44,7 +44,11 @@ inline const std::string SIC_PARAMETER_ID = "sicid";
 // the GUI thread only (no lock).
 inline std::set<QString> MEMORIZED_KEYWORDS;
 
-// The same objects under their second names.
+// The same objects under their second names. These shared texts and ids are described under two
+// sets of names, the upper-case ones above (all in one header) and the lower-case ones here (a
+// header for each group); the upper-case names are the objects and the lower-case ones references
+// to them, so each name reaches the one object, and a reader compares or copies the same text
+// whichever name it uses.
 inline const QString& unknownNodeName = PLACEHOLDER_NAME_TEXT;
 inline const QString& unknownParameterName = PLACEHOLDER_VALUE_TEXT;
 inline const std::string& dualCabBlendParameterId = DUAL_CAB_BLEND_ID;

@@ -97,13 +97,7 @@ SicParameter::SicParameter(ParameterContext context, const vlx::MultiControlData
 }
 
 std::string SicParameter::curveNameOf(const QString& entryText) {
-    const std::string text = entryText.toStdString();
-    for (const CabinetListEntry& cabinet : cabinetList) {
-        if (cabinet.displayNames.name32 == text || cabinet.displayNames.name8 == text) {
-            return cabinet.cabId;
-        }
-    }
-    return text == "User" ? "User" : "None";
+    return sicIdForDisplayName(entryText.toStdString());
 }
 
 std::string SicParameter::selectedCurveName() const {

@@ -367,6 +367,8 @@ TEST(SicParameter, KnowsTheCurveOfTheSelectedEntry) {
     EXPECT_EQ(SicParameter::curveNameOf(QStringLiteral("1x8 '57 Wrennet")), "Vel57Wrennet");
     EXPECT_EQ(SicParameter::curveNameOf(QStringLiteral("1x10 Kelderan GB")), "VelKelderanGB"); // short name
     EXPECT_EQ(SicParameter::curveNameOf(QStringLiteral("User")), "User");
+    EXPECT_EQ(SicParameter::curveNameOf(QStringLiteral("4x10 Dorrick")), "VelDorrick_Jensen_Special"); // first of two
+    EXPECT_EQ(SicParameter::curveNameOf(QStringLiteral("user")), "None");
     EXPECT_EQ(SicParameter::curveNameOf(QStringLiteral("nothing known")), "None");
 
     ParameterFixture f;

@@ -1315,6 +1315,31 @@ TEST(TablesReadBack, TheListedVolumeNetworkCoefficientsAreTheStoredOnes) {
     }
 }
 
+// The cells beyond the stored row are formed from the nodes in the stated order: c3 = (y11 - y10 - y01 + y00) /
+// 0.04, then c1 and c2 from the corner differences over 0.2 less c3 times the cell's start, then c0. A
+// differently grouped but equal formula lands an ulp or two away on these coefficients.
+TEST(TablesReadBack, VolumeNetworkCellsAreFormedInTheStatedOrder) {
+    struct Coefficient {
+        const tables::VolumeNetworkGrid* table;
+        int outer;
+        int inner;
+        int k;
+        double expected;
+    };
+    const Coefficient rows[] = {
+        {&tables::kVolNetHighShelf2Gain, 0, 1, 2, 0x1.57fffffffffffp+4},
+        {&tables::kVolNetHighShelf2Gain, 1, 1, 1, 0x1.9800000000000p+4},
+        {&tables::kVolNetHighShelf2Gain, 1, 2, 0, 0x1.fb33333333336p+4},
+        {&tables::kVolNetHighShelf2Gain, 1, 3, 0, 0x1.6666666666650p+0},
+        {&tables::kVolNetHighShelf2Gain, 3, 2, 0, 0x1.f7ffffffffffep+5},
+        {&tables::kVolNetHighShelf2Gain, 3, 3, 1, -0x1.9a00000000000p+7},
+    };
+    for (const Coefficient& row : rows) {
+        EXPECT_EQ((*row.table)[row.outer][row.inner][row.k], row.expected)
+            << "cell " << row.outer << "," << row.inner << " c" << row.k;
+    }
+}
+
 // The grids are nested vectors: every one holds its full cells x cells x 4 coefficients.
 TEST(TablesReadBack, EveryGridHoldsAllItsCells) {
     auto expectShape = [](const char* name, const auto& grid, std::size_t cells) {

@@ -33,7 +33,7 @@ struct CabinetListEntry {
 };
 
 // 62 of the 69 cabinets the descriptors' cabinet lists hold, in display order. "4x10 Dorrick" is
-// the short name of two entries (30 and 55); a lookup by name finds entry 30. Checked entry by entry
+// the short name of two entries (indices 30 and 55); a lookup by name finds index 30. Checked entry by entry
 // against the cabinet table (cabsim/CabinetTable.h, its choiceIndex and the units' display names).
 const std::vector<CabinetListEntry> cabinetList = {
     {"Vel57Wrennet", {"1x8 '57 Wrennet", "1x8 '57 Wrennet"}},
@@ -103,7 +103,7 @@ const std::vector<CabinetListEntry> cabinetList = {
 // Finds the speaker-impedance curve id of a display text, as the speaker-impedance parameter
 // does for its selected item: the first entry whose long name, then short name, equals the text
 // byte for byte (case and blanks count; ids are never compared) gives its id, so "4x10 Dorrick"
-// is entry 30's, never entry 55's. Otherwise "User" for the text "User", and "None" for
+// is index 30's, never index 55's. Otherwise "User" for the text "User", and "None" for
 // anything else, the empty text and "None" included.
 std::string sicIdForDisplayName(std::string_view text);
 
