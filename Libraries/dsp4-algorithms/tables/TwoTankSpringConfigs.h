@@ -9,7 +9,7 @@
 // a low-pass each, beside eight damped combs and four allpasses. Constant-initialised, never
 // written. The record's entries are typed fields here, in their order; the two tanks' section
 // tables are held by pointer, as the BV springs read the same tables, and the run of entries this
-// reverb never reads is not held.
+// reverb never reads (whose values are not known here) is not held.
 namespace tables {
 
 // Per tank: ninety true second-order allpasses (b0 = a2, b1 = a1, b2 = 1), pole angles rising in

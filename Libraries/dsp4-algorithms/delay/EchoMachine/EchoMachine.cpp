@@ -16,6 +16,8 @@ void run(SVCore& filter, float& x) {
 }
 } // namespace
 
+// The input buffer holds at least one sample, so that a block size of 0 or below (the unit fills
+// none) cannot make its length wrap round to a huge allocation.
 EchoMachine::EchoMachine(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), delay(0.0f, TimeConstantSec{kDelayTimeConstantSec}, sampleRate),
       feedback(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),

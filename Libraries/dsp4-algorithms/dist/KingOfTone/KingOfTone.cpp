@@ -22,6 +22,8 @@ float clamped(float knob, float low, float high) {
 
 // Curve A is the gain and presence law (the presence taper also maps the tone knob), curve B the volume law.
 // Tone and presence both read curve A, so a second copy of curve B would have no reader and is not built.
+// A negative block size is taken as 0 (the buffers hold at least one sample), so that no size can make a
+// buffer's length wrap round to a huge allocation.
 KingOfTone::KingOfTone(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), input(lengthOf(blockSize)),
       dcBlocker(16.0f, sampleRate, 0.0f), gainStage(blockSize, sampleRate), clipStage(blockSize, sampleRate),

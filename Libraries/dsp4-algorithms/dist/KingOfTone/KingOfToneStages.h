@@ -19,6 +19,8 @@
 // (a drive filter, a first clipper, a first-order filter, a second clipper and an output filter);
 // the algorithm's own description, which gives these three classes with their members, is the one
 // followed. The steps run in the same order either way: filter, clip, filter, clip, tone network.
+// Each stage takes a negative block size as 0 (its buffers hold at least one sample), so that no
+// size can make a buffer's length wrap round to a huge allocation.
 
 // The non-inverting gain stage (gain pot 100 kΩ) and its soft clipper, identity up to about ±2 and
 // saturating at about ±2.537.
@@ -120,6 +122,8 @@ private:
     std::vector<uint32_t> signBits;
     CubicSpline<127, float> hardKnee;
     CubicSpline<127, float> softKnee;
+    // The selected curve: a pointer, since setMode points it at the other curve and a reference
+    // member could not be moved.
     CubicSpline<127, float>* selected;
     bool diode = false;
     DiodeClipper diodeClipper;

@@ -22,6 +22,8 @@ int oversampledLength(int blockSize) {
 
 } // namespace
 
+// A negative block size is taken as 0 and every buffer holds at least one sample, so that no size
+// can make a buffer's length wrap round to a huge allocation.
 TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
       inverseInputScale(1.0f / inputScale), work(drive_controls::lengthOf(blockSize), 0.0f),

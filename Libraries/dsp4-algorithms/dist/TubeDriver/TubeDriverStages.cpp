@@ -14,14 +14,14 @@ namespace {
 constexpr std::array<double, 4> kUnitPowers3{1.0, 1.0, 1.0, 1.0};
 constexpr std::array<double, 5> kUnitPowers4{1.0, 1.0, 1.0, 1.0, 1.0};
 
-// 1, 2 fs, (2 fs)^2, ...: each the running product of 2 fs, in double.
+// 2 fs, (2 fs)^2, ...: each the running product of 2 fs, in double.
 template <std::size_t N> std::array<double, N> powersOfTwoFs(float sampleRate) {
     const double twoFs = 2.0 * static_cast<double>(sampleRate);
     std::array<double, N> powers{};
     double power = 1.0;
     for (double& entry : powers) {
-        entry = power;
         power *= twoFs;
+        entry = power;
     }
     return powers;
 }
@@ -29,7 +29,7 @@ template <std::size_t N> std::array<double, N> powersOfTwoFs(float sampleRate) {
 } // namespace
 
 TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<4>(sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<3>(sampleRate)),
       drive(drive_controls::blockRate(this->blockSize, this->sampleRate)) {
     drive.setImmediate(0.5f);
     updateCoefficients(0.5);
@@ -59,9 +59,9 @@ void TubeDriverDriveStage::updateCoefficients(double position) {
     denominator = timesLinear(denominator, 1.0, couplingCap * r2);
     denominator = timesLinear(denominator, 1.0, feedbackCap * rf);
     std::array<double, 4> numerator{0.0, 0.0, -inputCap * couplingCap * r2 * rf, 0.0};
-    for (std::size_t power = 0; power < twoFsPowers.size(); ++power) {
-        numerator[power] *= twoFsPowers[power];
-        denominator[power] *= twoFsPowers[power];
+    for (std::size_t power = 1; power <= twoFsPowers.size(); ++power) {
+        numerator[power] *= twoFsPowers[power - 1];
+        denominator[power] *= twoFsPowers[power - 1];
     }
     b = bilinear_transform::transform<3>(numerator, kUnitPowers3);
     a = bilinear_transform::transform<3>(denominator, kUnitPowers3);
@@ -82,7 +82,7 @@ void TubeDriverDriveStage::process(float* buffer, int count) {
 }
 
 TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<5>(sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<4>(sampleRate)),
       low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
       high(drive_controls::blockRate(this->blockSize, this->sampleRate)),
       terms(tube_driver::levelNetworkTerms({trebleCap, outputCap, upperBassCap, lowerBassCap, highPot, lowPot, bassFoot,
@@ -132,17 +132,20 @@ void TubeDriverToneStage::updateCoefficients(double l, double h) {
     std::array<double, 5> numerator{};
     std::array<double, 5> denominator{};
     for (std::size_t power = 1; power <= 4; ++power) {
-        numerator[power] = row(power - 1) * twoFsPowers[power];
+        numerator[power] = row(power - 1) * twoFsPowers[power - 1];
     }
-    for (std::size_t power = 0; power <= 4; ++power) {
-        denominator[power] = row(tube_driver::kNumeratorRows + power) * twoFsPowers[power];
+    denominator[0] = row(tube_driver::kNumeratorRows);
+    for (std::size_t power = 1; power <= 4; ++power) {
+        denominator[power] = row(tube_driver::kNumeratorRows + power) * twoFsPowers[power - 1];
     }
     b = bilinear_transform::transform<4>(numerator, kUnitPowers4);
-    a = bilinear_transform::transform<4>(denominator, kUnitPowers4);
-    const double a0 = a[0];
+    const std::array<double, 5> full = bilinear_transform::transform<4>(denominator, kUnitPowers4);
+    const double a0 = full[0];
     for (std::size_t j = 0; j < b.size(); ++j) {
         b[j] = b[j] / a0;
-        a[j] = a[j] / a0;
+    }
+    for (std::size_t j = 0; j < a.size(); ++j) {
+        a[j] = full[j + 1] / a0;
     }
 }
 
@@ -152,10 +155,10 @@ void TubeDriverToneStage::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
         const double in = buffer[i];
         const double out = b[0] * in + s[0];
-        s[0] = b[1] * in - a[1] * out + s[1];
-        s[1] = b[2] * in - a[2] * out + s[2];
-        s[2] = b[3] * in - a[3] * out + s[3];
-        s[3] = b[4] * in - a[4] * out;
+        s[0] = b[1] * in - a[0] * out + s[1];
+        s[1] = b[2] * in - a[1] * out + s[2];
+        s[2] = b[3] * in - a[2] * out + s[3];
+        s[3] = b[4] * in - a[3] * out;
         buffer[i] = static_cast<float>(out);
     }
 }

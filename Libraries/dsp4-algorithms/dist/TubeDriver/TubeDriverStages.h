@@ -36,7 +36,7 @@ private:
     double drivePot = 5e5;
     double upperBiasLeg = 10000.0;
     double lowerBiasLeg = 10000.0;
-    std::array<double, 4> twoFsPowers; // 1, 2 fs, (2 fs)^2, (2 fs)^3
+    std::array<double, 3> twoFsPowers; // 2 fs, (2 fs)^2, (2 fs)^3
     // b0..b3 and a0..a3 (a0 not normalised); the last three inputs and outputs.
     std::array<double, 4> b{};
     std::array<double, 4> a{1.0};
@@ -78,10 +78,11 @@ private:
     double load = 220000.0;
     double bassFeed = 26830.0;
     double bassWiper = 90000.0;
-    std::array<double, 5> twoFsPowers; // 1, 2 fs, (2 fs)^2, (2 fs)^3, (2 fs)^4
-    // b0..b4 and a1..a4, normalised so that a0 is 1; the four transposed-direct-form-II states.
+    std::array<double, 4> twoFsPowers; // 2 fs, (2 fs)^2, (2 fs)^3, (2 fs)^4
+    // b0..b4 and a1..a4 (a[0] is a1), normalised so that a0 is 1; the four transposed-direct-form-II
+    // states.
     std::array<double, 5> b{};
-    std::array<double, 5> a{1.0};
+    std::array<double, 4> a{};
     std::array<double, 4> s{};
     SmoothedValue low;
     SmoothedValue high;

@@ -47,7 +47,9 @@ private:
     OnePoleLpf outputLowPass;
     // The rational clipper (3 x block size samples, 0 dB in and out) over this distortion's own
     // six-value table, whose last denominator term is 0.012284464202821255, not the fuzzes'
-    // 0.01228446 (a float 5 ulps below).
+    // 0.01228446 (a float 5 ulps below). This pedal's description calls its clipper a
+    // RationalClipper; the drive library's description of that clipping element, which gives the
+    // class in full, names it PolyShaperStage, and that name holds: the one class serves both.
     PolyShaperStage clipper;
     std::vector<float> oversampledBuffer;
     std::vector<float> monoBuffer;

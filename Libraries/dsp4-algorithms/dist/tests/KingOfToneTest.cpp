@@ -10,6 +10,7 @@
 
 #include "dist/KingOfTone/KingOfTone.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "tables/KingOfToneTables.h"
 
 namespace {
 
@@ -187,6 +188,30 @@ TEST(KingOfTone, StageResetClearsTheHistory) {
             s->setVolume(0.8f, true);
         }
         check(used, fresh, [](KingOfToneToneStack& s, float* x) { s.process(x, kBlock); }, "tone stack");
+    }
+}
+
+// The two pot curves, entry k at knob k/30, to the seven significant digits they are given with.
+TEST(KingOfTone, PotCurvesHoldTheirEndpoints) {
+    const std::array<double, 31> a{4.407714e-5, 5.509642e-5, 6.060606e-5, 0.002170799, 0.004418733, 0.03096419,
+                                   0.06986226,  0.1190083,   0.1906336,   0.2264463,   0.2666667,   0.3217631,
+                                   0.3614325,   0.415978,    0.4710744,   0.5057851,   0.5592287,   0.6082644,
+                                   0.6435262,   0.6732782,   0.7272727,   0.7581267,   0.8264463,   0.8545455,
+                                   0.8892562,   0.9366391,   0.9895317,   0.9966942,   0.999449,    1.0,
+                                   1.0};
+    const std::array<double, 31> b{5.018821e-6, 5.018821e-6, 5.897114e-5, 0.001276035, 0.001697616, 0.002371393,
+                                   0.003262233, 0.004404015, 0.01028858,  0.03647428,  0.04617315,  0.07164367,
+                                   0.08820577,  0.112798,    0.1297365,   0.1452949,   0.1659975,   0.1854454,
+                                   0.2040151,   0.2260979,   0.2498118,   0.3358846,   0.4404015,   0.5545797,
+                                   0.6787955,   0.7678795,   0.8670012,   0.9974906,   1.0,         1.0,
+                                   1.0};
+    // Half a unit of the last printed digit, and the float's own rounding.
+    const auto halfLastDigit = [](double v) {
+        return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6.0) + 0.5 * v * 0x1p-23;
+    };
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_NEAR(tables::kKingOfToneCurveA[k], a[k], halfLastDigit(a[k])) << "curve A entry " << k;
+        EXPECT_NEAR(tables::kKingOfToneCurveB[k], b[k], halfLastDigit(b[k])) << "curve B entry " << k;
     }
 }
 

@@ -65,7 +65,9 @@ bool lfoRate(float hz, float& rate) {
     return true;
 }
 
-// An LFO depth as it comes up to +-deepest; a non-finite one is refused (false).
+// An LFO depth as it comes up to +-deepest; a non-finite one is refused (false). The 1e30 bound
+// keeps the lite form's 20 Hz smoother of value x depth clear of overflow: an infinite state there
+// never decays, and would hold the cutoff at 100 Hz for good after the depth is set back.
 bool lfoDepth(float value, float& depth, float deepest = 1e30f) {
     if (!std::isfinite(value)) {
         return false;
@@ -227,12 +229,10 @@ void GuitarSynthEngine::setAttack(float value) {
     forActive([a](SynthVoice& voice) { voice.setAttack(a); });
 }
 
-// Stored as it comes (a non-finite cutoff refused); the voices and the lite form's low-passes take
-// the cutoff they are swept to held to 100..20000 Hz.
+// Stored as it comes, a NaN or infinite cutoff too: the voices and the lite form's low-passes take
+// the cutoff they are swept to held to 100..20000 Hz (a NaN as 20000), and the next setting
+// recomputes the span.
 void GuitarSynthEngine::setLpfFc(float hz) {
-    if (!std::isfinite(hz)) {
-        return;
-    }
     cutoffHz_ = hz;
     forActive([this](SynthVoice& voice) {
         voice.setBaseCutoff(cutoffHz_);
@@ -244,7 +244,8 @@ void GuitarSynthEngine::setLpfFc(float hz) {
 
 // Passed on below the control's range (the low-passes take a Q at or below 0 as 1); held at the
 // control's top of 10: a Q far past it leaves the voices' and the shared low-passes ringing for
-// minutes after it is set back, their gain at the corner growing with it.
+// minutes after it is set back, their gain at the corner growing with it. A NaN is refused: it
+// would make the low-passes' states NaN for good.
 void GuitarSynthEngine::setLpfQ(float q) {
     if (std::isnan(q)) {
         return;
@@ -255,26 +256,22 @@ void GuitarSynthEngine::setLpfQ(float q) {
     lowPassB_.setQ(held);
 }
 
-// Taken as it comes (a non-finite amount refused); the swept cutoff is held where it reaches the
+// Taken as it comes, a NaN or infinite amount too: the swept cutoff is held where it reaches the
 // low-passes.
 void GuitarSynthEngine::setLpfEnvAmount(float value) {
-    if (!std::isfinite(value)) {
-        return;
-    }
     envAmount_ = value;
     forActive([this](SynthVoice& voice) { voice.setEnvAmount(envAmount_); });
     envBottom_ = cutoffHz_;
     envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
-// Taken as it comes (a NaN as 0): the threshold law holds its own top at 0.999.
+// Taken as it comes, a NaN or infinite value too: the threshold law holds its own top at 0.999 (a
+// NaN as that top, as the voices' law takes it), and the infinite threshold of -infinity shuts the
+// sweep.
 void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
-    if (std::isinf(value)) {
-        return;
-    }
-    const float s = std::isnan(value) ? 0.0f : value;
+    const float s = value;
     forActive([s](SynthVoice& voice) { voice.setEnvSensitivity(s); });
-    envThreshold_ = 0.5f - std::min(s, 0.999f) * 0.4999999f;
+    envThreshold_ = 0.5f - (s < 0.999f ? s : 0.999f) * 0.4999999f;
 }
 
 // Held to 0..1 (a NaN as 0): far past it the oscillators' sum overflows the voices' filter states,
@@ -293,6 +290,7 @@ void GuitarSynthEngine::setOscLevel(int k, float value) {
 }
 
 // Any interval with a finite ratio; the oscillators hold their increment at half the sample rate.
+// A ratio that is not finite is refused: the oscillators' phase would carry it for good.
 void GuitarSynthEngine::setOscPitch(int k, float semitones) {
     const float r = std::exp2(semitones / 12.0f);
     if (!std::isfinite(r)) {
@@ -323,8 +321,9 @@ void GuitarSynthEngine::setOscWaveform(int k, int value) {
     });
 }
 
-// Taken as it comes (a non-finite value refused): a factor at or below 0 stops that oscillator,
-// a large one the oscillator holds at half the sample rate.
+// Taken as it comes (a non-finite value refused, as the oscillators' phase would carry it for
+// good): a factor at or below 0 stops that oscillator, a large one the oscillator holds at half the
+// sample rate.
 void GuitarSynthEngine::setDetune(float value) {
     if (!std::isfinite(value)) {
         return;
@@ -459,10 +458,10 @@ void GuitarSynthEngine::setSynthFreezeMode(int value) {
     setSynthFreeze(freeze_);
 }
 
-// Taken as it comes along the taper (a NaN as 0); a time below kShortestGlideSec (from a knob
-// below 0) is held there.
+// Taken as it comes along the taper; a time below kShortestGlideSec (from a knob below 0), or a
+// NaN, is held there.
 void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
-    const float g = 0.985f * glissTaper_.calc(std::isnan(value) ? 0.0f : value) + 0.015f;
+    const float g = 0.985f * glissTaper_.calc(value) + 0.015f;
     const float t = g > kShortestGlideSec ? g : kShortestGlideSec;
     forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
 }

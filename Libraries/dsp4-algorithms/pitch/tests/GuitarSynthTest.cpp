@@ -115,6 +115,36 @@ TEST(GuitarSynth, TheLiteCutoffFollowsTheEnvelopeOnlyWithAnAmount) {
     }
 }
 
+// The cutoff, the envelope amount and the sensitivity reach the voices as they come, a NaN or
+// infinite value too (the voices' sweep then follows it, and the lite low-passes take the cutoff
+// held at 20000 Hz); a finite setting afterwards sweeps from it again.
+TEST(GuitarSynth, CutoffAmountAndSensitivityPassOnAsTheyCome) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {nan, inf, -inf}) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLpfEnvAmount(0.0f);
+        lite.setLpfFc(v);
+        const SynthVoice& voice = lite.getEngine().getVoice(10);
+        EXPECT_TRUE(std::isnan(voice.getSweepLow()) || voice.getSweepLow() == v) << v;
+        runSine(lite, 220.0, 20);
+        EXPECT_EQ(lite.getEngine().getLiteCutoffHz(), 20000.0f) << v;
+        lite.setLpfFc(800.0f);
+        EXPECT_EQ(voice.getSweepLow(), 800.0f) << v;
+        lite.setLpfEnvAmount(v);
+        EXPECT_FALSE(voice.getSweptCutoff() == 800.0f) << v;
+        // The threshold law's own hold at 0.999 takes a NaN and +infinity as the top; -infinity
+        // gives an infinite threshold, so the sweep stays shut.
+        lite.setLpfEnvAmount(0.0f);
+        lite.setLpfEnvSensitivity(1.0f);
+        const float top = voice.getEnvThreshold();
+        lite.setLpfEnvSensitivity(v);
+        EXPECT_EQ(voice.getEnvThreshold(), v < 0.0f ? inf : top) << v;
+        runSine(lite, 220.0, 20);
+        EXPECT_EQ(lite.getEngine().getLiteCutoffHz(), 800.0f) << v;
+    }
+}
+
 // The Lite's LFO destination is stored as it comes: 0 and any value but 1 and 2 sweep the
 // filter, so destination 7 sounds as destination 0 does.
 TEST(GuitarSynth, AnyLiteLfoDestinationButPitchAndVolumeSweepsTheFilter) {

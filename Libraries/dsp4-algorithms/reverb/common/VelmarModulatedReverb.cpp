@@ -31,10 +31,13 @@ float depthScale(float rateHz) {
 
 namespace rvb {
 
+// A negative block size gives empty chorus buffers, as a negative length would wrap round to a huge
+// allocation.
 VelmarModulatedReverb::VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
     : VelmarBaseReverb(config, blockSize, sampleRate), blockSize_(blockSize), chorus_(blockSize, sampleRate),
       chorusOutL_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      chorusOutR_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), chorusDepth_(0.35f), lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
+      chorusOutR_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), lowCutHz_(kLowestLowCutHz),
+      lowCut_(kLowestLowCutHz, sampleRate, 0.0f), chorusDepth_(0.35f) {
     chorus_.setDelay(0.25f, true);
     chorus_.setDepth(chorusDepth_, true);
     chorus_.setRate(0.8f, true);

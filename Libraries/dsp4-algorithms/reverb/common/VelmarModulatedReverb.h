@@ -57,9 +57,11 @@ private:
     std::vector<float> chorusOutL_;
     std::vector<float> chorusOutR_;
     float depth_ = 0.0f;
-    float chorusDepth_; // the sweep last given to the chorus (depth x the rate's share)
     float lowCutHz_;
     OnePoleLag lowCut_;
+    // The sweep last given to the chorus (depth x the rate's share), after the fields above so that
+    // they keep their order.
+    float chorusDepth_;
 };
 
 } // namespace rvb

@@ -30,32 +30,33 @@ BqPeak2 makePeak(const tables::ReverbPeakSpec& peak, float sampleRate) {
 } // namespace
 
 AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), tankDelay1_(config_.tank1.delaySamples),
-      tankDelay2_(config_.tank2.delaySamples), eq1_(makePeak(config_.inputEq[0], sampleRate)),
-      eq2_(makePeak(config_.inputEq[1], sampleRate)), eq3_(makePeak(config_.inputEq[2], sampleRate)),
-      eq4_(makePeak(config_.inputEq[3], sampleRate)), cascade1_(*config_.tank1.sections),
-      cascade2_(*config_.tank2.sections), tankLowpass1_(config_.tank1.lowpassHz, sampleRate),
-      tankLowpass2_(config_.tank2.lowpassHz, sampleRate),
-      tankAllpass1_(reverb_parts::makeAllpasses(config_.tank1.allpasses, sampleRate)),
-      tankAllpass2_(reverb_parts::makeAllpasses(config_.tank2.allpasses, sampleRate)),
-      combs_(reverb_parts::makeDampedCombs(config_.combs, sampleRate)),
-      allpasses_(reverb_parts::makeAllpasses(config_.allpasses, sampleRate)),
-      shelf1_(reverb_parts::makeShelf(config_.shelf1, sampleRate)),
-      shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
-      outMixL_(config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
-      outMixR_(config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(&config), tankDelay1_(config_->tank1.delaySamples),
+      tankDelay2_(config_->tank2.delaySamples), eq1_(makePeak(config_->inputEq[0], sampleRate)),
+      eq2_(makePeak(config_->inputEq[1], sampleRate)), eq3_(makePeak(config_->inputEq[2], sampleRate)),
+      eq4_(makePeak(config_->inputEq[3], sampleRate)), cascade1_(*config_->tank1.sections),
+      cascade2_(*config_->tank2.sections), tankLowpass1_(config_->tank1.lowpassHz, sampleRate),
+      tankLowpass2_(config_->tank2.lowpassHz, sampleRate),
+      tankAllpass1_(reverb_parts::makeAllpasses(config_->tank1.allpasses, sampleRate)),
+      tankAllpass2_(reverb_parts::makeAllpasses(config_->tank2.allpasses, sampleRate)),
+      combs_(reverb_parts::makeDampedCombs(config_->combs, sampleRate)),
+      allpasses_(reverb_parts::makeAllpasses(config_->allpasses, sampleRate)),
+      shelf1_(reverb_parts::makeShelf(config_->shelf1, sampleRate)),
+      shelf2_(reverb_parts::makeShelf(config_->shelf2, sampleRate)), tone_(config_->toneMinHz, sampleRate),
+      outMixL_(config_->dryInit, config_->wetInit, config_->smoothingSec, sampleRate),
+      outMixR_(config_->dryInit, config_->wetInit, config_->smoothingSec, sampleRate),
       eqBuf_(length(blockSize)), tankIn_(length(blockSize)), tank1Out_(length(blockSize)), tank2Out_(length(blockSize)),
-      tankWork_(length(blockSize)), tank2Work_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
-      dryL_(length(blockSize)), dryR_(length(blockSize)), sampleRate2_(sampleRate), inputScale_(config_.inputScale),
-      dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)),
-      tank1SelfGain_(config_.tank1.selfGain), tank1To2Gain_(config_.tank1.crossGain),
-      tank2SelfGain_(config_.tank2.selfGain), crossFeed_(config_.tank2.crossGain) {
-    pairA_.setImmediate(config_.tank1Gain, config_.tank2Gain);
-    pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
-    pairA_.setTime(config_.smoothingSec, sampleRate);
-    pairB_.setTime(config_.smoothingSec, sampleRate);
-    outMixL_.setImmediate(config_.dryInit, config_.wetInit);
-    outMixR_.setImmediate(config_.dryInit, config_.wetInit);
+      tankWork_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), sampleRate2_(sampleRate), inputScale_(config_->inputScale),
+      dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_->levelMinDb / 20.0f)),
+      tank1SelfGain_(config_->tank1.selfGain), tank1To2Gain_(config_->tank1.crossGain),
+      tank2SelfGain_(config_->tank2.selfGain), crossFeed_(config_->tank2.crossGain),
+      tank2Work_(length(blockSize)) {
+    pairA_.setImmediate(config_->tank1Gain, config_->tank2Gain);
+    pairB_.setImmediate(config_->tankMixGain, config_->lateGain);
+    pairA_.setTime(config_->smoothingSec, sampleRate);
+    pairB_.setTime(config_->smoothingSec, sampleRate);
+    outMixL_.setImmediate(config_->dryInit, config_->wetInit);
+    outMixR_.setImmediate(config_->dryInit, config_->wetInit);
 }
 
 void AcdSpringBaseNew::passLevels(int flag) {
@@ -69,13 +70,13 @@ void AcdSpringBaseNew::passLevels(int flag) {
 }
 
 void AcdSpringBaseNew::setWetLvl(float knob, int flag) {
-    const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
-    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    const float db = config_->levelMinDb + (config_->levelMaxDb - config_->levelMinDb) * orZero(knob);
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_->levelMinDb, config_->levelMaxDb) / 20.0f);
     passLevels(flag);
 }
 
 void AcdSpringBaseNew::setLevelDb(float db, int flag) {
-    dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_->levelMinDb, config_->levelMaxDb) / 20.0f);
     passLevels(flag);
 }
 
@@ -88,8 +89,8 @@ float AcdSpringBaseNew::getWetLevelDb() const {
 }
 
 void AcdSpringBaseNew::setDecay(float knob) {
-    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_);
-    reverb_parts::setAllDamping(combs_, std::clamp(hz, config_.decayMinHz, config_.decayMaxHz));
+    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_->decayMinHz, config_->decayMaxHz, sampleRate_);
+    reverb_parts::setAllDamping(combs_, std::clamp(hz, config_->decayMinHz, config_->decayMaxHz));
 }
 
 void AcdSpringBaseNew::setDiffuse(float knob) {
@@ -97,9 +98,9 @@ void AcdSpringBaseNew::setDiffuse(float knob) {
     if (!(x >= 0.0f && x <= 1.0f)) {
         vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, kDiffuseReportLine, "doh");
         vlx::VelmarLogger::flushAfterError();
-        x = config_.diffuseMin;
+        x = config_->diffuseMin;
     }
-    reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
+    reverb_parts::setAllFeedback(combs_, config_->diffuseMin + (config_->diffuseMax - config_->diffuseMin) * x);
 }
 
 // The largest gain of a tank at any frequency: its ninety sections are true all-passes, its delay
@@ -140,30 +141,30 @@ void AcdSpringBaseNew::applyDwell(float knob) {
     const float x = orZero(knob);
     dwellApplied_ = x;
     constexpr float kLargestCombFeedback = 0.9999f;
-    const float feedback = config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x;
+    const float feedback = config_->dwellFeedbackMin + (config_->dwellFeedbackMax - config_->dwellFeedbackMin) * x;
     reverb_parts::setAllFeedback(combs_, std::clamp(feedback, -kLargestCombFeedback, kLargestCombFeedback));
     constexpr float kLoopGainCeiling = 0.999f;
-    const float g1 = largestTankGain(config_.tank1);
-    const float g2 = largestTankGain(config_.tank2);
+    const float g1 = largestTankGain(config_->tank1);
+    const float g2 = largestTankGain(config_->tank2);
     const float largestCrossFeed = (kLoopGainCeiling - g1 * tank1SelfGain_) * (kLoopGainCeiling - g2 * tank2SelfGain_) /
                                    (g1 * g2 * tank1To2Gain_);
-    crossFeed_ = std::clamp(config_.crossFeedMin + (config_.crossFeedMax - config_.crossFeedMin) * x,
+    crossFeed_ = std::clamp(config_->crossFeedMin + (config_->crossFeedMax - config_->crossFeedMin) * x,
                             -largestCrossFeed, largestCrossFeed);
 }
 
 void AcdSpringBaseNew::setTone(float knob) {
-    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_);
-    toneHz_ = std::clamp(hz, config_.toneMinHz, config_.toneMaxHz);
+    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_->toneMinHz, config_->toneMaxHz, sampleRate_);
+    toneHz_ = std::clamp(hz, config_->toneMinHz, config_->toneMaxHz);
     tone_.setFreqFast(toneHz_);
 }
 
 void AcdSpringBaseNew::resetMixers(float timeSec, float sampleRate) {
-    pairA_.setImmediate(config_.tank1Gain, config_.tank2Gain);
-    pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
+    pairA_.setImmediate(config_->tank1Gain, config_->tank2Gain);
+    pairB_.setImmediate(config_->tankMixGain, config_->lateGain);
     pairA_.setTime(timeSec, sampleRate);
     pairB_.setTime(timeSec, sampleRate);
     for (SmoothedPair* mixer : {&outMixL_, &outMixR_}) {
-        mixer->setImmediate(config_.dryInit, config_.wetInit);
+        mixer->setImmediate(config_->dryInit, config_->wetInit);
         mixer->setTime(timeSec, sampleRate);
     }
 }
@@ -207,7 +208,7 @@ void AcdSpringBaseNew::feedInput(const float* inL, const float* inR, float* work
     std::copy(tankIn_.data(), tankIn_.data() + count, eq);
     processBiQuadSeries<4>({&eq1_, &eq2_, &eq3_, &eq4_}, eq, count);
     for (int i = 0; i < count; ++i) {
-        combIn_[i] = config_.combInGain * eq[i];
+        combIn_[i] = config_->combInGain * eq[i];
         work[i] = tank1SelfGain_ * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
     }
 }

@@ -87,7 +87,7 @@ private:
 
     int blockSize_;
     float sampleRate_;
-    const tables::TwoTankSpringConfig& config_;
+    const tables::TwoTankSpringConfig* config_;
     FixedSampleDelay tankDelay1_;
     FixedSampleDelay tankDelay2_;
     BqPeak2 eq1_;
@@ -115,7 +115,6 @@ private:
     std::vector<float> tank1Out_;
     std::vector<float> tank2Out_;
     std::vector<float> tankWork_;
-    std::vector<float> tank2Work_; // tank 2's input while both tanks run side by side
     std::vector<float> late_;
     std::vector<float> combIn_;
     std::vector<float> dryL_;
@@ -132,4 +131,7 @@ private:
     float tank2SelfGain_;
     float crossFeed_;
     float dwellApplied_ = 0.0f;
+    // Tank 2's input while both tanks run side by side, after the fields above so that they keep
+    // their order.
+    std::vector<float> tank2Work_;
 };
