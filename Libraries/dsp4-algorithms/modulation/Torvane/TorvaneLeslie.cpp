@@ -153,8 +153,9 @@ void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedalEnabled(bool enabled) 
 // fast speeds.
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setPedalPosition(float x, bool immediate) {
-    pedalPosition_.setTarget(clamp01(x), immediate);
-    const float p = drumBase_ + clamp01(x) * drumRange_;
+    const float position = clamp01(x);
+    pedalPosition_.setTarget(position, immediate);
+    const float p = drumBase_ + position * drumRange_;
     setPedalSlowEnds(p, p);
 }
 

@@ -169,8 +169,9 @@ void TorvaneBaffle<TrebleFilter, Rotor>::setPedalEnabled(bool enabled) {
 
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::setPedalPosition(float x, bool immediate) {
-    pedalPosition_.setTarget(clamp01(x), immediate);
-    const float p = base_ + clamp01(x) * range_;
+    const float position = clamp01(x);
+    pedalPosition_.setTarget(position, immediate);
+    const float p = base_ + position * range_;
     pedalSlow_ = p;
     pedalBase_ = p;
     pedalRange_ = pedalFast_ - p;
