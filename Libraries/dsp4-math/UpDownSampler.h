@@ -459,17 +459,18 @@ inline void processSosCascade5(UpDownSampler::SectionCascade<5>& cascade, const 
     cascade.process(first, last, out);
 }
 
-// A five-section cascade as one state block of 35 floats: the states (w1, w2) of sections 1 to 5,
-// then each section's coefficients in the order a1, a2, b2, b1, b0. The owner fills the rows; the
-// states start at zero and persist across calls.
-struct SosCascade5Record {
-    float state[5][2] = {};
-    upsamplefilters::Section sections[5] = {};
+// An N-section cascade as one state block of 7·N floats: the states (w1, w2) of sections 1 to N,
+// then each section's coefficients in the order a1, a2, b2, b1, b0. There is no gain word: a table
+// that needs an overall gain carries it in its first section's b coefficients. The owner fills the
+// rows; the states start at zero and persist across calls.
+template <int N> struct SosCascadeRecord {
+    float state[N][2] = {};
+    upsamplefilters::Section sections[N] = {};
 
-    // The record of a constant sections table (the tenth-order oversampling filters').
-    static SosCascade5Record of(const upsamplefilters::Section (&table)[5]) {
-        SosCascade5Record r;
-        for (int i = 0; i < 5; ++i) {
+    // The record of a constant sections table.
+    static SosCascadeRecord of(const upsamplefilters::Section (&table)[N]) {
+        SosCascadeRecord r;
+        for (int i = 0; i < N; ++i) {
             r.sections[i] = table[i];
         }
         return r;
@@ -481,6 +482,9 @@ struct SosCascade5Record {
         }
     }
 };
+
+// The 35-float block of the five-section cascades (the tenth-order oversampling filters').
+using SosCascade5Record = SosCascadeRecord<5>;
 static_assert(sizeof(SosCascade5Record) == 35 * sizeof(float), "the record is 35 floats");
 
 // processSosCascade5 over a state block: for every sample, sections 1 to 5 in order,
@@ -500,28 +504,8 @@ inline void processSosCascade5(SosCascade5Record& record, const float* first, co
     sections.storeStates(record.state);
 }
 
-// A six-section cascade as one block of 42 floats: the states (w1, w2) of sections 1 to 6, then
-// each section's coefficients in the order a1, a2, b2, b1, b0. There is no gain word: a table that
-// needs an overall gain carries it in its first section's b coefficients. The owner fills the rows;
-// the states start at zero and persist across calls.
-struct SosCascade6Record {
-    float state[6][2] = {};
-    upsamplefilters::Section sections[6] = {};
-
-    static SosCascade6Record of(const upsamplefilters::Section (&table)[6]) {
-        SosCascade6Record r;
-        for (int i = 0; i < 6; ++i) {
-            r.sections[i] = table[i];
-        }
-        return r;
-    }
-    void reset() {
-        for (auto& s : state) {
-            s[0] = 0.0f;
-            s[1] = 0.0f;
-        }
-    }
-};
+// The 42-float block of the six-section cascades (the bucket line's filters).
+using SosCascade6Record = SosCascadeRecord<6>;
 static_assert(sizeof(SosCascade6Record) == 42 * sizeof(float), "the record is 42 floats");
 
 // processSosCascade6 over a 42-float block: for every sample, sections 1 to 6 in order,

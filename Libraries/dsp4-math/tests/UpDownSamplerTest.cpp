@@ -363,6 +363,38 @@ TEST(UpDownSampler, ThreeSectionRecordKernelMatchesTheCascadeItIsFilledFrom) {
     }
 }
 
+// Over blocks of every schedule's length, alternately in place and into another buffer, a state
+// block run by its kernel gives the same bits as the reference filter run in place, the states carried
+// from call to call; then reset clears the block's first states values and leaves the rows.
+template <typename Record, typename Reference, typename Process>
+void expectStateBlockMatches(Record& record, Reference& reference, std::uint32_t seed, int states, Process process) {
+    const float* block = reinterpret_cast<const float*>(&record);
+    bool inPlace = true;
+    for (int length : {1, 5, 16, 3, 160, 2, 0, 7}) {
+        std::vector<float> a(static_cast<std::size_t>(length));
+        for (float& x : a) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> b = a;
+        std::vector<float> out(a.size(), -9.0f);
+        if (inPlace) {
+            process(record, a.data(), a.data() + length, a.data());
+            out = a;
+        } else {
+            process(record, a.data(), a.data() + length, out.data());
+        }
+        process(reference, b.data(), b.data() + length, b.data());
+        ASSERT_EQ(out, b) << length;
+        inPlace = !inPlace;
+    }
+    EXPECT_NE(block[0], 0.0f);
+    record.reset();
+    for (int i = 0; i < states; ++i) {
+        EXPECT_EQ(block[i], 0.0f) << i;
+    }
+}
+
 // The 35-float state block: states first, then the rows, and over blocks of every schedule's
 // length, in place or into another buffer, the same bits as the cascade of the same table with the
 // states carried from call to call.
@@ -374,31 +406,9 @@ TEST(UpDownSampler, FiveSectionStateBlockMatchesTheCascadeItIsFilledFrom) {
     EXPECT_EQ(block[34], upsamplefilters::kSections310[4].b0);
 
     UpDownSampler::UpSampleFilter310 cascade;
-    std::uint32_t seed = 11;
-    bool inPlace = true;
-    for (int length : {1, 5, 16, 3, 160, 2, 0, 7}) {
-        std::vector<float> a(static_cast<std::size_t>(length));
-        for (float& x : a) {
-            seed = seed * 1664525u + 1013904223u;
-            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-        }
-        std::vector<float> b = a;
-        std::vector<float> out(a.size(), -9.0f);
-        if (inPlace) {
-            processSosCascade5(record, a.data(), a.data() + length, a.data());
-            out = a;
-        } else {
-            processSosCascade5(record, a.data(), a.data() + length, out.data());
-        }
-        processSosCascade5(cascade, b.data(), b.data() + length, b.data());
-        ASSERT_EQ(out, b) << length;
-        inPlace = !inPlace;
-    }
-    EXPECT_NE(block[0], 0.0f);
-    record.reset();
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(block[i], 0.0f) << i;
-    }
+    expectStateBlockMatches(record, cascade, 11, 10, [](auto& filter, const float* first, const float* last, float* out) {
+        processSosCascade5(filter, first, last, out);
+    });
     EXPECT_EQ(block[34], upsamplefilters::kSections310[4].b0);
 }
 
@@ -421,31 +431,9 @@ TEST(UpDownSampler, SixSectionStateBlockMatchesTheBucketLineFilter) {
     EXPECT_EQ(block[41], kBucketLineSections[5].b0);
 
     BbdLine::Filter filter;
-    std::uint32_t seed = 13;
-    bool inPlace = true;
-    for (int length : {1, 5, 16, 3, 160, 2, 0, 7}) {
-        std::vector<float> a(static_cast<std::size_t>(length));
-        for (float& x : a) {
-            seed = seed * 1664525u + 1013904223u;
-            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-        }
-        std::vector<float> b = a;
-        std::vector<float> out(a.size(), -9.0f);
-        if (inPlace) {
-            processSosCascade6(record, a.data(), a.data() + length, a.data());
-            out = a;
-        } else {
-            processSosCascade6(record, a.data(), a.data() + length, out.data());
-        }
-        processSosCascade6(filter, b.data(), b.data() + length, b.data());
-        ASSERT_EQ(out, b) << length;
-        inPlace = !inPlace;
-    }
-    EXPECT_NE(block[0], 0.0f);
-    record.reset();
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(block[i], 0.0f) << i;
-    }
+    expectStateBlockMatches(record, filter, 13, 12, [](auto& f, const float* first, const float* last, float* out) {
+        processSosCascade6(f, first, last, out);
+    });
     EXPECT_EQ(block[41], kBucketLineSections[5].b0);
 }
 
