@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 template <typename PowerAmp>
@@ -40,16 +41,14 @@ template <typename PowerAmp> void MarkIICAmp<PowerAmp>::process(const float* fir
     ampstage::scale(w, n, 0.15848932f); // -16 dB
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
+    // The fixed output gain through the library's block scaler: class A scales the work buffer into
+    // out, class AB scales it in place and then copies it out.
+    const unsigned count = static_cast<unsigned>(n);
     if constexpr (std::is_same_v<PowerAmp, MarkIICClassABPowerAmp>) {
-        // Class AB scales the work buffer in place and then copies it out.
-        for (int i = 0; i < n; ++i) {
-            w[i] = w[i] * outputGain_;
-        }
+        vectorScale(w, w, outputGain_, count);
         std::copy(w, w + n, out);
     } else {
-        for (int i = 0; i < n; ++i) {
-            out[i] = w[i] * outputGain_;
-        }
+        vectorScale(out, w, outputGain_, count);
     }
 }
 

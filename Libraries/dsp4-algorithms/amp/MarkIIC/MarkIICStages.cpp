@@ -293,6 +293,8 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     hp4_.processHighPass(e, e + n4, e);
 
     if (leadEnable_.isSettled()) {
+        // A resting fade gives every sample the same step (the current value), so its steps are
+        // skipped: the same bits as stepping it once a sample.
         const float lead = leadEnable_.getCurrent();
         for (int i = 0; i < n4; ++i) {
             d[i] += lead * e[i];
