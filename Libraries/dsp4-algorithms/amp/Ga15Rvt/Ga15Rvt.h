@@ -147,7 +147,9 @@ public:
 // reverb-channel-only switch is stored; nothing in the signal path reads it.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
-// construction. A NaN level or bias is ignored; the tone controls take NaN as 0.
+// construction. A reverb level that is not a finite number is ignored. The bias passes unclamped, NaN
+// included (a NaN threshold only keeps the bias shift from engaging), except one that would put the
+// threshold at -infinity, which keeps the last setting. The tone controls take NaN as 0.
 class Ga15Rvt : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
