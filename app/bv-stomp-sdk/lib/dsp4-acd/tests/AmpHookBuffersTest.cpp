@@ -1,0 +1,115 @@
+// The block hook of every amp unit on the bypass bases (plain, cabinet simulation, cabinet
+// simulation and convolution reverb) runs over the base's working buffers, which are the hook's
+// input and its output at once. So a hook must read all of its input before it writes output: the
+// same unit, fed the same blocks, gives the same samples whether its outputs are its inputs or
+// buffers of their own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "BlockHook.h"
+#include "dsp4-acd/Catalogue/amps/jcm800.h"
+#include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
+#include "dsp4-acd/Catalogue/amps/jtm45head.h"
+#include "dsp4-acd/Catalogue/amps/jtm45tremcombo.h"
+#include "dsp4-acd/Catalogue/amps/jubilee.h"
+#include "dsp4-acd/Catalogue/amps/kelderan65.h"
+#include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
+#include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
+#include "dsp4-acd/Catalogue/amps/lineargain.h"
+#include "dsp4-acd/Catalogue/amps/markiic.h"
+#include "dsp4-acd/Catalogue/amps/marshallplexi.h"
+#include "dsp4-acd/Catalogue/amps/or120.h"
+#include "dsp4-acd/Catalogue/amps/orangerockerverb50mkiii.h"
+#include "dsp4-acd/Catalogue/amps/plexi87.h"
+#include "dsp4-acd/Catalogue/amps/rect2.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+
+namespace {
+
+constexpr int kFrames = 64;
+constexpr int kBlocks = 24;
+constexpr float kSampleRate = 44100.0f;
+
+template <typename Unit> class Probe : public Unit {
+public:
+    Probe() : Unit(Unit::definition().modelId, kFrames, kSampleRate) {
+        // Every control reaches the algorithm, as a preset load sends it.
+        DspArchive archive;
+        this->getArchive(archive);
+        this->setArchive(archive);
+    }
+    ACD_TEST_OPEN_BLOCK_HOOK(Unit)
+};
+
+// A sine on the left, a slower one at another level on the right, loud enough to drive the stages.
+float inputAt(int channel, int n) {
+    const double t = static_cast<double>(n) / kSampleRate;
+    return channel == 0 ? static_cast<float>(0.6 * std::sin(6.283185307179586 * 220.0 * t))
+                        : static_cast<float>(0.3 * std::sin(6.283185307179586 * 97.0 * t));
+}
+
+template <typename Unit> void expectSameInPlace(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> apart;
+    Probe<Unit> inPlace;
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    std::vector<float> workL(kFrames), workR(kFrames);
+    float loudest = 0.0f;
+    for (int block = 0; block < kBlocks; ++block) {
+        for (int i = 0; i < kFrames; ++i) {
+            inL[i] = workL[i] = inputAt(0, block * kFrames + i);
+            inR[i] = workR[i] = inputAt(1, block * kFrames + i);
+        }
+        apart.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        inPlace.runBlockHook(workL.data(), workR.data(), workL.data(), workR.data());
+        ASSERT_EQ(workL, outL) << "left, block " << block;
+        ASSERT_EQ(workR, outR) << "right, block " << block;
+        for (float y : outL) {
+            loudest = std::max(loudest, std::fabs(y));
+        }
+    }
+    EXPECT_GT(loudest, 1e-4f) << "the amp is heard, so the comparison means something";
+}
+
+TEST(AmpHookBuffers, HooksOnTheBypassBasesGiveTheSameBlockInPlace) {
+    expectSameInPlace<ACD_Jcm800>("ACD_Jcm800");
+    expectSameInPlace<ACD_JCM800BVS>("ACD_JCM800BVS");
+    expectSameInPlace<ACD_JCM800BVSCabIR>("ACD_JCM800BVSCabIR");
+    expectSameInPlace<ACD_JTM45Head>("ACD_JTM45Head");
+    expectSameInPlace<ACD_JTM45HeadCabIR>("ACD_JTM45HeadCabIR");
+    expectSameInPlace<ACD_JTM45TremCombo>("ACD_JTM45TremCombo");
+    expectSameInPlace<ACD_JTM45TremComboCabIR>("ACD_JTM45TremComboCabIR");
+    expectSameInPlace<ACD_Jubilee>("ACD_Jubilee");
+    expectSameInPlace<ACD_JubileeCabIR>("ACD_JubileeCabIR");
+    expectSameInPlace<ACD_JubileeClip>("ACD_JubileeClip");
+    expectSameInPlace<ACD_JubileeClipCabIR>("ACD_JubileeClipCabIR");
+    expectSameInPlace<ACD_JubileeLead>("ACD_JubileeLead");
+    expectSameInPlace<ACD_JubileeLeadCabIR>("ACD_JubileeLeadCabIR");
+    expectSameInPlace<ACD_LinearGain>("ACD_LinearGain");
+    expectSameInPlace<ACD_MarkIICClassA>("ACD_MarkIICClassA");
+    expectSameInPlace<ACD_MarkIICClassACabIR>("ACD_MarkIICClassACabIR");
+    expectSameInPlace<ACD_MarkIICClassAB>("ACD_MarkIICClassAB");
+    expectSameInPlace<ACD_MarkIICClassABCabIR>("ACD_MarkIICClassABCabIR");
+    expectSameInPlace<ACD_MarshallPlexi>("ACD_MarshallPlexi");
+    expectSameInPlace<ACD_MarshallPlexiCabIR>("ACD_MarshallPlexiCabIR");
+    expectSameInPlace<ACD_Or120>("ACD_Or120");
+    expectSameInPlace<ACD_OrangeRockerverb50MKIII>("ACD_OrangeRockerverb50MKIII");
+    expectSameInPlace<ACD_OrangeRockerverb50MKIIICabIR>("ACD_OrangeRockerverb50MKIIICabIR");
+    expectSameInPlace<ACD_Plexi87>("ACD_Plexi87");
+    expectSameInPlace<ACD_Kelderan65>("ACD_Kelderan65");
+    expectSameInPlace<ACD_Kelderan7W3>("ACD_Kelderan7W3");
+    expectSameInPlace<ACD_Kelderan7W3CabIR>("ACD_Kelderan7W3CabIR");
+    expectSameInPlace<ACD_KelderanReverb65NoFx>("ACD_KelderanReverb65NoFx");
+    expectSameInPlace<ACD_KelderanReverb65NoFxCabIR>("ACD_KelderanReverb65NoFxCabIR");
+    expectSameInPlace<ACD_KelderanReverb68NoFx>("ACD_KelderanReverb68NoFx");
+    expectSameInPlace<ACD_KelderanReverb68NoFxCabIR>("ACD_KelderanReverb68NoFxCabIR");
+    expectSameInPlace<ACD_KelderanReverb65CabIRConvRvb>("ACD_KelderanReverb65CabIRConvRvb");
+    expectSameInPlace<ACD_KelderanReverb68CabIRConvRvb>("ACD_KelderanReverb68CabIRConvRvb");
+    expectSameInPlace<ACD_Rect2>("ACD_Rect2");
+}
+
+} // namespace
