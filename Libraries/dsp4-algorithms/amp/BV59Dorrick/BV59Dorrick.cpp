@@ -113,7 +113,7 @@ BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
       outputEq_(blockSize_, sampleRate), powerSupply_(0.03f, 0.04f, 11.8f, 2.3f, sampleRate, 1.0f),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      preampTrim_(kPreampTrim) {}
+      output_(static_cast<std::size_t>(blockSize_), 0.0f), preampTrim_(kPreampTrim) {}
 
 void BV59Dorrick::setPreampTrim(float dB) {
     // A NaN or +infinite trim would make every later sample NaN or infinite; the last trim stays.
@@ -143,7 +143,8 @@ void BV59Dorrick::process(const float* inL, const float* inR, float* outL, float
     for (int i = 0; i < n; ++i) {
         x[i] = 0.5f * inL[i] + 0.5f * inR[i];
     }
-    processMono(x, x);
-    std::copy(x, x + n, outL);
-    std::copy(x, x + n, outR);
+    float* y = output_.data();
+    processMono(x, y);
+    std::copy(y, y + n, outL);
+    std::copy(y, y + n, outR);
 }

@@ -73,8 +73,8 @@ private:
 
 // A two-channel American tweed combo with its bright and normal channels jumpered, in mono: the
 // preamp (both input triodes, the channel volumes, the driver, the treble-middle-bass network),
-// -5.9 dB, the push-pull power amp with its presence, the power-supply sag, the output voicing and
-// x0.01740558, the same block on both outputs. Every setter glides, whatever its immediate flag: a
+// x10^-0.59 (-11.8 dB), the push-pull power amp with its presence, the power-supply sag, the
+// output voicing and x0.01740558, the same block on both outputs. Every setter glides, whatever its immediate flag: a
 // control also glides to its first value. The channel volumes start at 0: a new amp is silent.
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
@@ -107,7 +107,10 @@ private:
     BV59DorrickPowerAmp powerAmp_;
     BV59DorrickOutputEq outputEq_;
     PowerSupply2 powerSupply_;
+    // Three block buffers: the chain's work, the mono mix of the inputs and the finished block,
+    // which process() copies to both outputs.
     std::vector<float> work_;
     std::vector<float> input_;
+    std::vector<float> output_;
     float preampTrim_;
 };

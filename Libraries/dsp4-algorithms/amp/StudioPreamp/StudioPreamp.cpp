@@ -43,13 +43,17 @@ void StudioPreamp::setTreb(float value, bool /*immediate*/) {
 }
 
 void StudioPreamp::processMono(const float* first, const float* last, float* out) {
+    // A range longer than the block is cut to it: the work buffer holds one block, and copying
+    // more would write past it.
     const int n = std::min(blockSize_, static_cast<int>(last - first));
     std::copy(first, first + n, work_.begin());
     // The +24 dB boost as the single-precision power of ten, on every call (the compiler folds it
     // to kBoost).
     const float boost = std::pow(10.0f, 1.2f);
+    // Each sample times the smoothed gain, then the level, then the boost, in that order (one pass:
+    // each sample's products are rounded in the same order as in three passes).
     for (int i = 0; i < n; ++i) {
-        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * boost;
+        work_[i] = work_[i] * gainSmoother_.process() * inputLevel_ * boost;
     }
     dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
     for (int i = 0; i < n; ++i) {
