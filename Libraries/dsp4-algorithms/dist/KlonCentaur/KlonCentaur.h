@@ -83,13 +83,21 @@ KlonCentaurPrototype<3> klonCentaurPrototypeC1(double p);
 KlonCentaurPrototype<2> klonCentaurPrototypeC2(double p);
 KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p);
 
-// The five path filters by their places in the drive: the two summed paths (A and B), and the
-// clipper path's input filter, the filter before the diodes and the one after them (C1 to C3).
-using KlonCentaurSumPathA = KlonCentaurPathFilter<4, klonCentaurPrototypeA>;
-using KlonCentaurSumPathB = KlonCentaurPathFilter<6, klonCentaurPrototypeB, true>;
-using KlonCentaurClipInput = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
-using KlonCentaurClipPreFilter = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
-using KlonCentaurClipPostFilter = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
+// The five path filters: the two summed paths (A and B), and the clipper path's input filter, the
+// filter before the diodes and the one after them (C1 to C3).
+using KlonCentaurFilterA = KlonCentaurPathFilter<4, klonCentaurPrototypeA>;
+using KlonCentaurFilterB = KlonCentaurPathFilter<6, klonCentaurPrototypeB, true>;
+using KlonCentaurFilterC1 = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
+using KlonCentaurFilterC2 = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
+using KlonCentaurFilterC3 = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
+
+// The same five filters under the names of their places in the drive, as the pedal unit's account
+// of the drive calls them; the names above, those of the filters' own account, are the ones used.
+using KlonCentaurSumPathA = KlonCentaurFilterA;
+using KlonCentaurSumPathB = KlonCentaurFilterB;
+using KlonCentaurClipInput = KlonCentaurFilterC1;
+using KlonCentaurClipPreFilter = KlonCentaurFilterC2;
+using KlonCentaurClipPostFilter = KlonCentaurFilterC3;
 
 // The tone and output stage: one second-order section of the treble and output pots (smoothed, one
 // step per block) that passes no DC and inverts; the output pot scales the whole numerator.
@@ -162,11 +170,11 @@ private:
     CurveStage<CubicSpline<128, float>> transferCurve;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;
-    KlonCentaurSumPathA filterA;
-    KlonCentaurSumPathB filterB;
-    KlonCentaurClipInput filterC1;
-    KlonCentaurClipPreFilter filterC2;
-    KlonCentaurClipPostFilter filterC3;
+    KlonCentaurFilterA filterA;
+    KlonCentaurFilterB filterB;
+    KlonCentaurFilterC1 filterC1;
+    KlonCentaurFilterC2 filterC2;
+    KlonCentaurFilterC3 filterC3;
     KlonCentaurToneOutput toneOutput;
     DiodeClipper diode;
 };
