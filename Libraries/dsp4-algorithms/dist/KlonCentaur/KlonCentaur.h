@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "common/CircuitSection.h"
@@ -25,7 +26,8 @@ template <int Order, KlonCentaurPrototype<Order> (*Prototype)(double), bool Tran
 class KlonCentaurPathFilter {
 public:
     KlonCentaurPathFilter(int count, float rate)
-        : count(count), rate(rate), section(this->rate),
+        : count(count), rate(rate), kPowers(CircuitSection<Order>::powersOf(2.0 * static_cast<double>(this->rate))),
+          section(this->rate),
           pot(0.5f, TimeConstantSec{0.01f}, this->rate / static_cast<float>(count > 0 ? count : 1)) {}
 
     void setPot(float p, bool immediate) { pot.setTarget(p, immediate); }
@@ -41,9 +43,9 @@ public:
     void retune() {
         const KlonCentaurPrototype<Order> h = Prototype(pot.process());
         if constexpr (Transposed) {
-            section.template setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(h.numerator, h.denominator);
+            section.template setAnalogAtPowers<LeadingA0::DividedThrough>(h.numerator, h.denominator, kPowers);
         } else {
-            section.setAnalog(h.numerator, h.denominator);
+            section.setAnalogAtPowers(h.numerator, h.denominator, kPowers);
         }
     }
     void filter(const float* input, float* output, int samples) {
@@ -72,7 +74,10 @@ public:
 private:
     int count;
     float rate;
-    // K = 2 r and its powers, the coefficients and the state live in the section.
+    // K = 2 r, K^2, ..., K^m, formed once here; each retuning reads them (so they are not formed
+    // again every block, the same bits as forming them).
+    std::array<double, Order> kPowers;
+    // The coefficients and the state, as the section's steps and lanes take them.
     CircuitSection<Order> section;
     SmoothedValue pot;
 };
