@@ -65,16 +65,31 @@ public:
     void setAnalog(const Polynomial& numerator, const Polynomial& denominator) {
         form.b = transform<product>(numerator, k);
         form.a = transform<product>(denominator, k);
-        if constexpr (leading == LeadingA0::DividedThrough) {
-            const double a0 = form.a[0];
-            for (std::size_t j = 0; j <= Order; ++j) {
-                form.b[j] = form.b[j] / a0;
-                form.a[j] = form.a[j] / a0;
-            }
-        }
-        form.inverse = 1.0 / form.a[0];
+        finishDesign<leading>();
     }
     void setAnalog(const Analog& h) { setAnalog(h.n, h.d); }
+
+    // K, K^2, ..., K^m for K = kk, each the one before times K: the powers setAnalog forms.
+    static std::array<double, Order> powersOf(double kk) {
+        std::array<double, Order> powers{};
+        double kPower = 1.0;
+        for (std::size_t power = 0; power < Order; ++power) {
+            kPower *= kk;
+            powers[power] = kPower;
+        }
+        return powers;
+    }
+
+    // setAnalog (each term (p_k K^k) c) with the powers K, K^2, ..., K^m its owner holds
+    // (powers[k - 1] = K^k, as powersOf gives them), for an owner that keeps them as its own
+    // members: the same design bit for bit, the powers not formed again.
+    template <LeadingA0 leading = LeadingA0::Kept>
+    void setAnalogAtPowers(const Polynomial& numerator, const Polynomial& denominator,
+                           const std::array<double, Order>& powers) {
+        form.b = transformAtPowers(numerator, powers);
+        form.a = transformAtPowers(denominator, powers);
+        finishDesign<leading>();
+    }
 
     // setAnalog's design divided through by a0 (all zero when a0 is), for processNormalised.
     void setAnalogNormalised(const Polynomial& numerator, const Polynomial& denominator) {
@@ -494,6 +509,19 @@ public:
         return out;
     }
 
+    // transform<TermProduct::PowerOfK> with K^k read from powers[k - 1].
+    static Polynomial transformAtPowers(const Polynomial& p, const std::array<double, Order>& powers) {
+        static constexpr auto rows = expansion();
+        Polynomial out{};
+        for (std::size_t power = 0; power <= Order; ++power) {
+            const double scaled = power == 0 ? p[0] : p[power] * powers[power - 1];
+            for (std::size_t j = 0; j <= Order; ++j) {
+                out[j] += scaled * rows[power][j];
+            }
+        }
+        return out;
+    }
+
     // A fourth-order network whose numerator has no constant term, c = {n1, n2, n3, d0, d1, d2, d3, d4}
     // by ascending power of s, made digital with K = kk: {b0..b4, a0..a4} (a0 unnormalised), each sum
     // written out in a fixed order.
@@ -528,6 +556,18 @@ public:
     }
 
 private:
+    // The end of a design: a0 kept, or every coefficient divided through by it; its inverse stored.
+    template <LeadingA0 leading> void finishDesign() {
+        if constexpr (leading == LeadingA0::DividedThrough) {
+            const double a0 = form.a[0];
+            for (std::size_t j = 0; j <= Order; ++j) {
+                form.b[j] = form.b[j] / a0;
+                form.a[j] = form.a[j] / a0;
+            }
+        }
+        form.inverse = 1.0 / form.a[0];
+    }
+
     // The sum of a direct-form-I step on x in the given order, before its division by a0.
     template <SumOrder order> double stepSum(double x) const {
         double y = form.b[0] * x;

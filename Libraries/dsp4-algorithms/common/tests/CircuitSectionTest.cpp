@@ -163,6 +163,42 @@ TEST(CircuitSection, SeventhOrderSectionsRunOutOfPlaceAsInPlace) {
     }
 }
 
+// A design at the powers of K its owner holds is setAnalog's bit for bit, a0 kept or divided
+// through, when the powers are those powersOf gives: K, K^2, ..., each the one before times K.
+template <int Order> void expectDesignAtHeldPowers() {
+    typename CircuitSection<Order>::Polynomial n{};
+    typename CircuitSection<Order>::Polynomial d{};
+    for (int j = 0; j <= Order; ++j) {
+        n[static_cast<std::size_t>(j)] = (j % 2 == 0 ? 1.0 : -1.0) * 3.7 / std::pow(9000.0, j);
+        d[static_cast<std::size_t>(j)] = (1.0 + 0.3 * j) / std::pow(7000.0, j);
+    }
+    const double k = 2.0 * static_cast<double>(kRate);
+    const auto powers = CircuitSection<Order>::powersOf(k);
+    double kPower = 1.0;
+    for (int j = 0; j < Order; ++j) {
+        kPower *= k;
+        ASSERT_EQ(powers[static_cast<std::size_t>(j)], kPower) << "order " << Order << ", K^" << j + 1;
+    }
+    CircuitSection<Order> plain(kRate), held(kRate), plainDivided(kRate), heldDivided(kRate);
+    plain.setAnalog(n, d);
+    held.setAnalogAtPowers(n, d, powers);
+    plainDivided.template setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(n, d);
+    heldDivided.template setAnalogAtPowers<LeadingA0::DividedThrough>(n, d, powers);
+    for (std::size_t j = 0; j <= Order; ++j) {
+        EXPECT_EQ(held.numerator()[j], plain.numerator()[j]) << "order " << Order << ", b" << j;
+        EXPECT_EQ(held.denominator()[j], plain.denominator()[j]) << "order " << Order << ", a" << j;
+        EXPECT_EQ(heldDivided.numerator()[j], plainDivided.numerator()[j]) << "order " << Order << ", b" << j;
+        EXPECT_EQ(heldDivided.denominator()[j], plainDivided.denominator()[j]) << "order " << Order << ", a" << j;
+    }
+}
+
+TEST(CircuitSection, ADesignAtHeldPowersOfKIsSetAnalogsBitForBit) {
+    expectDesignAtHeldPowers<2>();
+    expectDesignAtHeldPowers<3>();
+    expectDesignAtHeldPowers<4>();
+    expectDesignAtHeldPowers<6>();
+}
+
 // The normalised design re-tuned every sample: its coefficients are the plain design's divided by
 // a0, it follows a sweep of its network as the plain design does, and a network whose a0 is zero
 // (no usable filter) gives silence, not infinities.

@@ -82,7 +82,8 @@ void Blackbox::setOutputLevel(float db, bool immediate) {
 }
 
 void Blackbox::process(const float* in, float* out) {
-    const float drive = gain.process() * preGain * driveTrim;
+    // g x (64 x 0.91): the pre-gain and the trim taken together, then the smoothed gain by them.
+    const float drive = gain.process() * (preGain * driveTrim);
     for (int i = 0; i < blockSize; ++i) {
         out[i] = in[i] * inputScale;
     }

@@ -305,10 +305,12 @@ void EPBoosterBoostStage::process(const float* in, float* out) {
 
 EPBoosterOutputEq::EPBoosterOutputEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
-      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)), boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(lowShelfStartDb, lowShelfStartHz, lowShelfQ, sampleRate),
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)),
+      lowShelf(lowShelfStartDb, lowShelfStartHz, lowShelfQ, sampleRate),
       highShelf1(highShelf1GainDb, highShelf1FreqHz, highShelf1Q, sampleRate),
       highShelf2(highShelf2GainDb, highShelf2FreqHz, highShelf2Q, sampleRate),
-      peak1(peak1GainDb, peak1FreqHz, peak1Q, sampleRate), peak2(peak2GainDb, peak2FreqHz, peak2Q, sampleRate) {
+      peak1(peak1GainDb, peak1FreqHz, peak1Q, sampleRate), peak2(peak2GainDb, peak2FreqHz, peak2Q, sampleRate),
+      boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)) {
     lowShelfGainDb.init(tables::endpoints(tables::kEPBoosterLowShelfGainDb));
     lowShelfFreq.init(tables::endpoints(tables::kEPBoosterLowShelfFreq));
     outputGainDb.init(tables::endpoints(tables::kEPBoosterOutputGainDb));
@@ -362,10 +364,11 @@ void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost, EP
 EPBooster::EPBooster(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(kOversampling), filterOrder(kFilterOrder),
       oversampledSize(this->blockSize * factor), input(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), fixedBand(kChunk), fixedLow(kChunk),
-      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, this->sampleRate), shaperStageA(oversampledSize, kOversampling * sampleRate),
-      bright(oversampledSize, kOversampling * sampleRate), shaperStageB(oversampledSize, kOversampling * sampleRate),
-      boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
+      oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), preEq(blockSize, this->sampleRate),
+      shaperStageA(oversampledSize, kOversampling * sampleRate), bright(oversampledSize, kOversampling * sampleRate),
+      shaperStageB(oversampledSize, kOversampling * sampleRate), boost(blockSize, sampleRate),
+      outputEq(blockSize, sampleRate), fixedBand(kChunk), fixedLow(kChunk), brightInput(kChunk),
+      brightValues(kChunk + 2) {}
 
 void EPBooster::setGain(float knob, bool immediate) {
     // A NaN Gain is ignored: std::clamp passes NaN through, and a NaN target would leave both

@@ -50,12 +50,13 @@ private:
     float bellGainDb = -0.48f;
     float bellFreqHz = 4800.0f;
     float bellStartQ = 0.53f;
-    // The smoothed knob the shelf and bell were last designed from: while it holds, a block keeps
-    // their designs.
-    drive_controls::TunedAt tuned;
     SVHighShelf shelfA;
     SVHighShelf shelfB;
     SVBell bell;
+    // The smoothed knob the shelf and bell were last designed from: while it holds, a block keeps
+    // their designs (the same knob designs them to the same bits). Kept after the stage's own
+    // members.
+    drive_controls::TunedAt tuned;
 };
 
 // The switchable treble shelf between the two shapers, at the oversampled rate.
@@ -113,7 +114,6 @@ public:
 private:
     int count;
     float rate;
-    float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
     // The fixed shelf, the bright shelf's off design and the stage's off output gain.
@@ -124,10 +124,12 @@ private:
     float brightFreqHz = 3500.0f;
     float brightQ = 2.0f;
     float offOutputGain = 0.847227395f;
-    // The shelf gain the bright shelf was last designed for.
-    drive_controls::TunedAt tuned;
     SVHighShelf fixedShelf;
     BqHighShelfDouble brightShelf;
+    // After the stage's own members: this block's output gain (the smoother's step, read by every
+    // span of the block) and the shelf gain the bright shelf was last designed for.
+    float gain = 0.0f;
+    drive_controls::TunedAt tuned;
 };
 
 // The switchable boost stage at the end: a high shelf and an output gain.
@@ -159,7 +161,6 @@ public:
 private:
     int blockSize;
     float sampleRate;
-    float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
     // The shelf's off design and the stage's off output gain.
@@ -167,9 +168,11 @@ private:
     float shelfFreqHz = 13500.0f;
     float shelfQ = 0.44f;
     float offOutputGain = 0.633869708f;
-    // The shelf gain the shelf was last designed for.
-    drive_controls::TunedAt tuned;
     SVHighShelf shelf;
+    // After the stage's own members: this block's output gain (the smoother's step) and the shelf
+    // gain the shelf was last designed for.
+    float gain = 0.0f;
+    drive_controls::TunedAt tuned;
 };
 
 // The gain-following output equaliser: a low shelf, two high shelves and two peaks, and a gain.
@@ -210,17 +213,18 @@ private:
     double peak2GainDb = -1.7;
     double peak2FreqHz = 3320.0;
     double peak2Q = 1.0;
-    // The smoothed knob the low shelf and the output gain were last made from, and that gain.
-    drive_controls::TunedAt tuned;
-    float outputGain = 1.0f;
-    // The boost shelf's band and low outputs over a block, between processThen's loop and its pass.
-    std::vector<float> boostBand;
-    std::vector<float> boostLow;
     BqLowShelfDouble lowShelf;
     BqHighShelfDouble highShelf1;
     BqHighShelfDouble highShelf2;
     BqPeakDouble peak1;
     BqPeakDouble peak2;
+    // After the stage's own members: the smoothed knob the low shelf and the output gain were last
+    // made from, and that gain; the boost shelf's band and low outputs over a block, between
+    // processThen's loop and its pass.
+    drive_controls::TunedAt tuned;
+    float outputGain = 1.0f;
+    std::vector<float> boostBand;
+    std::vector<float> boostLow;
 };
 
 // The first waveshaper at the oversampled rate: near unity around 0, saturating near +1.5 and
@@ -293,7 +297,6 @@ private:
     // The 8x stages between the up and down filters over the oversampled block in place.
     void runOversampled(float* os);
 
-    Build build = Build::best;
     float sampleRate;
     int blockSize;
     int factor;
@@ -310,17 +313,18 @@ private:
     std::vector<float> input;
     std::vector<float> oversampled;
     std::vector<float> output;
-    // One chunk of the bright stage's parts between their passes: the fixed shelf's band and low
-    // outputs, its output as the bright shelf's input, and the bright shelf's intermediate values
-    // after the two from before the chunk.
-    std::vector<float> fixedBand;
-    std::vector<float> fixedLow;
-    std::vector<double> brightInput;
-    std::vector<double> brightValues;
     EPBoosterPreEq preEq;
     EPBoosterShaperA shaperStageA;
     EPBoosterBrightStage bright;
     EPBoosterShaperB shaperStageB;
     EPBoosterBoostStage boost;
     EPBoosterOutputEq outputEq;
+    // After the booster's own members: the build its loops run, and one chunk of the bright stage's
+    // parts between their passes (the fixed shelf's band and low outputs, its output as the bright
+    // shelf's input, and the bright shelf's intermediate values after the two from before the chunk).
+    Build build = Build::best;
+    std::vector<float> fixedBand;
+    std::vector<float> fixedLow;
+    std::vector<double> brightInput;
+    std::vector<double> brightValues;
 };

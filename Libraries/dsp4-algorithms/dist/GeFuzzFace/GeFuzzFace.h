@@ -62,12 +62,15 @@ private:
     FirstOrderShelf shelf3;
     SmoothedValue shelf2DcDb;
     OnePoleLpf lowPass;
-    // The two transistors' curves (input held to the curve's range, the segment chosen by a
-    // three-level comparison, double coefficients and the cubic in double precision), each with
-    // its scratch block of one oversampled block for processCopy, so that it runs in place on the
-    // oversampled block.
-    PiecewiseCubicShaper<double> stage1;
-    PiecewiseCubicShaper<double> stage2;
+    // A transistor: its curve (input held to the curve's range, the segment chosen by a three-level
+    // comparison, float breakpoints, double rows and the cubic in double precision, scale 1) and its
+    // buffer of one oversampled block. The double-row shaper is both: its scratch block is that
+    // buffer, through which processCopy runs the curve in place on the oversampled block, so the
+    // stage keeps no second buffer beside it.
+    using TransistorStage = PiecewiseCubicShaper<double>;
+
+    TransistorStage stage1;
+    TransistorStage stage2;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     SmoothedValue gain;
@@ -82,7 +85,9 @@ private:
     // The unit's mono block in and the block out.
     std::vector<float> input;
     std::vector<float> output;
-    // The follower's per-sample rise and fall coefficients at the oversampled rate.
+    // The follower's per-sample rise and fall coefficients at the oversampled rate, exp(-1/(3 fs t)):
+    // they depend only on the rate and the two times, so they are worked out once here, the same
+    // bits every sample would form.
     float biasRise;
     float biasFall;
 };

@@ -35,7 +35,7 @@ GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate, float inputSca
       tone(this->blockSize, sampleRate, 740.0f, 1700.0f, 0.140316993f, 0.755963981f, 0.019953f, 0.999f),
       lowShelf2(3.0f, 90.0f, 2.8f, sampleRate), bell(0.6f, 2200.0f, 1.5f, sampleRate),
       highShelf1(-3.0f, 5100.0f, 0.95f, sampleRate), highShelf2(-3.7f, 10224.0f, 0.89f, sampleRate),
-      input(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)), dry(lengthOf(blockSize)) {}
+      oversampled(lengthOf(oversampledSize)), dry(lengthOf(blockSize)), input(lengthOf(blockSize)) {}
 
 // The knob setters: a NaN passes the hold to 0..1 unchanged and would stay in the smoother or the
 // filter corners it drives for good, silencing every later block; the last setting stays.

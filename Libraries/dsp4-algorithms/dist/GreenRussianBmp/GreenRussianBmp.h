@@ -79,7 +79,9 @@ private:
     // The level at knob 1, 10^0.55.
     float levelMax = 3.5481339f;
     float mids = 0.5f;
-    std::vector<float> input;
     std::vector<float> oversampled;
     std::vector<float> dry;
+    // The unit's mono mix of its two inputs, which it writes here before each block: the unit's own
+    // buffer, kept with the fuzz so that it is sized with it, after the fuzz's members.
+    std::vector<float> input;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "common/CircuitSection.h"
@@ -25,7 +26,8 @@ template <int Order, KlonCentaurPrototype<Order> (*Prototype)(double), bool Tran
 class KlonCentaurPathFilter {
 public:
     KlonCentaurPathFilter(int count, float rate)
-        : count(count), rate(rate), section(this->rate),
+        : count(count), rate(rate), kPowers(CircuitSection<Order>::powersOf(2.0 * static_cast<double>(this->rate))),
+          section(this->rate),
           pot(0.5f, TimeConstantSec{0.01f}, this->rate / static_cast<float>(count > 0 ? count : 1)) {}
 
     void setPot(float p, bool immediate) { pot.setTarget(p, immediate); }
@@ -41,9 +43,9 @@ public:
     void retune() {
         const KlonCentaurPrototype<Order> h = Prototype(pot.process());
         if constexpr (Transposed) {
-            section.template setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(h.numerator, h.denominator);
+            section.template setAnalogAtPowers<LeadingA0::DividedThrough>(h.numerator, h.denominator, kPowers);
         } else {
-            section.setAnalog(h.numerator, h.denominator);
+            section.setAnalogAtPowers(h.numerator, h.denominator, kPowers);
         }
     }
     void filter(const float* input, float* output, int samples) {
@@ -72,7 +74,10 @@ public:
 private:
     int count;
     float rate;
-    // K = 2 r and its powers, the coefficients and the state live in the section.
+    // K = 2 r, K^2, ..., K^m, formed once here; each retuning reads them (so they are not formed
+    // again every block, the same bits as forming them).
+    std::array<double, Order> kPowers;
+    // The coefficients and the state, as the section's steps and lanes take them.
     CircuitSection<Order> section;
     SmoothedValue pot;
 };
@@ -83,13 +88,21 @@ KlonCentaurPrototype<3> klonCentaurPrototypeC1(double p);
 KlonCentaurPrototype<2> klonCentaurPrototypeC2(double p);
 KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p);
 
-// The five path filters by their places in the drive: the two summed paths (A and B), and the
-// clipper path's input filter, the filter before the diodes and the one after them (C1 to C3).
-using KlonCentaurSumPathA = KlonCentaurPathFilter<4, klonCentaurPrototypeA>;
-using KlonCentaurSumPathB = KlonCentaurPathFilter<6, klonCentaurPrototypeB, true>;
-using KlonCentaurClipInput = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
-using KlonCentaurClipPreFilter = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
-using KlonCentaurClipPostFilter = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
+// The five path filters: the two summed paths (A and B), and the clipper path's input filter, the
+// filter before the diodes and the one after them (C1 to C3).
+using KlonCentaurFilterA = KlonCentaurPathFilter<4, klonCentaurPrototypeA>;
+using KlonCentaurFilterB = KlonCentaurPathFilter<6, klonCentaurPrototypeB, true>;
+using KlonCentaurFilterC1 = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
+using KlonCentaurFilterC2 = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
+using KlonCentaurFilterC3 = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
+
+// The same five filters under the names of their places in the drive, as the pedal unit's account
+// of the drive calls them; the names above, those of the filters' own account, are the ones used.
+using KlonCentaurSumPathA = KlonCentaurFilterA;
+using KlonCentaurSumPathB = KlonCentaurFilterB;
+using KlonCentaurClipInput = KlonCentaurFilterC1;
+using KlonCentaurClipPreFilter = KlonCentaurFilterC2;
+using KlonCentaurClipPostFilter = KlonCentaurFilterC3;
 
 // The tone and output stage: one second-order section of the treble and output pots (smoothed, one
 // step per block) that passes no DC and inverts; the output pot scales the whole numerator.
@@ -162,11 +175,11 @@ private:
     CurveStage<CubicSpline<128, float>> transferCurve;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;
-    KlonCentaurSumPathA filterA;
-    KlonCentaurSumPathB filterB;
-    KlonCentaurClipInput filterC1;
-    KlonCentaurClipPreFilter filterC2;
-    KlonCentaurClipPostFilter filterC3;
+    KlonCentaurFilterA filterA;
+    KlonCentaurFilterB filterB;
+    KlonCentaurFilterC1 filterC1;
+    KlonCentaurFilterC2 filterC2;
+    KlonCentaurFilterC3 filterC3;
     KlonCentaurToneOutput toneOutput;
     DiodeClipper diode;
 };

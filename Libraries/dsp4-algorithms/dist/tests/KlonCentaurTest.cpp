@@ -70,9 +70,9 @@ template <typename Filter> void expectStepsMatchTheBlockForm(float rate) {
 
 TEST(KlonCentaurPathFilter, SampleStepsMatchTheBlockForm) {
     const float upRate = 4.0f * kRate;
-    expectStepsMatchTheBlockForm<KlonCentaurSumPathB>(upRate);
-    expectStepsMatchTheBlockForm<KlonCentaurClipInput>(upRate);
-    expectStepsMatchTheBlockForm<KlonCentaurClipPreFilter>(upRate);
+    expectStepsMatchTheBlockForm<KlonCentaurFilterB>(upRate);
+    expectStepsMatchTheBlockForm<KlonCentaurFilterC1>(upRate);
+    expectStepsMatchTheBlockForm<KlonCentaurFilterC2>(upRate);
 }
 
 // The direct-form paths run y = ((b0 x + ... + bm xm) - (a1 y1 + ... + am ym)) / a0 on the bilinear
@@ -137,15 +137,15 @@ void expectPathAsWritten(KlonCentaurPrototype<Order> (*prototype)(double), bool 
 }
 
 TEST(KlonCentaurPathFilter, PathsRunTheirSectionsAsWritten) {
-    expectPathAsWritten<4, KlonCentaurSumPathA>(klonCentaurPrototypeA, false, "A");
-    expectPathAsWritten<6, KlonCentaurSumPathB>(klonCentaurPrototypeB, true, "B");
-    expectPathAsWritten<3, KlonCentaurClipInput>(klonCentaurPrototypeC1, false, "C1");
-    expectPathAsWritten<2, KlonCentaurClipPreFilter>(klonCentaurPrototypeC2, false, "C2");
+    expectPathAsWritten<4, KlonCentaurFilterA>(klonCentaurPrototypeA, false, "A");
+    expectPathAsWritten<6, KlonCentaurFilterB>(klonCentaurPrototypeB, true, "B");
+    expectPathAsWritten<3, KlonCentaurFilterC1>(klonCentaurPrototypeC1, false, "C1");
+    expectPathAsWritten<2, KlonCentaurFilterC2>(klonCentaurPrototypeC2, false, "C2");
 
     constexpr int kCount = 4 * kBlock;
     const float upRate = 4.0f * kRate;
-    KlonCentaurSumPathA a(kCount, upRate), aApart(kCount, upRate);
-    KlonCentaurClipPostFilter c(kCount, upRate), cApart(kCount, upRate);
+    KlonCentaurFilterA a(kCount, upRate), aApart(kCount, upRate);
+    KlonCentaurFilterC3 c(kCount, upRate), cApart(kCount, upRate);
     for (auto* f : {&a, &aApart}) {
         f->setPot(0.3f, true);
         f->retune();
