@@ -9,6 +9,12 @@
 // The lists are defined here, in this order, in the header their algorithm's sources include: inline
 // immutable vectors, one object each for the whole program, built during static initialisation (no static
 // initialiser reads them); their readers copy them when they are built.
+//
+// The tables carry the k-names of this header's full table list (the three lists no stage reads
+// included), in that list's definition order. The stages that read them know them by other names
+// (DualRectifierInputGain for kDualRectGainLevel, DualRectifierInputShelfGainDb.., DualRectifierBassPotTaper
+// for kDualRectBassTaper, DualRectifierPowerAmpShelfGainDb for kDualRectPowerShelfGainDb, ..); those names
+// are kept as references to these same tables in tables/tests/TableAliases.h.
 namespace tables {
 
 // Bass -> gain of the 110 Hz, Q 1 low shelf, dB.

@@ -9,8 +9,10 @@
 //
 // The tables carry the k-names of the drive tables' full list. The preamp's table description names
 // them TCIntegratedPreBassShelfAGainTaper.. (shelf A is Shelf1, shelf B Shelf2), TCIntegratedPreTrebleLowPassTaper
-// (TrebleCutoff) and TCIntegratedPreToneStackTreblePotTaper / ..BassPotTaper (TreblePot, BassPot); those
-// names are kept as references to these same lists in tables/tests/TableAliases.h.
+// (TrebleCutoff) and TCIntegratedPreToneStackTreblePotTaper / ..BassPotTaper (TreblePot, BassPot); the list
+// of the fuzz, preamp and overdrive knob laws names them kTCIntegratedPreBassShelf1GainTaper..
+// (Shelf1Gain..) and kTCIntegratedPreTrebleLpfFreqTaper (TrebleCutoff). Those names are kept as references
+// to these same lists in tables/tests/TableAliases.h.
 // The lists are defined here, in this order, in the header their algorithm's sources include: inline
 // immutable vectors, one object each for the whole program, built during static initialisation (no static
 // initialiser reads them); their readers copy them when they are built.

@@ -21,7 +21,9 @@ float clamped(float knob, float low, float high) {
 } // namespace
 
 // Curve A is the gain and presence law (the presence taper also maps the tone knob), curve B the volume law.
-// Tone and presence both read curve A, so a second copy of curve B would have no reader and is not built.
+// Tone and presence both read curve A, so a second copy of curve B would have no reader and is not built:
+// the knob tables' listing counts one (copied, never consulted), but this class's own member list, which
+// holds for its members, has three tapers, and the tables' fuller account leaves the fourth to us.
 // A negative block size is taken as 0 (the buffers hold at least one sample), so that no size can make a
 // buffer's length wrap round to a huge allocation.
 KingOfTone::KingOfTone(int blockSize, float sampleRate)
