@@ -74,8 +74,9 @@ private:
 // A two-channel American tweed combo with its bright and normal channels jumpered, in mono: the
 // preamp (both input triodes, the channel volumes, the driver, the treble-middle-bass network),
 // x10^-0.59 (-11.8 dB), the push-pull power amp with its presence, the power-supply sag, the
-// output voicing and x0.01740558, the same block on both outputs. Every setter glides, whatever its immediate flag: a
-// control also glides to its first value. The channel volumes start at 0: a new amp is silent.
+// output voicing and x0.01740558, the same block on both outputs. Every setter glides, whatever its
+// immediate flag: a control also glides to its first value. The channel volumes start at 0: a new
+// amp is silent.
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
