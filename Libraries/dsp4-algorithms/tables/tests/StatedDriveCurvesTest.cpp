@@ -332,7 +332,8 @@ TEST(StatedDriveCurves, JRockettDude) {
 TEST(StatedDriveCurves, NobelsOdr1) {
     const std::vector<Curve> curves = {wideCurveOf("lower", kNobelsOdr1LowerPiece),
                                        wideCurveOf("middle", kJRockettDudeDriveMiddlePiece),
-                                       wideCurveOf("upper", kJRockettDudeDriveUpperPiece)};
+                                       wideCurveOf("upper", kJRockettDudeDriveUpperPiece),
+                                       wideCurveOf("output", kJRockettDudeOutputCurve)};
     expectStatedValues(curves, {
         value("lower", -3000.0, "0.9517"),
         value("lower", -1000.0, "0.8746"),
@@ -342,7 +343,17 @@ TEST(StatedDriveCurves, NobelsOdr1) {
         value("upper", 100.0, "-0.7364"),
         value("upper", 1000.0, "-0.8746"),
         value("upper", 3000.0, "-0.9517"),
+        // The output curve flattens to about +2.5368 and -2.5375 at the ends of its domain.
+        value("output", 3.294, "2.5368"),
+        value("output", -3.294, "-2.5375"),
     });
+    // The output curve is the identity to within 0.01 % up to |x| = 2.
+    const Curve& output = curves.back();
+    for (int k = 1; k <= 200; ++k) {
+        for (const float x : {0.01f * static_cast<float>(k), -0.01f * static_cast<float>(k)}) {
+            EXPECT_NEAR(output.value(x), x, 1e-4 * std::fabs(x)) << "output at " << x;
+        }
+    }
 }
 
 TEST(StatedDriveCurves, CryBaby) {
