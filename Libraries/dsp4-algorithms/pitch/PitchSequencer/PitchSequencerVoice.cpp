@@ -9,6 +9,9 @@ constexpr float kHalfPi = 1.5707963f;
 
 } // namespace
 
+// The shifter is built with bank D alone: the voice reads only bank D's gated-freeze sum and no
+// setter of its reaches banks A to C, so building them would give the same samples and only take
+// their memory.
 PitchSequencerVoice::PitchSequencerVoice(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate),
       shifter_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD),
