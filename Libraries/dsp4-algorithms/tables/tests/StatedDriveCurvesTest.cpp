@@ -646,7 +646,21 @@ TEST(StatedDriveCurves, Plumes) {
         value("silicon middle", -3.44, "-0.845"),
         value("silicon middle", 3.69, "0.421"),
         value("silicon upper", 3.69, "0.421"),
+        // The LEDs and the diodes rise slowly to their values at the ends of the range.
+        value("led lower", -2499.9514, "-1.88"),
+        value("led upper", 2499.9531, "1.86"),
+        value("silicon lower", -2499.9517, "-1.50"),
+        value("silicon upper", 2499.9531, "0.74"),
     });
+    // The op-amp voicing is the identity up to about +-5, read from the piece the clipper reads there.
+    const Curve opAmpMiddle = wideCurveOf("op-amp middle", kPlumesOpAmpMiddleCurve);
+    for (int k = -500; k <= 500; ++k) {
+        const float x = 0.01f * static_cast<float>(k);
+        const Curve& piece = x >= kPlumesOpAmpUpperCurve.lo ? curves[4]
+                             : x >= kPlumesOpAmpMiddleCurve.lo ? opAmpMiddle
+                                                                : curves[3];
+        EXPECT_NEAR(piece.value(x), x, 1e-4) << "op-amp at " << x;
+    }
 }
 
 TEST(StatedDriveCurves, Lightspeed) {
