@@ -343,7 +343,9 @@ TEST(StatedDriveCurves, NobelsOdr1) {
         value("upper", 100.0, "-0.7364"),
         value("upper", 1000.0, "-0.8746"),
         value("upper", 3000.0, "-0.9517"),
-        // The output curve flattens to about +2.5368 and -2.5375 at the ends of its domain.
+        // The output curve flattens to about +2.5368 and -2.5375 at the ends of its domain. Beyond it
+        // the upper row holds 2.5367544 and the lower one, JRockettDude's stated row, falls on by
+        // 1.23e-4 a unit (-2.5383 at -10): about that level, and JRockettDude's row as it states it.
         value("output", 3.294, "2.5368"),
         value("output", -3.294, "-2.5375"),
     });
@@ -366,6 +368,11 @@ TEST(StatedDriveCurves, CryBaby) {
         row("transfer", 40, 0, 0, -0.026602874, -3.1978686),
         // Silence gives 0.000006 after the stage's -0.5: the curve's rest value is -0.000012.
         value("transfer", 0.0, "-0.000012"),
+        // Inverting and saturating: about +4.23 at the lower end, a slope of about -2.31 at 0 and
+        // about -3.28 at the upper end.
+        value("transfer", -2.67816, "4.23"),
+        slope("transfer", 0.0, "-2.31"),
+        value("transfer", 3.10004, "-3.28"),
     });
 }
 
