@@ -53,7 +53,10 @@ constexpr ThirdOrderNetwork kPlumesToneNetwork{
     {7.5634205e-08, 4.9895656e-06, -4.9895656e-06},
 };
 
-// Per voicing: pre-gain, the upper and middle pieces' starts, post-gain.
+// Per voicing: pre-gain, the upper and middle pieces' starts, post-gain. The starts are the floats
+// the pieces' own ranges begin at (widened), so a sample on a break takes the piece whose range
+// starts there: as a double literal, a start that rounds down to its float would hand that float to
+// the piece below.
 struct Voicing {
     float preGain;
     double upperStart;
@@ -61,9 +64,9 @@ struct Voicing {
     double postGain;
 };
 constexpr Voicing kVoicings[3] = {
-    {0.6f, 3.6913702, -3.4086463, 1.41},
-    {0.86f, 3.638938, -3.7780492, 1.085},
-    {1.0f, 3.6913702, -3.4410908, 0.9},
+    {0.6f, double{3.6913702f}, double{-3.4086463f}, 1.41},
+    {0.86f, double{3.638938f}, double{-3.7780492f}, 1.085},
+    {1.0f, double{3.6913702f}, double{-3.4410908f}, 0.9},
 };
 
 // One clipper piece: a curve stage over the table's rows in double, its work buffer one oversampled

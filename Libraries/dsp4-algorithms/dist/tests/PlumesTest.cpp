@@ -14,6 +14,8 @@
 #include "dist/Plumes/Blumes.h"
 #include "dist/Plumes/Plumes.h"
 #include "dist/Plumes/PlumesStages.h"
+#include "common/WidenedSpline.h"
+#include "tables/fitted/PlumesCurves.h"
 
 namespace {
 
@@ -79,6 +81,49 @@ TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
     for (unsigned mode : {3u, 7u, static_cast<unsigned>(-1)}) {
         clipper.setMode(mode);
         EXPECT_EQ(clipper.getMode(), 2u);
+    }
+}
+
+// A sample that lands on a break after the pre-gain is read by the piece whose range starts there: the
+// middle piece at the lower break, the upper piece at the upper one. Each case's input is a float whose
+// pre-gain product is the break's float exactly (no float reaches the op-amp's lower break through its
+// 0.86); the expected output is that piece's cubic there.
+TEST(PlumesClipper, ASampleOnABreakTakesThePieceStartingThere) {
+    struct Case {
+        const char* name;
+        unsigned mode;
+        float preGain;
+        float breakAt;
+        CubicSpline<128, double> piece;
+        double postGain;
+    };
+    Case cases[] = {
+        {"LEDs, middle from the lower break", 0, 0.6f, -3.4086463f,
+         widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(), 1.41},
+        {"LEDs, upper from the upper break", 0, 0.6f, 3.6913702f,
+         widened_spline::splineOf<128, tables::kPlumesLedUpperCurve>(), 1.41},
+        {"op-amp, upper from the upper break", 1, 0.86f, 3.638938f,
+         widened_spline::splineOf<128, tables::kPlumesOpAmpUpperCurve>(), 1.085},
+        {"silicon, middle from the lower break", 2, 1.0f, -3.4410908f,
+         widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(), 0.9},
+        {"silicon, upper from the upper break", 2, 1.0f, 3.6913702f,
+         widened_spline::splineOf<128, tables::kPlumesSiliconUpperCurve>(), 0.9},
+    };
+    PlumesClipper clipper(64, 48000.0f, 4);
+    for (Case& c : cases) {
+        // A float near breakAt / preGain whose product with the pre-gain is the break.
+        float x = c.breakAt / c.preGain;
+        float below = x;
+        float above = x;
+        for (int step = 0; step < 8 && x * c.preGain != c.breakAt; ++step) {
+            below = std::nextafter(below, -1e9f);
+            above = std::nextafter(above, 1e9f);
+            x = below * c.preGain == c.breakAt ? below : (above * c.preGain == c.breakAt ? above : x);
+        }
+        ASSERT_EQ(x * c.preGain, c.breakAt) << c.name;
+        clipper.setMode(c.mode);
+        const auto expected = static_cast<float>(c.piece.evaluate(static_cast<double>(c.breakAt)) * c.postGain);
+        EXPECT_EQ(clip(clipper, x, 0.0f, 0.0f), expected) << c.name;
     }
 }
 

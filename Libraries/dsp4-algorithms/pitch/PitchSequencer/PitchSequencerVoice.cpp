@@ -9,6 +9,9 @@ constexpr float kHalfPi = 1.5707963f;
 
 } // namespace
 
+// The shifter is built with bank D alone: the voice reads only bank D's gated-freeze sum and no
+// setter of its reaches banks A to C, so building them would give the same samples and only take
+// their memory.
 PitchSequencerVoice::PitchSequencerVoice(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate),
       shifter_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD),
@@ -24,7 +27,10 @@ void PitchSequencerVoice::setGlide(float seconds) {
 // The equal-power pair from polynomial approximations of cos and sin of c = p·π/2. Cosine:
 // d = 1 - |c|·2/π, d + 0.54641336·d·(1 - d²). Sine: s = 4c/π - 4c|c|/π², s·(0.77633023 +
 // 0.2230851·|s|). |c|·2/π is formed as |c| / (π/2), the same float as (|c|·2) / π (doubling is
-// exact); pan 1 lands exactly on d = 0 (out A silent) and s = 1 (out B at 0.99941533).
+// exact). The sine's second term is 0.40528473 (4/π²) times the product c|c|, as 4c|c|/π² groups
+// it: so pan 1 lands exactly on d = 0 (out A silent) and s = 1 (out B at 0.77633023 + 0.2230851 =
+// 0.99941533). Taken left to right, (0.40528473 c)|c| leaves s one step below 1 there and out B at
+// 0.99941528.
 // The sequencer unit's account gives the law as cos and sin themselves (0.707 on both sides at
 // the centre); the voice's own account, which holds for the voice's arithmetic, gives these forms,
 // so a centred step comes out at 0.705 and 0.708 and a hard-right one at 0.99941533.
@@ -32,7 +38,7 @@ std::pair<float, float> PitchSequencerVoice::panGains(float p) {
     const float c = p * kHalfPi;
     const float d = 1.0f - std::fabs(c) / kHalfPi;
     const float cosine = d + 0.54641336f * d * (1.0f - d * d);
-    const float s = 1.2732395f * c - 0.40528473f * c * std::fabs(c);
+    const float s = 1.2732395f * c - 0.40528473f * (c * std::fabs(c));
     const float sine = s * (0.77633023f + 0.2230851f * std::fabs(s));
     return {cosine, sine};
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,10 @@ TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
         EXPECT_NEAR(a, g.a, 1e-6f) << g.pan;
         EXPECT_NEAR(b, g.b, 1e-6f) << g.pan;
     }
+    // At the two ends exactly: pan 0 gives s = 0 (out B silent) and gc = 1; pan 1 gives d = 0 (out A
+    // silent) and s = 1, so gs = 0.77633023 + 0.2230851.
+    EXPECT_EQ(PitchSequencerVoice::panGains(0.0f), std::make_pair(1.0f, 0.0f));
+    EXPECT_EQ(PitchSequencerVoice::panGains(1.0f), std::make_pair(0.0f, 0.77633023f + 0.2230851f));
 
     // Spread 0 holds every step at the centre (equal sides), Spread 1 moves the steps apart within
     // the field (both sides always of one polarity), Spread 2 also past its sides.

@@ -332,7 +332,8 @@ TEST(StatedDriveCurves, JRockettDude) {
 TEST(StatedDriveCurves, NobelsOdr1) {
     const std::vector<Curve> curves = {wideCurveOf("lower", kNobelsOdr1LowerPiece),
                                        wideCurveOf("middle", kJRockettDudeDriveMiddlePiece),
-                                       wideCurveOf("upper", kJRockettDudeDriveUpperPiece)};
+                                       wideCurveOf("upper", kJRockettDudeDriveUpperPiece),
+                                       wideCurveOf("output", kJRockettDudeOutputCurve)};
     expectStatedValues(curves, {
         value("lower", -3000.0, "0.9517"),
         value("lower", -1000.0, "0.8746"),
@@ -342,7 +343,19 @@ TEST(StatedDriveCurves, NobelsOdr1) {
         value("upper", 100.0, "-0.7364"),
         value("upper", 1000.0, "-0.8746"),
         value("upper", 3000.0, "-0.9517"),
+        // The output curve flattens to about +2.5368 and -2.5375 at the ends of its domain. Beyond it
+        // the upper row holds 2.5367544 and the lower one, JRockettDude's stated row, falls on by
+        // 1.23e-4 a unit (-2.5383 at -10): about that level, and JRockettDude's row as it states it.
+        value("output", 3.294, "2.5368"),
+        value("output", -3.294, "-2.5375"),
     });
+    // The output curve is the identity to within 0.01 % up to |x| = 2.
+    const Curve& output = curves.back();
+    for (int k = 1; k <= 200; ++k) {
+        for (const float x : {0.01f * static_cast<float>(k), -0.01f * static_cast<float>(k)}) {
+            EXPECT_NEAR(output.value(x), x, 1e-4 * std::fabs(x)) << "output at " << x;
+        }
+    }
 }
 
 TEST(StatedDriveCurves, CryBaby) {
@@ -355,6 +368,11 @@ TEST(StatedDriveCurves, CryBaby) {
         row("transfer", 40, 0, 0, -0.026602874, -3.1978686),
         // Silence gives 0.000006 after the stage's -0.5: the curve's rest value is -0.000012.
         value("transfer", 0.0, "-0.000012"),
+        // Inverting and saturating: about +4.23 at the lower end, a slope of about -2.31 at 0 and
+        // about -3.28 at the upper end.
+        value("transfer", -2.67816, "4.23"),
+        slope("transfer", 0.0, "-2.31"),
+        value("transfer", 3.10004, "-3.28"),
     });
 }
 
@@ -635,7 +653,21 @@ TEST(StatedDriveCurves, Plumes) {
         value("silicon middle", -3.44, "-0.845"),
         value("silicon middle", 3.69, "0.421"),
         value("silicon upper", 3.69, "0.421"),
+        // The LEDs and the diodes rise slowly to their values at the ends of the range.
+        value("led lower", -2499.9514, "-1.88"),
+        value("led upper", 2499.9531, "1.86"),
+        value("silicon lower", -2499.9517, "-1.50"),
+        value("silicon upper", 2499.9531, "0.74"),
     });
+    // The op-amp voicing is the identity up to about +-5, read from the piece the clipper reads there.
+    const Curve opAmpMiddle = wideCurveOf("op-amp middle", kPlumesOpAmpMiddleCurve);
+    for (int k = -500; k <= 500; ++k) {
+        const float x = 0.01f * static_cast<float>(k);
+        const Curve& piece = x >= kPlumesOpAmpUpperCurve.lo ? curves[4]
+                             : x >= kPlumesOpAmpMiddleCurve.lo ? opAmpMiddle
+                                                                : curves[3];
+        EXPECT_NEAR(piece.value(x), x, 1e-4) << "op-amp at " << x;
+    }
 }
 
 TEST(StatedDriveCurves, Lightspeed) {
