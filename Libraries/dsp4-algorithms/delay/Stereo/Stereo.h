@@ -70,6 +70,7 @@ private:
     SmoothedValue inputGain;
     float readGain = 1.0f;
     float sampleRate;
+    // Samples per call of the four-buffer process (the range form takes its count from its range).
     int blockSize;
     ZeroedArray<float> lineLeft;
     ZeroedArray<float> lineRight;

@@ -87,6 +87,8 @@ private:
     ZeroedArray<float> line;
     int length;
     int writePosition;
+    // The longest tap, maxDelaySec x sampleRate samples: the wow may carry a tap past it (and past
+    // the line's end), so each tap is held there.
     float maxTapSamples;
     float allpassLeft = 0.0f;
     float allpassRight = 0.0f;

@@ -25,6 +25,8 @@ constexpr int kStagePart = 32;
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 Octavia::Octavia(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       input(drive_controls::lengthOf(blockSize), 0.0f), output(drive_controls::lengthOf(blockSize), 0.0f),

@@ -19,6 +19,8 @@ constexpr float kClipPostGain = 1.0f;       // 10^0
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor), inputScale(inputLevel / kInputScaleDivisor),
       gainSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),

@@ -11,6 +11,8 @@ constexpr int kFilterChoice = 12;
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 RackPreamp::RackPreamp(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       factor(kFactor), oversampledLength(this->blockSize * factor),

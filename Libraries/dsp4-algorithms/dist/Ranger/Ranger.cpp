@@ -20,6 +20,8 @@ constexpr float kGainFloor = 0.0630957335f;
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       sampleRate(static_cast<int>(sampleRate)), inputScale(inputScale / kInputScaleDivisor),

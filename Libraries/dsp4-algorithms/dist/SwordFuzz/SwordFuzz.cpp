@@ -36,6 +36,8 @@ CubicSpline<256, float> clipCurve() {
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range.
 SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       oversamplingFactor(kFactor), filterChoice(kFilterChoice), oversampledLength(this->blockSize * kFactor),

@@ -15,6 +15,8 @@ float dbToGain(float db) {
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
+// index them out of range; the output high-pass is built for blocks of at least one sample.
 TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), work(drive_controls::lengthOf(blockSize), 0.0f),
       dry(drive_controls::lengthOf(blockSize), 0.0f), inputDcBlocker(15.6f, sampleRate, 0.0f),

@@ -32,6 +32,8 @@ float potEnds(float position) {
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing), as it would size the oversampled buffer
+// and index it out of range.
 TubeScreamerClipper::TubeScreamerClipper(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), drive(drive_controls::blockRate(blockSize, sampleRate)),
       oversampler(std::max(blockSize, 0), kFactor, kFilterOrder),

@@ -10,6 +10,8 @@
 #include "DspMeasure.h"
 
 #include "dist/Orangebox/Orangebox.h"
+#include "dsp4-math/PolyShaper.h"
+#include "tables/OrangeboxTables.h"
 
 namespace {
 
@@ -55,6 +57,22 @@ TEST(Orangebox, GainAndLevelScaleTheSmallSignalPath) {
     // The level is not held to the unit's range: -160 dB and +40 dB scale as they say.
     EXPECT_NEAR(smallSignalGain(0.0f, 1.0f, -160.0f, 8000.0f, 1e-5f) / low, 1e-8, 1e-10);
     EXPECT_NEAR(smallSignalGain(0.0f, 1.0f, 40.0f, 8000.0f, 1e-7f) / low, 100.0, 1.0);
+}
+
+// The clip curve sign(x) P(|x|) / Q(|x|) over its table, at its figures to half a unit in the last
+// printed digit. At 0.1 the curve's account prints 0.920; its table gives 0.92079, which that figure
+// cuts rather than rounds, and the table, stated to eight digits, holds.
+TEST(Orangebox, ClipCurveMeetsItsFigures) {
+    const PolyShaper curve(2, tables::kOrangeboxClipCurve);
+    const struct {
+        float x;
+        float y;
+        float within;
+    } cases[] = {{0.0f, 0.0f, 0.0f},       {0.01f, 0.659f, 5e-4f},   {0.05f, 0.881f, 5e-4f}, {0.1f, 0.9208f, 5e-5f},
+                 {1.0f, 1.0024f, 5e-5f},   {-0.05f, -0.881f, 5e-4f}, {-1.0f, -1.0024f, 5e-5f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(curve.process(c.x), c.y, c.within) << c.x;
+    }
 }
 
 TEST(Orangebox, ClippingHoldsTheOutputWhateverTheLevelIn) {

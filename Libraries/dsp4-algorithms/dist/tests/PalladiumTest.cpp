@@ -69,37 +69,46 @@ TEST(Palladium, FamilyProperties) {
 // The circuit stages against their stated figures.
 TEST(PalladiumStages, NetworksMeetTheirFigures) {
     constexpr int kLength = 3 * kBlock;
+    // The fixed stages' figures to half a unit in their last printed digit where the digital section
+    // meets its network; near the output filter's upper corner the transform (no prewarping, at the
+    // sample rate) bends the response below the network's, so that figure is held loosely.
     PalladiumInputFilter input(kLength, kUpRate);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 78.0f, kUpRate, kLength), -3.0f, 0.3f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 78.0f, kUpRate, kLength), -3.0f, 0.05f);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 1000.0f, kUpRate, kLength), toDb(0.9962f),
                 0.05f);
     PalladiumPostFilter post(kLength, kUpRate);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 515.0f, kUpRate, kLength), -3.0f, 0.2f);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 2000.0f, kUpRate, kLength), -15.6f, 0.2f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 515.0f, kUpRate, kLength), -3.0f, 0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 2000.0f, kUpRate, kLength), -15.6f, 0.05f);
     PalladiumOutputFilter output(kBlock, kRate);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 1000.0f, kRate, kBlock), -1.2f, 0.2f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 10.0f, kRate, kBlock), -3.0f, 0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 1000.0f, kRate, kBlock), -1.2f, 0.05f);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 5350.0f, kRate, kBlock), -3.0f, 0.5f);
 
+    // The pot stages' mid-band (resonance, at 1 kHz) and peak (gain, near 1.7 and 2 kHz) levels at the
+    // knob's ends, each to half a unit in its last printed digit.
     struct PotCase {
         bool resonance;
         float knob;
         float hz;
         float db;
+        float within;
     };
-    const PotCase pots[] = {{true, 0.0f, 500.0f, -25.5f},
-                            {true, 1.0f, 500.0f, -0.2f},
-                            {false, 0.0f, 1850.0f, -28.0f},
-                            {false, 1.0f, 1850.0f, -0.5f}};
+    const PotCase pots[] = {{true, 0.0f, 1000.0f, -25.5f, 0.05f},
+                            {true, 1.0f, 1000.0f, -0.2f, 0.05f},
+                            {false, 0.0f, 1700.0f, -28.0f, 0.5f},
+                            {false, 1.0f, 2000.0f, -0.5f, 0.05f}};
     for (const PotCase& c : pots) {
         if (c.resonance) {
             PalladiumResonanceStage stage(kLength, kUpRate, -36.33608f);
             stage.setResonance(c.knob, true);
-            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db, 0.6f)
+            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db,
+                        c.within)
                 << "resonance " << c.knob;
         } else {
             PalladiumGainStage stage(kLength, kUpRate, -55.673607f);
             stage.setGain(c.knob, true);
-            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db, 0.6f)
+            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db,
+                        c.within)
                 << "gain " << c.knob;
         }
     }

@@ -11,7 +11,9 @@
 #include "dist/RackPreamp/RackPreamp.h"
 #include "dist/RackPreamp/RackPreampStages.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/CubicSpline.h"
 #include "tables/EndpointList.h"
+#include "tables/fitted/RackPreampCurves.h"
 
 namespace {
 
@@ -58,6 +60,30 @@ TEST(RackPreamp, ControlsSetTheGains) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(quiet[i], full[i] * std::pow(10.0f, -26.5f / 20.0f), 1e-6f) << i;
     }
+}
+
+// The drive stage alone at four times the rate, on a small signal (the rail curve on its slope at 0):
+// the op-amp's mid-band gain is 30.3 x the pot position (0.9999 at level 1, 0.1463 at 0.5), and its
+// low corner lies near 10.3 Hz (-3 dB against 1 kHz).
+TEST(RackPreampDriveStage, PotSetsTheMidBandGainAndTheLowCorner) {
+    constexpr int kLength = 4 * kBlock;
+    constexpr float kUpRate = 4.0f * kRate;
+    const auto& table = tables::kRackPreampDriveCurve;
+    CubicSpline<256, float> curve(table.rows, table.scale, table.lo, table.hi);
+    const float curveSlope = std::fabs((curve.calc(1e-3f) - curve.calc(-1e-3f)) / 2e-3f);
+    const auto gainAt = [&](float level, float hz) {
+        RackPreampDriveStage stage(kLength, kUpRate);
+        stage.setLevel(level, true);
+        const std::vector<float> in = sine(hz, 1e-4f, kLength * 2000, kUpRate);
+        std::vector<float> out(in.size());
+        for (std::size_t i = 0; i < in.size(); i += kLength) {
+            stage.process(in.data() + i, out.data() + i);
+        }
+        return toneAmplitude(out, hz, out.size() / 2, kUpRate) / 1e-4f / curveSlope;
+    };
+    EXPECT_NEAR(gainAt(1.0f, 1000.0f), 30.3f, 0.05f);
+    EXPECT_NEAR(gainAt(0.5f, 1000.0f) / 0.1463f, 30.3f, 0.05f);
+    EXPECT_NEAR(toDb(gainAt(1.0f, 10.3f) / gainAt(1.0f, 1000.0f)), -3.0f, 0.05f);
 }
 
 // Before any setter the input gain is 0: silence. A steady input gives nothing once the high-pass

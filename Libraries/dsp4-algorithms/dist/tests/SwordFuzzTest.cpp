@@ -98,6 +98,21 @@ TEST(SwordFuzz, TextureRectifiesAndSquelchCancelsItsOwnOffset) {
     EXPECT_LT(peakOf(runOf(k, std::vector<float>(kBlock * 100, 0.0f))), 1e-6f);
 }
 
+// The drive 100 + 1975 (20^v - 1) / 19 into the curve: 100 at fuzz 0, about 460.9 at 0.5, 2075 at 1. A
+// quiet tone keeps the curve on its identity, so the output follows the drive.
+TEST(SwordFuzz, FuzzSetsTheDrive) {
+    const std::vector<float> in = sine(1000.0f, 1e-5f, kBlock * 400);
+    const auto gainAt = [&](float fuzz) {
+        Knobs k;
+        k.fuzz = fuzz;
+        const std::vector<float> out = runOf(k, in);
+        return toneAmplitude(out, 1000.0f, out.size() / 2);
+    };
+    const float atZero = gainAt(0.0f);
+    EXPECT_NEAR(gainAt(0.5f) / atZero, 4.609194f, 1e-3f);
+    EXPECT_NEAR(gainAt(1.0f) / atZero, 20.75f, 5e-3f);
+}
+
 // Level 1 gives 0.5 of the result; until it is set the output is silent.
 TEST(SwordFuzz, LevelScalesTheOutputAndStartsSilent) {
     const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 50);

@@ -116,6 +116,35 @@ TEST(VariFuzz, GainAndLevelFollowTheirTapers) {
     }
 }
 
+// The source impedance's gain 1/(x^0.8293268 x 2.0572581 + 0.9062141) scales the input: 0.8258 at the
+// construction setting 0.1, 0.4845 at 0.5 and 0.3374 at 1, the setting held to 0.1..1 (a NaN as 0.1).
+// On a quiet tone the chain is linear, so the output follows the gain against the construction one.
+TEST(VariFuzz, SourceImpedanceScalesTheInput) {
+    constexpr float kAmplitude = 1e-5f;
+    constexpr float kHz = 1000.0f;
+    const std::vector<float> in = sine(kHz, kAmplitude, kBlock * 400);
+    const auto outputAt = [&](bool set, float setting) {
+        auto fuzz = std::make_shared<VariFuzz>(kBlock, kRate);
+        fuzz->setInputFilterMode(5);
+        fuzz->setGain(0.5f, true);
+        fuzz->setLevel(1.0f, true);
+        if (set) {
+            fuzz->setSourceImpedance(setting);
+        }
+        const std::vector<float> out = runBlocks(monoRun(fuzz, kBlock), in, kBlock);
+        return toneAmplitude(out, kHz, out.size() / 2);
+    };
+    const float built = outputAt(false, 0.0f);
+    const struct {
+        float setting;
+        float gain;
+    } cases[] = {{0.1f, 0.8258f}, {0.5f, 0.4845f}, {1.0f, 0.3374f},
+                 {0.0f, 0.8258f}, {5.0f, 0.3374f}, {std::nanf(""), 0.8258f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(outputAt(true, c.setting) / built, c.gain / 0.8258f, 0.005f) << c.setting;
+    }
+}
+
 // Out-of-range knobs act as their ends, a NaN as 0.
 TEST(VariFuzz, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);

@@ -613,15 +613,18 @@ TEST(StatedDriveCurves, Octavia) {
                                        wideCurveOf("stage 3", kOctaviaStage3Curve), wideCurveOf("octave", kOctaviaOctaveCurve)};
     expectStatedValues(curves, {
         value("stage 1", -2.63, "1.91"),
+        value("stage 1", 0.0, "0"),
         value("stage 1", 0.5, "-0.80"),
         value("stage 1", 1.45, "-1.72"),
         slope("stage 1", -5.0, "-0.3156"),
         slope("stage 1", 5.0, "-0.1600"),
         value("stage 2", 2.3536945, "1.9622"),  // the ceiling, reached at the top of the range
         value("stage 2", 3.0, "1.9622"),
+        value("stage 2", 0.0, "0"),  // slope 1 through 0
         slope("stage 2", 0.0, "1"),
         slope("stage 2", -5.0, "0.584"),
         value("stage 3", -0.053, "3.49"),
+        value("stage 3", 0.0, "0"),
         value("stage 3", 0.05, "-1.63"),
         value("stage 3", 0.14, "-1.906"),
         slope("stage 3", -1.0, "-0.6246"),
@@ -634,6 +637,19 @@ TEST(StatedDriveCurves, Octavia) {
         slope("octave", -5.0, "-2.107"),
         slope("octave", 5.0, "2.405"),
     });
+    // The octave curve's minimum, 0.305, lies at 0.405 (to half a unit in the last printed digit).
+    const Curve& octave = curves[3];
+    double lowest = octave.value(0.3f);
+    float at = 0.3f;
+    for (int i = 1; i <= 20000; ++i) {
+        const float x = 0.3f + 0.2f * static_cast<float>(i) / 20000.0f;
+        if (octave.value(x) < lowest) {
+            lowest = octave.value(x);
+            at = x;
+        }
+    }
+    EXPECT_NEAR(at, 0.405, halfUnitOf("0.405")) << "octave, where its minimum lies";
+    EXPECT_NEAR(lowest, 0.305, halfUnitOf("0.305")) << "octave, its minimum";
 }
 
 TEST(StatedDriveCurves, Plumes) {
@@ -777,6 +793,8 @@ TEST(StatedDriveCurves, ObsessiveDrive) {
                                        curveOf("middle", kObsessiveDriveClipMiddleCurve),
                                        curveOf("upper", kObsessiveDriveClipUpperCurve)};
     expectStatedValues(curves, {
+        value("gain", 0.0, "0"),  // slope about 0.69 through 0
+        slope("gain", 0.0, "0.69"),
         value("gain", 0.1, "0.0689"),
         value("gain", 1.0, "0.6926"),
         value("gain", 2.0, "1.399"),
