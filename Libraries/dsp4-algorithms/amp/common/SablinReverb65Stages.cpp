@@ -149,12 +149,12 @@ SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate
 // gives, counts as 1 so that a misbuilt stage still gets a finite rate instead of a division by zero.
 SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSize, float sampleRate)
     : blockSize_(blockSize), section_(sampleRate),
-      volumeTapers_{taper(tables::kSablin68VolPeakGainDb), taper(tables::kSablin68VolPeakFreq),
-                    taper(tables::kSablin68VolPeakQ), taper(tables::kSablin68VolPeak2GainDb)},
       bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       middle_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       volume_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      peakAGainTaper_(taper(tables::kSablin68VolPeakGainDb)), peakAFreqTaper_(taper(tables::kSablin68VolPeakFreq)),
+      peakAQTaper_(taper(tables::kSablin68VolPeakQ)), peakBGainTaper_(taper(tables::kSablin68VolPeak2GainDb)),
       peakA_(-0.5, 11500.0, 2.5, sampleRate), peakB_(0.0, 9200.0, 1.0, sampleRate) {
     updateCoefficients(0.5, 0.5, 0.5, 0.5);
 }
@@ -177,10 +177,10 @@ void SablinReverb68CustomTonestackCore::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         block[i] = static_cast<float>(section_.processSampleNumeratorFirst(block[i]));
     }
-    peakA_.setGain(volumeTapers_[0].calc(v));
-    peakA_.setFreq(volumeTapers_[1].calc(v));
-    peakA_.setQ(volumeTapers_[2].calc(v));
-    peakB_.setGain(volumeTapers_[3].calc(v));
+    peakA_.setGain(peakAGainTaper_.calc(v));
+    peakA_.setFreq(peakAFreqTaper_.calc(v));
+    peakA_.setQ(peakAQTaper_.calc(v));
+    peakB_.setGain(peakBGainTaper_.calc(v));
     peakA_.process(block, block + blockSize_, block);
     peakB_.process(block, block + blockSize_, block);
 }

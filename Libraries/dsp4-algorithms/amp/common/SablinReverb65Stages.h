@@ -135,11 +135,16 @@ private:
 
     int blockSize_;
     CircuitSection<4> section_;
-    std::array<TaperPiecewiseLinear, 4> volumeTapers_; // peak A gain, frequency, Q; peak B gain
     SmoothedValue bass_;
     SmoothedValue middle_;
     SmoothedValue treble_;
     SmoothedValue volume_;
+    // The volume corrections, each its own taper over its list: peak A's gain, frequency and Q, then
+    // peak B's gain.
+    TaperPiecewiseLinear peakAGainTaper_;
+    TaperPiecewiseLinear peakAFreqTaper_;
+    TaperPiecewiseLinear peakAQTaper_;
+    TaperPiecewiseLinear peakBGainTaper_;
     BqPeakDouble peakA_;
     BqPeakDouble peakB_;
 };

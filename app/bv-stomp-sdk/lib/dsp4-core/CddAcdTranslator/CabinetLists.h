@@ -28,8 +28,8 @@
 using CddDisplayNames = DisplayNames;
 
 struct CabinetListEntry {
-    std::string cabId; // also the speaker-impedance curve id and the cabinet model "ACD_" + cabId
-    DisplayNames displayNames;
+    std::string cabId;            // also the speaker-impedance curve id and the cabinet model "ACD_" + cabId
+    CddDisplayNames displayNames; // name32, then name8
 };
 
 // 62 of the 69 cabinets the descriptors' cabinet lists hold, in display order. "4x10 Dorrick" is
