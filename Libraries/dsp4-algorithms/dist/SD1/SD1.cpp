@@ -61,7 +61,7 @@ void SD1::process(const float* first, const float* last, float* out) {
 void SD1::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = upBuffer.data();
-    Upsampler().upsample(in, up, count, kFactor);
+    upsample3x(in, in + count, up);
     // Each step over the whole oversampled block in turn.
     processSosCascade5(upFilter, up, up + length, up);
     driveStage.process(up, length);
@@ -83,7 +83,7 @@ void SD1::processBlock(const float* in, float* out, int count) {
     // Every third sample back into the base buffer (its input is used up by now), then the last
     // trim from there into out.
     float* base = baseBuffer.data();
-    Downsampler().downsample(up, base, count, kFactor);
+    downsample3x(up, up + length, base);
     for (int i = 0; i < count; ++i) {
         out[i] = kMinusOneDb * base[i];
     }

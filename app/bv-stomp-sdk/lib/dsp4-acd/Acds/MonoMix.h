@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 
 // The block hooks' shared steps: the average of the two inputs, and one mono block copied to
@@ -7,12 +8,44 @@
 // each unit's file would be.
 namespace acd {
 
-// mono[i] = (inLeft[i] + inRight[i]) * 0.5 for i < frames (nothing for 0 or less).
-inline void mixToMono(float* mono, const float* inLeft, const float* inRight, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        mono[i] = (inLeft[i] + inRight[i]) * 0.5f;
-    }
+namespace monomix {
+
+// Four samples in one vector register; loads and stores through memcpy, so no alignment is
+// assumed. Lane by lane the sums and products are the scalar ones, so a sample's bits do not
+// depend on the path that computed it.
+using Lanes = float __attribute__((vector_size(16)));
+
+inline Lanes load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
+
+inline void store(float* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Whether the n samples at dst lie apart from the n samples at x.
+inline bool apart(const float* dst, const float* x, int n) {
+    return !std::less<const float*>()(dst, x + n) || !std::less<const float*>()(x, dst + n);
+}
+
+// dst[i] = (a[i] + b[i]) * 0.5 over the whole blocks of 16 of n samples, each block as four
+// four-lane sums; returns the samples done (the caller finishes the rest one by one). Only for a
+// dst that overlaps neither input: a block read before it is written would otherwise miss samples
+// the in-order sum has already replaced.
+inline int averageBlocksOf16(float* dst, const float* a, const float* b, int n) {
+    const Lanes half = {0.5f, 0.5f, 0.5f, 0.5f};
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        for (int quad = i; quad < i + 16; quad += 4) {
+            store(dst + quad, (load(a + quad) + load(b + quad)) * half);
+        }
+    }
+    return i;
+}
+
+} // namespace monomix
 
 // dst[i] = (a[i] + b[i]) * 0.5 for i < n (nothing for 0 or less): the sum of the hooks that write
 // the mono block into a buffer their algorithm then runs in place (the Lightspeed's). From 16
@@ -22,22 +55,20 @@ inline void sumToMono(float* dst, const float* a, const float* b, int n) {
     if (n <= 0) {
         return;
     }
-    const auto apart = [n](const float* x, const float* y) {
-        return !std::less<const float*>()(x, y + n) || !std::less<const float*>()(y, x + n);
-    };
     int i = 0;
-    if (n >= 16 && apart(dst, a) && apart(dst, b)) {
-        for (; i + 16 <= n; i += 16) {
-            for (int quad = i; quad < i + 16; quad += 4) {
-                for (int lane = quad; lane < quad + 4; ++lane) {
-                    dst[lane] = (a[lane] + b[lane]) * 0.5f;
-                }
-            }
-        }
+    if (n >= 16 && monomix::apart(dst, a, n) && monomix::apart(dst, b, n)) {
+        i = monomix::averageBlocksOf16(dst, a, b, n);
     }
     for (; i < n; ++i) {
         dst[i] = (a[i] + b[i]) * 0.5f;
     }
+}
+
+// mono[i] = (inLeft[i] + inRight[i]) * 0.5 for i < frames (nothing for 0 or less), with the same
+// schedule as sumToMono: four-lane sums from 16 samples on when mono overlaps neither input, one
+// by one otherwise; the result is the plain loop's.
+inline void mixToMono(float* mono, const float* inLeft, const float* inRight, int frames) {
+    sumToMono(mono, inLeft, inRight, frames);
 }
 
 inline void copyToBoth(const float* mono, float* outLeft, float* outRight, int frames) {

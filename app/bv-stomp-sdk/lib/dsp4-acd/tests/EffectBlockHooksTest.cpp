@@ -595,34 +595,45 @@ TEST(EffectBlockHooks, TheLightspeedRunsItsDriveOnTheAverageOfTheInputs) {
     }
 }
 
-// sumToMono gives what the sample-by-sample sum (a + b) * 0.5 in order gives, whatever path a
-// length and an overlap take: short blocks, whole blocks of 16 with a rest, and a destination
+// sumToMono and mixToMono give what the sample-by-sample sum (a + b) * 0.5 in order gives, whatever
+// path a length and an overlap take: short blocks, whole blocks of 16 with a rest, and a destination
 // that is an input or lies a few samples ahead in it (where the in-order sum reads samples it has
 // already written, which a block of 16 done at once would not).
-TEST(EffectBlockHooks, SumToMonoGivesTheInOrderAverageOnEveryPath) {
+TEST(EffectBlockHooks, TheMonoSumsGiveTheInOrderAverageOnEveryPath) {
+    const struct {
+        const char* name;
+        void (*sum)(float*, const float*, const float*, int);
+    } kernels[] = {{"sumToMono", &acd::sumToMono}, {"mixToMono", &acd::mixToMono}};
     const struct {
         const char* name;
         int n;
         int dstOffset; // -1: a buffer of its own; otherwise dst = a + dstOffset
     } cases[] = {
-        {"empty", 0, -1},        {"short", 5, -1},       {"one block of 16", 16, -1},
-        {"blocks and a rest", 37, -1}, {"in place on a", 37, 0}, {"three ahead in a", 37, 3},
+        {"empty", 0, -1},
+        {"short", 5, -1},
+        {"one block of 16", 16, -1},
+        {"blocks and a rest", 37, -1},
+        {"in place on a", 37, 0},
+        {"three ahead in a", 37, 3},
+        {"apart, further on in a", 20, 40},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<float> a(64), b(64), own(64, 99.0f);
-        for (int i = 0; i < 64; ++i) {
-            a[static_cast<std::size_t>(i)] = 0.37f * static_cast<float>(i) - 5.1f;
-            b[static_cast<std::size_t>(i)] = 1.0f / (static_cast<float>(i) + 0.7f);
+    for (const auto& k : kernels) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + ", " + c.name);
+            std::vector<float> a(64), b(64), own(64, 99.0f);
+            for (int i = 0; i < 64; ++i) {
+                a[static_cast<std::size_t>(i)] = 0.37f * static_cast<float>(i) - 5.1f;
+                b[static_cast<std::size_t>(i)] = 1.0f / (static_cast<float>(i) + 0.7f);
+            }
+            std::vector<float> refA = a, refOwn = own;
+            float* refDst = c.dstOffset < 0 ? refOwn.data() : refA.data() + c.dstOffset;
+            for (int i = 0; i < c.n; ++i) {
+                refDst[i] = (refA[static_cast<std::size_t>(i)] + b[static_cast<std::size_t>(i)]) * 0.5f;
+            }
+            k.sum(c.dstOffset < 0 ? own.data() : a.data() + c.dstOffset, a.data(), b.data(), c.n);
+            EXPECT_EQ(a, refA);
+            EXPECT_EQ(own, refOwn);
         }
-        std::vector<float> refA = a, refOwn = own;
-        float* refDst = c.dstOffset < 0 ? refOwn.data() : refA.data() + c.dstOffset;
-        for (int i = 0; i < c.n; ++i) {
-            refDst[i] = (refA[static_cast<std::size_t>(i)] + b[static_cast<std::size_t>(i)]) * 0.5f;
-        }
-        acd::sumToMono(c.dstOffset < 0 ? own.data() : a.data() + c.dstOffset, a.data(), b.data(), c.n);
-        EXPECT_EQ(a, refA);
-        EXPECT_EQ(own, refOwn);
     }
 }
 
