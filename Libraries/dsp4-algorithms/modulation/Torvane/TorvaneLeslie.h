@@ -15,7 +15,7 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/LinearRamp.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 #include "common/VoicedCabSims.h"
 #include "modulation/Torvane/TorvaneStages.h"
 

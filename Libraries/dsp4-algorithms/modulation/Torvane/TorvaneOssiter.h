@@ -15,7 +15,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/LinearRamp.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 // The rotating-baffle cabinets (TorvaneOssiter, BVTorvaneOssiter): the mono sum x the pre-gain
 // through a tube preamp (then x the post-gain), one rotor (Rotor: the Ossiter's the shared rotor

@@ -11,7 +11,7 @@
 #include "DspMeasure.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 #include "modulation/Torvane/TorvaneStages.h"
 
 namespace {

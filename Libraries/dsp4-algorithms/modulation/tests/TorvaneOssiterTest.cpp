@@ -10,7 +10,7 @@
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 namespace {
 

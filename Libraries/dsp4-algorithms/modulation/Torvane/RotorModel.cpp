@@ -1,4 +1,4 @@
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 namespace {
 
