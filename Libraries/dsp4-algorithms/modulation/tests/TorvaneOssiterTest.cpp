@@ -183,7 +183,7 @@ TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {
     const std::vector<float> silence(kBlock, 0.0f), crawl(kBlock, 0.00005f), turning(kBlock, 1.0f);
     std::vector<float> outL(kBlock), outR(kBlock);
     BVTorvaneRotor drum(kRate, kBlock);
-    TorvaneRotor shared(kRate, kBlock);
+    RotorModel shared(kRate, kBlock);
     drum.setDepth(1.0f, true);
     shared.setDepth(1.0f, true);
     drum.process(silence.data(), outL.data(), outR.data(), turning.data());
