@@ -24,7 +24,7 @@ void BM_TorvaneDrive122Block(benchmark::State& state) {
 BENCHMARK(BM_TorvaneDrive122Block)->Unit(benchmark::kMicrosecond);
 
 void BM_TorvaneRotorBlock(benchmark::State& state) {
-    TorvaneRotor rotor(kSampleRate, kBlockSize);
+    RotorModel rotor(kSampleRate, kBlockSize);
     const std::vector<float> input = makeNoiseBlock(1);
     const std::vector<float> speed(kBlockSize, 6.67f);
     std::vector<float> left(kBlockSize), right(kBlockSize);

@@ -15,13 +15,13 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/LinearRamp.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 #include "common/VoicedCabSims.h"
 #include "modulation/Torvane/TorvaneStages.h"
 
 // The two-rotor rotary cabinets (TorvaneLeslie122, TorvaneLeslie147): an overdrive, a 1050 Hz
 // low-pass / 600 Hz high-pass crossover, a treble horn rotor and a bass drum rotor
-// (TorvaneRotor), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
+// (RotorModel), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
 // amplitude modulation of the two sides (opposite directions) times the output level. The two
 // types differ in their overdrive and their drum cabinet, the template's two arguments.
 //
@@ -37,10 +37,11 @@
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.
 //
-// The stages keep the names of the algorithms' own design: the rotor is a TorvaneRotor, the
-// overdrive a TorvaneDrive122 or TorvaneDrive147 and the 122's drum response a LeslieDrumCabinet,
-// where the units' account of the same block process calls them a rotor model, a 122 or 147
-// preamp and a drum filter; what each does per block and per sample is that account's.
+// The stages keep the names of the algorithms' own design: the overdrive a TorvaneDrive122 or
+// TorvaneDrive147 and the 122's drum response a LeslieDrumCabinet, where the units' account of the
+// same block process calls them a 122 or 147 preamp and a drum filter; what each does per block
+// and per sample is that account's. The rotor is a RotorModel, the name of its own account (see
+// RotorModel.h).
 template <class Drive, class DrumCabinet> class TorvaneLeslie {
 public:
     TorvaneLeslie(const TorvaneLeslie&) = delete;
@@ -134,8 +135,8 @@ private:
     bool dynamics_ = false;
     bool pedal_ = false;
     bool fastIndicator_ = false;
-    TorvaneRotor hornRotor_;
-    TorvaneRotor drumRotor_;
+    RotorModel hornRotor_;
+    RotorModel drumRotor_;
     Drive drive_;
     std::array<DrumCabinet, 2> drumCabinets_;
     std::array<CabSimLeslieHorn, 2> hornCabinets_;

@@ -39,18 +39,29 @@ void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int c
     filters[1].processInPlace(right, count);
 }
 
-// The rate of the rotor's own-rate process, which the cabinets never run: the shared rotor keeps
-// 0.67 Hz for it. The cabinets' shared account gives the BV's rotor that rate too, but the BV's own
-// account of its drum rotor lists no rate among its members (its speed comes with every sample);
-// the BV's own, the more particular, is followed, and nothing is set there.
-void setOwnRate(TorvaneRotor& rotor) {
+// The rotor's settings at construction, all at once: mix 1, rate 0.67 Hz, depth 0.125, feedback 0,
+// phase 0.52. The rate is that of the rotor's own-rate process, which the cabinets never run. The
+// cabinets' shared account gives the BV's rotor that rate too, but the BV's own account of its drum
+// rotor lists no rate among its members (its speed comes with every sample); the BV's own, the more
+// particular, is followed, and no rate is set there. The BV's rotor, whose own account names none
+// of its setters, keeps the stereo vibrato's names for them (setWetLvl, setFdbkLvl, setLRPhase).
+void setUpRotor(RotorModel& rotor) {
+    rotor.setMix(1.0f, true);
     rotor.setRate(0.67f, true);
+    rotor.setDepth(0.125f, true);
+    rotor.setFeedback(0.0f, true);
+    rotor.setPhase(0.52f, true);
 }
-void setOwnRate(BVTorvaneRotor& /*rotor*/) {}
+void setUpRotor(BVTorvaneRotor& rotor) {
+    rotor.setWetLvl(1.0f, true);
+    rotor.setDepth(0.125f, true);
+    rotor.setFdbkLvl(0.0f, true);
+    rotor.setLRPhase(0.52f, true);
+}
 
 // Each type's rotor on the mono signal: the Ossiter's the shared rotor, given it as both inputs;
 // the BV's its own drum rotor.
-void turn(TorvaneRotor& rotor, const float* mono, float* left, float* right, const float* speeds) {
+void turn(RotorModel& rotor, const float* mono, float* left, float* right, const float* speeds) {
     rotor.processRotary(mono, mono, left, right, speeds);
 }
 void turn(BVTorvaneRotor& rotor, const float* mono, float* left, float* right, const float* speeds) {
@@ -85,11 +96,7 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
     for (SmoothedGainPair& path : paths_) {
         path.snap();
     }
-    rotor_.setWetLvl(1.0f, true);
-    setOwnRate(rotor_);
-    rotor_.setDepth(0.125f, true);
-    rotor_.setFdbkLvl(0.0f, true);
-    rotor_.setLRPhase(0.52f, true);
+    setUpRotor(rotor_);
     preamp_.setBass(0.5f, true);
     preamp_.setMid(0.5f, true);
     preamp_.setMidfreq(500.0f, true);
@@ -244,7 +251,7 @@ void TorvaneBaffle<TrebleFilter, Rotor>::process(const float* inL, const float* 
     torvane::rotateSides(outputRotation_, left_.data(), right_.data(), speeds_.data(), level_.process(), outL, outR, n);
 }
 
-template class TorvaneBaffle<OnePoleLpf, TorvaneRotor>;
+template class TorvaneBaffle<OnePoleLpf, RotorModel>;
 template class TorvaneBaffle<SVLpf, BVTorvaneRotor>;
 
 TorvaneOssiter::TorvaneOssiter(int blockSize, float sampleRate)

@@ -15,7 +15,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/LinearRamp.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 // The rotating-baffle cabinets (TorvaneOssiter, BVTorvaneOssiter): the mono sum x the pre-gain
 // through a tube preamp (then x the post-gain), one rotor (Rotor: the Ossiter's the shared rotor
@@ -141,7 +141,7 @@ protected:
 // (500..10000 Hz) per side, Voicing choosing the cabinets or the 6 kHz path, the level starting
 // at -3 dB; the switch never jumps the ramp and no control enables dynamics. The tone and the
 // switch take the value alone, as the unit passes them.
-class TorvaneOssiter final : public TorvaneBaffle<OnePoleLpf, TorvaneRotor> {
+class TorvaneOssiter final : public TorvaneBaffle<OnePoleLpf, RotorModel> {
 public:
     TorvaneOssiter(int blockSize, float sampleRate);
 
@@ -186,5 +186,5 @@ private:
     StandardTaper highCutTaper_;
 };
 
-extern template class TorvaneBaffle<OnePoleLpf, TorvaneRotor>;
+extern template class TorvaneBaffle<OnePoleLpf, RotorModel>;
 extern template class TorvaneBaffle<SVLpf, BVTorvaneRotor>;

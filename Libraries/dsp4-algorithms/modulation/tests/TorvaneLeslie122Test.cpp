@@ -11,7 +11,7 @@
 #include "DspMeasure.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 #include "modulation/Torvane/TorvaneStages.h"
 
 namespace {
@@ -131,11 +131,11 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
 }
 
-TEST(TorvaneRotor, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
-    TorvaneRotor rotor(kRate, kBlock);
+TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
+    RotorModel rotor(kRate, kBlock);
     rotor.setDepth(0.25f, true); // 0.375 ms
-    rotor.setFdbkLvl(0.0f, true);
-    rotor.setLRPhase(1.0f, true);
+    rotor.setFeedback(0.0f, true);
+    rotor.setPhase(1.0f, true);
     const std::vector<float> in(kBlock, 0.5f);
     std::vector<float> outL(kBlock), outR(kBlock);
     const std::vector<float> stopped(kBlock, 0.0001f); // counts as stopped
@@ -161,7 +161,7 @@ TEST(TorvaneRotor, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAro
     EXPECT_NEAR(outLow, 0.6f * 0.71397f, 0.01f);
     EXPECT_NEAR(outHigh, 0.6f * 0.99397f, 0.01f);
 
-    rotor.setWetLvl(0.0f, true);
+    rotor.setMix(0.0f, true);
     const std::vector<float> x = noiseBlock(3, 1.0f);
     rotor.processRotary(x.data(), in.data(), outL.data(), outR.data(), turning.data());
     EXPECT_EQ(outL, x);

@@ -10,7 +10,7 @@
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {
     const std::vector<float> silence(kBlock, 0.0f), crawl(kBlock, 0.00005f), turning(kBlock, 1.0f);
     std::vector<float> outL(kBlock), outR(kBlock);
     BVTorvaneRotor drum(kRate, kBlock);
-    TorvaneRotor shared(kRate, kBlock);
+    RotorModel shared(kRate, kBlock);
     drum.setDepth(1.0f, true);
     shared.setDepth(1.0f, true);
     drum.process(silence.data(), outL.data(), outR.data(), turning.data());

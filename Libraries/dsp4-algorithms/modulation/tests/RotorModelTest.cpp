@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct OneTurn {
     float tapBThere = 0.0f;
 };
 template <typename Setup> OneTurn firstTurn(Setup setup) {
-    TorvaneRotor rotor(kRate, 1);
+    RotorModel rotor(kRate, 1);
     rotor.setDepth(1.0f, true);
     setup(rotor);
     float in = 0.0f, outL = 0.0f, outR = 0.0f;
@@ -51,21 +51,21 @@ template <typename Setup> OneTurn firstTurn(Setup setup) {
 
 // The rotor's own rate: mode 1 turns at once at the new rate, other modes and the period setter
 // glide through the 0.5 Hz smoother (a 0.32 s time constant) from 0.25 Hz.
-TEST(TorvaneRotor, ProcessTurnsAtTheSetRateJumpingOrGliding) {
+TEST(RotorModel, ProcessTurnsAtTheSetRateJumpingOrGliding) {
     struct Case {
         const char* name;
         double expectedSec;
-        void (*setup)(TorvaneRotor&);
+        void (*setup)(RotorModel&);
         float rate;
     };
     const Case cases[] = {
-        {"setRate 6 mode 1", 1.0 / 6.0, [](TorvaneRotor& r) { r.setRate(6.0f, true); }, 6.0f},
-        {"setRate 6 mode 0", firstTurnSec(6.0), [](TorvaneRotor& r) { r.setRate(6.0f, false); }, 6.0f},
-        {"setPeriodMs 250", firstTurnSec(4.0), [](TorvaneRotor& r) { r.setPeriodMs(250.0f); }, 4.0f},
-        {"setPeriodMs 0 ignored", 0.0, [](TorvaneRotor& r) { r.setPeriodMs(0.0f); }, 0.25f},
+        {"setRate 6 mode 1", 1.0 / 6.0, [](RotorModel& r) { r.setRate(6.0f, true); }, 6.0f},
+        {"setRate 6 mode 0", firstTurnSec(6.0), [](RotorModel& r) { r.setRate(6.0f, false); }, 6.0f},
+        {"setPeriodMs 250", firstTurnSec(4.0), [](RotorModel& r) { r.setPeriodMs(250.0f); }, 4.0f},
+        {"setPeriodMs 0 ignored", 0.0, [](RotorModel& r) { r.setPeriodMs(0.0f); }, 0.25f},
     };
     for (const Case& c : cases) {
-        TorvaneRotor probe(kRate, 1);
+        RotorModel probe(kRate, 1);
         c.setup(probe);
         EXPECT_FLOAT_EQ(probe.getRate(), c.rate) << c.name;
         const OneTurn turn = firstTurn(c.setup);
@@ -80,13 +80,13 @@ TEST(TorvaneRotor, ProcessTurnsAtTheSetRateJumpingOrGliding) {
 
 // The period setter takes every period that has a finite rate, a negative one as a negative rate;
 // only one with none (0, too short, NaN) is ignored.
-TEST(TorvaneRotor, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
+TEST(RotorModel, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
     const struct {
         float periodMs;
         float rate;
     } cases[] = {{-4000.0f, -0.25f}, {2.0f, 500.0f}, {0.0f, 0.25f}, {1e-39f, 0.25f}, {NAN, 0.25f}};
     for (const auto& c : cases) {
-        TorvaneRotor rotor(kRate, 1);
+        RotorModel rotor(kRate, 1);
         rotor.setPeriodMs(c.periodMs);
         EXPECT_FLOAT_EQ(rotor.getRate(), c.rate) << c.periodMs;
     }
@@ -94,28 +94,28 @@ TEST(TorvaneRotor, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
 
 // The tap-B phase smoother starts at 0: from the first block the taps run together. A phase of 1
 // puts tap B a quarter turn from tap A: at A's upward pass B is at a swing's end.
-TEST(TorvaneRotor, TapBRunsWithTapAUntilThePhaseIsSet) {
-    TorvaneRotor rotor(kRate, 64);
+TEST(RotorModel, TapBRunsWithTapAUntilThePhaseIsSet) {
+    RotorModel rotor(kRate, 64);
     rotor.setDepth(1.0f, true);
     std::vector<float> in(64, 0.0f), outL(64), outR(64);
     for (int b = 0; b < 20; ++b) {
         rotor.process(in.data(), in.data(), outL.data(), outR.data());
         ASSERT_EQ(rotor.getTapDelayA(), rotor.getTapDelayB()) << b;
     }
-    const OneTurn turn = firstTurn([](TorvaneRotor& r) {
+    const OneTurn turn = firstTurn([](RotorModel& r) {
         r.setRate(6.0f, true);
-        r.setLRPhase(1.0f, true);
+        r.setPhase(1.0f, true);
     });
     EXPECT_NEAR(std::fabs(turn.tapBThere), 1.5f, 0.01f);
 }
 
 // Depth 0 holds both taps at 3.2 ms (141.12 samples): an impulse on the left comes out of the tone
 // filters about 141 samples later, x 0.6 (half the sum, x 1.2), on both sides alike.
-TEST(TorvaneRotor, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
+TEST(RotorModel, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
     constexpr int kBlock = 441;
-    TorvaneRotor rotor(kRate, kBlock);
+    RotorModel rotor(kRate, kBlock);
     rotor.setDepth(0.0f, true);
-    rotor.setFdbkLvl(0.0f, true);
+    rotor.setFeedback(0.0f, true);
     std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     inL[0] = 1.0f;
     rotor.process(inL.data(), inR.data(), outL.data(), outR.data());

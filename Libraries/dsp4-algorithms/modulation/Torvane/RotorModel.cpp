@@ -1,4 +1,4 @@
-#include "modulation/Torvane/TorvaneRotor.h"
+#include "modulation/Torvane/RotorModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@ constexpr float kLfoOffsetMs = 3.2f;
 // The filter oscillators step once a block, at fs / blockSize. A block size below 1 is taken as 1
 // there (and as 0 samples a block), so that a rotor built with none gets a finite oscillator rate
 // rather than a division by zero; the host's blocks are 512 samples, where this changes nothing.
-TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
-    : delayMod0_(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
+RotorModel::RotorModel(float sampleRate, int blockSize)
+    : LfoSine(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
       filterMod0_(0.25f, 0.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
       filterMod1_(0.25f, 90.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
       levelMod0_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelMod1_(0.25f, 90.0f, sampleRate, 0.14f, 0.85397f),
@@ -28,23 +28,23 @@ TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
       mix_(1.0f, 5.0f * static_cast<float>(blockSize), sampleRate), mixTaper_("t30"),
       blockSize_(std::max(blockSize, 0)) {
     mix_.setImmediate(mixTaper_.calc(1.0f));
-    delayMod0_.setOffset(oscillatorOffsetMs_);
+    delayMod0().setOffset(oscillatorOffsetMs_);
     delayMod1_.setOffset(oscillatorOffsetMs_);
 }
 
-void TorvaneRotor::setDepth(float depth, bool immediate) {
+void RotorModel::setDepth(float depth, bool immediate) {
     depth_.setTarget(1.5f * depth, immediate);
 }
-void TorvaneRotor::setFdbkLvl(float feedback, bool immediate) {
+void RotorModel::setFeedback(float feedback, bool immediate) {
     feedback_.setTarget(-0.7f * feedback, immediate);
 }
-void TorvaneRotor::setLRPhase(float phase, bool immediate) {
+void RotorModel::setPhase(float phase, bool immediate) {
     phase_.setTarget(90.0f * phase, immediate);
 }
-void TorvaneRotor::setWetLvl(float mix, bool immediate) {
+void RotorModel::setMix(float mix, bool immediate) {
     mix_.setTarget(mixTaper_.calc(mix), immediate);
 }
-void TorvaneRotor::setRate(float hz, bool immediate) {
+void RotorModel::setRate(float hz, bool immediate) {
     rateHz_ = hz;
     rate_.setTarget(hz, immediate);
 }
@@ -52,7 +52,7 @@ void TorvaneRotor::setRate(float hz, bool immediate) {
 // A period of 0 (or one so short, or a NaN) gives no finite rate: it would leave the rate smoother
 // and every oscillator no number for good, so it is ignored. Any other period is taken as it comes,
 // a negative one as a negative rate, as setRate takes it.
-void TorvaneRotor::setPeriodMs(float periodMs) {
+void RotorModel::setPeriodMs(float periodMs) {
     const float hz = 1000.0f / periodMs;
     if (!std::isfinite(hz)) {
         return;
@@ -61,12 +61,12 @@ void TorvaneRotor::setPeriodMs(float periodMs) {
     rate_.setTarget(rateHz_);
 }
 
-TorvaneRotor::BlockControls TorvaneRotor::beginBlock() {
+RotorModel::BlockControls RotorModel::beginBlock() {
     const float depth = depth_.process();
     const float fb = feedback_.process();
     const float phase = phase_.process();
     const float mix = mix_.process();
-    delayMod0_.setAmplitude(depth);
+    delayMod0().setAmplitude(depth);
     delayMod1_.setAmplitude(depth);
     delayMod1_.setPhase(phase);
     filterMod1_.setPhase(phase);
@@ -75,25 +75,25 @@ TorvaneRotor::BlockControls TorvaneRotor::beginBlock() {
     return {fb, mix};
 }
 
-void TorvaneRotor::moveTaps() {
-    delay0Ms_ = delayMod0_.process();
+void RotorModel::moveTaps() {
+    delay0Ms_ = delayMod0().process();
     delay1Ms_ = delayMod1_.process();
     line_.setTapDelay(delay0Ms_, 0, sampleRate_);
     line_.setTapDelay(delay1Ms_, 1, sampleRate_);
 }
 
-void TorvaneRotor::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
+void RotorModel::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
     const float x = (previous0_ + previous1_) * 0.5f * feedback + (left + right) * 0.5f * inputGain_;
     line_.processSample(x);
     tapA = tapFilter0_.process(line_.getTapOutput(0));
     tapB = tapFilter1_.process(line_.getTapOutput(1));
 }
 
-void TorvaneRotor::process(const float* inL, const float* inR, float* outL, float* outR) {
+void RotorModel::process(const float* inL, const float* inR, float* outL, float* outR) {
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float r = rate_.process();
-        for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_}) {
+        for (LfoSine* lfo : {&delayMod0(), &delayMod1_, &filterMod0_, &filterMod1_}) {
             lfo->setFreq(r);
         }
         rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
@@ -106,14 +106,14 @@ void TorvaneRotor::process(const float* inL, const float* inR, float* outL, floa
     }
 }
 
-void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
+void RotorModel::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float s = speedHz[i];
         if (s > torvane::kStoppedHz) {
             // The tuning is a function of the speed alone: a repeated speed would set it as it is.
             if (s != rotarySpeed_) {
-                for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
+                for (LfoSine* lfo : {&delayMod0(), &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
                     lfo->setFreq(s);
                 }
                 rotarySpeed_ = s;

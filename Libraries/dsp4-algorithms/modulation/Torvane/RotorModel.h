@@ -21,13 +21,14 @@
 // phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
 // locks, logs or throws.
 //
-// The rotary cabinets' account of their block process calls this class RotorModel and has it be
-// its first delay oscillator itself. It keeps the name and the form of the modulation library's
-// own design, six oscillators as members in pairs (delay, filter, level), and does per block and
-// per sample what that account says. The BV cabinet turns a drum rotor of its own, BVTorvaneRotor.
-class TorvaneRotor {
+// The rotor is itself the oscillator of tap 0's delay and owns the five others (tap 1's delay, the
+// two cutoffs, the two levels). The rotary cabinets' own account of their stages calls the rotor
+// TorvaneRotor and says no more of it than what it does; this class's own account, which gives its
+// members, its block process and its teardown, names it and holds. The BV cabinet turns a drum rotor
+// of its own, BVTorvaneRotor.
+class RotorModel : private LfoSine {
 public:
-    TorvaneRotor(float sampleRate, int blockSize);
+    RotorModel(float sampleRate, int blockSize);
 
     // One block at the rotor's own rate, without the level modulators. Outputs may alias the
     // inputs.
@@ -36,13 +37,11 @@ public:
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
     // immediate jumps the smoother to the target. The rotor's own account takes an int mode (1
-    // jumps, any other value glides), the stereo vibrato's, which runs this same rotor, a boolean;
-    // one implementation serves both and the boolean holds: every caller passes a yes/no, which
-    // the two read alike.
-    void setDepth(float depth, bool immediate);        // swing 1.5 x depth ms
-    void setFdbkLvl(float feedback, bool immediate);   // coefficient -0.7 x feedback
-    void setLRPhase(float phase, bool immediate);      // 90 x phase degrees
-    void setWetLvl(float wet, bool immediate);         // "t30" taper of the position
+    // jumps, any other value glides); every caller passes a yes/no, so a boolean reads it alike.
+    void setDepth(float depth, bool immediate);       // swing 1.5 x depth ms
+    void setFeedback(float feedback, bool immediate); // coefficient -0.7 x feedback
+    void setPhase(float phase, bool immediate);       // 90 x phase degrees
+    void setMix(float mix, bool immediate);           // "t30" taper of the position
     void setRate(float hz, bool immediate);
     // Rate = 1000 / period, always glided. A period that gives no finite rate (0, or NaN) is
     // ignored.
@@ -55,6 +54,10 @@ public:
     float getTapDelayB() const { return delay1Ms_; }
 
 private:
+    using LfoSine::process;
+    // Delay modulator 0, the rotor itself.
+    LfoSine& delayMod0() { return *this; }
+
     struct BlockControls {
         float feedback;
         float mix;
@@ -66,7 +69,6 @@ private:
     // One sample through the line and the tone filters; the filtered taps.
     void stepLine(float left, float right, float feedback, float& tapA, float& tapB);
 
-    LfoSine delayMod0_;
     LfoSine delayMod1_;
     LfoSine filterMod0_;
     LfoSine filterMod1_;
