@@ -435,6 +435,9 @@ template <int L> typename Core<L>::Gains Core<L>::advance() {
         outputFilters[k].setFreq(cutoff.getCurrent());
         lines[k].setModRateHz(rateSmoother.getCurrent());
         lines[k].setModDepth(depthSmoother.getCurrent());
+        // The lines take the feedback amount before each of their steps; it only stores the
+        // amount (their hold's release style) and the amount stands still through the block, so
+        // handing it over once here leaves every step as it would be.
         lines[k].setFeedback(gains.feedback);
     }
     return gains;
