@@ -33,14 +33,16 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<8>& c, int count,
-                                   const CurveStageSettings& settings = {}) {
-    return CurveStage<PiecewiseCubic>(settings, curveOf(c), 1, count);
+CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<8>& c, int count) {
+    return CurveStage<PiecewiseCubic>(CurveStageSettings(), curveOf(c), 1, count);
 }
 
-// The grid-bias shapers of the power amp: threshold 43.899536, attack 2 ms, release 35 ms.
-CurveStageSettings biasShaper(float sampleRate) {
-    return CurveStageSettings(43.899536f, 0.002f, 0.035f, 0.0f, sampleRate, 0.0f, 0.0f);
+// A grid-bias shaper of the power amp: threshold 43.899536, attack 2 ms and release 35 ms, their
+// coefficients 1 - exp(-1 / (fs x time)) for the base rate fs although the shaper steps three times
+// per input sample; the offset starts at 0 and relaxes towards it.
+BiasShiftShaper biasShaper(const tables::FittedPiecewiseCubic<8>& c, float sampleRate) {
+    const CurveStageSettings shift(43.899536f, 0.002f, 0.035f, 0.0f, sampleRate, 0.0f, 0.0f);
+    return BiasShiftShaper(curveOf(c), shift.threshold, shift.attackCoef, shift.releaseCoef);
 }
 
 } // namespace
@@ -135,8 +137,8 @@ UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
     : sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f), bell_(14.0f, 141.0f, 0.9f, sampleRate),
       presence_(tables::kUberschallPresenceVoicing), glide_(1.0f - std::exp(-kTwoPi * 10.0f / sampleRate)),
       pathA_(stageOf(tables::kUberschallPowerACurve, 1)), pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
-      biasA_(stageOf(tables::kUberschallBiasACurve, 1, biasShaper(sampleRate))),
-      biasB_(stageOf(tables::kUberschallBiasBCurve, 1, biasShaper(sampleRate))),
+      biasA_(biasShaper(tables::kUberschallBiasACurve, sampleRate)),
+      biasB_(biasShaper(tables::kUberschallBiasBCurve, sampleRate)),
       over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     presence_.calc(0.5f, sampleRate_);
     presence_.snapGains();
@@ -161,8 +163,8 @@ float UberschallPowerAmp::processSample(float x) {
     float y = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
         const float u = antiImaging_.process(v) - feedbackFactor_ * feedback_;
-        const float a = biasA_.evaluateBiasShift(pathA_.evaluate(u));
-        const float b = biasB_.evaluateBiasShift(pathB_.evaluate(u));
+        const float a = biasA_.processSample(pathA_.evaluate(u));
+        const float b = biasB_.processSample(pathB_.evaluate(u));
         feedback_ = a + b;
         y = antiAliasing_.process(feedback_);
     }
@@ -188,8 +190,8 @@ void UberschallPowerAmp::process(const float* first, const float* last, float* o
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, u, kOversampling * count, [&](float* c, int samples) {
         for (int j = 0; j < samples; ++j) {
             const float x = c[j] - factor * feedback;
-            const float a = biasA_.evaluateBiasShift(pathA_.evaluate(x));
-            const float b = biasB_.evaluateBiasShift(pathB_.evaluate(x));
+            const float a = biasA_.processSample(pathA_.evaluate(x));
+            const float b = biasB_.processSample(pathB_.evaluate(x));
             feedback = a + b;
             c[j] = feedback;
         }

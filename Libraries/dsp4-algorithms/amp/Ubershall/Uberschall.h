@@ -80,8 +80,8 @@ public:
     // may be first.
     void process(const float* first, const float* last, float* out);
     // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
-    float biasShiftA() const { return biasA_.settings().bias; }
-    float biasShiftB() const { return biasB_.settings().bias; }
+    float biasShiftA() const { return biasA_.offset(); }
+    float biasShiftB() const { return biasB_.offset(); }
     // p held within 0..1 (NaN ignored). Returns the bell's gain in dB.
     float setPresence(float p);
 
@@ -96,10 +96,12 @@ private:
     // band-gain glide below (a 10 Hz one-pole step, 1 - exp(-2 pi 10 / fs)).
     OneDliN presence_;
     float glide_;
+    // The drive curves, each read one sample at a time (evaluate), and the two output stages: bias-shift
+    // shapers over their own curves, stepped once per sub-sample (processSample).
     Stage pathA_;
     Stage pathB_;
-    Stage biasA_;
-    Stage biasB_;
+    BiasShiftShaper biasA_;
+    BiasShiftShaper biasB_;
     UpDownSampler::UpSampleFilter36 antiImaging_;
     UpDownSampler::UpSampleFilter36 antiAliasing_;
     float feedback_ = 0.0f;

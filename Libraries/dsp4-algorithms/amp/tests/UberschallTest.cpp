@@ -160,6 +160,32 @@ TEST(Uberschall, ALoudDriveEngagesTheGridBiasShift) {
         }
     }
 }
+
+// Below the threshold each half's shift relaxes towards 0 by its release coefficient, built for the
+// base rate (35 ms at fs) though stepped at each of the three sub-samples: after a loud tone, n silent
+// samples leave the shift at (1 - k)^(3n) of where it stood. A release built for 3 fs, or one towards
+// the threshold, misses this by far.
+TEST(Uberschall, TheGridBiasShiftRelaxesTowardsZeroAtTheBaseRateRelease) {
+    UberschallPowerAmp amp(kBlock, kRate);
+    largestShift(amp, 60.0f);
+    // Let the tone's tail through the presence network fall below the threshold first (20 ms).
+    for (int i = 0; i < 882; ++i) {
+        amp.processSample(0.0f);
+    }
+    const double release = 1.0 - std::exp(-1.0 / (static_cast<double>(kRate) * 0.035));
+    const float before[2] = {amp.biasShiftA(), amp.biasShiftB()};
+    ASSERT_GT(before[0], 0.01f);
+    ASSERT_GT(before[1], 0.01f);
+    constexpr int kSilent = 441;
+    for (int i = 0; i < kSilent; ++i) {
+        amp.processSample(0.0f);
+    }
+    const double expected = std::pow(1.0 - release, 3 * kSilent);
+    const float after[2] = {amp.biasShiftA(), amp.biasShiftB()};
+    for (int half = 0; half < 2; ++half) {
+        EXPECT_NEAR(after[half] / before[half], expected, 1e-3 * expected) << "half " << half;
+    }
+}
 // Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
 // crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points,
 // met at a level where the amp is linear enough.
