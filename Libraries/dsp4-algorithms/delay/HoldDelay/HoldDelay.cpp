@@ -37,8 +37,7 @@ HoldDelay::HoldDelay(int blockSize, float sampleRate)
       feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
       wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), line(holddelay::makeLine(blockSize, sampleRate)),
       lowPass(holddelay::makeLowPass(sampleRate)),
-      cutoff(blockRate(sampleRate, blockSize)),
-      quantScale(holddelay::quantScale()) {}
+      cutoff(blockRate(sampleRate, blockSize)), quantScale(holddelay::quantScale()) {}
 
 void HoldDelay::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
@@ -91,8 +90,7 @@ HoldDelayStereo::HoldDelayStereo(int blockSize, float sampleRate)
       dryGain(blockRate(sampleRate, blockSize)), wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f),
       lineLeft(holddelay::makeLine(blockSize, sampleRate)), lineRight(holddelay::makeLine(blockSize, sampleRate)),
       lowPassLeft(holddelay::makeLowPass(sampleRate)), lowPassRight(holddelay::makeLowPass(sampleRate)),
-      cutoff(blockRate(sampleRate, blockSize)),
-      quantScale(holddelay::quantScale()) {}
+      cutoff(blockRate(sampleRate, blockSize)), quantScale(holddelay::quantScale()) {}
 
 void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) {
     const float fb = feedback.process();
