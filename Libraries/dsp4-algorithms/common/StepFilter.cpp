@@ -214,10 +214,10 @@ float StepFilter::processSample(float inL, float inR, float* outL, float* outR) 
     const float length = stepLength_.process();
     const int n = stepCounter_;
     ++stepCounter_;
-    // Rounded, not truncated: the one-pole glide settles a fraction of a sample below a whole
-    // target (about 0.08 at 11025), and truncation would make every settled step a sample short of
-    // the int(StepTime x fs) + 1 samples a step lasts (11026 at 0.25 s and 44.1 kHz).
-    const int limit = static_cast<int>(length * lengthMultiplier_ + 0.5f);
+    // The count is compared before it moves on, so a step lasts limit + 1 samples. The one-pole
+    // glide settles a fraction of a sample below its whole target (about 0.08 at 11025), which the
+    // truncation takes off: a settled step lasts int(StepTime x fs) samples, the step time.
+    const int limit = static_cast<int>(length * lengthMultiplier_);
     if (n >= limit || restart_) {
         startStep(limit);
     }

@@ -12,8 +12,8 @@
 // next step's cutoff and Q every step length, with a random pan inside the Stereo spread, and the
 // filtered signal is mixed with the dry one ("t35" mix law, both full at 0.5).
 //
-//   step length  int(StepTime x fs) samples, gliding 10 ms; a step lasts length + 1 samples
-//                (the glided length is rounded to whole samples)
+//   step length  int(StepTime x fs) samples, gliding 10 ms; a step lasts int(glided length) + 1
+//                samples, which the glide's settling just under its target makes the step time
 //   depth        low-pass: cutoff fc + (1 - d)(fs/2.2 - fc); high-pass: 10 + d (fc - 10);
 //                band-pass: fc for steps 1 to 4 and step 4's fc for steps 5 to 8, with d
 //                blending dry and filtered (glide 0.1 s); d from the
@@ -25,9 +25,9 @@
 //
 // The random source is a 32-bit xorshift from a fixed seed, so the same settings give the same
 // sequence. Until the first step starts the voice keeps its fully open construction cutoff. The
-// step count starts at 0 and a step starts when it reaches the (rounded) length, so the first step
+// step count starts at 0 and a step starts when it reaches the (truncated) length, so the first step
 // starts once a whole length has run, not at the first sample: the length smoother starts at 0, but
-// its first glided value is already over half a sample for any step longer than 5 ms. A step
+// its first glided value is already a whole sample for any step longer than 10 ms. A step
 // cutoff is held in 10 Hz .. fs/2.2 (a step frequency is taken as it comes, and the voice's
 // filter runs away at half the rate and beyond), the knobs in 0..1 before they are used; a
 // resonance is taken as it comes above 0 (another is refused); a NaN control counts as 0. Built

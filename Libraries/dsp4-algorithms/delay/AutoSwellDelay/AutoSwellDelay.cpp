@@ -44,17 +44,27 @@ AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
       detectorRight(sampleRate, blockSize, 0.04f, -55.0f), taperT20("t20"), taperT25r("t25r"), mixTaper("t35", 0.5f),
       fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(left.getBufferSize()) {}
 
+// The swell gain through the chosen taper: 0 "t20", 1 the mean of a smoothstep and the straight
+// line, 2 "t25r" then a smootherstep. The two curves are computed as the delay's own account of
+// its shaping writes them (a square, and a sum of powers); the unit's account of the block nests
+// them ((3 - 2c)·c·c, and ((6c - 15)·c + 10)·c·c·c), which rounds apart in the last bit, and the
+// delay's account holds for its process.
 float AutoSwellDelay::shape(float gain) const {
     switch (swellTaper) {
     case 0:
         return taperT20.calc(gain);
     case 1: {
+        // 0.5·(3 - 2c)·c² + 0.5·c, the square formed first.
         const float c = std::clamp(gain, 0.0f, 1.0f);
-        return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
+        return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
     }
     default: {
+        // 6c⁵ - 15c⁴ + 10c³, each power formed one factor at a time.
         const float c = std::clamp(taperT25r.calc(gain), 0.0f, 1.0f);
-        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
+        const float c3 = c * c * c;
+        const float c4 = c3 * c;
+        const float c5 = c4 * c;
+        return 6.0f * c5 - 15.0f * c4 + 10.0f * c3;
     }
     }
 }

@@ -31,6 +31,12 @@ float readDelay(float samples) {
     return samples > 0.0f ? samples : 1.0f;
 }
 
+// Each line holds 2·fs + 0.015·fs + 1 samples: the longest time and the deeper sweep's reach, summed
+// in that order.
+std::size_t lineLength(float sampleRate) {
+    return static_cast<std::size_t>(kMaxDelaySec * sampleRate + kDepthRange2Sec * sampleRate + 1.0f);
+}
+
 } // namespace
 
 HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float phase2Deg, float phaseRangeStartDeg,
@@ -40,14 +46,10 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
       depthRange1Sec(kDepthRange1Sec), depthRange2Sec(kDepthRange2Sec), depthRange1(depthRange1Sec * sampleRate),
       depthRange2(depthRange2Sec * sampleRate), phase1(phase1Deg), phase2(phase2Deg),
       phaseRangeStart(phaseRangeStartDeg), phaseRangeEnd(phaseRangeEndDeg),
-      lines{FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
-                            FractionalDelay::kLinear),
-            FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
-                            FractionalDelay::kLinear),
-            FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
-                            FractionalDelay::kLinear),
-            FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
-                            FractionalDelay::kLinear)},
+      lines{FractionalDelay(lineLength(sampleRate), FractionalDelay::kLinear),
+            FractionalDelay(lineLength(sampleRate), FractionalDelay::kLinear),
+            FractionalDelay(lineLength(sampleRate), FractionalDelay::kLinear),
+            FractionalDelay(lineLength(sampleRate), FractionalDelay::kLinear)},
       delayTime(0.0f, TimeConstantSec{kDelayTimeConstantSec}, sampleRate),
       feedback(delaylevel::blockSmoother(blockSize, sampleRate)),
       depth1(delaylevel::blockSmoother(blockSize, sampleRate)),

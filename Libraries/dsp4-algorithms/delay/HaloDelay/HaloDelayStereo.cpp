@@ -1,7 +1,7 @@
 #include "delay/HaloDelay/HaloDelayStereo.h"
 
 HaloDelayStereo::HaloDelayStereo(int blockSize, float sampleRate)
-    : left(blockSize, sampleRate, 90.0f, 0.0f, 0.0f, 90.0f, kClearChunk),
+    : blockSize(blockSize), sampleRate(sampleRate), left(blockSize, sampleRate, 90.0f, 0.0f, 0.0f, 90.0f, kClearChunk),
       right(blockSize, sampleRate, 0.0f, 90.0f, 90.0f, 0.0f, kClearChunk) {}
 
 void HaloDelayStereo::setDelayTime(float seconds, bool immediate) {

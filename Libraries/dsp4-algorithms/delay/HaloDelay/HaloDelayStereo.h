@@ -33,6 +33,10 @@ public:
     const HaloDelay& getRight() const { return right; }
 
 private:
+    // Each core keeps its own block size and rate for its block; these are the stereo form's record
+    // of what it was built with.
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
     HaloDelay left;
     HaloDelay right;
 };

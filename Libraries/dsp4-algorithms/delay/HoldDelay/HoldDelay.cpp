@@ -30,16 +30,14 @@ float samplesOf(float seconds, float sampleRate) {
 
 } // namespace
 
-// The block values start at 0, but the cutoff smoother starts where the low-pass was built
-// (20 kHz): started at 0 like the others, its low-pass would pass nothing, and the line would stay
-// silent until a quality setting first gave the cutoff a target.
+// Every block value starts at 0, the cutoff too: the line passes nothing until a quality setting
+// first gives the cutoff a target (the owning unit applies every control when it is built).
 HoldDelay::HoldDelay(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       feedback(blockRate(sampleRate, blockSize)), dryGain(blockRate(sampleRate, blockSize)),
       wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f), line(holddelay::makeLine(blockSize, sampleRate)),
       lowPass(holddelay::makeLowPass(sampleRate)),
-      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
-      quantScale(holddelay::quantScale()) {}
+      cutoff(blockRate(sampleRate, blockSize)), quantScale(holddelay::quantScale()) {}
 
 void HoldDelay::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
@@ -86,14 +84,13 @@ void HoldDelay::setQuality(bool flag) {
     cutoff.setTarget(quality ? kLowCutoff : kOpenCutoff);
 }
 
-// The cutoff starts at 20 kHz, as the mono form's does.
+// The cutoff starts at 0 Hz, as the mono form's does.
 HoldDelayStereo::HoldDelayStereo(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), feedback(blockRate(sampleRate, blockSize)),
       dryGain(blockRate(sampleRate, blockSize)), wetGain(blockRate(sampleRate, blockSize)), mixTaper("t35", 0.5f),
       lineLeft(holddelay::makeLine(blockSize, sampleRate)), lineRight(holddelay::makeLine(blockSize, sampleRate)),
       lowPassLeft(holddelay::makeLowPass(sampleRate)), lowPassRight(holddelay::makeLowPass(sampleRate)),
-      cutoff(kOpenCutoff, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
-      quantScale(holddelay::quantScale()) {}
+      cutoff(blockRate(sampleRate, blockSize)), quantScale(holddelay::quantScale()) {}
 
 void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) {
     const float fb = feedback.process();

@@ -305,19 +305,20 @@ Core<L>::Core(int blockSize, float sampleRate)
                                                                  std::make_index_sequence<kResamplers>{})),
       channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
-      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, 1.0f / blockRate(sampleRate, blockSize)) {
+      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, blockPeriod(sampleRate, blockSize)) {
     for (XFadeDelay& line : lines) {
         line.setGlide(false);
     }
     cutoff.setTarget(0.0f);
 }
 
-// Seconds to samples of the 8·fs line. The line is built for 2 s at 8·fs (and the modulation's
-// excursion): a time is held to 0.005..2 s, the times the units' tempo objects pass on, so that no
-// caller reads past the line's buffer nor makes a sample count of an infinity (a NaN gives 0.005 s).
+// Seconds to samples of the 8·fs line, as they come below 2 s (the line takes a count of 0 or
+// less, or a NaN, as one sample). The line is built for 2 s at 8·fs plus the modulation's
+// excursion: a longer time, an infinity too, is held at 2 s, so that the swept read never runs
+// into the newest samples past the line's end.
 template <int L> void Core<L>::setDelaySamples(int line, float seconds, bool immediate) {
-    lines[static_cast<std::size_t>(line)].setDelay(
-        delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate * static_cast<float>(maxFactor), immediate);
+    const float held = seconds > 2.0f ? 2.0f : seconds;
+    lines[static_cast<std::size_t>(line)].setDelay(held * sampleRate * static_cast<float>(maxFactor), immediate);
 }
 
 // The amount is taken as given, a negative one too (each repeat then inverts the last; a NaN acts as
@@ -426,6 +427,9 @@ template <int L> void Core<L>::returnResamplerStates() {
     }
 }
 
+// The lines take the block's feedback once here rather than at every sample of the block: the
+// value is the feedback smoother's, which moves only once a block, so each sample's setting would
+// store the same value again.
 template <int L> typename Core<L>::Gains Core<L>::advance() {
     const Gains gains{feedback.process(), dryGain.process(), wetGain.process()};
     rateSmoother.process();

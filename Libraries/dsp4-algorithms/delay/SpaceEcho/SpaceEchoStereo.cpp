@@ -65,6 +65,10 @@ void SpaceEchoStereo::resetColour() {
 
 // The pan as it comes, unclamped; an infinite one is refused (the smoother's next step would be inf - inf,
 // NaN for good) and a NaN is the left end, 0.
+// The pans are taken as they come, beyond 0..1 too (a head then sounds on one side and inverted on
+// the other). A value that is no finite number is kept out of the smoother, where it would stay for
+// good: an infinity is ignored (it becomes no number at the next finite target, and the heads'
+// shares would be infinite meanwhile), a NaN is taken as 0 (fully left).
 void SpaceEchoStereo::setPan(int head, float x, bool immediate) {
     if (std::isinf(x)) {
         return;

@@ -10,6 +10,8 @@
 #include "DelayTestSupport.h"
 
 #include "delay/AutoSwellDelay/AutoSwellDelay.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/SwellDetector.h"
 
 namespace {
 
@@ -25,6 +27,58 @@ TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
         AutoSwellDelay delay(kBlock, kRate);
         delay.setDelayTime(c.request, true);
         EXPECT_FLOAT_EQ(delay.getDelayTime(), c.expected) << c.request;
+    }
+}
+
+// Each taper choice shapes the swell gain as written: 0 "t20"; 1 0.5·(3 - 2c)·c² + 0.5·c, the
+// square first; 2 6c⁵ - 15c⁴ + 10c³ of the clamped "t25r", each power one factor at a time. With
+// mix 0 (dry gain 1 at once) and the echo 1.5 s away the output is the swelled dry signal alone,
+// compared bit for bit with a detector of its own run on the same input.
+TEST(AutoSwellDelay, EachSwellTaperShapesTheRisingGainAsWritten) {
+    const StandardTaper t20("t20");
+    const StandardTaper t25r("t25r");
+    const auto stated = [&](int taper, float s) {
+        if (taper == 0) {
+            return t20.calc(s);
+        }
+        if (taper == 1) {
+            const float c = std::clamp(s, 0.0f, 1.0f);
+            return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+        }
+        const float c = std::clamp(t25r.calc(s), 0.0f, 1.0f);
+        const float c3 = c * c * c;
+        const float c4 = c3 * c;
+        const float c5 = c4 * c;
+        return 6.0f * c5 - 15.0f * c4 + 10.0f * c3;
+    };
+    constexpr int kBlocks = 120; // 0.17 s: the onset and the whole 0.1 s rise
+    for (int taper = 0; taper <= 2; ++taper) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setMix(0.0f, true);
+        delay.setDelayTime(1.5f, true);
+        delay.setSwell(0.1f);
+        delay.setSwellTaper(taper);
+        SwellDetector detector(kRate, kBlock, 0.04f, -55.0f);
+        detector.setRiseTime(0.1f);
+        int rising = 0;
+        int apart = 0;
+        std::vector<float> in(kBlock), out(kBlock), silent(kBlock), outR(kBlock);
+        for (int b = 0, n = 0; b < kBlocks; ++b) {
+            for (float& x : in) {
+                x = n >= 300 ? 0.5f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(n) / kRate) : 0.0f;
+                ++n;
+            }
+            delay.process(in.data(), silent.data(), out.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                float gain = 1.0f;
+                const float d = detector.process(in[static_cast<std::size_t>(i)], gain);
+                const float expected = stated(taper, gain) * d;
+                apart += out[static_cast<std::size_t>(i)] != expected ? 1 : 0;
+                rising += gain > 0.0f && gain < 1.0f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(apart, 0) << "taper " << taper << ": samples not as written";
+        EXPECT_GT(rising, 4000) << "taper " << taper << ": the gain rose over the swell time";
     }
 }
 

@@ -184,6 +184,19 @@ TEST(HaloDelay, EchoesDecayByTheFeedback) {
 
 // Fade-out and fade-in over floor(0.01·fs) samples, the clear over ceil(size/chunk) samples, and
 // the echoes back at the new time.
+// Each line holds 2·fs + 0.015·fs + 1 samples (its buffer one more), summed in that order: at
+// 29133 Hz (2 + 0.015)·fs would give one sample more.
+TEST(HaloDelay, EachLineHoldsTwoSecondsAndTheDeeperSweep) {
+    struct Case {
+        float rate;
+        std::size_t buffer;
+    };
+    for (const Case c : {Case{44100.0f, 88863}, Case{48000.0f, 96722}, Case{29133.0f, 58704}}) {
+        const HaloDelay halo(kBlock, c.rate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+        EXPECT_EQ(halo.getLineBufferSize(), c.buffer) << c.rate;
+    }
+}
+
 TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
     HaloDelay halo = makeCore(1);
     cleanVoice(halo, 0, 0.1f, 0.5f);

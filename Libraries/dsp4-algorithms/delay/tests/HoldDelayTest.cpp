@@ -20,6 +20,39 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
+// The pre-delay low-pass's cutoff starts at 0 Hz, as every block value does, and takes its first
+// target from the quality switch: set it off and let the cutoff reach 20 kHz over silent blocks.
+template <typename Delay> void openLowPass(Delay& delay) {
+    delay.setQuality(false);
+    delaytest::runStereoLeft(delay, std::vector<float>(static_cast<std::size_t>(kBlock) * 64, 0.0f));
+}
+
+// Until the quality switch first sets the cutoff the line is fed through a closed low-pass and
+// the echoes are silent; once it is set they sound.
+TEST(HoldDelay, TheEchoesAreSilentUntilQualitySetsTheCutoff) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    mono.setMix(1.0f, true);
+    stereo.setMix(1.0f, true);
+    mono.setDelayTime(0.01f, true);
+    stereo.setDelayTimeLeft(0.01f, true);
+    std::vector<float> in(static_cast<std::size_t>(kBlock) * 16, 0.0f);
+    in[0] = 1.0f;
+    const auto energy = [](const std::vector<float>& v) {
+        double e = 0.0;
+        for (const float x : v) {
+            e += static_cast<double>(x) * x;
+        }
+        return e;
+    };
+    EXPECT_EQ(energy(delaytest::runStereoLeft(mono, in)), 0.0);
+    EXPECT_EQ(energy(delaytest::runStereoLeft(stereo, in)), 0.0);
+    openLowPass(mono);
+    openLowPass(stereo);
+    EXPECT_GT(energy(delaytest::runStereoLeft(mono, in)), 0.5);
+    EXPECT_GT(energy(delaytest::runStereoLeft(stereo, in)), 0.5);
+}
+
 // Mix 1 leaves the echoes only; the first of d ms sits at round(d·44.1) and each repeat carries
 // g times the one before (the 20 kHz low-pass passes DC whole).
 TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
@@ -28,6 +61,8 @@ TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
         for (const float g : {0.0f, 0.5f, 1.0f, -0.5f}) {
             HoldDelay mono(kBlock, kRate);
             HoldDelayStereo stereo(kBlock, kRate);
+            openLowPass(mono);
+            openLowPass(stereo);
             mono.setMix(1.0f, true);
             stereo.setMix(1.0f, true);
             mono.setFeedback(g, true);
@@ -64,6 +99,7 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
     EXPECT_LT(out.back(), 0.3001f);
 
     HoldDelay half(kBlock, kRate);
+    openLowPass(half);
     half.setMix(0.5f, true);
     half.setDelayTime(0.01f, true);
     const std::vector<float> both = delaytest::runStereoLeft(half, steady);
@@ -77,6 +113,8 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
 TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
     HoldDelay mono(kBlock, kRate);
     HoldDelayStereo stereo(kBlock, kRate);
+    openLowPass(mono);
+    openLowPass(stereo);
     mono.setMix(1.0f, true);
     stereo.setMix(1.0f, true);
     mono.setFeedback(0.5f, true);
@@ -120,6 +158,7 @@ TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
 // Held, the line keeps looping what it had after the input falls silent.
 TEST(HoldDelay, AHeldLineKeepsPlayingAfterTheInputStops) {
     HoldDelay delay(kBlock, kRate);
+    openLowPass(delay);
     delay.setMix(1.0f, true);
     delay.setDelayTime(0.05f, true);
     std::vector<float> tone(kBlock * 200);
@@ -146,6 +185,7 @@ TEST(HoldDelay, AReleasedLoopFinishesItsPassOnlyWithFeedback) {
     };
     for (const Case c : {Case{0.0f, false}, Case{0.5f, true}}) {
         HoldDelay delay(kBlock, kRate);
+        openLowPass(delay);
         delay.setMix(1.0f, true);
         delay.setFeedback(c.feedback, true);
         delay.setDelayTime(0.05f, true);
@@ -243,6 +283,8 @@ TEST(HoldDelay, AFeedbackPastOneGrowsTheEchoesAndTheLineRecoversFromOverflow) {
     for (const float g : {1.5f, -1.5f}) {
         HoldDelay mono(kBlock, kRate);
         HoldDelayStereo stereo(kBlock, kRate);
+        openLowPass(mono);
+        openLowPass(stereo);
         mono.setMix(1.0f, true);
         stereo.setMix(1.0f, true);
         mono.setFeedback(g, true);
@@ -259,6 +301,7 @@ TEST(HoldDelay, AFeedbackPastOneGrowsTheEchoesAndTheLineRecoversFromOverflow) {
         }
     }
     HoldDelay delay(kBlock, kRate);
+    openLowPass(delay);
     delay.setMix(1.0f, true);
     delay.setDelayTime(0.001f, true);
     delay.setFeedback(1e6f, true);

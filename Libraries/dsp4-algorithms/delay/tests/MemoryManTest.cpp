@@ -1,4 +1,5 @@
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/MemoryMan/MemoryMan.h"
+#include "delay/MemoryMan/MemoryManBandPass.h"
 #include "delay/MemoryMan/MemoryManStereo.h"
 
 namespace {
@@ -28,6 +30,35 @@ template <typename Input> std::vector<float> run(MemoryMan& mm, int blocks, Inpu
         all.insert(all.end(), y.begin(), y.end());
     }
     return all;
+}
+
+// The band-pass on either side of the line, against its analogue prototype's response: the
+// bilinear transform without pre-warping puts the prototype's f Hz at (fs/pi)·atan(pi·f/fs), so the
+// discrete filter is read there. Its gain comes from its impulse response (long enough that the
+// 1.7 Hz corner's tail has died away), each point within the last printed digit ("about" points
+// within what the word allows).
+TEST(MemoryManBandPass, TheScaledPrototypeIsFlatThroughTheBandAndFallsAboveIt) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double fs = 48000.0;
+    MemoryManBandPass filter(kBlock, static_cast<float>(fs));
+    std::vector<double> h(400000);
+    for (std::size_t n = 0; n < h.size(); ++n) {
+        h[n] = filter.process(n == 0 ? 1.0f : 0.0f);
+    }
+    struct Point {
+        double hz;
+        double dB;
+        double within;
+    };
+    for (const Point p : {Point{2000.0, -0.13, 0.01}, Point{5000.0, -7.8, 0.05}, Point{10000.0, -24.7, 0.05},
+                          Point{3850.0, -3.0, 0.1}, Point{1.7, -3.0, 0.25}}) {
+        const double w = 2.0 * std::atan(kPi * p.hz / fs); // radians per sample
+        std::complex<double> sum = 0.0;
+        for (std::size_t n = 0; n < h.size(); ++n) {
+            sum += h[n] * std::polar(1.0, -w * static_cast<double>(n));
+        }
+        EXPECT_NEAR(20.0 * std::log10(std::abs(sum)), p.dB, p.within) << p.hz << " Hz";
+    }
 }
 
 TEST(MemoryMan, DelayTimeIsHeldToThirtyMillisecondsToOneSecond) {

@@ -63,21 +63,23 @@ template <typename Delay> void wetOnly(Delay& delay, int multiply, float feedbac
 
 // A set time T lasts 8/F·T: "X8" runs the line at fs and repeats at 8T, 2·8T + N, ...; "X1" runs
 // it at 8·fs and repeats at T plus the converters' group delay, the second one block later than
-// 2T. The 16 kHz output low-pass passes DC whole, so each echo sums to its gain.
+// 2T. The 16 kHz output low-pass passes DC whole, so each echo sums to its gain. A time below the
+// knob's 5 ms reaches the line as it comes.
 TEST(MultiplyDelay, AnImpulseRepeatsAtTheMultipliedTimeAndEachRepeatComesOneBlockLate) {
     struct Case {
         int multiply;
+        float t;            // seconds
         std::size_t first;  // samples of fs
         std::size_t spread; // converters' group delay allowed
     };
-    const float t = 0.01f; // 441 samples
-    for (const Case c : {Case{0, 3528, 2}, Case{1, 1764, 24}, Case{2, 882, 24}, Case{3, 441, 24}}) {
+    for (const Case c : {Case{0, 0.01f, 3528, 2}, Case{1, 0.01f, 1764, 24}, Case{2, 0.01f, 882, 24},
+                         Case{3, 0.01f, 441, 24}, Case{0, 0.0025f, 882, 2}}) {
         MultiplyDelayMono mono(kBlock, kRate);
         MultiplyDelay stereo(kBlock, kRate);
         wetOnly(mono, c.multiply, 0.5f);
         wetOnly(stereo, c.multiply, 0.5f);
-        mono.setDelayTime(t, true);
-        stereo.setDelayTimeLeft(t, true);
+        mono.setDelayTime(c.t, true);
+        stereo.setDelayTimeLeft(c.t, true);
         stereo.setPanA(0.0f, true);
         const std::vector<float> in = impulse(3 * c.first + 8 * kBlock);
         const std::vector<float> silent(in.size(), 0.0f);

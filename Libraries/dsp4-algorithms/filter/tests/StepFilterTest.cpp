@@ -53,14 +53,17 @@ float sinePeak(StepFilter& filter, float hz, int count) {
     return peak;
 }
 
-// Once the length smoother has settled, a step lasts int(time x fs) + 1 samples.
-TEST(StepFilter, EachStepLastsTheSetLengthPlusOneSample) {
+// A step lasts int(glided length x speed factor) + 1 samples: the count is compared before it
+// moves on. A length set at once is whole, int(time x fs), and its step lasts one sample more; a
+// gliding length settles a fraction of a sample under its target, which the truncation takes off,
+// and its step lasts int(time x fs) samples (11025 at 0.25 s).
+TEST(StepFilter, EachStepLastsTheTruncatedLengthPlusOneSample) {
     struct Case {
         float stepSec;
         bool immediate;
         long expected;
     };
-    const Case cases[] = {{0.25f, false, 11026}, {0.1f, true, 4411}, {0.02f, true, 883}};
+    const Case cases[] = {{0.25f, false, 11025}, {0.1f, true, 4411}, {0.02f, true, 883}};
     for (const Case& c : cases) {
         StepFilter filter(kBlock, kRate);
         if (c.stepSec != 0.25f) {

@@ -93,6 +93,9 @@ private:
     float tankFeedLeft;
     float tankFeedRight;
     float wetLevel;
+    // The gains computeMixGains writes, and the last diffusion gain and damping corners set, kept
+    // beside the fields above for reading back: the banks hold only their filters' coefficients, from
+    // which a corner is not recovered exactly, and the diffusers give no gain back.
     float dryGain = 0.9999f;
     float wetGain = 0.9999f;
     float diffuseGain = -0.99999f;
