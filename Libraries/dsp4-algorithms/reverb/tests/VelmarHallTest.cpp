@@ -25,6 +25,29 @@ template <typename Reverb> Stereo run(Reverb& reverb, const std::vector<float>& 
     });
 }
 
+// Each record's comb input gains and wet output gain, its own named values, and what a new hall
+// makes of them: each comb input half its record's gain.
+TEST(VelmarHall, EachRecordHoldsItsCombInputAndOutputGains) {
+    struct Case {
+        const char* what;
+        const tables::VelmarReverbConfig& config;
+        float combInGain;
+    };
+    const Case cases[] = {
+        {"large hall", tables::kAcdVelmarLargeHallConfig, 0.090001546f},
+        {"small room", tables::kAcdVelmarSmallRoomConfig, 0.1f},
+        {"large modulated hall", tables::kVelmarLargeModulatedHallConfig, 0.090001546f},
+        {"small modulated hall", tables::kVelmarSmallModulatedHallConfig, 0.090001546f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.config.combInGainL, c.combInGain) << c.what;
+        EXPECT_EQ(c.config.combInGainR, c.combInGain) << c.what;
+        EXPECT_EQ(c.config.outGain, 1.0f) << c.what;
+        const AcdVelmarBaseReverb hall(c.config, kBlock, kRate);
+        EXPECT_EQ(hall.getCombInputGainLeft(), 0.5f * c.combInGain) << c.what;
+    }
+}
+
 // The hall's worked settings: each control's value, read back.
 TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
     struct Case {
