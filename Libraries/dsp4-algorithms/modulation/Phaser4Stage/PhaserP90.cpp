@@ -45,9 +45,9 @@ void PhaserP90::updateModulation() {
     setDepth(depthRange * t + minDepth);
 }
 
-void PhaserP90::process(const float* input, float* out) {
+void PhaserP90::process(const float* first, const float* last, float* out) {
     updateModulation();
-    Phaser4StageCore::process(input, out, std::max(blockSize, 0));
+    Phaser4StageCore::process(first, out, static_cast<int>(last - first));
 }
 
 // Stored and smoothed as it comes (a non-finite rate keeps the last, as it would stay in the

@@ -45,7 +45,7 @@ PhaserVelmar::PhaserVelmar(int blockSize, float sampleRate)
     lfo.setOffset(kCentreCoefficient);
 }
 
-void PhaserVelmar::process(const float* in, float* out) {
+void PhaserVelmar::process(const float* first, const float* last, float* out) {
     // The rate is stored and smoothed as it comes; the oscillators run it within 1e-6..10 Hz (a
     // counting triangle has no period at 0 Hz or below, and see the setters for the top).
     lfo.setFreq(std::clamp(rateSmoother.process(), kSlowestRateHz, kMaxRateHz));
@@ -54,8 +54,8 @@ void PhaserVelmar::process(const float* in, float* out) {
     lfo.setShape(shapeSmoother.process());
     feedbackGain = feedbackSmoother.process();
     const float wet = wetSmoother.process();
-    for (int i = 0; i < blockSize; ++i) {
-        const float x = in[i];
+    for (; first != last; ++first, ++out) {
+        const float x = *first;
         modulationValue = lfo.process();
         float y = inputGain * x + feedbackGain * feedbackState;
         for (FirstOrderAllpass& section : sections) {
@@ -63,7 +63,7 @@ void PhaserVelmar::process(const float* in, float* out) {
             y = section.process(y);
         }
         feedbackState = y;
-        out[i] = wet * y + (1.0f - wet) * x;
+        *out = wet * y + (1.0f - wet) * x;
     }
 }
 
