@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -47,7 +49,9 @@ public:
     int getBlockSize() const { return blockSize; }
     int getNumSteps() const { return numSteps; }
     int getCurrentStep() const { return currentStep; }
-    float getStepGain(int step) const { return stepGains[step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step)]; }
+    float getStepGain(int step) const {
+        return stepGains[static_cast<std::size_t>(step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step))];
+    }
 
 private:
     void setStepGainDB(int step, float db);
@@ -58,7 +62,7 @@ private:
     int blockSize;
     float sampleRate;
     int maxSteps = kMaxSteps;
-    float stepGains[kMaxSteps] = {};
+    std::vector<float> stepGains = std::vector<float>(kMaxSteps, 0.0f);
     int sampleCounter = 0;
     int numSteps = 4;
     int currentStep = 0;
