@@ -68,6 +68,9 @@ private:
     int currentStep = 0;
     int previousStep = 0;
     SmoothedValue stepLength;
+    // The pan and gain stage under its own names: the tremolo's account calls it StepPanGain with
+    // setGainTarget, setPanTarget and setGlideTime; the stage's own interface, which defines it,
+    // names it StepTremoloVoice with setLevel, setPan and setSmoothing, and those are kept.
     StepTremoloVoice panGain;
     float panMin = 0.25f;
     float panMax = 0.75f;
