@@ -97,6 +97,49 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
     EXPECT_NE(tables::kBVPlateFirLeft, tables::kBVPlateFirRight);
 }
 
+// Each FIR table's stated figures: its opening eight and closing four taps, the energy of its first and
+// last block of 16 taps, and its sum of squares.
+TEST(PlateFir, EachTableHoldsItsStatedTapsAndEnergies) {
+    struct Case {
+        const char* side;
+        const tables::BVPlateFir& table;
+        std::array<float, 8> first;
+        std::array<float, 4> last;
+        double firstBlock;
+        double lastBlock;
+    };
+    const Case cases[] = {
+        {"left", tables::kBVPlateFirLeft,
+         {0.06521174f, -0.69934386f, -0.87340534f, -2.1660464f, 0.92271936f, 0.987479f, 0.28744638f, 1.5780239f},
+         {-7.982545e-3f, -1.7895447e-3f, -4.7631897e-3f, 1.497248e-3f}, 30.2, 0.003},
+        {"right", tables::kBVPlateFirRight,
+         {-1.817503f, -0.68985367f, -2.3253493f, 2.9092004f, 1.0191365f, -1.5471842f, -2.402116f, -2.1519163f},
+         {-5.9917714e-3f, -3.9523775e-3f, -2.6310654e-3f, 1.431165e-3f}, 44.2, 0.001},
+    };
+    const auto blockEnergy = [](const tables::BVPlateFir& table, std::size_t block) {
+        double e = 0.0;
+        for (std::size_t i = 16 * block; i < 16 * block + 16; ++i) {
+            e += double(table[i]) * table[i];
+        }
+        return e;
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_EQ(c.table[i], c.first[i]) << c.side << " tap " << i;
+        }
+        for (std::size_t i = 0; i < c.last.size(); ++i) {
+            EXPECT_EQ(c.table[tables::kBVPlateFirTaps - 4 + i], c.last[i]) << c.side << " closing tap " << i;
+        }
+        EXPECT_NEAR(blockEnergy(c.table, 0), c.firstBlock, 0.05) << c.side;
+        EXPECT_NEAR(blockEnergy(c.table, 7), c.lastBlock, 0.0005) << c.side;
+        double squares = 0.0;
+        for (float v : c.table) {
+            squares += double(v) * v;
+        }
+        EXPECT_NEAR(squares, 63.98, 0.005) << c.side;
+    }
+}
+
 // Noise in blocks of uneven lengths walks the ring's write position through every place, so each
 // output reads its 128 taps across the wrap at every split: each is the convolution sum.
 TEST(PlateFir, NoiseGivesTheConvolutionSumAtEveryRingPosition) {
