@@ -109,12 +109,18 @@ TEST(PlateFir, EachTableHoldsItsStatedTapsAndEnergies) {
         double lastBlock;
     };
     const Case cases[] = {
-        {"left", tables::kBVPlateFirLeft,
+        {"left",
+         tables::kBVPlateFirLeft,
          {0.06521174f, -0.69934386f, -0.87340534f, -2.1660464f, 0.92271936f, 0.987479f, 0.28744638f, 1.5780239f},
-         {-7.982545e-3f, -1.7895447e-3f, -4.7631897e-3f, 1.497248e-3f}, 30.2, 0.003},
-        {"right", tables::kBVPlateFirRight,
+         {-7.982545e-3f, -1.7895447e-3f, -4.7631897e-3f, 1.497248e-3f},
+         30.2,
+         0.003},
+        {"right",
+         tables::kBVPlateFirRight,
          {-1.817503f, -0.68985367f, -2.3253493f, 2.9092004f, 1.0191365f, -1.5471842f, -2.402116f, -2.1519163f},
-         {-5.9917714e-3f, -3.9523775e-3f, -2.6310654e-3f, 1.431165e-3f}, 44.2, 0.001},
+         {-5.9917714e-3f, -3.9523775e-3f, -2.6310654e-3f, 1.431165e-3f},
+         44.2,
+         0.001},
     };
     const auto blockEnergy = [](const tables::BVPlateFir& table, std::size_t block) {
         double e = 0.0;
@@ -201,10 +207,9 @@ TEST(PlateAllpassCascade, TheTablesHoldTheStatedSections) {
         {-0.202306f, 0.01042f, -1.755091f, 0.802401f, -0.286829f, 0.022136f, -0.29569f, 0.023508f},
         {-0.098987f, 0.0025f, -1.739505f, 0.7921f, -0.191935f, 0.01f, -0.191935f, 0.01f},
     };
-    const tables::BVPlateAllpasses* tablesInOrder[] = {&tables::kBVLargePlateAllpassLeft,
-                                                       &tables::kBVLargePlateAllpassRight,
-                                                       &tables::kBVSmallPlateAllpassLeft,
-                                                       &tables::kBVSmallPlateAllpassRight};
+    const tables::BVPlateAllpasses* tablesInOrder[] = {
+        &tables::kBVLargePlateAllpassLeft, &tables::kBVLargePlateAllpassRight, &tables::kBVSmallPlateAllpassLeft,
+        &tables::kBVSmallPlateAllpassRight};
     const char* names[] = {"large left", "large right", "small left", "small right"};
     for (std::size_t t = 0; t < 4; ++t) {
         for (std::size_t s = 0; s < tables::kBVPlateAllpassSections; ++s) {
