@@ -63,9 +63,11 @@ void CombFilterBank::process(const float* in, float* out, int count) {
             gain[j] = outputGain_[k];
             state[j] = state_[k];
         }
+        // Each comb adds its output to the sample's running sum in turn, comb after comb (a group's
+        // four are not summed apart first: that would round the output otherwise).
         for (int i = 0; i < count; ++i) {
             const float x = in[i];
-            float sum = 0.0f;
+            float sum = out[i];
 #pragma GCC unroll 4
             for (int j = 0; j < 4; ++j) {
                 const float d = line[j][pos[j]];
@@ -77,7 +79,7 @@ void CombFilterBank::process(const float* in, float* out, int count) {
                     pos[j] = 0;
                 }
             }
-            out[i] += sum;
+            out[i] = sum;
         }
         for (int j = 0; j < 4; ++j) {
             const auto k = static_cast<std::size_t>(group + j);

@@ -156,6 +156,8 @@ void StepFilter::setSpeedGlitch(float knob) {
     speedGlitch_ = t * t;
 }
 
+// Through the voice's own setSmoothing (the engine's account calls it setSmoothingTime, the
+// control's setSmoothTime; the voice's interface names it).
 void StepFilter::setStepSmoothness(float knob) {
     voice_.setSmoothing(smoothnessTaper_.calc(knob01(knob)) * 0.149f + 0.001f);
 }
@@ -179,6 +181,8 @@ void StepFilter::startStep(int limit) {
     const float u1 = draw();
     const float u2 = draw();
     const Step& step = steps_[static_cast<std::size_t>(currentStep_)];
+    // The level goes to the voice's own setLevel (the engine's account calls it setGain, the
+    // delay's setLevel); the voice's own interface names its setters, so its names are kept.
     voice_.setCutoff(step.cutoffHz);
     voice_.setQ(step.q);
     voice_.setLevel(levelMin_ + (levelMax_ - levelMin_) * u1);

@@ -28,7 +28,9 @@ constexpr std::array<float, 6> kErTapsMs{1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.
 constexpr std::array<float, 6> kErTapGains{0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
 
 constexpr VelmarReverbConfig withTank(VelmarReverbConfig config, const ReverbTankGains& tank) {
-    config.tank = tank;
+    config.combInGainL = tank.leftFeed;
+    config.combInGainR = tank.rightFeed;
+    config.outGain = tank.output;
     return config;
 }
 
@@ -44,7 +46,9 @@ const VelmarReverbConfig kAcdVelmarLargeHallConfig{-60.0f,
                                                        0.96f,
                                                        500.0f,
                                                        6000.0f,
-                                                       kAcdVelmarLargeHallTankGains,
+                                                       kAcdVelmarLargeHallTankGains.leftFeed,
+                                                       kAcdVelmarLargeHallTankGains.rightFeed,
+                                                       kAcdVelmarLargeHallTankGains.output,
                                                        0.999f,
                                                        0.999f,
                                                        0.999f,
@@ -76,7 +80,9 @@ const VelmarReverbConfig kAcdVelmarSmallRoomConfig{-60.0f,
                                                        0.8f,
                                                        500.0f,
                                                        6000.0f,
-                                                       kAcdVelmarSmallRoomTankGains,
+                                                       kAcdVelmarSmallRoomTankGains.leftFeed,
+                                                       kAcdVelmarSmallRoomTankGains.rightFeed,
+                                                       kAcdVelmarSmallRoomTankGains.output,
                                                        0.999f,
                                                        0.999f,
                                                        0.7f,
@@ -112,7 +118,9 @@ const VelmarReverbConfig kVelmarSmallModulatedHallConfig{-60.0f,
                                                              0.92f,
                                                              500.0f,
                                                              6000.0f,
-                                                             kVelmarSmallModulatedHallTankGains,
+                                                             kVelmarSmallModulatedHallTankGains.leftFeed,
+                                                             kVelmarSmallModulatedHallTankGains.rightFeed,
+                                                             kVelmarSmallModulatedHallTankGains.output,
                                                              0.55f,
                                                              0.55f,
                                                              0.999f,

@@ -8,8 +8,8 @@
 // The constant records of the hall and room reverbs (AcdVelmarLargeHall, AcdVelmarSmallRoom) and of
 // the modulated halls (VelmarLargeModulatedHall, VelmarSmallModulatedHall): one network, a set of
 // numbers each. Every record is built during static initialisation (its literal values from the start,
-// its tank gains, values 11 to 13, computed at start-up before it) and never written; the reverbs read
-// them in their constructors only.
+// its comb input and output gains, values 11 to 13, copied from the tank gains computed at start-up
+// before it) and never written; the reverbs read them in their constructors only.
 namespace tables {
 
 struct VelmarReverbConfig {
@@ -23,7 +23,9 @@ struct VelmarReverbConfig {
     float diffuseMax;
     float toneMinHz; // tone low-pass cutoff at Tone 0 and 1 (the latter also the initial one)
     float toneMaxHz;
-    ReverbTankGains tank; // values 11 to 13: comb input gains (left, right) and the wet output gain
+    float combInGainL; // values 11 to 13: comb input gains (left, right) and the wet output gain
+    float combInGainR;
+    float outGain;
     float erGainL;               // early-reflection and late shares of the early/late mix
     float erGainR;
     float lateGainL;

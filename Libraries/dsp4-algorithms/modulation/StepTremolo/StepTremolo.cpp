@@ -53,7 +53,7 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
     const int played = sampleCounter++;
     if (played >= stepEnd || restartFlag) {
         const float pan = panMin + (panMax - panMin) * nextUniform();
-        panGain.setLevel(stepGains[currentStep]);
+        panGain.setLevel(stepGains[static_cast<std::size_t>(currentStep)]);
         panGain.setPan(pan);
         speedFactor = 1.0f;
         if (glitchChance > nextUniform() && !restartFlag) {
@@ -119,7 +119,7 @@ void StepTremolo::setDepth(float knob) {
     depthTapered = tapered;
     updatePanRange();
     for (int i = 0; i < kMaxSteps; ++i) {
-        stepGains[i] = stepGainOf(depthTapered, stepDb[i]);
+        stepGains[static_cast<std::size_t>(i)] = stepGainOf(depthTapered, stepDb[i]);
     }
 }
 
@@ -165,7 +165,7 @@ void StepTremolo::setStepGainDB(int step, float db) {
         return;
     }
     stepDb[step] = db;
-    stepGains[step] = stepGainOf(depthTapered, stepDb[step]);
+    stepGains[static_cast<std::size_t>(step)] = stepGainOf(depthTapered, stepDb[step]);
 }
 
 void StepTremolo::setStepSmoothness(float knob) {

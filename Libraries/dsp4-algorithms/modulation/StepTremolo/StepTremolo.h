@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -47,7 +49,9 @@ public:
     int getBlockSize() const { return blockSize; }
     int getNumSteps() const { return numSteps; }
     int getCurrentStep() const { return currentStep; }
-    float getStepGain(int step) const { return stepGains[step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step)]; }
+    float getStepGain(int step) const {
+        return stepGains[static_cast<std::size_t>(step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step))];
+    }
 
 private:
     void setStepGainDB(int step, float db);
@@ -58,12 +62,15 @@ private:
     int blockSize;
     float sampleRate;
     int maxSteps = kMaxSteps;
-    float stepGains[kMaxSteps] = {};
+    std::vector<float> stepGains = std::vector<float>(kMaxSteps, 0.0f);
     int sampleCounter = 0;
     int numSteps = 4;
     int currentStep = 0;
     int previousStep = 0;
     SmoothedValue stepLength;
+    // The pan and gain stage under its own names: the tremolo's account calls it StepPanGain with
+    // setGainTarget, setPanTarget and setGlideTime; the stage's own interface, which defines it,
+    // names it StepTremoloVoice with setLevel, setPan and setSmoothing, and those are kept.
     StepTremoloVoice panGain;
     float panMin = 0.25f;
     float panMax = 0.75f;

@@ -25,6 +25,9 @@ protected:
 
     int blockSize;
     [[maybe_unused]] float sampleRate;
+    // The engine under its own names: the effects' account calls it JC120ModulationCore and its
+    // mode setter setMode(vibrato, apply); the engine's own interface, which defines it, names them
+    // JC120ChorusVibrato and setVibratoMode, and those are kept.
     JC120ChorusVibrato core;
 
 private:

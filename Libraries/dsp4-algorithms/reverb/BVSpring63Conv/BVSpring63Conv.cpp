@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "tables/BVSpring63ConvTables.h"
@@ -306,9 +307,8 @@ void BVSpring63Conv::oversampled(UpDownSampler& sampler, const float* in, float*
 
 void BVSpring63Conv::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
-    for (int i = 0; i < n; ++i) {
-        dry_[i] = (inL[i] + inR[i]) * 0.5f;
-    }
+    // The library's mono-sum helper (the reverbs' monoSumBlock): (left + right) x 0.5.
+    averageToMono(dry_.data(), inL, inR, n);
     oversampled(driverSampler_, dry_.data(), wet_.data());
     for (int i = 0; i < n; ++i) {
         wet_[i] *= kSendTrim;

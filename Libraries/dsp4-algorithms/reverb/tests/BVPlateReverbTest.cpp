@@ -97,6 +97,55 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
     EXPECT_NE(tables::kBVPlateFirLeft, tables::kBVPlateFirRight);
 }
 
+// Each FIR table's stated figures: its opening eight and closing four taps, the energy of its first and
+// last block of 16 taps, and its sum of squares.
+TEST(PlateFir, EachTableHoldsItsStatedTapsAndEnergies) {
+    struct Case {
+        const char* side;
+        const tables::BVPlateFir& table;
+        std::array<float, 8> first;
+        std::array<float, 4> last;
+        double firstBlock;
+        double lastBlock;
+    };
+    const Case cases[] = {
+        {"left",
+         tables::kBVPlateFirLeft,
+         {0.06521174f, -0.69934386f, -0.87340534f, -2.1660464f, 0.92271936f, 0.987479f, 0.28744638f, 1.5780239f},
+         {-7.982545e-3f, -1.7895447e-3f, -4.7631897e-3f, 1.497248e-3f},
+         30.2,
+         0.003},
+        {"right",
+         tables::kBVPlateFirRight,
+         {-1.817503f, -0.68985367f, -2.3253493f, 2.9092004f, 1.0191365f, -1.5471842f, -2.402116f, -2.1519163f},
+         {-5.9917714e-3f, -3.9523775e-3f, -2.6310654e-3f, 1.431165e-3f},
+         44.2,
+         0.001},
+    };
+    const auto blockEnergy = [](const tables::BVPlateFir& table, std::size_t block) {
+        double e = 0.0;
+        for (std::size_t i = 16 * block; i < 16 * block + 16; ++i) {
+            e += double(table[i]) * table[i];
+        }
+        return e;
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_EQ(c.table[i], c.first[i]) << c.side << " tap " << i;
+        }
+        for (std::size_t i = 0; i < c.last.size(); ++i) {
+            EXPECT_EQ(c.table[tables::kBVPlateFirTaps - 4 + i], c.last[i]) << c.side << " closing tap " << i;
+        }
+        EXPECT_NEAR(blockEnergy(c.table, 0), c.firstBlock, 0.05) << c.side;
+        EXPECT_NEAR(blockEnergy(c.table, 7), c.lastBlock, 0.0005) << c.side;
+        double squares = 0.0;
+        for (float v : c.table) {
+            squares += double(v) * v;
+        }
+        EXPECT_NEAR(squares, 63.98, 0.005) << c.side;
+    }
+}
+
 // Noise in blocks of uneven lengths walks the ring's write position through every place, so each
 // output reads its 128 taps across the wrap at every split: each is the convolution sum.
 TEST(PlateFir, NoiseGivesTheConvolutionSumAtEveryRingPosition) {
@@ -120,6 +169,53 @@ TEST(PlateFir, NoiseGivesTheConvolutionSumAtEveryRingPosition) {
             expected += double(tables::kBVPlateFirRight[i]) * x[n - i];
         }
         ASSERT_NEAR(y[n], expected, 1e-4) << n;
+    }
+}
+
+// The four all-pass tables, section by section as the plates state them: {a1, a2} of the large
+// plate's left and right, then the small plate's left and right.
+TEST(PlateAllpassCascade, TheTablesHoldTheStatedSections) {
+    const float stated[tables::kBVPlateAllpassSections][8] = {
+        {-1.989443f, 0.989482f, -1.98927f, 0.989304f, -1.969854f, 0.970095f, -1.980309f, 0.980418f},
+        {-1.975199f, 0.975372f, -1.987684f, 0.987736f, -1.956499f, 0.957006f, -1.971003f, 0.971237f},
+        {-1.955118f, 0.955655f, -1.98544f, 0.985528f, -1.93766f, 0.938706f, -1.956835f, 0.95735f},
+        {-1.929964f, 0.931246f, -1.982615f, 0.982767f, -1.914044f, 0.916038f, -1.938153f, 0.939205f},
+        {-1.900205f, 0.902783f, -1.979254f, 0.979506f, -1.88608f, 0.889584f, -1.915181f, 0.917151f},
+        {-1.866172f, 0.870783f, -1.975385f, 0.975785f, -1.854069f, 0.859814f, -1.888077f, 0.891497f},
+        {-1.828115f, 0.835694f, -1.971026f, 0.971633f, -1.818235f, 0.827134f, -1.856965f, 0.86253f},
+        {-1.786233f, 0.797923f, -1.966191f, 0.967075f, -1.778759f, 0.791912f, -1.821942f, 0.830536f},
+        {-1.740691f, 0.757855f, -1.960886f, 0.962133f, -1.735787f, 0.754493f, -1.78309f, 0.795797f},
+        {-1.691628f, 0.715857f, -1.955119f, 0.956824f, -1.689443f, 0.715205f, -1.740479f, 0.758599f},
+        {-1.639164f, 0.672283f, -1.94889f, 0.951165f, -1.639838f, 0.674368f, -1.69417f, 0.719234f},
+        {-1.583406f, 0.627484f, -1.942202f, 0.945171f, -1.587069f, 0.632292f, -1.644218f, 0.678f},
+        {-1.524447f, 0.581802f, -1.935054f, 0.938854f, -1.531224f, 0.589284f, -1.590677f, 0.635204f},
+        {-1.462374f, 0.535581f, -1.927444f, 0.932228f, -1.472389f, 0.545648f, -1.533597f, 0.59116f},
+        {-1.397264f, 0.489159f, -1.91937f, 0.925304f, -1.410642f, 0.501685f, -1.473027f, 0.546192f},
+        {-1.329191f, 0.442875f, -1.910827f, 0.918092f, -1.346063f, 0.457698f, -1.409019f, 0.500634f},
+        {-1.258222f, 0.397071f, -1.901813f, 0.910604f, -1.278728f, 0.413987f, -1.341627f, 0.454826f},
+        {-1.184423f, 0.352085f, -1.892323f, 0.902848f, -1.208715f, 0.370854f, -1.270907f, 0.409122f},
+        {-1.107853f, 0.308261f, -1.882353f, 0.894835f, -1.136102f, 0.3286f, -1.196919f, 0.363882f},
+        {-1.028573f, 0.26594f, -1.871896f, 0.886573f, -1.060971f, 0.287531f, -1.119731f, 0.319479f},
+        {-0.946641f, 0.225469f, -1.860949f, 0.878071f, -0.983406f, 0.247951f, -1.039414f, 0.276293f},
+        {-0.862111f, 0.187194f, -1.849505f, 0.869338f, -0.903494f, 0.210167f, -0.956048f, 0.234715f},
+        {-0.775039f, 0.151464f, -1.837561f, 0.860382f, -0.821328f, 0.174487f, -0.86972f, 0.195145f},
+        {-0.685481f, 0.118633f, -1.82511f, 0.851211f, -0.737005f, 0.141223f, -0.780527f, 0.157992f},
+        {-0.59349f, 0.089052f, -1.812147f, 0.841833f, -0.650627f, 0.110685f, -0.688576f, 0.123677f},
+        {-0.499122f, 0.063081f, -1.798669f, 0.832255f, -0.562302f, 0.08319f, -0.593982f, 0.092628f},
+        {-0.402431f, 0.041076f, -1.784669f, 0.822486f, -0.472145f, 0.059054f, -0.496874f, 0.065283f},
+        {-0.303474f, 0.023401f, -1.770145f, 0.812532f, -0.380278f, 0.038596f, -0.397392f, 0.042091f},
+        {-0.202306f, 0.01042f, -1.755091f, 0.802401f, -0.286829f, 0.022136f, -0.29569f, 0.023508f},
+        {-0.098987f, 0.0025f, -1.739505f, 0.7921f, -0.191935f, 0.01f, -0.191935f, 0.01f},
+    };
+    const tables::BVPlateAllpasses* tablesInOrder[] = {
+        &tables::kBVLargePlateAllpassLeft, &tables::kBVLargePlateAllpassRight, &tables::kBVSmallPlateAllpassLeft,
+        &tables::kBVSmallPlateAllpassRight};
+    const char* names[] = {"large left", "large right", "small left", "small right"};
+    for (std::size_t t = 0; t < 4; ++t) {
+        for (std::size_t s = 0; s < tables::kBVPlateAllpassSections; ++s) {
+            EXPECT_EQ((*tablesInOrder[t])[s][0], stated[s][2 * t]) << names[t] << " a1 of section " << s;
+            EXPECT_EQ((*tablesInOrder[t])[s][1], stated[s][2 * t + 1]) << names[t] << " a2 of section " << s;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,6 +9,7 @@
 #include "ReverbChecks.h"
 #include "dsp4-math/CubicSpline.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
+#include "tables/BVSpring63ConvTables.h"
 #include "tables/fitted/BVSpring63ConvCurves.h"
 
 namespace {
@@ -21,6 +23,43 @@ Stereo run(BVSpring63Conv& reverb, const std::vector<float>& left, const std::ve
     return reverbtest::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr);
     });
+}
+
+// Each knob taper's nineteen endpoints, knob 0 first, 1/18 of the knob apart.
+TEST(BVSpring63Conv, TheKnobTapersHoldTheirStatedEndpoints) {
+    struct Case {
+        const char* taper;
+        const std::array<float, 19>& table;
+        std::array<float, 19> stated;
+    };
+    const Case cases[] = {
+        {"Dwell",
+         tables::kBVSpring63ConvDwellTaper,
+         {
+             3.83509087e-06f, 0.00166347076f, 0.0175934806f, 0.0448705666f, 0.112895496f, 0.199904129f, 0.279961646f,
+             0.354745924f,    0.434803456f,   0.512943447f,  0.610738277f,  0.69319272f,  0.771332681f, 0.854266524f,
+             0.906999052f,    0.959731519f,   0.988015354f,  0.9995206f,    1.0f,
+         }},
+        {"volume",
+         tables::kBVSpring63ConvVolumeTaper,
+         {
+             2.02020201e-05f, 0.00169696973f, 0.0206868686f, 0.0852525234f, 0.157777771f, 0.226060599f, 0.286262631f,
+             0.350505054f,    0.429494947f,   0.50707072f,   0.585858583f,  0.664646447f, 0.727272749f, 0.789898992f,
+             0.856565654f,    0.929292917f,   0.981818199f,  1.0f,          1.0f,
+         }},
+        {"treble",
+         tables::kBVSpring63ConvTrebleTaper,
+         {
+             3.36842106e-07f, 3.78947362e-07f, 0.0158315785f, 0.0466105267f, 0.080926314f, 0.181052625f, 0.276631594f,
+             0.355789483f,    0.43663159f,     0.503157914f,  0.585263133f,  0.651789486f, 0.743157923f, 0.816842079f,
+             0.889263153f,    0.954105258f,    0.985263169f,  1.0f,          1.0f,
+         }},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < c.stated.size(); ++i) {
+            EXPECT_EQ(c.table[i], c.stated[i]) << c.taper << " endpoint " << i;
+        }
+    }
 }
 
 TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {

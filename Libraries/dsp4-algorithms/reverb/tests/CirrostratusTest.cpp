@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "reverb/Cirrostratus/Cirrostratus.h"
 #include "reverb/Cirrostratus/CirrostratusLite.h"
 #include "reverb/common/DiffuseFdnReverb.h"
+#include "tables/CirrostratusTables.h"
 
 namespace {
 
@@ -65,6 +67,45 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     EXPECT_FLOAT_EQ(std::fabs(first[0]), 0.35355338f);
 }
 
+// Each stage's row of the table: its eight delays (samples at every rate), its flips, its line
+// length (the smallest power of two at least twice the row's longest delay plus 4) and its row.
+TEST(DiffuseFdnReverb, EachStageTakesItsRowOfTheStageTable) {
+    struct Row {
+        Frame delays;
+        std::array<bool, diffusefdn::kChannels> flips;
+        std::size_t lineLength;
+    };
+    const Row rows[] = {
+        {{0.0f, 483.89f, 693.09f, 839.84f, 1289.73f, 1483.82f, 1882.78f, 1944.11f},
+         {true, false, true, false, true, true, false, false},
+         4096},
+        {{92.49f, 190.65f, 333.15f, 494.61f, 667.86f, 701.73f, 884.2f, 1090.14f},
+         {false, true, false, true, true, false, true, false},
+         4096},
+        {{18.08f, 119.63f, 181.41f, 275.01f, 292.65f, 394.33f, 458.33f, 525.87f},
+         {true, true, false, false, true, false, false, true},
+         2048},
+        {{9.4f, 60.86f, 77.09f, 115.74f, 154.57f, 203.59f, 237.89f, 258.96f},
+         {false, true, true, false, false, true, true, false},
+         1024},
+    };
+    for (float rate : {44100.0f, 96000.0f}) {
+        const diffusefdn::DiffuseFdnReverb core(rate, 100.0f, 0.997f);
+        for (std::size_t r = 0; r < 4; ++r) {
+            const diffusefdn::DiffusionStage& stage = core.stages[r];
+            EXPECT_EQ(stage.row, static_cast<int>(r));
+            EXPECT_EQ(stage.sizeFactor, 1.0f);
+            for (std::size_t c = 0; c < diffusefdn::kChannels; ++c) {
+                EXPECT_EQ(stage.baseDelay[c], rows[r].delays[c]) << "row " << r << " channel " << c;
+                EXPECT_EQ(stage.currentDelay[c], rows[r].delays[c]) << "row " << r << " channel " << c;
+                EXPECT_EQ(stage.targetDelay[c], rows[r].delays[c]) << "row " << r << " channel " << c;
+                EXPECT_EQ(stage.flip[c], rows[r].flips[c]) << "row " << r << " channel " << c;
+                EXPECT_EQ(stage.lines[c].size(), rows[r].lineLength) << "row " << r << " channel " << c;
+            }
+        }
+    }
+}
+
 // A stage whose delays have settled keeps their read positions; a new size must move them again.
 // Row 0's channel 1 (483.89 samples) glides to 0.6 of that, 290.334: an impulse on that channel
 // alone then comes out at 290 and 291 samples, nowhere else.
@@ -110,6 +151,24 @@ TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
     EXPECT_NEAR(settle(-71.0f), 0.0f, 1e-3f) << "closes at -70 dB";
     gate.setThresholdDb(-INFINITY);
     EXPECT_NEAR(settle(-200.0f), 1.0f, 1e-3f) << "minus infinity keeps it open";
+}
+
+// The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first.
+TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
+    const float stated[tables::kCirrostratusVoices][2] = {
+        {26.6f, 5.775f},    {36.1f, 7.42f},      {46.1f, 8.98f},      {56.66f, 10.454f},   {67.81f, 11.853f},
+        {79.58f, 13.178f},  {92.0f, 14.433f},    {105.101f, 15.623f}, {120.0f, 16.749f},   {133.56f, 17.817f},
+        {148.97f, 18.828f}, {165.25f, 19.786f},  {182.43f, 20.694f},  {200.56f, 21.554f},  {225.703f, 22.368f},
+        {239.91f, 23.14f},  {261.23f, 23.871f},  {283.74f, 24.564f},  {307.5f, 25.22f},    {332.58f, 25.842f},
+        {359.05f, 26.431f}, {387.05f, 26.989f},  {416.5f, 27.518f},   {447.6f, 28.019f},   {480.5f, 28.493f},
+        {515.2f, 28.943f},  {536.91f, 18.251f},  {598.42f, 18.656f},  {665.49f, 19.028f},  {738.62f, 19.37f},
+        {818.36f, 19.683f}, {905.293f, 19.97f},  {1000.08f, 20.233f}, {1103.44f, 20.475f}, {1216.13f, 20.696f},
+        {1339.0f, 20.899f}, {1472.97f, 21.086f}, {1619.04f, 21.257f},
+    };
+    for (std::size_t v = 0; v < static_cast<std::size_t>(tables::kCirrostratusVoices); ++v) {
+        EXPECT_EQ(tables::kCirrostratusVoiceBands[v][0], stated[v][0]) << "voice " << v;
+        EXPECT_EQ(tables::kCirrostratusVoiceBands[v][1], stated[v][1]) << "voice " << v;
+    }
 }
 
 TEST(Cirrostratus, ControlsFollowTheirCurves) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -23,6 +24,126 @@ template <typename Reverb> Stereo run(Reverb& reverb, const std::vector<float>& 
     return reverbtest::runBlocks(in, in, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr, kBlock);
     });
+}
+
+// Each record's comb input gains and wet output gain, its own named values, and what a new hall
+// makes of them: each comb input half its record's gain.
+TEST(VelmarHall, EachRecordHoldsItsCombInputAndOutputGains) {
+    struct Case {
+        const char* what;
+        const tables::VelmarReverbConfig& config;
+        float combInGain;
+    };
+    const Case cases[] = {
+        {"large hall", tables::kAcdVelmarLargeHallConfig, 0.090001546f},
+        {"small room", tables::kAcdVelmarSmallRoomConfig, 0.1f},
+        {"large modulated hall", tables::kVelmarLargeModulatedHallConfig, 0.090001546f},
+        {"small modulated hall", tables::kVelmarSmallModulatedHallConfig, 0.090001546f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.config.combInGainL, c.combInGain) << c.what;
+        EXPECT_EQ(c.config.combInGainR, c.combInGain) << c.what;
+        EXPECT_EQ(c.config.outGain, 1.0f) << c.what;
+        const AcdVelmarBaseReverb hall(c.config, kBlock, kRate);
+        EXPECT_EQ(hall.getCombInputGainLeft(), 0.5f * c.combInGain) << c.what;
+    }
+}
+
+// Every value of the four records: the per-record figures, then the comb, all-pass and
+// early-reflection layouts they share.
+TEST(VelmarHall, EachRecordHoldsItsStatedValues) {
+    struct Case {
+        const char* what;
+        const tables::VelmarReverbConfig& config;
+        // decayMinHz, decayMaxHz, dwellMax, diffuseMin, diffuseMax, erGain, lateGain, wetInit, erMaxMs
+        std::array<float, 9> figures;
+        float combDampingHz;
+        float combFeedback;
+        tables::ReverbShelfSpec erShelf;
+        tables::ReverbShelfSpec lateShelf;
+    };
+    const Case cases[] = {
+        {"large hall",
+         tables::kAcdVelmarLargeHallConfig,
+         {3590.0f, 19800.0f, 0.998f, 0.92f, 0.96f, 0.999f, 0.999f, 0.99f, 23.3f},
+         5900.0f,
+         0.945f,
+         {-0.1f, -12.5f, 0.0f},
+         {-0.01f, -15.0f, 0.0f}},
+        {"small room",
+         tables::kAcdVelmarSmallRoomConfig,
+         {1500.0f, 6500.0f, 0.9409f, 0.7f, 0.8f, 0.999f, 0.7f, 0.99f, 23.197f},
+         6431.0f,
+         0.72f,
+         {-0.01f, -12.5f, 0.0f},
+         {-0.01f, -6.0f, 0.0f}},
+        {"large modulated hall",
+         tables::kVelmarLargeModulatedHallConfig,
+         {3590.0f, 19800.0f, 0.998f, 0.92f, 0.96f, 0.999f, 0.999f, 0.99f, 23.3f},
+         5900.0f,
+         0.945f,
+         {-0.1f, -12.5f, 0.0f},
+         {-0.01f, -15.0f, 0.0f}},
+        {"small modulated hall",
+         tables::kVelmarSmallModulatedHallConfig,
+         {3590.0f, 19800.0f, 0.999f, 0.88f, 0.92f, 0.55f, 0.999f, 0.999f, 23.197f},
+         15492.0f,
+         0.9f,
+         {-0.1f, -9.0f, 0.0f},
+         {-0.1f, -12.0f, 0.0f}},
+    };
+    const float combsLeftMs[] = {25.306f, 26.939f, 28.957f, 30.748f, 32.245f, 33.81f, 35.306f, 36.667f};
+    const float combsRightMs[] = {25.828f, 27.461f, 29.479f, 31.27f, 32.767f, 34.332f, 35.828f, 37.189f};
+    const float allpassLeftMs[] = {12.608f, 10.0f, 7.7324f, 5.102f};
+    const float allpassRightMs[] = {13.13f, 10.522f, 8.2539f, 5.6235f};
+    const float tapsMs[] = {1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f};
+    const float tapGains[] = {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
+    const auto sameShelf = [](const tables::ReverbShelfSpec& a, const tables::ReverbShelfSpec& b) {
+        return a.gainDcDb == b.gainDcDb && a.gainNyquistDb == b.gainNyquistDb && a.freqHz == b.freqHz;
+    };
+    for (const Case& c : cases) {
+        const tables::VelmarReverbConfig& r = c.config;
+        const std::array<float, 9> held{r.decayMinHz, r.decayMaxHz, r.dwellMax, r.diffuseMin, r.diffuseMax,
+                                        r.erGainL,    r.lateGainL,  r.wetInitL, r.erMaxMs};
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            EXPECT_EQ(held[i], c.figures[i]) << c.what << " figure " << i;
+        }
+        EXPECT_EQ(r.erGainR, r.erGainL) << c.what;
+        EXPECT_EQ(r.lateGainR, r.lateGainL) << c.what;
+        EXPECT_EQ(r.wetInitR, r.wetInitL) << c.what;
+        EXPECT_EQ(r.levelMinDb, -60.0f) << c.what;
+        EXPECT_EQ(r.levelMaxDb, 0.0f) << c.what;
+        EXPECT_EQ(r.dwellMin, 0.09f) << c.what;
+        EXPECT_EQ(r.toneMinHz, 500.0f) << c.what;
+        EXPECT_EQ(r.toneMaxHz, 6000.0f) << c.what;
+        EXPECT_EQ(r.dryInitL, 0.9999f) << c.what;
+        EXPECT_EQ(r.dryInitR, 0.9999f) << c.what;
+        EXPECT_EQ(r.smoothingSec, 0.02f) << c.what;
+        EXPECT_EQ(r.erFeedback, 0.3f) << c.what;
+        EXPECT_TRUE(sameShelf(r.erShelf, c.erShelf)) << c.what;
+        EXPECT_TRUE(sameShelf(r.lateShelfL, c.lateShelf)) << c.what;
+        EXPECT_TRUE(sameShelf(r.lateShelfR, c.lateShelf)) << c.what;
+        for (std::size_t j = 0; j < 8; ++j) {
+            EXPECT_EQ(r.combsL[j].delayMs, combsLeftMs[j]) << c.what << " left comb " << j;
+            EXPECT_EQ(r.combsR[j].delayMs, combsRightMs[j]) << c.what << " right comb " << j;
+            for (const tables::ReverbDelayTriple& comb : {r.combsL[j], r.combsR[j]}) {
+                EXPECT_EQ(comb.first, c.combDampingHz) << c.what << " comb " << j;
+                EXPECT_EQ(comb.second, c.combFeedback) << c.what << " comb " << j;
+            }
+        }
+        for (std::size_t j = 0; j < 4; ++j) {
+            EXPECT_EQ(r.allpassL[j].delayMs, allpassLeftMs[j]) << c.what << " left all-pass " << j;
+            EXPECT_EQ(r.allpassR[j].delayMs, allpassRightMs[j]) << c.what << " right all-pass " << j;
+            for (const tables::ReverbDelayTriple& stage : {r.allpassL[j], r.allpassR[j]}) {
+                EXPECT_EQ(stage.first, -0.99999f) << c.what << " all-pass " << j;
+                EXPECT_EQ(stage.second, 0.5f) << c.what << " all-pass " << j;
+            }
+        }
+        for (std::size_t j = 0; j < 6; ++j) {
+            EXPECT_EQ(r.erTapsMs[j], tapsMs[j]) << c.what << " tap " << j;
+            EXPECT_EQ(r.erTapGains[j], tapGains[j]) << c.what << " tap " << j;
+        }
+    }
 }
 
 // The hall's worked settings: each control's value, read back.

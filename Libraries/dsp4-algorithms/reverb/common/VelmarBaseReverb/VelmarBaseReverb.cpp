@@ -18,8 +18,8 @@ VelmarBaseReverb::VelmarBaseReverb(const tables::VelmarReverbConfig& config, int
       allpassR_(reverb_parts::makeAllpasses(config.allpassR, sampleRate)), bufMain_(velmarhall::workBuffer(blockSize)),
       bufAux_(velmarhall::workBuffer(blockSize)), dryL_(velmarhall::workBuffer(blockSize)), dryR_(velmarhall::workBuffer(blockSize)),
       erOut_(velmarhall::workBuffer(blockSize)), combInL_(velmarhall::workBuffer(blockSize)), combInR_(velmarhall::workBuffer(blockSize)),
-      sampleRate2_(sampleRate), toneHz_(config.toneMaxHz), combInGainL_(config.tank.leftFeed),
-      combInGainR_(config.tank.rightFeed), outGain_(config.tank.output), combGainL_(0.5f * combInGainL_),
+      sampleRate2_(sampleRate), toneHz_(config.toneMaxHz), combInGainL_(config.combInGainL),
+      combInGainR_(config.combInGainR), outGain_(config.outGain), combGainL_(0.5f * combInGainL_),
       combGainR_(0.5f * combInGainR_), toneL_(config.toneMaxHz, sampleRate), toneR_(config.toneMaxHz, sampleRate) {
     finishConstruction(StartLevels::recordGains);
 }
