@@ -226,7 +226,10 @@ AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, in
       energyThreshold(std::pow(10.0f, thresholdDb / 10.0f) * productCount) {}
 
 void AutoCorrelator::process(float x) {
-    const float y = antiAlias.processSample(x);
+    // The detector's low-pass sums its taps newest first (y = b0·w + b1·w1 + b2·w2), as the
+    // detector's own description gives its step; the section's plain step sums them oldest first.
+    // The two differ in the last bits, and the detector's order holds here.
+    const float y = antiAlias.processSampleNewestFirst(x);
     if (decimation != 1) {
         const bool keep = decimationPhase == 0;
         if (++decimationPhase == decimation) {

@@ -24,7 +24,7 @@ void TriStereoChorus::setSparkle(float knob) {
     }
 }
 
-StereoFrame TriStereoChorus::process(float x) {
+void TriStereoChorus::process(float x, float* out) {
     float feedbackState[3] = {feedbackState1, feedbackState2, feedbackState3};
     float preset[3];
     float manualSweep[3];
@@ -57,5 +57,5 @@ StereoFrame TriStereoChorus::process(float x) {
     feedbackState1 = feedbackState[0];
     feedbackState2 = feedbackState[1];
     feedbackState3 = feedbackState[2];
-    return mix(y, sparkleLeft, sparkleRight);
+    mix(y, sparkleLeft, sparkleRight, out);
 }

@@ -40,7 +40,7 @@ void TriStereoChorusLite::setSparkle(float knob) {
     }
 }
 
-StereoFrame TriStereoChorusLite::process(float x) {
+void TriStereoChorusLite::process(float x, float* out) {
     float feedbackState[3] = {feedbackState1, feedbackState2, feedbackState3};
     float preset[3];
     float manualSweep[3];
@@ -78,5 +78,5 @@ StereoFrame TriStereoChorusLite::process(float x) {
     feedbackState1 = feedbackState[0];
     feedbackState2 = feedbackState[1];
     feedbackState3 = feedbackState[2];
-    return mix(y, sparkleLeft, sparkleRight);
+    mix(y, sparkleLeft, sparkleRight, out);
 }

@@ -19,7 +19,8 @@ public:
 
     TriStereoChorusLite(int blockSize, float sampleRate);
 
-    StereoFrame process(float x);
+    // One mono sample in; out receives the left and then the right sample.
+    void process(float x, float* out);
 
     // The manual rate knob 0..1 (0.01..6.66 Hz); sparkle 0..1 (-9.6..+28 dB).
     void setRate(float knob) { setManualRate(rateOf(rateTaper, knob)); }

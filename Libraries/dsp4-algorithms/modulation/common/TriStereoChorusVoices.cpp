@@ -72,14 +72,18 @@ float TriStereoChorusVoices::step(float (&preset)[3], float (&manualSweep)[3]) {
     return f;
 }
 
-StereoFrame TriStereoChorusVoices::mix(const float (&y)[3], SVHighShelf& sparkleLeft, SVHighShelf& sparkleRight) const {
+void TriStereoChorusVoices::mix(const float (&y)[3], SVHighShelf& sparkleLeft, SVHighShelf& sparkleRight,
+                                float* out) const {
     float left = y[1] + y[2];
     float right = y[0] + y[1];
     sparkleLeft.processInPlace(&left, 1);
     sparkleRight.processInPlace(&right, 1);
     if (stereo) {
-        return {left, right};
+        out[0] = left;
+        out[1] = right;
+        return;
     }
     const float mono = 0.5f * left + 0.5f * right;
-    return {mono, mono};
+    out[0] = mono;
+    out[1] = mono;
 }

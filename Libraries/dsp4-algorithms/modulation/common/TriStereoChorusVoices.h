@@ -9,12 +9,6 @@
 #include "dsp4-math/TaperCurves.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
-// One stereo output frame of a per-sample algorithm.
-struct StereoFrame {
-    float left;
-    float right;
-};
-
 // The controls and modulation shared by the two three-voice choruses: per voice (modulation
 // phases 0, 120, 240 degrees) a preset sweep (a 0.23 Hz and a 5.1 Hz sine mixed, smoothed at
 // 0.5 Hz) and a manual sweep (one sine of its own depth at the common rate, smoothed at 1 Hz);
@@ -56,8 +50,9 @@ protected:
     // Steps the feedback and the nine sines; fills the smoothed preset and manual sweeps.
     float step(float (&preset)[3], float (&manualSweep)[3]);
     Sweep sweep() const;
-    // The voices' outputs through the chorus's sparkle shelves and the stereo switch.
-    StereoFrame mix(const float (&y)[3], SVHighShelf& sparkleLeft, SVHighShelf& sparkleRight) const;
+    // The voices' outputs through the chorus's sparkle shelves and the stereo switch into out:
+    // left, then right.
+    void mix(const float (&y)[3], SVHighShelf& sparkleLeft, SVHighShelf& sparkleRight, float* out) const;
 
 private:
     static float depthOf(float knob);

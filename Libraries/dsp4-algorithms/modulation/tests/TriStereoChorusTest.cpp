@@ -44,8 +44,9 @@ TEST(TriStereoChorus, EachModeSweepsWithinItsRange) {
         setUp(lite);
         float lowClock = 1e9f, highClock = 0.0f, lowDelay = 1e9f, highDelay = 0.0f;
         for (int n = 0; n < static_cast<int>(12.0f * kRate); ++n) {
-            bbd.process(0.0f);
-            lite.process(0.0f);
+            float out[2];
+            bbd.process(0.0f, out);
+            lite.process(0.0f, out);
             for (int v = 0; v < 3; ++v) {
                 lowClock = std::min(lowClock, bbd.getClock(v));
                 highClock = std::max(highClock, bbd.getClock(v));
@@ -63,7 +64,8 @@ TEST(TriStereoChorus, EachModeSweepsWithinItsRange) {
     TriStereoChorusLite still(64, kRate);
     still.setPresetMode(false);
     still.setManualMode(false);
-    still.process(1.0f);
+    float out[2];
+    still.process(1.0f, out);
     EXPECT_EQ(still.getDelay(0), 0.0f);
 }
 
@@ -78,9 +80,10 @@ TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
             lite.setIntensityLeft(0.0f); // voice 1, heard on the right
         }
         for (int n = 0; n < 20000; ++n) {
-            const StereoFrame y = lite.process(std::sin(0.05f * static_cast<float>(n)));
-            base[run].push_back(y.left);
-            left[run].push_back(y.right);
+            float y[2];
+            lite.process(std::sin(0.05f * static_cast<float>(n)), y);
+            base[run].push_back(y[0]);
+            left[run].push_back(y[1]);
         }
     }
     EXPECT_EQ(base[0], base[1]); // the left output does not hear voice 1
@@ -89,8 +92,9 @@ TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
     TriStereoChorus bbd(64, kRate);
     bbd.setStereo(false);
     for (int n = 0; n < 2000; ++n) {
-        const StereoFrame y = bbd.process(std::sin(0.05f * static_cast<float>(n)));
-        ASSERT_EQ(y.left, y.right);
+        float y[2];
+        bbd.process(std::sin(0.05f * static_cast<float>(n)), y);
+        ASSERT_EQ(y[0], y[1]);
     }
 }
 
@@ -103,9 +107,10 @@ TEST(TriStereoChorus, TheSparklePassesItsRangeAlongItsTaper) {
         lite.setSparkle(second);
         double sum = 0.0;
         for (int n = 0; n < 8000; ++n) {
-            const StereoFrame out = lite.process(0.1f * std::sin(2.2f * static_cast<float>(n)));
+            float out[2];
+            lite.process(0.1f * std::sin(2.2f * static_cast<float>(n)), out);
             if (n >= 4000) {
-                sum += static_cast<double>(out.left) * out.left;
+                sum += static_cast<double>(out[0]) * out[0];
             }
         }
         return sum;
@@ -150,13 +155,14 @@ TEST(TriStereoChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
             set(lite);
             for (int n = 0; n < 2000; ++n) {
                 const float x = 0.5f * std::sin(0.3f * static_cast<float>(n));
-                const StereoFrame a = bbd.process(x);
-                const StereoFrame b = lite.process(x);
-                ASSERT_TRUE(std::isfinite(a.left) && std::isfinite(a.right) && std::isfinite(b.left) &&
-                            std::isfinite(b.right))
+                float a[2];
+                float b[2];
+                bbd.process(x, a);
+                lite.process(x, b);
+                ASSERT_TRUE(std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(b[0]) && std::isfinite(b[1]))
                     << setter << " " << v;
                 // Two voices and +28 dB of sparkle at most, with feedback.
-                ASSERT_LT(std::fabs(b.left) + std::fabs(a.right), 400.0f) << setter << " " << v;
+                ASSERT_LT(std::fabs(b[0]) + std::fabs(a[1]), 400.0f) << setter << " " << v;
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "SaturatedInt.h"
 
 #include "dsp4-math/AutoCorrelator.h"
+#include "dsp4-math/BqLpf.h"
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
@@ -127,6 +128,40 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     EXPECT_EQ(quiet.getPeriod(), 0.0f);
     EXPECT_EQ(quiet.getNote(), -1.0f);
+}
+
+// Below the energy threshold every sample measures lag 0, so the level is the energy of the last
+// window of low-passed samples (every fourth one back). The low-pass is a direct-form-II step
+// summing its taps newest first, y = b0·w + b1·w1 + b2·w2: the level follows that step bit for bit.
+TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
+    constexpr int kWindow = 1389;
+    constexpr int kStride = 4;
+    AutoCorrelator detector(kRate, kWindow, 0, kStride, -66.32f);
+    const BqLpf lowPass(0.0f, kRate / 1.0f / 2.1f, 0.707f, kRate);
+    float c[5]; // a1, a2, b2, b1, b0
+    lowPass.getCoefficients(c);
+    float w1 = 0.0f;
+    float w2 = 0.0f;
+    std::vector<float> filtered;
+    std::uint32_t noise = 987654321u;
+    for (int n = 0; n < 4000; ++n) {
+        noise = noise * 1664525u + 1013904223u;
+        const float x = static_cast<float>(static_cast<std::int32_t>(noise)) * 4.6566e-14f; // about -86 dB
+        const float w = x - c[0] * w1 - c[1] * w2;
+        filtered.push_back(c[4] * w + c[3] * w1 + c[2] * w2);
+        w2 = w1;
+        w1 = w;
+        float level = 0.0f;
+        for (int k = 0; k * kStride < kWindow; ++k) {
+            const int at = n - k * kStride;
+            const float y = at >= 0 ? filtered[static_cast<std::size_t>(at)] : 0.0f;
+            level += y * y;
+        }
+        detector.process(x);
+        ASSERT_EQ(detector.getLevelDb(), 10.0f * std::log10(level / static_cast<float>(kWindow / kStride)))
+            << "sample " << n;
+    }
+    EXPECT_EQ(detector.getPeriod(), 0.0f) << "too quiet for a detection";
 }
 
 // The ring against its plain account, bit for bit: a 2N-sample ring, and the products of every

@@ -11,8 +11,9 @@ void ACD_TriStereoChorus::processModel(float* inLeft, float* inRight, float* out
     const int frames = algorithm.getBlockSize();
     for (int i = 0; i < frames; ++i) {
         const float x = inLeft[i] * 0.5f + inRight[i] * 0.5f;
-        const auto y = algorithm.process(x);
-        outLeft[i] = y.left;
-        outRight[i] = y.right;
+        float y[2];
+        algorithm.process(x, y);
+        outLeft[i] = y[0];
+        outRight[i] = y[1];
     }
 }
