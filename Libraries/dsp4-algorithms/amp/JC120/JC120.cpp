@@ -241,9 +241,9 @@ void JC120::process(const float* first, const float* /*last: blockSize samples*/
         w[i] = first[i] * inputLevel_;
     }
     preamp_.process(w, w + n, w);
-    dcBlocker_.processHighPass(w, w + n, w);
+    dcBlocker_.processHighPass(w, w + n, out);
     for (int i = 0; i < n; ++i) {
-        out[i] = w[i] * kOutputGain;
+        out[i] = out[i] * kOutputGain;
     }
 }
 

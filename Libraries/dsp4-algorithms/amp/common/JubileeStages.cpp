@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "amp/common/ToneControls.h"
-#include "dsp4-math/SVChainLanes.h"
-#include "dsp4-math/SVStep.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/JubileeTables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -76,7 +74,9 @@ int positive(int blockSize) {
     return blockSize > 0 ? blockSize : 0;
 }
 
-// A coupling's high-pass, then a gain, in one pass: each sample the block forms' arithmetic in turn.
+// A coupling's high-pass, then a gain, in one pass: each sample the block forms' arithmetic in turn,
+// so the result is that of the high-pass over the block and then the gain over it, bit for bit; the
+// one pass spares the oversampled block a second load and store.
 void coupledScaled(OnePoleLag& coupling, float* first, float* last, float gain) {
     OnePoleLag::HighPassStep step(coupling);
     for (float* x = first; x != last; ++x) {
@@ -103,14 +103,8 @@ template <typename P> void JubileePreampSteps<P>::hold(const float* in) {
 
 template <typename P> void JubileePreampSteps<P>::front(float* first, float* last) {
     P& p = self();
-    // The shelf and the low-pass in one pass on local copies.
-    SVStep inputShelf(p.inputShelf_);
-    OnePoleLpf inputLowPass = p.inputLowPass_;
-    for (float* x = first; x != last; ++x) {
-        *x = inputLowPass.process(inputShelf(*x));
-    }
-    inputShelf.store(p.inputShelf_);
-    p.inputLowPass_ = inputLowPass;
+    run(p.inputShelf_, first, last);
+    p.inputLowPass_.processBlock(first, last, first);
     run(p.stage1_, first, last);
     run(p.coupling_, first, last);
     p.gain_.processBlock(first, last, first);
@@ -165,18 +159,13 @@ JubileePreamp::JubileePreamp(int blockSize, float sampleRate)
 
 void JubileePreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        // The two shelves side by side in vector lanes a sample apart; the filters and gains between
-        // two curves in one pass on local copies.
-        processSVChain<2>({&lowShelf_, &highShelf1_}, w, static_cast<int>(end - w));
+        // Each state-variable shelf is its own pass of the filter's block process over the block.
+        run(lowShelf_, w, end);
+        run(highShelf1_, w, end);
         run(stage2_, w, end);
         run(midFilter_, w, end);
-        OnePoleLag::HighPassStep coupling2(coupling2_);
-        SVStep highShelf2(highShelf2_);
-        for (float* x = w; x != end; ++x) {
-            *x = highShelf2(coupling2(*x) * JubileePreamp::kAfterStage2);
-        }
-        coupling2.store(coupling2_);
-        highShelf2.store(highShelf2_);
+        coupledScaled(coupling2_, w, end, JubileePreamp::kAfterStage2);
+        run(highShelf2_, w, end);
         run(stage3_, w, end);
         coupledScaled(coupling3_, w, end, kOneEleventh);
         run(stage4_, w, end);
@@ -210,24 +199,22 @@ JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
 
 void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        // The clip section from the oversampled block into its own buffer and back: the two shelves
-        // side by side in vector lanes a sample apart, their gain after them, then the clip stages;
-        // the filters between two curves in one pass on local copies.
+        // The clip section from the oversampled block into its own buffer B and back: the low shelf
+        // from W into B, the high shelf and the gain over B, the first clip stage and its coupling,
+        // then the second clip stage from B into W. Each shelf is its own pass of the filter's block
+        // process.
         float* b = clip_.data();
         float* bEnd = b + (end - w);
-        std::copy(w, end, b);
-        processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, b, static_cast<int>(bEnd - b),
-                                 JubileeClipPreamp::kAfterShelves);
+        clipLowShelf_.process(w, end, b);
+        run(clipHighShelf_, b, bEnd);
+        for (float* x = b; x != bEnd; ++x) {
+            *x *= JubileeClipPreamp::kAfterShelves;
+        }
         run(clipStageA_, b, bEnd);
         run(clipCoupling_, b, bEnd);
         clipStageB_.processLanes(b, bEnd, w);
-        OnePoleLpf lowPass = clipLowPass_;
-        SVStep highShelf2(highShelf2_);
-        for (float* x = w; x != end; ++x) {
-            *x = highShelf2(lowPass.process(*x));
-        }
-        clipLowPass_ = lowPass;
-        highShelf2.store(highShelf2_);
+        clipLowPass_.processBlock(w, end, w);
+        run(highShelf2_, w, end);
         run(stage3_, w, end);
         coupledScaled(coupling3_, w, end, kOneEleventh);
         run(stage4_, w, end);
@@ -269,12 +256,16 @@ void JubileeLeadPreamp::setMasterVolumeLead(float value, bool immediate) {
 
 void JubileeLeadPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        // The high-pass and the shelf side by side in vector lanes a sample apart; the filters and
-        // gains between two curves in one pass on local copies.
-        processSVChain<2>({&leadHighPass_, &leadShelf_}, w, static_cast<int>(end - w));
+        // The state-variable high-pass and shelf each a pass of the filter's block process.
+        run(leadHighPass_, w, end);
+        run(leadShelf_, w, end);
         run(stage2_, w, end);
         run(coupling2_, w, end);
         run(stage3_, w, end);
+        // The low-pass, the coupling and the lead master in one pass on local copies: each sample
+        // the three steps' arithmetic in their order, so the result is that of the three passes one
+        // after another, bit for bit, with one load and store of the oversampled block instead of
+        // three.
         OnePoleLpf lowPass = leadLowPass_;
         OnePoleLag::HighPassStep coupling3(coupling3_);
         SmoothedValue master = leadMaster_;
@@ -397,11 +388,11 @@ JubileeOutputEq::JubileeOutputEq(int blockSize, float sampleRate)
       bell2_(2.51f, 243.84f, 1.6930693f, sampleRate), bell3_(-1.19f, 80.7f, 0.19024046f, sampleRate) {}
 
 void JubileeOutputEq::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
-    // Section by section over the block: each section sees its samples in order, so this is the
-    // three sections in series sample by sample, bit for bit.
-    bell1_.process(first, first + blockSize_, out);
-    bell2_.process(out, out + blockSize_, out);
-    bell3_.process(out, out + blockSize_, out);
+    // One sample at a time through the three sections in series, each sample the filter's block
+    // process over that one sample.
+    for (int i = 0; i < blockSize_; ++i) {
+        out[i] = bell3_.processSample(bell2_.processSample(bell1_.processSample(first[i])));
+    }
 }
 
 void JubileeOutputEq::reset() {
