@@ -160,6 +160,9 @@ void ModernBassOverdrive::process(float* inL, float* inR, float* outL, float* ou
     lowPass2.process(x, x + n, x);
     midCut.process(x, x + n, x);
     dcBlocker2.processHighPass(x, x + n, x);
+    // The tone stack's per-sample step moves its band gains toward their targets, so a bass or
+    // treble change glides unless its setter snapped them: that step is ThreeDli::processSmoothed
+    // (ThreeDli::process holds the gains where they are).
     for (int i = 0; i < n; ++i) {
         const float b = blend.process();
         x[i] = (1.0f - b) * dry[static_cast<std::size_t>(i)] + b * toneStack.processSmoothed(x[i]);

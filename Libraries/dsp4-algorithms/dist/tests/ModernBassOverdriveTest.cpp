@@ -96,8 +96,15 @@ TEST(ModernBassOverdrive, TheClipperRunsItsOwnCurve) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         EXPECT_EQ(out[i], expected[i]) << "input " << in[i];
     }
-    EXPECT_NEAR(out[4], 0.1727f, 5e-5f);
-    EXPECT_NEAR(out[8], 1.00239f, 5e-6f);
+    // The curve's stated points, each to half a unit in its last printed digit.
+    const struct {
+        std::size_t at;
+        float value;
+        float halfUnit;
+    } points[] = {{4, 0.1727f, 5e-5f}, {5, -0.6593f, 5e-5f}, {6, 0.9208f, 5e-5f}, {7, 0.9699f, 5e-5f}, {8, 1.00239f, 5e-6f}};
+    for (const auto& p : points) {
+        EXPECT_NEAR(out[p.at], p.value, p.halfUnit) << "input " << in[p.at];
+    }
 }
 
 TEST(ModernBassOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {

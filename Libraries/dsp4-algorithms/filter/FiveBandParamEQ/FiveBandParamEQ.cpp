@@ -96,8 +96,7 @@ void FiveBandParamEQ::setLevelDB(float db, bool immediate) {
     if (!std::isfinite(static_cast<float>(gain))) {
         return;
     }
-    levelGain = gain;
-    level.setTarget(static_cast<float>(levelGain), immediate);
+    level.setTarget(static_cast<float>(gain), immediate);
 }
 
 float FiveBandParamEQ::getLevelDB() const {

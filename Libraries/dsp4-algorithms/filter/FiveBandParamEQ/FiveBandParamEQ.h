@@ -99,8 +99,6 @@ public:
 
     // 20·log10 of the level target, the float the smoother glides to (in double, rounded once).
     float getLevelDB() const;
-    // The level target as the linear factor the last setLevelDB computed, before its rounding to float.
-    double getLevelGain() const { return levelGain; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
     const FiveBandParamEQBand& getBand(int band, int channel) const { return slots[2 * band + channel]; }
@@ -134,7 +132,6 @@ private:
     SmoothedValue level;
     // Band 1 left, band 1 right, band 2 left, ... band 5 right.
     std::array<FiveBandParamEQBand, 2 * kBands> slots;
-    double levelGain = 1.0; // the level target before rounding to float, for getLevelGain
     // The gain, frequency and Q each band's slots were last tuned to (as bit patterns; none yet at
     // first): a band whose smoothed values come out the same is not designed again.
     struct Tuning {

@@ -164,13 +164,23 @@ TEST(FiveBandParamEQ, TypeGainAndQOfABandNotifyEachOther) {
     EXPECT_EQ(type2.last, 0);
 }
 
+// With every band bypassed the block is the input times the level, 10^(dB/20).
 TEST(FiveBandParamEQ, LevelReadsBackInDecibelsAndReachesTheAlgorithmAsAFactor) {
-    const auto unit = createEq();
     for (const float db : {-6.0f, 6.0f, 0.0f, -1.5f}) {
         SCOPED_TRACE(db);
-        parameter<float>(*unit, "leveldb").set(db);
+        const auto unit = createEq();
+        for (int band = 1; band <= 5; ++band) {
+            parameter<bool>(*unit, "filter" + std::to_string(band) + "bypass").init(true);
+        }
+        parameter<float>(*unit, "leveldb").init(db);
         EXPECT_NEAR(parameter<float>(*unit, "leveldb").get(), db, 1e-5f);
-        EXPECT_NEAR(unit->getAlgorithm().getLevelGain(), std::pow(10.0, db / 20.0), 1e-9);
+        std::vector<float> left(kBlockSize, 0.5f), right(kBlockSize, -0.25f);
+        BlockOpener::run(*unit, left.data(), right.data());
+        const double factor = std::pow(10.0, db / 20.0);
+        for (int i = 0; i < kBlockSize; ++i) {
+            EXPECT_NEAR(left[i], 0.5 * factor, 1e-6) << "sample " << i;
+            EXPECT_NEAR(right[i], -0.25 * factor, 1e-6) << "sample " << i;
+        }
     }
 }
 
