@@ -65,7 +65,9 @@ void CombFilterBank::process(const float* in, float* out, int count) {
         }
         for (int i = 0; i < count; ++i) {
             const float x = in[i];
-            float sum = 0.0f;
+            // Each comb adds its tap to the output in turn, so the second group's taps land on the
+            // first group's sum one at a time (not summed apart and added as one).
+            float sum = out[i];
 #pragma GCC unroll 4
             for (int j = 0; j < 4; ++j) {
                 const float d = line[j][pos[j]];
@@ -77,7 +79,7 @@ void CombFilterBank::process(const float* in, float* out, int count) {
                     pos[j] = 0;
                 }
             }
-            out[i] += sum;
+            out[i] = sum;
         }
         for (int j = 0; j < 4; ++j) {
             const auto k = static_cast<std::size_t>(group + j);

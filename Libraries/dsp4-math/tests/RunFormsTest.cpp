@@ -295,8 +295,8 @@ TEST(DiffusionDelay, RunsAreTheSamplesInTurn) {
     }
 }
 
-// The bank sample by sample, every comb in its order (the padded ones silent), the sum of a group of
-// four added to the output as a whole: the arithmetic the header states, without the group schedule.
+// The bank sample by sample, every comb in its order (the padded ones silent), each comb's tap added
+// to the output in turn: the arithmetic the header states, without the group schedule.
 class CombReference {
 public:
     CombReference(const CombFilterBank::Comb* combs, int count, float sampleRate) {
@@ -317,16 +317,12 @@ public:
 
     float step(float x) {
         float out = 0.0f;
-        for (std::size_t group = 0; group < lines.size(); group += 4) {
-            float sum = 0.0f;
-            for (std::size_t k = group; k < group + 4; ++k) {
-                const float d = lines[k][position[k]];
-                sum += gain[k] * d;
-                state[k] = (1.0f - damping[k]) * state[k] + damping[k] * gain[k] * d;
-                lines[k][position[k]] = x + feedback[k] * state[k];
-                position[k] = (position[k] + 1) % lines[k].size();
-            }
-            out += sum;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const float d = lines[k][position[k]];
+            out += gain[k] * d;
+            state[k] = (1.0f - damping[k]) * state[k] + damping[k] * gain[k] * d;
+            lines[k][position[k]] = x + feedback[k] * state[k];
+            position[k] = (position[k] + 1) % lines[k].size();
         }
         return out;
     }
