@@ -66,7 +66,8 @@ public:
     }
 
     float getRate() const { return self().rate; }
-    // The tap delays of the last sample, in ms.
+    // The tap delays of the last sample, in ms, as the smoothers gave them (the line takes each held
+    // to its length).
     float getDelayL() const { return self().currentDelayL; }
     float getDelayR() const { return self().currentDelayR; }
     int getBlockSize() const { return self().blockSize; }
@@ -93,8 +94,9 @@ protected:
     }
     bool hasOscillators() const { return self().leftLfo != nullptr && self().rightLfo != nullptr; }
 
-    // The block's oscillator rate and right phase, then the line over the block, each tap held to
-    // [0, longestTapMs] (longestTapFor the line).
+    // The block's oscillator rate and right phase, then the line over the block. The current delays
+    // are the smoothers' values as they come; the line is told each held to [0, longestTapMs]
+    // (longestTapFor the line).
     void runLine(float rateHz, float phaseDeg, float wet, float longestTapMs, const float* inL, const float* inR,
                  float* outL, float* outR) {
         Effect& e = effect();
@@ -104,10 +106,10 @@ protected:
         for (int n = 0; n < e.blockSize; ++n) {
             e.leftDelaySmoother.setTarget(e.leftLfo->process());
             e.rightDelaySmoother.setTarget(e.rightLfo->process());
-            e.currentDelayL = std::min(std::max(e.leftDelaySmoother.process(), 0.0f), longestTapMs);
-            e.currentDelayR = std::min(std::max(e.rightDelaySmoother.process(), 0.0f), longestTapMs);
-            e.line.setTapDelay(e.currentDelayL, 0, e.sampleRate);
-            e.line.setTapDelay(e.currentDelayR, 1, e.sampleRate);
+            e.currentDelayL = e.leftDelaySmoother.process();
+            e.currentDelayR = e.rightDelaySmoother.process();
+            e.line.setTapDelay(std::min(std::max(e.currentDelayL, 0.0f), longestTapMs), 0, e.sampleRate);
+            e.line.setTapDelay(std::min(std::max(e.currentDelayR, 0.0f), longestTapMs), 1, e.sampleRate);
             const float mono = (inL[n] + inR[n]) * 0.5f * e.inputGain;
             float taps[2];
             e.line.processSample(mono, taps);

@@ -18,6 +18,9 @@ SmoothedValue blockSmoother(float initial, int blockSize, float sampleRate) {
     return delaylevel::blockSmoother(initial, kGlideSec, blockSize, sampleRate);
 }
 
+// A block size below 0 counts as 0 samples, here and in the block size member the loops count:
+// turned into a vector size as it stands it would wrap to an enormous allocation, and a copy over a
+// negative count runs past the buffers.
 std::size_t bufferSize(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }

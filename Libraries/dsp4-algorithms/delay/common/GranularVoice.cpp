@@ -155,7 +155,7 @@ void GranularVoice::setBlend(float x, bool immediate) {
 // Held to the buffer, which every grain position indexes.
 void GranularVoice::setLength(int samples, bool immediate) {
     grainLength_.setTarget(static_cast<float>(std::clamp(samples, 0, bufferLength_)), immediate);
-    lengthAtSet_ = static_cast<int>(currentLength_);
+    lengthAtSet_ = currentLength_;
 }
 
 void GranularVoice::setInputDelay(float samples, bool immediate) {
@@ -592,7 +592,7 @@ DSP4_ALWAYS_INLINE inline void GranularVoice::listenForArpOnsets(float x) {
     if (retriggerOnset_ && frozen_) {
         frozen_ = false;
         releaseLoops();
-        frozenLength_ = lengthAtSet_;
+        frozenLength_ = static_cast<int>(lengthAtSet_);
     }
 }
 

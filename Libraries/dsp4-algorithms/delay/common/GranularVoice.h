@@ -202,7 +202,7 @@ private:
     bool recordingDone_ = false;
     bool reverseRequested_ = false;
     bool reverse_ = false;
-    int lengthAtSet_ = 0;
+    float lengthAtSet_ = 0.0f; // currentLength_ when the length was last set
     FractionalDelay inputDelayLine_;
     int windowType_ = 1;
     bool overdubMismatch_ = false;

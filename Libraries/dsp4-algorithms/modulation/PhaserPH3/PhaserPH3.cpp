@@ -87,6 +87,8 @@ float PhaserPH3::processBarberPole(float x) {
 }
 
 void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
+    // After applyConfig the active stage count is the row's count for the configuration; the lesser
+    // of the two only keeps the table reads inside the row should they ever part.
     const int count = tables::kPhaserPH3SectionCounts[row][config];
     const int stages = std::min(count, stageCount);
     for (int i = 0; i < stages; ++i) {
@@ -207,8 +209,12 @@ void PhaserPH3::setResonance(float knob, bool immediate) {
     refreshFeedback(immediate);
 }
 
-// A stage setting or mode outside 0..3 is not stored: both index the section tables and pick the
-// per-sample step, so a stray value keeps the one in use rather than reading past the tables.
+// A stage setting outside 0..3 is not stored: it indexes the section tables, so a stray value keeps
+// the one in use rather than reading past them. A mode outside 0..3 is not taken either: no step,
+// oscillator or rate map belongs to it, so once a switch made it the current mode, the step,
+// oscillator and rate map of the mode before would run on, while the depth and feedback laws, which
+// read the mode, took their single-voice forms and a sweep step, which reads it for its direction,
+// always rose (two sweep voices under the single-voice laws).
 void PhaserPH3::setNumStages(int setting) {
     if (setting == requestedConfig) {
         return;

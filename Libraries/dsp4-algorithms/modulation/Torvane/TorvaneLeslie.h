@@ -148,7 +148,10 @@ private:
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
     // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speeds are
-    // set from the position at once, so the block process reads no value of it.
+    // set from the position at once, so the block process reads no value of it. The block process's
+    // account lists it first of the four smoothers (pedal, drive, tone, level) and has the pedal
+    // setter write its target; the algorithms' own list has no pedal smoother. It is kept where that
+    // account places it, as nothing heard depends on it either way.
     SmoothedValue pedalPosition_;
     SmoothedValue driveGain_;
     SmoothedValue toneHz_;

@@ -194,8 +194,9 @@ TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePh
 }
 
 // The amplitude keeps the shortest delay three blocks above zero; a centre below that margin
-// inverts the sweep with the width of the shortfall, and nothing leaves the 100 ms line.
-TEST(Chorus, TheDelaysStayInsideTheLineWhateverTheBlockMargin) {
+// inverts the sweep with the width of the shortfall (the current delay then passes below 0 ms as it
+// comes, while the line reads its input there), and the longest stays inside the 100 ms line.
+TEST(Chorus, TheSweepKeepsTheBlockMarginOrTurnsRoundBelowIt) {
     struct Case {
         int blockSize;
         float delayKnob;
@@ -207,7 +208,8 @@ TEST(Chorus, TheDelaysStayInsideTheLineWhateverTheBlockMargin) {
         {64, 0.0f, 4.35f, 12.65f},                                                 // 8.5 - (8.5 - 4.35) .. 8.5 + 4.15
         {64, 1.0f, 40.0f, 60.0f},                                                  // the full +-10 ms
         {512, 0.5f, 29.25f - (margin512 - 29.25f), 29.25f + (margin512 - 29.25f)}, // inverted, width 5.58 ms
-        {512, 0.0f, 0.0f, 8.5f + (margin512 - 8.5f)},                              // 2C - margin < 0: held at 0 ms
+        // 2C - margin < 0: the current delay passes below 0 ms as it comes, the line reads its input there.
+        {512, 0.0f, 2.0f * 8.5f - margin512, 8.5f + (margin512 - 8.5f)},
     };
     for (const Case& c : cases) {
         auto chorus = makeChorus(Wave::sine, c.blockSize);
@@ -223,8 +225,8 @@ TEST(Chorus, TheDelaysStayInsideTheLineWhateverTheBlockMargin) {
                 }
             }
         }
-        EXPECT_GT(lowest, std::max(c.lowestMs, 0.0f) - 0.5f) << c.blockSize << " " << c.delayKnob;
-        EXPECT_LT(lowest, std::max(c.lowestMs, 0.0f) + 1.0f) << c.blockSize << " " << c.delayKnob;
+        EXPECT_GT(lowest, c.lowestMs - 0.5f) << c.blockSize << " " << c.delayKnob;
+        EXPECT_LT(lowest, c.lowestMs + 1.0f) << c.blockSize << " " << c.delayKnob;
         EXPECT_GT(highest, c.highestMs - 1.0f) << c.blockSize << " " << c.delayKnob;
         EXPECT_LT(highest, c.highestMs + 0.5f) << c.blockSize << " " << c.delayKnob;
         EXPECT_LT(highest, ChorusBase::kMaxDelayMs);
@@ -299,8 +301,8 @@ TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         };
         const auto run = [&] {
             chorus->process(in.data(), in.data(), out.data(), out.data() + 512);
-            EXPECT_GE(chorus->getDelayL(), 0.0f);
-            EXPECT_LE(chorus->getDelayL(), ChorusBase::kMaxDelayMs);
+            // The current delay is the smoother's as it comes (the line is told it held to the line).
+            EXPECT_TRUE(std::isfinite(chorus->getDelayL()));
             return std::pair<const float*, int>(out.data(), 1024);
         };
         // A delay jump glides through the tap smoothers at several samples per sample, which the

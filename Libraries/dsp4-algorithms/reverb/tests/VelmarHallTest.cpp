@@ -276,6 +276,12 @@ TEST(VelmarHall, TheNewerBaseStartsAtTheRecordsMixerGainsAndResetMixersReturnsTo
 // The newer base's cutoffs in Hz are held in the record's ranges (the damping below fs / 2.001
 // too; a NaN counts as 0).
 TEST(VelmarHall, TheNewerBaseTakesItsCutoffsInHzInTheRecordsRanges) {
+    // The newer base keeps its cutoffs' read-back for derived classes; the test reads them as one.
+    struct ReadBack : rvb::VelmarBaseReverb {
+        using rvb::VelmarBaseReverb::VelmarBaseReverb;
+        using rvb::VelmarBaseReverb::getDecayHz;
+        using rvb::VelmarBaseReverb::getToneHz;
+    };
     struct Case {
         float sampleRate;
         float decayHz;
@@ -290,7 +296,7 @@ TEST(VelmarHall, TheNewerBaseTakesItsCutoffsInHzInTheRecordsRanges) {
         {32000.0f, 30000.0f, 32000.0f / 2.001f, std::nanf(""), 500.0f},
     };
     for (const Case& c : cases) {
-        rvb::VelmarBaseReverb base(tables::kVelmarLargeModulatedHallConfig, kBlock, c.sampleRate);
+        ReadBack base(tables::kVelmarLargeModulatedHallConfig, kBlock, c.sampleRate);
         base.setDecayHz(c.decayHz);
         base.setToneHz(c.toneHz);
         EXPECT_NEAR(base.getDecayHz(), c.expectedDecayHz, 0.01f * c.expectedDecayHz / 100.0f) << c.decayHz;

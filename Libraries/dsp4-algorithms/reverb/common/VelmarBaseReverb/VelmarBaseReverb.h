@@ -34,6 +34,12 @@ public:
     using VelmarHallNetwork<VelmarBaseReverb>::setDecayHz;
     using VelmarHallNetwork<VelmarBaseReverb>::setToneHz;
 
+protected:
+    // The damping and tone cutoffs read back are the legacy line's accessors; this line gives them
+    // only to a derived class.
+    using VelmarHallNetwork<VelmarBaseReverb>::getDecayHz;
+    using VelmarHallNetwork<VelmarBaseReverb>::getToneHz;
+
 private:
     friend class VelmarHallNetwork<VelmarBaseReverb>;
     // The file and lines this line's reports name.
