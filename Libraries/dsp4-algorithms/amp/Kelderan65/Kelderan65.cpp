@@ -124,7 +124,7 @@ void Kelderan65PowerAmp::setBias(float knob) {
 }
 
 Kelderan65::Kelderan65(int blockSize, float sampleRate, float level)
-    : blockSize_(validBlock(blockSize)), inputLevel_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
+    : blockSize_(validBlock(blockSize)), inputScale_(level / kLevelForUnitScale), preamp_(blockSize_, sampleRate),
       dcBlocker_(kDcBlockerHz, sampleRate, 0.0f), toneStack_(blockSize_, sampleRate), powerSupply_(sampleRate),
       powerAmp_(blockSize_, sampleRate),
       outputEq_(BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 30.0f, 0.7f, sampleRate),
@@ -158,7 +158,7 @@ void Kelderan65::processMono(const float* in, float* out) {
     float* w = main_.data();
     float* p = powerOut_.data();
     for (int i = 0; i < n; ++i) {
-        w[i] = in[i] * inputLevel_;
+        w[i] = in[i] * inputScale_;
     }
     preamp_.process(w, w + n, w);
     dcBlocker_.processHighPass(w, w + n, w);

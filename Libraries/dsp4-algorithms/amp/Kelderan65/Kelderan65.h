@@ -104,7 +104,8 @@ private:
     void snapIf(bool immediate);
 
     int blockSize_;
-    float inputLevel_;
+    // The input's gain: the construction level over 4.2426.
+    float inputScale_;
     Kelderan65Preamp preamp_;
     OnePoleLag dcBlocker_;
     Morvel65Tonestack toneStack_;

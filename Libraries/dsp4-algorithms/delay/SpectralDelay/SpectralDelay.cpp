@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "delay/common/Levels.h"
 #include "dsp4-math/PitchRatio.h"
 #include "tables/SpectralDelayTables.h"
 
@@ -111,14 +112,13 @@ void SpectralDelay::setDelayTime(float seconds) {
     }
 }
 
-// Held to -1..1: beyond either the bands' loops would grow without bound. A value that is not
-// finite would stay in the loops for good and is refused.
+// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback, a NaN as 0): each band's
+// line is fed back through a band-pass that passes its centre at unit gain, so past 1 either way
+// its loop would grow without bound.
 void SpectralDelay::setFeedback(float amount) {
-    if (!std::isfinite(amount)) {
-        return;
-    }
+    const float held = delaylevel::loopFeedback(amount);
     for (SimpleDelayLine& band : bands) {
-        band.setFeedback(limit(amount, -1.0f, 1.0f));
+        band.setFeedback(held);
     }
 }
 

@@ -67,7 +67,8 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
         float feedback, expected;
     };
     for (const FeedbackCase& c : {FeedbackCase{0.3f, 0.3f}, FeedbackCase{-0.5f, -0.5f}, FeedbackCase{-2.0f, -1.0f},
-                                  FeedbackCase{1.5f, 1.0f}}) {
+                                  FeedbackCase{1.5f, 1.0f}, FeedbackCase{std::nanf(""), 0.0f},
+                                  FeedbackCase{-std::numeric_limits<float>::infinity(), -1.0f}}) {
         SpectralDelay delay(kBlock, kRate);
         delay.setFeedback(c.feedback);
         for (int j = 0; j < delay.getBandCount(); ++j) {

@@ -56,13 +56,13 @@ float gainBiasOf(float e) {
 } // namespace
 
 Palladium::Palladium(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kFactor),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       inputHighPass(34.0f, kFactor * sampleRate, 0.0f), boostHighPass(23.0f, kFactor * sampleRate, 0.0f),
-      boostGainSmoother(kFactor * sampleRate), boostInput(drive_controls::lengthOf(oversampledLength), 0.0f),
-      boost(oversampledLength, kFactor * sampleRate), inputFilter(oversampledLength, kFactor * sampleRate),
-      resonanceStage(oversampledLength, kFactor * sampleRate, kResonanceStageDb),
-      postFilter(oversampledLength, kFactor * sampleRate),
-      gainStage(oversampledLength, kFactor * sampleRate, kGainStageDb), outputFilter(this->blockSize, sampleRate),
+      boostGainSmoother(kFactor * sampleRate), boostInput(drive_controls::lengthOf(oversampledLength()), 0.0f),
+      boost(oversampledLength(), kFactor * sampleRate), inputFilter(oversampledLength(), kFactor * sampleRate),
+      resonanceStage(oversampledLength(), kFactor * sampleRate, kResonanceStageDb),
+      postFilter(oversampledLength(), kFactor * sampleRate),
+      gainStage(oversampledLength(), kFactor * sampleRate, kGainStageDb), outputFilter(this->blockSize, sampleRate),
       outputShelf(-0.4f, 150.0f, 0.707f, sampleRate), toneStack(blockSize, sampleRate),
       resonanceEnvelope(0.0001f, 0.01f, 1.1f, kFactor * sampleRate),
       gainEnvelope(0.00005f, 0.01f, 1.2f, kFactor * sampleRate), preampDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
@@ -73,12 +73,12 @@ Palladium::Palladium(int blockSize, float sampleRate)
       gainCurve(curveOf(tables::kPalladiumGainCurve, this->blockSize)),
       gainSaturation(curveOf(tables::kPalladiumGainSaturation, this->blockSize)),
       baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      mainBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
-      boostCurveBuffer(drive_controls::lengthOf(oversampledLength), 0.0),
-      boostBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
-      gainPathBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
-      resonanceBias(drive_controls::lengthOf(oversampledLength), 0.0f),
-      gainBias(drive_controls::lengthOf(oversampledLength), 0.0f) {
+      mainBuffer(drive_controls::lengthOf(oversampledLength()), 0.0f),
+      boostCurveBuffer(drive_controls::lengthOf(oversampledLength()), 0.0),
+      boostBuffer(drive_controls::lengthOf(oversampledLength()), 0.0f),
+      gainPathBuffer(drive_controls::lengthOf(oversampledLength()), 0.0f),
+      resonanceBias(drive_controls::lengthOf(oversampledLength()), 0.0f),
+      gainBias(drive_controls::lengthOf(oversampledLength()), 0.0f) {
     boostGainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
     boostKnobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
     setMidFreq(0.0f, true);
@@ -139,7 +139,7 @@ void Palladium::setBoostEnable(bool enable) {
 
 void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize;
-    const int length = oversampledLength;
+    const int length = oversampledLength();
     float* base = baseBuffer.data();
     for (int i = 0; i < n; ++i) {
         base[i] = (inL[i] + inR[i]) * 0.5f;
@@ -168,7 +168,7 @@ void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
 }
 
 void Palladium::runPreamp(float* main) {
-    const int length = oversampledLength;
+    const int length = oversampledLength();
     antiImagingFilter.process(main, main + length, main);
     inputHighPass.processHighPass(main, main + length, main);
     preampCurve.processLanes(main, main + length, main);
@@ -179,7 +179,7 @@ void Palladium::runPreamp(float* main) {
 // The boost path is always computed (its filters and smoother keep running), and replaces the
 // preamp's output when on.
 void Palladium::runBoost(float* main, bool boostOn) {
-    const int length = oversampledLength;
+    const int length = oversampledLength();
     float* boosted = boostBuffer.data();
     float* boostIn = boostInput.data();
     for (int i = 0; i < length; ++i) {
@@ -208,7 +208,7 @@ void Palladium::runBoost(float* main, bool boostOn) {
 // The envelopes follow the curves' inputs, so each path's biases come first and its curves then run
 // over the whole block.
 void Palladium::runResonancePath(float* main, bool boostOn) {
-    const int length = oversampledLength;
+    const int length = oversampledLength();
     inputFilter.process(main, main);
     resonanceStage.process(main, main);
     float* bias = resonanceBias.data();
@@ -225,7 +225,7 @@ void Palladium::runResonancePath(float* main, bool boostOn) {
 }
 
 void Palladium::runGainPath(float* gainPath, bool boostOn) {
-    const int length = oversampledLength;
+    const int length = oversampledLength();
     gainStage.process(gainPath, gainPath);
     float* bias = gainBias.data();
     for (int i = 0; i < length; ++i) {

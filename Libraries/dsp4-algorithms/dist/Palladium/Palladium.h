@@ -51,9 +51,11 @@ private:
     void runResonancePath(float* main, bool boostOn);
     void runGainPath(float* gainPath, bool boostOn);
 
+    // The oversampled block's length, three times the block.
+    int oversampledLength() const { return blockSize * 3; }
+
     int blockSize;
     [[maybe_unused]] float sampleRate;
-    int oversampledLength;
     UpDownSampler::UpSampleFilter310 antiImagingFilter;
     UpDownSampler::UpSampleFilter310 antiAliasingFilter;
     UpDownSampler::UpSampleFilter310 harmonicFilter;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -86,6 +87,46 @@ TEST(Rockman, DryPathIsMonoAndTheVolumeScalesIt) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(half[i], loud[i] * 1.3f / 2.0f, 1e-5f) << i;
         ASSERT_NEAR(least[i], loud[i] * 0.0001f / 2.0f, 1e-7f) << i;
+    }
+}
+
+// The effects selection: 0 the dry path alone, 1 the chorus alone, 2 dry and echo, any other value
+// chorus and echo without the dry path. Every path runs whatever the selection, so once the path
+// ramps rest each output is the sum of the selected paths: the dry path alone is mono, the chorus
+// is not, the echo is what 2 adds to 0 and what 3 adds to 1, and other values sound as 3.
+TEST(Rockman, EffectsSelectThePaths) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 400);
+    const auto stereoOf = [&](int effects) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(0, true);
+        amp.setVolume(0.5f, true);
+        amp.setInputGain(0.5f, true);
+        amp.setEffects(effects, true);
+        const std::vector<float> silence(kBlock, 0.0f);
+        std::vector<float> left(kBlock), right(kBlock);
+        for (int b = 0; b < 200; ++b) { // the ramps rest after 0.1 s
+            amp.process(silence.data(), silence.data(), left.data(), right.data());
+        }
+        std::vector<float> out(2 * in.size());
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            amp.process(&in[i], &in[i], &out[i], &out[in.size() + i]);
+        }
+        return out;
+    };
+    const std::vector<float> dry = stereoOf(0), chorus = stereoOf(1), dryEcho = stereoOf(2), both = stereoOf(3);
+    const std::size_t n = in.size();
+    EXPECT_TRUE(std::equal(dry.begin(), dry.begin() + n, dry.begin() + n)) << "the dry path is mono";
+    EXPECT_FALSE(std::equal(chorus.begin(), chorus.begin() + n, chorus.begin() + n)) << "the chorus is stereo";
+    const float scale = peakOf(both);
+    float echoPeak = 0.0f;
+    for (std::size_t i = 0; i < dry.size(); ++i) {
+        const float echo = dryEcho[i] - dry[i];
+        echoPeak = std::max(echoPeak, std::fabs(echo));
+        ASSERT_NEAR(both[i] - chorus[i], echo, 1e-5f * scale) << i;
+    }
+    EXPECT_GT(echoPeak, 0.01f * scale) << "the echo sounds";
+    for (int other : {-1, 4, 7}) {
+        EXPECT_EQ(stereoOf(other), both) << other;
     }
 }
 

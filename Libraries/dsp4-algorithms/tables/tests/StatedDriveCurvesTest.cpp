@@ -835,6 +835,23 @@ TEST(StatedDriveCurves, Rockman) {
         value("edge", 0.138, "15.46"),
         row("edge", 0, 0, 0, 0, 45),  // flat at 45 up to the first breakpoint
     });
+    // Both curves are continuous: at each breakpoint the rows on either side give the same gain, to a
+    // hundred-thousandth of it (the rows' rounding to float; a step there would click as the envelope
+    // crosses it).
+    const struct {
+        const char* name;
+        const FittedPiecewiseCubic<8>& curve;
+    } tables[] = {{"clean", kRockmanCleanCompressorCurve}, {"edge", kRockmanDriveCompressorCurve}};
+    for (const auto& t : tables) {
+        const auto at = [&](int k, double x) {
+            const float* r = t.curve.rows[k];
+            return (((r[0] * x + r[1]) * x + r[2]) * x + r[3]) * t.curve.scale;
+        };
+        for (int k = 0; k < 7; ++k) {
+            const double x = t.curve.breakpoints[k];
+            EXPECT_NEAR(at(k, x), at(k + 1, x), 1e-5 * std::fabs(at(k, x))) << t.name << " continuous at " << x;
+        }
+    }
 }
 
 // The pieces hold the negated transfer; the clipper negates it back.
