@@ -7,7 +7,6 @@
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/VectorOps.h"
-#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30PreampCurves.h"

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "dsp4-math/VectorOps.h"
-#include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30PreampCurves.h"
