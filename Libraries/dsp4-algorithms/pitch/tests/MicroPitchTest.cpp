@@ -158,7 +158,7 @@ TEST(MicroPitch, TheFeedbackIsAtMostNinetyFiveHundredthsAndHeldAtMinusOne) {
         bool same;
     };
     const Case cases[] = {
-        {1.0f, 0.95f, true},     // the stated limit
+        {1.0f, 0.95f, true},     // the feedback's own limit
         {0.9f, 0.95f, false},    // under it, taken
         {-0.5f, 0.0f, false},    // a negative feedback is taken
         {-0.97f, -0.95f, false}, // past -0.95, still taken
