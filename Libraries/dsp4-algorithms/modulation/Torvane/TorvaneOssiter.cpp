@@ -73,25 +73,27 @@ void turn(BVTorvaneRotor& rotor, const float* mono, float* left, float* right, c
 template <class TrebleFilter, class Rotor>
 TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate,
                                            std::array<TrebleFilter, 2> treble)
-    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), mono_(static_cast<std::size_t>(blockSize_)),
-      speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz), left_(mono_), right_(mono_), leftLow_(mono_),
-      rightLow_(mono_), envelope_(mono_), slowSpeed_(voicing.slowHz), fastSpeed_(voicing.fastHz),
-      pedalSlow_(voicing.pedalSlowHz), pedalFast_(voicing.fastHz), range_(voicing.fastHz - voicing.slowHz),
-      base_(voicing.slowHz), brakeSpeed_(voicing.fastHz), pedalRange_(voicing.fastHz - voicing.pedalSlowHz),
-      pedalBase_(voicing.pedalSlowHz), currentSpeed_(voicing.slowHz),
-      ramp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), brakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
-      envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate), preGain_(voicing.preGain),
-      preamp_(blockSize_, sampleRate, StudioTubePreamp::kLevelForUnitScale), rotor_(sampleRate, blockSize_),
-      noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)},
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)),
+      right_(left_), leftLow_(left_), rightLow_(left_), mono_(left_), envelope_(left_),
+      speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz), slowSpeed_(voicing.slowHz),
+      fastSpeed_(voicing.fastHz), pedalSlow_(voicing.pedalSlowHz), pedalFast_(voicing.fastHz),
+      range_(voicing.fastHz - voicing.slowHz), base_(voicing.slowHz), brakeSpeed_(voicing.fastHz),
+      pedalRange_(voicing.fastHz - voicing.pedalSlowHz), pedalBase_(voicing.pedalSlowHz),
+      currentSpeed_(voicing.slowHz), rotor_(sampleRate, blockSize_),
+      preamp_(blockSize_, sampleRate, StudioTubePreamp::kLevelForUnitScale),
       cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
-      paths_{SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate),
-             SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
+      ramp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), brakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
+      envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
+      pedalPosition_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       trebleHz_(voicing.trebleStart, SmoothedValue::kDefaultCutoffHz,
                 sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(voicing.levelStart, SmoothedValue::kDefaultCutoffHz,
              sampleRate / static_cast<float>(std::max(blockSize_, 1))),
-      treble_(std::move(treble)), outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), tag_(voicing.tag),
-      postGain_(voicing.postGain), pedalPosition_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+      paths_{SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate),
+             SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
+      noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)}, treble_(std::move(treble)),
+      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), preGain_(voicing.preGain), tag_(voicing.tag),
+      postGain_(voicing.postGain) {
     rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
     for (SmoothedGainPair& path : paths_) {
         path.snap();

@@ -81,17 +81,17 @@ protected:
     void setPreGainValue(float gain) { preGain_ = gain; }
 
 private:
-    // Fields in the order of the BV cabinet's account of its members, which both types share.
+    // Fields in the order of the single-rotor cabinet's members: the two-rotor cabinets' order with
+    // one rotor, as both types are described. The BV cabinet's own account lists the members its
+    // block process uses (the same ones) without giving a declaration order, so this one serves
+    // both types.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
-    // The mono input, the speeds, the rotor's two channels, the two low-passed copies, then the
-    // envelope: the BV cabinet's six block buffers and one more, in the BV cabinet's order (the
-    // Ossiter's own account lists the same buffers as channels, low-passed copies, mono, envelope,
-    // speeds; one shared base holds one order). The unit's account of the BV cabinet counts eight
-    // block buffers and its block process names six (no envelope block); the envelope block here
-    // follows the two-rotor cabinets, which write it each sample and read it nowhere else.
-    std::vector<float> mono_, speeds_, left_, right_, leftLow_, rightLow_, envelope_;
+    // The rotor's two channels, their two low-passed copies, the mono input, the envelope and the
+    // speeds. The BV cabinet's block process names six of them (no envelope block); the envelope
+    // block follows the two-rotor cabinets, which write it each sample and read it nowhere else.
+    std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
     float slowSpeed_;
@@ -110,28 +110,30 @@ private:
     bool dynamics_ = false;
     bool pedal_ = false;
     bool fastIndicator_ = false;
-    LinearRamp ramp_;
-    LinearRamp brakeRamp_;
-    AttackReleaseGain envelopeFollower_;
-    float preGain_;
+    Rotor rotor_;
     // The studio tube preamp unit's own class (level 4.2426 here), which the common library
     // compiles for the cabinets.
     StudioTubePreamp preamp_;
-    Rotor rotor_;
-    std::array<OnePoleLpf, 2> noCabinet_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
-    std::array<SmoothedGainPair, 2> paths_; // left, right: (no cabinet, cabinet)
+    LinearRamp ramp_;
+    LinearRamp brakeRamp_;
+    AttackReleaseGain envelopeFollower_;
+    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speed is set
+    // from the position at once, so the block process reads no value of it. The BV cabinet, which
+    // has no pedal, carries it unused.
+    SmoothedValue pedalPosition_;
     SmoothedValue trebleHz_;
     SmoothedValue level_;
+    std::array<SmoothedGainPair, 2> paths_; // left, right: (no cabinet, cabinet)
+    std::array<OnePoleLpf, 2> noCabinet_;
     std::array<TrebleFilter, 2> treble_;
     LfoSine outputRotation_;
     TaperPiecewiseLinear rampCurve_;
+    // What the two types set apart, after the listed members: the gain in front of the preamp (4;
+    // the BV's is settable), the log tag and the gain after the preamp (1; the BV's 4.5704226).
+    float preGain_;
     const char* tag_;
     float postGain_;
-    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speed is set
-    // from the position at once, so the block process reads no value of it. Not among the BV
-    // cabinet's members (it has no pedal), so it follows them.
-    SmoothedValue pedalPosition_;
 
 protected:
     Rotor& rotor() { return rotor_; }

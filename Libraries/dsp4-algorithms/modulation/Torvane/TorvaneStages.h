@@ -33,7 +33,10 @@ struct Steps;
 // The rotary cabinets' signal-path description calls this stage Leslie122Preamp and
 // Leslie147Preamp and the drum cabinet below LeslieDrumFilter; the algorithms' own descriptions,
 // which give the classes with their members and constructors, name them TorvaneDrive122,
-// TorvaneDrive147 and LeslieDrumCabinet, and those names are kept.
+// TorvaneDrive147 and LeslieDrumCabinet, and those names are kept. The member lists are those
+// descriptions' too: the signal-path account also gives the overdrive a 10 Hz lag ahead of its
+// curves that no step reads and the drum cabinet a gain of 1 that no step applies; the classes'
+// own lists have neither, and the block and sample results are the same without them.
 class TorvaneDrive122 {
 public:
     TorvaneDrive122(int blockSize, float sampleRate);

@@ -1,7 +1,10 @@
 #include "pitch/MicroPitch/MicroPitch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+#include "delay/common/Levels.h"
 
 namespace {
 
@@ -64,12 +67,11 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
 }
 
 void MicroPitch::setFeedback(float amount, bool immediate) {
-    // At most 0.95; a negative amount is taken too, held at -0.95 as well, a mend: a negative
-    // loop gain beyond -1 would grow without bound, and the negative side keeps the positive
-    // side's margin below unity.
+    // At most 0.95, the feedback's own limit; a negative amount is taken as it comes down to -1,
+    // held there as every delay loop is, a mend: a loop gain beyond -1 would grow without bound.
+    // A non-finite amount is refused (it would stay in the smoother for good).
     if (std::isfinite(amount)) {
-        feedback.setTarget(amount < -kMaxFeedback ? -kMaxFeedback : (amount > kMaxFeedback ? kMaxFeedback : amount),
-                           immediate);
+        feedback.setTarget(std::min(delaylevel::loopFeedback(amount), kMaxFeedback), immediate);
     }
 }
 

@@ -106,8 +106,6 @@ TEST(MicroPitch, ADelayPastTheControlsHalfSecondIsTakenAsItComes) {
     EXPECT_NEAR(onset[1] - onset[0], 22050, 64);
 }
 
-// A negative feedback is taken (held at -0.95 as the positive one is at 0.95): -0.5 sounds
-// otherwise than 0.
 // A mix past 0..1 is not held: at 1.5 the wet gain stays 1 and the dry gain goes on along the law
 // below 0, so the output is the mix-1 output plus that (inverted) dry share of the input.
 TEST(MicroPitch, AMixPastItsEndsGoesOnAlongTheLaw) {
@@ -134,24 +132,47 @@ TEST(MicroPitch, AMixPastItsEndsGoesOnAlongTheLaw) {
     }
 }
 
-TEST(MicroPitch, ANegativeFeedbackIsTaken) {
-    std::vector<float> outputs[2];
-    for (int k = 0; k < 2; ++k) {
-        MicroPitch micro(kBlock, kRate);
-        micro.setMix(1.0f, true);
-        micro.setDlyLeft(0.01f, true);
-        micro.setDlyRight(0.01f, true);
-        micro.setFeedback(k == 0 ? 0.0f : -0.5f, true);
-        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-        for (int b = 0; b < 100; ++b) {
-            for (int i = 0; i < kBlock; ++i) {
-                inL[i] = inR[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * (b * kBlock + i) / kRate));
-            }
-            micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+// The left output after a second of a 220 Hz tone through a 10 ms path with the given feedback.
+std::vector<float> feedbackOutput(float amount) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setMix(1.0f, true);
+    micro.setDlyLeft(0.01f, true);
+    micro.setDlyRight(0.01f, true);
+    micro.setFeedback(amount, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 700; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = inR[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * (b * kBlock + i) / kRate));
         }
-        outputs[k] = outL;
+        micro.process(inL.data(), inR.data(), outL.data(), outR.data());
     }
-    EXPECT_NE(outputs[0], outputs[1]);
+    return outL;
+}
+
+// The feedback is at most 0.95; below it is taken as it comes down to -1, where every delay loop
+// is held (past -1 the loop would grow without bound).
+TEST(MicroPitch, TheFeedbackIsAtMostNinetyFiveHundredthsAndHeldAtMinusOne) {
+    struct Case {
+        float amount;
+        float actsAs;
+        bool same;
+    };
+    const Case cases[] = {
+        {1.0f, 0.95f, true},     // the feedback's own limit
+        {0.9f, 0.95f, false},    // under it, taken
+        {-0.5f, 0.0f, false},    // a negative feedback is taken
+        {-0.97f, -0.95f, false}, // past -0.95, still taken
+        {-1.5f, -1.0f, true},    // held at -1
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> out = feedbackOutput(c.amount);
+        const std::vector<float> reference = feedbackOutput(c.actsAs);
+        if (c.same) {
+            EXPECT_EQ(out, reference) << c.amount;
+        } else {
+            EXPECT_NE(out, reference) << c.amount;
+        }
+    }
 }
 
 TEST(MicroPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
