@@ -77,7 +77,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Marshall_JCM800_1960A", 0x0a8700fafcabe154ull},
     {"Mbg412HBBSClosed", 0x60157d53f319a247ull},
     {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
-    {"Mbg_RectifierTrad_CelestionV30", 0xa0d302c82cbebfa3ull},
+    {"Mbg_RectifierTrad_CelestionV30", 0x05d2ebbc40131ca4ull},
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0xffc43c2a5599cfb1ull},
