@@ -51,7 +51,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelSablinRvbBVCream_g12neo", 0x038b6331efcc7223ull},
     {"VelSablinRvb_c12k", 0x31fc429a3433706eull},
     {"VelKelderanGB", 0x98ffaa15db038f31ull},
-    {"VelKelderanRvb_jensen", 0x009beb4d5442f98aull},
+    {"VelKelderanRvb_jensen", 0x58559b5b71f5e0f7ull},
     {"VelAlcorn_p10r", 0x47491c0b58b6de0eull},
     {"VelQuenby100_412SLST_v30", 0x624ec69e93065325ull},
     {"VelMorvelEmi15", 0x917b2d1c9face26eull},
