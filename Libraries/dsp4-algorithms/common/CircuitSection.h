@@ -146,14 +146,7 @@ public:
                 form.a[j] += scaledA * rows[power][j];
             }
         }
-        if constexpr (leading == LeadingA0::DividedThrough) {
-            const double a0 = form.a[0];
-            for (std::size_t j = 0; j <= Order; ++j) {
-                form.b[j] = form.b[j] / a0;
-                form.a[j] = form.a[j] / a0;
-            }
-        }
-        form.inverse = 1.0 / form.a[0];
+        finishDesign<leading>();
     }
 
     // setAnalog with each expansion integer applied to p_k before its power of K, (c p_k) K^k.
