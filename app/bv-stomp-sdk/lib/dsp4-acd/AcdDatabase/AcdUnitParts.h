@@ -24,6 +24,7 @@ enum class AlgorithmForm {
     mono,              // the mono mix into getInputBuffer(), process(first, last, outLeft), copied right
     stereo,            // the four buffers passed unchanged to process(inL, inR, outL, outR)
     inPlaceMono,       // the mono mix into getMonoBuffer(), process(mono) in place
+    monoInto,          // the mono mix into getInputBuffer(), process(input, outLeft) over one block
     bufferedMono,      // the mono mix into getInputBuffer(), process(input, getOutputBuffer())
     perSampleMono,     // y = process(x) for each sample x of the mono mix
     perSampleHalves,   // y = process(left * 0.5 + right * 0.5) for each sample: the halves summed, so
@@ -84,6 +85,11 @@ void runBlock(Algorithm& algorithm, int frames, float* inLeft, float* inRight, f
         float* input = algorithm.getInputBuffer();
         mixInputs<Base>(input, inLeft, inRight, frames);
         algorithm.process(input, input + frames, outLeft);
+        std::copy(outLeft, outLeft + frames, outRight);
+    } else if constexpr (Form == AlgorithmForm::monoInto) {
+        float* input = algorithm.getInputBuffer();
+        mixInputs<Base>(input, inLeft, inRight, frames);
+        algorithm.process(input, outLeft);
         std::copy(outLeft, outLeft + frames, outRight);
     } else if constexpr (Form == AlgorithmForm::stereo) {
         algorithm.process(inLeft, inRight, outLeft, outRight);
