@@ -162,6 +162,8 @@ public:
     const PowerSupply2& powerSupply() const { return powerSupply_; }
     // [first, last) of the block size into out; out may be first.
     void process(const float* first, const float* last, float* out);
+    // One block of blockSize samples from input into output: the units' block call.
+    void process(const float* input, float* output) { process(input, input + blockSize_, output); }
 
 protected:
     struct Variant {

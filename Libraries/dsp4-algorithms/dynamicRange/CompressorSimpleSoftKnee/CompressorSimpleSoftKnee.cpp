@@ -69,6 +69,3 @@ void CompressorSimpleSoftKnee::setMakeupGainDB(float gainDb, bool immediate) {
     compressor.setMakeupGainDB(gainDb, immediate);
 }
 
-void CompressorSimpleSoftKnee::process(const float* first, const float*, float* out) {
-    compressor.process(first, out);
-}

@@ -33,9 +33,6 @@ public:
     void process(float* buffer) { compressor.process(buffer); }
     // blockSize samples from input to output.
     void process(const float* input, float* output) { compressor.process(input, output); }
-    // The unit host's mono form: [first, first + blockSize) into out; the range is the compressor's
-    // block, so last is not read.
-    void process(const float* first, const float* last, float* out);
 
     // The compressor's smoothed gain in dB after the last block; 0 before the first.
     float getGainReductionDB() const { return compressor.getGainMeterDB(); }

@@ -154,7 +154,7 @@ float Sustain::processSample(float x) {
     return gain * x * inverseInputScale;
 }
 
-void Sustain::process(const float* first, const float*, float* out) {
+void Sustain::process(const float* src, float* dst) {
     const float sensitivity = sensitivitySmoother.process();
     const float level = outputSmoother.process();
     position = sensitivity / step;
@@ -165,7 +165,7 @@ void Sustain::process(const float* first, const float*, float* out) {
     curveIndex = whole;
     fraction = std::clamp(position - whole, 0.0f, 1.0f);
     for (int k = 0; k < blockSize; ++k) {
-        out[k] = processSample(first[k]) * level;
+        dst[k] = processSample(src[k]) * level;
     }
 }
 

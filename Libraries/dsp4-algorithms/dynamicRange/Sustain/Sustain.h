@@ -28,11 +28,9 @@ public:
 
     // One sample at the curve position of the current block.
     float processSample(float x);
-    // One block from [first, first + blockSize) into out (out may equal first): one smoother
-    // step each, then every sample through processSample times the output level.
-    void process(const float* first, const float* last, float* out);
-    // The same over one block of blockSize samples from src into dst (dst may equal src).
-    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
+    // One block of blockSize samples from src into dst (dst may equal src): one smoother step
+    // each, then every sample through processSample times the output level.
+    void process(const float* src, float* dst);
     // Followers to 0 dB, smoothers to their targets.
     void reset();
 

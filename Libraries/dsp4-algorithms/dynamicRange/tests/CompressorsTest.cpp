@@ -120,7 +120,7 @@ TEST(CompressorSimpleSoftKnee, TheGainReductionReadingFollowsTheBlocks) {
     CompressorSimpleSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, "inf", 0.0f);
     std::fill_n(compressor.getInputBuffer(), kBlock, 1.0f);
     std::vector<float> out(kBlock);
-    compressor.process(compressor.getInputBuffer(), compressor.getInputBuffer() + kBlock, out.data());
+    compressor.process(compressor.getInputBuffer(), out.data());
     EXPECT_NEAR(compressor.getGainReductionDB(), -20.0f * 0.999f, 1e-3f);
     EXPECT_NEAR(out.back(), dspmeasure::fromDb(-20.0f * 0.999f), 1e-4f);
 }

@@ -89,7 +89,7 @@ std::vector<Named> subjects() {
                             },
                             [a](const float* l, const float*, float* outL, float*) {
                                 std::copy(l, l + kBlock, a->getInputBuffer());
-                                a->process(a->getInputBuffer(), a->getInputBuffer() + kBlock, outL);
+                                a->process(a->getInputBuffer(), outL);
                             }};
          }},
         {"ChromeGate",
@@ -121,7 +121,7 @@ std::vector<Named> subjects() {
                             },
                             [a](const float* l, const float*, float* outL, float*) {
                                 std::copy(l, l + kBlock, a->getInputBuffer());
-                                a->process(a->getInputBuffer(), a->getInputBuffer() + kBlock, outL);
+                                a->process(a->getInputBuffer(), outL);
                             }};
          }},
         {"DynaComp",

@@ -18,7 +18,7 @@ float settledGain(float sensitivityKnob, float levelDb) {
     sustain.setOutput(1.0f, true);
     std::vector<float> in(kBlock, std::pow(10.0f, levelDb / 20.0f)), out(kBlock);
     for (int b = 0; b < 44100 * 20 / kBlock; ++b) {
-        sustain.process(in.data(), in.data() + kBlock, out.data());
+        sustain.process(in.data(), out.data());
     }
     return sustain.getGain();
 }
@@ -73,10 +73,10 @@ TEST(Sustain, SilenceReadsTheLowEndOfTheCurveAndTheOutputKnobScales) {
     Sustain sustain(kBlock, kRate, 1.0f);
     sustain.setOutput(1.5f, true); // limited to 1: the "t25" taper of 1
     std::vector<float> in(kBlock, 1.0f), out(kBlock);
-    sustain.process(in.data(), in.data() + kBlock, out.data());
+    sustain.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), sustain.getGain() * 1.0f, 1e-6f);
     sustain.setOutput(0.0f, true);
-    sustain.process(in.data(), in.data() + kBlock, out.data());
+    sustain.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), 0.0f, 1e-6f);
 }
 

@@ -1,5 +1,7 @@
 #include "filter/PalomarFiveBandEq1/PalomarFiveBandEq1.h"
 
+#include <algorithm>
+
 PalomarFiveBandEq1::PalomarFiveBandEq1(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       left(blockSize, sampleRate, tables::kPalomarFiveBandEqBands, PalomarFiveBandEq::Start::fromSilence),
@@ -38,7 +40,8 @@ void PalomarFiveBandEq1::setGain(float db) {
 void PalomarFiveBandEq1::process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft,
                                  float* outRight) {
     left.process(firstLeft, lastLeft, outLeft);
-    right.process(inRight, inRight + (lastLeft - firstLeft), outRight);
+    // The right side is one whole block, whatever the length of the left range.
+    right.process(inRight, inRight + std::max(blockSize, 0), outRight);
 }
 
 void PalomarFiveBandEq1::reset() {

@@ -1,5 +1,7 @@
 #include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
 
+#include <algorithm>
+
 // Every band amplitude and the output gain start at unity at once, as the channel's own design
 // builds it; the unit's summary gives the output gain a start at 0 instead, which its first
 // "gain" setting (every preset load sends one) overrides anyway.
@@ -21,7 +23,8 @@ void PalomarSevenBandEq::setGain(float db) {
 void PalomarSevenBandEq::process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft,
                                  float* outRight) {
     left.process(firstLeft, lastLeft, outLeft);
-    right.process(inRight, inRight + (lastLeft - firstLeft), outRight);
+    // The right side is one whole block, whatever the length of the left range.
+    right.process(inRight, inRight + std::max(blockSize, 0), outRight);
 }
 
 void PalomarSevenBandEq::reset() {

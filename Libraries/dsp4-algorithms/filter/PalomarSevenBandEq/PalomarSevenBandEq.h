@@ -21,7 +21,8 @@ public:
     // always glides), so the unit's "gain" handlers pass the value alone.
     void setGain(float db);
 
-    // The left input as a range of the block; an output may be its input.
+    // The left input as a range, the right side one block of blockSize samples from inRight; an
+    // output may be its input.
     void process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft, float* outRight);
     void reset();
 

@@ -92,6 +92,30 @@ TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceTheSevenBandStartsAtUnit
     EXPECT_NEAR(peqOut.back(), 1.0f, 1e-3f);
 }
 
+// The graphic equalisers take the left input as a range and the right side as one whole block: a
+// left range of half a block leaves the right output the same as a full call gives.
+template <typename Eq> void expectTheRightSideRunsAWholeBlock(const char* name) {
+    SCOPED_TRACE(name);
+    std::vector<float> in(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
+    }
+    Eq whole(kBlock, kRate);
+    Eq half(kBlock, kRate);
+    std::vector<float> wholeL(kBlock), wholeR(kBlock), halfL(kBlock, 99.0f), halfR(kBlock, 99.0f);
+    whole.process(in.data(), in.data() + kBlock, in.data(), wholeL.data(), wholeR.data());
+    half.process(in.data(), in.data() + kBlock / 2, in.data(), halfL.data(), halfR.data());
+    EXPECT_EQ(halfR, wholeR);
+    EXPECT_EQ(std::vector<float>(halfL.begin(), halfL.begin() + kBlock / 2),
+              std::vector<float>(wholeL.begin(), wholeL.begin() + kBlock / 2));
+    EXPECT_EQ(halfL.back(), 99.0f); // past the left range nothing is written
+}
+
+TEST(PalomarGraphicEq, TheRightSideRunsOneWholeBlockWhateverTheLeftRange) {
+    expectTheRightSideRunsAWholeBlock<PalomarFiveBandEq1>("PalomarFiveBandEq1");
+    expectTheRightSideRunsAWholeBlock<PalomarSevenBandEq>("PalomarSevenBandEq");
+}
+
 TEST(PalomarPEQ, TheOutputGainIsHeldWithinTwelveDecibels) {
     const struct {
         float db;

@@ -30,6 +30,3 @@ void Chorus_CE5Mono::process(const float* in, float* out) {
                           lowPass, lastDelay);
 }
 
-void Chorus_CE5Mono::process(const float* first, const float*, float* out) {
-    process(first, out);
-}

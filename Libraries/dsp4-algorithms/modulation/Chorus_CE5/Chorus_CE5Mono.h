@@ -13,8 +13,6 @@ public:
 
     // One block from in into out (in place allowed).
     void process(const float* in, float* out);
-    // [first, last) of one block into out (in place allowed).
-    void process(const float* first, const float* last, float* out);
 
     void setMix(float knob, bool immediate) { chorusce5::setMix(mix, knob, immediate); }
     void setRate(float hz, bool) { chorusce5::setRate(rate, hz); }

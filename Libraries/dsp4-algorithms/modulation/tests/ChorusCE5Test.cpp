@@ -101,7 +101,7 @@ TEST(ChorusCE5, MixZeroIsDryAndMixOneIsTheFilteredLiftedWetPath) {
         for (int i = 0; i < kBlock; ++i) {
             in[static_cast<std::size_t>(i)] = std::sin(0.02f * static_cast<float>(b * kBlock + i));
         }
-        dry.process(in.data(), in.data() + kBlock, out.data());
+        dry.process(in.data(), out.data());
         ASSERT_EQ(out, in) << b;
     }
     struct Case {
@@ -123,7 +123,7 @@ TEST(ChorusCE5, MixZeroIsDryAndMixOneIsTheFilteredLiftedWetPath) {
                     c.toneHz == 0.0f ? 1.0f
                                      : std::sin(2.0f * kPi * c.toneHz * static_cast<float>(b * kBlock + i) / kRate);
             }
-            wet.process(in.data(), in.data() + kBlock, out.data());
+            wet.process(in.data(), out.data());
             if (b > 700) {
                 for (float y : out) {
                     peak = std::max(peak, std::fabs(y));
@@ -156,7 +156,7 @@ TEST(ChorusCE5, ASmallMixKeepsItsWetShare) {
             in[static_cast<std::size_t>(i)] =
                 std::sin(2.0f * kPi * 1000.0f * static_cast<float>(b * kBlock + i) / kRate);
         }
-        chorus.process(in.data(), in.data() + kBlock, out.data());
+        chorus.process(in.data(), out.data());
         if (b > 100) {
             for (int i = 0; i < kBlock; ++i) {
                 peak = std::max(peak, std::fabs(out[static_cast<std::size_t>(i)] - in[static_cast<std::size_t>(i)]));
@@ -229,7 +229,7 @@ TEST(ChorusCE5, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     };
     const auto run = [&] {
         stereo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
-        mono.process(in.data(), in.data() + kBlock, out.data() + kBlock);
+        mono.process(in.data(), out.data() + kBlock);
         return std::pair<const float*, int>(out.data(), 2 * kBlock);
     };
     modulationtest::expectBoundedUnderSetterFuzz(6, set, run, 4.0f);

@@ -24,6 +24,7 @@ enum class AlgorithmForm {
     mono,              // the mono mix into getInputBuffer(), process(first, last, outLeft), copied right
     stereo,            // the four buffers passed unchanged to process(inL, inR, outL, outR)
     inPlaceMono,       // the mono mix into getMonoBuffer(), process(mono) in place
+    monoInto,          // the mono mix into getInputBuffer(), process(input, outLeft) over one block
     bufferedMono,      // the mono mix into getInputBuffer(), process(input, getOutputBuffer())
     perSampleMono,     // y = process(x) for each sample x of the mono mix
     perSampleHalves,   // y = process(left * 0.5 + right * 0.5) for each sample: the halves summed, so
@@ -78,12 +79,17 @@ template <AlgorithmForm Form, typename Base, typename Algorithm>
 void runBlock(Algorithm& algorithm, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     static_assert(Form != AlgorithmForm::custom, "the custom form's unit runs its own block hook");
     if constexpr (Form == AlgorithmForm::mono) {
-        // The range over one block. Some of these algorithms are described with a one-block
-        // process(src, dst) as well (the drive pedals'); each of those runs the very block this range
-        // runs over its block size, which is what `frames` is here, so one call serves every mono form.
+        // The range over one block, for the units whose block call is the algorithm's range
+        // process(first, last, out); a unit whose call is the one-block process(input, out) has the
+        // monoInto form below.
         float* input = algorithm.getInputBuffer();
         mixInputs<Base>(input, inLeft, inRight, frames);
         algorithm.process(input, input + frames, outLeft);
+        std::copy(outLeft, outLeft + frames, outRight);
+    } else if constexpr (Form == AlgorithmForm::monoInto) {
+        float* input = algorithm.getInputBuffer();
+        mixInputs<Base>(input, inLeft, inRight, frames);
+        algorithm.process(input, outLeft);
         std::copy(outLeft, outLeft + frames, outRight);
     } else if constexpr (Form == AlgorithmForm::stereo) {
         algorithm.process(inLeft, inRight, outLeft, outRight);

@@ -19,7 +19,7 @@ VALUE_TYPES = {"float", "int", "bool", "string"}
 CONTROL_TYPES = {"continuous", "discrete", "bool", "list", "string"}
 FLAGS = {"initTrue", "false", "true", "none"}
 # How a unit runs its algorithm each block (README.md, "algorithm").
-FORMS = {"mono", "stereo", "inPlaceMono", "bufferedMono", "perSampleMono", "perSampleHalves", "bufferedPerSample", "keyedGate", "custom"}
+FORMS = {"mono", "monoInto", "stereo", "inPlaceMono", "bufferedMono", "perSampleMono", "perSampleHalves", "bufferedPerSample", "keyedGate", "custom"}
 # Whether an algorithm class is still generated as a stand-in or written in its category folder.
 STATUSES = {"standIn", "finished"}
 # "derived": the unit has a control layout that the generator derives from its controls.

@@ -132,7 +132,7 @@ def facade_text(record, twin=False):
         "public:",
     ]
     init = ["blockSize(blockSize)", "sampleRate(sampleRate)"]
-    if record["form"] == "mono":
+    if record["form"] in ("mono", "monoInto"):
         init.append("input(static_cast<std::size_t>(std::max(blockSize, 0)))")
     init += [f"argument{i + 1}(argument{i + 1})" for i in range(len(record["args"]))]
     lines.append(f"    {name}(int blockSize, float sampleRate{extras})")
@@ -192,6 +192,14 @@ def facade_text(record, twin=False):
             "    // One block: [first, last) into out.",
             "    void process(const float* first, const float* last, float* out) { std::copy(first, last, out); }",
         ]
+    elif record["form"] == "monoInto":
+        lines += [
+            "",
+            "    // The unit writes the mono input of one block here before process.",
+            "    float* getInputBuffer() { return input.data(); }",
+            "    // One block of blockSize samples from in into out.",
+            "    void process(const float* in, float* out) { std::copy(in, in + std::max(blockSize, 0), out); }",
+        ]
     elif record["form"] == "stereo":
         lines += [
             "",
@@ -209,7 +217,7 @@ def facade_text(record, twin=False):
             "    }",
         ]
     lines += ["", "private:", "    int blockSize;", "    float sampleRate;"]
-    if record["form"] == "mono":
+    if record["form"] in ("mono", "monoInto"):
         lines.append("    std::vector<float> input;")
     lines += [f"    {t} argument{i + 1};" for i, t in enumerate(record["args"])]
     lines += members

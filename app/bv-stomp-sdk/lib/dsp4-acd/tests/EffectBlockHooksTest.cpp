@@ -22,7 +22,9 @@
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
 #include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
 #include "dsp4-acd/Catalogue/effects/boilerplatedelays.h"
+#include "dsp4-acd/Catalogue/effects/ce5choruses.h"
 #include "dsp4-acd/Catalogue/effects/colouredboxes.h"
+#include "dsp4-acd/Catalogue/effects/compressors.h"
 #include "dsp4-acd/Catalogue/effects/deepfreeze.h"
 #include "dsp4-acd/Catalogue/effects/dimensionchorus.h"
 #include "dsp4-acd/Catalogue/effects/distortions.h"
@@ -310,6 +312,22 @@ TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
             algorithm.processSample(kInL[i], kInR[i], &outL[i], &outR[i]);
         }
     });
+}
+
+// The sustainer, the soft-knee compressor and the mono compact chorus take one block from their
+// own input buffer, which the hook fills with the inputs' average, into the left output, and the
+// hook copies the left output to the right.
+template <typename Unit> void expectTheHookRunsTheAverageIntoTheLeftOutput(const char* name) {
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kAverage.data(), outL);
+        std::copy(outL, outL + kFrames, outR);
+    });
+}
+
+TEST(EffectBlockHooks, TheMonoIntoHooksRunTheAverageIntoTheLeftOutputAndCopyIt) {
+    expectTheHookRunsTheAverageIntoTheLeftOutput<ACD_Sustain>("ACD_Sustain");
+    expectTheHookRunsTheAverageIntoTheLeftOutput<ACD_CompressorSimpleSoftKnee>("ACD_CompressorSimpleSoftKnee");
+    expectTheHookRunsTheAverageIntoTheLeftOutput<ACD_Chorus_CE5Mono>("ACD_Chorus_CE5Mono");
 }
 
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
