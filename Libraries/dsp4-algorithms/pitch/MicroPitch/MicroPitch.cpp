@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "delay/common/Levels.h"
-
 namespace {
 
 // The lines hold 120 s: a delay is taken as it comes, so one set past the controls' 0.5 s still
@@ -71,7 +69,7 @@ void MicroPitch::setFeedback(float amount, bool immediate) {
     // held there as every delay loop is, a mend: a loop gain beyond -1 would grow without bound.
     // A non-finite amount is refused (it would stay in the smoother for good).
     if (std::isfinite(amount)) {
-        feedback.setTarget(std::min(delaylevel::loopFeedback(amount), kMaxFeedback), immediate);
+        feedback.setTarget(std::clamp(amount, -1.0f, kMaxFeedback), immediate);
     }
 }
 
