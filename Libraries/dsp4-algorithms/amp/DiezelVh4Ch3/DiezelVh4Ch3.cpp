@@ -257,7 +257,7 @@ void DiezelVh4Ch3Preamp::reset() {
 DiezelVh4Ch3::DiezelVh4Ch3(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
       outputEq_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f), out_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void DiezelVh4Ch3::processMono(const float* input, float* output) {
     if (blockSize_ == 0) {
@@ -275,8 +275,11 @@ void DiezelVh4Ch3::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize_; ++i) {
         mono[i] = 0.5f * inL[i] + 0.5f * inR[i];
     }
-    processMono(mono, outL);
-    std::copy(outL, outL + blockSize_, outR);
+    // The amp's own output block takes the scaled result; both sides are copies of it.
+    float* out = out_.data();
+    processMono(mono, out);
+    std::copy(out, out + blockSize_, outL);
+    std::copy(out, out + blockSize_, outR);
 }
 
 void DiezelVh4Ch3::reset() {

@@ -198,6 +198,9 @@ private:
     DiezelVh4Ch3Preamp preamp_;
     DiezelVh4Ch3PowerAmp powerAmp_;
     DiezelVh4Ch3OutputEq outputEq_;
+    // The amp's three blocks: the chain's work, the mono sum and the scaled output that process()
+    // copies to both sides.
     std::vector<float> work_;
     std::vector<float> mono_;
+    std::vector<float> out_;
 };

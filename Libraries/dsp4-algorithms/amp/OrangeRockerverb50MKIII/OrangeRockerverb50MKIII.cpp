@@ -126,6 +126,9 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     float* over = oversampled_.data();
     const int m = oversampledLength_;
     Upsampler().upsample(first, over, n, kOversampling);
+    // The mid smoother's one step of the block, for the level behind the fourth triode: taken here
+    // because the chain below runs chunk by chunk and the step must be taken once a block, not once
+    // a chunk; nothing between here and that level reads the smoother, so it is the same value.
     const float mid = mid_.process();
     // Every stage between the cascades takes its samples one after another: chunk by chunk, the
     // anti-imaging cascade of each chunk beside the anti-aliasing cascade of the chunk before.
