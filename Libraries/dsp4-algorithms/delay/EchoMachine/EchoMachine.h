@@ -75,6 +75,10 @@ private:
     SVLowShelf lowShelf;
     float lastFeedback = 0.0f;
     FractionalDelay line;
+    // The oversampling stage, factor 5. The work buffer's size and the clip's calls take the class
+    // constant kOversampling that this member is built from (an array's size must be a constant,
+    // and the calls then see a known factor); the two are one value.
+    [[maybe_unused]] int oversamplingFactor = kOversampling;
     Upsampler upsampler;
     Downsampler downsampler;
     float clipIn = 0.0f; // the one sample into the oversampled clip

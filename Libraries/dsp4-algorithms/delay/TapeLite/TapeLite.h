@@ -84,6 +84,8 @@ private:
     float sampleRate;
     float currentDelay = 0.207f;
     float headCutoff = 4600.0f;
+    // The line's vector of zeros, held as a ZeroedArray: the same zeros and element access, but
+    // the seconds of line are not all written at construction (see ZeroedArray).
     ZeroedArray<float> line;
     int length;
     int writePosition;
