@@ -26,7 +26,8 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
     multiply::Channel::begin(a, inL, &b, inR, path);
     const float g = gains.feedback;
     // "Prime" feeds both lines the sum of both: past 0.5 either way the loop gain would pass 1 and
-    // the echoes grow without end, so the shared feedback is held at +-0.5.
+    // the echoes grow without end, so the shared feedback is held at +-0.5, a mend of the routing's
+    // own law (x + g (fA + fB) with g up to 1).
     const float shared = std::clamp(g, -0.5f, 0.5f);
     const int steps = blockSize * multiply::factorOf(path);
     for (int i = 0; i < steps; ++i) {

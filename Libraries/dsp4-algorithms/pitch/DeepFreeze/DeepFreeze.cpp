@@ -121,6 +121,11 @@ void DeepFreeze::capture() {
     }
 }
 
+// The state machine reads a trigger as any value up to 1 and "Off" as 2, as the algorithm's own
+// description of it gives it. The unit's description has a value outside 0..2 do nothing in the
+// standard mode and has "Off" again clear the layered sound; this description defines the machine
+// and is followed: in the standard and layer modes a negative value counts as a trigger, and "Off"
+// again (no change, no pending mark) leaves the bank as it is. The toggle sends only 0, 1 and 2.
 void DeepFreeze::setFreeze(int v) {
     if (v != freezeValue) {
         previousFreeze = freezeValue;
