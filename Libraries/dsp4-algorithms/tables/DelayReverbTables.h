@@ -5,9 +5,9 @@
 
 // The control curves and fixed gains of the delays, reverbs and the pitch tracker. Every std::array is an
 // endpoint list (entry k at control position k/(N - 1)) that its reader copies into a TaperPiecewiseLinear
-// in its constructor. The scalars are single-precision powers of ten (and, for the pitch bounds, a
-// product after the power) written out, so that each is ready at constant initialisation, before any
-// algorithm is built.
+// in its constructor. The scalars are computed when the program starts: a single-precision power of ten
+// (and, for the pitch bounds, a power of two and then the product), during static initialisation and so
+// before any algorithm is built; their readers take them in their constructors.
 namespace tables {
 
 // Mix of the nine convolution reverbs (HarwickDriveConv and the BV...Conv family): the wet share m of
