@@ -22,10 +22,14 @@
 // locks, logs or throws.
 //
 // The rotor is itself the oscillator of tap 0's delay and owns the five others (tap 1's delay, the
-// two cutoffs, the two levels). The rotary cabinets' own account of their stages calls the rotor
-// TorvaneRotor and says no more of it than what it does; this class's own account, which gives its
-// members, its block process and its teardown, names it and holds. The BV cabinet turns a drum rotor
-// of its own, BVTorvaneRotor.
+// two cutoffs, the two levels). Two accounts of this one class name it apart: the rotary
+// algorithms' account calls it TorvaneRotor, with setters setFdbkLvl, setLRPhase and setWetLvl
+// taking an int mode; the rotary unit's account, which gives the same members in the same order,
+// the rotary process and the teardown, calls it RotorModel with setFeedback, setPhase and setMix
+// taking a yes/no, and so do the cabinets' own constructors where they configure their rotors. The
+// names of the unit's account hold, since every caller in this program is written against them;
+// the members, constants, setter laws and the plain block process are those both accounts state.
+// The BV cabinet turns a drum rotor of its own, BVTorvaneRotor.
 class RotorModel : private LfoSine {
 public:
     RotorModel(float sampleRate, int blockSize);
@@ -83,9 +87,6 @@ private:
     float previous0_ = 0.0f;
     float previous1_ = 0.0f;
     float oscillatorOffsetMs_ = 3.2f;
-    // The speed processRotary last gave all six oscillators (NaN when another path retuned them
-    // since): a speed that repeats it leaves their tuning as it is.
-    float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
     OnePoleLpf tapFilter0_;
     OnePoleLpf tapFilter1_;
     SmoothedValue rate_;
@@ -95,4 +96,8 @@ private:
     SmoothedValue mix_;
     StandardTaper mixTaper_;
     int blockSize_;
+    // Not one of the rotor's stated members, so it follows them: the speed processRotary last gave
+    // all six oscillators (NaN when another path retuned them since). A speed that repeats it
+    // leaves their tuning as it is, the same bits as setting it again.
+    float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
 };

@@ -49,6 +49,48 @@ TEST(ElectricMistress, TheSweepAndTheFixedDelayFollowRateDepthAndMode) {
     }
 }
 
+// Below 0.2857 Hz a feedback knob past 0.5 lowers the oscillator's offset (up to 0.05 at knob 1):
+// the sweep's long end comes in while its short end stays at 0.8 ms. At 0.2857 Hz and above, and
+// with the knob under 0.5, the offset is 0 and the sweep reaches the depth's maximum (5.7 ms at
+// depth 0.5).
+TEST(ElectricMistress, SlowRatesLetTheFeedbackKnobPullTheSweepTowardsTheShortDelays) {
+    struct Case {
+        float rateHz;
+        float feedback;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {0.1f, 0.4f, false},
+        {0.1f, 1.0f, true},
+        {0.2857f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        ElectricMistress flanger(64, kRate);
+        flanger.setRate(c.rateHz, true);
+        flanger.setDepth(0.5f, true);
+        flanger.setFeedback(c.feedback, true);
+        float lowest = 1e9f, highest = 0.0f;
+        // One whole cycle of the sweep (and a little), after the narrowing smoothers settle.
+        const int settle = static_cast<int>(kRate);
+        const int cycle = static_cast<int>(1.05f * kRate / c.rateHz);
+        for (int n = 0; n < settle + cycle; ++n) {
+            flanger.process(0.0f);
+            if (n >= settle) {
+                lowest = std::min(lowest, flanger.getDelaySamples());
+                highest = std::max(highest, flanger.getDelaySamples());
+            }
+        }
+        const float lowestMs = lowest / kRate * 1000.0f;
+        const float highestMs = highest / kRate * 1000.0f;
+        EXPECT_NEAR(lowestMs, 0.8f, 0.05f) << c.rateHz << " " << c.feedback;
+        if (c.shortened) {
+            EXPECT_LT(highestMs, 5.7f - 0.08f) << c.rateHz << " " << c.feedback;
+        } else {
+            EXPECT_NEAR(highestMs, 5.7f, 0.05f) << c.rateHz << " " << c.feedback;
+        }
+    }
+}
+
 TEST(ElectricMistress, SilenceStaysSilentAndFuzzedSettersStayBoundedWithoutAllocating) {
     ElectricMistress flanger(64, kRate);
     flanger.setFeedback(1.0f, true);

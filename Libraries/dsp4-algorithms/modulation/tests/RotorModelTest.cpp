@@ -135,4 +135,30 @@ TEST(RotorModel, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
     EXPECT_NEAR(sum, 0.6, 0.01); // the tone filters pass DC
 }
 
+// A wet position of 0 tapers to a wet gain of 0: each output is its own input exactly, whatever
+// the line holds. A rotor built with no samples a block leaves the buffers as they are.
+TEST(RotorModel, NoWetPassesTheInputsAndAnEmptyBlockTouchesNothing) {
+    constexpr int kBlock = 64;
+    RotorModel rotor(kRate, kBlock);
+    rotor.setMix(0.0f, true);
+    rotor.setFeedback(1.0f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[static_cast<std::size_t>(i)] = std::sin(0.1f * static_cast<float>(b * kBlock + i));
+            inR[static_cast<std::size_t>(i)] = 0.5f - 0.01f * static_cast<float>(i);
+        }
+        rotor.process(inL.data(), inR.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL, inL) << b;
+        ASSERT_EQ(outR, inR) << b;
+    }
+
+    RotorModel empty(kRate, 0);
+    std::vector<float> untouched(4, 7.0f);
+    std::vector<float> left = untouched, right = untouched;
+    empty.process(untouched.data(), untouched.data(), left.data(), right.data());
+    EXPECT_EQ(left, untouched);
+    EXPECT_EQ(right, untouched);
+}
+
 } // namespace

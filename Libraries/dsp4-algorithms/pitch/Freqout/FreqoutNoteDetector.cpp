@@ -37,6 +37,10 @@ void FreqoutNoteDetector::process(float f, float m, bool& activeOut, float& dire
             lastFrequency = heldFrequency;
             release();
         }
+        // The count is cleared only by a frame inside the window, not by a release: a note that
+        // starts after one released outside its window is released by its first frame outside
+        // (state 5 at once). Kept as the detector's steps give it, since the Freqout voice's
+        // swell and hold follow from them.
         if (f < lowBound || f > highBound) {
             ++outOfRangeCount;
             stateCode = 4.0f;

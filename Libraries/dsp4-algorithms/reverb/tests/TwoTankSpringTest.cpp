@@ -117,6 +117,55 @@ TEST(TwoTankSpring, AFixedSampleDelayReturnsTheInputOfItsLengthBefore) {
     }
 }
 
+// Each tank's ninety sections as the spring is described: true allpasses, the stated first and
+// last sections, pole angles rising in even steps between the stated ends (at 44.1 kHz) and pole
+// radii rising from the stated first to the stated last, faster at first (the stated radius at
+// the middle of the cascade).
+TEST(TwoTankSpring, EachTanksSectionsHoldTheirStatedPolesAndEnds) {
+    struct Tank {
+        const char* name;
+        const std::array<tables::ReverbSection, 90>& sections;
+        std::array<float, 2> first; // (a1, a2)
+        std::array<float, 2> last;
+        double firstHz, lastHz, stepHz;
+        double firstRadius, lastRadius, middleRadius;
+    };
+    const Tank tanks[] = {
+        {"tank 1", tables::kTwoTankSpringTank1Sections, {-0.893369f, 0.201462f}, {-0.93808f, 0.990025f}, 689.0,
+         7580.0, 77.4, 0.449, 0.995, 0.80},
+        {"tank 2", tables::kTwoTankSpringTank2Sections, {-0.690574f, 0.119962f}, {-0.869327f, 0.992016f}, 551.0,
+         7855.0, 82.0, 0.346, 0.996, 0.79},
+    };
+    for (const Tank& tank : tanks) {
+        std::array<double, 90> radius{};
+        std::array<double, 90> hz{};
+        for (std::size_t k = 0; k < 90; ++k) {
+            const tables::ReverbSection& s = tank.sections[k];
+            ASSERT_EQ(s.b0, s.a2) << tank.name << " section " << k;
+            ASSERT_EQ(s.b1, s.a1) << tank.name << " section " << k;
+            ASSERT_EQ(s.b2, 1.0f) << tank.name << " section " << k;
+            radius[k] = std::sqrt(static_cast<double>(s.a2));
+            hz[k] = std::acos(-static_cast<double>(s.a1) / (2.0 * radius[k])) * kRate / (2.0 * M_PI);
+        }
+        EXPECT_EQ(tank.sections.front().a1, tank.first[0]) << tank.name;
+        EXPECT_EQ(tank.sections.front().a2, tank.first[1]) << tank.name;
+        EXPECT_EQ(tank.sections.back().a1, tank.last[0]) << tank.name;
+        EXPECT_EQ(tank.sections.back().a2, tank.last[1]) << tank.name;
+        EXPECT_NEAR(hz.front(), tank.firstHz, 1.0) << tank.name;
+        EXPECT_NEAR(hz.back(), tank.lastHz, 1.0) << tank.name;
+        EXPECT_NEAR(radius.front(), tank.firstRadius, 5e-4) << tank.name;
+        EXPECT_NEAR(radius.back(), tank.lastRadius, 5e-4) << tank.name;
+        for (std::size_t k = 1; k < 90; ++k) {
+            EXPECT_NEAR(hz[k] - hz[k - 1], tank.stepHz, 0.1) << tank.name << " step into section " << k;
+            EXPECT_GT(radius[k], radius[k - 1]) << tank.name << " section " << k;
+        }
+        // Ninety sections have no single middle one: the two either side of it straddle the radius.
+        EXPECT_LT(radius[44], tank.middleRadius) << tank.name;
+        EXPECT_GT(radius[45], tank.middleRadius) << tank.name;
+        EXPECT_NEAR(0.5 * (radius[44] + radius[45]), tank.middleRadius, 0.005) << tank.name;
+    }
+}
+
 // Every tank section is a true allpass: a settled sine of any frequency leaves at its amplitude.
 TEST(TwoTankSpring, EachTankCascadePassesEverySineAtItsAmplitude) {
     for (const auto* sections : {&tables::kTwoTankSpringTank1Sections, &tables::kTwoTankSpringTank2Sections}) {

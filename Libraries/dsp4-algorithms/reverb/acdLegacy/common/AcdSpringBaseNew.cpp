@@ -9,8 +9,9 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "reverb/common/ReverbParts.h"
 
-// Every control here takes a NaN as 0 (orZero): a NaN level, cutoff or feedback would leave no
-// number in the mixers, the filters or the combs for good.
+// Every control here but Diffuse takes a NaN as 0 (orZero): a NaN level, cutoff or feedback would
+// leave no number in the mixers, the filters or the combs for good. Diffuse refuses a NaN as it
+// refuses a knob outside 0..1 (see setDiffuse).
 using reverb_parts::orZero;
 
 namespace {
@@ -93,6 +94,9 @@ void AcdSpringBaseNew::setDecay(float knob) {
     reverb_parts::setAllDamping(combs_, std::clamp(hz, config_->decayMinHz, config_->decayMaxHz));
 }
 
+// A knob outside 0..1 is reported and the diffuse minimum itself taken as the knob. A NaN, which
+// compares as neither below 0 nor above 1, is refused the same way: passed on, it would leave the
+// eight combs' feedback no number for good.
 void AcdSpringBaseNew::setDiffuse(float knob) {
     float x = knob;
     if (!(x >= 0.0f && x <= 1.0f)) {
