@@ -10,7 +10,7 @@ namespace tables {
 // tone knobs, curve B the volume knob. They are the BluesBreaker tone and volume tapers, stored once
 // there; these names refer to them. Their values, held to eight significant digits there, round to
 // the seven digits KingOfTone's curves are given with.
-inline const std::array<float, 31>& kKingOfToneCurveA = kBluesBreakerToneTaper;
-inline const std::array<float, 31>& kKingOfToneCurveB = kBluesBreakerVolumeTaper;
+inline const std::array<float, 31>& KingOfToneCurveA = kBluesBreakerToneTaper;
+inline const std::array<float, 31>& KingOfToneCurveB = kBluesBreakerVolumeTaper;
 
 } // namespace tables

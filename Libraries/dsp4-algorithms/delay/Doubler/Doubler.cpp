@@ -32,10 +32,9 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
       crossfadeB(TimeConstantSec{crossfadeTimeSec}, sampleRate), layerGain1(TimeConstantSec{0.01f}, sampleRate),
       layerGain2(TimeConstantSec{0.01f}, sampleRate),
       detector(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f) {
-    // Targets only: every level rises from 0 over its first few steps. The engine's own
-    // description, shared by the synthesisers and the spectral effects that embed it, sets targets
-    // here; the doubler delay's description of the block form sets them without glide, but the
-    // construction is the engine's and it holds.
+    // Targets only: every level rises from 0 over its first few steps. The synthesisers and the
+    // spectral effects that embed the engine start this way, and the doubler delay's block form,
+    // the same class, starts the same way (a start without glide would be the delay's alone).
     layerGain1.setTarget(1.0f);
     layerGain2.setTarget(0.0f);
     depthA.setTarget(kBaseDelaySec);
@@ -85,9 +84,9 @@ void Doubler::setVariation(float v, bool immediate) {
     }
     variation = std::clamp(v, 0.0f, 1.0f);
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
-    // The left line's slope: the doubler delay's description and its control table give 0.0095,
-    // the engine's description 0.00950000063, one float step above it. 0.0095 holds: two of the
-    // three accounts give it and the doubler units were voiced and fingerprinted with it.
+    // The left line's slope: the doubler delay and its control table take 0.0095, the engine
+    // alone 0.00950000063, one float step above it. 0.0095 holds: two of the three figures agree
+    // on it and the doubler units were voiced and fingerprinted with it.
     depthB.setTarget(kBaseDelaySec + 0.0095f * variation, immediate);
 }
 
@@ -143,13 +142,12 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
-    // The second draw is scaled by (variation + 1) first and then by 0.75, in that order. The
-    // doubler delay's account of this step groups it so; the engine's and the modulation
-    // algorithms' accounts of the per-sample step group it (v + 1) 0.75 U, and likewise the pair's
-    // dry term in sing() (0.7079 d x against x d 0.7079). The delay's grouping holds for both: the
-    // class is the delay's, its block and per-sample forms run one and the same step (as every
-    // account asks), the doubler units were voiced and fingerprinted with it, and the forms differ
-    // only in where one rounding falls.
+    // The second draw is scaled by (variation + 1) first and then by 0.75, in that order, as the
+    // doubler delay groups it; the embedding modulation algorithms group their per-sample step
+    // (v + 1) 0.75 U, and likewise the pair's dry term in sing() (0.7079 d x against x d 0.7079).
+    // The delay's grouping holds for both forms: the class is the delay's, its block and per-sample
+    // forms run one and the same step, the doubler units were voiced and fingerprinted with it,
+    // and the groupings differ only in where one rounding falls.
     lastOffsetA = jitter.next() * (variation + 1.0f);
     lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;

@@ -102,8 +102,8 @@ private:
     float pairLeft = 0.0f;
     float pairRight = 0.0f;
     bool onset = false;
-    // The engine's description calls this detector a transient detector; it is the onset detector
-    // whose own description names it OnsetDetector, and that name holds.
+    // The math library's onset detector (the transient test the taps jump on): the detector's own
+    // class name holds over the engine's name for it.
     OnsetDetector detector;
     float dryTrim = 1.0199f;
     float wetTrim = 1.2589f;     // +2 dB

@@ -97,8 +97,11 @@ BigFuzz::BigFuzz(int blockSize, float sampleRate)
       blend(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       sampler(blockSize, kOversampling, kFilterOrder), gainTaper("t30"), highPass(7.0f, sampleRate, this->blockSize),
       lowPassWithZero(1005.0f, sampleRate, this->blockSize), preFilter(0.0f, 12898.0f, 0.3487f, sampleRate),
-      interStageFilter(0.0f, 12942.8f, 0.3444f, kOversampling * sampleRate), firstTransfer(tables::kBigFuzzTransferCurve),
-      secondTransfer(tables::kBigFuzzTransferCurve),
+      interStageFilter(0.0f, 12942.8f, 0.3444f, kOversampling * sampleRate), firstTransfer(tables::kBigFuzzTransferCurve.rows, tables::kBigFuzzTransferCurve.scale,
+                                                                tables::kBigFuzzTransferCurve.lo,
+                                                                tables::kBigFuzzTransferCurve.hi),
+      secondTransfer(tables::kBigFuzzTransferCurve.rows, tables::kBigFuzzTransferCurve.scale,
+                     tables::kBigFuzzTransferCurve.lo, tables::kBigFuzzTransferCurve.hi),
       toneStack(blockSize, sampleRate), oversampled(lengthOf(oversampledSize)), work(lengthOf(blockSize)),
       dry(lengthOf(blockSize)), output(lengthOf(blockSize)) {}
 
@@ -141,6 +144,31 @@ void BigFuzz::process(float* inL, float* inR, float* outL, float* outR) {
     std::copy_n(output.begin(), blockSize, outR);
 }
 
+wide_spline::CurveConstants BigFuzz::transferLanes() const {
+    using Curve = CubicSpline<256, double>;
+    const auto& table = tables::kBigFuzzTransferCurve;
+    const double lo = table.lo;
+    const double hi = table.hi;
+    return {table.rows,
+            hi,
+            lo,
+            static_cast<double>(Curve::kInteriorSegments) / (hi - lo),
+            static_cast<double>(table.scale),
+            Curve::kInteriorSegments - 1,
+            Curve::kAboveRow,
+            Curve::kBelowRow};
+}
+
+// span[i] = float(curve.calc(span[i])): four samples a vector, then two, then one at a time.
+void BigFuzz::transferSpan(CubicSpline<256, double>& curve, float* span, int samples) const {
+    const wide_spline::CurveConstants lanes = transferLanes();
+    int done = wide_spline::spanFour(lanes, span, samples);
+    done += wide_spline::spanTwo(lanes, span + done, samples - done);
+    for (int i = done; i < samples; ++i) {
+        span[i] = static_cast<float>(curve.calc(span[i]));
+    }
+}
+
 void BigFuzz::processMono(const float* in, float* out) {
     const int n = blockSize;
     const int size = oversampledSize;
@@ -163,13 +191,13 @@ void BigFuzz::processMono(const float* in, float* out) {
     // The two transfer stages and the filter between them run chunk by chunk inside the up and
     // down filters' shared pass.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
-        firstTransfer.processSpanWide(chunk, count);
+        transferSpan(firstTransfer, chunk, count);
         SVStep between(interStageFilter);
         for (int i = 0; i < count; ++i) {
             chunk[i] = between(chunk[i]) * kInterStageTrim;
         }
         between.store(interStageFilter);
-        secondTransfer.processSpanWide(chunk, count);
+        transferSpan(secondTransfer, chunk, count);
     });
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
     toneStack.process(w, w);

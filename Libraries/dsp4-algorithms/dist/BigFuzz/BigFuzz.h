@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
@@ -14,6 +13,7 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/kernels/WideSplineLanes.h"
 
 // The big fuzz's tone stack: a peak, a high shelf and a state-variable low-pass whose every setting,
 // and the output gain, follows the smoothed tone through its own taper; the mids switch scales the
@@ -92,15 +92,19 @@ private:
     OnePoleLpfWithZero lowPassWithZero;
     SVLpf preFilter;
     SVLpf interStageFilter;
-    // The two clipping passes' curves, both built from the one constant coefficient table. Each is
-    // a CubicSpline<256, double> over that table's rows in double precision, held with the rows and
-    // the vector lanes that evaluate it.
-    WideSpline<256> firstTransfer;
-    WideSpline<256> secondTransfer;
+    // The two clipping passes' curves over the one constant table of double rows, which both read
+    // where it stands (neither holds a copy).
+    CubicSpline<256, double> firstTransfer;
+    CubicSpline<256, double> secondTransfer;
     BigFuzzToneStack toneStack;
     const float outputScale = kOutputScale;
     std::vector<float> oversampled;
     std::vector<float> work;
     std::vector<float> dry;
     std::vector<float> output;
+
+    // The vector lanes' view of the table the two curves read (its rows, range and position factor
+    // as the curves take them): evaluated through these, a span gives the curves' own bits.
+    wide_spline::CurveConstants transferLanes() const;
+    void transferSpan(CubicSpline<256, double>& curve, float* span, int samples) const;
 };

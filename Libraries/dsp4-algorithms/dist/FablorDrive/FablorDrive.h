@@ -70,11 +70,11 @@ private:
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
-    // Both filled with the 5x sixth-order oversampling filter's gain and sections. The drive's own
-    // account lists the two filters as that filter class (UpSampleFilter56) and the curve as a stage
-    // record with a work buffer; the account of its block process holds them as two
-    // processSosCascade3 records and a PiecewiseCubicShaper, and that one holds here, as it gives the
-    // kernels the block runs and the record's layout. The filtering and the curve are the same.
+    // Both filled with the 5x sixth-order oversampling filter's gain and sections (UpSampleFilter56's
+    // filter), held as the processSosCascade3 records the block runs; the curve stage is the
+    // PiecewiseCubicShaper whose scratch buffer is the stage's work buffer. These are the kernels
+    // and the record layout of the unit's block process, which holds over the filter class and a
+    // separate stage record; the filtering and the curve are the same.
     SosCascade3Record antiImaging;
     // Its scratch buffer is one oversampled block.
     PiecewiseCubicShaper<float> shaper;

@@ -21,18 +21,17 @@ float clamped(float knob, float low, float high) {
 } // namespace
 
 // Curve A is the gain and presence law (the presence taper also maps the tone knob), curve B the volume law.
-// Tone and presence both read curve A, so a second copy of curve B would have no reader and is not built:
-// the knob tables' listing counts one (copied, never consulted), but this class's own member list, which
-// holds for its members, has three tapers, and the tables' fuller account leaves the fourth to us.
+// Tone and presence both read curve A, so the class holds three tapers: a fourth, a second copy of curve B,
+// would have no reader.
 // A negative block size is taken as 0 (the buffers hold at least one sample), so that no size can make a
 // buffer's length wrap round to a huge allocation.
 KingOfTone::KingOfTone(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), input(lengthOf(blockSize)),
       dcBlocker(16.0f, sampleRate, 0.0f), gainStage(blockSize, sampleRate), clipStage(blockSize, sampleRate),
       toneStack(blockSize, sampleRate) {
-    gainTaper.init(tables::endpoints(tables::kKingOfToneCurveA));
-    presenceTaper.init(tables::endpoints(tables::kKingOfToneCurveA));
-    volumeTaper.init(tables::endpoints(tables::kKingOfToneCurveB));
+    gainTaper.init(tables::endpoints(tables::KingOfToneCurveA));
+    presenceTaper.init(tables::endpoints(tables::KingOfToneCurveA));
+    volumeTaper.init(tables::endpoints(tables::KingOfToneCurveB));
 }
 
 void KingOfTone::setGain(float knob, bool immediate) {

@@ -1,6 +1,8 @@
 #include "dist/Palladium/Palladium.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
@@ -24,6 +26,25 @@ const float kGainMix = static_cast<float>(std::pow(10.0, 0.301));
 template <int N> CurveStage<CubicSpline<N, float>> curveOf(const tables::FittedSpline<N>& curve, int blockSize) {
     return CurveStage<CubicSpline<N, float>>(
         CurveStageSettings{}, CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi), kFactor, blockSize);
+}
+
+// The boost curve's rows widened to double, made once and kept for the program's life (its stage's
+// spline points at them), and the stage over them.
+using WideBoostRows = std::array<double[4], 100>;
+CurveStage<CubicSpline<99, double>> boostCurveStage(int blockSize) {
+    static const WideBoostRows rows = [] {
+        WideBoostRows wide{};
+        for (std::size_t r = 0; r < wide.size(); ++r) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                wide[r][c] = static_cast<double>(tables::kPalladiumBoostCurve.rows[r][c]);
+            }
+        }
+        return wide;
+    }();
+    const auto& table = tables::kPalladiumBoostCurve;
+    return CurveStage<CubicSpline<99, double>>(
+        CurveStageSettings{}, CubicSpline<99, double>(rows.data(), static_cast<double>(table.scale), table.lo, table.hi),
+        kFactor, blockSize);
 }
 
 // The bias each path takes from its envelope while the boost is off.
@@ -67,7 +88,7 @@ Palladium::Palladium(int blockSize, float sampleRate)
       resonanceEnvelope(0.0001f, 0.01f, 1.1f, kFactor * sampleRate),
       gainEnvelope(0.00005f, 0.01f, 1.2f, kFactor * sampleRate), preampDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
       mixDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
-      preampCurve(curveOf(tables::kPalladiumPreampCurve, this->blockSize)), boostCurve(tables::kPalladiumBoostCurve),
+      preampCurve(curveOf(tables::kPalladiumPreampCurve, this->blockSize)), boostCurve(boostCurveStage(this->blockSize)),
       resonanceCurve(curveOf(tables::kPalladiumResonanceCurve, this->blockSize)),
       resonanceSaturation(curveOf(tables::kPalladiumResonanceSaturation, this->blockSize)),
       gainCurve(curveOf(tables::kPalladiumGainCurve, this->blockSize)),
@@ -193,7 +214,7 @@ void Palladium::runBoost(float* main, bool boostOn) {
     double* curveBuffer = boostCurveBuffer.data();
     std::copy(boosted, boosted + length, curveBuffer);
     for (int i = 0; i < length; ++i) {
-        curveBuffer[i] = boostCurve.calc(curveBuffer[i]);
+        curveBuffer[i] = boostCurve.curve().calc(curveBuffer[i]);
     }
     for (int i = 0; i < length; ++i) {
         boosted[i] = static_cast<float>(curveBuffer[i]);

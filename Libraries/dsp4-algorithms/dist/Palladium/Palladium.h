@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "dsp4-math/WideSpline.h"
 #include "dist/Palladium/PalladiumStages.h"
 #include "dist/Palladium/PalladiumToneStack.h"
 #include "dsp4-math/AttackReleaseGain.h"
@@ -79,12 +78,12 @@ private:
     OnePoleLag mixDcBlocker;
     TaperPiecewiseLinear boostKnobLaw;
     // Each curve stage copies the block into its work buffer and writes the curve of each sample
-    // back (a NaN sample reads the curve at 0). The boost path's curve is the 99-knot table in
-    // double: a WideSpline, which owns the table's rows widened to double (a CurveStage copies its
-    // curve, and a double CubicSpline only points at rows it does not own); its work buffer is
-    // boostCurveBuffer.
+    // back (a NaN sample reads the curve at 0). The boost path's stage is the 99-knot table in
+    // double, over the table's rows widened to double once for the program's life; the boost path
+    // copies its block into boostCurveBuffer and runs the stage's curve there, in place, so the
+    // stage's own work buffer of one oversampled block is held but not filled a second time.
     CurveStage<CubicSpline<49, float>> preampCurve;
-    WideSpline<99> boostCurve;
+    CurveStage<CubicSpline<99, double>> boostCurve;
     CurveStage<CubicSpline<31, float>> resonanceCurve;
     CurveStage<CubicSpline<47, float>> resonanceSaturation;
     CurveStage<CubicSpline<63, float>> gainCurve;

@@ -210,8 +210,8 @@ TEST(KingOfTone, PotCurvesHoldTheirEndpoints) {
         return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6.0) + 0.5 * v * 0x1p-23;
     };
     for (std::size_t k = 0; k < a.size(); ++k) {
-        EXPECT_NEAR(tables::kKingOfToneCurveA[k], a[k], halfLastDigit(a[k])) << "curve A entry " << k;
-        EXPECT_NEAR(tables::kKingOfToneCurveB[k], b[k], halfLastDigit(b[k])) << "curve B entry " << k;
+        EXPECT_NEAR(tables::KingOfToneCurveA[k], a[k], halfLastDigit(a[k])) << "curve A entry " << k;
+        EXPECT_NEAR(tables::KingOfToneCurveB[k], b[k], halfLastDigit(b[k])) << "curve B entry " << k;
     }
 }
 

@@ -30,8 +30,8 @@ public:
 
     // 0..3; any other index is reported and selects preset 0. Follower states are kept.
     void setCompPreset(int index);
-    // One sample. The unit's account calls this step processSample; the compressor's own account
-    // names it process, and that name is the one kept.
+    // One sample. The model unit speaks of this step as processSample; the compressor's own name
+    // for it, process, is the one kept.
     float process(float x);
     // out[k] = process(first[k]) over [first, last), the unit's block call; out may equal first.
     void process(const float* first, const float* last, float* out);

@@ -1,6 +1,7 @@
 // The drives' transfer curves against every row, value and slope stated of them: one list per family,
 // each entry as printed, checked against the generated tables as the stages evaluate them.
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,10 +59,11 @@ TEST(StatedDriveCurves, BigFuzz) {
         value("transfer", 0.31, "-0.2468"),
         slope("transfer", 1.0, "-0.0841322"),
     });
-    // Odd about 0 everywhere, not only in the stated rows.
+    // The coefficients are doubles, and the curve is odd about 0 everywhere, not only in the stated rows.
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(kBigFuzzTransferCurve)>, FittedSplineDouble<256>>);
     for (int k = 0; k <= 254; ++k) {
-        const float* r = kBigFuzzTransferCurve.rows[k];
-        const float* m = kBigFuzzTransferCurve.rows[254 - k];
+        const double* r = kBigFuzzTransferCurve.rows[k];
+        const double* m = kBigFuzzTransferCurve.rows[254 - k];
         EXPECT_TRUE(r[0] == m[0] && r[1] == -m[1] && r[2] == m[2] && r[3] == -m[3]) << "rows " << k << ", " << 254 - k;
     }
 }
