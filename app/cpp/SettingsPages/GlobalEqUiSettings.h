@@ -129,8 +129,7 @@ private:
 
 // The global EQ page: the band levels, the EQ of each main output, the built-in curves and the
 // four named user slots. The page sends every request of its band list; values follow the
-// device's reports except where a Part of the page says otherwise (the outputs and setBandLevel
-// store at once).
+// device's reports, except that the outputs and setBandLevel store at once.
 //
 // GUI thread only; the service delivers its reports queued to this thread.
 class GlobalEqUiSettings : public QObject {

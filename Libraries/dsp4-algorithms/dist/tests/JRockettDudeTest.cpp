@@ -50,7 +50,7 @@ TEST(JRockettDude, FamilyProperties) {
     }
 }
 
-// The feedback pieces as the Part states them after the 1.26 scale: the drive middle piece's row
+// The feedback pieces as they stand after the 1.26 scale: the drive middle piece's row
 // below its range at -20, the lower piece from -25.01 down (a step of about 0.62 there), the deep
 // pieces mirrored, and the output curve's identity and top.
 TEST(JRockettDude, CurvesMeetTheirStatedValues) {

@@ -1,4 +1,4 @@
-// Golden bytes of the front-panel link: every worked byte example of the Part.
+// Golden bytes of the front-panel link: every worked byte example of its messages.
 //
 // Protocol Buffers 3.21 (packaged) writes a float field that holds -0.0, where the device's
 // runtime (3.13) left it out; the examples "not written for 0 or -0" are kept here with +0.0.

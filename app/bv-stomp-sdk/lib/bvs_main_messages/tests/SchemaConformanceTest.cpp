@@ -32,8 +32,8 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
 using google::protobuf::OneofDescriptor;
 
-// One field as a Part gives it. `type` is the scalar type, the message or enum name (nested ones
-// with their scope), "repeated T" or "map<K, V>"; `oneof` names the oneof the field belongs to.
+// One field as the message layout gives it. `type` is the scalar type, the message or enum name
+// (nested ones with their scope), "repeated T" or "map<K, V>"; `oneof` names the oneof the field belongs to.
 struct ExpectedField {
     int number;
     const char* name;
@@ -47,7 +47,7 @@ struct ExpectedMessage {
 };
 
 // One member of a container's oneof `type`. `tag` is the first byte of the member on the wire
-// where the Part gives it (-1 where it does not).
+// where the layout gives it (-1 where it does not).
 struct ExpectedMember {
     int number;
     const char* name;
