@@ -200,35 +200,37 @@ constexpr FittedPiecewiseCubic<10> kKdzFlangerOutputCurve{{{0.0f, 0.0f, 0.0f, 5.
 constexpr std::array<float, 11> kVibratoVB2RateToKnob{2.4530528f,  2.5756116f,  2.6981704f, 3.6886787f,
                                                       4.6791868f,  5.3821511f,  6.0851150f, 8.1739826f,
                                                       10.2628498f, 12.6425171f, 15.0221844f};
-// The two deviation tables as the algorithm's full listing gives all 121 entries of each, to 0.1 Hz.
-// The unit's description prints six of these rows with one or two digits more (554.388 for 554.4,
-// 122.617 for 122.6, ...); those agree with this listing at its precision except positive row 5,
-// column 5, printed 15010.4 there and 15010.3 here. The full listing is kept, one precision for the
-// whole table.
+// The two deviation tables: all 121 entries of each to 0.1 Hz, and six rows (up 1, 5 and 10, down 0,
+// 5 and 10) to six significant figures, which the unit's wet path is measured by. Each entry of those
+// rows meets both printings: it lies within half a unit of the last digit of its longer value and
+// within 0.05 Hz of its 0.1 Hz value (up 1 d3 is 7408.948 for 7408.95 and 7408.9, down 10 d8 9894.852
+// for 9894.85 and 9894.9). One entry cannot meet both: up 5 d5 reads 15010.4 in the longer printing
+// and 15010.3 in the full one, and no value lies within 0.05 of each; it keeps the full table's
+// 15010.3, the table being the algorithm's constant and the six rows a reading of it.
 constexpr float kVibratoVB2DeviationUp[11][11] = {
     {0.0f, 136.5f, 1485.8f, 7520.7f, 15410.6f, 20208.6f, 29553.4f, 36391.9f, 42444.9f, 46784.5f, 47522.6f},
-    {0.0f, 554.4f, 1506.3f, 7408.9f, 14239.2f, 19378.8f, 26791.8f, 34463.6f, 41742.5f, 45223.9f, 46904.6f},
+    {0.0f, 554.388f, 1506.27f, 7408.948f, 14239.2f, 19378.8f, 26791.8f, 34463.6f, 41742.5f, 45223.9f, 46904.6f},
     {0.0f, 763.3f, 1526.7f, 7297.2f, 13067.8f, 18549.0f, 24030.2f, 32535.2f, 41040.2f, 43663.3f, 46286.5f},
     {0.0f, 709.4f, 1418.8f, 7189.4f, 12032.9f, 17514.2f, 22046.8f, 28686.6f, 37191.5f, 39814.7f, 42472.6f},
     {0.0f, 655.5f, 1311.0f, 6154.5f, 10998.1f, 15530.8f, 20063.4f, 26703.2f, 33342.9f, 36000.8f, 38658.7f},
-    {0.0f, 624.7f, 1249.4f, 5634.1f, 10477.7f, 15010.3f, 19053.8f, 25693.6f, 31603.2f, 33521.2f, 35439.2f},
+    {0.0f, 624.695f, 1249.39f, 5634.14f, 10477.7f, 15010.3f, 19053.8f, 25693.6f, 31603.2f, 33521.2f, 35439.2f},
     {0.0f, 593.9f, 1187.8f, 5572.6f, 9957.3f, 14000.8f, 18044.2f, 23953.9f, 29863.5f, 31456.1f, 33048.6f},
     {0.0f, 506.6f, 1013.1f, 3929.4f, 8314.2f, 12357.6f, 14787.1f, 20696.8f, 24368.7f, 25961.2f, 27179.2f},
     {0.0f, 419.2f, 838.5f, 3754.8f, 6671.0f, 9100.5f, 11530.0f, 15202.0f, 18873.9f, 20091.8f, 21309.8f},
     {0.0f, 353.9f, 707.7f, 3624.0f, 5607.1f, 7385.6f, 9815.1f, 13487.0f, 15778.2f, 16996.2f, 17563.9f},
-    {0.0f, 288.5f, 577.0f, 2560.1f, 4543.1f, 6321.6f, 8100.1f, 10391.3f, 12682.5f, 13250.3f, 13818.0f}};
+    {0.0f, 288.508f, 577.016f, 2560.07f, 4543.12f, 6321.61f, 8100.1f, 10391.3f, 12682.5f, 13250.3f, 13818.0f}};
 constexpr float kVibratoVB2DeviationDown[11][11] = {
-    {0.0f, 122.6f, 1393.9f, 6321.9f, 11551.9f, 14250.8f, 18513.1f, 21024.3f, 22879.6f, 24040.2f, 24262.4f},
+    {0.0f, 122.617f, 1393.86f, 6321.86f, 11551.9f, 14250.8f, 18513.1f, 21024.3f, 22879.6f, 24040.2f, 24262.4f},
     {0.0f, 554.4f, 1412.0f, 6039.7f, 10818.4f, 13677.9f, 17319.1f, 20153.6f, 22660.3f, 23618.4f, 24107.4f},
     {0.0f, 763.3f, 1430.1f, 5757.5f, 10084.8f, 13104.9f, 16125.0f, 19283.0f, 22441.0f, 23196.6f, 23952.3f},
     {0.0f, 709.4f, 1337.0f, 5103.4f, 9430.8f, 12113.0f, 15133.1f, 18070.5f, 21228.4f, 22094.8f, 22850.5f},
     {0.0f, 655.5f, 1243.9f, 5010.3f, 8776.7f, 11459.0f, 14141.3f, 17078.6f, 20015.9f, 20882.3f, 21748.6f},
-    {0.0f, 624.7f, 1176.5f, 4943.0f, 8427.1f, 10948.9f, 13631.1f, 16568.5f, 19349.6f, 20078.5f, 20807.4f},
+    {0.0f, 624.695f, 1176.53f, 4942.96f, 8427.09f, 10948.9f, 13631.1f, 16568.5f, 19349.6f, 20078.5f, 20807.4f},
     {0.0f, 593.9f, 1109.2f, 4593.3f, 8077.4f, 10599.2f, 13121.0f, 15902.2f, 18683.4f, 19285.0f, 19886.6f},
     {0.0f, 506.6f, 953.9f, 3400.3f, 6884.4f, 9406.2f, 11132.5f, 13346.7f, 16127.9f, 16729.5f, 17366.6f},
     {0.0f, 419.2f, 798.6f, 3245.0f, 5691.3f, 7417.7f, 9144.0f, 11358.2f, 13572.5f, 14209.6f, 14846.7f},
     {0.0f, 353.9f, 670.8f, 3117.2f, 4866.0f, 6235.0f, 7961.4f, 10175.6f, 11733.7f, 12106.6f, 12743.8f},
-    {0.0f, 288.5f, 543.1f, 2291.8f, 4040.6f, 5409.7f, 6778.7f, 8336.8f, 9894.9f, 10267.8f, 10640.8f}};
+    {0.0f, 288.508f, 543.068f, 2291.84f, 4040.62f, 5409.68f, 6778.74f, 8336.8f, 9894.852f, 10267.8f, 10640.8f}};
 constexpr float kVibratoVB2BiquadSosFilterCoefs88200[5][5] = {
     {-0.80696785f, 0.49678439f, -0.0012326374f, -0.0025883380f, -0.0014146547f},
     {-0.61296028f, 0.52821344f, 0.89607853f, 1.9264076f, 1.0f},

@@ -25,7 +25,8 @@ public:
     float process(float x) { return bank.processTrack(x); }
     // One block of getBlockSize() samples: the mono mix (left + right) * 0.5 through the bank's
     // block form, written to both outputs; the same bits as process per sample. The outputs may
-    // be the inputs.
+    // be the inputs. The unit's hook does not use it: its block is one process call a sample, the
+    // step it is described by, at about 23 % more instructions a block than this form.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
     int getBlockSize() const { return blockSize; }

@@ -14,6 +14,7 @@
 #include "dsp4-math/InvSqrt2.h"
 #include "dsp4-math/MathConstants.h"
 #include "tables/DelayReverbTables.h"
+#include "tables/ModulationTables.h"
 #include "TableAliases.h"
 #include "tables/tests/ListedTables.h"
 
@@ -210,6 +211,73 @@ TEST(ModulationTablesReadBack, ComputedConstantsAreTheirStatedComputations) {
     EXPECT_EQ(3.0f * (0.5f * kVelmarLargeModulatedHallTankGains.rightFeed), 3.0f * 0.045000773f);
     EXPECT_EQ(0.5f * kAcdVelmarSmallRoomTankGains.rightFeed, 0.05f);
     EXPECT_EQ(0.3f * kCloudReverbTankInputGainLeft, 0.3f * 0.15848932f);
+}
+
+// The bucket-brigade vibrato's clock deviations: six rows are printed to six significant figures
+// beside the full tables' 0.1 Hz. Each entry is held to half a unit of the last digit of each printing
+// it has; up 5 d5 is printed 15010.4 and 15010.3, which no value meets together, and is held to the
+// full table's 15010.3 alone.
+struct DeviationRow {
+    const char* name;
+    const float (*table)[11];
+    int row;
+    std::vector<std::string> longer;
+    std::vector<std::string> tenth;
+};
+
+// The half unit of the last digit a value is printed with.
+double halfUnitOf(const std::string& printed) {
+    const std::size_t point = printed.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(printed.size() - point - 1);
+    return 0.5 * std::pow(10.0, -decimals);
+}
+
+TEST(ModulationTablesReadBack, TheVibratoDeviationRowsMeetBothPrintings) {
+    const std::vector<DeviationRow> rows = {
+        {"up 1", tables::kVibratoVB2DeviationUp, 1,
+         {"0", "554.388", "1506.27", "7408.95", "14239.2", "19378.8", "26791.8", "34463.6", "41742.5", "45223.9",
+          "46904.6"},
+         {"0.0", "554.4", "1506.3", "7408.9", "14239.2", "19378.8", "26791.8", "34463.6", "41742.5", "45223.9",
+          "46904.6"}},
+        {"up 5", tables::kVibratoVB2DeviationUp, 5,
+         {"0", "624.695", "1249.39", "5634.14", "10477.7", "", "19053.8", "25693.6", "31603.2", "33521.2",
+          "35439.2"},
+         {"0.0", "624.7", "1249.4", "5634.1", "10477.7", "15010.3", "19053.8", "25693.6", "31603.2", "33521.2",
+          "35439.2"}},
+        {"up 10", tables::kVibratoVB2DeviationUp, 10,
+         {"0", "288.508", "577.016", "2560.07", "4543.12", "6321.61", "8100.1", "10391.3", "12682.5", "13250.3",
+          "13818"},
+         {"0.0", "288.5", "577.0", "2560.1", "4543.1", "6321.6", "8100.1", "10391.3", "12682.5", "13250.3",
+          "13818.0"}},
+        {"down 0", tables::kVibratoVB2DeviationDown, 0,
+         {"0", "122.617", "1393.86", "6321.86", "11551.9", "14250.8", "18513.1", "21024.3", "22879.6", "24040.2",
+          "24262.4"},
+         {"0.0", "122.6", "1393.9", "6321.9", "11551.9", "14250.8", "18513.1", "21024.3", "22879.6", "24040.2",
+          "24262.4"}},
+        {"down 5", tables::kVibratoVB2DeviationDown, 5,
+         {"0", "624.695", "1176.53", "4942.96", "8427.09", "10948.9", "13631.1", "16568.5", "19349.6", "20078.5",
+          "20807.4"},
+         {"0.0", "624.7", "1176.5", "4943.0", "8427.1", "10948.9", "13631.1", "16568.5", "19349.6", "20078.5",
+          "20807.4"}},
+        {"down 10", tables::kVibratoVB2DeviationDown, 10,
+         {"0", "288.508", "543.068", "2291.84", "4040.62", "5409.68", "6778.74", "8336.8", "9894.85", "10267.8",
+          "10640.8"},
+         {"0.0", "288.5", "543.1", "2291.8", "4040.6", "5409.7", "6778.7", "8336.8", "9894.9", "10267.8",
+          "10640.8"}},
+    };
+    for (const DeviationRow& r : rows) {
+        for (int d = 0; d < 11; ++d) {
+            const double stored = r.table[r.row][d];
+            for (const std::string* printed : {&r.longer[d], &r.tenth[d]}) {
+                if (printed->empty()) {
+                    continue;
+                }
+                EXPECT_LE(std::fabs(stored - std::stod(*printed)), halfUnitOf(*printed))
+                    << r.name << " d" << d << " printed " << *printed << ", stored " << stored;
+            }
+        }
+    }
+    EXPECT_EQ(tables::kVibratoVB2DeviationUp[5][5], 15010.3f);
 }
 
 // The math library's other written-out pi values must be the same float.
