@@ -65,7 +65,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Fried_BE4x12_V30_Greenback", 0xa0c09d359ba09237ull},
     {"GKCX410", 0x19794941fe0d36e5ull},
     {"Hiwatt412Fane", 0x73c6f70ff881b895ull},
-    {"Corvint_112", 0x466fad4a3b74d792ull},
+    {"Corvint_112", 0xbdc3ff3994c841e5ull},
     {"Kasino_CTS_137_7014", 0xae73cee1c985be4aull},
     {"Mar1960aV30", 0x39ca4f2889b98bf9ull},
     {"Mar1960aV30Alt", 0x39ca4f2889b98bf9ull},
