@@ -58,6 +58,10 @@ public:
     float getTapDelayB() const { return delay1Ms_; }
 
 private:
+    // The oscillator's own phase setter, kept in reach beside the rotor's (phase, immediate)
+    // setter, which would otherwise hide it.
+    using LfoSine::setPhase;
+
     using LfoSine::process;
     // Delay modulator 0, the rotor itself.
     LfoSine& delayMod0() { return *this; }
