@@ -70,6 +70,8 @@ BVReverbConvolver::~BVReverbConvolver() {
 }
 
 void BVReverbConvolver::process(const float* in, float* out, int count) {
+    // A count at or below 0 has no samples to run: a negative one, taken as a sample count below,
+    // would read and write far past both buffers.
     if (count <= 0) {
         return;
     }
