@@ -151,7 +151,7 @@ Rockman::Rockman(int blockSize, float sampleRate)
     echoGate.setHysteresis(0.0f);
     setInputGain(0.5f, true);
     volume.setImmediate(taperK.calc(0.5f));
-    setEffects(3, true);
+    setEffects(3);
 }
 
 void Rockman::setMode(int value, bool immediate) {
@@ -165,7 +165,7 @@ void Rockman::setMode(int value, bool immediate) {
     }
 }
 
-void Rockman::setEffects(int effects, bool /*immediate*/) {
+void Rockman::setEffects(int effects) {
     effectsSelection = effects;
     dryOn = effects == 0 || effects == 2;
     chorusOn = effects != 0 && effects != 2;

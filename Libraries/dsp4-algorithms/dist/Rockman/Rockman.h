@@ -40,10 +40,9 @@ public:
     Rockman(int blockSize, float sampleRate);
 
     void setMode(int mode, bool immediate);
-    // The algorithm's own description gives this setter the selection alone; the unit's gives it the
-    // init flag too, as it hands the flag to every setter of this model. The unit's form is kept so
-    // that the unit's call holds; the paths always cross-fade, so the flag changes nothing.
-    void setEffects(int effects, bool immediate);
+    // The selection alone: the paths always cross-fade, so there is no immediate form. The unit's
+    // catalogue entry passes this control's value only.
+    void setEffects(int effects);
     void setVolume(float knob, bool immediate);
     void setInputGain(float knob, bool immediate);
 

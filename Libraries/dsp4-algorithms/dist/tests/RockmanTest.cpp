@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// The effects selection takes the value alone: the paths always cross-fade, and the unit hands it
+// no flag.
+static_assert(std::is_same_v<decltype(&Rockman::setEffects), void (Rockman::*)(int)>);
 
 struct Knobs {
     int mode;
@@ -32,7 +37,7 @@ Factory factoryOf(const Knobs& k, bool immediate = true, bool warm = true) {
         amp->setMode(k.mode, immediate);
         amp->setVolume(k.volume, immediate);
         amp->setInputGain(k.gain, immediate);
-        amp->setEffects(k.effects, immediate);
+        amp->setEffects(k.effects);
         auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
         auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
         BlockRun run = [amp, left, right, blockSize](const float* in, float* out) {
@@ -72,7 +77,7 @@ TEST(Rockman, DryPathIsMonoAndTheVolumeScalesIt) {
     amp.setMode(2, true);
     amp.setVolume(1.0f, true);
     amp.setInputGain(0.5f, true);
-    amp.setEffects(0, true);
+    amp.setEffects(0);
     std::vector<float> left(kBlock);
     std::vector<float> right(kBlock);
     for (int b = 0; b < 100; ++b) {
@@ -101,7 +106,7 @@ TEST(Rockman, EffectsSelectThePaths) {
         amp.setMode(0, true);
         amp.setVolume(0.5f, true);
         amp.setInputGain(0.5f, true);
-        amp.setEffects(effects, true);
+        amp.setEffects(effects);
         const std::vector<float> silence(kBlock, 0.0f);
         std::vector<float> left(kBlock), right(kBlock);
         for (int b = 0; b < 200; ++b) { // the ramps rest after 0.1 s
@@ -139,7 +144,7 @@ TEST(Rockman, ModeChangesFadeOrSwitch) {
         amp.setMode(3, true);
         amp.setVolume(1.0f, true);
         amp.setInputGain(0.5f, true);
-        amp.setEffects(0, true);
+        amp.setEffects(0);
         std::vector<float> out(in.size());
         std::vector<float> right(kBlock);
         for (int b = 0; b < 200; ++b) {
@@ -184,7 +189,7 @@ TEST(Rockman, SetterFuzzStaysFinite) {
                 amp->setVolume(a, step % 2 == 0);
                 amp->setInputGain(b, step % 2 == 0);
                 amp->setMode(step % 5, step % 3 == 0);
-                amp->setEffects(step % 4, false);
+                amp->setEffects(step % 4);
             },
             amplitude, 16.0f);
     }
