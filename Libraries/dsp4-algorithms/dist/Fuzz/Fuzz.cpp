@@ -24,6 +24,8 @@ constexpr float kToneSpan = 0.74881f;
 
 Fuzz::Fuzz(int blockSize, float sampleRate) : Fuzz(blockSize, sampleRate, 1.0f) {}
 
+// A negative block size is held at 0 (a block of nothing): it would size the buffers below and run
+// process past them.
 Fuzz::Fuzz(int blockSize, float sampleRate, float inputScale)
     : blockSize(std::max(blockSize, 0)), inputGain(inputScale / kFullScaleDivisor),
       gain(0.5f, SmoothedValue::kDefaultCutoffHz, kOversampling * sampleRate),
@@ -126,10 +128,14 @@ void Fuzz::process(float* inL, float* inR, float* outL, float* outR) {
     Downsampler().downsample(os, work.data(), n, kOversampling);
 
     highPass.processHighPass(work.data(), work.data() + n, work.data());
+    // The tone's result stays in work and the levelled block in mono, so both buffers hold the
+    // block's last stages after the call.
     for (int i = 0; i < n; ++i) {
-        const float y = l * tone.process(work[static_cast<std::size_t>(i)]);
-        outL[i] = y;
-        outR[i] = y;
+        const auto k = static_cast<std::size_t>(i);
+        work[k] = tone.process(work[k]);
+        mono[k] = l * work[k];
+        outL[i] = mono[k];
+        outR[i] = mono[k];
     }
 }
 

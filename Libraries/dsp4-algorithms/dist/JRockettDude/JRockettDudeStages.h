@@ -49,14 +49,14 @@ private:
     int blockSize;
     float sampleRate;
     DiodeClipper diode;
-    // 20 x 10^-1.395 as the float nearest that product of powers: the gain is the power, and its
-    // seven-digit figure 0.8054341 rounds it to the float one above.
-    float gain = 0.80543405f;
+    // 20 x 10^-1.395 worked in float (20 x powf(10, -1.395)): 0.8054341, the stage's voiced gain,
+    // one float above the float nearest the exact product.
+    float gain = 0.8054341f;
     OnePoleHpf highPass;
     std::vector<float> buffer;
 };
 
-// The fixed voicing: four biquads, then x 10^-0.39 (0.407380283).
+// The fixed voicing: four biquads, then x 10^-0.39 (0.40738025).
 class JRockettDudeVoicingEq {
 public:
     JRockettDudeVoicingEq(int blockSize, float sampleRate);
@@ -70,9 +70,9 @@ private:
     BqPeak2 peak;
     BqHighShelf highShelf;
     BqHighShelf topShelf;
-    // 10^-0.39 as the float nearest it: the gain is the power, and its eight-digit figure
-    // 0.40738025 rounds it to the float one below.
-    float gain = 0.407380283f;
+    // 10^-0.39 as the voicing's figure 0.40738025, the float one below the float nearest the
+    // power: the voicing was matched on this figure.
+    float gain = 0.40738025f;
 };
 
 // The level voicing (five biquads) and the level knob through its taper, gliding over 0.03 s.

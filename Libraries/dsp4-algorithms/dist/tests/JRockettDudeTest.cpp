@@ -169,4 +169,69 @@ TEST(JRockettDude, ClippingStagesRunFromInputIntoOutput) {
     expectSameBitsAsInPlace<JRockettDudeDeepStage>(0.3144f);
 }
 
+// The diode stage and the voicing end on their fixed gains, 0.8054341 and 0.40738025: a stage gives
+// the bits of its own filters over the block times that gain.
+TEST(JRockettDude, FixedStagesEndOnTheirGains) {
+    const std::vector<float> signal = noise(kBlock * 4, 11, 0.8f);
+    struct Case {
+        const char* stage;
+        float gain;
+        std::vector<float> (*byStage)(const std::vector<float>&);
+        std::vector<float> (*byParts)(const std::vector<float>&);
+    };
+    const Case cases[] = {
+        {"diode", 0.8054341f,
+         [](const std::vector<float>& in) {
+             JRockettDudeDiodeStage stage(kBlock, kRate);
+             std::vector<float> out(in.size());
+             for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                 stage.process(in.data() + at, out.data() + at);
+             }
+             return out;
+         },
+         [](const std::vector<float>& in) {
+             DiodeClipper diode(0.8622f, 1.2e-5f, 0.012f, 5.57f, kRate, 0.0253f);
+             OnePoleHpf highPass(5.0f, kRate, kBlock);
+             std::vector<float> out(in.size());
+             for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                 diode.processBlock(in.data() + at, out.data() + at, kBlock);
+                 for (std::size_t i = at; i < at + kBlock; ++i) {
+                     out[i] = highPass.process(out[i]);
+                 }
+             }
+             return out;
+         }},
+        {"voicing", 0.40738025f,
+         [](const std::vector<float>& in) {
+             JRockettDudeVoicingEq stage(kBlock, kRate);
+             std::vector<float> out = in;
+             for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                 stage.process(out.data() + at, out.data() + at);
+             }
+             return out;
+         },
+         [](const std::vector<float>& in) {
+             BqLowShelf lowShelf(7.1f, 220.0f, 3.0f, kRate);
+             BqPeak2 peak(1.5f, 1220.0f, 0.9f, kRate);
+             BqHighShelf highShelf(-1.5f, 1980.0f, 1.8f, kRate);
+             BqHighShelf topShelf(-5.6f, 7900.0f, 2.1f, kRate);
+             std::vector<float> out = in;
+             float* all = out.data();
+             const float* end = all + out.size();
+             lowShelf.process(all, end, all);
+             peak.process(all, end, all);
+             highShelf.process(all, end, all);
+             topShelf.process(all, end, all);
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> byStage = c.byStage(signal);
+        const std::vector<float> byParts = c.byParts(signal);
+        for (std::size_t i = 0; i < signal.size(); ++i) {
+            ASSERT_EQ(byStage[i], byParts[i] * c.gain) << c.stage << " " << i;
+        }
+    }
+}
+
 } // namespace

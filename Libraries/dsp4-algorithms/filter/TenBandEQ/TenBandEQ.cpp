@@ -66,7 +66,9 @@ void TenBandEQ::process(float* buffer) {
 }
 
 void TenBandEQ::process(float* first, float* last, float* out) {
-    const int count = std::min(static_cast<int>(last - first), blockSize);
+    // The whole range: the core keeps no buffer of its own, so nothing bounds it to one block (a
+    // reversed range counts no samples).
+    const int count = std::max(static_cast<int>(last - first), 0);
     const float g = overallGain.process();
     for (std::size_t i = 0; i < kBands; ++i) {
         const float db = bandGainsDb[i].process();

@@ -29,8 +29,8 @@ public:
 
     // One block in place.
     void process(float* buffer);
-    // At most one block: [first, last) is filtered in place, then the scaled result is written to
-    // out, which may be first.
+    // [first, last) is filtered in place, then the scaled result is written to out, which may be
+    // first.
     void process(float* first, float* last, float* out);
 
     // The band gains (dB) the latest block applied.

@@ -150,6 +150,23 @@ TEST(TenBandEQ, AnOutputApartGetsTheSameSamplesAsInPlace) {
     }
 }
 
+// A range longer than the block size is filtered and scaled to its end, as one block of its length.
+TEST(TenBandEQ, ARangeLongerThanABlockRunsToItsEnd) {
+    TenBandEQ blockOf64(kBlock, kRate, TenBandEQ::kOctaveBands);
+    TenBandEQ blockOf128(2 * kBlock, kRate, TenBandEQ::kOctaveBands);
+    for (TenBandEQ* core : {&blockOf64, &blockOf128}) {
+        core->setBandGain(3, 6.0f, true);
+        core->setOverallGain(-4.0f, true);
+    }
+    std::vector<float> a = sine(250.0f, 2 * kBlock);
+    std::vector<float> b = a;
+    std::vector<float> outA(a.size(), -1.0f);
+    std::vector<float> outB(b.size(), -1.0f);
+    blockOf64.process(a.data(), a.data() + a.size(), outA.data());
+    blockOf128.process(b.data(), b.data() + b.size(), outB.data());
+    EXPECT_EQ(outA, outB);
+}
+
 // The stereo forms keep their sides apart; the mono form runs in place on its own buffer. A core
 // given an input and an output filters the input in place and writes the scaled result to the output.
 TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
