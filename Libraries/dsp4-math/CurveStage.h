@@ -136,6 +136,15 @@ public:
     void processLanes(const float* first, const float* last, float* out) {
         curveValues(curve_, work_.data(), out, copyIn(first, last, [](float x) { return flushNaN(x); }));
     }
+    // The curve-stage block form of the chains that name it: the block into the work buffer (a NaN
+    // read as 0), then the curve's processBlockWithEnds from that buffer into out. A curve built
+    // without end rows clamps its input there, as calc(); out may be first itself. The same outputs
+    // as processLanes bit for bit, through the curve's own block kernel.
+    void processWithEnds(const float* first, const float* last, float* out) {
+        static_assert(std::is_same_v<Curve, PiecewiseCubic>, "a PiecewiseCubic stage's form");
+        const std::size_t n = copyIn(first, last, [](float x) { return flushNaN(x); });
+        curve_.processBlockWithEnds(work_.data(), work_.data() + n, out);
+    }
     // processLanes for a float spline, its curve eight values a vector where the processor has
     // AVX2 (calcBlockWide): the same outputs bit for bit.
     void processLanesWide(const float* first, const float* last, float* out) {

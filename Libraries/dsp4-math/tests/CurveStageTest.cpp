@@ -541,7 +541,7 @@ TEST(CurveLanes, SplineBlockFormAndTheLaneStagesGiveTheSampleFormsBits) {
     }
     const float breakpoints[7] = {-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f};
     const PiecewiseCubic curve(PiecewiseCubic::kWithEndRows, pcRows, breakpoints, 1.0f, 1.0f);
-    CurveStage<PiecewiseCubic> lanes(settings, curve, 1, n), plain(settings, curve, 1, n);
+    CurveStage<PiecewiseCubic> lanes(settings, curve, 1, n), plain(settings, curve, 1, n), ends(settings, curve, 1, n);
     CurveStage<CubicSpline<65, float>> splineLanes(settings, spline, 1, n), splinePlain(settings, spline, 1, n);
     // A signal (NaN kept, no infinity that would hold the bias at NaN) that moves the bias.
     std::vector<float> signal = noise(n, 29u, 6.0f);
@@ -554,6 +554,8 @@ TEST(CurveLanes, SplineBlockFormAndTheLaneStagesGiveTheSampleFormsBits) {
         lanes.processLanes(signal.data(), signal.data() + n, out.data());
         plain.process(signal.data(), signal.data() + n, expected.data());
         EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "PiecewiseCubic, pass " << pass;
+        ends.processWithEnds(signal.data(), signal.data() + n, out.data());
+        EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "PiecewiseCubic through processBlockWithEnds, pass " << pass;
         splineLanes.processBiasedLanes(signal.data(), signal.data() + n, out.data());
         splinePlain.processBiased(signal.data(), signal.data() + n, expected.data());
         EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "spline biased, pass " << pass;

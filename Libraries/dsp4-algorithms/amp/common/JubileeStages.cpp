@@ -52,9 +52,10 @@ void run(OnePoleLag& highPass, float* first, float* last) {
 
 // A curve stage over the oversampled block in place: the block into the stage's work buffer (a NaN
 // read as 0, since it would otherwise pass into the coupling filters after the curve and stay in
-// their state for good), then the curve over the work buffer into the block.
+// their state for good), then the curve's processBlockWithEnds over the work buffer into the
+// block (the clamped first triode clamps there).
 void run(JubileeStage& stage, float* first, float* last) {
-    stage.processLanes(first, last, first);
+    stage.processWithEnds(first, last, first);
 }
 
 // A later triode: the curve with end segments for its range, times its scale.
@@ -212,7 +213,7 @@ void JubileeClipPreamp::process(const float* in, float* out) {
         }
         run(clipStageA_, b, bEnd);
         run(clipCoupling_, b, bEnd);
-        clipStageB_.processLanes(b, bEnd, w);
+        clipStageB_.processWithEnds(b, bEnd, w);
         clipLowPass_.processBlock(w, end, w);
         run(highShelf2_, w, end);
         run(stage3_, w, end);
