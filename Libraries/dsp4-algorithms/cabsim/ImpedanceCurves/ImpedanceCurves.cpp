@@ -87,6 +87,11 @@ const ImpedanceCurve* findSicResponseCurve(const std::string& id) {
 const ImpedanceCurve* impedanceCurveForName(const std::string& name) {
     return &getImpedanceCurve(name);
 }
+const ImpedanceCurve& getSicResponseCurve(const std::string& key) {
+    return getImpedanceCurve(key);
+}
+// Bound to the "None" curve, not a copy: the one all-zero object every unknown key reads.
+const ImpedanceCurve& noneSicResponseCurve = sicCurveNone;
 const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurveMap = impedanceCurves;
 const ImpedanceCurve& findSpeakerImpedanceCurve(const std::string& key) {
     return getImpedanceCurve(key);

@@ -85,6 +85,10 @@ extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicResponse
 const ImpedanceCurve* findImpedanceCurve(const std::string& name);
 const ImpedanceCurve* findSicResponseCurve(const std::string& id);
 const ImpedanceCurve* impedanceCurveForName(const std::string& name);
+// The same lookup by reference, as the speaker-impedance parameter reads a curve for its current
+// key, and the all-zero curve it reads for a key without an entry (the "None" curve itself).
+const ImpedanceCurve& getSicResponseCurve(const std::string& key);
+extern const ImpedanceCurve& noneSicResponseCurve;
 
 // The grid frequency of element i in Hz, 20 + i × 19980 / 19979 (double precision; what a curve's
 // model response is evaluated at).

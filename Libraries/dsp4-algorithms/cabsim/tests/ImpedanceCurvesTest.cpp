@@ -130,6 +130,7 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
         EXPECT_EQ(&getSicCurve(name), &curve) << name;
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &curve) << name;
         EXPECT_EQ(&sicCurveFor(name), &curve) << name;
+        EXPECT_EQ(&getSicResponseCurve(name), &curve) << name;
         EXPECT_EQ(sicCurvesByName.at(name), &curve) << name;
         EXPECT_EQ(speakerImpedanceCurves.at(name), &curve) << name;
         EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
@@ -174,6 +175,7 @@ TEST(ImpedanceCurveRegistry, EveryCurveLiesWithinTheSharedRange) {
 
 TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     const ImpedanceCurve& none = getImpedanceCurve("None");
+    EXPECT_EQ(&noneSicResponseCurve, &none);
     const char* const names[] = {"",
                                  "none",
                                  "NONE",
@@ -193,6 +195,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
         EXPECT_EQ(&getSicCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&getSpeakerImpedanceCurve(name), &none) << '"' << name << '"';
         EXPECT_EQ(&sicCurveFor(name), &none) << '"' << name << '"';
+        EXPECT_EQ(&getSicResponseCurve(name), &none) << '"' << name << '"';
     }
     for (float value : none) {
         ASSERT_EQ(value, 0.0f);
