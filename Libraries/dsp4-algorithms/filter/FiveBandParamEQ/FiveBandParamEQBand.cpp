@@ -10,6 +10,20 @@ namespace {
 
 constexpr float kMaxSectionFraction = 0.49f;
 
+// The frequency the shelf and bell sections are given, held to 0 .. 0.49 of the rate: tan(pi f / fs)
+// grows without bound towards half the rate, and below 0 Hz it turns negative, which puts the
+// sections' poles outside the unit circle (the output would grow without bound).
+float sectionFrequency(float freqHz, float sampleRate) {
+    return std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
+}
+
+// The Q the sections are given: they would take a Q at or below 0 as 1 themselves, but with a log
+// record; a re-tune runs in the block step on every block of a glide, so their record would flood
+// the log from the audio thread. The Q given to them is the one they would use.
+float sectionQuality(float q) {
+    return q > 0.0f ? q : 1.0f;
+}
+
 // The filter a type selects: 0 low cut, 1 low shelf, 3 high shelf, 4 high cut, any other the bell.
 int filterOf(int type) {
     return type == 0 || type == 1 || type == 3 || type == 4 ? type : 2;
@@ -28,14 +42,8 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     lowCut.setQ(q, false);
     highCut.applyCutoff(freqHz);
     highCut.setQ(q, false);
-    // The sections would take a Q at or below 0 as 1 themselves, but with a log record; this re-tune
-    // runs in the block step on every block of a glide, so their record would flood the log from the
-    // audio thread. The Q given to them is the one they would use.
-    // Their frequency is held to 0 .. 0.49 of the rate: tan(pi f / fs) grows without bound towards
-    // half the rate, and below 0 Hz it turns negative, which puts the sections' poles outside the
-    // unit circle (the output would grow without bound).
-    const float sectionHz = std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
-    const float sectionQ = q > 0.0f ? q : 1.0f;
+    const float sectionHz = sectionFrequency(freqHz, sampleRate);
+    const float sectionQ = sectionQuality(q);
     lowShelf.setAllParameters(gainDb, sectionHz, sectionQ);
     bell.setAllParameters(gainDb, sectionHz, sectionQ);
     highShelf.setAllParameters(gainDb, sectionHz, sectionQ);
@@ -44,7 +52,7 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
 void FiveBandParamEQBand::setFreq(float freqHz) {
     lowCut.applyCutoff(freqHz);
     highCut.applyCutoff(freqHz);
-    const float sectionHz = std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
+    const float sectionHz = sectionFrequency(freqHz, sampleRate);
     lowShelf.setFreq(sectionHz);
     bell.setFreq(sectionHz);
     highShelf.setFreq(sectionHz);
@@ -59,7 +67,7 @@ void FiveBandParamEQBand::setGainDB(float gainDb) {
 void FiveBandParamEQBand::setQ(float q) {
     lowCut.setQ(q, false);
     highCut.setQ(q, false);
-    const float sectionQ = q > 0.0f ? q : 1.0f;
+    const float sectionQ = sectionQuality(q);
     lowShelf.setQ(sectionQ);
     bell.setQ(sectionQ);
     highShelf.setQ(sectionQ);
