@@ -56,9 +56,9 @@ float SeprenSablin61::preamp(float x) {
     return ampblocks::highPassSample(outputHighPass_, v);
 }
 
-float SeprenSablin61::shifted(const PiecewiseCubic& c, float& shift, float x) const {
-    if (x - shift > threshold_) {
-        shift += (x - threshold_ - 2.0f * shift) * attack_;
+float SeprenSablin61::shifted(const PiecewiseCubic& c, float threshold, float& shift, float x) const {
+    if (x - shift > threshold) {
+        shift += (x - threshold - 2.0f * shift) * attack_;
     } else {
         shift += (0.0f - shift) * release_;
     }
@@ -73,8 +73,8 @@ float SeprenSablin61::powerAmp(float x) {
             ampblocks::highPassSample(couplingA_, feedback_ / kFeedbackDivisor * kFeedbackA + splitA_.calc(a));
         const float dB =
             ampblocks::highPassSample(couplingB_, feedback_ / kFeedbackDivisor * kFeedbackB + splitB_.calc(a));
-        const float t = shifted(outputB_, shiftB_, dA);
-        const float s = shifted(outputA_, shiftA_, dB);
+        const float t = shifted(outputB_, thresholdB_, shiftB_, dA);
+        const float s = shifted(outputA_, thresholdA_, shiftA_, dB);
         feedback_ = s + t - restingSum_;
         v = outFilter_.process(feedback_);
     }
@@ -116,9 +116,10 @@ void SeprenSablin61::setBias(float value, bool /*immediate*/) {
     // bias shift from engaging. A threshold of -infinity (from -infinity, or from a value so far below
     // 0 that 4 x value overflows) would drive the stage offsets to infinity and every later sample to
     // NaN, so that one result keeps the last setting.
-    const float threshold = 23.99977f + 4.0f * value;
+    const float threshold = 23.99977f + value * 4.0f;
     if (threshold != -std::numeric_limits<float>::infinity()) {
-        threshold_ = threshold;
+        thresholdA_ = threshold;
+        thresholdB_ = threshold;
     }
 }
 

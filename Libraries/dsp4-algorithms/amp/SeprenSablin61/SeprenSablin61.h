@@ -38,12 +38,14 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
     void reset();
 
-    float threshold() const { return threshold_; }
+    // Each output tube's bias-shift threshold; the bias control moves both alike.
+    float thresholdA() const { return thresholdA_; }
+    float thresholdB() const { return thresholdB_; }
 
 private:
     float preamp(float x);
     float powerAmp(float x);
-    float shifted(const PiecewiseCubic& curve, float& shift, float x) const;
+    float shifted(const PiecewiseCubic& curve, float threshold, float& shift, float x) const;
 
     int blockSize_;
     float inputLevel_;
@@ -67,7 +69,8 @@ private:
     PiecewiseCubic outputB_;
     float attack_;
     float release_;
-    float threshold_ = 25.99977f;
+    float thresholdA_ = 25.99977f;
+    float thresholdB_ = 25.99977f;
     float shiftA_ = 0.0f;
     float shiftB_ = 0.0f;
     float restingSum_;

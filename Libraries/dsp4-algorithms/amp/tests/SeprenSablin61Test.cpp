@@ -28,7 +28,8 @@ void initialise(SeprenSablin61& amp) {
 
 TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
     SeprenSablin61 amp(kBlock, kRate, 1.0f);
-    EXPECT_FLOAT_EQ(amp.threshold(), 25.99977f) << "as constructed";
+    EXPECT_FLOAT_EQ(amp.thresholdA(), 25.99977f) << "as constructed";
+    EXPECT_FLOAT_EQ(amp.thresholdB(), 25.99977f) << "as constructed";
     const struct {
         float knob, threshold;
     } cases[] = {{0.0f, 23.99977f}, {1.0f, 27.99977f}, {0.5f, 25.99977f}, {9.0f, 59.99977f}, // linear beyond 1
@@ -36,13 +37,15 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
                  {-std::numeric_limits<float>::infinity(), 59.99977f}};
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);
-        EXPECT_FLOAT_EQ(amp.threshold(), c.threshold) << c.knob;
+        EXPECT_FLOAT_EQ(amp.thresholdA(), c.threshold) << c.knob;
+        EXPECT_FLOAT_EQ(amp.thresholdB(), c.threshold) << c.knob;
     }
     // NaN and +infinity pass unchanged (the shift then never engages).
     amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
-    EXPECT_TRUE(std::isnan(amp.threshold()));
+    EXPECT_TRUE(std::isnan(amp.thresholdA()) && std::isnan(amp.thresholdB()));
     amp.setBias(std::numeric_limits<float>::infinity(), false);
-    EXPECT_EQ(amp.threshold(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(amp.thresholdA(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(amp.thresholdB(), std::numeric_limits<float>::infinity());
     const std::vector<float> in = noise(kBlock * 40, 3u);
     const auto run = [&](auto adjust) {
         SeprenSablin61 a(kBlock, kRate, 1.0f);
