@@ -86,12 +86,12 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
         float* const d = q + (c - p);
         float* const dEnd = d + samples;
         highPass_.process(c, end, c);
-        stage1_.processLanes(c, end, d);
+        stage1_.processWithEnds(c, end, d);
         dcBlocker1_.processHighPass(d, dEnd, d);
         for (int i = 0; i < samples; ++i) {
             c[i] = c[i] * 2.3173947f; // 10^0.365
         }
-        stage2_.processLanes(c, end, c);
+        stage2_.processWithEnds(c, end, c);
         dcBlocker2_.processHighPass(c, end, c);
         // The blend, the volume and 10^0.075, one product after another.
         for (int i = 0; i < samples; ++i) {
@@ -99,7 +99,7 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
             c[i] = (blend_.getA() * d[i] + blend_.getB() * c[i]) * gain_.process() * 1.1885022f;
         }
         lowShelf_.process(c, end, c);
-        stage3_.processLanes(c, end, c);
+        stage3_.processWithEnds(c, end, c);
     });
     Downsampler().downsample(p, block, n, kOversampling);
     dcBlockerBase_.processHighPass(block, block + n, out);
