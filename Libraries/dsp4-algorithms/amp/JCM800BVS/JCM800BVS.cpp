@@ -157,16 +157,16 @@ JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
       lowPeak_(3.0f, 125.0f, 0.3f, sampleRate), notch_(-22.25f, 7228.0f, 1.5f, sampleRate),
       topLift_(19.0f, 20000.0f, 0.707f, sampleRate) {
     bassTaper_.init(tables::endpoints(tables::kJCM800BVSBassTaper));
-    tapers_[kMid].init(tables::endpoints(tables::kJCM800BVSMidTaper));
-    tapers_[kTreble].init(tables::endpoints(tables::kJCM800BVSTrebleTaper));
-    tapers_[kMaster].init(tables::endpoints(tables::kJCM800BVSMasterTaper));
-    tapers_[kShelfGain].init(tables::endpoints(tables::kJCM800BVSMasterShelfGain));
-    tapers_[kTrebleLevel].init(tables::endpoints(tables::kJCM800BVSTrebleOutputGain));
-    tapers_[kMidLevel].init(tables::endpoints(tables::kJCM800BVSMidOutputGain));
-    tapers_[kWeightA].init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightA));
-    tapers_[kWeightB].init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightB));
-    tapers_[kDepth].init(tables::endpoints(tables::kJCM800BVSMasterPeakDepth));
-    tapers_[kFreq].init(tables::endpoints(tables::kJCM800BVSMasterPeakFreq));
+    midTaper_.init(tables::endpoints(tables::kJCM800BVSMidTaper));
+    trebleTaper_.init(tables::endpoints(tables::kJCM800BVSTrebleTaper));
+    masterTaper_.init(tables::endpoints(tables::kJCM800BVSMasterTaper));
+    masterShelfAmplitude_.init(tables::endpoints(tables::kJCM800BVSMasterShelfGain));
+    trebleOutputFactor_.init(tables::endpoints(tables::kJCM800BVSTrebleOutputGain));
+    midOutputFactor_.init(tables::endpoints(tables::kJCM800BVSMidOutputGain));
+    weightFirstTenth_.init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightA));
+    weightSecondTenth_.init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightB));
+    notchDepthScale_.init(tables::endpoints(tables::kJCM800BVSMasterPeakDepth));
+    notchFreqHz_.init(tables::endpoints(tables::kJCM800BVSMasterPeakFreq));
     network_.setAnalog(threeKnobToneNetwork(0.5, 0.5, 0.5, 0.5));
 }
 
@@ -219,15 +219,14 @@ void JCM800BVSTonestack::process(float* block) {
         if (!designed_ || now != applied_) {
             // In the stack's order: the network, the master shelf, the level after the 125 Hz peak, the
             // low-treble weight, then the notch's gain, the top lift's gain and last the notch's frequency.
-            network_.setAnalog(
-                threeKnobToneNetwork(b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v)));
-            masterShelf_.setGainLinear(tapers_[kShelfGain].calc(v));
-            level_ = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
+            network_.setAnalog(threeKnobToneNetwork(b, midTaper_.calc(m), trebleTaper_.calc(t), masterTaper_.calc(v)));
+            masterShelf_.setGainLinear(masterShelfAmplitude_.calc(v));
+            level_ = trebleOutputFactor_.calc(t) * midOutputFactor_.calc(m);
             const float weight =
-                tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
-            notch_.setGain(weight * -22.25f * tapers_[kDepth].calc(v));
+                tables::lowTrebleCorrectionWeight(t, weightFirstTenth_.calc(m), weightSecondTenth_.calc(m));
+            notch_.setGain(weight * -22.25f * notchDepthScale_.calc(v));
             topLift_.setGain(weight * 19.0f);
-            notch_.setFreq(tapers_[kFreq].calc(v));
+            notch_.setFreq(notchFreqHz_.calc(v));
             applied_ = now;
             designed_ = true;
         }
@@ -248,20 +247,22 @@ JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
       tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
              1.0f - std::exp(-1.0f / (0.00634f * rate))),
       dcBlocker_(5.0f, rate, 0.0f) {
-    presence_[0].init(tables::endpoints(tables::kJCM800BVSPresenceInputGain));
-    presence_[1].init(tables::endpoints(tables::kJCM800BVSPresenceBellGainDb));
-    presence_[2].init(tables::endpoints(tables::kJCM800BVSPresenceLowShelfGainDb));
-    presence_[3].init(tables::endpoints(tables::kJCM800BVSPresenceLowShelfFreq));
-    presence_[4].init(tables::endpoints(tables::kJCM800BVSPresenceHighShelfGainDb));
-    presenceSmoothers_.reserve(presence_.size());
-    for (std::size_t i = 0; i < presence_.size(); ++i) {
+    driveFactor_.init(tables::endpoints(tables::kJCM800BVSPresenceInputGain));
+    bellGainDb_.init(tables::endpoints(tables::kJCM800BVSPresenceBellGainDb));
+    lowShelfGainDb_.init(tables::endpoints(tables::kJCM800BVSPresenceLowShelfGainDb));
+    lowShelfFreqHz_.init(tables::endpoints(tables::kJCM800BVSPresenceLowShelfFreq));
+    highShelfGainDb_.init(tables::endpoints(tables::kJCM800BVSPresenceHighShelfGainDb));
+    presenceSmoothers_.reserve(5);
+    for (std::size_t i = 0; i < 5; ++i) {
         presenceSmoothers_.emplace_back(rate / static_cast<float>(length_ > 0 ? length_ : 1));
     }
 }
 
 void JCM800BVSPowerAmp::setPresence(float value, bool immediate) {
-    for (std::size_t i = 0; i < presence_.size(); ++i) {
-        presenceSmoothers_[i].setTarget(presence_[i].calc(value), immediate);
+    const TaperPiecewiseLinear* const tapers[5] = {&driveFactor_, &bellGainDb_, &lowShelfGainDb_, &lowShelfFreqHz_,
+                                                   &highShelfGainDb_};
+    for (std::size_t i = 0; i < 5; ++i) {
+        presenceSmoothers_[i].setTarget(tapers[i]->calc(value), immediate);
     }
 }
 

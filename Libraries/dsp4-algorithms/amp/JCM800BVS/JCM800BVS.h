@@ -116,23 +116,21 @@ private:
     // Designed, and every smoothed position settled at the one the filters were last set for.
     bool rests() const;
 
-    enum Taper {
-        kMid,
-        kTreble,
-        kMaster,
-        kShelfGain,
-        kTrebleLevel,
-        kMidLevel,
-        kWeightA,
-        kWeightB,
-        kDepth,
-        kFreq,
-        kTaperCount
-    };
-
     int blockSize_;
+    // One taper per list, in the order the stack reads them: the four potentiometer tapers, then the
+    // master shelf's amplitude, the two output factors, the two correction weights and the notch's
+    // depth and centre.
     TaperPiecewiseLinear bassTaper_;
-    std::array<TaperPiecewiseLinear, kTaperCount> tapers_;
+    TaperPiecewiseLinear midTaper_;
+    TaperPiecewiseLinear trebleTaper_;
+    TaperPiecewiseLinear masterTaper_;
+    TaperPiecewiseLinear masterShelfAmplitude_;
+    TaperPiecewiseLinear trebleOutputFactor_;
+    TaperPiecewiseLinear midOutputFactor_;
+    TaperPiecewiseLinear weightFirstTenth_;
+    TaperPiecewiseLinear weightSecondTenth_;
+    TaperPiecewiseLinear notchDepthScale_;
+    TaperPiecewiseLinear notchFreqHz_;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
@@ -178,7 +176,13 @@ private:
     BiasShiftShaper tubeA_;
     BiasShiftShaper tubeB_;
     OnePoleLag dcBlocker_;
-    std::array<TaperPiecewiseLinear, 5> presence_;
+    // One taper per presence list: the drive factor, the bell's gain, the low shelf's gain and corner,
+    // the high shelf's gain; each result has its own smoother, in the same order.
+    TaperPiecewiseLinear driveFactor_;
+    TaperPiecewiseLinear bellGainDb_;
+    TaperPiecewiseLinear lowShelfGainDb_;
+    TaperPiecewiseLinear lowShelfFreqHz_;
+    TaperPiecewiseLinear highShelfGainDb_;
     std::vector<SmoothedValue> presenceSmoothers_;
 };
 

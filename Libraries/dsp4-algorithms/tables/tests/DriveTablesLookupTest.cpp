@@ -29,6 +29,7 @@
 #include "tables/TubeScreamerTables.h"
 #include "tables/DualRectifierTables.h"
 #include "tables/JCM800BVSTables.h"
+#include "tables/KelderanReverb68Tables.h"
 #include "tables/SablinReverb68CustomTables.h"
 #include "tables/tests/TaperLookup.h"
 
@@ -233,6 +234,8 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
         {"Greenbox10 tone at 0.35", lookUp(kGreenbox10ToneTaper, 0.35f), 0.33999997f},
         {"Greenbox10 tone at 0.25", lookUp(kGreenbox10ToneTaper, 0.25f), 0.16999999f},
         {"SwordFuzz low-shelf gain at Weight 0.75", lookUp(kSwordFuzzWeightShelfGainTaper, 0.75f), 1.3299999f},
+        {"SwordFuzz high-pass at Weight 0.25", lookUp(kSwordFuzzWeightHpfFreqTaper, 0.25f), 240.0f},
+        {"SwordFuzz high-pass Q at Weight 0.25", lookUp(kSwordFuzzWeightHpfQTaper, 0.25f), 0.865f},
         {"TCIntegratedPre low-pass at Treble 0.85", lookUp(kTCIntegratedPreTrebleCutoffTaper, 0.85f), 18352.5f},
         {"TCIntegratedPre low-pass at Treble 0.95", lookUp(kTCIntegratedPreTrebleCutoffTaper, 0.95f), 15058.15f},
         {"TCIntegratedPre low-pass at the static treble, 0.81", lookUp(kTCIntegratedPreTrebleCutoffTaper, 0.81f),
@@ -243,6 +246,13 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
         {"TimmyV3 gain at its highest, 0.9999", lookUp(kTimmyV3GainVolumeTaper, 0.9999f), 0.96997f},
         {"SablinReverb68Custom peak 1 Q at 0.3", lookUp(kSablin68VolPeakQ, 0.3f), 1.3800001f},
         {"SablinReverb68Custom peak 2 gain at 0.3", lookUp(kSablin68VolPeak2GainDb, 0.3f), 0.55999994f},
+        // The 68's treble shelf where it starts, Treb 0.5: its smoothers hold the amplitude A = 10^(gain / 40)
+        // of the gain halfway between entries 4 and 5, not the gain in dB.
+        {"KelderanReverb68 treble shelf amplitude at Treb 0.5",
+         std::pow(10.0f, lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.5f) / 40.0f), 0.98005396f},
+        {"KelderanReverb68 treble shelf corner at Treb 0.5", lookUp(kKelderanReverb68TrebShelfFreqTaper, 0.5f),
+         3800.0f},
+        {"KelderanReverb68 treble shelf Q at Treb 0.5", lookUp(kKelderanReverb68TrebShelfQTaper, 0.5f), 3.5f},
         {"DualRectifier bass pot at its lowest, 1e-10", lookUp(kDualRectBassTaper, 1e-10f), 1.0088e-10f},
         {"DualRectifier master pot at its lowest, 1e-10", lookUp(kDualRectMasterTaper, 1e-10f), 1.130636e-10f},
         {"DualRectifier treble pot at its lowest, 1e-10", lookUp(kDualRectTrebleTaper, 1e-10f), 1.0448e-10f},
