@@ -146,6 +146,8 @@ void BVDorrickTVPreamp::setDeep(bool on, bool immediate) {
 BVDorrickTV::BVDorrickTV(int blockSize, float sampleRate, float level)
     : level_(level / 6.7741f * 0.91201084f), preamp_(blockSize, sampleRate), powerAmp_(blockSize, sampleRate),
       blockSize_(validBlock(blockSize)), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    // The power amp starts with its master at 0.9111111 (one "setMasterVolume" record of its own at
+    // construction); the amp's defaults follow, each as an init, the master at 0.5 among them.
     powerAmp_.setMasterVolume(0.9111111f, true);
     preamp_.setGain(0.5f, true);
     preamp_.setBass(0.5f, true);

@@ -19,11 +19,11 @@ constexpr TimeConstantSec kSmoothing{0.02f};
 
 PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
                    int blockSize, float sampleRate)
-    : feedbackLpf(5000.0f, sampleRate), wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
+    : feedbackLpf(5000.0f, sampleRate), wetGain(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
+      dryGain(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
+      feedback(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
+      inputGain(1.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
+      stereoDepth(1.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)), sampleRate(sampleRate),
       numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
       allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0), leftGain(tapDelaysSec.size(), 0.0f),
       rightGain(tapDelaysSec.size(), 0.0f), targetDelay(tapDelaysSec.size(), 0.0f),

@@ -55,12 +55,12 @@ void TapeLiteNoise::reset() {
 }
 
 TapeLite::TapeLite(int blockSize, float sampleRate, float maxDelaySec)
-    : maxDelaySec(maxDelaySec), dryGain(0.0f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
-      wetGain(0.0f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
-      inputGain(1.0f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
-      feedback(0.1f, TimeConstantSec{0.05f}, sampleRate / static_cast<float>(blockSize)),
-      wowDepth(0.0f, TimeConstantSec{0.25f}, sampleRate / static_cast<float>(blockSize)),
-      spread(0.2f, TimeConstantSec{0.25f}, sampleRate / static_cast<float>(blockSize)),
+    : maxDelaySec(maxDelaySec), dryGain(0.0f, TimeConstantSec{0.05f}, delaylevel::blockRate(blockSize, sampleRate)),
+      wetGain(0.0f, TimeConstantSec{0.05f}, delaylevel::blockRate(blockSize, sampleRate)),
+      inputGain(1.0f, TimeConstantSec{0.05f}, delaylevel::blockRate(blockSize, sampleRate)),
+      feedback(0.1f, TimeConstantSec{0.05f}, delaylevel::blockRate(blockSize, sampleRate)),
+      wowDepth(0.0f, TimeConstantSec{0.25f}, delaylevel::blockRate(blockSize, sampleRate)),
+      spread(0.2f, TimeConstantSec{0.25f}, delaylevel::blockRate(blockSize, sampleRate)),
       delay(0.207f, TimeConstantSec{0.25f}, sampleRate), headLeft(4600.0f, sampleRate), headRight(4600.0f, sampleRate),
       lowCutLeft(60.0f, sampleRate, 0.0f), lowCutRight(60.0f, sampleRate, 0.0f),
       wowSlow(0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f, sampleRate),

@@ -39,14 +39,21 @@ inline bool lineOverflowed(float magnitudes) {
     return !(magnitudes < kLineHeadroom);
 }
 
-// A smoother stepped once per block (at sampleRate/blockSize), with a time constant or the default
-// 3.2 ms.
+// The rate of a smoother stepped once per block, sampleRate/blockSize. A block size below 1 is
+// taken as 1: 0 would give an infinite rate, at which a smoother never leaves its first value, and
+// a negative size a negative rate, whose pole lies above 1 and whose value grows without bound.
+// The block smoothers below, the delay cores' own smoothers and the micro-pitch doubler's are
+// built on this one rate.
+inline float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
+// A smoother stepped once per block (at blockRate), with a time constant or the default 3.2 ms.
 inline SmoothedValue blockSmoother(float initial, float timeSec, int blockSize, float sampleRate) {
-    return SmoothedValue(initial, TimeConstantSec{timeSec}, sampleRate / static_cast<float>(std::max(blockSize, 1)));
+    return SmoothedValue(initial, TimeConstantSec{timeSec}, blockRate(blockSize, sampleRate));
 }
 inline SmoothedValue blockSmoother(int blockSize, float sampleRate) {
-    return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz,
-                         sampleRate / static_cast<float>(std::max(blockSize, 1)));
+    return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate));
 }
 
 // One pulse for a ramp from 0 to 1, peaking at 1 halfway, in the two forms the tape echoes write

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "delay/common/Levels.h"
+
 namespace {
 
 // The lines hold 120 s: a delay is taken as it comes, so one set past the controls' 0.5 s still
@@ -33,10 +35,10 @@ MicroPitch::MicroPitch(int blockSize, float sampleRate)
       rightCore(blockSize, sampleRate, 0.5f),
       leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
       rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
-      mixTaper("t35", 0.5f), dry(sampleRate / static_cast<float>(blockSize)),
-      wet(sampleRate / static_cast<float>(blockSize)), delayL(TimeConstantSec{kDelayTimeSec}, sampleRate),
-      delayR(TimeConstantSec{kDelayTimeSec}, sampleRate), feedback(sampleRate / static_cast<float>(blockSize)),
-      spread(sampleRate / static_cast<float>(blockSize)) {
+      mixTaper("t35", 0.5f), dry(delaylevel::blockRate(blockSize, sampleRate)),
+      wet(delaylevel::blockRate(blockSize, sampleRate)), delayL(TimeConstantSec{kDelayTimeSec}, sampleRate),
+      delayR(TimeConstantSec{kDelayTimeSec}, sampleRate), feedback(delaylevel::blockRate(blockSize, sampleRate)),
+      spread(delaylevel::blockRate(blockSize, sampleRate)) {
     for (DiatonicPitchShifter* core : {&leftCore, &rightCore}) {
         core->setMode(1);
         core->setWetDry(1.0f, false);

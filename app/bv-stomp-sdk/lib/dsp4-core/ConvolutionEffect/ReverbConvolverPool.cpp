@@ -6,7 +6,6 @@
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 std::shared_ptr<BVReverbConvolver> ReverbConvolverPool::take() {
-    std::lock_guard<std::mutex> lock(mutex);
     if (convolvers.empty()) {
         return nullptr;
     }
@@ -16,12 +15,10 @@ std::shared_ptr<BVReverbConvolver> ReverbConvolverPool::take() {
 }
 
 void ReverbConvolverPool::giveBack(std::shared_ptr<BVReverbConvolver> convolver) {
-    std::lock_guard<std::mutex> lock(mutex);
     convolvers.push_back(std::move(convolver));
 }
 
 std::size_t ReverbConvolverPool::size() const {
-    std::lock_guard<std::mutex> lock(mutex);
     return convolvers.size();
 }
 

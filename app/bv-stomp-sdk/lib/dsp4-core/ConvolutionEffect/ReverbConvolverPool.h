@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <mutex>
 
 class BVReverbConvolver;
 
@@ -11,9 +10,9 @@ class BVReverbConvolver;
 // the engine given back last when it is built and gives it back when it is destroyed, so
 // engines pass from unit to unit, last in, first out. Nothing else adds engines.
 //
-// Thread-safe: units with a convolution stage may be built and destroyed on more than one
-// thread, so every operation holds the pool's lock. The lock is never held while an engine is
-// destroyed or a log record is written.
+// No lock: the units that take and give back engines are built and destroyed by the thread that
+// builds and edits the preset, one at a time, so the pool is never reached from two threads at
+// once. Only its creation on first use is safe against concurrent callers.
 class ReverbConvolverPool {
 public:
     // The engine given back last, removed from the pool; empty when the pool is empty.
@@ -23,7 +22,6 @@ public:
     std::size_t size() const;
 
 private:
-    mutable std::mutex mutex;
     std::deque<std::shared_ptr<BVReverbConvolver>> convolvers; // back: given back last
 };
 

@@ -1,8 +1,5 @@
-#include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,53 +80,6 @@ TEST(ReverbConvolverPool, UnitsBorrowLastInFirstOutAndGiveBackOnDestruction) {
         // The first unit's convolver went back first, so the second's is handed out next.
         EXPECT_EQ(drainPool(), (std::vector<Convolver>{a, b})) << borrower.kind;
     }
-}
-
-// Units built and destroyed on several threads at once: no convolver is lent to two live units,
-// none is lost and none is duplicated.
-TEST(ReverbConvolverPool, ConcurrentUnitsNeverShareOrLoseAConvolver) {
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 150;
-    drainPool();
-    std::vector<Convolver> seeded;
-    std::map<BVReverbConvolver*, std::atomic<int>> lent;
-    for (int i = 0; i < kThreads; ++i) {
-        seeded.push_back(makeConvolver(i));
-        lent[seeded.back().get()] = 0;
-        reverbConvolverPool().giveBack(seeded.back());
-    }
-    std::atomic<int> shared{0};
-    std::atomic<int> missing{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < kRounds; ++round) {
-                const Borrower& borrower = kBorrowers[(t + round) % 2];
-                auto unit = borrower.make();
-                const Convolver held = borrower.held(*unit);
-                if (!held) {
-                    ++missing;
-                    continue;
-                }
-                if (lent.at(held.get()).fetch_add(1) != 0) {
-                    ++shared;
-                }
-                lent.at(held.get()).fetch_sub(1);
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(shared.load(), 0);
-    EXPECT_EQ(missing.load(), 0); // as many convolvers as threads: the pool is never empty
-    std::vector<Convolver> after = drainPool();
-    ASSERT_EQ(after.size(), seeded.size());
-    for (const Convolver& c : after) {
-        EXPECT_EQ(lent.count(c.get()), 1u);
-    }
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(std::unique(after.begin(), after.end()), after.end());
 }
 
 TEST(DspUnitAudioBufferStorage, HoldsThreeEntriesAndRefusesOtherIndexes) {
