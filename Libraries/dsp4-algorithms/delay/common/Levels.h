@@ -42,8 +42,7 @@ inline bool lineOverflowed(float magnitudes) {
 // The rate of a smoother stepped once per block, sampleRate/blockSize. A block size below 1 is
 // taken as 1: 0 would give an infinite rate, at which a smoother never leaves its first value, and
 // a negative size a negative rate, whose pole lies above 1 and whose value grows without bound.
-// The block smoothers below, the delay cores' own smoothers and the micro-pitch doubler's are
-// built on this one rate.
+// The block smoothers below and the delay cores' own smoothers are built on this one rate.
 inline float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "delay/common/Levels.h"
-
 namespace {
 
 // The lines hold 120 s: a delay is taken as it comes, so one set past the controls' 0.5 s still
@@ -13,6 +11,13 @@ namespace {
 constexpr float kLineSeconds = 120.0f;
 constexpr float kDelayTimeSec = 0.032f;
 constexpr float kMaxFeedback = 0.95f;
+
+// The rate of the smoothers stepped once per block. A block size below 1 is taken as 1, as the
+// delay cores and the other pitch algorithms take it: 0 would give an infinite rate, at which a
+// smoother never leaves its first value, and a negative size a rate whose pole lies above 1.
+float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
 
 // Stores and applies a pitch when its whole-cent value changed. A value beyond a million cents (or
 // no number at all) is ignored: its whole part is taken as an int, which such a bound keeps defined
@@ -35,10 +40,10 @@ MicroPitch::MicroPitch(int blockSize, float sampleRate)
       rightCore(blockSize, sampleRate, 0.5f),
       leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
       rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
-      mixTaper("t35", 0.5f), dry(delaylevel::blockRate(blockSize, sampleRate)),
-      wet(delaylevel::blockRate(blockSize, sampleRate)), delayL(TimeConstantSec{kDelayTimeSec}, sampleRate),
-      delayR(TimeConstantSec{kDelayTimeSec}, sampleRate), feedback(delaylevel::blockRate(blockSize, sampleRate)),
-      spread(delaylevel::blockRate(blockSize, sampleRate)) {
+      mixTaper("t35", 0.5f), dry(blockRate(blockSize, sampleRate)),
+      wet(blockRate(blockSize, sampleRate)), delayL(TimeConstantSec{kDelayTimeSec}, sampleRate),
+      delayR(TimeConstantSec{kDelayTimeSec}, sampleRate), feedback(blockRate(blockSize, sampleRate)),
+      spread(blockRate(blockSize, sampleRate)) {
     for (DiatonicPitchShifter* core : {&leftCore, &rightCore}) {
         core->setMode(1);
         core->setWetDry(1.0f, false);
