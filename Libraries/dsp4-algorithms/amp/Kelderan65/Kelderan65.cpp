@@ -57,6 +57,15 @@ std::size_t oversampledSize(int blockSize) {
     return static_cast<std::size_t>(kFactor * blockSize);
 }
 
+// This file's own block scaling, out[i] = gain·in[i] over the block, and the pointer through which
+// the output level reaches it: each amp file keeps its own copy (the bits of scaleBlock).
+void scaleBlockOfKelderan65(float* out, const float* in, float gain, int count) {
+    if (count > 0) {
+        vectorScale(out, in, gain, static_cast<unsigned>(count));
+    }
+}
+constexpr ScaleBlockFunction kelderan65ScaleBlock = scaleBlockOfKelderan65;
+
 } // namespace
 
 Kelderan65Preamp::Kelderan65Preamp(int blockSize, float sampleRate)
@@ -171,7 +180,7 @@ void Kelderan65::processMono(const float* in, float* out) {
     powerSupply_.processBlock(p, p + n, sagGains_.data());
     powerSupply_.applyBlock(sagGains_.data(), p, p + n, w);
     outputEq_.process(w, w + n, w);
-    scaleBlockFunction(out, w, kOutputGain, n);
+    kelderan65ScaleBlock(out, w, kOutputGain, n);
 }
 
 void Kelderan65::process(const float* inL, const float* inR, float* outL, float* outR) {

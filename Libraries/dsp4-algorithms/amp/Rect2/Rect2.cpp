@@ -49,6 +49,15 @@ const PushPullPowerAmp4x::Voicing kPowerVoicing{tables::rect2::kStage1CouplingHz
                                                 0.841395f,
                                                 60.0f};
 
+// This file's own block scaling, out[i] = gain·in[i] over the block, and the pointer through which
+// the output level reaches it: each amp file keeps its own copy (the bits of scaleBlock).
+void scaleBlockOfRect2(float* out, const float* in, float gain, int count) {
+    if (count > 0) {
+        vectorScale(out, in, gain, static_cast<unsigned>(count));
+    }
+}
+constexpr ScaleBlockFunction rect2ScaleBlock = scaleBlockOfRect2;
+
 } // namespace
 
 Rect2Preamp::Rect2Preamp(int blockSize, float sampleRate)
@@ -137,7 +146,7 @@ void Rect2::processMono(const float* in, float* out) {
     supply_.processBlock(p, p + n, sagGains_.data());
     supply_.applyBlock(sagGains_.data(), p, p + n, x);
     voicing_.process(x, x + n, x);
-    scaleBlockFunction(out, x, kOutputLevel, n);
+    rect2ScaleBlock(out, x, kOutputLevel, n);
 }
 
 void Rect2::process(const float* inL, const float* inR, float* outL, float* outR) {

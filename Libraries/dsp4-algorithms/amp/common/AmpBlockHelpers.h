@@ -64,7 +64,9 @@ void processMean(const float* inL, const float* inR, std::vector<float>& mean, f
 // work buffer of the block's size: the first runs from the input into the buffer, the second from
 // the buffer back into the input range (which is overwritten), the third from there into the
 // buffer and the fourth from the buffer into out. out may be begin; each section keeps its state
-// across blocks.
+// across blocks. The sections are the amps' designed peaks, shelves and high-passes, held as the
+// sections they were designed into: the amps mix their kinds in different orders, and nothing
+// retunes a section once built, so only the coefficients and states are kept.
 class FourBiquadCascade {
 public:
     FourBiquadCascade(const BiQuad& first, const BiQuad& second, const BiQuad& third, const BiQuad& fourth,

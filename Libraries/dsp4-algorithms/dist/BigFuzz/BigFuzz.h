@@ -70,12 +70,12 @@ public:
     // The transfer curve, for its tests.
     double curve(double x) { return firstTransfer.calc(x); }
 
-    // The output level at knob 1 and the gain's ends: 10^0.455, 10^0.3 and 10^-1.4 as their nearest
-    // floats (2.8510184 and 1.9952624, as the first two are sometimes written, are each one float
-    // step above them).
-    static constexpr float kOutputScale = 2.8510182f;
-    static constexpr float kGainMax = 1.9952623f;
-    static constexpr float kGainMin = 0.039810717f;
+    // The output level at knob 1 and the gain's ends, 10^0.455, 10^0.3 and 10^-1.4, as the fuzz's
+    // figures 2.8510184, 1.9952624 and 0.0398107: the fuzz was voiced on these. The first two are one
+    // float above the float nearest the power, the last five floats below it.
+    static constexpr float kOutputScale = 2.8510184f;
+    static constexpr float kGainMax = 1.9952624f;
+    static constexpr float kGainMin = 0.0398107f;
 
 private:
     float sampleRate;

@@ -53,8 +53,9 @@ public:
     // One mono block; out may be in.
     void processBlock(const float* in, float* out);
 
-    // The drive added to the gain taper: 10^-1.8 as its nearest float.
-    static constexpr float kLeastDrive = 0.015848932f;
+    // The drive added to the gain taper, 10^-1.8, as the fuzz's figure 0.0158489 (the fuzz was voiced
+    // on it; it stands 18 floats below the float nearest the power).
+    static constexpr float kLeastDrive = 0.0158489f;
 
 private:
     int blockSize;

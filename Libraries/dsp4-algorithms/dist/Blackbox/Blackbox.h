@@ -38,8 +38,9 @@ public:
     // Smoothers at their targets, every filter cleared.
     void reset();
 
-    // The drive added to the gain taper: 10^-1.5 as its nearest float.
-    static constexpr float kLeastDrive = 0.031622775f;
+    // The drive added to the gain taper, 10^-1.5, as the fuzz's figure 0.0316228 (the fuzz was voiced
+    // on it; it stands 7 floats above the float nearest the power).
+    static constexpr float kLeastDrive = 0.0316228f;
 
 private:
     int blockSize;

@@ -20,8 +20,10 @@ namespace {
 
 constexpr int kOversampling = 8;
 constexpr int kFilterOrder = 10;
-constexpr float kPreEqTrim = 0.0640350878f; // 10^-1.193582, the float nearest it
-constexpr float kVoicingTrim = 0.06262045f; // 10^-1.2032838, the float nearest it
+// 10^-1.193582 and 10^-1.2032838 as the drive's figures 0.0640351 and 0.0626205, on which it was voiced
+// (each a few floats off the float nearest its power).
+constexpr float kPreEqTrim = 0.0640351f;
+constexpr float kVoicingTrim = 0.0626205f;
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -41,11 +42,23 @@ Factory factoryOf(const Knobs& k) {
 
 // The curve: inverting, odd, slope -48.5 at 0, -0.1427 at 0.01, -0.2468 at the edges and straight
 // lines of slope -0.0841 beyond, continuous at the edges.
-// The output level and the gain's ends are their powers of ten as the nearest floats.
-TEST(BigFuzz, TheFixedLevelsAreTheirPowersOfTen) {
-    EXPECT_EQ(BigFuzz::kOutputScale, static_cast<float>(std::pow(10.0, 0.455)));
-    EXPECT_EQ(BigFuzz::kGainMax, static_cast<float>(std::pow(10.0, 0.3)));
-    EXPECT_EQ(BigFuzz::kGainMin, static_cast<float>(std::pow(10.0, -1.4)));
+// The output level and the gain's ends are the fuzz's figures 2.8510184, 1.9952624 and 0.0398107
+// (not the floats nearest 10^0.455, 10^0.3 and 10^-1.4), and each still meets its power.
+TEST(BigFuzz, TheFixedLevelsAreTheirFigures) {
+    struct Case {
+        const char* level;
+        float value;
+        float figure;
+        double power;
+    };
+    for (const Case& c : {Case{"output scale", BigFuzz::kOutputScale, 2.8510184f, 0.455},
+                          Case{"largest gain", BigFuzz::kGainMax, 1.9952624f, 0.3},
+                          Case{"least gain", BigFuzz::kGainMin, 0.0398107f, -1.4}}) {
+        EXPECT_EQ(c.value, c.figure) << c.level;
+        // Within half the figure's last digit, or one float step where the float is coarser.
+        const double within = std::max(5e-8, double(std::nextafter(c.figure, 10.0f) - c.figure));
+        EXPECT_NEAR(c.value, std::pow(10.0, c.power), within) << c.level;
+    }
 }
 
 TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
@@ -60,12 +73,12 @@ TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
     }
 }
 
-// Blend 0 is 1.414 x the dry mono sum times the output factor (2.851 at 1; 0 mutes).
+// Blend 0 is 1.414 x the dry mono sum times the output factor (2.8510184 at 1, bit for bit; 0 mutes).
 TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
     const std::vector<float> in = noise(kBlock * 10, 4, 0.3f);
     const std::vector<float> dry = runBlocks(factoryOf({1.0f, 0.5f, 0.5f, 0.0f, 1})(kBlock), in, kBlock);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(dry[i], in[i] * 1.414f * BigFuzz::kOutputScale, 1e-5f) << i;
+        ASSERT_EQ(dry[i], 1.414f * in[i] * 2.8510184f) << i;
     }
     const std::vector<float> muted = runBlocks(factoryOf({0.0f, 0.5f, 0.5f, 1.0f, 1})(kBlock), in, kBlock);
     EXPECT_EQ(peakOf(muted), 0.0f);

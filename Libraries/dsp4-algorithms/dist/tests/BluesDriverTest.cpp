@@ -57,10 +57,9 @@ TEST(BluesDriver, GainHalfSelectsTheThirdEndpointOfTheInputShelves) {
     }
     shelf1.process(expected.data(), expected.data() + expected.size(), expected.data());
     shelf2.process(expected.data(), expected.data() + expected.size(), expected.data());
-    // The trim is 10^-1.193582 as the nearest float, 0.0640350878 (a float exponent would land a
-    // float lower).
-    const auto trim = static_cast<float>(std::pow(10.0, -1.193582));
-    ASSERT_EQ(trim, 0.0640350878f);
+    // The trim is 10^-1.193582 as the drive's figure 0.0640351 (two floats above the float nearest
+    // the power).
+    const float trim = 0.0640351f;
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_EQ(stage[i], expected[i] * trim) << i;
     }
@@ -87,7 +86,7 @@ TEST(BluesDriver, TheInterStageHighPassFollowsTheLevelLists) {
     }
 }
 
-// The inter-stage equaliser is its five sections in turn times 10^-1.2032838 as the nearest float,
+// The inter-stage equaliser is its five sections in turn times 10^-1.2032838 as the figure 0.0626205,
 // bit for bit.
 TEST(BluesDriver, TheInterStageEqualiserEndsInItsTrim) {
     constexpr int kSpan = 64;
@@ -97,8 +96,8 @@ TEST(BluesDriver, TheInterStageEqualiserEndsInItsTrim) {
         e->setGain(0.5f, true);
         e->setLevel(0.5f, true);
     }
-    const float trim = std::pow(10.0f, -1.2032838f);
-    ASSERT_EQ(trim, 0.06262045f);
+    // 10^-1.2032838 as the drive's figure 0.0626205 (six floats above the float nearest the power).
+    const float trim = 0.0626205f;
     const std::vector<float> in = noise(kSpan * 4, 6, 0.2f);
     for (std::size_t start = 0; start < in.size(); start += kSpan) {
         std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(start),

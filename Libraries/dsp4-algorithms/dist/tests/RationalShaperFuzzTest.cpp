@@ -170,10 +170,21 @@ TEST(PolyShaperStage, BlockEqualsOneSampleAtATimeBitForBit) {
     }
 }
 
-// The least drive of each fuzz is its power of ten as the nearest float.
-TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirPowersOfTen) {
-    EXPECT_EQ(BigFuzzKV::kLeastDrive, static_cast<float>(std::pow(10.0, -1.8)));
-    EXPECT_EQ(Blackbox::kLeastDrive, static_cast<float>(std::pow(10.0, -1.5)));
+// The least drive of each fuzz is its figure, 0.0158489 and 0.0316228 (not the floats nearest
+// 10^-1.8 and 10^-1.5), and still meets its power.
+TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirFigures) {
+    struct Case {
+        const char* fuzz;
+        float value;
+        float figure;
+        double power;
+    };
+    for (const Case& c : {Case{"BigFuzzKV", BigFuzzKV::kLeastDrive, 0.0158489f, -1.8},
+                          Case{"Blackbox", Blackbox::kLeastDrive, 0.0316228f, -1.5}}) {
+        EXPECT_EQ(c.value, c.figure) << c.fuzz;
+        // Within half the figure's last digit.
+        EXPECT_NEAR(c.value, std::pow(10.0, c.power), 5e-8) << c.fuzz;
+    }
 }
 
 TEST(BigFuzzKV, BuildsAt44100And32000OnlyAndThrowsTheRateMessageElsewhere) {

@@ -73,8 +73,14 @@ void CryBaby::updateVoicing() {
     case 2:
         // The corners are fixed; the rest is read for the inductor and range at both ends of the Q
         // knob and blended by it (q as held, 0 before the knob is first set). The indices come from
-        // the name maps, 0..4; the blend itself reads any other index as 0.
-        voicing = tables::cryBabyQ535Blend(inductorIndex, rangeIndex, q);
+        // the name maps, 0..4; an inductor with no table keeps the other values, and the blend reads
+        // a range outside 0..4 as 0.
+        if (inductorIndex < 0 || inductorIndex > 4) {
+            voicing.hpFreqHzHeel = tables::kCryBabyQ535HpFreqHzHeel;
+            voicing.hpFreqHzToe = tables::kCryBabyQ535HpFreqHzToe;
+        } else {
+            voicing = tables::cryBabyQ535Blend(inductorIndex, rangeIndex, q);
+        }
         break;
     default:
         break;
@@ -107,6 +113,8 @@ void CryBaby::process(const float* in, float* out) {
     // setAllParameters' design without its verbose record: the block step writes no records.
     tilt.retune(dcDb, piDb, centre);
     lowCut.setFreq(cornerHz);
+    // A core built with no samples a block (or a negative count) has empty buffers and oversampler:
+    // the block only steps the smoothers and retunes.
     if (blockSize <= 0) {
         return;
     }

@@ -92,6 +92,39 @@ TEST(CryBaby, Q535StartsAtTheLowQEndAndTakesUnknownNamesAsTheFirst) {
     EXPECT_EQ(wah.getInductorNames()[2], "Jorvo Stack");
 }
 
+// An inductor index with no table (a derived voicing may set one; the maps give only 0..4) sets the
+// fixed corners and keeps every other value of the voicing before it.
+TEST(CryBaby, Q535InductorWithNoTableKeepsTheOtherValues) {
+    struct Probe : CryBabyQ535 {
+        Probe() : CryBabyQ535(kBlock, kRate) {}
+        void useInductor(int index) {
+            inductorIndex = index;
+            updateVoicing();
+        }
+        // Marks a kept value and a corner the index must set.
+        void mark() {
+            voicing.freqHzHeel = 1.0f;
+            voicing.hpFreqHzToe = 3.0f;
+        }
+    };
+    for (int index : {-1, 5, 9}) {
+        Probe wah;
+        wah.setFreqRange("Mid");
+        wah.setQ(1.0f);
+        const tables::CryBabyVoicing expected = wah.getVoicing();
+        wah.mark();
+        wah.useInductor(index);
+        const tables::CryBabyVoicing& got = wah.getVoicing();
+        EXPECT_EQ(got.hpFreqHzHeel, 22.0f) << index;
+        EXPECT_EQ(got.hpFreqHzToe, 175.0f) << index;
+        EXPECT_EQ(got.freqHzHeel, 1.0f) << index;
+        EXPECT_EQ(got.freqHzToe, expected.freqHzToe) << index;
+        EXPECT_EQ(got.peakQHeel, expected.peakQHeel) << index;
+        EXPECT_EQ(got.peakAToe, expected.peakAToe) << index;
+        EXPECT_EQ(got.gainPiDbHeel, expected.gainPiDbHeel) << index;
+    }
+}
+
 TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     CryBabyGCB95 wah(kBlock, kRate);
     wah.setPosition(0.0f, true);
