@@ -112,7 +112,10 @@ float PhaserPH3::crossfade(float dry, float wet) {
     const float p = crossfadePosition;
     if (crossfadeTarget < crossfadePosition) {
         crossfadePosition -= crossfadeStep;
-        if (crossfadePosition < 0.0f) {
+        // At 0 as well as below: a fade-out that lands on 0 exactly (as one from a few samples into
+        // a fade-in does, retracing its steps) would otherwise meet its target and stop there, the
+        // new setting never applied and the old one back at full level at once.
+        if (crossfadePosition <= 0.0f) {
             crossfadePosition = 0.0f;
             applyConfig();
             crossfadeTarget = 1.0f;
