@@ -184,11 +184,11 @@ void PhaserPH3::setRate(float hz, bool immediate) {
         return;
     }
     const float r = (hz - kMinRateHz) / (kMaxRateHz - kMinRateHz);
-    stepCount = static_cast<int>(stepCountMap.calc(r));
-    if (stepCount % 2 == 0) {
-        ++stepCount;
+    int steps = static_cast<int>(stepCountMap.calc(r));
+    if (steps % 2 == 0) {
+        ++steps;
     }
-    stepped.setSteps(stepCount);
+    stepped.setSteps(steps);
     // The current position, which the feedback's rate factor reads, is the smoother's and is
     // refreshed at the next block, immediate or not.
     rate.setTarget(r, immediate);
