@@ -17,6 +17,7 @@ public:
     void setOffset(float offset) override { stepOffset_ = offset; }
 
     void setSteps(int steps);
+    int getSteps() const { return steps_; }
     void setSmoothingTime(float sec) { smoother_.setTimeConstant(sec); }
 
 private:

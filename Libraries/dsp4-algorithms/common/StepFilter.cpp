@@ -61,8 +61,8 @@ std::uint32_t StepFilter::nextWord() {
     return x;
 }
 
-float StepFilter::draw() {
-    return static_cast<float>(static_cast<double>(nextWord()) * (1.0 / 4294967296.0));
+double StepFilter::draw() {
+    return uniform(nextWord());
 }
 
 // int(seconds x fs) as it comes (a NaN is 0: converting a NaN to int is undefined); only a count
@@ -178,21 +178,23 @@ void StepFilter::setStepFc(int step, float hz) {
 }
 
 void StepFilter::startStep(int limit) {
-    const float u1 = draw();
-    const float u2 = draw();
+    // The level and pan are float settings and take their draws as floats (within a float's
+    // rounding of the draw); the chances and the glitch's edges compare the exact draws.
+    const auto u1 = static_cast<float>(draw());
+    const auto u2 = static_cast<float>(draw());
     const Step& step = steps_[static_cast<std::size_t>(currentStep_)];
-    // The level goes to the voice's own setLevel (the engine's account calls it setGain, the
-    // delay's setLevel); the voice's own interface names its setters, so its names are kept.
+    // The cutoff and level go to the voice's own setCutoff and setLevel (the step filter's account
+    // calls the cutoff's setFreq, the engine's account the level's setGain); the voice's own
+    // interface names its setters, so its names are kept.
     voice_.setCutoff(step.cutoffHz);
     voice_.setQ(step.q);
     voice_.setLevel(levelMin_ + (levelMax_ - levelMin_) * u1);
     voice_.setPan(panMin_ + (panMax_ - panMin_) * u2);
 
-    const float u3 = draw();
+    const double u3 = draw();
     lengthMultiplier_ = 1.0f;
     if (speedGlitch_ > u3 && !restart_) {
-        const float u4 = draw();
-        lengthMultiplier_ = u4 <= 0.25f ? 0.125f : u4 < 0.5f ? 0.25f : u4 < 0.75f ? 0.5f : 2.0f;
+        lengthMultiplier_ = glitchFactor(draw());
         if (static_cast<float>(limit) * lengthMultiplier_ < 0.02f) {
             lengthMultiplier_ = 1.0f;
         }
@@ -202,7 +204,7 @@ void StepFilter::startStep(int limit) {
     currentStep_ = currentStep_ + 1 >= activeSteps_ ? 0 : currentStep_ + 1;
     stepCounter_ = 0;
 
-    const float u5 = draw();
+    const double u5 = draw();
     if (randomizeOrder_ > u5 && !restart_) {
         const int k = static_cast<int>(nextWord() % static_cast<std::uint32_t>(activeSteps_));
         if (k == previousStep_) {

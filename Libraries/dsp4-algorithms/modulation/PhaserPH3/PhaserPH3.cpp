@@ -112,7 +112,10 @@ float PhaserPH3::crossfade(float dry, float wet) {
     const float p = crossfadePosition;
     if (crossfadeTarget < crossfadePosition) {
         crossfadePosition -= crossfadeStep;
-        if (crossfadePosition < 0.0f) {
+        // At 0 as well as below: a fade-out that lands on 0 exactly (as one from a few samples into
+        // a fade-in does, retracing its steps) would otherwise meet its target and stop there, the
+        // new setting never applied and the old one back at full level at once.
+        if (crossfadePosition <= 0.0f) {
             crossfadePosition = 0.0f;
             applyConfig();
             crossfadeTarget = 1.0f;
@@ -181,11 +184,11 @@ void PhaserPH3::setRate(float hz, bool immediate) {
         return;
     }
     const float r = (hz - kMinRateHz) / (kMaxRateHz - kMinRateHz);
-    stepCount = static_cast<int>(stepCountMap.calc(r));
-    if (stepCount % 2 == 0) {
-        ++stepCount;
+    int steps = static_cast<int>(stepCountMap.calc(r));
+    if (steps % 2 == 0) {
+        ++steps;
     }
-    stepped.setSteps(stepCount);
+    stepped.setSteps(steps);
     // The current position, which the feedback's rate factor reads, is the smoother's and is
     // refreshed at the next block, immediate or not.
     rate.setTarget(r, immediate);

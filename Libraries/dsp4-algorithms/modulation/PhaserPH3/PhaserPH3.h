@@ -42,7 +42,7 @@ public:
 
     int getStageCount() const { return stageCount; }
     int getMode() const { return mode; }
-    int getStepCount() const { return stepCount; }
+    int getStepCount() const { return stepped.getSteps(); }
     float getFeedback() const { return feedback; }
     float getCrossfade() const { return crossfadePosition; }
     int getBlockSize() const { return blockSize; }
@@ -95,7 +95,6 @@ private:
     float crossfadeTarget = 1.0f;
     float crossfadeStep;
     float (PhaserPH3::*sampleStep)(float) = &PhaserPH3::processSingle;
-    int stepCount = 13;
     float depthKnob = 0.0f;
     float resonanceKnob = 0.0f;
 };

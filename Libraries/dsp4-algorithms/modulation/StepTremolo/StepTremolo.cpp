@@ -52,14 +52,16 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
     const int stepEnd = static_cast<int>(length * speedFactor);
     const int played = sampleCounter++;
     if (played >= stepEnd || restartFlag) {
-        const float pan = panMin + (panMax - panMin) * nextUniform();
+        // The pan is a float setting and takes its draw as a float (within a float's rounding of
+        // the draw); the chances and the glitch's edges compare the exact draws.
+        const float pan = panMin + (panMax - panMin) * static_cast<float>(nextUniform());
         panGain.setLevel(stepGains[static_cast<std::size_t>(currentStep)]);
         panGain.setPan(pan);
         speedFactor = 1.0f;
         if (glitchChance > nextUniform() && !restartFlag) {
-            const float u = nextUniform();
+            const double u = nextUniform();
             if (static_cast<int>(length) != 0) {
-                speedFactor = u <= 0.25f ? 0.125f : (u < 0.5f ? 0.25f : (u < 0.75f ? 0.5f : 2.0f));
+                speedFactor = glitchFactor(u);
             }
         }
         previousStep = currentStep;

@@ -157,13 +157,6 @@ void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, f
         }
     }
     mixBands(inL, inR, outL, outR);
-    if (blockSize > 0) {
-        const auto last = static_cast<std::size_t>(blockSize - 1);
-        lastGains[0] = gains[0][last];
-        lastGains[1] = gains[1][last];
-        lastGains[2] = gains[2][last];
-        lastGains[3] = gains[3][last];
-    }
 }
 
 void TrisoletTremolo::setRate(float hz, bool immediate) {

@@ -51,8 +51,13 @@ public:
     void setIntensity(float knob, bool immediate) { intensityFilter.setIntensity(knob, immediate); }
     void setLfoShape(int type);
 
-    // The four band gains of the last sample (low left, high left, low right, high right).
-    float getBandGain(int k) const { return lastGains[k < 0 ? 0 : (k > 3 ? 3 : k)]; }
+    // The four band gains of the last sample (low left, high left, low right, high right), read
+    // from the modulation buffers, which hold the gains after a block (0 before the first; a
+    // tremolo built for no samples has none and reads 0).
+    float getBandGain(int k) const {
+        const std::vector<float>& m = gains[k < 0 ? 0 : (k > 3 ? 3 : k)];
+        return m.empty() ? 0.0f : m.back();
+    }
     float getSampleRate() const { return fs; }
 
 private:
@@ -91,5 +96,4 @@ private:
     HighBand highBands[2];
     TrisoletLowBand lowBands[2];
     SmoothedValue rate;
-    float lastGains[4] = {};
 };

@@ -75,6 +75,31 @@ TEST(PhaserPH3, SwitchesFadeOutSwitchAndFadeBackInButTheCurrentValueDoesNothing)
     EXPECT_EQ(phaser.getStageCount(), 3);
 }
 
+// A request a few samples into a fade-in fades out from there; that fade retraces the fade-in's
+// steps onto 0 exactly, and the request still applies and fades back in.
+TEST(PhaserPH3, ARequestEarlyInAFadeInIsStillApplied) {
+    for (const int into : {1, 2, 3}) {
+        PhaserPH3 phaser(1, 48000.0f);
+        float sample = 0.0f;
+        phaser.setNumStages(1);
+        int n = 0;
+        while (phaser.getStageCount() != 4 && n < 100000) {
+            phaser.process(&sample);
+            ++n;
+        }
+        ASSERT_EQ(phaser.getStageCount(), 4);
+        for (int i = 0; i < into; ++i) {
+            phaser.process(&sample);
+        }
+        phaser.setMode(1);
+        for (int i = 0; i < 48000; ++i) {
+            phaser.process(&sample);
+        }
+        EXPECT_EQ(phaser.getMode(), 1) << into;
+        EXPECT_EQ(phaser.getCrossfade(), 1.0f) << into;
+    }
+}
+
 // Resonance feeds back 0.85 x the rate factor (1 up to the middle of the rate range, 0.5 at the
 // top) x the resonance, curved in the sweep modes; recomputed from the settings after a switch.
 TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
