@@ -24,8 +24,12 @@ public:
     void setLevel(float dB, bool immediate);
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
-    void setFrequency(float x, bool immediate);  // the flag is not used
-    float setResonance(float x, bool immediate); // returns the damping; the flag is not used
+    // The sweep and the resonance take the value alone: neither glides. The unit's account of its handlers has
+    // them pass the init flag beside these values (the flag ignored); the wrapper's own account, which
+    // specifies the setter, has it take the value alone, and holds here: the value applies at once either way,
+    // so the handler passes it alone.
+    void setFrequency(float x);
+    float setResonance(float x); // returns the damping
     void setDelayTimeSeamless(float seconds) { setDelayTime(seconds, true); }
 
     const StereoFilter& getCore() const { return core; }

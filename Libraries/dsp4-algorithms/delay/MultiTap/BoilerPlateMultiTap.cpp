@@ -50,7 +50,7 @@ void BoilerPlateMultiTap::setBrite(float hz, bool) {
     }
 }
 
-void BoilerPlateMultiTap::setMode(int mode, bool) {
+void BoilerPlateMultiTap::setMode(int mode) {
     static constexpr float kGains[4][3] = {{g, g, 0.0f}, {0.0f, g, g}, {g, 0.0f, g}, {g, g, g}};
     if (mode < 0 || mode > 3) {
         VLX_LOG_ERROR("%s", "");

@@ -26,12 +26,12 @@ public:
     void setDelayTime(float seconds, bool immediate);
     void setTapDelayTime(int tap, float seconds) { core.setDelayTime(tap, seconds, false); }
     void setFeedback(float feedback, bool immediate);
-    // setBrite and setMode take the unit's init flag (true on init, false on a live change), as the
-    // unit's control handlers pass it to them, and do not use it: the corner and the tap gains change
-    // at once either way.
+    // setBrite takes the unit's init flag (true on init, false on a live change), as the unit's
+    // control handler passes it, and does not use it: the corner changes at once either way.
     void setBrite(float hz, bool immediate);
     // 0: taps 1 and 2; 1: taps 2 and 3; 2: taps 1 and 3; 3: all three. Any other mode changes nothing.
-    void setMode(int mode, bool immediate);
+    // The mode alone: the tap gains change at once, and the unit's handler passes no flag.
+    void setMode(int mode);
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
     void setInputGain(float gain, bool immediate) { core.setInputGain(gain, immediate); }
 

@@ -27,7 +27,10 @@ public:
     void setDelayTimeLeft(float seconds, bool immediate);
     void setDelayTimeRight(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
-    void setBright(float hz, bool immediate); // both feedback low-passes; the flag is not used
+    // Both feedback low-passes, at once. The unit's account of its handlers has them pass the init flag beside
+    // this value (the flag ignored); the wrapper's own account, which specifies the setter, has it take the
+    // value alone, and holds here: the value applies at once either way, so the handler passes it alone.
+    void setBright(float hz);
     void setAttenuate(float inputGain, bool immediate);
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
     float setWetLevel(float dB, bool immediate) { return core.setWetLevel(dB, immediate); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -261,7 +262,7 @@ template <typename Delay> void expectBoundedUnderFuzz(const char* name) {
         Delay delay(kBlock, kRate);
         delay.setMix(s.mix, true);
         delay.setFeedback(s.feedback, true);
-        delay.setBright(s.bright, true);
+        delay.setBright(s.bright);
         delay.setAttenuate(s.attenuate, true);
         if constexpr (std::is_same_v<Delay, BoilerPlateStereo>) {
             delay.setDelayTimeLeft(s.time, true);
@@ -273,6 +274,28 @@ template <typename Delay> void expectBoundedUnderFuzz(const char* name) {
         EXPECT_LT(peak, 50.0f) << name << " feedback " << s.feedback << " time " << s.time;
     }
 }
+
+// The setters whose value applies at once take it alone, with no flag beside it; the unit's handlers
+// call them so. A row per setter: a flag parameter coming back fails to build here.
+template <class Setter, class Expected> constexpr bool takes(Setter, Expected) {
+    return std::is_same_v<Setter, Expected>;
+}
+static_assert(takes(&BoilerPlateDelayFilter::setFrequency, static_cast<void (BoilerPlateDelayFilter::*)(float)>(nullptr)),
+              "BoilerPlateDelayFilter::setFrequency takes the value alone");
+static_assert(takes(&BoilerPlateDelayFilter::setResonance, static_cast<float (BoilerPlateDelayFilter::*)(float)>(nullptr)),
+              "BoilerPlateDelayFilter::setResonance takes the value alone");
+static_assert(takes(&BoilerPlateMono::setBright, static_cast<void (BoilerPlateMono::*)(float)>(nullptr)),
+              "BoilerPlateMono::setBright takes the value alone");
+static_assert(takes(&BoilerPlateMonoJUX::setBright, static_cast<void (BoilerPlateMonoJUX::*)(float)>(nullptr)),
+              "BoilerPlateMonoJUX::setBright takes the value alone");
+static_assert(takes(&BoilerPlateStereo::setBright, static_cast<void (BoilerPlateStereo::*)(float)>(nullptr)),
+              "BoilerPlateStereo::setBright takes the value alone");
+static_assert(takes(&BoilerPlatePingPong::setFdbkFc, static_cast<void (BoilerPlatePingPong::*)(float)>(nullptr)),
+              "BoilerPlatePingPong::setFdbkFc takes the value alone");
+static_assert(takes(&BoilerPlatePingPong::setStereoDepth, static_cast<void (BoilerPlatePingPong::*)(float)>(nullptr)),
+              "BoilerPlatePingPong::setStereoDepth takes the value alone");
+static_assert(takes(&AcdBoilerPlateReverse::setChase, static_cast<void (AcdBoilerPlateReverse::*)(float)>(nullptr)),
+              "AcdBoilerPlateReverse::setChase takes the value alone");
 
 TEST(BoilerPlateDelays, OutputStaysFiniteAndBoundedUnderASetterFuzzTable) {
     expectBoundedUnderFuzz<BoilerPlateMono>("BoilerPlateMono");

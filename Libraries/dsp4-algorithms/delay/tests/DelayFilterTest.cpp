@@ -79,7 +79,7 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
                           Case{0.5f, -1.0f, 1.875f}, Case{0.5f, 1.2f, 0.5f}}) {
         BoilerPlateDelayFilter delay(kBlock, kRate, 1.11f);
         delay.setDelayTime(c.delaySec, false);
-        delay.setResonance(c.resonance, false);
+        delay.setResonance(c.resonance);
         std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
         delay.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_FLOAT_EQ(delay.getCore().getBlockDamping(), c.damping) << c.delaySec << " " << c.resonance;
@@ -90,7 +90,7 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
     for (const Sweep& s : {Sweep{0.0f, 100.0f, 500.0f}, Sweep{1.0f, 500.0f, 5000.0f}, Sweep{0.5f, 300.0f, 2750.0f},
                            Sweep{7.0f, 2900.0f, 32000.0f}}) {
         BoilerPlateStereoFilter delay(kBlock, kRate, 1.11f);
-        delay.setFrequency(s.x, false);
+        delay.setFrequency(s.x);
         EXPECT_FLOAT_EQ(delay.getCore().getSweepMin(), s.low) << s.x;
         EXPECT_FLOAT_EQ(delay.getCore().getSweepMax(), s.high) << s.x;
     }
@@ -110,7 +110,7 @@ TEST(BoilerPlateDelayFilter, AFrequencyBeyondItsTravelSweepsWhereTheBandPassSett
         delay.setDelayTimeSeamless(0.05f);
         delay.setLevel(0.0f, true);
         for (const float x : frequencies) {
-            delay.setFrequency(x, false);
+            delay.setFrequency(x);
         }
         std::vector<float> out;
         for (std::size_t i = 0; i < in.size(); i += kBlock) {
@@ -177,8 +177,8 @@ TEST(BoilerPlateDelayFilter, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAnd
         delay.setLevel(s.level, true);
         delay.setDelayTime(s.time, true);
         delay.setFeedback(s.feedback, true);
-        delay.setFrequency(s.frequency, true);
-        delay.setResonance(s.resonance, true);
+        delay.setFrequency(s.frequency);
+        delay.setResonance(s.resonance);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 50.0f) << s.time << " " << s.feedback;
     }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,12 +27,17 @@ BoilerPlateMultiTap echoesOnly(float timeSec, int mode, float feedback) {
     delay.setDryLevel(-std::numeric_limits<float>::infinity(), true);
     delay.setFeedback(feedback, true);
     delay.setBrite(15000.0f, true);
-    delay.setMode(mode, true);
+    delay.setMode(mode);
     return delay;
 }
 
 // The three taps sit at t, 2t and 3t, each 0.99 of the input, and the mode picks which sound;
 // a mode outside 0..3 keeps the taps as they were.
+// The mode takes its value alone, as the unit's handler passes it: a flag parameter coming back fails
+// to build here.
+static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setMode), void (BoilerPlateMultiTap::*)(int)>,
+              "BoilerPlateMultiTap::setMode takes the mode alone");
+
 TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
     struct Case {
         int mode;
@@ -40,7 +46,7 @@ TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks)
     for (const Case& c : {Case{0, 0.99f, 0.99f, 0.0f}, Case{1, 0.0f, 0.99f, 0.99f}, Case{2, 0.99f, 0.0f, 0.99f},
                           Case{3, 0.99f, 0.99f, 0.99f}, Case{7, 0.99f, 0.99f, 0.99f}}) {
         BoilerPlateMultiTap delay = echoesOnly(0.1f, 3, 0.0f);
-        delay.setMode(c.mode, true);
+        delay.setMode(c.mode);
         std::vector<float> in(4 * 4410, 0.0f);
         in[0] = 1.0f;
         const std::vector<float> out = delaytest::runStereoLeft(delay, in);
@@ -98,7 +104,7 @@ TEST(BoilerPlateMultiTap, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndPro
         delay.setDelayTime(s.time, true);
         delay.setFeedback(s.feedback, true);
         delay.setBrite(s.brite, true);
-        delay.setMode(s.mode, true);
+        delay.setMode(s.mode);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         // Three taps at 0.99 of a line held to +-10, and the interpolators' overshoot: a corner of
         // 1e9 Hz leaves the full feedback's loop open at every frequency. Past a feedback of 1 the line

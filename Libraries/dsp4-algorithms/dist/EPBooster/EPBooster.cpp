@@ -8,6 +8,7 @@
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
+#include "dsp4-math/kernels/WideSplineLanes.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/EPBoosterCurves.h"
@@ -456,28 +457,73 @@ void EPBooster::runOversampled(float* os) {
     parts.store(bright);
 }
 
-EPBoosterShaperA::EPBoosterShaperA(int count, float rate)
-    : count(std::max(count, 0)), rate(rate), spline(tables::kEPBoosterShaperA) {}
+namespace {
 
-void EPBoosterShaperA::process(float* span, int samples, EPBoosterBuild build) {
-    if (samples > 0) {
+// A shaper table's spline, over the table's own double rows.
+CubicSpline<250, double> splineOf(const tables::FittedSplineDouble<250>& table) {
+    return CubicSpline<250, double>(table.rows, static_cast<double>(table.scale), table.lo, table.hi);
+}
+
+// What the lanes read of a shaper's spline: the table's rows, range and scale, the position factor as
+// the spline forms it, (N - 1) / (hi - lo) in double, and its row indices.
+wide_spline::CurveConstants lanesOf(const tables::FittedSplineDouble<250>& table) {
+    using Spline = CubicSpline<250, double>;
+    const double lo = table.lo;
+    const double hi = table.hi;
+    return {table.rows,
+            hi,
+            lo,
+            static_cast<double>(Spline::kInteriorSegments) / (hi - lo),
+            static_cast<double>(table.scale),
+            Spline::kInteriorSegments - 1,
+            Spline::kAboveRow,
+            Spline::kBelowRow};
+}
+
+// span[i] = float(spline.calc(span[i] * inputScale)) * outputScale over samples samples in place: as
+// many as the widest lanes the build allows take (eight where best, then four, then two), the rest
+// through the spline itself. Without trims (both scales 1) the unscaled lanes run, which leave out
+// the two products.
+void shapeSpan(CubicSpline<250, double>& spline, const wide_spline::CurveConstants& lanes, float* span, int samples,
+               EPBoosterBuild build, bool trimmed, float inputScale, float outputScale) {
+    int done = 0;
+    if (trimmed) {
         if (build == EPBoosterBuild::best) {
-            spline.processSpanEight(span, samples);
-        } else {
-            spline.processSpanWideAhead(span, samples);
+            done += wide_spline::spanEightScaled(lanes, span, samples, inputScale, outputScale);
+        }
+        done += wide_spline::spanFourScaledAhead(lanes, span + done, samples - done, inputScale, outputScale);
+        done += wide_spline::spanTwoScaled(lanes, span + done, samples - done, inputScale, outputScale);
+        for (int i = done; i < samples; ++i) {
+            span[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
+        }
+    } else {
+        if (build == EPBoosterBuild::best) {
+            done += wide_spline::spanEight(lanes, span, samples);
+        }
+        done += wide_spline::spanFourAhead(lanes, span + done, samples - done);
+        done += wide_spline::spanTwo(lanes, span + done, samples - done);
+        for (int i = done; i < samples; ++i) {
+            span[i] = static_cast<float>(spline.calc(span[i]));
         }
     }
 }
 
+} // namespace
+
+EPBoosterShaperA::EPBoosterShaperA(int count, float rate)
+    : count(std::max(count, 0)), rate(rate), spline(splineOf(tables::kEPBoosterShaperA)) {}
+
+void EPBoosterShaperA::process(float* span, int samples, EPBoosterBuild build) {
+    if (samples > 0) {
+        shapeSpan(spline, lanesOf(tables::kEPBoosterShaperA), span, samples, build, false, 1.0f, 1.0f);
+    }
+}
+
 EPBoosterShaperB::EPBoosterShaperB(int count, float rate)
-    : count(std::max(count, 0)), rate(rate), spline(tables::kEPBoosterShaperB) {}
+    : count(std::max(count, 0)), rate(rate), spline(splineOf(tables::kEPBoosterShaperB)) {}
 
 void EPBoosterShaperB::process(float* span, int samples, EPBoosterBuild build) {
     if (samples > 0) {
-        if (build == EPBoosterBuild::best) {
-            spline.processSpanScaledEight(span, samples, kInputTrim, kOutputTrim);
-        } else {
-            spline.processSpanScaledWideAhead(span, samples, kInputTrim, kOutputTrim);
-        }
+        shapeSpan(spline, lanesOf(tables::kEPBoosterShaperB), span, samples, build, true, kInputTrim, kOutputTrim);
     }
 }

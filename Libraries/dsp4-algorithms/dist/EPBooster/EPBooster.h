@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dsp4-math/WideSpline.h"
+#include "dsp4-math/CubicSpline.h"
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
@@ -228,7 +228,9 @@ private:
 };
 
 // The first waveshaper at the oversampled rate: near unity around 0, saturating near +1.5 and
-// near -13, evaluated in double precision.
+// near -13, evaluated in double precision. The spline reads the table's double rows in place (they
+// outlive it); process runs the same rows through the vector lanes of kernels/WideSplineLanes.h,
+// which give the spline's calc bit for bit.
 class EPBoosterShaperA {
 public:
     EPBoosterShaperA(int count, float rate);
@@ -239,11 +241,11 @@ public:
 private:
     [[maybe_unused]] int count;
     [[maybe_unused]] float rate;
-    WideSpline<250> spline;
+    CubicSpline<250, double> spline;
 };
 
 // The second waveshaper at the oversampled rate, between its two float trims: slope about 1 from
-// -6 upward and a soft limit near -7.25.
+// -6 upward and a soft limit near -7.25. Its spline and lanes as in EPBoosterShaperA.
 class EPBoosterShaperB {
 public:
     // The float trims before and after the curve.
@@ -259,7 +261,7 @@ public:
 private:
     [[maybe_unused]] int count;
     [[maybe_unused]] float rate;
-    WideSpline<250> spline;
+    CubicSpline<250, double> spline;
 };
 
 // Single-transistor clean boost: the input equaliser, at 8x two waveshapers around the bright stage,

@@ -69,8 +69,9 @@ private:
     [[maybe_unused]] float rate;
     // k = 2 rate and k^2.
     double k, k2;
-    // The coefficients, not normalised, and the last two inputs and outputs.
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    // The coefficients, not normalised, and the last two inputs and outputs, all 0 until the first
+    // step designs them (filter divides by a0, so it runs only after a step).
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 0.0, a1 = 0.0, a2 = 0.0;
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     TaperPiecewiseLinear volumeShelfLaw;
     SVHighShelf highShelf;

@@ -11,6 +11,7 @@
 #include "dist/EPBooster/EPBooster.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/WideSpline.h"
 #include "tables/fitted/EPBoosterCurves.h"
 
 namespace {
