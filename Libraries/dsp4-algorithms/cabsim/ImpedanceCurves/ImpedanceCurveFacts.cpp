@@ -157,7 +157,7 @@ public:
             f.chosen.push_back({element(p.at(0)), hundredths(p.at(1))});
         }
         for (const Json& r : doc.value("runs", Json::array())) {
-            f.runs.push_back({range(r), hundredths(r.at("value"))});
+            f.runs.push_back({range(r), hundredths(r.at("value")), r.value("inside", false)});
         }
         for (const Json& b : doc.value("bounds", Json::array())) {
             CurveBound bound{range(b), std::nullopt, std::nullopt};
@@ -478,6 +478,7 @@ public:
                 response.equal = equal;
                 response.equalUpTo = r.value("equalUpTo", r.contains("equal") ? equal : kLastElement + 1);
                 response.wholeHertz = r.value("wholeHertz", false);
+                response.builtDesign = r.value("builtDesign", false);
                 into->push_back(response);
                 for (const auto& [side, count] : {std::make_pair("below", &into->back().below),
                                                   std::make_pair("above", &into->back().above)}) {

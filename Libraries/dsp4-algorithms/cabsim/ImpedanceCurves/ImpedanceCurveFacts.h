@@ -33,9 +33,12 @@ struct CurvePin {
     int hundredths = 0;
 };
 
+// Every element of the range holds the level, and (unless `inside`) the range is the whole run of
+// it: the elements just beside it hold another level, so a stretch stated from a to b ends there.
 struct CurveRun {
     ElementRange range;
     int hundredths = 0;
+    bool inside = false;
 };
 
 struct CurveBound {
@@ -118,6 +121,8 @@ struct CurveRoundedResponse {
     std::size_t equal = 0;
     std::size_t equalUpTo = 0; // the count lies in [equal, equalUpTo] (equalUpTo ≥ equal)
     bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
+    // Counted against the model as the library builds it, not the stated sections in double.
+    bool builtDesign = false;
     std::optional<std::size_t> below;
     std::optional<std::size_t> above;
     // Exactly this many elements lie two hundredths off it, all inside twoOffRange, and none further.
@@ -517,6 +522,20 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
 // With wholeHertz, element i is taken at frequencyScale × (20 + i) Hz instead.
 std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
                                                   bool wholeHertz = false);
+
+// The response of a parametric model worked in double from the decimals its voicing writes, by
+// the bilinear prototypes its sections state (high-pass, low-pass, bell, shelves), taken as
+// impedanceModelCurveResponseDb takes it; empty for an unknown name or a model with a section of
+// another kind. The single-precision design lies up to about 2e-5 dB from it (most near 20 Hz),
+// enough to round a few elements near a midpoint the other way.
+std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
+                                               bool wholeHertz = false);
+
+// The response that a stated agreement with the rounded or cut-down response is counted and
+// steered against: statedModelCurveResponseDb where the model is built of stated sections, else
+// the model as the library builds it (always, with builtDesign).
+std::vector<double> countedModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
+                                                bool wholeHertz = false, bool builtDesign = false);
 
 // The same for a parametric model whose listed stages (in processing order) are designed at
 // `scale` times their frequency; empty for a model without stages or a stage it does not have.

@@ -4,8 +4,10 @@
 // facts are in the tests beside the library.
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
@@ -202,7 +204,82 @@ std::vector<double> chainCurveResponseDb(const TransferChain& chain, double freq
     return db;
 }
 
+// A voicing constant as the decimal it was written as: the shortest decimal that reads back as
+// the float, in double ("2.7" for 2.7f, not 2.7000000476837158).
+double writtenValue(float v) {
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text - 1, v);
+    *r.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+// One section as its design states it: H(s) = (n2·s² + n1·s + n0) / (s² + d1·s + 1), with
+// s = j·tan(π·f/44,100) / w, w the prewarped tangent of the section's own frequency (times √A for
+// the high shelf, over √A for the low shelf, where the state-variable design moves its integrator).
+struct StatedSection {
+    double w, n2, n1, n0, d1;
+};
+
 } // namespace
+
+// A count of agreeing elements is the stated formula's, not the single-precision design's: the
+// two part by up to about 2e-5 dB, which rounds a few elements near a midpoint the other way.
+// A model with a section of another kind (one-pole sections, the slope-form shelves) gets none.
+
+std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale,
+                                               bool wholeHertz) {
+    const ImpedanceModelInfo* model = findImpedanceModel(modelName);
+    const StageList voicing = model ? parametricVoicing(model->id) : StageList{};
+    if (voicing.count == 0) {
+        return {};
+    }
+    constexpr double kPi = 3.141592653589793;
+    constexpr double kRate = 44100.0;
+    std::vector<StatedSection> sections;
+    for (std::size_t k = 0; k < voicing.count; ++k) {
+        const StageVoicing& st = voicing.stages[k];
+        const double a = std::pow(10.0, writtenValue(st.gainDb) / 40.0);
+        const double q = writtenValue(st.q);
+        const double w = std::tan(kPi * writtenValue(st.freqHz) / kRate);
+        switch (st.kind) {
+        case StageKind::Hpf:
+            sections.push_back({w, 1.0, 0.0, 0.0, 1.0 / q});
+            break;
+        case StageKind::Lpf:
+            sections.push_back({w, 0.0, 0.0, 1.0, 1.0 / q});
+            break;
+        case StageKind::Bell:
+        case StageKind::PeakDouble:
+            sections.push_back({w, 1.0, a / q, 1.0, 1.0 / (q * a)});
+            break;
+        case StageKind::HighShelf:
+            sections.push_back({w * std::sqrt(a), a * a, a / q, 1.0, 1.0 / q});
+            break;
+        case StageKind::LowShelf:
+            sections.push_back({w / std::sqrt(a), 1.0, a / q, a * a, 1.0 / q});
+            break;
+        default:
+            return {};
+        }
+    }
+    const double gainDb = voicing.outputGainDb != 0.0f ? writtenValue(voicing.outputGainDb) : 0.0;
+    std::vector<double> db(kImpedanceCurveLength);
+    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+        const double hz = wholeHertz ? 20.0 + static_cast<double>(i) : curveElementFrequencyHz(i);
+        const double t = std::tan(kPi * (frequencyScale * hz) / kRate);
+        double power = 1.0;
+        for (const StatedSection& s : sections) {
+            const double x = t / s.w;
+            const double nRe = s.n0 - s.n2 * x * x;
+            const double nIm = s.n1 * x;
+            const double dRe = 1.0 - x * x;
+            const double dIm = s.d1 * x;
+            power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
+        }
+        db[i] = gainDb + 10.0 * std::log10(power);
+    }
+    return db;
+}
 
 std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale,
                                                   bool wholeHertz) {
@@ -211,6 +288,13 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
         return {};
     }
     return chainCurveResponseDb(response->chain(), frequencyScale, wholeHertz);
+}
+
+std::vector<double> countedModelCurveResponseDb(const std::string& modelName, double frequencyScale,
+                                                bool wholeHertz, bool builtDesign) {
+    std::vector<double> stated =
+        builtDesign ? std::vector<double>{} : statedModelCurveResponseDb(modelName, frequencyScale, wholeHertz);
+    return stated.empty() ? impedanceModelCurveResponseDb(modelName, frequencyScale, wholeHertz) : stated;
 }
 
 std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale,

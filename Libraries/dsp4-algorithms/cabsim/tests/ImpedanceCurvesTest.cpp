@@ -485,6 +485,16 @@ private:
                     break;
                 }
             }
+            // A zero of the other sign is another stored value: a run of +0.0 may end at a -0.0.
+            const auto sameStored = [this, &r](std::size_t i) {
+                return at(i) == r.hundredths && std::signbit(curve_[i]) == std::signbit(curve_[r.range.from]);
+            };
+            const bool goesOnBefore = r.range.from > 0 && sameStored(r.range.from - 1);
+            const bool goesOnAfter = r.range.to + 1 < curve_.size() && sameStored(r.range.to + 1);
+            if (!r.inside && (goesOnBefore || goesOnAfter)) {
+                fail() << "run " << r.range.from << ".." << r.range.to << " goes on " << (goesOnBefore ? "before" : "after")
+                       << " its stated ends";
+            }
         }
         for (const CurveBound& b : f_.bounds) {
             for (std::size_t i = b.range.from; i <= b.range.to; ++i) {
@@ -1291,9 +1301,18 @@ private:
         }
     }
 
+    // The response a stated count is taken against: the stated sections worked in double where the
+    // model is built of them, else the model as the library builds it.
+    static std::vector<double> countedResponseDb(const CurveRoundedResponse& r) {
+        if (r.stageScale) {
+            return impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz, *r.stageScale);
+        }
+        return countedModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz, r.builtDesign);
+    }
+
     void checkRoundedResponse() {
         for (const CurveRoundedResponse& r : f_.roundedResponse) {
-            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
+            const std::vector<double> db = countedResponseDb(r);
             std::size_t equal = 0;
             std::size_t below = 0;
             std::size_t above = 0;
@@ -1357,9 +1376,7 @@ private:
             }
         }
         for (const CurveRoundedResponse& r : f_.cutDownResponse) {
-            const std::vector<double> db =
-                r.stageScale ? impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz, *r.stageScale)
-                             : impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
+            const std::vector<double> db = countedResponseDb(r);
             if (db.empty()) {
                 fail() << "a cut-down response names the model " << r.modelName << ", which it cannot build";
                 continue;
@@ -1525,6 +1542,70 @@ TEST(ImpedanceCurveData, DistancesToTheCutDownResponseHoldOverTheirRanges) {
         facts.cutDownResponse = {cut};
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << " at most " << c.maxHundredths
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A run stated with its extent ends where stated: the elements beside it hold another level (a zero
+// of the other sign counting as another); `inside` states only that the range holds the level.
+// Vel65SablinGB holds 0.84 at 231, 0.83 over 232..239, 0.82 over 240..278 and 14.68 from 19954 on.
+TEST(ImpedanceCurveData, RunsEndWhereStatedUnlessOnlyTheirInsideIs) {
+    struct Case {
+        const char* name;
+        ElementRange range;
+        double value;
+        bool inside;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"Vel65SablinGB", {232, 239}, 0.83, false, true},  {"Vel65SablinGB", {233, 239}, 0.83, false, false},
+        {"Vel65SablinGB", {233, 239}, 0.83, true, true},   {"Vel65SablinGB", {240, 277}, 0.82, false, false},
+        {"Vel65SablinGB", {240, 278}, 0.82, false, true},  {"Vel65SablinGB", {19954, 19979}, 14.68, false, true},
+        {"Vel65SablinGB", {231, 239}, 0.83, true, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = c.name;
+        facts.file = "fixture";
+        facts.runs = {{c.range, static_cast<int>(std::lround(c.value * 100.0)), c.inside}};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.name << " " << c.range.from << ".." << c.range.to
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A stated agreement count is taken against the stated sections worked in double, unless the entry
+// asks for the model as built: VelHalvard_p10rf agrees at 18,999 elements (441 below, 540 above) with
+// the former; against the built model element 10027 (4.11, the stated sections 4.1150000731) would
+// count as agreeing: 19,000 (440 below, 540 above).
+TEST(ImpedanceCurveData, AgreementCountsAreTakenAgainstTheStatedSections) {
+    struct Case {
+        bool builtDesign;
+        std::size_t equal;
+        std::size_t below;
+        std::size_t above;
+        bool holds;
+    };
+    const Case cases[] = {
+        {false, 18999, 441, 540, true},
+        {true, 18999, 441, 540, false},
+        {true, 19000, 440, 540, true},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelHalvard_p10rf";
+        facts.file = "fixture";
+        CurveRoundedResponse rounded;
+        rounded.modelName = facts.name;
+        rounded.frequencyScale = 44100.0 / 44240.0;
+        rounded.equal = c.equal;
+        rounded.equalUpTo = c.equal;
+        rounded.below = c.below;
+        rounded.above = c.above;
+        rounded.builtDesign = c.builtDesign;
+        facts.roundedResponse = {rounded};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << (c.builtDesign ? "built " : "stated ") << c.equal
                                              << (problems.empty() ? "" : ": " + problems[0]);
     }
 }

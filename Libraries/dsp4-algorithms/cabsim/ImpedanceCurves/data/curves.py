@@ -115,7 +115,9 @@ class Checker:
                     self.fail(f"{key}: element {e} is given twice with different values")
                 fixed[e] = h
         for i, run in enumerate(doc.get("runs", [])):
-            r = self.range(run, f"runs[{i}]", {"value"})
+            r = self.range(run, f"runs[{i}]", {"value", "inside"})
+            if isinstance(run, dict) and "inside" in run and run["inside"] is not True:
+                self.fail(f"runs[{i}]: inside is true or left out")
             h = self.level(run.get("value") if isinstance(run, dict) else None, f"runs[{i}]")
             if r and h is not None:
                 for e in range(r[0], r[1] + 1):
@@ -250,12 +252,13 @@ class Checker:
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
-                if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
+                if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz", "builtDesign"} - \
                         ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff", "moreThanOff"} if key == "roundedResponse" else
                          {"maxOff", "maxOffIn", "stageFrequencyScale"}) or \
                         (key == "cutDownResponse" or "equal" in r or "equalUpTo" in r or "below" in r or "above" in r) and (
                             not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or
-                            r.get("equalUpTo", r.get("equal")) < r.get("equal")) or r.get("wholeHertz", True) is not True:
+                            r.get("equalUpTo", r.get("equal")) < r.get("equal")) or r.get("wholeHertz", True) is not True or \
+                        r.get("builtDesign", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
                               f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb, maxOff, moreThanOff]}; "
                                                      "equal may be left out without equalUpTo, below and above"

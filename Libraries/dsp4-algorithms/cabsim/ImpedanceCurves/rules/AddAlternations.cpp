@@ -157,9 +157,10 @@ void alternateForRunCount(Work& w, const CurveFacts& facts, const ElementLimits&
     // the response's count would move anyway.
     std::vector<double> db;
     if (!facts.roundedResponse.empty() && facts.source != CurveSource::CopyOf) {
-        db = impedanceModelCurveResponseDb(facts.roundedResponse.front().modelName,
-                                           facts.roundedResponse.front().frequencyScale,
-                                           facts.roundedResponse.front().wholeHertz);
+        db = countedModelCurveResponseDb(facts.roundedResponse.front().modelName,
+                                         facts.roundedResponse.front().frequencyScale,
+                                         facts.roundedResponse.front().wholeHertz,
+                                         facts.roundedResponse.front().builtDesign);
     }
     if (!db.empty()) {
         alternate(
@@ -264,7 +265,8 @@ void alternateForRoundedResponses(Work& w, const CurveFacts& facts, const Elemen
     }
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
         const std::vector<double> db =
-            impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
+            countedModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz,
+                                        rounded.builtDesign);
         if (db.empty()) {
             continue;
         }

@@ -208,7 +208,7 @@ std::vector<int> statedRoundedResponse(const CurveFacts& facts) {
     std::vector<int> rounded;
     if (!facts.roundedResponse.empty()) {
         const CurveRoundedResponse& first = facts.roundedResponse.front();
-        for (const double db : impedanceModelCurveResponseDb(first.modelName, first.frequencyScale, first.wholeHertz)) {
+        for (const double db : countedModelCurveResponseDb(first.modelName, first.frequencyScale, first.wholeHertz, first.builtDesign)) {
             rounded.push_back(static_cast<int>(std::lround(db * 100.0)));
         }
     }

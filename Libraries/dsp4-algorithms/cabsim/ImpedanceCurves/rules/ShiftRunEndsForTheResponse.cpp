@@ -90,7 +90,7 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
     ReachGapGuard gaps(w, facts);
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
         const std::vector<double> db =
-            impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
+            countedModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz, rounded.builtDesign);
         if (!db.empty()) {
             moved = ResponseEndShift(w, facts, limits, gaps, rounded, db, shift).shiftEnds() || moved;
         }

@@ -125,7 +125,7 @@ void steerCutDownCounts(Work& w, const CurveFacts& facts, const ElementLimits& l
         if (cut.stageScale) {
             continue; // a response with moved stages is checked, not steered
         }
-        const std::vector<double> db = impedanceModelCurveResponseDb(cut.modelName, cut.frequencyScale, cut.wholeHertz);
+        const std::vector<double> db = countedModelCurveResponseDb(cut.modelName, cut.frequencyScale, cut.wholeHertz, cut.builtDesign);
         if (!db.empty()) {
             CutDownSteer(w, facts, limits, rounded, gaps, cut, db).steer();
         }

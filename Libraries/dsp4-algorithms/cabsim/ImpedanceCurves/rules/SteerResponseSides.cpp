@@ -124,7 +124,7 @@ void steerResponseSides(Work& w, const CurveFacts& facts, const ElementLimits& l
             continue;
         }
         const std::vector<double> db =
-            impedanceModelCurveResponseDb(stated.modelName, stated.frequencyScale, stated.wholeHertz);
+            countedModelCurveResponseDb(stated.modelName, stated.frequencyScale, stated.wholeHertz, stated.builtDesign);
         if (!db.empty()) {
             ResponseSidesSteer(w, facts, limits, gaps, stated, db).steer();
         }

@@ -38,7 +38,7 @@ void steerTwoOff(Work& w, const CurveFacts& facts, const ElementLimits& limits,
             continue;
         }
         const std::vector<double> db =
-            impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
+            countedModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz, rounded.builtDesign);
         if (db.empty()) {
             continue;
         }

@@ -1,7 +1,10 @@
 // Prints a speaker-impedance model's response in dB at every curve element, one value a line, for
 // the offline placement tools of this folder (tools/README.md):
 //
-//   impedance-curve-responses <model name> [frequency scale] [wholeHertz|-] [stage scale] [stage,stage,...]
+//   impedance-curve-responses [--stated] <model name> [frequency scale] [wholeHertz|-] [stage scale] [stage,stage,...]
+//
+// With --stated, the model's stated sections worked in double (statedModelCurveResponseDb), the
+// response the data test takes agreement counts against.
 //
 // With a stage scale, the listed stages of a parametric model (by index in processing order) are
 // designed at that multiple of their frequency.
@@ -16,8 +19,13 @@
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 
 int main(int argc, char** argv) {
+    const bool stated = argc > 1 && std::string(argv[1]) == "--stated";
+    if (stated) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || argc > 6 || argc == 5) {
-        std::fprintf(stderr, "usage: impedance-curve-responses <model name> [frequency scale] [wholeHertz|-] "
+        std::fprintf(stderr, "usage: impedance-curve-responses [--stated] <model name> [frequency scale] [wholeHertz|-] "
                              "[stage scale] [stage,stage,...]\n");
         return 2;
     }
@@ -35,6 +43,8 @@ int main(int argc, char** argv) {
             }
         }
         db = impedance::impedanceModelCurveResponseDb(argv[1], scale, wholeHertz, stages);
+    } else if (stated) {
+        db = impedance::statedModelCurveResponseDb(argv[1], scale, wholeHertz);
     } else {
         db = impedance::impedanceModelCurveResponseDb(argv[1], scale, wholeHertz);
     }
