@@ -86,6 +86,11 @@ private:
     SmoothedPair hbe_;
     SmoothedPair fat_;
     SmoothedPair sat_;
+    // The five triode stages: each owns its curve and a work buffer of three blocks, and runs a block
+    // through that buffer and the curve's block form (processWithEnds; these curves have no end rows,
+    // so every input is clamped to the curve's range). The chain's steps name this block kernel as
+    // the stage-over-a-curve form; the stage's member kind (a curve stage on a PiecewiseCubic curve)
+    // holds, and the kernel is the same copy-then-curve arithmetic over the stage's own buffer.
     CurveStage<PiecewiseCubic> stages_[5];
     UpDownSampler::UpSampleFilter36 antiAlias_[4];
     std::vector<float> a_;
@@ -105,19 +110,20 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
-    struct OutputTube {
-        PiecewiseCubic curve;
-        CurveStageSettings shift;
-        float operator()(float x) { return curve.calc(biasShiftStep(shift, flushNaN(x))); }
-    };
-
     int blockSize_;
     float sampleRate_;
     OnePoleLag dcBlocker_;
-    PiecewiseCubic drive1_;
-    PiecewiseCubic drive2_;
-    OutputTube output1_;
-    OutputTube output2_;
+    // The two phase-splitter halves are static curve stages read one sample at a time (evaluate), and
+    // the two output tubes the stages whose operating point shifts, each stepped once per sub-sample
+    // (BiasShiftShaper::processSample: its attack and release coefficients, offset, threshold and
+    // curve). The amp's chain steps these four by those two operations, and its member table gives
+    // the drives as curve stages and the outputs as curve stages with bias shift, which is the form
+    // the shaper holds; so both accounts of the amp are met. Each of the four keeps a work buffer of
+    // three blocks, as the amp's other curve stages do, though this per-sample loop never reads them.
+    CurveStage<PiecewiseCubic> drive1_;
+    CurveStage<PiecewiseCubic> drive2_;
+    BiasShiftShaper output1_;
+    BiasShiftShaper output2_;
     UpDownSampler::UpSampleFilter36 inFilter_;
     UpDownSampler::UpSampleFilter36 outFilter_;
     OneDli presence_;
