@@ -259,10 +259,11 @@ BE100PowerSupply::BE100PowerSupply(float sampleRate)
                    sampleRate, tables::kBE100PowerSupplyGain) {}
 
 BE100::BE100(int blockSize, float sampleRate, float inputLevel)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
-      toneStack_(tables::kBE100ToneTable.data(), blockSize_, sampleRate),
-      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : preamp_(std::max(blockSize, 0), sampleRate),
+      toneStack_(tables::kBE100ToneTable.data(), std::max(blockSize, 0), sampleRate), powerSupply_(sampleRate),
+      powerAmp_(std::max(blockSize, 0), sampleRate), work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      input_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), masterGain_(sampleRate), inputLevel_(inputLevel),
+      blockSize_(std::max(blockSize, 0)) {}
 
 void BE100::setGain(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Gain set = %f\n", static_cast<double>(value));

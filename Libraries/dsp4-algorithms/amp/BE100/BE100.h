@@ -178,14 +178,16 @@ public:
     static constexpr float kOutputTrim = 0.026566416f;
 
 private:
-    int blockSize_;
-    float inputLevel_;
+    // In the amp's order: the four stages, the processing buffer and the input buffer (one block
+    // each), the master, the input gain, the block size and the output polarity.
     BE100Preamp preamp_;
     ThreeDli toneStack_;
     BE100PowerSupply powerSupply_;
     BE100PowerAmp powerAmp_;
-    SmoothedValue masterGain_;
-    float outputPolarity_ = 1.0f;
-    std::vector<float> input_;
     std::vector<float> work_;
+    std::vector<float> input_;
+    SmoothedValue masterGain_;
+    float inputLevel_;
+    int blockSize_;
+    float outputPolarity_ = 1.0f;
 };
