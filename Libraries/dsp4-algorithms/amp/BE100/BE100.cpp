@@ -337,24 +337,21 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
-    // The tone stack's block runner, the master's per-sample steps and the power-amp input gain
-    // run fused in one pass: the same products in the same order as the three block passes, in
-    // one pass over the block (the unit's processing budget). While the master and the tone gains
-    // rest, their steps are skipped; they would leave the values as they are.
-    if (masterGain_.isSettled() && toneStack_.gainsSettled()) {
+    toneStack_.processBlock(w, w + n, w);
+    // One master step per sample; while the master rests its step would leave the value as it is, so
+    // the resting value is used without stepping.
+    if (masterGain_.isSettled()) {
         const float master = masterGain_.getCurrent();
         for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.process(w[i]) * master * BE100::kPowerAmpInput;
-        }
-    } else if (masterGain_.isSettled()) {
-        const float master = masterGain_.getCurrent();
-        for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.processSmoothed(w[i]) * master * BE100::kPowerAmpInput;
+            w[i] *= master;
         }
     } else {
         for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.processSmoothed(w[i]) * masterGain_.process() * BE100::kPowerAmpInput;
+            w[i] *= masterGain_.process();
         }
+    }
+    for (int i = 0; i < n; ++i) {
+        w[i] *= BE100::kPowerAmpInput;
     }
     powerAmp_.process(w);
     powerSupply_.processBlock(w, w + n, w);
