@@ -114,12 +114,10 @@ private:
     float sampleRate_;
     OnePoleLag dcBlocker_;
     // The two phase-splitter halves are static curve stages read one sample at a time (evaluate), and
-    // the two output tubes the stages whose operating point shifts, each stepped once per sub-sample
-    // (BiasShiftShaper::processSample: its attack and release coefficients, offset, threshold and
-    // curve). The amp's chain steps these four by those two operations, and its member table gives
-    // the drives as curve stages and the outputs as curve stages with bias shift, which is the form
-    // the shaper holds; so both accounts of the amp are met. Each of the four keeps a work buffer of
-    // three blocks, as the amp's other curve stages do, though this per-sample loop never reads them.
+    // the two output tubes curve stages whose operating point shifts, each stepped once per sub-sample
+    // by the bias-shift shaper's processSample (attack and release coefficients, offset, threshold and
+    // curve: all such a stage holds). Each of the four keeps a work buffer of three blocks, as the
+    // amp's other curve stages do, though this per-sample loop never reads them.
     CurveStage<PiecewiseCubic> drive1_;
     CurveStage<PiecewiseCubic> drive2_;
     BiasShiftShaper output1_;
