@@ -101,7 +101,7 @@ void BE100Preamp::process(float* block) {
     float* a = a_.data();
     float* b = b_.data();
     Upsampler().upsample(block, a, n, kOversampling);
-    stages_[0].processLanes(a, a + count, b);
+    stages_[0].processWithEnds(a, a + count, b);
     inputHighPass_.processInPlace(b, count);
     for (int i = 0; i < count; ++i) {
         b[i] *= BE100::kHbePathGain;
@@ -112,7 +112,7 @@ void BE100Preamp::process(float* block) {
     // filters whole blocks and stays between the two pairs.
     UpDownSampler::filterAround(antiAlias_[0], antiAlias_[1], a, count, [this, a, b](float* c, int m) {
         blend(hbe_, b + (c - a), c, m);
-        stages_[1].processLanes(c, c + m, c);
+        stages_[1].processWithEnds(c, c + m, c);
     });
     fatBell_.process(a, a + count, b);
     fatHighPass_.processHighPass(a, a + count, a);
@@ -120,7 +120,7 @@ void BE100Preamp::process(float* block) {
     highShelf_.processInPlace(a, count);
     c45_.process(a);
     coupling1_.processHighPass(a, a + count, a);
-    stages_[2].processLanes(a, a + count, a);
+    stages_[2].processWithEnds(a, a + count, a);
     UpDownSampler::filterAround(antiAlias_[2], antiAlias_[3], a, count, [this, a, b](float* c, int m) {
         float* d = b + (c - a);
         stageHighPass_.processInPlace(c, m);
@@ -143,8 +143,8 @@ void BE100Preamp::process(float* block) {
             lowShelf_.reset();
             std::fill(c, c + m, 0.0f);
         }
-        stages_[4].processLanes(c, c + m, d);
-        stages_[3].processLanes(c, c + m, c);
+        stages_[4].processWithEnds(c, c + m, d);
+        stages_[3].processWithEnds(c, c + m, c);
         if (sat_.isSettled()) {
             const float gainA = sat_.getA();
             const float gainB = sat_.getB();
@@ -188,14 +188,23 @@ void BE100Preamp::reset() {
     }
 }
 
+namespace {
+
+// An output tube of the power amp: the bias shift with threshold 39.809544, attack and release
+// coefficients 1 - exp(-1 / (t * fs)) for 2 ms and 35 ms at the base rate, offset 0.
+BiasShiftShaper outputTube(const tables::FittedPiecewiseCubic<8>& c, float sampleRate, int blockSize) {
+    const CurveStageSettings shift(39.809544f, 0.002f, 0.035f, 0.0f, sampleRate, 0, 0);
+    return BiasShiftShaper(curve(c), shift.threshold, shift.attackCoef, shift.releaseCoef,
+                           static_cast<std::size_t>(BE100PowerAmp::kOversampling * (blockSize > 0 ? blockSize : 0)));
+}
+
+} // namespace
+
 BE100PowerAmp::BE100PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
-      drive1_(curve(tables::kBE100Drive1Curve)),
-      drive2_(curve(tables::kBE100Drive2Curve)), output1_{curve(tables::kBE100Output1Curve),
-                                                          CurveStageSettings(39.809544f, 0.002f, 0.035f, 0.0f,
-                                                                             sampleRate, 0, 0)},
-      output2_{curve(tables::kBE100Output2Curve),
-               CurveStageSettings(39.809544f, 0.002f, 0.035f, 0.0f, sampleRate, 0, 0)},
+      drive1_(stage(tables::kBE100Drive1Curve, blockSize)), drive2_(stage(tables::kBE100Drive2Curve, blockSize)),
+      output1_(outputTube(tables::kBE100Output1Curve, sampleRate, blockSize)),
+      output2_(outputTube(tables::kBE100Output2Curve, sampleRate, blockSize)),
       presence_(tables::kBE100PresenceTable, blockSize, sampleRate),
       over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     presence_.calc(0.0f, sampleRate);
@@ -224,7 +233,7 @@ void BE100PowerAmp::process(float* block) {
         float feedback = feedback_;
         for (int j = 0; j < count; ++j) {
             const float u = c[j] - kFeedback * feedback;
-            feedback = output1_(drive1_.calc(u)) + output2_(drive2_.calc(u));
+            feedback = output1_.processSample(drive1_.evaluate(u)) + output2_.processSample(drive2_.evaluate(u));
             c[j] = feedback;
         }
         feedback_ = feedback;
@@ -250,10 +259,11 @@ BE100PowerSupply::BE100PowerSupply(float sampleRate)
                    sampleRate, tables::kBE100PowerSupplyGain) {}
 
 BE100::BE100(int blockSize, float sampleRate, float inputLevel)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
-      toneStack_(tables::kBE100ToneTable.data(), blockSize_, sampleRate),
-      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : preamp_(std::max(blockSize, 0), sampleRate),
+      toneStack_(tables::kBE100ToneTable.data(), std::max(blockSize, 0), sampleRate), powerSupply_(sampleRate),
+      powerAmp_(std::max(blockSize, 0), sampleRate), work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      input_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), masterGain_(sampleRate), inputLevel_(inputLevel),
+      blockSize_(std::max(blockSize, 0)) {}
 
 void BE100::setGain(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Gain set = %f\n", static_cast<double>(value));
@@ -327,24 +337,21 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
-    // The tone stack's block runner, the master's per-sample steps and the power-amp input gain
-    // run fused in one pass: the same products in the same order as the three block passes, in
-    // one pass over the block (the unit's processing budget). While the master and the tone gains
-    // rest, their steps are skipped; they would leave the values as they are.
-    if (masterGain_.isSettled() && toneStack_.gainsSettled()) {
+    toneStack_.processBlock(w, w + n, w);
+    // One master step per sample; while the master rests its step would leave the value as it is, so
+    // the resting value is used without stepping.
+    if (masterGain_.isSettled()) {
         const float master = masterGain_.getCurrent();
         for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.process(w[i]) * master * BE100::kPowerAmpInput;
-        }
-    } else if (masterGain_.isSettled()) {
-        const float master = masterGain_.getCurrent();
-        for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.processSmoothed(w[i]) * master * BE100::kPowerAmpInput;
+            w[i] *= master;
         }
     } else {
         for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.processSmoothed(w[i]) * masterGain_.process() * BE100::kPowerAmpInput;
+            w[i] *= masterGain_.process();
         }
+    }
+    for (int i = 0; i < n; ++i) {
+        w[i] *= BE100::kPowerAmpInput;
     }
     powerAmp_.process(w);
     powerSupply_.processBlock(w, w + n, w);

@@ -86,6 +86,11 @@ private:
     SmoothedPair hbe_;
     SmoothedPair fat_;
     SmoothedPair sat_;
+    // The five triode stages: each owns its curve and a work buffer of three blocks, and runs a block
+    // through that buffer and the curve's block form (processWithEnds; these curves have no end rows,
+    // so every input is clamped to the curve's range). The chain's steps name this block kernel as
+    // the stage-over-a-curve form; the stage's member kind (a curve stage on a PiecewiseCubic curve)
+    // holds, and the kernel is the same copy-then-curve arithmetic over the stage's own buffer.
     CurveStage<PiecewiseCubic> stages_[5];
     UpDownSampler::UpSampleFilter36 antiAlias_[4];
     std::vector<float> a_;
@@ -105,19 +110,18 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
-    struct OutputTube {
-        PiecewiseCubic curve;
-        CurveStageSettings shift;
-        float operator()(float x) { return curve.calc(biasShiftStep(shift, flushNaN(x))); }
-    };
-
     int blockSize_;
     float sampleRate_;
     OnePoleLag dcBlocker_;
-    PiecewiseCubic drive1_;
-    PiecewiseCubic drive2_;
-    OutputTube output1_;
-    OutputTube output2_;
+    // The two phase-splitter halves are static curve stages read one sample at a time (evaluate), and
+    // the two output tubes curve stages whose operating point shifts, each stepped once per sub-sample
+    // by the bias-shift shaper's processSample (attack and release coefficients, offset, threshold and
+    // curve: all such a stage holds). Each of the four keeps a work buffer of three blocks, as the
+    // amp's other curve stages do, though this per-sample loop never reads them.
+    CurveStage<PiecewiseCubic> drive1_;
+    CurveStage<PiecewiseCubic> drive2_;
+    BiasShiftShaper output1_;
+    BiasShiftShaper output2_;
     UpDownSampler::UpSampleFilter36 inFilter_;
     UpDownSampler::UpSampleFilter36 outFilter_;
     OneDli presence_;
@@ -172,14 +176,16 @@ public:
     static constexpr float kOutputTrim = 0.026566416f;
 
 private:
-    int blockSize_;
-    float inputLevel_;
+    // In the amp's order: the four stages, the processing buffer and the input buffer (one block
+    // each), the master, the input gain, the block size and the output polarity.
     BE100Preamp preamp_;
     ThreeDli toneStack_;
     BE100PowerSupply powerSupply_;
     BE100PowerAmp powerAmp_;
-    SmoothedValue masterGain_;
-    float outputPolarity_ = 1.0f;
-    std::vector<float> input_;
     std::vector<float> work_;
+    std::vector<float> input_;
+    SmoothedValue masterGain_;
+    float inputLevel_;
+    int blockSize_;
+    float outputPolarity_ = 1.0f;
 };

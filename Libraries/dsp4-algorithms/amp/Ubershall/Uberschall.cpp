@@ -91,14 +91,14 @@ void UberschallPreamp::process(const float* first, const float* /*last*/, float*
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, u, static_cast<int>(oversampled_.size()),
                                 [&](float* c, int count) {
                                     float* const last = c + count;
-                                    stage1_.processLanes(c, last, c);
+                                    stage1_.processWithEnds(c, last, c);
                                     eachSample(c, last, [&](float x) { return hp614(gainEq(dc1(x))); });
                                     eachSample(c, last, [&](float x) { return lp6000.process(hp20(lowShelf220(x))); });
-                                    stage2_.processLanes(c, last, c);
+                                    stage2_.processWithEnds(c, last, c);
                                     eachSample(c, last, [&](float x) { return lp2100.process(lowShelf30(dc2(x))); });
-                                    stage3_.processLanes(c, last, c);
+                                    stage3_.processWithEnds(c, last, c);
                                     eachSample(c, last, [&](float x) { return lp2900.process(dc3(x)); });
-                                    stage4_.processLanes(c, last, c);
+                                    stage4_.processWithEnds(c, last, c);
                                 });
     dc1.store(dcBlocker1_);
     hp614.store(highPass614_);
@@ -175,6 +175,9 @@ float UberschallPowerAmp::processSample(float x) {
 void UberschallPowerAmp::process(const float* first, const float* last, float* out) {
     const int most = static_cast<int>(over_.size()) / kOversampling;
     int count = static_cast<int>(last - first);
+    // A range longer than the block the amp was built for is cut to that block: the held samples go
+    // through the work buffer, sized at construction, and writing more would run past it. Callers
+    // pass one block.
     count = count < 0 ? 0 : (count < most ? count : most);
     // The bell and the voicing over the block, the held samples through the cascades chunk by chunk
     // around the feedback loop (each chunk's anti-imaging beside the anti-aliasing of the one before
@@ -280,6 +283,9 @@ void UberschallAmp<Supply>::process(const float* first, const float* /*last*/, f
         w[i] = first[i] * inputGain_;
     }
     preamp_.process(w, w + n, w);
+    // The master's step and the fixed 0.05 in one pass: each sample is multiplied by the master's
+    // next value and then by 0.05, the two products in the order two passes would form them, so the
+    // result is the two passes' bit for bit.
     for (int i = 0; i < n; ++i) {
         w[i] = w[i] * master_.process() * 0.05f;
     }

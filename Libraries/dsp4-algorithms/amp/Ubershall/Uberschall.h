@@ -32,6 +32,10 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
+    // A triode stage owns its curve and a work buffer of three blocks and runs a span through them by
+    // processWithEnds, the copy-then-curve kernel the chain names for a stage over its curve: the
+    // stages are described as holding their curves and buffers, which an owning stage does, and the
+    // kernel's arithmetic is the same whichever object keeps the curve.
     using Stage = CurveStage<PiecewiseCubic>;
 
     int blockSize_;
@@ -97,7 +101,9 @@ private:
     OneDliN presence_;
     float glide_;
     // The drive curves, each read one sample at a time (evaluate), and the two output stages: bias-shift
-    // shapers over their own curves, stepped once per sub-sample (processSample).
+    // shapers over their own curves, stepped once per sub-sample (processSample). A drive curve is a
+    // stage that owns its curve, as the amp's account of its curve stages holds; its evaluate is the
+    // curve at the sample, the value the one-sample lookup named for a stage over its curve gives.
     Stage pathA_;
     Stage pathB_;
     BiasShiftShaper biasA_;

@@ -154,9 +154,9 @@ template <int Structure> void Grindel15Preamp::runChain(float* c, int samples, f
         return offWeight * off + brightWeight * on;
     };
     const auto curve = [](CurveStage<PiecewiseCubic>& stage) {
-        return [&stage](float* part, int count) { stage.processLanes(part, part + count, part); };
+        return [&stage](float* part, int count) { stage.processWithEnds(part, part + count, part); };
     };
-    stage1_.processLanes(c, c + samples, c);
+    stage1_.processWithEnds(c, c + samples, c);
     if constexpr (Structure == 2) {
         eachSamplePipelined<kPart>(
             c, samples, pipelineStage([&](float x) { return highPass250(lowPass5599(switched(x))); }, curve(stage2_)),

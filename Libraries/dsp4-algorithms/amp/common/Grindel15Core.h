@@ -84,6 +84,11 @@ private:
     int blockSize_;
     int structure_;
     int storedStructure_;
+    // The four triode stages: each owns its curve (input range, output scale) and a work buffer of four
+    // blocks, and runs a span through that buffer and the curve's block form (processWithEnds), the
+    // copy-then-curve kernel the chains name for a stage over its curve. The stage kind holds: the
+    // stage is described as holding its curve and buffer, which an owning stage does, and the kernel
+    // is the same arithmetic whichever object keeps the curve.
     CurveStage<PiecewiseCubic> stage1_;
     CurveStage<PiecewiseCubic> stage2_;
     CurveStage<PiecewiseCubic> stage3_;

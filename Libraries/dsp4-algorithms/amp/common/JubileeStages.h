@@ -22,7 +22,11 @@
 // buffers are sized at construction and nothing allocates while processing.
 
 // A curve stage of a preamp chain: its curve (clamped to its range for the first triode, with end
-// segments beyond it for the later ones) times its scale, run through its 3N work buffer.
+// segments beyond it for the later ones) times its scale, run through its 3N work buffer. The chain's
+// members are curve stages that hold their settings, curve and buffer, so the stage owns its curve;
+// the kernels the steps name for a stage over its curve (the block form, the one-sample lookup, the
+// bias-shift lookup) are this stage's processWithEnds, evaluate and evaluateBiasShift, the same
+// arithmetic whichever object keeps the curve.
 using JubileeStage = CurveStage<PiecewiseCubic>;
 
 // The steps every channel's preamp shares, at three times the rate: repetition upsampling and the

@@ -94,6 +94,9 @@ void LargeOverdrive::setHighTone(float knob, bool immediate) {
 // unit's own file; the unit class is generated from the model catalogue and holds no hand-written
 // code, so they stay here with the algorithm they belong to, the same code whichever file holds it.
 void LargeOverdrive::process(const float* first, const float* last, float* out) {
+    // A range longer than the block the drive was built for is cut to that block: the work and
+    // oversampled buffers are sized at construction, and writing more would run past them. Callers
+    // pass one block.
     const int n = std::min(static_cast<int>(last - first), blockSize);
     const int size = n * kOversampling;
     float* x = block.data();
