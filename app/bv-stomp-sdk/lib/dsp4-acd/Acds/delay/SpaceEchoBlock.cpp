@@ -9,6 +9,8 @@
 
 void ACD_SpaceEcho::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     const int frames = blockFrames();
+    // The echo keeps a block of at least one sample: for a unit built with no samples a block it
+    // would still write one sample into the empty outputs, so such a block does nothing.
     if (frames <= 0) {
         return;
     }
