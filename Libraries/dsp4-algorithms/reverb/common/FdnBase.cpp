@@ -83,10 +83,10 @@ FdnBase::FdnBase(const FdnConfig& config, int blockSize, float sampleRate)
       wetGain(config.wetLevelInit, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
       inputGain(config.inputGainInit, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
       loopGain(config.loopGainInit, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      sampleRate(sampleRate), earlyGain(dbToGain(config.earlyGainDb)), lateGain(dbToGain(config.lateGainDb)),
-      decayHz(config.lineLowpassHzInit), toneHz(config.toneHzInit), blockSize(blockSize),
-      monoIn(static_cast<std::size_t>(blockSize), 0.0f), wetOut(static_cast<std::size_t>(blockSize), 0.0f),
-      spare(static_cast<std::size_t>(blockSize), 0.0f) {
+      sampleRate(sampleRate), blockSize(blockSize), monoIn(static_cast<std::size_t>(blockSize), 0.0f),
+      wetOut(static_cast<std::size_t>(blockSize), 0.0f), spare(static_cast<std::size_t>(blockSize), 0.0f),
+      earlyGain(dbToGain(config.earlyGainDb)), lateGain(dbToGain(config.lateGainDb)),
+      decayHz(config.lineLowpassHzInit), toneHz(config.toneHzInit) {
     vlx::VelmarLogger::log(kLogTag, "FDN Constructor Started...");
     lineLowpass.reserve(kLines);
     for (int j = 0; j < kLines; ++j) {

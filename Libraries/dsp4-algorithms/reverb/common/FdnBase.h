@@ -124,15 +124,18 @@ private:
     std::array<std::array<float, kLines>, kLines> matrix{};
     std::array<FdnDecayFilter, kLines> absorption{};
     std::vector<OnePoleLpf> lineLowpass;
-    float earlyGain;
-    float lateGain;
-    float decayHz;
-    float toneHz;
     int blockSize;
     std::vector<float> monoIn;
     std::vector<float> wetOut;
     // A third block-sized buffer, allocated with the other two and kept free for scratch use.
     std::vector<float> spare;
+    // After the listed members: the early and late sums' gains 10^(dB/20), which depend on the
+    // record alone and so are worked out once rather than every block (the same values), and the
+    // cutoffs last set, for the getters.
+    float earlyGain;
+    float lateGain;
+    float decayHz;
+    float toneHz;
 };
 
 } // namespace fdn
