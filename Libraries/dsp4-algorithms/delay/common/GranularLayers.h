@@ -97,6 +97,8 @@ private:
     int repeatCount_ = 4;
     int loopTime_;
     bool freeze_ = false;
-    bool layerMode_ = false;
     float divisor_ = 2.0f;
+    // The arpeggiator's layer-mode switch, which the looper never sets; it follows the engine's
+    // own fields rather than sitting among them.
+    bool layerMode_ = false;
 };

@@ -19,7 +19,9 @@ namespace {
 constexpr float kLowestRateHz = 0.257f;
 constexpr float kRateSpanHz = 8.49f;
 constexpr float kLowestRatePosition = 0.001f;
-constexpr float kWetLift = 1.6f;
+// In double: the lift is formed as hp x 1.6 in double precision and rounded to a float once, and
+// 1.6 is that double (a float 1.6f widened to double is 1.6000000238).
+constexpr double kWetLift = 1.6;
 
 } // namespace
 

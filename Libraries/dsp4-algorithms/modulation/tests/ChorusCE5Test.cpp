@@ -10,6 +10,9 @@
 
 #include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
 #include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 
 namespace {
 
@@ -138,6 +141,38 @@ TEST(ChorusCE5, MixZeroIsDryAndMixOneIsTheFilteredLiftedWetPath) {
             EXPECT_LT(peak, c.highest);
         }
     }
+}
+
+// The wet path's lift is hp x 1.6 formed in double and rounded to a float once, with 1.6 the
+// double constant: at mix 1 and depth 0 every output sample is that product of the undelayed input
+// through the same delay line and filters, bit for bit (a float 1.6f widened to double, 1.6000000238,
+// puts about one sample in five an ulp off).
+TEST(ChorusCE5, TheWetLiftIsTheDoubleProductRoundedOnce) {
+    Chorus_CE5Mono chorus(kBlock, kRate);
+    chorus.setMix(1.0f, true);
+    chorus.setDepth(0.0f, true);
+    chorus.setHighpassFilter(0.0f, true);
+    chorus.setLowpassFilter(0.0f, true);
+    FractionalDelay line(static_cast<std::size_t>(chorus.getMaxDelay()), FractionalDelay::kAllpass);
+    OnePoleLpf lowPass(8880.0f, kRate);
+    OnePoleLag highPass(97.76f, kRate, 0.0f);
+    std::vector<float> in(kBlock), out(kBlock);
+    int differing = 0;
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.7f * std::sin(0.0371f * static_cast<float>(b * kBlock + i));
+        }
+        chorus.process(in.data(), out.data());
+        lowPass.setFreqFast(8880.0f);
+        highPass.setFreqFast(97.76f);
+        for (int i = 0; i < kBlock; ++i) {
+            const float y = lowPass.process(line.process(in[static_cast<std::size_t>(i)], 0.0f));
+            const float hp = y - highPass.process(y);
+            const float expected = static_cast<float>(static_cast<double>(hp) * 1.6);
+            differing += out[static_cast<std::size_t>(i)] != expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // The equal-power law gives the wet path sqrt(mix), a small share included: at mix 1e-9 a 1 kHz

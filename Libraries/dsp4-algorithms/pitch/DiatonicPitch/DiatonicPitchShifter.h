@@ -97,8 +97,6 @@ private:
     int maxLag;
     float detectedPeriod;
     float grainLength;
-    float previousPeriod = 0.0f;
-    int grainMultiple = 1;
     BqLpf detectionFilter;
     std::vector<float> detectionScratch;
     FadeDelayLine delayLine;
@@ -120,4 +118,8 @@ private:
     // The gains of the last mixed sample of the block functions.
     float dryGain = 0.5f;
     float wetGain = 0.5f;
+    // The grain-length rule's own pair (the period it last judged and the whole number of periods
+    // in a grain), kept by each core after the fields above.
+    float previousPeriod = 0.0f;
+    int grainMultiple = 1;
 };

@@ -16,7 +16,8 @@
 // they share. Control rate only.
 namespace reverb_parts {
 
-// A NaN control counts as 0.
+// A NaN control counts as 0: taken as it came it would reach a smoother, a delay time or a
+// coefficient and stay there, and every later block would be NaN until a reset.
 inline float orZero(float value) {
     return std::isnan(value) ? 0.0f : value;
 }

@@ -74,6 +74,8 @@ void VelmarModulatedReverb::setWetLevelDb(float db, int flag) {
     VelmarBaseReverb::setWetLevelDb(db, flag);
 }
 
+// Depth, rate and low-cut are taken as they come; only a NaN counts as 0 (orZero), since it
+// would stay in the chorus's depth and rate smoothers or the lag's coefficient for good.
 void VelmarModulatedReverb::setDepth(float knob) {
     depth_ = orZero(knob);
     applyDepth();
