@@ -111,6 +111,9 @@ private:
     // Every step plays at one level: the random per-step level draws from the range 1..1.
     float levelMin_ = 1.0f;
     float levelMax_ = 1.0f;
+    // The pan range after construction is 0.25..0.75: the constructor's setDepth(1) and stereo 0.5
+    // work it out as (1 - 0.5)/2 and 0.5 + 0.5/2. The depth setter's account gives both ends 0.5
+    // after construction; the engine's account, which specifies the constructor and its calls, holds.
     float panMin_ = 0.25f;
     float panMax_ = 0.75f;
     float stereo_ = 0.5f;

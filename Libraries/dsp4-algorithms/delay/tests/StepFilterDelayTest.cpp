@@ -127,4 +127,18 @@ TEST(StepFilterDelay, MixZeroPassesTheDryInputAndEverySettingStaysBounded) {
     EXPECT_EQ(allocations, 0u);
 }
 
+// A block size below 1 sizes empty buffers, and a block then runs no samples: the outputs are left as
+// they were.
+TEST(StepFilterDelay, ABlockSizeBelowOneRunsNoSamples) {
+    for (const int size : {0, -1, -64}) {
+        StepFilterDelay delay(size, 48000.0f);
+        std::vector<float> in(4, 0.5f);
+        std::vector<float> outL(4, 7.0f);
+        std::vector<float> outR(4, 7.0f);
+        delay.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_EQ(outL, std::vector<float>(4, 7.0f)) << size;
+        EXPECT_EQ(outR, std::vector<float>(4, 7.0f)) << size;
+    }
+}
+
 } // namespace

@@ -68,10 +68,12 @@ void bassTrebleDesign(double bass, double treble, PalladiumPotPair<4>::Polynomia
 // First the mid-gain position G, then the mid-frequency position F.
 void midDesign(double g, double f, PalladiumPotPair<2>::Polynomial& n, PalladiumPotPair<2>::Polynomial& d) {
     const double dd = 1.0 - f;
+    // Each square is formed before its coefficient takes it, as in the bass and treble terms.
+    const double dd2 = dd * dd;
     const double g2 = g * g;
     const double d1 = 1.69e17 * dd - 1.36e17 * dd * g - 6.8e15 * g2 - 3.4136e16 * g + 5.0869e16;
     const double n1 = 3.3e16 * dd + 1.36e17 * dd * g - 6.8e15 * g2 + 4.7736e16 * g + 9.933e15;
-    const double d2 = 2.244e13 * dd * dd - 2.244e12 * dd * g2 + 2.244e12 * dd * g + 1.350888e13 * dd - 6.75444e11 * g2 +
+    const double d2 = 2.244e13 * dd2 - 2.244e12 * dd * g2 + 2.244e12 * dd * g + 1.350888e13 * dd - 6.75444e11 * g2 +
                       6.75444e11 * g + 2.03308644e12;
     n = {1e20, n1, d2};
     d = {1e20, d1, d2};

@@ -14,6 +14,10 @@
 #include "dist/Palladium/Palladium.h"
 #include "dist/Palladium/PalladiumStages.h"
 #include "dist/Palladium/PalladiumToneStack.h"
+#include "common/CircuitSection.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/PalladiumTables.h"
 
 namespace {
 
@@ -221,6 +225,58 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
         EXPECT_NEAR(stageGainDb(run(changed), c.hz, kRate, kBlock) - stageGainDb(run(flat), c.hz, kRate, kBlock), c.db,
                     c.tolerance)
             << c.hz;
+    }
+}
+
+// The mid network against its transfer function worked out here term by term as written (d² and G²
+// each squared before their coefficient takes them), mapped with the bilinear rule, divided by the
+// denominator's z^0 term and run as y = (b0 x + b1 x1 + b2 x2) - (a1 y1 + a2 y2) in double: the
+// output matches bit for bit at pot settings across both laws.
+TEST(PalladiumToneStack, MidNetworkRunsItsStatedTransferFunction) {
+    struct Case {
+        float gainKnob;
+        float freqKnob;
+    };
+    const Case cases[] = {{0.3f, 0.7f}, {0.9f, 0.2f}, {0.6f, 0.45f}, {0.15f, 0.85f}, {1.0f, 0.05f}, {0.05f, 1.0f}};
+    TaperPiecewiseLinear gainLaw;
+    gainLaw.init(tables::endpoints(tables::kPalladiumMidGainLaw));
+    TaperPiecewiseLinear freqLaw;
+    freqLaw.init(tables::endpoints(tables::kPalladiumMidFreqLaw));
+    const std::vector<float> in = noise(kBlock * 4, 21, 0.3f);
+    for (const Case& c : cases) {
+        PalladiumMid mid(kBlock, kRate);
+        mid.setMidGain(c.gainKnob, true);
+        mid.setMidFreq(c.freqKnob, true);
+        const double g = gainLaw.calc(c.gainKnob);
+        const double d = 1.0 - static_cast<double>(freqLaw.calc(c.freqKnob));
+        const double g2 = g * g;
+        const double dSquared = d * d;
+        const double d1 = 1.69e17 * d - 1.36e17 * d * g - 6.8e15 * g2 - 3.4136e16 * g + 5.0869e16;
+        const double n1 = 3.3e16 * d + 1.36e17 * d * g - 6.8e15 * g2 + 4.7736e16 * g + 9.933e15;
+        const double d2 = 2.244e13 * dSquared - 2.244e12 * d * g2 + 2.244e12 * d * g + 1.350888e13 * d -
+                          6.75444e11 * g2 + 6.75444e11 * g + 2.03308644e12;
+        const double k = 2.0 * static_cast<double>(kRate);
+        const auto zb = CircuitSection<2>::bilinear({1e20, n1, d2}, k);
+        const auto za = CircuitSection<2>::bilinear({1e20, d1, d2}, k);
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        std::vector<float> expected(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            const double y = (zb[0] / za[0] * x + zb[1] / za[0] * x1 + zb[2] / za[0] * x2) -
+                             (za[1] / za[0] * y1 + za[2] / za[0] * y2);
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            expected[i] = static_cast<float>(y);
+        }
+        std::vector<float> out = in;
+        for (std::size_t i = 0; i < out.size(); i += kBlock) {
+            mid.process(out.data() + i, kBlock);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << c.gainKnob << "/" << c.freqKnob << " at " << i;
+        }
     }
 }
 
