@@ -18,6 +18,7 @@ const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap = impe
 const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurves = impedanceCurves;
 const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurves = impedanceCurves;
 const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurveMap = impedanceCurves;
+const std::unordered_map<std::string, const ImpedanceCurve*>& ImpedanceCurveMap = impedanceCurves;
 
 const std::vector<std::string>& impedanceCurveNames() {
     static const std::vector<std::string> names(kImpedanceCurveNames.begin(), kImpedanceCurveNames.end());

@@ -54,13 +54,14 @@ std::size_t frequencyToCurveIndex(float freqHz);
 
 // Other names of the curve type, the registry and the two services, under which other callers
 // know them. The registry itself is `impedanceCurves`; where `sicCurves`, `speakerImpedanceCurves`,
-// `speakerImpedanceCurveMap`, `impedanceCurveMap` or another registry name below is said, it is this map.
+// `speakerImpedanceCurveMap`, `impedanceCurveMap`, `ImpedanceCurveMap` or another registry name below is said, it is this map.
 using SicCurve = ImpedanceCurve;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& speakerImpedanceCurves;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurves;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurveMap;
+extern const std::unordered_map<std::string, const ImpedanceCurve*>& ImpedanceCurveMap;
 const ImpedanceCurve& impedanceCurveByName(const std::string& name);
 const ImpedanceCurve& sicCurve(const std::string& name);
 const ImpedanceCurve& findSicCurve(const std::string& key);

@@ -146,6 +146,7 @@ TEST(ImpedanceCurveRegistry, AddressLookupsAndRegistryNamesAreTheSameCurves) {
     EXPECT_EQ(&sicResponseCurves, &impedanceCurves);
     EXPECT_EQ(&speakerImpedanceCurveMap, &impedanceCurves);
     EXPECT_EQ(&impedanceCurveMap, &impedanceCurves);
+    EXPECT_EQ(&ImpedanceCurveMap, &impedanceCurves);
     for (const char* name : {"VelDorrick810Neo", "VelMorvelRvb_Jensen_C12K", "Mar412Cent100", "Vel57Wrennet", "None", "User"}) {
         const SicResponseCurve* curve = impedanceCurves.at(name);
         EXPECT_EQ(findImpedanceCurve(name), curve) << name;
