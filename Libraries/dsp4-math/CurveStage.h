@@ -101,6 +101,14 @@ template <typename Curve, typename V> void curveValues(Curve& curve, const V* in
 template <typename Curve> struct isFloatSpline : std::false_type {};
 template <int N> struct isFloatSpline<CubicSpline<N, float>> : std::true_type {};
 
+// The output scale a 256-point float spline stage (the AC30 chains') carries beside its curve. No
+// routine of the stage reads it: the curve applies its own scale to every value. Every other
+// stage carries none (an empty field).
+template <typename Curve> struct CurveStageScale {};
+template <> struct CurveStageScale<CubicSpline<256, float>> {
+    float value = 1.0f;
+};
+
 // A stage that owns a copy of its curve (the coefficient tables stay shared static data).
 // Curve: PiecewiseCubic or CubicSpline<N, T>.
 template <typename Curve> class CurveStage {
@@ -176,6 +184,9 @@ public:
     std::size_t workSize() const { return work_.size(); }
     // The stage's own curve, for owners that evaluate it one sample at a time (its calc).
     Curve& curve() { return curve_; }
+    // The stage's own output scale (a 256-point float spline stage only); process() leaves it unread.
+    const CurveStageScale<Curve>& outputScale() const { return outputScale_; }
+    CurveStageScale<Curve>& outputScale() { return outputScale_; }
 
 private:
     using Value = decltype(curveValue(std::declval<Curve&>(), 0.0f));
@@ -191,6 +202,7 @@ private:
 
     CurveStageSettings settings_;
     Curve curve_;
+    [[maybe_unused]] CurveStageScale<Curve> outputScale_;
     std::vector<Value> work_;
 };
 

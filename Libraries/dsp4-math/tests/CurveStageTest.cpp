@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,10 @@ TEST(CurveStagePair, ScalesTheRowOfEverySampleAndIgnoresItsSettings) {
     }
     const CurveStageSettings shifting(0.0f, 0.0f, 0.0f, 6.0f, 48000.0f, 0.5f, 0.5f);
     CurveStagePair stage(shifting, CubicSpline<256, float>(rows, 0.5f, -4.326f, 5.262f), 1, 13);
+    // The stage's own output scale starts at 1 and is never applied: only the curve's 0.5 is.
+    EXPECT_EQ(stage.outputScale().value, 1.0f);
+    stage.outputScale().value = 3.0f;
+    static_assert(std::is_empty_v<CurveStageScale<PiecewiseCubic>>, "only the spline stage carries a scale");
     const std::vector<float> in{-9.0f, -4.326f, -4.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.262f, 6.0f, kNaN};
     std::vector<float> out(in.size());
     stage.process(in.data(), in.data() + in.size(), out.data());
