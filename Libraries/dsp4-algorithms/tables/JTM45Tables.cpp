@@ -116,7 +116,7 @@ constexpr double kVolNetPeakQNodes[6][6] = {
 
 // The output gain's cells along NormalVolume 0 (BrightVolume cells 0 to 4, c0..c3) as the device stores
 // them. Formed from the nodes they differ in their last digits (by up to about 1e-13 of their size), so
-// this row is kept as stored; the other cells are formed from the nodes.
+// this row is kept as stored; the other cells, but the last one below, are formed from the nodes.
 constexpr double kVolNetGainStoredRow[5][4] = {
     {4.21696503428582e-06, 0.147709359598795, 0.221528022419478, -0.0205478020338115},
     {0.0036296064737957, 0.129582412054988, 0.187378566178226, 0.15019947917245},
@@ -134,8 +134,22 @@ constexpr VolumeNetworkCells withStoredFirstRow(VolumeNetworkCells grid, const d
     return grid;
 }
 
+// The output gain's last cell (NormalVolume and BrightVolume cells 4, c0..c3), also as the device stores it:
+// formed from the nodes it lands a few units of the 14th digit away (c3 -3.46845159961578 for the stored
+// -3.46845159961583), so it too is kept as stored.
+constexpr double kVolNetGainStoredLastCell[4] = {-4.8794419330049, 4.59265720934428, 5.92543752684479,
+                                                 -3.46845159961583};
+
+constexpr VolumeNetworkCells withStoredCell(VolumeNetworkCells grid, int outer, int inner, const double (&cell)[4]) {
+    for (int k = 0; k < 4; ++k) {
+        grid.rows[outer][inner][k] = cell[k];
+    }
+    return grid;
+}
+
 constexpr VolumeNetworkCells kVolNetGainCells =
-    withStoredFirstRow(bilinearCells<5>(kVolNetGainNodes), kVolNetGainStoredRow);
+    withStoredCell(withStoredFirstRow(bilinearCells<5>(kVolNetGainNodes), kVolNetGainStoredRow), 4, 4,
+                   kVolNetGainStoredLastCell);
 constexpr VolumeNetworkCells kVolNetHighShelf1FreqCells = bilinearCells<5>(kVolNetHighShelf1FreqNodes);
 constexpr VolumeNetworkCells kVolNetHighShelf1GainCells = bilinearCells<5>(kVolNetHighShelf1GainNodes);
 constexpr VolumeNetworkCells kVolNetHighShelf1QCells = bilinearCells<5>(kVolNetHighShelf1QNodes);

@@ -1301,21 +1301,14 @@ TEST(TablesReadBack, TheListedVolumeNetworkCoefficientsAreTheStoredOnes) {
     };
     for (const Cell& cell : cells) {
         for (int k = 0; k < 4; ++k) {
-            const double expected = cell.c[k];
-            if (cell.outer == 0) {
-                // The first row is stored as listed, digit for digit.
-                EXPECT_EQ(tables::kVolNetGain[cell.outer][cell.inner][k], expected)
-                    << "cell " << cell.outer << "," << cell.inner << " c" << k;
-            } else {
-                EXPECT_NEAR(tables::kVolNetGain[cell.outer][cell.inner][k], expected,
-                            1e-13 * std::max(1.0, std::fabs(expected)))
-                    << "cell " << cell.outer << "," << cell.inner << " c" << k;
-            }
+            // The listed cells (the first row and the last cell) are stored as listed, digit for digit.
+            EXPECT_EQ(tables::kVolNetGain[cell.outer][cell.inner][k], cell.c[k])
+                << "cell " << cell.outer << "," << cell.inner << " c" << k;
         }
     }
 }
 
-// The cells beyond the stored row are formed from the nodes in the stated order: c3 = (y11 - y10 - y01 + y00) /
+// The cells beyond the stored ones are formed from the nodes in the stated order: c3 = (y11 - y10 - y01 + y00) /
 // 0.04, then c1 and c2 from the corner differences over 0.2 less c3 times the cell's start, then c0. A
 // differently grouped but equal formula lands an ulp or two away on these coefficients.
 TEST(TablesReadBack, VolumeNetworkCellsAreFormedInTheStatedOrder) {
