@@ -75,8 +75,10 @@ void CorlanSablinPreamp::setMicKnob(float knob) {
     }
 }
 
-void CorlanSablinPreamp::process(const float* instrument, const float* mic, float* out) {
+void CorlanSablinPreamp::process(const float* instrumentFirst, const float* /*instrumentLast*/, const float* mic,
+                                 float* out) {
     const int n = blockSize_;
+    const float* instrument = instrumentFirst;
     const std::size_t m = instOver_.size();
     float* a = instOver_.data();
     float* b = micOver_.data();
@@ -187,8 +189,9 @@ void CorlanSablinPowerAmp::setMicKnob(float knob, bool immediate) {
     updateSag(immediate);
 }
 
-void CorlanSablinPowerAmp::process(float* block) {
+void CorlanSablinPowerAmp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
+    const float* block = first;
     const std::size_t m = over_.size();
     float* base = base_.data();
     float* c = over_.data();
@@ -224,8 +227,8 @@ void CorlanSablinPowerAmp::process(float* block) {
         droopSmoothed_ = 0.0f;
         droopThreshold_ = 27.0f;
     }
-    Downsampler().downsample(c, block, n, kOversampling);
-    processLimiter(block, block);
+    Downsampler().downsample(c, base, n, kOversampling);
+    processLimiter(base, out);
 }
 
 // On local states: attack toward a factor of 2.2 above the threshold, release toward 1; the
@@ -315,8 +318,8 @@ void CorlanSablin::process(const float* first, const float* /*last*/, float* out
         mic_[static_cast<std::size_t>(i)] = micGain_.process() * first[i];
     }
     float* o = output_.data();
-    preamp_.process(instrument_.data(), mic_.data(), o);
-    powerAmp_.process(o);
+    preamp_.process(instrument_.data(), instrument_.data() + n, mic_.data(), o);
+    powerAmp_.process(o, o + n, o);
     for (int i = 0; i < n; ++i) {
         o[i] *= 0.024443347f; // -32.24 dB
     }

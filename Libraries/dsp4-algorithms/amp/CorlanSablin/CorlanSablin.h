@@ -24,8 +24,9 @@
 class CorlanSablinPreamp {
 public:
     CorlanSablinPreamp(int blockSize, float sampleRate);
-    // The two paths of blockSize samples into out.
-    void process(const float* instrument, const float* mic, float* out);
+    // The two paths of blockSize samples ([instrumentFirst, instrumentLast) and as many from mic) into
+    // out.
+    void process(const float* instrumentFirst, const float* instrumentLast, const float* mic, float* out);
 
     CorlanSablinTonestack& tonestack() { return tonestack_; }
     // The grid-conduction settings follow the louder of the two volume knobs, as they come (the
@@ -87,7 +88,8 @@ private:
 class CorlanSablinPowerAmp {
 public:
     CorlanSablinPowerAmp(int blockSize, float sampleRate);
-    void process(float* block);
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
 
     // Knobs held within 0.0001..0.9999; the sag threshold follows when both exceed 0.8182.
     void setInstKnob(float knob, bool immediate);

@@ -360,3 +360,29 @@ TEST(CorlanSablinToneFilters, EachGlidesOnItsOwnPositionsToTheJumpedFilter) {
 }
 
 } // namespace
+
+// The preamp and the power amp take a block as [first, last) and write it to an output of their
+// own: each leaves its input as it was and writes what it writes in place.
+TEST(CorlanSablinStages, WriteToASeparateOutputAsInPlaceAndLeaveTheInput) {
+    constexpr int kBlock = 64;
+    std::vector<float> in(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = 3.0f * std::sin(0.21f * static_cast<float>(i));
+    }
+    const std::vector<float> kept = in;
+    CorlanSablinPowerAmp apart(kBlock, 44100.0f), inPlace(kBlock, 44100.0f);
+    CorlanSablinPreamp preApart(kBlock, 44100.0f), preInPlace(kBlock, 44100.0f);
+    for (int block = 0; block < 3; ++block) {
+        std::vector<float> out(kBlock, -1.0f), same = in;
+        apart.process(in.data(), in.data() + kBlock, out.data());
+        inPlace.process(same.data(), same.data() + kBlock, same.data());
+        EXPECT_EQ(in, kept);
+        EXPECT_EQ(out, same) << "power amp, block " << block;
+
+        std::vector<float> preOut(kBlock, -1.0f), inst = in, mic = in;
+        preApart.process(in.data(), in.data() + kBlock, in.data(), preOut.data());
+        preInPlace.process(inst.data(), inst.data() + kBlock, mic.data(), inst.data());
+        EXPECT_EQ(in, kept);
+        EXPECT_EQ(preOut, inst) << "preamp, block " << block;
+    }
+}

@@ -68,6 +68,8 @@ private:
     int numTaps;
     std::vector<float> fraction;
     std::vector<float> allpass;
+    // Read and write positions are indices into the line: they mark the places a pointer into it
+    // would, and an index wraps by a compare with the length and stays valid with the vector.
     std::vector<int> readPosition;
     std::vector<float> leftGain;
     std::vector<float> rightGain;
