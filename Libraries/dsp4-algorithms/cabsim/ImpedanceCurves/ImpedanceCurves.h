@@ -54,7 +54,8 @@ std::size_t frequencyToCurveIndex(float freqHz);
 
 // Other names of the curve type, the registry and the two services, under which other callers
 // know them. The registry itself is `impedanceCurves`; where `sicCurves`, `speakerImpedanceCurves`,
-// `speakerImpedanceCurveMap`, `impedanceCurveMap`, `ImpedanceCurveMap` or another registry name below is said, it is this map.
+// `speakerImpedanceCurveMap`, `impedanceCurveMap`, `ImpedanceCurveMap` or another registry name
+// below is said, it is this map.
 using SicCurve = ImpedanceCurve;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurvesByName;
 extern const std::unordered_map<std::string, const ImpedanceCurve*>& sicCurveMap;
