@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "reverb/common/SectionRows.h"
 #include "tables/ReverbRecords.h"
 
 // N true second-order all-passes (a2 + a1 z^-1 + z^-2) / (1 + a1 z^-1 + a2 z^-2) in series, each
@@ -27,6 +28,9 @@ void processInSectionOrder(const float* a1, const float* a2, float* w1, float* w
                            float* out, int n);
 } // namespace allpass_cascade
 
+// The object holds N (w1, w2) state pairs, zeroed, then N rows of five coefficients
+// (a1, a2, b2, b1, b0), section by section (section_rows); a block lays them out field by field for
+// the side-by-side run and stores the states back as pairs.
 template <std::size_t N> class AllpassSectionCascade {
 public:
     explicit AllpassSectionCascade(const std::array<std::array<float, 2>, N>& table) {
@@ -45,25 +49,17 @@ public:
     // [first, last) into out; out may be first. The run reads a1 and a2 alone: with b2 = 1,
     // b1 = a1 and b0 = a2 the step b2·w2 + b1·w1 + b0·w is w2 + a1·w1 + a2·w, the same bits.
     void process(const float* first, const float* last, float* out) {
-        allpass_cascade::process(a1_.data(), a2_.data(), w1_.data(), w2_.data(), static_cast<int>(N), first, out,
+        section_rows::Lanes<N> lanes;
+        lanes.load(states_, coefficients_, true);
+        allpass_cascade::process(lanes.a1, lanes.a2, lanes.w1, lanes.w2, static_cast<int>(N), first, out,
                                  static_cast<int>(last - first));
+        lanes.store(states_);
     }
 
 private:
-    void setSection(std::size_t s, float a1, float a2) {
-        a1_[s] = a1;
-        a2_[s] = a2;
-        b2_[s] = 1.0f;
-        b1_[s] = a1;
-        b0_[s] = a2;
-    }
+    // Every row is built a true all-pass.
+    void setSection(std::size_t s, float a1, float a2) { coefficients_[s] = {a1, a2, 1.0f, a1, a2}; }
 
-    // The states of all sections, then their coefficients in the order a1, a2, b2, b1, b0.
-    std::array<float, N> w1_{};
-    std::array<float, N> w2_{};
-    std::array<float, N> a1_{};
-    std::array<float, N> a2_{};
-    [[maybe_unused]] std::array<float, N> b2_{};
-    [[maybe_unused]] std::array<float, N> b1_{};
-    [[maybe_unused]] std::array<float, N> b0_{};
+    std::array<section_rows::SectionState, N> states_{};
+    std::array<tables::ReverbSection, N> coefficients_{};
 };

@@ -6,6 +6,7 @@
 #include "reverb/common/AllpassSectionCascade.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "reverb/common/SectionCascade.h"
+#include "reverb/common/SectionRows.h"
 #include "tables/TwoTankSpringConfigs.h"
 
 // Ninety second-order sections in series, the dispersion of one spring tank, each in direct form II:
@@ -13,19 +14,16 @@
 // from one of the two-tank spring's tank tables, whose sections are true all-passes (b0 = a2,
 // b1 = a1, b2 = 1), so only the phase changes. The object holds ninety (w1, w2) pairs, then ninety
 // rows of five coefficients (a1, a2, b2, b1, b0) in the tables' order. A block lays the fields out
-// side by side on the stack, runs the section cascade's block form over them (the same bits as one
-// section step after another) and stores the states back as pairs; over a table of true all-passes
-// it runs the all-pass cascade's form in the same order of sums (a2 w + a1 w1 + w2), which gives
-// those bits without loading the three coefficients that repeat a1 and a2. The constructor copies
-// the table; process allocates, locks and logs nothing.
+// side by side on the stack (section_rows::Lanes), runs the section cascade's block form over them
+// (the same bits as one section step after another) and stores the states back as pairs; over a
+// table of true all-passes it runs the all-pass cascade's form in the same order of sums
+// (a2 w + a1 w1 + w2), which gives those bits without loading the three coefficients that repeat
+// a1 and a2. The constructor copies the table; process allocates, locks and logs nothing.
 class SpringAllpassCascade {
 public:
     static constexpr std::size_t kSections = 90;
 
-    struct SectionState {
-        float w1;
-        float w2;
-    };
+    using SectionState = section_rows::SectionState;
 
     explicit SpringAllpassCascade(const std::array<tables::ReverbSection, kSections>& table) : coefficients_(table) {
         for (const tables::ReverbSection& row : coefficients_) {
@@ -36,7 +34,7 @@ public:
     // [from, to) into out; out may be from.
     void process(const float* from, const float* to, float* out) {
         Lanes lanes;
-        lanes.load(*this);
+        lanes.load(states_, coefficients_, trueAllpass_);
         if (trueAllpass_) {
             allpass_cascade::processInSectionOrder(lanes.a1, lanes.a2, lanes.w1, lanes.w2, static_cast<int>(kSections),
                                                    from, out, static_cast<int>(to - from));
@@ -45,7 +43,7 @@ public:
             section_cascade::process(c.a1, c.a2, c.b0, c.b1, c.b2, lanes.w1, lanes.w2, static_cast<int>(kSections),
                                      from, out, static_cast<int>(to - from));
         }
-        lanes.store(*this);
+        lanes.store(states_);
     }
 
     // Two cascades, each over count samples of its own in into its out, in one loop
@@ -54,65 +52,17 @@ public:
                             SpringAllpassCascade& second, const float* inSecond, float* outSecond, int count) {
         Lanes lanesFirst;
         Lanes lanesSecond;
-        lanesFirst.load(first);
-        lanesSecond.load(second);
+        lanesFirst.load(first.states_, first.coefficients_, first.trueAllpass_);
+        lanesSecond.load(second.states_, second.coefficients_, second.trueAllpass_);
         section_cascade::processPair(lanesFirst.coefficients(), lanesFirst.w1, lanesFirst.w2, inFirst, outFirst,
                                      lanesSecond.coefficients(), lanesSecond.w1, lanesSecond.w2, inSecond, outSecond,
                                      static_cast<int>(kSections), count);
-        lanesFirst.store(first);
-        lanesSecond.store(second);
+        lanesFirst.store(first.states_);
+        lanesSecond.store(second.states_);
     }
 
 private:
-    // One block's working copy, a field to an array, which the block forms run thirty-two sections
-    // side by side over. Over true all-passes only a1 and a2 are copied: b0 and b1 then read the
-    // copies of a2 and a1, and b2 a row of ones, the same values as the rows hold.
-    struct Lanes {
-        float w1[kSections];
-        float w2[kSections];
-        float a1[kSections];
-        float a2[kSections];
-        float b2[kSections];
-        float b1[kSections];
-        float b0[kSections];
-        bool trueAllpass = true;
-
-        void load(const SpringAllpassCascade& cascade) {
-            trueAllpass = cascade.trueAllpass_;
-            for (std::size_t k = 0; k < kSections; ++k) {
-                w1[k] = cascade.states_[k].w1;
-                w2[k] = cascade.states_[k].w2;
-                a1[k] = cascade.coefficients_[k].a1;
-                a2[k] = cascade.coefficients_[k].a2;
-            }
-            if (!trueAllpass) {
-                for (std::size_t k = 0; k < kSections; ++k) {
-                    b2[k] = cascade.coefficients_[k].b2;
-                    b1[k] = cascade.coefficients_[k].b1;
-                    b0[k] = cascade.coefficients_[k].b0;
-                }
-            }
-        }
-        void store(SpringAllpassCascade& cascade) const {
-            for (std::size_t k = 0; k < kSections; ++k) {
-                cascade.states_[k] = {w1[k], w2[k]};
-            }
-        }
-        section_cascade::Coefficients coefficients() const {
-            if (trueAllpass) {
-                return {a1, a2, a2, a1, kOnes.data()};
-            }
-            return {a1, a2, b0, b1, b2};
-        }
-    };
-
-    static constexpr std::array<float, kSections> kOnes = [] {
-        std::array<float, kSections> ones{};
-        for (float& one : ones) {
-            one = 1.0f;
-        }
-        return ones;
-    }();
+    using Lanes = section_rows::Lanes<kSections>;
 
     std::array<SectionState, kSections> states_{};
     std::array<tables::ReverbSection, kSections> coefficients_;

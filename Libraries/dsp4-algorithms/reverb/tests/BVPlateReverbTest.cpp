@@ -219,6 +219,38 @@ TEST(PlateAllpassCascade, TheTablesHoldTheStatedSections) {
     }
 }
 
+// The cascade holds the thirty sections' (w1, w2) pairs, zeroed, then a row (a1, a2, b2, b1, b0) per
+// section, and a block leaves each section's states in its own pair: after the samples 1, 0 the
+// first section holds (w1, w2) = (-a1, 1).
+TEST(PlateAllpassCascade, HoldsStatePairsThenFiveCoefficientRowsPerSection) {
+    constexpr std::size_t kSections = tables::kBVPlateAllpassSections;
+    static_assert(std::is_standard_layout_v<PlateAllpassCascade> && std::is_trivially_copyable_v<PlateAllpassCascade>);
+    static_assert(sizeof(PlateAllpassCascade) == (2 + 5) * kSections * sizeof(float));
+    const auto fields = [](const PlateAllpassCascade& cascade) {
+        std::array<float, (2 + 5) * kSections> f{};
+        std::memcpy(f.data(), &cascade, sizeof f);
+        return f;
+    };
+    const tables::BVPlateAllpasses& table = tables::kBVSmallPlateAllpassRight;
+    PlateAllpassCascade cascade(table);
+    const auto built = fields(cascade);
+    for (std::size_t s = 0; s < kSections; ++s) {
+        EXPECT_EQ(built[2 * s], 0.0f) << "w1 of section " << s;
+        EXPECT_EQ(built[2 * s + 1], 0.0f) << "w2 of section " << s;
+        const float* row = built.data() + 2 * kSections + 5 * s;
+        const float expected[5] = {table[s][0], table[s][1], 1.0f, table[s][0], table[s][1]};
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(row[c], expected[c]) << "coefficient " << c << " of section " << s;
+        }
+    }
+    float x[2] = {1.0f, 0.0f};
+    cascade.process(x, x + 2, x);
+    const auto run = fields(cascade);
+    EXPECT_EQ(run[0], -table[0][0]);
+    EXPECT_EQ(run[1], 1.0f);
+    EXPECT_EQ(std::memcmp(run.data() + 2 * kSections, built.data() + 2 * kSections, 5 * kSections * sizeof(float)), 0);
+}
+
 // Each section is an all-pass: the cascade's impulse response carries the impulse's energy, and a
 // steady sine keeps its amplitude.
 TEST(PlateAllpassCascade, EveryTableChangesOnlyThePhase) {
