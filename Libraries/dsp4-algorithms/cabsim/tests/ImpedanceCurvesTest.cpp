@@ -1839,6 +1839,26 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKiloher
     }
 }
 
+// VelMorvelRvb_Jensen_C12K rises "about 0.6 dB per kHz at 2.5 kHz", and above 130 Hz it also lies
+// within 0.016 dB of its six sections' response, which itself rises 0.69 dB from 2 to 3 kHz (0.68 per
+// kHz at 2.5 kHz). Read over that kilohertz, a curve that keeps the response rises at least
+// 0.69 - 2 x 0.016 dB, more than 0.6 read to its printed digit (below 0.65). The response, stated to
+// the thousandth and held by the agreement counts, is kept; its data file bounds the rate near 2.5 kHz
+// to 0.5..0.7 dB per kHz, the loose reading of "about 0.6" that the response leaves.
+TEST(ImpedanceCurveData, VelMorvelRvb_Jensen_C12KRisesNearTwoAndAHalfKilohertzAsItsResponseDoes) {
+    const std::vector<double> response = impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K");
+    ASSERT_EQ(response.size(), kImpedanceCurveLength);
+    const std::size_t from = frequencyToCurveIndex(2000.0f);
+    const std::size_t to = frequencyToCurveIndex(3000.0f);
+    const double responseRise = response[to] - response[from];
+    EXPECT_GT(responseRise - 2.0 * 0.016, 0.65) << "the response leaves room for 0.6 dB per kHz";
+    const ImpedanceCurve& curve = getImpedanceCurve("VelMorvelRvb_Jensen_C12K");
+    const double curveRise = static_cast<double>(curve[to]) - static_cast<double>(curve[from]);
+    EXPECT_NEAR(curveRise, responseRise, 2.0 * 0.016);
+    EXPECT_GE(curveRise, 0.5);
+    EXPECT_LE(curveRise, 0.7);
+}
+
 // Runs that lengthen hold only where each stretch's runs are longer on average than the last's:
 // VelQuenby100_412SLST_v30's runs are about 38 elements long from 8 to 16 kHz and 105 above.
 TEST(ImpedanceCurveData, RunsLengthenOnlyWhereEachStretchsMeanRunGrows) {
