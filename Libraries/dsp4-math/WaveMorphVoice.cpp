@@ -229,6 +229,8 @@ void WaveMorphVoice::addAnalysed(const AnalysedLanes* group, int lane, int begin
             ++j;
             continue;
         }
+        // Only the run's last morph base is set: the base and its ceiling are read at control
+        // ticks alone, none falls inside the run, so each earlier base would be overwritten unread.
         if (bases != nullptr) {
             setMorphBase(bases[j + quiet - 1]);
         }

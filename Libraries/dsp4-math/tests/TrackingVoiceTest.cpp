@@ -706,4 +706,69 @@ TEST(WaveMorphVoice, EnvSensitivityAtTheTopBand) {
     EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * 0.5f);
 }
 
+// The frequency tick on a phasor handed straight to the step after the analysis: a turn of 0.01
+// cycles a sample forward or backward measures the same positive frequency (bit for bit), within
+// the arctangent's approximation of 0.01; a silent band measures 0 and its oscillator stands
+// still.
+TEST(WaveMorphVoice, ThePhaseTurnMeasuresAPositiveFrequency) {
+    constexpr double kTurn = 0.01;
+    float measured[2] = {};
+    for (int direction = 0; direction < 2; ++direction) {
+        WaveMorphVoice voice(kFs);
+        const double sign = direction == 0 ? 1.0 : -1.0;
+        float env = 0.0f;
+        for (int n = 0; n < 48; ++n) {
+            const double phase = 2.0 * kPi * kTurn * n;
+            voice.processAnalysed(static_cast<float>(std::cos(phase)), static_cast<float>(sign * std::sin(phase)), 0.5f,
+                                  0.5f, env, 1.0f);
+        }
+        measured[direction] = voice.getTrackedFreq();
+        EXPECT_NEAR(measured[direction], kTurn, 1e-5) << direction;
+    }
+    EXPECT_EQ(measured[0], measured[1]);
+
+    WaveMorphVoice silent(kFs);
+    float env = 0.0f;
+    for (int n = 0; n < 48; ++n) {
+        silent.process(0.0f, env, 1.0f);
+    }
+    EXPECT_EQ(silent.getTrackedFreq(), 0.0f);
+    EXPECT_EQ(silent.getOsc().getIncrement(), 0.0f);
+}
+
+// The control tick's LFO: on the morph it stops at the top position 31 however far it would push
+// it; on the volume it acts only with a depth above 0.001.
+TEST(WaveMorphVoice, TheLfoStopsAtTheTopPositionAndNeedsDepthForTheVolume) {
+    WaveMorphVoice morphed = makeMorphVoice(440.0f);
+    morphed.setMorphBase(30.0f);
+    morphed.setEnvDestination(1);
+    morphed.setLfoDestination(0);
+    morphed.setLfoDepth(1.0f);
+    morphed.setLfoRate(5.0f);
+    float env = 0.0f;
+    float highest = 0.0f;
+    for (int n = 0; n < 44100; ++n) {
+        morphed.process(0.0f, env, 1.0f);
+        highest = std::max(highest, morphed.getMorphPosition());
+    }
+    EXPECT_EQ(highest, 31.0f);
+
+    struct Case {
+        float depth;
+        bool moves;
+    };
+    for (const Case c : {Case{0.001f, false}, Case{0.0005f, false}, Case{0.002f, true}}) {
+        WaveMorphVoice voice = makeMorphVoice(440.0f);
+        voice.setLfoDestination(4);
+        voice.setLfoDepth(c.depth);
+        voice.setLfoRate(5.0f);
+        bool moved = false;
+        for (int n = 0; n < 44100; ++n) {
+            voice.process(sine(n, 440.0, 0.5), env, 1.0f);
+            moved = moved || voice.getVolume() != 1.0f;
+        }
+        EXPECT_EQ(moved, c.moves) << c.depth;
+    }
+}
+
 } // namespace
