@@ -1578,35 +1578,46 @@ TEST(ImpedanceCurveData, RunsEndWhereStatedUnlessOnlyTheirInsideIs) {
 // A stated agreement count is taken against the stated sections worked in double, unless the entry
 // asks for the model as built: VelHalvard_p10rf agrees at 18,999 elements (441 below, 540 above) with
 // the former; against the built model element 10027 (4.11, the stated sections 4.1150000731) would
-// count as agreeing: 19,000 (440 below, 540 above).
+// count as agreeing: 19,000 (440 below, 540 above). Fried_BE4x12_Greenback_V30 agrees with the
+// stated sections rounded at 0.99686 x f at 18,906 elements and with them cut down at f at 16,981; its
+// earlier values met both counts only against the built model, and against the stated sections
+// agreed at 18,904 and 16,982.
 TEST(ImpedanceCurveData, AgreementCountsAreTakenAgainstTheStatedSections) {
     struct Case {
+        const char* name;
+        double frequencyScale;
+        bool cutDown;
         bool builtDesign;
         std::size_t equal;
-        std::size_t below;
-        std::size_t above;
+        std::optional<std::size_t> below;
+        std::optional<std::size_t> above;
         bool holds;
     };
     const Case cases[] = {
-        {false, 18999, 441, 540, true},
-        {true, 18999, 441, 540, false},
-        {true, 19000, 440, 540, true},
+        {"VelHalvard_p10rf", 44100.0 / 44240.0, false, false, 18999, 441, 540, true},
+        {"VelHalvard_p10rf", 44100.0 / 44240.0, false, true, 18999, 441, 540, false},
+        {"VelHalvard_p10rf", 44100.0 / 44240.0, false, true, 19000, 440, 540, true},
+        {"Fried_BE4x12_Greenback_V30", 0.99686, false, false, 18906, std::nullopt, std::nullopt, true},
+        {"Fried_BE4x12_Greenback_V30", 0.99686, false, false, 18904, std::nullopt, std::nullopt, false},
+        {"Fried_BE4x12_Greenback_V30", 1.0, true, false, 16981, std::nullopt, std::nullopt, true},
+        {"Fried_BE4x12_Greenback_V30", 1.0, true, false, 16982, std::nullopt, std::nullopt, false},
     };
     for (const Case& c : cases) {
         CurveFacts facts;
-        facts.name = "VelHalvard_p10rf";
+        facts.name = c.name;
         facts.file = "fixture";
         CurveRoundedResponse rounded;
         rounded.modelName = facts.name;
-        rounded.frequencyScale = 44100.0 / 44240.0;
+        rounded.frequencyScale = c.frequencyScale;
         rounded.equal = c.equal;
         rounded.equalUpTo = c.equal;
         rounded.below = c.below;
         rounded.above = c.above;
         rounded.builtDesign = c.builtDesign;
-        facts.roundedResponse = {rounded};
+        (c.cutDown ? facts.cutDownResponse : facts.roundedResponse) = {rounded};
         const std::vector<std::string> problems = CurveChecker(facts).problems();
-        EXPECT_EQ(problems.empty(), c.holds) << (c.builtDesign ? "built " : "stated ") << c.equal
+        EXPECT_EQ(problems.empty(), c.holds) << c.name << (c.cutDown ? " cut down " : " rounded ")
+                                             << (c.builtDesign ? "built " : "stated ") << c.equal
                                              << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
