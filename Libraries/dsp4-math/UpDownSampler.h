@@ -211,10 +211,14 @@ public:
     };
 
     // The sixth-order variants scale their input before the sections. Their fields keep the
-    // sampler's layout, every cascade's rows, then the states per section, then the gain, as the
-    // oversampler's variants are described; the amp stages' description of these two records puts
-    // the gain first and each section's states beside its coefficients, and the variants' own
-    // description holds (the block kernels read every cascade's rows and states from the base).
+    // sampler's layout, every cascade's rows, then the states per section, then the gain, in the
+    // order the oversampler's variants list what they hold; the amp stages' description of these
+    // two records puts the gain first and each section's states beside its coefficients, and the
+    // drive stages' record of the same kernel (SosCascade3Record) puts the gain, then all states,
+    // then all rows. The variants' own description holds for the classes: they are the sampler's,
+    // shared by the oversampled stages of every family, and the block kernels (wavefront, pair,
+    // quad, the converter lanes) read every cascade's rows and states from the base. No layout
+    // changes a bit of the output.
     template <int NumSections> class GainSectionCascade : public SectionCascade<NumSections> {
     public:
         // The block kernel: the gain goes over the whole input block in place first (a writable
@@ -552,6 +556,10 @@ inline float* processSosCascade3(UpDownSampler::GainSectionCascade<3>& cascade, 
 // A three-section cascade with an input gain as one record of 22 floats: the gain, the states
 // (w1, w2) of sections 1, 2 and 3, then each section's coefficients in the order a1, a2, b2, b1, b0.
 // The owner fills the gain and the coefficients; the states start at zero and persist across calls.
+// This is the drive stages' record (FablorDrive's two cascades), and its layout is the one their
+// block process states. The amp stages describe their 3x and 4x filters' records with each
+// section's states beside its coefficients; those are the sampler's UpSampleFilter36 and
+// UpSampleFilter46 objects (processSosCascade3 above), not this record.
 struct SosCascade3Record {
     float gain = 0.0f;
     float state[3][2] = {};

@@ -336,8 +336,10 @@ TEST(UpDownSampler, ThreeSectionGainCascadeKernelScalesItsInputInPlace) {
     EXPECT_EQ(out[0], 2.0f);
 }
 
-// The 22-float record form: the same in-place gain and return value, and over blocks of every
-// schedule's length the same bits as the cascade built from the same table, states carried over.
+// The 22-float record form: the gain, the three sections' states, then their coefficients a1, a2,
+// b2, b1, b0; the same in-place gain and return value, and over blocks of every schedule's length
+// the same bits as the cascade built from the same table, states carried over into the record's
+// own places.
 TEST(UpDownSampler, ThreeSectionRecordKernelMatchesTheCascadeItIsFilledFrom) {
     SosCascade3Record pass = SosCascade3Record::of(kGainTwo, kPassSections);
     float in[3] = {1.0f, -2.0f, 3.5f};
@@ -361,6 +363,23 @@ TEST(UpDownSampler, ThreeSectionRecordKernelMatchesTheCascadeItIsFilledFrom) {
         processSosCascade3(cascade, b.data(), b.data() + length, b.data());
         ASSERT_EQ(a, b) << length;
     }
+
+    const float* block = reinterpret_cast<const float*>(&record);
+    float states[3][2];
+    cascade.storeStates(states);
+    EXPECT_EQ(block[0], upsamplefilters::kInputGain56);
+    for (int i = 0; i < 3; ++i) {
+        const upsamplefilters::Section& row = upsamplefilters::kSections56[i];
+        EXPECT_NE(states[i][0], 0.0f) << i;
+        EXPECT_EQ(block[1 + 2 * i], states[i][0]) << i;
+        EXPECT_EQ(block[2 + 2 * i], states[i][1]) << i;
+        EXPECT_EQ(std::vector<float>(block + 7 + 5 * i, block + 12 + 5 * i),
+                  (std::vector<float>{row.a1, row.a2, row.b2, row.b1, row.b0}))
+            << i;
+    }
+    record.reset();
+    EXPECT_EQ(std::vector<float>(block + 1, block + 7), std::vector<float>(6, 0.0f));
+    EXPECT_EQ(block[21], upsamplefilters::kSections56[2].b0);
 }
 
 // Over blocks of every schedule's length, alternately in place and into another buffer, a state
