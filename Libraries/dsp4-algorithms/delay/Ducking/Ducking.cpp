@@ -95,6 +95,8 @@ std::size_t Ducking::tapIndex(int tap, const char* message) const {
         VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "%s", message);
         return fraction.size() - 1;
     }
+    // A negative tap would index before the per-tap lists; it takes the first tap (the owner only
+    // ever passes tap 0).
     return tap < 0 ? 0 : static_cast<std::size_t>(tap);
 }
 
@@ -181,6 +183,7 @@ void Ducking::setTapGain(int channel, int tap, float value) {
         VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "channel<numChan");
         channel = 1;
     }
+    // A negative channel would index before the two gain lists; it takes the left one.
     gains[channel <= 0 ? 0 : 1][tapIndex(tap, "k>=numTaps")] = value;
 }
 
@@ -195,6 +198,8 @@ void Ducking::reset() {
     std::fill(line.begin(), line.end(), 0.0f);
 }
 
+// A tap outside the list reads the nearest one (a reading must not index past the per-tap lists);
+// a core with no taps has no delay to read.
 float Ducking::getDelayTime(int tap) const {
     return numTaps == 0 ? 0.0f : delays[1][static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))] / sampleRate;
 }
