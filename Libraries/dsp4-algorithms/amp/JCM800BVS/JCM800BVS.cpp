@@ -222,8 +222,12 @@ void JCM800BVSTonestack::process(float* block) {
             network_.setAnalog(threeKnobToneNetwork(b, midTaper_.calc(m), trebleTaper_.calc(t), masterTaper_.calc(v)));
             masterShelf_.setGainLinear(masterShelfAmplitude_.calc(v));
             level_ = trebleOutputFactor_.calc(t) * midOutputFactor_.calc(m);
+            // The two weight lists only matter below treble 0.1999: from there on the weight is 0 and
+            // both corrections are flat, so they are not looked up (the weight is the same 0 either way).
             const float weight =
-                tables::lowTrebleCorrectionWeight(t, weightFirstTenth_.calc(m), weightSecondTenth_.calc(m));
+                t < 0.1999f
+                    ? tables::lowTrebleCorrectionWeight(t, weightFirstTenth_.calc(m), weightSecondTenth_.calc(m))
+                    : 0.0f;
             notch_.setGain(weight * -22.25f * notchDepthScale_.calc(v));
             topLift_.setGain(weight * 19.0f);
             notch_.setFreq(notchFreqHz_.calc(v));
