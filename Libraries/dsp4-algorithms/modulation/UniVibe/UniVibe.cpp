@@ -68,7 +68,9 @@ void UniVibe::processMono(float* x) {
     const float b = speed.process();
     const float v = volume.process();
     // The setters keep a within 0..5 and b within 0..8 (the glides move between such targets), so
-    // their whole parts are rows and columns of the grids.
+    // their whole parts are rows and columns of the grids. a and b move once a block, so the rate, the
+    // phase increment and the four grid cells, which hang on them alone, are the same for every
+    // sample of the block: they are worked out once here, the same bits as sample by sample.
     const int i = static_cast<int>(a);
     const int i1 = std::min(i + 1, tables::kUniVibeRateRows - 1);
     const float fa = a - static_cast<float>(i);
@@ -129,6 +131,8 @@ void UniVibe::processMono(float* x) {
         }
         x[n] = mode == 0 ? y : 0.58f * x[n] + 0.42f * y;
     }
+    // The tone chain, the DC blocker and the high-cut each run over the whole block in turn: each
+    // sample passes them in the same order as sample by sample, so the bits are the same.
     SVCore* const toneChain[] = {&shelf150, &bell2350, &bell3440, &bell250, &bell860, &bell6250, &shelf170};
     for (SVCore* filter : toneChain) {
         filter->processInPlace(x, blockSize);

@@ -82,5 +82,7 @@ private:
     FreqoutLFO voice;
     FreqoutHarmonicSelector selector;
     float readout[10] = {};
+    // Past the generator's own members: the analyses run so far, kept only for getAnalysisCount (the
+    // cadence a block size gives is read back by it); nothing in the block reads it.
     int analyses = 0;
 };

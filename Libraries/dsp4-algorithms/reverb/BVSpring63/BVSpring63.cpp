@@ -56,24 +56,36 @@ BVSpring63::BVSpring63(int blockSize, float sampleRate)
     tankDelay2.clear();
 }
 
-float BVSpring63::driveCurve(float u) {
+namespace {
+
+// scale x u (u^6 + 378 u^4 + 17325 u^2 + 135135) / (28 u^6 + 3150 u^4 + 62370 u^2 + 135135),
+// taken left to right: the saturator scales by its make-up before the ratio (scale 1 gives the
+// bare curve).
+float scaledDriveCurve(float scale, float u) {
     if (std::fabs(u) > 1e5f) {
         // The same ratio over u^6, whose powers would otherwise overflow to inf / inf.
         const float r2 = 1.0f / (u * u);
         const float r4 = r2 * r2;
         const float r6 = r4 * r2;
-        return u * (1.0f + 378.0f * r2 + 17325.0f * r4 + 135135.0f * r6) /
+        return scale * u * (1.0f + 378.0f * r2 + 17325.0f * r4 + 135135.0f * r6) /
                (28.0f + 3150.0f * r2 + 62370.0f * r4 + 135135.0f * r6);
     }
     const float u2 = u * u;
     const float u4 = u2 * u2;
     const float u6 = u4 * u2;
-    return u * (u6 + 378.0f * u4 + 17325.0f * u2 + 135135.0f) / (28.0f * u6 + 3150.0f * u4 + 62370.0f * u2 + 135135.0f);
+    return scale * u * (u6 + 378.0f * u4 + 17325.0f * u2 + 135135.0f) /
+           (28.0f * u6 + 3150.0f * u4 + 62370.0f * u2 + 135135.0f);
+}
+
+} // namespace
+
+float BVSpring63::driveCurve(float u) {
+    return scaledDriveCurve(1.0f, u);
 }
 
 void BVSpring63::applyDrive(float* buffer, int count) const {
     for (int i = 0; i < count; ++i) {
-        buffer[i] = driveMakeup * driveCurve(buffer[i] * driveGain);
+        buffer[i] = scaledDriveCurve(driveMakeup, buffer[i] * driveGain);
     }
 }
 

@@ -115,6 +115,8 @@ private:
     float shimmerFeedback = 0.12f;
     float feedbackKnob = 0.12f;
     float decayCoef = 0.1f;
+    // The damping and high-pass corners as last set, kept only for getDampingHz and getHpfHz: the
+    // filters keep their coefficients alone and give no corner back. Nothing in the block reads them.
     float dampingHz = 5000.0f;
     float hpfHz = 60.0f;
 };

@@ -134,5 +134,7 @@ private:
     float sampleRate;
     BVReverbEngine engine;
     SmoothedValue lowShelfGain;
+    // Past the rooms' own members: the large and the small room share every step and differ only in
+    // these figures of their decay and room-size laws, which the one class reads here.
     BVRoomLaws laws;
 };

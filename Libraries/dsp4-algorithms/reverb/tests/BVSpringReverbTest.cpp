@@ -129,6 +129,31 @@ template <typename Spring> void expectImpulseBehaviour(const char* name, int fir
     }
 }
 
+// The saturator is make-up x u (u^6 + 378 u^4 + 17325 u^2 + 135135) / (28 u^6 + 3150 u^4 +
+// 62370 u^2 + 135135), taken left to right: the make-up scales u before the ratio, bit for bit,
+// at each Dwell's drive.
+TEST(BVSpringReverbs, TheSaturatorScalesByItsMakeUpBeforeTheRatio) {
+    for (const float dwell : {0.0f, 0.37f, 1.0f}) {
+        BVSpring63 spring(kBlock, kRate);
+        spring.setDwell(dwell);
+        std::vector<float> buffer;
+        for (int i = -40; i <= 40; ++i) {
+            buffer.push_back(0.0123f * static_cast<float>(i));
+        }
+        const std::vector<float> in = buffer;
+        spring.applyDrive(buffer.data(), static_cast<int>(buffer.size()));
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float u = in[i] * spring.getDriveGain();
+            const float u2 = u * u;
+            const float u4 = u2 * u2;
+            const float u6 = u4 * u2;
+            const float stated = spring.getDriveMakeup() * u * (u6 + 378.0f * u4 + 17325.0f * u2 + 135135.0f) /
+                                 (28.0f * u6 + 3150.0f * u4 + 62370.0f * u2 + 135135.0f);
+            ASSERT_EQ(buffer[i], stated) << "Dwell " << dwell << ", input " << in[i];
+        }
+    }
+}
+
 TEST(BVSpringReverbs, AnImpulseArrivesAfterTheTankDelayAndDecaysAndMixZeroIsDry) {
     expectImpulseBehaviour<BVSpring63>("BVSpring63", 1061);
     expectImpulseBehaviour<BVSpring65>("BVSpring65", 932);
