@@ -16,7 +16,10 @@
 //
 // Built during static initialisation in the order below (the block data copy the identities
 // and the control list, so those come first) and never changed: a reader that needs a loop's
-// block with its current bypass state copies the block data and changes the copy.
+// block with its current bypass state copies the block data and changes the copy. They are one
+// object each for the whole program rather than a copy in every source file that includes this
+// header: readers compare them by value and copy them, so a copy per file would change nothing a
+// reader can see.
 
 // The loop's bypass flag as a two-position switch: "Off" (state false) is the first list item,
 // "On" (bypassed) the second. Unlike a model unit's bypass control, its own display texts are

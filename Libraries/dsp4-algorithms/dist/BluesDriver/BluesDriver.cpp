@@ -20,10 +20,13 @@ namespace {
 
 constexpr int kOversampling = 8;
 constexpr int kFilterOrder = 10;
-// 10^-1.193582 and 10^-1.2032838 as the drive's figures 0.0640351 and 0.0626205, on which it was voiced
-// (each a few floats off the float nearest its power).
-constexpr float kPreEqTrim = 0.0640351f;
-constexpr float kVoicingTrim = 0.0626205f;
+// 10^-1.193582 (-23.87164 dB) and 10^-1.2032838 (-24.065676 dB) as the floats nearest them,
+// 0.0640350878 and 0.06262045. Written to six digits these are the drive's figures 0.0640351 and
+// 0.0626205, so the nearest floats meet every form the gains are given in. The floats nearest those
+// six-digit figures would not: 0.0626205f is 10^-1.2032835 (-24.06567 dB), off the stated exponent
+// and level in their last digits.
+constexpr float kPreEqTrim = 0.0640350878f;
+constexpr float kVoicingTrim = 0.06262045f;
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;
 

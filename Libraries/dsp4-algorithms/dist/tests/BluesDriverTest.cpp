@@ -57,11 +57,32 @@ TEST(BluesDriver, GainHalfSelectsTheThirdEndpointOfTheInputShelves) {
     }
     shelf1.process(expected.data(), expected.data() + expected.size(), expected.data());
     shelf2.process(expected.data(), expected.data() + expected.size(), expected.data());
-    // The trim is 10^-1.193582 as the drive's figure 0.0640351 (two floats above the float nearest
-    // the power).
-    const float trim = 0.0640351f;
+    // The trim is 10^-1.193582 as the nearest float, 0.0640350878.
+    const float trim = 0.0640350878f;
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_EQ(stage[i], expected[i] * trim) << i;
+    }
+}
+
+// Each fixed output gain meets every form it is given in, at the digits each is written with: the
+// power of ten, the level in dB and the six-digit figure. The floats nearest the figures would miss
+// the second gain's exponent and level.
+TEST(BluesDriver, TheFixedGainsMeetTheirPowersLevelsAndFigures) {
+    struct Case {
+        const char* stage;
+        float gain;
+        double exponent, exponentStep;
+        double levelDb, levelStep;
+        double figure, figureStep;
+    };
+    auto rounded = [](double value, double step) { return std::round(value / step); };
+    for (const Case& c : {Case{"input shelving", 0.0640350878f, -1.193582, 1e-6, -23.87164, 1e-5, 0.0640351, 1e-7},
+                          Case{"interstage", 0.06262045f, -1.2032838, 1e-7, -24.065676, 1e-6, 0.0626205, 1e-7}}) {
+        const double g = c.gain;
+        EXPECT_EQ(c.gain, static_cast<float>(std::pow(10.0, c.exponent))) << c.stage;
+        EXPECT_EQ(rounded(std::log10(g), c.exponentStep), rounded(c.exponent, c.exponentStep)) << c.stage;
+        EXPECT_EQ(rounded(20.0 * std::log10(g), c.levelStep), rounded(c.levelDb, c.levelStep)) << c.stage;
+        EXPECT_EQ(rounded(g, c.figureStep), rounded(c.figure, c.figureStep)) << c.stage;
     }
 }
 
@@ -86,7 +107,7 @@ TEST(BluesDriver, TheInterStageHighPassFollowsTheLevelLists) {
     }
 }
 
-// The inter-stage equaliser is its five sections in turn times 10^-1.2032838 as the figure 0.0626205,
+// The inter-stage equaliser is its five sections in turn times 10^-1.2032838 as the nearest float,
 // bit for bit.
 TEST(BluesDriver, TheInterStageEqualiserEndsInItsTrim) {
     constexpr int kSpan = 64;
@@ -96,8 +117,8 @@ TEST(BluesDriver, TheInterStageEqualiserEndsInItsTrim) {
         e->setGain(0.5f, true);
         e->setLevel(0.5f, true);
     }
-    // 10^-1.2032838 as the drive's figure 0.0626205 (six floats above the float nearest the power).
-    const float trim = 0.0626205f;
+    // 10^-1.2032838 as the nearest float, 0.06262045.
+    const float trim = 0.06262045f;
     const std::vector<float> in = noise(kSpan * 4, 6, 0.2f);
     for (std::size_t start = 0; start < in.size(); start += kSpan) {
         std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(start),
