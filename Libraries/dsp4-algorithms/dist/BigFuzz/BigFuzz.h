@@ -70,12 +70,13 @@ public:
     // The transfer curve, for its tests.
     double curve(double x) { return firstTransfer.calc(x); }
 
-    // The output level at knob 1 and the gain's ends, 10^0.455, 10^0.3 and 10^-1.4, as the fuzz's
-    // figures 2.8510184, 1.9952624 and 0.0398107: the fuzz was voiced on these. The first two are one
-    // float above the float nearest the power, the last five floats below it.
+    // The output level at knob 1 and the gain's ends, 10^0.455, 10^0.3 and 10^-1.4, read as the
+    // fuzz's figures 2.8510184, 1.9952624 and 0.0398107. The float nearest each of the first two
+    // powers reads 2.8510182 and 1.9952623 to those eight places, so those two stand on their figures
+    // (one float above); the float nearest 10^-1.4 reads 0.0398107 and stands.
     static constexpr float kOutputScale = 2.8510184f;
     static constexpr float kGainMax = 1.9952624f;
-    static constexpr float kGainMin = 0.0398107f;
+    static constexpr float kGainMin = 0.0398107171f;
 
 private:
     float sampleRate;

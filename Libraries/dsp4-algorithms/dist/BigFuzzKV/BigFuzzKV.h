@@ -53,9 +53,9 @@ public:
     // One mono block; out may be in.
     void processBlock(const float* in, float* out);
 
-    // The drive added to the gain taper, 10^-1.8, as the fuzz's figure 0.0158489 (the fuzz was voiced
-    // on it; it stands 18 floats below the float nearest the power).
-    static constexpr float kLeastDrive = 0.0158489f;
+    // The drive added to the gain taper, 10^-1.8 as its nearest float, which reads 0.0158489 to the
+    // figure's seven places (the float nearest that figure stands 18 floats below the power).
+    static constexpr float kLeastDrive = 0.0158489328f;
 
 private:
     int blockSize;

@@ -38,9 +38,9 @@ public:
     // Smoothers at their targets, every filter cleared.
     void reset();
 
-    // The drive added to the gain taper, 10^-1.5, as the fuzz's figure 0.0316228 (the fuzz was voiced
-    // on it; it stands 7 floats above the float nearest the power).
-    static constexpr float kLeastDrive = 0.0316228f;
+    // The drive added to the gain taper, 10^-1.5 as its nearest float, which reads 0.0316228 to the
+    // figure's seven places (the float nearest that figure stands 7 floats above the power).
+    static constexpr float kLeastDrive = 0.0316227749f;
 
 private:
     int blockSize;

@@ -42,22 +42,26 @@ Factory factoryOf(const Knobs& k) {
 
 // The curve: inverting, odd, slope -48.5 at 0, -0.1427 at 0.01, -0.2468 at the edges and straight
 // lines of slope -0.0841 beyond, continuous at the edges.
-// The output level and the gain's ends are the fuzz's figures 2.8510184, 1.9952624 and 0.0398107
-// (not the floats nearest 10^0.455, 10^0.3 and 10^-1.4), and each still meets its power.
-TEST(BigFuzz, TheFixedLevelsAreTheirFigures) {
+// The output level and the gain's ends read as the fuzz's figures 2.8510184, 1.9952624 and
+// 0.0398107 to their places, each within a float step of its power (10^0.455, 10^0.3, 10^-1.4):
+// the float nearest the power where that float reads as the figure (the least gain), else the
+// float nearest the figure (the other two).
+TEST(BigFuzz, TheFixedLevelsReadAsTheirFiguresAndMeetTheirPowers) {
     struct Case {
         const char* level;
         float value;
-        float figure;
+        double figure;
+        double halfLastDigit;
         double power;
     };
-    for (const Case& c : {Case{"output scale", BigFuzz::kOutputScale, 2.8510184f, 0.455},
-                          Case{"largest gain", BigFuzz::kGainMax, 1.9952624f, 0.3},
-                          Case{"least gain", BigFuzz::kGainMin, 0.0398107f, -1.4}}) {
-        EXPECT_EQ(c.value, c.figure) << c.level;
-        // Within half the figure's last digit, or one float step where the float is coarser.
-        const double within = std::max(5e-8, double(std::nextafter(c.figure, 10.0f) - c.figure));
-        EXPECT_NEAR(c.value, std::pow(10.0, c.power), within) << c.level;
+    for (const Case& c : {Case{"output scale", BigFuzz::kOutputScale, 2.8510184, 5e-8, 0.455},
+                          Case{"largest gain", BigFuzz::kGainMax, 1.9952624, 5e-8, 0.3},
+                          Case{"least gain", BigFuzz::kGainMin, 0.0398107, 5e-8, -1.4}}) {
+        EXPECT_LE(std::fabs(c.value - c.figure), c.halfLastDigit) << c.level;
+        const float nearestPower = static_cast<float>(std::pow(10.0, c.power));
+        const bool powerReadsAsFigure = std::fabs(nearestPower - c.figure) <= c.halfLastDigit;
+        EXPECT_EQ(c.value, powerReadsAsFigure ? nearestPower : static_cast<float>(c.figure)) << c.level;
+        EXPECT_LE(std::fabs(c.value - nearestPower), std::nextafter(nearestPower, 10.0f) - nearestPower) << c.level;
     }
 }
 

@@ -170,9 +170,10 @@ TEST(PolyShaperStage, BlockEqualsOneSampleAtATimeBitForBit) {
     }
 }
 
-// The least drive of each fuzz is its figure, 0.0158489 and 0.0316228 (not the floats nearest
-// 10^-1.8 and 10^-1.5), and still meets its power.
-TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirFigures) {
+// The least drive of each fuzz is the float nearest its power, 10^-1.8 and 10^-1.5, and reads as
+// its figure, 0.0158489 and 0.0316228, to the figure's places (the float nearest the figure would
+// miss the power by 18 and 7 floats).
+TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirPowersAndReadAsTheirFigures) {
     struct Case {
         const char* fuzz;
         float value;
@@ -181,9 +182,10 @@ TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirFigures) {
     };
     for (const Case& c : {Case{"BigFuzzKV", BigFuzzKV::kLeastDrive, 0.0158489f, -1.8},
                           Case{"Blackbox", Blackbox::kLeastDrive, 0.0316228f, -1.5}}) {
-        EXPECT_EQ(c.value, c.figure) << c.fuzz;
+        EXPECT_EQ(c.value, static_cast<float>(std::pow(10.0, c.power))) << c.fuzz;
         // Within half the figure's last digit.
-        EXPECT_NEAR(c.value, std::pow(10.0, c.power), 5e-8) << c.fuzz;
+        EXPECT_NEAR(c.value, c.figure, 5e-8) << c.fuzz;
+        EXPECT_NE(c.value, c.figure) << c.fuzz;
     }
 }
 
