@@ -32,9 +32,11 @@ public:
 
     // blockSize samples, in place.
     void process(float* block);
-    // Gain 0..1 (clamped by the control); NaN and infinities are ignored.
+    // Gain 0..1, held there by the gain control's table (a value outside it is logged; a NaN counts
+    // as 0).
     void setGain(float value, bool immediate);
-    // Blend 0..1 (clamped; NaN counts as 0) to a wet share of 0.01 .. 1.
+    // Blend to the driven path's share 0.01 + 0.99 x blend, taken as given outside 0..1 too; a value
+    // that is not finite is ignored and a magnitude past 1e6 counts as 1e6 (reasons at the setter).
     void setBlend(float value, bool immediate);
 
     static constexpr int kOversampling = 5;
