@@ -73,9 +73,9 @@ void StepFilterDelay::setPattern(int pattern) {
 void StepFilterDelay::process(const float* inL, const float* inR, float* outL, float* outR) {
     const float dry = dryGain_.process();
     const float wet = wetGain_.process();
-    // The buffers' length, not the block size: a block size below 1 sized them empty, and a copy of
-    // a negative count would run far past them.
-    const int n = static_cast<int>(inL_.size());
+    // The buffers' length, the block size taken as at least 0: a block size below 1 sized them
+    // empty, and a copy of a negative count would run far past them.
+    const int n = static_cast<int>(length(blockSize_));
     std::copy(inL, inL + n, inL_.begin());
     std::copy(inR, inR + n, inR_.begin());
     delay_.process(inL_.data(), inR_.data(), delayedL_.data(), delayedR_.data());
