@@ -45,7 +45,8 @@ public:
     void stepControls();
     // The first count samples (at most length) of block, with the network as it stands.
     void process(float* block, int count);
-    // Held to 0..1 (NaN as 0); the taper applies when the next block starts.
+    // A finite value as it comes (NaN and -infinity as 0, +infinity as 1); the taper takes it within
+    // 0..1 when the next block starts.
     void setPreamp(float value, bool immediate);
 
 private:
@@ -86,7 +87,8 @@ public:
     // The stages over the first count samples (at most length), with the controls as they stand; a
     // block may run in parts one after another.
     void process(float* block, int count);
-    // Held to 0..1 (NaN as 0); the taper applies when the next block starts.
+    // A finite value as it comes (NaN and -infinity as 0, +infinity as 1); the taper takes it within
+    // 0..1 when the next block starts.
     void setPreamp(float value, bool immediate) { stage2_.setPreamp(value, immediate); }
 
 private:
