@@ -8,8 +8,10 @@
 
 namespace {
 
-// Elliptic low-pass, order 12, 0.4 dB ripple to 19.5 kHz, 100 dB stop band, at 705.6 kHz
-// (16 x 44.1 kHz); the overall gain sits in the first section. Rows a1, a2, b2, b1, b0.
+// Elliptic low-pass, order 12, run at 16 times the host rate: at 1,411,200 Hz (the choruses'
+// host of 88.2 kHz) 0.4 dB ripple up to 39 kHz and about 100 dB down from 44.1 kHz (half those
+// frequencies under a 44.1 kHz host); the overall gain sits in the first section. Rows a1, a2,
+// b2, b1, b0.
 constexpr upsamplefilters::Section kSections[6] = {
     {-1.9239713f, 0.92645437f, 1.2256301e-05f, -1.3680202e-05f, 1.2256301e-05f},
     {-1.9329965f, 0.94208175f, 1.0f, -1.8581585f, 1.0f},
@@ -45,7 +47,8 @@ BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
 class BbdLine::ClockRun {
 public:
     ClockRun(BbdLine& line, const float* clockRates)
-        : x_(nullptr), y_(nullptr), clockRates_(clockRates), ring_(line.ring_.data()), buckets_(line.ring_.size()),
+        : line_(&line), x_(nullptr), y_(nullptr), clockRates_(clockRates), ring_(line.ring_.data()),
+          buckets_(line.ring_.size()),
           readIndex_(line.readIndex_), writeIndex_(line.writeIndex_), timeSinceTick_(line.timeSinceTick_),
           previousInput_(line.previousInput_), heldOutput_(line.heldOutput_), clockHz_(line.clockHz_),
           clockPeriod_(line.clockPeriod_), rate_(line.oversampledRate_), period_(line.oversampledPeriod_) {}
@@ -59,15 +62,14 @@ public:
     }
 
     // Oversampled sample i of the chunk (a whole number of host samples from the block's start):
-    // the clock of its host sample taken at the first of its samples (as
-    // setClockRate takes it), a tick where one fell since the sample before, the held output.
+    // the clock of its host sample, set through the line's setClockRate at the first of its
+    // samples (one limit and one period for every caller of the line), a tick where one fell since
+    // the sample before, the held output.
     DSP4_ALWAYS_INLINE void operator()(int i) {
         if (i % kOversampling == 0) {
-            float hz = clockRates_[i / kOversampling];
-            hz = hz > kMinClockHz ? hz : kMinClockHz;
-            hz = hz < kMaxClockHz ? hz : kMaxClockHz;
-            clockHz_ = hz;
-            clockPeriod_ = 1.0f / hz;
+            line_->setClockRate(clockRates_[i / kOversampling]);
+            clockHz_ = line_->clockHz_;
+            clockPeriod_ = line_->clockPeriod_;
         }
         const float v = x_[i];
         const float d = timeSinceTick_ - clockPeriod_;
@@ -95,6 +97,7 @@ public:
     }
 
 private:
+    BbdLine* line_;
     const float* x_;
     float* y_;
     const float* clockRates_;
@@ -264,9 +267,3 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
     pick(last);
 }
 
-void BbdLine::setClockRate(float hz) {
-    hz = hz > kMinClockHz ? hz : kMinClockHz;
-    hz = hz < kMaxClockHz ? hz : kMaxClockHz;
-    clockHz_ = hz;
-    clockPeriod_ = 1.0f / hz;
-}

@@ -34,8 +34,14 @@ public:
     enum class Build { best, avx2, baseline };
     void setBuild(Build b) { build_ = b; }
 
-    // Limited to [5000, 700000] Hz (NaN is 5000 Hz).
-    void setClockRate(float hz);
+    // Limited to [5000, 700000] Hz (NaN is 5000 Hz). Inline: process() sets the clock through it
+    // once a host sample.
+    void setClockRate(float hz) {
+        hz = hz > kMinClockHz ? hz : kMinClockHz;
+        hz = hz < kMaxClockHz ? hz : kMaxClockHz;
+        clockHz_ = hz;
+        clockPeriod_ = 1.0f / hz;
+    }
     // One block of blockSize host samples from in to out (may be the same), the bucket clock taking
     // clockRates[k] (Hz) at host sample k: repeated 16 times, anti-imaging filtered, clocked through
     // the buckets (a value written at one tick is read buckets - 1 ticks later), held between ticks,
