@@ -258,6 +258,38 @@ TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
     EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
+// The stated sections worked in double: within a few ten-thousandths of a dB of the model as built
+// (single-precision section values part most at the low end), and on the side of a rounding midpoint
+// the stated arithmetic puts them, where the built model lies on the other (a count taken against
+// the built model would count these elements the other way).
+TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated) {
+    struct Row {
+        const char* model;
+        double scale;
+        std::size_t element;
+        double stated; // dB, worked from the stated sections
+    };
+    const Row rows[] = {
+        {"VelHalvard_p10rf", 44100.0 / 44240.0, 10027, 4.1150007312},
+        {"VelPellumZUV_JensenSpecial", 1.0, 4495, 1.2549998},
+        {"Kasino_CTS_137_7014", 0.9968598913422718, 11, -1.4848401},
+        {"Mar1960aV30", 0.99685, 4379, 2.7449993},
+    };
+    for (const Row& r : rows) {
+        const std::vector<double> stated = statedModelCurveResponseDb(r.model, r.scale);
+        const std::vector<double> built = impedanceModelCurveResponseDb(r.model, r.scale);
+        ASSERT_EQ(stated.size(), kImpedanceCurveLength) << r.model;
+        EXPECT_NEAR(stated[r.element], r.stated, 2e-7) << r.model;
+        EXPECT_NE(std::lround(stated[r.element] * 100.0), std::lround(built[r.element] * 100.0)) << r.model;
+        EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale), stated) << r.model;
+        EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale, false, true), built) << r.model;
+        for (std::size_t i = 0; i < kImpedanceCurveLength; i += 37) {
+            ASSERT_NEAR(stated[i], built[i], 3e-4) << r.model << " element " << i;
+        }
+    }
+    EXPECT_TRUE(statedModelCurveResponseDb("NoSuchCabinet").empty());
+}
+
 // A parametric model with some stages moved in frequency: moved by a factor of one it is the model's
 // own response; moved, only the moved stages' band changes; a model without stages or a stage it
 // lacks gives nothing.
