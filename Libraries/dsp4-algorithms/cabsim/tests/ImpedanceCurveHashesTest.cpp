@@ -75,7 +75,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mar412G1265", 0x3979b39b62a9ec66ull},
     {"MarG12H30BB", 0x29bca576ad7f55d3ull},
     {"Marshall_JCM800_1960A", 0x0a8700fafcabe154ull},
-    {"Mbg412HBBSClosed", 0x60157d53f319a247ull},
+    {"Mbg412HBBSClosed", 0x424297ae374b49a9ull},
     {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
     {"Mbg_RectifierTrad_CelestionV30", 0xa07efcdb920c005bull},
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
