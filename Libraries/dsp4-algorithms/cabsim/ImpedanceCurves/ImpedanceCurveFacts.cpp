@@ -421,7 +421,8 @@ public:
                                        r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("reversals", Json::array())) {
-            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false), r.value("atLeast", false)});
+            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false), r.value("atLeast", false),
+                                   r.contains("depth") ? std::optional<int>(hundredths(r.at("depth"))) : std::nullopt});
         }
         for (const Json& r : doc.value("offLevelRuns", Json::array())) {
             CurveOffLevelRuns off{range(r), r.at("lengths").get<std::vector<std::size_t>>(), std::nullopt, std::nullopt,

@@ -284,12 +284,14 @@ struct CurveReturnLengths {
 // neighbours inside it that are not zero, `count` have the other sign than the one before them.
 // With `ends`, the count is of the range's local highs and lows, its first and last element among
 // them (each reversal is one; the two ends add two when the range changes at all). With `atLeast`,
-// the count is a least one.
+// the count is a least one. With `depthHundredths`, every high and low counted (the ends among them
+// with `ends`) stands exactly that far from the levels next to it: the steps into and out of it.
 struct CurveReversals {
     ElementRange range;
     std::size_t count = 0;
     bool ends = false;
     bool atLeast = false;
+    std::optional<int> depthHundredths = std::nullopt;
 };
 
 // Inside the range, of the runs of equal values that stand one hundredth off the equal values on

@@ -1093,15 +1093,30 @@ private:
         }
         for (const CurveReversals& r : f_.reversals) {
             std::size_t count = 0;
-            int direction = 0; // the sign of the last step that was not zero
+            int direction = 0; // the last step that was not zero
+            std::vector<std::size_t> offDepth; // the highs and lows that stand another distance off
+            const auto depthOff = [&](int step) { return r.depthHundredths && std::abs(step) != *r.depthHundredths; };
             for (std::size_t i = r.range.from; i < r.range.to; ++i) {
                 const int d = at(i + 1) - at(i);
                 if (d != 0) {
-                    count += direction != 0 && (d > 0) != (direction > 0) ? 1 : 0;
+                    const bool reverses = direction != 0 && (d > 0) != (direction > 0);
+                    const bool first = direction == 0;
+                    count += reverses ? 1 : 0;
+                    if ((reverses && (depthOff(direction) || depthOff(d))) || (first && r.ends && depthOff(d))) {
+                        offDepth.push_back(i);
+                    }
                     direction = d;
                 }
             }
+            if (r.ends && direction != 0 && depthOff(direction)) {
+                offDepth.push_back(r.range.to);
+            }
             count += r.ends && direction != 0 ? 2 : 0;
+            if (!offDepth.empty()) {
+                fail() << offDepth.size() << " highs and lows over " << r.range.from << ".." << r.range.to
+                       << " stand other than " << *r.depthHundredths << " hundredths from the levels next to them, the first at element "
+                       << offDepth.front();
+            }
             if (r.atLeast ? count < r.count : count != r.count) {
                 fail() << "the direction of change reverses " << count << " times over " << r.range.from << ".."
                        << r.range.to << (r.ends ? " (its ends counted)" : "") << ", stated "
@@ -1711,6 +1726,34 @@ TEST(ImpedanceCurveData, ElementByElementAlternationsAreMeasuredInARow) {
         facts.flipRuns = {{c.range, c.max, c.exact}};
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << " " << c.max
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// Sol_4x12_Slant_G12H's 1,002 highs and lows (its ends among them) each stand one hundredth from the
+// levels next to them; Mbg412HBBSClosed's main peak is reached by larger steps.
+TEST(ImpedanceCurveData, ReversalDepthsFailWhereAHighOrLowStandsFurtherOff) {
+    struct Case {
+        const char* name;
+        ElementRange range;
+        std::size_t count;
+        bool atLeast;
+        int depth;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"Sol_4x12_Slant_G12H", {0, 19979}, 1002, false, 1, true},
+        {"Sol_4x12_Slant_G12H", {0, 19979}, 1002, false, 2, false},
+        {"Mbg412HBBSClosed", {0, 19979}, 0, true, 1, false},
+        {"Mbg412HBBSClosed", {2300, 3100}, 0, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = c.name;
+        facts.file = "fixture";
+        facts.reversals = {{c.range, c.count, true, c.atLeast, c.depth}};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.name << " " << c.range.from << ".." << c.range.to << " depth " << c.depth
                                              << (problems.empty() ? "" : ": " + problems[0]);
     }
 }

@@ -571,10 +571,14 @@ class Checker:
                 self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max")
         for i, r in enumerate(doc.get("reversals", [])):
 
-            if self.range(r, f"reversals[{i}]", {"count", "ends", "atLeast"}) and not (
+            if self.range(r, f"reversals[{i}]", {"count", "ends", "atLeast", "depth"}) and not (
                     isinstance(r.get("count"), int) and not isinstance(r["count"], bool) and r["count"] >= 0 and
                     isinstance(r.get("ends", False), bool) and isinstance(r.get("atLeast", False), bool)):
                 self.fail(f"reversals[{i}]: count must be a whole number, ends and atLeast true or false")
+            if isinstance(r, dict) and "depth" in r:
+                depth = self.level(r["depth"], f"reversals[{i}].depth")
+                if depth is not None and depth <= 0:
+                    self.fail(f"reversals[{i}]: depth must be above 0")
         for i, r in enumerate(doc.get("offLevelRuns", [])):
             whole = lambda x: isinstance(x, int) and not isinstance(x, bool) and x >= 0
             if self.range(r, f"offLevelRuns[{i}]", {"lengths", "above", "below", "atLeast"}) and not (
