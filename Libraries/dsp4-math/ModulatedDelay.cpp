@@ -205,6 +205,11 @@ void ModulatedDelay::setDepthMs(float ms, bool snap) {
 }
 
 void ModulatedDelay::updateRange(bool snap) {
+    // The depth is turned into seconds first and then into samples at this
+    // voice's rate, the way every owner of the voice (chorus, flanger and the
+    // reverb voices alike) hands it over in milliseconds. Multiplying by the
+    // rate before dividing by 1000 can land one ulp apart for some depths;
+    // one grouping for every owner keeps their sweeps the same bits.
     depthSamples_ = depthMs_ / 1000.0f * sampleRate_;
     maxRead_ = staticDelay_;
     const float lowest = maxRead_ - depthSamples_;
@@ -345,6 +350,8 @@ void ModulatedDelayVoice::setDepthMs(float ms) {
 
 void ModulatedDelayVoice::updateRange() {
     maxRead_ = staticDelay_;
+    // Seconds first, then samples, as in ModulatedDelay::updateRange, so an
+    // inner and an outer section given one depth sweep the same span.
     depthSamples_ = depthMs_ / 1000.0f * sampleRate_;
     const float lowest = staticDelay_ - depthSamples_;
     minRead_ = lowest > 0.0f ? lowest : 0.0f;

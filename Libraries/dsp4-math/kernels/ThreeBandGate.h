@@ -6,7 +6,7 @@
 // corners into three bands, each band's level against the threshold followed by a fast and a slow
 // one-pole, and the signal split at the same corners with each band scaled by its gain:
 //
-//   level  = min(|band|, threshold) / threshold
+//   level  = min(|band|, threshold) x (1 / threshold)   (the inverse formed when the threshold is set)
 //   gain   = min(1, min(depth + slow(level), ceiling) + fast(level))
 //   output = lowGain·low + midGain·(belowHigh - low) + highGain·(x - belowHigh)
 //

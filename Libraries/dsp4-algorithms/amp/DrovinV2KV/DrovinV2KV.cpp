@@ -20,10 +20,6 @@ constexpr float kShaperOutput = 0.031622775f; // 10^-1.5
 // Highest power first: the numerator, then the denominator, of the shaper's rational function in |x|.
 constexpr float kShaperTable[6] = {-1.716268f, 11.407509f, 0.0f, -2.3409138f, 11.953259f, 0.0443075f};
 
-const KestrilPEQ::Band kLowBand{0.0f, 82.0f, 0.6f};
-const KestrilPEQ::Band kMidBand{0.0f, 700.0f, 0.7f};
-const KestrilPEQ::Band kHighBand{0.0f, 4000.0f, 0.5f};
-
 int flagOf(bool b) {
     return b ? 1 : 0;
 }
@@ -144,4 +140,4 @@ void DrovinV2KVPreamp::reset() {
 }
 
 DrovinV2KV::DrovinV2KV(int blockSize, float sampleRate, float level)
-    : chain_(blockSize, sampleRate, level, {kLowBand, kMidBand, kHighBand, kOutputGain}) {}
+    : chain_(blockSize, sampleRate, level, kOutputGain) {}

@@ -7,6 +7,7 @@
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/KestrilTonestacks.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqTonestack.h"
@@ -117,9 +118,10 @@ public:
 
     const DrovinV2KVPreamp& preamp() const { return chain_.preamp(); }
 
-    static constexpr float kLevelForUnitScale = KVBassChain<DrovinV2KVPreamp, DrovinV2KVPowerAmp>::kLevelForUnitScale;
+    static constexpr float kLevelForUnitScale =
+        KVBassChain<DrovinV2KVPreamp, DrovinV2KVTonestack, DrovinV2KVPowerAmp>::kLevelForUnitScale;
     static constexpr float kOutputGain = 4.818182f;
 
 private:
-    KVBassChain<DrovinV2KVPreamp, DrovinV2KVPowerAmp> chain_;
+    KVBassChain<DrovinV2KVPreamp, DrovinV2KVTonestack, DrovinV2KVPowerAmp> chain_;
 };

@@ -14,10 +14,6 @@ using ampstage::validBlock;
 constexpr int kFactor = ochrel::kFactor;
 constexpr const char* kTag = "OchrelKVPreamp";
 
-const KestrilPEQ::Band kLowBand{0.0f, 82.0f, 1.0f};
-const KestrilPEQ::Band kMidBand{0.0f, 700.0f, 1.0f};
-const KestrilPEQ::Band kHighBand{0.0f, 4500.0f, 0.5f};
-
 int flagOf(bool b) {
     return b ? 1 : 0;
 }
@@ -99,5 +95,4 @@ void OchrelKVPreamp::reset() {
     }
 }
 
-OchrelKV::OchrelKV(int blockSize, float sampleRate, float level)
-    : chain_(blockSize, sampleRate, level, {kLowBand, kMidBand, kHighBand, kOutputGain}) {}
+OchrelKV::OchrelKV(int blockSize, float sampleRate, float level) : chain_(blockSize, sampleRate, level, kOutputGain) {}

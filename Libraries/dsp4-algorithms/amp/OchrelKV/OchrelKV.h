@@ -6,6 +6,7 @@
 #include "amp/common/OchrelStages.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/KestrilTonestacks.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/OneDli.h"
@@ -76,9 +77,9 @@ public:
     void processInPlace(float* block) { chain_.processInPlace(block); }
     void reset() { chain_.reset(); }
 
-    static constexpr float kLevelForUnitScale = KVBassChain<OchrelKVPreamp>::kLevelForUnitScale;
+    static constexpr float kLevelForUnitScale = KVBassChain<OchrelKVPreamp, OchrelKVTonestack>::kLevelForUnitScale;
     static constexpr float kOutputGain = 3.925926f;
 
 private:
-    KVBassChain<OchrelKVPreamp> chain_;
+    KVBassChain<OchrelKVPreamp, OchrelKVTonestack> chain_;
 };

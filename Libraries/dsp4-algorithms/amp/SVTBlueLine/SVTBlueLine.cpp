@@ -21,10 +21,6 @@ constexpr float kMidLowHz = 220.0f;
 constexpr float kMidMiddleHz = 800.0f;
 constexpr float kMidHighHz = 3000.0f;
 
-const KestrilPEQ::Band kLowBand{0.0f, 70.0f, 0.5f};
-const KestrilPEQ::Band kMidBand{0.0f, kMidMiddleHz, 0.7f};
-const KestrilPEQ::Band kHighBand{0.0f, 4000.0f, 0.25f};
-
 int flagOf(bool b) {
     return b ? 1 : 0;
 }
@@ -127,7 +123,7 @@ void SVTPreamp::reset() {
 SVTBlueLineBase::SVTBlueLineBase(int blockSize, float sampleRate, float level, const Variant& variant)
     : variant_(variant), blockSize_(validBlock(blockSize)), inputGain_(level / kLevelForUnitScale),
       mono_(static_cast<std::size_t>(blockSize_), 0.0f), preamp_(blockSize_, sampleRate),
-      toneStack_(blockSize_, sampleRate, kLowBand, kMidBand, kHighBand), powerAmp_(blockSize_, sampleRate),
+      toneStack_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
       supply_(blockSize_, sampleRate) {
     powerAmp_.setMasterVolume(1.0f, true);
     vlx::VelmarLogger::log(variant_.tag, "Constructor called");

@@ -16,7 +16,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "filter/KestrilPEQ/KestrilPEQDouble.h"
+#include "common/KestrilTonestacks.h"
 #include "tables/SVTTables.h"
 
 // One SVT preamp triode: the input held to -1 .. 1, its eight cubic segments evaluated in double
@@ -156,7 +156,7 @@ private:
     float inputGain_;
     std::vector<float> mono_;
     SVTPreamp preamp_;
-    KestrilPEQDouble toneStack_;
+    SVTBlueLineTonestack toneStack_;
     DrovinV2PowerAmp powerAmp_;
     SVTPowerSupply supply_;
 };

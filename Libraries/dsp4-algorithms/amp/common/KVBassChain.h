@@ -6,29 +6,21 @@
 
 #include "amp/common/StageHelpers.h"
 #include "common/DrovinV2PowerAmp.h"
-#include "filter/KestrilPEQ/KestrilPEQ.h"
-
-// What sets one KV bass amp's chain apart: its tone stack's three bands and its output gain.
-struct KVBassVoicing {
-    KestrilPEQ::Band low;
-    KestrilPEQ::Band mid;
-    KestrilPEQ::Band high;
-    float outputGain;
-};
 
 // The KV bass amps' chain in mono around their own preamp: (inL + inR) / 2, input level / 6.7741,
 // the preamp, a three-band parametric tone stack, the bass amps' push-pull power amp at full master,
 // the output gain, the same block on both outputs, not inverted. Preamp takes (blockSize, sampleRate)
-// and processes one block in place; PowerAmp is the bass amps' power amp or a form of it.
+// and processes one block in place; Tonestack is the amp's own voicing of the parametric tone control
+// (KestrilTonestacks.h), which sets its three bands itself; PowerAmp is the bass amps' power amp or
+// a form of it. What else sets one amp's chain apart is its output gain.
 //
 // Setters of the parts on the unit's control path, serialised with process() on its audio thread;
 // everything is allocated at construction.
-template <class Preamp, class PowerAmp = DrovinV2PowerAmp> class KVBassChain {
+template <class Preamp, class Tonestack, class PowerAmp = DrovinV2PowerAmp> class KVBassChain {
 public:
-    KVBassChain(int blockSize, float sampleRate, float level, const KVBassVoicing& voicing)
-        : blockSize_(ampstage::validBlock(blockSize)), inputGain_(level / kLevelForUnitScale),
-          outputGain_(voicing.outputGain), preamp_(blockSize_, sampleRate),
-          tonestack_(blockSize_, sampleRate, voicing.low, voicing.mid, voicing.high), powerAmp_(blockSize_, sampleRate),
+    KVBassChain(int blockSize, float sampleRate, float level, float outputGain)
+        : blockSize_(ampstage::validBlock(blockSize)), inputGain_(level / kLevelForUnitScale), outputGain_(outputGain),
+          preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
           work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
     // The outputs are written last: they may be the input arrays.
@@ -61,7 +53,7 @@ public:
 
     Preamp& preamp() { return preamp_; }
     const Preamp& preamp() const { return preamp_; }
-    KestrilPEQ& tonestack() { return tonestack_; }
+    Tonestack& tonestack() { return tonestack_; }
     PowerAmp& powerAmp() { return powerAmp_; }
 
     static constexpr float kLevelForUnitScale = 6.7741f;
@@ -71,7 +63,7 @@ private:
     float inputGain_;
     float outputGain_;
     Preamp preamp_;
-    KestrilPEQ tonestack_;
+    Tonestack tonestack_;
     PowerAmp powerAmp_;
     std::vector<float> work_;
 };

@@ -264,6 +264,10 @@ void RackDelay::updateLengths(bool immediate) {
     // 1/floor(D) would be infinite or negative and the fade never end).
     delaySamples_ = std::min(scaledTime_ * sampleRate_, static_cast<float>(bufferFactor_) * sampleRate_);
     holdFadeStep_ = 1.0f / std::max(1.0f, std::floor(delaySamples_));
+    // The diffuser's part of the delay is formed from its ratio r = min(S / total, 1), the same
+    // ratio that scales the diffuser's own stages, so the length it carries is r x total seconds
+    // and then samples. Taking min(S, total) x fs directly names the same length but can differ
+    // in the last bit from the span the stages were scaled to.
     diffuserRatio_ = std::min(scaledTime_ / diffuserTotal_, 1.0f);
     diffuser_.setScaled(diffusion_ >= kScaledDiffusion ? timeScale_ * diffuserRatio_ : diffuserRatio_);
     diffuserLengthSec_ = diffusion_ != 0.0f ? diffuserRatio_ * diffuserTotal_ : 0.0f;

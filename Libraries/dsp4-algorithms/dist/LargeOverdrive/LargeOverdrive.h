@@ -98,7 +98,8 @@ private:
 };
 
 // Overdrive with a three-band tone: the input scaled and high-passed (200 Hz), a symmetric rational
-// soft clipper at 3x whose knee follows the smoothed gain (set once per block), a 1 kHz low-pass,
+// soft clipper at 3x whose knee follows the smoothed gain (the gain steps once per input sample and
+// sets the knee each time; the block runs with the last one), a 1 kHz low-pass,
 // a three-band splitter (300 Hz and 1080 Hz) with -30..0 dB band gains and the smoothed level. Mono:
 // the unit writes its mono mix into getInputBuffer() and copies the result right. All buffers are
 // sized at construction; process allocates nothing. One owner thread.

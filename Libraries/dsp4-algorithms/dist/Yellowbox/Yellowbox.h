@@ -45,8 +45,8 @@ private:
     OnePoleLag dcBlocker;
     OnePoleLpf inputLowPass;
     OnePoleLpf outputLowPass;
-    // The rational clipper (3 x block size samples, 0 dB in and out) over this distortion's own
-    // six-value table, whose last denominator term is 0.012284464202821255, not the fuzzes'
+    // The rational clipper (3 x block size samples, 0 dB in and out) over the Orangebox's
+    // six-value table (tables::kOrangeboxClipCurve, the same clipper curve as this pedal's), whose last denominator term is 0.012284464202821255, not the fuzzes'
     // 0.01228446 (a float 5 ulps below). This pedal's description calls its clipper a
     // RationalClipper; the drive library's description of that clipping element, which gives the
     // class in full, names it PolyShaperStage, and that name holds: the one class serves both.
