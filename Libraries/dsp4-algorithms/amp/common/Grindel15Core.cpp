@@ -269,13 +269,14 @@ void Grindel15PowerAmp::reset() {
     halfB_.setOffset(0.0f);
 }
 
-Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim)
+Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim,
+                             bool inverted)
     : preamp_(validBlock(blockSize), sampleRate, structure), powerAmp_(validBlock(blockSize), sampleRate),
       powerSupply_(sampleRate), toneStack_(tables::kGrindel15ToneTable.data(), validBlock(blockSize), sampleRate),
       masterGain_(sampleRate), lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate),
       work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
       input_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f), blockSize_(validBlock(blockSize)),
-      sampleRate_(sampleRate), inputLevel_(inputLevel), trim_(trim) {
+      sampleRate_(sampleRate), inputLevel_(inputLevel), trim_(trim), inverted_(inverted) {
     vlx::VelmarLogger::log(kTag, "Gain Structure set to , %d", structure);
 }
 
@@ -348,9 +349,15 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
-    // The trim into the output; the medium structure's trim carries its inversion (x * -k is
-    // -(x * k) exactly).
-    scaleBlockFunction(out, w, trim_, n);
+    // The structure's output trim over the work buffer, the buffer into the output, then the medium
+    // structure's change of polarity.
+    scaleBlock(w, w, trim_, n);
+    std::copy(w, w + n, out);
+    if (inverted_) {
+        for (int i = 0; i < n; ++i) {
+            out[i] = -out[i];
+        }
+    }
 }
 
 void Grindel15Core::reset() {
