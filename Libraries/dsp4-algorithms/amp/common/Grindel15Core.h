@@ -79,7 +79,6 @@ public:
 
 private:
     template <int Structure> void runFrame(const float* first, float* out);
-    template <int Structure> void runChain(float* chunk, int samples, float brightWeight);
 
     int blockSize_;
     int structure_;
