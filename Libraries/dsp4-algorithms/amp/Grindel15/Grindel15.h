@@ -7,5 +7,5 @@
 class Grindel15 : public Grindel15Core {
 public:
     Grindel15(int blockSize, float sampleRate, float inputLevel)
-        : Grindel15Core(blockSize, sampleRate, inputLevel, 0, 0.31940707f) {}
+        : Grindel15Core(blockSize, sampleRate, inputLevel, 0, 0.31940707f, false) {}
 };

@@ -7,5 +7,5 @@
 class Grindel15High : public Grindel15Core {
 public:
     Grindel15High(int blockSize, float sampleRate, float inputLevel)
-        : Grindel15Core(blockSize, sampleRate, inputLevel, 2, 0.048735633f) {}
+        : Grindel15Core(blockSize, sampleRate, inputLevel, 2, 0.048735633f, false) {}
 };

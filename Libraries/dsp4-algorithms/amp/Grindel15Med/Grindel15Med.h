@@ -8,5 +8,5 @@
 class Grindel15Med : public Grindel15Core {
 public:
     Grindel15Med(int blockSize, float sampleRate, float inputLevel)
-        : Grindel15Core(blockSize, sampleRate, inputLevel, 1, -0.070794575f) {}
+        : Grindel15Core(blockSize, sampleRate, inputLevel, 1, 0.070794575f, true) {}
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/Exception.h"
 #include "tables/OrangeRockerverb50MKIIITables.h"
 #include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
@@ -134,17 +135,18 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     // anti-imaging cascade of each chunk beside the anti-aliasing cascade of the chunk before.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, over, m, [&](float* x, int samples) {
         float* const end = x + samples;
-        stage1_.processLanes(x, end, x);
-        scale(x, samples, 0.9761f);
+        const unsigned count = static_cast<unsigned>(samples);
+        stage1_.process(x, end, x);
+        vectorScale(x, x, 0.9761f, count);
         gainFilter1_.process(x, samples);
-        stage2_.processLanes(x, end, x);
-        scale(x, samples, 0.8863f);
+        stage2_.process(x, end, x);
+        vectorScale(x, x, 0.8863f, count);
         gainFilter2_.process(x, samples);
-        stage3_.processLanes(x, end, x);
-        scale(x, samples, 0.8996f);
+        stage3_.process(x, end, x);
+        vectorScale(x, x, 0.8996f, count);
         coupling_.process(x, samples);
-        stage4_.processLanes(x, end, x);
-        scale(x, samples, 0.9038f + 0.1842f * mid);
+        stage4_.process(x, end, x);
+        vectorScale(x, x, 0.9038f + 0.1842f * mid, count);
         tonestack_.process(x, samples);
     });
 
@@ -153,9 +155,7 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     outputShelf_.process(base, base + n, base);
     brightShelf_.setGain(-2.5f * g);
     brightShelf_.process(base, base + n, base);
-    for (int i = 0; i < n; ++i) {
-        out[i] = base[i] * 0.3655948f; // -8.74 dB
-    }
+    vectorScale(out, base, 0.3655948f, static_cast<unsigned>(n)); // -8.74 dB
 }
 
 OrangeRockerverb50MKIIIPowerAmp::OrangeRockerverb50MKIIIPowerAmp(int blockSize, float sampleRate)
@@ -235,6 +235,8 @@ void OrangeRockerverb50MKIII::process(float* first, float* last, float* out) {
     }
     preamp_.process(first, last, out);
     powerAmp_.process(out);
-    // -36.57 dB and the change of sign in one product: x·(-g) is -(x·g) to the bit.
-    scale(out, n, -0.014845938f);
+    vectorScale(out, out, 0.014845938f, static_cast<unsigned>(n)); // -36.57 dB
+    for (int i = 0; i < n; ++i) {
+        out[i] = -out[i];
+    }
 }

@@ -5,8 +5,6 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
-#include "amp/common/SampleSteps.h"
-#include "dsp4-math/SVStep.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Grindel15Tables.h"
@@ -94,100 +92,34 @@ void Grindel15Preamp::processHigh(const float* first, const float* /*last: block
 
 template <int Structure> void Grindel15Preamp::runFrame(const float* first, float* out) {
     const int n = blockSize_;
-    const int count = kOversampling * n;
     float* x = oversampled_.data();
-    float* end = x + count;
-    Upsampler().upsample(first, x, n, kOversampling);
-    // The bright switch's weight steps once a block; every stage treats its samples one after
-    // another, so the chain runs chunk by chunk between the resampling cascades.
-    const float brightWeight = bright_.stepWeight();
-    UpDownSampler::filterAround(resampling_[kAntiImaging], resampling_[kAntiAliasing], x, static_cast<int>(end - x),
-                                [&](float* c, int samples) { runChain<Structure>(c, samples, brightWeight); });
-    Downsampler().downsample(x, out, n, kOversampling);
-}
-
-namespace {
-
-// OnePoleLpf::processBlock's step on local copies of its weights and state.
-class LowPassStep {
-public:
-    explicit LowPassStep(const OnePoleLpf& f) : a_(f.getInputWeight()), b_(f.getFeedbackWeight()), y_(f.getState()) {}
-    float operator()(float x) {
-        y_ = a_ * x + b_ * y_;
-        return y_;
-    }
-    void store(OnePoleLpf& f) const { f.setState(y_); }
-
-private:
-    float a_;
-    float b_;
-    float y_;
-};
-
-} // namespace
-
-// The triode chain of the structure, every filter and both gain networks on local copies of their
-// states, each stage its block form's arithmetic in the same order (the bright switch mixes the two
-// networks' outputs as PushbuttonFilters::processSpan does). The chain is too long per sample for
-// the processor to overlap successive samples, so it runs pipelined in parts: the filters between
-// two triodes as one stage, each triode's curve four samples a vector over its part after the stage
-// before it. Each filter still sees its samples in order, so a chunk gives bit for bit what the
-// stage-by-stage passes give.
-template <int Structure> void Grindel15Preamp::runChain(float* c, int samples, float brightWeight) {
-    constexpr int kPart = 32;
-    OnePoleLag::HighPassStep highPass200(highPass200_);
-    OneDli::Step bright(gainNetworkBright_.network());
-    OneDli::Step plain(gainNetwork_.network());
-    LowPassStep lowPass5599(lowPass5599_);
-    OnePoleLag::HighPassStep highPass250(highPass250_);
-    OnePoleLag::HighPassStep coupling2(coupling2_);
-    LowPassStep lowPass9000(lowPass9000_);
-    SVStep midShelf(midShelf_);
-    OnePoleLag::HighPassStep coupling3(coupling3_);
-    LowPassStep lowPass8127(lowPass8127_);
-    OnePoleLag::HighPassStep coupling4(coupling4_);
-    const float offWeight = 1.0f - brightWeight;
-    const auto switched = [&](float x) {
-        const float v = highPass200(x);
-        const float on = bright(v);
-        const float off = plain(v);
-        return offWeight * off + brightWeight * on;
-    };
-    const auto curve = [](CurveStage<PiecewiseCubic>& stage) {
-        return [&stage](float* part, int count) { stage.processWithEnds(part, part + count, part); };
-    };
-    stage1_.processWithEnds(c, c + samples, c);
+    float* end = x + kOversampling * n;
+    // Every step a pass over the whole oversampled buffer, in place.
+    upsample4x(first, first + n, x);
+    processSosCascade3(resampling_[kAntiImaging], x, end, x);
+    stage1_.processWithEnds(x, end, x);
+    highPass200_.processHighPass(x, end, x);
+    bright_.process(x);
     if constexpr (Structure == 2) {
-        eachSamplePipelined<kPart>(
-            c, samples, pipelineStage([&](float x) { return highPass250(lowPass5599(switched(x))); }, curve(stage2_)),
-            pipelineStage([&](float x) { return midShelf(lowPass9000(coupling2(x))); }, curve(stage3_)),
-            pipelineStage([&](float x) { return lowPass8127(coupling3(x)); }, curve(stage4_)),
-            pipelineStage([&](float x) { return coupling4(x); }));
+        lowPass5599_.processBlock(x, end, x);
+        highPass250_.processHighPass(x, end, x);
+        stage2_.processWithEnds(x, end, x);
+        coupling2_.processHighPass(x, end, x);
+        lowPass9000_.processBlock(x, end, x);
+        midShelf_.processInPlace(x, static_cast<int>(end - x));
+        stage3_.processWithEnds(x, end, x);
+        coupling3_.processHighPass(x, end, x);
     } else if constexpr (Structure == 1) {
-        eachSamplePipelined<kPart>(
-            c, samples, pipelineStage([&](float x) { return midShelf(lowPass9000(switched(x))); }, curve(stage3_)),
-            pipelineStage([&](float x) { return lowPass8127(coupling3(x)); }, curve(stage4_)),
-            pipelineStage([&](float x) { return coupling4(x); }));
-    } else {
-        eachSamplePipelined<kPart>(c, samples,
-                                   pipelineStage([&](float x) { return lowPass8127(switched(x)); }, curve(stage4_)),
-                                   pipelineStage([&](float x) { return coupling4(x); }));
+        lowPass9000_.processBlock(x, end, x);
+        midShelf_.processInPlace(x, static_cast<int>(end - x));
+        stage3_.processWithEnds(x, end, x);
+        coupling3_.processHighPass(x, end, x);
     }
-    highPass200.store(highPass200_);
-    bright.store(gainNetworkBright_.network());
-    plain.store(gainNetwork_.network());
-    if constexpr (Structure == 2) {
-        lowPass5599.store(lowPass5599_);
-        highPass250.store(highPass250_);
-        coupling2.store(coupling2_);
-    }
-    if constexpr (Structure >= 1) {
-        lowPass9000.store(lowPass9000_);
-        midShelf.store(midShelf_);
-        coupling3.store(coupling3_);
-    }
-    lowPass8127.store(lowPass8127_);
-    coupling4.store(coupling4_);
+    lowPass8127_.processBlock(x, end, x);
+    stage4_.processWithEnds(x, end, x);
+    coupling4_.processHighPass(x, end, x);
+    processSosCascade3(resampling_[kAntiAliasing], x, end, x);
+    downsample4x(x, end, out);
 }
 
 void Grindel15Preamp::setGain(float gain) {
@@ -269,13 +201,14 @@ void Grindel15PowerAmp::reset() {
     halfB_.setOffset(0.0f);
 }
 
-Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim)
+Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim,
+                             bool inverted)
     : preamp_(validBlock(blockSize), sampleRate, structure), powerAmp_(validBlock(blockSize), sampleRate),
       powerSupply_(sampleRate), toneStack_(tables::kGrindel15ToneTable.data(), validBlock(blockSize), sampleRate),
       masterGain_(sampleRate), lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate),
       work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
       input_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f), blockSize_(validBlock(blockSize)),
-      sampleRate_(sampleRate), inputLevel_(inputLevel), trim_(trim) {
+      sampleRate_(sampleRate), inputLevel_(inputLevel), trim_(trim), inverted_(inverted) {
     vlx::VelmarLogger::log(kTag, "Gain Structure set to , %d", structure);
 }
 
@@ -348,9 +281,15 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
-    // The trim into the output; the medium structure's trim carries its inversion (x * -k is
-    // -(x * k) exactly).
-    scaleBlockFunction(out, w, trim_, n);
+    // The structure's output trim over the work buffer, the buffer into the output, then the medium
+    // structure's change of polarity.
+    scaleBlock(w, w, trim_, n);
+    std::copy(w, w + n, out);
+    if (inverted_) {
+        for (int i = 0; i < n; ++i) {
+            out[i] = -out[i];
+        }
+    }
 }
 
 void Grindel15Core::reset() {

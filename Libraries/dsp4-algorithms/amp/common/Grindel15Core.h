@@ -79,7 +79,6 @@ public:
 
 private:
     template <int Structure> void runFrame(const float* first, float* out);
-    template <int Structure> void runChain(float* chunk, int samples, float brightWeight);
 
     int blockSize_;
     int structure_;
@@ -187,7 +186,8 @@ protected:
     // 0.048735633); the figures 0.319407, 0.0707946 and 0.0487356 also quoted for these structures
     // are the same gains rounded to six digits, so the full values agree with both, while the
     // rounded literals would sit 3, 3 and 9 float steps away from them.
-    Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim);
+    // inverted: the output changes sign after the trim (the medium structure).
+    Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim, bool inverted);
 
 private:
     // A negative block size builds an amp of no samples.
@@ -204,5 +204,8 @@ private:
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputLevel_;
-    float trim_; // the structure's output trim, negative for the inverted medium structure
+    // The structure's output trim and polarity, kept beside the members the amp's account lists: the
+    // three structures share this class, and these two are what set their outputs apart.
+    float trim_;
+    bool inverted_;
 };

@@ -25,14 +25,15 @@ constexpr double kPi = 3.14159265358979323846;
 // The medium structure without its output inversion.
 class UninvertedMedium : public Grindel15Core {
 public:
-    UninvertedMedium(int blockSize, float sampleRate) : Grindel15Core(blockSize, sampleRate, 1.0f, 1, 0.070794575f) {}
+    UninvertedMedium(int blockSize, float sampleRate)
+        : Grindel15Core(blockSize, sampleRate, 1.0f, 1, 0.070794575f, false) {}
 };
 
 // A gain structure with its output trim left out (a trim of 1).
 class Untrimmed : public Grindel15Core {
 public:
     Untrimmed(int blockSize, float sampleRate, int structure)
-        : Grindel15Core(blockSize, sampleRate, 1.0f, structure, 1.0f) {}
+        : Grindel15Core(blockSize, sampleRate, 1.0f, structure, 1.0f, false) {}
 };
 
 void initialise(Grindel15Core& amp) {
@@ -93,14 +94,15 @@ TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
 }
 
 // Each structure's output is its untrimmed output times its trim at full precision: 0.31940707,
-// -0.070794575 (-23 dB, inverted) and 0.048735633, not the six-digit 0.319407, 0.0707946, 0.0487356.
+// 0.070794575 (-23 dB, then inverted) and 0.048735633, not the six-digit 0.319407, 0.0707946, 0.0487356.
 TEST(Grindel15, EachStructureEndsWithItsFullPrecisionTrim) {
     const std::vector<float> in = noise(kBlock * 20, 9u);
     struct Case {
         int structure;
         float trim;
+        bool inverted;
     };
-    const Case cases[] = {{0, 0.31940707f}, {1, -0.070794575f}, {2, 0.048735633f}};
+    const Case cases[] = {{0, 0.31940707f, false}, {1, 0.070794575f, true}, {2, 0.048735633f, false}};
     std::vector<std::unique_ptr<Grindel15Core>> amps = allStructures(kBlock);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.structure);
@@ -110,7 +112,8 @@ TEST(Grindel15, EachStructureEndsWithItsFullPrecisionTrim) {
         initialise(plain);
         const std::vector<float> a = amptest::playMono(amp, in, kBlock), b = amptest::playMono(plain, in, kBlock);
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_EQ(a[i], b[i] * c.trim) << i;
+            const float trimmed = b[i] * c.trim;
+            ASSERT_EQ(a[i], c.inverted ? -trimmed : trimmed) << i;
         }
     }
 }
