@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/StepDraws.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -53,13 +54,9 @@ public:
         return stepGains[static_cast<std::size_t>(step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step))];
     }
 
-    // A uniform draw from a random word, word x 2^-32, kept exact in double: in [0, 1) for every
-    // word. A float would round the words within 128 of 2^32 up to 1 and move the glitch's edges
-    // (words just past 2^30 would read as 0.25).
-    static double uniform(std::uint32_t word) { return static_cast<double>(word) * (1.0 / 4294967296.0); }
-    // The length factor a glitch draw u gives: 0.125 up to 0.25, 0.25 below 0.5, 0.5 below 0.75,
-    // else 2.
-    static float glitchFactor(double u) { return u <= 0.25 ? 0.125f : (u < 0.5 ? 0.25f : (u < 0.75 ? 0.5f : 2.0f)); }
+    // The shared draw and glitch law (common/StepDraws.h).
+    static double uniform(std::uint32_t word) { return stepdraws::uniform(word); }
+    static float glitchFactor(double u) { return stepdraws::glitchFactor(u); }
 
 private:
     void setStepGainDB(int step, float db);
