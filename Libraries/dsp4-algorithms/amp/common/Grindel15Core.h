@@ -25,14 +25,8 @@ public:
         network_.processBlock(block, block + blockSize_, block);
         return block;
     }
-    // The first count samples (at most the block), one part of a block after another.
-    void process(float* block, int count) {
-        network_.processBlock(block, block + (count < blockSize_ ? count : blockSize_), block);
-    }
     void setGain(float gain) { network_.calc(gain, sampleRate_); }
     void reset() { network_.snapGains(); }
-    // The network itself, for a chain that runs it sample by sample (OneDli::Step).
-    OneDli& network() { return network_; }
 
 private:
     int blockSize_;
