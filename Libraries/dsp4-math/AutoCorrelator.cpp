@@ -128,7 +128,7 @@ float CorrelationRing::push(float value, int& lag) {
     // buffer[(writeIndex - k·stride) mod length] and buffer[(readIndex - k·stride) mod length],
     // added one after another in that order. Both indices step back by the stride and wrap at most
     // once (a window is half the ring), so the sum runs in up to three stretches, each between two
-    // wraps: every product and every addition is the one the account gives, in its order.
+    // wraps: every product and every addition is the detector's own, in the detector's order.
     //
     // One chain of N / stride dependent additions a sample (348 at 44.1 kHz) that no vector form can
     // split: only the products are formed in vectors. It costs the pitch units about 30 % more
@@ -226,8 +226,8 @@ AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, in
       energyThreshold(std::pow(10.0f, thresholdDb / 10.0f) * productCount) {}
 
 void AutoCorrelator::process(float x) {
-    // The detector's low-pass sums its taps newest first (y = b0·w + b1·w1 + b2·w2), as the
-    // detector's own description gives its step; the section's plain step sums them oldest first.
+    // The detector's low-pass sums its taps newest first (y = b0·w + b1·w1 + b2·w2), the order
+    // of the detector's own step; the section's plain step sums them oldest first.
     // The two differ in the last bits, and the detector's order holds here.
     const float y = antiAlias.processSampleNewestFirst(x);
     if (decimation != 1) {

@@ -103,9 +103,9 @@ private:
     float heldOutput_ = 0.0f;
     float subStep_ = 1.0f / kOversampling;
     Build build_ = Build::best;
-    // Two anti-aliasing and two reconstruction filters and three work lists, as the line's own
-    // account of its storage gives them, which holds for its members. The block process's account
-    // names one input filter, one output filter and two work buffers: process() runs the first
+    // Two anti-aliasing and two reconstruction filters and three work lists: the line's own
+    // storage, which holds for its members. The block process uses only
+    // one input filter, one output filter and two work buffers: process() runs the first
     // filter of each kind over the first two lists, and the others are only stored.
     Filter antiAliasing_[2];
     Filter reconstruction_[2];

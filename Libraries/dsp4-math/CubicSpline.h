@@ -251,9 +251,9 @@ public:
         return evaluate(x);
     }
 
-    // The sum runs cubic, quadratic, constant, then linear term: the spline's own definition gives
-    // this order, and it is kept where a curve's description writes the same polynomial from the
-    // cubic down to the constant term (a sum whose roundings would fall elsewhere).
+    // The sum runs cubic, quadratic, constant, then linear term: the spline class defines this
+    // order, and it is kept for a curve whose polynomial runs from the cubic down to the constant
+    // term too (summed in that order, its roundings would fall elsewhere).
     T evaluate(T x) const {
         const Row& r = coefficients_[rowFor(x)];
         return (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * scale_;

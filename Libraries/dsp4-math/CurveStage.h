@@ -28,8 +28,8 @@
 // as the rest of the buffer holds older samples and out has room only for the block.
 
 // Attack and release times in seconds; 0 gives a coefficient of exactly 1 (the bias jumps).
-// Eight floats, in the order of the stage's own account. Some amp chains' accounts count nine,
-// with a leading field that no routine reads; the stage's own account holds, and every routine
+// Eight floats, in the stage's own order. Some amp chains carry a record of nine, with a
+// leading field that no routine reads; the record is the stage's, so its eight hold, and every routine
 // here reads only attack, release, bias, recovery level and threshold, so the two agree on all
 // that is used.
 struct CurveStageSettings {
@@ -219,7 +219,7 @@ public:
     // Copies the block into the stage's buffer and runs it through the curve; out may be first.
     // A curve without end rows limits the input to its range there (the amp stages' shaper form);
     // one built with end rows evaluates them beyond it, as the drive stages that build theirs so
-    // are described. The curve's construction decides, so both descriptions hold for their stages.
+    // need. The curve's construction decides, so each family's stages keep their own form.
     void process(const float* first, const float* last, float* out) {
         std::size_t n = static_cast<std::size_t>(last - first);
         n = n < work_.size() ? n : work_.size();

@@ -46,9 +46,9 @@ private:
 // and element, d = line[pos], state = b·state + a·d, line[pos] = x + gain·state; the output is the
 // plain sum of the d. The one-pole states are the array's, one per element: a DampedDelay is the
 // delay library's storage record (samples, position, gain, weights) and holds no state of the
-// loop that only this bank's pass steps; clear zeroes both. The spring reverb's account of this
-// pass lists the state among an element's fields; the library's own account of DampedDelay and
-// its array, whose classes these are, lists none there, and it holds: the state sits beside its
+// loop that only this bank's pass steps; clear zeroes both. The spring reverb treats the state of
+// this pass as one of an element's fields; DampedDelay and its array are the delay library's
+// classes, whose element record carries none, and their layout holds: the state sits beside its
 // element here, stepped the same way. Per-element
 // operations with an index outside the set do nothing (getters return 0).
 class DampedDelayArray {

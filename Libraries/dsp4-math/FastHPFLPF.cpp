@@ -136,8 +136,8 @@ void FastHPFLPF::process(const float* first, const float* last, float* out) {
             float& hp = highPassStates_[j];
             const float cLp = lowPassCoefs_[j];
             const float cHp = highPassCoefs_[j];
-            // Each one-pole steps as s (1 - c) + c x, the form the bank's own description gives.
-            // The reverbs' description of this loop writes s + (x - s) c: the same filter, but once
+            // Each one-pole steps as s (1 - c) + c x, the bank's own form of the step.
+            // The reverbs' form of this loop, s + (x - s) c, is the same filter, but once
             // the low-cut state's step rounds away it stops following, the band it feeds back no
             // longer dies out, and a tail hangs at about -115 dB for good; so this form holds.
             lp = lp * (1.0f - cLp) + cLp * d;

@@ -33,7 +33,7 @@ public:
     void setLPFCoef(int index, float coefficient);
     void setHPFCoef(int index, float coefficient);
     // The line's feedback gain (the reverbs call this setter the line's setFeedback; it keeps
-    // the name the bank's own description gives it).
+    // the name of the bank, whose setter it is).
     void setGain(int index, float feedback);
     float getLPFFreq(int index) const;
     float getHPFFreq(int index) const;

@@ -52,10 +52,10 @@ public:
         return evaluate(coefficients_[segment(x)], x);
     }
 
-    // calcWithEnds over [first, last); out may be first itself. One account of this block form
-    // writes the row's cubic expanded, c3·x³ + c2·x² + c1·x + c0; the curve's own account gives the
-    // nested form used here, and the block form must give calcWithEnds's bits sample for sample
-    // (both accounts say so), so the nested form holds for both.
+    // calcWithEnds over [first, last); out may be first itself. The row's cubic could be summed
+    // expanded, c3·x³ + c2·x² + c1·x + c0, which rounds elsewhere; the curve evaluates it in the
+    // nested form used here, and the block form must give calcWithEnds's bits sample for sample,
+    // so the nested form holds for both.
     // Run through the lane forms (eight samples a vector where the machine has them), which give
     // calcWithEnds's bits sample for sample.
     void processBlockWithEnds(const float* first, const float* last, float* out) const {

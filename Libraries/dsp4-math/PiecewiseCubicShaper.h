@@ -28,10 +28,10 @@ void calcDoubleRowsBlock(const std::array<std::array<double, 4>, 8>& rows, const
 // PiecewiseCubic's vector kernel, whose lanes do calc()'s clamp, segment choice and cubic in the
 // same order (the same bits). Audio thread of the owner; no allocation after construction.
 //
-// The amp stages' description names the block form over a PiecewiseCubic curve itself
+// The amp stages call the block form over a PiecewiseCubic curve itself
 // PiecewiseCubicShaper::process; that form is PiecewiseCubic::calcBlock (and its wide twin), which
-// this class's float process runs. The name stays with this class, as the fuzz stages that hold
-// their own limits, breakpoints and rows describe it: one name cannot be both a class template and
+// this class's float process runs. The name stays with this class, which the fuzz stages that hold
+// their own limits, breakpoints and rows use: one name cannot be both a class template and
 // a function here.
 template <typename T> class PiecewiseCubicShaper {
 public:

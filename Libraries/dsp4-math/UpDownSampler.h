@@ -25,10 +25,10 @@
 // The order in which a direct-form-II section sums its three feed-forward products:
 // newestFirst y = (b0·w + b1·w1) + b2·w2 (the oversampling filters), oldestFirst
 // y = (b2·w2 + b1·w1) + b0·w (the bucket line's filters). The two differ in the last bits.
-// The bucket line's account writes one six-section kernel, oldest first, for the oversampling
-// filters too; the sampler's own account of its filters sums newest first, and holds for them, as
-// it is the one that specifies them. The bucket line's filters and the six-section record below
-// keep the oldest-first order.
+// The bucket line runs one six-section kernel, oldest first, and would run the oversampling
+// filters through it too; the sampler sums its own filters newest first, and that holds for them,
+// as the sampler is the class that designs and owns them. The bucket line's filters and the
+// six-section record below keep the oldest-first order.
 enum class SectionSumOrder { newestFirst, oldestFirst };
 
 namespace updownsampler {
@@ -212,10 +212,10 @@ public:
 
     // The sixth-order variants scale their input before the sections. Their fields keep the
     // sampler's layout, every cascade's rows, then the states per section, then the gain, in the
-    // order the oversampler's variants list what they hold; the amp stages' description of these
-    // two records puts the gain first and each section's states beside its coefficients, and the
-    // drive stages' record of the same kernel (SosCascade3Record) puts the gain, then all states,
-    // then all rows. The variants' own description holds for the classes: they are the sampler's,
+    // order the oversampler's variants hold them; the amp stages' form of these two records puts
+    // the gain first and each section's states beside its coefficients, and the drive stages'
+    // record of the same kernel (SosCascade3Record) puts the gain, then all states, then all rows.
+    // The variants' own layout holds for the classes: they are the sampler's,
     // shared by the oversampled stages of every family, and the block kernels (wavefront, pair,
     // quad, the converter lanes) read every cascade's rows and states from the base. No layout
     // changes a bit of the output.

@@ -4,8 +4,8 @@
 // dst[i] += gain·src[i] for i < count (a count of 0 does nothing). 16 samples a turn when there
 // are 16 or more and the buffers do not overlap, then 4 a turn, then one by one; overlapping
 // buffers go 4 a turn from the start. For buffers apart, and in place, the result equals the
-// plain loop's. The reverbs' account of these helpers has overlapping buffers go one by one in
-// forward order; the helpers' own account, which gives 4 a turn there, is followed: the two agree
+// plain loop's. The reverbs' form of these helpers takes overlapping buffers one by one in
+// forward order; the helpers here keep 4 a turn there, and their form is followed: the two agree
 // bit for bit in place, the only overlap any caller uses, and differ only for a destination
 // partly ahead of its source.
 void vectorScale(float* dst, const float* src, float gain, unsigned count);

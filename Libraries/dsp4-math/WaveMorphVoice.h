@@ -20,13 +20,13 @@
 // and holds them, gliding from the previous held values when it captures again.
 //
 // The members, their names and order, and the steps are those of the synthesiser's band voice,
-// which is how the synthesiser uses it. The math library's older account of a tracking wave-morph
+// which is how the synthesiser uses it. The math library's older form of a tracking wave-morph
 // voice (the front SynthVoice keeps, under other names, plus a cutoff range kept for the owner)
 // gives way to it: the synthesiser sweeps its own cutoff and reads none from the bands.
 //
 // The oscillator and the band-pass are driven by the math library's own names for these calls
 // (WaveMorphOsc::setNormFreq and setWaveSet, BqBandPassComplex::process), which hold where the
-// synthesiser's account of its band calls them setFreq, setWaveform and processComplex.
+// synthesiser's band calls them setFreq, setWaveform and processComplex: the calls are theirs.
 //
 // The synthesiser builds one prototype, copies it into every band (copies share only the
 // read-only morph tables) and tunes each. Nothing is allocated after construction; process()

@@ -116,7 +116,7 @@ TEST(UpDownSampler, SelectsThePairByFactorOrderAndBlockSize) {
     }
 }
 
-// The stated figures of every table, at factor x 44.1 kHz.
+// The design figures of every table (-3 dB point, stop-band start and depth), at factor x 44.1 kHz.
 struct TableCase {
     const char* name;
     int factor;

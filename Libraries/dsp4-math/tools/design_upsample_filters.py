@@ -8,7 +8,7 @@ The 12th-order 2x and 4x filters and the 10th-order 8x filter are designed here:
 
   * 0.1 dB pass-band ripple, so the DC gain (a ripple minimum for an even order) is
     10^(-0.1/20) = 0.98855;
-  * the stated stop-band attenuation;
+  * the stop-band attenuation each table is held to;
   * the pass-band edge as high as possible while the -3 dB point does not exceed its target
     and the stop band starts at or below 22.05 kHz, the Nyquist frequency of the base rate.
 
