@@ -6,9 +6,9 @@
 // lists of its mid EQ (looked up once per block at the smoothed Mid knob, held within 0.000001..1). Five
 // entries each, entry k at knob k/4. The upper mid peak is built at -0.94 dB, 1100 Hz, Q 0.5 and the lower
 // one at 0.1 dB, 300 Hz, Q 0.7 (its Q stays): the lists' values at Mid 0.5.
-// The seven lists are also described under the names BVDorrickTVPreampGainTaper,
+// The seven lists also go by the names BVDorrickTVPreampGainTaper,
 // BVDorrickTVPreampTrebleTaper and BVDorrickTVPreampMidEqPeak1GainDb (Peak1FreqHz, Peak1Q, Peak2GainDb,
-// Peak2FreqHz); the k-names below hold, as in the full list of this header's tables
+// Peak2FreqHz); the k-names below hold, as for every table this header defines
 // (tests/TableAliases.h keeps the other names as references).
 // The lists are defined here, in the header that the sources of BVDorrickTV and of its preamp and mid EQ
 // include: inline immutable vectors, one object each for the whole program, built during static

@@ -2,7 +2,7 @@
 
 namespace tables {
 
-// The stated opening and closing taps, with seeded noise between them scaled so that the energy
+// The plate's fixed opening and closing taps, with seeded noise between them scaled so that the energy
 // of each block of 16 taps falls from 30.2 to 0.003 (left) and from 44.2 to 0.001 (right).
 const BVPlateFir kBVPlateFirLeft{
     0.06521174f,     -0.69934386f,   -0.87340534f,   -2.1660464f,    0.92271936f,     0.987479f,       0.28744638f,

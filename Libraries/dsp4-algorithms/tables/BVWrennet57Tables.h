@@ -6,10 +6,10 @@
 // The volume EQ of BVWrennet57: twelve entries, entry k at Volume k/11, each looked up once per change and
 // smoothed at the block rate. The 16 kHz high shelf is built at 0 dB, Q 3, the 12 kHz peak at -1.5 dB,
 // Q 0.7 and the second peak at -0.5 dB, 5000 Hz, Q 0.7 (its Q stays).
-// The six volume-EQ lists are also described under the names BVWrennet57VolumeEqShelfGainDb,
+// The six volume-EQ lists also go by the names BVWrennet57VolumeEqShelfGainDb,
 // BVWrennet57VolumeEqShelfQ, BVWrennet57VolumeEqPeak1GainDb, BVWrennet57VolumeEqPeak1Q,
-// BVWrennet57VolumeEqPeak2GainDb and BVWrennet57VolumeEqPeak2FreqHz; the k-names below hold, as in the full
-// list of this header's tables (tests/TableAliases.h keeps the other names as references). They are
+// BVWrennet57VolumeEqPeak2GainDb and BVWrennet57VolumeEqPeak2FreqHz; the k-names below hold, as for every
+// table this header defines (tests/TableAliases.h keeps the other names as references). They are
 // defined here, in the header that the sources of BVWrennet57 and of its volume EQ include: inline
 // immutable vectors, one object each for the whole program, built during static initialisation (no static
 // initialiser reads them) and copied by the volume EQ when it is built.

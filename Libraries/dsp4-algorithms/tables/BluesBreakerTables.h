@@ -5,8 +5,8 @@
 // Potentiometer tapers of BluesBreaker and KingOfTone: 31 entries, entry k at knob k/30, each a wiper
 // position whose largest entry is exactly 1. Each algorithm copies them into TaperPiecewiseLinear members
 // in its constructor; the stages then hold the looked-up position within their own floors and ceilings.
-// Also described under the names BluesBreakerGainTaper, BluesBreakerToneTaper and BluesBreakerVolumeTaper;
-// the k-names below hold, as in the drive tables' own list (tests/TableAliases.h keeps the other names).
+// Also known as BluesBreakerGainTaper, BluesBreakerToneTaper and BluesBreakerVolumeTaper; the k-names
+// below hold, as for the other drive tables (tests/TableAliases.h keeps the other names).
 // The tapers are defined here, in the header the two algorithms' sources include: constant-initialised
 // arrays, one object each for the whole program, ready before any code runs.
 namespace tables {

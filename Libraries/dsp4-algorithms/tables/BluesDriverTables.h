@@ -7,9 +7,9 @@
 // taper into TaperPiecewiseLinear members in their constructors. The two equalising stages look theirs up
 // once per block at their smoothed Gain and Level positions; BluesDriver::setLevel looks the level taper up
 // when it is set. Gains in dB, corners in Hz, Q as the filter's Q setter takes it.
-// The lists are also described under the names BluesDriverInputShelf1GainDb.. (PreShelf),
+// The lists also go by the names BluesDriverInputShelf1GainDb.. (PreShelf),
 // BluesDriverInterShelf1GainDb.. (Stage; Inter..HighPass for StageHpf) and with FreqHz for Freq; the k-names
-// below hold, as in the full list of the 25 lists with its definition order (tests/TableAliases.h keeps the
+// below hold, as for all 25 lists this header defines, in its order (tests/TableAliases.h keeps the
 // other names as references to these same lists).
 // The lists are defined here, in this order, in the header their algorithm's sources include: inline
 // immutable vectors, one object each for the whole program, built during static initialisation (no static

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-// Four chains (57 Wrennet, AC30 Blue, Ampeg SVT 8x10, Pellum) and the two Drovin cabinets are
-// the documented voicings; the others are voiced here on the stated stage kinds and counts: a
+// Four chains (57 Wrennet, AC30 Blue, Ampeg SVT 8x10, Pellum) and the two Drovin cabinets carry
+// their cabinets' fixed voicings; the others are voiced here on the given stage kinds and counts: a
 // low resonance, the midrange shape of the speaker and its cone break-up, then the treble
 // roll-off.
 namespace tables {

@@ -9,9 +9,9 @@
 // evalBilinearGrid(5, table, presence, deep) at the stored raw positions whenever either is set (and twice
 // at construction), never per block. The low bell is built at 0 dB, 65 Hz, Q 0.72, the mid bell at 0 dB,
 // 300 Hz, Q 1.
-// The four surfaces are also described under the names DiezelVh4Ch3LowBellGainDb,
+// The four surfaces also go by the names DiezelVh4Ch3LowBellGainDb,
 // DiezelVh4Ch3MidBellGainDb, DiezelVh4Ch3MidBellFreqHz and DiezelVh4Ch3MidBellQ; the k-names below hold, as
-// in the full list of this header's tables (tests/TableAliases.h keeps the other names as references).
+// for every table this header defines (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Each surface is a nested vector of float, [Deep cell][Presence cell][c0..c3], 4 x 4 x 4, built during

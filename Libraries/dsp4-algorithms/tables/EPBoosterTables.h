@@ -7,7 +7,7 @@
 // stages, which look their lists up once per block. Entry 0 of each list is also the setting the stage
 // builds its filter with.
 //
-// The lists are also described under the names EPBoosterInputShelfGains, EPBoosterInputShelfFrequencies,
+// The lists also go by the names EPBoosterInputShelfGains, EPBoosterInputShelfFrequencies,
 // EPBoosterInputBellQ, EPBoosterOutputShelfGains, EPBoosterOutputShelfFrequencies and EPBoosterOutputLevels;
 // the k-prefixed names below hold, as for the other gain-dependent filter tables of the drive models.
 // The lists are defined here, in this order, in the header their algorithm's sources include: inline

@@ -19,9 +19,9 @@ extern const std::array<float, 8> kGa15RvtPowerBBreakpoints;
 extern const float kGa15RvtPowerBRows[8][4];
 
 // The ThreeDli table over 1 - bass (slowest), gain and treble (fastest) at 0, 0.25 .. 1: low-, mid- and
-// high-band gain, lower and upper crossover (Hz). The amp states seven entries: (0, 0, 0), (0, 4, 0),
+// high-band gain, lower and upper crossover (Hz). The amp fixes seven entries: (0, 0, 0), (0, 4, 0),
 // (0, 4, 4), (2, 2, 2), (2, 4, 2), (4, 0, 0), (4, 4, 4) in grid indices; the others are ours, trilinear
-// between the grid's corners (the three corners it does not state take their nearest stated neighbour's
+// between the grid's corners (the three corners it does not fix take their nearest fixed neighbour's
 // entry) with a bump through the centre entry.
 extern const std::array<float, 625> kGa15RvtToneTable;
 

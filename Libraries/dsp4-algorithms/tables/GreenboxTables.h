@@ -11,16 +11,16 @@ namespace tables {
 
 // Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB), and after it, 10^-1.05 (-21 dB), each as
 // the power is taken in single precision: 10^-1.05f is 0.089125104, one ulp above the float nearest
-// 10^-1.05 (0.089125097). The overdrive's own account writes the gains as the powers alone, and a
-// power of ten alone is read as its nearest float; the account of these constants gives the
-// single-precision value 0.089125104, and as the account that defines the constant it is followed.
+// 10^-1.05 (0.089125097). The overdrive's stages give the gains only as the powers, and a power of
+// ten alone would be its nearest float; these constants are what the stages read, and they define
+// the gain as the single-precision power 0.089125104, so that value is followed.
 extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 
 // The three knob tapers are immutable vectors, built during static initialisation (no static
-// initialiser reads them) and copied by Greenbox10's constructor. They are also described under the
+// initialiser reads them) and copied by Greenbox10's constructor. They also go by the
 // names Greenbox10DriveTaper, Greenbox10LevelTaper and Greenbox10ToneTaper; the k-names of the drive
-// tables' full list hold, and the table tests keep the others as references to these same lists
+// tables hold, and the table tests keep the others as references to these same lists
 // (tables/tests/TableAliases.h).
 // Drive -> drive potentiometer position; steep above 0.7.
 inline const std::vector<float> kGreenbox10DriveTaper{0.0f,  0.02f, 0.08f, 0.13f, 0.17f, 0.22f,

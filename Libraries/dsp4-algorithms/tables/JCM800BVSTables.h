@@ -9,9 +9,9 @@
 // The lists are defined here, in this order, in the header the JCM800BVS sources include: inline immutable
 // vectors, one object each for the whole program, built during static initialisation (no static initialiser
 // reads them); their readers copy them when they are built.
-// The lists are also described under the stages' names (JCM800BVSMasterShelfAmplitude,
-// JCM800BVSPresenceDriveFactor, JCM800BVSNotchFreqHz and the like); the k-names below hold, as in the full list
-// of this header's tables with its definition order (tests/TableAliases.h keeps the other names as references).
+// The lists also go by the stages' names (JCM800BVSMasterShelfAmplitude,
+// JCM800BVSPresenceDriveFactor, JCM800BVSNotchFreqHz and the like); the k-names below hold, as for every table
+// this header defines, in its order (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Bass (held within 1e-10..0.9999) -> bass potentiometer position.

@@ -7,7 +7,7 @@
 // members in its constructor and applies them once per block to a BqLowShelf, a OnePoleHpf and the
 // branch's make-up gain. The drive taper is tables/DrivePotTaper.h.
 //
-// The tables carry the k-names of the drive tables' full list. The drive's own table description names
+// The tables carry the k-names of the drive tables. The drive's own stages call
 // the Deep lists JRockettDudeDeepShelfGainDb, JRockettDudeDeepShelfFreqHz, JRockettDudeDeepShelfQ,
 // JRockettDudeDeepHighPassFreqHz and JRockettDudeDeepBranchGainDb; those names are kept as references to
 // these same tables in tables/tests/TableAliases.h.

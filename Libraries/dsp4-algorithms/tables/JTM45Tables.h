@@ -9,9 +9,9 @@
 // (6 nodes per axis at 0, 0.2, ..., 1), 64-bit coefficients. The network evaluates all thirteen with
 // evalBilinearGrid(6, table, bright, normal) when it is built and when either volume is set, never per
 // block. Its path: low shelf, high shelf 1, high shelf 2, peak, output gain.
-// The thirteen surfaces are also described under the names JTM45VolumeOutputGain, JTM45VolumeLowShelfGainDb
-// and so on (gains ...GainDb, frequencies ...FreqHz, Qs ...Q); the k-names below hold, as in the full list of
-// this header's tables with its definition order (tests/TableAliases.h keeps the other names as references).
+// The thirteen surfaces also go by the names JTM45VolumeOutputGain, JTM45VolumeLowShelfGainDb
+// and so on (gains ...GainDb, frequencies ...FreqHz, Qs ...Q); the k-names below hold, as for every table
+// this header defines, in its order (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 using VolumeNetworkCells = BilinearGrid<5, double>;

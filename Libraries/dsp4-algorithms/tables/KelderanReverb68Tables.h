@@ -5,7 +5,7 @@
 // The Treb control's correction high shelf of KelderanReverb68BVS and KelderanReverb68NoFx (a
 // BqHighShelfDouble built at 0 dB, 4700 Hz, Q 3). Ten entries, entry k at Treb k/9; the setter smooths
 // A = 10^(gain/40), the frequency and the Q, and the shelf takes them once per block.
-// The three shelf tables are also described under the names KelderanReverb68TrebleShelfGainDb,
+// The three shelf tables also go by the names KelderanReverb68TrebleShelfGainDb,
 // KelderanReverb68TrebleShelfFreqHz and KelderanReverb68TrebleShelfQ; the k...Taper names below hold, as
 // they do for every other amp taper table the amps read, and the table tests use the others as aliases.
 namespace tables {

@@ -10,13 +10,13 @@
 // that the sources of Marrek and of its stages include: inline immutable vectors, one object each for the
 // whole program, built during static initialisation (no other static initialiser reads them) and read only
 // by those constructors.
-// Also described under the names MarrekStageAGainPotTaper, MarrekStageBGainPotTaper,
+// Also known as MarrekStageAGainPotTaper, MarrekStageBGainPotTaper,
 // MarrekStageAPostClipGainTaper, MarrekStageBPostClipGainTaper, MarrekStageACurvePositionTaper,
 // MarrekStageBCurvePositionTaper, MarrekStageAOutputGainTaper, MarrekStageBOutputGainTaper,
-// MarrekDistortionStageToneCutoffTaper and MarrekLevelTaper, and the list of the Marrek and Rat tapers gives
+// MarrekDistortionStageToneCutoffTaper and MarrekLevelTaper, and the Marrek and Rat taper set names
 // kMarrekToneCutoffTaper, kMarrekStageAGainPotTaper, kMarrekStageBGainPotTaper, kMarrekStageAInputGainTaper and
-// kMarrekStageBInputGainTaper for the tone, gain-pot and input-gain lists; the k-names below hold, as in the
-// drive tables' own list (tests/TableAliases.h keeps the other names as references).
+// kMarrekStageBInputGainTaper for the tone, gain-pot and input-gain lists; the k-names below hold, as for the
+// other drive tables (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Gain A -> position in stage A's five transfer curves, as a fraction of the list (below 1, so the

@@ -52,12 +52,12 @@ constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
 // Each section of this setting ends its sweep on its own rest frequency: it sweeps from its start up
 // to its rest and no further. The list holds seven values, 50 to 5000 and then 18000, one more than
-// the six sections; a section reads the first six, which are the ends the phaser's own account gives
-// (the last six would end each section on the next one's rest, as in the other settings). The
-// description of the section tables side by side gives the last six, 150 to 18000; the phaser's
-// account of the step that reads them and the full listing of this header's stored lists both give
-// the first six, and those two hold: they describe the read itself, and the phaser's sound (and its
-// fingerprint) is built on them.
+// the six sections; a section reads the first six, the phaser's own ends for this setting
+// (the last six would end each section on the next one's rest, as in the other settings). Set
+// side by side with the other section tables, the list would give the last six, 150 to 18000; the
+// phaser's step that reads them and this header's stored lists both take the first six, and
+// those hold: they are the read itself, and the phaser's sound (and its fingerprint) is built on
+// them.
 constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000, 18000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};
@@ -202,11 +202,11 @@ constexpr std::array<float, 11> kVibratoVB2RateToKnob{2.4530528f,  2.5756116f,  
                                                       10.2628498f, 12.6425171f, 15.0221844f};
 // The two deviation tables: all 121 entries of each to 0.1 Hz, and six rows (up 1, 5 and 10, down 0,
 // 5 and 10) to six significant figures, which the unit's wet path is measured by. Each entry of those
-// rows meets both printings: it lies within half a unit of the last digit of its longer value and
+// rows meets both precisions: it lies within half a unit of the last digit of its longer value and
 // within 0.05 Hz of its 0.1 Hz value (up 1 d3 is 7408.948 for 7408.95 and 7408.9, down 10 d8 9894.852
-// for 9894.85 and 9894.9). One entry cannot meet both: up 5 d5 reads 15010.4 in the longer printing
-// and 15010.3 in the full one, and no value lies within 0.05 of each; it keeps the full table's
-// 15010.3, the table being the algorithm's constant and the six rows a reading of it.
+// for 9894.85 and 9894.9). One entry cannot meet both: up 5 d5 is 15010.4 to six figures
+// and 15010.3 in the full table, and no value lies within 0.05 of each; it keeps the full table's
+// 15010.3, the table being the algorithm's constant and the six rows a measurement taken from it.
 constexpr float kVibratoVB2DeviationUp[11][11] = {
     {0.0f, 136.5f, 1485.8f, 7520.7f, 15410.6f, 20208.6f, 29553.4f, 36391.9f, 42444.9f, 46784.5f, 47522.6f},
     {0.0f, 554.388f, 1506.27f, 7408.948f, 14239.2f, 19378.8f, 26791.8f, 34463.6f, 41742.5f, 45223.9f, 46904.6f},

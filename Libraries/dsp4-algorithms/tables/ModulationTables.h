@@ -11,9 +11,9 @@
 // which clamps the position and interpolates linearly. The phaser's section tables are read in place, for
 // every sample.
 //
-// The chorus lists are also described under the names Chorus_CE5RateTaper, Chorus_CE5HighpassTaper,
-// Chorus_CE5LowpassTaper and Chorus_CE5DepthScaleTaper; the k-names below hold, as in the full list of
-// this header's tables (tests/TableAliases.h keeps the other names as references).
+// The chorus lists also go by the names Chorus_CE5RateTaper, Chorus_CE5HighpassTaper,
+// Chorus_CE5LowpassTaper and Chorus_CE5DepthScaleTaper; the k-names below hold, as for every table
+// this header defines (tests/TableAliases.h keeps the other names as references).
 namespace tables {
 
 // Chorus_CE5Mono and Chorus_CE5Stereo. The chorus rate position is max(0.001, (rate Hz - 0.257) / 8.49),
@@ -35,11 +35,11 @@ extern const std::vector<float> kStereoPannerRampScaleTaper;
 // vectors: built during static initialisation (so no other static initialiser may read them), copied
 // into the phaser's TaperPiecewiseLinear members by its constructor (tables::endpoints takes either
 // form), never read per sample.
-// The phaser's tables are also described under the names PhaserPH3StandardRateTaper,
+// The phaser's tables also go by the names PhaserPH3StandardRateTaper,
 // PhaserPH3StepRateTaper, PhaserPH3SweepRateTaper, PhaserPH3StepCounts, PhaserPH3RateScale,
 // PhaserPH3SweepModeCurve, PhaserPH3RestFrequencies, PhaserPH3SweepStartFrequencies,
 // PhaserPH3SweepEndFrequencies, PhaserPH3SweepStartQ and PhaserPH3SweepEndQ; the k-names below hold,
-// as in the full list of this header's tables (tests/TableAliases.h keeps the other names as
+// as for every table this header defines (tests/TableAliases.h keeps the other names as
 // references to these same tables).
 extern const std::vector<float> kPhaserPH3StandardRateTaper;    // LFO rate, Hz, mode "Standard"
 extern const std::vector<float> kPhaserPH3StepRateTaper;        // LFO rate, Hz, mode "Step"
@@ -54,7 +54,7 @@ extern const std::vector<float> kPhaserPH3FallRiseControlTaper; // depth or reso
 // first (in group 0 setting 3 the same three serve both cascades in series), so the lists differ in
 // length: 2, 4, 5 and 3 entries in group 0, 2, 4, 5 and 6 in group 1 (the sweep ends of group 1
 // setting 3 hold a seventh value, 18000, which no section reads). PhaserPH3::updateStages reads
-// them for every sample (the name the phaser's own description gives that step; the tables' list
+// them for every sample (the phaser's own name for that step, whose owner it is; the tables' set
 // calls it updateSections).
 inline constexpr int kPhaserPH3ModeGroups = 2;
 inline constexpr int kPhaserPH3StageSettings = 4;

@@ -5,7 +5,7 @@
 // The level taper of NobelsOdr1, entry k at Level k/10: the linear output level, exactly 0 at Level 0 and
 // 1 at Level 1. The constructor copies it into a TaperPiecewiseLinear member. The drive stage reads
 // tables/DrivePotTaper.h; its compensation and shelf lists are the clipping stage's own constants. The
-// level list is also described as NobelsOdr1LevelTaper; the k-name holds, as in the full list of the
+// level list also goes by the name NobelsOdr1LevelTaper; the k-name holds, as for the other
 // drive tables (tests/TableAliases.h keeps the other name as a reference).
 namespace tables {
 

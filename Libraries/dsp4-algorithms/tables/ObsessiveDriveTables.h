@@ -5,10 +5,10 @@
 // Knob tapers of ObsessiveDrive and its ObsessiveDriveToneStage, entry k at knob k/10. ObsessiveDrive copies
 // the drive and shelf lists, the tone stage the tone, volume and capacitor lists into TaperPiecewiseLinear
 // members in their constructors; the setters look them up when a control is set.
-// Also described under the names ObsessiveDriveDrivePotTaper (kObsessiveDriveDriveTaper),
+// Also known as ObsessiveDriveDrivePotTaper (kObsessiveDriveDriveTaper),
 // ObsessiveDriveLowShelfGainTaper, ObsessiveDriveLowShelfFrequencyTaper, ObsessiveDriveToneStageTonePotTaper,
 // ObsessiveDriveToneStageVolumePotTaper and ObsessiveDriveToneStageCapacitorTaper; the k-names below hold, as
-// in the list of all seven ObsessiveDrive knob tapers, the unread one included (tests/TableAliases.h keeps
+// for all seven ObsessiveDrive knob tapers, the unread one included (tests/TableAliases.h keeps
 // the other names as references to these same lists).
 // The lists are defined here, in the header the ObsessiveDrive sources include, in this order: inline
 // immutable vectors, one object each for the whole program, built during static initialisation (no static

@@ -4,9 +4,9 @@
 
 // Knob tapers of Rat, entry k at knob k/6. The constructor copies each into a TaperPiecewiseLinear member;
 // Rat::process looks them up once per block at the smoothed positions.
-// Also described under the names RatDriveGainTaper, RatPeakGainTaper, RatPeakFrequencyTaper,
-// RatPeakQTaper, RatFilterCutoffTaper and RatVolumeTaper; the k-names below hold, as in the list of
-// the Marrek and Rat taper tables that gives all sixteen (tests/TableAliases.h keeps the other names
+// Also known as RatDriveGainTaper, RatPeakGainTaper, RatPeakFrequencyTaper,
+// RatPeakQTaper, RatFilterCutoffTaper and RatVolumeTaper; the k-names below hold, as for all sixteen
+// of the Marrek and Rat taper tables (tests/TableAliases.h keeps the other names
 // as references to these same lists).
 // The lists are immutable vectors, built during static initialisation (no static initialiser reads
 // them); their readers copy them when they are built.

@@ -6,10 +6,10 @@
 // smoothed volume position k/4 (the setter keeps it within 0.0001..0.999). Read once per block, after the
 // tone-stack filter: peak 1 is a BqPeakDouble built at -0.5 dB, 11500 Hz, Q 2.5, peak 2 one built at 0 dB,
 // 9200 Hz, Q 1 whose frequency and Q stay as built.
-// The four read lists are also described under the names SablinReverb68CustomVolumePeakGainDb,
+// The four read lists also go by the names SablinReverb68CustomVolumePeakGainDb,
 // SablinReverb68CustomVolumePeakFreqHz, SablinReverb68CustomVolumePeakQ and
-// SablinReverb68CustomVolumePeak2GainDb; the k-names below hold, as in the full list of this header's seven
-// lists (tests/TableAliases.h keeps the other names as references).
+// SablinReverb68CustomVolumePeak2GainDb; the k-names below hold, as for all seven lists this header
+// defines (tests/TableAliases.h keeps the other names as references).
 // The lists are defined here, in this order, in the header their algorithm's sources include: inline
 // immutable vectors, one object each for the whole program, built during static initialisation (no static
 // initialiser reads them); their readers copy them when they are built.

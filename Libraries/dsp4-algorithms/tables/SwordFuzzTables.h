@@ -7,7 +7,7 @@
 // before the lookup) and make the results targets of smoothed values. Both controls work in two halves:
 // over the first half one filter moves and the other stays put, over the second half the other way round.
 //
-// The tables carry the k-names of the drive tables' full list. The fuzz's own description names them
+// The tables carry the k-names of the drive tables. The fuzz's own stages call them
 // SwordFuzzWeightHighPassFrequencyTaper, SwordFuzzWeightHighPassQTaper, SwordFuzzWeightLowShelfGainTaper,
 // SwordFuzzSharpnessLowPassFrequencyTaper and SwordFuzzSharpnessHighShelfGainTaper; those names are kept
 // as references to these same arrays in tables/tests/TableAliases.h.

@@ -6,7 +6,7 @@
 // header. The algorithm copies them into four TaperPiecewiseLinear members in its constructor (gain and
 // volume from the first, bass and treble from the second) and looks them up in its setters. Immutable
 // vectors with one instance each, built during static initialisation (no static initialiser reads them).
-// The description of the TimmyV3 tables also names them TimmyV3GainVolumeTaper and TimmyV3BassTrebleTaper;
+// The TimmyV3 tapers also go by the names TimmyV3GainVolumeTaper and TimmyV3BassTrebleTaper;
 // those names are kept as references in tables/tests/TableAliases.h.
 namespace tables {
 

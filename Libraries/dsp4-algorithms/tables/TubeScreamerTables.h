@@ -7,8 +7,8 @@
 // the value at 0 of each of its clipping curves. The algorithm copies the level taper, its clipping stage
 // the two gain tapers and its tone-and-level stage the tone taper into TaperPiecewiseLinear members in their
 // constructors; the setters look them up. The tapers are immutable vectors with one instance each, built
-// during static initialisation (no static initialiser reads them). The description of the TubeScreamer
-// tables also names them TubeScreamerCleanLevelGains, TubeScreamerDriveInputGains,
+// during static initialisation (no static initialiser reads them). The TubeScreamer
+// tables also go by the names TubeScreamerCleanLevelGains, TubeScreamerDriveInputGains,
 // TubeScreamerDriveOutputGains and TubeScreamerToneTaper (and the level list kTubeScreamerCleanLevelDbTaper);
 // those names are kept as references in tables/tests/TableAliases.h.
 namespace tables {

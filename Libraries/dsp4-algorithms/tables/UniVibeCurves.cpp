@@ -48,8 +48,8 @@ void uniVibeStageFrequencies(float row, float column, float phase, float (&stage
     int r1 = r0 + 1 > kUniVibeRows - 1 ? r0 : r0 + 1;
     float fa = a - static_cast<float>(r0);
     if (b >= 3.12f && b <= 5.12f && a >= 3.0f && a < 5.0f) {
-        // The row weight is written as the algorithm's own description writes it, 1 - (5 - a) * 0.5; the
-        // description of the curve sets writes (a - 3) / 2. For 3 <= a < 5 both are exact in float (5 - a
+        // The row weight is the algorithm's own form, 1 - (5 - a) * 0.5; the curve sets' own form is
+        // (a - 3) / 2. For 3 <= a < 5 both are exact in float (5 - a
         // and a - 3 are exact, the halving is, and 1 - y is a multiple of a's spacing that fits), so the
         // two give the same bits.
         r0 = 3;

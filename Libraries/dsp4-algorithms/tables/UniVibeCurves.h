@@ -27,9 +27,9 @@ using UniVibeCurveSet = std::array<UniVibeCurve, kUniVibeRows * kUniVibeColumns>
 } // namespace tables
 
 // kUniVibeStage1Curves (the first stage, the one that receives the input) to kUniVibeStage4Curves (the
-// last stage, whose output is the wet signal), each with its 54 curves before it. The sets are also
-// described under the names UniVibeStage1Curves.. and kUniVibeStage1FreqCurves..; the names of the
-// listing that gives the curves' values hold here, as they do for the library's other tables, and the
+// last stage, whose output is the wet signal), each with its 54 curves before it. The sets also go
+// by the names UniVibeStage1Curves.. and kUniVibeStage1FreqCurves..; the names of the
+// curve data that holds the curves' values hold here, as they do for the library's other tables, and the
 // table tests keep the other two as references to these same sets (tables/tests/TableAliases.h).
 #include "tables/UniVibeCurveData.h"
 

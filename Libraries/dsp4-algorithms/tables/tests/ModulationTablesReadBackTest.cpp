@@ -213,10 +213,10 @@ TEST(ModulationTablesReadBack, ComputedConstantsAreTheirStatedComputations) {
     EXPECT_EQ(0.3f * kCloudReverbTankInputGainLeft, 0.3f * 0.15848932f);
 }
 
-// The bucket-brigade vibrato's clock deviations: six rows are printed to six significant figures
-// beside the full tables' 0.1 Hz. Each entry is held to half a unit of the last digit of each printing
-// it has; up 5 d5 is printed 15010.4 and 15010.3, which no value meets together, and is held to the
-// full table's 15010.3 alone.
+// The bucket-brigade vibrato's clock deviations: six rows are held to six significant figures
+// beside the full tables' 0.1 Hz. Each entry is held to half a unit of the last digit of each form
+// it has; up 5 d5 is 15010.4 to six figures and 15010.3 to 0.1 Hz, which no value meets together, and is
+// held to the full table's 15010.3 alone.
 struct DeviationRow {
     const char* name;
     const float (*table)[11];
@@ -225,7 +225,7 @@ struct DeviationRow {
     std::vector<std::string> tenth;
 };
 
-// The half unit of the last digit a value is printed with.
+// The half unit of the last digit of a value in decimal text.
 double halfUnitOf(const std::string& printed) {
     const std::size_t point = printed.find('.');
     const int decimals = point == std::string::npos ? 0 : static_cast<int>(printed.size() - point - 1);

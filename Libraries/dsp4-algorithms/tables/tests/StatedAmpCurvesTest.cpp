@@ -174,14 +174,14 @@ TEST(StatedAmpCurves, DualRectifier) {
                              {"first", -5.0, 48.6, 0.05},
                              {"first", -2.0, 43.0, 0.05},
                              {"first", -1.0, 28.0, 0.05},
-                             // -0.0515 as printed; the stage adds 0.05149321 back.
+                             // -0.0515 to four places; the stage adds 0.05149321 back.
                              {"first", 0.0, -0.05149321, 1e-7},
                              {"first", 1.0, -31.7, 0.05},
                              {"first", 2.0, -52.1, 0.05},
                              {"first", 4.0, -63.5, 0.05},
                              {"stage A", -5.0, 40.6, 0.05},
                              {"stage A", -1.0, 21.8, 0.05},
-                             // -0.0166 as printed; the stage adds 0.016550327 back.
+                             // -0.0166 to four places; the stage adds 0.016550327 back.
                              {"stage A", 0.0, -0.016550327, 1e-7},
                              {"stage A", 1.0, -22.7, 0.05},
                              {"stage A", 5.0, -44.3, 0.05},
@@ -194,7 +194,7 @@ TEST(StatedAmpCurves, DualRectifier) {
                              {"stage C", -10.0, 254.1, 0.05},
                              {"stage C", -20.0, 254.1, 0.05},
                              {"stage C", -0.5, 38.8, 0.05},
-                             // -0.45 as printed (the stage adds 0.45509684, its DC blocker takes the
+                             // -0.45 to two places (the stage adds 0.45509684, its DC blocker takes the
                              // rest), with the slope about -80 there.
                              {"stage C", 0.0, -0.45, 0.005},
                              {"stage C", 0.0, -80.0, 1.0, true},
@@ -336,7 +336,7 @@ TEST(StatedAmpCurves, BV59Dorrick) {
                              {"phase A", 0.0, -1.584234e-4, 5e-11},
                              {"phase A", 1.0, -28.5382, 5e-5},
                              {"phase A", 4.2478, -109.6286, 5e-5},
-                             // At the range end (printed to four places as 8.4956, which lies beyond it,
+                             // At the range end (given to four places as 8.4956, which lies beyond it,
                              // where the row above holds).
                              {"phase A", 8.495559, -133.5364, 5e-5},
                              {"phase A", 8.4956, -90.570463 - 5.057454 * 8.4956, 1e-5},
@@ -690,7 +690,7 @@ TEST(StatedAmpCurves, OrangeRockerverb50MKIII) {
                              {"kOrangeRockerverbPowerCurve2", 50.0, 63.74, 0.005},
                              {"kOrangeRockerverbPowerCurve2", 0.0, 0.704, 0.0005, true},
                              // The values at the top of the first three preamp curves, -155.0, -206.0 and
-                             // -212.1 as printed, are those of their stated rows above the range.
+                             // -212.1 to one place, are those of their stated rows above the range.
                              {"kOrangeRockerverbPreampCurve1", 8.0, -155.0, 0.05},
                              {"kOrangeRockerverbPreampCurve2", 8.0, -206.0, 0.05},
                              {"kOrangeRockerverbPreampCurve3", 8.0, -212.1, 0.05},
@@ -780,12 +780,12 @@ TEST(StatedAmpCurves, JTM45) {
                              {"kJTM45InverterCurveA", 0.0, -4.85923e-4, 5e-10},
                              {"kJTM45InverterCurveA", 6.3126633, -42.008, 0.0005},
                              {"kJTM45InverterCurveB", -3.8498979, -19.9786, 5e-05},
-                             // 1.70861e-4 as printed, to the digits of the head's offset.
+                             // 1.70861e-4 to six figures, to the digits of the head's offset.
                              {"kJTM45InverterCurveB", 0.0, 1.7086102e-4, 5e-12},
                              {"kJTM45InverterCurveB", 4.8498974, 31.1873, 5e-05},
                              {"kJTM45OutputTubeCurveA", -85.9368, 321.042, 0.0005},
                              {"kJTM45OutputTubeCurveA", -53.374651, 314.963, 5e-4},
-                             // -3.15056e-3 and -7.01452e-3 as printed, to the digits of the offsets.
+                             // -3.15056e-3 and -7.01452e-3 to six figures, to the digits of the offsets.
                              {"kJTM45OutputTubeCurveA", 0.0, -3.1505649e-3, 5e-11},
                              {"kJTM45OutputTubeCurveA", 11.749649, -68.4858, 5e-05},
                              {"kJTM45OutputTubeCurveB", -85.9363, 321.104, 0.0005},
@@ -907,7 +907,7 @@ TEST(StatedAmpCurves, Corvint) {
 }
 
 // A tube stage subtracts its curve's output at its resting bias 2 b / a + 1 (grid span a, resting grid
-// b): that output is the offset each amp states for the stage, to its printed digits.
+// b): that output is the offset each amp states for the stage, to the digits it carries.
 TEST(StatedAmpCurves, TubeStagesRestAtTheirStatedOffsets) {
     const struct {
         const char* stage;

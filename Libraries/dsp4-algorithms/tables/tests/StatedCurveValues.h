@@ -14,9 +14,10 @@
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/fitted/FittedCurve.h"
 
-// How the curve tests hold a family's stated values: one list of rows, values and slopes, each as printed,
-// checked against the generated tables as the evaluators read them. A stated row must be in the table as
-// written (rounded to float); a stated value or slope must be met to half a unit in its last printed digit.
+// How the curve tests hold a family's stated values: one list of rows, values and slopes, each as a decimal
+// text with its own digits, checked against the generated tables as the evaluators read them. A stated row
+// must be in the table as given (rounded to float); a stated value or slope must be met to half a unit in
+// its last digit.
 namespace tables::curvetest {
 
 // A fitted curve as its stage evaluates it, by name.
@@ -131,7 +132,7 @@ inline Curve rowsCurveOf(const char* name, const float (*rows)[4], const float* 
     return {name, value, [rows](int k) { return rows[k]; }, rowFor, scale};
 }
 
-// Half a unit in the last digit of a number as printed: "-0.1427" gives 0.00005, "-2.2e-5" gives 5e-7.
+// Half a unit in the last digit of a number in decimal text: "-0.1427" gives 0.00005, "-2.2e-5" gives 5e-7.
 inline double halfUnitOf(const char* printed) {
     const char* exponent = std::strpbrk(printed, "eE");
     const char* end = exponent ? exponent : printed + std::strlen(printed);
@@ -147,7 +148,7 @@ struct Stated {
     const char* curve;
     Kind kind;
     double at;            // the row index, or the input
-    const char* printed;  // the value or slope as printed (nullptr for a row)
+    const char* printed;  // the value or slope in decimal, with its digits (nullptr for a row)
     double coefficients[4];
 };
 
@@ -170,7 +171,7 @@ inline void expectStatedValues(const std::vector<Curve>& curves, const std::vect
         ASSERT_NE(curve, nullptr) << s.curve;
         const std::string what = std::string(s.curve) + (s.kind == Kind::Row ? " row " : " at ") + std::to_string(s.at);
         if (s.kind == Kind::Row && curve->doubleRow) {
-            // Double rows hold a stated row as the double nearest each printed coefficient.
+            // Double rows hold a stated row as the double nearest each decimal coefficient.
             const double* r = curve->doubleRow(static_cast<int>(s.at));
             for (int i = 0; i < 4; ++i) {
                 EXPECT_EQ(r[i], s.coefficients[i]) << what << ", coefficient " << i;

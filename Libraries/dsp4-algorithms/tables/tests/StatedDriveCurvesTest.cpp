@@ -1,5 +1,5 @@
 // The drives' transfer curves against every row, value and slope stated of them: one list per family,
-// each entry as printed, checked against the generated tables as the stages evaluate them.
+// each entry with its own digits, checked against the generated tables as the stages evaluate them.
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -639,7 +639,7 @@ TEST(StatedDriveCurves, Octavia) {
         slope("octave", -5.0, "-2.107"),
         slope("octave", 5.0, "2.405"),
     });
-    // The octave curve's minimum, 0.305, lies at 0.405 (to half a unit in the last printed digit).
+    // The octave curve's minimum, 0.305, lies at 0.405 (each to half a unit in its third decimal).
     const Curve& octave = curves[3];
     double lowest = octave.value(0.3f);
     float at = 0.3f;

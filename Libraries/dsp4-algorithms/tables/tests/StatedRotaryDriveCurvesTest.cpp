@@ -1,5 +1,5 @@
 // The rotary cabinets' overdrive curves against their listing: for each of the 122 and 147 types' four
-// stages the seven breakpoints, the input limit and the cubic of every segment, each as printed.
+// stages the seven breakpoints, the input limit and the cubic of every segment, each to its own digits.
 #include <array>
 #include <string>
 #include <vector>

@@ -16,10 +16,10 @@
 // written down under. Each is a reference to the one stored table, so a value cannot differ between
 // its names; code uses the k-names.
 //
-// Why the k-names: most of these tables are described twice, once by the stage that reads them and
-// once in the full list of the header that holds them, which gives every table of that header in its
-// definition order, the unread ones included, under its k-name. The library defines each table once,
-// under the k-name of that full list, so that a header stays that list; the readers' names are kept
+// Why the k-names: most of these tables have two names, the one the stage that reads them uses and the
+// k-name in the header that holds them, which defines every table of that header in its definition
+// order, the unread ones included. The library defines each table once, under its k-name, so that a
+// header stays the full list of its tables; the readers' names are kept
 // here, where the read-back tests check each one against the same stored values.
 namespace tables {
 

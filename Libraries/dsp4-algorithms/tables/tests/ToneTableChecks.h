@@ -22,7 +22,7 @@ inline std::size_t offsetOf(int step1, int step2, int step3) {
     return static_cast<std::size_t>((25 * step1 + 5 * step2 + step3) * 5);
 }
 
-// The record at the grid steps, each value to the digits it is printed with (relative 1e-6).
+// The record at the grid steps, each value to the digits it is given with (relative 1e-6).
 inline void expectRecord(const float* table, int step1, int step2, int step3, const Record& stated,
                          const std::string& name) {
     const std::size_t start = offsetOf(step1, step2, step3);
@@ -32,12 +32,12 @@ inline void expectRecord(const float* table, int step1, int step2, int step3, co
     }
 }
 
-// The lowest and highest value of a column over the whole table, each met to the printed digits.
+// The lowest and highest value of a column over the whole table, each met to its own digits.
 struct Extent {
     int column;
     float lowest;
     float highest;
-    float halfDigit; // half a unit of the last printed digit
+    float halfDigit; // half a unit of the extent's last digit
 };
 
 inline void expectExtents(const float* table, const std::vector<Extent>& extents, const std::string& name) {

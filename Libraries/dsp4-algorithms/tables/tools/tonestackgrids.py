@@ -211,8 +211,8 @@ FACE_LIFTS = {
 # Grids whose gains may reach 1 (a gain measured at 1 is held there, not at MAX_GAIN).
 UNIT_CAP = {"kQuenbyTonestackTable", "kSuperDorrickVintageDeepTable", "kSuperDorrickVintageNotDeepTable"}
 
-# The extent of a column over a whole grid, column -> (lowest, highest) as printed: every row is held
-# within it, and the lowest and the highest row meet it to the digits printed. In every row of these
+# The extent of a column over a whole grid, column -> (lowest, highest) as decimal texts: every row is
+# held within it, and the lowest and the highest row meet it to those digits. In every row of these
 # grids the lower crossover lies below the upper one.
 RANGES = {
     "kQuenbyTonestackTable": {
@@ -274,7 +274,7 @@ PLANE_GRIDS = {
     ),
 }
 
-# (table, control index 0 or 2, grid step 0 or 4, column) -> (lowest, highest) as printed: the span of a
+# (table, control index 0 or 2, grid step 0 or 4, column) -> (lowest, highest) as decimal texts: the span of a
 # column along one end of a knob.
 KNOB_END_RANGES = {
     ("ModernBassOverdriveToneTable", 0, 0, 0): ("0.024", "0.058"),
@@ -384,7 +384,7 @@ def plane_grid(records):
 
 
 def printed(text):
-    """The digits after the point of a printed figure."""
+    """The digits after the point of a figure in decimal text."""
     return len(text.split(".")[1]) if "." in text else 0
 
 
