@@ -23,10 +23,10 @@ bool isSicName(const std::string& name) {
 }
 
 // False for NaN, which passes the limits and would stay in the caller's smoother (or filter
-// design) for good: the caller keeps its value. The simulator's own account of its filter, blend and
-// pan setters gives only the clamp (above the top becomes the top, then below the bottom the
-// bottom), and it holds here over what the cabinet units are told of the high and low cut, that a
-// NaN becomes the bottom of the range (20 Hz, 1,000 Hz).
+// design) for good: the caller keeps its value. The simulator's own filter, blend and pan setters
+// only clamp (above the top becomes the top, then below the bottom the bottom); the setters are
+// the simulator's, so their form holds here over the cabinet units' handling of the high and low
+// cut, where a NaN would become the bottom of the range (20 Hz, 1,000 Hz).
 bool clampInto(float& value, float low, float high) {
     if (std::isnan(value)) {
         return false;

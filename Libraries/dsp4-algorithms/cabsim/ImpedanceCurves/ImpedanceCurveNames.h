@@ -4,16 +4,14 @@
 // curves are generated and compiled in ("None" and "User" among them). The cabinet table's test
 // holds them against the cabinet table (cabsim/CabinetTable.h).
 //
-// Five descriptions of the curves (FlipTop's, Fried_BE4x12_Greenback_V30's, Kasino_CTS_137_7014's,
-// Mar412Cent100's and the 2x12 Jubilee cabinet's) call the build order "ascending order of the
-// keys", yet name FlipTop the 41st, Fried_BE4x12_Greenback_V30 the 42nd, Kasino_CTS_137_7014 the
-// 47th, Mar412Cent100 the 52nd and Msh_Jubilee_Slant_Celestion_G12Vintage the 59th curve built,
-// which is their place here and not in a byte-wise sorted list (8th, 9th, 13th, 20th and 27th);
-// the others build Vel57Wrennet directly after Kdz6240iii_4x12_Celestion_G12_KDZ and
-// Vel65SablinJBLD120f directly after Vel65SablinGB, as here. The descriptions of "None" and
-// "OrangePPC412" also call it the byte-wise order of the names, yet build OrangePPC412 directly
-// after None, as here, where a byte-wise order puts Ochrel210 between them. So the curves are
-// built in this order.
+// The order is not a byte-wise sort of the names, though it comes close to one: FlipTop is the
+// 41st curve built, Fried_BE4x12_Greenback_V30 the 42nd, Kasino_CTS_137_7014 the 47th,
+// Mar412Cent100 the 52nd and Msh_Jubilee_Slant_Celestion_G12Vintage the 59th, which is their
+// place here and not in a byte-wise sorted list (8th, 9th, 13th, 20th and 27th); Vel57Wrennet
+// is built directly after Kdz6240iii_4x12_Celestion_G12_KDZ and Vel65SablinJBLD120f directly
+// after Vel65SablinGB, and OrangePPC412 directly after None, where a byte-wise order puts
+// Ochrel210 between them. The cabinet table's curve indices hold these places, so the curves are
+// built in this order; sorting the list would move them.
 
 #include <array>
 
@@ -91,7 +89,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveNames = {
 };
 
 // The name of each curve's constant, in the same order: the generated source defines each curve as
-// a namespace-scope constant of this name (where the curve's description names no constant, the
+// a namespace-scope constant of this name (where a curve has no constant name of its own, the
 // curve name followed by "Curve").
 inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "Ampeg810ECurve",

@@ -31,8 +31,8 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name) {
 }
 
 std::size_t frequencyToCurveIndex(float freqHz) {
-    // The upper bound first, then the lower (one description of the rule tests the lower bound
-    // first; both tests are strict and exclusive, so the order changes no element). The lower test
+    // The upper bound first, then the lower (testing the lower bound first would do as well:
+    // both tests are strict and exclusive, so the order changes no element). The lower test
     // is written so that a NaN, which fails every comparison, takes it too: left to the conversion,
     // its result would be undefined. Below 20 Hz the clamped frequency gives element 0 directly.
     if (freqHz > 20000.0f) {

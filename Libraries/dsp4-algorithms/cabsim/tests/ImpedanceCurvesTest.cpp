@@ -1925,12 +1925,12 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKiloher
     }
 }
 
-// VelMorvelRvb_Jensen_C12K rises "about 0.6 dB per kHz at 2.5 kHz", and above 130 Hz it also lies
+// VelMorvelRvb_Jensen_C12K rises about 0.6 dB per kHz at 2.5 kHz, and above 130 Hz it also lies
 // within 0.016 dB of its six sections' response, which itself rises 0.69 dB from 2 to 3 kHz (0.68 per
 // kHz at 2.5 kHz). Read over that kilohertz, a curve that keeps the response rises at least
-// 0.69 - 2 x 0.016 dB, more than 0.6 read to its printed digit (below 0.65). The response, stated to
+// 0.69 - 2 x 0.016 dB, more than 0.6 to one decimal (below 0.65). The response, stated to
 // the thousandth and held by the agreement counts, is kept; its data file bounds the rate near 2.5 kHz
-// to 0.5..0.7 dB per kHz, the loose reading of "about 0.6" that the response leaves.
+// to 0.5..0.7 dB per kHz, a loose bound on "about 0.6" that leaves the response room.
 TEST(ImpedanceCurveData, VelMorvelRvb_Jensen_C12KRisesNearTwoAndAHalfKilohertzAsItsResponseDoes) {
     const std::vector<double> response = impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K");
     ASSERT_EQ(response.size(), kImpedanceCurveLength);

@@ -2,8 +2,8 @@
 that time, from the build directory's impedance-curve-writer output; see ../README.md).
 
 The rise from element 534 keeps 35 of its 259 changes of level without an alternation: the curve
-shared with VelPellumZUV_JensenSpecial alternates at 224 of them, a count that the description of
-this curve's "at each step the old and the new value alternate" does not leave room for; the
+shared with VelPellumZUV_JensenSpecial alternates at 224 of them, a count that this curve's own
+fact "at each step the old and the new value alternate" does not leave room for; the
 count holds (the file's fallBacks entry)."""
 import os, sys, json, math, collections, random
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))

@@ -1,7 +1,7 @@
 """How the lowest stretch above the peak of VelMorvelRvb_Jensen_C12K.json was made one run (run once, after
 VelMorvelRvb_Jensen_C12K_5.py, against the generated curves of that time; see ../README.md).
 
-The description gives 0.95 dB between 409 and 453 Hz (elements 389 to 433). The curve held it there with
+The curve's facts give 0.95 dB between 409 and 453 Hz (elements 389 to 433). The curve held it there with
 the change to 0.96 alternating over 423 to 433, 11 elements, its widest alternation. Now every element from
 389 to 433 holds 0.95 (a run in the file) and the change at 434 is a single step. The widest alternation, 11
 elements, moves to the change from 1.30 to 1.31, whose alternation (861 to 865) now runs from element 858
