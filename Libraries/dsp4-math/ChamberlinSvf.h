@@ -30,9 +30,8 @@ public:
     }
 
     // process() over [first, last), the high-pass output written to out (out may be first); the
-    // block step SvfHighPass::process below. Its callers name it two ways: the rotary drum
-    // response spells it processHighpass, the filter itself and its other users
-    // processHighPass. It is one function, so it keeps one name, the one most of them use.
+    // block step SvfHighPass::process below. Every caller, the rotary drum response among them,
+    // runs this one function under this one name.
     inline void processHighPass(const float* first, const float* last, float* out);
 
     float getLowPass() const { return lp_; }
