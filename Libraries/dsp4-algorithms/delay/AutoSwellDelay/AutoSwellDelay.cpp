@@ -45,10 +45,9 @@ AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
       fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(left.getBufferSize()) {}
 
 // The swell gain through the chosen taper: 0 "t20", 1 the mean of a smoothstep and the straight
-// line, 2 "t25r" then a smootherstep. The two curves are computed as the delay's own account of
-// its shaping writes them (a square, and a sum of powers); the unit's account of the block nests
-// them ((3 - 2c)·c·c, and ((6c - 15)·c + 10)·c·c·c), which rounds apart in the last bit, and the
-// delay's account holds for its process.
+// line, 2 "t25r" then a smootherstep. The two curves are computed in the delay's own shaping form
+// (a square, and a sum of powers), which holds for its process; nesting them ((3 - 2c)·c·c, and
+// ((6c - 15)·c + 10)·c·c·c) rounds apart in the last bit.
 float AutoSwellDelay::shape(float gain) const {
     switch (swellTaper) {
     case 0:

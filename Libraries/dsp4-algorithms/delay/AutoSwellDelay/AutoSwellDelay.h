@@ -38,10 +38,9 @@ public:
     void setDelayTimeSeamless(float seconds);
     void setFeedback(float x, bool immediate);
     void setMix(float x, bool immediate);
-    // Sensitivity, swell and tone act at once and take the value alone. The unit's account forwards
-    // its init flag to these three as well; the delay's own account gives them no flag, and holds
-    // here, as it is the one that describes this class: the flag would change nothing, since none of
-    // the three glides.
+    // Sensitivity, swell and tone act at once and take the value alone. The unit has an init flag
+    // it could forward to these three as well; the setters are the delay's, which gives them no
+    // flag: the flag would change nothing, since none of the three glides.
     void setSensitivity(float x); // -24 dB at 0 to -60 dB at 1
     void setSwell(float seconds);
     void setSwellTaper(int choice);
@@ -51,7 +50,7 @@ public:
     void setLowShelfFreq(float hz);
     void setHighShelfFreq(float hz);
     // Empties the echo path's memories (flutter filters, both oscillators, the four shelves). The
-    // unit's account calls it resetWetPath; this is the name the delay's own account gives it.
+    // unit's name for it is resetWetPath; the operation is the delay's, and this is its name.
     void resetState();
 
     float getDelayTime() const { return delayTime.getTarget(); }
@@ -65,11 +64,10 @@ private:
     void stepFade();
     float shape(float gain) const;
 
-    // The members in the order the delay's own account gives them (the flutter lag before its
-    // low-pass, the low shelves before the high ones, the clear chunk before the buffer size, and
-    // the maximum delay kept beside the lines). The unit's account lists the state in another order
-    // and has the delay also keep a 10 ms fade length and fade time; the delay's own account holds
-    // for its members, and those two, which nothing reads, are not kept.
+    // The members in the delay's own order (the flutter lag before its low-pass, the low shelves
+    // before the high ones, the clear chunk before the buffer size, and the maximum delay kept
+    // beside the lines). The members are the delay's; a 10 ms fade length and fade time, which
+    // nothing would read, are not kept.
     float sampleRate;
     int blockSize;
     SmoothedValue4 delayTime;

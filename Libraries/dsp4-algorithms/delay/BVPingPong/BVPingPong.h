@@ -36,8 +36,8 @@ public:
     void setMixLevel(float mix, bool immediate);
     void setStereoSpread(float value, bool immediate);
     // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once. It takes the value alone, as
-    // the delay describes it: the cutoff is never smoothed, so an init flag would change nothing
-    // (the unit's description has its handlers pass one; they call this with the value alone).
+    // the delay's setter: the cutoff is never smoothed, so an init flag would change nothing (the
+    // unit's handlers have one to pass; they call this with the value alone).
     void setFdbkFc(float value);
 
     // One block of blockSize samples; the outputs may be the inputs.

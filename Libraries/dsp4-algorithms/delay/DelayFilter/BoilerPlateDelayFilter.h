@@ -24,10 +24,9 @@ public:
     void setLevel(float dB, bool immediate);
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
-    // The sweep and the resonance take the value alone: neither glides. The unit's account of its handlers has
-    // them pass the init flag beside these values (the flag ignored); the wrapper's own account, which
-    // specifies the setter, has it take the value alone, and holds here: the value applies at once either way,
-    // so the handler passes it alone.
+    // The sweep and the resonance take the value alone: neither glides. The setters are the wrapper's and take
+    // the value alone: it applies at once either way, so an init flag beside it would be ignored, and the
+    // unit's handler passes the value alone.
     void setFrequency(float x);
     float setResonance(float x); // returns the damping
     void setDelayTimeSeamless(float seconds) { setDelayTime(seconds, true); }

@@ -85,8 +85,8 @@ void Doubler::setVariation(float v, bool immediate) {
     variation = std::clamp(v, 0.0f, 1.0f);
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
     // The left line's slope: the doubler delay and its control table take 0.0095, the engine
-    // alone 0.00950000063, one float step above it. 0.0095 holds: two of the three figures agree
-    // on it and the doubler units were voiced and fingerprinted with it.
+    // alone 0.00950000063, one float step above it. 0.0095 holds: the delay and its controls
+    // share it, and the doubler units were voiced and fingerprinted with it.
     depthB.setTarget(kBaseDelaySec + 0.0095f * variation, immediate);
 }
 

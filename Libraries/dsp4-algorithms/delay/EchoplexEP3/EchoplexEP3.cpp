@@ -59,9 +59,9 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         if (changeState == 0) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
         } else if (changeState == 1) {
-            // The fade scales the tape gain: (10^0.15 x g) x played, as the delay's own account
-            // groups it; the unit's account fades the gained sum instead (10^0.15 x played) x g,
-            // which rounds apart in the last bit, and the delay's account holds for its process.
+            // The fade scales the tape gain: (10^0.15 x g) x played, the delay's own grouping,
+            // which holds for its process; fading the gained sum instead, (10^0.15 x played) x g,
+            // rounds apart in the last bit.
             const float g = 1.0f - fadePosition;
             wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
             fadePosition += fadeStep;

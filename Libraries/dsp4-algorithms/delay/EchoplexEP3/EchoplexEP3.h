@@ -56,9 +56,8 @@ public:
 private:
     friend class EchoplexControls<EchoplexEP3>;
 
-    // The members in the order the delay's own account gives them, which holds for them (the
-    // unit's account of the block process lists the state in another order, with 1/g beside the
-    // input gain: here the output is scaled by 1/g, computed where it is used).
+    // The members in the delay's own order, which holds for them (no 1/g is kept beside the
+    // input gain: the output is scaled by 1/g, computed where it is used).
     [[maybe_unused]] float sampleRate;
     int blockSize;
     float inputGain = 1.0f; // the output is scaled by its inverse

@@ -97,9 +97,8 @@ float EchoplexTapeDelay::finishRecord(float v) {
     const float s = hissLowPass.process(hiss.next());
     const float b = s - hissHighPass.process(s);
     // The hiss: the -50 dB scale, times the level, times the gate, times the band-passed noise, in
-    // that order, as the delay's own account writes it and which holds for its record stage (the
-    // unit's account names the gate first, the level and the scale after it: the same product but
-    // while the gate glides).
+    // that order, the delay's own record stage (taking the gate first, the level and the scale after
+    // it, gives the same product but while the gate glides).
     return (h + kHissLevel * hissGain * hissGate * b) * kTapeGain;
 }
 

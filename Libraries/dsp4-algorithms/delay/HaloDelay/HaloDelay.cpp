@@ -115,9 +115,9 @@ void HaloDelay::setFeedback(float value, bool immediate) {
 // Depth, rate and tone hand the knob to their breakpoint tapers as it comes; a taper reads its
 // table within the knob's travel, so a value past either end reads the end's point (a NaN the
 // first). Each swing is its depth range in samples (0.009 fs and 0.015 fs, formed when the delay is
-// built) times c, grouped so as the delay's own account gives it, with the ranges as members; the
-// account of the knob tables writes c x 0.009 x fs, the same product but for the rounding of its
-// last bit, and the delay's grouping holds.
+// built) times c, grouped so as the delay's own form, with the ranges as members; c x 0.009 x fs,
+// as a knob table would take it, is the same product but for the rounding of its last bit, and the
+// delay's grouping holds.
 void HaloDelay::setDepth(float value, bool immediate) {
     const float c = depthShaper.calc(depthTaper.calc(value));
     depth1.setTarget(depthRange1 * c, immediate);

@@ -98,9 +98,8 @@ void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) 
     const float wet = wetGain.process();
     // The one cutoff smoother is stepped for each side in turn: the left low-pass takes the first
     // step of the block, the right one the second, so the stereo form glides at twice the mono
-    // rate with the right side a step ahead. This is the stereo algorithm's own rule, which holds
-    // over the unit's summary of its block (one step of every smoother a block): the algorithm is
-    // where its smoothing is defined.
+    // rate with the right side a step ahead. This is the stereo algorithm's own rule, kept over the
+    // plainer one step of every smoother a block: the algorithm is where its smoothing is defined.
     lowPassLeft.setFreq(cutoff.process());
     lowPassRight.setFreq(cutoff.process());
     for (int i = 0; i < blockSize; ++i) {

@@ -15,9 +15,9 @@ namespace holddelay {
 XFadeDelay makeLine(int blockSize, float sampleRate);
 // The low-pass ahead of the line, open at 20 kHz.
 SVLpf makeLowPass(float sampleRate);
-// fastPow2(11.999971) = 4095.96875: 4096 steps a unit. The unit's account gives the scale as 2 to
-// the power 11.999971 (4095.9177); the delay's own account gives it through fastPow2, and holds,
-// as the one that specifies the quantiser.
+// fastPow2(11.999971) = 4095.96875: 4096 steps a unit. The exact 2^11.999971 would be 4095.9177;
+// the quantiser is the delay's, which forms its scale through fastPow2, so the fast power's
+// 4095.96875 holds.
 float quantScale();
 
 // A feedback is taken as it comes, a NaN as 0 (it would stay in the feedback smoother for good).

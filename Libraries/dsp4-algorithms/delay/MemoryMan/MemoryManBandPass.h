@@ -19,6 +19,6 @@ private:
     double y1[4] = {};
 };
 
-// The name the Memory Man units' account gives this filter; the filter's own account names it
-// MemoryManBandPass, and that name is the class's.
+// The Memory Man units' name for this filter; the filter's own name, MemoryManBandPass, is the
+// class's.
 using BbdBandFilter = MemoryManBandPass;

@@ -96,10 +96,10 @@ protected:
             ch.lfo.setFreq(controls.rateHz);
         }
         ch.lfo.setOffset(c);
-        // The unit's block description writes the swing as depth x (7.794663e-8 x c x c + ...),
-        // the algorithm's own as (7.794663e-8 c^2 + ...) x depth; the two products round alike
-        // but the square term does not. The algorithm's account holds (the stored sound is its
-        // rounding): c squared first, then the coefficient.
+        // The swing is the algorithm's (7.794663e-8 c^2 + ...) x depth; formed as depth x
+        // (7.794663e-8 x c x c + ...) the two products round alike but the square term does not.
+        // The algorithm's form holds (the stored sound is its rounding): c squared first, then the
+        // coefficient.
         ch.lfo.setAmplitude((7.794663e-8f * (c * c) + 0.01803421f * c + 445.1842f) * controls.depth);
     }
 
@@ -117,11 +117,11 @@ protected:
         const float v = ch.inputBandPass.process(u);
         ch.line.setClockRate(ch.lfo.process());
         // The line step: the bucket model, then y + 0.0625 - 6.024096e-3 y^2 - 0.03125 y^3 held to
-        // [-1, 1], then the clock/4 low-pass. This unit's own block account calls that step
-        // BbdDelay::process; the line's account keeps process for the bare bucket step (and
-        // processFiltered for it with the low-pass), and the bucket-brigade kernels' account names
-        // the shaped step processSaturated. The line's and the kernel's names hold, as they are the
-        // accounts of the class itself, so the step is processSaturated.
+        // [-1, 1], then the clock/4 low-pass. In this unit's block terms that step is
+        // BbdDelay::process; the line keeps process for the bare bucket step (and processFiltered
+        // for it with the low-pass), and the bucket-brigade kernels name the shaped step
+        // processSaturated. The line's and the kernel's names hold, as they are the class's own,
+        // so the step is processSaturated.
         const float a = ch.line.processSaturated(g * v) * g;
         if (fadeOutEnds) {
             clearChannel(ch);

@@ -4,9 +4,9 @@
 
 // The compact modulated delay: a 1.75 s line, times of 0.03 to 1.5 s, no seamless tempo change.
 // It runs the shared modulated core with its own arithmetic: the echo weighed with 0.5 − p and
-// 0.5 + p, the read x0 + f·(x1 − y). The two delays' shared description gives both the full
-// delay's arithmetic, but the compact unit describes its own block step in this form, and that
-// unit-level description is the one followed here (the two differ only in the last bits).
+// 0.5 + p, the read x0 + f·(x1 − y). The shared core could run both with the full delay's
+// arithmetic, but this form is the compact unit's own block step, and the unit's step is the
+// one followed here (the two differ only in the last bits).
 class ModDelayJUX : public ModDelayCore {
 public:
     ModDelayJUX(int blockSize, float sampleRate) : ModDelayCore(blockSize, sampleRate, 1.75f, 1.5f, Form::centredPan) {}

@@ -287,10 +287,9 @@ template <bool Take> void move(int factor, UpDownSampler::UpSampleFilter* filter
 // setting gives the first target (a preset load applies both). Its smoother runs at the block's
 // period (blockSize / sampleRate) where the others run at the block rate: its pole
 // exp(-2 pi fc fs / N) is 0 at any real rate, so a new cutoff is whole at the next block, with no glide.
-// The delay units' account of this block calls the cutoff a block-rate value like feedback and pan,
-// which would glide over a few blocks; that account leaves how the members are built to the
-// algorithm's own description, which builds this smoother at the block's period, and that is the
-// form taken here.
+// Built at the block rate like feedback and pan, the cutoff would glide over a few blocks; how the
+// members are built is the algorithm's, which builds this smoother at the block's period, and that
+// is the form taken here.
 template <int L>
 Core<L>::Core(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),

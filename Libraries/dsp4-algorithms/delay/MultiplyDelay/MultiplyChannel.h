@@ -39,8 +39,8 @@ inline int factorOf(int path) {
 }
 
 // Line A's input in "Series" and "PingPong": 0.5 xL + 0.5 xR + g f, summed in double precision
-// and rounded to a float once, as the delay units' account of the block gives it (the algorithm's
-// own routing table gives the same terms and no precision; every other line input is in floats).
+// and rounded to a float once, the delay units' block sum for this line (the algorithm's routing
+// has the same terms and sets no precision; every other line input is in floats).
 inline float meanPlusFeedback(float xL, float xR, float g, float f) {
     return static_cast<float>(0.5 * static_cast<double>(xL) + 0.5 * static_cast<double>(xR) +
                               static_cast<double>(g) * static_cast<double>(f));

@@ -138,9 +138,9 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
     writePosition = w;
 }
 
-// A time beyond the line is clamped to it without a record. The ping-pong unit's account of this
-// setter calls it setTapDelay and gives the clamp the record "dlySec > maxDlyTime"; the core's own
-// account, followed here, names it setDelayTime and clamps without a record. Through the unit the
+// A time beyond the line is clamped to it without a record. The ping-pong unit's form of this
+// setter is setTapDelay, with the record "dlySec > maxDlyTime" on the clamp; the setter is the
+// core's, named setDelayTime, and clamps without a record. Through the unit the
 // two never differ: its wrapper's tempo object keeps the time within 0.03..1.5 s, inside the line.
 void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {

@@ -276,8 +276,8 @@ void RackDelay::updateLengths(bool immediate) {
     delayB_.setDelay(delaySamples_, immediate);
 }
 
-// D - H - (D - H) x share, as the delay's own account groups it; the table list's (D - H) x (1 - share)
-// names the same length, which taken that way can differ in the last bit.
+// D - H - (D - H) x share, the delay's own grouping; (D - H) x (1 - share) names the same length,
+// which taken that way can differ in the last bit.
 float RackDelay::getDelayALength() const {
     const float share = diffusionTaper_.calc(diffusion_);
     return delaySamples_ - diffuserLengthSamples_ - (delaySamples_ - diffuserLengthSamples_) * share;

@@ -23,8 +23,8 @@
 // setters and sample processes allocate, lock and log nothing (assignOverdub copies into buffers
 // allocated at construction).
 //
-// The sample processes are processLooperSample and processArpSample, as the engine's own account
-// names them (the looper's account calls them process and processArp).
+// The sample processes are processLooperSample and processArpSample, the engine's own names for
+// them (in the looper's terms, process and processArp).
 class GranularLayers {
 public:
     static constexpr float kVoiceBufferSeconds = 3.0f;

@@ -30,7 +30,7 @@ TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
     }
 }
 
-// Each taper choice shapes the swell gain as written: 0 "t20"; 1 0.5·(3 - 2c)·c² + 0.5·c, the
+// Each taper choice shapes the swell gain in its own form: 0 "t20"; 1 0.5·(3 - 2c)·c² + 0.5·c, the
 // square first; 2 6c⁵ - 15c⁴ + 10c³ of the clamped "t25r", each power one factor at a time. With
 // mix 0 (dry gain 1 at once) and the echo 1.5 s away the output is the swelled dry signal alone,
 // compared bit for bit with a detector of its own run on the same input.

@@ -35,8 +35,8 @@ template <typename Input> std::vector<float> run(MemoryMan& mm, int blocks, Inpu
 // The band-pass on either side of the line, against its analogue prototype's response: the
 // bilinear transform without pre-warping puts the prototype's f Hz at (fs/pi)·atan(pi·f/fs), so the
 // discrete filter is read there. Its gain comes from its impulse response (long enough that the
-// 1.7 Hz corner's tail has died away), each point within the last printed digit ("about" points
-// within what the word allows).
+// 1.7 Hz corner's tail has died away), each point within its last digit (the approximate points
+// within their wider margin).
 TEST(MemoryManBandPass, TheScaledPrototypeIsFlatThroughTheBandAndFallsAboveIt) {
     constexpr double kPi = 3.14159265358979323846;
     const double fs = 48000.0;

@@ -42,7 +42,7 @@ float toneGainDb(float bass, float treble, float hz, float* sign = nullptr) {
     return 20.0f * std::log10(peak / 0.5f);
 }
 
-// The network's figures, each to its printed tenth of a decibel (0.05 dB, and a hundredth more for
+// The network's figures, each to its tenth of a decibel (0.05 dB, and a hundredth more for
 // the reading off a sampled sine) up to 1 kHz. Above, the transform (without pre-warping) moves the
 // digital shelf away from the analog one: about 0.1 dB at 3 kHz and 0.6 dB at 10 kHz.
 TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {

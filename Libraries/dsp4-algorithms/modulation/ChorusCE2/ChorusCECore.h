@@ -152,7 +152,7 @@ private:
 // treble lift of about +14 dB above 5 kHz (+7.5 dB at 1 kHz), two band limits before and after the
 // line (-1.2 to -1.5 dB from 200 Hz to 3 kHz, about -7 dB at 8 kHz, -12 dB at 10 kHz and -33 dB at
 // 20 kHz; the one before the line -9 dB at 20 Hz), and the mirror treble cut (about -15 dB above
-// 5 kHz; with the lift, flat within 0.3 dB from 100 Hz to 5 kHz). The unit descriptions call them CePreEmphasis,
+// 5 kHz; with the lift, flat within 0.3 dB from 100 Hz to 5 kHz). The units call them CePreEmphasis,
 // CeBbdInputFilter, CeBbdOutputFilter, CeLevelOutputFilter and CeDeEmphasis; the classes keep the
 // names of the chorus circuit's own design, which gives their coefficients.
 class ChorusCEPreEmphasis : public ChorusCEFilter<4> {

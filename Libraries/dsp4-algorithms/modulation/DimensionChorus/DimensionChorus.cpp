@@ -46,8 +46,8 @@ DimensionChorus::DimensionChorus(int blockSize, float sampleRate)
 }
 
 // The shelves and low-passes are state-variable steps; the four high-passes are OnePoleHpf steps,
-// whose own definition writes the step as g x - g x1 + a y1 (g = (1 + a) / 2). The chorus's outline
-// groups it as g (x - x1) + a y1; the filter's definition holds here as for all its owners, so the
+// whose own step is g x - g x1 + a y1 (g = (1 + a) / 2). The chorus alone would group it as
+// g (x - x1) + a y1; the filter's step holds here as for all its owners, so the
 // high-passes give the same bits in every algorithm.
 void DimensionChorus::process(float inL, float inR, float* out) {
     const float m = mix.process();

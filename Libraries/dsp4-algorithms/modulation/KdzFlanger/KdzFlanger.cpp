@@ -67,8 +67,8 @@ void KdzFlanger::process(const float* first, const float* last, float* out) {
         const float k = l * w + (1.0f - w) * m;
         bbd.setClockRate(clockFor(k));
         // The line's sample as the flanger relies on it: limited to -1..1 and through the output
-        // low-pass the clock moves to a quarter of itself (the account of the line the modulation
-        // effects use). That is processSaturated, with no shaping polynomial so only the limit
+        // low-pass the clock moves to a quarter of itself (the line as the modulation effects use
+        // it). That is processSaturated, with no shaping polynomial so only the limit
         // shapes; the line's plain process has neither the limit nor the low-pass.
         v = bbd.processSaturated(v);
         postBell.processInPlace(&v, 1);

@@ -67,7 +67,7 @@ private:
     CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
-    // Built as the unit's account of the members lists it; the block code reads no taper.
+    // One of the unit's members, built with it; the block code reads no taper.
     [[maybe_unused]] StandardTaper taper{"t10r"};
     std::vector<float> work;
 };

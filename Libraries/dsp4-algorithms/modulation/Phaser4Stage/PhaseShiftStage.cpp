@@ -46,10 +46,10 @@ float PhaseShiftStage::process(float x) {
     } else {
         angle = 1.0f / (2.0f * sampleRate * tau);
     }
-    // The phaser's account of this step gives the half-rate angle as π/2 and the tangent's cosine
-    // fit as e (1 + 0.54641336 (1 - e²)); the stage's own account, which defines the stage and is
-    // followed here, takes halfRate·π/fs (π/2 up to rounding: a float below it at 44.1 kHz) and
-    // the shared fastTan, whose fit is (1 - e²)(0.54641336 e) + e.
+    // The phaser could take the half-rate angle as π/2 and the tangent's cosine fit as
+    // e (1 + 0.54641336 (1 - e²)); the stage, which owns this step and is followed here, takes
+    // halfRate·π/fs (π/2 up to rounding: a float below it at 44.1 kHz) and the shared fastTan,
+    // whose fit is (1 - e²)(0.54641336 e) + e.
     const float t = fastTan(angle);
     // At half the sample rate the tangent is unbounded (its approximation divides by zero or by
     // about 1e-7): the coefficient takes its limit.

@@ -97,10 +97,9 @@ void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
         const float high = tables::kPhaserPH3SectionSweepEndHz[row][config][i];
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
-        // The phaser's own account of this step is followed: Q = restQ + (peakQ - restQ) x v x depth, in
-        // that order. The tables' account takes the Q along the sweep first and draws it to its rest
-        // value by the depth; it is the same value but for rounding, and the phaser's step is the one
-        // that names this function.
+        // The phaser's own step is followed: Q = restQ + (peakQ - restQ) x v x depth, in that order.
+        // Taking the Q along the sweep first and drawing it to its rest value by the depth gives the
+        // same value but for rounding; the step is the phaser's, whose function this is.
         voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
         const float lo = rest + (low - rest) * currentDepth;
         const float hi = rest + (high - rest) * currentDepth;
@@ -164,9 +163,9 @@ void PhaserPH3::applyConfig() {
     depth.setTarget(sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob);
 }
 
-// The feedback is 0.85 x rate factor x resonance, grouped so, as the phaser's own account and the first
-// listing of its tables give it; the listing that writes resonance x rate factor x 0.85 names the same
-// product, which taken in that order can differ in the last bit.
+// The feedback is 0.85 x rate factor x resonance, grouped so, the phaser's own form, which its tables
+// share; resonance x rate factor x 0.85 names the same product, which taken in that order can differ
+// in the last bit.
 void PhaserPH3::refreshFeedback(bool immediate) {
     const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
     feedback = std::clamp(kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance, -kMaxFeedback,

@@ -7,8 +7,8 @@
 // exactly (a - 1/z) / (1 - a/z), a = exp(-2 pi f / fs): -1 at DC, +1 at Nyquist. The integrator
 // step never exceeds g x 2 R VT / I in size. The corner may move every sample; the two state
 // values persist. One owner thread; nothing here allocates, locks or logs. The names are the
-// stage's own (SmallStoneAllpassStage, setFrequency); the phaser's account of what it uses calls
-// them SmallStoneStage and setFreq, the same class and setter.
+// stage's own (SmallStoneAllpassStage, setFrequency); in the phaser's terms they are
+// SmallStoneStage and setFreq, the same class and setter.
 class SmallStoneAllpassStage {
 public:
     SmallStoneAllpassStage(int blockSize, float sampleRate);

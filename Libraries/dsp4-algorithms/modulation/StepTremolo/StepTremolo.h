@@ -73,7 +73,7 @@ private:
     int currentStep = 0;
     int previousStep = 0;
     SmoothedValue stepLength;
-    // The pan and gain stage under its own names: the tremolo's account calls it StepPanGain with
+    // The pan and gain stage under its own names: in the tremolo's terms it is StepPanGain with
     // setGainTarget, setPanTarget and setGlideTime; the stage's own interface, which defines it,
     // names it StepTremoloVoice with setLevel, setPan and setSmoothing, and those are kept.
     StepTremoloVoice panGain;

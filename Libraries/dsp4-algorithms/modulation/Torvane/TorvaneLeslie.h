@@ -38,9 +38,9 @@
 // owner thread; process allocates, locks, logs and throws nothing.
 //
 // The stages keep the names of the algorithms' own design: the overdrive a TorvaneDrive122 or
-// TorvaneDrive147 and the 122's drum response a LeslieDrumCabinet, where the units' account of the
-// same block process calls them a 122 or 147 preamp and a drum filter; what each does per block
-// and per sample is that account's. The rotor is a RotorModel, the name of its own account (see
+// TorvaneDrive147 and the 122's drum response a LeslieDrumCabinet, where the units' block
+// process calls them a 122 or 147 preamp and a drum filter; what each does per block and per
+// sample is that block process's. The rotor is a RotorModel, the rotor's own name (see
 // RotorModel.h).
 template <class Drive, class DrumCabinet> class TorvaneLeslie {
 public:
@@ -49,9 +49,9 @@ public:
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // The envelope and the two speed buffers from the mono block, sample by sample. The account
-    // of the cabinets' block process names it updateRotorSpeeds, the algorithms' own account
-    // updateSpeeds; the block process's name is kept.
+    // The envelope and the two speed buffers from the mono block, sample by sample. The cabinets'
+    // block process names it updateRotorSpeeds, the algorithms' own name is updateSpeeds; the block
+    // process's name is kept.
     void updateRotorSpeeds(const float* mono);
     // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
     // scale), the product formed first as the block process gives it, into out; then the
@@ -66,9 +66,9 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone. The cabinets' own account gives both an init
-    // flag that the 122 ignores; the 122 unit's account calls them with the value alone, and that
-    // form is followed here (the same behaviour: the tone glides on init too). The 147 type's forms
+    // The pedal and the tone take the value alone. The cabinets' shared setters would take an init
+    // flag that the 122 ignores; the 122 unit calls them with the value alone, and that form is
+    // followed here (the same behaviour: the tone glides on init too). The 147 type's forms
     // take the flag its unit passes, with which the pedal and tone smoothers jump.
     void setExpressionPedal(float x) { setPedalPosition(x, false); }
     void setDrive(float x, bool immediate);
@@ -148,10 +148,10 @@ private:
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
     // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speeds are
-    // set from the position at once, so the block process reads no value of it. The block process's
-    // account lists it first of the four smoothers (pedal, drive, tone, level) and has the pedal
-    // setter write its target; the algorithms' own list has no pedal smoother. It is kept where that
-    // account places it, as nothing heard depends on it either way.
+    // set from the position at once, so the block process reads no value of it. The block process
+    // keeps it first of the four smoothers (pedal, drive, tone, level), with the pedal setter writing
+    // its target; the algorithms' own members have no pedal smoother. It is kept where the block
+    // process places it, as nothing heard depends on it either way.
     SmoothedValue pedalPosition_;
     SmoothedValue driveGain_;
     SmoothedValue toneHz_;

@@ -84,9 +84,9 @@ private:
     LfoPWM square;
     Lfo* activeLfo;
     TrisoletIntensityFilter intensityFilter;
-    // The phase networks A and B. Their classes keep the names their own definitions give them
-    // (TrisoletAllpassA, TrisoletAllpassB), which hold where the tremolo's outline calls them
-    // TrisoletPhaseNetworkA and TrisoletPhaseNetworkB.
+    // The phase networks A and B. Their classes keep their own names (TrisoletAllpassA,
+    // TrisoletAllpassB), which hold over the tremolo's names for them, TrisoletPhaseNetworkA and
+    // TrisoletPhaseNetworkB.
     TrisoletAllpassA allpassA;
     TrisoletAllpassB allpassB;
     TrisoletBandPass3 bandPass3A;

@@ -49,7 +49,7 @@ private:
     float bothMin;
     float bothMax;
     float cutoffScale;
-    // Past the stated members: each voice's last delay, kept only for getDelay (the lines hold no
+    // Past the chorus's own members: each voice's last delay, kept only for getDelay (the lines hold no
     // delay of their own between samples); the sample step never reads it back.
     float lastDelay[3] = {};
 };

@@ -26,8 +26,8 @@
 //
 // The rate table and the four stage waveform tables are constants shared by every instance and
 // named as all table constants are (k, the algorithm, the role): tables::kUniVibeRateTable and
-// tables::kUniVibeStage1Curves to kUniVibeStage4Curves (the stage waveforms, whose own definition
-// gives them those names).
+// tables::kUniVibeStage1Curves to kUniVibeStage4Curves (the stage waveforms, under the names their
+// own tables carry).
 class UniVibe {
 public:
     static constexpr float kMaxRateHz = 8.3f;
@@ -82,8 +82,8 @@ private:
     std::vector<float> corner01;
     std::vector<float> corner10;
     std::vector<float> corner11;
-    // The stage class keeps the name and setter its own definition gives it (UniVibePhaseStage,
-    // setFrequency), which hold where the vibrato's outline calls it UniVibeStage with setFreq.
+    // The stage class keeps its own name and setter (UniVibePhaseStage, setFrequency), which hold
+    // over the vibrato's names for it, UniVibeStage with setFreq.
     UniVibePhaseStage stages[4];
     SmoothedValue intensity;
     SmoothedValue speed;

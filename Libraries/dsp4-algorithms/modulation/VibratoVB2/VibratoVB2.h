@@ -19,8 +19,8 @@
 // no prewarping (about -1 dB at 20 Hz, +7 dB at 1 kHz, +23 dB at 20 kHz, inverted). Its seven
 // numerator and seven denominator coefficients are worked out once, in double; it runs in direct
 // form I in double, y = ((b0 x + b1 x1 + ... + b6 x6) - (a1 y1 + ... + a6 y6)) / a0, float in and out.
-// The unit's description calls this filter VibratoVB2InputFilter; the algorithm's own description,
-// which gives its prototype and members, names it VibratoVB2PreEmphasis, and that name is kept.
+// The unit's name for this filter is VibratoVB2InputFilter; the algorithm, which owns its prototype
+// and members, names it VibratoVB2PreEmphasis, and that name is kept.
 class VibratoVB2PreEmphasis {
 public:
     VibratoVB2PreEmphasis(int blockSize, float internalRate);

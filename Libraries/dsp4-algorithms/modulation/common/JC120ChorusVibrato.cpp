@@ -72,8 +72,8 @@ constexpr float kVibratoClockHz = 123222.38f; // the polynomial at the chorus LF
 constexpr float kChorusClockHz = 99295.055f;  // the polynomial at the vibrato LFO's centre, rate 0
 
 // The bucket-brigade clock (Hz) for an LFO value v: the powers in single precision, the sum in double,
-// from the constant term up as the core's own design writes it (summed from the cubic term down, as
-// the effects' account writes it, it rounds to the same floats over the LFOs' whole range).
+// from the constant term up as the core's own design sums it (summed from the cubic term down, as
+// the effects would take it, it rounds to the same floats over the LFOs' whole range).
 float clockFor(float v) {
     const float v2 = v * v;
     const float v3 = v2 * v;
@@ -208,9 +208,9 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     const float d = depth.process();
     clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
     vibratoLfo.setFreq(r);
-    // The core's own design forms c in double with the double divisor 7.3062; the effects' account
-    // of it takes the divisor as the float 7.3062f, which moves c by a last bit for about one rate
-    // in twenty. The core keeps its own design, which every owner of it shares.
+    // The core's own design forms c in double with the double divisor 7.3062; taking the divisor
+    // as the float 7.3062f, as the effects would, moves c by a last bit for about one rate in
+    // twenty. The core keeps its own design, which every owner of it shares.
     const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);

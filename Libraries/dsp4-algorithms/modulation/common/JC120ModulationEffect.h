@@ -14,7 +14,7 @@ public:
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // Non-zero selects the split output. The algorithms' own design takes the mode as an int, which
-    // it keeps; the units' account calls it with their bool switch, which converts to 0 or 1.
+    // it keeps; the units call it with their bool switch, which converts to 0 or 1.
     void setOutputMode(int mode) { outputMode = mode; }
     void reset() { core.reset(); }
 
@@ -25,8 +25,8 @@ protected:
 
     int blockSize;
     [[maybe_unused]] float sampleRate;
-    // The engine under its own names: the effects' account calls it JC120ModulationCore and its
-    // mode setter setMode(vibrato, apply); the engine's own interface, which defines it, names them
+    // The engine under its own names: in the effects' terms it is JC120ModulationCore with the mode
+    // setter setMode(vibrato, apply); the engine's own interface, which defines it, names them
     // JC120ChorusVibrato and setVibratoMode, and those are kept.
     JC120ChorusVibrato core;
 

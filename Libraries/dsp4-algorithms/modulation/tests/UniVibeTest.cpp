@@ -55,7 +55,7 @@ float peakOf(UniVibe& vibe, float amplitude) {
     return dspmeasure::peakOf(out, out.size() / 2);
 }
 
-// Volume 0 is -60 dB, not silence; each volume step of the taper is its stated level.
+// Volume 0 is -60 dB, not silence; each volume step of the taper is its level in the table below.
 TEST(UniVibe, TheVolumeRunsFromMinus60DbToUnity) {
     struct Case {
         float knob;

@@ -192,7 +192,7 @@ TEST(VibratoVB2, BoundedFiniteOutputWithoutAllocating) {
 }
 
 // Only a 44,100 Hz host gives the output filter's 88,200 Hz: any other rate is refused by the output
-// filter, its own source file and its stated message in the exception's text.
+// filter, its own source file and its refusal message in the exception's text.
 TEST(VibratoVB2, AtAnotherRateTheOutputFilterRefusesToBeBuilt) {
     const std::string message = "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ";
     for (float rate : {48000.0f, 22050.0f, 88200.0f}) {

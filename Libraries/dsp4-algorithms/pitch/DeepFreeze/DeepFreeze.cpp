@@ -54,9 +54,9 @@ void DeepFreeze::applyGlide() {
 // gives at the knob's bottom (below it a time would fall under 0), and the held sections' decay
 // factor is held at +-1, a mend: past it each capture step would lift the held sound without bound.
 //
-// The glide floor is 0.01 + 0.4 x min(attack, 0.1), as the algorithm's own description writes it;
-// the unit's description writes 0.04 x min(attack, 0.1) / 0.1, the same law whose float rounding
-// differs for about a third of the attack values below 0.1. The algorithm's form is the one kept.
+// The glide floor is 0.01 + 0.4 x min(attack, 0.1), the algorithm's own form; written as
+// 0.04 x min(attack, 0.1) / 0.1 it is the same law whose float rounding differs for about a
+// third of the attack values below 0.1. The algorithm's form is the one kept.
 void DeepFreeze::setAttackTime(float value) {
     const float t = std::max(0.005f + 4.995f * attackTaper.calc(value), 0.005f);
     if (!std::isfinite(t)) {
@@ -98,9 +98,9 @@ void DeepFreeze::setFreezePitch(int semitones) {
 }
 
 // The bank's two settings follow the mode as it comes (2 automatic, 1 decaying, any other value
-// neither) and the stored mode is held to 0..2, as the algorithm's own description gives it; the
-// unit's description hands the bank the held mode instead, which differs only for a mode outside
-// 0..2 (5 is stored as 2 with the automatic setting off). The algorithm's form is the one kept.
+// neither) and the stored mode is held to 0..2, the algorithm's own rule; handing the bank the
+// held mode instead differs only for a mode outside 0..2 (5 is stored as 2 with the automatic
+// setting off). The algorithm's form is the one kept.
 void DeepFreeze::setFreezeMode(int mode) {
     bank.setHoldEnabled(mode == 2);
     bank.setDecayMode(mode == 1);
@@ -121,10 +121,10 @@ void DeepFreeze::capture() {
     }
 }
 
-// The state machine reads a trigger as any value up to 1 and "Off" as 2, as the algorithm's own
-// description of it gives it. The unit's description has a value outside 0..2 do nothing in the
-// standard mode and has "Off" again clear the layered sound; this description defines the machine
-// and is followed: in the standard and layer modes a negative value counts as a trigger, and "Off"
+// The state machine reads a trigger as any value up to 1 and "Off" as 2, the algorithm's own
+// machine. The unit alone would have a value outside 0..2 do nothing in the standard mode and
+// "Off" again clear the layered sound; the machine is the algorithm's and is followed: in the
+// standard and layer modes a negative value counts as a trigger, and "Off"
 // again (no change, no pending mark) leaves the bank as it is. The toggle sends only 0, 1 and 2.
 void DeepFreeze::setFreeze(int v) {
     if (v != freezeValue) {

@@ -37,9 +37,8 @@ public:
     void setDry(float level, bool immediate);
     void setWet(float level, bool immediate);
     // The attack, decay and glide setters take the value alone: the envelope times and the glide
-    // change at once, so the unit passes no init flag. The unit's account has its handlers pass a
-    // flag that does nothing; the algorithm's own account of these setters, which defines them,
-    // takes the value alone and is followed.
+    // change at once, so the unit passes no init flag. A flag from the unit's handlers would do
+    // nothing; the setters are the algorithm's, take the value alone, and are followed.
     void setAttackTime(float value);
     void setDecayTime(float value);
     void setGlissTime(float value);

@@ -50,8 +50,8 @@ public:
         wet = std::sqrt(m);
     }
 
-    // 0 diatonic, 1 chromatic; anything else is logged and ignored. The pedal shifters' accounts
-    // call this operation setType; the core's own account names it setMode, the name kept.
+    // 0 diatonic, 1 chromatic; anything else is logged and ignored. The pedal shifters call this
+    // operation setType; the core, which owns it, names it setMode, the name kept.
     void setMode(int type);
     // Returns the ratio.
     float setChromaticPitchInterval(float semitones);
@@ -62,8 +62,8 @@ public:
     void setFeedback(float amount);
     void setHighTrim(float position);
     // immediate (the init handler): the delay jumps; otherwise the line fades, clears and
-    // fades in at the new delay. Two accounts disagree here: the core's own says a set-path delay
-    // goes through changeDelay (the fade) and lets setSyncTime glide at 10 Hz when not immediate,
+    // fades in at the new delay. The core and its units pull apart here: the core sends a set-path
+    // delay through changeDelay (the fade) and lets setSyncTime glide at 10 Hz when not immediate,
     // while the units call setSyncTime with the flag clear from their set paths (tempo, division,
     // knob). The core's set-path rule holds: a change on a running unit takes the fade and
     // restarts the echoes instead of bending them, so the flag clear leads to changeDelay.

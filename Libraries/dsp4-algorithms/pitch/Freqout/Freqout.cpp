@@ -27,9 +27,9 @@ void Freqout::setFeedbackType(int type) {
 }
 
 // A knob value past 0..1 is used at the nearer end, and the error record names the knob and the end
-// ("Knob value received for onset is below 0") under this file's source. The unit notes give the
-// record's text as the bare "Freqout"; the generator's own account gives the knob's message with
-// "Freqout" as its category, and that message is kept (the records carry a source, not a
+// ("Knob value received for onset is below 0") under this file's source. The unit's record would
+// be the bare "Freqout"; the generator itself gives the knob's message with "Freqout" as its
+// category, and that message is kept (the records carry a source, not a
 // category). A NaN knob is ignored: it passes both checks, and in the smoothers it would leave the
 // tone not a number for good.
 void Freqout::setOnset(float value, bool immediate) {

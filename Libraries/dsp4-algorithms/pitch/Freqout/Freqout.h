@@ -17,10 +17,10 @@
 //
 // Onset and level outside 0..1 are logged and limited; a feedback type outside 0..6 is 1.
 //
-// Its parts under the names their own descriptions give them: the analyser FreqoutPitchTracker
-// (its analyze), the note tracker FreqoutNoteDetector, the harmonic selector's step
-// FreqoutHarmonicSelector::select and the tone FreqoutLFO (the account of the whole algorithm
-// calls the first two FreqoutAnalyzer and FreqoutNoteTracker and the third's step process).
+// Its parts under their own names: the analyser FreqoutPitchTracker (its analyze), the note
+// tracker FreqoutNoteDetector, the harmonic selector's step FreqoutHarmonicSelector::select and
+// the tone FreqoutLFO (the whole algorithm calls the first two FreqoutAnalyzer and
+// FreqoutNoteTracker and the third's step process).
 // Everything, the FFT included, is built by the constructor on a control thread (the FFT's
 // planner runs under a process-wide lock); process allocates, locks and logs nothing.
 class Freqout {

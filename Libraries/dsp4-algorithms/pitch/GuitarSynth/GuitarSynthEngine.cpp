@@ -106,9 +106,9 @@ GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
     setUpOutput();
 }
 
-// Each band is tuned through the voice's own setCentre and setQ. The synth's own account of the
-// tuning calls them setPitch and setRampTime; the voice's interface defines its setters, so its
-// names hold (the same calls, the same centre and Q).
+// Each band is tuned through the voice's own setCentre and setQ. In the synth's tuning terms they
+// are setPitch and setRampTime; the voice's interface defines its setters, so its names hold (the
+// same calls, the same centre and Q).
 void GuitarSynthEngine::tuneBands() {
     for (int i = 0; i < kVoices; ++i) {
         SynthVoice& voice = voices_[static_cast<std::size_t>(i)];

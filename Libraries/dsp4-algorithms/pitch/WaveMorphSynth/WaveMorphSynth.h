@@ -94,8 +94,8 @@ private:
     StandardTaper volumeTaper_;
     OnsetDetector onsetDetector_;
     // The onset detector's input delay: a ring of int(0.25 fs) + 1 samples (built with the length
-    // int(0.25 fs), as the ring's own account builds it). The synthesiser's account names this ring
-    // SampleRing; it is the one ring of these algorithms, and its own account's name DelayRing holds.
+    // int(0.25 fs), as the ring itself is built). The synthesiser would name this ring SampleRing;
+    // it is the one ring of these algorithms, and the ring's own name DelayRing holds.
     DelayRing onsetDelay_;
     bool retrigger_ = false;
     int freezeMode_ = 0;

@@ -164,7 +164,7 @@ TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
     EXPECT_EQ(detector.getPeriod(), 0.0f) << "too quiet for a detection";
 }
 
-// The ring against its plain account, bit for bit: a 2N-sample ring, and the products of every
+// The ring against a plain ring of its own, bit for bit: a 2N-sample ring, and the products of every
 // stride-th pair back from the newest sample and the one lag samples older, indices wrapped, added
 // one after another from k = 0. Windows that are no multiple of the stride, a stride above the
 // window, wraps of the ring on either index and sweeps restarted part way.

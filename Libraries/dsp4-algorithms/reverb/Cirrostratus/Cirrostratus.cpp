@@ -14,7 +14,7 @@ constexpr float kOscillatorLevel = 2.5f;
 
 // The voices' own interface names the calls of the band table and the oscillator set-up setCentre
 // (the band's centre), setQ (its Q), setOscAmplitude1 (the oscillator's parameter),
-// setOscWaveform1 and setPitchRatio1 (the pitch ratio); the reverb's own description calls them
+// setOscWaveform1 and setPitchRatio1 (the pitch ratio); in the reverb's own terms they are
 // setPitch, setRampTime, setOscParameter, setWaveform and setLevel. The voice's names are kept.
 Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),

@@ -64,8 +64,8 @@ private:
     // The fields in the reverb's own order, released in reverse: the chorus first (its two sine
     // LFOs, its "t30" taper and its line), then the tone filters, the three tapers, the work
     // buffers, the pairs, the diffusers, the shelves and the two comb banks. The cloud units'
-    // account of this teardown counts six tapers and releases the work buffers before the chorus;
-    // the reverb's and the chorus's own field lists, followed here, give four and this order.
+    // teardown would count six tapers and release the work buffers before the chorus; the reverb
+    // and the chorus own these fields, and theirs, followed here, are four and this order.
     int blockSize;
     float sampleRate;
     ConstFractDelay early;

@@ -95,10 +95,10 @@ SpectralReverb::Band SpectralReverb::bandAt(int i) const {
     return {a / freqDivisor, 2.5f * a / (0.108f * a + 24.7f)};
 }
 
-// The band voices' setters carry the names of the voice's own definition in the math library
+// The band voices' setters carry the voice's own names from its class in the math library
 // (setFreq, setQ, setDelaySamples, setScaleFactor, setRatio), which holds over this reverb's
-// account of them (centre and Q as ramp target and ramp time, the base delay as a length scale,
-// the delay scale, the pitch ratio as a level); each does what that account says.
+// names for them (centre and Q as ramp target and ramp time, the base delay as a length scale,
+// the delay scale, the pitch ratio as a level); each does what the reverb asks of it.
 //
 // The perceptual grid: steps of 0.8 on the scale, each band's centre the scale's frequency over
 // 2^(2/3), up to 5000 Hz (forty bands; never more than there are voices).

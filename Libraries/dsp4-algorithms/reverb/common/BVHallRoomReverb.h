@@ -49,8 +49,8 @@ public:
     void setPreDelay(float ms) { engine.setPreDelay(ms); }
     void setDamping(float pole) { engine.setDamping(pole); }
     // Decay 0..1: loop gain 0.75..0.95. This slope (0.19999999) and the hall size's value x 30 / 100
-    // are the hall algorithm's own figures, which hold here; the model units' account of these
-    // halls rounds them to 0.2 x + 0.75 and 0.3 x + 50, which can differ in the last bit.
+    // are the hall algorithm's own figures, which hold here; rounded to 0.2 x + 0.75 and
+    // 0.3 x + 50, as the model units would take them, they can differ in the last bit.
     void setDecay(float value) { engine.setDecay(0.75f + 0.19999999f * value); }
     void setHighShelfGaindB(float db) { engine.setHighShelfGaindB(db); }
     void setLowShelfGaindB(float db);

@@ -257,7 +257,7 @@ float BVReverbEngine::tankStep(float x) {
 }
 
 // One side's output shelves, the low shelf first. Each step sums its feed-forward taps newest
-// first (b0·w + b1·w1 + b2·w2), the order this engine's sample step is given in; the sections'
+// first (b0·w + b1·w1 + b2·w2), the order of this engine's own sample step; the sections'
 // own step sums them oldest first, the order the library keeps for its other filters. The
 // engine's own order holds here.
 // Inlined into both callers (the sample step and the stretch loop), as the sections' step was.

@@ -97,7 +97,7 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
     EXPECT_NE(tables::kBVPlateFirLeft, tables::kBVPlateFirRight);
 }
 
-// Each FIR table's stated figures: its opening eight and closing four taps, the energy of its first and
+// Each FIR table's own figures: its opening eight and closing four taps, the energy of its first and
 // last block of 16 taps, and its sum of squares.
 TEST(PlateFir, EachTableHoldsItsStatedTapsAndEnergies) {
     struct Case {

@@ -124,7 +124,7 @@ TEST(BVSpring63Conv, TheKnobNetworksReturnThePanelFigureAndResetClearsTheirHisto
     EXPECT_EQ(ret.process(0.0f), 0.0f);
 }
 
-// The tube curves keep their stated end rows and outputs at 0.
+// The tube curves keep their end rows and their outputs at 0.
 TEST(BVSpring63Conv, TheTubeCurvesMeetTheirEndRowsAndTheirValuesAtZero) {
     const auto& c1 = tables::kBVSpring63ConvDriverCurve1;
     CubicSpline<128, float> first(c1.rows, c1.scale, c1.lo, c1.hi);

@@ -117,10 +117,9 @@ TEST(TwoTankSpring, AFixedSampleDelayReturnsTheInputOfItsLengthBefore) {
     }
 }
 
-// Each tank's ninety sections as the spring is described: true allpasses, the stated first and
-// last sections, pole angles rising in even steps between the stated ends (at 44.1 kHz) and pole
-// radii rising from the stated first to the stated last, faster at first (the stated radius at
-// the middle of the cascade).
+// Each tank's ninety sections as the spring is built: true allpasses, the first and last sections
+// below, pole angles rising in even steps between those ends (at 44.1 kHz) and pole radii rising
+// from the first to the last, faster at first (the radius below at the middle of the cascade).
 TEST(TwoTankSpring, EachTanksSectionsHoldTheirStatedPolesAndEnds) {
     struct Tank {
         const char* name;

@@ -24,11 +24,11 @@ public:
     // Clears every line and filter state; gains and settings stay.
     virtual void reset();
 
-    // The units' name for the wet level in dB, through the virtual setter. The units' own account
-    // names setWetLvl (dB, bool init) as the virtual operation; the hall's account, followed here,
+    // The units' name for the wet level in dB, through the virtual setter. The units would make
+    // setWetLvl (dB, bool init) the virtual operation; the hall, which owns it and is followed here,
     // makes setWetLevelDb with its int flag the virtual one (the modulated hall overrides it) and
     // gives the flag a third meaning, store only. A unit's true and false arrive as 1 and 0, so
-    // both accounts give the units the same call.
+    // either form gives the units the same call.
     void setWetLvl(float db, int flag) { setWetLevelDb(db, flag); }
 
     using VelmarHallNetwork<VelmarBaseReverb>::setDecayHz;
