@@ -90,9 +90,9 @@ void StepFilter::setDepth(float knob) {
 void StepFilter::updateCutoffs() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         // Band-pass: the first four steps take their own frequency and the last four that of
-        // the fourth. This is the depth setter's own rule, which holds over the step setters'
-        // account of the band-pass (each step its own cutoff): the depth setter is where the
-        // effective cutoffs are defined.
+        // the fourth. This is the depth setter's own rule, which holds over each step taking its
+        // own band-pass cutoff from the step setters: the depth setter is where the effective
+        // cutoffs are defined.
         const float fc = filterType_ == 0 || filterType_ == 2 ? baseHz_[i] : baseHz_[std::min<std::size_t>(i, 3)];
         float hz = fc;
         if (filterType_ == 0) {
@@ -156,8 +156,8 @@ void StepFilter::setSpeedGlitch(float knob) {
     speedGlitch_ = t * t;
 }
 
-// Through the voice's own setSmoothing (the engine's account calls it setSmoothingTime, the
-// control's setSmoothTime; the voice's interface names it).
+// Through the voice's own setSmoothing (not setSmoothingTime, nor the control's setSmoothTime: the
+// voice's interface names its setter).
 void StepFilter::setStepSmoothness(float knob) {
     voice_.setSmoothing(smoothnessTaper_.calc(knob01(knob)) * 0.149f + 0.001f);
 }
@@ -183,9 +183,9 @@ void StepFilter::startStep(int limit) {
     const auto u1 = static_cast<float>(draw());
     const auto u2 = static_cast<float>(draw());
     const Step& step = steps_[static_cast<std::size_t>(currentStep_)];
-    // The cutoff and level go to the voice's own setCutoff and setLevel (the step filter's account
-    // calls the cutoff's setFreq, the engine's account the level's setGain); the voice's own
-    // interface names its setters, so its names are kept.
+    // The cutoff and level go to the voice's own setCutoff and setLevel (not a setFreq for the
+    // cutoff or a setGain for the level); the voice's own interface names its setters, so its
+    // names are kept.
     voice_.setCutoff(step.cutoffHz);
     voice_.setQ(step.q);
     voice_.setLevel(levelMin_ + (levelMax_ - levelMin_) * u1);

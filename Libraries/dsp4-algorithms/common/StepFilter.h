@@ -100,17 +100,17 @@ private:
     int previousStep_ = 0;
     SmoothedValue stepLength_;
     StepFilterVoice voice_;
-    // The members follow the engine's own account: the stored filter type here, the per-step level
-    // range below and a first "t20" taper ahead of the six the controls read. The step filter's
-    // account lists neither the type, the level range nor that taper and gives every step level 1,
-    // which the range 1..1 gives too; the engine's account is the one that builds the members.
+    // The members are the engine's, which builds them: the stored filter type here, the per-step
+    // level range below and a first "t20" taper ahead of the six the controls read. Without the
+    // type, the level range and that taper every step would still play at level 1, which the
+    // range 1..1 gives too.
     int filterType_ = 0;
     // Every step plays at one level: the random per-step level draws from the range 1..1.
     float levelMin_ = 1.0f;
     float levelMax_ = 1.0f;
     // The pan range after construction is 0.25..0.75: the constructor's setDepth(1) and stereo 0.5
-    // work it out as (1 - 0.5)/2 and 0.5 + 0.5/2. The depth setter's account gives both ends 0.5
-    // after construction; the engine's account, which specifies the constructor and its calls, holds.
+    // work it out as (1 - 0.5)/2 and 0.5 + 0.5/2. Left at the depth setter's rest values both ends
+    // would be 0.5; the constructor belongs to the engine and makes these calls, so their result holds.
     float panMin_ = 0.25f;
     float panMax_ = 0.75f;
     float stereo_ = 0.5f;

@@ -55,10 +55,9 @@ private:
 // volume, two triodes around the volume network and an inter-stage low-pass whose corner follows the
 // treble, the tone network, an output shelf and the output pad. Its setters take positions already
 // held within [0, 1], or NaN, which each taper places at its first point.
-// The unit table counts three curve stages here (a first one held but never run, then the two run
-// here as its second and third) and calls the volume and tone networks the first and second tone
-// sections; the algorithm's own account holds just the two stages that run, and is the one followed:
-// an unrun stage would change no sample.
+// The preamp holds just the two curve stages that run; a third one ahead of them, held but never
+// run, would change no sample, so there is none. The volume and tone networks are named by their
+// role, not as a first and second tone section.
 class AC30BrilliantPreamp {
 public:
     AC30BrilliantPreamp(int blockSize, float sampleRate);
@@ -74,8 +73,8 @@ public:
 
     // The fixed gains, each its decibel figure as the nearest float but the output pad, which is
     // voiced as 0.46773615 (-6.6 dB to six digits). The -2.1 dB after the second curve stage is
-    // 0.78523564; the 0.7852356 also quoted for it is the same gain rounded to seven digits, one
-    // float step below it.
+    // 0.78523564; 0.7852356 is the same gain rounded to seven digits, and as a literal it would be
+    // one float step below it.
     static constexpr float kInputPad = 0.7943282f;     // -2 dB
     static constexpr float kAfterStage1 = 1.5848932f;  // +4 dB
     static constexpr float kAfterStage2 = 0.78523564f; // -2.1 dB

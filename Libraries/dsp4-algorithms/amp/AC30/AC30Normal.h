@@ -17,9 +17,9 @@
 // blocker, a -2.2 dB low shelf at 25 Hz in double precision, and the volume (its taper, gliding at
 // the block rate). Its setter takes a position already held within its range, or NaN, which the
 // taper places at its first point.
-// The unit table also describes this preamp at four times the rate with the anti-imaging and
-// anti-aliasing filters as separate steps around the curve stage; the algorithm's own account, which
-// gives five times (and this filter choice), is the one followed.
+// The preamp owns its oversampling and runs at five times the rate with this filter choice, not at
+// four times with the anti-imaging and anti-aliasing filters as separate steps around the curve
+// stage; the unit only calls the preamp, so the preamp's five times holds.
 class AC30NormalPreamp {
 public:
     AC30NormalPreamp(int blockSize, float sampleRate);

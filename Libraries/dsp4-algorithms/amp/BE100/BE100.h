@@ -168,9 +168,9 @@ public:
     void reset();
 
     // The three fixed gains at full precision: the two powers of ten as their nearest floats and the output
-    // trim as 0.026566416. The figures 0.0801401, 0.0426306 and 0.0265664 also quoted for this amp are the
-    // same gains rounded to seven decimal places, so the full values agree with both descriptions, while the
-    // rounded literals would sit 3, 12 and 9 ulps away from the gains the BE100 units are voiced with.
+    // trim as 0.026566416. The figures 0.0801401, 0.0426306 and 0.0265664 are the same gains rounded to
+    // seven decimal places, so the full values read as those figures too, while the rounded literals
+    // would sit 3, 12 and 9 ulps away from the gains the BE100 units are voiced with.
     static constexpr float kHbePathGain = 0.08014012f;   // 10^-1.09615
     static constexpr float kPowerAmpInput = 0.042630557f; // 10^-1.370279
     static constexpr float kOutputTrim = 0.026566416f;

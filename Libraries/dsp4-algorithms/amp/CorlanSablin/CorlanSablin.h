@@ -18,9 +18,9 @@
 // grid-conduction shift (its release, ceiling and two thresholds following the louder volume knob),
 // the second stage, decimation and a 10 Hz DC blocker. Each curve stage holds its spline and a
 // work buffer of one oversampled block, which the block is copied into first (a NaN sample read as
-// 0), so a stage may write over its own input. The splines evaluate as their own account gives,
-// (x³·c3 + x²·c2 + c0 + x·c1)·scale, where one account of this amp writes the cubic in descending
-// order; the splines' account holds, as every stage of the library evaluates them so.
+// 0), so a stage may write over its own input. The splines evaluate in their own class's order,
+// (x³·c3 + x²·c2 + c0 + x·c1)·scale, not as a cubic in descending order: the spline class owns the
+// evaluation, and every stage of the library evaluates them so.
 class CorlanSablinPreamp {
 public:
     CorlanSablinPreamp(int blockSize, float sampleRate);

@@ -72,10 +72,9 @@ public:
     void reset();
 
 private:
-    // It owns no taper object. The units' account of this amp has its destructor delete one that it
-    // owns; the amp's own account lists its members without one, and that account is followed: no
-    // control of this amp goes through a taper (the gain network and the tone stack interpolate their
-    // own tables), so one held only to be deleted would be dead.
+    // It owns no taper object, and its destructor deletes none: no control of this amp goes through
+    // a taper (the gain network and the tone stack interpolate their own tables), so a taper member
+    // held only to be deleted would be dead.
     int blockSize_;
     float inputLevel_;
     DorrickTVKVPreamp preamp_;

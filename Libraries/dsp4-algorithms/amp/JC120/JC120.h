@@ -100,8 +100,8 @@ private:
     double a0_ = 1.0;
     double a1_ = 0.0;
     // The history: x0 the sample being worked (the block's last after a call), x1 the one before it,
-    // y1 the last output. The algorithm's own account keeps only x1 and y1; the units' account of
-    // this stage's block code, which lives with them, lists x0 as well, and it holds here.
+    // y1 the last output. The step itself needs only x1 and y1; the block code works each sample
+    // through x0 and keeps it as a member, so x0 is kept as well.
     double x0_ = 0.0;
     double x1_ = 0.0;
     double y1_ = 0.0;
@@ -148,8 +148,8 @@ class JC120 : public StandardAmpAlgorithmInterface {
 public:
     // The preamp's fixed gains, each its power of ten as the nearest float: before the tone stack
     // (10^0.8075), after the volume (10^0.9595) and at the preamp's output (10^0.49235). The first
-    // is described as worked out by the single-precision power function on each block; powf(10, 0.8075f)
-    // gives this same float, so it is held as a constant.
+    // could be worked out by the single-precision power function on each block; powf(10, 0.8075f)
+    // gives this same float, so it is held as a constant: the same bits without the call.
     static constexpr float kPreToneGain = 6.419482f;
     static constexpr float kPostVolumeGain = 9.109614f;
     static constexpr float kPreampOutGain = 3.1070626f;

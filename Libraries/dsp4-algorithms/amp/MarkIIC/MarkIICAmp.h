@@ -52,9 +52,9 @@ protected:
     MarkIICPreamp& preamp() { return preamp_; }
 
 private:
-    // The fields in the order the algorithms' own account gives them: the work buffer before the
-    // input buffer, then sample rate, input level and block size. The chain's account names the
-    // input buffer first; the algorithms' account describes these classes and holds. The output
+    // The fields in these classes' own layout order: the work buffer before the input buffer, then
+    // sample rate, input level and block size. The chain reads the input buffer first; that is a
+    // reading order, and the layout belongs to these classes and holds. The output
     // gain and the log tag are what the two classes pass this shared body.
     MarkIICPreamp preamp_;
     MarkIICPowerSupply powerSupply_;

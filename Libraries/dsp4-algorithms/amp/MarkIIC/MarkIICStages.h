@@ -215,10 +215,9 @@ public:
     static constexpr float kMinimumGain = 1e-5f;
 
 private:
-    // The fields in the order the preamp's own account gives them. The account of the signal chain
-    // lists the same members in the order in which the block uses them (buffer A, the bass-shift
-    // switch, buffer C, V1, ...); that is a reading order, and the preamp's account, which
-    // describes this class, holds for the layout.
+    // The fields in the preamp class's own layout order. The signal chain's block uses the same
+    // members in another order (buffer A, the bass-shift switch, buffer C, V1, ...); that is a
+    // reading order, and the class's own order holds for the layout.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     OnePoleLag hp1_;
@@ -240,9 +239,9 @@ private:
     SmoothedGainStage masterVolume_;
     SmoothedValue leadEnable_;
     // The six tube stages, each with its own curve and work buffer (3 x N for V1 at three times the
-    // rate, 4 x N for the others), stored V1, V2, V5, V6, V3, V4. The chain's account calls their
-    // block operation CurveStageRef::process; a stage that keeps its own curve, as both accounts
-    // describe these, is a CurveStage here (CurveStageRef borrows its owner's curve), and its block
+    // rate, 4 x N for the others), stored V1, V2, V5, V6, V3, V4. The chain names their block
+    // operation CurveStageRef::process; a stage that keeps its own curve, as each of these does,
+    // is a CurveStage here (CurveStageRef borrows its owner's curve), and its block
     // operation is the same copy into the buffer and curve over it.
     CurveStage<PiecewiseCubic> v1_;
     CurveStage<PiecewiseCubic> v2_;
@@ -293,10 +292,10 @@ private:
 // class AB differ in the output tubes' curves (class AB's evaluated in double), the drive into them
 // (class AB's times 0.76) and the class-A offset 0.21962811 on the sum.
 //
-// The chain's account calls the output tubes bias-shift shapers (`BiasShiftShaper` for class A,
-// `SymmetricBiasShiftShaper` for class AB); the power amp's own account, which describes this
-// class, gives all four halves as curve stages and C and D's bias shift as their settings record
-// (recovery level and threshold 54.64362, levels 52 and 56 for setBiasShiftThreshold), and holds.
+// The chain names the output tubes bias-shift shapers (`BiasShiftShaper` for class A,
+// `SymmetricBiasShiftShaper` for class AB); the power amp class owns them, and holds all four
+// halves as curve stages with C and D's bias shift as their settings record (recovery level and
+// threshold 54.64362, levels 52 and 56 for setBiasShiftThreshold).
 // The two step the bias alike: above the threshold by (x - t - 2o) x attack, otherwise by -o x
 // release, the curve read at x - o.
 template <bool ClassAB> class MarkIICPushPullPowerAmp {

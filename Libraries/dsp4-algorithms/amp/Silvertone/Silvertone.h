@@ -107,8 +107,8 @@ public:
     const SilvertonePowerSupply& supply() const { return supply_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    // 10^-0.1505 (-3.01 dB), as its nearest float; the rounded 0.70670 printed beside it elsewhere
-    // is -3.015 dB and disagrees with both the power and the dB figure.
+    // 10^-0.1505 (-3.01 dB), as its nearest float; a rounded 0.70670 in its place would be
+    // -3.015 dB and disagree with both the power and the dB figure.
     static constexpr float kEqGain = 0.7071312f;
     static constexpr float kOutputGain = 2.739018f; // +8.75 dB
 

@@ -33,9 +33,9 @@ public:
 
 private:
     // A triode stage owns its curve and a work buffer of three blocks and runs a span through them by
-    // processWithEnds, the copy-then-curve kernel the chain names for a stage over its curve: the
-    // stages are described as holding their curves and buffers, which an owning stage does, and the
-    // kernel's arithmetic is the same whichever object keeps the curve.
+    // processWithEnds, the copy-then-curve kernel the chain names for a stage over its curve: each
+    // stage keeps its own curve and buffer, which is what an owning stage is, and the kernel's
+    // arithmetic is the same whichever object keeps the curve.
     using Stage = CurveStage<PiecewiseCubic>;
 
     int blockSize_;
@@ -102,7 +102,7 @@ private:
     float glide_;
     // The drive curves, each read one sample at a time (evaluate), and the two output stages: bias-shift
     // shapers over their own curves, stepped once per sub-sample (processSample). A drive curve is a
-    // stage that owns its curve, as the amp's account of its curve stages holds; its evaluate is the
+    // stage that owns its curve, like the amp's other curve stages; its evaluate is the
     // curve at the sample, the value the one-sample lookup named for a stage over its curve gives.
     Stage pathA_;
     Stage pathB_;

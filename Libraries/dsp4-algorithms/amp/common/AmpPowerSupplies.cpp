@@ -35,8 +35,8 @@ const float kWrennet57PowerSupplyGain = std::pow(10.0f, 0.0f);
 // Each row: attack time (s), release time (s), amount, shape. Many amounts and shapes are
 // multiples of 1/255 (the device's control steps), kept as the decimals they were tuned as.
 // Setting 0 of several amps has the shape 1/255, held here as 0.003922 as every other row of this
-// table gives it; the Dorrick59 and Wrennet57 descriptions also quote it as 0.0039216, the same
-// step to one more digit, which leaves the shape's knee 0.99552 either way.
+// table carries it, the Dorrick59 and Wrennet57 rows included; 0.0039216, the same step to one more
+// digit, would leave the shape's knee 0.99552 either way.
 using namespace tables;
 
 const AmpSag kAc30TbSag{

@@ -24,9 +24,9 @@
 // bilinear transform (K = 2 fs, no prewarping, normalised to a0 = 1), and the block runs through a
 // transposed direct form II in double precision. The network has one zero at DC.
 //
-// The network meets the stated response rows to within 0.078 dB and the deep switch's lifts (50 Hz by
-// 3.5 dB, 400 Hz by 5.7 dB) to 0.014 dB; at the rest settings its poles and zeros lie within 1.2 % of
-// the stated ones (poles 1.3, 8.7, 78, 93, 225 and 2045 Hz, all real). Over the whole control range,
+// The network meets the stack's target response rows to within 0.078 dB and the deep switch's lifts (50 Hz
+// by 3.5 dB, 400 Hz by 5.7 dB) to 0.014 dB; at the rest settings its poles and zeros lie within 1.2 % of
+// the target ones (poles 1.3, 8.7, 78, 93, 225 and 2045 Hz, all real). Over the whole control range,
 // switch resistances from 1 ohm to 1 megohm, its poles stay in the left half-plane, none below about 0.5 Hz,
 // and its response stays within 5.7 dB of the circuit's from 20 Hz to 20 kHz.
 //

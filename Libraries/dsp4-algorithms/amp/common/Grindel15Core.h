@@ -79,9 +79,9 @@ private:
     int storedStructure_;
     // The four triode stages: each owns its curve (input range, output scale) and a work buffer of four
     // blocks, and runs a span through that buffer and the curve's block form (processWithEnds), the
-    // copy-then-curve kernel the chains name for a stage over its curve. The stage kind holds: the
-    // stage is described as holding its curve and buffer, which an owning stage does, and the kernel
-    // is the same arithmetic whichever object keeps the curve.
+    // copy-then-curve kernel the chains name for a stage over its curve. The stage kind holds: each
+    // stage keeps its own curve and buffer, which is what an owning stage is, and the kernel is the
+    // same arithmetic whichever object keeps the curve.
     CurveStage<PiecewiseCubic> stage1_;
     CurveStage<PiecewiseCubic> stage2_;
     CurveStage<PiecewiseCubic> stage3_;
@@ -154,9 +154,9 @@ public:
     void setTreb(float value, bool immediate) override;
     void setSag(int index, bool immediate) override;
     void setMasterVolume(float value, bool immediate) override;
-    // Only the low byte of on is read (non-zero: on); the switch always fades. The units describe this
-    // setter as taking their bool; the algorithm's own description of it, an int read by its low byte,
-    // is the one kept, since it defines the setter, and a bool arrives as 0 or 1, which it reads alike.
+    // Only the low byte of on is read (non-zero: on); the switch always fades. The units hand it their
+    // bool; the setter belongs to the algorithm and takes an int read by its low byte, and a bool
+    // arrives as 0 or 1, which it reads alike, so the int form is kept.
     void setBright(int on);
     void setGainStructure(int index);
     // The power amp's bias (no unit control reaches it); the interface's slot keeps its default body.
@@ -177,9 +177,9 @@ public:
 
 protected:
     // The three trims are given at full precision (0.31940707, 0.070794575 = 10^(-23/20) and
-    // 0.048735633); the figures 0.319407, 0.0707946 and 0.0487356 also quoted for these structures
-    // are the same gains rounded to six digits, so the full values agree with both, while the
-    // rounded literals would sit 3, 3 and 9 float steps away from them.
+    // 0.048735633); 0.319407, 0.0707946 and 0.0487356 are the same gains rounded to six digits, so
+    // the full values read as those figures too, while the rounded literals would sit 3, 3 and 9
+    // float steps away from them.
     // inverted: the output changes sign after the trim (the medium structure).
     Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim, bool inverted);
 
@@ -198,8 +198,8 @@ private:
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputLevel_;
-    // The structure's output trim and polarity, kept beside the members the amp's account lists: the
-    // three structures share this class, and these two are what set their outputs apart.
+    // The structure's output trim and polarity, kept beside the amp's other members: the three
+    // structures share this class, and these two are what set their outputs apart.
     float trim_;
     bool inverted_;
 };

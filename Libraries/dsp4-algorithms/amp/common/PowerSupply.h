@@ -42,8 +42,8 @@ public:
     // Stores and returns the curve parameter of an amount and shape, leaving both as they are.
     float updateCurveParameter(float amount, float shape);
 
-    // One detector step; returns the sag gain. Named process, as the supply's own account names it
-    // (the accounts of the amps' mono block processes call the same step computeGain).
+    // One detector step; returns the sag gain. Named process: the supply class owns the step, and the
+    // amps' mono block processes only call it, so their name for it, computeGain, is not used.
     float process(float x) {
         const float level = std::fabs(x * inputGain_);
         envelope_ -= envelope_ * releaseCoef_;

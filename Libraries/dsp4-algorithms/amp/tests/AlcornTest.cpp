@@ -39,7 +39,7 @@ TEST(AlcornVibratoTonestack, KnobsGiveTheirPotPositions) {
 }
 
 TEST(AlcornVibratoToneCircuit, TheStatedPartsWithEveryPotAsItsTwoParts) {
-    // The terms were derived with the stage's eleven stated values.
+    // The terms were derived with the stage's eleven component values.
     const std::array<double, 11> stated{2.5e-10, 1e-7,    2.2e-8, 250000.0, 250000.0, 10000.0,
                                         91600.0, 38460.0, 1e6,    1e7,      5e-11};
     for (std::size_t i = 0; i < stated.size(); ++i) {

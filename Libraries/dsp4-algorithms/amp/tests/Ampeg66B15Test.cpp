@@ -20,7 +20,7 @@ constexpr int kBlock = 64;
 
 using dspmeasure::rms;
 
-// The gain ahead of the power amp is the two stated powers of ten, each its nearest float, in turn
+// The gain ahead of the power amp is the two fixed powers of ten, each its nearest float, in turn
 // (together -21.75 dB, not the -21.78 dB of a single rounded figure).
 TEST(Ampeg66B15, TheGainAheadOfThePowerAmpIsItsTwoPowersOfTen) {
     EXPECT_EQ(Ampeg66B15Core::kPreToPowerAmp1, static_cast<float>(std::pow(10.0, -0.6)));

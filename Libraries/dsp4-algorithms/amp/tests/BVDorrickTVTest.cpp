@@ -60,13 +60,13 @@ std::vector<double> filtered(const std::array<double, 14>& c, const std::vector<
 }
 
 constexpr double kFreqs[6] = {50, 100, 400, 1000, 3000, 10000};
-// The network's largest departure from the stated rows is 0.078 dB, from the deep switch's lifts
-// 0.014 dB, and from the stated poles and zeros at rest 1.2 %.
+// The network's largest departure from the target rows is 0.078 dB, from the deep switch's lifts
+// 0.014 dB, and from the target poles and zeros at rest 1.2 %.
 constexpr double kReferenceToleranceDb = 0.08;
 constexpr double kDeepToleranceDb = 0.015;
 constexpr double kRootTolerance = 0.015;
 
-// The stated response rows (dB at 44,100 Hz) and how close our circuit comes to each.
+// The target response rows (dB at 44,100 Hz) and how close our circuit comes to each.
 struct ReferenceRow {
     NetworkSetting setting;
     double db[6];

@@ -34,7 +34,7 @@ TEST(BVWrennet57, CurvesMeetTheirEndsZeroSlopeAndEndRows) {
     const Case cases[] = {
         {"triode 1", -8.9596, 9.167, 102.7285, -102.5645, 0.0, -29.0, -0.612799, 97.2381, -1.45557, -89.2213,
          [](double x) { return splineAt(tables::kBVWrennet57Triode1Curve, x); }},
-        // Its slope at 0 is its stated row 125's: -11.3651.
+        // Its slope at 0 is its table row 125's: -11.3651.
         {"triode 2", -12.731591842591577, 12.576450506139436, 53.5407, -57.9673, -0.000256906, -11.3651, -0.554067,
          46.4866, -0.258253, -54.7193, [](double x) { return splineAt(tables::kBVWrennet57Triode2Curve, x); }},
         {"power tube", -48.28, 37.17, 5.790, -6.405, 0.0, -0.55, 0.00252649, 5.91162, -0.0194877, -5.6805,

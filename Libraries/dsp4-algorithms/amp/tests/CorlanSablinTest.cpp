@@ -172,8 +172,8 @@ TEST(CorlanSablin, ToneAndVolumesShapeTheSound) {
               none);
 }
 
-// The stated structure of the two tone networks at a table of positions: d0 constant, p1 the path's
-// own volume times its stated slope, p0 = p5 = 0, a shared denominator; and the tone control acts.
+// The structure the two tone networks must have, at a table of positions: d0 constant, p1 the path's
+// own volume times its fixed slope, p0 = p5 = 0, a shared denominator; and the tone control acts.
 // The push-pull pair: above its range output stage A holds -13.0325 and B 12.9934 (row 33 of each),
 // opposite signs, A falling and B rising through 0, so that adding the two halves gives the pair's
 // output; the two power-amp halves each conduct harder on their own side (A below 0, B above).

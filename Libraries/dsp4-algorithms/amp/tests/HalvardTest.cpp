@@ -112,7 +112,7 @@ std::complex<double> circuitGain(const std::array<double, 9>& c, double bass, do
     return x[W];
 }
 
-// The network is the stated one: its nine components, and the derived polynomials agree with the
+// The network is the nine-component circuit: its components, and the derived polynomials agree with the
 // circuit solved directly, so the 38,460 ohm source and the 100k load shape the response.
 TEST(Halvard, ToneNetworkIsTheStatedNineComponentCircuit) {
     const std::array<double, 9> stated{150e-12, 47e-9, 22e-9, 250e3, 250e3, 25e3, 100e3, 38460.0, 100e3};

@@ -69,7 +69,7 @@ TEST(JC120Tonestack, FollowsThePassiveNetworkAndItsKnobs) {
     EXPECT_LT(analogueTonestackGain(0.5, 0.5, 0.5, 0.01), 1e-3);
 }
 
-// The nine stated components, and the stated first-order numerator term at a table of positions:
+// The nine circuit components, and the first-order numerator term in closed form at a table of positions:
 // N1 = R6 (bass R2 (C1 + C2) + treble R1 C1 + mid R3 (C1 + C2 + C3)).
 TEST(JC120Tonestack, HoldsTheStatedComponentsAndFirstOrderTerm) {
     const std::array<double, 9> stated{180e-12, 82e-9, 47e-9, 250e3, 250e3, 10e3, 100e3, 1e3, 581e3};

@@ -97,7 +97,7 @@ TEST(JTM45Stages, FreshStagesTurnSilenceIntoSilence) {
         head.process(c.data(), c.data());
         combo.process(d.data(), d.data());
         for (int i = 0; i < kBlock; ++i) {
-            // The input stage's stated constant leaves the residue of its last digit against the float
+            // The input stage's constant, fixed to its last digit, leaves that digit's residue against the float
             // rows' value; the head's offsets are minus its curves' values at rest, to the bit.
             ASSERT_NEAR(a[static_cast<std::size_t>(i)], 0.0f, 1e-20f);
             ASSERT_EQ(b[static_cast<std::size_t>(i)], 0.0f);

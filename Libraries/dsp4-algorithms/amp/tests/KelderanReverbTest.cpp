@@ -34,7 +34,7 @@ using stereoamp::kRate;
 constexpr float kPreampRate = 4.0f * kRate;
 
 TEST(KelderanReverbStages, ToneStackTermsGiveTheStatedPolynomials) {
-    // The stated N1, N4, D0 and D5 of each stack, written out, against the committed term tables at
+    // The reference N1, N4, D0 and D5 of each stack, written out, against the committed term tables at
     // positions that give every monomial its own weight.
     struct Stated {
         const char* name;

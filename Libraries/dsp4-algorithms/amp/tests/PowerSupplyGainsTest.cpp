@@ -42,7 +42,7 @@ TEST(PowerSupplyGains, EachSecondGenerationSupplyDetectsThroughItsAmpsGain) {
         for (int i = 0; i < static_cast<int>(kRate); ++i) {
             supply->process(0.5f);
         }
-        EXPECT_EQ(supply->inputGain(), c.gain) << c.name; // the stated float itself
+        EXPECT_EQ(supply->inputGain(), c.gain) << c.name; // the gain constant's float itself
         EXPECT_NEAR(supply->envelope(), 0.5f * c.gain, 1e-4f) << c.name;
     }
 }

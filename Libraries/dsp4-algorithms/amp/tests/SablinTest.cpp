@@ -48,7 +48,7 @@ TEST(Sablin, TheBiasKnobMovesTheOutputTubes) {
         EXPECT_NEAR(b.powerAmp().biasC(), c.sablin65, 1e-5f) << c.knob;
         EXPECT_NEAR(b.powerAmp().biasD(), c.sablin65, 1e-5f) << c.knob;
     }
-    // The stated preamp curve rests where its stage removes it.
+    // The preamp curve built from its table rows rests where its stage removes it.
     const PiecewiseCubic triode(tables::kSablin57PreampRows, tables::kSablin57PreampBreakpoints.data(), 0.841395f,
                                 1.0f);
     EXPECT_NEAR(triode.calc(2.0f * -2.20205f / 6.0f + 1.0f), 0.578414f, 1e-4f);

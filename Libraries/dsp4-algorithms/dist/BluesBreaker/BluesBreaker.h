@@ -169,9 +169,8 @@ private:
 // buffers are sized at construction; process allocates nothing. One owner thread. Each circuit
 // stage is one class: a gain stage holds its filter and its rail clipper (one stage per Rev position),
 // the diode clipper with its gain-following DC blocker is the drive stage, then the tone network.
-// The pedal units' account of this block calls these a clip stage (filter, shape), a drive stage and
-// a tone stage; the classes keep the names of the drive's own account, which is the one followed
-// (the same stages in the same order).
+// By role these are a clip stage (filter, shape), a drive stage and a tone stage; the classes keep
+// the drive's own names for them, as the drive owns the stages (the same stages in the same order).
 class BluesBreaker {
 public:
     BluesBreaker(int blockSize, float sampleRate);

@@ -22,9 +22,9 @@ constexpr int kOversampling = 8;
 constexpr int kFilterOrder = 10;
 // 10^-1.193582 (-23.87164 dB) and 10^-1.2032838 (-24.065676 dB) as the floats nearest them,
 // 0.0640350878 and 0.06262045. Written to six digits these are the drive's figures 0.0640351 and
-// 0.0626205, so the nearest floats meet every form the gains are given in. The floats nearest those
-// six-digit figures would not: 0.0626205f is 10^-1.2032835 (-24.06567 dB), off the stated exponent
-// and level in their last digits.
+// 0.0626205, so the nearest floats hold the power, the dB level and the six-digit figure at once. The
+// floats nearest those six-digit figures would not: 0.0626205f is 10^-1.2032835 (-24.06567 dB), off
+// the exponent -1.2032838 and the level -24.065676 dB in their last digits.
 constexpr float kPreEqTrim = 0.0640350878f;
 constexpr float kVoicingTrim = 0.06262045f;
 constexpr float kInputTrim = 0.911f;

@@ -73,7 +73,7 @@ private:
     // Both filled with the 5x sixth-order oversampling filter's gain and sections (UpSampleFilter56's
     // filter), held as the processSosCascade3 records the block runs; the curve stage is the
     // PiecewiseCubicShaper whose scratch buffer is the stage's work buffer. These are the kernels
-    // and the record layout of the unit's block process, which holds over the filter class and a
+    // and the record layout the unit's block process runs, kept rather than the filter class and a
     // separate stage record; the filtering and the curve are the same.
     SosCascade3Record antiImaging;
     // Its scratch buffer is one oversampled block.

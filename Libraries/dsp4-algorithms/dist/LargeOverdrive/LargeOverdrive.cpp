@@ -90,8 +90,8 @@ void LargeOverdrive::setHighTone(float knob, bool immediate) {
     tone.setControl3(knobOf(knob), immediate);
 }
 
-// The block code. The unit's description places it, the waveshaper's code and the destructor in the
-// unit's own file; the unit class is generated from the model catalogue and holds no hand-written
+// The block code, with the waveshaper's code and the destructor. They could sit in the unit's own
+// file, but the unit class is generated from the model catalogue and holds no hand-written
 // code, so they stay here with the algorithm they belong to, the same code whichever file holds it.
 void LargeOverdrive::process(const float* first, const float* last, float* out) {
     // A range longer than the block the drive was built for is cut to that block: the work and

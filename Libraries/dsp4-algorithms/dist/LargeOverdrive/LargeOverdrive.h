@@ -45,12 +45,11 @@ private:
 // whose denominator coefficients can be moved between a low and a high multiple of their base values.
 // Coefficients are indexed from the b^2 term down, so index 2 is the constant term: the drive's gain
 // moves q2 and with it the small-signal slope p1 / |q2| (about 10.9 at gain 0, 875 at gain 1).
-// The unit's description of this curve indexes the other way (index 0 the constant term, index 2 the
-// b^2 term, so that the unit's index 2 would move the b^2 term); the drive's own description, which
-// gives the coefficient table and the curve's values at gain 0 and 1, indexes from the b^2 term down,
-// and it holds here: the table and those values only belong together in that order, and moving the
-// b^2 term leaves the small-signal slope where it is and takes the gain control's drive away. Both
-// descriptions group each polynomial the same way, highest power first, (k0 b + k1) b + k2 here.
+// Indexed the other way (index 0 the constant term, index 2 the b^2 term), the gain's index 2 would
+// move the b^2 term; the drive's coefficient table and the curve's values at gain 0 and 1 only belong
+// together when indexed from the b^2 term down, and moving the b^2 term would leave the small-signal
+// slope where it is and take the gain control's drive away, so that order holds. Either way each
+// polynomial is grouped highest power first, (k0 b + k1) b + k2 here.
 // With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
 // range): at that pole the output is unbounded and past it the curve turns over to the wrong sign, so
 // the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8. Signals
@@ -87,10 +86,10 @@ public:
 private:
     static void reportBeyondOrder();
 
-    // The working coefficients and copies of both interpolation rows, as the drive's account lists
-    // them; the base values are read from kBase itself rather than through a pointer to it, and the
-    // rows are kept whole (six entries each, the numerator's included) rather than as the three
-    // denominator bounds the unit's account names.
+    // The working coefficients and copies of both interpolation rows, the drive's own members; the
+    // base values are read from kBase itself rather than through a pointer to it, and the rows are
+    // kept whole (six entries each, the numerator's included) rather than as just the three
+    // denominator bounds.
     std::array<float, 3> numerator;
     std::array<float, 3> denominator;
     std::array<float, 6> low;
@@ -136,10 +135,9 @@ private:
     ThreeBandTone tone; // LowTone, MidTone, HighTone are its first, second and third controls
     std::vector<float> block;
     std::vector<float> oversampled;
-    // The third n-sample buffer, which the algorithm itself never reads. The drive's own account calls
-    // it a spare buffer and has the unit mix into a buffer of its own; the unit's account has the
-    // unit write its mono mix into this input buffer of the algorithm (getInputBuffer). The unit's
-    // account holds here, as it is the one that tells what the unit does; the algorithm's behaviour
-    // is the same either way.
+    // The third n-sample buffer, which the algorithm itself never reads: the unit writes its mono
+    // mix into this input buffer of the algorithm (getInputBuffer) rather than into a buffer of its
+    // own, as the mix is the unit's step and the unit decides where it goes; the algorithm's
+    // behaviour is the same either way.
     std::vector<float> input;
 };

@@ -70,10 +70,9 @@ private:
     OnePoleLpf couplingLowPass1;
     OnePoleLpf couplingLowPass2;
     // Both clippers run the fuzzes' curve of the shared stage (last denominator term 0.01228446): the
-    // stage's own account, which calls it PolyShaperStage, names this fuzz among its users; the
-    // account of this fuzz calls the same element a rational clipper, and the stage's name is kept. A restated table of the same clipper ends
-    // in 0.012284464 (the Yellowbox's voicing); the stage's account holds, as it is the one that
-    // specifies the stage.
+    // shared stage, PolyShaperStage, serves this fuzz among its users, and its class name is kept for
+    // this fuzz's rational clipper. The table of the same clipper that ends in 0.012284464 is
+    // the Yellowbox's voicing; this fuzz keeps the shared stage's own table, as the stage owns it.
     PolyShaperStage firstClipper;
     BqLowShelf interStageBassCut;
     PolyShaperStage secondClipper;

@@ -14,14 +14,13 @@ constexpr int kFactor = 5;
 constexpr int kFilterOrder = 10;
 constexpr float kBiasSlope = 0.7847033f;
 constexpr float kBiasOffset = 0.04591033f;
-// 0.071795166, the limit as the unit's block description gives it; the algorithm's own description
-// prints it as 0.0717952, which this value is to those digits (the nearest float to 0.0717952 itself
-// lies five floats above).
+// 0.071795166, the limit the unit's block runs with; it reads as 0.0717952 to seven digits, while the
+// nearest float to 0.0717952 itself lies five floats above, so the block's float is kept.
 constexpr float kBiasLimit = 0.071795166f;
 
 using Curve = CubicSpline<127, float>;
 
-// The transfer curve as the unit's block states it: each sample's segment as CubicSpline picks it, then
+// The transfer curve as the unit's block runs it: each sample's segment as CubicSpline picks it, then
 // (c0 f^3 + c1 f^2 + c2 f + c3) times the output scale, summed left to right.
 splinetermsinorder::Spline transferSpline() {
     const auto& table = tables::kRangemasterTransferCurve;

@@ -58,6 +58,6 @@ private:
     OnePoleLag outputCoupling;
     OnePoleLpf biasSmoother;
     // The stage's transfer curve; the block runs the same table's rows through the in-order kernel
-    // (splinetermsinorder), which picks each row as this curve does and sums the terms as written.
+    // (splinetermsinorder), which picks each row as this curve does and sums the terms left to right.
     [[maybe_unused]] CubicSpline<127, float> transferCurve;
 };

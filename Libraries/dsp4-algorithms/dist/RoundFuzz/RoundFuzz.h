@@ -55,12 +55,12 @@ private:
     OnePoleLpf outputLowPass;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
-    // The two curve stages. The fuzz's own description names each a CubicCurveStage holding a
-    // PiecewiseCubicD curve and a work buffer; the drive units' stages describe that same pairing
-    // (curve in double rows, held to its range, with its own work buffer that process copies the
-    // block into) as the one class PiecewiseCubicShaper<double>, and that name holds here so the
-    // fuzzes share one kernel. Each has its scratch block of one oversampled block (three blocks)
-    // for processCopy, which the block runs over each chunk of the cascades' shared pass.
+    // The two curve stages, each a PiecewiseCubicD curve paired with a work buffer (a cubic curve
+    // stage, by role); the drive units' stages hold that same pairing (curve in double rows, held
+    // to its range, with its own work buffer that process copies the block into) as the one class
+    // PiecewiseCubicShaper<double>, and that class is used here so the fuzzes share one kernel.
+    // Each has its scratch block of one oversampled block (three blocks) for processCopy, which the
+    // block runs over each chunk of the cascades' shared pass.
     PiecewiseCubicShaper<double> stage1;
     PiecewiseCubicShaper<double> stage2;
     float firstStageBias = 0.938069f;

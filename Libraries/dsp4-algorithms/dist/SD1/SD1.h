@@ -51,10 +51,10 @@ private:
     SmoothedValue clipGainSmoother;
     // The diode curve in three pieces, each a curve stage owning its spline and read one sample at
     // a time (in single precision; a NaN sample reads the curve at 0), and the output buffer's
-    // curve, a curve stage run over the block through its own buffer. The unit's block account reads
-    // the three pieces through the borrowing stage (CurveStageRef::evaluate); the algorithm's own
-    // account of its members makes each an owning stage, and its member list holds. Both evaluate
-    // the same curve the same way, so the samples agree.
+    // curve, a curve stage run over the block through its own buffer. The block could read the
+    // three pieces through the borrowing stage (CurveStageRef::evaluate); each is an owning stage
+    // here, as the algorithm keeps its curves as its own members. Both evaluate the same curve the
+    // same way, so the samples agree.
     CurveStage<CubicSpline<120, float>> clipLower;
     CurveStage<CubicSpline<25, float>> clipMiddle;
     CurveStage<CubicSpline<120, float>> clipUpper;

@@ -16,11 +16,10 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
-// The unit's block description writes these bilinear sums from the constant term up (b0 = (N1 K +
-// N2 K^2 + N3 K^3)/A, a1 = (3 D0 + D1 K - ...)/A) and divides the level network's coefficients by A;
-// the algorithm's own description, which gives these stage classes, writes them from the highest
-// power down and divides the level output by a0. The stages follow the algorithm's description (the
-// stored sound is that rounding); the constants take the longer of the two printings of each value.
+// These bilinear sums could be taken from the constant term up (b0 = (N1 K + N2 K^2 + N3 K^3)/A,
+// a1 = (3 D0 + D1 K - ...)/A), with the level network's coefficients divided by A; the stage classes
+// sum them from the highest power down and divide the level output by a0, and that holds, as the
+// stored sound is that rounding. Each constant keeps its value to the most digits it is known to.
 //
 // The bilinear transform of a third-order network, each z^-j coefficient summed from the highest
 // power of s down and divided through by a0:
@@ -38,7 +37,7 @@ ThirdOrder bilinearHighestFirst(double p0, double p1, double p2, double p3, doub
     const double t3 = p3 * k3;
     const double t2 = p2 * k2;
     const double t1 = p1 * k;
-    // The threefold terms as written, 3 N3 times k^3 and 3 N0.
+    // The threefold terms in this order: 3 N3, then times k^3; and 3 N0.
     return {t3 + t2 + t1 + p0, -3.0 * p3 * k3 - t2 + t1 + 3.0 * p0, 3.0 * p3 * k3 - t2 - t1 + 3.0 * p0,
             -t3 + t2 - t1 + p0};
 }

@@ -37,10 +37,10 @@ TCIntegratedPre::TCIntegratedPre(int blockSize, float sampleRate)
     secondShelfQTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf2QTaper));
 }
 
-// The six shelf values always glide to their targets, an immediate set included: the preamp's own
-// description and the fuller description of its tables both say so, and a new fixed-voice preamp runs
-// its shelves from their start values towards the bass-0 values. The short list of the knob tables
-// gives the shelf smoothers the immediate flag; the two that agree hold.
+// The six shelf values always glide to their targets, an immediate set included: the shelves are the
+// preamp's, which glides them whatever the flag, and a new fixed-voice preamp runs its shelves from
+// their start values towards the bass-0 values. The shelf smoothers are not handed the immediate
+// flag, which would make them jump instead.
 void TCIntegratedPre::setShelvesFrom(float knob) {
     firstShelfGain.setTarget(firstShelfGainTaper.calc(knob));
     firstShelfFreq.setTarget(firstShelfFreqTaper.calc(knob));

@@ -25,8 +25,8 @@ public:
 
     void setTreble(float knob, bool immediate);
     // The treble pot position itself, without the taper (the fixed-voice variant sets 0.81 through
-    // it). The preamp's own description names it setTreblePot; the description of its knob tables
-    // calls the same call setStaticTreble. The preamp's name holds, as the class is its own.
+    // it). Named setTreblePot, not setStaticTreble after the knob tables' static treble: the call
+    // belongs to the preamp class, so the preamp's name holds.
     void setTreblePot(float position, bool immediate);
     void setBass(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

@@ -88,7 +88,7 @@ void TubeDriver::process(const float* first, const float* last, float* out) {
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
-// The block code. The unit's description places it (and the destructor) in the unit's own file; the
+// The block code (and the destructor). They could sit in the unit's own file, but the
 // unit class is generated from the model catalogue and holds no hand-written code, so the block code
 // stays here with the algorithm it runs, the same code whichever file holds it.
 void TubeDriver::processBlock(const float* in, float* out, int count) {

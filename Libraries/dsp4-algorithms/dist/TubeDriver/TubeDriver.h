@@ -63,12 +63,11 @@ private:
     StandardTaper loLevelTaper;
     StandardTaper driveTaper;
     StandardTaper biasTaper;
-    // The drive stage and the level network are the third-order input filter and the fourth-order
-    // output equaliser of the unit's description. The unit's description names these members by
-    // role, with the level and bias smoothers behind a pointer; the algorithm's own description,
-    // which gives this class in full, names them as here and holds the smoothers and the curves as
-    // fields. The algorithm's description holds: the block code reads the same values either way.
-    // The tube type picks the active pair through the two stage pointers both descriptions give.
+    // The drive stage and the level network are the unit's third-order input filter and fourth-order
+    // output equaliser. The class names these members as here and holds the smoothers and the curves
+    // as fields, not by role with the level and bias smoothers behind a pointer: the members belong
+    // to the algorithm, and the block code reads the same values either way.
+    // The tube type picks the active pair through the two stage pointers.
     TubeDriverDriveStage driveStage;
     OnePoleLpf lowPass;
     UpDownSampler::UpSampleFilter310 antiImaging;

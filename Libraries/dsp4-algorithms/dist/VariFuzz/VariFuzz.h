@@ -23,10 +23,10 @@
 // Logs under "RUVO_VariFuzz" from the constructor and the setters.
 //
 // The block scales the input by the input trim times the source-impedance gain, and the output by
-// the one constant 10^-0.3 x 0.054209918, each product formed first: that is how the fuzz units'
-// own description of this block (the RoundFuzz block with VariFuzz's trim, corner and depth) forms
-// them, and the algorithm's own step list, which multiplies left to right, gives other last bits.
-// The curves are PiecewiseCubicShaper<double> stages, as the units' description names them. The first
+// the one constant 10^-0.3 x 0.054209918, each product formed first: this block is the RoundFuzz
+// block with VariFuzz's trim, corner and depth, which forms them so, and multiplying the steps left
+// to right would give other last bits. The curves are PiecewiseCubicShaper<double> stages, the
+// fuzz units' shared curve class. The first
 // is VariFuzz's own (tables/fitted/VariFuzz.curves: flat at +1.059 up to 0.8 and at -1.046 from 1.1
 // to the end of the range); the second is the silicon fuzzes' shared second curve.
 //

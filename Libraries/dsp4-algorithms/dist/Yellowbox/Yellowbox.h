@@ -47,9 +47,9 @@ private:
     OnePoleLpf outputLowPass;
     // The rational clipper (3 x block size samples, 0 dB in and out) over the Orangebox's
     // six-value table (tables::kOrangeboxClipCurve, the same clipper curve as this pedal's), whose last denominator term is 0.012284464202821255, not the fuzzes'
-    // 0.01228446 (a float 5 ulps below). This pedal's description calls its clipper a
-    // RationalClipper; the drive library's description of that clipping element, which gives the
-    // class in full, names it PolyShaperStage, and that name holds: the one class serves both.
+    // 0.01228446 (a float 5 ulps below). The pedal's clipper is a rational clipper by role; the
+    // drive library's class for that clipping element, which it defines in full, is PolyShaperStage,
+    // and that class is used: the one class serves both.
     PolyShaperStage clipper;
     std::vector<float> oversampledBuffer;
     std::vector<float> monoBuffer;

@@ -130,7 +130,7 @@ TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
     }
 }
 
-// Both circuit stages run their section as written: each coefficient of the bilinear transform
+// Both circuit stages run their section in this form: each coefficient of the bilinear transform
 // (K = 2 fs, K^2, K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 -
 // a3 y3) / a0 in double, stored as float, the history carried across blocks: bit for bit.
 TEST(BluesBreaker, CircuitStagesRunTheBilinearSectionAsWritten) {
@@ -147,7 +147,7 @@ TEST(BluesBreaker, CircuitStagesRunTheBilinearSectionAsWritten) {
         s.setImmediate(position);
         return static_cast<double>(s.process());
     };
-    // The blocks through the section n / d as written, against what the stage made of them.
+    // The blocks through the section n / d in that form, against what the stage made of them.
     const auto expectSection = [](const Poly& b, const Poly& a, const std::vector<float>& in,
                                   const std::vector<float>& out, const char* what) {
         double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;

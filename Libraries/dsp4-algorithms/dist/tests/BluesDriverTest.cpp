@@ -148,7 +148,7 @@ TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable)
     EXPECT_NEAR(bluesDriverToneLevelPrototype(0.3, 0.00006).denominator[0], 100006.0, 1e-6);
 }
 
-// The tone and level network runs its section as written: the bilinear coefficients (K = 2 fs, K^2,
+// The tone and level network runs its section in this form: the bilinear coefficients (K = 2 fs, K^2,
 // K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 - a3 y3) / a0 in
 // double, stored as float, the history carried across blocks: bit for bit over a long run.
 TEST(BluesDriver, ToneLevelRunsTheBilinearSectionAsWritten) {
@@ -192,7 +192,7 @@ TEST(BluesDriver, ToneLevelRunsTheBilinearSectionAsWritten) {
     }
 }
 
-// The saturators keep their stated values inside and their straight lines outside (no hard limit).
+// The saturators keep their table values inside and their straight lines outside (no hard limit).
 TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     BluesDriverSpline256 s256(tables::kBluesDriverSpline256, 1);
     BluesDriverSpline50 s50(tables::kBluesDriverSpline50, 1);

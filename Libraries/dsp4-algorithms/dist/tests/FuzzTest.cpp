@@ -48,7 +48,7 @@ Factory factoryOf(const Knobs& k) {
 }
 
 // The curve is continuous at every breakpoint, a breakpoint belongs to the segment above it, and the
-// ends are as stated: about 0 at 0, about -1 at the negative end, near 0.52 at the positive end.
+// ends are these: about 0 at 0, about -1 at the negative end, near 0.52 at the positive end.
 TEST(Fuzz, TransistorCurveIsContinuousAndSaturatesAsymmetrically) {
     for (float b : tables::kFuzzTransistorBreakpoints) {
         const float below = Fuzz::applyShaper(std::nextafter(b, -2.0f));

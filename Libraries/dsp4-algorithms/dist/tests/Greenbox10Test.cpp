@@ -67,7 +67,7 @@ Factory factoryOf(const Knobs& k, bool immediate = true) {
     };
 }
 
-// The drive network and the tone network run their sections as written: each bilinear coefficient
+// The drive network and the tone network run their sections in this form: each bilinear coefficient
 // (K = 2 fs, K^2, K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 -
 // a3 y3) / a0 in double, stored as float, the history carried across blocks: bit for bit.
 TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {

@@ -43,7 +43,7 @@ float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
     return toneAmplitude(out, hz, out.size() / 2);
 }
 
-// The three circuit stages run their sections as written, bit for bit over a long run: the gain
+// The three circuit stages run their sections in this form, bit for bit over a long run: the gain
 // stage's bilinear sums (each term (nk K^k) times its integer, k from 0 up) stepped as
 // y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 - a3 y3) / a0; the inverting stage's
 // y = (b0 x + b1 x1 - a1 y1) / a0; the tone stack's sums divided through by a0 and run in transposed
@@ -205,7 +205,7 @@ TEST(KingOfTone, PotCurvesHoldTheirEndpoints) {
                                    0.2040151,   0.2260979,   0.2498118,   0.3358846,   0.4404015,   0.5545797,
                                    0.6787955,   0.7678795,   0.8670012,   0.9974906,   1.0,         1.0,
                                    1.0};
-    // Half a unit of the last printed digit, and the float's own rounding.
+    // Half a unit of each figure's last digit, and the float's own rounding.
     const auto halfLastDigit = [](double v) {
         return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6.0) + 0.5 * v * 0x1p-23;
     };

@@ -168,7 +168,7 @@ TEST(KlonCentaurPathFilter, PathsRunTheirSectionsAsWritten) {
     }
 }
 
-// The pot polynomials are summed as written, c0 + c1 p + c2 p^2 from the constant up, the square
+// The pot polynomials are summed in this order, c0 + c1 p + c2 p^2 from the constant up, the square
 // taken before its coefficient (at 0.37 and 0.9999989 c2 (p p) and (c2 p) p part in the last bit).
 TEST(KlonCentaurPathFilter, PotPolynomialsSumFromTheConstantUp) {
     const auto written = [](double c0, double c1, double c2, double p) { return c0 + c1 * p + c2 * (p * p); };
@@ -204,7 +204,7 @@ TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
     EXPECT_NEAR(drive.curve(0.01f) / 0.01f, 1.0f, 0.01f);
 }
 
-// The tone and output stage runs its section as written: b0 = n1 K + n2 K^2, b1 = -2 n2 K^2, ...,
+// The tone and output stage runs its section in this form: b0 = n1 K + n2 K^2, b1 = -2 n2 K^2, ...,
 // then y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, stored as float, the history
 // carried across blocks: bit for bit over a long run.
 TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {

@@ -38,7 +38,7 @@ Factory factoryOf(const Knobs& k) {
     return knobbedFactory(k, apply, runOf);
 }
 
-// The joined curve through its stated values (the outer segments to 0.03), continuous at the joins,
+// The joined curve through its table values (the outer segments to 0.03), continuous at the joins,
 // rising throughout, and held at its ends beyond the outer domains.
 TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
     Lightspeed drive(kBlock, kRate);

@@ -96,7 +96,7 @@ TEST(ModernBassOverdrive, TheClipperRunsItsOwnCurve) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         EXPECT_EQ(out[i], expected[i]) << "input " << in[i];
     }
-    // The curve's stated points, each to half a unit in its last printed digit.
+    // The curve's reference points, each to half a unit in its last digit.
     const struct {
         std::size_t at;
         float value;

@@ -60,8 +60,8 @@ TEST(Orangebox, GainAndLevelScaleTheSmallSignalPath) {
 }
 
 // The clip curve sign(x) P(|x|) / Q(|x|) over its table, at its figures to half a unit in the last
-// printed digit. At 0.1 the curve's account prints 0.920; its table gives 0.92079, which that figure
-// cuts rather than rounds, and the table, stated to eight digits, holds.
+// digit. At 0.1 the figure 0.920 is the table's 0.92079 cut rather than rounded to three places; the
+// table, given to eight digits, holds, so the case there reads 0.9208.
 TEST(Orangebox, ClipCurveMeetsItsFigures) {
     const PolyShaper curve(2, tables::kOrangeboxClipCurve);
     const struct {

@@ -70,10 +70,10 @@ TEST(Palladium, FamilyProperties) {
     }
 }
 
-// The circuit stages against their stated figures.
+// The circuit stages against their design figures.
 TEST(PalladiumStages, NetworksMeetTheirFigures) {
     constexpr int kLength = 3 * kBlock;
-    // The fixed stages' figures to half a unit in their last printed digit where the digital section
+    // The fixed stages' figures to half a unit in their last digit where the digital section
     // meets its network; near the output filter's upper corner the transform (no prewarping, at the
     // sample rate) bends the response below the network's, so that figure is held loosely.
     PalladiumInputFilter input(kLength, kUpRate);
@@ -89,7 +89,7 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 5350.0f, kRate, kBlock), -3.0f, 0.5f);
 
     // The pot stages' mid-band (resonance, at 1 kHz) and peak (gain, near 1.7 and 2 kHz) levels at the
-    // knob's ends, each to half a unit in its last printed digit.
+    // knob's ends, each to half a unit in its last digit.
     struct PotCase {
         bool resonance;
         float knob;
@@ -151,7 +151,7 @@ TEST(PalladiumStages, OneBufferIntoAnotherMatchesInPlace) {
     }, kLength, "gain");
 }
 
-// The tone stack against its stated figures, each as the change from all knobs at 0.5 (level 1).
+// The tone stack against its design figures, each as the change from all knobs at 0.5 (level 1).
 // The boost filters and a pot network with their knobs moved mid-run (after the glides came to rest,
 // while they move, and at once), bit for bit as the form that steps every glide every sample gave
 // them: the FNV-1a hash of that form's output bits.
@@ -228,7 +228,7 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
     }
 }
 
-// The mid network against its transfer function worked out here term by term as written (d² and G²
+// The mid network against its transfer function worked out here term by term in this order (d² and G²
 // each squared before their coefficient takes them), mapped with the bilinear rule, divided by the
 // denominator's z^0 term and run as y = (b0 x + b1 x1 + b2 x2) - (a1 y1 + a2 y2) in double: the
 // output matches bit for bit at pot settings across both laws.

@@ -181,7 +181,7 @@ double dcGain(ThirdOrderNetworkFilter& filter) {
     return v.back();
 }
 
-// The gain networks block DC and reach their stated mid-band gains; the tone networks pass DC at
+// The gain networks block DC and reach their design mid-band gains; the tone networks pass DC at
 // 2.177e8 / 2.3947e8.
 TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
     struct Case {

@@ -122,7 +122,7 @@ TEST(RackPreamp, SetterFuzzStaysFinite) {
 
 } // namespace
 
-// The stages' knob tapers, stored as written and read as the stages read them.
+// The stages' knob tapers, stored entry for entry and read as the stages read them.
 TEST(RackPreamp, KnobTapersHoldTheirEntriesAndFigures) {
     struct Stored {
         const char* name;

@@ -32,7 +32,7 @@ TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
         float tolerance;
     };
     const Case cases[] = {
-        // The stated values, each to half a unit in its last printed digit.
+        // The reference values, each to half a unit in its last digit.
         {0.0f, 0.0f, 0.0f},      {0.005f, 0.502f, 5e-4f},   {0.1f, 0.921f, 5e-4f},
         {0.5f, 0.970f, 5e-4f},   {1.0f, 1.0024f, 5e-5f},    {4.0f, 1.0024f, 5e-5f},
         {-0.1f, -0.921f, 5e-4f}, {-50.0f, -1.0024f, 5e-5f}, {1e-8f, 2.1057e-6f, 5e-11f}, // slope 210.57 at 0

@@ -48,7 +48,7 @@ TEST(RoundFuzz, FamilyProperties) {
     }
 }
 
-// The two transistor curves through their stated values: inverting switches, zero at their
+// The two transistor curves through their reference values: inverting switches, zero at their
 // operating points, holding their ends beyond their ranges.
 TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
     const PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
@@ -72,7 +72,7 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
         EXPECT_NEAR(stage2.calc(x), y, 5e-5f) << x;
     }
     EXPECT_EQ(stage1.calc(std::nanf("")), stage1.calc(-1.67f));
-    // The ranges are the nearest floats of their printed ends.
+    // The ranges are the nearest floats of their decimal ends.
     const std::pair<float, float> ends[] = {{tables::kTransistorFuzzStage1Lower, -1.67f},
                                             {tables::kTransistorFuzzStage1Upper, 1.67f},
                                             {tables::kTransistorFuzzStage2Lower, 0.0246509f},

@@ -8,7 +8,7 @@ namespace {
 
 using third_order_section::Polynomial;
 
-// Each term is formed as written: 3 p3 K^3 is (3 p3) K^3, which differs from (p3 K^3) 3 in its
+// Each term is formed in this order: 3 p3 K^3 is (3 p3) K^3, which differs from (p3 K^3) 3 in its
 // last bit for p3 = 0.1 at K = 96000; the bilinear sums hold for the rest.
 TEST(ThirdOrderSection, DigitalCoefficientsAreFormedTermByTermAsWritten) {
     const double k = 96000.0;

@@ -53,7 +53,7 @@ PiecewiseCubicShaper<double> firstStage() {
     return PiecewiseCubicShaper<double>(curve.lo, curve.hi, breakpoints, rows, curve.scale, 0);
 }
 
-// The two transistor curves between their knots, each value to its printed digits (half a unit in the
+// The two transistor curves between their knots, each value to its given digits (half a unit in the
 // last one), and both held at their ends beyond their ranges: the first flat at +1.059 from the bottom
 // of its range to about 0.81 and at -1.046 from 1.11 to the top.
 TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {

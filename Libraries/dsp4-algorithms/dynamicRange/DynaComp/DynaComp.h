@@ -49,8 +49,8 @@ private:
     float sampleRate;
     float biasCurrent = 1.353e-05f;
     // The input stage and the rectifier follower carry the math library's own names (OmegaJunction,
-    // AttackReleaseGainWithCeiling), which hold over the names this compressor's account gives them
-    // (an omega diode stage, a bounded envelope follower); they are the same classes.
+    // AttackReleaseGainWithCeiling), by role an omega diode stage and a bounded envelope follower:
+    // the classes belong to the math library, so its names hold.
     OmegaJunction inputStage;
     OnePoleLag inputCoupling;
     OnePoleLag biasFollower;

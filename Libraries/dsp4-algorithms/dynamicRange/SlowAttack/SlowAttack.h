@@ -18,15 +18,15 @@ class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
 
-    // The algorithm's own account takes the knob alone; the unit's control table passes its init
-    // flag beside it. The unit's form holds (its setters are bound by address, one signature
-    // each, and the flag is listed there as unused); the flag changes nothing.
+    // The knob alone would do; the unit's control table passes its init flag beside it, and its
+    // setters are bound by address, one signature each, so this setter takes the flag as well;
+    // the flag changes nothing.
     void setAttack(float knob, bool immediate);
     float process(float x) { return bank.processTrack(x); }
     // One block of getBlockSize() samples: the mono mix (left + right) * 0.5 through the bank's
     // block form, written to both outputs; the same bits as process per sample. The outputs may
     // be the inputs. The unit's hook does not use it: its block is one process call a sample, the
-    // step it is described by, at about 23 % more instructions a block than this form.
+    // per-sample step it is built on, at about 23 % more instructions a block than this form.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
     int getBlockSize() const { return blockSize; }

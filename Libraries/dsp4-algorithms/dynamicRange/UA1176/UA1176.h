@@ -26,8 +26,8 @@ public:
     // true: output-level meter; false: gain-reduction meter.
     void setMeterMode(bool outputLevel, bool immediate);
 
-    // The meter reading the unit's display control reports. The unit's account calls it
-    // getMeterValue; this object's own account names it getDisplayMeterValue, and that name is kept.
+    // The meter reading the unit's display control reports. Named getDisplayMeterValue, not
+    // getMeterValue: the reading belongs to this object, and the unit's display only asks for it.
     float getDisplayMeterValue() const { return 0.0f; }
     const std::vector<std::string>& getRatioModes() const { return ratioModes; }
     int getBlockSize() const { return blockSize; }

@@ -74,9 +74,9 @@ void VolumeSwell::setSwellTaper(int choice) {
     swellTaper = choice;
 }
 
-// The powers of c are taken before they scale the rest of the term (c², c³), as the algorithm's own
-// description writes them; the unit's description writes the same curves as products left to right
-// (x c x c), which round differently, and the algorithm's form is the one followed.
+// The powers of c are taken before they scale the rest of the term (c², c³), the form of the curves
+// the algorithm owns; the same curves as products left to right (x c x c) would round differently,
+// so the algorithm's form is the one followed.
 float VolumeSwell::shape(float gain) const {
     switch (swellTaper) {
     case 0:

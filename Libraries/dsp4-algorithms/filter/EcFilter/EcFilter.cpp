@@ -90,11 +90,11 @@ float EcFilter::processSample(float x) {
     const float level = levelSmoother.process();
     const float threshold = thresholdSmoother.process();
     const float damping = dampingSmoother.process();
-    // The emphasis step sums the peak section's taps newest first (b0·w + b1·w1 + b2·w2), as this
-    // filter's own description gives its step; the section's description sums them oldest first
+    // The emphasis step sums the peak section's taps newest first (b0·w + b1·w1 + b2·w2), this
+    // filter's own order for its step; the section's own steps sum them oldest first
     // (b2·w2 + b1·w1 + b0·w), the order its block and sample steps keep for every other filter.
-    // The two differ in the last bits. The filter's description is the one that specifies this
-    // step, so its order holds here.
+    // The two differ in the last bits. The emphasis step belongs to this filter, not to the
+    // section, so the filter's order holds here.
     const float emphasised = emphasis.processSampleNewestFirst(x) / kEmphasisCompensation;
     const float detected = kRectifierGain * rectifierLowPass.process(std::fabs(emphasised));
     if (detected > envelope) {

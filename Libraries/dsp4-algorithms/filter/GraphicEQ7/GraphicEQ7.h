@@ -9,8 +9,8 @@
 // One channel of a seven-band graphic equaliser: six proportional-Q peaks and a high shelf in series
 // (double-precision sections), then an overall gain. Band and overall gains are smoothed once per
 // block and reach the sections at the next block. One owner thread; process allocates nothing.
-// The equaliser units' account calls this channel class GraphicEQ7Channel; the algorithm's own
-// account, which specifies the class, names it GraphicEQ7, and that name holds.
+// Though one channel (GraphicEQ7Pair below holds one a side), the class keeps the algorithm's
+// name, GraphicEQ7, rather than GraphicEQ7Channel: it is the algorithm class itself.
 class GraphicEQ7 {
 public:
     struct Band {

@@ -24,9 +24,8 @@ public:
     KorgA2AutoWah(int blockSize, float sampleRate);
 
     // Every knob takes effect with the next sample. They take the value alone: no knob glides, so
-    // an init flag would have nothing to choose, and the units hand none. The unit's description
-    // hands each an init flag that changes nothing; the algorithm's own description, which gives
-    // these setters the value alone, is the one followed.
+    // an init flag would have nothing to choose, and the units hand none. A flag on each setter
+    // would change nothing, so the setters keep the algorithm's own value-alone form.
     void setSensitivity(float knob);
     void setFc(float knob);
     void setResonance(float knob);

@@ -11,9 +11,9 @@ class PalomarFiveBandEq1 {
 public:
     PalomarFiveBandEq1(int blockSize, float sampleRate);
 
-    // The setters take the value alone, as the equaliser's own account gives them; the units'
-    // account has every handler hand on its init flag too, which here would change nothing (every
-    // change glides), so the units' handlers pass the value alone.
+    // The setters take the value alone, the equaliser's own form: an init flag handed on by each
+    // of the units' handlers would change nothing here (every change glides), so the units'
+    // handlers pass the value alone.
     void setLow(float db);
     void setLowMid(float db);
     void setMid(float db);

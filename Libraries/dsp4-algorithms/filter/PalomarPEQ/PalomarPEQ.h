@@ -12,9 +12,9 @@ class PalomarPEQ {
 public:
     PalomarPEQ(int blockSize, float sampleRate);
 
-    // The setters take the value alone, as the equaliser's own account gives them; the units'
-    // account has every handler hand on its init flag too, which here would change nothing (every
-    // change glides), so the units' handlers pass the value alone.
+    // The setters take the value alone, the equaliser's own form: an init flag handed on by each
+    // of the units' handlers would change nothing here (every change glides), so the units'
+    // handlers pass the value alone.
     void setBass(float db);
     void setMid(float db);
     void setTreb(float db);
@@ -25,8 +25,8 @@ public:
     void setGain(float db);
 
     // One block of blockSize samples a channel; an output may be its input. The four buffers are
-    // the algorithm's own account of its block; the units' account adds the end of the left range,
-    // which says nothing more here (a call is always one block), so the four-buffer form holds.
+    // the algorithm's own block form; an end pointer for the left range would say nothing more
+    // here (a call is always one block), so the four-buffer form holds.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
     void reset();
 

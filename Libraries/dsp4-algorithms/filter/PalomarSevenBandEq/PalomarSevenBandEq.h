@@ -16,9 +16,9 @@ public:
     void setBand5(float db, bool immediate) { setBand(4, db, immediate); }
     void setBand6(float db, bool immediate) { setBand(5, db, immediate); }
     void setBand7(float db, bool immediate) { setBand(6, db, immediate); }
-    // Glides. The output gain takes the value alone, as the equaliser's own account gives it; the unit's
-    // account has its handler hand on the init flag too, which here would change nothing (the gain
-    // always glides), so the unit's "gain" handlers pass the value alone.
+    // Glides. The output gain takes the value alone, the equaliser's own form: an init flag handed on
+    // by the unit's handler would change nothing here (the gain always glides), so the unit's "gain"
+    // handlers pass the value alone.
     void setGain(float db);
 
     // The left input as a range, the right side one block of blockSize samples from inRight; an

@@ -22,10 +22,10 @@ IRBase::IRBase(const char* tag, int blockSize, float sampleRate)
       lpfHz_(20000.0f, kSmoothing, sampleRate), outputGain_(std::pow(10.0f, -12.0f / 20.0f), kSmoothing, sampleRate),
       hpf_(0.0f, 20.0f, kQ, sampleRate), lpf_(0.0f, 20000.0f, kQ, sampleRate), sic_(blockSize_, sampleRate) {}
 
-// The three setters clamp, as this stage's own account of them has it, and drop a NaN: it passes the
-// clamp unchanged and would stay in the glide for good. What the user-IR unit is told of the stage
-// reads a NaN frequency as the bottom of its range (20 Hz, 1,000 Hz) instead; the stage's own account
-// holds here, and it says only that the values are clamped.
+// The three setters clamp, as the stage owns its limits, and drop a NaN: it passes the clamp
+// unchanged and would stay in the glide for good. A NaN frequency is not read as the bottom of its
+// range (20 Hz, 1,000 Hz): the limits are the stage's, and it only clamps; dropping the NaN keeps
+// the last setting.
 void IRBase::setHPF(float hz, bool init) {
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {

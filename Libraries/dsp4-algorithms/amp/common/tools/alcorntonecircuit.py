@@ -30,7 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUTPUT = os.path.normpath(os.path.join(HERE, "..", "..", "Alcorn", "AlcornVibratoToneCircuitTerms.cpp"))
 
 COMPONENTS = sp.symbols("C1 C2 C3 R4 R5 R6 R7 R8 R9 R10 C11", positive=True)
-# The eleven stated values, in farads and ohms.
+# The circuit's eleven component values, in farads and ohms.
 VALUES = [sp.Rational(250, 10**12), sp.Rational(100, 10**9), sp.Rational(22, 10**9), 250000, 250000, 10000, 91600,
           38460, 10**6, 10**7, sp.Rational(50, 10**12)]
 POSITIONS = sp.symbols("bass mid treb vol", positive=True)

@@ -217,7 +217,7 @@ def parse(text):
 
 
 def check_structure(rows):
-    """Raises SystemExit naming the first departure from the network's stated structure."""
+    """Raises SystemExit naming the first departure from the structure the network must have."""
     def fail(what):
         raise SystemExit("structure: " + what)
 
@@ -305,7 +305,7 @@ def check():
 #
 # Fitted to the reference response, not derived: (coefficient index as in the table, powers of bass,
 # mid, treble, deepR and brightR, the constant added to the circuit's term of that monomial). The fit
-# held all the stated rows and the deep switch's lifts, the stated poles and zeros at rest as soft
+# held all the target rows and the deep switch's lifts, the target poles and zeros at rest as soft
 # targets, and over a grid of every control (the switch resistances from 1 ohm to 1 megohm) a strictly
 # stable denominator with no pole below about 0.5 Hz and none damped less than 0.25, and a response
 # within a few dB of the circuit's from 20 Hz to 20 kHz. The overall scale of numerator and

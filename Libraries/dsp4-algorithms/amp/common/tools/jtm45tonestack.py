@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Derives the JTM45 tone stack and writes amp/common/JTM45TonestackTerms.cpp.
 
-The circuit (values fitted to the stack's stated magnitude table, which it meets within 0.05 dB): the
+The circuit (values fitted to the stack's target magnitude table, which it meets within 0.05 dB): the
 source, 280.6 ohm, into node S; the treble cap C1 (559.7 pF) from S to the top of the 83.43 kOhm treble
 pot, whose wiper W is the stack's output ((1 - T) above it, T below it down to node Y); the 27.42 kOhm
 slope resistor from S to node X, where the bass cap (51.79 nF, to Y) and the mid cap (45.95 nF, to the

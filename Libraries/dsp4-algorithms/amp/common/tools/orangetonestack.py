@@ -15,7 +15,7 @@ whole mid pot is in the path).
 The component values were fitted, by least squares on the logarithms, to the amp's coefficient targets
 at the centre setting (every pot at 0.5) and with every pot at its top; the polynomials are written over
 the normalisation that gives A0 its target at the centre (the common factor cancels in H). Every target
-is met to the digits it is printed with, and so is the centre setting's response.
+is met to the significant digits it carries, and so is the centre setting's response.
 
 Needs sympy. Usage: orangetonestack.py [--check]   (writes amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIIIToneTerms.cpp;
 --check: fail, naming what differs, when the committed source or a target differs from what the
@@ -40,12 +40,12 @@ PARTS = {
 }
 
 LABELS = ["B1", "B2", "B3", "A0", "A1", "A2", "A3"]
-# The targets as printed: {B1, B2, B3, A0, A1, A2, A3} at a setting of all four pots.
+# The targets, each to its six significant digits: {B1, B2, B3, A0, A1, A2, A3} at a setting of all four pots.
 TARGETS = {
     0.5: ["3.51892e8", "143378", "26.7406", "1.08149e12", "7.14906e9", "6.14223e6", "577.558"],
     1.0: ["1.34743e9", "8.75672e5", "203.844", "1.59055e12", "1.33591e10", "1.42074e7", "947.213"],
 }
-# The centre setting's response, dB at Hz, to the printed tenth of a dB.
+# The centre setting's target response, dB at Hz, to a tenth of a dB.
 RESPONSE = [(100.0, -26.2), (400.0, -31.6), (8000.0, -26.8)]
 
 

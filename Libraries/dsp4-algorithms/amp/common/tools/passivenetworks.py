@@ -8,10 +8,10 @@ source column moved to the right-hand side, Cramer's rule) gives the transfer fu
 H(s) = (n1 s + .. + n4 s^4) / (d0 + d1 s + .. + d4 s^4), each coefficient a polynomial in the pot
 positions with the component values folded into its constants. The common factors of numerator and
 denominator are cancelled; the scale is the impedance form (each coefficient a sum of products of
-component values) where a network's stated polynomials fix it, else d0's constant term is 1.
+component values) where a network's reference polynomials fix it, else d0's constant term is 1.
 
 The tool checks the structure each amp's network must have (which products appear, which terms are
-constant, the stated example polynomials) before it writes anything, and writes one C++ function per
+constant, the reference example polynomials) before it writes anything, and writes one C++ function per
 network that returns the polynomial values at given positions.
 
 Needs sympy (Debian's /usr/bin/python3). Usage:
@@ -143,7 +143,7 @@ SABLIN65_PARTS = dict(CORE_PARTS, load_cap="330e-12")
 SABLIN68_PARTS = dict(slope="82e3", treble_cap="220e-12", bass_cap="47e-9", mid_cap="22e-9", treble_pot="250e3",
                       bass_pot="250e3", mid="6.8e3", volume_pot="500e3", load="1.5e6", load_cap="470e-12")
 
-# The stated example polynomials of the shared core, {(b, m, t, v) exponents: constant}.
+# The reference example polynomials of the shared core, {(b, m, t, v) exponents: constant}.
 CORE_STATED_N1 = {(0, 1, 0, 1): 1.4725e10, (1, 0, 0, 1): 2.42605e11, (0, 0, 1, 1): 6.05e8}
 CORE_STATED_D0 = {(1, 0, 0, 1): 2.42e11, (1, 0, 0, 0): 2.42e12, (0, 1, 0, 1): 1e10, (0, 1, 0, 0): 1e11,
                   (0, 0, 1, 1): 2.42e11, (0, 0, 1, 0): 2.42e12, (0, 0, 0, 2): -1e12, (0, 0, 0, 1): 1e12,
@@ -301,7 +301,7 @@ def check_dual_rectifier(net):
 BT = sp.symbols("b t", positive=True)
 AC30_PARTS = dict(treble_cap="47e-12", bass_cap="22e-9", mid_cap="22e-9", treble_pot="1e6", bass_pot="1e6",
                   mid="9.6e3", load="415e3", slope="100e3")
-# The stated polynomials, {(b, t) exponents: constant}.
+# The reference polynomials the AC30 network must give, {(b, t) exponents: constant}.
 AC30_STATED_D0 = {(2, 0): -1e12, (1, 1): -1e12, (1, 0): 5.85e11, (0, 1): 1.0096e12, (0, 0): 4.28584e11}
 AC30_STATED_N1 = {(2, 0): -9.149505e9, (1, 1): -1.9505e7, (1, 0): 9.061857e9, (0, 1): 19692248.0,
                   (0, 0): 175483248.0}
@@ -336,7 +336,7 @@ def ac30_network():
     return net
 
 
-# ---- The PellumIV stack, from its stated parts --------------------------------------------------------------
+# ---- The PellumIV stack, from its circuit's parts -----------------------------------------------------------
 
 PELLUM_PARTS = dict(C1="250e-12", C2="22e-9", C3="22e-9", R1="250e3", R2="250e3", R3="25e3", R4="100e3",
                     R5="38.46e3", R6="360e3")

@@ -144,7 +144,7 @@ def nodal_solution(components, positions, s):
     return matrix.LUsolve(rhs)[len(NODES) - 1]
 
 
-# Points for the check: rational component values near the stated magnitudes (farads and ohms), rational
+# Points for the check: rational component values near the circuit's magnitudes (farads and ohms), rational
 # positions inside the pots' travel and rational s; no two alike, so that no term can hide behind another.
 CHECK_POINTS = [
     ([Fraction(250, 10**12), Fraction(1, 10**7), Fraction(22, 10**9), 250000, 1000000, 10000, 100000, 38000,
