@@ -14,7 +14,7 @@
 // until the receiver or the connection manager is destroyed or the handle is disconnected,
 // across any number of connects and disconnects.
 //
-// Interfaces declare a virtual destructor only where the published tables give one; the others
+// Interfaces declare a virtual destructor only where their contract has one; the others
 // are never deleted through, and some make sure of it with a protected, non-virtual destructor (a
 // class that implements one may still declare a virtual destructor of its own).
 

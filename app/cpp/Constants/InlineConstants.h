@@ -44,7 +44,7 @@ inline const std::string SIC_PARAMETER_ID = "sicid";
 // the GUI thread only (no lock).
 inline std::set<QString> MEMORIZED_KEYWORDS;
 
-// The same objects under their second names. These shared texts and ids are described under two
+// The same objects under their second names. These shared texts and ids go by two
 // sets of names, the upper-case ones above (all in one header) and the lower-case ones here (a
 // header for each group); the upper-case names are the objects and the lower-case ones references
 // to them, so each name reaches the one object, and a reader compares or copies the same text

@@ -23,9 +23,8 @@ inline const std::string EXTERNAL_CAB_VELMAR_ID = "ACD_ExternalCab";
 inline const std::string CAB_SIM_VELMAR_ID = "ACD_CabSimBVS";
 
 // Keeping the fallback and dual-cabinet blocks whatever the product profile lists is done where the
-// device's chain arrives and is pruned, SignalChainOperationsAdapter, as the account of that adapter and of
-// these ids with their construction order gives it; the short account of these ids names
-// NodesOperationsAdapter, which prunes nothing.
+// device's chain arrives and is pruned, SignalChainOperationsAdapter; NodesOperationsAdapter
+// prunes nothing, so the keeping does not belong there.
 
 // The same three ids under their second names.
 inline const std::string& unknownModelId = UNKNOWN_VELMAR_ID;

@@ -10,8 +10,8 @@
 
 // What the node selection rules read of the application's other models, as two small plain
 // interfaces: the current signal chain and the node-category lookup. The signal-chain model and
-// the node categories provider implement them beside their QObject base, so their published
-// tables stay those of the classes themselves. GUI thread only.
+// the node categories provider implement them beside their QObject base, so their meta-object
+// surfaces stay those of the classes themselves. GUI thread only.
 
 // The current signal chain as the selection rules see it.
 class SignalChainContents {

@@ -157,7 +157,7 @@ Q_SIGNALS:
     void requestRestore(std::string data);
     void requestFactoryReset();
 #ifdef Q_MOC_RUN
-    // Seen by the meta-object compiler only: the published table lists this request as a signal
+    // Seen by the meta-object compiler only: the class's meta-object has this request as a signal
     // as well as the invokable method above. The compiler-generated body of this signal is the
     // one definition of requestFirmwareUpdate(); the constructor connects it to the update
     // manager, so both meta-object entries send exactly one request.

@@ -43,7 +43,7 @@ public:
     // The record's alternative: 0 amp control 1 ... 10 scene, 11 looper.
     std::size_t kind() const { return record_.index(); }
 
-    // The order of these virtual operations is part of the published tables; keep it.
+    // The order of these virtual operations is the class's fixed virtual-table layout; keep it.
     virtual QString name() const;
     virtual QString shortName() const;
     virtual QString label() const;

@@ -34,7 +34,7 @@ class FootswitchLedData : public QObject {
 public:
     explicit FootswitchLedData(QObject* parent = nullptr);
 
-    // The order of these virtual operations is part of the published tables; keep it.
+    // The order of these virtual operations is the class's fixed virtual-table layout; keep it.
     virtual FootswitchColors::Rgb color() const = 0;
     // Whether every input the colour needs is set.
     virtual bool hasFunction() const = 0;

@@ -351,7 +351,7 @@ TEST(ExpPedalAssignments, ListWideSettingsAskOncePerRow) {
     EXPECT_EQ(std::get<vlx::ExpParamFunction>(*requests[1].function).expAutoOn, 2);
 }
 
-// The QML surfaces, against golden texts written from the published tables.
+// The QML surfaces, against golden texts of what the screens bind to, written by hand.
 TEST(ExpPedalSurface, EveryClassPublishesItsTable) {
     struct Surface {
         const QMetaObject* meta;

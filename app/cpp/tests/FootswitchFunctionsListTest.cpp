@@ -30,7 +30,7 @@ struct ListFixture {
     FakeScenes scenes;
     CurrentSceneInfo current{&scenes};
     FootswitchFunctionsList list{&assignments, &scenes, &current, kAddress};
-    // Warning, not Fatal: the published role table puts the function object, not a text, under
+    // Warning, not Fatal: the model's role table puts the function object, not a text, under
     // the display role, which the tester's display-role type check reports.
     QAbstractItemModelTester tester{&list, QAbstractItemModelTester::FailureReportingMode::Warning};
 

@@ -1,5 +1,5 @@
 // The QML surfaces of the footswitch function objects, the scene MIDI list and the functions
-// list, against golden texts written from their published tables.
+// list, against golden texts of what the screens bind to, written by hand.
 
 #include "Core/ConnectionTypes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A test tool: the meta-object surface of a QObject class as text, one line per item, to be
-// compared with a golden text written by hand from the class's published tables.
+// compared with a golden text of what the screens bind to, written by hand.
 //
 //   property <type> <name> [read] [write] [notify <signal name>] [constant]
 //   signal <name>(<type> <argument name>, ...)

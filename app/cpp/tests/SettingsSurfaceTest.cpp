@@ -1,5 +1,5 @@
 // The QML surfaces of the settings pages, the current preset's settings, the tap tempo and the
-// credits, against golden texts written from their published tables.
+// credits, against golden texts of what the screens bind to, written by hand.
 
 #include "FakeSettingsServices.h"
 

@@ -1,5 +1,5 @@
-// The QML surfaces of songs mode and setlists mode, against golden texts written from their
-// published tables, and what the screens rely on beyond the tables: the default-argument forms,
+// The QML surfaces of songs mode and setlists mode, against golden texts of what the screens
+// bind to, written by hand, and what the screens rely on beyond them: the default-argument forms,
 // the null and constant pointer properties and the role names.
 
 #include "SongsFakes.h"

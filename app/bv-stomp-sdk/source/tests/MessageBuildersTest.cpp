@@ -1,10 +1,10 @@
 // The message builders, tested from tables:
 // - GeneratedBuilderCases.h (written by buildergen.py with the builders) calls every builder
 //   with distinct values and names the member it must produce;
-// - the departure table below restates, from the protocol's description, every builder whose
+// - the departure table below restates by hand, apart from the generator's table, every builder whose
 //   arguments depart from the field order (argument order, nested one-value messages, record
 //   lists, overloads), so that a wrong line in BuilderDepartures.table cannot pass unseen;
-// - the byte table holds the worked wire examples of the protocol for messages the builders make.
+// - the byte table holds golden wire bytes of the protocol for messages the builders make.
 
 #include "GeneratedBuilderCases.h"
 
@@ -468,7 +468,7 @@ TEST(MessageBuilders, NegativeZeroIsStoredAsPositiveZero) {
     EXPECT_EQ(hex(group->settingsmessage().footswitchsettingsresponse().taptempobpm().SerializeAsString()), "");
 }
 
-// ---------------------------------------------------------------- worked wire examples
+// ---------------------------------------------------------------- golden wire bytes
 
 enum class Level { Envelope, Container, Member };
 

@@ -1,5 +1,5 @@
-// The screens bind to these classes by name: their meta-object surfaces, written by hand from the
-// published tables.
+// The screens bind to these classes by name: their meta-object surfaces, written by hand as the
+// screens bind to them.
 
 #include "Cloud/CloudClient.h"
 #include "MetaObjectSurface.h"

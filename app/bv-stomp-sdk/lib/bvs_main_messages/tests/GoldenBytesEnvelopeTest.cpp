@@ -1,5 +1,5 @@
 // Golden bytes of the envelope and of the connection area: every
-// worked byte example of the two.
+// golden byte sequence of the two.
 
 #include "GoldenBytesSupport.h"
 

@@ -1,7 +1,7 @@
-// Golden bytes of the front-panel link: every worked byte example of its messages.
+// Golden bytes of the front-panel link: every golden byte sequence of its messages.
 //
 // Protocol Buffers 3.21 (packaged) writes a float field that holds -0.0, where the device's
-// runtime (3.13) left it out; the examples "not written for 0 or -0" are kept here with +0.0.
+// runtime (3.13) left it out; the rows whose field is left out for 0 or -0 are kept here with +0.0.
 
 #include "GoldenBytesSupport.h"
 

@@ -1,5 +1,5 @@
-// Golden bytes of the preset area: every worked byte
-// example of the area, and the wire statements that they make of single messages.
+// Golden bytes of the preset area: every golden byte
+// sequence of the area, and the wire rules that they show of single messages.
 
 #include "GoldenBytesSupport.h"
 

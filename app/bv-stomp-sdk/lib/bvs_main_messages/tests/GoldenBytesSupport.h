@@ -1,6 +1,6 @@
-// Helpers for the golden-byte tables: each worked byte example of the link is one table row.
+// Helpers for the golden-byte tables: each golden byte sequence of the link is one table row.
 //
-// - Golden: a message built in code must serialise to exactly the example's bytes, and the
+// - Golden: a message built in code must serialise to exactly the row's bytes, and the
 //   bytes must parse back to a message equal to the built one.
 // - Reading: bytes given as input must parse (or fail to parse), the parsed
 //   message must pass the row's check, and serialising it again must give the row's bytes.
@@ -46,7 +46,7 @@ inline std::string normalised(const char* hexText) { return hex(bytes(hexText));
 using Builder = std::function<std::unique_ptr<google::protobuf::Message>()>;
 
 struct Golden {
-    const char* what;  // the example, as it is written out
+    const char* what;  // what the row shows, in a sentence (the failure trace)
     Builder build;
     const char* bytes;
 };

@@ -1,8 +1,8 @@
-// Golden bytes of the factory-test area: every worked byte example of
+// Golden bytes of the factory-test area: every golden byte sequence of
 // the area.
 //
 // Protocol Buffers 3.21 (packaged) writes a float field that holds -0.0, where the device's
-// runtime (3.13) left it out; the examples "not written for 0.0 or -0.0" are kept here with +0.0.
+// runtime (3.13) left it out; the rows whose field is left out for 0.0 or -0.0 are kept here with +0.0.
 
 #include "GoldenBytesSupport.h"
 

@@ -3,8 +3,8 @@
 // schema, the connection area, the front-panel link, the
 // factory-test area and the preset area. The other areas are checked in SchemaConformanceAreasTest.cpp.
 //
-// The tables below are transcribed from the protocol description (field by field, in declaration order), not
-// from the schema tables.
+// The tables below are written by hand from the device's protocol (field by field, in declaration order), not
+// from the schema tables, so that a field the schema gets wrong cannot pass unseen.
 
 #include <gtest/gtest.h>
 

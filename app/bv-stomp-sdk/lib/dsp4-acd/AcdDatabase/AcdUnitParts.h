@@ -51,9 +51,9 @@ void refuseTap(const char* source, int line);
 
 // The mono mix of the inputs: an amp unit (on `Base`) builds its algorithm's input with the amp
 // kernels' averageToMono, every other unit with the block hooks' mixToMono (the same sums). The amp
-// kernels are described as the one mix of every amp unit with a mono algorithm; the CorlanSablin
-// units' description asks instead for a vectorised mixToMono of their own file: that is what
-// averageToMono is, so those units take it too, as every other amp unit does.
+// kernels' mix is the one mix of every amp unit with a mono algorithm; a vectorised mixToMono in
+// the CorlanSablin units' own file would be the other form, but that is what averageToMono is,
+// so those units take it too, as every other amp unit does.
 template <typename Base> void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
     if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
         averageToMono(mono, inLeft, inRight, frames);

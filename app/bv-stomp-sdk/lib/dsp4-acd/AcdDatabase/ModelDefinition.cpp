@@ -342,9 +342,9 @@ std::vector<ControlDefinition> ampCabinetControls() {
 }
 
 // Both tails publish "volume" as -60 to 0, the range the KV and RW descriptors give it. The KV
-// base reads that value as a level in dB and starts below the range, at -80. The RW base, by its
-// own account, takes the value as a position on its "t30" taper, unchecked, and starts at 0: a
-// law the published dB range does not describe, which the descriptors keep all the same. Each
+// base reads that value as a level in dB and starts below the range, at -80. The RW base takes
+// the value as a position on its own "t30" taper, unchecked, and starts at 0: a law the
+// descriptors' dB range does not describe, which the descriptors keep all the same. Each
 // tail starts where its base's parameter starts, so a new unit reads its table's default. "CabsimType" is the descriptors' name for
 // "cabsimType": a control id is its name with the first letter, or every letter, lower-cased,
 // which "CabSimType", the spelling of one amp family's tail list, would break.

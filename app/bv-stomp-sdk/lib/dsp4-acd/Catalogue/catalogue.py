@@ -209,8 +209,8 @@ class _Checker:
             self.layout(where, unit)
 
     def stated(self, where, unit, key):
-        # What the unit's documentation says of some of its shown controls ("stated"), or the form
-        # we chose for one where it says nothing ("chosen"), which a derived layout takes over its
+        # The fixed form of some of the unit's shown controls ("stated"), or the form we chose
+        # for one whose form nothing fixes ("chosen"), which a derived layout takes over its
         # rules.
         if unit.get("layout") != "derived":
             self.fail(where, f"only a derived layout has {key} entries")

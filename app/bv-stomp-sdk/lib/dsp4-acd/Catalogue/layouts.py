@@ -246,7 +246,7 @@ def with_derived_layouts(units):
     for unit in units:
         if unit.get("layout") == "derived":
             names = unit.get("displayNames") or derived_display_names(unit)
-            # Our chosen forms first, so that what the documentation states wins over them too.
+            # Our chosen forms first, so that a stated form wins over them too.
             ui = with_stated(with_stated(derived_ui(unit), unit.get("chosen", [])), unit.get("stated", []))
             unit = dict(unit, displayNames=names, ui=ui)
         out.append(unit)

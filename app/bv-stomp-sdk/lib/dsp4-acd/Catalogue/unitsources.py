@@ -136,9 +136,9 @@ def definition_code(unit):
 # The unit classes: one member per control
 
 # Each base's block hook and archive read and write hooks, and its header. The KV and RW bases
-# declare processAmp, setAmpArchive and getAmpArchive, as the bases' own account names them; some
-# family accounts of the amp units call these processAmpKV/setAmpKVArchive (and the RW forms). The
-# bases define the hooks, so their names are the ones a unit overrides.
+# declare processAmp, setAmpArchive and getAmpArchive, the names of every amp base, and not
+# processAmpKV/setAmpKVArchive (or the RW forms). The bases define the hooks, so their names
+# are the ones a unit overrides.
 BASE_HOOKS = {
     "DspUnitBypassStereo": ("processStereo", "setArchiveHook", "getArchiveHook"),
     "DspUnitACDConvolutionEffect": ("processStereo", "setArchiveHook", "getArchiveHook"),
@@ -428,8 +428,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         lines.append("")
     sides = tempo_sides(unit)
     # A text control's getter returns a copy and its handlers take a const reference, the one
-    # form the property slot calls for every value type and unit (an amp family's account of a
-    # getter filling the caller's string and handlers taking the text by value is not followed).
+    # form the property slot calls for every value type and unit (the other form, a getter
+    # filling the caller's string and handlers taking the text by value, is not used).
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]

@@ -156,14 +156,14 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
     // The display types hold six of the device's eight figures; knob and multi show more, as the
-    // units' own documentation asks. 129 layouts are derived from their units' controls; by their
+    // units' known controls ask. 129 layouts are derived from their units' controls; by their
     // rules they show eight entries more than the device's lists hold (4291 against 4283), and no
-    // control that nothing documents is there to leave out instead. Where nothing is stated a few
+    // control outside a unit's known ones is there to leave out instead. Where nothing is stated a few
     // derived layouts take the form the written layouts give the same kind of control (README.md
     // beside the catalogue lists them): five selectors whose values read as positions are stepped
     // knobs, and a synth reverb's attack and filter cutoff are sliders, as on the device's own
-    // synths. What a unit's documentation gives stays shown: every derived layout shows the
-    // controls its unit's documentation lists (the table further down holds them), and seven
+    // synths. What is known of a unit stays shown: every derived layout shows the known
+    // controls of its unit (the table further down holds them), and seven
     // of their knobs are more than the device's lists show (the bias trims of the tape echoes
     // and of two Kelderan amps may be four of them; the rotary speakers' ramp is in the device's
     // descriptions too); three more are the B-15 cabinet unit's pan and blend knobs, which its
@@ -171,7 +171,7 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     // (knob 2212 against 2202), the volume pedal's taper is a list,
     // and the mod delay's pan source is a list of its five
     // values 0 to 4, so that a preset shows the value it holds (multi 1090 against 1088,
-    // two-position 701 against 702). Tapers are left out: no stated fact tells which derived
+    // two-position 701 against 702). Tapers are left out: no stated entry fixes which derived
     // knob takes which. Every description begins with the Bypass toggle but those of the
     // external cabinet, the user impulse response and the fallback unit. The Spillover switch
     // shows in 63 descriptions, as in the device's lists: every reverb (30), the four pitch
@@ -228,9 +228,9 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     expectFigures(count, figures);
 }
 
-// The figures of the description format's table of display types: per display type, the
+// The device's figures per display type of the description format: per display type, the
 // elements, the documents that show one, the descriptor kinds of the controls shown and the
-// optional keys written. The table counts 382 documents: this list and the nine node and FX-loop
+// optional keys written. The device's figures count 382 documents: this list and the nine node and FX-loop
 // descriptions the SDK adds, whose share the figures below leave out (six node documents with 36
 // knobs, 15 of them with a display map; six documents with nine two-position switches over bool
 // controls, each with its two entries). Where a figure is missed, the figure held is the one the
@@ -242,17 +242,17 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         // Knobs: 2202 in 360 documents (2238 and 366 less the nodes'), ten knobs more as
         // above. Three documents show a knob where the device's show none; the ramp and bias
         // knobs are not what makes them, as each of those seven documents shows other knobs.
-        // Each document that shows a knob is a unit whose documentation lists a continuous
-        // control, and no documentation tells which three the device shows without one.
+        // Each document that shows a knob is a unit with a known continuous control, and
+        // which three the device shows without one is not known.
         {"displayType=knob", 2212},
         {"documents with displayType=knob", 363},
         {"knob over continuous", 2212},
         // 622 maps (637 less the nodes' 15), as the device's, and 14 reversed or rescaled ranges,
-        // 5 of them with a map: the layouts give 10 such ranges (3 with a map), each one a unit's
-        // documentation gives; no documentation tells which other knobs the device rescales. A
-        // derived knob takes a map where its id names its unit, where it is a delay time (in ms,
-        // as the written delays show theirs) and where we chose one in the unit its documentation
-        // gives the range in (rates and cutoffs in Hz, release times in ms, swell and rise times
+        // 5 of them with a map: the layouts give 10 such ranges (3 with a map), each one a stated
+        // entry; which other knobs the device rescales is not known. A derived knob takes a
+        // map where its id names its unit, where it is a delay time (in ms, as the written
+        // delays show theirs) and where we chose one in the unit the control's range is set in
+        // (rates and cutoffs in Hz, release times in ms, swell and rise times
         // in seconds, the stereo flanger's phase in degrees, the boost's gain and the step
         // filter's resonance as plain numbers).
         {"knob with displayMap", 622},
@@ -268,15 +268,15 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"multi over string", 1},
         // 274 written lists (the user impulse response's file list among them, written empty for
         // the device's list to fill), 114 of them with a map: the pan source's and the taper's
-        // lists are two more, and the layouts give 99 maps; no documentation gives the other
-        // lists' order.
+        // lists are two more, and the layouts give 99 maps; the other lists' order on the
+        // device is not known.
         {"multi with displayListItems", 276},
         {"multi with acdListMap", 99},
         // Two-position switches: 702 in 372 documents over bool 604 (613 less the nodes' 9), list
         // 64, discrete 33 and continuous 1; the pan source is no switch now (701, discrete 32).
         // Every switch carries its two entries; 103 should carry a map, 79 do: the spillover
-        // switches and every map a unit's documentation gives (the other 24 are six more
-        // inverted bool switches and maps no documentation names).
+        // switches and every stated map (the other 24 are six more inverted bool switches and
+        // maps no stated entry names).
         {"displayType=2PositionToggle", 701},
         {"documents with displayType=2PositionToggle", 372},
         {"2PositionToggle over bool", 604},
@@ -286,10 +286,10 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"2PositionToggle with displayListItems", 701},
         {"2PositionToggle with acdListMap", 79},
         // 655 show "Off" and "On" (664 less the nodes' 9): the layouts give 663. A switch whose
-        // documentation names what its positions select shows those names (the MicroTron's
+        // positions are known to select named things shows those names (the MicroTron's
         // direction and range, the Memory Man's chorus and vibrato, the LoFi's shapers, the
         // Marrek's parallel and series stages); the others switch a named feature off and on,
-        // and no documentation tells which eight of them the device names otherwise.
+        // and which eight of them the device names otherwise is not known.
         {"2PositionToggle showing Off, On", 663},
         // Cabinet selectors: the reader supplies their lists and ids.
         {"displayType=cab", 134},
@@ -305,11 +305,11 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"slider over continuous", 121},
         {"slider with displayMap", 105},
         // Three-position switches: 28 in 21 documents, all with their entries; 22 should carry a
-        // map, 18 do: every map a unit's documentation gives (the reversed freeze, panner and
+        // map, 18 do: every stated map (the reversed freeze, panner and
         // shape switches, the reordered freeze mode and arpeggiator direction, the King of Tone's
         // modes listed as 2, 1, 0, the Plumes' and Blumes' clipping listed as 2, 0, 1, and the
         // freeze switches and pitch-shifter resolution whose maps are stated as they stand); no
-        // documentation reorders the others.
+        // stated entry reorders the others.
         {"displayType=3PositionToggle", 28},
         {"documents with displayType=3PositionToggle", 21},
         {"3PositionToggle over discrete", 24},
@@ -317,7 +317,7 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"3PositionToggle with displayListItems", 28},
         {"3PositionToggle with acdListMap", 18},
         // Stepped knobs: 6 in 6 documents; 2 should carry a map, but every stepped knob's values
-        // start at 0 and no documentation reorders them.
+        // start at 0 and no stated entry reorders them.
         {"displayType=multiPositionKnob", 6},
         {"documents with displayType=multiPositionKnob", 6},
         {"multiPositionKnob over discrete", 6},
@@ -339,11 +339,11 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"elements with cabIds", 0},
         // The values of the display maps, less the nodes' 15 (step 1, taper "t50", precision 0,
         // 12 of them without units and 3 in Hz), with the device's figure where the layouts miss
-        // it. No unit's documentation gives the steps, tapers or decimals of the maps the device
-        // writes beyond the stated ones, nor which of them it writes without units or in
-        // "Percent": a derived map takes its step and decimals from its range, the straight line
-        // (a chosen wide range of times or rates a taper that gives its low end more travel) and
-        // the unit its documentation gives the range in.
+        // it. The steps, tapers and decimals of the maps the device writes beyond the stated
+        // ones are not known, nor which of them it writes without units or in "Percent": a
+        // derived map takes its step and decimals from its range, the straight line (a chosen
+        // wide range of times or rates a taper that gives its low end more travel) and the unit
+        // the control's range is set in.
         {"displayMap step=1", 317},   // the device's 313
         {"displayMap step=100", 209}, // the device's 211
         {"displayMap step=0.1", 164}, // the device's 163
@@ -488,9 +488,9 @@ TEST(BuiltInListFigures, ThreeModelsReadAsTheDevicesTexts) {
     EXPECT_EQ(external.at("info").at("displayNames"), json::parse(R"({"name32":"External Cabinet","name8":"External Cab"})"));
 }
 
-// What the unit documentation states of the controls of units whose layout is derived: each
-// label, display type, item text and list map must show as stated ("" or empty where the case
-// states none). Which controls are shown at all is the table further down.
+// The stated forms of the controls of units whose layout is derived: each label, display type,
+// item text and list map must show as stated ("" or empty where the case states none). Which
+// controls are shown at all is the table further down.
 TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
     struct Case {
         const char* modelId;
@@ -544,7 +544,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_StepFilter", "filtertype", "", "3PositionToggle", {"LPF", "BPF", "HPF"}},
         {"ACD_AutoSwellDelay", "swelltaper", "", "3PositionToggle", {"Slower", "Normal", "Faster"}},
         {"ACD_AutoSwellDelay", "dryswell", "Dry", "2PositionToggle", {"Off", "On"}},
-        // The switch positions the documentation names, and those it leaves as numbers.
+        // The switch positions with known names, and those that stay numbers.
         {"ACD_Greenbox10", "bassmode", "", "3PositionToggle", {"Stock", "Bass+", "Bass++"}},
         {"ACD_KingOfTone", "mode", "", "3PositionToggle", {"Distortion", "Overdrive", "Boost"}, {2, 1, 0}},
         {"ACD_Blumes", "mode", "", "3PositionToggle", {"Si Diodes", "LEDs", "Op-Amp"}, {2, 0, 1}},
@@ -556,7 +556,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "lowpassfilter", "High Cut", "knob", {}},
-        // The controls a unit's documentation has and leaves shown, each with every value it allows.
+        // Known controls of a unit that stay shown, each with every value it allows.
         {"ACD_ModDelay", "panmodtype", "", "multi", {"0", "1", "2", "3", "4"}},
         {"ACD_VolumePedal", "tapertype", "", "multi", {"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"}},
         {"ACD_EchoplexEP3", "bias", "", "knob", {}},
@@ -647,10 +647,10 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
               json::parse(R"({"name32":"Stereo Digital Delay","name8":"Stereo Delay"})"));
 }
 
-// The unit's own controls that each derived layout shows, as its unit's documentation gives them:
-// every control of the unit's table but those a description never shows (the tap time, which the
-// tap button sets, and the amps' internal reverb and tremolo mutes), those the documentation leaves
-// out (the rotary speakers' brake and expression-pedal controls) and the tape echoes' switch that
+// The unit's own controls that each derived layout shows, its unit's known controls: every
+// control of the unit's table but those a description never shows (the tap time, which the
+// tap button sets, and the amps' internal reverb and tremolo mutes), those left out of the known
+// ones (the rotary speakers' brake and expression-pedal controls) and the tape echoes' switch that
 // silences the tape noise while the block is bypassed, which the written tape echoes do not show.
 // One row a layout; the order within a row is the display order.
 struct ShownControls {
@@ -821,8 +821,8 @@ std::set<std::string> words(const char* text) {
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
-// A stated control hidden, or a control shown that the documentation leaves out, fails the case
-// that names its unit and control.
+// A known control hidden, or a control shown that is not among its unit's known ones, fails the
+// case that names its unit and control.
 TEST(BuiltInListFigures, DerivedLayoutsShowTheControlsTheirUnitsDocumentationGives) {
     EXPECT_EQ(std::size(kDerivedLayoutControls), 129u);
     std::set<std::string> layouts;

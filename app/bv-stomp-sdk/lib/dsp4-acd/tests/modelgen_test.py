@@ -379,7 +379,7 @@ class TempoFields(unittest.TestCase):
 
 class Catalogue(unittest.TestCase):
     """The whole model catalogue, with the fallback unit RUVO_Unknown (a utility of the bypass stereo
-    base without tap tempo) that the registry adds, against the device's published counts."""
+    base without tap tempo) that the registry adds, against the device's own counts."""
 
     def test_counts(self):
         units = catalogue.load()

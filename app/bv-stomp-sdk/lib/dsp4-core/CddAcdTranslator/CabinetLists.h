@@ -130,10 +130,10 @@ const std::vector<DisplayNames> micDistanceDisplayListItems = {
 const std::vector<std::int32_t> micAxisAcdListMap = {1, 0};
 const std::vector<DisplayNames> micAxisDisplayListItems = {{"off", ""}, {"on", ""}};
 
-// Other names the same lists go by; references to the one instance, not copies. The lists are
-// described under three sets of names (the control reader's, the option lists', the per-module
-// table's); code uses the control reader's names above, the others stay here so that each
-// description's names reach the same entries.
+// Other names the same lists go by; references to the one instance, not copies. The lists go
+// by three sets of names (the control reader's, the option lists', the per-module table's);
+// code uses the control reader's names above, the others stay here so that code written
+// against any of the three sets reaches the same entries.
 [[maybe_unused]] static const std::vector<DisplayNames>& micListItems = micDisplayListItems;
 [[maybe_unused]] static const std::vector<DisplayNames>& micModelList = micDisplayListItems;
 [[maybe_unused]] static const std::vector<std::int32_t>& micModelAcdListMap = micAcdListMap;

@@ -35,11 +35,10 @@ public:
     virtual void initTapTime(const float& seconds);
     virtual float getTapTime();
     // One block, in place or not; the inputs are already muted. The inputs are plain float
-    // pointers, as the base's own account gives all four: the inputs are written (muted in place
-    // before the call), the bypass base calls this in place (its outputs are its inputs), and the
-    // amp bases hand the same pointers on to their hooks. The effect units' account, which writes
-    // the two inputs as const float pointers, gives way to it, since an override must take the
-    // base's signature.
+    // pointers, as the base declares all four: the inputs are written (muted in place before
+    // the call), the bypass base calls this in place (its outputs are its inputs), and the amp
+    // bases hand the same pointers on to their hooks. An effect unit takes the same form, not
+    // two const float inputs, since an override must take the base's signature.
     virtual void processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;
     virtual void setArchiveHook(DspArchive& archive) = 0;
     virtual void getArchiveHook(DspArchive& archive) = 0;

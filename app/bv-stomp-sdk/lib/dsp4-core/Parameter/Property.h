@@ -4,10 +4,10 @@
 // the owner (getter, setter, initialiser). The members may be virtual, so a subclass can change
 // what a base class's parameter does.
 
-// set and init take the value by constant reference, as the amp units' account of the slot gives
-// them. The effect and cabinet units' account has the slot take the value by value and hand the
-// handler a reference to its own copy: PropertySlot makes that copy before the call, so the handler
-// sees exactly what a by-value parameter would give it, and the one signature serves every unit.
+// set and init take the value by constant reference, the slot form of the amp units. The effect
+// and cabinet units want a slot that takes the value by value and hands the handler a reference
+// to its own copy: PropertySlot makes that copy before the call, so the handler sees exactly
+// what a by-value parameter would give it, and the one signature serves every unit.
 template <typename T> class PropertySlotBase {
 public:
     virtual ~PropertySlotBase() = default;

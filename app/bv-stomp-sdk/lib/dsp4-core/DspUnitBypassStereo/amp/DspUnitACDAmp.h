@@ -37,9 +37,9 @@ public:
 
     // The amp: fills both outputs from the inputs (in place when the bypass frame calls it so).
     // The inputs are writable pointers, as processStereo's, whose buffers the frame hands on
-    // unchanged: the model families' account gives this hook read-only inputs, the unit system's
-    // block operation four plain float pointers, and that one holds, since the frame runs the hook
-    // with its outputs as its inputs and several amps' process takes writable inputs. The
+    // unchanged: read-only inputs would not do, so the unit system's block operation's four plain
+    // float pointers hold here too, since the frame runs the hook with its outputs as its inputs
+    // and several amps' process takes writable inputs. The
     // cabinet, reverb, KV and RW bases' hooks take the same four pointers.
     virtual void processAmp(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;
     virtual void setAmpArchive(DspArchive& archive) = 0;

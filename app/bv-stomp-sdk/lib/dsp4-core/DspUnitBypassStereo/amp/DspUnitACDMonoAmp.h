@@ -52,8 +52,8 @@ public:
 
     // The amp: fills the left output from the inputs. The KV and RW models implement the same
     // three hooks by the same names as the plain amps, one set of names for every amp model: the
-    // two bases are described with these names, and the model families' descriptions that call
-    // them processAmpKV / setAmpKVArchive / getAmpKVArchive (and the RW forms) give way to them.
+    // two bases declare these names, and no family spells them processAmpKV / setAmpKVArchive /
+    // getAmpKVArchive (or the RW forms), so one override serves every amp family.
     virtual void processAmp(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;
     virtual void setAmpArchive(DspArchive& archive) = 0;
     virtual void getAmpArchive(DspArchive& archive) = 0;
