@@ -347,6 +347,34 @@ TEST(PiecewiseCubicShaper, DoubleCoefficientsClampAtTheLimitsAndTakeTheLowerSegm
     EXPECT_EQ(block, expected);
 }
 
+// The amp units' mono mix halves the float sum in float; a mix that halves it in double and rounds
+// once gives the same bits, since the half of a float is exact in double and both round that one
+// value: also where the half falls among the subnormals (ties to even) and where the sum overflows.
+TEST(BlockKernels, AverageToMonoEqualsTheSumHalvedInDouble) {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float big = std::numeric_limits<float>::max();
+    const std::vector<std::array<float, 2>> pairs = {
+        {tiny, 0.0f},      {3.0f * tiny, 0.0f}, {5.0f * tiny, -tiny},  {-7.0f * tiny, 0.0f},
+        {big, big},        {big, -0.5f * big},  {-big, -big},          {0.1f, 0.2f},
+        {1.0f, -1.0f},     {1.0e-38f, 3.0e-39f}, {16777215.0f, 1.0f},  {-0.3f, 0.7f},
+        {tiny, tiny},      {0.0f, -0.0f},       {123.456f, -7.89e-3f}, {2.0f, 2.0f},
+        {-1.5e-40f, 0.0f}, {6.0e-39f, 6.0e-39f},
+    };
+    std::vector<float> a, b;
+    for (const auto& p : pairs) {
+        a.push_back(p[0]);
+        b.push_back(p[1]);
+    }
+    // The 18 pairs run once through the 16-wide steps and once through the single-sample tail.
+    std::vector<float> mono(a.size());
+    averageToMono(mono.data(), a.data(), b.data(), static_cast<int>(a.size()));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const float sum = a[i] + b[i];
+        const auto halvedInDouble = static_cast<float>(static_cast<double>(sum) * 0.5);
+        EXPECT_EQ(bitsOf(mono[i]), bitsOf(halvedInDouble)) << a[i] << " + " << b[i];
+    }
+}
+
 TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
     const std::vector<float> a = noise(13, 1u), b = noise(13, 2u);
     SmoothedGainPair pair(0.0f, 1.0f, 0.01f, 48000.0f);

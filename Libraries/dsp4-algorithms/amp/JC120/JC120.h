@@ -100,8 +100,9 @@ private:
     double a0_ = 1.0;
     double a1_ = 0.0;
     // The history: x0 the sample being worked (the block's last after a call), x1 the one before it,
-    // y1 the last output. The step itself needs only x1 and y1; the block code works each sample
-    // through x0 and keeps it as a member, so x0 is kept as well.
+    // y1 the last output. The block code that runs this stage lives with the JC120 units and keeps
+    // x0 with the other two, so the stage holds all three; x0 is written before it is read, so it
+    // changes no output sample.
     double x0_ = 0.0;
     double x1_ = 0.0;
     double y1_ = 0.0;
@@ -147,9 +148,10 @@ private:
 class JC120 : public StandardAmpAlgorithmInterface {
 public:
     // The preamp's fixed gains, each its power of ten as the nearest float: before the tone stack
-    // (10^0.8075), after the volume (10^0.9595) and at the preamp's output (10^0.49235). The first
-    // could be worked out by the single-precision power function on each block; powf(10, 0.8075f)
-    // gives this same float, so it is held as a constant: the same bits without the call.
+    // (10^0.8075), after the volume (10^0.9595) and at the preamp's output (10^0.49235). The gain
+    // before the tone stack is the single-precision power function's result, powf(10, 0.8075f);
+    // that call gives this same float (6.419482, 0x1.9ad8ccp+2) on every block, so it is held as a
+    // constant rather than worked out again for the same bits.
     static constexpr float kPreToneGain = 6.419482f;
     static constexpr float kPostVolumeGain = 9.109614f;
     static constexpr float kPreampOutGain = 3.1070626f;

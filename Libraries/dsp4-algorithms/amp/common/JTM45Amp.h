@@ -83,6 +83,10 @@ private:
     // Steps up to the output scale, from `in` into the stage buffer.
     void run(const float* in);
 
+    // Destruction runs these backwards: the three work buffers, the output filters, the power amp,
+    // then the preamp with its stages (and the combo's tremolo with its LFO). No power-supply (sag)
+    // model sits between the buffers and the power amp: the JTM45 amp class owns no such stage and
+    // neither of its units has a sag control that could drive one.
     int blockSize_;
     float outputScale_;
     JTM45Preamp<Tremolo> preamp_;

@@ -49,11 +49,13 @@ inline int blockFrames(int blockSize) { return std::max(blockSize, 0); }
 // unit's source and the given line (0: this check's own).
 void refuseTap(const char* source, int line);
 
-// The mono mix of the inputs: an amp unit (on `Base`) builds its algorithm's input with the amp
-// kernels' averageToMono, every other unit with the block hooks' mixToMono (the same sums). The amp
-// kernels' mix is the one mix of every amp unit with a mono algorithm; a vectorised mixToMono in
-// the CorlanSablin units' own file would be the other form, but that is what averageToMono is,
-// so those units take it too, as every other amp unit does.
+// The mono mix of the inputs, (inL + inR) x 0.5: an amp unit (on `Base`) builds its algorithm's
+// input with the amp kernels' averageToMono, every other unit with the block hooks' mixToMono (the
+// same sums). averageToMono is the one mix of every amp unit with a mono algorithm; it is already a
+// vectorised mix, so the CorlanSablin units, whose block code wants one, take it as well rather than
+// a copy of their own that would give the same bits. The Uberschall units' mix halves the float sum
+// in double and rounds it to float; halving it in float gives the same bits (the half of a float is
+// exact in double, and both round that one value once, subnormal halves and overflowed sums alike).
 template <typename Base> void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
     if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
         averageToMono(mono, inLeft, inRight, frames);
