@@ -30,9 +30,9 @@ public:
     }
 
     // process() over [first, last), the high-pass output written to out (out may be first); the
-    // block step SvfHighPass::process below. The accounts name it two ways: the rotary drum
-    // response's spells it processHighpass, the filter's own and the other users' accounts
-    // processHighPass. It is one function, so it keeps one name, the one most of them give.
+    // block step SvfHighPass::process below. The rotary drum response and the filter's other
+    // users call this one function; it keeps one name, processHighPass, spelled as the block
+    // high-passes of the other filters of this library (OnePoleLag::processHighPass) are.
     inline void processHighPass(const float* first, const float* last, float* out);
 
     float getLowPass() const { return lp_; }
