@@ -30,8 +30,9 @@ public:
     }
 
     // process() over [first, last), the high-pass output written to out (out may be first); the
-    // block step SvfHighPass::process below. Every caller, the rotary drum response among them,
-    // runs this one function under this one name.
+    // block step SvfHighPass::process below. The rotary drum response and the filter's other
+    // users call this one function; it keeps one name, processHighPass, spelled as the block
+    // high-passes of the other filters of this library (OnePoleLag::processHighPass) are.
     inline void processHighPass(const float* first, const float* last, float* out);
 
     float getLowPass() const { return lp_; }

@@ -123,10 +123,9 @@ void UberschallPreamp::process(const float* first, const float* /*last*/, float*
 // The gain tone runs at three times the base rate (its gain glide is built for that rate), but its
 // two band-split corner coefficients are designed for the base rate, at construction and here: the
 // amp's voicing is made with them so, the corners sitting three times higher than the table's
-// frequencies. (Designed for the oversampled rate, the corners would sit at the table's frequencies
-// instead; the amp's sound is voiced with the base-rate design, so that is the one kept. A one-pole
-// weight below 1 at any rate, the tone stays stable.) The EQ clamps a position outside 0..1, NaN
-// included, and logs it.
+// frequencies. (The tone class on its own would design them for the rate it runs at; the voicing
+// belongs to this amp's preamp, which hands the tone the base rate. A one-pole weight below 1 at
+// any rate, the tone stays stable.) The EQ clamps a position outside 0..1, NaN included, and logs it.
 void UberschallPreamp::setGain(float position, bool immediate) {
     gainEq_.calc(position, sampleRate_);
     if (immediate) {

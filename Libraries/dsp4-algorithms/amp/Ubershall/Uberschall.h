@@ -102,8 +102,8 @@ private:
     float glide_;
     // The drive curves, each read one sample at a time (evaluate), and the two output stages: bias-shift
     // shapers over their own curves, stepped once per sub-sample (processSample). A drive curve is a
-    // stage that owns its curve, like the amp's other curve stages; its evaluate is the
-    // curve at the sample, the value the one-sample lookup named for a stage over its curve gives.
+    // stage that owns its curve, as every curve stage of this amp does; its evaluate is the curve at
+    // the sample, the value the one-sample lookup of a stage over a borrowed curve gives.
     Stage pathA_;
     Stage pathB_;
     BiasShiftShaper biasA_;

@@ -42,7 +42,7 @@ template <typename U> void initialise(U& u) {
     u.amp.setPresence(0.5f, true);
 }
 
-TEST(Uberschall, PresenceSetsTheBellAsStated) {
+TEST(Uberschall, PresenceSetsTheBellGainAlongItsLaw) {
     struct Case {
         float presence, bellDb;
     };

@@ -157,7 +157,7 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
 
 // As built: every voice at blend 1 (dry 0, wet 1), four repeats, speed code 1 and pitch step 0,
 // the active layers unlocked; the layers spread over the buffer time.
-TEST(GranularLayers, TheConstructorSetsEveryVoiceAsStated) {
+TEST(GranularLayers, TheConstructorSetsUpEveryVoice) {
     GranularLayers layers(kBlock, kRate, 3.0f, 4);
     EXPECT_EQ(layers.getNumLayers(), 4);
     EXPECT_EQ(layers.getLoopTimeSamples(), 132300);

@@ -238,7 +238,7 @@ void GranularLayers::setSteps(int n) {
 }
 
 void GranularLayers::setDivision(int code, bool immediate) {
-    divisor_ = (code >= 1 && code <= 13) ? 1.0f + static_cast<float>(code - 1) / 4.0f : 2.0f;
+    divisor_ = (code >= 1 && code <= 13) ? 0.75f + 0.25f * static_cast<float>(code) : 2.0f;
     setNumLayers(activeLayers_, immediate);
 }
 

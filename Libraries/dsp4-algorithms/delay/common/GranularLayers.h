@@ -23,8 +23,9 @@
 // setters and sample processes allocate, lock and log nothing (assignOverdub copies into buffers
 // allocated at construction).
 //
-// The sample processes are processLooperSample and processArpSample, the engine's own names for
-// them (in the looper's terms, process and processArp).
+// The sample processes are processLooperSample and processArpSample: one engine serves both forms,
+// so each sample process carries its form in its name (the looper knew them as process and
+// processArp).
 class GranularLayers {
 public:
     static constexpr float kVoiceBufferSeconds = 3.0f;

@@ -15,10 +15,10 @@
 // clippers run at 4x. One owner thread; nothing allocates after construction. Each circuit stage is
 // one class: the two gain stages hold their drive filter and their clipper (processFilter, then
 // processClip), as the circuit pairs each op-amp stage with its clipper; the tone, presence and
-// volume network is the third. Split by step, the block code would have five stages instead (a
-// drive filter, a first clipper, a first-order filter, a second clipper and an output filter); the
-// three classes keep each op-amp stage with its clipper, as above, with their members. The steps run
-// in the same order either way: filter, clip, filter, clip, tone network.
+// volume network is the third. The unit's block code runs them as five steps (a drive filter, a
+// first clipper, a first-order filter, a second clipper and an output filter); the three classes
+// that own the behaviour, with their members, keep their names. The steps run in the same order
+// either way: filter, clip, filter, clip, tone network.
 // Each stage takes a negative block size as 0 (its buffers hold at least one sample), so that no
 // size can make a buffer's length wrap round to a huge allocation.
 

@@ -10,11 +10,11 @@
 // three-voicing curve clipper and the output level. Every stage belongs to its pedal's audio
 // thread; nothing here allocates after construction.
 //
-// Split by step, this block code would name these stages apart (a mode curve clipper, pre- and
-// post-clip filters, a smoothed gain stage) and round the clipper's dry share to float before a double
-// sum and its post-gain product to float again; the classes below keep the algorithm's own stages with
-// their members, as the algorithm owns them, and take the clipper's whole sum and post-gain in double.
-// The steps run in the same order either way.
+// The unit's block code runs these stages as a mode curve clipper, pre- and post-clip filters and a
+// smoothed gain stage; the classes below own the behaviour, with their members, and keep their
+// names. The clipper owns its arithmetic too: its whole sum and the post-gain product run in double
+// and round once (see PlumesClipper), where the unit's block code would round the dry share and the
+// post-gain product to float on the way. The steps run in the same order either way.
 
 // An analog third-order network H(s) = (N3·s³ + N2·s² + N1·s + N0) / (D3·s³ + D2·s² + D1·s + D0)
 // whose coefficients are quadratics c0 + c1·u + c2·u² in a control position u.

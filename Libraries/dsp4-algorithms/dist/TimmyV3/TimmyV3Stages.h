@@ -12,10 +12,10 @@
 // clears its filter history (a click is possible); one that glides clears nothing. One owner thread;
 // nothing allocates after construction.
 //
-// Split by step, the block code would name the stages apart (two gain filters, a clip stage and a
-// tone filter); the classes below keep the algorithm's own stages (the two first stages of one
-// abstract first stage, the clipper and the tone stage) with their members, as the algorithm owns
-// them. The steps run in the same order either way.
+// The unit's block code runs these stages as two gain filters, a clip stage and a tone filter; the
+// classes that own the behaviour are the ones below (the two first stages of one abstract first
+// stage, the clipper and the tone stage, with their members), and their names are kept. The steps
+// run in the same order either way.
 
 // The op-amp gain stage, a fifth-order non-inverting amplifier: in its feedback path the 1 MΩ gain
 // pot (with 1 kΩ in series) across 100 pF and a 1 nF treble leg through the treble pot (2.2 kΩ plus

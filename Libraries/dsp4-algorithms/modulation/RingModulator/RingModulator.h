@@ -26,9 +26,9 @@ public:
     // What a rate at or below 0 Hz runs at (see setRate).
     static constexpr float kSlowestRateHz = 1e-6f;
 
-    // The third argument is not used (the owner passes 1). The unit alone would build the
-    // algorithm with (block size, sample rate); the algorithm, which owns this constructor, takes
-    // the third, so that form is the one kept.
+    // The third argument is not used (the owner passes 1). The constructor belongs to this
+    // algorithm, which takes an input level as the other built-in modulation algorithms do; the
+    // unit that builds it from its block size and sample rate adds the 1, and the sound is the same.
     RingModulator(int blockSize, float sampleRate, float unused);
 
     // blockSize samples per buffer; the outputs may be the inputs.

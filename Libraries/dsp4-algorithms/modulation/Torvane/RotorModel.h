@@ -22,13 +22,11 @@
 // locks, logs or throws.
 //
 // The rotor is itself the oscillator of tap 0's delay and owns the five others (tap 1's delay, the
-// two cutoffs, the two levels). This one class goes by two sets of names: the rotary algorithms
-// call it TorvaneRotor, with setters setFdbkLvl, setLRPhase and setWetLvl taking an int mode; the
-// rotary unit, with the same members in the same order, the rotary process and the teardown,
-// calls it RotorModel with setFeedback, setPhase and setMix taking a yes/no, and so do the
-// cabinets' own constructors where they configure their rotors. The unit's names hold, since
-// every caller in this program is written against them; the members, constants, setter laws and
-// the plain block process are the same under either set.
+// two cutoffs, the two levels). The class is RotorModel, with setFeedback, setPhase and setMix
+// taking a yes/no: the rotary cabinets configure their rotors through these names, and every
+// caller in this program is written against them (the older rotary algorithms knew the same class
+// as TorvaneRotor with setFdbkLvl, setLRPhase and setWetLvl). The members, constants, setter laws
+// and the plain block process are the same under either name.
 // The BV cabinet turns a drum rotor of its own, BVTorvaneRotor.
 class RotorModel : private LfoSine {
 public:
@@ -40,8 +38,8 @@ public:
     // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
-    // immediate jumps the smoother to the target. The rotor's own form takes an int mode (1
-    // jumps, any other value glides); every caller passes a yes/no, so a boolean reads it alike.
+    // immediate jumps the smoother to the target. An int mode (1 jumps, any other value glides)
+    // would read alike: every caller passes a yes/no, so a boolean carries it.
     void setDepth(float depth, bool immediate);       // swing 1.5 x depth ms
     void setFeedback(float feedback, bool immediate); // coefficient -0.7 x feedback
     void setPhase(float phase, bool immediate);       // 90 x phase degrees
@@ -100,8 +98,8 @@ private:
     SmoothedValue mix_;
     StandardTaper mixTaper_;
     int blockSize_;
-    // Not one of the rotor's own members, so it follows them: the speed processRotary last gave
-    // all six oscillators (NaN when another path retuned them since). A speed that repeats it
-    // leaves their tuning as it is, the same bits as setting it again.
+    // A cache, not part of the rotor's model, so it follows the rotor's members: the speed
+    // processRotary last gave all six oscillators (NaN when another path retuned them since). A
+    // speed that repeats it leaves their tuning as it is, the same bits as setting it again.
     float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
 };

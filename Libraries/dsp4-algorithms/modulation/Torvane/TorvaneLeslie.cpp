@@ -172,9 +172,9 @@ void TorvaneLeslie<Drive, DrumCabinet>::setPedalSlowEnds(float hornHz, float dru
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
-    // Taken as it comes, in both types: the drive setter belongs to the cabinets, shared by both
-    // types, and holds it to no range (no 0..1 clamp for the 122 alone). A NaN would stay in the
-    // drive smoother for good; the last drive stays.
+    // Taken as it comes, in both types: the drive belongs to the cabinet algorithm, which sets no
+    // limit on it (the unit only forwards the knob). A NaN would stay in the drive smoother for
+    // good; the last drive stays.
     if (!std::isnan(x)) {
         driveGain_.setTarget(x, immediate);
     }

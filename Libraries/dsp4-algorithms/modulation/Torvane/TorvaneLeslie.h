@@ -37,10 +37,11 @@
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.
 //
-// The stages keep the names of the algorithms' own design: the overdrive a TorvaneDrive122 or
-// TorvaneDrive147 and the 122's drum response a LeslieDrumCabinet, where the units' block
-// process calls them a 122 or 147 preamp and a drum filter; what each does per block and per
-// sample is that block process's. The rotor is a RotorModel, the rotor's own name (see
+// The stages are the classes that own their behaviour: the overdrive is a TorvaneDrive122 or
+// TorvaneDrive147 (the drive stage class, with its curves, filters and DC blocker) and the 122's
+// drum response a LeslieDrumCabinet (the cabinet class beside the other rotary cabinets), the
+// stages the block process runs as the 122 or 147 preamp and the drum filter; what each does per
+// block and per sample is the same under either name. The rotor is a RotorModel (see
 // RotorModel.h).
 template <class Drive, class DrumCabinet> class TorvaneLeslie {
 public:
@@ -49,9 +50,9 @@ public:
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // The envelope and the two speed buffers from the mono block, sample by sample. The cabinets'
-    // block process names it updateRotorSpeeds, the algorithms' own name is updateSpeeds; the block
-    // process's name is kept.
+    // The envelope and the two speed buffers from the mono block, sample by sample: the step the
+    // block process calls, under the name it calls it by (the setters' side knows it as
+    // updateSpeeds; it is one function).
     void updateRotorSpeeds(const float* mono);
     // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
     // scale), the product formed first as the block process gives it, into out; then the
@@ -66,10 +67,9 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone. The cabinets' shared setters would take an init
-    // flag that the 122 ignores; the 122 unit calls them with the value alone, and that form is
-    // followed here (the same behaviour: the tone glides on init too). The 147 type's forms
-    // take the flag its unit passes, with which the pedal and tone smoothers jump.
+    // The pedal and the tone take the value alone: the 122 unit calls them so, and an init flag
+    // here would be one the 122 ignores (the tone glides on init too, the same behaviour). The 147
+    // type's forms take the flag its unit passes, with which the pedal and tone smoothers jump.
     void setExpressionPedal(float x) { setPedalPosition(x, false); }
     void setDrive(float x, bool immediate);
     void setTone(float x);
@@ -147,11 +147,10 @@ private:
     std::array<SVLpf, 2> drumCrossover_;
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
-    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speeds are
-    // set from the position at once, so the block process reads no value of it. The block process
-    // keeps it first of the four smoothers (pedal, drive, tone, level), with the pedal setter writing
-    // its target; the algorithms' own members have no pedal smoother. It is kept where the block
-    // process places it, as nothing heard depends on it either way.
+    // The pedal position as the setter gives it (0..1), at the sample rate, first of the four
+    // smoothers (pedal, drive, tone, level) that the block process holds; the pedal setter writes
+    // its target. The pedal's speeds are set from the position at once, so the block process reads
+    // no value of it and nothing heard depends on it.
     SmoothedValue pedalPosition_;
     SmoothedValue driveGain_;
     SmoothedValue toneHz_;
@@ -169,7 +168,8 @@ private:
 
 class TorvaneLeslie122 final : public TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet> {
 public:
-    // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive.
+    // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive. A constant,
+    // the same bits as the double-precision power taken on every block and rounded to a float.
     static constexpr float kDriveScale = 1122.0184f;
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
@@ -180,7 +180,7 @@ public:
 // tone jumps with it; the pedal has nothing to smooth).
 class TorvaneLeslie147 final : public TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15> {
 public:
-    // 10^3.15 as the nearest float.
+    // 10^3.15 as the nearest float, a constant for the same reason as the 122's.
     static constexpr float kDriveScale = 1412.5376f;
 
     TorvaneLeslie147(int blockSize, float sampleRate, float inputGain);

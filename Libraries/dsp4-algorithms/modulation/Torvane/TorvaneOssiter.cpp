@@ -41,10 +41,8 @@ void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int c
 
 // The rotor's settings at construction, all at once: mix 1, rate 0.67 Hz, depth 0.125, feedback 0,
 // phase 0.52. The rate is that of the rotor's own-rate process, which the cabinets never run. The
-// cabinets' shared set-up would give the BV's rotor that rate too, but the BV's drum rotor has no
-// rate among its members (its speed comes with every sample); the BV's own rotor, the more
-// particular, is followed, and no rate is set there. The BV's rotor, which has no names of its own
-// for its setters, keeps the stereo vibrato's names for them (setWetLvl, setFdbkLvl, setLRPhase).
+// BV cabinet's drum rotor holds no rate of its own (its speed comes with every sample), so no rate
+// is set there; its setters keep the stereo vibrato's names (setWetLvl, setFdbkLvl, setLRPhase).
 void setUpRotor(RotorModel& rotor) {
     rotor.setMix(1.0f, true);
     rotor.setRate(0.67f, true);
@@ -109,9 +107,9 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::setDriveGain(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
-    // Passed on as it comes: the drive setter belongs to the cabinets, shared by every type, and
-    // holds it to no range (no 0..1 clamp for the Ossiter alone). A NaN would stay in the
-    // preamp's gain smoother for good; the last drive stays.
+    // Passed on as it comes: the drive belongs to the cabinet algorithm, which sets no limit on
+    // it (the unit only forwards the knob). A NaN would stay in the preamp's gain smoother for
+    // good; the last drive stays.
     if (!std::isnan(x)) {
         preamp_.setGain(x, immediate);
     }
@@ -228,6 +226,8 @@ void TorvaneBaffle<TrebleFilter, Rotor>::process(const float* inL, const float* 
         mono[i] *= preGain_;
     }
     preamp_.process(mono);
+    // The Ossiter's gain after the drive is 1: a multiply by 1 gives the same bits, so the pass
+    // runs only for a cabinet whose gain there is another.
     if (postGain_ != 1.0f) {
         for (int i = 0; i < n; ++i) {
             mono[i] *= postGain_;

@@ -82,16 +82,16 @@ protected:
 
 private:
     // Fields in the order of the single-rotor cabinet's members: the two-rotor cabinets' order with
-    // one rotor, as both types are built. The BV cabinet's block process uses the same members
-    // and asks no declaration order of them, so this one serves both types.
+    // one rotor. The BV cabinet's block process uses the same members and fixes no order of its
+    // own, so this one serves both types.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
     // The rotor's two channels, their two low-passed copies, the mono input, the envelope and the
-    // speeds: the single-rotor cabinet's seven. The BV cabinet's unit would keep eight block
-    // buffers without naming them, and its block process uses six (no envelope block); no step
-    // of either type reads an eighth, so the seven serve both. The envelope block follows the
-    // two-rotor cabinets, which write it each sample and read it nowhere else.
+    // speeds: the single-rotor cabinet's seven. The BV cabinet's block process reads six of them
+    // (no envelope block) and no step of either type reads an eighth, so the seven serve both.
+    // The envelope block follows the two-rotor cabinets, which write it each sample and read it
+    // nowhere else.
     std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.

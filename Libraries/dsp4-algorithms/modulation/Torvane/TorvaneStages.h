@@ -30,12 +30,12 @@ struct Steps;
 // their sum in the 147 type); the third pass's v less its slow lag (10 Hz, 147: 180 Hz) is the
 // output. The two have the same members and differ in their curves, the lag's cutoff and how the
 // branches are combined (each class's combine).
-// In the rotary cabinets' signal path this stage is Leslie122Preamp and Leslie147Preamp and the
-// drum cabinet below LeslieDrumFilter; the algorithms' own classes, with their members and
-// constructors, are TorvaneDrive122, TorvaneDrive147 and LeslieDrumCabinet, and those names are
-// kept. The members are the classes' own too: the signal path would also give the overdrive a
-// 10 Hz lag ahead of its curves that no step reads and the drum cabinet a gain of 1 that no step
-// applies; the classes have neither, and the block and sample results are the same without them.
+// The rotary cabinets' block process runs this stage as their 122 or 147 preamp and the drum
+// cabinet below as their drum filter. The classes that own the behaviour, with their members and
+// constructors, are TorvaneDrive122, TorvaneDrive147 (the drive stages) and LeslieDrumCabinet
+// (beside the other rotary cabinets), and those names are kept. The members are the classes' own:
+// a 10 Hz lag ahead of the curves that no step would read and a drum-cabinet gain of 1 that no
+// step would apply are left out, and the block and sample results are the same without them.
 class TorvaneDrive122 {
 public:
     TorvaneDrive122(int blockSize, float sampleRate);

@@ -72,8 +72,9 @@ void TremoloSine::startBlock() {
     }
 }
 
-// Each output is in x g x w + in x (1 - w), the tremolo's own grouping of its mix (taken as
-// in x (g x w + 1 - w) it is the same mix, which can differ from this by a rounding).
+// Each output is in x g x w + in x (1 - w). The wet mix belongs to this tremolo; its unit only
+// forwards the buffers, so this grouping holds over the unit's in x (g x w + 1 - w), the same mix
+// to within a rounding of the last bit.
 void TremoloSine::process(const float* inL, const float* inR, float* outL, float* outR) {
     startBlock();
     const float* g = gainRun.data();

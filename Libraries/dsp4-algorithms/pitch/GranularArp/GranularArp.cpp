@@ -11,9 +11,8 @@ GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
       wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
       mixLaw_("t35", 0.5f) {
     engine_.setLayerMode(true);
-    // The voices hold every note; only onsets release and re-freeze them. The shell itself sets
-    // only the layer mode here; the voice's arpeggiator freezes every voice when it is built, which
-    // its arpeggio step relies on, and that holds.
+    // The voices hold every note; only onsets release and re-freeze them. The arpeggio step relies
+    // on every voice being frozen from the start, so the engine is frozen when built.
     engine_.setFreeze(true);
 }
 
@@ -59,9 +58,9 @@ void GranularArp::setArpRange(int value) {
     engine_.setArpRange(std::clamp(value, 0, 7));
 }
 
-// The shell could pass the pitch to the engine's setPitchShift; the engine gives that one to its
-// looper form and setArpPitch to the arpeggiator form this shell runs. The engine's setter holds:
-// through setPitchShift the control would change nothing heard.
+// The pitch goes to the engine's setArpPitch, the pitch of the arpeggiator form this algorithm
+// runs. The engine's setPitchShift belongs to its looper form: through it the control would change
+// nothing heard.
 void GranularArp::setPitchShift(int value) {
     engine_.setArpPitch(std::clamp(value, -24, 24));
 }
@@ -72,8 +71,8 @@ void GranularArp::setSpeed(int value) {
 
 // The float setters below drop a NaN: it passes their hold to 0..1 unchanged and would stay in the
 // engine's smoothers, or in its loop length, for good.
-// The flag is taken and ignored: the unit passes one with this control, though the shell needs
-// only the value (the engine's setter takes none). The unit's call holds for the form.
+// The flag is taken and ignored: the unit passes one with this control, and the engine's setter
+// takes none.
 void GranularArp::setSpeedRandomization(float value, bool /*immediate*/) {
     if (!std::isnan(value)) {
         engine_.setSpeedRandomization(std::clamp(value, 0.0f, 1.0f));
@@ -90,8 +89,8 @@ void GranularArp::setStereoWidth(float value, bool immediate) {
     }
 }
 
-// The loop length trunc(seconds x fs), the layers re-spread: the engine's setLoopTime, which the
-// shell knows as the engine's setSyncTime.
+// The loop length trunc(seconds x fs), the layers re-spread: the step time is the engine's loop
+// length, so it goes to the engine's setLoopTime.
 void GranularArp::setSyncTime(float seconds, bool immediate) {
     if (!std::isnan(seconds)) {
         engine_.setLoopTime(std::clamp(seconds, 0.0f, 1.0f), immediate);

@@ -93,9 +93,9 @@ private:
     StandardTaper pitchLfoTaper_;
     StandardTaper volumeTaper_;
     OnsetDetector onsetDetector_;
-    // The onset detector's input delay: a ring of int(0.25 fs) + 1 samples (built with the length
-    // int(0.25 fs), as the ring itself is built). The synthesiser would name this ring SampleRing;
-    // it is the one ring of these algorithms, and the ring's own name DelayRing holds.
+    // The onset detector's input delay: a ring of int(0.25 fs) + 1 samples, built with the length
+    // int(0.25 fs). It is a DelayRing, the one fixed-length ring class these algorithms and the
+    // freeze effects share (the synthesiser knew it as SampleRing).
     DelayRing onsetDelay_;
     bool retrigger_ = false;
     int freezeMode_ = 0;
