@@ -11,9 +11,8 @@ namespace tables {
 
 // Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB), and after it, 10^-1.05 (-21 dB), each as
 // the power is taken in single precision: 10^-1.05f is 0.089125104, one ulp above the float nearest
-// 10^-1.05 (0.089125097). The overdrive's own account writes the gains as the powers alone, and a
-// power of ten alone is read as its nearest float; the account of these constants gives the
-// single-precision value 0.089125104, and as the account that defines the constant it is followed.
+// 10^-1.05 (0.089125097). The constants belong to this tables library, which takes both powers in
+// single precision; the overdrive only multiplies by them, so the single-precision 0.089125104 holds.
 extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 

@@ -25,8 +25,8 @@ public:
 
     void setTreble(float knob, bool immediate);
     // The treble pot position itself, without the taper (the fixed-voice variant sets 0.81 through
-    // it). The preamp's own description names it setTreblePot; the description of its knob tables
-    // calls the same call setStaticTreble. The preamp's name holds, as the class is its own.
+    // it). The knob tables' readers call the same call setStaticTreble; the preamp owns the setter,
+    // so its name setTreblePot holds.
     void setTreblePot(float position, bool immediate);
     void setBass(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

@@ -19,9 +19,9 @@
 // below 0 as 1 (what the sections would make of it themselves, without their log record: the
 // tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
 //
-// The equaliser unit's account calls this class ParamEQBand and its re-tune setParameters; the
-// class is named and its operations given (setAll, processSample, members in order) where the
-// band itself is described, and that account's names hold here.
+// The equaliser unit calls this class ParamEQBand and its re-tune setParameters; the band class
+// owns its name and its operations (setAll, processSample), and the unit only drives them, so the
+// band's own names are the ones used.
 class FiveBandParamEQBand {
 public:
     FiveBandParamEQBand(int blockSize, float sampleRate);
