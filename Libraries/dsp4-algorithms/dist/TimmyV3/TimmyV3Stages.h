@@ -47,7 +47,8 @@ protected:
     TimmyV3FirstStage(const TimmyV3FirstStage&) = default;
     TimmyV3FirstStage& operator=(const TimmyV3FirstStage&) = default;
 
-    void design(double gain, double bass, double treble);
+    // The shared network with the variant's main leg.
+    void design(double gain, double bass, double treble, MainLeg mainLeg);
 
 private:
     [[maybe_unused]] int blockSize;
@@ -62,7 +63,6 @@ private:
     SmoothedValue gain;
     SmoothedValue bass;
     SmoothedValue treble;
-    MainLeg mainLeg;
     // The positions the coefficients were last worked out for. computeCoefficients is a pure function
     // of the three positions, so a sample whose smoothed positions equal these would work out the
     // coefficients it already holds: that call is skipped, and the output is the same bit for bit.
@@ -74,6 +74,8 @@ class TimmyV3FirstStageBoostOff final : public TimmyV3FirstStage {
 public:
     TimmyV3FirstStageBoostOff(int blockSize, float sampleRate);
     void computeCoefficients(double gain, double bass, double treble) override;
+
+    static constexpr MainLeg kMainLeg{10000.0, 4.7e-8};
 };
 
 // The boost switch on: the main leg is 3.3 kOhm with 100 nF.
@@ -81,6 +83,8 @@ class TimmyV3FirstStageBoostOn final : public TimmyV3FirstStage {
 public:
     TimmyV3FirstStageBoostOn(int blockSize, float sampleRate);
     void computeCoefficients(double gain, double bass, double treble) override;
+
+    static constexpr MainLeg kMainLeg{3300.0, 1e-7};
 };
 
 // The diode pair at five times the sample rate: a three-piece curve (lower piece below the lower
