@@ -278,6 +278,13 @@ public:
     static constexpr int kBelowRow = N - 1;
     static constexpr int kAboveRow = N;
 
+    // The table, scale and range the curve reads, for the vector kernels that evaluate it
+    // (wide_spline, dsp4-math/WideSpline.h).
+    const Row* rows() const { return coefficients_; }
+    T scale() const { return scale_; }
+    T lower() const { return lo_; }
+    T upper() const { return hi_; }
+
 private:
     // The fields in the order the curve is laid out: the table, its scale, the range, the two end
     // rows, the width, the point count and the interior segment count. The row indices and counts

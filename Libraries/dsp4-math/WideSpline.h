@@ -140,6 +140,42 @@ private:
     double factor_;
 };
 
+// The same span forms over a CubicSpline<N, double> that reads rows it does not own (rows widened
+// once and kept by the algorithm): the evaluator's constants taken from the spline itself, the same
+// lanes and the same plain forms, so every form gives calc's bits, as WideSpline's do.
+template <int N> wide_spline::CurveConstants constantsOf(const CubicSpline<N, double>& curve) {
+    return {curve.rows(),
+            curve.upper(),
+            curve.lower(),
+            static_cast<double>(CubicSpline<N, double>::kInteriorSegments) / (curve.upper() - curve.lower()),
+            curve.scale(),
+            CubicSpline<N, double>::kInteriorSegments - 1,
+            CubicSpline<N, double>::kAboveRow,
+            CubicSpline<N, double>::kBelowRow};
+}
+
+// span[i] = float(curve.evaluate(span[i])) in place, four samples at a time in AVX2 lanes (each
+// four's rows fetched while the four before them are evaluated), then two, then one by one.
+template <int N> void processSpanWideAhead(const CubicSpline<N, double>& curve, float* span, int samples) {
+    const wide_spline::CurveConstants constants = constantsOf(curve);
+    int done = wide_spline::spanFourAhead(constants, span, samples);
+    done += wide_spline::spanTwo(constants, span + done, samples - done);
+    for (int i = done; i < samples; ++i) {
+        span[i] = static_cast<float>(curve.evaluate(span[i]));
+    }
+}
+
+// span[i] = float(second.evaluate(float(first.evaluate(span[i])))) in place, the first curve's value
+// rounded to float before the second reads it, four samples at a time in AVX2 lanes, then one by one.
+template <int N, int M>
+void processSpanAfterWide(const CubicSpline<N, double>& first, const CubicSpline<M, double>& second, float* span,
+                          int samples) {
+    const int done = wide_spline::spanFourAfter(constantsOf(first), constantsOf(second), span, samples);
+    for (int i = done; i < samples; ++i) {
+        span[i] = static_cast<float>(second.evaluate(static_cast<float>(first.evaluate(span[i]))));
+    }
+}
+
 // span[i] = float(second.calc(first.calc(span[i]))) over samples samples in place, the two curves
 // chained in double as calc chains them, sample by sample: the reference.
 template <int N, int M>

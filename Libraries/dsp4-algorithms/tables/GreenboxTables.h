@@ -11,9 +11,8 @@ namespace tables {
 
 // Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB), and after it, 10^-1.05 (-21 dB), each as
 // the power is taken in single precision: 10^-1.05f is 0.089125104, one ulp above the float nearest
-// 10^-1.05 (0.089125097). The overdrive's stages give the gains only as the powers, and a power of
-// ten alone would be its nearest float; these constants are what the stages read, and they define
-// the gain as the single-precision power 0.089125104, so that value is followed.
+// 10^-1.05 (0.089125097). The constants belong to this tables library, which takes both powers in
+// single precision; the overdrive only multiplies by them, so the single-precision 0.089125104 holds.
 extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 

@@ -7,9 +7,9 @@
 // the setters hold the control within 0..1, look the tapers up when it is set and smooth the results. The
 // six shelf lists are fitted per position: gains change sign, corners and Q go up and down.
 //
-// The tables carry the k-names of the drive tables. The preamp's own stages call
-// them TCIntegratedPreBassShelfAGainTaper.. (shelf A is Shelf1, shelf B Shelf2), TCIntegratedPreTrebleLowPassTaper
-// (TrebleCutoff) and TCIntegratedPreToneStackTreblePotTaper / ..BassPotTaper (TreblePot, BassPot); the set
+// The tables carry the k-names of the drive tables' full list. The preamp's tables are also known as
+// TCIntegratedPreBassShelfAGainTaper.. (shelf A is Shelf1, shelf B Shelf2), TCIntegratedPreTrebleLowPassTaper
+// (TrebleCutoff) and TCIntegratedPreToneStackTreblePotTaper / ..BassPotTaper (TreblePot, BassPot); the list
 // of the fuzz, preamp and overdrive knob laws names them kTCIntegratedPreBassShelf1GainTaper..
 // (Shelf1Gain..) and kTCIntegratedPreTrebleLpfFreqTaper (TrebleCutoff). Those names are kept as references
 // to these same lists in tables/tests/TableAliases.h.

@@ -6,8 +6,8 @@
 // header. The algorithm copies them into four TaperPiecewiseLinear members in its constructor (gain and
 // volume from the first, bass and treble from the second) and looks them up in its setters. Immutable
 // vectors with one instance each, built during static initialisation (no static initialiser reads them).
-// The TimmyV3 tapers also go by the names TimmyV3GainVolumeTaper and TimmyV3BassTrebleTaper;
-// those names are kept as references in tables/tests/TableAliases.h.
+// The lists are also known as TimmyV3GainVolumeTaper and TimmyV3BassTrebleTaper; those names are kept
+// as references in tables/tests/TableAliases.h.
 namespace tables {
 
 // Gain and Volume -> potentiometer position (ends at 0.97, not 1).

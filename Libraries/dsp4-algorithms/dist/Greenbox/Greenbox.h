@@ -50,8 +50,8 @@ private:
     int factor = 3; // oversampling factor
     OnePoleLag highPass;
     OnePoleLpf lowPass;
-    // The math library's smoothed gain stage (SmoothedGain, the library's own class name, kept where
-    // a scaled smoothed gain is meant): a glide toward 10^(dB/20) x the target.
+    // The math library's smoothed gain stage, which owns the class and its name (SmoothedGain; the
+    // overdrive only builds it): a glide toward 10^(dB/20) x the target.
     SmoothedGain driveGain;
     SmoothedGain postGain;
     SmoothedPair mix; // dry, wet

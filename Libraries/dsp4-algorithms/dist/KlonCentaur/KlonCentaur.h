@@ -96,8 +96,8 @@ using KlonCentaurFilterC1 = KlonCentaurPathFilter<3, klonCentaurPrototypeC1>;
 using KlonCentaurFilterC2 = KlonCentaurPathFilter<2, klonCentaurPrototypeC2>;
 using KlonCentaurFilterC3 = KlonCentaurPathFilter<4, klonCentaurPrototypeC3>;
 
-// The same five filters under the names of their places in the drive; the names above, the filter
-// classes' own, are the ones used.
+// The same five filters under the names of their places in the drive, as the pedal unit calls them;
+// the filter classes own the names above, and those are the ones the drive uses.
 using KlonCentaurSumPathA = KlonCentaurFilterA;
 using KlonCentaurSumPathB = KlonCentaurFilterB;
 using KlonCentaurClipInput = KlonCentaurFilterC1;

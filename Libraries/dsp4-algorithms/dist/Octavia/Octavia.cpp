@@ -8,6 +8,7 @@
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/SamplePipeline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/OctaviaCurves.h"
 
@@ -22,6 +23,29 @@ constexpr float kOctaveEnvelopeShift = 0.22f;
 constexpr float kOctaveRest = 0.9556066f; // the octave curve's value with no signal
 constexpr float kLog2Of10 = 3.3218646f;
 constexpr int kStagePart = 32;
+
+// A fitted table's float rows widened to double, made once and kept for the program's life, and the
+// double spline over them.
+template <int N> struct WideRows {
+    double rows[N + 1][4];
+};
+
+template <int N, const tables::FittedSpline<N>& Table> const WideRows<N>& widenedRows() {
+    static const WideRows<N> wide = [] {
+        WideRows<N> rows{};
+        for (int r = 0; r <= N; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                rows.rows[r][c] = static_cast<double>(Table.rows[r][c]);
+            }
+        }
+        return rows;
+    }();
+    return wide;
+}
+
+template <int N, const tables::FittedSpline<N>& Table> CubicSpline<N, double> wideCurve() {
+    return CubicSpline<N, double>(widenedRows<N, Table>().rows, static_cast<double>(Table.scale), Table.lo, Table.hi);
+}
 
 } // namespace
 
@@ -39,8 +63,10 @@ Octavia::Octavia(int blockSize, float sampleRate)
       bassCut(90.0f, 1.08f, kFactor * sampleRate), trebleCut(3800.0f, kFactor * sampleRate),
       midEq(0.0f, 800.0f, 0.8f, kFactor * sampleRate), octaveHighPass(150.0f, kFactor * sampleRate, 0.0f),
       octaveDcBlocker(31.0f, kFactor * sampleRate, 0.0f), outputLowPass(9500.0f, sampleRate),
-      stage1Curve(tables::kOctaviaStage1Curve), stage2Curve(tables::kOctaviaStage2Curve),
-      stage3Curve(tables::kOctaviaStage3Curve), octaveCurve(tables::kOctaviaOctaveCurve),
+      stage1Curve(wideCurve<95, tables::kOctaviaStage1Curve>()),
+      stage2Curve(wideCurve<31, tables::kOctaviaStage2Curve>()),
+      stage3Curve(wideCurve<44, tables::kOctaviaStage3Curve>()),
+      octaveCurve(wideCurve<81, tables::kOctaviaOctaveCurve>()),
       fuzzSmoother(drive_controls::blockRate(blockSize, sampleRate)),
       volumeSmoother(drive_controls::blockRate(blockSize, sampleRate)), fuzzTaper("t30"), volumeTaper("t30"),
       midGainSmoother(TimeConstantSec{0.003f}, drive_controls::blockRate(blockSize, sampleRate)),
@@ -182,9 +208,9 @@ DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float
         pipelineStage([&](float x) { return shelving(x); },
                       [&](float* span, int m) { processSpanAfterWide(stage1Curve, stage2Curve, span, m); }),
         pipelineStage([&](float x) { return coupling(x); },
-                      [&](float* span, int m) { stage3Curve.processSpanWideAhead(span, m); }),
+                      [&](float* span, int m) { processSpanWideAhead(stage3Curve, span, m); }),
         pipelineStage([&](float x) { return tone(x); },
-                      [&](float* span, int m) { octaveCurve.processSpanWideAhead(oc + (span - chunk), m); }),
+                      [&](float* span, int m) { processSpanWideAhead(octaveCurve, oc + (span - chunk), m); }),
         pipelineStage([&](float x) { return mix(x); }));
     envelopeFollower = shelving.follower;
     shelving.low.store(lowShelf);

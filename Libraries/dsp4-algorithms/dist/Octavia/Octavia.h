@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -70,10 +70,12 @@ private:
     OnePoleLag octaveHighPass;
     OnePoleLag octaveDcBlocker;
     OnePoleLpf outputLowPass;
-    WideSpline<95> stage1Curve;
-    WideSpline<31> stage2Curve;
-    WideSpline<44> stage3Curve;
-    WideSpline<81> octaveCurve;
+    // The three stage curves and the rectifier, each evaluated in double over its fitted table's rows,
+    // widened to double once for the program's life (a spline reads rows it does not own).
+    CubicSpline<95, double> stage1Curve;
+    CubicSpline<31, double> stage2Curve;
+    CubicSpline<44, double> stage3Curve;
+    CubicSpline<81, double> octaveCurve;
     UpDownSampler::UpSampleFilter410 upFilter;   // anti-imaging
     UpDownSampler::UpSampleFilter410 downFilter; // anti-aliasing
     SmoothedValue fuzzSmoother;

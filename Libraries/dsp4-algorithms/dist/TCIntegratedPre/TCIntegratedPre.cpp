@@ -37,10 +37,10 @@ TCIntegratedPre::TCIntegratedPre(int blockSize, float sampleRate)
     secondShelfQTaper.init(tables::endpoints(tables::kTCIntegratedPreShelf2QTaper));
 }
 
-// The six shelf values always glide to their targets, an immediate set included: the shelves are the
-// preamp's, which glides them whatever the flag, and a new fixed-voice preamp runs its shelves from
-// their start values towards the bass-0 values. The shelf smoothers are not handed the immediate
-// flag, which would make them jump instead.
+// The six shelf values always glide to their targets, an immediate set included, so a new fixed-voice
+// preamp runs its shelves from their start values towards the bass-0 values. The glide belongs to the
+// preamp's bass setter, which owns the shelf smoothers; the knob tables only give the values the
+// setter looks up, so an immediate flag passed with them does not reach the shelves.
 void TCIntegratedPre::setShelvesFrom(float knob) {
     firstShelfGain.setTarget(firstShelfGainTaper.calc(knob));
     firstShelfFreq.setTarget(firstShelfFreqTaper.calc(knob));

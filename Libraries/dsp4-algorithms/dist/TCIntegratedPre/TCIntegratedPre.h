@@ -25,8 +25,8 @@ public:
 
     void setTreble(float knob, bool immediate);
     // The treble pot position itself, without the taper (the fixed-voice variant sets 0.81 through
-    // it). Named setTreblePot, not setStaticTreble after the knob tables' static treble: the call
-    // belongs to the preamp class, so the preamp's name holds.
+    // it). The knob tables' readers call the same call setStaticTreble; the preamp owns the setter,
+    // so its name setTreblePot holds.
     void setTreblePot(float position, bool immediate);
     void setBass(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

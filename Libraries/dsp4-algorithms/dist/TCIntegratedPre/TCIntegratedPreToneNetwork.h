@@ -13,8 +13,8 @@
 // block, made digital by the bilinear transform (K = 2 fs, no prewarping) and divided through by a0,
 // and the filter runs in transposed direct form II, in double. One owner thread; nothing allocates.
 //
-// The preamp's tables name this network the tone stack (their TCIntegratedPreToneStack lists); the
-// class keeps the preamp's own name for it, as the network belongs to the preamp.
+// The preamp's knob tables call this network the tone stack (TCIntegratedPreToneStack); the network
+// is the preamp's own class, so the preamp's name for it holds.
 class TCIntegratedPreToneNetwork {
 public:
     TCIntegratedPreToneNetwork(int blockSize, float sampleRate);

@@ -92,11 +92,13 @@ constexpr double kPresenceLegResistor = 22000.0;
 
 TimmyV3FirstStage::TimmyV3FirstStage(int blockSize, float sampleRate, MainLeg mainLeg)
     : blockSize(blockSize), sampleRate(sampleRate), k1(2.0 * static_cast<double>(sampleRate)), k2(k1 * k1), k3(k2 * k1),
-      k4(k3 * k1), k5(k4 * k1), gain(sampleRate), bass(sampleRate), treble(sampleRate), mainLeg(mainLeg) {
+      k4(k3 * k1), k5(k4 * k1), gain(sampleRate), bass(sampleRate), treble(sampleRate) {
     gain.setImmediate(0.5f);
     bass.setImmediate(0.5f);
     treble.setImmediate(0.5f);
-    design(0.5, 0.5, 0.5);
+    // The variant's coefficients at the starting positions (its computeCoefficients cannot be reached
+    // from here), so the first sample, still at 0.5, finds them worked out.
+    design(0.5, 0.5, 0.5, mainLeg);
     designedFor = {0.5f, 0.5f, 0.5f};
 }
 
@@ -138,22 +140,22 @@ void TimmyV3FirstStage::reset() {
 }
 
 TimmyV3FirstStageBoostOff::TimmyV3FirstStageBoostOff(int blockSize, float sampleRate)
-    : TimmyV3FirstStage(blockSize, sampleRate, MainLeg{10000.0, 4.7e-8}) {}
+    : TimmyV3FirstStage(blockSize, sampleRate, kMainLeg) {}
 
 void TimmyV3FirstStageBoostOff::computeCoefficients(double g, double b, double t) {
-    design(g, b, t);
+    design(g, b, t, kMainLeg);
 }
 
 TimmyV3FirstStageBoostOn::TimmyV3FirstStageBoostOn(int blockSize, float sampleRate)
-    : TimmyV3FirstStage(blockSize, sampleRate, MainLeg{3300.0, 1e-7}) {}
+    : TimmyV3FirstStage(blockSize, sampleRate, kMainLeg) {}
 
 void TimmyV3FirstStageBoostOn::computeCoefficients(double g, double b, double t) {
-    design(g, b, t);
+    design(g, b, t, kMainLeg);
 }
 
 // H = 1 + Zf Yg for the feedback impedance Zf = Qf / Pf and the ground-leg admittance Yg = Pg / Qg:
 // (Pf Qg + Qf Pg) / (Pf Qg). Every ground leg holds a capacitor, so Pg has no constant term.
-void TimmyV3FirstStage::design(double g, double b, double t) {
+void TimmyV3FirstStage::design(double g, double b, double t, MainLeg mainLeg) {
     const double rg = kGainPotSeries + g * kGainPot;
     const double rt = kTrebleLegMin + t * kTrebleLegPot;
     const double rb = kBassLegMin + (1.0 - b) * kBassLegPot;

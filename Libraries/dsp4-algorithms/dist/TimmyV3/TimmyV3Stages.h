@@ -12,10 +12,10 @@
 // clears its filter history (a click is possible); one that glides clears nothing. One owner thread;
 // nothing allocates after construction.
 //
-// The unit's block code runs these stages as two gain filters, a clip stage and a tone filter; the
-// classes that own the behaviour are the ones below (the two first stages of one abstract first
-// stage, the clipper and the tone stage, with their members), and their names are kept. The steps
-// run in the same order either way.
+// The unit's block code names the stages apart (two gain filters, a clip stage and a tone filter);
+// the stages belong to the algorithm, which holds them as the classes below (the two first stages of
+// one abstract first stage, the clipper and the tone stage), and the unit only runs the block, so
+// the algorithm's classes hold. The steps run in the same order either way.
 
 // The op-amp gain stage, a fifth-order non-inverting amplifier: in its feedback path the 1 MΩ gain
 // pot (with 1 kΩ in series) across 100 pF and a 1 nF treble leg through the treble pot (2.2 kΩ plus
@@ -47,7 +47,8 @@ protected:
     TimmyV3FirstStage(const TimmyV3FirstStage&) = default;
     TimmyV3FirstStage& operator=(const TimmyV3FirstStage&) = default;
 
-    void design(double gain, double bass, double treble);
+    // The shared network with the variant's main leg.
+    void design(double gain, double bass, double treble, MainLeg mainLeg);
 
 private:
     [[maybe_unused]] int blockSize;
@@ -62,7 +63,6 @@ private:
     SmoothedValue gain;
     SmoothedValue bass;
     SmoothedValue treble;
-    MainLeg mainLeg;
     // The positions the coefficients were last worked out for. computeCoefficients is a pure function
     // of the three positions, so a sample whose smoothed positions equal these would work out the
     // coefficients it already holds: that call is skipped, and the output is the same bit for bit.
@@ -74,6 +74,8 @@ class TimmyV3FirstStageBoostOff final : public TimmyV3FirstStage {
 public:
     TimmyV3FirstStageBoostOff(int blockSize, float sampleRate);
     void computeCoefficients(double gain, double bass, double treble) override;
+
+    static constexpr MainLeg kMainLeg{10000.0, 4.7e-8};
 };
 
 // The boost switch on: the main leg is 3.3 kOhm with 100 nF.
@@ -81,6 +83,8 @@ class TimmyV3FirstStageBoostOn final : public TimmyV3FirstStage {
 public:
     TimmyV3FirstStageBoostOn(int blockSize, float sampleRate);
     void computeCoefficients(double gain, double bass, double treble) override;
+
+    static constexpr MainLeg kMainLeg{3300.0, 1e-7};
 };
 
 // The diode pair at five times the sample rate: a three-piece curve (lower piece below the lower

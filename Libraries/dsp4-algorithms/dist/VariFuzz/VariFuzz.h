@@ -23,10 +23,11 @@
 // Logs under "RUVO_VariFuzz" from the constructor and the setters.
 //
 // The block scales the input by the input trim times the source-impedance gain, and the output by
-// the one constant 10^-0.3 x 0.054209918, each product formed first: this block is the RoundFuzz
-// block with VariFuzz's trim, corner and depth, which forms them so, and multiplying the steps left
-// to right would give other last bits. The curves are PiecewiseCubicShaper<double> stages, the
-// fuzz units' shared curve class. The first
+// the one constant 10^-0.3 x 0.054209918, each product formed first. The block is the silicon fuzzes'
+// shared block (RoundFuzz's, with VariFuzz's trim, corner and depth), which belongs with the fuzz
+// units together with its two shaping stages; that block forms each product first, where a sample
+// multiplied left to right would round apart in the last bits. Its shaping stages are
+// PiecewiseCubicShaper<double>, the stage type the shared block owns and names. The first
 // is VariFuzz's own (tables/fitted/VariFuzz.curves: flat at +1.059 up to 0.8 and at -1.046 from 1.1
 // to the end of the range); the second is the silicon fuzzes' shared second curve.
 //

@@ -19,9 +19,9 @@
 // below 0 as 1 (what the sections would make of it themselves, without their log record: the
 // tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
 //
-// The class keeps the band's own names (setAll for the re-tune, processSample, members in order)
-// rather than ParamEQBand and setParameters after the equaliser unit: the band defines these
-// operations, and the unit only calls them.
+// The equaliser unit calls this class ParamEQBand and its re-tune setParameters; the band class
+// owns its name and its operations (setAll, processSample), and the unit only drives them, so the
+// band's own names are the ones used.
 class FiveBandParamEQBand {
 public:
     FiveBandParamEQBand(int blockSize, float sampleRate);

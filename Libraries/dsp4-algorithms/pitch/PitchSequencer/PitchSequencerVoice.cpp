@@ -31,9 +31,9 @@ void PitchSequencerVoice::setGlide(float seconds) {
 // it: so pan 1 lands exactly on d = 0 (out A silent) and s = 1 (out B at 0.77633023 + 0.2230851 =
 // 0.99941533). Taken left to right, (0.40528473 c)|c| leaves s one step below 1 there and out B at
 // 0.99941528.
-// The sequencer unit's law is cos and sin themselves (0.707 on both sides at the centre); the
-// arithmetic is the voice's, so its own forms above hold, and a centred step comes out at 0.705
-// and 0.708 and a hard-right one at 0.99941533.
+// The pan law belongs to this voice; the sequencer only sets the position, so these polynomial
+// forms hold, not exact cos and sin (0.707 on both sides at the centre): a centred step comes out
+// at 0.705 and 0.708 and a hard-right one at 0.99941533.
 std::pair<float, float> PitchSequencerVoice::panGains(float p) {
     const float c = p * kHalfPi;
     const float d = 1.0f - std::fabs(c) / kHalfPi;
@@ -46,12 +46,12 @@ std::pair<float, float> PitchSequencerVoice::panGains(float p) {
 void PitchSequencerVoice::process(float x, float& outA, float& outB) {
     const float r = ratio_.process();
     const float p = pan_.process();
-    // The sequencer's use of its voice is followed here: the ratio goes to the output sections
-    // (the tuned bands of bank D) and the sample is the output bank's sum, the gated-freeze sum,
-    // whose freeze switch and mode the sequencer's Freeze and FreezeMode drive. The voice's own
-    // form would write the ratio to every section and read a plain sum, which the bank does not have;
-    // with bank D alone built, writing every section would give the same samples and add a
-    // hundred or so band writes to every sample.
+    // The ratio goes to the output sections (the tuned bands of bank D) and the sample is the
+    // output bank's sum, the gated-freeze sum, whose freeze switch and mode the sequencer's Freeze
+    // and FreezeMode drive through the section and detect modes. The bank has no plain sum of every
+    // section, only its per-mode sums, and the sequencer that owns the voice plays the gated freeze,
+    // so that sum is the one read. With bank D alone built, writing the ratio to every section would
+    // give the same samples and add a hundred or so band writes to every sample.
     shifter_.setRatioD(r);
     const float y = shifter_.processGatedFreeze(x);
     const auto [gc, gs] = panGains(p);
