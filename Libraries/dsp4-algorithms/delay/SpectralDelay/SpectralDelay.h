@@ -31,9 +31,7 @@ public:
     void setAttack(float seconds);
     void setDelayDensity(int density);
     // The delay time and the feedback take the value alone and act at once: neither glides, so an
-    // init flag would choose nothing (the delays' service list and the unit's control table give
-    // both one; the delay's own description, which holds, takes the value alone, and the unit
-    // calls them so).
+    // init flag would choose nothing, and the unit calls both with the value alone.
     void setDelayTime(float seconds);
     void setFeedback(float amount);
     void setLofi(float amount);
