@@ -26,9 +26,8 @@ public:
     // What a rate at or below 0 Hz runs at (see setRate).
     static constexpr float kSlowestRateHz = 1e-6f;
 
-    // The third argument is not used (the owner passes 1). The unit's own account builds the
-    // algorithm with (block size, sample rate) alone; the algorithm's account, which defines this
-    // constructor, gives the third, so that form is the one kept.
+    // The third argument is not used (the owner passes 1); the constructor belongs to the
+    // algorithm, which takes it, and an owner that has no use for it passes any value.
     RingModulator(int blockSize, float sampleRate, float unused);
 
     // blockSize samples per buffer; the outputs may be the inputs.
