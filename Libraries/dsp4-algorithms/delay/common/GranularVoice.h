@@ -38,9 +38,9 @@
 // Construction allocates the four buffers and the delay line (a control thread); afterwards one
 // owner thread, and the setters and processes allocate, lock and log nothing.
 //
-// The operations carry the names of the voice's own account (setLength, setInputDelay,
-// setSpeedMode, processLooper, startOverdub, startUndo); the looper's account of the layers calls
-// the same ones setLoopLength, setPreDelay, setSpeedCode, process and the add and undo passes.
+// The operations carry the voice's own names (setLength, setInputDelay, setSpeedMode,
+// processLooper, startOverdub, startUndo): the class owns them, and the layered looper forwards its
+// loop length, pre-delay, speed code, process and add and undo passes to them.
 class GranularVoice {
 public:
     static constexpr int kUnlimited = 2147483647;

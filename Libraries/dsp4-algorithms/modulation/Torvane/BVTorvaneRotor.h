@@ -16,9 +16,9 @@
 //
 // The rotor is itself the oscillator of tap A's delay and owns the five others. Every sample hands
 // all six the owner's speed, however slow, 0 Hz included: the rotor comes to rest with the
-// cabinet's brake. The shared rotor of the other rotary cabinets (RotorModel), which this
-// cabinet's rotor is also described as, holds its oscillators below 0.0001 Hz; this cabinet's own
-// account of its block, the more particular, is followed.
+// cabinet's brake. The shared rotor of the other rotary cabinets (RotorModel) holds its
+// oscillators below 0.0001 Hz; this rotor runs inside the BV cabinet's block, which hands it every
+// speed, so it does not.
 //
 // Setters between blocks, with the shared rotor's mappings; depth, feedback, phase and mix are
 // smoothed once per block. One owner thread; process allocates, locks, logs and throws nothing.

@@ -22,13 +22,10 @@
 // locks, logs or throws.
 //
 // The rotor is itself the oscillator of tap 0's delay and owns the five others (tap 1's delay, the
-// two cutoffs, the two levels). Two accounts of this one class name it apart: the rotary
-// algorithms' account calls it TorvaneRotor, with setters setFdbkLvl, setLRPhase and setWetLvl
-// taking an int mode; the rotary unit's account, which gives the same members in the same order,
-// the rotary process and the teardown, calls it RotorModel with setFeedback, setPhase and setMix
-// taking a yes/no, and so do the cabinets' own constructors where they configure their rotors. The
-// names of the unit's account hold, since every caller in this program is written against them;
-// the members, constants, setter laws and the plain block process are those both accounts state.
+// two cutoffs, the two levels). The class is the rotary cabinets' rotor, with its members, its
+// rotary process and its teardown, so it keeps the cabinets' names: RotorModel, with setFeedback,
+// setPhase and setMix taking a yes/no, as the cabinets' constructors configure their rotors and
+// every caller in this program calls it.
 // The BV cabinet turns a drum rotor of its own, BVTorvaneRotor.
 class RotorModel : private LfoSine {
 public:
@@ -40,8 +37,8 @@ public:
     // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
-    // immediate jumps the smoother to the target. The rotor's own account takes an int mode (1
-    // jumps, any other value glides); every caller passes a yes/no, so a boolean reads it alike.
+    // immediate jumps the smoother to the target; every caller passes a yes/no (1 jumps, 0 glides),
+    // so a boolean carries it.
     void setDepth(float depth, bool immediate);       // swing 1.5 x depth ms
     void setFeedback(float feedback, bool immediate); // coefficient -0.7 x feedback
     void setPhase(float phase, bool immediate);       // 90 x phase degrees

@@ -172,9 +172,8 @@ void TorvaneLeslie<Drive, DrumCabinet>::setPedalSlowEnds(float hornHz, float dru
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
-    // Taken as it comes, in both types: the cabinets' own account sets no limit, where a summary
-    // of the 122's setters holds it to 0..1; the cabinets' account holds. A NaN would stay in the
-    // drive smoother for good; the last drive stays.
+    // Taken as it comes, in both types: the drive gain belongs to the cabinet's drive stage, which
+    // sets it no limit. A NaN would stay in the drive smoother for good; the last drive stays.
     if (!std::isnan(x)) {
         driveGain_.setTarget(x, immediate);
     }

@@ -37,11 +37,10 @@
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.
 //
-// The stages keep the names of the algorithms' own design: the overdrive a TorvaneDrive122 or
-// TorvaneDrive147 and the 122's drum response a LeslieDrumCabinet, where the units' account of the
-// same block process calls them a 122 or 147 preamp and a drum filter; what each does per block
-// and per sample is that account's. The rotor is a RotorModel, the name of its own account (see
-// RotorModel.h).
+// The stages are held as the classes that define them, with their members and constructors: the
+// overdrive a TorvaneDrive122 or TorvaneDrive147 (the tube stage in front of the rotors) and the
+// 122's drum response a LeslieDrumCabinet; what each does per block and per sample is the
+// cabinet's block process. The rotor is a RotorModel (see RotorModel.h).
 template <class Drive, class DrumCabinet> class TorvaneLeslie {
 public:
     TorvaneLeslie(const TorvaneLeslie&) = delete;
@@ -49,9 +48,8 @@ public:
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // The envelope and the two speed buffers from the mono block, sample by sample. The account
-    // of the cabinets' block process names it updateRotorSpeeds, the algorithms' own account
-    // updateSpeeds; the block process's name is kept.
+    // The envelope and the two speed buffers from the mono block, sample by sample: a step of the
+    // cabinet's block process, which calls it by this name for the rotor speeds it fills.
     void updateRotorSpeeds(const float* mono);
     // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
     // scale), the product formed first as the block process gives it, into out; then the
@@ -66,10 +64,9 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone. The cabinets' own account gives both an init
-    // flag that the 122 ignores; the 122 unit's account calls them with the value alone, and that
-    // form is followed here (the same behaviour: the tone glides on init too). The 147 type's forms
-    // take the flag its unit passes, with which the pedal and tone smoothers jump.
+    // The pedal and the tone take the value alone: the 122 glides its tone on init too, so a flag
+    // would change nothing, and its unit calls both with the value alone. The 147 type's forms take
+    // the flag its unit passes, with which the pedal and tone smoothers jump.
     void setExpressionPedal(float x) { setPedalPosition(x, false); }
     void setDrive(float x, bool immediate);
     void setTone(float x);
@@ -148,10 +145,9 @@ private:
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
     // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speeds are
-    // set from the position at once, so the block process reads no value of it. The block process's
-    // account lists it first of the four smoothers (pedal, drive, tone, level) and has the pedal
-    // setter write its target; the algorithms' own list has no pedal smoother. It is kept where that
-    // account places it, as nothing heard depends on it either way.
+    // set from the position at once, so the block process reads no value of it. The cabinet's block
+    // process keeps it first of its four smoothers (pedal, drive, tone, level), its target written
+    // by the pedal setter; it stands there, as nothing heard depends on it.
     SmoothedValue pedalPosition_;
     SmoothedValue driveGain_;
     SmoothedValue toneHz_;
@@ -169,7 +165,8 @@ private:
 
 class TorvaneLeslie122 final : public TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet> {
 public:
-    // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive.
+    // 10^3.05 as the nearest float, 1122.0184326 (no float reads as 1122.0185 to four places; the
+    // two either side of 10^3.05 are 1.2e-4 apart): the gain in front of the overdrive at full drive.
     static constexpr float kDriveScale = 1122.0184f;
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);

@@ -41,10 +41,9 @@ void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int c
 
 // The rotor's settings at construction, all at once: mix 1, rate 0.67 Hz, depth 0.125, feedback 0,
 // phase 0.52. The rate is that of the rotor's own-rate process, which the cabinets never run. The
-// cabinets' shared account gives the BV's rotor that rate too, but the BV's own account of its drum
-// rotor lists no rate among its members (its speed comes with every sample); the BV's own, the more
-// particular, is followed, and no rate is set there. The BV's rotor, whose own account names none
-// of its setters, keeps the stereo vibrato's names for them (setWetLvl, setFdbkLvl, setLRPhase).
+// BV's drum rotor holds no rate at all (its speed comes with every sample), so none is set there;
+// its setters keep the stereo vibrato's names (setWetLvl, setFdbkLvl, setLRPhase), the rotor being
+// that vibrato's.
 void setUpRotor(RotorModel& rotor) {
     rotor.setMix(1.0f, true);
     rotor.setRate(0.67f, true);
@@ -109,9 +108,8 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::setDriveGain(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
-    // Passed on as it comes: the cabinets' own account sets no limit, where a summary of the
-    // Ossiter's setters holds it to 0..1; the cabinets' account holds. A NaN would stay in the
-    // preamp's gain smoother for good; the last drive stays.
+    // Passed on as it comes: the gain belongs to the cabinet's tube preamp, which sets it no limit.
+    // A NaN would stay in the preamp's gain smoother for good; the last drive stays.
     if (!std::isnan(x)) {
         preamp_.setGain(x, immediate);
     }

@@ -82,17 +82,15 @@ protected:
 
 private:
     // Fields in the order of the single-rotor cabinet's members: the two-rotor cabinets' order with
-    // one rotor, as both types are described. The BV cabinet's own account lists the members its
-    // block process uses (the same ones) without giving a declaration order, so this one serves
+    // one rotor. The BV cabinet's block process uses the same members, so this one order serves
     // both types.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
     // The rotor's two channels, their two low-passed copies, the mono input, the envelope and the
-    // speeds: the single-rotor cabinet's seven. The BV cabinet's unit account counts eight block
-    // buffers without naming them, and its block process names six (no envelope block); no step
-    // of either type reads an eighth, so the seven serve both. The envelope block follows the
-    // two-rotor cabinets, which write it each sample and read it nowhere else.
+    // speeds: the single-rotor cabinet's seven. No step of either type reads an eighth block, so
+    // the seven serve both. The envelope block follows the two-rotor cabinets, which write it each
+    // sample and read it nowhere else.
     std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
     // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
     // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.

@@ -30,13 +30,10 @@ struct Steps;
 // their sum in the 147 type); the third pass's v less its slow lag (10 Hz, 147: 180 Hz) is the
 // output. The two have the same members and differ in their curves, the lag's cutoff and how the
 // branches are combined (each class's combine).
-// The rotary cabinets' signal-path description calls this stage Leslie122Preamp and
-// Leslie147Preamp and the drum cabinet below LeslieDrumFilter; the algorithms' own descriptions,
-// which give the classes with their members and constructors, name them TorvaneDrive122,
-// TorvaneDrive147 and LeslieDrumCabinet, and those names are kept. The member lists are those
-// descriptions' too: the signal-path account also gives the overdrive a 10 Hz lag ahead of its
-// curves that no step reads and the drum cabinet a gain of 1 that no step applies; the classes'
-// own lists have neither, and the block and sample results are the same without them.
+// These are the tube stage in front of the rotors (the 122 and 147 preamp of the cabinets' signal
+// path) and, below, the 122's drum filter, each held with the members and constructor that define
+// it. Neither holds a lag ahead of the curves or a drum gain of 1: no step would read either, and
+// the block and sample results are the same without them.
 class TorvaneDrive122 {
 public:
     TorvaneDrive122(int blockSize, float sampleRate);
