@@ -176,7 +176,7 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     CirrostratusLite lite(kBlock, kRate);
     const float t35at0 = StandardTaper("t35").calc(0.0f);
     EXPECT_NEAR(c.getLowCutHz(), 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f), 0.01f);
-    // The construction settings to their printed places: low cut 569.69 Hz; Decay 0.67, "t20r" 0.8835,
+    // The construction settings, each to its last decimal place: low cut 569.69 Hz; Decay 0.67, "t20r" 0.8835,
     // feedback 0.8925 and size factor 0.9534.
     EXPECT_NEAR(c.getLowCutHz(), 569.69f, 0.005f);
     EXPECT_NEAR(StandardTaper("t20r").calc(0.67f), 0.8835f, 5e-5f);
