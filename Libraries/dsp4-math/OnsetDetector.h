@@ -78,7 +78,7 @@ public:
 private:
     // Why a compare of a linear level against a widened line decides as the dB compare does:
     // over every positive float, 20·log10f(x) lies within 7e-5 dB of the exact 20·log10(x)
-    // (checked over all of them; the C library's stated 2 ulp bound gives under 2e-4 dB), and
+    // (checked over all of them; the C library's 2 ulp error bound alone gives under 2e-4 dB), and
     // with the threshold and hysteresis within 240 dB the sums and differences of the dB lines
     // round by under 2e-4 dB more, so a dB compare is off from the exact one by under 1e-3 dB. A line's own rounding (a
     // float power of 10) and the rounding of the product level·ratio add under 1e-5 dB. A level that clears the line by

@@ -42,8 +42,8 @@ public:
     // Stores and returns the curve parameter of an amount and shape, leaving both as they are.
     float updateCurveParameter(float amount, float shape);
 
-    // One detector step; returns the sag gain. Named process: the supply class owns the step, and the
-    // amps' mono block processes only call it, so their name for it, computeGain, is not used.
+    // One detector step; returns the sag gain. The step belongs to the supply class, and every amp
+    // calls this one per sample, its mono block process included, so it keeps the class's name.
     float process(float x) {
         const float level = std::fabs(x * inputGain_);
         envelope_ -= envelope_ * releaseCoef_;

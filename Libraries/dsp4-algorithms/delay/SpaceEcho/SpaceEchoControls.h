@@ -135,10 +135,10 @@ protected:
                 e.changeState = 0;
             }
         }
-        // The tape input is (record level x input) x fade, the delay's own grouping, which holds
-        // for its process (fading the input before the record level multiplies it rounds apart
-        // in the last bit); the fade gain goes on the
-        // heads' sum, not head by head.
+        // The tape input is (record level x input) x fade: the fade belongs to the delay's seamless
+        // change and scales what the record level puts on the tape, while the unit only feeds the
+        // input, so the delay's grouping holds (fading the input first rounds apart in the last
+        // bit); the fade gain goes on the heads' sum, not head by head.
         if (clearing) {
             std::fill(heads, heads + SpaceEchoTapeDelay::kHeads, 0.0f);
             g = 0.0f;
@@ -163,9 +163,9 @@ protected:
 
     // The drop-out share of this sample, (envelope x wow and flutter), taken once for both terms of
     // the colour mix; the envelope falls back once it passes 0.98.
-    // The share o = p·wow the drop-out bell gets, mixed as o·bell + (1 - o)·wet: the delay's own
-    // process form, which holds for it; the bell's share taken as (bell·p)·wow rounds apart in
-    // the last bit.
+    // The share o = p·wow the drop-out bell gets, mixed as o·bell + (1 - o)·wet: the colour mix
+    // belongs to the delay and the unit only forwards the wow and flutter knob, so the delay's
+    // grouping holds ((bell·p)·wow rounds apart in the last bit).
     float dropOutShare(float wow) {
         Echo& e = echo();
         const float p = e.pulse.process();

@@ -63,8 +63,6 @@ void SpaceEchoStereo::resetColour() {
     dropOutRight.reset();
 }
 
-// The pan as it comes, unclamped; an infinite one is refused (the smoother's next step would be inf - inf,
-// NaN for good) and a NaN is the left end, 0.
 // The pans are taken as they come, beyond 0..1 too (a head then sounds on one side and inverted on
 // the other). A value that is no finite number is kept out of the smoother, where it would stay for
 // good: an infinity is ignored (it becomes no number at the next finite target, and the heads'

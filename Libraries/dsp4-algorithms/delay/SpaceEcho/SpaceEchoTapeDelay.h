@@ -41,6 +41,9 @@ public:
     void setNoiseEnable(float x);
     void resetFilters();
 
+    // A head's playback low-pass, for reading its coefficients back.
+    const OnePoleLpf& getHeadLowPass(int head) const { return headLowPass[static_cast<std::size_t>(head)]; }
+
 private:
     OnePoleLag dcBlocker;
     SVBell trebleLift;

@@ -40,10 +40,9 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
             break;
         }
         const float q = 2.5f * f / (0.108f * f + 24.7f);
-        // The band voice's own names for its centre, Q, base length and pitch ratio are setFreq,
-        // setQ, setDelaySamples and setRatio; in the spectral delay's terms they are setRampTarget,
-        // setRampTime, setLengthScale and setLevel. The voice's own names hold: one operation keeps
-        // one name.
+        // The centre, Q, base length and pitch ratio go through the band voice's setFreq, setQ,
+        // setDelaySamples and setRatio: the voice class owns these operations and every user of
+        // the voice calls them by these names, so one operation keeps one name.
         bands.emplace_back(sampleRate, kMaxDelaySec);
         bands.back().setFreq(centre);
         bands.back().setQ(q);

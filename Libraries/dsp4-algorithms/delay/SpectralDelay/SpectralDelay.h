@@ -31,8 +31,7 @@ public:
     void setAttack(float seconds);
     void setDelayDensity(int density);
     // The delay time and the feedback take the value alone and act at once: neither glides, so an
-    // init flag would choose nothing (the unit's controls carry one for both; the setters are the
-    // delay's, take the value alone, and the unit calls them so).
+    // init flag would choose nothing, and the unit calls both with the value alone.
     void setDelayTime(float seconds);
     void setFeedback(float amount);
     void setLofi(float amount);

@@ -25,9 +25,8 @@ constexpr int kFirstTableScale = 2;
 constexpr int kLastTableScale = 35;
 
 // cos(p) for p in [-pi, pi]: t = 1 - |p| x 0.63661975 (2/pi), then t + t x 0.54641336 x (1 - t^2).
-// This constant and grouping are the voice's own; the looper would form the same cosine as
-// (1 - t^2) x 0.54641336 x t + t with 2/pi, and the voice's form holds, as the class whose window
-// it is.
+// The grain window belongs to the voice, so this constant and grouping hold for every user of it
+// (the same cosine taken as (1 - t^2) x 0.54641336 x t + t rounds apart in the last bit).
 double fastCos(double p) {
     const double t = 1.0 - std::fabs(p) * 0.63661975;
     return t + t * 0.54641336 * (1.0 - t * t);
@@ -326,9 +325,8 @@ void GranularVoice::readBackward() {
     const int i0 = clampIndex(static_cast<int>(whole));
     const int i1 = static_cast<int>(whole - 1.0f);
     const int j = i1 < 0 ? i0 : clampIndex(i1);
-    // (1 - f) x value[prev] + f x value[i], the looper's own reverse read (a second weight formed as
-    // 1 - (1 - f), as the arpeggiator would take it, rounds apart from f; the looper's form, the
-    // subsystem's own, holds).
+    // (1 - f) x value[prev] + f x value[i]: the read position's own fraction f weights the sample
+    // at i (a weight formed as 1 - (1 - f) rounds apart from f).
     const float g = 1.0f - f;
     windowedSample_ =
         g * windowedBuffer_[static_cast<std::size_t>(j)] + f * windowedBuffer_[static_cast<std::size_t>(i0)];
@@ -581,9 +579,8 @@ void GranularVoice::restartArpCycle(float length) {
 }
 
 // A start onset arms the recording once; a retrigger onset also ends a freeze, the loops
-// released at the length set. The detectors' step is OnsetDetector::process: the arpeggio would
-// call it detect, the detector names it process, and the detector's name holds (it is the
-// detector's function; the step is the same).
+// released at the length set. The detectors' step is OnsetDetector::process, the detector class's
+// own function.
 DSP4_ALWAYS_INLINE inline void GranularVoice::listenForArpOnsets(float x) {
     if (!triggered_) {
         triggered_ = startDetector_.process(x);

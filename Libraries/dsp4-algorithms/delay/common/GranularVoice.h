@@ -39,8 +39,8 @@
 // owner thread, and the setters and processes allocate, lock and log nothing.
 //
 // The operations carry the voice's own names (setLength, setInputDelay, setSpeedMode,
-// processLooper, startOverdub, startUndo), as the class that owns them; in the looper's layers the
-// same ones are setLoopLength, setPreDelay, setSpeedCode, process and the add and undo passes.
+// processLooper, startOverdub, startUndo): the class owns them, and the layered looper forwards its
+// loop length, pre-delay, speed code, process and add and undo passes to them.
 class GranularVoice {
 public:
     static constexpr int kUnlimited = 2147483647;

@@ -93,6 +93,29 @@ TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {
     }
 }
 
+// The heads darken as the tape slows: 5000 - (t - 0.164) x 3000 / 1.336 Hz, read back from each
+// head low-pass's pole (the fast update's power is good to well under 0.5 Hz here). The time is held
+// to 30 ms..1.5 s first, a NaN taken as the shortest.
+TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
+    struct Case {
+        float seconds;
+        float hz;
+    };
+    const Case cases[] = {
+        {0.164f, 5000.0f}, {1.5f, 2000.0f}, {0.03f, 5300.9f}, {0.6f, 4021.0f},
+        {3.0f, 2000.0f},   {0.001f, 5300.9f}, {std::numeric_limits<float>::quiet_NaN(), 5300.9f},
+    };
+    for (const Case& c : cases) {
+        SpaceEchoTapeDelay tape(kRate);
+        tape.setDelayTime(c.seconds);
+        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+            const float pole = tape.getHeadLowPass(j).getFeedbackWeight();
+            const float hz = -std::log(pole) * kRate / (2.0f * kPi);
+            EXPECT_NEAR(hz, c.hz, 0.5f) << c.seconds << " s, head " << j;
+        }
+    }
+}
+
 // Delay 0.6 s in mode 3: the middle head echoes at 0.4 s and the long one at 0.6 s.
 TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
     SpaceEcho echo(kBlock, kRate);

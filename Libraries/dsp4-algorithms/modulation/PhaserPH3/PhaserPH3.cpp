@@ -97,9 +97,9 @@ void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
         const float high = tables::kPhaserPH3SectionSweepEndHz[row][config][i];
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
-        // The phaser's own step is followed: Q = restQ + (peakQ - restQ) x v x depth, in that order.
-        // Taking the Q along the sweep first and drawing it to its rest value by the depth gives the
-        // same value but for rounding; the step is the phaser's, whose function this is.
+        // Q = restQ + (peakQ - restQ) x v x depth, in that order: the step belongs to the phaser, the
+        // section tables only carry the figures, so the phaser's grouping holds (taking the Q along
+        // the sweep first and drawing it to its rest value by the depth rounds apart in the last bit).
         voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
         const float lo = rest + (low - rest) * currentDepth;
         const float hi = rest + (high - rest) * currentDepth;
@@ -163,9 +163,8 @@ void PhaserPH3::applyConfig() {
     depth.setTarget(sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob);
 }
 
-// The feedback is 0.85 x rate factor x resonance, grouped so, the phaser's own form, which its tables
-// share; resonance x rate factor x 0.85 names the same product, which taken in that order can differ
-// in the last bit.
+// The feedback is 0.85 x rate factor x resonance, grouped so: the law belongs to the phaser, the tables
+// only carry the rate factor, and the product taken the other way round can differ in the last bit.
 void PhaserPH3::refreshFeedback(bool immediate) {
     const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
     feedback = std::clamp(kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance, -kMaxFeedback,
@@ -193,11 +192,14 @@ void PhaserPH3::setRate(float hz, bool immediate) {
     rate.setTarget(r, immediate);
 }
 
-// The depth is held to 0..1 (a NaN, which would stay in the smoother, as 0). Outside it the
-// stages' sweep ends leave the positive frequencies (the first setting's from a depth of 1.27 up
-// or of -0.1 down, each stage of each setting at its own depth) and some Q fall below 0; an
-// all-pass at a negative frequency or Q has its poles outside the unit circle and the chain grows
-// without bound. The nearest bounds that keep every stage sound are the control's own ends.
+// The depth is held to 0..1 (a NaN, which would stay in the smoother, as 0). Outside about -0.075 to
+// 1.077 a stage of the single-voice settings leaves the positive frequencies or Q (the second
+// setting's fourth stage, 3500 Hz at rest with its sweep reaching down to 250 Hz, comes to 0 Hz at a
+// depth of 3500/3250, and its 0.07 rest Q comes to 0 at -0.07/0.93); an all-pass at a frequency or
+// Q of 0 or below has its poles on or outside the unit circle and the chain grows without bound.
+// The control's own ends lie inside that range with a margin, where a bound at its edges would
+// itself leave a stage at 0 Hz or Q 0. (The sweep modes read the depth through the sweep curve,
+// which stops at its ends.)
 void PhaserPH3::setDepth(float knob, bool immediate) {
     depthKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
     const float value = sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob;

@@ -83,8 +83,8 @@ private:
     int requestedConfig = 0;
     int requestedStageCount = 2;
     int requestedMode = 0;
-    // The math library's chain of biquad all-pass stages with feedback and mix (AllpassChain, the
-    // library's own name for it; in the phaser's terms it is MultiStagePhaser).
+    // The math library's chain of biquad all-pass stages with feedback and mix: the class belongs to
+    // that library, whose name for it, AllpassChain, every phaser that holds one uses.
     AllpassChain voices[2];
     float voiceOutputs[2] = {0.0f, 0.0f};
     Lfo* singleLfo;

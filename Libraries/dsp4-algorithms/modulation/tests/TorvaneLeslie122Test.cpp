@@ -77,6 +77,43 @@ TEST(TorvaneLeslie122, WithRampHalfTheRotorsReachTheirSpeedsInTheRampTimes) {
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-4f);
 }
 
+// The slow and fast target laws of both Leslie types, read at the ramp's ends (the switch jumps
+// them with the init flag): horn slow 0.59701604 + 0.298508 x, drum slow 0.536 + 0.26800007 x, horn
+// fast 5.336 + 2.6680007 x, drum fast 4.5360003 + 2.2680001 x, x held to 0..1.
+template <class Leslie> void expectTargetLaws(const char* type) {
+    struct Case {
+        float x;
+        float hornSlow, drumSlow, hornFast, drumFast;
+    };
+    const Case cases[] = {
+        {0.0f, 0.59701604f, 0.536f, 5.336f, 4.5360003f},
+        {0.5f, 0.74627004f, 0.67000003f, 6.67000035f, 5.67f},
+        {1.0f, 0.89552404f, 0.80400007f, 8.0040007f, 6.8040004f},
+        {2.0f, 0.89552404f, 0.80400007f, 8.0040007f, 6.8040004f},
+        {-1.0f, 0.59701604f, 0.536f, 5.336f, 4.5360003f},
+    };
+    const auto in = noiseBlock(3, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (const Case& c : cases) {
+        Leslie leslie(kBlock, kRate, 1.0f);
+        leslie.setSlowTarget(c.x);
+        leslie.setFastTarget(c.x);
+        leslie.setSlowFast(false, true);
+        leslie.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(leslie.getHornSpeed(), c.hornSlow, 2e-6f) << type << " slow " << c.x;
+        EXPECT_NEAR(leslie.getDrumSpeed(), c.drumSlow, 2e-6f) << type << " slow " << c.x;
+        leslie.setSlowFast(true, true);
+        leslie.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(leslie.getHornSpeed(), c.hornFast, 2e-6f) << type << " fast " << c.x;
+        EXPECT_NEAR(leslie.getDrumSpeed(), c.drumFast, 2e-6f) << type << " fast " << c.x;
+    }
+}
+
+TEST(TorvaneLeslie122, SlowAndFastTargetsFollowTheirLaws) {
+    expectTargetLaws<TorvaneLeslie122>("122");
+    expectTargetLaws<TorvaneLeslie147>("147");
+}
+
 TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
     Rotary r;
     r.leslie.setSlowFast(true, true);

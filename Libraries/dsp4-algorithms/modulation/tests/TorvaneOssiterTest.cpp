@@ -66,6 +66,30 @@ TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     EXPECT_EQ(o.rotary.getSpeed(), 0.0f);
 }
 
+// The Ossiter's target laws, slow 0.536 + 0.26800007 x and fast 4.5360003 + 2.2680001 x, x held to
+// 0..1: the slow speed read while the ramp rests at 0, the fast one once the ramp (0.9 s at Ramp
+// 0.5; the switch never jumps it) has reached 1.
+TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
+    struct Case {
+        float x;
+        float slow, fast;
+    };
+    const Case cases[] = {
+        {0.0f, 0.536f, 4.5360003f}, {0.5f, 0.67000003f, 5.67f}, {1.0f, 0.80400007f, 6.8040004f},
+        {2.0f, 0.80400007f, 6.8040004f}, {-1.0f, 0.536f, 4.5360003f},
+    };
+    for (const Case& c : cases) {
+        Ossiter o;
+        o.rotary.setSlowTarget(c.x);
+        o.rotary.setFastTarget(c.x);
+        o.run(1);
+        EXPECT_NEAR(o.rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
+        o.rotary.setSlowFast(true);
+        o.run(95);
+        EXPECT_NEAR(o.rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
+    }
+}
+
 TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
     Ossiter loud, quiet, bare;
     loud.rotary.setLevel(0.0f, true);

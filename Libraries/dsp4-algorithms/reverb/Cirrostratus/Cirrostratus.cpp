@@ -12,10 +12,10 @@ constexpr float kOscillatorLevel = 2.5f;
 
 } // namespace
 
-// The voices' own interface names the calls of the band table and the oscillator set-up setCentre
-// (the band's centre), setQ (its Q), setOscAmplitude1 (the oscillator's parameter),
-// setOscWaveform1 and setPitchRatio1 (the pitch ratio); in the reverb's own terms they are
-// setPitch, setRampTime, setOscParameter, setWaveform and setLevel. The voice's names are kept.
+// The band table and the oscillator set-up go through the voice's own setters, setCentre (the
+// band's centre), setQ (its Q), setOscAmplitude1 (the oscillator's parameter), setOscWaveform1 and
+// setPitchRatio1 (the pitch ratio): the voice class owns these operations and the reverb only
+// forwards its knobs to them, so the voice's names hold.
 Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
       wetGain(sampleRate / static_cast<float>(blockSize)), reverbInputGain(sampleRate / static_cast<float>(blockSize)),

@@ -86,9 +86,8 @@ private:
 
     // The fields in the reverb's own order, released in reverse: the four piecewise-linear curves,
     // the three standard tapers, the work buffers, the core's lines, LFOs and shelves, the voice pool
-    // and last the mix taper. The Cirrostratus unit's teardown would take the curves depth first and
-    // the standard tapers decay first; the reverb owns these fields, and its own order, followed
-    // here, gives the reverse of each group.
+    // and last the mix taper; within the curves and within the standard tapers, too, the reverse
+    // of their field order.
     int blockSize;
     float sampleRate;
     SmoothedValue dryGain;

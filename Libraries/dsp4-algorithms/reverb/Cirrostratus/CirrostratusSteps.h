@@ -53,7 +53,8 @@ struct Steps {
     }
 
     // Held to 0..1 (a NaN is 0): past 1 the "t20r" law takes the network's feedback past 0.997 and
-    // on past 1, where the tail would grow without bound. The feedback, the size factor and every
+    // on past 1, where the tail would grow without bound; below 0 its logarithm soon has no value
+    // (from about -0.04), which would leave the feedback and every delay target NaN. The feedback, the size factor and every
     // delay target of the core's lines and of its four stages are written into the core directly.
     template <class R> static void setDecay(R& r, float value) {
         const float t = r.decayTaper.calc(reverb_parts::unitKnob(value));

@@ -176,8 +176,12 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     CirrostratusLite lite(kBlock, kRate);
     const float t35at0 = StandardTaper("t35").calc(0.0f);
     EXPECT_NEAR(c.getLowCutHz(), 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f), 0.01f);
-    EXPECT_NEAR(c.getLowCutHz(), 569.69f, 0.5f);
-    EXPECT_NEAR(c.getCore().feedback, 0.8925f, 1e-3f);
+    // The construction settings, each to its last decimal place: low cut 569.69 Hz; Decay 0.67, "t20r" 0.8835,
+    // feedback 0.8925 and size factor 0.9534.
+    EXPECT_NEAR(c.getLowCutHz(), 569.69f, 0.005f);
+    EXPECT_NEAR(StandardTaper("t20r").calc(0.67f), 0.8835f, 5e-5f);
+    EXPECT_NEAR(c.getCore().feedback, 0.8925f, 5e-5f);
+    EXPECT_NEAR(c.getCore().sizeFactor, 0.9534f, 5e-5f);
     EXPECT_FLOAT_EQ(c.getCore().depthTarget, 26.0f);
     EXPECT_FLOAT_EQ(c.getLfoRateHz(), 0.55f);
     expectSetterCases(

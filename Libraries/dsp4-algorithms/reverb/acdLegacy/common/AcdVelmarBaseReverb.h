@@ -15,9 +15,9 @@ public:
     AcdVelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
 
     // The wet level as a linear knob; a knob below 0.001 gives 0.001 (-60 dB). flag as
-    // setWetLevelLinear: 0 glides, 1 jumps, any other value only stores the level. The units
-    // pass this setter a bool init; the setter is the hall's, with the int flag, and is followed:
-    // a unit's true and false arrive as 1 and 0, the same call either way.
+    // setWetLevelLinear: 0 glides, 1 jumps, any other value only stores the level. The flag is an
+    // int, the hall network's, for that third case; a unit's true and false arrive as 1 and 0, the
+    // same call either way.
     void setWetLvl(float gain, int flag) { setWetLevelLinear(gain, flag); }
     int getBlockSize() const { return blockSize_; }
 

@@ -24,11 +24,10 @@ public:
     // Clears every line and filter state; gains and settings stay.
     virtual void reset();
 
-    // The units' name for the wet level in dB, through the virtual setter. The units would make
-    // setWetLvl (dB, bool init) the virtual operation; the hall, which owns it and is followed here,
-    // makes setWetLevelDb with its int flag the virtual one (the modulated hall overrides it) and
-    // gives the flag a third meaning, store only. A unit's true and false arrive as 1 and 0, so
-    // either form gives the units the same call.
+    // The name the reverb units call for the wet level in dB, forwarded to the virtual setter:
+    // setWetLevelDb belongs to the hall network (the modulated hall overrides it), and its int flag
+    // carries a third case, store only. A unit's true and false arrive as 1 and 0, so the units'
+    // calls glide and jump as they did.
     void setWetLvl(float db, int flag) { setWetLevelDb(db, flag); }
 
     using VelmarHallNetwork<VelmarBaseReverb>::setDecayHz;
