@@ -9,10 +9,10 @@
 // clean path's gain.
 namespace tables {
 
-// Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB), and after it, 10^-1.05 (-21 dB), each as
-// the power is taken in single precision: 10^-1.05f is 0.089125104, one ulp above the float nearest
-// 10^-1.05 (0.089125097). The constants belong to this tables library, which takes both powers in
-// single precision; the overdrive only multiplies by them, so the single-precision 0.089125104 holds.
+// Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB, 3.1622777), and after it, 10^-1.05
+// (-21 dB), each the power taken in single precision. 10^-1.05f is 0.089125104, one ulp above the
+// float nearest 10^-1.05 (0.089125097): the clipper's level is set by the single-precision power,
+// so 0.089125104 is the gain it reads.
 extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 

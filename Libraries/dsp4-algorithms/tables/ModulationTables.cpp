@@ -52,9 +52,10 @@ constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
 // Each section of this setting ends its sweep on its own rest frequency: it sweeps from its start up
 // to its rest and no further. The list holds seven values, 50 to 5000 and then 18000, one more than
-// the six sections; a section reads the first six. The last six, 150 to 18000, would end each
-// section on the next one's rest, as in the other settings; the phaser's step reads the first six,
-// and its sound (and its fingerprint) is built on them.
+// the six sections, and the section update reads the first six. Read from the second value on
+// (150 to 18000), each section would end on the next one's rest, as in the other settings; the
+// first six hold, since they are what the section update reads and the phaser's sound (and its
+// fingerprint) is built on them.
 constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000, 18000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};

@@ -7,12 +7,11 @@
 // the setters hold the control within 0..1, look the tapers up when it is set and smooth the results. The
 // six shelf lists are fitted per position: gains change sign, corners and Q go up and down.
 //
-// The tables carry the k-names of the drive tables' full list. The preamp's tables are also known as
-// TCIntegratedPreBassShelfAGainTaper.. (shelf A is Shelf1, shelf B Shelf2), TCIntegratedPreTrebleLowPassTaper
-// (TrebleCutoff) and TCIntegratedPreToneStackTreblePotTaper / ..BassPotTaper (TreblePot, BassPot); the list
-// of the fuzz, preamp and overdrive knob laws names them kTCIntegratedPreBassShelf1GainTaper..
-// (Shelf1Gain..) and kTCIntegratedPreTrebleLpfFreqTaper (TrebleCutoff). Those names are kept as references
-// to these same lists in tables/tests/TableAliases.h.
+// The lists keep the k-names below. Their second names are references to these same lists in
+// tables/tests/TableAliases.h: TCIntegratedPreBassShelfAGainTaper.. and kTCIntegratedPreBassShelf1GainTaper..
+// for the shelf lists (shelf A is Shelf1, shelf B Shelf2), TCIntegratedPreTrebleLowPassTaper and
+// kTCIntegratedPreTrebleLpfFreqTaper for TrebleCutoff, and TCIntegratedPreToneStackTreblePotTaper /
+// ..BassPotTaper for TreblePot and BassPot.
 // The lists are defined here, in this order, in the header their algorithm's sources include: inline
 // immutable vectors, one object each for the whole program, built during static initialisation (no static
 // initialiser reads them); their readers copy them when they are built.

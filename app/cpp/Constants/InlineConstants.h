@@ -16,10 +16,9 @@
 // id (USER_IR_VELMAR_ID) is in Core/NodeId.h beside isUserIrNode, the restriction table
 // (RESTRICTION_CHECKS) in SignalChain/NodeSelectionRestrictions.h, whose member checks it names,
 // and the settings synchroniser (SETTINGS_SYNCHRONIZER) in Settings/SettingsSynchronizer.h with
-// its class. That follows the layout of the constant headers, where the model id, the table and
-// the synchroniser each have a header of their own, rather than one header for all eight: the
-// table and the synchroniser need their classes complete, and this header, included by most of
-// the models, would otherwise pull the signal-chain and settings headers into all of them.
+// its class. Each of the three sits beside what it needs: the table and the synchroniser need
+// their classes complete, and this header, included by most of the models, would otherwise pull
+// the signal-chain and settings headers into all of them. Each is still one inline object.
 
 // Shown in place of a block's or model's name when the name looked up for its model id is
 // empty.
@@ -44,11 +43,9 @@ inline const std::string SIC_PARAMETER_ID = "sicid";
 // the GUI thread only (no lock).
 inline std::set<QString> MEMORIZED_KEYWORDS;
 
-// The same objects under their second names. These shared texts and ids go by two
-// sets of names, the upper-case ones above (all in one header) and the lower-case ones here (a
-// header for each group); the upper-case names are the objects and the lower-case ones references
-// to them, so each name reaches the one object, and a reader compares or copies the same text
-// whichever name it uses.
+// The same objects under their second names: the upper-case names are the objects and the
+// lower-case ones references to them, so each name reaches the one object, and a reader compares
+// or copies the same text whichever name it uses.
 inline const QString& unknownNodeName = PLACEHOLDER_NAME_TEXT;
 inline const QString& unknownParameterName = PLACEHOLDER_VALUE_TEXT;
 inline const std::string& dualCabBlendParameterId = DUAL_CAB_BLEND_ID;

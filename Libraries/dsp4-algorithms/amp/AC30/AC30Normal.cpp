@@ -56,9 +56,9 @@ AC30Normal::AC30Normal(int blockSize, float sampleRate)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
       preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {}
 
-// The position is held within 0.001 .. 0.999 before the taper: the channel owns this limit, and the
-// unit only forwards the knob, so the channel's limits hold over a plain clamp to [0, 1], the coarser
-// form of the same guard. A NaN position passes the limits as it is and
+// The position is held within 0.001 .. 0.999 here, before the taper: the channel's volume setter
+// owns that hold. Holding to 0..1 first and to 0.001..0.999 in the preamp would give the same
+// position for every value, so one hold does both. A NaN position passes the limits as it is and
 // the taper places it at its first point.
 void AC30Normal::setVolume(float position, bool immediate) {
     preamp_.setVolume(std::min(std::max(position, 0.001f), 0.999f), immediate);

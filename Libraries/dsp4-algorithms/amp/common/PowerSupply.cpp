@@ -24,7 +24,9 @@ float envelopeCoef(float seconds, float sampleRate) {
 }
 
 // A negative amount below -T0 / (T1 - T0) would give a negative threshold, and with it a
-// division by a zero envelope; the threshold stops at 0 (the floor gain for any signal).
+// division by a zero envelope; the threshold stops at 0 (the floor gain for any signal). The sum
+// is written min + span x amount; float addition commutes, so it is the same bits as
+// span x amount + min.
 float thresholdFor(float amount) {
     const float threshold = tables::kPowerSupplyMinThreshold +
                             (tables::kPowerSupplyMaxThreshold - tables::kPowerSupplyMinThreshold) * amount;

@@ -25,8 +25,8 @@ public:
 
     void setTreble(float knob, bool immediate);
     // The treble pot position itself, without the taper (the fixed-voice variant sets 0.81 through
-    // it). The knob tables' readers call the same call setStaticTreble; the preamp owns the setter,
-    // so its name setTreblePot holds.
+    // it). The preamp class names the call after the pot it sets, the tone stack's own setTreblePot;
+    // setStaticTreble would be a second name for the same call, so the preamp's name holds.
     void setTreblePot(float position, bool immediate);
     void setBass(float knob, bool immediate);
     void setLevel(float knob, bool immediate);

@@ -106,10 +106,10 @@ void runChannel(const float* in, float* out, int blockSize, float dryGain, float
         // The oscillator is an LfoSine itself: called without the virtual dispatch, so that its
         // step is inlined into the loop.
         const float v = oscillator.LfoSine::process();
-        // The depth scale times (the curve's delay times the depth), grouped so, the chorus's own
-        // sample step; the three factors could be taken as scale, depth, curve in a row, but the
-        // step's grouping holds (the float products taken the other way round can differ in the
-        // last bit).
+        // The delay the oscillator picks on the curve, scaled by the depth and then by the rate's
+        // depth scale, as the chorus class forms its sample step. Taking scale, depth and curve in a
+        // row gives the same product but for rounding in the last bit, and the chorus's sound (and
+        // its fingerprint) is built on this order.
         lastDelay = depthScale * (delayCurve.calc(v) * depth);
         float y = delay.process(x, lastDelay);
         y = lowPass.process(y);

@@ -97,9 +97,9 @@ void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
         const float high = tables::kPhaserPH3SectionSweepEndHz[row][config][i];
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
-        // Q = restQ + (peakQ - restQ) x v x depth, in that order: the step belongs to the phaser, the
-        // section tables only carry the figures, so the phaser's grouping holds (taking the Q along
-        // the sweep first and drawing it to its rest value by the depth rounds apart in the last bit).
+        // Q = restQ + (peakQ - restQ) x v x depth, taken left to right: the sweep position scales the
+        // Q span first, then the depth. Taking the Q along the sweep first and drawing it to its rest
+        // value by the depth would give the same value but for rounding in the last bit.
         voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
         const float lo = rest + (low - rest) * currentDepth;
         const float hi = rest + (high - rest) * currentDepth;
@@ -163,8 +163,10 @@ void PhaserPH3::applyConfig() {
     depth.setTarget(sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob);
 }
 
-// The feedback is 0.85 x rate factor x resonance, grouped so: the law belongs to the phaser, the tables
-// only carry the rate factor, and the product taken the other way round can differ in the last bit.
+// The feedback is 0.85 x rate factor x resonance, taken in that order: the loop's fixed 0.85 scaled
+// by the rate factor, then by the resonance, as the phaser class forms its feedback law. The same
+// product taken resonance first can differ in the last bit, and the phaser's sound (and its
+// fingerprint) is built on this order.
 void PhaserPH3::refreshFeedback(bool immediate) {
     const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
     feedback = std::clamp(kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance, -kMaxFeedback,
