@@ -41,9 +41,9 @@ ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
 
 void ObsessiveDrive::setDrive(float knob, bool immediate) {
     drive = drive_controls::cleanKnob(knob);
-    // The pot setting is scaled to the drive resistance (megohms) here, and the gain stage's
-    // smoother takes the product, as the drive algorithm is described; a description of the table
-    // that has the stage do the scaling gives the same product.
+    // The pot setting is scaled to the drive resistance (1.84 megohms at full turn) here, and the gain
+    // stage's smoother takes the product; the same product reaches the smoother whichever side of the
+    // setter multiplies.
     gainStage.setDrive(kDriveScale * driveTaper.calc(drive), immediate);
     // The shelf's gain first, then its corner (its Q stays the 0.8 it was built with).
     driveShelf.setGainDB(shelfGainTaper.calc(drive));

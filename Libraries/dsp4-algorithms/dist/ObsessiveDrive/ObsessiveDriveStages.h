@@ -143,8 +143,8 @@ public:
     ObsessiveDriveToneStage(int length, float rate);
 
     // The tone knob 0..1. With immediate the tone wiper jumps while the capacitor it sets keeps
-    // gliding with the other components: the drive's own account of the network (whose component
-    // glides this stage follows) holds over the tone tables' account, which sets the capacitor at once.
+    // gliding with the other components: the component glides belong to this network's circuit model,
+    // and the tone table only gives the capacitor's scale, so the network's glide holds.
     void setTone(float knob, bool immediate);
     // The volume knob 0..1.
     void setVolume(float knob, bool immediate);
