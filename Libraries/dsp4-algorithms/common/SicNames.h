@@ -102,9 +102,9 @@ const std::vector<std::string> sicNames = {
     "VoxAC30_Celestion_Greenback",
 };
 
-// Other names the same list goes by (SICIDList for its readers, as in SICBVS::setSICIDList; sicIdList in the
-// model library): references to the one definition above, not copies, so every name reads the same 70 entries.
-// sicNames holds as the definition's name, the one each instance of the list is built under.
+// The model library's readers also know the list as sicIdList and SICIDList: references to the one
+// definition above, not copies, so every name reads the same 70 entries and an including source builds
+// one instance, not three.
 [[maybe_unused]] static const auto& sicIdList = sicNames;
 [[maybe_unused]] static const auto& SICIDList = sicNames;
 

@@ -243,7 +243,8 @@ void JCM800BVSTonestack::process(float* block) {
 }
 
 JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
-    : length_(length > 0 ? length : 0), bell_(-0.4f, 20000.0f, 0.17f, rate), lowShelf_(1.0f, 80.0f, 0.49f, rate),
+    : length_(length > 0 ? length : 0), bell_(tables::kJCM800BVSPresenceBellGainDb[0], 20000.0f, 0.17f, rate),
+      lowShelf_(tables::kJCM800BVSPresenceLowShelfGainDb[0], tables::kJCM800BVSPresenceLowShelfFreq[0], 0.49f, rate),
       highShelf_(0.0f, 8000.0f, 0.5f, rate), splitterA_(tables::kJCM800BVSSplitterCurveA),
       splitterB_(tables::kJCM800BVSSplitterCurveB),
       tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),

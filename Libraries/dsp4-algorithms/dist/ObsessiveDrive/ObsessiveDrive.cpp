@@ -41,9 +41,9 @@ ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
 
 void ObsessiveDrive::setDrive(float knob, bool immediate) {
     drive = drive_controls::cleanKnob(knob);
-    // The gain stage smooths the drive resistance in megohms, the pot setting times 1.84. The
-    // product is formed here and becomes the stage's target: the same bits as the stage scaling
-    // the setting before it smooths.
+    // The pot setting is scaled to the drive resistance (1.84 megohms at full turn) here, and the gain
+    // stage's smoother takes the product; the same product reaches the smoother whichever side of the
+    // setter multiplies.
     gainStage.setDrive(kDriveScale * driveTaper.calc(drive), immediate);
     // The shelf's gain first, then its corner (its Q stays the 0.8 it was built with).
     driveShelf.setGainDB(shelfGainTaper.calc(drive));

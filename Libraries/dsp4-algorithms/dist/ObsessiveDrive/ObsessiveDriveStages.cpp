@@ -125,9 +125,9 @@ void ObsessiveDriveToneStage::jump(SmoothedValue& which, float value) {
 void ObsessiveDriveToneStage::setTone(float knob, bool immediate) {
     settled = false;
     tone = knob;
-    // The capacitor glides to its new value even on an immediate set (only the wiper jumps): the
-    // setter belongs to the drive's network, whose components glide; setting the capacitor at once
-    // from its taper as well is not done, so the voicing moves as before.
+    // The capacitor glides to its new value even on an immediate set; only the wiper jumps. How the
+    // tone setter drives its component smoothers belongs to this stage's circuit model (the table only
+    // gives the capacitor's scale), so the stage's glide holds and the voicing moves as before.
     if (!lowPass) {
         c2.setTarget(kHpC2 * toneCapTaper.calc(knob));
     }

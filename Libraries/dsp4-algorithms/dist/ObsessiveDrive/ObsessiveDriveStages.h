@@ -143,8 +143,8 @@ public:
     ObsessiveDriveToneStage(int length, float rate);
 
     // The tone knob 0..1. With immediate the tone wiper jumps while the capacitor it sets keeps
-    // gliding with the other components: the stage follows the drive's network, whose components
-    // glide, rather than setting the capacitor at once from the tone tables.
+    // gliding with the other components: the component glides belong to this network's circuit model,
+    // and the tone table only gives the capacitor's scale, so the network's glide holds.
     void setTone(float knob, bool immediate);
     // The volume knob 0..1.
     void setVolume(float knob, bool immediate);

@@ -12,10 +12,9 @@
 // clears its filter history (a click is possible); one that glides clears nothing. One owner thread;
 // nothing allocates after construction.
 //
-// The unit's block code names the stages apart (two gain filters, a clip stage and a tone filter);
-// the stages belong to the algorithm, which holds them as the classes below (the two first stages of
-// one abstract first stage, the clipper and the tone stage), and the unit only runs the block, so
-// the algorithm's classes hold. The steps run in the same order either way.
+// The unit names its block's steps apart (two gain filters, a clip stage and a tone filter); the
+// stages and their members belong to the algorithm, so its classes below (the two first stages of one
+// abstract first stage, the clipper and the tone stage) hold. The steps run in the same order either way.
 
 // The op-amp gain stage, a fifth-order non-inverting amplifier: in its feedback path the 1 MΩ gain
 // pot (with 1 kΩ in series) across 100 pF and a 1 nF treble leg through the treble pot (2.2 kΩ plus
