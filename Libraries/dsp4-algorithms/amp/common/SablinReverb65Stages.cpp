@@ -159,6 +159,9 @@ SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSi
     updateCoefficients(0.5, 0.5, 0.5, 0.5);
 }
 
+// A NaN position would pass this hold (both comparisons fail) and reach the network and the
+// peaks; none arrives: the core's one caller is the stack's knob side, which sends the taper's
+// value, and the taper reads a NaN knob as 0, so the position is always one of its finite points.
 void SablinReverb68CustomTonestackCore::set(SmoothedValue& position, float value, bool immediate) {
     const float p = std::min(std::max(value, 0.0001f), 0.999f);
     position.setTarget(p, immediate);

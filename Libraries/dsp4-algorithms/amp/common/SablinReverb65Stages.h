@@ -39,9 +39,9 @@ private:
 };
 
 // A tone stack's knob side: each knob (bass, middle, treble, volume) held within 0 .. 1, through its
-// own taper into the core, logged under the stack's tag; the middle starts at 0.666. A NaN
-// knob is ignored, so the control keeps its last setting: it names no position, and the taper would
-// read it as 0 and drop the control to the bottom of its travel.
+// own taper into the core, logged under the stack's tag; the middle starts at 0.666. The taper
+// reads a NaN knob as 0 (the bottom of the control's travel), so every value the core receives
+// from here is one of the taper's finite points.
 template <typename Core> class TaperedTonestack {
 public:
     TaperedTonestack(const char* tag, const std::array<TaperPiecewiseLinear, 4>& tapers, const Core& core);
@@ -52,7 +52,7 @@ public:
     void setVolume(float knob, bool immediate) { set(3, knob, immediate, &Core::setVolume); }
 
 protected:
-    // The tapered value of a knob held within 0 .. 1, logged under the stack's tag; NaN for a NaN knob.
+    // The tapered value of a knob held within 0 .. 1 (a NaN knob as 0), logged under the stack's tag.
     float tapered(int control, float knob) const;
     // The same value without the record, and the record alone.
     float taperedValue(int control, float knob) const;

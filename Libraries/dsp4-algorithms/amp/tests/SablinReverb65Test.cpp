@@ -302,13 +302,17 @@ TEST(SablinReverb65Tonestacks, BassAndTrebleShapeTheResponseAsTheirNetworksDo) {
             },
             0.02);
     }
-    // The tapers read a NaN knob as 0 and a knob past 1 as 1.
+    // The tapers read a NaN knob as 0 and a knob past 1 as 1 (so no NaN reaches a core's network,
+    // the '68 Custom's among them).
     for (const double hz : {100.0, 5000.0}) {
         for (const bool bass : {true, false}) {
             const float nan = std::numeric_limits<float>::quiet_NaN();
             EXPECT_EQ(stackDb(SablinReverb65VibratoTonestack(kBlock, kRate), bass, nan, hz),
                       stackDb(SablinReverb65VibratoTonestack(kBlock, kRate), bass, 0.0f, hz))
                 << hz << " " << bass;
+            EXPECT_EQ(stackDb(SablinReverb68CustomTonestackNoBrightCap(kBlock, kRate), bass, nan, hz),
+                      stackDb(SablinReverb68CustomTonestackNoBrightCap(kBlock, kRate), bass, 0.0f, hz))
+                << "'68 Custom " << hz << " " << bass;
             EXPECT_EQ(stackDb(SablinReverb65Tonestack(kBlock, kRate), bass, 1.5f, hz),
                       stackDb(SablinReverb65Tonestack(kBlock, kRate), bass, 1.0f, hz))
                 << hz << " " << bass;

@@ -187,6 +187,8 @@ void GranularLayers::undoOverdub() {
     }
 }
 
+// A layer index outside the bank names no voice: the overdub is dropped rather than copied past the
+// end of the voice array.
 void GranularLayers::assignOverdub(int layer, const float* windowed, const float* raw, int length) {
     if (layer < 0 || layer >= maxLayers_) {
         return;

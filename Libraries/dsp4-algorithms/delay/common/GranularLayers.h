@@ -23,9 +23,9 @@
 // setters and sample processes allocate, lock and log nothing (assignOverdub copies into buffers
 // allocated at construction).
 //
-// The sample processes are processLooperSample and processArpSample: one engine serves both forms,
-// so each sample process carries its form in its name (the looper knew them as process and
-// processArp).
+// The two sample processes are named for the voice form each one runs, processLooperSample for the
+// voices' looper step and processArpSample for their arpeggiator step; the looper delay and the
+// arpeggiator call them by these names (a bare process would not say which form runs).
 class GranularLayers {
 public:
     static constexpr float kVoiceBufferSeconds = 3.0f;
@@ -75,7 +75,9 @@ public:
     void setSteps(int n);
     // Codes 1 to 13 give the divisor 1 + (code - 1)/4, any other 2; layers re-spread.
     void setDivision(int code, bool immediate);
-    // Off re-applies the engine's repeat count to every voice.
+    // The arpeggiator's layer-mode switch, stored once here: no voice step reads it (the looper and
+    // arpeggiator forms of the voice run the same with it on or off), so a copy in every voice would
+    // hold a value nothing uses. Off re-applies the engine's repeat count to every voice.
     void setLayerMode(bool on);
 
     int getNumLayers() const { return activeLayers_; }

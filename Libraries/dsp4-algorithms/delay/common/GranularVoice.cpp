@@ -68,10 +68,9 @@ void chromaticBounds(int range, int& lo, int& hi) {
 } // namespace
 
 GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed)
-    // At least one sample per buffer: the recording and the grain reads index the buffers even
-    // for a buffer time under one sample, which would otherwise leave them empty.
     : blockSize_(blockSize), sampleRate_(sampleRate),
-      // At least one sample: every read and write indexes the buffers, which an empty one would overrun.
+      // At least one sample per buffer: the recording and the grain reads index the buffers even
+      // for a buffer time under one sample, which an empty buffer would overrun.
       bufferLength_(std::max(1, static_cast<int>(sampleRate * bufferSeconds))),
       minLength_(static_cast<int>(sampleRate / 100000.0f)), dryGain_(sampleRate), wetGain_(sampleRate),
       grainLength_(TimeConstantSec{0.32f}, sampleRate), inputDelay_(TimeConstantSec{0.32f}, sampleRate),

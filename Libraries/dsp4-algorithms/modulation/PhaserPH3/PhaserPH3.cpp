@@ -215,17 +215,18 @@ void PhaserPH3::setResonance(float knob, bool immediate) {
     refreshFeedback(immediate);
 }
 
-// A stage setting outside 0..3 is not stored: it indexes the section tables, so a stray value keeps
-// the one in use rather than reading past them. A mode outside 0..3 is not taken either: no step,
+// A stage setting outside 0..3 is refused whole: it indexes the section tables, so a stray value
+// keeps the one in use rather than reading past them, and with nothing to switch to no fade starts
+// (a refused value would otherwise dip the effect out and back in with nothing changed). A mode outside 0..3 is not taken either: no step,
 // oscillator or rate map belongs to it, so once a switch made it the current mode, the step,
 // oscillator and rate map of the mode before would run on, while the depth and feedback laws, which
 // read the mode, took their single-voice forms and a sweep step, which reads it for its direction,
 // always rose (two sweep voices under the single-voice laws).
 void PhaserPH3::setNumStages(int setting) {
-    if (setting == requestedConfig) {
+    if (setting == requestedConfig || setting < 0 || setting > 3) {
         return;
     }
-    requestedConfig = setting >= 0 && setting <= 3 ? setting : requestedConfig;
+    requestedConfig = setting;
     updateStageCount();
     crossfadeTarget = 0.0f;
 }

@@ -137,7 +137,14 @@ constexpr int kAboveOneLine = 126;
 constexpr int kBelowMinHzLine = 141;
 constexpr int kAboveMaxHzLine = 146;
 
+constexpr const char* kTag = "SmallStone";
+
+// A rate record is an "Error" of the phaser's: tagged "SmallStone" and located at this source and
+// its line. The logger keeps the tag and the location in two sinks (log carries a tag, logAt a level,
+// a source and a line; none carries both), so the record goes out through both, tag first, then the
+// flush that follows every "Error" record.
 void logRateRecord(int line, const char* message) {
+    vlx::VelmarLogger::log(kTag, "%s", message);
     vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, line, "%s", message);
     vlx::VelmarLogger::flushAfterError();
 }

@@ -214,6 +214,9 @@ void TorvaneBaffle<TrebleFilter, Rotor>::updateRotorSpeed(const float* mono) {
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
+    // The block size is fixed at construction; at 0 (a negative size is taken as 0) no call has a
+    // sample to read or write, so returning skips only steps that produce nothing (the block-rate
+    // tone and level smoothers would tick with no block to apply them to).
     if (n == 0) {
         return;
     }
@@ -226,8 +229,8 @@ void TorvaneBaffle<TrebleFilter, Rotor>::process(const float* inL, const float* 
         mono[i] *= preGain_;
     }
     preamp_.process(mono);
-    // The Ossiter's gain after the drive is 1: a multiply by 1 gives the same bits, so the pass
-    // runs only for a cabinet whose gain there is another.
+    // The gain after the preamp: the BV cabinet's fixed 4.5704226; the Ossiter's chain has none
+    // (1), where a product by 1 would give each sample back bit for bit, so the loop is skipped.
     if (postGain_ != 1.0f) {
         for (int i = 0; i < n; ++i) {
             mono[i] *= postGain_;

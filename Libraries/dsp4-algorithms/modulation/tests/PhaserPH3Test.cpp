@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -73,6 +74,37 @@ TEST(PhaserPH3, SwitchesFadeOutSwitchAndFadeBackInButTheCurrentValueDoesNothing)
         phaser.process(block.data());
     }
     EXPECT_EQ(phaser.getStageCount(), 3);
+}
+
+// A request that changes nothing (the current value, or a stage setting or mode outside 0..3,
+// which is refused) starts no fade: the effect stays at full level and the setting stands.
+TEST(PhaserPH3, ARequestThatChangesNothingStartsNoFade) {
+    struct Case {
+        const char* name;
+        int stages; // -100 leaves the stage setting alone
+        int mode;   // -100 leaves the mode alone
+    };
+    const Case cases[] = {{"current stage setting", 0, -100}, {"stage setting -1", -1, -100},
+                          {"stage setting 4", 4, -100},       {"current mode", -100, 0},
+                          {"mode -1", -100, -1},              {"mode 4", -100, 4}};
+    for (const Case& c : cases) {
+        PhaserPH3 phaser(kBlock, kRate);
+        std::vector<float> block(kBlock, 0.0f);
+        if (c.stages != -100) {
+            phaser.setNumStages(c.stages);
+        }
+        if (c.mode != -100) {
+            phaser.setMode(c.mode);
+        }
+        float lowest = 1.0f;
+        for (int b = 0; b < 400; ++b) {
+            phaser.process(block.data());
+            lowest = std::min(lowest, phaser.getCrossfade());
+        }
+        EXPECT_EQ(lowest, 1.0f) << c.name;
+        EXPECT_EQ(phaser.getStageCount(), 2) << c.name;
+        EXPECT_EQ(phaser.getMode(), 0) << c.name;
+    }
 }
 
 // A request a few samples into a fade-in fades out from there; that fade retraces the fade-in's

@@ -1,6 +1,7 @@
 #include "dsp4-core/TapTempo/NoteDivisionAndBPM.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "dsp4-utility/VelmarLogger.h"
@@ -90,6 +91,12 @@ void NoteDivisionAndBPM::setTimeSec(float seconds) {
 float NoteDivisionAndBPM::setTimeBoundsCheck(float seconds) {
     vlx::VelmarLogger::log(kTag, "NoteDivision setTimeBoundsCheck, input: %f ,upperBoundsec: %f, lowerBoundSec: %f",
                            seconds, upperBoundSec, lowerBoundSec);
+    // A NaN fails both bound tests, and the greater of 0 and a NaN is 0, which lies below a
+    // positive lower bound: the time unit would pass 0 s on to its algorithm. A NaN names no time,
+    // so the stored time stands and is returned.
+    if (std::isnan(seconds)) {
+        return timeSec;
+    }
     if (seconds > upperBoundSec) {
         timeSec = upperBoundSec;
     } else if (seconds < lowerBoundSec) {

@@ -21,7 +21,8 @@ public:
     float getTimeSec();
     // Frees the time: the division becomes "off" and the clamped value is stored.
     void setTimeSec(float timeSec);
-    // Clamps the time to the bounds (and to 0 from below), stores and returns it.
+    // Clamps the time to the bounds (and to 0 from below), stores and returns it; a NaN keeps the
+    // stored time.
     float setTimeBoundsCheck(float timeSec);
 
     // A negative or NaN tempo is ignored; 0 is stored (a locked time then runs to the upper

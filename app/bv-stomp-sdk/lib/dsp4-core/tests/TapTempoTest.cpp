@@ -101,6 +101,8 @@ TEST(NoteDivisionAndBPM, ClampsTimesToItsBounds) {
         {"negative free time, lower bound 0.03", 120.0f, "off", 0.03f, 1.5f, -1.0f, 0.03f},
         {"negative bounds still keep time at 0 or above", 120.0f, "off", -5.0f, 1.5f, -1.0f, 0.0f},
         {"a sixteenth triplet below the lower bound", 120.0f, "sixteenthNoteTriplet", 0.1f, 1.5f, 0.0f, 0.1f},
+        {"a NaN free time keeps the time before", 120.0f, "off", 0.03f, 1.5f,
+         std::numeric_limits<float>::quiet_NaN(), 0.5f},
     };
     for (const auto& testCase : kCases) {
         SCOPED_TRACE(testCase.what);
