@@ -68,8 +68,13 @@ template <class Filter> void runFilter(Filter& filter, const float* first, const
     filter.store(steps);
 }
 
-constexpr float kVibratoClockHz = 123222.38f; // the polynomial at the chorus LFO's centre
-constexpr float kChorusClockHz = 99295.055f;  // the polynomial at the vibrato LFO's centre, rate 0
+// The clock smoother's starting clock for each mode is the polynomial's clock (clockFor below) at the
+// centre of the other mode's LFO:
+// - vibrato mode starts at 123222.38 Hz, the clock for 170342.3, the centre of the chorus triangle;
+// - chorus mode starts at 99295.055 Hz, the clock for 142934.2, the centre of the vibrato sine at
+//   rate 0 (141100 - c x 14050 with c = (0 - 0.9538) / 7.3062).
+constexpr float kVibratoClockHz = 123222.38f;
+constexpr float kChorusClockHz = 99295.055f;
 
 // The bucket-brigade clock (Hz) for an LFO value v: the powers in single precision, the sum in double,
 // from the constant term up as the core's own design sums it (summed from the cubic term down, as
