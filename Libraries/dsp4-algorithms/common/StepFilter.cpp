@@ -220,9 +220,12 @@ float StepFilter::processSample(float inL, float inR, float* outL, float* outR) 
     const float length = stepLength_.process();
     const int n = stepCounter_;
     ++stepCounter_;
-    // The count is compared before it moves on, so a step lasts limit + 1 samples. The one-pole
-    // glide settles a fraction of a sample below its whole target (about 0.08 at 11025), which the
-    // truncation takes off: a settled step lasts int(StepTime x fs) samples, the step time.
+    // The count is compared before it moves on, so a step lasts limit + 1 samples, limit the glided
+    // length truncated. The one-pole glide (0.01 s, in float) stalls a fraction of a sample below a
+    // whole target: for the construction's 0.25 s at 44100 Hz (target 11025) it rests at 11024.924,
+    // limit is 11024 and a settled step lasts 11025 samples, not the 11026 of a length that reaches
+    // 11025 exactly (as one set at once does). The sequencer truncates the length it glides to and
+    // does not snap it to the target, so the 11025 holds.
     const int limit = static_cast<int>(length * lengthMultiplier_);
     if (n >= limit || restart_) {
         startStep(limit);

@@ -167,7 +167,7 @@ void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSi
         t[i] = first[i] * kPowerAmpInput;
     }
     inputShelf_.processInPlace(t, n);
-    Upsampler().upsample(t, a, n, kOversampling);
+    upsample3x(t, t + n, a);
     processSosCascade3(inFilter_, a, a + count, a);
     for (int i = 0; i < count; ++i) {
         b[i] = kPushPullDrive * a[i];
@@ -179,7 +179,7 @@ void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSi
         a[i] = a[i] + b[i];
     }
     processSosCascade3(outFilter_, a, a + count, a);
-    Downsampler().downsample(a, out, n, kOversampling);
+    downsample3x(a, a + count, out);
 }
 
 void Grindel15PowerAmp::setBias(float v) {

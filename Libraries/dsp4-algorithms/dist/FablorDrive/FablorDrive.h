@@ -51,9 +51,12 @@ private:
     float inputScale;
     float inverseInputScale;
     std::vector<float> drive;
-    // Allocated with the others, not used.
+    // One of the drive's four one-block buffers (drive, spare, boost, clean), sized with the others;
+    // no step of the block reads or writes it. It stays so the drive keeps its member layout.
     std::vector<float> spare;
-    // The driven block's part above 1 kHz, times 1.3, as the last block left it.
+    // The boost path's output, the driven block's part above 1 kHz times 1.3, written by every block
+    // and read by no later step: the mix takes h where it is formed. Kept as the block leaves it, one
+    // store per sample, so the drive keeps its member layout.
     std::vector<float> boost;
     std::vector<float> clean;
     std::vector<float> oversampled;

@@ -111,10 +111,10 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
     }
 
     float* os = oversampled.data();
-    Upsampler().upsample(x, os, n, kOversampling);
+    upsample3x(x, x + n, os);
     UpDownSampler::filterAround(upFilter, downFilter, os, size,
                                 [this](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
-    Downsampler().downsample(os, x, n, kOversampling);
+    downsample3x(os, os + size, x);
     outputLowPass.processRange(x, x + n, x);
     tone.processBlock(x, x + n, x);
     for (int i = 0; i < n; ++i) {

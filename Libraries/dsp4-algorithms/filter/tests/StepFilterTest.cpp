@@ -57,7 +57,8 @@ float sinePeak(StepFilter& filter, float hz, int count) {
 // A step lasts int(glided length x speed factor) + 1 samples: the count is compared before it
 // moves on. A length set at once is whole, int(time x fs), and its step lasts one sample more; a
 // gliding length settles a fraction of a sample under its target, which the truncation takes off,
-// and its step lasts int(time x fs) samples (11025 at 0.25 s).
+// and its step lasts int(time x fs) samples: 11025 at the construction's 0.25 s and 44100 Hz (the
+// glide rests at 11024.924), not the 11026 that a length of exactly 11025 would give.
 TEST(StepFilter, EachStepLastsTheTruncatedLengthPlusOneSample) {
     struct Case {
         float stepSec;

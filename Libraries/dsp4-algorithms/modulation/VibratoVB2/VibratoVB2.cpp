@@ -22,7 +22,11 @@ constexpr CircuitSection<6>::Polynomial kPreEmphasisDenominator{
     6.313970564187e16, 4800409830053390.0, 71477990253746.7,   3983040673.67456,
     20473.5122061833,  0.191057367014329,  2.61526352629523e-7};
 
-// The knob position 0..1 of a rate, by linear interpolation in the rate table.
+// The knob position 0..1 of a rate, by linear interpolation in the rate table. The table's last
+// rate is 15.0221844 Hz while setRate holds the rate at 15 Hz, so the fastest rate sits just below
+// the last position: 0.9 + 0.1 x (15 - 12.6425171) / (15.0221844 - 12.6425171) = 0.99907, which is
+// position 1 to the nearest whole position. The interpolation is kept as it stands (no snap to 1):
+// the deviation tables are read at 9.9907, a hair inside their last row.
 float knobForRate(float hz) {
     const auto& rates = tables::kVibratoVB2RateToKnob;
     if (hz <= rates.front()) {

@@ -68,12 +68,17 @@ template <class Filter> void runFilter(Filter& filter, const float* first, const
     filter.store(steps);
 }
 
-constexpr float kVibratoClockHz = 123222.38f; // the polynomial at the chorus LFO's centre
-constexpr float kChorusClockHz = 99295.055f;  // the polynomial at the vibrato LFO's centre, rate 0
+// The clock smoother's starting clock for each mode is the polynomial's clock (clockFor below) at the
+// centre of the other mode's LFO:
+// - vibrato mode starts at 123222.38 Hz, the clock for 170342.3, the centre of the chorus triangle;
+// - chorus mode starts at 99295.055 Hz, the clock for 142934.2, the centre of the vibrato sine at
+//   rate 0 (141100 - c x 14050 with c = (0 - 0.9538) / 7.3062).
+constexpr float kVibratoClockHz = 123222.38f;
+constexpr float kChorusClockHz = 99295.055f;
 
-// The bucket-brigade clock (Hz) for an LFO value v: the powers in single precision, the sum in double,
-// from the constant term up as the core's own design sums it (summed from the cubic term down, as
-// the effects would take it, it rounds to the same floats over the LFOs' whole range).
+// The bucket-brigade clock (Hz) for an LFO value v: the powers in single precision, the products and
+// the sum in double from the constant term up, rounded to float once (summed from the highest power
+// down instead it rounds to the same floats over both LFOs' whole range).
 float clockFor(float v) {
     const float v2 = v * v;
     const float v3 = v2 * v;
@@ -208,9 +213,9 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     const float d = depth.process();
     clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
     vibratoLfo.setFreq(r);
-    // The core's own design forms c in double with the double divisor 7.3062; taking the divisor
-    // as the float 7.3062f, as the effects would, moves c by a last bit for about one rate in
-    // twenty. The core keeps its own design, which every owner of it shares.
+    // c in double with the double divisor 7.3062, then rounded to float: a float divisor 7.3062f
+    // would move c by a last bit for about one rate in twenty. Both effects run this one core, so
+    // both sweep with the same c.
     const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);

@@ -109,6 +109,8 @@ TEST(VibratoVB2, ThePreAndDeEmphasisHaveTheirResponses) {
     EXPECT_LT(outputFilterResponse(150.0).real(), 0.0);
 }
 
+// 20 Hz is held at 15 Hz, which the table places at 0.9 + 0.1 x (15 - 12.6425171) /
+// (15.0221844 - 12.6425171) = 0.99907 (position 1 to the nearest whole position), not at 1.
 TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
     struct Case {
         float hz;
@@ -116,7 +118,7 @@ TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
         float knob;
     };
     const Case cases[] = {{1.0f, 2.4f, 0.0f},
-                          {20.0f, 15.0f, 1.0f},
+                          {20.0f, 15.0f, 0.99907f},
                           {std::numeric_limits<float>::quiet_NaN(), 2.4f, 0.0f},
                           {2.6981704f, 2.6981704f, 0.2f},
                           {8.1739826f, 8.1739826f, 0.7f}};
@@ -124,7 +126,7 @@ TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
         VibratoVB2 vibrato(kBlock, kRate);
         vibrato.setRate(c.hz, true);
         EXPECT_FLOAT_EQ(vibrato.getRateHz(), c.rate) << c.hz;
-        EXPECT_NEAR(vibrato.getRateKnob(), c.knob, 2e-3f) << c.hz;
+        EXPECT_NEAR(vibrato.getRateKnob(), c.knob, 5e-6f) << c.hz;
     }
 }
 

@@ -57,6 +57,26 @@ ACD_CabSimBVS::ACD_CabSimBVS(std::string unitName, int blockSize, float sampleRa
                             slot<float>(&ACD_CabSimBVS::getDualCabBlend, &ACD_CabSimBVS::setDualCabBlend,
                                         &ACD_CabSimBVS::initDualCabBlend)),
       constructedBlockSize(blockSize), constructedSampleRate(sampleRate), cabSim(blockSize, sampleRate) {
+    // The defaults are only cached, after the simulator is built: no simulator operation is
+    // called, so it keeps its own initial state until each control's first init or set.
+    cabSimId = "Ampeg810E";
+    cabSim2Enabled = false;
+    cab2SimId = "Ampeg810E";
+    mic = "c414";
+    micCab2 = "c414";
+    micPosition = "cap";
+    micPositionCab2 = "cap";
+    micDistance = "0inch";
+    micDistanceCab2 = "0inch";
+    micAxis = "on_axis";
+    micAxisCab2 = "on_axis";
+    hpf = 260.0f;
+    hpfCab2 = 260.0f;
+    lpf = 10500.0f;
+    lpfCab2 = 10500.0f;
+    panCab1 = 0.5f;
+    panCab2 = 0.5f;
+    dualCabBlend = 0.5f;
     forEachParameter([this](IParameter& parameter) { addParameter(&parameter); });
     // One way and for the unit's life: a notification of the switch (after each of its sets and
     // inits) also reaches the second cabinet's observers, since setting it on rewrites them.

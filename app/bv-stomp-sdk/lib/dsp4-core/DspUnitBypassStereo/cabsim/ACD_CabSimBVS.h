@@ -143,23 +143,25 @@ private:
         visit(dualCabBlendParameter);
     }
 
-    std::string cabSimId = "Ampeg810E";
-    bool cabSim2Enabled = false;
-    std::string cab2SimId = "Ampeg810E";
-    std::string mic = "c414";
-    std::string micCab2 = "c414";
-    std::string micPosition = "cap";
-    std::string micPositionCab2 = "cap";
-    std::string micDistance = "0inch";
-    std::string micDistanceCab2 = "0inch";
-    std::string micAxis = "on_axis";
-    std::string micAxisCab2 = "on_axis";
-    float hpf = 260.0f;
-    float hpfCab2 = 260.0f;
-    float lpf = 10500.0f;
-    float lpfCab2 = 10500.0f;
-    float panCab1 = 0.5f;
-    float panCab2 = 0.5f;
-    float dualCabBlend = 0.5f;
+    // The cached values, in control order. They start empty (strings) or zero and take the
+    // control table's defaults in the constructor, once the simulator is built.
+    std::string cabSimId;
+    bool cabSim2Enabled{};
+    std::string cab2SimId;
+    std::string mic;
+    std::string micCab2;
+    std::string micPosition;
+    std::string micPositionCab2;
+    std::string micDistance;
+    std::string micDistanceCab2;
+    std::string micAxis;
+    std::string micAxisCab2;
+    float hpf{};
+    float hpfCab2{};
+    float lpf{};
+    float lpfCab2{};
+    float panCab1{};
+    float panCab2{};
+    float dualCabBlend{};
     CabSimBVS cabSim;
 };
