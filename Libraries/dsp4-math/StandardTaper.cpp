@@ -61,7 +61,7 @@ std::unique_ptr<ITaper> makeTaper(const char* taperType) {
     if (std::strcmp(taperType, "t50") == 0) {
         return std::make_unique<TaperLinear>();
     }
-    // "t", the percentage in decimal as printed (no sign, no leading zero), then a form's suffix.
+    // "t", the percentage in plain decimal digits (no sign, no leading zero), then a form's suffix.
     const char* at = taperType;
     int percent = 0;
     if (*at == 't' && at[1] >= '1' && at[1] <= '9') {

@@ -236,7 +236,7 @@ TEST(VoicedCabSims, SilenceAfterResetAndAnEmptyBlockChangesNothing) {
 // Where one stage of a fixed voicing dominates: the two 200 Hz high-passes of the 57 Wrennet, the
 // 50 Hz state-variable high-pass of the SVT 8x10, the three -15 dB shelves at 9.5 kHz of the
 // AC30 Blue and the 71.6 Hz high-pass of the Drovin 1x15, against the chain at 1 kHz.
-TEST(VoicedCabSims, TheDocumentedChainsCutWhereTheirStagesSay) {
+TEST(VoicedCabSims, EachFixedVoicingCutsWhereItsDominantStageActs) {
     struct Case {
         const char* name;
         float freqHz;

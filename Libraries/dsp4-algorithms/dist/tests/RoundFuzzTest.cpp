@@ -77,8 +77,8 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
                                             {tables::kTransistorFuzzStage1Upper, 1.67f},
                                             {tables::kTransistorFuzzStage2Lower, 0.0246509f},
                                             {tables::kTransistorFuzzStage2Upper, 2.155898f}};
-    for (const auto& [stored, printed] : ends) {
-        EXPECT_EQ(stored, printed);
+    for (const auto& [stored, decimal] : ends) {
+        EXPECT_EQ(stored, decimal);
     }
 }
 

@@ -1,6 +1,6 @@
-// The drive, filter and wah tables were written down three times, under different names. Each listing is
-// held here as it was given and checked against the one stored table (through the second names of
-// TableAliases.h where a listing used them), so two listings that disagreed would fail here.
+// The drive, filter and wah tables, each held here in up to three hand-kept listings under different
+// names and checked against the one stored table (through the second names of TableAliases.h where a
+// listing uses them), so two listings that disagree fail here.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -342,9 +342,9 @@ TEST(DriveTablesReadBack, TheGreenboxClipGainsAreTheirPowersOfTen) {
     EXPECT_NE(tables::kGreenboxPostClipGain, static_cast<float>(std::pow(10.0, -1.05)));
 }
 
-// A wah row as a listing gave it: the field, the Q weight it holds (0 or 1), the inductors whose set holds
-// it and its entries from "Low" to "High". The first listing gave a sixth entry per row that belongs to no
-// range; it is not stored and not listed here.
+// A wah row as a listing holds it: the field, the Q weight it holds (0 or 1), the inductors whose set
+// holds it and its entries from "Low" to "High". A sixth entry per row, which belongs to no range, is neither
+// stored nor listed here.
 struct ListedWahRow {
     tables::CryBabyQ535Field CryBabyQ535TableSet::*field;
     const char* name;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-// How the read-back tests hold a table as a listing gave it: the stored table beside the listed values, so a
-// listing that disagrees with the one stored table fails, entry by entry.
+// How the read-back tests hold a table in a hand-kept listing: the stored table beside the listed values, so
+// a listing that disagrees with the one stored table fails, entry by entry.
 namespace tables::tabletest {
 
 // A stored table's entries, read when a test runs.

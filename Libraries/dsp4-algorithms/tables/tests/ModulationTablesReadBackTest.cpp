@@ -1,7 +1,7 @@
-// The modulation, delay and reverb tables were written down more than once, under different names. Each
-// listing is held here as it was given and checked against the one stored table (through the second names
-// of TableAliases.h where a listing used them), so two listings that disagreed would fail here. The
-// computed constants are computed here as they were stated, in single precision, and pinned.
+// The modulation, delay and reverb tables, each held here in more than one hand-kept listing under
+// different names and checked against the one stored table (through the second names of TableAliases.h
+// where a listing uses them), so two listings that disagree fail here. The computed constants are worked
+// here from their formulas, in single precision, and pinned.
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -226,13 +226,13 @@ struct DeviationRow {
 };
 
 // The half unit of the last digit of a value in decimal text.
-double halfUnitOf(const std::string& printed) {
-    const std::size_t point = printed.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(printed.size() - point - 1);
+double halfUnitOf(const std::string& figure) {
+    const std::size_t point = figure.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(figure.size() - point - 1);
     return 0.5 * std::pow(10.0, -decimals);
 }
 
-TEST(ModulationTablesReadBack, TheVibratoDeviationRowsMeetBothPrintings) {
+TEST(ModulationTablesReadBack, TheVibratoDeviationRowsMeetTheirFiguresAtBothPrecisions) {
     const std::vector<DeviationRow> rows = {
         {"up 1", tables::kVibratoVB2DeviationUp, 1,
          {"0", "554.388", "1506.27", "7408.95", "14239.2", "19378.8", "26791.8", "34463.6", "41742.5", "45223.9",
@@ -268,12 +268,12 @@ TEST(ModulationTablesReadBack, TheVibratoDeviationRowsMeetBothPrintings) {
     for (const DeviationRow& r : rows) {
         for (int d = 0; d < 11; ++d) {
             const double stored = r.table[r.row][d];
-            for (const std::string* printed : {&r.longer[d], &r.tenth[d]}) {
-                if (printed->empty()) {
+            for (const std::string* figure : {&r.longer[d], &r.tenth[d]}) {
+                if (figure->empty()) {
                     continue;
                 }
-                EXPECT_LE(std::fabs(stored - std::stod(*printed)), halfUnitOf(*printed))
-                    << r.name << " d" << d << " printed " << *printed << ", stored " << stored;
+                EXPECT_LE(std::fabs(stored - std::stod(*figure)), halfUnitOf(*figure))
+                    << r.name << " d" << d << " figure " << *figure << ", stored " << stored;
             }
         }
     }

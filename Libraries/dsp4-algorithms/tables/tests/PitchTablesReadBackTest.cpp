@@ -1,6 +1,6 @@
 // The pitch algorithms' integer tables against their listings: the granular arpeggiator's scale slices (first
 // index, entry count and values of each), the harmonic selector's multipliers and note sequences, and the
-// diatonic shifters' scale patterns, each as listed.
+// diatonic shifters' scale patterns, each entry for entry.
 #include <array>
 #include <cstddef>
 #include <vector>

@@ -813,9 +813,9 @@ TEST(StatedAmpCurves, JTM45) {
     EXPECT_EQ(atRest("kJTM45InverterCurveB", -1.7086102e-4f, "kJTM45OutputTubeCurveB", 7.0145163e-3f), 0.0f);
 }
 
-// The push-pull power tubes that Rect2, Jcm800, Kdz3, Quenby and Plexi87 share (their rows are stated
-// and held as written): the power amp subtracts each curve's value at the resting bias, so that value must
-// be the output offset Rect2 states for its stages, -0.111678 and -0.124874.
+// The push-pull power tubes that Rect2, Jcm800, Kdz3, Quenby and Plexi87 share (their rows are fixed
+// and held digit for digit): the power amp subtracts each curve's value at the resting bias, so that value
+// must be the output offset of Rect2's stages, -0.111678 and -0.124874.
 TEST(StatedAmpCurves, PushPullPowerTubes) {
     const auto tube = [](const tables::Jcm800CurveRows& rows) {
         auto curve = std::make_shared<PiecewiseCubic>(rows, tables::kJcm800CurveBreakpoints, 0.841395f, -1.0f, 1.0f);

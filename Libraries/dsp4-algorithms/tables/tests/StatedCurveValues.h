@@ -133,10 +133,10 @@ inline Curve rowsCurveOf(const char* name, const float (*rows)[4], const float* 
 }
 
 // Half a unit in the last digit of a number in decimal text: "-0.1427" gives 0.00005, "-2.2e-5" gives 5e-7.
-inline double halfUnitOf(const char* printed) {
-    const char* exponent = std::strpbrk(printed, "eE");
-    const char* end = exponent ? exponent : printed + std::strlen(printed);
-    const char* point = std::strchr(printed, '.');
+inline double halfUnitOf(const char* figure) {
+    const char* exponent = std::strpbrk(figure, "eE");
+    const char* end = exponent ? exponent : figure + std::strlen(figure);
+    const char* point = std::strchr(figure, '.');
     const int decimals = (point && point < end) ? static_cast<int>(end - point - 1) : 0;
     const int power = (exponent ? std::atoi(exponent + 1) : 0) - decimals;
     return 0.5 * std::pow(10.0, power);
@@ -148,18 +148,18 @@ struct Stated {
     const char* curve;
     Kind kind;
     double at;            // the row index, or the input
-    const char* printed;  // the value or slope in decimal, with its digits (nullptr for a row)
+    const char* figure;  // the value or slope in decimal, with its digits (nullptr for a row)
     double coefficients[4];
 };
 
 inline Stated row(const char* curve, int k, double a, double b, double c, double d) {
     return {curve, Kind::Row, static_cast<double>(k), nullptr, {a, b, c, d}};
 }
-inline Stated value(const char* curve, double x, const char* printed) {
-    return {curve, Kind::Value, x, printed, {}};
+inline Stated value(const char* curve, double x, const char* figure) {
+    return {curve, Kind::Value, x, figure, {}};
 }
-inline Stated slope(const char* curve, double x, const char* printed) {
-    return {curve, Kind::Slope, x, printed, {}};
+inline Stated slope(const char* curve, double x, const char* figure) {
+    return {curve, Kind::Slope, x, figure, {}};
 }
 
 inline void expectStatedValues(const std::vector<Curve>& curves, const std::vector<Stated>& stated) {
@@ -186,10 +186,10 @@ inline void expectStatedValues(const std::vector<Curve>& curves, const std::vect
             continue;
         }
         const float x = static_cast<float>(s.at);
-        const double expected = std::strtod(s.printed, nullptr);
-        const double bound = halfUnitOf(s.printed) * (1.0 + 1e-9);
+        const double expected = std::strtod(s.figure, nullptr);
+        const double bound = halfUnitOf(s.figure) * (1.0 + 1e-9);
         if (s.kind == Kind::Value) {
-            EXPECT_NEAR(curve->value(x), expected, bound) << what << ", stated " << s.printed;
+            EXPECT_NEAR(curve->value(x), expected, bound) << what << ", stated " << s.figure;
         } else {
             const int k = curve->rowFor(x);
             const double xd = x;
@@ -197,7 +197,7 @@ inline void expectStatedValues(const std::vector<Curve>& curves, const std::vect
                 return ((3.0 * r[0] * xd + 2.0 * r[1]) * xd + r[2]) * curve->scale;
             };
             const double derivative = curve->doubleRow ? derivativeOf(curve->doubleRow(k)) : derivativeOf(curve->row(k));
-            EXPECT_NEAR(derivative, expected, bound) << what << ", stated slope " << s.printed;
+            EXPECT_NEAR(derivative, expected, bound) << what << ", stated slope " << s.figure;
         }
     }
 }

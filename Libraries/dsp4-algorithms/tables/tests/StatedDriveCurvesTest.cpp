@@ -905,13 +905,13 @@ TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
     });
 }
 
-TEST(StatedDriveCurves, PrecisionIsHalfAUnitOfTheLastPrintedDigit) {
+TEST(StatedDriveCurves, PrecisionIsHalfAUnitOfTheFiguresLastDigit) {
     const struct {
-        const char* printed;
+        const char* figure;
         double half;
     } cases[] = {{"-0.1427", 5e-5}, {"10.00405", 5e-6}, {"-2.2e-5", 5e-7}, {"0.999981", 5e-7}, {"1.100", 5e-4}, {"0", 0.5}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(halfUnitOf(c.printed), c.half, c.half * 1e-9) << c.printed;
+        EXPECT_NEAR(halfUnitOf(c.figure), c.half, c.half * 1e-9) << c.figure;
     }
 }
 

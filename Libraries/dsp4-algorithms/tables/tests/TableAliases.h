@@ -12,8 +12,8 @@
 #include "tables/BVDorrickTVTables.h"
 #include "tables/BVWrennet57Tables.h"
 
-// The second names of the tables, for the tests that read them back: the names the tables were first
-// written down under. Each is a reference to the one stored table, so a value cannot differ between
+// The second names of the tables, for the tests that read them back: the names the stages that
+// read them use. Each is a reference to the one stored table, so a value cannot differ between
 // its names; code uses the k-names.
 //
 // Why the k-names: most of these tables have two names, the one the stage that reads them uses and the

@@ -1,6 +1,6 @@
-// Every table was written down more than once, under different names and in different units. The read-back
-// tests hold each listing as it was given and check it against the one stored table (through the second
-// names of TableAliases.h where a listing used them), so two listings that disagreed would fail here.
+// The read-back tests hold every table in more than one hand-kept listing, under different names and in
+// different units, and check each against the one stored table (through the second names of
+// TableAliases.h where a listing uses them), so two listings that disagree fail here.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -901,7 +901,7 @@ TEST(TablesReadBack, EveryListedBreakpointListIsTheStoredTable) {
     tables::tabletest::expectListingsAreStored({&kListingA, &kListingB, &kListingC});
 }
 
-// How a listing gave a grid's node values.
+// The unit a listing holds a grid's node values in.
 enum class Unit { asListed, decibelsToFactor, kilo };
 
 struct ListedGrid {
@@ -1301,7 +1301,7 @@ TEST(TablesReadBack, TheListedVolumeNetworkCoefficientsAreTheStoredOnes) {
     };
     for (const Cell& cell : cells) {
         for (int k = 0; k < 4; ++k) {
-            // The listed cells (the first row and the last cell) are stored as listed, digit for digit.
+            // The listed cells (the first row and the last cell) are stored digit for digit.
             EXPECT_EQ(tables::kVolNetGain[cell.outer][cell.inner][k], cell.c[k])
                 << "cell " << cell.outer << "," << cell.inner << " c" << k;
         }

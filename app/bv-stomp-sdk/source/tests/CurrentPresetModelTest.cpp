@@ -41,7 +41,7 @@ std::vector<std::string> parameterIds(const std::vector<vlx::ParameterControlDat
 
 const std::vector<std::string> kAmplifierUi{"bypass", "volume", "treble", "bass", "cut", "outputLevel", "gatePreset"};
 
-TEST_F(CurrentPresetModelTest, StartsEmptyWithTheDocumentedValues) {
+TEST_F(CurrentPresetModelTest, StartsEmptyWithItsDefaults) {
     struct Case {
         const char* what;
         bool holds;

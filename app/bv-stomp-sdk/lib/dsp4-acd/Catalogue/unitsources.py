@@ -536,9 +536,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     lines += values
     if presets:
         lines += ["    // The custom snapshot: the sound the last archive read left. It stands before the tempo",
-                  "    // objects, where the synth units' member lists place it; the wave-morph synth's account of",
-                  "    // its destructor releases the snapshot's division name before the tempo object, the other",
-                  "    // way round, and the member lists hold (the two releases cannot be told apart)."]
+                  "    // objects, where every synth unit's member order places it, so the tempo object is",
+                  "    // destroyed before the snapshot's division name. The wave-morph synth keeps that order",
+                  "    // too: neither release touches the other, so the two orders cannot be told apart."]
         for control in presets.sound + presets.divisions:
             lines.append(f"    {CPP_TYPES[control['type']]} {presets.member(control)};")
     for side in sides:

@@ -823,7 +823,7 @@ std::set<std::string> words(const char* text) {
 
 // A known control hidden, or a control shown that is not among its unit's known ones, fails the
 // case that names its unit and control.
-TEST(BuiltInListFigures, DerivedLayoutsShowTheControlsTheirUnitsDocumentationGives) {
+TEST(BuiltInListFigures, DerivedLayoutsShowExactlyTheKnownControlsOfTheirUnits) {
     EXPECT_EQ(std::size(kDerivedLayoutControls), 129u);
     std::set<std::string> layouts;
     for (const auto& [modelId, controlIds] : kDerivedLayoutControls) {
@@ -842,10 +842,10 @@ TEST(BuiltInListFigures, DerivedLayoutsShowTheControlsTheirUnitsDocumentationGiv
             const bool isStated = stated.erase(control.controlId) != 0;
             const bool isShown = shown.count(control.controlId) != 0;
             if (isStated) {
-                EXPECT_TRUE(isShown) << modelId << " " << control.controlId << ": stated, but hidden";
+                EXPECT_TRUE(isShown) << modelId << " " << control.controlId << ": a known control, but hidden";
             } else {
                 EXPECT_FALSE(isShown) << modelId << " " << control.controlId
-                                      << ": shown, but its documentation leaves it out";
+                                      << ": shown, but not among the unit's known controls";
             }
         }
         for (const std::string& controlId : stated) {
