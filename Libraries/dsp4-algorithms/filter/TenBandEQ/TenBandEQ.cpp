@@ -32,6 +32,12 @@ TenBandEQ::TenBandEQ(int blockSize, float sampleRate, const BandTable& table)
     }
 }
 
+// The sections are declared first and would be freed last; the core frees them before its
+// smoothers, as a core that owns its sections on the heap deletes them in its own body.
+TenBandEQ::~TenBandEQ() {
+    std::vector<BqPeakProportionalQDouble>().swap(bands);
+}
+
 // A NaN passes the holds below unchanged and would stay in the smoother for good, silencing every
 // later block; the last setting stays.
 void TenBandEQ::setBandGain(int band, float gainDb, bool immediate) {

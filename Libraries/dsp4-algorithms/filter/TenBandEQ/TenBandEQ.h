@@ -17,6 +17,8 @@ public:
     static const BandTable kOctaveBands;
 
     TenBandEQ(int blockSize, float sampleRate, const BandTable& bands);
+    // Frees the ten sections first, then the smoothers and the gains the last block applied.
+    ~TenBandEQ();
 
     // Index 0..9 (above 9 taken as 9, below 0 as 0: a negative index would reach before the first
     // band), -12..12 dB. A NaN is ignored: it passes the limit and would stay in the band's smoother,
