@@ -34,5 +34,5 @@ private:
     PiecewiseCubicShaper<float> curve;
     OnePoleLag dcBlocker;
     OnePoleLpf rollOff;
-    float outputGain; // -10^-0.5335
+    float outputGain; // -10^-0.5335, the float nearest it: -0.292752 to six places
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -13,6 +14,11 @@
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
 #include "delay/EchoplexEP3/EchoplexTapeDelay.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/DelayReverbTables.h"
 
 namespace {
 
@@ -74,6 +80,60 @@ TEST(EchoplexPreamp, PassesSmallSignalsAtAboutUnityAndClipsLargeOnesUnequally) {
     // A constant input decays to nothing through the 9 Hz blocker.
     const std::vector<float> dc = runPreamp(std::vector<float>(44032, 0.2f));
     EXPECT_LT(std::fabs(dc.back()), 1e-4f);
+}
+
+// The stage is its six steps one after another over whole blocks: the 9 Hz blocker, the 14 kHz
+// roll-off, the repeat by 3 and the anti-imaging filter, the clamped curve, the anti-aliasing
+// filter and every third sample, then the output gain, the float nearest -10^-0.5335 (-0.292752
+// to six places). The stage runs its filters and curve chunk by chunk; the plain passes here give
+// the same bits, with blocks of 3 x 128 samples that span more than one chunk.
+TEST(EchoplexPreamp, IsTheSixStepsInOrderWithTheOutputGainNearestTheInvertingPower) {
+    const float gain = static_cast<float>(-std::pow(10.0, -0.5335));
+    EXPECT_NEAR(gain, -0.292752f, 5e-7f);
+
+    constexpr int n = 128;
+    EchoplexPreamp preamp(n, kRate);
+    OnePoleLag blocker(9.0f, kRate, 0.0f);
+    OnePoleLpf rollOff(14000.0f, kRate);
+    UpDownSampler sampler(n, 3, 10);
+    std::array<PiecewiseCubicShaper<float>::Row, 8> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            rows[r][k] = tables::kEchoplexPreampRows[r][k];
+        }
+    }
+    const PiecewiseCubicShaper<float> curve(-3.5f, 3.5f, tables::kEchoplexPreampBreakpoints, rows, 1.0f, 3 * n);
+
+    // Small, clipping and out-of-range levels, with an offset for the blocker to remove.
+    std::vector<float> in = sine(8 * n, 440.0f, 0.02f);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float level = i < 2 * n ? 1.0f : (i < 5 * n ? 150.0f : 300.0f);
+        in[i] = level * in[i] + 0.3f;
+    }
+    std::vector<float> work(n);
+    std::vector<float> up(3 * n);
+    std::vector<float> expected(n);
+    std::vector<float> out(n);
+    for (std::size_t b = 0; b < in.size(); b += n) {
+        const float* block = &in[b];
+        blocker.processHighPass(block, block + n, work.data());
+        for (float& x : work) {
+            x = rollOff.process(x);
+        }
+        sampler.getUpsampler().upsample(work.data(), up.data(), n, 3);
+        sampler.getUpFilter()->process(up.data(), up.data() + 3 * n, up.data());
+        curve.process(up.data(), up.data() + 3 * n, up.data());
+        sampler.getDownFilter()->process(up.data(), up.data() + 3 * n, up.data());
+        sampler.getDownsampler().downsample(up.data(), expected.data(), n, 3);
+        for (float& y : expected) {
+            y = gain * y;
+        }
+        preamp.process(block, block + n, out.data());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&out[i], &expected[i], sizeof(float)), 0)
+                << "sample " << b + i << ": " << out[i] << " against " << expected[i];
+        }
+    }
 }
 
 // The tape's transport: at a steady speed the head hears the sample recorded t·fs earlier; after
