@@ -811,6 +811,24 @@ TEST(StatedDriveCurves, ObsessiveDrive) {
         value("lower", -20.0, "-0.4865"),
         value("upper", 20.0, "0.5204"),
     });
+    // The clipper reads the lower curve below -2.0310369 and the upper one above 2.0310369, so each
+    // outer curve's row past its range carries the gap up to the middle curve's end: the joined curve
+    // is continuous there to the clipper's three decimals (a step would click each time the signal
+    // crosses it).
+    const Curve& lower = curves[1];
+    const Curve& middle = curves[2];
+    const Curve& upper = curves[3];
+    for (const float join : {-2.0310369f, 2.0310369f}) {
+        const Curve& outer = join < 0.0f ? lower : upper;
+        const float beyond = std::nextafter(join, join < 0.0f ? -10.0f : 10.0f);
+        EXPECT_NEAR(outer.value(beyond), middle.value(join), 5e-4) << "clipper continuous at " << join;
+    }
+    for (const float edge : {-2.1505096f, 2.1505096f}) {
+        const Curve& outer = edge < 0.0f ? lower : upper;
+        const float inside = std::nextafter(edge, edge < 0.0f ? -10.0f : 10.0f);
+        EXPECT_NEAR(outer.value(std::nextafter(edge, 0.0f)), outer.value(inside), 5e-4)
+            << "clipper continuous at its outer range's end " << edge;
+    }
 }
 
 TEST(StatedDriveCurves, Rockman) {
