@@ -575,6 +575,7 @@ TEST(StatedDriveCurves, SD1) {
         value("upper", 1.0, "1.797"),
         value("upper", 2.0, "2.837"),
         value("upper", 4.0, "3.0468"),
+        slope("output", 0.0, "0.92"),  // about 0.92 through 0
         value("output", 1.0, "0.9315"),
         value("output", 2.0, "1.887"),
         value("output", -5.0, "-2.0699"),
