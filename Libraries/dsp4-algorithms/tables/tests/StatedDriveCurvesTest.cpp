@@ -801,6 +801,10 @@ TEST(StatedDriveCurves, ObsessiveDrive) {
         value("gain", 0.1, "0.0689"),
         value("gain", 1.0, "0.6926"),
         value("gain", 2.0, "1.399"),
+        value("gain", -5.0, "-2.3273"),  // reached by |x| about 5 and held beyond
+        value("gain", 5.0, "2.6284"),
+        value("gain", -8.0, "-2.3273"),
+        value("gain", 8.0, "2.6284"),
         value("gain", -20.0, "-2.3273"),
         value("gain", 20.0, "2.6284"),
         value("middle", 0.1, "0.0903"),
