@@ -708,6 +708,10 @@ TEST(StatedDriveCurves, Lightspeed) {
         value("upper", 10.0, "1.3636"),
         value("upper", 100.0, "1.7449"),
         value("upper", 1000.0, "2.0754"),
+        // Two all-zero rows below and above each segment's range: a segment read past its range gives 0.
+        row("lower", 127, 0, 0, 0, 0), row("lower", 128, 0, 0, 0, 0),
+        row("middle", 127, 0, 0, 0, 0), row("middle", 128, 0, 0, 0, 0),
+        row("upper", 127, 0, 0, 0, 0), row("upper", 128, 0, 0, 0, 0),
     });
 }
 
