@@ -11,10 +11,11 @@ BlendTone::BlendTone(int blockSize, float sampleRate, float lpfHz, float hpfHz, 
       maxB_(maxB), spanA_(maxA - minA), spanB_(maxB - minB), low_(static_cast<std::size_t>(blockSize_)),
       high_(static_cast<std::size_t>(blockSize_)), knob_(0.5f, TimeConstantSec{kKnobTimeConstantSec}, sampleRate) {}
 
-void BlendTone::processBlock(const float* in, float* out) {
-    lowPass_.processBlock(in, in + blockSize_, low_.data());
-    lag_.processHighPass(in, in + blockSize_, high_.data());
-    for (int i = 0; i < blockSize_; ++i) {
+void BlendTone::processBlock(const float* in, float* out, int count) {
+    const int n = count < 0 ? 0 : (count > blockSize_ ? blockSize_ : count);
+    lowPass_.processBlock(in, in + n, low_.data());
+    lag_.processHighPass(in, in + n, high_.data());
+    for (int i = 0; i < n; ++i) {
         const float k = knob_.process();
         const auto n = static_cast<std::size_t>(i);
         // The low path's weight is formed in double precision and rounded once.

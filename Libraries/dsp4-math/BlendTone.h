@@ -17,7 +17,10 @@ public:
               float maxB);
 
     // blockSize samples; out may equal in.
-    void processBlock(const float* in, float* out);
+    void processBlock(const float* in, float* out) { processBlock(in, out, blockSize_); }
+    // The first count samples of a block (at most blockSize), for an owner whose last block is short:
+    // the path buffers hold one block, and the samples past count are neither read nor written.
+    void processBlock(const float* in, float* out, int count);
 
     // Clears both filters; the knob jumps to its target.
     void reset();

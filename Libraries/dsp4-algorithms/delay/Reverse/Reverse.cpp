@@ -92,7 +92,8 @@ void Reverse::process(const float* inLeft, const float* inLeftEnd, const float* 
     clearIfOverflowed();
 }
 
-// An input gain far past any the knob gives overflows the line (delaylevel::lineOverflowed).
+// An input gain far past any the knob gives, or a feedback past 1 (the forward repeats grow without
+// bound), overflows the line (delaylevel::lineOverflowed).
 // Checked once per block on the newest sample and on the two the next block reads first, forward
 // and reversed (a charged stretch of the line is read on, sample after sample). The unit's output
 // guard has already made the block's samples that are no number 0.

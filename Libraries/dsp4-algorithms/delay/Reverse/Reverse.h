@@ -15,7 +15,8 @@
 // Levels, feedback and input gain glide once per block (0.02 s), the delay per sample (0.08 s,
 // from 0 after construction). The line holds twice the longest delay plus the fade and is never
 // resized; a longer time is logged and clamped, a NaN, zero or negative one gives one sample.
-// A line overflowed by an input gain far past 1 is cleared at the end of the block that shows it.
+// The feedback is passed on as it comes; a line overflowed by it (past 1 each repeat is louder than
+// the last) or by an input gain far past 1 is cleared at the end of the block that shows it.
 // One owner thread; process allocates, locks and logs nothing.
 class Reverse {
 public:

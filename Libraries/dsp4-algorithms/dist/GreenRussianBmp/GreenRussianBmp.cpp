@@ -110,7 +110,7 @@ void GreenRussianBmp::process(const float* first, const float* last, float* out)
     });
     sampler.getDownsampler().downsample(work, out, count, kOversampling);
 
-    tone.processBlock(out, out);
+    tone.processBlock(out, out, count);
     lowShelf2.process(out, out + count, out);
     // The bell and the two shelves in series, side by side in skewed lanes (the same as in turn).
     processSVChain<3>({&bell, &highShelf1, &highShelf2}, out, count);

@@ -47,21 +47,24 @@ void ObsessiveDriveGainStage::process(const float* in, float* out, int count) {
 void ObsessiveDriveGainStage::step() {
     // e x 1 MΩ is the drive resistance; the circuit's polynomials are linear in it.
     const double e = driveSmoother.process();
+    const double cubicN = 5.8193024e-06 + 3.0627907e-04 * e;
+    const double cubicD = 5.9431173e-06 + 3.1279565e-04 * e;
     const double n1 = 10340.0 * k;
     const double n2 = (13.609115 + 634.85532 * e) * k2;
-    const double n3 = (5.8193024e-06 + 3.0627907e-04 * e) * k3;
+    const double n3 = cubicN * k3;
     const double d0 = 1e6;
     const double d1 = (10713.362 + 198.0 * e) * k;
     const double d2 = (1.6200655 + 2.1205008 * e) * k2;
-    const double d3 = (5.9431173e-06 + 3.1279565e-04 * e) * k3;
-    // The bilinear transform, each sum from the highest power of s down.
+    const double d3 = cubicD * k3;
+    // The bilinear transform, each sum from the highest power of s down; a threefold cubic term is
+    // 3 N3 first and then times k^3, as the SD1 drive network forms the same third-order transform.
     b0 = n3 + n2 + n1;
-    b1 = -3.0 * n3 - n2 + n1;
-    b2 = 3.0 * n3 - n2 - n1;
+    b1 = -3.0 * cubicN * k3 - n2 + n1;
+    b2 = 3.0 * cubicN * k3 - n2 - n1;
     b3 = -n3 + n2 - n1;
     a0 = d3 + d2 + d1 + d0;
-    a1 = -3.0 * d3 - d2 + d1 + 3.0 * d0;
-    a2 = 3.0 * d3 - d2 - d1 + 3.0 * d0;
+    a1 = -3.0 * cubicD * k3 - d2 + d1 + 3.0 * d0;
+    a2 = 3.0 * cubicD * k3 - d2 - d1 + 3.0 * d0;
     a3 = -d3 + d2 - d1 + d0;
 }
 

@@ -106,4 +106,32 @@ TEST(GreenRussianBmp, GlidesSettleAndSetterFuzzStaysFinite) {
         5.0f, 30.0f);
 }
 
+// A short last range runs its own samples only: they come out as the same samples of a whole block
+// would, and nothing past the range's end is written (the tone's paths hold one block, and a tone run
+// over the whole block would write past a short output).
+TEST(GreenRussianBmp, AShortRangeWritesItsOwnSamplesOnly) {
+    const std::vector<float> in = noise(kBlock, 6, 0.3f);
+    GreenRussianBmp whole(kBlock, kRate);
+    GreenRussianBmp part(kBlock, kRate);
+    for (GreenRussianBmp* fuzz : {&whole, &part}) {
+        apply(*fuzz, {0.7f, 0.8f, 0.6f, 0.3f, 0.4f}, true);
+    }
+    std::vector<float> full(kBlock);
+    whole.process(in.data(), full.data());
+    for (const int count : {1, 17, kBlock - 1}) {
+        GreenRussianBmp shortRun(kBlock, kRate);
+        apply(shortRun, {0.7f, 0.8f, 0.6f, 0.3f, 0.4f}, true);
+        std::vector<float> out(kBlock, 123.0f);
+        shortRun.process(in.data(), in.data() + count, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (i < count) {
+                ASSERT_EQ(out[k], full[k]) << count << " samples, sample " << i;
+            } else {
+                ASSERT_EQ(out[k], 123.0f) << count << " samples: sample " << i << " written";
+            }
+        }
+    }
+}
+
 } // namespace

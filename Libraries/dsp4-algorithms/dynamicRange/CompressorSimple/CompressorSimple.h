@@ -30,8 +30,7 @@ public:
 
     // 0..3; any other index is reported and selects preset 0. Follower states are kept.
     void setCompPreset(int index);
-    // One sample. The model unit speaks of this step as processSample; the compressor's own name
-    // for it, process, is the one kept.
+    // One sample: the model unit runs it on each sample of its block (the block form below).
     float process(float x);
     // out[k] = process(first[k]) over [first, last), the unit's block call; out may equal first.
     void process(const float* first, const float* last, float* out);

@@ -47,8 +47,11 @@ void MicroTronIV::setTimes(float attackSec, float releaseSec) {
 }
 
 void MicroTronIV::setGain(float x, bool immediate) {
-    // The knob goes to the taper as it comes; one so far above 1 that the exponential taper
-    // overflows would leave an infinite gain in the smoother for good: the last gain stays.
+    // The knob goes to the taper as it comes: the "t30" law belongs to the math library's
+    // StandardTaper, which takes a position outside 0..1 to its formula unchanged, and the envelope
+    // filter only hands it the knob, so the taper's own law holds (past 1 the gain keeps rising).
+    // A knob so far above 1 that the exponential taper overflows would leave an infinite gain in
+    // the smoother for good: the last gain stays.
     const float gain = (gainTaper.calc(finiteOrZero(x)) * 122.5f + 7.5f) * 0.84f;
     if (!std::isfinite(gain)) {
         return;

@@ -18,7 +18,8 @@
 // knob sets the filters' Q (1.9 to 21) and a make-up of 1 + 0.34·peak; the level knob -60..0 dB.
 //
 // A NaN knob acts as 0 (a NaN passes a clamp unchanged and would stay in the smoothers and the
-// filter states for good); knobs outside 0..1 are clamped by the tapers; a cutoff is held below 0.49 of
+// filter states for good); a peak outside 0..1 is held by its piecewise taper, a gain knob goes to the
+// "t30" taper as it comes (see setGain); a cutoff is held below 0.49 of
 // the sample rate (the state-variable design's tan(pi f / fs) grows without bound towards half the
 // rate; at 44.1 kHz the sweep's top, about 7.9 kHz, stays far below it). One owner thread; process allocates, locks and logs nothing.
 class MicroTronIV {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-// Every band amplitude and the output gain start at unity at once, as the channel's own design
-// builds it; the unit's summary gives the output gain a start at 0 instead, which its first
-// "gain" setting (every preset load sends one) overrides anyway.
+// Every band amplitude and the output gain start at unity at once: the start belongs to the
+// seven-band channel class, which the equaliser only pairs. The unit's first "gain" setting (every
+// preset load sends one) then moves the output gain wherever it is to be.
 PalomarSevenBandEq::PalomarSevenBandEq(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       left(blockSize, sampleRate, tables::kPalomarSevenBandEqBands, PalomarSevenBandEqChannel::Start::atUnity),

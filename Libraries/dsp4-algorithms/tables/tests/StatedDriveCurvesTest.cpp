@@ -575,6 +575,7 @@ TEST(StatedDriveCurves, SD1) {
         value("upper", 1.0, "1.797"),
         value("upper", 2.0, "2.837"),
         value("upper", 4.0, "3.0468"),
+        slope("output", 0.0, "0.92"),  // about 0.92 through 0
         value("output", 1.0, "0.9315"),
         value("output", 2.0, "1.887"),
         value("output", -5.0, "-2.0699"),
@@ -707,6 +708,10 @@ TEST(StatedDriveCurves, Lightspeed) {
         value("upper", 10.0, "1.3636"),
         value("upper", 100.0, "1.7449"),
         value("upper", 1000.0, "2.0754"),
+        // Two all-zero rows below and above each segment's range: a segment read past its range gives 0.
+        row("lower", 127, 0, 0, 0, 0), row("lower", 128, 0, 0, 0, 0),
+        row("middle", 127, 0, 0, 0, 0), row("middle", 128, 0, 0, 0, 0),
+        row("upper", 127, 0, 0, 0, 0), row("upper", 128, 0, 0, 0, 0),
     });
 }
 
@@ -800,6 +805,10 @@ TEST(StatedDriveCurves, ObsessiveDrive) {
         value("gain", 0.1, "0.0689"),
         value("gain", 1.0, "0.6926"),
         value("gain", 2.0, "1.399"),
+        value("gain", -5.0, "-2.3273"),  // reached by |x| about 5 and held beyond
+        value("gain", 5.0, "2.6284"),
+        value("gain", -8.0, "-2.3273"),
+        value("gain", 8.0, "2.6284"),
         value("gain", -20.0, "-2.3273"),
         value("gain", 20.0, "2.6284"),
         value("middle", 0.1, "0.0903"),
@@ -811,6 +820,24 @@ TEST(StatedDriveCurves, ObsessiveDrive) {
         value("lower", -20.0, "-0.4865"),
         value("upper", 20.0, "0.5204"),
     });
+    // The clipper reads the lower curve below -2.0310369 and the upper one above 2.0310369, so each
+    // outer curve's row past its range carries the gap up to the middle curve's end: the joined curve
+    // is continuous there to the clipper's three decimals (a step would click each time the signal
+    // crosses it).
+    const Curve& lower = curves[1];
+    const Curve& middle = curves[2];
+    const Curve& upper = curves[3];
+    for (const float join : {-2.0310369f, 2.0310369f}) {
+        const Curve& outer = join < 0.0f ? lower : upper;
+        const float beyond = std::nextafter(join, join < 0.0f ? -10.0f : 10.0f);
+        EXPECT_NEAR(outer.value(beyond), middle.value(join), 5e-4) << "clipper continuous at " << join;
+    }
+    for (const float edge : {-2.1505096f, 2.1505096f}) {
+        const Curve& outer = edge < 0.0f ? lower : upper;
+        const float inside = std::nextafter(edge, edge < 0.0f ? -10.0f : 10.0f);
+        EXPECT_NEAR(outer.value(std::nextafter(edge, 0.0f)), outer.value(inside), 5e-4)
+            << "clipper continuous at its outer range's end " << edge;
+    }
 }
 
 TEST(StatedDriveCurves, Rockman) {

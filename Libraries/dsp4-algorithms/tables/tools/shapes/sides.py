@@ -147,6 +147,30 @@ def flat_quintic(x, y0, m0, c0, xe, ye):
     return y0 + m0 * x + 0.5 * c0 * x * x + xe**3 * (d * u**3 + e * u**4 + f * u**5)
 
 
+def cubic_flat(x, y0, m0, x1, y1, m1, xe, ye):
+    """The cubic of end_cubic onto (x1, y1) with slope m1, then the quintic that leaves it there with its
+    value, slope and curvature and reaches (xe, ye) with slope and curvature 0, then ye beyond xe (x1 and
+    xe on one side of 0, x1 the nearer)."""
+    if not (0.0 < x1 / xe < 1.0):
+        raise ShapeError("the cubic's end lies between 0 and the flat level's start, on its side")
+    if (x - xe) * xe >= 0.0:
+        return ye
+    if (x - x1) * x1 <= 0.0:
+        return end_cubic(x, y0, m0, x1, y1, m1)
+    # The cubic's curvature at x1: 2 a + 6 b x1 of end_cubic's a and b.
+    rise, turn = y1 - y0 - m0 * x1, m1 - m0
+    b = (turn * x1 - 2.0 * rise) / x1**3
+    a = (rise - b * x1**3) / (x1 * x1)
+    c1 = 2.0 * a + 6.0 * b * x1
+    h = xe - x1
+    t = (x - x1) / h
+    start = 1 - 10 * t**3 + 15 * t**4 - 6 * t**5
+    slope = t - 6 * t**3 + 8 * t**4 - 3 * t**5
+    bend = 0.5 * (t**2 - 3 * t**3 + 3 * t**4 - t**5)
+    end = 10 * t**3 - 15 * t**4 + 6 * t**5
+    return start * y1 + slope * h * m1 + bend * h * h * c1 + end * ye
+
+
 def tanhs_on_line(x, y0, m0, m, a1, w1, w2):
     """y0 + m·x + a1·w1·tanh(x / w1) + a2·w2·tanh(x / w2), a2 = m0 - m - a1: two tanh terms on a line, of
     slope m0 at 0."""
@@ -175,6 +199,7 @@ PIECES = {"cubic": Shape("<xe> <ye> <me>", end_cubic),
           "bump": Shape("<xe> <ye> <me> <c> <p> <q>", tanh_bump),
           "peakfall": Shape("<xp> <yp> <w> <xe> <ye>", peak_fall),
           "flat": Shape("<c0> <xe> <ye>", flat_quintic),
+          "cubicflat": Shape("<x1> <y1> <m1> <xe> <ye>", cubic_flat),
           "tanhs": Shape("<m> <a1> <w1> <w2>", tanhs_on_line),
           "knee": Shape("<c> <limit> <p>", knee_of_cubic)}
 
