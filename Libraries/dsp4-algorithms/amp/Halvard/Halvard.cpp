@@ -211,24 +211,11 @@ float HalvardPowerAmp::processSample(float x) {
 }
 
 void HalvardPowerAmp::process(const float* first, const float* last, float* out) {
-    const float* in = first;
+    // Both oversampling filters step one sample at a time, each sub-sample in turn, as the power
+    // stage is defined; out may be first, as each sample is read before its output is written.
     const int count = static_cast<int>(last - first);
-    float* w = over_.data();
-    for (int start = 0; start < count; start += kChunk) {
-        const int m = count - start < kChunk ? count - start : kChunk;
-        Upsampler().upsample(in + start, w, m, kOversampling);
-        UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, kOversampling * m, [this](float* c, int samples) {
-            for (int j = 0; j < samples; ++j) {
-                const float u = c[j];
-                const float a = biasA_.evaluateBiasShift(pathA_.evaluate(u));
-                const float b = biasB_.evaluateBiasShift(pathB_.evaluate(u));
-                c[j] = a + b + 0.223064f;
-            }
-        });
-        // The last of every three, as the sample form keeps it, picked in place (each read lies
-        // past every sample written before it).
-        Downsampler().downsample(w + kOversampling - 1, w, m, kOversampling);
-        dcBlocker_.processHighPass(w, w + m, out + start);
+    for (int i = 0; i < count; ++i) {
+        out[i] = processSample(first[i]);
     }
 }
 

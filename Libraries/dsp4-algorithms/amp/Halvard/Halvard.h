@@ -111,15 +111,13 @@ private:
 
 // The Halvard power amp, sample by sample: three passes at three times the rate through two mirrored
 // halves (a curve and a grid-bias shaper each), summed with +0.223064, and a 10 Hz DC blocker. Its
-// block form works in chunks of its own, so the block size it is built with sets nothing.
+// block form runs the sample form, so the block size it is built with sets nothing.
 class HalvardPowerAmp {
 public:
     HalvardPowerAmp(int blockSize, float sampleRate);
     // One sample.
     float processSample(float x);
-    // [first, last) into out (out may be first), as processSample sample by sample gives them: the
-    // held inputs of each chunk through the anti-imaging cascade beside the anti-aliasing cascade
-    // of the chunk before (neither is inside a loop), the halves sample by sample between.
+    // [first, last) into out (out may be first): processSample on each sample in turn.
     void process(const float* first, const float* last, float* out);
     // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
     float biasShiftA() const { return biasA_.settings().bias; }
@@ -136,9 +134,6 @@ private:
     Stage pathB_;
     Stage biasA_;
     Stage biasB_;
-    // Base-rate samples per pass of the block form.
-    static constexpr int kChunk = 128;
-    std::array<float, HalvardPreamp::kOversampling * kChunk> over_{};
 };
 
 // The supply: second-generation sag from the middle row of the amp's sag table.
