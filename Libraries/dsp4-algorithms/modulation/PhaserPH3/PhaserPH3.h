@@ -84,7 +84,9 @@ private:
     int requestedStageCount = 2;
     int requestedMode = 0;
     // The math library's chain of biquad all-pass stages with feedback and mix: the class belongs to
-    // that library, whose name for it, AllpassChain, every phaser that holds one uses.
+    // that library, whose name for it, AllpassChain, every phaser that holds one uses. Each chain
+    // keeps its stages' coefficients and states itself, so the phaser holds one chain per voice and
+    // no list of per-stage records beside it; the chains go with the phaser, in reverse order.
     AllpassChain voices[2];
     float voiceOutputs[2] = {0.0f, 0.0f};
     Lfo* singleLfo;
