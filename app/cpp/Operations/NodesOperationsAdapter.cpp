@@ -203,8 +203,12 @@ void NodesOperationsAdapter::removeNode(const NodeId& node) {
     const bool loop1 = node == FX_LOOP_1_BLOCK_ID.nodeId;
     if (loop1 || node == FX_LOOP_2_BLOCK_ID.nodeId) {
         // The loop block leaves the copy at once: the loop-disabled notification finds it gone.
+        // Only the loop's own block goes: with the loop not in the chain, the block at its place
+        // is another one, which stays.
         const std::size_t index = loop1 || !signalChain_.fxLoop1Enabled ? 0 : 1;
-        if (!signalChain_.guitarGroups.empty() && signalChain_.guitarGroups.front().size() > index) {
+        const vlx::VelmarId& loopModel = loop1 ? FX_LOOP_1_BLOCK_ID.velmarId : FX_LOOP_2_BLOCK_ID.velmarId;
+        if (!signalChain_.guitarGroups.empty() && signalChain_.guitarGroups.front().size() > index &&
+            signalChain_.guitarGroups.front()[index].velmarId == loopModel) {
             auto& g1 = signalChain_.guitarGroups.front();
             g1.erase(g1.begin() + static_cast<std::ptrdiff_t>(index));
         }

@@ -324,6 +324,28 @@ TEST(NodesOperations, RemovingLoop2LeavesTheCopyAtOnceAndItsNotificationIsOwn) {
     EXPECT_FALSE(f.adapter.signalChain().fxLoop2Enabled);
 }
 
+TEST(NodesOperations, RemovingALoopThatIsNotInTheChainLeavesEveryOtherBlock) {
+    struct Case {
+        const char* what;
+        std::vector<vlx::NodeData> chain;
+        bool loop1, loop2;
+        NodeId removed;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases{
+        {"loop 1 absent, loop 2 first", {FX_LOOP_2_NODE_DATA, block("Amp")}, false, true, FX_LOOP_1_BLOCK_ID.nodeId,
+         {"ACD_FxLoop2", "Amp"}},
+        {"loop 2 absent, loop 1 first", {FX_LOOP_1_NODE_DATA, block("Amp")}, true, false, FX_LOOP_2_BLOCK_ID.nodeId,
+         {"ACD_FxLoop1", "Amp"}},
+        {"no loops", {block("Drive"), block("Amp")}, false, false, FX_LOOP_2_BLOCK_ID.nodeId, {"Drive", "Amp"}},
+    };
+    for (const auto& c : cases) {
+        NodesFixture f({c.chain}, c.loop1, c.loop2);
+        f.adapter.removeNode(c.removed);
+        EXPECT_EQ(f.g1(), c.left) << c.what;
+    }
+}
+
 TEST(NodesOperations, NotificationsWithoutAPendingOwnChangeComeFromAnotherDevice) {
     NodesFixture f({{block("Amp")}});
     f.preset.nodeInserted("G1", "", "Drive", block("Drive"));
