@@ -3,7 +3,7 @@
 #include <vector>
 
 // Knob tapers of TCIntegratedPre and TCIntegratedPreStatic, entry k at knob k/10. The constructor copies
-// them into TaperPiecewiseLinear members (the two potentiometer lists into its TCIntegratedPreToneStack);
+// them into TaperPiecewiseLinear members (the two potentiometer lists into its TCIntegratedPreToneNetwork);
 // the setters hold the control within 0..1, look the tapers up when it is set and smooth the results. The
 // six shelf lists are fitted per position: gains change sign, corners and Q go up and down.
 //
