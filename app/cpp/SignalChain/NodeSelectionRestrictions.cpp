@@ -1,8 +1,11 @@
 #include "SignalChain/NodeSelectionRestrictions.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "Constants/SpecialBlockIds.h"
 #include "Logging/AppLogger.h"
 #include "NodeLibrary/CategoryRepository.h"
 #include "source/Shared/ChainRules.h"
@@ -26,6 +29,19 @@ bool isConvolutionModel(const QString& velmarId) {
 }
 
 const QString kLooperModelId = QString::fromLatin1(vlx::chainrules::kLooperModelId);
+
+// The blocks the cabinet-count rule exempts: it neither counts them nor refuses them. One id, the
+// external cabinet, which sends the signal out of the device rather than modelling a cabinet;
+// the list is the rule's own, filled from the fixed id on first use.
+const std::vector<QString>& cabinetLimitExemptIds() {
+    static const std::vector<QString> ids{QString::fromStdString(externalCabModelId)};
+    return ids;
+}
+
+bool isCabinetLimitExempt(const QString& velmarId) {
+    const auto& ids = cabinetLimitExemptIds();
+    return std::find(ids.begin(), ids.end(), velmarId) != ids.end();
+}
 
 } // namespace
 
@@ -222,7 +238,7 @@ bool NodeSelectionRestrictions::checkConvolutionReverbLimit() const {
 
 bool NodeSelectionRestrictions::isCabinetModel(const QString& velmarId) const {
     const auto category = categoriesProvider_->findNodeCategory(velmarId);
-    return category && cabinetCategories().count(*category) != 0 && !isExternalCabId(velmarId);
+    return category && cabinetCategories().count(*category) != 0 && !isCabinetLimitExempt(velmarId);
 }
 
 int NodeSelectionRestrictions::cabinetWeight(const SignalChainContents::ChainNode& node) const {
@@ -231,7 +247,7 @@ int NodeSelectionRestrictions::cabinetWeight(const SignalChainContents::ChainNod
 }
 
 bool NodeSelectionRestrictions::checkComboHalfStackCabinetsLimit() const {
-    if (isExternalCabId(velmarId_)) {
+    if (isCabinetLimitExempt(velmarId_)) {
         return true;
     }
     const auto category = categoriesProvider_->findNodeCategory(velmarId_);

@@ -98,8 +98,10 @@ void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
         // Q = restQ + (peakQ - restQ) x v x depth, taken left to right: the sweep position scales the
-        // Q span first, then the depth. Taking the Q along the sweep first and drawing it to its rest
-        // value by the depth would give the same value but for rounding in the last bit.
+        // Q span first, then the depth, as one product, the form the phaser's section update owns
+        // (this function is that update, named for the all-pass stages it sets). Taking the Q along
+        // the sweep first and drawing it to its rest value by the depth, in two steps, would give the
+        // same value but for rounding in the last bit, and the phaser's sound is built on this form.
         voice.setStageQ(i, restQ + (peakQ - restQ) * v * currentDepth);
         const float lo = rest + (low - rest) * currentDepth;
         const float hi = rest + (high - rest) * currentDepth;
