@@ -526,9 +526,9 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
                                                   bool wholeHertz = false);
 
 // The response of a parametric model worked in double from the decimals its voicing writes, by
-// the bilinear prototypes its sections state (high-pass, low-pass, bell, shelves), taken as
-// impedanceModelCurveResponseDb takes it; empty for an unknown name or a model with a section of
-// another kind. The single-precision design lies up to about 2e-5 dB from it (most near 20 Hz),
+// the bilinear prototypes its sections state (high-pass, low-pass, bell, shelves) and the
+// difference equation of a one-pole low-pass with a zero, taken as impedanceModelCurveResponseDb
+// takes it; empty for an unknown name or a model with a section of another kind. The single-precision design lies up to about 2e-5 dB from it (most near 20 Hz),
 // enough to round a few elements near a midpoint the other way.
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
                                                bool wholeHertz = false);

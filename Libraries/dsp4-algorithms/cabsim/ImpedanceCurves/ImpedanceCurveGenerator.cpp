@@ -224,7 +224,11 @@ struct StatedSection {
 
 // A count of agreeing elements is the stated formula's, not the single-precision design's: the
 // two part by up to about 2e-5 dB, which rounds a few elements near a midpoint the other way.
-// A model with a section of another kind (one-pole sections, the slope-form shelves) gets none.
+// The one-pole low-pass with a zero is worked from its difference equation in double,
+// y[n] = ((1 - p)/1.12)·(x[n] + 0.12·x[n-1]) + p·y[n-1] with p = e^(-2π·fc/44,100), at
+// z = e^(jω), as OnePoleLpfWithZero runs it in single precision.
+// A model with a section of another kind (the other one-pole sections, the slope-form shelves)
+// gets none.
 
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale,
                                                bool wholeHertz) {
@@ -236,6 +240,7 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
     constexpr double kPi = 3.141592653589793;
     constexpr double kRate = 44100.0;
     std::vector<StatedSection> sections;
+    std::vector<double> lowPassPoles; // p of each one-pole low-pass with a zero
     for (std::size_t k = 0; k < voicing.count; ++k) {
         const StageVoicing& st = voicing.stages[k];
         const double a = std::pow(10.0, writtenValue(st.gainDb) / 40.0);
@@ -258,6 +263,9 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
         case StageKind::LowShelf:
             sections.push_back({w / std::sqrt(a), 1.0, a / q, a * a, 1.0 / q});
             break;
+        case StageKind::OnePoleLpZero:
+            lowPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / kRate));
+            break;
         default:
             return {};
         }
@@ -275,6 +283,14 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
             const double dRe = 1.0 - x * x;
             const double dIm = s.d1 * x;
             power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
+        }
+        if (!lowPassPoles.empty()) {
+            // |1 + 0.12·z^-1|² = 1.0144 + 0.24·cos ω and |1 − p·z^-1|² = 1 + p² − 2p·cos ω.
+            const double c = std::cos(2.0 * kPi * (frequencyScale * hz) / kRate);
+            for (const double p : lowPassPoles) {
+                const double gain = (1.0 - p) / 1.12;
+                power *= gain * gain * (1.0144 + 0.24 * c) / (1.0 + p * p - 2.0 * p * c);
+            }
         }
         db[i] = gainDb + 10.0 * std::log10(power);
     }

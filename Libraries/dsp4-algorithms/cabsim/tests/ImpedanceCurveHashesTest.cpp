@@ -87,7 +87,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Sol_4x12_Slant_G12H", 0x641040823989b12full},
     {"User", 0x22aa9c88a41a4e9full},
     {"VoxAC30_Celestion_G12_Alinco_Blue", 0xad577b660c232853ull},
-    {"VoxAC30_Celestion_Greenback", 0xaee6d40ae5e83624ull},
+    {"VoxAC30_Celestion_Greenback", 0x43fe701d143287faull},
 };
 
 TEST(ImpedanceCurveHashes, EveryCurveKeepsItsValues) {

@@ -274,6 +274,8 @@ TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated)
         {"VelPellumZUV_JensenSpecial", 1.0, 4495, 1.2549998},
         {"Kasino_CTS_137_7014", 0.9968598913422718, 11, -1.4848401},
         {"Mar1960aV30", 0.99685, 4379, 2.7449993},
+        // A one-pole low-pass with a zero among bells and shelves.
+        {"VoxAC30_Celestion_Greenback", 0.9969, 2610, 3.30500004},
     };
     for (const Row& r : rows) {
         const std::vector<double> stated = statedModelCurveResponseDb(r.model, r.scale);

@@ -4,11 +4,13 @@
 // initialised from a brace list of its 19,980 literals, then `impedanceCurves` built from the 68
 // (name, address) pairs in registry order.
 //
-// The curves are defined in registry order too. The places that single curves are given in the
-// build order (FlipTop 41st, Fried_BE4x12_Greenback_V30 42nd and the copy right after it, Mar212Cent100
-// 51st, Mbg_MkIICPlus_EVM12L 57th, Msh_Jubilee 59th, Peavey6240 62nd, User 66th, the Alnico Blue
-// VoxAC30 67th) are all places in that order, though some of them call it the byte order of the
-// names, which would put FlipTop 8th: the places hold. No curve's construction reads another.
+// The curves are defined in registry order too, so each curve is built at its registry place
+// (FlipTop 41st, Fried_BE4x12_Greenback_V30 42nd and the copy right after it, Mar212Cent100 51st,
+// Mbg_MkIICPlus_EVM12L 57th, Msh_Jubilee 59th, Peavey6240 62nd, User 66th, the Alnico Blue VoxAC30
+// 67th, VoxAC30_Celestion_Greenback last) and released in the reverse order. Sorting by the bytes
+// of the names instead would build FlipTop 8th; the curves keep the registry's order, whose places
+// the cabinet table's curve indices hold (kImpedanceCurveNames).
+// No curve's construction reads another.
 //
 //   impedance-curve-writer <output .inc>
 //
