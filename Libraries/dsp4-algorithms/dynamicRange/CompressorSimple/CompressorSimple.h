@@ -30,7 +30,9 @@ public:
 
     // 0..3; any other index is reported and selects preset 0. Follower states are kept.
     void setCompPreset(int index);
-    // One sample: the model unit runs it on each sample of its block (the block form below).
+    // One sample. The per-sample gain law belongs to this compressor, and its one-sample call is
+    // process(x), the overload beside its block form; the unit's block code below runs it on
+    // each sample of the block.
     float process(float x);
     // out[k] = process(first[k]) over [first, last), the unit's block call; out may equal first.
     void process(const float* first, const float* last, float* out);

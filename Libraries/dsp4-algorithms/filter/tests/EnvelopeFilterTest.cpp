@@ -294,7 +294,7 @@ float followerCoefficient(float seconds) {
     return 1.0f - std::exp(-1.0f / (seconds * kRate));
 }
 
-TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheStatedSettings) {
+TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     const KorgA2AutoWah wah = makeAutoWah();
     EXPECT_FLOAT_EQ(wah.getSensitivityGain(), 3.9f);
     EXPECT_FLOAT_EQ(wah.getFcHz(), 1125.0f);

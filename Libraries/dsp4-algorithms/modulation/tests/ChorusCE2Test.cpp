@@ -33,7 +33,7 @@ float tone(int n) {
 
 // The analog-modelled filters at the oversampled rate: the treble lift and cut, and the band
 // limits around the line (the level filter at level 1 close to the fixed one, 16 dB lower at 0).
-TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
+TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     const float rate = 2.0f * kRate;
     const ChorusCEPreEmphasis pre(2 * kBlock, rate);
     const ChorusCEDeEmphasis de(2 * kBlock, rate);
@@ -60,7 +60,7 @@ TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
 // bit for bit that recursion written out, over forty blocks on carried state (a sum taken in
 // another order drifts off it by a float's last bit within a few thousand samples), from one
 // buffer into another and in place.
-template <typename Filter> void expectTheStatedStep(Filter filter, const char* name) {
+template <typename Filter> void expectTheDirectFormIStep(Filter filter, const char* name) {
     const auto& b = filter.numerator();
     const auto& a = filter.denominator();
     const std::size_t order = b.size() - 1;
@@ -102,11 +102,11 @@ template <typename Filter> void expectTheStatedStep(Filter filter, const char* n
 
 TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
     const float rate = 2.0f * kRate;
-    expectTheStatedStep(ChorusCEPreEmphasis(2 * kBlock, rate), "pre-emphasis");
-    expectTheStatedStep(ChorusCEPreDelayFilter(2 * kBlock, rate), "pre-delay filter");
-    expectTheStatedStep(ChorusCEPostDelayFilter(2 * kBlock, rate), "post-delay filter");
-    expectTheStatedStep(ChorusCEDeEmphasis(2 * kBlock, rate), "de-emphasis");
-    expectTheStatedStep(ChorusCEDeEmphasis(5, rate), "de-emphasis of 5");
+    expectTheDirectFormIStep(ChorusCEPreEmphasis(2 * kBlock, rate), "pre-emphasis");
+    expectTheDirectFormIStep(ChorusCEPreDelayFilter(2 * kBlock, rate), "pre-delay filter");
+    expectTheDirectFormIStep(ChorusCEPostDelayFilter(2 * kBlock, rate), "post-delay filter");
+    expectTheDirectFormIStep(ChorusCEDeEmphasis(2 * kBlock, rate), "de-emphasis");
+    expectTheDirectFormIStep(ChorusCEDeEmphasis(5, rate), "de-emphasis of 5");
 }
 
 // The level filter's block step first takes its level and designs for it (a fresh filter is not

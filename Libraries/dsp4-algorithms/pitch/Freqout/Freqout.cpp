@@ -26,10 +26,10 @@ void Freqout::setFeedbackType(int type) {
     feedbackType = type >= 0 && type <= 6 ? type : 1;
 }
 
-// A knob value past 0..1 is used at the nearer end, and the error record names the knob and the end
-// ("Knob value received for onset is below 0") under this file's source. The unit's record would
-// be the bare "Freqout"; the generator itself gives the knob's message with "Freqout" as its
-// category, and that message is kept (the records carry a source, not a
+// A knob value past 0..1 is used at the nearer end. Each clamp logs an "Error" record and flushes
+// standard output; the message belongs to the generator's setter and names the knob and the end
+// ("Knob value received for onset is below 0"), and the record's source, this file's path under
+// the Freqout folder, marks it as the generator's (a record carries a source and line, not a
 // category). A NaN knob is ignored: it passes both checks, and in the smoothers it would leave the
 // tone not a number for good.
 void Freqout::setOnset(float value, bool immediate) {

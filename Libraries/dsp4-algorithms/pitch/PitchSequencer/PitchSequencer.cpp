@@ -63,10 +63,10 @@ void PitchSequencer::stepBoundary(int limit) {
     if (speedGlitch_ > uniform() && !restart_) {
         // The second draw happens in any case; a step whose shortened limit would fall below 0.001
         // samples (a limit of 0, or a negative one from a negative step time) keeps its whole length.
-        // This bound is the sequencer's own rule; the unit's rule is "when the limit is 0", which
-        // is the same choice for every limit the unit can make: its tempo object keeps the
-        // step time at 0.001 s or more and the smoothed length starts at 1 sample, so its limits
-        // are never negative. Only a direct caller passing a negative time meets the difference.
+        // The step-length rule belongs to the sequencer, so its bound holds; through the unit it is
+        // the same choice as keeping the whole length only at a limit of 0: the unit's tempo object
+        // keeps the step time at 0.001 s or more and the smoothed length starts at 1 sample, so its
+        // limits are never negative. Only a direct caller passing a negative time meets the difference.
         const float shortened = uniform() < 0.5f ? 0.25f : 0.5f;
         lengthFactor_ = static_cast<float>(limit) * shortened < 0.001f ? 1.0f : shortened;
     } else {

@@ -915,3 +915,36 @@ TEST(MeterControls, ReportTheAlgorithmsReadingNotTheStoredValue) {
         EXPECT_EQ(nlohmann::json::parse(written.toString()).at(controlId).get<float>(), 0.0f) << written.toString();
     }
 }
+
+// The dynamics units start at the midpoints of their continuous ranges (the soft-knee
+// compressor's times as the floats nearest 0.500005 and 1.5005), the first list item, false and
+// the preset minimum, before the algorithm has been told anything.
+TEST(DynamicsUnits, StartAtTheMidpointsOfTheirRanges) {
+    struct Start {
+        const char* modelId;
+        const char* controlId;
+        Value value;
+    };
+    const Start starts[] = {
+        {"ACD_CS3", "level", 0.5f},
+        {"ACD_CS3", "sustain", 0.5f},
+        {"ACD_CompressorSimple", "comppreset", 0},
+        {"ACD_CompressorSimpleSoftKnee", "attacktime", 0.500005f},
+        {"ACD_CompressorSimpleSoftKnee", "releasetime", 1.5005f},
+        {"ACD_CompressorSimpleSoftKnee", "thresholddb", -37.0f},
+        {"ACD_CompressorSimpleSoftKnee", "kneewidthdb", 9.0f},
+        {"ACD_CompressorSimpleSoftKnee", "ratiodb", std::string("1:1")},
+        {"ACD_CompressorSimpleSoftKnee", "makeupgaindb", 0.0f},
+        {"ACD_CompressorSimpleSoftKnee", "drywet", 0.5f},
+        {"ACD_DynaComp", "output", 0.5f},
+        {"ACD_Sustain", "sensitivity", 0.5f},
+        {"ACD_UA1176", "ratio", std::string("none")},
+        {"ACD_UA1176", "metermode", false},
+        {"ACD_UA1176", "gainreductionactive", false},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(std::string(start.modelId) + "." + start.controlId);
+        const std::unique_ptr<IDspUnit> unit = create(start.modelId);
+        EXPECT_EQ(valueOf(*unit->getParameter(start.controlId)), start.value);
+    }
+}
