@@ -2,10 +2,15 @@
 
 #include "dsp4-math/PiecewiseCubic.h"
 
-constexpr int kCurves = 7;
+// The seven measured gain-versus-level curves of Sustain, from the least to the most sensitive; the
+// sensitivity knob blends two neighbours. Sustain's constructor builds a PiecewiseCubic over each
+// (-76.9897..9.0309 dB, end rows held past the range).
+namespace tables {
+
+inline constexpr int kSustainCurveCount = 7;
 
 // Breakpoints (dB) of each gain curve, where its measured segments meet.
-constexpr float kBreakpoints[kCurves][PiecewiseCubic::kBreakpoints] = {
+inline constexpr float kSustainBreakpoints[kSustainCurveCount][PiecewiseCubic::kBreakpoints] = {
     {-60.0f, -40.0f, -30.0f, -25.0f, -15.0f, -8.0f, 0.0f},  {-70.0f, -50.0f, -40.0f, -35.0f, -22.0f, -12.0f, 0.0f},
     {-60.0f, -50.0f, -44.0f, -35.0f, -25.0f, -12.0f, 0.0f}, {-60.0f, -50.0f, -44.0f, -35.0f, -25.0f, -12.0f, 0.0f},
     {-60.0f, -53.0f, -44.0f, -35.0f, -25.0f, -12.0f, 0.0f}, {-60.0f, -53.0f, -44.0f, -35.0f, -25.0f, -12.0f, 0.0f},
@@ -18,7 +23,7 @@ constexpr float kBreakpoints[kCurves][PiecewiseCubic::kBreakpoints] = {
 // (each within 0.0005 as float arithmetic evaluates it); between those levels they follow a
 // monotone interpolation of the measurements, curve 1 reaching its plateau at its -70 dB
 // breakpoint.
-constexpr float kRows[kCurves][PiecewiseCubic::kSegments][4] = {
+inline constexpr float kSustainRows[kSustainCurveCount][PiecewiseCubic::kSegments][4] = {
     // curve 0
     {{-0.00035767487f, -0.081724249f, -5.9440217f, -136.24847f},
      {-8.5725027e-09f, -2.8430546e-05f, -0.0033190825f, 3.3446531f},
@@ -83,3 +88,5 @@ constexpr float kRows[kCurves][PiecewiseCubic::kSegments][4] = {
      {-0.0002745861f, -0.00015350012f, -0.056976393f, 0.477f},
      {-0.0004210171f, 0.0066285473f, -0.056976393f, 0.477f}},
 };
+
+} // namespace tables

@@ -16,6 +16,7 @@ constexpr float kSmootherTimeSec = 0.1f;
 constexpr float kMostSensitivity = 0.999f; // keeps the position under 6: curve index + 1 <= 6
 constexpr float kCurveLowDb = -76.9897f;
 constexpr float kCurveHighDb = 9.0309f;
+constexpr int kCurves = tables::kSustainCurveCount;
 
 float levelDb(float x) {
     // min then max: a NaN level lands at silence.
@@ -41,7 +42,7 @@ Sustain::Sustain(int blockSize, float sampleRate, float inputScale)
     slowFollower.setState(kSilenceDb);
     curves.reserve(kCurves);
     for (int c = 0; c < kCurves; ++c) {
-        curves.emplace_back(kRows[c], kBreakpoints[c], 1.0f, kCurveLowDb, kCurveHighDb);
+        curves.emplace_back(tables::kSustainRows[c], tables::kSustainBreakpoints[c], 1.0f, kCurveLowDb, kCurveHighDb);
     }
 }
 
