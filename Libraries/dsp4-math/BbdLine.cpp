@@ -11,7 +11,9 @@ namespace {
 // Elliptic low-pass, order 12, run at 16 times the host rate: at 1,411,200 Hz (the choruses'
 // host of 88.2 kHz) 0.4 dB ripple up to 39 kHz and about 100 dB down from 44.1 kHz (half those
 // frequencies under a 44.1 kHz host); the overall gain sits in the first section. Rows a1, a2,
-// b2, b1, b0.
+// b2, b1, b0. The table stays beside the line that reads it: the tables library is built on this
+// math library, so nothing here can read from it, and this library keeps its filter tables with
+// its own sources (the oversamplers' in UpSampleFilterTables.h).
 constexpr upsamplefilters::Section kSections[6] = {
     {-1.9239713f, 0.92645437f, 1.2256301e-05f, -1.3680202e-05f, 1.2256301e-05f},
     {-1.9329965f, 0.94208175f, 1.0f, -1.8581585f, 1.0f},

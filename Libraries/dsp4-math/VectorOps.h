@@ -29,10 +29,15 @@ inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
     }
 }
 // out[i] = (a[i] + b[i])·0.5, the mono sum of two channels, with which every amp unit with a
-// mono algorithm builds its input. The reverbs call it monoSumBlock; it keeps the name the
-// library's block helpers define it under. Groups of 16 samples when out overlaps neither
-// input, then groups of 4, then sample by sample; out may be a or b.
+// mono algorithm builds its input. Groups of 16 samples when out overlaps neither input, then
+// groups of 4, then sample by sample; out may be a or b.
 void averageToMono(float* out, const float* a, const float* b, int count);
+// The reverbs' block helper for the same mono sum. The sum is one function: each sample is the
+// same (a + b)·0.5 in any grouping, so the reverbs' helper forwards to the amp units' kernel and
+// the two names give the same bits.
+inline void monoSumBlock(float* out, const float* a, const float* b, int count) {
+    averageToMono(out, a, b, count);
+}
 
 // out[i] = a[i]·ga + b[i]·gb, each product rounded, then the sum: the same bits as that
 // expression in a per-sample loop. out may be a or b (each element is read before it is

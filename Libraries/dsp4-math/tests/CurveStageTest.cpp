@@ -403,6 +403,7 @@ TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
         }
     }
     // scaleAddBlock adds, averageToMono halves the sum; both in groups of 16 and in place alike.
+    // monoSumBlock, the reverbs' name for the sum, gives the same bits.
     for (int count : {0, 1, 15, 16, 17, 33}) {
         const std::vector<float> a = noise(33, 7u), b = noise(33, 9u);
         std::vector<float> added = b, addedInPlace = a, sum(33, -9.0f), sumInPlace = a;
@@ -410,6 +411,9 @@ TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
         scaleAddBlock(addedInPlace.data(), addedInPlace.data(), 0.75f, count);
         averageToMono(sum.data(), a.data(), b.data(), count);
         averageToMono(sumInPlace.data(), sumInPlace.data(), b.data(), count);
+        std::vector<float> reverbSum(33, -9.0f);
+        monoSumBlock(reverbSum.data(), a.data(), b.data(), count);
+        EXPECT_EQ(reverbSum, sum) << count;
         for (int i = 0; i < 33; ++i) {
             const auto k = static_cast<std::size_t>(i);
             const bool inside = i < count;

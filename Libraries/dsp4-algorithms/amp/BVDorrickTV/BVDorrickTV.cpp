@@ -144,8 +144,8 @@ void BVDorrickTVPreamp::setDeep(bool on, bool immediate) {
 }
 
 BVDorrickTV::BVDorrickTV(int blockSize, float sampleRate, float level)
-    : level_(level / 6.7741f * 0.91201084f), preamp_(blockSize, sampleRate), powerAmp_(blockSize, sampleRate),
-      blockSize_(validBlock(blockSize)), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    : level_(level / 6.7741f), preamp_(blockSize, sampleRate), powerAmp_(blockSize, sampleRate),
+      sampleRate_(sampleRate), blockSize_(validBlock(blockSize)), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     // The power amp starts with its master at 0.9111111 (one "setMasterVolume" record of its own at
     // construction); the amp's defaults follow, each as an init, the master at 0.5 among them.
     powerAmp_.setMasterVolume(0.9111111f, true);
@@ -159,7 +159,10 @@ BVDorrickTV::BVDorrickTV(int blockSize, float sampleRate, float level)
 }
 
 void BVDorrickTV::processMono(float* block) {
-    scale(block, blockSize_, level_);
+    // The input gain 10^((20 log10(level) - 0.8) / 20), that is the level times 10^-0.04
+    // (0.91201084): 0.1346320 for the units' level 1. One product a block, the same bits as the
+    // input gain worked out once at construction.
+    scale(block, blockSize_, level_ * 0.91201084f);
     preamp_.process(block);
     scale(block, blockSize_, 0.044668359f); // 10^-1.35
     powerAmp_.process(block);

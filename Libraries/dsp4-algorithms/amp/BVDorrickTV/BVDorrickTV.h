@@ -105,9 +105,11 @@ public:
     void reset();
 
 private:
-    float level_;
+    float level_; // the constructor's level / 6.7741
     BVDorrickTVPreamp preamp_;
     DrovinV2PowerAmp powerAmp_;
+    // Kept with the amp as it was built; the stages hold their own coefficients for it.
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
     std::vector<float> work_;
 };

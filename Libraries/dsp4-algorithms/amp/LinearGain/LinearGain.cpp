@@ -18,8 +18,8 @@ LinearGain::LinearGain(int blockSize, float sampleRate, float level)
     : inputScale_(level / kLevelForUnitScale), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       toneStack_(tables::kStandardTonestackTable.data(), blockSize, sampleRate),
       gainSmoother_(1.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate),
-      work_(static_cast<std::size_t>(blockSize), 0.0f), blockSize_(blockSize),
-      input_(static_cast<std::size_t>(blockSize), 0.0f) {}
+      work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), sampleRate_(sampleRate),
+      blockSize_(std::max(blockSize, 0)), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void LinearGain::setGain(float value, bool /*immediate*/) {
     // At most 1 and unbounded below (a negative gain inverts and scales). A NaN or an infinitely

@@ -18,6 +18,8 @@
 // samples. Nothing is allocated after construction.
 class LinearGain : public StandardAmpAlgorithmInterface {
 public:
+    // A block size below 1 makes process a no-op (a negative size is taken as 0: its buffers could
+    // not be allocated, and there is no sample to run).
     LinearGain(int blockSize, float sampleRate, float level);
 
     // At most 1; below 0 it inverts and scales, without a lower limit. NaN and minus infinity
@@ -44,6 +46,8 @@ private:
     SmoothedValue gainSmoother_;
     float gain_ = 1.0f;
     std::vector<float> work_;
+    // Kept with the amp as it was built; the filters hold their own coefficients for it.
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
     std::vector<float> input_;
 };

@@ -72,7 +72,10 @@ public:
     void setBass(float value, bool immediate) override { ampblocks::setTone(toneStack_, 1, value, immediate); }
     void setMid(float value, bool immediate) override { ampblocks::setTone(toneStack_, 2, value, immediate); }
     void setTreb(float value, bool immediate) override { ampblocks::setTone(toneStack_, 3, value, immediate); }
-    // Knob 0..1, extrapolating outside; NaN reads as 0, infinities keep the last bias.
+    // Knob 0..1, extrapolating outside: the tube stages' bias law runs on past the knob's travel and
+    // holds nothing. A NaN reads as 0, as every knob of this amp does: a NaN bias would sit in both
+    // output stages and carry into every later sample. An infinite knob leaves the last bias, which
+    // the power amp keeps because an infinite bias offset would do the same.
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value == value ? value : 0.0f); }
     // 0, 1 or 2 (clamped); the envelope carries on.
     void setSag(int value, bool /*immediate*/) override { powerSupply_.setSag(value); }

@@ -85,6 +85,21 @@ TEST(LinearGain, ToneControlsLiftTheirBands) {
     }
 }
 
+// A block size below 1 builds an amp whose process does nothing, as the other amps do: a negative
+// size would otherwise ask for buffers of an impossible length and throw.
+TEST(LinearGain, ABlockSizeBelowOneBuildsAnAmpThatProcessesNothing) {
+    for (int blockSize : {0, -1, -64}) {
+        std::vector<float> in(4, 0.5f), outL(4, 7.0f), outR(4, 7.0f);
+        EXPECT_NO_THROW({
+            LinearGain amp(blockSize, kRate, 1.0f);
+            amp.setGain(0.5f, true);
+            amp.process(in.data(), in.data(), outL.data(), outR.data());
+        }) << blockSize;
+        EXPECT_EQ(outL, std::vector<float>(4, 7.0f)) << blockSize;
+        EXPECT_EQ(outR, std::vector<float>(4, 7.0f)) << blockSize;
+    }
+}
+
 TEST(LinearGain, ConstantInputDecaysThroughTheDcBlocker) {
     LinearGain amp(kBlock, kRate, 1.0f);
     const std::vector<float> dc(kBlock, 0.5f);

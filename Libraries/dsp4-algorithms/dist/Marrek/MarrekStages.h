@@ -105,8 +105,9 @@ public:
     // nearer end of 0..1.
     void setTone(float value, bool immediate);
     void setStageGain(float gain) { stageGain = gain; }
-    // count samples (at most one block) in place: the drive's [first, last) form, which the unit
-    // calls, hands a run over in pieces of one block, the last one shorter.
+    // count samples (at most one block) in place: the drive's block form, which the unit calls,
+    // passes a whole block; its [first, last) form hands a run over in pieces of one block, the
+    // last one shorter.
     virtual void process(float* block, int count);
     // The gain stage's coefficients for the drive pot at position (process does it once a block).
     void updateFilter(double position);

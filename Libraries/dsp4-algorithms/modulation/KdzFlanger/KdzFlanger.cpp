@@ -17,13 +17,15 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& c) {
 }
 
 // The cubic clock law (Hz) of the sweep position k (0..10), each coefficient times its power of k:
-// products in double, each partial sum rounded to single precision.
+// products in double. The constant term is the single-precision 0.36728823 (0.3672882318496704);
+// the first-order term joins it in double, and the sum is first rounded to single precision with
+// the k^2 term in it, then after the k^3 term and at the end.
 float clockFor(float k) {
     const double kd = static_cast<double>(k);
     const double k2 = kd * kd;
     const double k3 = k2 * kd;
-    float sum = static_cast<float>(0.3672882318496704 + 0.04339809 * kd);
-    sum = static_cast<float>(static_cast<double>(sum) + 0.25647203 * k2);
+    constexpr float kConstantTerm = 0.36728823f;
+    float sum = static_cast<float>(static_cast<double>(kConstantTerm) + 0.04339809 * kd + 0.25647203 * k2);
     sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * k3);
     return static_cast<float>(static_cast<double>(sum) * 39500.0 + 5000.0);
 }

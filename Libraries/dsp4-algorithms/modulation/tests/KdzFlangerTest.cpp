@@ -55,6 +55,32 @@ TEST(KdzFlanger, TheClockFollowsTheManualPositionOrTheSweep) {
     }
 }
 
+// The clock law to the bit at fixed manual positions (width 0, so k = 10 x manual): the constant
+// term alone at 0; elsewhere the first-order term joins the constant in double and the sum is first
+// rounded with the k^2 term in it. Rounding after the first-order term as well lands one step
+// of the float grid off at these positions (19900.459, 20493.486, 21071.676 Hz).
+TEST(KdzFlanger, TheClockLawRoundsItsPartialSumsToSinglePrecision) {
+    struct Case {
+        float manual;
+        float clockHz;
+    };
+    const Case cases[] = {
+        {0.0f, static_cast<float>(static_cast<double>(0.36728823f) * 39500.0 + 5000.0)},
+        {0.013f, 19900.45703125f},
+        {0.024f, 20493.484375f},
+        {0.032f, 21071.677734375f},
+    };
+    for (const Case& c : cases) {
+        KdzFlanger flanger(kBlock, kRate, 1.0f);
+        flanger.setManual(c.manual, true);
+        flanger.setWidth(0.0f, true);
+        flanger.setRate(1.0f, true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        flanger.process(in.data(), in.data() + kBlock, out.data());
+        EXPECT_EQ(flanger.getClock(), c.clockHz) << c.manual;
+    }
+}
+
 TEST(KdzFlanger, AToneComesThroughAndFuzzedSettersStayBoundedWithoutAllocating) {
     KdzFlanger flanger(kBlock, kRate, 1.0f);
     flanger.setManual(0.5f, true);

@@ -307,8 +307,8 @@ void BVSpring63Conv::oversampled(UpDownSampler& sampler, const float* in, float*
 
 void BVSpring63Conv::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
-    // The library's mono-sum helper (the reverbs' monoSumBlock): (left + right) x 0.5.
-    averageToMono(dry_.data(), inL, inR, n);
+    // The reverbs' mono-sum helper: (left + right) x 0.5.
+    monoSumBlock(dry_.data(), inL, inR, n);
     oversampled(driverSampler_, dry_.data(), wet_.data());
     for (int i = 0; i < n; ++i) {
         wet_[i] *= kSendTrim;

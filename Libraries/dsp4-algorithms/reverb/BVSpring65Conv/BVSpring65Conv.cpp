@@ -23,7 +23,7 @@ void BVSpring65Conv::process(const float* inL, const float* inR, float* outL, fl
     float* dry = dry_.data();
     float* wet = wet_.data();
     // The library's mono-sum block helper (out = (a + b)·0.5).
-    averageToMono(dry, inL, inR, blockSize_);
+    monoSumBlock(dry, inL, inR, blockSize_);
     tank_.process(dry, wet);
     scaleBlock(wet, wet, kReturnGain, blockSize_);
     for (int i = 0; i < blockSize_; ++i) {
