@@ -153,7 +153,7 @@ TEST(TablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
     struct Case {
         const char* what;
         float value;
-        const char* expected; // the figure as printed
+        const char* expected; // the figure, as written
     };
     const float brilliantVolume = lookUp(kAC30BrilliantVolumeTaper, 0.7f);
     const float brilliantTreble = lookUp(kAC30BrilliantTrebleTaper, 0.5f);
@@ -299,7 +299,7 @@ TEST(TablesLookup, TheVolumeNetworkGivesTheStatedSettings) {
         const VolumeNetworkGrid& table;
         float bright;
         float normal;
-        const char* expected; // the figure as printed
+        const char* expected; // the figure, as written
     };
     const Case cases[] = {
         {"gain at the start positions", kVolNetGain, 0.5f, 0.5f, "0.21526329"},
@@ -345,7 +345,7 @@ TEST(TablesLookup, TheDeepPresenceGridsGiveTheStatedSettings) {
         const DeepPresenceGrid& table;
         float presence;
         float deep;
-        const char* expected; // the figure as printed
+        const char* expected; // the figure, as written
     };
     const Case cases[] = {
         {"low bell at the start", kVh4Ch3LowBellGainDb, 0.5f, 0.5f, "-0.20000002"},
