@@ -366,9 +366,14 @@ void ConnectionManager::setProductProfile(const vlx::ProductProfile& profile) {
     // such category; one that the profile brings is kept as it is. The loops go to the front of the effects-loop list, loop 1
     // first, where the chain model offers them before the unit loops, and only to a profile that
     // has such a list: a profile without one has no effects-loop category to show them in.
-    for (const auto& [name, modelIds] : vlx::chainrules::categoryTable(profile)) {
-        nodeCategories_.emplace(categoryIdFromSdkName(name), modelIds);
+    // The SDK's table is keyed by category name, so it is walked here in the profile's own order:
+    // several names the application does not know all file under Unknown, and the first of them
+    // in the device's list keeps that entry, not the alphabetically first.
+    const vlx::chainrules::CategoryTable table = vlx::chainrules::categoryTable(profile);
+    for (const vlx::EffectCategory& category : profile.effectCategories) {
+        nodeCategories_.try_emplace(categoryIdFromSdkName(category.categoryName), table.at(category.categoryName));
     }
+    nodeCategories_.try_emplace(CategoryId::ImpulseResponse, table.at("IR"));
     signalChainAdapter_.setProductProfile(profile);
 }
 

@@ -47,6 +47,9 @@ QString displayText(const vlx::DisplayDataVariant& data) {
 
 namespace {
 
+// A regular control's name and short name are those of its control description, the control as
+// its unit registers it, read once at construction; the display data that updates bring later
+// carries the value's texts, not the control's name.
 const DisplayNames& descriptionNames(const vlx::ControlDataVariant& data) {
     return std::visit([](const auto& alternative) -> const DisplayNames& { return alternative.displayNames; },
                       data);
@@ -63,6 +66,10 @@ QString orQuestionMark(const std::string& text) {
 AbstractParameter::AbstractParameter(ParameterContext context, vlx::ControlDataVariant controlData)
     : node_(context.node), assets_(context.assets), nodeInfo_(context.nodeInfo), id_(std::move(context.id)),
       usesPlaceholder_(context.usesPlaceholder), controlData_(std::move(controlData)),
+      // The knob alternative with "?" texts, value 0 and no units, until the concrete kind puts
+      // its own description's display data here. These are the device record's byte strings, the
+      // same start the translator gives display data it cannot convert, not a name shown in place
+      // of an empty one, so the shared QString placeholders do not apply.
       currentDisplayData_(vlx::KnobDisplayData{DisplayNames{"?", "?"}, 0.0f, ""}) {}
 
 std::string AbstractParameter::modelId() const {

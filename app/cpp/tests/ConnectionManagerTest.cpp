@@ -535,6 +535,28 @@ TEST(ConnectionManagerProductProfile, BuildsTheCategoryTable) {
     manager.setProductProfile(profile);
     EXPECT_EQ(manager.getNodeCategories().count(CategoryId::Combos), 0u);
     EXPECT_EQ(manager.getNodeCategories().count(CategoryId::FxLoops), 0u);
+
+    // Names the application does not know all file under Unknown; the first in the device's list
+    // keeps it, whatever their alphabetical order. A profile's own "IR" list stays as it came.
+    struct Case {
+        std::vector<vlx::EffectCategory> categories;
+        std::vector<std::string> unknown;
+        std::vector<std::string> impulseResponse;
+    };
+    const Case cases[] = {
+        {{{"zeta", {"ACD_Z"}}, {"alpha", {"ACD_A"}}}, {"ACD_Z"}, {"ACD_UserIRBVS"}},
+        {{{"alpha", {"ACD_A"}}, {"zeta", {"ACD_Z"}}}, {"ACD_A"}, {"ACD_UserIRBVS"}},
+        {{{"mid", {"ACD_M"}}, {"IR", {"ACD_OwnIR"}}, {"beta", {"ACD_B"}}, {"IR", {"ACD_Later"}}},
+         {"ACD_M"},
+         {"ACD_OwnIR"}},
+    };
+    for (const Case& c : cases) {
+        profile.effectCategories = c.categories;
+        manager.setProductProfile(profile);
+        EXPECT_EQ(manager.getNodeCategories().at(CategoryId::Unknown), c.unknown) << c.unknown.front();
+        EXPECT_EQ(manager.getNodeCategories().at(CategoryId::ImpulseResponse), c.impulseResponse)
+            << c.unknown.front();
+    }
 }
 
 TEST(ConnectionManagerSlots, WithoutADeviceOnlyBackupAndRestoreReport) {

@@ -418,9 +418,10 @@ TEST(DriveTablesLookup, TheWahVoicingBlendsTheInductorsRowsByQ) {
             EXPECT_EQ(cryBabyQ535Voicing(0, range, q).freqHzToe, standardToe[range]) << range << " " << q;
         }
     }
-    // The stated blends.
-    EXPECT_NEAR(cryBabyQ535Voicing(0, 0, 0.0f).freqHzHeel, 238.97313f, 1e-4f);
-    EXPECT_NEAR(cryBabyQ535Voicing(0, 0, 0.5f).freqHzHeel, 220.59933f, 1e-4f);
+    // The blends at "Standard", "Low", to half a unit in their fifth decimal place: Q 0 counts
+    // as 0.01, and Q 0.5 lies halfway.
+    EXPECT_NEAR(static_cast<double>(cryBabyQ535Voicing(0, 0, 0.0f).freqHzHeel), 238.97313, 5e-6);
+    EXPECT_NEAR(static_cast<double>(cryBabyQ535Voicing(0, 0, 0.5f).freqHzHeel), 220.59933, 5e-6);
     EXPECT_NEAR(cryBabyQ535Voicing(1, 2, 0.5f).peakAToe, 4.26f, 1e-6f);
     // The toe DC gain is the same for every inductor and Q; the high-pass corners are fixed.
     for (int inductor = 0; inductor < 5; ++inductor) {

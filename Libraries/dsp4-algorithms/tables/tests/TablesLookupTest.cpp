@@ -1,9 +1,12 @@
 // The tables as their readers look them up: values at the positions the algorithms use, the shapes the
 // readers rely on, the scalar constants, and finite results for any input.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -120,85 +123,106 @@ const std::vector<List>& allLists() {
     return lists;
 }
 
-// Stated figures are rounded to a few significant digits.
-void expectFigure(float actual, double expected, const char* what) {
-    EXPECT_NEAR(actual, expected, 5e-6 * std::fabs(expected) + 1e-12) << what;
+// Half a unit in the last digit of a figure written as text ("0.116388306" gives 5e-10,
+// "6.8949994e-05" gives 5e-13).
+double halfUnitInLastDigit(const std::string& figure) {
+    const std::size_t exponentAt = figure.find_first_of("eE");
+    const std::string mantissa = figure.substr(0, exponentAt);
+    const int exponent = exponentAt == std::string::npos ? 0 : std::stoi(figure.substr(exponentAt + 1));
+    const std::size_t point = mantissa.find('.');
+    const int places = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    return 0.5 * std::pow(10.0, exponent - places);
+}
+
+// A figure holds to half a unit in its last written digit: the value, rounded to the figure's
+// places, reads as the figure. A figure written with few digits (1.0, 0.5) keeps the bound of
+// 5e-6 relative where that one is the tighter. A figure written with more digits than a float
+// holds (0.87272911, where floats lie 6e-8 apart) is met only by the float nearest it.
+void expectFigure(float actual, const char* figure, const char* what) {
+    const double expected = std::strtod(figure, nullptr);
+    if (actual == static_cast<float>(expected)) {
+        return;
+    }
+    const double tolerance = std::min(halfUnitInLastDigit(figure), 5e-6 * std::fabs(expected) + 1e-12);
+    // The bound is widened by one part in 10^12 only, so a value exactly half a unit away still
+    // reads as the figure despite the binary form of the decimal text.
+    EXPECT_NEAR(static_cast<double>(actual), expected, tolerance * (1.0 + 1e-12)) << what << " (" << figure << ")";
 }
 
 TEST(TablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
     struct Case {
         const char* what;
         float value;
-        double expected;
+        const char* expected; // the figure, as written
     };
     const float brilliantVolume = lookUp(kAC30BrilliantVolumeTaper, 0.7f);
     const float brilliantTreble = lookUp(kAC30BrilliantTrebleTaper, 0.5f);
     const Case cases[] = {
-        {"AC30 Brilliant volume at 0.5", lookUp(kAC30BrilliantVolumeTaper, 0.5f), 0.10228341},
-        {"AC30 shelf at the volume position of 0.5", lookUp(kAC30BrilliantShelfFreq, 0.10228341f), 16000.0},
-        {"AC30 volume at 0.7", brilliantVolume, 0.4249832},
-        {"AC30 shelf at the volume position of 0.7", lookUp(kAC30BrilliantShelfFreq, brilliantVolume), 13625.252},
-        {"AC30 treble at 0.5", brilliantTreble, 0.102},
-        {"AC30 low-pass at the treble position of 0.5", lookUp(kAC30BrilliantLpfFreq, brilliantTreble), 36124.0},
+        {"AC30 Brilliant volume at 0.5", lookUp(kAC30BrilliantVolumeTaper, 0.5f), "0.10228341"},
+        {"AC30 shelf at the volume position of 0.5", lookUp(kAC30BrilliantShelfFreq, 0.10228341f), "16000.0"},
+        {"AC30 volume at 0.7", brilliantVolume, "0.4249832"},
+        {"AC30 shelf at the volume position of 0.7", lookUp(kAC30BrilliantShelfFreq, brilliantVolume), "13625.252"},
+        {"AC30 treble at 0.5", brilliantTreble, "0.102"},
+        {"AC30 low-pass at the treble position of 0.5", lookUp(kAC30BrilliantLpfFreq, brilliantTreble), "36124.0"},
         {"AC30 low-pass at the treble position of 0.9",
-         lookUp(kAC30BrilliantLpfFreq, lookUp(kAC30BrilliantTrebleTaper, 0.9f)), 20520.0},
-        {"AC30 bass at 0.5", lookUp(kAC30BrilliantBassTaper, 0.5f), 0.087},
-        {"AC30 Normal volume at its floor 0.001", lookUp(kAC30NormalVolumeTaper, 0.001f), 0.000015856282},
-        {"AC30 Normal volume at 0.5", lookUp(kAC30NormalVolumeTaper, 0.5f), 0.10728341},
-        {"AC30 Normal volume at its ceiling 0.999", lookUp(kAC30NormalVolumeTaper, 0.999f), 1.0},
-        {"AC30 cut at 0.5", lookUp(kAC30CutTaper, 0.5f), 0.116388306},
-        {"AC30 cut at its floor 1e-7", lookUp(kAC30CutTaper, 1e-7f), 0.0000000032359038},
-        {"AC30 cut at its ceiling 0.999999", lookUp(kAC30CutTaper, 0.999999f), 1.0},
-        {"Kelderan gain at 0.5", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.5f), -0.35},
-        {"Kelderan gain at 0.1", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.1f), -1.615},
-        {"Kelderan frequency at 0.1", lookUp(kKelderanReverb68TrebShelfFreqTaper, 0.1f), 2750.0},
-        {"Kelderan gain in its dip at 0.3", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.3f), -1.55},
-        {"Kelderan gain at 0.25", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.25f), -1.325},
-        {"Sablin peak 1 gain at the volume floor", lookUp(kSablin68VolPeakGainDb, 0.0001f), -2.00028},
-        {"Sablin peak 2 gain at the volume floor", lookUp(kSablin68VolPeak2GainDb, 0.0001f), 0.50008},
-        {"Sablin peak 1 frequency at 0.3", lookUp(kSablin68VolPeakFreq, 0.3f), 12300.0},
-        {"Sablin peak 1 Q at 0.3", lookUp(kSablin68VolPeakQ, 0.3f), 1.3800001},
-        {"Sablin peak 2 gain at 0.125", lookUp(kSablin68VolPeak2GainDb, 0.125f), 0.6},
-        {"JCM800 master taper at the floor 0.0001", lookUp(kJCM800BVSMasterTaper, 0.0001f), 6.8949994e-05},
-        {"JCM800 master shelf at the floor", lookUp(kJCM800BVSMasterShelfGain, 0.0001f), 0.89122725},
-        {"JCM800 bass at the floor 1e-10", lookUp(kJCM800BVSBassTaper, 1e-10f), 1.05208e-10},
-        {"JCM800 treble taper at the ceiling 0.9999", lookUp(kJCM800BVSTrebleTaper, 0.9999f), 0.9998981},
-        {"JCM800 weight A at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightA, 0.15f), 0.325},
-        {"JCM800 weight B at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightB, 0.15f), 0.24},
-        {"JCM800 presence input gain at 0.25", lookUp(kJCM800BVSPresenceInputGain, 0.25f), 1.7789508},
-        {"JCM800 presence bell at 0.45", lookUp(kJCM800BVSPresenceBellGainDb, 0.45f), -0.25},
-        {"DualRect gain shelf frequency at 0.5625", lookUp(kDualRectGainShelfFreq, 0.5625f), 6500.0},
-        {"DualRect gain level at 0.5625", lookUp(kDualRectGainLevel, 0.5625f), 5.531167},
-        {"DualRect gain taper at 0.5625", lookUp(kDualRectGainTaper, 0.5625f), 0.0664},
-        {"DualRect gain shelf frequency at 0.6", lookUp(kDualRectGainShelfFreq, 0.6f), 4999.999},
-        {"DualRect gain shelf gain at 0.6", lookUp(kDualRectGainShelfGainDb, 0.6f), 0.60000086},
-        {"DualRect gain taper at 0.8", lookUp(kDualRectGainTaper, 0.8f), 0.56222004},
-        {"DualRect gain level at 0.8", lookUp(kDualRectGainLevel, 0.8f), 9.89917},
-        {"DualRect master at the floor 1e-10", lookUp(kDualRectMasterTaper, 1e-10f), 1.130636e-10},
-        {"DualRect bass at the ceiling 0.9999", lookUp(kDualRectBassTaper, 0.9999f), 0.9997584},
-        {"DualRect master at the ceiling", lookUp(kDualRectMasterTaper, 0.9999f), 0.99954486},
-        {"DualRect treble at the ceiling", lookUp(kDualRectTrebleTaper, 0.9999f), 0.9998853},
-        {"DualRect presence shelf at 0.3", lookUp(kDualRectPresenceShelfGainDb, 0.3f), -1.8999999},
-        {"DualRect treble shelf at 0.3", lookUp(kDualRectTrebleShelfGainDb, 0.3f), -0.89999986},
-        {"DualRect mid shelf at 0.3", lookUp(kDualRectMidShelfGainDb, 0.3f), -0.95},
-        {"BVDrovinV3 bass taper at 0.125", lookUp(kBVDrovinV3BassTaper, 0.125f), 0.16},
-        {"BVDrovinV3 31.5 Hz at p 0.16", lookUp(kBVDrovinV3BassSubTaper, 0.16f), -1.7},
-        {"BVDrovinV3 150 Hz at p 0.16", lookUp(kBVDrovinV3BassLowTaper, 0.16f), 1.428},
-        {"BVDrovinV3 900 Hz shelf at p 0.16", lookUp(kBVDrovinV3BassShelfTaper, 0.16f), -0.544},
-        {"BVDrovinV3 150 Hz at p 0.96", lookUp(kBVDrovinV3BassLowTaper, 0.96f), -2.116},
-        {"BVDrovinV3 47.5 Hz at p 0.08", lookUp(kBVDrovinV3MidHiPeakTaper, 0.08f), -0.3192},
-        {"BVDrovinV3 treble taper at 0.1", lookUp(kBVDrovinV3TrebTaper, 0.1f), 0.12},
-        {"BVDorrickTV gain at 0.95", lookUp(kBVDorrickTVGainTaper, 0.95f), 0.912},
-        {"BVDorrickTV upper mid frequency at 0.1", lookUp(kBVDorrickTVMidFreqTaper, 0.1f), 830.0},
-        {"BVDorrickTV upper mid gain at 0.1", lookUp(kBVDorrickTVMidGainTaper, 0.1f), -2.348},
-        {"BVDorrickTV lower mid gain at 0.1", lookUp(kBVDorrickTVLowMidGainTaper, 0.1f), 0.822},
-        {"BVWrennet57 shelf gain at 0.25", lookUp(kBVWrennet57ShelfGainTaper, 0.25f), 6.25},
-        {"BVWrennet57 shelf Q at 0.25", lookUp(kBVWrennet57ShelfQTaper, 0.25f), 1.875},
-        {"BVWrennet57 12 kHz gain at 0.25", lookUp(kBVWrennet57Peak12kGainTaper, 0.25f), 0.375},
-        {"BVWrennet57 second peak at 0.25", lookUp(kBVWrennet57Peak5kFreqTaper, 0.25f), 6000.0},
-        {"BVWrennet57 second peak gain at 0.25", lookUp(kBVWrennet57Peak5kGainTaper, 0.25f), -0.075},
-        {"Halvard bass at its floor 0.0001", lookUp(kHalvardBassTaper, 0.0001f), 0.0001048825},
-        {"Halvard bass at its ceiling 0.999", lookUp(kHalvardBassTaper, 0.999f), 0.87272911},
+         lookUp(kAC30BrilliantLpfFreq, lookUp(kAC30BrilliantTrebleTaper, 0.9f)), "20520.0"},
+        {"AC30 bass at 0.5", lookUp(kAC30BrilliantBassTaper, 0.5f), "0.087"},
+        {"AC30 Normal volume at its floor 0.001", lookUp(kAC30NormalVolumeTaper, 0.001f), "0.000015856282"},
+        {"AC30 Normal volume at 0.5", lookUp(kAC30NormalVolumeTaper, 0.5f), "0.10728341"},
+        {"AC30 Normal volume at its ceiling 0.999", lookUp(kAC30NormalVolumeTaper, 0.999f), "1.0"},
+        {"AC30 cut at 0.5", lookUp(kAC30CutTaper, 0.5f), "0.116388306"},
+        {"AC30 cut at its floor 1e-7", lookUp(kAC30CutTaper, 1e-7f), "0.0000000032359038"},
+        {"AC30 cut at its ceiling 0.999999", lookUp(kAC30CutTaper, 0.999999f), "1.0"},
+        {"Kelderan gain at 0.5", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.5f), "-0.35"},
+        {"Kelderan gain at 0.1", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.1f), "-1.615"},
+        {"Kelderan frequency at 0.1", lookUp(kKelderanReverb68TrebShelfFreqTaper, 0.1f), "2750.0"},
+        {"Kelderan gain in its dip at 0.3", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.3f), "-1.55"},
+        {"Kelderan gain at 0.25", lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.25f), "-1.325"},
+        {"Sablin peak 1 gain at the volume floor", lookUp(kSablin68VolPeakGainDb, 0.0001f), "-2.00028"},
+        {"Sablin peak 2 gain at the volume floor", lookUp(kSablin68VolPeak2GainDb, 0.0001f), "0.50008"},
+        {"Sablin peak 1 frequency at 0.3", lookUp(kSablin68VolPeakFreq, 0.3f), "12300.0"},
+        {"Sablin peak 1 Q at 0.3", lookUp(kSablin68VolPeakQ, 0.3f), "1.3800001"},
+        {"Sablin peak 2 gain at 0.125", lookUp(kSablin68VolPeak2GainDb, 0.125f), "0.6"},
+        {"JCM800 master taper at the floor 0.0001", lookUp(kJCM800BVSMasterTaper, 0.0001f), "6.8949994e-05"},
+        {"JCM800 master shelf at the floor", lookUp(kJCM800BVSMasterShelfGain, 0.0001f), "0.89122725"},
+        {"JCM800 bass at the floor 1e-10", lookUp(kJCM800BVSBassTaper, 1e-10f), "1.05208e-10"},
+        {"JCM800 treble taper at the ceiling 0.9999", lookUp(kJCM800BVSTrebleTaper, 0.9999f), "0.9998981"},
+        {"JCM800 weight A at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightA, 0.15f), "0.325"},
+        {"JCM800 weight B at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightB, 0.15f), "0.24"},
+        {"JCM800 presence input gain at 0.25", lookUp(kJCM800BVSPresenceInputGain, 0.25f), "1.7789508"},
+        {"JCM800 presence bell at 0.45", lookUp(kJCM800BVSPresenceBellGainDb, 0.45f), "-0.25"},
+        {"DualRect gain shelf frequency at 0.5625", lookUp(kDualRectGainShelfFreq, 0.5625f), "6500.0"},
+        {"DualRect gain level at 0.5625", lookUp(kDualRectGainLevel, 0.5625f), "5.531167"},
+        {"DualRect gain taper at 0.5625", lookUp(kDualRectGainTaper, 0.5625f), "0.0664"},
+        {"DualRect gain shelf frequency at 0.6", lookUp(kDualRectGainShelfFreq, 0.6f), "4999.999"},
+        {"DualRect gain shelf gain at 0.6", lookUp(kDualRectGainShelfGainDb, 0.6f), "0.60000086"},
+        {"DualRect gain taper at 0.8", lookUp(kDualRectGainTaper, 0.8f), "0.56222004"},
+        {"DualRect gain level at 0.8", lookUp(kDualRectGainLevel, 0.8f), "9.89917"},
+        {"DualRect master at the floor 1e-10", lookUp(kDualRectMasterTaper, 1e-10f), "1.130636e-10"},
+        {"DualRect bass at the ceiling 0.9999", lookUp(kDualRectBassTaper, 0.9999f), "0.9997584"},
+        {"DualRect master at the ceiling", lookUp(kDualRectMasterTaper, 0.9999f), "0.99954486"},
+        {"DualRect treble at the ceiling", lookUp(kDualRectTrebleTaper, 0.9999f), "0.9998853"},
+        {"DualRect presence shelf at 0.3", lookUp(kDualRectPresenceShelfGainDb, 0.3f), "-1.8999999"},
+        {"DualRect treble shelf at 0.3", lookUp(kDualRectTrebleShelfGainDb, 0.3f), "-0.89999986"},
+        {"DualRect mid shelf at 0.3", lookUp(kDualRectMidShelfGainDb, 0.3f), "-0.95"},
+        {"BVDrovinV3 bass taper at 0.125", lookUp(kBVDrovinV3BassTaper, 0.125f), "0.16"},
+        {"BVDrovinV3 31.5 Hz at p 0.16", lookUp(kBVDrovinV3BassSubTaper, 0.16f), "-1.7"},
+        {"BVDrovinV3 150 Hz at p 0.16", lookUp(kBVDrovinV3BassLowTaper, 0.16f), "1.428"},
+        {"BVDrovinV3 900 Hz shelf at p 0.16", lookUp(kBVDrovinV3BassShelfTaper, 0.16f), "-0.544"},
+        {"BVDrovinV3 150 Hz at p 0.96", lookUp(kBVDrovinV3BassLowTaper, 0.96f), "-2.116"},
+        {"BVDrovinV3 47.5 Hz at p 0.08", lookUp(kBVDrovinV3MidHiPeakTaper, 0.08f), "-0.3192"},
+        {"BVDrovinV3 treble taper at 0.1", lookUp(kBVDrovinV3TrebTaper, 0.1f), "0.12"},
+        {"BVDorrickTV gain at 0.95", lookUp(kBVDorrickTVGainTaper, 0.95f), "0.912"},
+        {"BVDorrickTV upper mid frequency at 0.1", lookUp(kBVDorrickTVMidFreqTaper, 0.1f), "830.0"},
+        {"BVDorrickTV upper mid gain at 0.1", lookUp(kBVDorrickTVMidGainTaper, 0.1f), "-2.348"},
+        {"BVDorrickTV lower mid gain at 0.1", lookUp(kBVDorrickTVLowMidGainTaper, 0.1f), "0.822"},
+        {"BVWrennet57 shelf gain at 0.25", lookUp(kBVWrennet57ShelfGainTaper, 0.25f), "6.25"},
+        {"BVWrennet57 shelf Q at 0.25", lookUp(kBVWrennet57ShelfQTaper, 0.25f), "1.875"},
+        {"BVWrennet57 12 kHz gain at 0.25", lookUp(kBVWrennet57Peak12kGainTaper, 0.25f), "0.375"},
+        {"BVWrennet57 second peak at 0.25", lookUp(kBVWrennet57Peak5kFreqTaper, 0.25f), "6000.0"},
+        {"BVWrennet57 second peak gain at 0.25", lookUp(kBVWrennet57Peak5kGainTaper, 0.25f), "-0.075"},
+        {"Halvard bass at its floor 0.0001", lookUp(kHalvardBassTaper, 0.0001f), "0.0001048825"},
+        {"Halvard bass at its ceiling 0.999", lookUp(kHalvardBassTaper, 0.999f), "0.87272911"},
     };
     for (const Case& c : cases) {
         expectFigure(c.value, c.expected, c.what);
@@ -275,31 +299,31 @@ TEST(TablesLookup, TheVolumeNetworkGivesTheStatedSettings) {
         const VolumeNetworkGrid& table;
         float bright;
         float normal;
-        double expected;
+        const char* expected; // the figure, as written
     };
     const Case cases[] = {
-        {"gain at the start positions", kVolNetGain, 0.5f, 0.5f, 0.21526329},
-        {"low shelf gain at the start", kVolNetLowShelfGain, 0.5f, 0.5f, -0.65},
-        {"low shelf Q at the start", kVolNetLowShelfQ, 0.5f, 0.5f, 2.5},
-        {"shelf 1 gain at the start", kVolNetHighShelf1Gain, 0.5f, 0.5f, -3.875},
-        {"shelf 1 frequency at the start", kVolNetHighShelf1Freq, 0.5f, 0.5f, 1612.5},
-        {"shelf 1 Q at the start", kVolNetHighShelf1Q, 0.5f, 0.5f, 2.225},
-        {"shelf 2 gain at the start", kVolNetHighShelf2Gain, 0.5f, 0.5f, 2.975},
-        {"shelf 2 frequency at the start", kVolNetHighShelf2Freq, 0.5f, 0.5f, 5662.5},
-        {"shelf 2 Q at the start", kVolNetHighShelf2Q, 0.5f, 0.5f, 3.15},
-        {"peak frequency at the start", kVolNetPeakFreq, 0.5f, 0.5f, 4715.0},
-        {"peak Q at the start", kVolNetPeakQ, 0.5f, 0.5f, 1.47},
-        {"gain with both at 0", kVolNetGain, 0.0f, 0.0f, 4.216965e-06},
-        {"shelf 1 frequency with both at 0", kVolNetHighShelf1Freq, 0.0f, 0.0f, 3050.0},
-        {"peak frequency with both at 0", kVolNetPeakFreq, 0.0f, 0.0f, 720.0},
-        {"shelf 1 frequency with both at 1 (read at 0.99999)", kVolNetHighShelf1Freq, 1.0f, 1.0f, 999.99},
-        {"shelf 1 gain with both at 1", kVolNetHighShelf1Gain, 1.0f, 1.0f, -6.0075967e-05},
-        {"peak frequency with both at 1", kVolNetPeakFreq, 1.0f, 1.0f, 4400.0376},
-        {"gain with both at 1", kVolNetGain, 1.0f, 1.0f, 2.1701653},
-        {"shelf 1 gain clamped from (-0.5, 2)", kVolNetHighShelf1Gain, -0.5f, 2.0f, -40.99995},
-        {"shelf 1 frequency on the node (0.2, 0.2)", kVolNetHighShelf1Freq, 0.2f, 0.2f, 1250.0},
-        {"shelf 1 frequency just below a cell border", kVolNetHighShelf1Freq, 0.19999f, 0.5f, 2900.24},
-        {"shelf 1 frequency on the cell border", kVolNetHighShelf1Freq, 0.2f, 0.5f, 2900.0},
+        {"gain at the start positions", kVolNetGain, 0.5f, 0.5f, "0.21526329"},
+        {"low shelf gain at the start", kVolNetLowShelfGain, 0.5f, 0.5f, "-0.65"},
+        {"low shelf Q at the start", kVolNetLowShelfQ, 0.5f, 0.5f, "2.5"},
+        {"shelf 1 gain at the start", kVolNetHighShelf1Gain, 0.5f, 0.5f, "-3.875"},
+        {"shelf 1 frequency at the start", kVolNetHighShelf1Freq, 0.5f, 0.5f, "1612.5"},
+        {"shelf 1 Q at the start", kVolNetHighShelf1Q, 0.5f, 0.5f, "2.225"},
+        {"shelf 2 gain at the start", kVolNetHighShelf2Gain, 0.5f, 0.5f, "2.975"},
+        {"shelf 2 frequency at the start", kVolNetHighShelf2Freq, 0.5f, 0.5f, "5662.5"},
+        {"shelf 2 Q at the start", kVolNetHighShelf2Q, 0.5f, 0.5f, "3.15"},
+        {"peak frequency at the start", kVolNetPeakFreq, 0.5f, 0.5f, "4715.0"},
+        {"peak Q at the start", kVolNetPeakQ, 0.5f, 0.5f, "1.47"},
+        {"gain with both at 0", kVolNetGain, 0.0f, 0.0f, "4.216965e-06"},
+        {"shelf 1 frequency with both at 0", kVolNetHighShelf1Freq, 0.0f, 0.0f, "3050.0"},
+        {"peak frequency with both at 0", kVolNetPeakFreq, 0.0f, 0.0f, "720.0"},
+        {"shelf 1 frequency with both at 1 (read at 0.99999)", kVolNetHighShelf1Freq, 1.0f, 1.0f, "999.99"},
+        {"shelf 1 gain with both at 1", kVolNetHighShelf1Gain, 1.0f, 1.0f, "-6.0075967e-05"},
+        {"peak frequency with both at 1", kVolNetPeakFreq, 1.0f, 1.0f, "4400.0376"},
+        {"gain with both at 1", kVolNetGain, 1.0f, 1.0f, "2.1701653"},
+        {"shelf 1 gain clamped from (-0.5, 2)", kVolNetHighShelf1Gain, -0.5f, 2.0f, "-40.99995"},
+        {"shelf 1 frequency on the node (0.2, 0.2)", kVolNetHighShelf1Freq, 0.2f, 0.2f, "1250.0"},
+        {"shelf 1 frequency just below a cell border", kVolNetHighShelf1Freq, 0.19999f, 0.5f, "2900.24"},
+        {"shelf 1 frequency on the cell border", kVolNetHighShelf1Freq, 0.2f, 0.5f, "2900.0"},
     };
     for (const Case& c : cases) {
         expectFigure(evalBilinearGrid(6, c.table, c.bright, c.normal), c.expected, c.what);
@@ -321,27 +345,27 @@ TEST(TablesLookup, TheDeepPresenceGridsGiveTheStatedSettings) {
         const DeepPresenceGrid& table;
         float presence;
         float deep;
-        double expected;
+        const char* expected; // the figure, as written
     };
     const Case cases[] = {
-        {"low bell at the start", kVh4Ch3LowBellGainDb, 0.5f, 0.5f, -0.20000002},
-        {"mid bell gain at the start", kVh4Ch3MidBellGainDb, 0.5f, 0.5f, -2.52},
-        {"mid bell frequency at the start", kVh4Ch3MidBellFreq, 0.5f, 0.5f, 300.0},
-        {"mid bell Q at the start", kVh4Ch3MidBellQ, 0.5f, 0.5f, 0.50000006},
-        {"mid bell gain at 0, 0", kVh4Ch3MidBellGainDb, 0.0f, 0.0f, -0.5},
-        {"mid bell gain at 1, 1 (read at 0.99999)", kVh4Ch3MidBellGainDb, 1.0f, 1.0f, -6.599892},
-        {"mid bell Q at 1, 1", kVh4Ch3MidBellQ, 1.0f, 1.0f, 0.89998806},
-        {"mid bell frequency at presence 1, deep 0", kVh4Ch3MidBellFreq, 1.0f, 0.0f, 339.9992},
-        {"mid bell frequency at presence 1, deep 0.5", kVh4Ch3MidBellFreq, 1.0f, 0.5f, 339.9992},
-        {"mid bell gain at presence 1, deep 0.5", kVh4Ch3MidBellGainDb, 1.0f, 0.5f, -3.6799817},
-        {"mid bell Q at presence 1, deep 0.5", kVh4Ch3MidBellQ, 1.0f, 0.5f, 0.5000021},
-        {"low bell at presence 1, deep 0.5", kVh4Ch3LowBellGainDb, 1.0f, 0.5f, -0.29999995},
-        {"low bell at presence 0.6, deep 0.2", kVh4Ch3LowBellGainDb, 0.6f, 0.2f, -1.4440001},
-        {"mid bell gain at presence 0.6, deep 0.2", kVh4Ch3MidBellGainDb, 0.6f, 0.2f, -2.8000002},
-        {"mid bell frequency at presence 0.6, deep 0.2", kVh4Ch3MidBellFreq, 0.6f, 0.2f, 308.0},
-        {"mid bell gain at presence 0.3, deep 0.8", kVh4Ch3MidBellGainDb, 0.3f, 0.8f, -0.8840002},
-        {"mid bell Q at presence 0.3, deep 0.8", kVh4Ch3MidBellQ, 0.3f, 0.8f, 0.528},
-        {"mid bell gain below 0", kVh4Ch3MidBellGainDb, -3.0f, -1.0f, -0.5},
+        {"low bell at the start", kVh4Ch3LowBellGainDb, 0.5f, 0.5f, "-0.20000002"},
+        {"mid bell gain at the start", kVh4Ch3MidBellGainDb, 0.5f, 0.5f, "-2.52"},
+        {"mid bell frequency at the start", kVh4Ch3MidBellFreq, 0.5f, 0.5f, "300.0"},
+        {"mid bell Q at the start", kVh4Ch3MidBellQ, 0.5f, 0.5f, "0.50000006"},
+        {"mid bell gain at 0, 0", kVh4Ch3MidBellGainDb, 0.0f, 0.0f, "-0.5"},
+        {"mid bell gain at 1, 1 (read at 0.99999)", kVh4Ch3MidBellGainDb, 1.0f, 1.0f, "-6.599892"},
+        {"mid bell Q at 1, 1", kVh4Ch3MidBellQ, 1.0f, 1.0f, "0.89998806"},
+        {"mid bell frequency at presence 1, deep 0", kVh4Ch3MidBellFreq, 1.0f, 0.0f, "339.9992"},
+        {"mid bell frequency at presence 1, deep 0.5", kVh4Ch3MidBellFreq, 1.0f, 0.5f, "339.9992"},
+        {"mid bell gain at presence 1, deep 0.5", kVh4Ch3MidBellGainDb, 1.0f, 0.5f, "-3.6799817"},
+        {"mid bell Q at presence 1, deep 0.5", kVh4Ch3MidBellQ, 1.0f, 0.5f, "0.5000021"},
+        {"low bell at presence 1, deep 0.5", kVh4Ch3LowBellGainDb, 1.0f, 0.5f, "-0.29999995"},
+        {"low bell at presence 0.6, deep 0.2", kVh4Ch3LowBellGainDb, 0.6f, 0.2f, "-1.4440001"},
+        {"mid bell gain at presence 0.6, deep 0.2", kVh4Ch3MidBellGainDb, 0.6f, 0.2f, "-2.8000002"},
+        {"mid bell frequency at presence 0.6, deep 0.2", kVh4Ch3MidBellFreq, 0.6f, 0.2f, "308.0"},
+        {"mid bell gain at presence 0.3, deep 0.8", kVh4Ch3MidBellGainDb, 0.3f, 0.8f, "-0.8840002"},
+        {"mid bell Q at presence 0.3, deep 0.8", kVh4Ch3MidBellQ, 0.3f, 0.8f, "0.528"},
+        {"mid bell gain below 0", kVh4Ch3MidBellGainDb, -3.0f, -1.0f, "-0.5"},
     };
     for (const Case& c : cases) {
         expectFigure(evalBilinearGrid(5, c.table, c.presence, c.deep), c.expected, c.what);
