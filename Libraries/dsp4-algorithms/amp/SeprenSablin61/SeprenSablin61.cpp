@@ -26,6 +26,26 @@ PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
+// The threshold both output tubes start at, bias 0.5 (the range is 23.99977 .. 27.99977).
+constexpr float kRestThreshold = 25.99977f;
+
+// A stage of three times the base rate over the curve; a preamp triode's settings go unread.
+CurveStage<PiecewiseCubic> stage(const tables::FittedPiecewiseCubic<8>& c, int blockSize,
+                                 const CurveStageSettings& settings = {}) {
+    return CurveStage<PiecewiseCubic>(settings, curve(c), 3, blockSize);
+}
+
+// An output tube's bias shift: the 1 ms attack and 20 ms release coefficients taken at the base rate,
+// from the rest threshold; the rest level equals the threshold, so the shift recovers to 0.
+CurveStageSettings tubeSettings(float sampleRate) {
+    CurveStageSettings s;
+    s.attackCoef = 1.0f - std::exp(-1.0f / (0.001f * sampleRate));
+    s.releaseCoef = 1.0f - std::exp(-1.0f / (0.02f * sampleRate));
+    s.threshold = kRestThreshold;
+    s.recoveryLevel = kRestThreshold;
+    return s;
+}
+
 } // namespace
 
 SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel)
@@ -33,12 +53,13 @@ SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel
       coupling_(10.0f, 3.0f * sampleRate, 0.0f), outputHighPass_(10.0f, sampleRate, 0.0f),
       normalNetwork_(tables::kSeprenSablin61NormalTable.data(), blockSize_, 3.0f * sampleRate),
       brightNetwork_(tables::kSeprenSablin61BrightTable.data(), blockSize_, 3.0f * sampleRate), bright_(sampleRate),
-      stage1_(curve(tables::kSeprenSablin61PreampStage1Curve)),
-      stage2_(curve(tables::kSeprenSablin61PreampStage2Curve)), couplingA_(10.0f, 3.0f * sampleRate, 0.0f),
-      couplingB_(10.0f, 3.0f * sampleRate, 0.0f), splitA_(curve(tables::kSeprenSablin61SplitACurve)),
-      splitB_(curve(tables::kSeprenSablin61SplitBCurve)), outputA_(curve(tables::kSeprenSablin61OutputACurve)),
-      outputB_(curve(tables::kSeprenSablin61OutputBCurve)), attack_(1.0f - std::exp(-1.0f / (0.001f * sampleRate))),
-      release_(1.0f - std::exp(-1.0f / (0.02f * sampleRate))), restingSum_(outputA_.calc(0.0f) + outputB_.calc(0.0f)),
+      stage1_(stage(tables::kSeprenSablin61PreampStage1Curve, blockSize_)),
+      stage2_(stage(tables::kSeprenSablin61PreampStage2Curve, blockSize_)),
+      couplingA_(10.0f, 3.0f * sampleRate, 0.0f), couplingB_(10.0f, 3.0f * sampleRate, 0.0f),
+      splitA_(curve(tables::kSeprenSablin61SplitACurve)), splitB_(curve(tables::kSeprenSablin61SplitBCurve)),
+      outputA_(stage(tables::kSeprenSablin61OutputACurve, blockSize_, tubeSettings(sampleRate))),
+      outputB_(stage(tables::kSeprenSablin61OutputBCurve, blockSize_, tubeSettings(sampleRate))),
+      restingSum_(outputA_.curve().calc(0.0f) + outputB_.curve().calc(0.0f)),
       powerSupply_(sampleRate), tone_(ampblocks::toneBlock(tables::kSeprenSablin61Tone), blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     tone_.snapGains();
@@ -48,21 +69,26 @@ float SeprenSablin61::preamp(float x) {
     const float w = bright_.process();
     float v = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        const float b = ampblocks::highPassSample(coupling_, stage1_.calc(upFilter_.process(x)));
+        const float b = ampblocks::highPassSample(coupling_, stage1_.curve().calc(upFilter_.process(x)));
         const float n = normalNetwork_.processSmoothed(channelLowPass_.process(b));
         const float r = brightNetwork_.processSmoothed(b);
-        v = downFilter_.process(stage2_.calc((1.0f - w) * n + w * r));
+        v = downFilter_.process(stage2_.curve().calc((1.0f - w) * n + w * r));
     }
     return ampblocks::highPassSample(outputHighPass_, v);
 }
 
-float SeprenSablin61::shifted(const PiecewiseCubic& c, float threshold, float& shift, float x) const {
-    if (x - shift > threshold) {
-        shift += (x - threshold - 2.0f * shift) * attack_;
+float SeprenSablin61::shifted(CurveStage<PiecewiseCubic>& stage, float x) {
+    // The tube's shift relaxes to 0, its resting bias. The step is written out rather than taken from
+    // CurveStage::evaluateBiasShift, whose release aims at threshold - rest level: that difference is
+    // NaN for a NaN or +infinity threshold (which the bias control passes on), where this form only
+    // keeps the shift from engaging. The curve clamps its input as calc() does, NaN included.
+    CurveStageSettings& s = stage.settings();
+    if (x - s.bias > s.threshold) {
+        s.bias += (x - s.threshold - 2.0f * s.bias) * s.attackCoef;
     } else {
-        shift += (0.0f - shift) * release_;
+        s.bias += (0.0f - s.bias) * s.releaseCoef;
     }
-    return c.calc(x - shift);
+    return stage.curve().calc(x - s.bias);
 }
 
 float SeprenSablin61::powerAmp(float x) {
@@ -73,8 +99,8 @@ float SeprenSablin61::powerAmp(float x) {
             ampblocks::highPassSample(couplingA_, feedback_ / kFeedbackDivisor * kFeedbackA + splitA_.calc(a));
         const float dB =
             ampblocks::highPassSample(couplingB_, feedback_ / kFeedbackDivisor * kFeedbackB + splitB_.calc(a));
-        const float t = shifted(outputB_, thresholdB_, shiftB_, dA);
-        const float s = shifted(outputA_, thresholdA_, shiftA_, dB);
+        const float t = shifted(outputB_, dA);
+        const float s = shifted(outputA_, dB);
         feedback_ = s + t - restingSum_;
         v = outFilter_.process(feedback_);
     }
@@ -118,8 +144,10 @@ void SeprenSablin61::setBias(float value, bool /*immediate*/) {
     // NaN, so that one result keeps the last setting.
     const float threshold = 23.99977f + value * 4.0f;
     if (threshold != -std::numeric_limits<float>::infinity()) {
-        thresholdA_ = threshold;
-        thresholdB_ = threshold;
+        for (CurveStage<PiecewiseCubic>* tube : {&outputA_, &outputB_}) {
+            tube->settings().threshold = threshold;
+            tube->settings().recoveryLevel = threshold;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -39,13 +40,13 @@ public:
     void reset();
 
     // Each output tube's bias-shift threshold; the bias control moves both alike.
-    float thresholdA() const { return thresholdA_; }
-    float thresholdB() const { return thresholdB_; }
+    float thresholdA() const { return outputA_.settings().threshold; }
+    float thresholdB() const { return outputB_.settings().threshold; }
 
 private:
     float preamp(float x);
     float powerAmp(float x);
-    float shifted(const PiecewiseCubic& curve, float threshold, float& shift, float x) const;
+    static float shifted(CurveStage<PiecewiseCubic>& stage, float x);
 
     int blockSize_;
     float inputLevel_;
@@ -56,8 +57,8 @@ private:
     ThreeDli normalNetwork_;
     ThreeDli brightNetwork_;
     SmoothedValue bright_;
-    PiecewiseCubic stage1_;
-    PiecewiseCubic stage2_;
+    CurveStage<PiecewiseCubic> stage1_;
+    CurveStage<PiecewiseCubic> stage2_;
     UpDownSampler::UpSampleFilter36 upFilter_;
     UpDownSampler::UpSampleFilter36 downFilter_;
     // Power amp.
@@ -65,14 +66,9 @@ private:
     OnePoleLag couplingB_;
     PiecewiseCubic splitA_;
     PiecewiseCubic splitB_;
-    PiecewiseCubic outputA_;
-    PiecewiseCubic outputB_;
-    float attack_;
-    float release_;
-    float thresholdA_ = 25.99977f;
-    float thresholdB_ = 25.99977f;
-    float shiftA_ = 0.0f;
-    float shiftB_ = 0.0f;
+    // Each output tube's stage carries its own attack, release, threshold and bias shift.
+    CurveStage<PiecewiseCubic> outputA_;
+    CurveStage<PiecewiseCubic> outputB_;
     float restingSum_;
     float feedback_ = 0.0f;
     UpDownSampler::UpSampleFilter36 inFilter_;
