@@ -271,8 +271,7 @@ BE100::BE100(int blockSize, float sampleRate, float inputLevel)
       spare_{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
              std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
              std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
-      masterGain_(sampleRate), sampleRate_(sampleRate), inputLevel_(inputLevel),
-      blockSize_(std::max(blockSize, 0)) {}
+      masterGain_(sampleRate), sampleRate_(sampleRate), inputLevel_(inputLevel), blockSize_(std::max(blockSize, 0)) {}
 
 void BE100::setGain(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Gain set = %f\n", static_cast<double>(value));

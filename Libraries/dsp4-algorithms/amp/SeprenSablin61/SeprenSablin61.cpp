@@ -54,13 +54,13 @@ SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel
       normalNetwork_(tables::kSeprenSablin61NormalTable.data(), blockSize_, 3.0f * sampleRate),
       brightNetwork_(tables::kSeprenSablin61BrightTable.data(), blockSize_, 3.0f * sampleRate), bright_(sampleRate),
       stage1_(stage(tables::kSeprenSablin61PreampStage1Curve, blockSize_)),
-      stage2_(stage(tables::kSeprenSablin61PreampStage2Curve, blockSize_)),
-      couplingA_(10.0f, 3.0f * sampleRate, 0.0f), couplingB_(10.0f, 3.0f * sampleRate, 0.0f),
-      splitA_(curve(tables::kSeprenSablin61SplitACurve)), splitB_(curve(tables::kSeprenSablin61SplitBCurve)),
+      stage2_(stage(tables::kSeprenSablin61PreampStage2Curve, blockSize_)), couplingA_(10.0f, 3.0f * sampleRate, 0.0f),
+      couplingB_(10.0f, 3.0f * sampleRate, 0.0f), splitA_(curve(tables::kSeprenSablin61SplitACurve)),
+      splitB_(curve(tables::kSeprenSablin61SplitBCurve)),
       outputA_(stage(tables::kSeprenSablin61OutputACurve, blockSize_, tubeSettings(sampleRate))),
       outputB_(stage(tables::kSeprenSablin61OutputBCurve, blockSize_, tubeSettings(sampleRate))),
-      restingSum_(outputA_.curve().calc(0.0f) + outputB_.curve().calc(0.0f)),
-      powerSupply_(sampleRate), tone_(ampblocks::toneBlock(tables::kSeprenSablin61Tone), blockSize_, sampleRate),
+      restingSum_(outputA_.curve().calc(0.0f) + outputB_.curve().calc(0.0f)), powerSupply_(sampleRate),
+      tone_(ampblocks::toneBlock(tables::kSeprenSablin61Tone), blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     tone_.snapGains();
 }
