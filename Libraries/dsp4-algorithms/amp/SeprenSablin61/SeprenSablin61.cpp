@@ -101,6 +101,10 @@ float SeprenSablin61::powerAmp(float x) {
             ampblocks::highPassSample(couplingB_, feedback_ / kFeedbackDivisor * kFeedbackB + splitB_.calc(a));
         const float t = shifted(outputB_, dA);
         const float s = shifted(outputA_, dB);
+        // The output transformer passes the difference of the two tube currents only. The tube
+        // curves fitted for this amp do not cancel at rest (their values at 0 sum to restingSum_,
+        // about 0.17), so the pair's resting sum is taken off here: left in, it would feed a
+        // constant into the loop and leave the amp's output standing off 0 on silence.
         feedback_ = s + t - restingSum_;
         v = outFilter_.process(feedback_);
     }
