@@ -14,10 +14,8 @@
 namespace {
 
 constexpr const char* kTag = "RUVO_SeprenSablin61";
-// The feedback is divided by this, then weighted per side, as the circuit's figures give it.
+// The loop's sum is divided by this, then weighted per side (SeprenSablin61PowerAmp::Feedback).
 constexpr float kFeedbackDivisor = 28.722813f;
-constexpr float kFeedbackA = 0.6653193f;
-constexpr float kFeedbackB = -0.6588092f;
 // The output: divided by sqrt(825), then times 0.42316994.
 const float kOutputRoot = std::sqrt(825.0f);
 constexpr float kOutputScale = 0.42316994f;
@@ -48,27 +46,18 @@ CurveStageSettings tubeSettings(float sampleRate) {
 
 } // namespace
 
-SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), channelLowPass_(1696.0f, 3.0f * sampleRate),
-      coupling_(10.0f, 3.0f * sampleRate, 0.0f), outputHighPass_(10.0f, sampleRate, 0.0f),
-      normalNetwork_(tables::kSeprenSablin61NormalTable.data(), blockSize_, 3.0f * sampleRate),
-      brightNetwork_(tables::kSeprenSablin61BrightTable.data(), blockSize_, 3.0f * sampleRate), bright_(sampleRate),
-      stage1_(stage(tables::kSeprenSablin61PreampStage1Curve, blockSize_)),
-      stage2_(stage(tables::kSeprenSablin61PreampStage2Curve, blockSize_)), couplingA_(10.0f, 3.0f * sampleRate, 0.0f),
-      couplingB_(10.0f, 3.0f * sampleRate, 0.0f), splitA_(curve(tables::kSeprenSablin61SplitACurve)),
-      splitB_(curve(tables::kSeprenSablin61SplitBCurve)),
-      outputA_(stage(tables::kSeprenSablin61OutputACurve, blockSize_, tubeSettings(sampleRate))),
-      outputB_(stage(tables::kSeprenSablin61OutputBCurve, blockSize_, tubeSettings(sampleRate))),
-      restingSum_(outputA_.curve().calc(0.0f) + outputB_.curve().calc(0.0f)), powerSupply_(sampleRate),
-      tone_(ampblocks::toneBlock(tables::kSeprenSablin61Tone), blockSize_, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    tone_.snapGains();
-}
+SeprenSablin61Preamp::SeprenSablin61Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), channelLowPass_(1696.0f, 3.0f * sampleRate), coupling_(10.0f, 3.0f * sampleRate, 0.0f),
+      outputHighPass_(10.0f, sampleRate, 0.0f),
+      normalNetwork_(tables::kSeprenSablin61NormalTable.data(), blockSize, 3.0f * sampleRate),
+      brightNetwork_(tables::kSeprenSablin61BrightTable.data(), blockSize, 3.0f * sampleRate), bright_(sampleRate),
+      stage1_(stage(tables::kSeprenSablin61PreampStage1Curve, blockSize)),
+      stage2_(stage(tables::kSeprenSablin61PreampStage2Curve, blockSize)) {}
 
-float SeprenSablin61::preamp(float x) {
+float SeprenSablin61Preamp::process(float x) {
     const float w = bright_.process();
     float v = 0.0f;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < oversampling_; ++k) {
         const float b = ampblocks::highPassSample(coupling_, stage1_.curve().calc(upFilter_.process(x)));
         const float n = normalNetwork_.processSmoothed(channelLowPass_.process(b));
         const float r = brightNetwork_.processSmoothed(b);
@@ -77,7 +66,53 @@ float SeprenSablin61::preamp(float x) {
     return ampblocks::highPassSample(outputHighPass_, v);
 }
 
-float SeprenSablin61::shifted(CurveStage<PiecewiseCubic>& stage, float x) {
+void SeprenSablin61Preamp::setGain(float value, bool immediate) {
+    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
+        network->setControl3(value);
+        if (immediate) {
+            network->snapGains();
+        }
+    }
+}
+
+void SeprenSablin61Preamp::setTone(float value, bool immediate) {
+    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
+        network->setControl2(value);
+        if (immediate) {
+            network->snapGains();
+        }
+    }
+}
+
+void SeprenSablin61Preamp::setBright(bool on, bool immediate) {
+    if (immediate) {
+        bright_.setImmediate(on ? 1.0f : 0.0f);
+    } else {
+        bright_.setTarget(on ? 1.0f : 0.0f);
+    }
+}
+
+void SeprenSablin61Preamp::reset() {
+    channelLowPass_.reset();
+    coupling_.reset();
+    outputHighPass_.reset();
+    upFilter_.reset();
+    downFilter_.reset();
+    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
+        network->reset();
+        network->snapGains();
+    }
+    bright_.setImmediate(bright_.getTarget());
+}
+
+SeprenSablin61PowerAmp::SeprenSablin61PowerAmp(float sampleRate, int blockSize)
+    : sampleRate_(sampleRate), couplingA_(10.0f, 3.0f * sampleRate, 0.0f), couplingB_(10.0f, 3.0f * sampleRate, 0.0f),
+      splitA_(curve(tables::kSeprenSablin61SplitACurve)), splitB_(curve(tables::kSeprenSablin61SplitBCurve)),
+      outputA_(stage(tables::kSeprenSablin61OutputACurve, blockSize, tubeSettings(sampleRate))),
+      outputB_(stage(tables::kSeprenSablin61OutputBCurve, blockSize, tubeSettings(sampleRate))),
+      restingSum_(outputA_.curve().calc(0.0f) + outputB_.curve().calc(0.0f)) {}
+
+float SeprenSablin61PowerAmp::shifted(CurveStage<PiecewiseCubic>& stage, float x) {
     // The tube's shift relaxes to 0, its resting bias. The step is written out rather than taken from
     // CurveStage::evaluateBiasShift, whose release aims at threshold - rest level: that difference is
     // NaN for a NaN or +infinity threshold (which the bias control passes on), where this form only
@@ -91,14 +126,14 @@ float SeprenSablin61::shifted(CurveStage<PiecewiseCubic>& stage, float x) {
     return stage.curve().calc(x - s.bias);
 }
 
-float SeprenSablin61::powerAmp(float x) {
+float SeprenSablin61PowerAmp::process(float x) {
     float v = 0.0f;
     for (int k = 0; k < 3; ++k) {
         const float a = inFilter_.process(x);
-        const float dA =
-            ampblocks::highPassSample(couplingA_, feedback_ / kFeedbackDivisor * kFeedbackA + splitA_.calc(a));
-        const float dB =
-            ampblocks::highPassSample(couplingB_, feedback_ / kFeedbackDivisor * kFeedbackB + splitB_.calc(a));
+        const float dA = ampblocks::highPassSample(couplingA_, feedback_ / kFeedbackDivisor * feedbackA_.factor +
+                                                                   splitA_.calc(a) + feedbackA_.offset);
+        const float dB = ampblocks::highPassSample(couplingB_, feedback_ / kFeedbackDivisor * feedbackB_.factor +
+                                                                   splitB_.calc(a) + feedbackB_.offset);
         const float t = shifted(outputB_, dA);
         const float s = shifted(outputA_, dB);
         // The output transformer passes the difference of the two tube currents only. The tube
@@ -111,22 +146,36 @@ float SeprenSablin61::powerAmp(float x) {
     return v;
 }
 
-void SeprenSablin61::setGain(float value, bool immediate) {
-    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
-        network->setControl3(value);
-        if (immediate) {
-            network->snapGains();
-        }
+void SeprenSablin61PowerAmp::setThreshold(float threshold) {
+    for (CurveStage<PiecewiseCubic>* tube : {&outputA_, &outputB_}) {
+        tube->settings().threshold = threshold;
+        tube->settings().recoveryLevel = threshold;
     }
 }
 
+void SeprenSablin61PowerAmp::reset() {
+    couplingA_.reset();
+    couplingB_.reset();
+    inFilter_.reset();
+    outFilter_.reset();
+    feedback_ = 0.0f;
+}
+
+SeprenSablin61::SeprenSablin61(int blockSize, float sampleRate, float inputLevel)
+    : preamp_(std::max(blockSize, 0), sampleRate), powerAmp_(sampleRate, std::max(blockSize, 0)),
+      powerSupply_(sampleRate),
+      tone_(ampblocks::toneBlock(tables::kSeprenSablin61Tone), std::max(blockSize, 0), sampleRate),
+      sampleRate_(sampleRate), blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    tone_.snapGains();
+}
+
+void SeprenSablin61::setGain(float value, bool immediate) {
+    preamp_.setGain(value, immediate);
+}
+
 void SeprenSablin61::setTone(float value, bool immediate) {
-    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
-        network->setControl2(value);
-        if (immediate) {
-            network->snapGains();
-        }
-    }
+    preamp_.setTone(value, immediate);
 }
 
 void SeprenSablin61::setBass(float value, bool immediate) {
@@ -148,10 +197,7 @@ void SeprenSablin61::setBias(float value, bool /*immediate*/) {
     // NaN, so that one result keeps the last setting.
     const float threshold = 23.99977f + value * 4.0f;
     if (threshold != -std::numeric_limits<float>::infinity()) {
-        for (CurveStage<PiecewiseCubic>* tube : {&outputA_, &outputB_}) {
-            tube->settings().threshold = threshold;
-            tube->settings().recoveryLevel = threshold;
-        }
+        powerAmp_.setThreshold(threshold);
     }
 }
 
@@ -160,11 +206,10 @@ void SeprenSablin61::setSag(int index, bool /*immediate*/) {
 }
 
 void SeprenSablin61::setBrightSw(bool on, bool immediate) {
+    preamp_.setBright(on, immediate);
     if (immediate) {
-        bright_.setImmediate(on ? 1.0f : 0.0f);
         vlx::VelmarLogger::log(kTag, on ? "bright enabled, init" : "bright disabled, init");
     } else {
-        bright_.setTarget(on ? 1.0f : 0.0f);
         vlx::VelmarLogger::log(kTag, on ? "bright enabled, set" : "bright disabled, set");
     }
     vlx::VelmarLogger::log(kTag, on ? "bright enabled" : "bright disabled");
@@ -180,30 +225,17 @@ void SeprenSablin61::process(const float* inL, const float* inR, float* outL, fl
         w[i] = 0.5f * inL[i] + 0.5f * inR[i];
     }
     for (int i = 0; i < n; ++i) {
-        float y = powerAmp(preamp(w[i] * inputLevel_));
+        float y = powerAmp_.process(preamp_.process(w[i] * inputLevel_));
         y = powerSupply_.apply(y, powerSupply_.process(y));
-        const float out = tone_.processSmoothed(2.0f * y) / kOutputRoot * kOutputScale;
+        const float out = outputGain_ * tone_.processSmoothed(2.0f * y) / kOutputRoot * kOutputScale;
         outL[i] = out;
         outR[i] = out;
     }
 }
 
 void SeprenSablin61::reset() {
-    channelLowPass_.reset();
-    coupling_.reset();
-    outputHighPass_.reset();
-    upFilter_.reset();
-    downFilter_.reset();
-    for (ThreeDli* network : {&normalNetwork_, &brightNetwork_}) {
-        network->reset();
-        network->snapGains();
-    }
-    bright_.setImmediate(bright_.getTarget());
-    couplingA_.reset();
-    couplingB_.reset();
-    inFilter_.reset();
-    outFilter_.reset();
-    feedback_ = 0.0f;
+    preamp_.reset();
+    powerAmp_.reset();
     powerSupply_.reset();
     tone_.reset();
     tone_.snapGains();
