@@ -206,6 +206,18 @@ private:
     std::vector<Value> work_;
 };
 
+// The bias-shift step of an output stage that owns its PiecewiseCubic curve, on the stage's own
+// settings: above the threshold the shift moves by (x - threshold - 2 shift) * attack, otherwise
+// towards threshold - rest level by (threshold - rest level - shift) * release (a rest level equal
+// to the threshold relaxes it to 0); the curve reads x - shift with its end rows, so a tube driven
+// past its range follows the end segments rather than flattening. A NaN sample is read as 0. The
+// shift lives in the stage, so it carries over from call to call.
+struct BiasShiftShaper2 {
+    static float processSample(CurveStage<PiecewiseCubic>& stage, float x) {
+        return stage.curve().calcWithEnds(biasShiftStep(stage.settings(), flushNaN(x)));
+    }
+};
+
 // The 256-point spline stage of the AC30 preamps: the table lookup times the table's scale.
 using CurveStagePair = CurveStage<CubicSpline<256, float>>;
 

@@ -276,6 +276,35 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
     EXPECT_NEAR(splineShaper.offset(), 0.4f, 1e-6f);
 }
 
+TEST(BiasShiftShaper2, StepsTheStagesShiftTowardsThresholdLessRestAndReadsTheEndRows) {
+    const PiecewiseCubic ends(PiecewiseCubic::kWithEndRows, kMarkedSegments, kQuarterBreakpoints, 1.0f, 1.0f);
+    CurveStageSettings settings;
+    settings.threshold = 0.5f;
+    settings.recoveryLevel = 0.3f;
+    settings.attackCoef = 0.5f;
+    settings.releaseCoef = 0.1f;
+    CurveStage<PiecewiseCubic> stage(settings, ends, 1, 4);
+    // An overshoot: shift = (4.5 - 0.5 - 0) * 0.5 = 2; the curve reads 2.5, past the range: the upper
+    // end row, 3 x.
+    EXPECT_FLOAT_EQ(BiasShiftShaper2::processSample(stage, 4.5f), 7.5f);
+    EXPECT_FLOAT_EQ(stage.settings().bias, 2.0f);
+    // Below the threshold: shift += (0.5 - 0.3 - 2) * 0.1 = 1.82; the curve reads -1.82 on the lower
+    // end row, 2 x.
+    EXPECT_FLOAT_EQ(BiasShiftShaper2::processSample(stage, 0.0f), -3.64f);
+    EXPECT_FLOAT_EQ(stage.settings().bias, 1.82f);
+    // A NaN sample is read as 0, and the step is the stage's own bias-shift evaluation bit for bit.
+    CurveStage<PiecewiseCubic> twin = stage;
+    for (const float x : {kNaN, 0.1f, 3.0f, -2.0f, 0.6f}) {
+        EXPECT_EQ(bitsOf(BiasShiftShaper2::processSample(stage, x)), bitsOf(twin.evaluateBiasShift(x))) << x;
+        EXPECT_EQ(bitsOf(stage.settings().bias), bitsOf(twin.settings().bias)) << x;
+    }
+    // Many quiet samples bring the shift to threshold - rest level.
+    for (int i = 0; i < 400; ++i) {
+        BiasShiftShaper2::processSample(stage, 0.0f);
+    }
+    EXPECT_NEAR(stage.settings().bias, 0.2f, 1e-6f);
+}
+
 // A span's bias steps first and then its curve in lanes give processSample's values bit for bit,
 // NaN inputs (read as 0) and overshoots that move the bias included.
 TEST(BiasShiftShaper, ShiftedSpansThroughTheCurvesBlockFormGiveProcessSamplesBits) {

@@ -73,7 +73,7 @@ BE100VoiceSwitch::BE100VoiceSwitch(int blockSize, float sampleRate)
     : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
 
 BE100Preamp::BE100Preamp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), inputHighPass_(0.0f, 40.0f, 0.3f, kOversampling * sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate), inputHighPass_(0.0f, 40.0f, 0.3f, kOversampling * sampleRate),
       fatHighPass_(480.0f, kOversampling * sampleRate, 0.0f),
       highShelf_(-3.0f, 9000.0f, 0.5f, kOversampling * sampleRate),
       fatBell_(-10.0f, 10.0f, 0.1f, kOversampling * sampleRate),
@@ -88,7 +88,7 @@ BE100Preamp::BE100Preamp(int blockSize, float sampleRate)
       stages_{stage(tables::kBE100PreampStage1Curve, blockSize), stage(tables::kBE100PreampStage2Curve, blockSize),
               stage(tables::kBE100PreampStage3Curve, blockSize), stage(tables::kBE100PreampStage4Curve, blockSize),
               stage(tables::kBE100PreampStage5Curve, blockSize)},
-      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+      block_(static_cast<std::size_t>(blockSize), 0.0f), a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {
     hbe_.setImmediate(1.0f, 0.0f);
     fat_.setImmediate(1.0f, 0.0f);
@@ -201,11 +201,11 @@ BiasShiftShaper outputTube(const tables::FittedPiecewiseCubic<8>& c, float sampl
 } // namespace
 
 BE100PowerAmp::BE100PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
+    : sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
       drive1_(stage(tables::kBE100Drive1Curve, blockSize)), drive2_(stage(tables::kBE100Drive2Curve, blockSize)),
       output1_(outputTube(tables::kBE100Output1Curve, sampleRate, blockSize)),
       output2_(outputTube(tables::kBE100Output2Curve, sampleRate, blockSize)),
-      presence_(tables::kBE100PresenceTable, blockSize, sampleRate),
+      presence_(tables::kBE100PresenceTable, blockSize, sampleRate), blockSize_(blockSize),
       over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     presence_.calc(0.0f, sampleRate);
     presence_.snapGains();
@@ -251,6 +251,11 @@ void BE100PowerAmp::reset() {
     inFilter_.reset();
     outFilter_.reset();
     presence_.reset();
+    // The output tubes' bias shifts return to rest with the rest of the power amp's state. With the
+    // splitter halves as fitted here (at most 12) the tubes never pass their 39.809544 threshold, so
+    // the shifts stay 0; a tube curve that did would otherwise keep the last loud passage's shift.
+    output1_.setOffset(0.0f);
+    output2_.setOffset(0.0f);
     feedback_ = 0.0f;
 }
 
@@ -262,8 +267,11 @@ BE100::BE100(int blockSize, float sampleRate, float inputLevel)
     : preamp_(std::max(blockSize, 0), sampleRate),
       toneStack_(tables::kBE100ToneTable.data(), std::max(blockSize, 0), sampleRate), powerSupply_(sampleRate),
       powerAmp_(std::max(blockSize, 0), sampleRate), work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      input_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), masterGain_(sampleRate), inputLevel_(inputLevel),
-      blockSize_(std::max(blockSize, 0)) {}
+      input_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      spare_{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+             std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+             std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
+      masterGain_(sampleRate), sampleRate_(sampleRate), inputLevel_(inputLevel), blockSize_(std::max(blockSize, 0)) {}
 
 void BE100::setGain(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Gain set = %f\n", static_cast<double>(value));

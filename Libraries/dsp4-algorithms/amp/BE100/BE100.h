@@ -72,6 +72,7 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_; // the base rate; every filter here runs at three times it
     SVHpf inputHighPass_;
     OnePoleLag fatHighPass_;
     SVHighShelf highShelf_;
@@ -93,6 +94,10 @@ private:
     // holds, and the kernel is the same copy-then-curve arithmetic over the stage's own buffer.
     CurveStage<PiecewiseCubic> stages_[5];
     UpDownSampler::UpSampleFilter36 antiAlias_[4];
+    // One block at the base rate and two at three times it. The preamp runs in place on the block it
+    // is given, so the base-rate buffer is held but never read: copying the block through it would
+    // give the same samples.
+    std::vector<float> block_;
     std::vector<float> a_;
     std::vector<float> b_;
 };
@@ -110,7 +115,6 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
-    int blockSize_;
     float sampleRate_;
     OnePoleLag dcBlocker_;
     // The two phase-splitter halves are static curve stages read one sample at a time (evaluate), and
@@ -126,6 +130,9 @@ private:
     UpDownSampler::UpSampleFilter36 outFilter_;
     OneDli presence_;
     float feedback_ = 0.0f;
+    // The per-sample chain runs a block at a time, the same samples in the same order: the block
+    // length and a buffer of three blocks for the held samples carry it.
+    int blockSize_;
     std::vector<float> over_;
 };
 
@@ -176,15 +183,18 @@ public:
     static constexpr float kOutputTrim = 0.026566416f;
 
 private:
-    // In the amp's order: the four stages, the processing buffer and the input buffer (one block
-    // each), the master, the input gain, the block size and the output polarity.
+    // In the amp's order: the four stages, five buffers of one block (the processing buffer, the input
+    // buffer and three that the chain never needs: each of its steps runs in place on the processing
+    // buffer), the master, the sample rate, the input gain, the block size and the output polarity.
     BE100Preamp preamp_;
     ThreeDli toneStack_;
     BE100PowerSupply powerSupply_;
     BE100PowerAmp powerAmp_;
     std::vector<float> work_;
     std::vector<float> input_;
+    std::vector<float> spare_[3];
     SmoothedValue masterGain_;
+    [[maybe_unused]] float sampleRate_;
     float inputLevel_;
     int blockSize_;
     float outputPolarity_ = 1.0f;

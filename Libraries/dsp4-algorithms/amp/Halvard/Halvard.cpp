@@ -202,8 +202,8 @@ float HalvardPowerAmp::processSample(float x) {
     float y = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
         const float u = antiImaging_.process(x);
-        const float a = biasA_.evaluateBiasShift(pathA_.evaluate(u));
-        const float b = biasB_.evaluateBiasShift(pathB_.evaluate(u));
+        const float a = BiasShiftShaper2::processSample(biasA_, pathA_.evaluate(u));
+        const float b = BiasShiftShaper2::processSample(biasB_, pathB_.evaluate(u));
         y = antiAliasing_.process(a + b + 0.223064f);
     }
     dcBlocker_.processHighPass(&y, &y + 1, &y);

@@ -4,6 +4,7 @@
 
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -11,6 +12,73 @@
 #include "dsp4-math/ThreeBandTone.h"
 #include "dsp4-math/ThreeDli.h"
 #include "dsp4-math/UpDownSampler.h"
+
+// The SeprenSablin61 preamp, one base-rate sample at a time, three times over at three times the
+// rate: the first triode, its coupling, the two channel networks cross-faded by the bright weight,
+// the second triode; then a 10 Hz high-pass at the base rate.
+class SeprenSablin61Preamp {
+public:
+    SeprenSablin61Preamp(int blockSize, float sampleRate);
+    float process(float x);
+    void setGain(float value, bool immediate);
+    void setTone(float value, bool immediate);
+    // The bright weight's target (1 on, 0 off); with immediate also its current value.
+    void setBright(bool on, bool immediate);
+    void reset();
+
+private:
+    int oversampling_ = 3;
+    int blockSize_;
+    OnePoleLpf channelLowPass_;
+    OnePoleLag coupling_;
+    OnePoleLag outputHighPass_;
+    ThreeDli normalNetwork_;
+    ThreeDli brightNetwork_;
+    SmoothedValue bright_;
+    CurveStage<PiecewiseCubic> stage1_;
+    CurveStage<PiecewiseCubic> stage2_;
+    UpDownSampler::UpSampleFilter36 upFilter_;
+    UpDownSampler::UpSampleFilter36 downFilter_;
+};
+
+// The SeprenSablin61 push-pull power amp, one base-rate sample at a time, three times over at three
+// times the rate: negative feedback into the two phase-splitter halves, their couplings, and two
+// output tubes whose operating points shift (threshold 23.99977 + 4 x bias).
+class SeprenSablin61PowerAmp {
+public:
+    explicit SeprenSablin61PowerAmp(float sampleRate, int blockSize);
+    float process(float x);
+    // Both tubes' thresholds.
+    void setThreshold(float threshold);
+    float thresholdA() const { return outputA_.settings().threshold; }
+    float thresholdB() const { return outputB_.settings().threshold; }
+    void reset();
+
+    // A feedback path into one phase-splitter half: the loop's sum times factor, plus offset.
+    struct Feedback {
+        float factor;
+        float offset;
+    };
+
+private:
+    static float shifted(CurveStage<PiecewiseCubic>& stage, float x);
+
+    [[maybe_unused]] float sampleRate_;
+    OnePoleLag couplingA_;
+    OnePoleLag couplingB_;
+    PiecewiseCubic splitA_;
+    PiecewiseCubic splitB_;
+    Feedback feedbackA_{0.6653193f, 0.0f};
+    Feedback feedbackB_{-0.6588092f, 0.0f};
+    // Each output tube's stage carries its own attack, release, threshold and bias shift.
+    CurveStage<PiecewiseCubic> outputA_;
+    CurveStage<PiecewiseCubic> outputB_;
+    UpDownSampler::UpSampleFilter36 inFilter_;
+    UpDownSampler::UpSampleFilter36 outFilter_;
+    float feedback_ = 0.0f;
+    // The two tube curves' values at rest, summed (see process).
+    float restingSum_;
+};
 
 // The SeprenSablin61 amp, sample by sample: a preamp at three times the base rate whose two channel
 // networks (normal, behind a 1696 Hz low-pass, and bright) are cross-faded by the bright switch
@@ -39,45 +107,17 @@ public:
     void reset();
 
     // Each output tube's bias-shift threshold; the bias control moves both alike.
-    float thresholdA() const { return thresholdA_; }
-    float thresholdB() const { return thresholdB_; }
+    float thresholdA() const { return powerAmp_.thresholdA(); }
+    float thresholdB() const { return powerAmp_.thresholdB(); }
 
 private:
-    float preamp(float x);
-    float powerAmp(float x);
-    float shifted(const PiecewiseCubic& curve, float threshold, float& shift, float x) const;
-
+    SeprenSablin61Preamp preamp_;
+    SeprenSablin61PowerAmp powerAmp_;
+    SeprenSablin61PowerSupply powerSupply_;
+    float outputGain_ = 1.0f;
+    ThreeBandTone tone_;
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
     float inputLevel_;
-    // Preamp.
-    OnePoleLpf channelLowPass_;
-    OnePoleLag coupling_;
-    OnePoleLag outputHighPass_;
-    ThreeDli normalNetwork_;
-    ThreeDli brightNetwork_;
-    SmoothedValue bright_;
-    PiecewiseCubic stage1_;
-    PiecewiseCubic stage2_;
-    UpDownSampler::UpSampleFilter36 upFilter_;
-    UpDownSampler::UpSampleFilter36 downFilter_;
-    // Power amp.
-    OnePoleLag couplingA_;
-    OnePoleLag couplingB_;
-    PiecewiseCubic splitA_;
-    PiecewiseCubic splitB_;
-    PiecewiseCubic outputA_;
-    PiecewiseCubic outputB_;
-    float attack_;
-    float release_;
-    float thresholdA_ = 25.99977f;
-    float thresholdB_ = 25.99977f;
-    float shiftA_ = 0.0f;
-    float shiftB_ = 0.0f;
-    float restingSum_;
-    float feedback_ = 0.0f;
-    UpDownSampler::UpSampleFilter36 inFilter_;
-    UpDownSampler::UpSampleFilter36 outFilter_;
-    SeprenSablin61PowerSupply powerSupply_;
-    ThreeBandTone tone_;
     std::vector<float> work_;
 };

@@ -19,9 +19,10 @@ StudioPreamp::StudioPreamp(int blockSize, float sampleRate) : StudioPreamp(block
 StudioPreamp::StudioPreamp(int blockSize, float sampleRate, float level)
     : inputLevel_(level / kLevelForUnitScale), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       toneStack_(tables::kStandardTonestackTable.data(), blockSize, sampleRate),
-      gainSmoother_(0.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate), gain_(0.0f),
+      gainSmoother_(0.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate), gain_(1.0f),
       work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      mix_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), blockSize_(std::max(blockSize, 0)) {}
+      mix_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), sampleRate_(sampleRate),
+      blockSize_(std::max(blockSize, 0)) {}
 
 void StudioPreamp::setGain(float value, bool /*immediate*/) {
     // At most 1 and unbounded below (a negative gain inverts and scales). A NaN or an infinitely
@@ -42,18 +43,15 @@ void StudioPreamp::setTreb(float value, bool /*immediate*/) {
     toneStack_.setControl3(value);
 }
 
-void StudioPreamp::processMono(const float* first, const float* last, float* out) {
+void StudioPreamp::process(const float* first, const float* last, float* out) {
     // A range longer than the block is cut to it: the work buffer holds one block, and copying
     // more would write past it.
     const int n = std::min(blockSize_, static_cast<int>(last - first));
     std::copy(first, first + n, work_.begin());
-    // The +24 dB boost as the single-precision power of ten, on every call (the compiler folds it
-    // to kBoost).
-    const float boost = std::pow(10.0f, 1.2f);
-    // Each sample times the smoothed gain, then the level, then the boost, in that order (one pass:
-    // each sample's products are rounded in the same order as in three passes).
+    // Each sample: the smoothed gain times the level times the sample, then the boost (one pass:
+    // each sample's products are rounded in the same order as in two).
     for (int i = 0; i < n; ++i) {
-        work_[i] = work_[i] * gainSmoother_.process() * inputLevel_ * boost;
+        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * kBoost;
     }
     dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
     for (int i = 0; i < n; ++i) {

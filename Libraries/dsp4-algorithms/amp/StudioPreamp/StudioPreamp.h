@@ -16,7 +16,7 @@
 // unit it builds (the preset's value, or the stored default where the preset has none). Gain, bass,
 // mid and treble come through the amp interface; the rest of it logs "<setter> not implemented".
 //
-// Its units mix the stereo input to mono into getMixBuffer() and run processMono on it. Setters on
+// Its units mix the stereo input to mono into getMixBuffer() and run process on it. Setters on
 // the unit's control path; processMono() on its audio thread, on exactly blockSize samples. Nothing
 // is allocated after construction.
 class StudioPreamp : public StandardAmpAlgorithmInterface {
@@ -27,24 +27,29 @@ public:
     StudioPreamp(int blockSize, float sampleRate, float level);
 
     // At most 1; below 0 it inverts and scales, without a lower limit. NaN and minus infinity
-    // count as 0. immediate is ignored: the gain always glides.
+    // count as 0. immediate is ignored: the gain always glides. The amp interface declares the
+    // setter without a result, and every owner calls it through that interface, so the stored gain
+    // is read back through getGain().
     void setGain(float value, bool immediate) override;
     // Tone controls 0..1, clamped there (NaN to 0); the band gains glide.
     void setBass(float value, bool immediate) override;
     void setMid(float value, bool immediate) override;
     void setTreb(float value, bool immediate) override;
 
+    // The stored gain: 1 until the first setGain (the smoother still starts at 0, so the output is
+    // silent until then).
     float getGain() const { return gain_; }
 
     // blockSize samples the unit writes before processMono.
     float* getMixBuffer() { return mix_.data(); }
     // One block [first, last) into out; out may be the input.
-    void processMono(const float* first, const float* last, float* out);
+    void process(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    // 10^1.2 (+24 dB) as the single-precision power function gives it, powf(10, 1.2f): one step
-    // above the nearest float to 10^1.2.
-    static constexpr float kBoost = 15.848933f;
+    // 10^1.2 (+24 dB): 15.848932, the float nearest 10^1.2 (15.8489323, which reads as 15.848932 to
+    // six places). The single-precision power function gives the float one step above it
+    // (15.8489332); the boost belongs to this preamp, which is voiced with the nearest float.
+    static constexpr float kBoost = 15.848932f;
     static constexpr float kOutputGain = 2.12f;
 
 private:
@@ -54,6 +59,7 @@ private:
     SmoothedValue gainSmoother_;
     float gain_;
     std::vector<float> work_;
-    std::vector<float> mix_;
+    std::vector<float> mix_; // the input buffer
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
 };

@@ -185,7 +185,9 @@ void DiezelVh4Ch3PowerAmp::reset() {
 }
 
 DiezelVh4Ch3OutputEq::DiezelVh4Ch3OutputEq(int blockSize, float sampleRate)
-    : blockSize_(blockSize), lowShelf1_(-1.54, 21.9, 1.34, sampleRate), lowShelf2_(2.89, 93.0, 0.58, sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      buffer_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f),
+      lowShelf1_(-1.54, 21.9, 1.34, sampleRate), lowShelf2_(2.89, 93.0, 0.58, sampleRate),
       peak3_(4.71, 38.4, 1.34, sampleRate), peak4_(1.03, 541.0, 1.74, sampleRate),
       peak5_(1.05, 1767.7, 1.99, sampleRate), highShelf6_(-2.26f, 6068.0f, 0.9f, sampleRate),
       peak7_(-3.25, 89.0, 0.9, sampleRate), peak8_(0.8, 220.0, 0.9, sampleRate), peak9_(-0.25, 2500.0, 1.0, sampleRate),

@@ -143,6 +143,11 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    // A block's buffer between the first and the last biquad. The chain runs in place on the output
+    // instead: each biquad takes its samples in the same order either way, so the output holds the
+    // same bits without the two extra copies, and the buffer is held but never read.
+    std::vector<float> buffer_;
     BqLowShelfDouble lowShelf1_;
     BqLowShelfDouble lowShelf2_;
     BqPeakDouble peak3_;

@@ -4,18 +4,19 @@
 
 template <bool Tremolo>
 JTM45Preamp<Tremolo>::JTM45Preamp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), input_(blockSize, sampleRate), volume_(blockSize, sampleRate),
-      tremolo_(blockSize, sampleRate), driver_(blockSize, sampleRate), tonestack_(blockSize, sampleRate) {}
+    : blockSize_(blockSize), sampleRate_(sampleRate), input_(blockSize, sampleRate), tremolo_(blockSize, sampleRate),
+      volume_(blockSize, sampleRate), driver_(blockSize, sampleRate), tonestack_(blockSize, sampleRate),
+      work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f) {}
 
 template <bool Tremolo> void JTM45Preamp<Tremolo>::process(const float* in, float* out) {
     input_.process(in, out);
     volume_.process(out, out);
-    if (Tremolo) {
+    if constexpr (Tremolo) {
         tremolo_.process(out, out);
     }
     driver_.process(out, out);
     tonestack_.process(out, out);
-    ampstage::scale(out, blockSize_, 1.2f);
+    ampstage::scale(out, blockSize_, outputGain_);
 }
 
 template class JTM45Preamp<false>;
@@ -23,11 +24,11 @@ template class JTM45Preamp<true>;
 
 template <bool Tremolo>
 JTM45Amp<Tremolo>::JTM45Amp(int blockSize, float sampleRate, float outputScale)
-    : blockSize_(ampstage::validBlock(blockSize)), outputScale_(outputScale), preamp_(blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate), outputFilter_(blockSize_, sampleRate),
-      outputHighPass_(5.0f, sampleRate, blockSize_),
-      stage_(static_cast<std::size_t>(blockSize_), 0.0f), fold_(static_cast<std::size_t>(blockSize_), 0.0f),
-      output_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : sampleRate_(sampleRate), blockSize_(ampstage::validBlock(blockSize)), preamp_(blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputHighPass_(5.0f, sampleRate, blockSize_),
+      outputFilter_(blockSize_, sampleRate), stage_(static_cast<std::size_t>(blockSize_), 0.0f),
+      fold_(static_cast<std::size_t>(blockSize_), 0.0f), output_(static_cast<std::size_t>(blockSize_), 0.0f),
+      outputScale_(outputScale) {}
 
 template <bool Tremolo> void JTM45Amp<Tremolo>::run(const float* in) {
     float* s = stage_.data();

@@ -10,6 +10,11 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SVHighShelf.h"
 
+// The head's preamp holds no tremolo: an empty place where the combo holds its tremolo stage.
+struct JTM45NoTremolo {
+    JTM45NoTremolo(int /*blockSize*/, float /*sampleRate*/) {}
+};
+
 // The JTM45 preamp: the input triode, the two-volume network, the tremolo (the combo's only), the
 // driver and the tone stack, then x 1.2. One block from in to out (they may be one buffer).
 template <bool Tremolo> class JTM45Preamp {
@@ -22,15 +27,21 @@ public:
     void setTreble(float value, bool immediate) { tonestack_.setTreble(value, immediate); }
     void setMiddle(float value, bool immediate) { tonestack_.setMiddle(value, immediate); }
     void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
-    JTM45TremoloStage& tremolo() { return tremolo_; }
+    template <bool T = Tremolo, typename = std::enable_if_t<T>> JTM45TremoloStage& tremolo() { return tremolo_; }
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     JTM45InputStage input_;
+    // The combo's tremolo is held after the input stage, though it runs after the volume network.
+    std::conditional_t<Tremolo, JTM45TremoloStage, JTM45NoTremolo> tremolo_;
     JTM45VolumeNetwork volume_;
-    JTM45TremoloStage tremolo_; // runs in the combo only
     JTM45DriverStage driver_;
     JTM45Tonestack tonestack_;
+    float outputGain_ = 1.2f;
+    // A block's work buffer. Every stage runs from in into out and then in place on out, the same
+    // samples in the same order as through this buffer, so it is held but never read.
+    std::vector<float> work_;
 };
 
 using JTM45HeadPreamp = JTM45Preamp<false>;
@@ -39,11 +50,13 @@ using JTM45TremComboPreamp = JTM45Preamp<true>;
 // The JTM45 output filter: a -2 dB high shelf at 9.5 kHz (Q 0.6) over one block in place.
 class JTM45OutputFilter {
 public:
-    JTM45OutputFilter(int blockSize, float sampleRate) : blockSize_(blockSize), shelf_(-2.0f, 9500.0f, 0.6f, sampleRate) {}
+    JTM45OutputFilter(int blockSize, float sampleRate)
+        : blockSize_(blockSize), sampleRate_(sampleRate), shelf_(-2.0f, 9500.0f, 0.6f, sampleRate) {}
     void process(float* block) { shelf_.process(block, block + blockSize_, block); }
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     SVHighShelf shelf_;
 };
 
@@ -77,7 +90,9 @@ public:
 protected:
     JTM45Amp(int blockSize, float sampleRate, float outputScale);
 
-    JTM45TremoloStage& tremolo() { return preamp_.tremolo(); }
+    template <bool T = Tremolo, typename = std::enable_if_t<T>> JTM45TremoloStage& tremolo() {
+        return preamp_.tremolo();
+    }
 
 private:
     // Steps up to the output scale, from `in` into the stage buffer.
@@ -87,15 +102,16 @@ private:
     // then the preamp with its stages (and the combo's tremolo with its LFO). No power-supply (sag)
     // model sits between the buffers and the power amp: the JTM45 amp class owns no such stage and
     // neither of its units has a sag control that could drive one.
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
-    float outputScale_;
     JTM45Preamp<Tremolo> preamp_;
     std::conditional_t<Tremolo, JTM45TremComboPowerAmp, JTM45HeadPowerAmp> powerAmp_;
-    JTM45OutputFilter outputFilter_;
     OnePoleHpf outputHighPass_;
+    JTM45OutputFilter outputFilter_;
     std::vector<float> stage_;
     std::vector<float> fold_;
     std::vector<float> output_;
+    float outputScale_;
 };
 
 extern template class JTM45Amp<false>;

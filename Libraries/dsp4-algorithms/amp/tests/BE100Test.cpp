@@ -201,3 +201,29 @@ TEST(BE100, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BE100, ResetLeavesNoTraceOfWhatWasPlayed) {
+    // A hot passage drives both output tubes past their threshold, so their bias shifts; after reset
+    // the amp plays as one that heard only silence and was reset alike (the silence lets the tone and
+    // presence glides settle the same way in both).
+    std::vector<float> hot = noise(kBlock * 40, 9u);
+    for (float& x : hot) {
+        x *= 40.0f;
+    }
+    const std::vector<float> quiet(hot.size(), 0.0f);
+    const std::vector<float> in = noise(kBlock * 8, 11u);
+    const auto playAfter = [&](const std::vector<float>& before) {
+        BE100 amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        amp.setGain(1.0f, true);
+        amp.setMasterVolume(1.0f, true);
+        amptest::playMono(amp, before, kBlock);
+        amp.reset();
+        return amptest::playMono(amp, in, kBlock);
+    };
+    EXPECT_EQ(playAfter(hot), playAfter(quiet));
+}
+
+} // namespace

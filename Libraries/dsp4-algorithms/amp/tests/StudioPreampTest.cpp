@@ -18,9 +18,9 @@ using stereoamp::kRate;
 
 constexpr float kTwoPi = 6.2831853f;
 // +24 dB x the centred stack's band weight x the output trim.
-constexpr float kFlatGain = 15.848933f * 0.2361836f * 2.12f;
+constexpr float kFlatGain = 15.848932f * 0.2361836f * 2.12f;
 
-// The preamp as its units drive it: the inputs' mean into its mix buffer, processMono into the
+// The preamp as its units drive it: the inputs' mean into its mix buffer, process into the
 // left output, copied right. The level argument of the shared checks is not used: the units build
 // the two-argument form.
 struct StudioPreampUnit {
@@ -31,7 +31,7 @@ struct StudioPreampUnit {
         for (int i = 0; i < size; ++i) {
             mix[i] = (inL[i] + inR[i]) * 0.5f;
         }
-        amp.processMono(mix, mix + size, outL);
+        amp.process(mix, mix + size, outL);
         std::copy(outL, outL + size, outR);
     }
     void setGain(float v, bool immediate) { amp.setGain(v, immediate); }
@@ -72,6 +72,8 @@ Steady steady(StudioPreampUnit& unit, float hz, float a) {
 }
 
 TEST(StudioPreamp, StoresItsGainAtMostOne) {
+    // Built, it holds a gain of 1 (its output still silent: the smoother starts at 0).
+    EXPECT_EQ(StudioPreamp(kBlock, kRate).getGain(), 1.0f);
     struct Case {
         float value;
         float stored;
@@ -182,10 +184,11 @@ TEST(StudioPreamp, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
-TEST(StudioPreamp, FixedBoostIsTheSinglePrecisionPower) {
-    // The boost is the float powf(10, 1.2f) gives, not the nearest float to 10^1.2.
-    EXPECT_EQ(StudioPreamp::kBoost, std::pow(10.0f, 1.2f));
-    EXPECT_EQ(StudioPreamp::kBoost, 15.848933f);
+TEST(StudioPreamp, FixedBoostIsTheFloatNearestTenToThePowerOnePointTwo) {
+    // 15.848932: the nearest float to 10^1.2, one step below what powf(10, 1.2f) gives.
+    EXPECT_EQ(StudioPreamp::kBoost, static_cast<float>(std::pow(10.0, 1.2)));
+    EXPECT_EQ(StudioPreamp::kBoost, 15.848932f);
+    EXPECT_EQ(std::nextafter(StudioPreamp::kBoost, 16.0f), std::pow(10.0f, 1.2f));
 }
 
 TEST(StudioPreamp, FamilyProperties) {
