@@ -9,7 +9,7 @@
 
 void DampedDelay::resize(int length) {
     buffer_.resize(static_cast<std::size_t>(std::max(length, 0)), 0.0f);
-    if (writeIndex_ >= getLength()) {
+    if (writeIndex_ >= buffer_.size()) {
         writeIndex_ = 0;
     }
 }
@@ -45,7 +45,7 @@ void runOne(DampedDelay& comb, float& state, const float* x, float* sum, int n) 
     const float a = comb.getDampingA();
     const float gain = comb.getGain();
     float s = state;
-    int pos = comb.getWriteIndex();
+    int pos = static_cast<int>(comb.getWriteIndex());
     for (int k = 0; k < n; ++k) {
         const float d = line[pos];
         s = b * s + a * d;
@@ -56,7 +56,7 @@ void runOne(DampedDelay& comb, float& state, const float* x, float* sum, int n) 
         sum[k] += d;
     }
     state = s;
-    comb.setWriteIndex(pos);
+    comb.setWriteIndex(static_cast<unsigned>(pos));
 }
 
 // Four elements side by side over n samples, on local copies of their positions, weights and
@@ -72,7 +72,7 @@ void runFour(DampedDelay* comb, float* state, const float* x, float* sum, int n)
     float s[4];
     for (int j = 0; j < 4; ++j) {
         line[j] = comb[j].getBuffer().data();
-        pos[j] = comb[j].getWriteIndex();
+        pos[j] = static_cast<int>(comb[j].getWriteIndex());
         size[j] = comb[j].getLength();
         a[j] = comb[j].getDampingA();
         b[j] = comb[j].getDampingB();
@@ -95,7 +95,7 @@ void runFour(DampedDelay* comb, float* state, const float* x, float* sum, int n)
         sum[k] = total;
     }
     for (int j = 0; j < 4; ++j) {
-        comb[j].setWriteIndex(pos[j]);
+        comb[j].setWriteIndex(static_cast<unsigned>(pos[j]));
         state[j] = s[j];
     }
 }

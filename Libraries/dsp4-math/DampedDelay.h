@@ -31,12 +31,12 @@ public:
     std::vector<float>& getBuffer() { return buffer_; }
     const std::vector<float>& getBuffer() const { return buffer_; }
     int getLength() const { return static_cast<int>(buffer_.size()); }
-    int getWriteIndex() const { return writeIndex_; }
-    void setWriteIndex(int index) { writeIndex_ = index; }
+    unsigned getWriteIndex() const { return writeIndex_; }
+    void setWriteIndex(unsigned index) { writeIndex_ = index; }
 
 private:
     std::vector<float> buffer_;
-    int writeIndex_ = 0;
+    unsigned writeIndex_ = 0; // 0..length - 1, wrapping to 0
     float gain_ = 0.0f;
     float a_ = 0.5f;
     float b_ = 0.5f;

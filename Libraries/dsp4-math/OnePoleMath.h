@@ -12,8 +12,10 @@
 // 2^p for p <= 0 without a library call: a rational fit of the fractional part written straight
 // into the exponent and mantissa bits of a float. Relative error stays below 1e-4 over the
 // exponents the smoothers use; exponents below -126 give 2^-126, and so does a NaN (a NaN cutoff
-// must not reach the conversion to int). There is no upper clamp, as the library only ever passes
-// -2π·f/fs·log2(e).
+// must not reach the conversion to int). There is no upper clamp: the smoothers pass
+// -2π·f/fs·log2(e), at most 0, and the other callers (bit-depth and quantiser scales, the
+// tremolo's response curve) positive exponents far below 128, from which the result would leave
+// the float range.
 inline float fastPow2(float p) {
     const float clipped = p >= -126.0f ? p : -126.0f;
     const float offset = clipped < 0.0f ? 1.0f : 0.0f;

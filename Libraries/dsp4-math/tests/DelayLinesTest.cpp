@@ -794,7 +794,7 @@ TEST(DampedDelay, StorageAndDampingConversions) {
     delay.setWriteIndex(3);
     delay.resize(2);
     EXPECT_EQ(delay.getBuffer(), (std::vector<float>{1, 2}));
-    EXPECT_EQ(delay.getWriteIndex(), 0) << "kept inside the new length";
+    EXPECT_EQ(delay.getWriteIndex(), 0u) << "kept inside the new length";
     delay.resize(4);
     EXPECT_EQ(delay.getBuffer(), (std::vector<float>{1, 2, 0, 0}));
     delay.clear();

@@ -32,9 +32,9 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
       crossfadeB(TimeConstantSec{crossfadeTimeSec}, sampleRate), layerGain1(TimeConstantSec{0.01f}, sampleRate),
       layerGain2(TimeConstantSec{0.01f}, sampleRate),
       detector(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f) {
-    // Targets only: every level rises from 0 over its first few steps. The synthesisers and the
-    // spectral effects that embed the engine start this way, and the doubler delay's block form,
-    // the same class, starts the same way (a start without glide would be the delay's alone).
+    // Targets only: every level rises from 0 over its first few steps, so the first samples fade
+    // in rather than click. The doubler unit and every algorithm that embeds the engine (the
+    // synthesisers, the spectral delay and reverb) run this one constructor and start alike.
     layerGain1.setTarget(1.0f);
     layerGain2.setTarget(0.0f);
     depthA.setTarget(kBaseDelaySec);
@@ -84,9 +84,11 @@ void Doubler::setVariation(float v, bool immediate) {
     }
     variation = std::clamp(v, 0.0f, 1.0f);
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
-    // The left line's slope: the doubler delay and its control table take 0.0095, the engine
-    // alone 0.00950000063, one float step above it. 0.0095 holds: the delay and its controls
-    // share it, and the doubler units were voiced and fingerprinted with it.
+    // The left line's base delay rises by 0.0095 s per unit of variation, the float nearest
+    // 0.0095 (0.00949999969), where 0.00950000063 would be the next float up. The doubler unit and
+    // the algorithms that embed the engine all set variation through this one setter, and the
+    // doubler units were voiced and fingerprinted with the 0.0095 slope; the step above would move
+    // every left tap by under 1e-9 s per unit of variation (9.3e-10 s at 1) and change their bits.
     depthB.setTarget(kBaseDelaySec + 0.0095f * variation, immediate);
 }
 
@@ -142,12 +144,11 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
-    // The second draw is scaled by (variation + 1) first and then by 0.75, in that order, as the
-    // doubler delay groups it; the embedding modulation algorithms group their per-sample step
-    // (v + 1) 0.75 U, and likewise the pair's dry term in sing() (0.7079 d x against x d 0.7079).
-    // The delay's grouping holds for both forms: the class is the delay's, its block and per-sample
-    // forms run one and the same step, the doubler units were voiced and fingerprinted with it,
-    // and the groupings differ only in where one rounding falls.
+    // The second draw is scaled by (variation + 1) first and then by 0.75, in that order (the
+    // pair's dry term in sing() likewise takes x d first, then 0.7079). The block and per-sample
+    // forms run this one step, so the doubler unit and the algorithms that embed the engine place
+    // the same taps from the same draws; the doubler units were voiced and fingerprinted with this
+    // grouping, and another would move one rounding of each tap.
     lastOffsetA = jitter.next() * (variation + 1.0f);
     lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;
@@ -191,8 +192,8 @@ DSP4_ALWAYS_INLINE inline void Doubler::sing(float inL, float inR, const std::ar
     const float g = wet * wetTrim;
     const float d = dry * dryTrim;
     if (layers == 1) {
-        // The dry input is scaled by its level first and then by the pair's dry trim (the doubler
-        // delay's grouping; see retap()).
+        // The dry input is scaled by its level first and then by the pair's dry trim (one
+        // grouping for every owner; see retap()).
         pairLeft = (inL * d * pairDryTrim + g * pairWetTrim * voice[0]) * pairOutputTrim;
         pairRight = (inR * d * pairDryTrim + g * pairWetTrim * voice[1]) * pairOutputTrim;
     } else {

@@ -102,8 +102,8 @@ private:
     float pairLeft = 0.0f;
     float pairRight = 0.0f;
     bool onset = false;
-    // The math library's onset detector (the transient test the taps jump on): the detector's own
-    // class name holds over the engine's name for it.
+    // The transient test the taps jump on. The class belongs to the math library, which owns the
+    // onset test and its name; the engine holds it by value under that name.
     OnsetDetector detector;
     float dryTrim = 1.0199f;
     float wetTrim = 1.2589f;     // +2 dB

@@ -130,8 +130,10 @@ private:
     float currentDelay = 1.0f;
     ModSource modSource = ModSource::sine;
     PanSource panSource = PanSource::sine;
-    // The seamless change (only the full delay starts one): 0 running, 1 fading out, 2 clearing,
-    // 3 fading in.
+    // The seamless change: 0 running, 1 fading out, 2 clearing, 3 fading in. Only the full delay
+    // starts one (setDelayTimeSeamless). The compact delay runs this same core and its block code,
+    // which reads the state every sample, so it holds these seven fields too; nothing moves it out
+    // of state 0, and its echoes pass unfaded.
     int changeState = 0;
     float fadePosition = 0.0f;
     float fadeStep;

@@ -22,8 +22,6 @@ constexpr float kToneSpan = 0.74881f;
 
 } // namespace
 
-Fuzz::Fuzz(int blockSize, float sampleRate) : Fuzz(blockSize, sampleRate, 1.0f) {}
-
 // A negative block size is held at 0 (a block of nothing): it would size the buffers below and run
 // process past them.
 Fuzz::Fuzz(int blockSize, float sampleRate, float inputScale)

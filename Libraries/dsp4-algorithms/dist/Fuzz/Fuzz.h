@@ -16,7 +16,6 @@
 // One owner thread.
 class Fuzz {
 public:
-    Fuzz(int blockSize, float sampleRate);
     Fuzz(int blockSize, float sampleRate, float inputScale);
     Fuzz(const Fuzz&) = delete;
     Fuzz& operator=(const Fuzz&) = delete;

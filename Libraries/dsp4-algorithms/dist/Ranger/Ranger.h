@@ -22,7 +22,7 @@
 // allocates nothing.
 class Ranger {
 public:
-    Ranger(int blockSize, float sampleRate, float inputScale = 1.0f);
+    Ranger(int blockSize, float sampleRate, float inputScale);
 
     void setGain(float knob, bool immediate);
     void setHighTrim(float knob);

@@ -88,9 +88,8 @@ void TubeDriver::process(const float* first, const float* last, float* out) {
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
-// The block code (and the destructor). They could sit in the unit's own file, but the
-// unit class is generated from the model catalogue and holds no hand-written code, so the block code
-// stays here with the algorithm it runs, the same code whichever file holds it.
+// One block of count samples, run by both process forms: the level and bias smoothers step once
+// at its start.
 void TubeDriver::processBlock(const float* in, float* out, int count) {
     const float level = outLevel.process();
     const float c = bias.process() * 0.2875f - 0.0375f;

@@ -63,10 +63,8 @@ private:
     StandardTaper loLevelTaper;
     StandardTaper driveTaper;
     StandardTaper biasTaper;
-    // The drive stage and the level network are the unit's third-order input filter and fourth-order
-    // output equaliser. The class names these members as here and holds the smoothers and the curves
-    // as fields, not by role with the level and bias smoothers behind a pointer: the members belong
-    // to the algorithm, and the block code reads the same values either way.
+    // The drive stage and the level network are the pedal's third-order op-amp input filter and
+    // its fourth-order two-band output equaliser.
     // The tube type picks the active pair through the two stage pointers.
     TubeDriverDriveStage driveStage;
     OnePoleLpf lowPass;

@@ -13,8 +13,9 @@
 // length of a buffer that holds at least one sample, a setting applied at once or as a target, a knob
 // held within 0..1 or passed on finite, and the per-sample run and the gain of a block. The pedals take their control
 // values through the rest: a NaN knob acts as 0; the pedals that report an out-of-range knob log it
-// at the error level under their source path and use the nearest end; an output level in dB is held
-// to [-120, 24] dB (a NaN as 0 dB), so that no setter can make the level infinite.
+// at the error level under their source path and use the nearest end; an output level in dB that a
+// pedal takes as it comes is refused when its gain is not a finite number (isFiniteLevelDb), so that
+// no setter can make the level infinite.
 namespace drive_controls {
 
 inline float blockRate(int blockSize, float sampleRate) {

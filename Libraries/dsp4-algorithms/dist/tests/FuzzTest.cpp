@@ -38,7 +38,7 @@ BlockRun runOf(std::shared_ptr<Fuzz> fuzz, int blockSize) {
 
 Factory factoryOf(const Knobs& k) {
     return [k](int blockSize) {
-        auto fuzz = std::make_shared<Fuzz>(blockSize, kRate);
+        auto fuzz = std::make_shared<Fuzz>(blockSize, kRate, 1.0f);
         apply(*fuzz, k, true);
         // The tone gains glide from 0.5; let them arrive before the comparisons.
         const BlockRun run = runOf(fuzz, blockSize);
@@ -101,7 +101,7 @@ TEST(Fuzz, TheOctaveKnobAddsTheDoubledFrequency) {
 
 // The tone bands: low tone 0 takes the lows 12 dB down against low tone 1, the highs stay.
 TEST(Fuzz, ToneBandsRunFromMinusTwelveDecibelsToUnity) {
-    auto fuzz = std::make_shared<Fuzz>(kBlock, kRate);
+    auto fuzz = std::make_shared<Fuzz>(kBlock, kRate, 1.0f);
     fuzz->setLowTone(0.0f);
     fuzz->setHighTone(1.0f);
     std::vector<float> low = sine(30.0f, 0.1f, kBlock * 200);
@@ -115,7 +115,7 @@ TEST(Fuzz, ToneBandsRunFromMinusTwelveDecibelsToUnity) {
 }
 
 TEST(Fuzz, SetterFuzzStaysFinite) {
-    auto fuzz = std::make_shared<Fuzz>(kBlock, kRate);
+    auto fuzz = std::make_shared<Fuzz>(kBlock, kRate, 1.0f);
     expectSetterFuzzStaysFinite(
         runOf(fuzz, kBlock),
         [&](float a, float b, int step) {

@@ -46,7 +46,7 @@ void apply(Ranger& pedal, const Settings& s) {
 }
 
 double smallSignalGain(const Settings& s, float freqHz) {
-    Ranger pedal(kBlock, kRate);
+    Ranger pedal(kBlock, kRate, 1.0f);
     apply(pedal, s);
     const float amplitude = 1e-4f;
     return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), freqHz, kRate, kSettle) / amplitude;
@@ -96,7 +96,7 @@ TEST(Ranger, ControlsMoveTheirStagesByTheirStatedAmounts) {
 }
 
 TEST(Ranger, TheCurveInvertsAndTheUnsetPedalIsSilent) {
-    Ranger pedal(kBlock, kRate);
+    Ranger pedal(kBlock, kRate, 1.0f);
     apply(pedal, Settings{});
     const std::vector<float> edge = run(pedal, std::vector<float>(256, 1e-3f));
     float largest = 0.0f;
@@ -104,13 +104,13 @@ TEST(Ranger, TheCurveInvertsAndTheUnsetPedalIsSilent) {
         largest = std::fabs(y) > std::fabs(largest) ? y : largest;
     }
     EXPECT_LT(largest, 0.0f);
-    Ranger unset(kBlock, kRate);
+    Ranger unset(kBlock, kRate, 1.0f);
     EXPECT_EQ(peakOf(run(unset, sine(8192, 3000.0f, kRate, 0.5f))), 0.0f);
 }
 
 TEST(Ranger, OutputIsBoundedAndSilenceSettles) {
     for (float db : {-40.0f, 0.0f, 40.0f}) {
-        Ranger pedal(kBlock, kRate);
+        Ranger pedal(kBlock, kRate, 1.0f);
         Settings loud;
         loud.gain = 1.0f;
         loud.highTrim = 1.0f;
@@ -118,7 +118,7 @@ TEST(Ranger, OutputIsBoundedAndSilenceSettles) {
         apply(pedal, loud);
         EXPECT_LT(peakOf(run(pedal, sine(22050, 3000.0f, kRate, std::pow(10.0f, db / 20.0f)))), 3.0f) << db;
     }
-    Ranger pedal(kBlock, kRate);
+    Ranger pedal(kBlock, kRate, 1.0f);
     apply(pedal, Settings{});
     run(pedal, drivetest::noise(22050, 2u));
     std::vector<float> tail = run(pedal, std::vector<float>(44100, 0.0f));
@@ -128,8 +128,8 @@ TEST(Ranger, OutputIsBoundedAndSilenceSettles) {
 
 TEST(Ranger, ImmediateJumpsOthersGlideAndResetSettles) {
     const std::vector<float> in = sine(kBlock, 4000.0f, kRate, 1e-3f);
-    Ranger jump(kBlock, kRate);
-    Ranger glide(kBlock, kRate);
+    Ranger jump(kBlock, kRate, 1.0f);
+    Ranger glide(kBlock, kRate, 1.0f);
     apply(jump, Settings{});
     apply(glide, Settings{});
     glide.setOutputLevel(-120.0f, true);
@@ -139,21 +139,21 @@ TEST(Ranger, ImmediateJumpsOthersGlideAndResetSettles) {
         run(glide, in);
     }
     EXPECT_LT(peakOf(run(glide, in)), 0.9f * peakOf(run(jump, in)));
-    Ranger reset(kBlock, kRate);
+    Ranger reset(kBlock, kRate, 1.0f);
     apply(reset, Settings{});
     reset.setOutputLevel(-120.0f, true);
     reset.setOutputLevel(0.0f, false);
     run(reset, in);
     reset.reset();
-    Ranger fresh(kBlock, kRate);
+    Ranger fresh(kBlock, kRate, 1.0f);
     apply(fresh, Settings{});
     EXPECT_EQ(run(reset, in), run(fresh, in));
 }
 
 TEST(Ranger, BlockSplitsGiveThePerSampleResult) {
     const std::vector<float> noise = drivetest::noise(13 * 40, 8u);
-    Ranger whole(13, kRate);
-    Ranger single(1, kRate);
+    Ranger whole(13, kRate, 1.0f);
+    Ranger single(1, kRate, 1.0f);
     apply(whole, Settings{});
     apply(single, Settings{});
     const std::vector<float> a = run(whole, noise, 13);
@@ -168,7 +168,7 @@ TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<float> in = sine(8192, 3000.0f, kRate, 0.05f);
     const auto output = [&](float gain, float low, float high, float db) {
-        Ranger pedal(kBlock, kRate);
+        Ranger pedal(kBlock, kRate, 1.0f);
         Settings s;
         s.gain = gain;
         s.lowTrim = low;
@@ -185,7 +185,7 @@ TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
         const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
         for (float v : {nan, inf, -inf, -1.0f, 2.0f, 1e30f}) {
             for (bool immediate : {true, false}) {
-                Ranger pedal(kBlock, kRate);
+                Ranger pedal(kBlock, kRate, 1.0f);
                 apply(pedal, Settings{});
                 pedal.setGain(v, immediate);
                 pedal.setLowTrim(v);
@@ -199,7 +199,7 @@ TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
 
 // The knob setters build their tapers at the call (a setter may allocate); the block process does not.
 TEST(Ranger, ProcessAllocatesNothing) {
-    Ranger pedal(kBlock, kRate);
+    Ranger pedal(kBlock, kRate, 1.0f);
     apply(pedal, Settings{});
     std::vector<float> l(kBlock, 0.1f), r(kBlock, -0.2f), outL(kBlock), outR(kBlock);
     pedal.setGain(0.9f, false);

@@ -104,7 +104,7 @@ TEST(RefusedLevels, APedalKeepsItsLevelAndPlaysAsItsTwinThatNeverSawTheValue) {
                                     })},
         {"Ranger", player<Ranger>(
                        [] {
-                           auto p = std::make_unique<Ranger>(kBlock, kRate);
+                           auto p = std::make_unique<Ranger>(kBlock, kRate, 1.0f);
                            p->setGain(0.5f, true);
                            p->setOutputLevel(-12.0f, true);
                            return p;

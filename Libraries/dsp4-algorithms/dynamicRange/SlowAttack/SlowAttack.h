@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -12,8 +10,8 @@
 // a new note swells in within its band while notes in other bands keep sounding.
 //
 // Knobs outside 0..1 are limited. The bank holds its four section banks and the attack reaches
-// them all; the output is its track sum, which runs bank D alone. One owner thread; process
-// allocates, locks and logs nothing.
+// them all; the output is its track sum, which runs bank D alone. The unit mixes its block to
+// mono and runs process once a sample. One owner thread; process allocates, locks and logs nothing.
 class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
@@ -23,11 +21,6 @@ public:
     // the flag changes nothing.
     void setAttack(float knob, bool immediate);
     float process(float x) { return bank.processTrack(x); }
-    // One block of getBlockSize() samples: the mono mix (left + right) * 0.5 through the bank's
-    // block form, written to both outputs; the same bits as process per sample. The outputs may
-    // be the inputs. The unit's hook does not use it: its block is one process call a sample, the
-    // per-sample step it is built on, at about 23 % more instructions a block than this form.
-    void process(const float* inL, const float* inR, float* outL, float* outR);
 
     int getBlockSize() const { return blockSize; }
     int getSampleRate() const { return sampleRate; }
@@ -37,5 +30,4 @@ private:
     int sampleRate; // whole hertz
     ComplexFilterBank bank;
     StandardTaper attackTaper;
-    std::vector<float> mono; // getBlockSize() samples
 };

@@ -222,32 +222,4 @@ TEST(SlowAttack, TheAttackKnobSlowsTheBuildUpOfANote) {
     EXPECT_EQ(earlyEnergy(7.0f), slow); // limited to the knob's travel
 }
 
-// The block form mixes to mono and runs the bank's block path: the same bits as the per-sample
-// form on the same mix, on both outputs, with a knob move between blocks.
-TEST(SlowAttack, TheBlockFormMatchesThePerSampleFormBitForBit) {
-    SlowAttack block(kBlock, kRate);
-    SlowAttack sample(kBlock, kRate);
-    std::vector<float> left(kBlock);
-    std::vector<float> right(kBlock);
-    std::vector<float> outL(kBlock);
-    std::vector<float> outR(kBlock);
-    for (int b = 0; b < 40; ++b) {
-        if (b == 15) {
-            block.setAttack(0.05f, false);
-            sample.setAttack(0.05f, false);
-        }
-        for (int i = 0; i < kBlock; ++i) {
-            left[static_cast<std::size_t>(i)] = tone(b * kBlock + i, b < 25 ? 0.6f : 0.0f);
-            right[static_cast<std::size_t>(i)] = 0.25f * std::sin(0.31f * static_cast<float>(b * kBlock + i));
-        }
-        block.process(left.data(), right.data(), outL.data(), outR.data());
-        for (int i = 0; i < kBlock; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            const float y = sample.process((left[k] + right[k]) * 0.5f);
-            ASSERT_EQ(std::memcmp(&y, &outL[k], sizeof y), 0) << "block " << b << " sample " << i;
-            ASSERT_EQ(std::memcmp(&y, &outR[k], sizeof y), 0) << "block " << b << " sample " << i;
-        }
-    }
-}
-
 } // namespace

@@ -54,7 +54,11 @@ private:
     UpDownSampler oversampler;
     BqLpf inputLowPass;
     AttackReleaseFilter positiveFollower;
-    AttackReleaseFilter negativeFollower; // runs on the negated negative part
+    // The negative half's follower attacks while the half falls below its state. The filter
+    // attacks on a rising input, so it runs on the negated half and its result is negated back:
+    // every step is the same arithmetic with both signs turned (negation is exact in float), so
+    // the same bits as a follower that attacks downward.
+    AttackReleaseFilter negativeFollower;
     AttackReleaseFilter levelFollower;
     float comparator = 0.0f;
     float flipFlop = 1.0f;

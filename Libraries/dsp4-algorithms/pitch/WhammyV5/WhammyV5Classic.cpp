@@ -1,5 +1,6 @@
 #include "pitch/WhammyV5/WhammyV5Classic.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dsp4-utility/VelmarLogger.h"
@@ -28,8 +29,10 @@ constexpr int kChromaticType = 1;
 
 } // namespace
 
+// A negative block size gives an empty scratch block (a block of nothing) rather than a vector
+// length that cannot be made.
 WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       shifter(blockSize, this->sampleRate, 0.5f, scratch.data()) {
     shifter.setMode(kChromaticType);
     for (const Interval& interval : kIntervals) {

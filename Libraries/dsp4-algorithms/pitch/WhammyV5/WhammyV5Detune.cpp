@@ -1,5 +1,7 @@
 #include "pitch/WhammyV5/WhammyV5Detune.h"
 
+#include <algorithm>
+
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -8,8 +10,10 @@ constexpr float kOutputGain = 1.413f;
 
 } // namespace
 
+// A negative block size gives an empty scratch block (a block of nothing) rather than a vector
+// length that cannot be made.
 WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       shifter(blockSize, sampleRate, 0.5f, scratch.data()), gain(1.0f, sampleRate / static_cast<float>(blockSize)),
       mixSmoother(sampleRate / static_cast<float>(blockSize)), rangeCents{{"Shallow", -10.0f}, {"Deep", -24.0f}} {
     shifter.setMode(1); // chromatic mode (the core's setMode, which the detune calls setType)

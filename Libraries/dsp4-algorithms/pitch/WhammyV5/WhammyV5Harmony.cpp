@@ -1,9 +1,13 @@
 #include "pitch/WhammyV5/WhammyV5Harmony.h"
 
+#include <algorithm>
+
 #include "dsp4-utility/VelmarLogger.h"
 
+// A negative block size gives an empty scratch block (a block of nothing) rather than a vector
+// length that cannot be made.
 WhammyV5Harmony::WhammyV5Harmony(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       shifter(blockSize, sampleRate, 0.5f, scratch.data()), mixSmoother(sampleRate / static_cast<float>(blockSize)),
       intervals{{200.0f, 400.0f}, {300.0f, 400.0f},  {400.0f, 500.0f},   {500.0f, 700.0f},  {700.0f, 900.0f},
                 {700.0f, 1000.0f}, {-500.0f, -300.0f}, {-700.0f, -500.0f}, {-1200.0f, 1200.0f}} {

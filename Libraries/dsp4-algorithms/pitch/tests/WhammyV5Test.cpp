@@ -210,6 +210,27 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
     }
 }
 
+// A negative block size builds each pedal with an empty scratch block, and a block of it does
+// nothing; the scratch was once sized from the negative count, a length no vector can have.
+TEST(WhammyV5, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
+    float left = 0.25f;
+    float right = -0.5f;
+    EXPECT_NO_THROW({
+        WhammyV5Classic classic(-1, kRate);
+        classic.process(&left, &right, &left, &right);
+    });
+    EXPECT_NO_THROW({
+        WhammyV5Detune detune(-1, kRate);
+        detune.process(&left, &right, &left, &right);
+    });
+    EXPECT_NO_THROW({
+        WhammyV5Harmony harmony(-1, kRate);
+        harmony.process(&left, &right, &left, &right);
+    });
+    EXPECT_EQ(left, 0.25f);
+    EXPECT_EQ(right, -0.5f);
+}
+
 TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, std::numeric_limits<float>::infinity()};

@@ -15,6 +15,9 @@ float cutoffAlong(float knob, float lowHz, float highHz, float sampleRate) {
         return highHz; // beyond every cutoff: the callers clamp to their top
     }
     if (c <= 0.0) {
+        // A knob below the range's start leaves a weight at or below 0, whose frequency would be
+        // 0 Hz or negative: no cutoff. 0 Hz is the bottom; the callers clamp it up to their lowest
+        // cutoff, as they would any frequency below it.
         return 0.0f;
     }
     return static_cast<float>(-std::log(1.0 - c) * fs / kTwoPi);
