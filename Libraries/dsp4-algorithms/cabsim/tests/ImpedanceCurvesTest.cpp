@@ -258,16 +258,18 @@ TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
     EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
-// The stated sections worked in double: within a few ten-thousandths of a dB of the model as built
-// (single-precision section values part most at the low end), and on the side of a rounding midpoint
-// the stated arithmetic puts them, where the built model lies on the other (a count taken against
-// the built model would count these elements the other way).
-TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated) {
+// The sections a curve holds, worked in double: within a few ten-thousandths of a dB of the model
+// as built (single-precision section values part most at the low end; an eight-decimal coefficient
+// table by up to about 3.4e-4 dB), and on the side of a rounding midpoint the double arithmetic puts
+// them, where the built model lies on the other (a count taken against the built model would count
+// these elements the other way).
+TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHoldThem) {
     struct Row {
         const char* model;
         double scale;
         std::size_t element;
-        double stated; // dB, worked from the stated sections
+        double stated; // dB, worked from the sections in double
+        double within = 3e-4; // dB, the largest part from the built model
     };
     const Row rows[] = {
         {"VelHalvard_p10rf", 44100.0 / 44240.0, 10027, 4.1150007312},
@@ -276,6 +278,10 @@ TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated)
         {"Mar1960aV30", 0.99685, 4379, 2.7449993},
         // A one-pole low-pass with a zero among bells and shelves.
         {"VoxAC30_Celestion_Greenback", 0.9969, 2610, 3.30500004},
+        // A coefficient table held to eight decimals by the filter, to ten significant digits by
+        // its curve: -0.615086 rounds to -0.62 where the eight decimals give -0.614865 (-0.61).
+        {"VelDorrickGB", 0.99687, 4, -0.6150860, 3.5e-4},
+        {"VelDorrickGB", 0.99687, 578, 0.0050009, 3.5e-4},
     };
     for (const Row& r : rows) {
         const std::vector<double> stated = statedModelCurveResponseDb(r.model, r.scale);
@@ -286,7 +292,7 @@ TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated)
         EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale), stated) << r.model;
         EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale, false, true), built) << r.model;
         for (std::size_t i = 0; i < kImpedanceCurveLength; i += 37) {
-            ASSERT_NEAR(stated[i], built[i], 3e-4) << r.model << " element " << i;
+            ASSERT_NEAR(stated[i], built[i], r.within) << r.model << " element " << i;
         }
     }
     EXPECT_TRUE(statedModelCurveResponseDb("NoSuchCabinet").empty());
