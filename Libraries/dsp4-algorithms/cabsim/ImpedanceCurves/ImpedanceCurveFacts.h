@@ -121,7 +121,7 @@ struct CurveRoundedResponse {
     std::size_t equal = 0;
     std::size_t equalUpTo = 0; // the count lies in [equal, equalUpTo] (equalUpTo ≥ equal)
     bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
-    // Counted against the model as the library builds it, not the stated sections in double.
+    // Counted against the model as the library builds it, not its sections worked in double.
     bool builtDesign = false;
     std::optional<std::size_t> below;
     std::optional<std::size_t> above;
