@@ -121,7 +121,7 @@ struct CurveRoundedResponse {
     std::size_t equal = 0;
     std::size_t equalUpTo = 0; // the count lies in [equal, equalUpTo] (equalUpTo ≥ equal)
     bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
-    // Counted against the model as the library builds it, not the stated sections in double.
+    // Counted against the model as the library builds it, not its sections worked in double.
     bool builtDesign = false;
     std::optional<std::size_t> below;
     std::optional<std::size_t> above;
@@ -526,16 +526,19 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
                                                   bool wholeHertz = false);
 
 // The response of a parametric model worked in double from the decimals its voicing writes, by
-// the bilinear prototypes its sections state (high-pass, low-pass, bell, shelves) and the
+// the bilinear prototypes of its sections (high-pass, low-pass, bell, shelves) and the
 // difference equation of a one-pole low-pass with a zero, taken as impedanceModelCurveResponseDb
-// takes it; empty for an unknown name or a model with a section of another kind. The single-precision design lies up to about 2e-5 dB from it (most near 20 Hz),
-// enough to round a few elements near a midpoint the other way.
+// takes it; for a coefficient-table model whose curve holds the cascade to ten significant digits
+// (VelDorrickGB), that cascade in double; empty for an unknown name or a model with a section of
+// another kind. The single-precision design lies up to about 2e-5 dB from it (most near 20 Hz),
+// and the eight-decimal coefficient table up to about 3e-4 dB, enough to round a few elements
+// near a midpoint the other way.
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
                                                bool wholeHertz = false);
 
-// The response that a stated agreement with the rounded or cut-down response is counted and
-// steered against: statedModelCurveResponseDb where the model is built of stated sections, else
-// the model as the library builds it (always, with builtDesign).
+// The response that an agreement with the rounded or cut-down response, written in a curve's data
+// file, is counted and steered against: statedModelCurveResponseDb where it gives one, else the
+// model as the library builds it (always, with builtDesign).
 std::vector<double> countedModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
                                                 bool wholeHertz = false, bool builtDesign = false);
 

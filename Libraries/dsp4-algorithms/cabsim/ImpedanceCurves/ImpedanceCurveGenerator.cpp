@@ -220,18 +220,70 @@ struct StatedSection {
     double w, n2, n1, n0, d1;
 };
 
+// A cabinet filter that runs from a coefficient table holds its coefficients to eight decimals
+// (ImpedanceVoicings.cpp), enough for the sound. Its curve holds the same cascade's response with
+// the coefficients to ten significant digits: the two part by up to about 3e-4 dB, which rounds a
+// few elements near a midpoint the other way (VelDorrickGB: elements 4, 6 and 578), so agreement is
+// counted against these. Each section is (b0 + b1·z^-1 + b2·z^-2) / (1 + a1·z^-1 + a2·z^-2), in
+// processing order.
+struct CoefficientSection {
+    double b0, b1, b2, a1, a2;
+};
+struct TenDigitCascade {
+    const char* model;
+    CoefficientSection sections[3];
+};
+constexpr TenDigitCascade kTenDigitCascades[] = {
+    {"VelDorrickGB",
+     {{1.581548830, -2.178778186, 0.6840773669, -0.3547045812, 0.0},
+      {1.0, -1.992823712, 0.9929463323, -1.995657087, 0.9957772301},
+      {1.0, 0.9998314140, 0.0, 0.1497519452, -0.8499161668}}},
+};
+
+// |H(e^{jω})|² of a cascade of coefficient sections, summed as chainCurveResponseDb sums it.
+std::vector<double> tenDigitCascadeResponseDb(const TenDigitCascade& cascade, double frequencyScale, bool wholeHertz) {
+    constexpr double kTwoPi = 6.283185307179586;
+    std::vector<double> db(kImpedanceCurveLength);
+    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+        const double hz = wholeHertz ? 20.0 + static_cast<double>(i) : curveElementFrequencyHz(i);
+        const double omega = kTwoPi * (frequencyScale * hz) / 44100.0;
+        const double c1 = std::cos(omega);
+        const double s1 = std::sin(omega);
+        const double c2 = std::cos(2.0 * omega);
+        const double s2 = std::sin(2.0 * omega);
+        double power = 1.0;
+        for (const CoefficientSection& t : cascade.sections) {
+            const double nRe = t.b0 + t.b1 * c1 + t.b2 * c2;
+            const double nIm = t.b1 * s1 + t.b2 * s2;
+            const double dRe = 1.0 + t.a1 * c1 + t.a2 * c2;
+            const double dIm = t.a1 * s1 + t.a2 * s2;
+            power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
+        }
+        db[i] = 10.0 * std::log10(power);
+    }
+    return db;
+}
+
 } // namespace
 
-// A count of agreeing elements is the stated formula's, not the single-precision design's: the
-// two part by up to about 2e-5 dB, which rounds a few elements near a midpoint the other way.
+// A curve holds its model's response worked in double from the decimals its voicing writes (each
+// section's bilinear prototype), not the single-precision design the filter runs: the two part by
+// up to about 2e-5 dB, which rounds a few elements near a midpoint the other way, so agreeing
+// elements are counted against this one.
 // The one-pole low-pass with a zero is worked from its difference equation in double,
 // y[n] = ((1 - p)/1.12)·(x[n] + 0.12·x[n-1]) + p·y[n-1] with p = e^(-2π·fc/44,100), at
 // z = e^(jω), as OnePoleLpfWithZero runs it in single precision.
-// A model with a section of another kind (the other one-pole sections, the slope-form shelves)
-// gets none.
+// A coefficient-table model gets its cascade to ten significant digits (kTenDigitCascades). A model
+// with a section of another kind (the other one-pole sections, the slope-form shelves), or a
+// coefficient table held only to the filter's eight decimals, gets none.
 
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale,
                                                bool wholeHertz) {
+    for (const TenDigitCascade& cascade : kTenDigitCascades) {
+        if (modelName == cascade.model) {
+            return tenDigitCascadeResponseDb(cascade, frequencyScale, wholeHertz);
+        }
+    }
     const ImpedanceModelInfo* model = findImpedanceModel(modelName);
     const StageList voicing = model ? parametricVoicing(model->id) : StageList{};
     if (voicing.count == 0) {

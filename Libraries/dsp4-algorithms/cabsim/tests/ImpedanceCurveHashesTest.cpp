@@ -43,7 +43,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick410Neo", 0x07f4f8f1a124a747ull},
     {"VelDorrick610Neo", 0x93d15f636d6fa95bull},
     {"VelDorrick810Neo", 0x95518bb9c44fb840ull},
-    {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
+    {"VelDorrickGB", 0x1672379a76ffb259ull},
     {"VelDorrick_Jensen_Special", 0xa8d6fa37bdfb8c9aull},
     {"VelPellumZUV_JensenSpecial", 0xa33220ab34e631b6ull},
     {"VelSeprenKelderanCS12", 0x3b5f1c6249612a32ull},

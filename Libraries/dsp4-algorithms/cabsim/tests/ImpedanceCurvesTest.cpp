@@ -258,16 +258,18 @@ TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
     EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
-// The stated sections worked in double: within a few ten-thousandths of a dB of the model as built
-// (single-precision section values part most at the low end), and on the side of a rounding midpoint
-// the stated arithmetic puts them, where the built model lies on the other (a count taken against
-// the built model would count these elements the other way).
-TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated) {
+// The sections a curve holds, worked in double: within a few ten-thousandths of a dB of the model
+// as built (single-precision section values part most at the low end; an eight-decimal coefficient
+// table by up to about 3.4e-4 dB), and on the side of a rounding midpoint the double arithmetic puts
+// them, where the built model lies on the other (a count taken against the built model would count
+// these elements the other way).
+TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHoldThem) {
     struct Row {
         const char* model;
         double scale;
         std::size_t element;
-        double stated; // dB, worked from the stated sections
+        double stated; // dB, worked from the sections in double
+        double within = 3e-4; // dB, the largest part from the built model
     };
     const Row rows[] = {
         {"VelHalvard_p10rf", 44100.0 / 44240.0, 10027, 4.1150007312},
@@ -276,6 +278,10 @@ TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated)
         {"Mar1960aV30", 0.99685, 4379, 2.7449993},
         // A one-pole low-pass with a zero among bells and shelves.
         {"VoxAC30_Celestion_Greenback", 0.9969, 2610, 3.30500004},
+        // A coefficient table held to eight decimals by the filter, to ten significant digits by
+        // its curve: -0.615086 rounds to -0.62 where the eight decimals give -0.614865 (-0.61).
+        {"VelDorrickGB", 0.99687, 4, -0.6150860, 3.5e-4},
+        {"VelDorrickGB", 0.99687, 578, 0.0050009, 3.5e-4},
     };
     for (const Row& r : rows) {
         const std::vector<double> stated = statedModelCurveResponseDb(r.model, r.scale);
@@ -286,7 +292,7 @@ TEST(ImpedanceCurveGeneration, StatedSectionsInDoubleSideAtTheMidpointsAsStated)
         EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale), stated) << r.model;
         EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale, false, true), built) << r.model;
         for (std::size_t i = 0; i < kImpedanceCurveLength; i += 37) {
-            ASSERT_NEAR(stated[i], built[i], 3e-4) << r.model << " element " << i;
+            ASSERT_NEAR(stated[i], built[i], r.within) << r.model << " element " << i;
         }
     }
     EXPECT_TRUE(statedModelCurveResponseDb("NoSuchCabinet").empty());
@@ -644,7 +650,8 @@ private:
     }
 
     // The distance of every element between neighbouring points of `through` to the straight line
-    // between them, on the stated axis; the points' own values are checked as pins.
+    // between them, on the axis the entry names (frequency or log frequency); the points' own
+    // values are checked as pins.
     void checkLines(const CurveLines& l) {
         const auto axis = [&l](std::size_t i) {
             return l.axis == LineAxis::Element ? double(i) : std::log(curveElementFrequencyHz(i));
@@ -1147,7 +1154,7 @@ private:
                     (off > 0 ? above : below) += 1;
                 }
             }
-            // Exactly as stated, or at least that many.
+            // Exactly the count the data file holds, or at least that many.
             const auto holds = [&o](std::size_t have, std::size_t stated) {
                 return o.atLeast ? have >= stated : have == stated;
             };
@@ -1351,8 +1358,8 @@ private:
         }
     }
 
-    // The response a stated count is taken against: the stated sections worked in double where the
-    // model is built of them, else the model as the library builds it.
+    // The response a count written in a data file is taken against: the model's sections worked in
+    // double where statedModelCurveResponseDb gives them, else the model as the library builds it.
     static std::vector<double> countedResponseDb(const CurveRoundedResponse& r) {
         if (r.stageScale) {
             return impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz, *r.stageScale);
@@ -1624,14 +1631,14 @@ TEST(ImpedanceCurveData, RunsEndWhereStatedUnlessOnlyTheirInsideIs) {
     }
 }
 
-// A stated agreement count is taken against the stated sections worked in double, unless the entry
-// asks for the model as built: VelHalvard_p10rf agrees at 18,999 elements (441 below, 540 above) with
-// the former; against the built model element 10027 (4.11, the stated sections 4.1150000731) would
-// count as agreeing: 19,000 (440 below, 540 above). Fried_BE4x12_Greenback_V30 agrees with the
-// stated sections rounded at 0.99686 x f at 18,906 elements and with them cut down at f at 16,981; its
-// earlier values met both counts only against the built model, and against the stated sections
-// agreed at 18,904 and 16,982.
-TEST(ImpedanceCurveData, AgreementCountsAreTakenAgainstTheStatedSections) {
+// An agreement count written in a data file is taken against the model's sections worked in double,
+// unless the entry asks for the model as built: VelHalvard_p10rf agrees at 18,999 elements (441
+// below, 540 above) with the former; against the built model element 10027 (4.11, the sections in
+// double 4.1150000731) would count as agreeing: 19,000 (440 below, 540 above).
+// Fried_BE4x12_Greenback_V30 agrees with the sections in double rounded at 0.99686 x f at 18,906
+// elements and with them cut down at f at 16,981; its earlier values met both counts only against
+// the built model, and against the sections in double agreed at 18,904 and 16,982.
+TEST(ImpedanceCurveData, AgreementCountsAreTakenAgainstTheSectionsInDouble) {
     struct Case {
         const char* name;
         double frequencyScale;
@@ -1930,9 +1937,9 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKiloher
 // VelMorvelRvb_Jensen_C12K rises about 0.6 dB per kHz at 2.5 kHz, and above 130 Hz it also lies
 // within 0.016 dB of its six sections' response, which itself rises 0.69 dB from 2 to 3 kHz (0.68 per
 // kHz at 2.5 kHz). Read over that kilohertz, a curve that keeps the response rises at least
-// 0.69 - 2 x 0.016 dB, more than 0.6 to one decimal (below 0.65). The response, stated to
-// the thousandth and held by the agreement counts, is kept; its data file bounds the rate near 2.5 kHz
-// to 0.5..0.7 dB per kHz, a loose bound on "about 0.6" that leaves the response room.
+// 0.69 - 2 x 0.016 dB, more than 0.6 to one decimal (below 0.65). The response, which the curve
+// follows to the thousandth and which its agreement counts hold, is kept; its data file bounds the
+// rate near 2.5 kHz to 0.5..0.7 dB per kHz, a loose bound around 0.6 that leaves the response room.
 TEST(ImpedanceCurveData, VelMorvelRvb_Jensen_C12KRisesNearTwoAndAHalfKilohertzAsItsResponseDoes) {
     const std::vector<double> response = impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K");
     ASSERT_EQ(response.size(), kImpedanceCurveLength);
@@ -1999,18 +2006,18 @@ TEST(ImpedanceCurveData, ASlopeBelowThePreviousHoldsOnlyWhereTheRiseSlows) {
     }
 }
 
-// Two curves stated to belong to the 44,100 Hz form of their model: the same cascade built for
-// 48,000 Hz departs from the stored values by the stated largest difference, near the stated
-// frequency.
-TEST(ImpedanceCurveData, TheModelBuiltAt48000DepartsAsStated) {
+// Two curves that hold the response of their model's 44,100 Hz form: the same cascade built for
+// 48,000 Hz moves its top octave, so it lies off the stored values by a largest difference (to
+// hundredths) that falls in a known band of the top of the axis.
+TEST(ImpedanceCurveData, TheModelBuiltAt48000LiesOffTheCurveNearTheTop) {
     struct Case {
         const char* curve;
         double largestDb; // to hundredths
         ElementRange near;
     };
     const Case cases[] = {
-        {"VoxAC30_Celestion_Greenback", 0.50, {19900, 19979}}, // "by up to 0.50 dB near 20,000 Hz"
-        {"Mar412G1265", 0.22, {17780, 18080}},                  // "by up to 0.22 dB near 17.9 kHz"
+        {"VoxAC30_Celestion_Greenback", 0.50, {19900, 19979}}, // 0.50 dB, near 20,000 Hz
+        {"Mar412G1265", 0.22, {17780, 18080}},                  // 0.22 dB, near 17.9 kHz
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.curve);
@@ -2058,7 +2065,7 @@ TEST(ImpedanceCurveData, DorrickTV115IsFlatterThanEveryCurveButTheThreeAllZeroOn
     EXPECT_EQ(flatter.count("None"), 1u);
 }
 
-// "Flat stretches lengthen towards the top": on PellumIV_CelestionTypeA's final rise (element 394
+// PellumIV_CelestionTypeA's flat stretches lengthen towards the top: on its final rise (element 394
 // up) the runs of equal values grow from octave to octave above 400 Hz, both the longest run of each
 // octave and their mean length, up to the 56 elements of 7.38 dB in the top one. No key of the data
 // files holds a trend over octaves, so it is checked here.
@@ -2112,8 +2119,9 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
 }
 
 // From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level
-// before the new level holds, on its rises and on its falls; no count key of the data files says
-// "at most twice", and a stated count would steer the generator, so the curve is checked here.
+// before the new level holds, on its rises and on its falls; no key of the data files bounds the
+// back-steps per level, and a count written there would steer the generator, so the curve is
+// checked here.
 TEST(ImpedanceCurveData, Marshall_JCM800_1960AFallsBackOnceOrTwiceBeforeEachLevelHolds) {
     const ImpedanceCurve& curve = getImpedanceCurve("Marshall_JCM800_1960A");
     std::vector<int> values(curve.size());
@@ -2139,7 +2147,7 @@ TEST(ImpedanceCurveData, Marshall_JCM800_1960AFallsBackOnceOrTwiceBeforeEachLeve
 // On its rises from 395 Hz to 11,744.6 Hz the 2x12 Jubilee curve often alternates at a change of
 // level, mostly by a single back-step of one element just after the new hundredth is first reached
 // (the 18 strictly alternating elements beside the 2.5 kHz hump are the exception). No key of the
-// data files says "mostly one element back, right after the step", so it is checked here.
+// data files holds where a back-step falls after a new level, so it is checked here.
 TEST(ImpedanceCurveData, Msh_Jubilee_Slant_Celestion_G12VintageMostlyStepsBackOnceRightAfterANewLevel) {
     const ImpedanceCurve& curve = getImpedanceCurve("Msh_Jubilee_Slant_Celestion_G12Vintage");
     std::vector<int> values(curve.size());
@@ -2161,7 +2169,7 @@ TEST(ImpedanceCurveData, Msh_Jubilee_Slant_Celestion_G12VintageMostlyStepsBackOn
 // new level holds before the next one is first reached lengthens with frequency, to 659 elements of
 // 5.38 dB near 19 kHz. Single stretches vary (near 2.7 kHz they run 13 to 20 elements, as the
 // alternations fall where the response crosses its hundredths), so the trend is held on the median
-// stretch of each octave; "about 16 near 2.7 kHz" leaves its stretch open and is not checked.
+// stretch of each octave, and near 2.7 kHz only the mean stretch, about 16 elements, is held.
 TEST(ImpedanceCurveData, VelMorvelRvbBVCream_g12neoSettledStretchesLengthenWithFrequency) {
     const ImpedanceCurve& curve = getImpedanceCurve("VelMorvelRvbBVCream_g12neo");
     std::vector<int> values(curve.size());
@@ -2172,8 +2180,8 @@ TEST(ImpedanceCurveData, VelMorvelRvbBVCream_g12neoSettledStretchesLengthenWithF
     const auto hertz = [](std::size_t element) { return 20.0 + static_cast<double>(element) * 19980.0 / 19979.0; };
     std::map<int, std::vector<std::size_t>> byOctave; // octave above 700 Hz -> settled stretches
     std::size_t lastStretch = 0;
-    // "About 16 entries near 2.7 kHz": the mean settled stretch of the levels first reached in the
-    // third octave centred on 2.7 kHz, to one entry either way.
+    // About 16 elements near 2.7 kHz: the mean settled stretch of the levels first reached in the
+    // third octave centred on 2.7 kHz, to one element either way.
     const double nearFrom = 2700.0 / std::pow(2.0, 1.0 / 6.0);
     const double nearTo = 2700.0 * std::pow(2.0, 1.0 / 6.0);
     std::size_t nearSum = 0;
