@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
@@ -226,42 +227,22 @@ struct StatedSection {
 // few elements near a midpoint the other way (VelDorrickGB: elements 4, 6 and 578), so agreement is
 // counted against these. Each section is (b0 + b1·z^-1 + b2·z^-2) / (1 + a1·z^-1 + a2·z^-2), in
 // processing order.
-struct CoefficientSection {
-    double b0, b1, b2, a1, a2;
-};
 struct TenDigitCascade {
     const char* model;
-    CoefficientSection sections[3];
+    impedance::TransferSection sections[3];
 };
-constexpr TenDigitCascade kTenDigitCascades[] = {
+const TenDigitCascade kTenDigitCascades[] = {
     {"VelDorrickGB",
      {{1.581548830, -2.178778186, 0.6840773669, -0.3547045812, 0.0},
       {1.0, -1.992823712, 0.9929463323, -1.995657087, 0.9957772301},
       {1.0, 0.9998314140, 0.0, 0.1497519452, -0.8499161668}}},
 };
 
-// |H(e^{jω})|² of a cascade of coefficient sections, summed as chainCurveResponseDb sums it.
+// The cascade's response, worked as every other section chain's (gain 1).
 std::vector<double> tenDigitCascadeResponseDb(const TenDigitCascade& cascade, double frequencyScale, bool wholeHertz) {
-    constexpr double kTwoPi = 6.283185307179586;
-    std::vector<double> db(kImpedanceCurveLength);
-    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
-        const double hz = wholeHertz ? 20.0 + static_cast<double>(i) : curveElementFrequencyHz(i);
-        const double omega = kTwoPi * (frequencyScale * hz) / 44100.0;
-        const double c1 = std::cos(omega);
-        const double s1 = std::sin(omega);
-        const double c2 = std::cos(2.0 * omega);
-        const double s2 = std::sin(2.0 * omega);
-        double power = 1.0;
-        for (const CoefficientSection& t : cascade.sections) {
-            const double nRe = t.b0 + t.b1 * c1 + t.b2 * c2;
-            const double nIm = t.b1 * s1 + t.b2 * s2;
-            const double dRe = 1.0 + t.a1 * c1 + t.a2 * c2;
-            const double dIm = t.a1 * s1 + t.a2 * s2;
-            power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
-        }
-        db[i] = 10.0 * std::log10(power);
-    }
-    return db;
+    impedance::TransferChain chain;
+    chain.sections.assign(std::begin(cascade.sections), std::end(cascade.sections));
+    return chainCurveResponseDb(chain, frequencyScale, wholeHertz);
 }
 
 } // namespace
