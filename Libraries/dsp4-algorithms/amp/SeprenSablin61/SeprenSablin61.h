@@ -28,7 +28,7 @@ public:
 
 private:
     int oversampling_ = 3;
-    int blockSize_;
+    [[maybe_unused]] int blockSize_; // the block size it is built with; the sample form reads none of it
     OnePoleLpf channelLowPass_;
     OnePoleLag coupling_;
     OnePoleLag outputHighPass_;
