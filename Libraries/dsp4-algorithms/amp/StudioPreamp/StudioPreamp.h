@@ -17,7 +17,7 @@
 // mid and treble come through the amp interface; the rest of it logs "<setter> not implemented".
 //
 // Its units mix the stereo input to mono into getMixBuffer() and run process on it. Setters on
-// the unit's control path; processMono() on its audio thread, on exactly blockSize samples. Nothing
+// the unit's control path; process() on its audio thread, on at most blockSize samples. Nothing
 // is allocated after construction.
 class StudioPreamp : public StandardAmpAlgorithmInterface {
 public:
@@ -40,7 +40,7 @@ public:
     // silent until then).
     float getGain() const { return gain_; }
 
-    // blockSize samples the unit writes before processMono.
+    // blockSize samples the unit writes before process.
     float* getMixBuffer() { return mix_.data(); }
     // One block [first, last) into out; out may be the input.
     void process(const float* first, const float* last, float* out);

@@ -49,6 +49,9 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         work[static_cast<std::size_t>(i)] = first[i] * inputGain;
     }
     preamp.process(work.data(), work.data() + count, work.data());
+    // The output undoes the input gain as a product by its reciprocal, worked once a block. The input
+    // gain is fixed at 1, whose reciprocal is exact, so the product is the same
+    // bits as dividing each sample by the input gain.
     const float outputGain = 1.0f / inputGain;
 
     for (int i = 0; i < count; ++i) {

@@ -64,6 +64,9 @@ void SpaceEcho::process(const float* in, float* out) {
         wetBuffer[static_cast<std::size_t>(i)] = o * coloured + (1.0f - o) * y;
     }
     toneStack.process(wetBuffer.data(), wetBuffer.data());
+    // The input gain undone by a product with its reciprocal, worked once a block: the input gain
+    // is fixed at 1, whose reciprocal is exact, so this is the same bits as a
+    // division of each sample.
     const float outputGain = 1.0f / inputGain;
     for (int i = 0; i < count; ++i) {
         out[i] = (b.wet * wetBuffer[static_cast<std::size_t>(i)] + b.dry * work[static_cast<std::size_t>(i)]) *

@@ -198,7 +198,10 @@ void Greenbox10ClipStage::processOversampled(float* buffer) {
     driveFilter.step();
     // Each chunk of the up-filtered input: its feedback network output limited by the morphing
     // curve, taken from the input (the curves invert: the difference is the input plus the limited
-    // feedback), then the output swing limited, in place.
+    // feedback), then the output swing limited, in place. The difference goes back into the
+    // up-filtered buffer rather than into the network's buffer and is curved and decimated from
+    // there: each sample is written after its last read, so the values are the same bits as
+    // curving it in the network's buffer, and the decimation reads the buffer the filter ran over.
     upDown.filterAround(up, size, [&](float* chunk, int samples) {
         float* limited = work + (chunk - up);
         // 64 samples a part: the curves of one part overlap the network's next part.

@@ -10,6 +10,8 @@ namespace {
 
 constexpr float kLimitDb = 12.0f;
 
+// The smoothers' rate. A block size below 1 would divide by zero or less and leave the smoothers
+// an infinite or negative rate; such an equaliser processes nothing, so one sample stands in.
 float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
@@ -21,6 +23,7 @@ const TenBandEQ::BandTable TenBandEQ::kOctaveBands{
     0.0f, 1000.0f, 2.22f, 0.0f, 2000.0f, 2.51f, 0.0f, 4000.0f, 2.65f, 0.0f, 8000.0f, 1.98f, 0.0f, 16000.0f, 2.0f,
 };
 
+// A block size below 1 is kept as 0, so that no buffer is sized from a negative count.
 TenBandEQ::TenBandEQ(int blockSize, float sampleRate, const BandTable& table)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       overallGain(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)) {

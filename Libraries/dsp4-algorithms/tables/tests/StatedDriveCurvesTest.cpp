@@ -283,7 +283,7 @@ TEST(StatedDriveCurves, JRockettDude) {
         value("drive middle", 9.98, "-0.601733"),
         value("drive middle", -10.0, "0.601853"),
         value("drive middle", -20.0, "0.661599"),
-        // NobelsOdr1's clipping stage shares the drive pieces and states these of them.
+        // NobelsOdr1's clipping stage shares the drive pieces and holds these values of them too.
         value("drive middle", -2.0, "0.5001"),
         value("drive middle", -1.0, "0.4480"),
         value("drive middle", -0.5, "0.3806"),
@@ -346,8 +346,8 @@ TEST(StatedDriveCurves, NobelsOdr1) {
         value("upper", 1000.0, "-0.8746"),
         value("upper", 3000.0, "-0.9517"),
         // The output curve flattens to about +2.5368 and -2.5375 at the ends of its domain. Beyond it
-        // the upper row holds 2.5367544 and the lower one, JRockettDude's stated row, falls on by
-        // 1.23e-4 a unit (-2.5383 at -10): about that level, and JRockettDude's row as it states it.
+        // the upper row holds 2.5367544 and the lower one, JRockettDude's fixed row, falls on by
+        // 1.23e-4 a unit (-2.5383 at -10): about that level, and JRockettDude's row as its file fixes it.
         value("output", 3.294, "2.5368"),
         value("output", -3.294, "-2.5375"),
     });
