@@ -125,11 +125,11 @@ void AC30BrilliantPreamp::process(const float* first, float* out) {
     scaleBlockFunction(w, w, kInputPad, n);
     sampler_.getUpsampler().upsample(w, x, n, kOversampling);
     sampler_.getUpFilter()->process(x, x + count, x);
-    stage1_.processLanes(x, x + count, x);
+    stage1_.process(x, x + count, x);
     scaleBlockFunction(x, x, kAfterStage1, count);
     volume_.process(x);
     interStageLpf_.processBlock(x, x + count, x);
-    stage2_.processLanes(x, x + count, x);
+    stage2_.process(x, x + count, x);
     scaleBlockFunction(x, x, kAfterStage2, count);
     tone_.process(x);
     sampler_.getDownFilter()->process(x, x + count, x);
