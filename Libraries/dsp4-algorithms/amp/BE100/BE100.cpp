@@ -95,12 +95,12 @@ BE100Preamp::BE100Preamp(int blockSize, float sampleRate)
     sat_.setImmediate(0.0f, 1.0f);
 }
 
-void BE100Preamp::process(float* block) {
+void BE100Preamp::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;
     const int count = kOversampling * n;
     float* a = a_.data();
     float* b = b_.data();
-    Upsampler().upsample(block, a, n, kOversampling);
+    Upsampler().upsample(first, a, n, kOversampling);
     stages_[0].processWithEnds(a, a + count, b);
     inputHighPass_.processInPlace(b, count);
     for (int i = 0; i < count; ++i) {
@@ -160,7 +160,7 @@ void BE100Preamp::process(float* block) {
     });
     coupling2_.processHighPass(a, a + count, a);
     voice_.process(a);
-    Downsampler().downsample(a, block, n, kOversampling);
+    Downsampler().downsample(a, out, n, kOversampling);
 }
 
 void BE100Preamp::setGain(float value, bool immediate) {
@@ -211,24 +211,24 @@ BE100PowerAmp::BE100PowerAmp(int blockSize, float sampleRate)
     presence_.snapGains();
 }
 
-void BE100PowerAmp::process(float* block) {
+void BE100PowerAmp::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
     const int n = blockSize_;
     float* w = over_.data();
     for (int i = 0; i < n; ++i) {
-        block[i] = presence_.process(block[i]);
+        out[i] = presence_.process(first[i]);
     }
     // A master volume far out of range (beyond about 1e37) carries the signal past the largest
     // float on its way in; the presence splitters then hold an infinity or a NaN, which the last
     // sample of the block shows, and the cascades and tubes behind them would turn it into a
     // constant for good. The stage starts again from rest and the block is silence, so that it plays
     // once the master is back; a finite block is left as it is.
-    if (n > 0 && !std::isfinite(block[n - 1])) {
+    if (n > 0 && !std::isfinite(out[n - 1])) {
         reset();
-        std::fill(block, block + n, 0.0f);
+        std::fill(out, out + n, 0.0f);
     }
     // Neither cascade is inside the feedback loop: the held samples run through them chunk by
     // chunk around it, the last of every three kept.
-    Upsampler().upsample(block, w, n, kOversampling);
+    Upsampler().upsample(out, w, n, kOversampling);
     UpDownSampler::filterAround(inFilter_, outFilter_, w, kOversampling * n, [this](float* c, int count) {
         float feedback = feedback_;
         for (int j = 0; j < count; ++j) {
@@ -238,8 +238,8 @@ void BE100PowerAmp::process(float* block) {
         }
         feedback_ = feedback;
     });
-    Downsampler().downsample(w + kOversampling - 1, block, n, kOversampling);
-    dcBlocker_.processHighPass(block, block + n, block);
+    Downsampler().downsample(w + kOversampling - 1, out, n, kOversampling);
+    dcBlocker_.processHighPass(out, out + n, out);
 }
 
 void BE100PowerAmp::setPresence(float value) {
@@ -344,7 +344,7 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
     for (int i = 0; i < n; ++i) {
         w[i] = inputLevel_ * first[i];
     }
-    preamp_.process(w);
+    preamp_.process(w, w + n, w);
     toneStack_.processBlock(w, w + n, w);
     // One master step per sample; while the master rests its step would leave the value as it is, so
     // the resting value is used without stepping.
@@ -361,7 +361,7 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
     for (int i = 0; i < n; ++i) {
         w[i] *= BE100::kPowerAmpInput;
     }
-    powerAmp_.process(w);
+    powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
     // The trim into the output with the inversion: x * -k is -(x * k) exactly.
     scaleBlockFunction(out, w, -BE100::kOutputTrim, n);

@@ -58,8 +58,8 @@ private:
 class BE100Preamp {
 public:
     BE100Preamp(int blockSize, float sampleRate);
-    // blockSize samples in place.
-    void process(float* block);
+    // One block: [first, last) (blockSize samples) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
     void setGain(float value, bool immediate);
     void setHBE(bool on) { on ? hbe_.setTargets(0.0f, 1.0f) : hbe_.setTargets(1.0f, 0.0f); }
     void setFat(bool on) { on ? fat_.setTargets(0.0f, 1.0f) : fat_.setTargets(1.0f, 0.0f); }
@@ -108,7 +108,9 @@ private:
 class BE100PowerAmp {
 public:
     BE100PowerAmp(int blockSize, float sampleRate);
-    void process(float* block);
+    // One block: [first, last) (blockSize samples) into out; the amp runs it in place (out equal
+    // to first), and a separate out works alike.
+    void process(const float* first, const float* last, float* out);
     void setPresence(float value);
     void reset();
 
