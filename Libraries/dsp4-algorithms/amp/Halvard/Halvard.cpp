@@ -76,32 +76,29 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
     }
     float* p = path1_.data();
     float* q = path2_.data();
-    Upsampler().upsample(block, p, n, kOversampling);
-    // Every stage between the two cascades takes its samples one after another, so they run chunk
-    // by chunk between the anti-imaging cascade of each chunk and the anti-aliasing cascade of the
-    // chunk before. The normal path goes through q, the fat path (fed from the high-passed samples
-    // 10^0.365 hotter) stays in p, and the blend weighs them back into p.
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, p, kOversampling * n, [this, p, q](float* c, int samples) {
-        float* const end = c + samples;
-        float* const d = q + (c - p);
-        float* const dEnd = d + samples;
-        highPass_.process(c, end, c);
-        stage1_.processWithEnds(c, end, d);
-        dcBlocker1_.processHighPass(d, dEnd, d);
-        for (int i = 0; i < samples; ++i) {
-            c[i] = c[i] * 2.3173947f; // 10^0.365
-        }
-        stage2_.processWithEnds(c, end, c);
-        dcBlocker2_.processHighPass(c, end, c);
-        // The blend, the volume and 10^0.075, one product after another.
-        for (int i = 0; i < samples; ++i) {
-            blend_.advance();
-            c[i] = (blend_.getA() * d[i] + blend_.getB() * c[i]) * gain_.process() * 1.1885022f;
-        }
-        lowShelf_.process(c, end, c);
-        stage3_.processWithEnds(c, end, c);
-    });
-    Downsampler().downsample(p, block, n, kOversampling);
+    float* const end = p + kOversampling * n;
+    float* const qEnd = q + kOversampling * n;
+    upsample3x(block, block + n, p);
+    processSosCascade5(antiImaging_, p, end, p);
+    // The normal path goes through q, the fat path (fed from the high-passed samples 10^0.365
+    // hotter) stays in p, and the blend weighs them back into p.
+    highPass_.process(p, end, p);
+    stage1_.processWithEnds(p, end, q);
+    dcBlocker1_.processHighPass(q, qEnd, q);
+    for (float* c = p; c != end; ++c) {
+        *c = *c * 2.3173947f; // 10^0.365
+    }
+    stage2_.processWithEnds(p, end, p);
+    dcBlocker2_.processHighPass(p, end, p);
+    // The blend, the volume and 10^0.075, one product after another.
+    for (int i = 0; i < kOversampling * n; ++i) {
+        blend_.advance();
+        p[i] = (blend_.getA() * q[i] + blend_.getB() * p[i]) * gain_.process() * 1.1885022f;
+    }
+    lowShelf_.process(p, end, p);
+    stage3_.processWithEnds(p, end, p);
+    processSosCascade5(antiAliasing_, p, end, p);
+    downsample3x(p, end, block);
     dcBlockerBase_.processHighPass(block, block + n, out);
 }
 

@@ -65,10 +65,27 @@ std::size_t lineSize(float samples) {
     return samples > 0.0f ? static_cast<std::size_t>(samples) : 0;
 }
 
+// The first N entries of a caller's vector, 0 where it has fewer.
+template <std::size_t N> std::array<float, N> firstEntries(const std::vector<float>& values) {
+    std::array<float, N> entries{};
+    std::copy_n(values.begin(), std::min(values.size(), N), entries.begin());
+    return entries;
+}
+
+template <std::size_t N> std::vector<float> entriesOf(const std::array<float, N>& values) {
+    return std::vector<float>(values.begin(), values.end());
+}
+
 ModulatedDelayVoice makeStage(float sampleRate, float blockSize, float g, float maxDelaySamples) {
     const ModulatedDelayVoice::InnerSection inner{-g, maxDelaySamples, maxDelaySamples, false, false};
     return ModulatedDelayVoice(sampleRate, static_cast<int>(blockSize), g, inner, maxDelaySamples, maxDelaySamples,
                                false, false);
+}
+
+// Input all-pass i of the chain: its delay from the table, coefficient 0.7, room for 600 samples.
+ModulatedDelay inputAllpassOf(float sampleRate, float blockSize, std::size_t i) {
+    return ModulatedDelay(sampleRate, static_cast<int>(blockSize), kInputAllpassGain, kInputAllpassDelays[i],
+                          kInputAllpassMax, false, false);
 }
 
 } // namespace
@@ -78,10 +95,10 @@ BVReverbEngine::BVReverbEngine(
     float dampingCoefficient, float decay, float highShelfFreq, float highShelfGaindB, float lowShelfFreq,
     float lowShelfGaindB, bool inputDiffusionEnabled, bool outerDampingEnabled, float outerDampingCoefficient,
     bool innerDampingEnabled, float innerDampingCoefficient, bool outerModEnabled, float outerModRangeMs,
-    float outerModDepth, float outerRatePercent, const std::array<float, 4>& outerRates, bool innerModEnabled,
-    float innerModRangeMs, float innerModDepth, float innerRatePercent, const std::array<float, 4>& innerRates,
+    float outerModDepth, float outerRatePercent, const std::vector<float>& outerRates, bool innerModEnabled,
+    float innerModRangeMs, float innerModDepth, float innerRatePercent, const std::vector<float>& innerRates,
     float tankSizeMs, float tankSizePercent, float lineSizeMs, float lineSizePercent,
-    const std::array<float, 8>& tankRatios, const std::array<float, 4>& lineRatios, float maxDelayMs,
+    const std::vector<float>& tankRatios, const std::vector<float>& lineRatios, float maxDelayMs,
     float wetLeveldB, float mix, float lfoAmplitude, float lfoOffset)
     : BVReverbEngine(sampleRate, blockSize,
                      BVReverbVoicing{tapMode,
@@ -103,18 +120,18 @@ BVReverbEngine::BVReverbEngine(
                                      outerModRangeMs,
                                      outerModDepth,
                                      outerRatePercent,
-                                     outerRates,
+                                     firstEntries<4>(outerRates),
                                      innerModEnabled,
                                      innerModRangeMs,
                                      innerModDepth,
                                      innerRatePercent,
-                                     innerRates,
+                                     firstEntries<4>(innerRates),
                                      tankSizeMs,
                                      tankSizePercent,
                                      lineSizeMs,
                                      lineSizePercent,
-                                     tankRatios,
-                                     lineRatios,
+                                     firstEntries<8>(tankRatios),
+                                     firstEntries<4>(lineRatios),
                                      maxDelayMs,
                                      wetLeveldB,
                                      mix,
@@ -129,9 +146,9 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       outerDampingEnabled(v.outerDampingEnabled), outerDampingCoefficient(v.outerDampingCoefficient),
       innerDampingEnabled(v.innerDampingEnabled), innerDampingCoefficient(v.innerDampingCoefficient),
       outerModEnabled(v.outerModEnabled), outerModRangeMs(v.outerModRangeMs), outerModDepth(v.outerModDepth),
-      outerRateScale(v.outerRatePercent / 100.0f), outerRates(v.outerRatesHz), innerModEnabled(v.innerModEnabled),
+      outerRateScale(v.outerRatePercent / 100.0f), outerRates(entriesOf(v.outerRatesHz)), innerModEnabled(v.innerModEnabled),
       innerModRangeMs(v.innerModRangeMs), innerModDepth(v.innerModDepth), innerRateScale(v.innerRatePercent / 100.0f),
-      innerRates(v.innerRatesHz), inputDiffusionEnabled(v.inputDiffusionEnabled), decay(v.decay),
+      innerRates(entriesOf(v.innerRatesHz)), inputDiffusionEnabled(v.inputDiffusionEnabled), decay(v.decay),
       tankSizeMs(v.tankSizeMs), tankSizeSamples(msToSamples(v.tankSizeMs, sampleRate)),
       tankSizePercent(v.tankSizePercent), lineSizeMs(v.lineSizeMs),
       lineSizeSamples(msToSamples(v.lineSizeMs, sampleRate)), lineSizePercent(v.lineSizePercent),
@@ -141,6 +158,10 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
             FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
             FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
             FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear)},
+      stages{makeStage(sampleRate, blockSize, diffusion, maxDelaySamples),
+             makeStage(sampleRate, blockSize, diffusion, maxDelaySamples),
+             makeStage(sampleRate, blockSize, diffusion, maxDelaySamples),
+             makeStage(sampleRate, blockSize, diffusion, maxDelaySamples)},
       dampLowpass{OnePoleLpf(1000.0f, sampleRate), OnePoleLpf(1000.0f, sampleRate), OnePoleLpf(1000.0f, sampleRate),
                   OnePoleLpf(1000.0f, sampleRate)},
       highCut{ReverbShelf(0.0f, -6.0f, 8000.0f, sampleRate), ReverbShelf(0.0f, -6.0f, 8000.0f, sampleRate),
@@ -152,17 +173,12 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       outLowShelf{BqLowShelf(v.lowShelfGainDb, v.lowShelfFreqHz, kShelfQ, sampleRate),
                   BqLowShelf(v.lowShelfGainDb, v.lowShelfFreqHz, kShelfQ, sampleRate)},
       dryGain(TimeConstantSec{kMixSmoothingSec}, sampleRate), wetGain(TimeConstantSec{kMixSmoothingSec}, sampleRate),
-      wetLevel(std::pow(10.0f, v.wetLevelDb / 20.0f)), mixTaper("t20"), tankRatios(v.tankRatios),
-      lineRatios(v.lineRatios) {
-    stages.reserve(4);
-    for (int i = 0; i < 4; ++i) {
-        stages.push_back(makeStage(sampleRate, this->blockSize, diffusion, maxDelaySamples));
-    }
-    inputAllpass.reserve(kInputAllpassDelays.size());
-    for (float d : kInputAllpassDelays) {
-        inputAllpass.emplace_back(sampleRate, static_cast<int>(this->blockSize), kInputAllpassGain, d, kInputAllpassMax,
-                                  false, false);
-    }
+      wetLevel(std::pow(10.0f, v.wetLevelDb / 20.0f)), mixTaper("t20"),
+      inputAllpass{inputAllpassOf(sampleRate, blockSize, 0), inputAllpassOf(sampleRate, blockSize, 1),
+                   inputAllpassOf(sampleRate, blockSize, 2), inputAllpassOf(sampleRate, blockSize, 3),
+                   inputAllpassOf(sampleRate, blockSize, 4), inputAllpassOf(sampleRate, blockSize, 5)},
+      tankRatios(entriesOf(v.tankRatios)),
+      lineRatios(entriesOf(v.lineRatios)) {
     tapLanes = fourlinetaps::lanesExact(lines);
     runsFit =
         std::all_of(lines.begin(), lines.end(), [](const FractionalDelay& line) { return linear_tap_run::fits(line); });
@@ -250,6 +266,9 @@ float BVReverbEngine::tankStep(float x) {
         if (i < 3) {
             s = decay * lines[i].process(v, lineLength[i]) + x;
         } else {
+            // The fourth line only takes the stage's output here: a process call would write the
+            // same sample and read one nothing uses (the loop reads it at the next sample's start,
+            // where a length past its end is reported).
             lines[3].write(v);
         }
     }
@@ -542,21 +561,21 @@ void BVReverbEngine::setDampingFreq(float hz) {
 }
 
 void BVReverbEngine::setTankRatios(const std::array<float, 8>& ratios) {
-    tankRatios = ratios;
+    tankRatios.assign(ratios.begin(), ratios.end());
     if (tankSizeMs > 0.0f && tankSizeMs <= maxDelayMs) {
         applyStageDelays();
     }
 }
 
 void BVReverbEngine::setLineRatios(const std::array<float, 4>& ratios) {
-    lineRatios = ratios;
+    lineRatios.assign(ratios.begin(), ratios.end());
     if (lineSizeMs > 0.0f && lineSizeMs <= maxDelayMs) {
         applyLineLengths();
     }
 }
 
 void BVReverbEngine::setOuterRates(const std::array<float, 4>& ratesHz) {
-    outerRates = ratesHz;
+    outerRates.assign(ratesHz.begin(), ratesHz.end());
     // The stage's rate setter moves both oscillators: the inner one is set again after it.
     for (std::size_t i = 0; i < stages.size(); ++i) {
         stages[i].setRate(outerRates[i] * outerRateScale);
@@ -565,7 +584,7 @@ void BVReverbEngine::setOuterRates(const std::array<float, 4>& ratesHz) {
 }
 
 void BVReverbEngine::setInnerRates(const std::array<float, 4>& ratesHz) {
-    innerRates = ratesHz;
+    innerRates.assign(ratesHz.begin(), ratesHz.end());
     for (std::size_t i = 0; i < stages.size(); ++i) {
         stages[i].setInnerRate(innerRates[i] * innerRateScale);
     }

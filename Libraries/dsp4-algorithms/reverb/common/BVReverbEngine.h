@@ -74,16 +74,18 @@ struct BVReverbVoicing {
 class BVReverbEngine {
 public:
     BVReverbEngine(float sampleRate, float blockSize, const BVReverbVoicing& voicing);
-    // The same voicing given value by value, in the order of BVReverbVoicing's fields.
+    // The same voicing given value by value, in the order of BVReverbVoicing's fields. The rate and
+    // ratio vectors are copied; a short one leaves its missing entries at 0 and a long one's extra
+    // entries are not read.
     BVReverbEngine(float sampleRate, float blockSize, int tapMode, int dampingMode, float preDelayMs, float diffusion,
                    float dampingCoefficient, float decay, float highShelfFreq, float highShelfGaindB, float lowShelfFreq,
                    float lowShelfGaindB, bool inputDiffusionEnabled, bool outerDampingEnabled,
                    float outerDampingCoefficient, bool innerDampingEnabled, float innerDampingCoefficient,
                    bool outerModEnabled, float outerModRangeMs, float outerModDepth, float outerRatePercent,
-                   const std::array<float, 4>& outerRates, bool innerModEnabled, float innerModRangeMs,
-                   float innerModDepth, float innerRatePercent, const std::array<float, 4>& innerRates,
+                   const std::vector<float>& outerRates, bool innerModEnabled, float innerModRangeMs,
+                   float innerModDepth, float innerRatePercent, const std::vector<float>& innerRates,
                    float tankSizeMs, float tankSizePercent, float lineSizeMs, float lineSizePercent,
-                   const std::array<float, 8>& tankRatios, const std::array<float, 4>& lineRatios, float maxDelayMs,
+                   const std::vector<float>& tankRatios, const std::vector<float>& lineRatios, float maxDelayMs,
                    float wetLeveldB, float mix, float lfoAmplitude, float lfoOffset);
 
     // The tank is fed (inL + inR) / 2; each input is its side's dry signal.
@@ -228,12 +230,12 @@ private:
     float outerModRangeMs;
     float outerModDepth;
     float outerRateScale;
-    std::array<float, 4> outerRates;
+    std::vector<float> outerRates; // four, one a stage (Hz)
     bool innerModEnabled;
     float innerModRangeMs;
     float innerModDepth;
     float innerRateScale;
-    std::array<float, 4> innerRates;
+    std::vector<float> innerRates; // four
     bool inputDiffusionEnabled;
     float decay;
     float tankSizeMs;
@@ -246,11 +248,9 @@ private:
     std::array<float, 16> tapPosition{};
     std::array<float, 16> tapFactor;
     float tapInputGain;
-    std::array<float, 4> stageOuterDelay{};
-    std::array<float, 4> stageInnerDelay{};
     FractionalDelay preDelayLine;
     std::array<FractionalDelay, 4> lines;
-    std::vector<ModulatedDelayVoice> stages;
+    std::array<ModulatedDelayVoice, 4> stages;
     std::array<OnePoleLpf, 4> dampLowpass;
     std::array<ReverbShelf, 4> highCut;
     std::array<ReverbShelf, 4> lowCut;
@@ -260,9 +260,13 @@ private:
     SmoothedValue wetGain;
     float wetLevel;
     StandardTaper mixTaper;
-    std::vector<ModulatedDelay> inputAllpass;
-    std::array<float, 8> tankRatios;
-    std::array<float, 4> lineRatios;
+    std::array<ModulatedDelay, 6> inputAllpass;
+    std::vector<float> tankRatios; // eight: per stage the outer, then the inner delay ratio
+    std::vector<float> lineRatios; // four
+    // The delays the tank settings last gave each stage (samples), outer and inner: a stage keeps
+    // them only as its lines' read positions, and the getters report them from here.
+    std::array<float, 4> stageOuterDelay{};
+    std::array<float, 4> stageInnerDelay{};
     bool tapLanes = false; // the output taps read in vector lanes (fourlinetaps)
     bool runsFit = false;  // every line takes linear_tap_run reads
     // The block forms' stretch buffers: the tank inputs, the stage signal, the shelved sides.

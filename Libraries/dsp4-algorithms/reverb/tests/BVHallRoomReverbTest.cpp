@@ -207,14 +207,18 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
 TEST(BVReverbEngine, TheValueByValueConstructorBuildsTheRecordsEngine) {
     const BVReverbVoicing v = bvvoicing::largeHall();
     BVReverbEngine fromRecord(kRate, kBlock, v);
-    BVReverbEngine fromValues(kRate, kBlock, v.tapMode, v.dampingMode, v.preDelayMs, v.diffusion, v.dampingCoefficient,
+    const auto vec = [](const auto& values) { return std::vector<float>(values.begin(), values.end()); };
+    const auto fromValuesWith = [&](const std::vector<float>& lineRatios) {
+        return BVReverbEngine(kRate, kBlock, v.tapMode, v.dampingMode, v.preDelayMs, v.diffusion, v.dampingCoefficient,
                               v.decay, v.highShelfFreqHz, v.highShelfGainDb, v.lowShelfFreqHz, v.lowShelfGainDb,
                               v.inputDiffusionEnabled, v.outerDampingEnabled, v.outerDampingCoefficient,
                               v.innerDampingEnabled, v.innerDampingCoefficient, v.outerModEnabled, v.outerModRangeMs,
-                              v.outerModDepth, v.outerRatePercent, v.outerRatesHz, v.innerModEnabled,
-                              v.innerModRangeMs, v.innerModDepth, v.innerRatePercent, v.innerRatesHz, v.tankSizeMs,
-                              v.tankSizePercent, v.lineSizeMs, v.lineSizePercent, v.tankRatios, v.lineRatios,
+                              v.outerModDepth, v.outerRatePercent, vec(v.outerRatesHz), v.innerModEnabled,
+                              v.innerModRangeMs, v.innerModDepth, v.innerRatePercent, vec(v.innerRatesHz), v.tankSizeMs,
+                              v.tankSizePercent, v.lineSizeMs, v.lineSizePercent, vec(v.tankRatios), lineRatios,
                               v.maxDelayMs, v.wetLevelDb, v.mix, v.lfoAmplitude, v.lfoOffset);
+    };
+    BVReverbEngine fromValues = fromValuesWith(vec(v.lineRatios));
     for (int i = 0; i < 6000; ++i) {
         const float x = i % 997 == 0 ? 1.0f : 0.0f;
         float a[2];
@@ -225,6 +229,14 @@ TEST(BVReverbEngine, TheValueByValueConstructorBuildsTheRecordsEngine) {
         ASSERT_EQ(a[1], b[1]) << i;
     }
     EXPECT_EQ(fromValues.getTapPosition(15), fromRecord.getTapPosition(15));
+
+    // A ratio vector shorter than the lines leaves the missing lines at length 0 (nothing is read
+    // past its end); one longer has its extra entries left unread.
+    const BVReverbEngine shortRatios = fromValuesWith({v.lineRatios[0], v.lineRatios[1], v.lineRatios[2]});
+    EXPECT_EQ(shortRatios.getLineLength(2), fromRecord.getLineLength(2));
+    EXPECT_EQ(shortRatios.getLineLength(3), 0.0f);
+    const BVReverbEngine longRatios = fromValuesWith({v.lineRatios[0], v.lineRatios[1], v.lineRatios[2], v.lineRatios[3], 9.0f});
+    EXPECT_EQ(longRatios.getLineLength(3), fromRecord.getLineLength(3));
 }
 
 TEST(BVReverbEngine, TheMixLawIsFlatFromTheKneeAndFollowsT20Below) {
