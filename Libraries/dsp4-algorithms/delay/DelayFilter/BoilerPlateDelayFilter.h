@@ -24,11 +24,11 @@ public:
     void setLevel(float dB, bool immediate);
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
-    // The sweep and the resonance take the value alone: neither glides. The setters are the wrapper's and take
-    // the value alone: it applies at once either way, so an init flag beside it would be ignored, and the
-    // unit's handler passes the value alone.
-    void setFrequency(float x);
-    float setResonance(float x); // returns the damping
+    // The sweep and the resonance take the unit's init flag like the other controls, but neither glides: the
+    // core holds no ramp for either, so a value applies at once whatever the flag says, and the flag is not
+    // passed on.
+    void setFrequency(float x, bool immediate);
+    float setResonance(float x, bool immediate); // returns the damping
     void setDelayTimeSeamless(float seconds) { setDelayTime(seconds, true); }
 
     const StereoFilter& getCore() const { return core; }

@@ -70,7 +70,7 @@ public:
     float getFeedbackLimit() const { return static_cast<const Echo&>(*this).feedbackLimit; }
 
     static float timeFor(float t, float wowFlutter, const Step& s) {
-        return t + wowFlutter * (s.drift + s.flutter * 0.5f * t - 0.05f * s.slowEvent + 0.002f * s.glitch);
+        return t + wowFlutter * (s.drift + s.flutter * t * 0.5f - 0.05f * s.slowEvent + 0.002f * s.glitch);
     }
 
 protected:

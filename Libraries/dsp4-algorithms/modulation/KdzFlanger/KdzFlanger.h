@@ -67,7 +67,8 @@ private:
     CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
-    // One of the unit's members, built with it; the block code reads no taper.
-    [[maybe_unused]] StandardTaper taper{"t10r"};
     std::vector<float> work;
+    // A "t10r" taper the flanger is built with; no step reads it (the setters map the knobs linearly
+    // and the block code works on the smoothed values), so it sits after the block's own state.
+    [[maybe_unused]] StandardTaper taper{"t10r"};
 };

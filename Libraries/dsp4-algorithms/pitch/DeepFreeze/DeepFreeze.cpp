@@ -109,17 +109,16 @@ void DeepFreeze::setFreezeMode(int mode) {
 
 // In the automatic mode the bands hold on a capture and follow the live partials once released;
 // in modes 0 and 1 a capture takes the live partials into the held ones (decaying in mode 1).
-// The engine's own names: capture(true) and update(true) capture with frequency locking,
-// setHoldFixed is its capture flag, clearHeld clears every held level, setHoldEnabled and
+// The engine's own names: update(true) is its plain capture and capture(true) its gliding one,
+// both with frequency locking; setHoldFixed is its capture flag, clearHeld clears every held level, setHoldEnabled and
 // setDecayMode are its automatic and decaying capture, setDecayFactor its section decay, and
 // processDeepFreeze its output sum.
-void DeepFreeze::capture() {
-    if (freezeMode == 2) {
-        bank.capture(true);
-    } else {
-        bank.update(true);
-    }
-}
+//
+// The capture follows the path setFreeze chose, not the stored mode: a mode change takes effect at
+// the next freeze change, so a capture pending on the direct path stays a plain one.
+void DeepFreeze::capture() { bank.update(true); }
+
+void DeepFreeze::captureGlide() { bank.capture(true); }
 
 // The state machine reads a trigger as any value up to 1 and "Off" as 2, the algorithm's own
 // machine. The unit alone would have a value outside 0..2 do nothing in the standard mode and
@@ -241,7 +240,7 @@ float DeepFreeze::processAutomatic(float x) {
         if (glide <= instantGlide) {
             bank.setHoldFixed(true, true);
         } else {
-            capture(); // the held bands glide to the new partials over the glide time
+            captureGlide();
             waiting = false;
             recapturing = true;
             cRising = false;

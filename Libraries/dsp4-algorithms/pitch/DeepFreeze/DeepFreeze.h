@@ -50,8 +50,12 @@ public:
     bool isFrozen() const { return frozen; }
 
 private:
-    // Every band holds its present partial, frequencies within 3 % locked to a stronger band's.
+    // Every band holds its present partial, frequencies within 3 % locked to a stronger band's: the
+    // plain capture of the direct and enveloped paths.
     void capture();
+    // The automatic path's re-capture a quarter second after a note: the held bands glide from the
+    // sound they hold to the new partials over the glide time.
+    void captureGlide();
     void applyGlide();
     float processEnveloped(float x);
     float processAutomatic(float x);
@@ -92,16 +96,6 @@ private:
     StandardTaper attackTaper;
     StandardTaper glideTaper;
     StandardTaper envelopeTaper;
-    // envelopeTaper.calc of the last position an envelope gave, kept while the envelope rests.
-    struct TaperMemo {
-        bool valid = false;
-        std::uint32_t positionBits = 0;
-        float value = 0.0f;
-    };
-    float envelopeGain(TaperMemo& memo, float position);
-    TaperMemo memoA;
-    TaperMemo memoC;
-    TaperMemo memoD;
     int freezeValue = 0;
     int previousFreeze = 0;
     // The per-sample path setFreeze chose: the direct or the automatic one, else (both false, as
@@ -112,4 +106,16 @@ private:
     bool armed = false;
     bool changed = false;
     bool firstCall = true;
+    // envelopeTaper.calc of the last position an envelope gave, kept while the envelope rests: the
+    // same bits as working the taper every sample. They follow the freeze's own state, which reads
+    // none of them.
+    struct TaperMemo {
+        bool valid = false;
+        std::uint32_t positionBits = 0;
+        float value = 0.0f;
+    };
+    float envelopeGain(TaperMemo& memo, float position);
+    TaperMemo memoA;
+    TaperMemo memoC;
+    TaperMemo memoD;
 };

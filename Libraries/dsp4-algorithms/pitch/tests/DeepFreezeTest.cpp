@@ -98,6 +98,41 @@ TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
     }
 }
 
+// The capture is the path's, not the stored mode's: a mode changed to automatic while a capture is
+// pending on the direct or enveloped path takes effect at the next freeze change, so the pending
+// capture stays a plain one and the held note and what follows it play as with no mode change.
+// Taking the automatic mode's gliding capture there instead holds the bands apart.
+TEST(DeepFreeze, APendingCaptureIsThePathsEvenAfterAModeChange) {
+    struct Case {
+        const char* path;
+        std::vector<int> freezes;
+    };
+    const Case cases[] = {{"direct, 0 -> 1", {1}}, {"enveloped, 2 -> 0", {2, 0}}};
+    for (const Case& c : cases) {
+        const auto play = [&](bool modeChange) {
+            DeepFreeze freeze = makeFreeze(0);
+            for (std::size_t i = 0; i + 1 < c.freezes.size(); ++i) {
+                freeze.setFreeze(c.freezes[i]);
+                run(freeze, 4410, 0.0);
+            }
+            run(freeze, 22050, 220.0);
+            freeze.setFreeze(c.freezes.back());
+            if (modeChange) {
+                freeze.setFreezeMode(2);
+            }
+            std::vector<float> out = run(freeze, 11025, 0.0);
+            const std::vector<float> next = run(freeze, 22050, 330.0);
+            const std::vector<float> after = run(freeze, 22050, 0.0);
+            out.insert(out.end(), next.begin(), next.end());
+            out.insert(out.end(), after.begin(), after.end());
+            return out;
+        };
+        const std::vector<float> kept = play(false);
+        EXPECT_GT(powerAt(std::vector<float>(kept.begin(), kept.begin() + 11025), 220.0), 1e-4) << c.path;
+        EXPECT_EQ(play(true), kept) << c.path;
+    }
+}
+
 TEST(DeepFreeze, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {
         0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
