@@ -96,7 +96,7 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     float* w = work.data();
     inputHighPass.process(first, first + n, w);
     float* os = oversampled.data();
-    Upsampler().upsample(w, os, n, kOversampling);
+    upsample3x(w, w + n, os);
     // The bias follower, the curves, the DC blocker and the shelf treat their samples one after
     // another, so they run chunk by chunk between the anti-imaging and anti-aliasing cascades'
     // shared pass: the follower, then the DC blocker with the shelf, pipelined a part apart in one
@@ -127,7 +127,7 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
         blockDc.store(oversampledDcBlocker);
         oversampledShelf = shelf;
     });
-    Downsampler().downsample(os, w, n, kOversampling);
+    downsample3x(os, os + size, w);
 
     // The DC blocker, the two shelves and the low-pass in one pass on local copies, so their
     // recursions overlap.

@@ -71,7 +71,7 @@ public:
         }
         const auto i = static_cast<std::size_t>(index);
         const float c = std::clamp(control, 0.0f, 1.0f);
-        denominator[i] = (low[3 + i] + (high[3 + i] - low[3 + i]) * c) * kBase[3 + i];
+        denominator[i] = (low[i] + (high[i] - low[i]) * c) * baseTable[3 + i];
     }
     float process(float x) const;
     // [first, last) into out; out may be first.
@@ -86,14 +86,15 @@ public:
 private:
     static void reportBeyondOrder();
 
-    // The working coefficients and copies of both interpolation rows, the drive's own members; the
-    // base values are read from kBase itself rather than through a pointer to it, and the rows are
-    // kept whole (six entries each, the numerator's included) rather than as just the three
-    // denominator bounds.
+    // The base coefficient table (kBase: p0..p2, then the base denominator values q0..q2), the
+    // working numerator p0..p2 and denominator q0..q2, and each denominator coefficient's low and
+    // high interpolation bound (the denominator entries of kRows' two rows; the numerator never
+    // moves, so its entries are not kept).
+    const float* baseTable;
     std::array<float, 3> numerator;
     std::array<float, 3> denominator;
-    std::array<float, 6> low;
-    std::array<float, 6> high;
+    std::array<float, 3> low;
+    std::array<float, 3> high;
 };
 
 // Overdrive with a three-band tone: the input scaled and high-passed (200 Hz), a symmetric rational

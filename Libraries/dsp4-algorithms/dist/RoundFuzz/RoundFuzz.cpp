@@ -86,7 +86,7 @@ void RoundFuzz::run(const float* in, float* out, int count) {
     inputHighPass.processHighPass(in, in + n, w);
     drive_controls::scaleBlock(w, n, inputScale * sourceGain);
     float* os = oversampled.data();
-    Upsampler().upsample(w, os, n, kFactor);
+    upsample3x(w, w + n, os);
     // The follower, the curves and the inter-stage low-pass treat their samples one after another,
     // so they run chunk by chunk between the two cascades' shared pass, each stage over the whole
     // chunk in turn: every stage sees its samples in order, as over the whole block. Each curve
@@ -109,7 +109,7 @@ void RoundFuzz::run(const float* in, float* out, int count) {
         }
         stage2.processCopy(chunk, end, chunk);
     });
-    Downsampler().downsample(os, w, n, kFactor);
+    downsample3x(os, os + length, w);
     outputHighPass.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         out[i] = l * outputLowPass.process(w[i] * kOutputScale);

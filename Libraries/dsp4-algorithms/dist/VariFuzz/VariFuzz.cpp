@@ -118,7 +118,7 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     inputFilter.processHighPass(in, in + n, base);
     drive_controls::scaleBlock(base, n, inputScale * sourceImpedanceGain);
     float* up = upBuffer.data();
-    Upsampler().upsample(base, up, n, kFactor);
+    upsample3x(base, base + n, up);
     // The follower, the curves and the treble cut treat their samples one after another, so they run
     // chunk by chunk between the up and down filters' shared pass (the same values as the up filter
     // over the whole block, then these steps, then the down filter).
@@ -145,7 +145,7 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
         stage2.processCopy(chunk, end, chunk);
     };
     UpDownSampler::filterAround(upFilter, downFilter, up, length, stages);
-    Downsampler().downsample(up, base, n, kFactor);
+    downsample3x(up, up + length, base);
     outputHighPass.processHighPass(base, base + n, base);
     for (int i = 0; i < n; ++i) {
         out[i] = level * outputLowPass.process(base[i] * kOutputScale);

@@ -80,9 +80,12 @@ void ZenDrive::process(float* buffer) {
     for (int i = 0; i < length; ++i) {
         const float x = static_cast<float>(static_cast<double>(up[i]) * kCurveDrive);
         up[i] = x;
-        const double c = x >= kUpperJoin   ? upperCurve.curve().calc(x)
-                         : x >= kLowerJoin ? middleCurve.curve().calc(x)
-                                           : lowerCurve.curve().calc(x);
+        // Each piece read as the borrowing stage's evaluate reads a curve held elsewhere: a NaN sample
+        // at 0 (through the curve it would hold the tone and down filters at NaN), the value in the
+        // spline's own double, unrounded.
+        const double c = x >= kUpperJoin   ? upperCurve.value(x)
+                         : x >= kLowerJoin ? middleCurve.value(x)
+                                           : lowerCurve.value(x);
         const float y = static_cast<float>(c + static_cast<double>(blend * dry[i])) * kCurveScale;
         up[i] = std::clamp(y, kLowerRail, kUpperRail);
     }

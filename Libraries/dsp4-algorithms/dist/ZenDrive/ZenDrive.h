@@ -52,8 +52,11 @@ private:
     SmoothedValue blendSmoother;
     ZenDriveGainStage gainStage;
     // The three pieces of the clipping curve: each a curve stage over a CubicSpline<128, double> (its
-    // table's rows widened to double) with a work buffer of one oversampled block of doubles; process
-    // reads them one sample at a time through the spline's calc, inside the filters' shared pass.
+    // table's rows widened to double) with a work buffer of one oversampled block of doubles. process
+    // reads them one sample at a time between the voice and tone filters' passes, through the stage's
+    // value (a NaN sample at 0, the curve's double unrounded): the reading of the borrowing stage
+    // (CurveStageRef::evaluate) over a double curve. Each is an owning stage here, as the algorithm
+    // keeps its curves as its own members; both read the same curve the same way, so the samples agree.
     CurveStage<CubicSpline<128, double>> lowerCurve;
     CurveStage<CubicSpline<128, double>> middleCurve;
     CurveStage<CubicSpline<128, double>> upperCurve;

@@ -53,6 +53,11 @@ FiveBandParamEQ::FiveBandParamEQ(int blockSize, float sampleRate)
                                                                     {blockSize, sampleRate},
                                                                     {blockSize, sampleRate}}} {}
 
+// The members' own destructors in reverse order of declaration do the whole release: the ten slots
+// (an array, so its elements from the last to the first), then the level and the band smoothers.
+// No member holds anything that needs more.
+FiveBandParamEQ::~FiveBandParamEQ() = default;
+
 void FiveBandParamEQ::setType(int band, int type) {
     if (isCut(type)) {
         if (!isCut(left(band).getType())) {

@@ -23,6 +23,15 @@
 class FiveBandParamEQ {
 public:
     FiveBandParamEQ(int blockSize, float sampleRate);
+    // Releases the band slots from the last to the first (band 5 right first), each slot's low-cut
+    // and high-cut sections and its crossfade block giving back their buffers; the smoothers,
+    // shelves and bells hold nothing to give back.
+    ~FiveBandParamEQ();
+    // Copies and moves stay member by member, as they were before the destructor was declared.
+    FiveBandParamEQ(const FiveBandParamEQ&) = default;
+    FiveBandParamEQ& operator=(const FiveBandParamEQ&) = default;
+    FiveBandParamEQ(FiveBandParamEQ&&) = default;
+    FiveBandParamEQ& operator=(FiveBandParamEQ&&) = default;
 
     void setFilter1Type(int type) { setType(0, type); }
     void setFilter1Frequency(float hz, bool immediate) { setFrequency(0, hz, immediate); }
