@@ -4,13 +4,30 @@
 #include <cmath>
 
 #include "delay/common/Levels.h"
-#include "delay/common/LoggedLimit.h"
-#include "dsp4-utility/SourcePath.h"
+#include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 constexpr float kSmoothingSec = 0.02f;
 constexpr float kMinDelaySec = 0.001f;
 constexpr float kMaxDelaySec = 2.0f;
+constexpr const char* kTag = "BVPingPong";
+
+// A setting held to [low, high]: beyond an end the message of that end goes out as a trace record
+// under the delay's own tag (a "%f" in it receives the end) and the end is used. This delay reports
+// its range checks through the tagged front end, not as error records of its source path, so no
+// flush follows. A NaN is the low end, reported as below it: it would pass both tests and stay for
+// good in the smoother or filter the setting feeds.
+float taggedLimit(float x, float low, float high, const char* belowMessage, const char* aboveMessage) {
+    if (!(x >= low)) {
+        vlx::VelmarLogger::log(kTag, belowMessage, static_cast<double>(low));
+        return low;
+    }
+    if (x > high) {
+        vlx::VelmarLogger::log(kTag, aboveMessage, static_cast<double>(high));
+        return high;
+    }
+    return x;
+}
 } // namespace
 
 BVPingPong::BVPingPong(int blockSize, float sampleRate)
@@ -25,12 +42,9 @@ BVPingPong::BVPingPong(int blockSize, float sampleRate)
       fadeLength(fadeTime * sampleRate), fadeStep(1.0f / std::floor(fadeTime * sampleRate)),
       bufferSize(static_cast<unsigned>(left.getBufferSize())) {}
 
-// The range reports are error records of the logging front end under this file's source path
-// (which names BVPingPong), as every reporting range check of the delays makes them; the records
-// are written nowhere in this program.
 float BVPingPong::limitedDelay(float seconds) const {
-    return delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, VLX_SOURCE_PATH,
-                                   "Request for delay under minimum of %f", "Request for delay under maximum of %f");
+    return taggedLimit(seconds, kMinDelaySec, kMaxDelaySec, "Request for delay under minimum of %f",
+                       "Request for delay under maximum of %f");
 }
 
 void BVPingPong::setDelayTime(float seconds, bool immediate) {
@@ -45,37 +59,32 @@ void BVPingPong::setDelayTimeSeamless(float seconds) {
 }
 
 void BVPingPong::setOffset(float value, bool immediate) {
-    offset.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
-                                             "Knob value received for offset is below 0",
-                                             "Knob value received for offset is above 1"),
+    offset.setTarget(taggedLimit(value, 0.0f, 1.0f, "Knob value received for offset is below 0",
+                                 "Knob value received for offset is above 1"),
                      immediate);
 }
 
 void BVPingPong::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
-                                               "Knob value received for feedback level is below 0",
-                                               "Knob value received for feedback level is above 1"),
+    feedback.setTarget(taggedLimit(value, 0.0f, 1.0f, "Knob value received for feedback level is below 0",
+                                   "Knob value received for feedback level is above 1"),
                        immediate);
 }
 
 void BVPingPong::setMixLevel(float mix, bool immediate) {
     delaylevel::setMix(mixTaper, dry, wet,
-                       delaylevel::loggedLimit(mix, 0.0f, 1.0f, VLX_SOURCE_PATH,
-                                               "Knob value received for mix level is below 0",
-                                               "Knob value received for max level is above 1"),
+                       taggedLimit(mix, 0.0f, 1.0f, "Knob value received for mix level is below 0",
+                                   "Knob value received for max level is above 1"),
                        immediate);
 }
 
 void BVPingPong::setStereoSpread(float value, bool immediate) {
-    spread.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
-                                             "Knob value received for spread level is below 0",
-                                             "Knob value received for spread level is above 1"),
+    spread.setTarget(taggedLimit(value, 0.0f, 1.0f, "Knob value received for spread level is below 0",
+                                 "Knob value received for spread level is above 1"),
                      immediate);
 }
 
 void BVPingPong::setFdbkFc(float value) {
-    const float x =
-        delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH, "knob value received for feedback fc is below %f",
+    const float x = taggedLimit(value, 0.0f, 1.0f, "knob value received for feedback fc is below %f",
                                 "knob value received for feedback fc is above %f");
     highCutHz = highCutTaper.calc(x) * 14800.0f + 200.0f;
     highCutLeft.setFreqFast(highCutHz);

@@ -16,9 +16,9 @@
 //
 // The constructor sets no control: until the owner's first settings the delay is 0 and both gains
 // are 0, so the output is silent. The setters hold their values to their ranges (the delay to
-// 1 ms..2 s) and log an error at either end. A seamless time change fades the echoes out over
-// 10 ms, empties the three lines 256 cells a sample while only the dry signal passes, and fades
-// them in at the new time.
+// 1 ms..2 s) and report either end in a record tagged "BVPingPong". A seamless time change fades
+// the echoes out over 10 ms, empties the three lines 256 cells a sample while only the dry signal
+// passes, and fades them in at the new time.
 //
 // The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
 // process runs on one owner thread and allocates, locks and logs nothing.

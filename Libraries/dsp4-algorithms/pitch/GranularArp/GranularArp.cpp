@@ -7,8 +7,8 @@ GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
     : blockSize_(blockSize),
       sampleRate_(sampleRate),
       engine_(blockSize, sampleRate, maxLoopSeconds, kLayers),
-      dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
-      wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
+      dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       mixLaw_("t35", 0.5f) {
     engine_.setLayerMode(true);
     // The voices hold every note; only onsets release and re-freeze them. The arpeggio step relies

@@ -56,8 +56,7 @@ SlimmerShimmer::SlimmerShimmer(int blockSize, float sampleRate)
       peakA2(-6.0f, 2200.0f, 0.8f, sampleRate), dampA(5000.0f, sampleRate), dampB(5000.0f, sampleRate),
       dcA(120.0f, sampleRate, 0.0f), dcB(120.0f, sampleRate, 0.0f), highPassL(0.0f, 60.0f, 0.707f, sampleRate),
       highPassR(0.0f, 60.0f, 0.707f, sampleRate), mix(0.5f, TimeConstantSec{0.008f}, sampleRate), mixTaper("t30"),
-      inputDiffusion(0.5f, SmoothedValue::kDefaultCutoffHz, 0.5f),
-      tankDiffusion(0.5f, SmoothedValue::kDefaultCutoffHz, 0.5f) {
+      inputDiffusion(0.5f), tankDiffusion(0.5f) {
     mix.setImmediate(0.5f);
     shifter.setPitch(12.0f);
     // The shifter's grain length, floor(200 ms) in samples, through the voice's own name for it

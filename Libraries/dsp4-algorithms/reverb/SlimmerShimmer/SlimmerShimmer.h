@@ -110,6 +110,8 @@ private:
     SmoothedValue mix;
     StandardTaper mixTaper;
     float decayKnob = 0.6f;
+    // Built for a rate of 0.5, so that each reaches its target on its first step. Both start at 0:
+    // until Diffusion is first set, each block gives the diffusers the gains 0 (plain delays).
     SmoothedValue inputDiffusion;
     SmoothedValue tankDiffusion;
     float shimmerFeedback = 0.12f;

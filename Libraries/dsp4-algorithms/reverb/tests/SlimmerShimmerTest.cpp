@@ -30,6 +30,7 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
     EXPECT_FLOAT_EQ(dryWet(1.0f).second, 0.35f);
     expectSetterCases(
         {
+            {"no Diffusion set: the diffusers' gains start at 0", [] {}, [&] { return s.getDiffusionTarget(); }, 0.0f},
             {"Decay 0, coefficient",
              [&] {
                  s.setFeedback(0.12f);
