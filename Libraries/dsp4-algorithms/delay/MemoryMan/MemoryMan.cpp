@@ -28,6 +28,8 @@ void MemoryMan::setDelayTimeSeamless(float seconds) {
 
 void MemoryMan::process(const float* first, const float* last, float* out) {
     const Block block = stepControls();
+    // The clock centre takes its step after the noise value's: each smoothed value steps on its own,
+    // so the order leaves every bit as it is, and the shared control steps stay in one place.
     startChannel(*this, clockRate.process(), block);
     for (; first != last; ++first, ++out) {
         const float g = stepEchoGain();

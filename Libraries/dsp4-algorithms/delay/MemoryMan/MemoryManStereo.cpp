@@ -28,6 +28,8 @@ void MemoryManStereo::setDelayTimeSeamless(float leftSeconds, float rightSeconds
 
 void MemoryManStereo::process(const float* inL, const float* inR, float* outL, float* outR) {
     const Block block = stepControls();
+    // The clock centres take their steps after the noise value's: each smoothed value steps on its own,
+    // so the order leaves every bit as it is, and the shared control steps stay in one place.
     startChannel(left, leftClockRate.process(), block);
     startChannel(right, rightClockRate.process(), block);
     for (int i = 0; i < blockSize; ++i) {
