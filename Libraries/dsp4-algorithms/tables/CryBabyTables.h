@@ -5,16 +5,15 @@
 
 // The voicing of the CryBaby wah core: twelve numbers that fix its heel (position 0) and toe (position 1)
 // settings. CryBabyGCB95 and CryBabyV847 each have one constant record; CryBabyQ535 computes its record from
-// kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block; the core also
-// works one out when it is built, at Q weight 0, the wah core's own start, so that the record is never
-// unset while no control has arrived), and the core
-// then places every quantity between heel and toe by the tapered pedal position (CryBaby::updateSweep:
-// the wah core's own name for that step, kept over applyPosition, the tables' name for it;
-// its flag "immediate" is the tables' "snap"). The tables are constant
-// arrays (one row per quantity, Q end and inductor, indexed by range; a row that repeats is stored once),
-// so nothing is built at start-up: the wah core would hold them as float vectors built once
-// at program start, the tables as constant tables that may share storage; the tables' form
-// holds (the values read are the same).
+// kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block). The core also
+// works one out when it is built, at Q weight 0 (its start), so that the record is never unset while no
+// control has arrived. The core then places every quantity between heel and toe by the tapered pedal
+// position in CryBaby::updateSweep(immediate): the core owns the pedal position and the six smoothers that
+// step feeds, and these tables only supply the record, so the core's step and its flag are the ones used
+// (immediate snaps the smoothers, as on a position initialisation; otherwise they glide). The tables are
+// constant arrays (one row per quantity, Q end and inductor, indexed by range; a row that repeats is
+// stored once), so nothing is built at start-up, and every lookup reads the same values that one vector
+// per field and Q end would hold.
 namespace tables {
 
 struct CryBabyVoicing {
@@ -35,9 +34,8 @@ struct CryBabyVoicing {
 extern const CryBabyVoicing kCryBabyGCB95Voicing;
 extern const CryBabyVoicing kCryBabyV847Voicing;
 
-// Entry r of a row belongs to FreqRange index r. Five entries: one form of these rows carries a sixth
-// entry that belongs to no range name; no FreqRange index reaches it (a name outside the list reads
-// index 0), so it is not kept, and the wah voicing's own five-entry form holds.
+// Entry r of a row belongs to FreqRange index r, one entry per range name. A name outside the list reads
+// index 0, so no index past 4 is ever read and a row holds five entries.
 using CryBabyQ535Row = std::array<float, 5>;
 
 // One field's values at Q weight 0 and at Q weight 1. Rows that hold the same values are stored once and

@@ -56,6 +56,25 @@ TEST(JTM45VolumeNetwork, TablesGiveTheVoicingAtCornersAndCentre) {
     }
 }
 
+// The output gain the network applies, the table's factor times 0.404255, to the last digit given
+// (half a unit of it either way): nearly silent with both volumes at 0, and its start level at 0.5.
+TEST(JTM45VolumeNetwork, OutputGainTakesTheTableFactorTimes0404255) {
+    struct Case {
+        float bright, normal;
+        double gain, halfUnit;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.7047291e-06, 0.5e-13},
+        {0.5f, 0.5f, 0.08702126, 0.5e-8},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(static_cast<double>(tableReader().tableValue(Net::gain, c.bright, c.normal)), c.gain, c.halfUnit)
+            << "gain at (" << c.bright << ", " << c.normal << ")";
+    }
+    Net fresh(kBlock, kRate);
+    EXPECT_NEAR(static_cast<double>(fresh.currentGain()), 0.08702126, 0.5e-8) << "the start level";
+}
+
 // 1 and above read the last cell at 0.99999; below 0, NaN and -infinity the first cell at 0.
 TEST(JTM45VolumeNetwork, VolumesOutsideTheTravelReadTheEndCells) {
     struct Case {

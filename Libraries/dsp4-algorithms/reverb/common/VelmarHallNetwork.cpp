@@ -211,6 +211,9 @@ void VelmarHallNetwork<Reverb>::finishBlock(const float* combInL, const float* c
     self().lateShelfR_.process(aux, aux, 1.0f, count);
     self().erMixL_.process(self().erOut_.data(), self().erOut_.data() + count, main, main);
     self().erMixR_.process(self().erOut_.data(), self().erOut_.data() + count, aux, aux);
+    // The output gain scales the early and late mix, just ahead of the tone low-passes: the gain belongs
+    // to the network's wet output, not to the tanks. Every record holds it at 1 (10^0), so scaling the
+    // tank outputs alone before the mix would give these same bits.
     for (int i = 0; i < count; ++i) {
         main[i] = self().toneL_.process(main[i] * self().outGain_);
         aux[i] = self().toneR_.process(aux[i] * self().outGain_);

@@ -90,6 +90,29 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
         2e-5f);
 }
 
+// Each network starts its diffusion gain at one end of its record's range, so a Diffuse value past
+// that end is held at exactly the starting gain: Ambient's -1 dB floor, Arena's -0.01 dB ceiling.
+TEST(FdnBase, DiffusePastTheStartingEndIsHeldAtTheStartingGain) {
+    struct Case {
+        const char* what;
+        std::function<float()> start;
+        std::function<float()> heldAfterSet;
+        float gain;
+    };
+    Ambient ambient(kBlock, kRate);
+    Arena arena(kBlock, kRate);
+    const Case cases[] = {
+        {"Ambient Diffuse 0.5", [&] { return ambient.getLoopTarget(); },
+         [&] { ambient.setDiffuse(0.5f, true); return ambient.getLoopTarget(); }, 0.8912509f},
+        {"Arena Diffuse 1", [&] { return arena.getLoopTarget(); },
+         [&] { arena.setDiffuse(1.0f, true); return arena.getLoopTarget(); }, 0.9988494f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.start(), c.gain) << c.what << ": the starting gain";
+        EXPECT_EQ(c.heldAfterSet(), c.gain) << c.what;
+    }
+}
+
 // An impulse gives a tail that decays; after reset silence stays silent. The wet signal starts
 // inverted (wet gain -1.1) until the level is set.
 template <typename Reverb> void expectTailAndReset(const char* name) {
