@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/WidenedSpline.h"
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadSeries.h"
 #include "tables/DrivePotTaper.h"
@@ -154,10 +155,10 @@ JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
       filtered(lengthOf(blockSize)), dryOversampler(blockSize, kOversampling, kFilterOrder),
       filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),
       oversampledFiltered(oversampledLength(blockSize)), envelopeBuffer(oversampledLength(blockSize)),
-      lowerPiece(tables::kJRockettDudeLowerPiece), middlePiece(tables::kJRockettDudeDriveMiddlePiece),
-      upperPiece(tables::kJRockettDudeDriveUpperPiece),
+      lowerPiece(widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>()), middlePiece(widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>()),
+      upperPiece(widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>()),
       envelope(0.05f, 0.22f, static_cast<float>(kOversampling) * sampleRate),
-      outputCurve(tables::kJRockettDudeOutputCurve), pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
+      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()), pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knob(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       outputHighPass(5.0f, sampleRate, blockSize) {
     driveTaper.init(tables::endpoints(tables::kDrivePotTaper));
@@ -227,10 +228,10 @@ JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
       dryOversampler(blockSize, kOversampling, kFilterOrder),
       filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),
       oversampledFiltered(oversampledLength(blockSize)), envelopeBuffer(oversampledLength(blockSize)),
-      lowerPiece(tables::kJRockettDudeLowerPiece), middlePiece(tables::kJRockettDudeDeepMiddlePiece),
-      upperPiece(tables::kJRockettDudeDeepUpperPiece),
+      lowerPiece(widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>()), middlePiece(widened_spline::splineOf<512, tables::kJRockettDudeDeepMiddlePiece>()),
+      upperPiece(widened_spline::splineOf<512, tables::kJRockettDudeDeepUpperPiece>()),
       envelope(0.05f, 0.22f, static_cast<float>(kOversampling) * sampleRate),
-      outputCurve(tables::kJRockettDudeOutputCurve), outputHighPass(5.0f, sampleRate, blockSize) {
+      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()), outputHighPass(5.0f, sampleRate, blockSize) {
     shelfGainTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfGainDb));
     shelfFrequencyTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfFreq));
     shelfQTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfQ));

@@ -14,7 +14,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "dsp4-math/WideSpline.h"
+#include "dsp4-math/CubicSpline.h"
 
 // The stages of JRockettDude's chain. Each runs one block (the block size it was built with) in place
 // or from input to output; filters and smoothers run on from block to block and have no reset. One
@@ -161,15 +161,15 @@ private:
     std::vector<float> oversampledDry;
     std::vector<float> oversampledFiltered;
     std::vector<float> envelopeBuffer;
-    // Each piece a CubicSpline<N, double> over the table's rows widened to double, which it owns
-    // (a CubicSpline only points at its rows).
-    WideSpline<512> lowerPiece;
-    WideSpline<256> middlePiece;
-    WideSpline<512> upperPiece;
+    // Each piece a CubicSpline<N, double> over the table's rows widened once to double (rows the
+    // program keeps for its whole run, shared by every stage that reads the same table).
+    CubicSpline<512, double> lowerPiece;
+    CubicSpline<256, double> middlePiece;
+    CubicSpline<512, double> upperPiece;
     float lowerThreshold = -25.01f;
     float upperThreshold = 9.98f;
     AttackReleaseGain envelope;
-    WideSpline<100> outputCurve;
+    CubicSpline<100, double> outputCurve;
     SmoothedValue pot;
     SmoothedValue knob;
     // From the drive pot list the tables library holds as kDrivePotTaper (its name there; the drive's
@@ -225,14 +225,14 @@ private:
     std::vector<float> oversampledDry;
     std::vector<float> oversampledFiltered;
     std::vector<float> envelopeBuffer;
-    // The pieces as in the drive stage: CubicSpline<N, double> over rows each owns.
-    WideSpline<512> lowerPiece;
-    WideSpline<512> middlePiece;
-    WideSpline<512> upperPiece;
+    // The pieces as in the drive stage: CubicSpline<N, double> over the widened rows.
+    CubicSpline<512, double> lowerPiece;
+    CubicSpline<512, double> middlePiece;
+    CubicSpline<512, double> upperPiece;
     float lowerThreshold = -25.01f;
     float upperThreshold = 24.98f;
     AttackReleaseGain envelope;
-    WideSpline<100> outputCurve;
+    CubicSpline<100, double> outputCurve;
     float outputGain = 1.748f;
     OnePoleHpf outputHighPass;
 };

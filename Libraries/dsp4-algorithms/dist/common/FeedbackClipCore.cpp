@@ -21,9 +21,9 @@ template <int MiddleSize> void run(const Parts<MiddleSize>& parts, const float* 
     // The two up filters and the two extra cascades after them share the lanes of one vector pass.
     UpDownSampler::upFilterPairThen<5>(parts.dryOversampler, d, parts.dryExtra, parts.filteredOversampler, v,
                                        parts.filteredExtra, size);
-    const wide_spline::CurveConstants lower = parts.lowerPiece.constants();
-    const wide_spline::CurveConstants middle = parts.middlePiece.constants();
-    const wide_spline::CurveConstants upper = parts.upperPiece.constants();
+    const wide_spline::CurveConstants lower = lanesOf(parts.lowerPiece);
+    const wide_spline::CurveConstants middle = lanesOf(parts.middlePiece);
+    const wide_spline::CurveConstants upper = lanesOf(parts.upperPiece);
     threepiecefeedback::run({lower, middle, upper, parts.lowerThreshold, parts.upperThreshold}, d, v, size);
     // The envelope's recursion on a local copy of the follower (its state stays in a register).
     AttackReleaseGain follower = parts.envelope;
@@ -35,8 +35,13 @@ template <int MiddleSize> void run(const Parts<MiddleSize>& parts, const float* 
         v[i] = v[i] - kEnvelopeShift * e[i];
     }
     // The output curve as a vector pass over the shifted samples (the curve reads each as the float
-    // it is).
-    parts.outputCurve.processSpanWide(v, size);
+    // it is): four lanes, then two, then the curve itself for what they leave, each the curve's bits.
+    const wide_spline::CurveConstants output = lanesOf(parts.outputCurve);
+    int shaped = wide_spline::spanFour(output, v, size);
+    shaped += wide_spline::spanTwo(output, v + shaped, size - shaped);
+    for (int i = shaped; i < size; ++i) {
+        v[i] = static_cast<float>(parts.outputCurve.calc(v[i]));
+    }
     // The extra output cascade of each chunk beside the down filter of the chunk before.
     parts.filteredOversampler.template downFilterAfter<5>(parts.outputExtra, v, size);
     parts.filteredOversampler.getDownsampler().downsample(v, filtered, count, kOversampling);

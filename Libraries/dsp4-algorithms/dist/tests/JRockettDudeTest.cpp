@@ -9,6 +9,7 @@
 
 #include "dist/JRockettDude/JRockettDude.h"
 #include "dist/JRockettDude/JRockettDudeStages.h"
+#include "dsp4-math/WideSpline.h"
 #include "tables/fitted/JRockettDudeCurves.h"
 
 namespace {

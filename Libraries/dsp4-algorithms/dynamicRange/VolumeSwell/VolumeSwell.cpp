@@ -30,7 +30,7 @@ VolumeSwell::VolumeSwell(int blockSize, float sampleRate)
 
 // A NaN passes the limits below unchanged and would leave the detectors' threshold NaN, so that no
 // note is ever detected again; the last setting stays.
-void VolumeSwell::setSensitivity(float knob, bool) {
+void VolumeSwell::setSensitivity(float knob) {
     if (std::isnan(knob)) {
         return;
     }
@@ -48,7 +48,7 @@ void VolumeSwell::setSensitivity(float knob, bool) {
 
 // A NaN passes the limits below unchanged and would leave the rise ramp NaN for good, silencing the
 // swell; the last time stays.
-void VolumeSwell::setSwellTime(float seconds, bool) {
+void VolumeSwell::setSwellTime(float seconds) {
     if (std::isnan(seconds)) {
         return;
     }

@@ -13,18 +13,18 @@
 //
 // Setters limit their values and report a value outside its range with an error record; a NaN
 // changes nothing: it fails both limit tests, and as a threshold or a rise time it would leave the
-// detectors' ramps, and so every later gain, not a number for good. The flags of the two float setters (the unit's init flag) change nothing.
+// detectors' ramps, and so every later gain, not a number for good.
 // One owner thread; process allocates, locks and logs nothing.
 class VolumeSwell {
 public:
     VolumeSwell(int blockSize, float sampleRate);
 
-    // These two take the unit's init flag beside the value, since the unit passes its init flag
-    // with these two controls (and with the taper choice none); the flag changes nothing.
+    // Both take the value alone: a new threshold or rise time applies to the detectors at once, so an
+    // init flag would have nothing to choose; the unit's handlers pass the value alone.
     // Knob 0..1: detector threshold (1 - knob) x 36 - 60 dB, -24 dB at 0 and -60 dB at 1.
-    void setSensitivity(float knob, bool immediate);
+    void setSensitivity(float knob);
     // Rise time of both ramps, 0.1..4 s.
-    void setSwellTime(float seconds, bool immediate);
+    void setSwellTime(float seconds);
     // Ramp curve 0..2.
     void setSwellTaper(int choice);
 

@@ -163,8 +163,8 @@ std::vector<Named> subjects() {
              auto a = std::make_shared<VolumeSwell>(kBlock, kRate);
              return Subject{
                  [a](float v) {
-                     a->setSensitivity(v, true);
-                     a->setSwellTime(v, false);
+                     a->setSensitivity(v);
+                     a->setSwellTime(v);
                      a->setSwellTaper(static_cast<int>(std::isfinite(v) ? std::fmod(v, 1e6f) : 5.0f));
                  },
                  [a](const float* l, const float* r, float* outL, float* outR) { a->process(l, r, outL, outR); }};

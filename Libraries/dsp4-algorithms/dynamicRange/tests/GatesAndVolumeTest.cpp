@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,11 +137,18 @@ TEST(VolumePedal, StartsAtFullVolumeAndGlidesToANewPosition) {
 
 // A steady tone with no onset passes at full gain, delayed by the 40 ms look-ahead (2048
 // samples at 44.1 kHz); a note after silence is muted at its start and swells in.
+// The sensitivity and swell time apply to the detectors at once and take the value alone; the unit's
+// handlers call them so. A flag parameter coming back fails to build here.
+static_assert(std::is_same_v<decltype(&VolumeSwell::setSensitivity), void (VolumeSwell::*)(float)>,
+              "VolumeSwell::setSensitivity takes the knob alone");
+static_assert(std::is_same_v<decltype(&VolumeSwell::setSwellTime), void (VolumeSwell::*)(float)>,
+              "VolumeSwell::setSwellTime takes the seconds alone");
+
 TEST(VolumeSwell, ANoteAfterSilenceSwellsInOverTheSwellTime) {
     for (int taper : {0, 1, 2}) {
         VolumeSwell swell(kBlock, kRate);
         swell.setSwellTaper(taper);
-        swell.setSwellTime(0.5f, true);
+        swell.setSwellTime(0.5f);
         const int total = 44100 * 2;
         const int noteStart = 22050;
         std::vector<float> in(static_cast<std::size_t>(total), 0.0f), out(in.size()), right(in.size());
@@ -171,7 +179,7 @@ TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
     for (int taper : {1, 2}) {
         VolumeSwell swell(kBlock, kRate);
         swell.setSwellTaper(taper);
-        swell.setSwellTime(0.3f, true);
+        swell.setSwellTime(0.3f);
         SwellDetector reference(kRate, kBlock, 0.04f, -55.0f);
         reference.setRiseTime(0.3f);
         const StandardTaper t25r("t25r");
