@@ -74,7 +74,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mar412Cent100", 0xfff2c94ec3a7137cull},
     {"Mar412G1265", 0x3979b39b62a9ec66ull},
     {"MarG12H30BB", 0x29bca576ad7f55d3ull},
-    {"Marshall_JCM800_1960A", 0x0a8700fafcabe154ull},
+    {"Marshall_JCM800_1960A", 0xc232e5b612a49beaull},
     {"Mbg412HBBSClosed", 0x424297ae374b49a9ull},
     {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
     {"Mbg_RectifierTrad_CelestionV30", 0xa07efcdb920c005bull},
