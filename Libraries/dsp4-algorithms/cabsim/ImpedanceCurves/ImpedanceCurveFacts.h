@@ -526,8 +526,9 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
                                                   bool wholeHertz = false);
 
 // The response of a parametric model worked in double from the decimals its voicing writes, by
-// the bilinear prototypes of its sections (high-pass, low-pass, bell, shelves) and the
-// difference equation of a one-pole low-pass with a zero, taken as impedanceModelCurveResponseDb
+// the bilinear prototypes of its sections (high-pass, low-pass, bell, shelves), the cookbook
+// coefficients of its slope-form shelves (S = Q/4) and the difference equations of its one-pole
+// sections (high-pass, low-pass, low-pass with a zero), taken as impedanceModelCurveResponseDb
 // takes it; for a coefficient-table model whose curve holds the cascade to ten significant digits
 // (VelDorrickGB), that cascade in double; empty for an unknown name or a model with a section of
 // another kind. The single-precision design lies up to about 2e-5 dB from it (most near 20 Hz),

@@ -251,12 +251,16 @@ std::vector<double> tenDigitCascadeResponseDb(const TenDigitCascade& cascade, do
 // section's bilinear prototype), not the single-precision design the filter runs: the two part by
 // up to about 2e-5 dB, which rounds a few elements near a midpoint the other way, so agreeing
 // elements are counted against this one.
-// The one-pole low-pass with a zero is worked from its difference equation in double,
-// y[n] = ((1 - p)/1.12)·(x[n] + 0.12·x[n-1]) + p·y[n-1] with p = e^(-2π·fc/44,100), at
-// z = e^(jω), as OnePoleLpfWithZero runs it in single precision.
+// The one-pole sections are worked from their difference equations in double, with
+// p = e^(-2π·fc/44,100), at z = e^(jω), as OnePoleLpfWithZero, OnePoleLpf and OnePoleHpf run them in
+// single precision: the low-pass with a zero y[n] = ((1 - p)/1.12)·(x[n] + 0.12·x[n-1]) + p·y[n-1],
+// the low-pass y[n] = (1 - p)·x[n] + p·y[n-1], the high-pass y[n] = ((1 + p)/2)·(x[n] - x[n-1]) + p·y[n-1].
+// The slope-form shelves (BqHighShelf, BqHighShelfDouble, BqLowShelfDouble) are the cookbook shelves
+// with the shelf slope S = Q/4, A = 10^(gain/40), ω0 = 2π·f/44,100 and
+// α = (sin ω0 / 2)·√((A + 1/A)(1/S - 1) + 2), their coefficients worked in double.
 // A coefficient-table model gets its cascade to ten significant digits (kTenDigitCascades). A model
-// with a section of another kind (the other one-pole sections, the slope-form shelves), or a
-// coefficient table held only to the filter's eight decimals, gets none.
+// with a section of another kind, or a coefficient table held only to the filter's eight decimals,
+// gets none.
 
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale,
                                                bool wholeHertz) {
@@ -273,7 +277,27 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
     constexpr double kPi = 3.141592653589793;
     constexpr double kRate = 44100.0;
     std::vector<StatedSection> sections;
-    std::vector<double> lowPassPoles; // p of each one-pole low-pass with a zero
+    std::vector<double> lowPassPoles;      // p of each one-pole low-pass with a zero
+    std::vector<double> plainLowPassPoles; // p of each one-pole low-pass
+    std::vector<double> highPassPoles;     // p of each one-pole high-pass
+    std::vector<impedance::TransferSection> shelves; // the slope-form shelves, a0 = 1
+    // The cookbook shelf from its slope; high selects the high shelf, else the low one.
+    const auto slopeShelf = [](bool high, double a, double w0, double slope) {
+        const double c = std::cos(w0);
+        const double alpha = (std::sin(w0) / 2.0) * std::sqrt((a + 1.0 / a) * (1.0 / slope - 1.0) + 2.0);
+        const double beta = 2.0 * std::sqrt(a) * alpha;
+        const double ap1 = a + 1.0;
+        const double am1 = a - 1.0;
+        const double sign = high ? 1.0 : -1.0; // the low shelf is the high one with cos ω0 negated
+        const double a0 = ap1 - sign * am1 * c + beta;
+        impedance::TransferSection t;
+        t.b0 = a * (ap1 + sign * am1 * c + beta) / a0;
+        t.b1 = -2.0 * sign * a * (am1 + sign * ap1 * c) / a0;
+        t.b2 = a * (ap1 + sign * am1 * c - beta) / a0;
+        t.a1 = 2.0 * sign * (am1 - sign * ap1 * c) / a0;
+        t.a2 = (ap1 - sign * am1 * c - beta) / a0;
+        return t;
+    };
     for (std::size_t k = 0; k < voicing.count; ++k) {
         const StageVoicing& st = voicing.stages[k];
         const double a = std::pow(10.0, writtenValue(st.gainDb) / 40.0);
@@ -299,6 +323,19 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
         case StageKind::OnePoleLpZero:
             lowPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / kRate));
             break;
+        case StageKind::OnePoleLp:
+            plainLowPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / kRate));
+            break;
+        case StageKind::OnePoleHp:
+            highPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / kRate));
+            break;
+        case StageKind::BqHighShelf:
+        case StageKind::HighShelfDouble:
+            shelves.push_back(slopeShelf(true, a, 2.0 * kPi * writtenValue(st.freqHz) / kRate, q / 4.0));
+            break;
+        case StageKind::LowShelfDouble:
+            shelves.push_back(slopeShelf(false, a, 2.0 * kPi * writtenValue(st.freqHz) / kRate, q / 4.0));
+            break;
         default:
             return {};
         }
@@ -317,12 +354,31 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
             const double dIm = s.d1 * x;
             power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
         }
-        if (!lowPassPoles.empty()) {
-            // |1 + 0.12·z^-1|² = 1.0144 + 0.24·cos ω and |1 − p·z^-1|² = 1 + p² − 2p·cos ω.
-            const double c = std::cos(2.0 * kPi * (frequencyScale * hz) / kRate);
+        if (!lowPassPoles.empty() || !plainLowPassPoles.empty() || !highPassPoles.empty() || !shelves.empty()) {
+            // |1 + 0.12·z^-1|² = 1.0144 + 0.24·cos ω, |1 − z^-1|² = 2 − 2·cos ω and
+            // |1 − p·z^-1|² = 1 + p² − 2p·cos ω.
+            const double omega = 2.0 * kPi * (frequencyScale * hz) / kRate;
+            const double c = std::cos(omega);
             for (const double p : lowPassPoles) {
                 const double gain = (1.0 - p) / 1.12;
                 power *= gain * gain * (1.0144 + 0.24 * c) / (1.0 + p * p - 2.0 * p * c);
+            }
+            for (const double p : plainLowPassPoles) {
+                power *= (1.0 - p) * (1.0 - p) / (1.0 + p * p - 2.0 * p * c);
+            }
+            for (const double p : highPassPoles) {
+                const double gain = (1.0 + p) / 2.0;
+                power *= gain * gain * (2.0 - 2.0 * c) / (1.0 + p * p - 2.0 * p * c);
+            }
+            const double s1 = std::sin(omega);
+            const double c2 = 2.0 * c * c - 1.0;
+            const double s2 = 2.0 * s1 * c;
+            for (const impedance::TransferSection& t : shelves) {
+                const double nRe = t.b0 + t.b1 * c + t.b2 * c2;
+                const double nIm = t.b1 * s1 + t.b2 * s2;
+                const double dRe = 1.0 + t.a1 * c + t.a2 * c2;
+                const double dIm = t.a1 * s1 + t.a2 * s2;
+                power *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
             }
         }
         db[i] = gainDb + 10.0 * std::log10(power);

@@ -282,6 +282,11 @@ TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHold
         // its curve: -0.615086 rounds to -0.62 where the eight decimals give -0.614865 (-0.61).
         {"VelDorrickGB", 0.99687, 4, -0.6150860, 3.5e-4},
         {"VelDorrickGB", 0.99687, 578, 0.0050009, 3.5e-4},
+        // Slope-form high shelves (S = Q/4) among bells, and a one-pole high-pass.
+        {"Mar412Cent100", 1.0, 220, 0.2849823350},
+        {"Mar412Cent100", 1.0, 3406, 1.0450016287},
+        {"Mar412Cent100", 0.9969, 6, -2.0150039821},
+        {"British212Greenback", 1.0, 4296, 0.9550016568},
     };
     for (const Row& r : rows) {
         const std::vector<double> stated = statedModelCurveResponseDb(r.model, r.scale);
@@ -293,6 +298,16 @@ TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHold
         EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale, false, true), built) << r.model;
         for (std::size_t i = 0; i < kImpedanceCurveLength; i += 37) {
             ASSERT_NEAR(stated[i], built[i], r.within) << r.model << " element " << i;
+        }
+    }
+    // The double-precision shelves (BqHighShelfDouble, BqLowShelfDouble) are designed from the same
+    // cookbook slope form, so the sections worked from the decimals lie within a hair of them.
+    for (const char* model : {"Vel57Wrennet", "Vel68SablinG12V70", "TwoRock2x12Vertical", "Diezel412FV"}) {
+        const std::vector<double> stated = statedModelCurveResponseDb(model);
+        const std::vector<double> built = impedanceModelCurveResponseDb(model);
+        ASSERT_EQ(stated.size(), kImpedanceCurveLength) << model;
+        for (std::size_t i = 0; i < kImpedanceCurveLength; i += 37) {
+            ASSERT_NEAR(stated[i], built[i], 1e-6) << model << " element " << i;
         }
     }
     EXPECT_TRUE(statedModelCurveResponseDb("NoSuchCabinet").empty());

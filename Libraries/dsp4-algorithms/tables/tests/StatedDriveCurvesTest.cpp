@@ -555,6 +555,14 @@ TEST(StatedDriveCurves, RangemasterRatAndSwordFuzz) {
         row("sword", 255, 0, 0, 0.0001216, -2.537093),
         row("sword", 256, 0, 0, 0, 2.536754),
     });
+    // The rail curve is the identity between about -3.45 and +3.45: it follows y = x over that span,
+    // between its knots too, within 0.003 (the fit's 0.002 at the knots, and about 0.001 of single-precision
+    // rounding, since the rows are cubics in |x| evaluated near 3.45), and only then bends onto the rails.
+    const Curve rat = curveOf("rat", kRatRailCurve);
+    for (int k = 0; k <= 69000; ++k) {
+        const double x = -3.45 + 6.9 * static_cast<double>(k) / 69000.0;
+        ASSERT_NEAR(rat.value(x), x, 0.003) << "rat rail at " << x;
+    }
 }
 
 TEST(StatedDriveCurves, SD1) {
