@@ -25,6 +25,7 @@ enum Taper { kPeakGain, kPeakFreq, kPeakQ, kShelfGain, kShelfFreq, kShelfQ, kLow
 
 } // namespace
 
+// A negative block size is kept as 0, the number of samples the stage then runs a block.
 BigFuzzToneStack::BigFuzzToneStack(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), peak(0.0f, 4000.0f, 1.5f, this->sampleRate),
       shelf(-22.5f, 4700.0f, 1.5f, sampleRate), lowPass(0.0f, 10283.9f, 0.5f, sampleRate),
@@ -90,6 +91,7 @@ void BigFuzzToneStack::process(const float* in, float* out) {
     lowPassStep.store(lowPass);
 }
 
+// A negative block size would give negative buffer and oversampled lengths: it is taken as 0.
 BigFuzz::BigFuzz(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       outputLevel(this->sampleRate),

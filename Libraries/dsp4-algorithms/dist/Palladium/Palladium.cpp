@@ -76,6 +76,7 @@ float gainBiasOf(float e) {
 
 } // namespace
 
+// A negative block size would give negative buffer and oversampled lengths: it is taken as 0.
 Palladium::Palladium(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       inputHighPass(34.0f, kFactor * sampleRate, 0.0f), boostHighPass(23.0f, kFactor * sampleRate, 0.0f),

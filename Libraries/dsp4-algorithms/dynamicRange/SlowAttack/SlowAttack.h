@@ -16,9 +16,9 @@ class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
 
-    // The knob alone would do; the unit's control table passes its init flag beside it, and its
-    // setters are bound by address, one signature each, so this setter takes the flag as well;
-    // the flag changes nothing.
+    // The unit's handler passes its init flag with the knob, as it does for its other float
+    // controls, and the model catalogue's settings records carry it; the filter bank takes a new
+    // attack at once, so the flag is taken here and changes nothing.
     void setAttack(float knob, bool immediate);
     float process(float x) { return bank.processTrack(x); }
 
