@@ -67,8 +67,8 @@ private:
     CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
-    std::vector<float> work;
-    // A "t10r" taper the flanger is built with; no step reads it (the setters map the knobs linearly
-    // and the block code works on the smoothed values), so it sits after the block's own state.
+    // A "t10r" taper the flanger is built with, before its work buffer; no step reads it (the
+    // setters map the knobs linearly and the block code works on the smoothed values).
     [[maybe_unused]] StandardTaper taper{"t10r"};
+    std::vector<float> work;
 };

@@ -332,6 +332,9 @@ void TorvaneLeslie<Drive, DrumCabinet>::toneSides() {
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
+    // The block size is fixed at construction; at 0 (a negative size is taken as 0) no call has a
+    // sample to read or write, so returning skips only steps that produce nothing (the block-rate
+    // level smoother and the rotor speeds would move with no block to apply them to).
     if (n == 0) {
         return;
     }

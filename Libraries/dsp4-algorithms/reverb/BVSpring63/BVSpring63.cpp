@@ -139,7 +139,9 @@ void BVSpring63::applyDwell(float value) {
     dwellApplied = value;
     setCombFeedback(0.89f + 0.05f * reverb_parts::unitKnob(value));
     // Tank 2 returns into tank 1 through 0.99 with self feeds of 0.04: a cross-feed much past 0.9
-    // either way lets the tanks' loop gain pass 1 and the reverb grow without bound.
+    // either way lets the tanks' loop gain pass 1 and the reverb grow without bound. The law itself
+    // sets no bound; holding it at +-0.9 is a mend of that runaway (the knob's own range, 0..1, never
+    // reaches it).
     crossFeed = std::clamp(0.48f + 0.23f * value, -kMaxCrossFeed, kMaxCrossFeed);
 }
 

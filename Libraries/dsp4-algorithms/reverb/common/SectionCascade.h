@@ -92,6 +92,10 @@ private:
         return {a1_.data(), a2_.data(), b0_.data(), b1_.data(), b2_.data()};
     }
 
+    // Each section's two states and five coefficients, held one array per field rather than one
+    // record per section: the block pass reads a coefficient of 32 neighbouring sections at once, so
+    // each field lies contiguous across the sections. Section k is entry k of every array; the
+    // values and the arithmetic are the per-section ones, so the bits are too.
     std::vector<float> a1_;
     std::vector<float> a2_;
     std::vector<float> b0_;
