@@ -249,7 +249,8 @@ public:
         }
     }
 
-    // The curve at x, computed in single precision.
+    // The curve at x (NaN read as 0), in the curve's own precision: a float curve's value widened,
+    // a double curve's value as it comes, not rounded to float as process() rounds it.
     double evaluate(float x) const { return static_cast<double>(curveValue(*curve_, flushNaN(x))); }
     float evaluateWithBiasShift(float x) { return curveValue(*curve_, biasShiftStep(settings_, flushNaN(x))); }
 

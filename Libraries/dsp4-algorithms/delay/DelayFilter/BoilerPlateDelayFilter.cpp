@@ -38,12 +38,12 @@ void BoilerPlateDelayFilter::setFeedback(float feedback, bool immediate) {
 // Chamberlin filter, outside the loop) could not settle with what they give (a resonance past 8/7
 // gives it a negative damping, a frequency well past 1 tunes it towards half the sample rate, and
 // its output would grow without bound), the core keeps the sweep and damping it last ran with.
-void BoilerPlateDelayFilter::setFrequency(float x, bool /*immediate: the sweep applies at once*/) {
+void BoilerPlateDelayFilter::setFrequency(float x) {
     core.setSweepMin(400.0f * x + 100.0f);
     core.setSweepMax(4500.0f * x + 500.0f);
 }
 
-float BoilerPlateDelayFilter::setResonance(float x, bool /*immediate: the damping applies at once*/) {
+float BoilerPlateDelayFilter::setResonance(float x) {
     const float damping = (1.0f - x) * 0.875f + 0.125f;
     core.setResonanceDamping(damping);
     return damping;

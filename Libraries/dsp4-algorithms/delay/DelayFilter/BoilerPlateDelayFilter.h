@@ -24,11 +24,11 @@ public:
     void setLevel(float dB, bool immediate);
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
-    // The sweep and the resonance take the unit's init flag like the other controls, but neither glides: the
-    // core holds no ramp for either, so a value applies at once whatever the flag says, and the flag is not
-    // passed on.
-    void setFrequency(float x, bool immediate);
-    float setResonance(float x, bool immediate); // returns the damping
+    // The sweep and the resonance take the value alone: the filtered-delay core holds no ramp for either, so
+    // a value applies at once, init or set. These setters belong to the delay wrapper, so their form holds
+    // for the unit too: its handlers forward the knob value without the init flag.
+    void setFrequency(float x);
+    float setResonance(float x); // returns the damping
     void setDelayTimeSeamless(float seconds) { setDelayTime(seconds, true); }
 
     const StereoFilter& getCore() const { return core; }

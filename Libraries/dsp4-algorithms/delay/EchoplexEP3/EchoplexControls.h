@@ -69,8 +69,11 @@ public:
 
     float getFeedbackLimit() const { return static_cast<const Echo&>(*this).feedbackLimit; }
 
+    // The tape time of one sample. The flutter sine is halved, then scaled by the tape time, so its swing
+    // is a share of the delay (0.007 of it at full depth). A product by 0.5 is exact, so the other
+    // grouping, q·t·0.5, gives the same bits.
     static float timeFor(float t, float wowFlutter, const Step& s) {
-        return t + wowFlutter * (s.drift + s.flutter * t * 0.5f - 0.05f * s.slowEvent + 0.002f * s.glitch);
+        return t + wowFlutter * (s.drift + s.flutter * 0.5f * t - 0.05f * s.slowEvent + 0.002f * s.glitch);
     }
 
 protected:

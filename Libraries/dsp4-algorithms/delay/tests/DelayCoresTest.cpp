@@ -275,17 +275,15 @@ template <typename Delay> void expectBoundedUnderFuzz(const char* name) {
     }
 }
 
-// The setters' forms as the unit's handlers call them: a value alone, or a value and the init flag
-// where the flag has no effect. A row per setter: a form that changes fails to build here.
+// The setters whose value applies at once take it alone, with no flag beside it; the unit's handlers
+// call them so. A row per setter: a flag parameter coming back fails to build here.
 template <class Setter, class Expected> constexpr bool takes(Setter, Expected) {
     return std::is_same_v<Setter, Expected>;
 }
-static_assert(takes(&BoilerPlateDelayFilter::setFrequency,
-                    static_cast<void (BoilerPlateDelayFilter::*)(float, bool)>(nullptr)),
-              "BoilerPlateDelayFilter::setFrequency takes the value and the unit's init flag");
-static_assert(takes(&BoilerPlateDelayFilter::setResonance,
-                    static_cast<float (BoilerPlateDelayFilter::*)(float, bool)>(nullptr)),
-              "BoilerPlateDelayFilter::setResonance takes the value and the unit's init flag");
+static_assert(takes(&BoilerPlateDelayFilter::setFrequency, static_cast<void (BoilerPlateDelayFilter::*)(float)>(nullptr)),
+              "BoilerPlateDelayFilter::setFrequency takes the value alone");
+static_assert(takes(&BoilerPlateDelayFilter::setResonance, static_cast<float (BoilerPlateDelayFilter::*)(float)>(nullptr)),
+              "BoilerPlateDelayFilter::setResonance takes the value alone");
 static_assert(takes(&BoilerPlateMono::setBright, static_cast<void (BoilerPlateMono::*)(float)>(nullptr)),
               "BoilerPlateMono::setBright takes the value alone");
 static_assert(takes(&BoilerPlateMonoJUX::setBright, static_cast<void (BoilerPlateMonoJUX::*)(float)>(nullptr)),

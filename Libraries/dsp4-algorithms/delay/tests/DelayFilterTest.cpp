@@ -68,7 +68,7 @@ TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
 }
 
 // Resonance sets the damping from 1 (0) to 0.125 (1), used only while the delay set last is
-// longer than 0.333 s; Frequency moves both sweep bounds linearly. Neither glides on a set. Both pass on beyond their travel;
+// longer than 0.333 s; Frequency moves both sweep bounds linearly. Both pass on beyond their travel;
 // a damping the band-pass cannot settle with (NaN, or 0 and below past 8/7) leaves the last in force.
 TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMovesTheSweep) {
     struct Case {
@@ -79,7 +79,7 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
                           Case{0.5f, -1.0f, 1.875f}, Case{0.5f, 1.2f, 0.5f}}) {
         BoilerPlateDelayFilter delay(kBlock, kRate, 1.11f);
         delay.setDelayTime(c.delaySec, false);
-        delay.setResonance(c.resonance, true);
+        delay.setResonance(c.resonance);
         std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
         delay.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_FLOAT_EQ(delay.getCore().getBlockDamping(), c.damping) << c.delaySec << " " << c.resonance;
@@ -90,7 +90,7 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
     for (const Sweep& s : {Sweep{0.0f, 100.0f, 500.0f}, Sweep{1.0f, 500.0f, 5000.0f}, Sweep{0.5f, 300.0f, 2750.0f},
                            Sweep{7.0f, 2900.0f, 32000.0f}}) {
         BoilerPlateStereoFilter delay(kBlock, kRate, 1.11f);
-        delay.setFrequency(s.x, false); // a set applies at once, as an init does
+        delay.setFrequency(s.x);
         EXPECT_FLOAT_EQ(delay.getCore().getSweepMin(), s.low) << s.x;
         EXPECT_FLOAT_EQ(delay.getCore().getSweepMax(), s.high) << s.x;
     }
@@ -110,7 +110,7 @@ TEST(BoilerPlateDelayFilter, AFrequencyBeyondItsTravelSweepsWhereTheBandPassSett
         delay.setDelayTimeSeamless(0.05f);
         delay.setLevel(0.0f, true);
         for (const float x : frequencies) {
-            delay.setFrequency(x, true);
+            delay.setFrequency(x);
         }
         std::vector<float> out;
         for (std::size_t i = 0; i < in.size(); i += kBlock) {
@@ -177,8 +177,8 @@ TEST(BoilerPlateDelayFilter, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAnd
         delay.setLevel(s.level, true);
         delay.setDelayTime(s.time, true);
         delay.setFeedback(s.feedback, true);
-        delay.setFrequency(s.frequency, true);
-        delay.setResonance(s.resonance, true);
+        delay.setFrequency(s.frequency);
+        delay.setResonance(s.resonance);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 50.0f) << s.time << " " << s.feedback;
     }

@@ -77,7 +77,7 @@ protected:
     int model;
     int rangeIndex = 0;
     int inductorIndex = 0;
-    // Each name to its index; a name looked up that is not there is remembered with index 0.
+    // Each listed name to its index; the maps hold the five names only (a name not there reads as 0).
     std::unordered_map<std::string, int> rangeMap;
     std::unordered_map<std::string, int> inductorMap;
     tables::CryBabyVoicing voicing;

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The index of a listed name, or 0 (the first entry) for a name not in the list. A find, not the
+// map's operator[]: that would insert every unknown name, so the map would grow with each one sent.
+int indexOf(const std::unordered_map<std::string, int>& names, const std::string& name) {
+    const auto found = names.find(name);
+    return found != names.end() ? found->second : 0;
+}
+} // namespace
+
 void CryBabyQ535::setFreqRange(std::string name) {
-    rangeIndex = rangeMap[name];
+    rangeIndex = indexOf(rangeMap, name);
     updateVoicing();
 }
 
 void CryBabyQ535::setInductor(std::string name) {
-    inductorIndex = inductorMap[name];
+    inductorIndex = indexOf(inductorMap, name);
     updateVoicing();
 }
 

@@ -85,6 +85,8 @@ LoFi::LoFi(int blockSize, float sampleRate)
     }
 }
 
+LoFi::~LoFi() = default;
+
 void LoFi::setMix(float x, bool immediate) {
     float dry = 1.0f;
     float wet = 1.0f;

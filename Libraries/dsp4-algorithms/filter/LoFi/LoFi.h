@@ -30,6 +30,16 @@
 class LoFi {
 public:
     LoFi(int blockSize, float sampleRate);
+    // Releases the members in reverse order of construction: the block buffers, the drive's emphasis
+    // filters and tapers, the mix taper, the noise and dropout stages, the profile equaliser (its own
+    // destructor gives back its bands' buffers), the wobble and flutter oscillators and the delay
+    // lines. No member holds anything that needs more.
+    ~LoFi();
+    // Copies and moves stay member by member, as they were before the destructor was declared.
+    LoFi(const LoFi&) = default;
+    LoFi& operator=(const LoFi&) = default;
+    LoFi(LoFi&&) = default;
+    LoFi& operator=(LoFi&&) = default;
 
     // Dry and wet gains from the "t35" mix law with a flat middle (both 1 at 0.5).
     void setMix(float x, bool immediate);

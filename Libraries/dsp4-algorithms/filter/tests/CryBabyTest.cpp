@@ -92,6 +92,24 @@ TEST(CryBaby, Q535StartsAtTheLowQEndAndTakesUnknownNamesAsTheFirst) {
     EXPECT_EQ(wah.getInductorNames()[2], "Jorvo Stack");
 }
 
+// Unknown names read as the first entry without being added to the name maps, so a stream of
+// them leaves each map at its five names.
+TEST(CryBaby, Q535UnknownNamesLeaveTheNameMapsAtTheirFiveNames) {
+    struct Probe : CryBabyQ535 {
+        Probe() : CryBabyQ535(kBlock, kRate) {}
+        std::size_t ranges() const { return rangeMap.size(); }
+        std::size_t inductors() const { return inductorMap.size(); }
+    } wah;
+    for (const char* name : {"mid", "", "Loww", "High ", "Red"}) {
+        wah.setFreqRange(name);
+        wah.setInductor(name == std::string("Red") ? "Purple" : name);
+        EXPECT_EQ(wah.getRangeIndex(), 0) << name;
+        EXPECT_EQ(wah.getInductorIndex(), 0) << name;
+    }
+    EXPECT_EQ(wah.ranges(), 5u);
+    EXPECT_EQ(wah.inductors(), 5u);
+}
+
 // An inductor index with no table (a derived voicing may set one; the maps give only 0..4) sets the
 // fixed corners and keeps every other value of the voicing before it.
 TEST(CryBaby, Q535InductorWithNoTableKeepsTheOtherValues) {

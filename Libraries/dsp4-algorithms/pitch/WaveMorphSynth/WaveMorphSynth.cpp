@@ -33,10 +33,15 @@ constexpr float kSlowestLfoHz = 1e-6f;
 // The deepest LFO (see setLfoDepth).
 constexpr float kDeepestLfo = 1e30f;
 
+// The block-rate smoothers and LFOs step once per block, at fs/N. A block size of 0 (or below) is
+// counted as 1: the rate stays over 0 and finite, where a division by it would give an infinite or
+// a negative rate.
 float controlRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
 
+// A block buffer's length: a negative block size gives an empty buffer, not a length wrapped to the
+// largest unsigned size (an allocation that fails).
 std::size_t frames(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }

@@ -52,6 +52,9 @@ void SICBVS::setSICIDList() {
     for (const auto& [name, model] : nameMap) {
         if (std::find(reference.begin(), reference.end(), name) == reference.end()) {
             nameListCheck.unknown.push_back(name);
+            // The record is the cabinet simulator's own unknown-cabinet record, name and all: both
+            // checks walk the same speaker-impedance name list, and one text for a name missing from
+            // it lets a log search find every such cabinet, whichever set reported it.
             VLX_LOG_ERROR("Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s", name.c_str());
         }
     }
