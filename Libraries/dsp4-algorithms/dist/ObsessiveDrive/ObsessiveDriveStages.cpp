@@ -130,7 +130,7 @@ void ObsessiveDriveToneStage::setTone(float knob, bool immediate) {
     tone = knob;
     // The capacitor glides to its new value even on an immediate set; only the wiper jumps. How the
     // tone setter drives its component smoothers belongs to this stage's circuit model (the table only
-    // gives the capacitor's scale), so the stage's glide holds and the voicing moves as before.
+    // gives the capacitor's scale), so the stage's glide holds.
     if (!lowPass) {
         c2.setTarget(kHpC2 * toneCapTaper.calc(knob));
     }
