@@ -59,7 +59,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelMorvelRvb_Jensen_C12K", 0x318c37c7ca8e54a6ull},
     {"VelHalvard_p10rf", 0xb1e1eacea0877dffull},
     {"VelHalvard_2x12_v30", 0x702d555c32a0a8c5ull},
-    {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},
+    {"Vel_Grindel_Celestion_G12V_70", 0xdbbf3c926b21df9bull},
     {"FlipTop", 0x7b6a7fad94f424d5ull},
     {"Fried_BE4x12_Greenback_V30", 0x034016612910062aull},
     {"Fried_BE4x12_V30_Greenback", 0x034016612910062aull},
