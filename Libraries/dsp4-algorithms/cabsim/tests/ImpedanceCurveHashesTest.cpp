@@ -84,7 +84,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Peavey6240_4x12_Sheffield_1200", 0xccf65c194814aae7ull},
     {"Ochrel210", 0x729e9840512fac34ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
-    {"Sol_4x12_Slant_G12H", 0x641040823989b12full},
+    {"Sol_4x12_Slant_G12H", 0xc2ae086c57da7929ull},
     {"User", 0x22aa9c88a41a4e9full},
     {"VoxAC30_Celestion_G12_Alinco_Blue", 0xad577b660c232853ull},
     {"VoxAC30_Celestion_Greenback", 0x43fe701d143287faull},
