@@ -6,6 +6,7 @@
 
 #include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
+#include "tables/TimmyV3Tapers.h"
 #include "tables/fitted/TimmyV3Curves.h"
 
 namespace {
