@@ -73,9 +73,11 @@ void WhammyV5Detune::process(const float* inL, const float* inR, float* outL, fl
         const float l = inL[i];
         const float r = inR[i];
         // The half and the pedal gain are one factor, formed before the sum is
-        // scaled: the voice hears the mono sum at 0.5 g. Scaling by 0.5 first and
-        // then by g gives the same bits except for sums below 2^-125, where the
-        // halving alone would lose a low bit.
+        // scaled: the voice hears the mono sum at 0.5 g. That is the detune
+        // algorithm's own step, and the unit only hands over its buffers, so the
+        // algorithm's grouping holds. Scaling by 0.5 first and then by g gives the
+        // same bits except for sums below 2^-125, where the halving alone would
+        // lose a low bit.
         const float x = (l + r) * (0.5f * g);
         const float d = shifter.process(x, x) * w;
         outL[i] = ((1.0f - w) * l + d) * kOutputGain;

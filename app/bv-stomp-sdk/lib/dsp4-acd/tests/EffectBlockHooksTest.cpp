@@ -672,6 +672,32 @@ TEST(EffectBlockHooks, TheSpaceEchoesRunOnTheAverageOfTheInputs) {
     }
 }
 
+// A tape echo built with no samples a block still keeps a block of one sample; its hook writes
+// nothing, so the samples just past an empty block stay as they were, on both echoes.
+template <typename Unit> class EmptyBlockProbe : public Unit {
+public:
+    EmptyBlockProbe() : Unit(Unit::definition().modelId, 0, kSampleRate) {}
+    ACD_TEST_OPEN_BLOCK_HOOK(Unit)
+};
+
+template <typename Unit> void expectEmptyBlockWritesNothing(const char* name) {
+    SCOPED_TRACE(name);
+    EmptyBlockProbe<Unit> unit;
+    std::vector<float> inL{0.5f}, inR{-0.25f}, outL{99.0f}, outR{98.0f};
+    for (int block = 0; block < 3; ++block) {
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    EXPECT_EQ(outL, std::vector<float>{99.0f});
+    EXPECT_EQ(outR, std::vector<float>{98.0f});
+    EXPECT_EQ(inL, std::vector<float>{0.5f});
+    EXPECT_EQ(inR, std::vector<float>{-0.25f});
+}
+
+TEST(EffectBlockHooks, TheSpaceEchoesWriteNothingForABlockOfNoSamples) {
+    expectEmptyBlockWritesNothing<ACD_SpaceEcho>("ACD_SpaceEcho");
+    expectEmptyBlockWritesNothing<ACD_SpaceEchoStereo>("ACD_SpaceEchoStereo");
+}
+
 // The dimension chorus's hook runs one stereo sample at a time through the algorithm's output
 // pair: at mix 0 (dry only) each output is its own input through the dry shelves and the
 // emphasis, so a silent right input leaves the right output silent, apart and in place.

@@ -6,8 +6,14 @@
 #include "dsp4-acd/Catalogue/effects/spaceechoes.h"
 
 void ACD_SpaceEchoStereo::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    const int frames = blockFrames();
+    // The echo keeps a block of at least one sample: for a unit built with no samples a block it
+    // would still write one sample into each of the empty outputs, so such a block does nothing.
+    if (frames <= 0) {
+        return;
+    }
     SpaceEchoStereo& algorithm = getAlgorithm();
     float* input = algorithm.getInputBuffer();
-    acd::mixToMono(input, inLeft, inRight, blockFrames());
+    acd::mixToMono(input, inLeft, inRight, frames);
     algorithm.process(input, outLeft, outRight);
 }
