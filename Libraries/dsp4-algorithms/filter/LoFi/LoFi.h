@@ -35,9 +35,10 @@ public:
     // destructor gives back its bands' buffers), the wobble and flutter oscillators and the delay
     // lines. No member holds anything that needs more.
     ~LoFi();
-    // Copies and moves stay member by member, as they were before the destructor was declared.
-    LoFi(const LoFi&) = default;
-    LoFi& operator=(const LoFi&) = default;
+    // Moves stay member by member, as they were before the destructor was declared; a copy stays
+    // impossible, as some of the members cannot be copied.
+    LoFi(const LoFi&) = delete;
+    LoFi& operator=(const LoFi&) = delete;
     LoFi(LoFi&&) = default;
     LoFi& operator=(LoFi&&) = default;
 
