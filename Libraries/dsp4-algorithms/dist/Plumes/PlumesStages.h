@@ -12,9 +12,12 @@
 //
 // The unit's block code runs these stages as a mode curve clipper, pre- and post-clip filters and a
 // smoothed gain stage; the classes below own the behaviour, with their members, and keep their
-// names. The clipper owns its arithmetic too: its whole sum and the post-gain product run in double
-// and round once (see PlumesClipper), where the unit's block code would round the dry share and the
-// post-gain product to float on the way. The steps run in the same order either way.
+// names. The clipper owns its arithmetic too (the unit's block code only drives it): it forms the
+// pre-gain product x times the voicing's gain in float, and its whole sum and the post-gain product
+// run in double and round once (see PlumesClipper), where the unit's block code would form the
+// pre-gain product in double and round it to float (a last-bit difference on about half the samples
+// at the LED voicing's 0.6), and round the dry share and the post-gain product to float on the way.
+// The steps run in the same order either way.
 
 // An analog third-order network H(s) = (N3·s³ + N2·s² + N1·s + N0) / (D3·s³ + D2·s² + D1·s + D0)
 // whose coefficients are quadratics c0 + c1·u + c2·u² in a control position u.

@@ -68,7 +68,8 @@ public:
     // knob). The core's set-path rule holds: a change on a running unit takes the fade and
     // restarts the echoes instead of bending them, so the flag clear leads to changeDelay.
     void setSyncTime(float seconds, bool immediate);
-    void setSyncTimeSeamless(float seconds) { delayLine.changeDelay(seconds); }
+    // The fade-out, clear and fade-in restart; the units' seamless tempo change lands here too,
+    // so one operation carries the faded delay change.
     void changeDelay(float seconds) { delayLine.changeDelay(seconds); }
 
     void reset();

@@ -35,6 +35,9 @@ private:
 
     float sampleRate;
     std::int32_t writeIndex = 0;
+    // The line's own floats, every one 0 until written. Held in a ZeroedArray rather than a
+    // std::vector, which writes each sample at construction: a preset of many pitch units then
+    // loads without faulting in every line's pages. The reads and writes are those of a vector.
     ZeroedArray<float> samples;
     std::int32_t length;
     float maxDelaySeconds;

@@ -407,7 +407,7 @@ TEST(PitchShifters, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         diatonic.setWetDry(v, false);
         diatonic.setFeedback(v);
         diatonic.setHighTrim(v);
-        diatonic.setSyncTimeSeamless(v * 0.5f);
+        diatonic.changeDelay(v * 0.5f);
         AllocationCounter allocations;
         for (int b = 0; b < 200; ++b) {
             for (int i = 0; i < kBlock; ++i, ++n) {

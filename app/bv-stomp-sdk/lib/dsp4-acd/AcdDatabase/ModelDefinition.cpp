@@ -316,25 +316,27 @@ UiDefinition shownAs(std::string controlId, std::string name, std::string displa
 
 std::vector<ControlDefinition> ampCabinetControls() {
     std::vector<ControlDefinition> controls = ampControls();
+    // The cabinet stage's own names, the ones the cabinet units publish for the same controls;
+    // each still lower-cases, every letter, to its control id.
     for (ControlDefinition& control : ofTheBase({
-             list("cabsimid", "Cabsimid", cabinetIds(), kDefaultCabinetId),
-             toggle("cabsim2enabled", "Cabsim2enabled", false),
-             list("cab2simid", "Cab2simid", cabinetIds(), kDefaultCabinetId),
+             list("cabsimid", "CabSimID", cabinetIds(), kDefaultCabinetId),
+             toggle("cabsim2enabled", "CabSim2Enabled", false),
+             list("cab2simid", "Cab2SimID", cabinetIds(), kDefaultCabinetId),
              list("mic", "Mic", mics(), mics().front()),
-             list("miccab2", "Miccab2", mics(), mics().front()),
-             list("micposition", "Micposition", micPositions(), micPositions().front()),
-             list("micpositioncab2", "Micpositioncab2", micPositions(), micPositions().front()),
-             list("micdistance", "Micdistance", micDistances(), micDistances().front()),
-             list("micdistancecab2", "Micdistancecab2", micDistances(), micDistances().front()),
-             list("micaxis", "Micaxis", micAxes(), micAxes().front()),
-             list("micaxiscab2", "Micaxiscab2", micAxes(), micAxes().front()),
-             continuous("hpf", "Hpf", 20, 500, kLowCutDefaultHz),
-             continuous("hpfcab2", "Hpfcab2", 20, 500, kLowCutDefaultHz),
-             continuous("lpf", "Lpf", 1000, 20000, kHighCutDefaultHz),
-             continuous("lpfcab2", "Lpfcab2", 1000, 20000, kHighCutDefaultHz),
-             continuous("pancab1", "Pancab1", 0, 1, 0.5f),
-             continuous("pancab2", "Pancab2", 0, 1, 0.5f),
-             continuous("dualcabblend", "Dualcabblend", 0, 1, 0.5f),
+             list("miccab2", "MicCab2", mics(), mics().front()),
+             list("micposition", "MicPosition", micPositions(), micPositions().front()),
+             list("micpositioncab2", "MicPositionCab2", micPositions(), micPositions().front()),
+             list("micdistance", "MicDistance", micDistances(), micDistances().front()),
+             list("micdistancecab2", "MicDistanceCab2", micDistances(), micDistances().front()),
+             list("micaxis", "MicAxis", micAxes(), micAxes().front()),
+             list("micaxiscab2", "MicAxisCab2", micAxes(), micAxes().front()),
+             continuous("hpf", "HPF", 20, 500, kLowCutDefaultHz),
+             continuous("hpfcab2", "HPFCab2", 20, 500, kLowCutDefaultHz),
+             continuous("lpf", "LPF", 1000, 20000, kHighCutDefaultHz),
+             continuous("lpfcab2", "LPFCab2", 1000, 20000, kHighCutDefaultHz),
+             continuous("pancab1", "PanCab1", 0, 1, 0.5f),
+             continuous("pancab2", "PanCab2", 0, 1, 0.5f),
+             continuous("dualcabblend", "DualCabBlend", 0, 1, 0.5f),
          })) {
         controls.push_back(std::move(control));
     }

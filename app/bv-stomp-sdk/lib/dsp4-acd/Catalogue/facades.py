@@ -31,7 +31,11 @@ def extra_members(member, extras):
 
 
 def member_name(setter):
-    base = setter[3:] if setter.startswith("set") and len(setter) > 3 else setter
+    # An operation named otherwise than set<Name> (a faded delay change, "changeDelay") keeps
+    # its value in <operation>Value, so the stored field does not take the operation's name.
+    if not (setter.startswith("set") and len(setter) > 3):
+        return setter[0].lower() + setter[1:] + "Value"
+    base = setter[3:]
     return base[0].lower() + base[1:]
 
 

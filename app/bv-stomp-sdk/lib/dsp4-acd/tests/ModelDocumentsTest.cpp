@@ -4,6 +4,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +65,34 @@ TEST(ModelDocuments, TheAmpsDocumentsFollowTheFormat) {
         R"({"controlId":"gatePreset","displayNames":{"name32":"Noise Gate","name8":"Noise Gate"},"displayType":"multi",)"
         R"("displayListItems":[{"name32":"OFF","name8":""},{"name32":"LOW","name8":""},{"name32":"MED","name8":""},)"
         R"({"name32":"HIGH","name8":""},{"name32":"MAX","name8":""}]}]})");
+}
+
+// A cabinet amp's descriptor ends with the cabinet stage's controls under the names the
+// cabinet units publish for them, in the base's order after the seven amp controls.
+TEST(ModelDocuments, TheCabinetAmpsTailNamesAreTheCabinetStages) {
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"cabsimid", "CabSimID"},           {"cabsim2enabled", "CabSim2Enabled"},
+        {"cab2simid", "Cab2SimID"},         {"mic", "Mic"},
+        {"miccab2", "MicCab2"},             {"micposition", "MicPosition"},
+        {"micpositioncab2", "MicPositionCab2"}, {"micdistance", "MicDistance"},
+        {"micdistancecab2", "MicDistanceCab2"}, {"micaxis", "MicAxis"},
+        {"micaxiscab2", "MicAxisCab2"},     {"hpf", "HPF"},
+        {"hpfcab2", "HPFCab2"},             {"lpf", "LPF"},
+        {"lpfcab2", "LPFCab2"},             {"pancab1", "PanCab1"},
+        {"pancab2", "PanCab2"},             {"dualcabblend", "DualCabBlend"}};
+    for (const char* modelId : {"ACD_OchrelCabIR", "ACD_BVDrovinV3CabIR"}) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
+        ASSERT_NE(model, nullptr) << modelId;
+        const json parameters = json::parse(acd::descriptorText(*model)).at("parameters");
+        ASSERT_GE(parameters.size(), expected.size()) << modelId;
+        std::vector<std::pair<std::string, std::string>> tail;
+        for (std::size_t i = parameters.size() - expected.size(); i < parameters.size(); ++i) {
+            tail.emplace_back(parameters[i].at("controlId").get<std::string>(),
+                              parameters[i].at("name").get<std::string>());
+        }
+        EXPECT_EQ(tail, expected) << modelId;
+        EXPECT_EQ(parameters[parameters.size() - expected.size() - 1].at("controlId"), "muteOutput") << modelId;
+    }
 }
 
 TEST(ModelDocuments, NumbersAndOptionalKeys) {

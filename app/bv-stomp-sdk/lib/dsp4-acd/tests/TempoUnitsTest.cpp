@@ -245,10 +245,12 @@ TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
 // A delay with a seamless setter of its own hands it the new time alone on a seamless change.
 TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
     setDivisions("quarter");
+    // The division reaches the algorithm through the time setter; a seamless setter is any other
+    // operation (a seamless time setter, or a delay's faded change such as changeDelay).
+    const std::string timeSetter = log->lastCall()->setter;
     parameter<float>("tapTimeBPMSeamless").set(100.0f);
     EXPECT_FLOAT_EQ(bpm->get(), 100.0f);
-    const std::string last = log->lastCall()->setter;
-    if (last.size() > 8 && last.compare(last.size() - 8, 8, "Seamless") == 0) {
+    if (log->lastCall()->setter != timeSetter) {
         EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::none);
     } else {
         EXPECT_EQ(log->lastCall()->flag, flagOf(GetParam(), amp::SetterFlag::cleared));
