@@ -984,6 +984,14 @@ TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
                     4.0f),
         rowsCurveOf("Echoplex", kEchoplexPreampRows, kEchoplexPreampBreakpoints.data(), 1.0f, -3.5f, 3.5f)};
     expectStatedValues(curves, {
+        row("DM2", 0, -5.191628e-3, -0.02458294, 0.1038679, -0.6234654),
+        row("DM2", 1, -0.0410791, -0.1572956, 3.666755e-3, -0.5801167),
+        row("DM2", 2, 1.429766, 3.951773, 3.80927, 0.5872622),
+        row("DM2", 3, -1.031723, -0.7844821, 0.8586494, 0),
+        row("DM2", 4, -0.3582027, 0.3495533, 0.8586494, 0),
+        row("DM2", 5, -0.594174, 1.724822, -1.183974, 0.9033259),
+        row("DM2", 6, 0.01206299, -0.1370656, 0.4646376, 0.5810552),
+        row("DM2", 7, -1.056902e-3, 1.03733e-3, 0.04243267, 0.9813138),
         slope("DM2", 0.0, "0.8586"),          value("DM2", -4.0, "-1.1"),           value("DM2", -2.0, "-0.888"),
         value("DM2", -1.0, "-0.7"),           value("DM2", -0.75, "-0.65"),         value("DM2", 1.0, "0.85"),
         value("DM2", 1.4, "0.996"),           value("DM2", 2.25, "1.07"),           value("DM2", 4.0, "1.1"),
@@ -995,6 +1003,11 @@ TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
         value("Echoplex", 1.45, "-5.76"),     value("Echoplex", 1.86, "-7.21"),     value("Echoplex", 2.15, "-7.62"),
         value("Echoplex", 3.5, "-7.87"),
     });
+    // The DM2 curve's row boundaries.
+    const float dm2Breaks[7] = {-2.0f, -1.0f, -0.75f, 0.0f, 1.0f, 1.4f, 2.25f};
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(kDM2SoftClipBreakpoints[static_cast<std::size_t>(k)], dm2Breaks[k]) << "DM2 breakpoint " << k;
+    }
 }
 
 TEST(StatedDriveCurves, PrecisionIsHalfAUnitOfTheFiguresLastDigit) {
