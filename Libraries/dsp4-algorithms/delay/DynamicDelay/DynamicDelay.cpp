@@ -68,8 +68,9 @@ void DynamicDelay::setAttenuationDB(float dB) {
     duckerRight.setAttenuation(dB);
 }
 
-// A NaN is refused; a time below 0 would make the coefficient negative and drive the gain away
-// from its target without end, so it is taken as 0 (the gain then follows at once).
+// A NaN is refused (its coefficient would leave the duckers' gain not a number for good); a time
+// below 0 would make the coefficient negative and drive the gain away from its target without
+// end, so it is taken as 0 (the gain then follows at once).
 void DynamicDelay::setReleaseSeconds(float seconds) {
     if (std::isnan(seconds)) {
         return;

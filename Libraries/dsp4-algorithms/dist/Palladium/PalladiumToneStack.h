@@ -50,6 +50,9 @@ private:
     std::array<double, Order> a{};
     std::array<double, Order> x{};
     std::array<double, Order> y{};
+    // The network's own coefficient rule, H(s) from its two pot positions: the one thing in which
+    // the mid, bass and treble, and presence and level networks differ, so the shared step reads it
+    // here (each network's constructor hands it over).
     Design design;
     // The positions the coefficients were last worked out for. The coefficients are a function of the
     // two positions alone, so a sample whose positions equal the last ones reuses them: the output is

@@ -75,6 +75,25 @@ TEST(Orangebox, ClipCurveMeetsItsFigures) {
     }
 }
 
+// The tone network's five rows (low, mid and high gain, lower and upper corner in Hz) and the clip
+// curve's table, entry by entry as the pedal's voicing gives them.
+TEST(Orangebox, ToneRowsAndClipTableHoldTheVoicing) {
+    const float tone[5][5] = {{0.76724559f, 0.10924558f, 0.0f, 280.0f, 1020.0f},
+                              {1.0f, 0.15609109f, 0.29294118f, 260.0f, 2320.0f},
+                              {0.47284713f, 0.10884714f, 0.36084712f, 230.0f, 1440.0f},
+                              {0.33400816f, 5.4008178e-2f, 0.5440082f, 240.0f, 1180.0f},
+                              {0.24506854f, 0.0f, 1.0f, 290.0f, 1110.0f}};
+    for (int row = 0; row < 5; ++row) {
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(tables::kOrangeboxToneRows[row][k], tone[row][k]) << "tone row " << row << ", entry " << k;
+        }
+    }
+    const float clip[6] = {-0.73191339f, 2.5866849f, 0.0f, -0.8542217f, 2.6922901f, 1.2284464e-2f};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(tables::kOrangeboxClipCurve[k], clip[k]) << "clip table entry " << k;
+    }
+}
+
 TEST(Orangebox, ClippingHoldsTheOutputWhateverTheLevelIn) {
     for (float db : {-20.0f, 0.0f, 40.0f}) {
         Orangebox pedal(kBlock, kRate, 1.0f);

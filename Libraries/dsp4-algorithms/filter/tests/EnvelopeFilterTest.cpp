@@ -223,6 +223,16 @@ TEST(EcFilter, TheSweepRunsFromItsStartToNinetyPercentAsTheEnvelopeReachesTheThr
     }
 }
 
+// Until a mode is set the sweep runs on its built coefficients, whatever the sample rate: span
+// 0.14906 and offset 0.007854 (the 40 to 800 Hz sweep as worked out at 32 kHz).
+TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
+    for (float rate : {32000.0f, 44100.0f, 96000.0f}) {
+        const EcFilter filter(kBlock, rate);
+        EXPECT_EQ(filter.getSweepSpan(), 0.14906f) << rate;
+        EXPECT_EQ(filter.getSweepOffset(), 0.007854f) << rate;
+    }
+}
+
 TEST(EcFilter, KnobsMapToThresholdDampingAndLevel) {
     EcFilter filter(kBlock, kRate);
     filter.setDampingCoef(1.0f, true);

@@ -83,6 +83,23 @@ TEST(CutFilter, ResonanceAndChainTuningFollowTheOrder) {
     }
 }
 
+// At order 1 the resonance runs the eleven-point taper of (q - 0.1)/9.9: each q on a point, 0.1 +
+// 0.99 k, hands the smoother that point, for the low-pass and the high-pass alike.
+TEST(CutFilter, TheOrderOneTaperRunsItsElevenPoints) {
+    const float points[11] = {0.1f, 0.9f, 1.3f, 1.6f, 1.9f, 2.15f, 2.4f, 2.6f, 2.7f, 2.9f, 3.1f};
+    for (int k = 0; k <= 10; ++k) {
+        const float q = 0.1f + 0.99f * static_cast<float>(k);
+        LowPass low(kBlock, kRate);
+        HighPass high(kBlock, kRate);
+        low.setOrder(1, true);
+        high.setOrder(1, true);
+        low.setQ(q, true);
+        high.setQ(q, true);
+        EXPECT_NEAR(low.getQTarget(), points[k], 1e-5f) << "low-pass, point " << k;
+        EXPECT_NEAR(high.getQTarget(), points[k], 1e-5f) << "high-pass, point " << k;
+    }
+}
+
 TEST(CutFilter, ChangingTheOrderRemapsTheStoredQWithoutANewSetQ) {
     HighPass filter(kBlock, kRate);
     filter.setOrder(0, true);

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "ReverbChecks.h"
+#include "dsp4-math/AllpassDiffuserChain.h"
 #include "reverb/Cloud/CloudReverb.h"
+#include "tables/CloudReverbTables.h"
 #include "tables/DelayReverbTables.h"
 
 namespace {
@@ -46,6 +48,56 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
         },
         1e-3f, 1e-3f);
+}
+
+// The reverb's voicing tables entry by entry, and the lengths they give at 44,100 Hz: early taps at
+// 86, 208, 284, 298, 942 and 1023 samples of a 1028-sample maximum, comb lines of 2789 to 4100
+// samples, diffusion elements of 562 to 1447 samples.
+TEST(CloudReverb, TheVoicingTablesAndTheirLengthsAt44100Hz) {
+    const float tapMs[6] = {1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f};
+    const float tapGains[6] = {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
+    const int tapSamples[6] = {86, 208, 284, 298, 942, 1023};
+    EXPECT_EQ(tables::kCloudReverbEarlyMaxMs, 23.3f);
+    EXPECT_EQ(tables::kCloudReverbEarlyFeedback, 0.3f);
+    EXPECT_EQ(static_cast<int>(std::ceil(tables::kCloudReverbEarlyMaxMs * 44100.0f * 0.001f)), 1028);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(tables::kCloudReverbEarlyTapMs[k], tapMs[k]) << "early tap " << k;
+        EXPECT_EQ(tables::kCloudReverbEarlyTapGains[k], tapGains[k]) << "early tap " << k;
+        // A tap's delay in samples, to the nearest sample (its fraction goes to the interpolation).
+        EXPECT_EQ(std::lround(44100.0f * tapMs[k] * 0.001f), tapSamples[k]) << "early tap " << k;
+    }
+    const struct {
+        float leftMs;
+        int leftSamples;
+        float rightMs;
+        int rightSamples;
+    } combs[8] = {{63.265f, 2789, 64.57f, 2847},     {67.3475f, 2970, 68.6525f, 3027}, {72.3925f, 3192, 73.6975f, 3250},
+                  {76.87f, 3389, 78.175f, 3447},     {80.6125f, 3555, 81.9175f, 3612}, {84.525f, 3727, 85.83f, 3785},
+                  {88.265f, 3892, 89.57f, 3950},     {91.6675f, 4042, 92.9725f, 4100}};
+    for (std::size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(tables::kCloudReverbCombMsLeft[k], combs[k].leftMs) << "comb line " << k + 1;
+        EXPECT_EQ(tables::kCloudReverbCombMsRight[k], combs[k].rightMs) << "comb line " << k + 1;
+        // The lines' lengths as the comb bank truncates them.
+        EXPECT_EQ(static_cast<int>(combs[k].leftMs * 0.001f * 44100.0f), combs[k].leftSamples) << "comb line " << k + 1;
+        EXPECT_EQ(static_cast<int>(combs[k].rightMs * 0.001f * 44100.0f), combs[k].rightSamples)
+            << "comb line " << k + 1;
+    }
+    const float diffuserMs[2][4] = {{32.6f, 25.0f, 19.331f, 12.755f}, {32.825f, 26.305f, 20.63475f, 14.05875f}};
+    const int diffuserSamples[2][4] = {{1437, 1102, 852, 562}, {1447, 1160, 909, 619}};
+    for (int side = 0; side < 2; ++side) {
+        const auto& table = side == 0 ? tables::kCloudReverbDiffuserLeft : tables::kCloudReverbDiffuserRight;
+        AllpassDiffuserChain::Element elements[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(table[k][0], diffuserMs[side][k]) << "side " << side << ", element " << k + 1;
+            EXPECT_EQ(table[k][1], -0.99999f) << "side " << side << ", element " << k + 1;
+            EXPECT_EQ(table[k][2], 0.5f) << "side " << side << ", element " << k + 1;
+            elements[k] = {table[k][0], table[k][1], table[k][2]};
+        }
+        const AllpassDiffuserChain chain(elements, 4, 44100.0f);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(chain.getLength(k), diffuserSamples[side][k]) << "side " << side << ", element " << k + 1;
+        }
+    }
 }
 
 // Each tank is fed 0.3 x its own input gain (-16 dB each, so both 0.3 x 0.15848932).

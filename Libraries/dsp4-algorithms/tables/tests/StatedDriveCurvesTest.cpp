@@ -128,6 +128,48 @@ TEST(StatedDriveCurves, BluesBreaker) {
             ASSERT_LT(c.value(x), 0.0) << "curve " << c.name << " at " << x;
         }
     }
+    // The clipping curves as their rows give them, each cubic worked in double (the stage's float
+    // evaluation adds rounding of a few units in the last place, which near the flat top of the last
+    // curve is larger than the curve's own fall).
+    const std::vector<const FittedPiecewiseCubic<8>*> clipTables = {
+        &kBluesBreakerClipCurve0, &kBluesBreakerClipCurve1, &kBluesBreakerClipCurve2, &kBluesBreakerClipCurve3,
+        &kBluesBreakerClipCurve4, &kBluesBreakerClipCurve5, &kBluesBreakerClipCurve6, &kBluesBreakerClipCurve7,
+        &kBluesBreakerClipCurve8, &kBluesBreakerClipCurve9, &kBluesBreakerClipCurve10};
+    const auto segment = [](const FittedPiecewiseCubic<8>& t, int s, double x) {
+        const float* r = t.rows[s];
+        return ((r[0] * x + r[1]) * x + r[2]) * x + r[3];
+    };
+    const auto curveAt = [&segment](const FittedPiecewiseCubic<8>& t, double x) {
+        x = std::fmin(std::fmax(x, static_cast<double>(t.lo)), static_cast<double>(t.hi));
+        int s = 0;
+        while (s < 7 && x > t.breakpoints[s]) {
+            ++s;
+        }
+        return segment(t, s, x);
+    };
+    for (std::size_t k = 0; k < clipTables.size(); ++k) {
+        const FittedPiecewiseCubic<8>& t = *clipTables[k];
+        // Continuous: at every breakpoint the segments on its two sides meet.
+        for (int b = 0; b < 7; ++b) {
+            const double x = t.breakpoints[b];
+            EXPECT_NEAR(segment(t, b, x), segment(t, b + 1, x), 1e-4)
+                << "curve " << k << " continuous at its breakpoint " << x;
+        }
+        // Falling with rising input over the whole range (the last curve's runs to 4.5031843), and
+        // steeper with rising index: below the curve before it at every input above 0, the higher gain
+        // position clipping harder.
+        double previous = curveAt(t, 0.0);
+        for (int i = 1; i <= 45032; ++i) {
+            const double x = std::fmin(i / 10000.0, static_cast<double>(t.hi));
+            const double v = curveAt(t, x);
+            ASSERT_LE(v, previous) << "curve " << k << " falls with rising input, at " << x;
+            previous = v;
+            if (k > 0 && x <= 4.5) {
+                ASSERT_LT(v, curveAt(*clipTables[k - 1], x))
+                    << "curve " << k << " steeper than curve " << k - 1 << ", at " << x;
+            }
+        }
+    }
 }
 
 // The spring reverb's tube driver and recovery stages: their end rows and their (approximate) outputs at 0.
@@ -376,6 +418,21 @@ TEST(StatedDriveCurves, CryBaby) {
         slope("transfer", 0.0, "-2.31"),
         value("transfer", 3.10004, "-3.28"),
     });
+    // The fitted rows are continuous with the stated ones: every segment meets its neighbours at the
+    // 40 breakpoints, and the lines below and above the range meet the end segments.
+    const FittedSpline<40>& t = kCryBabyTransferCurve;
+    const auto rowAt = [&t](int k, double x) {
+        const float* r = t.rows[k];
+        return ((r[0] * x + r[1]) * x + r[2]) * x + r[3];
+    };
+    const double lo = t.lo;
+    const double width = static_cast<double>(t.hi) - lo;
+    for (int j = 1; j < 39; ++j) {
+        const double x = lo + width * j / 39.0;
+        EXPECT_NEAR(rowAt(j - 1, x), rowAt(j, x), 1e-4) << "transfer continuous at breakpoint " << j << ", " << x;
+    }
+    EXPECT_NEAR(rowAt(39, lo), rowAt(0, lo), 1e-4) << "transfer continuous at its lower end";
+    EXPECT_NEAR(rowAt(40, t.hi), rowAt(38, t.hi), 1e-4) << "transfer continuous at its upper end";
 }
 
 TEST(StatedDriveCurves, Marrek) {
@@ -927,6 +984,14 @@ TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
                     4.0f),
         rowsCurveOf("Echoplex", kEchoplexPreampRows, kEchoplexPreampBreakpoints.data(), 1.0f, -3.5f, 3.5f)};
     expectStatedValues(curves, {
+        row("DM2", 0, -5.191628e-3, -0.02458294, 0.1038679, -0.6234654),
+        row("DM2", 1, -0.0410791, -0.1572956, 3.666755e-3, -0.5801167),
+        row("DM2", 2, 1.429766, 3.951773, 3.80927, 0.5872622),
+        row("DM2", 3, -1.031723, -0.7844821, 0.8586494, 0),
+        row("DM2", 4, -0.3582027, 0.3495533, 0.8586494, 0),
+        row("DM2", 5, -0.594174, 1.724822, -1.183974, 0.9033259),
+        row("DM2", 6, 0.01206299, -0.1370656, 0.4646376, 0.5810552),
+        row("DM2", 7, -1.056902e-3, 1.03733e-3, 0.04243267, 0.9813138),
         slope("DM2", 0.0, "0.8586"),          value("DM2", -4.0, "-1.1"),           value("DM2", -2.0, "-0.888"),
         value("DM2", -1.0, "-0.7"),           value("DM2", -0.75, "-0.65"),         value("DM2", 1.0, "0.85"),
         value("DM2", 1.4, "0.996"),           value("DM2", 2.25, "1.07"),           value("DM2", 4.0, "1.1"),
@@ -938,6 +1003,11 @@ TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
         value("Echoplex", 1.45, "-5.76"),     value("Echoplex", 1.86, "-7.21"),     value("Echoplex", 2.15, "-7.62"),
         value("Echoplex", 3.5, "-7.87"),
     });
+    // The DM2 curve's row boundaries.
+    const float dm2Breaks[7] = {-2.0f, -1.0f, -0.75f, 0.0f, 1.0f, 1.4f, 2.25f};
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(kDM2SoftClipBreakpoints[static_cast<std::size_t>(k)], dm2Breaks[k]) << "DM2 breakpoint " << k;
+    }
 }
 
 TEST(StatedDriveCurves, PrecisionIsHalfAUnitOfTheFiguresLastDigit) {

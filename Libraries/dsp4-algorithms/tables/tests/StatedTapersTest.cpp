@@ -1,0 +1,95 @@
+// The knob tapers whose points are stated figures, each against its stored list to half a unit in the
+// figure's last digit: the blues breaker's measured pot curves at their telling knob positions, the
+// JRockettDude level and treble tapers, the Palladium tone stack's six pot laws and the halo delay's six
+// breakpoint tapers.
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tables/BluesBreakerTables.h"
+#include "tables/DelayReverbTables.h"
+#include "tables/JRockettDudeTables.h"
+#include "tables/PalladiumTables.h"
+#include "tables/tests/StatedCurveValues.h"
+
+namespace {
+
+using tables::curvetest::halfUnitOf;
+
+struct Listed {
+    const char* taper;
+    std::vector<float> stored;
+    std::vector<std::size_t> at; // the entries stated, in order (empty: every entry)
+    std::vector<const char*> figures;
+};
+
+template <std::size_t N> std::vector<float> all(const std::array<float, N>& list) {
+    return std::vector<float>(list.begin(), list.end());
+}
+
+TEST(StatedTapers, EveryStatedPointIsStored) {
+    // The blues breaker's curves: 31 entries at knob k/30; the figures at knob 0, 0.1, 0.2, 0.3, 0.5,
+    // 0.7, 0.8, 0.9 and 1.
+    const std::vector<std::size_t> telling = {0, 3, 6, 9, 15, 21, 24, 27, 30};
+    const std::vector<Listed> tapers = {
+        {"BluesBreaker gain", all(tables::kBluesBreakerGainTaper), telling,
+         {"3.432494e-6", "1.029748e-3", "3.478261e-3", "0.051373", "0.1735698", "0.3627002", "0.6544622", "1.0",
+          "0.9954233"}},
+        {"BluesBreaker tone", all(tables::kBluesBreakerToneTaper), telling,
+         {"4.407714e-5", "2.170799e-3", "0.06986226", "0.2264463", "0.5057851", "0.7581267", "0.8892562",
+          "0.9966942", "1.0"}},
+        {"BluesBreaker volume", all(tables::kBluesBreakerVolumeTaper), telling,
+         {"5.018821e-6", "1.276035e-3", "3.262233e-3", "0.03647428", "0.1452949", "0.3358846", "0.6787955",
+          "0.9974906", "1.0"}},
+        {"JRockettDude level", all(tables::kJRockettDudeLevelTaper), {},
+         {"0", "0.04910064", "0.20272228", "0.3192485", "0.43381497", "0.57134533", "0.72264731", "0.87856036",
+          "1"}},
+        {"JRockettDude treble cutoff", all(tables::kJRockettDudeTrebleCutoff), {}, {"420", "530", "840", "1720", "22039"}},
+        {"JRockettDude treble gain", all(tables::kJRockettDudeTrebleGain), {},
+         {"0.52481", "0.52481", "0.52481", "0.52481", "0.52481"}},
+        {"Palladium bass", all(tables::kPalladiumBassLaw), {},
+         {"0.00001", "0.031", "0.1933", "0.353", "0.5", "0.626", "0.767", "0.9424", "0.9999"}},
+        {"Palladium treble", all(tables::kPalladiumTrebleLaw), {},
+         {"0.001", "0.027", "0.21", "0.343", "0.5", "0.63", "0.79", "0.935", "0.9999"}},
+        {"Palladium mid gain", all(tables::kPalladiumMidGainLaw), {},
+         {"0.001", "0.07", "0.228", "0.38", "0.5", "0.665", "0.78", "0.9211", "0.9765"}},
+        {"Palladium mid frequency", all(tables::kPalladiumMidFreqLaw), {},
+         {"0.15", "0.24", "0.51", "0.787", "0.86", "0.915", "0.965", "0.9875", "0.9999"}},
+        {"Palladium presence", all(tables::kPalladiumPresenceLaw), {},
+         {"0.001", "0.065", "0.22", "0.38", "0.545", "0.636", "0.78", "0.9375", "0.98"}},
+        {"Palladium level", all(tables::kPalladiumLevelLaw), {},
+         {"0.001", "0.0125", "0.0275", "0.079", "0.145", "0.22", "0.5007", "0.767", "0.98"}},
+        {"Halo depth", all(tables::kHaloDepthTaper), {},
+         {"0", "0.05", "0.1", "0.15", "0.2", "0.25", "0.3", "0.35", "0.4", "0.45", "0.5"}},
+        {"Halo rate", all(tables::kHaloRateTaper), {},
+         {"0", "0.05", "0.1", "0.15", "0.2", "0.25", "0.5", "0.7", "0.8", "0.9", "1"}},
+        {"Halo drive", all(tables::kHaloSaturationDriveTaper), {},
+         {"0.1", "0.28", "0.46", "0.64", "0.82", "1", "1.4", "1.8", "2.2", "2.6", "3"}},
+        {"Halo blend", all(tables::kHaloSaturationBlendTaper), {},
+         {"0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"}},
+        {"Halo makeup", all(tables::kHaloSaturationMakeupTaper), {},
+         {"1", "3.5", "1.85", "1.2", "0.85", "0.6", "0.55", "0.5", "0.5", "0.4", "0.35"}},
+        {"Halo tone", all(tables::kHaloToneTaper), {},
+         {"0", "0.03", "0.06", "0.09", "0.12", "0.15", "0.4", "0.6", "0.7", "0.85", "1"}},
+    };
+    for (const Listed& t : tapers) {
+        if (t.at.empty()) {
+            ASSERT_EQ(t.stored.size(), t.figures.size()) << t.taper << ", its number of points";
+        }
+        for (std::size_t k = 0; k < t.figures.size(); ++k) {
+            const std::size_t entry = t.at.empty() ? k : t.at[k];
+            ASSERT_LT(entry, t.stored.size()) << t.taper;
+            // Within half a unit of the figure's last digit, and no further from it than the float
+            // nearest the figure can lie (a figure of few digits, "0.5" or "1", is stored as itself).
+            const double expected = std::strtod(t.figures[k], nullptr);
+            const double bound = std::fmin(halfUnitOf(t.figures[k]), 1e-6 * std::fabs(expected));
+            EXPECT_NEAR(t.stored[entry], expected, bound) << t.taper << ", point " << entry << ", stated " << t.figures[k];
+        }
+    }
+}
+
+} // namespace
