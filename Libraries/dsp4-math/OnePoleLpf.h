@@ -42,7 +42,8 @@ public:
     }
 
     // [first, last) into out (out may equal first); the state carries over between blocks. The
-    // amp stages run this as the filter's block process; the section's own name for it holds.
+    // amp stages run this as the filter's block process; the filter class, which owns both forms,
+    // names the block form processBlock beside the one-sample process, and its name holds.
     void processBlock(const float* first, const float* last, float* out) {
         float y = state_;
         const float a = a_;

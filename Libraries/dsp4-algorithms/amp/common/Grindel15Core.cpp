@@ -281,9 +281,10 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
-    // The structure's output trim over the work buffer, the buffer into the output, then the medium
-    // structure's change of polarity.
-    scaleBlock(w, w, trim_, n);
+    // The structure's output trim over the work buffer (through the amp algorithms' block-scaler
+    // variable, as the AC30, Lirrow and BE100 fixed gains; the same code as the direct call), the
+    // buffer into the output, then the medium structure's change of polarity.
+    scaleBlockFunction(w, w, trim_, n);
     std::copy(w, w + n, out);
     if (inverted_) {
         for (int i = 0; i < n; ++i) {
