@@ -13,11 +13,10 @@ constexpr float kLfoDelayMs = 5.0f;
 constexpr float kLfoDelayMaxMs = 50.0f;
 constexpr float kMakeUp0 = 2.018f;
 constexpr float kMakeUp1 = 2.7662f;
-// The intensity knob is taken as it comes up to +-1e18 and held there, a mend of an overflow: a
-// target near the largest float against a current depth of the other sign makes the smoother's
-// step infinite, which stays in it for good and leaves every later block no number. At +-1e18
-// every step, the oscillator's swing and the band gains stay finite.
-constexpr float kKnobHold = 1e18f;
+// A knob beyond +-1000, far past anything the controls send (a document or a device can send any
+// float), is held there: the depth glides back at 2 Hz a block, so from there a knob set back is
+// heard at its setting again within about a second.
+constexpr float kKnobHold = 1000.0f;
 
 } // namespace
 

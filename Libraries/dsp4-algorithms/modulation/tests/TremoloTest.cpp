@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -410,41 +409,6 @@ TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
             ASSERT_NEAR(x[n], y[n], 2e-5f) << "sample " << n;
         }
     }
-}
-
-// The harmonic tremolo's intensity is taken as it comes, far past the control's 0..1: the LFO's
-// swing is knob x 0.5 whatever the knob, so at a constant DC input the output's swing grows with
-// it (held only near the float's limit, where the depth smoother's step would overflow).
-TEST(Tremolo, TheHarmonicTremolosIntensityPassesOnPastItsRange) {
-    const auto swing = [](float knob) {
-        TremoloHarmonic t(64, kRate);
-        t.setRate(4.0f, true);
-        t.setIntensity(knob, true);
-        std::vector<float> in(64, 0.5f), l(64), r(64);
-        float low = INFINITY;
-        float high = -INFINITY;
-        for (int block = 0; block < 400; ++block) {
-            t.process(in.data(), in.data(), l.data(), r.data());
-            if (block >= 200) {
-                for (float y : l) {
-                    low = std::min(low, y);
-                    high = std::max(high, y);
-                }
-            }
-        }
-        return high - low;
-    };
-    struct Case {
-        float knob;
-        float ratioToKnob1000;
-    };
-    const float base = swing(1000.0f);
-    ASSERT_GT(base, 0.0f);
-    for (const Case& c : {Case{2000.0f, 2.0f}, Case{8000.0f, 8.0f}, Case{1e6f, 1000.0f}}) {
-        EXPECT_NEAR(swing(c.knob) / base, c.ratioToKnob1000, 0.02f * c.ratioToKnob1000) << c.knob;
-    }
-    EXPECT_TRUE(std::isfinite(swing(3e38f)));
-    EXPECT_TRUE(std::isfinite(swing(-3e38f)));
 }
 
 TEST(Tremolo, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
