@@ -79,7 +79,10 @@ private:
     TaperPiecewiseLinear wetCurve;
     TaperPiecewiseLinear dryCurve;
     bool buttons[4] = {true, false, false, false};
+    // The two-float pair the unit's block hook passes to process and reads the sample pair from.
     float outputPair[2] = {};
+    // The last sample's two delays, kept for getDelayL and getDelayR alone: each sample works the
+    // sweep out afresh from the oscillator, so nothing in process reads them back.
     float lastDelayL = 0.0f;
     float lastDelayR = 0.0f;
 };

@@ -12,9 +12,6 @@ public:
 
     // One block of the block size from in (the mono buffer) into out; out may be in.
     void process(const float* in, float* out);
-    // The same call in the range form the unit's block hook hands its input buffer with: one block
-    // from first into out.
-    void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
 
     float* getInputBuffer() { return input.data(); }
 

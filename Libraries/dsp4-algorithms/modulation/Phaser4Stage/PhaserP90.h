@@ -13,9 +13,10 @@
 // stage's output fed back into the second with 0.35, the chain added to the dry input.
 //
 // The rate glides once per block (5 Hz) unless set immediately; it is taken as it comes (a
-// non-finite rate keeps the last, as it would stay in its smoother for good), and one outside the range logs "invalid knob value" each block
-// and sweeps at the fastest rate's depth. Mono; built for one block size and sample rate; one owner thread;
-// process allocates, locks and logs nothing.
+// non-finite rate keeps the last, as it would stay in its smoother for good), and one outside the
+// range logs "invalid knob value" each block and sweeps at the fastest rate's depth. Mono; built
+// for one block size and sample rate; one owner thread; process allocates and locks nothing, and
+// logs only that record.
 class PhaserP90 : public Phaser4StageCore {
 public:
     PhaserP90(int blockSize, float sampleRate);

@@ -98,7 +98,9 @@ void StepTremolo::setSyncTime(float seconds, bool immediate) {
 }
 
 // Past 0..1 the range reaches beyond both sides. Its half width is held at 1000 (far past any
-// side): beyond it the random position, drawn across the range, would overflow.
+// side), a mend of an overflow: the pan law's cosine and sine fits grow as the cube of the
+// position, so a position of about 10^12 or more gives gains that are no finite number and an
+// output that is none; at 1000 every gain stays below about 10^9.
 void StepTremolo::updatePanRange() {
     constexpr float kWidestHalf = 1000.0f;
     const float half = std::clamp(0.5f * stereo * depthShaped, -kWidestHalf, kWidestHalf);

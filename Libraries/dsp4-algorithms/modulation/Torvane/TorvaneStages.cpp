@@ -139,8 +139,10 @@ void CabSimLeslieHorn::process(const float* src, float* dst, int count) {
     }
     lowPass_.process(src, src + count, dst);
     highPass_.processInPlace(dst, count);
-    // 10^((offset + 3.5)/20): at offset 0 the float nearest 10^0.175 = 1.4962356561 (1.49623561, one
-    // float below the float written 1.4962357).
+    // 10^((offset + 3.5)/20), worked out for the offset: at offset 0 this is 1.49623561, the float
+    // nearest 10^0.175 = 1.4962356561 (the float above, 1.49623573, lies farther from it). The 1x10
+    // bass cabinet takes the same law and the same float for its 3.5 dB, so horn and bass keep one
+    // gain at every offset.
     const float gain = std::pow(10.0f, (gainOffsetDb_ + 3.5f) / 20.0f);
     for (int i = 0; i < count; ++i) {
         dst[i] *= gain;

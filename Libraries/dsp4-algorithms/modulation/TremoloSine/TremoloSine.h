@@ -57,7 +57,9 @@ private:
     SmoothedValue shapeSmooth;
     SmoothedValue wet; // 5 Hz, stepped per sample
     StandardTaper wetTaper;
-    // The block's run of values, worked out before its samples.
+    // The block's run of values, worked out before its samples: the rate, the oscillator and the
+    // wet level step in the order the samples would step them and depend on no output, so the
+    // runs give each sample the bits a step per sample gives.
     float clipFactor = 1.0f;
     std::vector<float> rateRun; // blockSize values each
     std::vector<float> gainRun;

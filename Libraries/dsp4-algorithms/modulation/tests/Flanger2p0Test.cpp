@@ -125,12 +125,12 @@ TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
         flanger.setFeedback(knob, true);
         std::vector<float> in(kBlock, 0.0f), out(kBlock);
         for (int b = 0; b < static_cast<int>(2.0f * kRate / kBlock); ++b) { // the manual always glides
-            flanger.process(in.data(), in.data() + kBlock, out.data());
+            flanger.process(in.data(), out.data());
         }
         for (int b = 0; b < 2; ++b) {
             std::fill(in.begin(), in.end(), 0.0f);
             in[0] = b == 0 ? 1.0f : 0.0f;
-            flanger.process(in.data(), in.data() + kBlock, out.data());
+            flanger.process(in.data(), out.data());
             result.insert(result.end(), out.begin(), out.end());
         }
         EXPECT_EQ(result[0], 1.0f) << knob; // the dry path at 1
@@ -172,7 +172,7 @@ TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
         }
         both.process(inL.data(), inR.data(), outL.data(), outR.data());
         left.processMono(inL.data(), alone.data());
-        mono.process(inL.data(), inL.data() + kBlock, monoOut.data());
+        mono.process(inL.data(), monoOut.data());
         ASSERT_EQ(alone, outL) << b;
         ASSERT_EQ(monoOut, outL) << b;
     }
@@ -209,7 +209,7 @@ TEST(Flanger2p0, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     };
     const auto run = [&] {
         stereo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
-        mono.process(in.data(), in.data() + kBlock, out.data() + 2 * kBlock);
+        mono.process(in.data(), out.data() + 2 * kBlock);
         return std::pair<const float*, int>(out.data(), 3 * kBlock);
     };
     modulationtest::expectBoundedUnderSetterFuzz(6, set, run, 8.0f, 8);

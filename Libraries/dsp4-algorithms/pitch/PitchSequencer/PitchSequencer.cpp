@@ -59,28 +59,30 @@ void PitchSequencer::stepBoundary(int limit) {
     const float stepRatio = stepRatio_[static_cast<std::size_t>(currentStep_)];
     const float ratio = stepRatio * octaveFactor_;
     voice_.setRatio(std::isfinite(ratio) ? ratio : stepRatio);
-    voice_.setPan(panMin_ + (panMax_ - panMin_) * uniform());
-    if (speedGlitch_ > uniform() && !restart_) {
+    // The pan is a float setting and takes its draw as a float (the draw's nearest float); the
+    // chances and the glitches' edges compare the exact draws.
+    voice_.setPan(panMin_ + (panMax_ - panMin_) * static_cast<float>(nextUniform()));
+    if (speedGlitch_ > nextUniform() && !restart_) {
         // The second draw happens in any case; a step whose shortened limit would fall below 0.001
         // samples (a limit of 0, or a negative one from a negative step time) keeps its whole length.
         // The step-length rule belongs to the sequencer, so its bound holds; through the unit it is
         // the same choice as keeping the whole length only at a limit of 0: the unit's tempo object
         // keeps the step time at 0.001 s or more and the smoothed length starts at 1 sample, so its
         // limits are never negative. Only a direct caller passing a negative time meets the difference.
-        const float shortened = uniform() < 0.5f ? 0.25f : 0.5f;
+        const float shortened = nextUniform() < 0.5f ? 0.25f : 0.5f;
         lengthFactor_ = static_cast<float>(limit) * shortened < 0.001f ? 1.0f : shortened;
     } else {
         lengthFactor_ = 1.0f;
     }
-    if (pitchGlitch_ > uniform() && !restart_) {
-        octaveFactor_ = uniform() < 0.5f ? 0.5f : 2.0f;
+    if (pitchGlitch_ > nextUniform() && !restart_) {
+        octaveFactor_ = nextUniform() < 0.5f ? 0.5f : 2.0f;
     } else {
         octaveFactor_ = 1.0f;
     }
     previousStep_ = currentStep_;
     currentStep_ = currentStep_ + 1 >= numSteps_ ? 0 : currentStep_ + 1;
     sampleCounter_ = 0;
-    if (randomize_ > uniform() && !restart_) {
+    if (randomize_ > nextUniform() && !restart_) {
         const int r = static_cast<int>(nextRandom() % static_cast<std::uint32_t>(numSteps_));
         if (r == previousStep_) {
             currentStep_ = currentStep_ + 1 >= numSteps_ ? 0 : currentStep_ + 1;
@@ -96,10 +98,6 @@ std::uint32_t PitchSequencer::nextRandom() {
     random_ ^= random_ >> 17;
     random_ ^= random_ << 5;
     return random_;
-}
-
-float PitchSequencer::uniform() {
-    return static_cast<float>(nextRandom()) * 2.3283064e-10f;
 }
 
 void PitchSequencer::applyGlide() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/StepDraws.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -81,11 +82,16 @@ public:
     int getCurrentStep() const { return currentStep_; }
     float getLengthFactor() const { return lengthFactor_; }
 
+    // A draw from a random word, word x 2^-32, kept exact in double (common/StepDraws.h): in
+    // [0, 1) for every word, so a probability of 1 always wins its draw and the glitch's edge at
+    // 0.5 falls where the word reaches 2^31 (a float would round the words just below it up).
+    static double uniform(std::uint32_t word) { return stepdraws::uniform(word); }
+
 private:
     void setStepPitch(int step, float semitones);
     void applyGlide();
     void stepBoundary(int limit);
-    float uniform();
+    double nextUniform() { return uniform(nextRandom()); }
     std::uint32_t nextRandom();
 
     int blockSize_;

@@ -58,6 +58,8 @@ void PolyChord::setBlend(float value, bool immediate) {
     blend.setTarget(value, immediate);
 }
 
+// The unit calls it with its init flag, as it calls setBlend; the bands take the attack at once
+// and the attack gain always glides, so the flag changes nothing.
 void PolyChord::setAttack(float value, bool /*immediate*/) {
     if (!std::isfinite(value)) {
         return;

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -286,6 +287,25 @@ TEST(PitchSequencer, ValuesPastTheControlRangesPassOn) {
 }
 
 // The same settings give the same sequence, sample for sample.
+// A draw is word x 2^-32 exactly: every word reads below 1 (so a randomize probability of 1
+// always wins), and the words just below 2^31 read below 0.5 (the speed glitch's quarter step).
+TEST(PitchSequencer, ADrawIsTheWordTimesTwoToTheMinus32) {
+    struct Case {
+        std::uint32_t word;
+        double draw;
+    };
+    const Case cases[] = {{0u, 0.0},
+                          {1u, 1.0 / 4294967296.0},
+                          {0x7FFFFFC0u, 0.5 - 64.0 / 4294967296.0},
+                          {0x80000000u, 0.5},
+                          {0xFFFFFF80u, 1.0 - 128.0 / 4294967296.0},
+                          {0xFFFFFFFFu, 1.0 - 1.0 / 4294967296.0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PitchSequencer::uniform(c.word), c.draw) << c.word;
+        EXPECT_LT(PitchSequencer::uniform(c.word), 1.0) << c.word;
+    }
+}
+
 TEST(PitchSequencer, TheSameSettingsGiveTheSameSequence) {
     PitchSequencer a(kBlock, kRate);
     PitchSequencer b(kBlock, kRate);

@@ -9,7 +9,8 @@
 #include "reverb/common/ReverbParts.h"
 
 using reverb_parts::finiteOrZero;
-using reverb_parts::unitOrZero;
+using reverb_parts::orZero;
+using reverb_parts::unitKnob;
 
 namespace {
 
@@ -99,8 +100,10 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
     }
 }
 
+// The mix is held to 0..1, so an infinite knob is fully wet or fully dry like any other value past
+// the ends; only a NaN, which the hold would pass on, counts as 0.
 void BVPlateReverb::setWetDryMix(const float& mix) {
-    const float m = unitOrZero(mix);
+    const float m = unitKnob(mix);
     dryGain.setTarget(mixGain(1.0f - m));
     wetGain.setTarget(mixGain(m) * wetLevel);
 }
@@ -127,8 +130,12 @@ void BVPlateReverb::setLowEq(const float& value) {
     lowShelfGain.setTarget(18.0f * finiteOrZero(value) - 9.0f);
 }
 
+// The cap holds any long delay, an infinite one too. A NaN counts as 0, and so does minus infinity:
+// the early delay smoothers would glide toward it and never come back (-inf plus the way back to a
+// new target is NaN).
 void BVPlateReverb::setEarlyDelay(float ms) {
-    const float t = std::min(finiteOrZero(ms) * 0.001f, voicing.earlyDelayCapSeconds);
+    float t = std::min(orZero(ms) * 0.001f, voicing.earlyDelayCapSeconds);
+    t = std::isfinite(t) ? t : 0.0f;
     earlyDelayL.setTarget(std::floor(t * voicing.earlyLeftFactor * sampleRate));
     earlyDelayR.setTarget(std::floor(t * sampleRate));
 }

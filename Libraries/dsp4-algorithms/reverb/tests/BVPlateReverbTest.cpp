@@ -316,6 +316,14 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
              std::floor(0.25f * 0.98f * kRate)},
             {"small early delay 100 ms, left", [&] { small.setEarlyDelay(100.0f); },
              [&] { return small.getEarlyDelayTargetLeft(); }, std::floor(0.1f * 0.96f * kRate)},
+            {"WetDryMix +inf held at 1, dry", [&] { large.setWetDryMix(INFINITY); },
+             [&] { return large.getDryTarget(); }, 0.0f},
+            {"WetDryMix +inf held at 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
+            {"WetDryMix NaN as 0, dry", [&] { large.setWetDryMix(NAN); }, [&] { return large.getDryTarget(); }, 1.0f},
+            {"early delay +inf held at the cap, right", [&] { large.setEarlyDelay(INFINITY); },
+             [&] { return large.getEarlyDelayTargetRight(); }, std::floor(0.25f * kRate)},
+            {"early delay -inf as 0, right", [&] { large.setEarlyDelay(-INFINITY); },
+             [&] { return large.getEarlyDelayTargetRight(); }, 0.0f},
         },
         2e-4f);
 }
