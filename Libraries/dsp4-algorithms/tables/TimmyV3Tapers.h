@@ -4,11 +4,11 @@
 
 // Knob tapers of TimmyV3, entry k at knob k/10, defined here for the TimmyV3 sources that include this
 // header: the algorithm's and its stages' (the stages' potentiometer clamps act on these lists' values;
-// of them only the bass/treble top 1 is moved, to 0.99999). The algorithm copies them into four TaperPiecewiseLinear members in its constructor (gain and
-// volume from the first, bass and treble from the second) and looks them up in its setters. Immutable
-// vectors with one instance each, built during static initialisation (no static initialiser reads them).
-// The lists are also known as TimmyV3GainVolumeTaper and TimmyV3BassTrebleTaper; those names are kept
-// as references in tables/tests/TableAliases.h.
+// of them only the bass/treble top 1 is moved, to 0.99999). The algorithm copies them into four TaperPiecewiseLinear
+// members in its constructor (gain and volume from the first, bass and treble from the second) and looks them up in its
+// setters. Immutable vectors with one instance each, built during static initialisation (no static initialiser reads
+// them). The lists are also known as TimmyV3GainVolumeTaper and TimmyV3BassTrebleTaper; those names are kept as
+// references in tables/tests/TableAliases.h.
 namespace tables {
 
 // Gain and Volume -> potentiometer position (ends at 0.97, not 1).

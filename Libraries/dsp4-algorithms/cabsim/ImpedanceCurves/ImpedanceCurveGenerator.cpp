@@ -277,9 +277,9 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
     constexpr double kPi = 3.141592653589793;
     constexpr double kRate = 44100.0;
     std::vector<StatedSection> sections;
-    std::vector<double> lowPassPoles;      // p of each one-pole low-pass with a zero
-    std::vector<double> plainLowPassPoles; // p of each one-pole low-pass
-    std::vector<double> highPassPoles;     // p of each one-pole high-pass
+    std::vector<double> lowPassPoles;                // p of each one-pole low-pass with a zero
+    std::vector<double> plainLowPassPoles;           // p of each one-pole low-pass
+    std::vector<double> highPassPoles;               // p of each one-pole high-pass
     std::vector<impedance::TransferSection> shelves; // the slope-form shelves, a0 = 1
     // The cookbook shelf from its slope; high selects the high shelf, else the low one.
     const auto slopeShelf = [](bool high, double a, double w0, double slope) {

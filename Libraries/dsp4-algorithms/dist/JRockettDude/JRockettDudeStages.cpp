@@ -155,10 +155,12 @@ JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
       filtered(lengthOf(blockSize)), dryOversampler(blockSize, kOversampling, kFilterOrder),
       filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),
       oversampledFiltered(oversampledLength(blockSize)), envelopeBuffer(oversampledLength(blockSize)),
-      lowerPiece(widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>()), middlePiece(widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>()),
+      lowerPiece(widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>()),
+      middlePiece(widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>()),
       upperPiece(widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>()),
       envelope(0.05f, 0.22f, static_cast<float>(kOversampling) * sampleRate),
-      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()), pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
+      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()),
+      pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knob(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       outputHighPass(5.0f, sampleRate, blockSize) {
     driveTaper.init(tables::endpoints(tables::kDrivePotTaper));
@@ -218,8 +220,8 @@ void JRockettDudeDriveStage::process(const float* input, float* output) {
 
 // A negative block size is taken as 0 (no samples), not used as a count.
 JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), dry(lengthOf(blockSize)), filtered(lengthOf(blockSize)),
-      lowShelf(9.0f, 45.0f, 1.0f, this->sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), dry(lengthOf(blockSize)),
+      filtered(lengthOf(blockSize)), lowShelf(9.0f, 45.0f, 1.0f, this->sampleRate),
       highShelf(5.2f, 4200.0f, 0.5f, sampleRate),
       deep(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knobShelf(tables::kJRockettDudeDeepShelfGainDb[0], tables::kJRockettDudeDeepShelfFreq[0],
@@ -228,10 +230,12 @@ JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
       dryOversampler(blockSize, kOversampling, kFilterOrder),
       filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),
       oversampledFiltered(oversampledLength(blockSize)), envelopeBuffer(oversampledLength(blockSize)),
-      lowerPiece(widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>()), middlePiece(widened_spline::splineOf<512, tables::kJRockettDudeDeepMiddlePiece>()),
+      lowerPiece(widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>()),
+      middlePiece(widened_spline::splineOf<512, tables::kJRockettDudeDeepMiddlePiece>()),
       upperPiece(widened_spline::splineOf<512, tables::kJRockettDudeDeepUpperPiece>()),
       envelope(0.05f, 0.22f, static_cast<float>(kOversampling) * sampleRate),
-      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()), outputHighPass(5.0f, sampleRate, blockSize) {
+      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()),
+      outputHighPass(5.0f, sampleRate, blockSize) {
     shelfGainTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfGainDb));
     shelfFrequencyTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfFreq));
     shelfQTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfQ));

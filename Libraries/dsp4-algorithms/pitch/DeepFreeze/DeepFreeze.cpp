@@ -116,9 +116,13 @@ void DeepFreeze::setFreezeMode(int mode) {
 //
 // The capture follows the path setFreeze chose, not the stored mode: a mode change takes effect at
 // the next freeze change, so a capture pending on the direct path stays a plain one.
-void DeepFreeze::capture() { bank.update(true); }
+void DeepFreeze::capture() {
+    bank.update(true);
+}
 
-void DeepFreeze::captureGlide() { bank.capture(true); }
+void DeepFreeze::captureGlide() {
+    bank.capture(true);
+}
 
 // The state machine reads a trigger as any value up to 1 and "Off" as 2, the algorithm's own
 // machine. The unit alone would have a value outside 0..2 do nothing in the standard mode and

@@ -4,12 +4,9 @@
 #include <cmath>
 
 GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
-    : blockSize_(blockSize),
-      sampleRate_(sampleRate),
-      engine_(blockSize, sampleRate, maxLoopSeconds, kLayers),
+    : blockSize_(blockSize), sampleRate_(sampleRate), engine_(blockSize, sampleRate, maxLoopSeconds, kLayers),
       dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
-      wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
-      mixLaw_("t35", 0.5f) {
+      wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)), mixLaw_("t35", 0.5f) {
     engine_.setLayerMode(true);
     // The voices hold every note; only onsets release and re-freeze them. The arpeggio step relies
     // on every voice being frozen from the start, so the engine is frozen when built.

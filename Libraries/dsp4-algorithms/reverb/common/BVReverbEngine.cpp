@@ -90,16 +90,17 @@ ModulatedDelay inputAllpassOf(float sampleRate, float blockSize, std::size_t i) 
 
 } // namespace
 
-BVReverbEngine::BVReverbEngine(
-    float sampleRate, float blockSize, int tapMode, int dampingMode, float preDelayMs, float diffusion,
-    float dampingCoefficient, float decay, float highShelfFreq, float highShelfGaindB, float lowShelfFreq,
-    float lowShelfGaindB, bool inputDiffusionEnabled, bool outerDampingEnabled, float outerDampingCoefficient,
-    bool innerDampingEnabled, float innerDampingCoefficient, bool outerModEnabled, float outerModRangeMs,
-    float outerModDepth, float outerRatePercent, const std::vector<float>& outerRates, bool innerModEnabled,
-    float innerModRangeMs, float innerModDepth, float innerRatePercent, const std::vector<float>& innerRates,
-    float tankSizeMs, float tankSizePercent, float lineSizeMs, float lineSizePercent,
-    const std::vector<float>& tankRatios, const std::vector<float>& lineRatios, float maxDelayMs,
-    float wetLeveldB, float mix, float lfoAmplitude, float lfoOffset)
+BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, int tapMode, int dampingMode, float preDelayMs,
+                               float diffusion, float dampingCoefficient, float decay, float highShelfFreq,
+                               float highShelfGaindB, float lowShelfFreq, float lowShelfGaindB,
+                               bool inputDiffusionEnabled, bool outerDampingEnabled, float outerDampingCoefficient,
+                               bool innerDampingEnabled, float innerDampingCoefficient, bool outerModEnabled,
+                               float outerModRangeMs, float outerModDepth, float outerRatePercent,
+                               const std::vector<float>& outerRates, bool innerModEnabled, float innerModRangeMs,
+                               float innerModDepth, float innerRatePercent, const std::vector<float>& innerRates,
+                               float tankSizeMs, float tankSizePercent, float lineSizeMs, float lineSizePercent,
+                               const std::vector<float>& tankRatios, const std::vector<float>& lineRatios,
+                               float maxDelayMs, float wetLeveldB, float mix, float lfoAmplitude, float lfoOffset)
     : BVReverbEngine(sampleRate, blockSize,
                      BVReverbVoicing{tapMode,
                                      dampingMode,
@@ -146,13 +147,13 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       outerDampingEnabled(v.outerDampingEnabled), outerDampingCoefficient(v.outerDampingCoefficient),
       innerDampingEnabled(v.innerDampingEnabled), innerDampingCoefficient(v.innerDampingCoefficient),
       outerModEnabled(v.outerModEnabled), outerModRangeMs(v.outerModRangeMs), outerModDepth(v.outerModDepth),
-      outerRateScale(v.outerRatePercent / 100.0f), outerRates(entriesOf(v.outerRatesHz)), innerModEnabled(v.innerModEnabled),
-      innerModRangeMs(v.innerModRangeMs), innerModDepth(v.innerModDepth), innerRateScale(v.innerRatePercent / 100.0f),
-      innerRates(entriesOf(v.innerRatesHz)), inputDiffusionEnabled(v.inputDiffusionEnabled), decay(v.decay),
-      tankSizeMs(v.tankSizeMs), tankSizeSamples(msToSamples(v.tankSizeMs, sampleRate)),
-      tankSizePercent(v.tankSizePercent), lineSizeMs(v.lineSizeMs),
-      lineSizeSamples(msToSamples(v.lineSizeMs, sampleRate)), lineSizePercent(v.lineSizePercent),
-      tapFactor(kTapFactors), tapInputGain(kTapInputGain),
+      outerRateScale(v.outerRatePercent / 100.0f), outerRates(entriesOf(v.outerRatesHz)),
+      innerModEnabled(v.innerModEnabled), innerModRangeMs(v.innerModRangeMs), innerModDepth(v.innerModDepth),
+      innerRateScale(v.innerRatePercent / 100.0f), innerRates(entriesOf(v.innerRatesHz)),
+      inputDiffusionEnabled(v.inputDiffusionEnabled), decay(v.decay), tankSizeMs(v.tankSizeMs),
+      tankSizeSamples(msToSamples(v.tankSizeMs, sampleRate)), tankSizePercent(v.tankSizePercent),
+      lineSizeMs(v.lineSizeMs), lineSizeSamples(msToSamples(v.lineSizeMs, sampleRate)),
+      lineSizePercent(v.lineSizePercent), tapFactor(kTapFactors), tapInputGain(kTapInputGain),
       preDelayLine(lineSize(maxDelaySamples), FractionalDelay::kLinear),
       lines{FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
             FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
@@ -177,8 +178,7 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       inputAllpass{inputAllpassOf(sampleRate, this->blockSize, 0), inputAllpassOf(sampleRate, this->blockSize, 1),
                    inputAllpassOf(sampleRate, this->blockSize, 2), inputAllpassOf(sampleRate, this->blockSize, 3),
                    inputAllpassOf(sampleRate, this->blockSize, 4), inputAllpassOf(sampleRate, this->blockSize, 5)},
-      tankRatios(entriesOf(v.tankRatios)),
-      lineRatios(entriesOf(v.lineRatios)) {
+      tankRatios(entriesOf(v.tankRatios)), lineRatios(entriesOf(v.lineRatios)) {
     tapLanes = fourlinetaps::lanesExact(lines);
     runsFit =
         std::all_of(lines.begin(), lines.end(), [](const FractionalDelay& line) { return linear_tap_run::fits(line); });

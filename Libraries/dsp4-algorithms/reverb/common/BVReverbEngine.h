@@ -78,15 +78,15 @@ public:
     // ratio vectors are copied; a short one leaves its missing entries at 0 and a long one's extra
     // entries are not read.
     BVReverbEngine(float sampleRate, float blockSize, int tapMode, int dampingMode, float preDelayMs, float diffusion,
-                   float dampingCoefficient, float decay, float highShelfFreq, float highShelfGaindB, float lowShelfFreq,
-                   float lowShelfGaindB, bool inputDiffusionEnabled, bool outerDampingEnabled,
+                   float dampingCoefficient, float decay, float highShelfFreq, float highShelfGaindB,
+                   float lowShelfFreq, float lowShelfGaindB, bool inputDiffusionEnabled, bool outerDampingEnabled,
                    float outerDampingCoefficient, bool innerDampingEnabled, float innerDampingCoefficient,
                    bool outerModEnabled, float outerModRangeMs, float outerModDepth, float outerRatePercent,
                    const std::vector<float>& outerRates, bool innerModEnabled, float innerModRangeMs,
-                   float innerModDepth, float innerRatePercent, const std::vector<float>& innerRates,
-                   float tankSizeMs, float tankSizePercent, float lineSizeMs, float lineSizePercent,
-                   const std::vector<float>& tankRatios, const std::vector<float>& lineRatios, float maxDelayMs,
-                   float wetLeveldB, float mix, float lfoAmplitude, float lfoOffset);
+                   float innerModDepth, float innerRatePercent, const std::vector<float>& innerRates, float tankSizeMs,
+                   float tankSizePercent, float lineSizeMs, float lineSizePercent, const std::vector<float>& tankRatios,
+                   const std::vector<float>& lineRatios, float maxDelayMs, float wetLeveldB, float mix,
+                   float lfoAmplitude, float lfoOffset);
 
     // The tank is fed (inL + inR) / 2; each input is its side's dry signal.
     void processStereo(float inL, float inR, float out[2]);

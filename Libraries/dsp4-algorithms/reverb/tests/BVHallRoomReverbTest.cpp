@@ -235,7 +235,8 @@ TEST(BVReverbEngine, TheValueByValueConstructorBuildsTheRecordsEngine) {
     const BVReverbEngine shortRatios = fromValuesWith({v.lineRatios[0], v.lineRatios[1], v.lineRatios[2]});
     EXPECT_EQ(shortRatios.getLineLength(2), fromRecord.getLineLength(2));
     EXPECT_EQ(shortRatios.getLineLength(3), 0.0f);
-    const BVReverbEngine longRatios = fromValuesWith({v.lineRatios[0], v.lineRatios[1], v.lineRatios[2], v.lineRatios[3], 9.0f});
+    const BVReverbEngine longRatios =
+        fromValuesWith({v.lineRatios[0], v.lineRatios[1], v.lineRatios[2], v.lineRatios[3], 9.0f});
     EXPECT_EQ(longRatios.getLineLength(3), fromRecord.getLineLength(3));
 }
 

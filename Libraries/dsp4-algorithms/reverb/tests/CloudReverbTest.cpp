@@ -71,9 +71,9 @@ TEST(CloudReverb, TheVoicingTablesAndTheirLengthsAt44100Hz) {
         int leftSamples;
         float rightMs;
         int rightSamples;
-    } combs[8] = {{63.265f, 2789, 64.57f, 2847},     {67.3475f, 2970, 68.6525f, 3027}, {72.3925f, 3192, 73.6975f, 3250},
-                  {76.87f, 3389, 78.175f, 3447},     {80.6125f, 3555, 81.9175f, 3612}, {84.525f, 3727, 85.83f, 3785},
-                  {88.265f, 3892, 89.57f, 3950},     {91.6675f, 4042, 92.9725f, 4100}};
+    } combs[8] = {{63.265f, 2789, 64.57f, 2847}, {67.3475f, 2970, 68.6525f, 3027}, {72.3925f, 3192, 73.6975f, 3250},
+                  {76.87f, 3389, 78.175f, 3447}, {80.6125f, 3555, 81.9175f, 3612}, {84.525f, 3727, 85.83f, 3785},
+                  {88.265f, 3892, 89.57f, 3950}, {91.6675f, 4042, 92.9725f, 4100}};
     for (std::size_t k = 0; k < 8; ++k) {
         EXPECT_EQ(tables::kCloudReverbCombMsLeft[k], combs[k].leftMs) << "comb line " << k + 1;
         EXPECT_EQ(tables::kCloudReverbCombMsRight[k], combs[k].rightMs) << "comb line " << k + 1;

@@ -103,9 +103,17 @@ TEST(FdnBase, DiffusePastTheStartingEndIsHeldAtTheStartingGain) {
     Arena arena(kBlock, kRate);
     const Case cases[] = {
         {"Ambient Diffuse 0.5", [&] { return ambient.getLoopTarget(); },
-         [&] { ambient.setDiffuse(0.5f, true); return ambient.getLoopTarget(); }, 0.8912509f},
+         [&] {
+             ambient.setDiffuse(0.5f, true);
+             return ambient.getLoopTarget();
+         },
+         0.8912509f},
         {"Arena Diffuse 1", [&] { return arena.getLoopTarget(); },
-         [&] { arena.setDiffuse(1.0f, true); return arena.getLoopTarget(); }, 0.9988494f},
+         [&] {
+             arena.setDiffuse(1.0f, true);
+             return arena.getLoopTarget();
+         },
+         0.9988494f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.start(), c.gain) << c.what << ": the starting gain";

@@ -70,16 +70,24 @@ TEST(ModelDocuments, TheAmpsDocumentsFollowTheFormat) {
 // A cabinet amp's descriptor ends with the cabinet stage's controls under the names the
 // cabinet units publish for them, in the base's order after the seven amp controls.
 TEST(ModelDocuments, TheCabinetAmpsTailNamesAreTheCabinetStages) {
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"cabsimid", "CabSimID"},           {"cabsim2enabled", "CabSim2Enabled"},
-        {"cab2simid", "Cab2SimID"},         {"mic", "Mic"},
-        {"miccab2", "MicCab2"},             {"micposition", "MicPosition"},
-        {"micpositioncab2", "MicPositionCab2"}, {"micdistance", "MicDistance"},
-        {"micdistancecab2", "MicDistanceCab2"}, {"micaxis", "MicAxis"},
-        {"micaxiscab2", "MicAxisCab2"},     {"hpf", "HPF"},
-        {"hpfcab2", "HPFCab2"},             {"lpf", "LPF"},
-        {"lpfcab2", "LPFCab2"},             {"pancab1", "PanCab1"},
-        {"pancab2", "PanCab2"},             {"dualcabblend", "DualCabBlend"}};
+    const std::vector<std::pair<std::string, std::string>> expected{{"cabsimid", "CabSimID"},
+                                                                    {"cabsim2enabled", "CabSim2Enabled"},
+                                                                    {"cab2simid", "Cab2SimID"},
+                                                                    {"mic", "Mic"},
+                                                                    {"miccab2", "MicCab2"},
+                                                                    {"micposition", "MicPosition"},
+                                                                    {"micpositioncab2", "MicPositionCab2"},
+                                                                    {"micdistance", "MicDistance"},
+                                                                    {"micdistancecab2", "MicDistanceCab2"},
+                                                                    {"micaxis", "MicAxis"},
+                                                                    {"micaxiscab2", "MicAxisCab2"},
+                                                                    {"hpf", "HPF"},
+                                                                    {"hpfcab2", "HPFCab2"},
+                                                                    {"lpf", "LPF"},
+                                                                    {"lpfcab2", "LPFCab2"},
+                                                                    {"pancab1", "PanCab1"},
+                                                                    {"pancab2", "PanCab2"},
+                                                                    {"dualcabblend", "DualCabBlend"}};
     for (const char* modelId : {"ACD_OchrelCabIR", "ACD_BVDrovinV3CabIR"}) {
         const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
         ASSERT_NE(model, nullptr) << modelId;
