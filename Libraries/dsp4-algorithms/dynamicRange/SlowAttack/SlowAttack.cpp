@@ -13,6 +13,6 @@ SlowAttack::SlowAttack(int blockSize, float sampleRate)
       bank(blockSize, static_cast<float>(static_cast<int>(sampleRate)), kBandsPerStep, kErbStep, kHighestBandHz),
       attackTaper("t20") {}
 
-void SlowAttack::setAttack(float knob, bool) {
+void SlowAttack::setAttack(float knob) {
     bank.setAll(attackTaper.calc(std::clamp(knob, 0.0f, 1.0f)));
 }

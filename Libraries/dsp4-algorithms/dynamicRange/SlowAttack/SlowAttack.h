@@ -16,10 +16,9 @@ class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
 
-    // The unit's handler passes its init flag with the knob, as it does for its other float
-    // controls, and the model catalogue's settings records carry it; the filter bank takes a new
-    // attack at once, so the flag is taken here and changes nothing.
-    void setAttack(float knob, bool immediate);
+    // The knob alone: the filter bank takes a new attack at once, so an init flag would have nothing
+    // to choose; the unit's handlers pass the knob alone.
+    void setAttack(float knob);
     float process(float x) { return bank.processTrack(x); }
 
     int getBlockSize() const { return blockSize; }

@@ -105,7 +105,7 @@ std::vector<Named> subjects() {
         {"SlowAttack",
          [] {
              auto a = std::make_shared<SlowAttack>(kBlock, kRate);
-             return Subject{[a](float v) { a->setAttack(v, true); },
+             return Subject{[a](float v) { a->setAttack(v); },
                             [a](const float* l, const float*, float* outL, float*) {
                                 for (int i = 0; i < kBlock; ++i) {
                                     outL[i] = a->process(l[i]);

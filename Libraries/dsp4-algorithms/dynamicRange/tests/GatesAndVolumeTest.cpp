@@ -143,6 +143,8 @@ static_assert(std::is_same_v<decltype(&VolumeSwell::setSensitivity), void (Volum
               "VolumeSwell::setSensitivity takes the knob alone");
 static_assert(std::is_same_v<decltype(&VolumeSwell::setSwellTime), void (VolumeSwell::*)(float)>,
               "VolumeSwell::setSwellTime takes the seconds alone");
+static_assert(std::is_same_v<decltype(&SlowAttack::setAttack), void (SlowAttack::*)(float)>,
+              "SlowAttack::setAttack takes the knob alone");
 
 TEST(VolumeSwell, ANoteAfterSilenceSwellsInOverTheSwellTime) {
     for (int taper : {0, 1, 2}) {
@@ -215,7 +217,7 @@ TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
 TEST(SlowAttack, TheAttackKnobSlowsTheBuildUpOfANote) {
     auto earlyEnergy = [](float knob) {
         SlowAttack attack(kBlock, kRate);
-        attack.setAttack(knob, true);
+        attack.setAttack(knob);
         double energy = 0.0;
         for (int i = 0; i < 2205; ++i) {
             const float y = attack.process(tone(i, 0.5f));

@@ -83,9 +83,9 @@ void POG::setHiCut(float value, bool immediate) {
 }
 
 // A NaN passes the hold to 0..1 unchanged and would leave every band's attack NaN; it is refused.
-// The unit calls it with its init flag, as it calls the level setters; the bands take the attack
-// at once, so the flag changes nothing.
-void POG::setAttack(float value, bool /*immediate*/) {
+// The value alone: the bands take the attack at once, so an init flag would have nothing to choose,
+// and the unit's handlers pass the knob alone.
+void POG::setAttack(float value) {
     if (std::isfinite(value)) {
         bank.setAll(attackTaper.calc(std::clamp(value, 0.0f, 1.0f)));
     }

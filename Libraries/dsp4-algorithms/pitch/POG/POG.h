@@ -29,7 +29,7 @@ public:
     void setUp1Level(float value, bool immediate);
     void setUp2Level(float value, bool immediate);
     void setHiCut(float value, bool immediate);
-    void setAttack(float value, bool immediate);
+    void setAttack(float value);
 
     float getCutoffTargetHz() const { return cutoff.getTarget(); }
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,12 @@
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
 #include "pitch/PolyPitchShifter/PolyPitchShifter.h"
+
+// The octave generator's attack takes the knob alone (the bands apply it at once); the chord's takes
+// the unit's init flag beside it. A form that changes fails to build here.
+static_assert(std::is_same_v<decltype(&POG::setAttack), void (POG::*)(float)>, "POG::setAttack takes the knob alone");
+static_assert(std::is_same_v<decltype(&PolyChord::setAttack), void (PolyChord::*)(float, bool)>,
+              "PolyChord::setAttack takes the knob and the init flag");
 
 namespace {
 
@@ -50,7 +57,7 @@ TEST(POG, EachVoiceShiftsASineByItsRatio) {
     for (const Case& c : cases) {
         POG pog(kBlock, kRate);
         pog.setHiCut(0.0f, true);
-        pog.setAttack(0.0f, true);
+        pog.setAttack(0.0f);
         (pog.*c.setter)(1.0f, true);
         const std::vector<float> out = runSine(pog, 440.0);
         const double wanted = powerAt(out, 440.0 * c.ratio);
@@ -90,7 +97,7 @@ TEST(POG, ALevelPastOneGoesOnAlongItsTaper) {
     const auto peakAt = [](float first, float second) {
         POG pog(kBlock, kRate);
         pog.setHiCut(0.0f, true);
-        pog.setAttack(0.0f, true);
+        pog.setAttack(0.0f);
         for (auto set :
              {&POG::setDown2Level, &POG::setDown1Level, &POG::setFifthLevel, &POG::setUp1Level, &POG::setUp2Level}) {
             (pog.*set)(0.0f, true);
@@ -383,7 +390,7 @@ TEST(PolyPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         pog.setUp1Level(v, false);
         pog.setUp2Level(v, false);
         pog.setHiCut(v, false);
-        pog.setAttack(v, false);
+        pog.setAttack(v);
         chord.setBlend(std::isfinite(v) && std::fabs(v) < 10.0f ? v : 1.0f, false);
         chord.setAttack(v, false);
         chord.setLoFi(v);
