@@ -202,7 +202,9 @@ private:
     bool recordingDone_ = false;
     bool reverseRequested_ = false;
     bool reverse_ = false;
-    float lengthAtSet_ = 0.0f; // currentLength_ when the length was last set
+    // currentLength_ when the length was last set, kept as the float the smoother gave: its only
+    // reader takes the whole samples of it as the frozen length, the same int a stored int would give.
+    float lengthAtSet_ = 0.0f;
     FractionalDelay inputDelayLine_;
     int windowType_ = 1;
     bool overdubMismatch_ = false;
