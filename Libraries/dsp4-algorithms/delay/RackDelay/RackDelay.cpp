@@ -287,8 +287,10 @@ float RackDelay::diffuse(float x) {
     return diffuser_.processAllpassSeries(x, stageOutputs_.data());
 }
 
-// The hold states: 0 plays line B, 1 holds the loop in line A (B takes the diffused return), 2
-// cross-fades B to A, 3 fades the frozen B back into A, 4 plays line A alone.
+// The hold states: 0 plays the frozen line B (A keeps running on the input), 1 plays line A (B
+// records the diffused return it may later freeze), 2 cross-fades from A into the frozen B, 3 plays
+// B on silence while the merge fades A's diffused return back in, 4 plays line A alone (B keeps
+// running on the input).
 DSP4_ALWAYS_INLINE inline float RackDelay::readLines(float u, float c) {
     switch (holdState_) {
     case 0:
