@@ -32,8 +32,7 @@ ChorusBase::ChorusBase(int blockSize, float sampleRate)
       phaseSmoother(blockSmoother(0.0f, 5.0f, blockSize, sampleRate)),
       wetSmoother(blockSmoother(1.0f, 5.0f, blockSize, sampleRate)), leftDelaySmoother(kDelaySmootherHz, sampleRate),
       rightDelaySmoother(kDelaySmootherHz, sampleRate), wetTaper("t30"), blockSize(blockSize),
-      blockMarginMs(3000.0f * static_cast<float>(blockSize) / sampleRate),
-      longestTapMs(longestTapFor(kMaxDelayMs, sampleRate)) {
+      blockMarginMs(3000.0f * static_cast<float>(blockSize) / sampleRate) {
     wetSmoother.setImmediate(wetTaper.calc(1.0f));
 }
 
@@ -55,7 +54,9 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     rightLfo->setAmplitude(amplitude);
     leftLfo->setOffset(centreMs);
     rightLfo->setOffset(centreMs);
-    runLine(rateHz, phaseDeg, wet, longestTapMs, inL, inR, outL, outR);
+    // The longest tap the line takes is worked out from its length here, once a block, as the
+    // flanger does, rather than kept in a field of its own beside the chorus's settings.
+    runLine(rateHz, phaseDeg, wet, longestTapFor(kMaxDelayMs, sampleRate), inL, inR, outL, outR);
 }
 
 void ChorusBase::reset() {

@@ -73,5 +73,4 @@ private:
     StandardTaper wetTaper;
     int blockSize;
     float blockMarginMs;
-    float longestTapMs; // the line's length, or the float below it that the line still takes
 };
