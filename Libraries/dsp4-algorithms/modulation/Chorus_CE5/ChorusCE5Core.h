@@ -17,10 +17,11 @@
 // low-passed, high-passed, lifted by 1.6 and mixed with the dry input by an equal-power law. The
 // stereo form runs two channels whose oscillators the width control sets up to 180 degrees apart.
 //
-// Controls: mix, depth and the two filter positions 0..1 (limited, NaN taken as 0); the rate in
-// Hz as (rate - 0.257) / 8.49, at least 0.001, always gliding with a 1 s time constant; depth
-// and width glide with 1 s, mix and corners with 3.2 ms, once per channel pass (so twice a block
-// in the stereo form). All smoothers start at 0: dry only until the controls are set.
+// Controls: mix and the two filter positions held to 0..1, the depth and width taken as given (a
+// NaN taken as 0 throughout); the rate in Hz as (rate - 0.257) / 8.49, at least 0.001, always
+// gliding with a 1 s time constant; depth and width glide with 1 s, mix and corners with 3.2 ms,
+// once per channel pass (so twice a block in the stereo form). All smoothers start at 0: dry only
+// until the controls are set.
 //
 // Built for one block size and sample rate; one owner thread; a block allocates, locks and logs
 // nothing.
