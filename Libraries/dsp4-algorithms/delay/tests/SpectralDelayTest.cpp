@@ -19,15 +19,18 @@ constexpr double kPi = 3.141592653589793;
 TEST(SpectralDelay, FortyBandsOnTheErbScale) {
     SpectralDelay delay(kBlock, kRate);
     ASSERT_EQ(delay.getBandCount(), 40);
+    // Each centre and Q to half a unit in its last digit.
     struct Case {
         int band;
         float centreHz;
+        float within;
     };
-    for (const Case& c : {Case{0, 26.6f}, Case{1, 42.0f}, Case{2, 58.8f}, Case{19, 738.6f}, Case{39, 4833.0f}}) {
-        EXPECT_NEAR(delay.getBandCentreHz(c.band), c.centreHz, 0.005f * c.centreHz) << c.band;
+    for (const Case& c : {Case{0, 26.6f, 0.05f}, Case{1, 42.0f, 0.05f}, Case{2, 58.8f, 0.05f}, Case{19, 738.6f, 0.05f},
+                          Case{39, 4833.0f, 0.5f}}) {
+        EXPECT_NEAR(delay.getBandCentreHz(c.band), c.centreHz, c.within) << c.band;
     }
-    EXPECT_NEAR(delay.getBandQ(0), 3.6f, 0.1f);
-    EXPECT_NEAR(delay.getBandQ(39), 22.5f, 0.1f);
+    EXPECT_NEAR(delay.getBandQ(0), 3.6f, 0.05f);
+    EXPECT_NEAR(delay.getBandQ(39), 22.5f, 0.05f);
 }
 
 TEST(SpectralDelay, ControlsMapToTheirTargets) {

@@ -90,6 +90,38 @@ TEST(MarrekStages, InputAndBassBoostStagesMeetTheirFigures) {
     }
 }
 
+// The stages' gains where the bilinear transform meets the networks exactly, each to its given
+// digits (half a unit in the last one): at half the sample rate, the networks' top (the input stage's
+// 24.75, the boost's 0.4545 above its shelf, both ways), and at DC the boost's gain below its shelf
+// (about 0.95 off, 2.59 on). The boost inverts.
+TEST(MarrekStages, InputAndBassBoostStagesAtTheirEnds) {
+    const auto settled = [](const std::function<float(float)>& stage, bool alternating) {
+        float y = 0.0f;
+        for (int i = 0; i < static_cast<int>(kRate) * 2; ++i) {
+            y = stage(alternating && (i % 2) != 0 ? -1.0f : 1.0f);
+        }
+        return std::fabs(y);
+    };
+    MarrekInputStage input(kBlock, kRate);
+    EXPECT_NEAR(settled([&](float x) { return input.process(x); }, true), 24.75f, 0.005f);
+    struct Case {
+        bool boost;
+        bool alternating;
+        float gain;
+        float within;
+    };
+    const Case cases[] = {{false, true, 0.4545f, 0.00005f},
+                          {true, true, 0.4545f, 0.00005f},
+                          {false, false, 0.95f, 0.005f},
+                          {true, false, 2.59f, 0.005f}};
+    for (const Case& c : cases) {
+        MarrekBassBoostStage stage(kBlock, kRate);
+        stage.setBoost(c.boost);
+        EXPECT_NEAR(settled([&](float x) { return stage.process(x); }, c.alternating), c.gain, c.within)
+            << c.boost << " " << c.alternating;
+    }
+}
+
 // In series the blend does nothing; side by side 0 is channel A alone and 1 channel B alone, so the
 // two differ.
 TEST(Marrek, BlendModeAndAmount) {

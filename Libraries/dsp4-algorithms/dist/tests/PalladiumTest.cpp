@@ -78,8 +78,11 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     // sample rate) bends the response below the network's, so that figure is held loosely.
     PalladiumInputFilter input(kLength, kUpRate);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 78.0f, kUpRate, kLength), -3.0f, 0.05f);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 1000.0f, kUpRate, kLength), toDb(0.9962f),
-                0.05f);
+    // The pass band, 0.9962, to half a unit in its fourth place (at 20 kHz, where the high-pass has
+    // reached it; at 1 kHz it still reads 0.99629).
+    EXPECT_NEAR(std::pow(10.0f, stageGainDb([&](float* b, int n) { input.process(b, n); }, 20000.0f, kUpRate,
+                                            kLength) / 20.0f),
+                0.9962f, 5e-5f);
     PalladiumPostFilter post(kLength, kUpRate);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 515.0f, kUpRate, kLength), -3.0f, 0.05f);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 2000.0f, kUpRate, kLength), -15.6f, 0.05f);
@@ -97,9 +100,14 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
         float db;
         float within;
     };
+    // The middle rows: the knob where each law gives half the pot (5000 and 500 ohms).
+    constexpr float kResonanceHalf = 0.125f + 0.125f * (0.5f - 0.43f) / (0.635f - 0.43f);
+    constexpr float kGainHalf = 0.125f + 0.125f * (0.5f - 0.35f) / (0.609f - 0.35f);
     const PotCase pots[] = {{true, 0.0f, 1000.0f, -25.5f, 0.05f},
+                            {true, kResonanceHalf, 1000.0f, -23.4f, 0.05f},
                             {true, 1.0f, 1000.0f, -0.2f, 0.05f},
                             {false, 0.0f, 1700.0f, -28.0f, 0.5f},
+                            {false, kGainHalf, 1700.0f, -24.7f, 0.05f},
                             {false, 1.0f, 2000.0f, -0.5f, 0.05f}};
     for (const PotCase& c : pots) {
         if (c.resonance) {
@@ -116,6 +124,32 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
                 << "gain " << c.knob;
         }
     }
+}
+
+// A setting applied at once clears the pot stages' history: after loud input, silence in gives
+// silence out from the first sample, with no ringing from the old state.
+TEST(PalladiumStages, ImmediateSetLeavesNoRinging) {
+    constexpr int kLength = 3 * kBlock;
+    const std::vector<float> loud = noise(kLength * 4, 5, 0.9f);
+    const std::vector<float> silence(kLength, 0.0f);
+    PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+    PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+    resonance.setResonance(0.8f, true);
+    gain.setGain(0.8f, true);
+    std::vector<float> a = loud;
+    std::vector<float> b = loud;
+    for (std::size_t c = 0; c < loud.size(); c += static_cast<std::size_t>(kLength)) {
+        resonance.process(a.data() + c, a.data() + c);
+        gain.process(b.data() + c, b.data() + c);
+    }
+    resonance.setResonance(0.3f, true);
+    gain.setGain(0.3f, true);
+    std::vector<float> quietA(kLength, 1.0f);
+    std::vector<float> quietB(kLength, 1.0f);
+    resonance.process(silence.data(), quietA.data());
+    gain.process(silence.data(), quietB.data());
+    EXPECT_EQ(quietA, silence);
+    EXPECT_EQ(quietB, silence);
 }
 
 // A stage's call from one buffer into another gives what the same call in place gives, bit for bit,

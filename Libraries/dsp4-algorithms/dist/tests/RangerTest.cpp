@@ -84,7 +84,9 @@ TEST(Ranger, ControlsMoveTheirStagesByTheirStatedAmounts) {
         {"low trim", low0, low1, 100.0f, twoPoleHighPass(200.0, 100.0) / twoPoleHighPass(20.0, 100.0), 0.1},
         // high trim 500 Hz against fs / 2.1 = 21000 Hz, heard at 2000 Hz through both low-passes
         {"high trim", high1, high0, 2000.0f, twoPoleLowPass(500.0, 2000.0) / twoPoleLowPass(21000.0, 2000.0), 0.1},
-        {"level", base, quiet, 4000.0f, 0.2512, 0.005},
+        // -12 dB gives 0.2512, to half a unit in its fourth place (the level scales the output last,
+        // so the ratio is the factor itself).
+        {"level", base, quiet, 4000.0f, 0.2512, 0.00005 / 0.2512},
         // The level in dB has no limit: 40 dB and -150 dB scale by 100 and 10^-7.5.
         {"level above 24 dB", base, loud, 4000.0f, 100.0, 0.005},
         {"level below -120 dB", base, faint, 4000.0f, std::pow(10.0, -7.5), 0.005},
