@@ -32,7 +32,9 @@ void SVCore::processInPlace(float* buffer, int count) {
         const float low = ic2eq + a2 * ic1eq + a3 * d;
         ic1eq = 2.0f * band - ic1eq;
         ic2eq = 2.0f * low - ic2eq;
-        sample = m0 * x + m1 * band + m2 * low;
+        // The band term first, then the input term, then the low term: a sum of the same bits as
+        // m0·x + m1·band + m2·low (the first addition only swaps its operands).
+        sample = (m1 * band + m0 * x) + m2 * low;
     };
     int i = 0;
     for (; i + 4 <= count; i += 4) {

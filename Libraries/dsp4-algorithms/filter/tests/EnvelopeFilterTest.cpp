@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,10 +19,30 @@ constexpr int kBlock = 64;
 constexpr float kPi = 3.14159265f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// The setters' call forms: the knobs that glide take (value, immediate); the peak, the auto-wah's
+// knobs and the switches take the value alone, and the units' handlers pass it alone.
+static_assert(std::is_same_v<decltype(&MicroTronIV::setGain), void (MicroTronIV::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroTronIV::setLevel), void (MicroTronIV::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroTronIV::setPeak), void (MicroTronIV::*)(float)>,
+              "MicroTronIV::setPeak takes the knob alone");
+static_assert(std::is_same_v<decltype(&MicroTronIV::setLpHpBp), void (MicroTronIV::*)(int)>);
+static_assert(std::is_same_v<decltype(&MicroTronIV::setLoHi), void (MicroTronIV::*)(bool)>);
+static_assert(std::is_same_v<decltype(&MicroTronIV::setUpDown), void (MicroTronIV::*)(bool)>);
+static_assert(std::is_same_v<decltype(&KorgA2AutoWah::setSensitivity), void (KorgA2AutoWah::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2AutoWah::setFc), void (KorgA2AutoWah::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2AutoWah::setResonance), void (KorgA2AutoWah::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2AutoWah::setAttack), void (KorgA2AutoWah::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2AutoWah::setRelease), void (KorgA2AutoWah::*)(float)>);
+static_assert(std::is_same_v<decltype(&EcFilter::setMode), void (EcFilter::*)(int)>);
+static_assert(std::is_same_v<decltype(&EcFilter::setType), void (EcFilter::*)(int)>);
+static_assert(std::is_same_v<decltype(&EcFilter::setThreshold), void (EcFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&EcFilter::setDampingCoef), void (EcFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&EcFilter::setLevel), void (EcFilter::*)(float, bool)>);
+
 // The unit's defaults, then the direction, range and mode under test.
 MicroTronIV makeEnvelopeFilter(bool down, bool high, int mode = 0) {
     MicroTronIV filter(kBlock, kRate);
-    filter.setPeak(0.5f, true);
+    filter.setPeak(0.5f);
     filter.setGain(0.5f, true);
     filter.setLevel(1.0f, true);
     filter.setLpHpBp(mode);
@@ -80,16 +101,16 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     MicroTronIV filter(kBlock, kRate);
     EXPECT_NEAR(filter.getQ(), 7.821f, 1e-3f); // built at peak 0.5
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.17f);
-    filter.setPeak(1.0f, false);
+    filter.setPeak(1.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.34f);
-    filter.setPeak(0.0f, false);
+    filter.setPeak(0.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     // Past the knob's travel the make-up follows 1 + 0.34 x; the Q's taper holds its ends.
-    filter.setPeak(2.0f, false);
+    filter.setPeak(2.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.68f);
-    filter.setPeak(-1.0f, false);
+    filter.setPeak(-1.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 0.66f);
     const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
@@ -120,7 +141,7 @@ TEST(MicroTronIV, AQuietToneMeetsTheFilterAtRestAndTheLevel) {
     };
     for (const Case& c : cases) {
         MicroTronIV filter = makeEnvelopeFilter(false, false, c.mode);
-        filter.setPeak(0.0f, false);
+        filter.setPeak(0.0f);
         filter.setLevel(c.level, true);
         (void)settledCutoff(filter, 0.0f, 2.0f);
         constexpr float kAmplitude = 1e-4f;
@@ -146,7 +167,7 @@ TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         for (int mode : {-1, 0, 1, 2, 3}) {
             for (bool down : {false, true}) {
                 MicroTronIV filter(kBlock, kRate);
-                filter.setPeak(v, true);
+                filter.setPeak(v);
                 filter.setGain(v, false);
                 filter.setLevel(std::isnan(v) ? v : std::fmin(v, 1.0f), true);
                 filter.setLpHpBp(mode);
