@@ -1,0 +1,115 @@
+// The call form of each model setter that the amp units reach directly. A unit's handler passes
+// the knob alone to a setter that takes no flag (the switch acts at once or glides on its own)
+// and the value with its init flag to one that takes it, so a setter that gains or loses its
+// flag changes what the unit's handlers must pass. Each row fails to build when a form moves.
+#include <type_traits>
+
+#include "amp/AcousticSim/AcousticSim.h"
+#include "amp/AcousticSimKV/AcousticSimKV.h"
+#include "amp/Corvint/CorvintAmp6L6Blue.h"
+#include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
+#include "amp/Corvint/CorvintAmp6L6Green.h"
+#include "amp/Corvint/CorvintAmp6L6GreenHalf.h"
+#include "amp/Corvint/CorvintAmp6L6Red.h"
+#include "amp/Corvint/CorvintAmp6L6RedHalf.h"
+#include "amp/DualRectifier/DualRectifier.h"
+#include "amp/Ga15Rvt/Ga15Rvt.h"
+#include "amp/HarwickDrive/HarwickDrive.h"
+#include "amp/JC120/JC120.h"
+#include "amp/JCM800BVS/JCM800BVS.h"
+#include "amp/Jubilee/JubileeClip.h"
+#include "amp/Jubilee/JubileeLead.h"
+#include "amp/Lirrow/Lirrow.h"
+#include "amp/Morvel65/Morvel65.h"
+#include "amp/PellumIV/PellumIV.h"
+#include "amp/PellumIVZUV/PellumIVZUV.h"
+#include "amp/SeprenSablin61/SeprenSablin61.h"
+
+namespace {
+
+template <class Owner, class... Args>
+using Setter = void (Owner::*)(Args...);
+
+template <class Amp>
+constexpr bool corvintKnobsTakeTheFlag =
+    std::is_same_v<decltype(&Amp::setGain), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setLow), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMid), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setHigh), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setVolume), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setPresence), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setResonance), Setter<Amp, float, bool>>;
+
+template <class Amp>
+constexpr bool dualRectifierKnobsTakeTheFlag =
+    std::is_same_v<decltype(&Amp::setMaster), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreb), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMid), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setPresence), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setGain), Setter<Amp, float, bool>>;
+
+template <class Amp>
+constexpr bool jcm800bvsKnobsTakeTheFlag =
+    std::is_same_v<decltype(&Amp::setPreamp), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMid), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreb), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMasterVolume), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setPresence), Setter<Amp, float, bool>>;
+
+} // namespace
+
+// Lirrow's string-dynamics knobs and the simulators' body-model switch take the init flag.
+static_assert(std::is_same_v<decltype(&Lirrow::setStrDyn), Setter<Lirrow, float, bool>>);
+static_assert(std::is_same_v<decltype(&Lirrow::setStrDynFreq), Setter<Lirrow, float, bool>>);
+static_assert(std::is_same_v<decltype(&AcousticSim::setPreFiltType), Setter<AcousticSim, int, bool>>);
+static_assert(std::is_same_v<decltype(&AcousticSimKV::setPreFiltType), Setter<AcousticSim, int, bool>>,
+              "the KV simulator switches its body model through the plain simulator's setter");
+
+// The Harwick Drive's knobs take the flag and its switches the value alone.
+static_assert(std::is_same_v<decltype(&HarwickDrive::setGain), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setTreble), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setMiddle), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setBass), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setLeadGain), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setLeadMaster), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setMaster), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setPresence), Setter<HarwickDrive, float, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setEq), Setter<HarwickDrive, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setBright), Setter<HarwickDrive, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setMidSwitch), Setter<HarwickDrive, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setDeep), Setter<HarwickDrive, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setTonestackBypass), Setter<HarwickDrive, bool>>);
+static_assert(std::is_same_v<decltype(&HarwickDrive::setLeadSwitch), Setter<HarwickDrive, bool>>);
+
+// Sablin 61: tone by direct call with the flag; the bright switch glides or jumps by its flag.
+static_assert(std::is_same_v<decltype(&SeprenSablin61::setTone), Setter<SeprenSablin61, float, bool>>);
+static_assert(std::is_same_v<decltype(&SeprenSablin61::setBrightSw), Setter<SeprenSablin61, bool, bool>>);
+
+// The fat crossfade always glides, so both Pellum classes take the switch alone.
+static_assert(std::is_same_v<decltype(&PellumIV::setFat), Setter<PellumIV, bool>>);
+static_assert(std::is_same_v<decltype(&PellumIVZUV::setFat), Setter<PellumIVZUV, bool>>);
+
+// Ga15: the reverb level takes the flag; the reverb-channel switch is only stored.
+static_assert(std::is_same_v<decltype(&Ga15Rvt::setReverbLevel), Setter<Ga15Rvt, float, bool>>);
+static_assert(std::is_same_v<decltype(&Ga15Rvt::setReverbChannelOnly), Setter<Ga15Rvt, bool>>);
+
+static_assert(dualRectifierKnobsTakeTheFlag<DualRectifier>);
+static_assert(std::is_same_v<decltype(&Morvel65::setBrightSw), Setter<Morvel65, bool, bool>>);
+
+static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6Red>);
+static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6RedHalf>);
+static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6Green>);
+static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6GreenHalf>);
+static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6Blue>);
+static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6BlueHalf>);
+
+// The JC120's bright switch is read by the next block's volume-network update: no flag.
+static_assert(std::is_same_v<decltype(&JC120::setBright), Setter<JC120, bool>>);
+
+static_assert(jcm800bvsKnobsTakeTheFlag<JCM800BVS>);
+
+// The clip channel's rhythm-clip pair switches at once; the lead master glides or jumps by its flag.
+static_assert(std::is_same_v<decltype(&JubileeClip::setRhythmClip), Setter<JubileeClip, bool>>);
+static_assert(std::is_same_v<decltype(&JubileeLead::setMasterVolumeLead), Setter<JubileeLead, float, bool>>);
