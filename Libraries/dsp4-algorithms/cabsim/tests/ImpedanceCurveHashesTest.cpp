@@ -28,7 +28,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Bogner_412STU_Celestion_G12_V30", 0xba9f3d3af8a1766eull},
     {"British212Greenback", 0xd916021073eca8feull},
     {"Diezel412FV", 0x7ff4753a5ae428b7ull},
-    {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
+    {"Kdz6240iii_412st", 0x2c23755adb9e5b1dull},
     {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0xb11ca019aa253e32ull},
     {"Vel57Wrennet", 0x29f127a5fe6540a4ull},
     {"Vel57CustomSablin_eminence", 0xf3a95fce8be0b7d4ull},
