@@ -60,7 +60,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelHalvard_p10rf", 0xb1e1eacea0877dffull},
     {"VelHalvard_2x12_v30", 0x702d555c32a0a8c5ull},
     {"Vel_Grindel_Celestion_G12V_70", 0xdbbf3c926b21df9bull},
-    {"FlipTop", 0x7b6a7fad94f424d5ull},
+    {"FlipTop", 0x2bd749f96ec3815eull},
     {"Fried_BE4x12_Greenback_V30", 0x034016612910062aull},
     {"Fried_BE4x12_V30_Greenback", 0x034016612910062aull},
     {"GKCX410", 0x19794941fe0d36e5ull},
