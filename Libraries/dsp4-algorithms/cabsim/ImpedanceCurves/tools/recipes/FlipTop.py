@@ -12,7 +12,11 @@ stretches of at most 775 hold; single 8.10 elements inside the 8.11 stretch made
 113 elements wide. Instead 8.09 holds up to element 17851 (its stretch 689 long), 8.10 from 17852
 (a back-step at 17853) to 18534 and 8.11 from 18535 (a back-step at 18536) to 19309: flat stretches
 of 689, 681 and 773, each step with one back-step, all within 0.01 dB of the rounded response.
-Those elements are written as chosen values by hand (17736 to 17853 and 18422 to 18536)."""
+Those elements are written as chosen values by hand (17736 to 17853 and 18422 to 18536).
+
+Element 175 takes 1.14 by hand (its rounded response 1.13, 0.012 dB from the response), so the falling
+flank's last step larger than a hundredth is 175 to 176 and from element 176 every step is a
+hundredth at most; the count of elements two hundredths off stays 93."""
 import os, sys, json
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from curvetools import load, resp, rnd, doc
