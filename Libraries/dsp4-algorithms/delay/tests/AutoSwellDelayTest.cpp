@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include <type_traits>
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
@@ -18,6 +19,24 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The setters' forms: swell, tone and sensitivity act at once and take the value alone (the unit's
+// handlers pass no flag); the smoothed controls take the init flag. A flag coming back, or going,
+// fails to build here.
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSwell), void (AutoSwellDelay::*)(float)>,
+              "AutoSwellDelay::setSwell takes the time alone");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setTone), void (AutoSwellDelay::*)(float)>,
+              "AutoSwellDelay::setTone takes the value alone");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSensitivity), void (AutoSwellDelay::*)(float)>,
+              "AutoSwellDelay::setSensitivity takes the value alone");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSwellTaper), void (AutoSwellDelay::*)(int)>,
+              "AutoSwellDelay::setSwellTaper takes the choice alone");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setFeedback), void (AutoSwellDelay::*)(float, bool)>,
+              "AutoSwellDelay::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setWowFlutter), void (AutoSwellDelay::*)(float, bool)>,
+              "AutoSwellDelay::setWowFlutter takes the init flag");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setMix), void (AutoSwellDelay::*)(float, bool)>,
+              "AutoSwellDelay::setMix takes the init flag");
 
 TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
     struct Case {

@@ -38,6 +38,9 @@ BoilerPlateMultiTap echoesOnly(float timeSec, int mode, float feedback) {
 static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setMode), void (BoilerPlateMultiTap::*)(int)>,
               "BoilerPlateMultiTap::setMode takes the mode alone");
 
+static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setBrite), void (BoilerPlateMultiTap::*)(float, bool)>,
+              "BoilerPlateMultiTap::setBrite takes the unit's init flag (and does not use it)");
+
 TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
     struct Case {
         int mode;

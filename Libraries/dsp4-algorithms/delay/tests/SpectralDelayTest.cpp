@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <type_traits>
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
@@ -15,6 +16,28 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr double kPi = 3.141592653589793;
+
+// The setters' forms: time and feedback reach every band at once and take the value alone, as do
+// the attack, lo-fi and the three int controls; mix and spread glide, so they take the unit's init
+// flag. A flag coming back, or going, fails to build here.
+static_assert(std::is_same_v<decltype(&SpectralDelay::setDelayTime), void (SpectralDelay::*)(float)>,
+              "SpectralDelay::setDelayTime takes the time alone");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setFeedback), void (SpectralDelay::*)(float)>,
+              "SpectralDelay::setFeedback takes the amount alone");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setAttack), void (SpectralDelay::*)(float)>,
+              "SpectralDelay::setAttack takes the value alone");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setLofi), void (SpectralDelay::*)(float)>,
+              "SpectralDelay::setLofi takes the value alone");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setDelayDensity), void (SpectralDelay::*)(int)>,
+              "SpectralDelay::setDelayDensity takes the density alone");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setPattern), void (SpectralDelay::*)(int)>,
+              "SpectralDelay::setPattern takes the pattern alone");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setPitch), void (SpectralDelay::*)(int)>,
+              "SpectralDelay::setPitch takes the semitones alone");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setMix), void (SpectralDelay::*)(float, bool)>,
+              "SpectralDelay::setMix takes the init flag");
+static_assert(std::is_same_v<decltype(&SpectralDelay::setSpread), void (SpectralDelay::*)(float, bool)>,
+              "SpectralDelay::setSpread takes the init flag");
 
 TEST(SpectralDelay, FortyBandsOnTheErbScale) {
     SpectralDelay delay(kBlock, kRate);

@@ -68,9 +68,7 @@ void GranularArp::setSpeed(int value) {
 
 // The float setters below drop a NaN: it passes their hold to 0..1 unchanged and would stay in the
 // engine's smoothers, or in its loop length, for good.
-// The flag is taken and ignored: the unit passes one with this control, and the engine's setter
-// takes none.
-void GranularArp::setSpeedRandomization(float value, bool /*immediate*/) {
+void GranularArp::setSpeedRandomization(float value) {
     if (!std::isnan(value)) {
         engine_.setSpeedRandomization(std::clamp(value, 0.0f, 1.0f));
     }

@@ -41,7 +41,9 @@ public:
     void setPitchShift(int value);
     // -2 to 3: base speed 0.125x to 4x.
     void setSpeed(int value);
-    void setSpeedRandomization(float value, bool immediate);
+    // 0 to 1, the knob alone: the engine stores the weight in every layer at once, so there is no
+    // glide for an init flag to skip.
+    void setSpeedRandomization(float value);
     void setReverse(bool value);
     void setStereoWidth(float value, bool immediate);
     // The step time after tempo sync, 0 to 1 s.

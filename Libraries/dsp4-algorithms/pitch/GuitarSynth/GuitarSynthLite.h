@@ -31,10 +31,9 @@ public:
     void setSynthFreezeGlissando(float value) { engine_.setSynthFreezeGlissando(value); }
     void setPreset(int value) { preset_ = value; }
 
-    // The forms the model unit calls: the attack and the LFO rate (by its control's name,
-    // RateHz) with the unit's init flag, which neither takes (they apply at once). They forward
-    // to the setters above.
-    void setAttack(float value, bool /*immediate*/) { setAttack(value); }
+    // The form the model unit's tempo operations call: the LFO rate by its control's name, RateHz,
+    // with the unit's init flag, which the rate does not take (it applies at once). It forwards to
+    // setLfoRate. The attack takes the knob alone: every voice's attack changes at once.
     void setRateHz(float hz, bool /*immediate*/) { setLfoRate(hz); }
 
     int getPreset() const { return preset_; }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,22 @@
 #include "pitch/GranularArp/GranularArp.h"
 
 namespace {
+
+// The setters' forms: the engine's layer count, divider, stereo width, step time and mix take the
+// unit's init flag; the glitch weight and the int and bool controls take the value alone, as the
+// engine stores them at once. A flag coming back, or going, fails to build here.
+static_assert(std::is_same_v<decltype(&GranularArp::setSpeedRandomization), void (GranularArp::*)(float)>,
+              "GranularArp::setSpeedRandomization takes the weight alone");
+static_assert(std::is_same_v<decltype(&GranularArp::setNumLayers), void (GranularArp::*)(int, bool)>,
+              "GranularArp::setNumLayers takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularArp::setDivision), void (GranularArp::*)(int, bool)>,
+              "GranularArp::setDivision takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularArp::setStereoWidth), void (GranularArp::*)(float, bool)>,
+              "GranularArp::setStereoWidth takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularArp::setMix), void (GranularArp::*)(float, bool)>,
+              "GranularArp::setMix takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularArp::setSteps), void (GranularArp::*)(int)>,
+              "GranularArp::setSteps takes the count alone");
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
@@ -96,7 +113,7 @@ TEST(GranularArp, ANoteIsReplayedAtTheArpeggioRate) {
         arp.setArpScale(0);
         arp.setSpeed(c.speed);
         arp.setPitchShift(c.pitch);
-        arp.setSpeedRandomization(0.0f, true);
+        arp.setSpeedRandomization(0.0f);
         arp.setSteps(17);
         const std::vector<float> out = run(arp, note(1.2));
         const std::vector<float> tail(out.begin() + static_cast<long>(0.6 * kRate), out.end());
@@ -131,7 +148,7 @@ TEST(GranularArp, OneStepSoundsOnlyTheFirstGrainOfANote) {
     arp.setMix(1.0f, true);
     arp.setSyncTime(0.05f, true);
     arp.setNumLayers(1, true);
-    arp.setSpeedRandomization(0.0f, true);
+    arp.setSpeedRandomization(0.0f);
     arp.setSteps(1);
     const std::vector<float> out = run(arp, note(1.0));
     // Past the recording and the first grain of the note, the voice is exactly silent.
@@ -154,7 +171,7 @@ TEST(GranularArp, SettersFuzzedToTheirEndsAndNaNGiveBoundedOutputWithoutAllocati
             a->setMix(f, true);
             a->setSyncTime(f, round % 2 == 0);
             a->setStereoWidth(f, true);
-            a->setSpeedRandomization(f, true);
+            a->setSpeedRandomization(f);
             a->setNumLayers(k, true);
             a->setDivision(k, true);
             a->setSteps(k);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,16 @@
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
 
 namespace {
+
+// The lite synthesiser's attack takes the knob alone (every voice's attack changes at once), so the
+// unit's handler passes no flag; volume, mix, spread and pitch wheel glide and take the init flag.
+// A flag coming back, or going, fails to build here.
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setAttack), void (GuitarSynthLite::*)(float)>,
+              "GuitarSynthLite::setAttack takes the knob alone");
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setMasterVolume), void (GuitarSynthLite::*)(float, bool)>,
+              "GuitarSynthLite::setMasterVolume takes the init flag");
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setPitchWheel), void (GuitarSynthLite::*)(float, bool)>,
+              "GuitarSynthLite::setPitchWheel takes the init flag");
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
@@ -328,7 +339,7 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setMasterVolume(v, false);
             s.setMix(v, false);
             s.setSpread(v, false);
-            s.setAttack(v, false);
+            s.setAttack(v);
             s.setLpfFc(v);
             s.setLpfQ(v);
             s.setLpfEnvAmount(v);

@@ -140,8 +140,9 @@ void SlimmerShimmer::setMix(const float& value, bool immediate) {
     mix.setTarget(value, immediate);
 }
 
-// Decay and Diffusion are clamped as their laws say; a NaN, which the clamp would pass on, is 0: it
-// would stay in the tank's loop gain or the diffusers' smoothers and leave no number in the output.
+// Decay and Diffusion are held to the knob's travel 0..1 before their laws (loop gain 0.34..0.62,
+// diffusion 0.45..0.5); a NaN, which the clamp would pass on, is 0: it would stay in the tank's loop
+// gain or the diffusers' smoothers and leave no number in the output.
 void SlimmerShimmer::setDecay(const float& value) {
     decayKnob = unitKnob(value);
     decayCoef = 0.34f + 0.28f * decayKnob;
@@ -163,8 +164,9 @@ void SlimmerShimmer::setDiffusion(const float& value) {
     tankDiffusion.setTarget(g);
 }
 
-// The corners are clamped as their laws say; a NaN, which the clamp would pass on, takes the lower
-// end: it would leave no number in the filters' coefficients and so in their state for good.
+// The corners are held to the filters' working ranges, 3..15 kHz for the damping low-passes and
+// 20..1200 Hz for the high-passes; a NaN, which the clamp would pass on, takes the lower end: it
+// would leave no number in the filters' coefficients and so in their state for good.
 void SlimmerShimmer::setDampingFc(const float& hz) {
     dampingHz = std::isnan(hz) ? 3000.0f : std::clamp(hz, 3000.0f, 15000.0f);
     dampA.setFreqFast(dampingHz);
