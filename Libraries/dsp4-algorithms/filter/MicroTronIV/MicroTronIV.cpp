@@ -37,7 +37,7 @@ MicroTronIV::MicroTronIV(int blockSize, float sampleRate)
     envelopeCompressor.setKneeWidthDB(0.0f);
     envelopeCompressor.setDryWet(1.0f, true);
     envelopeCompressor.setMakeupGainDB(0.0f, true);
-    setPeak(0.5f, true);
+    setPeak(0.5f);
     setGain(0.5f, true);
 }
 
@@ -70,7 +70,7 @@ void MicroTronIV::setLevel(float x, bool immediate) {
 // The make-up is no taper's: it takes the peak as it comes (1.68 at 2, 0.66 at -1) up to +-1000
 // and holds it there, where a make-up of 1 + 0.34 x times a loud filter output would overflow. The
 // Q's piecewise taper holds the knob to 0..1 itself.
-void MicroTronIV::setPeak(float x, bool /*immediate*/) {
+void MicroTronIV::setPeak(float x) {
     constexpr float kLargestPeak = 1000.0f;
     peakMakeup = 1.0f + 0.34f * std::clamp(finiteOrZero(x), -kLargestPeak, kLargestPeak);
     q = peakTaper.calc(finiteOrZero(x)) * 19.1f + 1.9f;

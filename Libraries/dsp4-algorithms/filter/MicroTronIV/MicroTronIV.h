@@ -31,10 +31,9 @@ public:
     // Output level 10^((60·x - 60)/20).
     void setLevel(float x, bool immediate);
     // Q = peak taper(x)·19.1 + 1.9 on all three filters and make-up 1 + 0.34·x (x held to +-1000),
-    // at once. The peak has no glide, so the value alone would do; the flag is taken because the
-    // unit's control table hands this setter its init flag as it does the other knobs, and that
-    // call form is the one kept. The flag is not used.
-    void setPeak(float x, bool immediate);
+    // at once. The peak has no glide, so an init flag would have nothing to choose: the value alone,
+    // and the unit's handlers pass the knob alone.
+    void setPeak(float x);
     // 0 low-pass, 1 high-pass, 2 band-pass; other values change nothing.
     void setLpHpBp(int mode);
     void setLoHi(bool high) { highRange = high; }

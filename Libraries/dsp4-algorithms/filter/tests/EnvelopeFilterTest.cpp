@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,13 @@
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
+
+// The envelope filter's peak takes the knob alone (it applies at once); its gain and level take the
+// unit's init flag beside the knob. A form that changes fails to build here.
+static_assert(std::is_same_v<decltype(&MicroTronIV::setPeak), void (MicroTronIV::*)(float)>,
+              "MicroTronIV::setPeak takes the knob alone");
+static_assert(std::is_same_v<decltype(&MicroTronIV::setGain), void (MicroTronIV::*)(float, bool)>,
+              "MicroTronIV::setGain takes the knob and the init flag");
 
 namespace {
 
@@ -21,7 +29,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // The unit's defaults, then the direction, range and mode under test.
 MicroTronIV makeEnvelopeFilter(bool down, bool high, int mode = 0) {
     MicroTronIV filter(kBlock, kRate);
-    filter.setPeak(0.5f, true);
+    filter.setPeak(0.5f);
     filter.setGain(0.5f, true);
     filter.setLevel(1.0f, true);
     filter.setLpHpBp(mode);
@@ -80,16 +88,16 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     MicroTronIV filter(kBlock, kRate);
     EXPECT_NEAR(filter.getQ(), 7.821f, 1e-3f); // built at peak 0.5
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.17f);
-    filter.setPeak(1.0f, false);
+    filter.setPeak(1.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.34f);
-    filter.setPeak(0.0f, false);
+    filter.setPeak(0.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     // Past the knob's travel the make-up follows 1 + 0.34 x; the Q's taper holds its ends.
-    filter.setPeak(2.0f, false);
+    filter.setPeak(2.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.68f);
-    filter.setPeak(-1.0f, false);
+    filter.setPeak(-1.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 0.66f);
     const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
@@ -120,7 +128,7 @@ TEST(MicroTronIV, AQuietToneMeetsTheFilterAtRestAndTheLevel) {
     };
     for (const Case& c : cases) {
         MicroTronIV filter = makeEnvelopeFilter(false, false, c.mode);
-        filter.setPeak(0.0f, false);
+        filter.setPeak(0.0f);
         filter.setLevel(c.level, true);
         (void)settledCutoff(filter, 0.0f, 2.0f);
         constexpr float kAmplitude = 1e-4f;
@@ -146,7 +154,7 @@ TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         for (int mode : {-1, 0, 1, 2, 3}) {
             for (bool down : {false, true}) {
                 MicroTronIV filter(kBlock, kRate);
-                filter.setPeak(v, true);
+                filter.setPeak(v);
                 filter.setGain(v, false);
                 filter.setLevel(std::isnan(v) ? v : std::fmin(v, 1.0f), true);
                 filter.setLpHpBp(mode);
