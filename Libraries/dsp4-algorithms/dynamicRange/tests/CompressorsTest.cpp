@@ -181,8 +181,7 @@ TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {
 static_assert(std::is_same_v<decltype(&UA1176::setInput), void (UA1176::*)(const float&)>, "setInput: value alone");
 static_assert(std::is_same_v<decltype(&UA1176::setOutput), void (UA1176::*)(const float&)>, "setOutput: value alone");
 static_assert(std::is_same_v<decltype(&UA1176::setAttack), void (UA1176::*)(const float&)>, "setAttack: value alone");
-static_assert(std::is_same_v<decltype(&UA1176::setRelease), void (UA1176::*)(const float&)>,
-              "setRelease: value alone");
+static_assert(std::is_same_v<decltype(&UA1176::setRelease), void (UA1176::*)(const float&)>, "setRelease: value alone");
 static_assert(std::is_same_v<decltype(&UA1176::setBlend), void (UA1176::*)(const float&)>, "setBlend: value alone");
 static_assert(std::is_same_v<decltype(&UA1176::setRatio), void (UA1176::*)(const std::string&)>,
               "setRatio: name alone");
