@@ -137,7 +137,13 @@ template void BluesDriverPreEq::processAfterHeld<kOversampling>(SVHpf&, float, c
 
 template <int N>
 BluesDriverSpline<N>::BluesDriverSpline(const tables::FittedSpline<N>& curve, int count)
-    : spline(curve), count(std::max(count, 0)) {}
+    : rows(), spline(rows.data(), static_cast<double>(curve.scale), curve.lo, curve.hi), count(std::max(count, 0)) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            rows[r][c] = curve.rows[r][c];
+        }
+    }
+}
 
 template <int N> void BluesDriverSpline<N>::process(const float* in, float* out) {
     for (int i = 0; i < count; ++i) {
@@ -146,7 +152,7 @@ template <int N> void BluesDriverSpline<N>::process(const float* in, float* out)
 }
 
 template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
-    spline.processSpanWide(span, samples);
+    processSpanWideAhead(spline, span, samples);
 }
 
 template class BluesDriverSpline<256>;

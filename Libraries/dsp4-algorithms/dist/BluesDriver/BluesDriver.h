@@ -73,10 +73,15 @@ public:
     void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
     // The curve's rows and constants, for a kernel that runs it beside other stages.
-    curvenetworkchain::Curve curve() const { return spline.constants(); }
+    curvenetworkchain::Curve curve() const { return constantsOf(spline); }
+    BluesDriverSpline(const BluesDriverSpline&) = delete;
+    BluesDriverSpline& operator=(const BluesDriverSpline&) = delete;
 
 private:
-    WideSpline<N> spline;
+    // The fitted table's rows widened to double once (the curve's terms cancel near its steep
+    // middle, so it is evaluated in double), kept here because the spline reads rows it does not own.
+    std::array<double[4], N + 1> rows;
+    CubicSpline<N, double> spline;
     int count;
 };
 

@@ -12,33 +12,33 @@ UA1176::UA1176(int blockSize, float sampleRate)
     : ratioModes{"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"},
       sampleRate(sampleRate), blockSize(blockSize) {}
 
-void UA1176::setInput(const float& value, bool) {
+void UA1176::setInput(const float& value) {
     vlx::VelmarLogger::log(kTag, "input = %f", static_cast<double>(value));
 }
 
-void UA1176::setOutput(const float& value, bool) {
+void UA1176::setOutput(const float& value) {
     vlx::VelmarLogger::log(kTag, "output = %f", static_cast<double>(value));
 }
 
-void UA1176::setAttack(const float&, bool) {}
+void UA1176::setAttack(const float&) {}
 
-void UA1176::setRelease(const float& value, bool) {
+void UA1176::setRelease(const float& value) {
     vlx::VelmarLogger::log(kTag, "release = %f", static_cast<double>(value));
 }
 
-void UA1176::setBlend(const float& value, bool) {
+void UA1176::setBlend(const float& value) {
     vlx::VelmarLogger::log(kTag, "blend = %f", static_cast<double>(value));
 }
 
-void UA1176::setRatio(const std::string& name, bool) {
+void UA1176::setRatio(const std::string& name) {
     vlx::VelmarLogger::log(kTag, "ratio = %s", name.c_str());
 }
 
-void UA1176::setGainReductionActive(bool active, bool) {
+void UA1176::setGainReductionActive(bool active) {
     vlx::VelmarLogger::log(kTag, "gainReductionActive = %s", active ? "true" : "false");
 }
 
-void UA1176::setMeterMode(bool outputLevel, bool) {
+void UA1176::setMeterMode(bool outputLevel) {
     vlx::VelmarLogger::log(kTag, "meterMode = %s", outputLevel ? "output level" : "gain reduction");
 }
 

@@ -8,23 +8,23 @@
 // writes a debug record (attack not even that), process leaves the audio as it is and the meter
 // always reads 0. The unit keeps its own copies of the values.
 //
-// The setters take the unit's init flag as well as the value, because the unit's control table
-// calls every one of them with it; the flag changes nothing here. One owner thread; process
+// The setters take the value alone: nothing here glides or jumps, so an init flag would have
+// nothing to choose, and the unit's handlers pass the value alone. One owner thread; process
 // allocates, locks and logs nothing.
 class UA1176 {
 public:
     UA1176(int blockSize, float sampleRate);
 
-    void setInput(const float& value, bool immediate);
-    void setOutput(const float& value, bool immediate);
-    void setAttack(const float& value, bool immediate);
-    void setRelease(const float& value, bool immediate);
-    void setBlend(const float& value, bool immediate);
+    void setInput(const float& value);
+    void setOutput(const float& value);
+    void setAttack(const float& value);
+    void setRelease(const float& value);
+    void setBlend(const float& value);
     // Any name is accepted; the list of ratio modes names the eleven the unit offers.
-    void setRatio(const std::string& name, bool immediate);
-    void setGainReductionActive(bool active, bool immediate);
+    void setRatio(const std::string& name);
+    void setGainReductionActive(bool active);
     // true: output-level meter; false: gain-reduction meter.
-    void setMeterMode(bool outputLevel, bool immediate);
+    void setMeterMode(bool outputLevel);
 
     // The meter reading the unit's display control reports. Named getDisplayMeterValue, not
     // getMeterValue: the reading belongs to this object, and the unit's display only asks for it.

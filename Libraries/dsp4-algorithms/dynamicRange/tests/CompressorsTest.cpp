@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,11 +176,24 @@ TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {
     }
 }
 
+// The limiter's setters take the value alone (nothing here glides or jumps); the unit's handlers
+// pass it alone. A form that changes fails to build here.
+static_assert(std::is_same_v<decltype(&UA1176::setInput), void (UA1176::*)(const float&)>, "setInput: value alone");
+static_assert(std::is_same_v<decltype(&UA1176::setOutput), void (UA1176::*)(const float&)>, "setOutput: value alone");
+static_assert(std::is_same_v<decltype(&UA1176::setAttack), void (UA1176::*)(const float&)>, "setAttack: value alone");
+static_assert(std::is_same_v<decltype(&UA1176::setRelease), void (UA1176::*)(const float&)>, "setRelease: value alone");
+static_assert(std::is_same_v<decltype(&UA1176::setBlend), void (UA1176::*)(const float&)>, "setBlend: value alone");
+static_assert(std::is_same_v<decltype(&UA1176::setRatio), void (UA1176::*)(const std::string&)>,
+              "setRatio: name alone");
+static_assert(std::is_same_v<decltype(&UA1176::setGainReductionActive), void (UA1176::*)(bool)>,
+              "setGainReductionActive: switch alone");
+static_assert(std::is_same_v<decltype(&UA1176::setMeterMode), void (UA1176::*)(bool)>, "setMeterMode: switch alone");
+
 TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
     UA1176 limiter(4, kRate);
-    limiter.setRatio("4+8+12", true);
-    limiter.setMeterMode(true, false);
-    limiter.setInput(0.9f, false);
+    limiter.setRatio("4+8+12");
+    limiter.setMeterMode(true);
+    limiter.setInput(0.9f);
     std::vector<float> left{0.1f, 0.2f, 0.3f, 0.4f}, right{-1.0f, 0.0f, 1.0f, 0.5f}, outL(4), outR(4);
     limiter.process(left.data(), right.data(), outL.data(), outR.data());
     EXPECT_EQ(outL, left);

@@ -139,12 +139,12 @@ std::vector<Named> subjects() {
              auto a = std::make_shared<UA1176>(kBlock, kRate);
              return Subject{
                  [a](float v) {
-                     a->setInput(v, true);
-                     a->setOutput(v, false);
-                     a->setAttack(v, true);
-                     a->setRelease(v, true);
-                     a->setBlend(v, true);
-                     a->setRatio(std::to_string(v), true);
+                     a->setInput(v);
+                     a->setOutput(v);
+                     a->setAttack(v);
+                     a->setRelease(v);
+                     a->setBlend(v);
+                     a->setRatio(std::to_string(v));
                  },
                  [a](const float* l, const float* r, float* outL, float* outR) { a->process(l, r, outL, outR); }};
          }},
