@@ -45,10 +45,9 @@ public:
     void setSynthFreezeGlissando(float value) { engine_.setSynthFreezeGlissando(value); }
     void setPreset(int value) { preset_ = value; }
 
-    // The forms the model unit calls: the attack and the three LFO rates (by their controls'
-    // names, RateHz1 to RateHz3) with the unit's init flag, which none of them takes (they apply
-    // at once). They forward to the setters above.
-    void setAttack(float value, bool /*immediate*/) { setAttack(value); }
+    // The forms the model unit calls for the three LFO rates (by their controls' names, RateHz1 to
+    // RateHz3) with the unit's init flag, which none of them takes (they apply at once). They
+    // forward to the setters above. The attack takes the knob alone, and the unit passes it alone.
     void setRateHz1(float hz, bool /*immediate*/) { setFilterLfoRate(hz); }
     void setRateHz2(float hz, bool /*immediate*/) { setPitchLfoRate(hz); }
     void setRateHz3(float hz, bool /*immediate*/) { setVolumeLfoRate(hz); }

@@ -18,6 +18,8 @@ namespace {
 // A flag coming back, or going, fails to build here.
 static_assert(std::is_same_v<decltype(&GuitarSynthLite::setAttack), void (GuitarSynthLite::*)(float)>,
               "GuitarSynthLite::setAttack takes the knob alone");
+static_assert(std::is_same_v<decltype(&GuitarSynth::setAttack), void (GuitarSynth::*)(float)>,
+              "GuitarSynth::setAttack takes the knob alone");
 static_assert(std::is_same_v<decltype(&GuitarSynthLite::setMasterVolume), void (GuitarSynthLite::*)(float, bool)>,
               "GuitarSynthLite::setMasterVolume takes the init flag");
 static_assert(std::is_same_v<decltype(&GuitarSynthLite::setPitchWheel), void (GuitarSynthLite::*)(float, bool)>,
@@ -306,7 +308,7 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setMasterVolume(v, false);
             s.setMix(v, false);
             s.setSpread(v, false);
-            s.setAttack(v, false);
+            s.setAttack(v);
             s.setLpfFc(v);
             s.setLpfQ(v);
             s.setLpfEnvAmount(v);
