@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "delay/common/Levels.h"
+#include "delay/common/LoggedLimit.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -12,21 +13,10 @@ constexpr float kMinDelaySec = 0.001f;
 constexpr float kMaxDelaySec = 2.0f;
 constexpr const char* kTag = "BVPingPong";
 
-// A setting held to [low, high]: beyond an end the message of that end goes out as a trace record
-// under the delay's own tag (a "%f" in it receives the end) and the end is used. This delay reports
-// its range checks through the tagged front end, not as error records of its source path, so no
-// flush follows. A NaN is the low end, reported as below it: it would pass both tests and stay for
-// good in the smoother or filter the setting feeds.
+// The range checks report through the tagged front end under the delay's own tag, not as error
+// records of its source path, so no flush follows (delaylevel::taggedLimit).
 float taggedLimit(float x, float low, float high, const char* belowMessage, const char* aboveMessage) {
-    if (!(x >= low)) {
-        vlx::VelmarLogger::log(kTag, belowMessage, static_cast<double>(low));
-        return low;
-    }
-    if (x > high) {
-        vlx::VelmarLogger::log(kTag, aboveMessage, static_cast<double>(high));
-        return high;
-    }
-    return x;
+    return delaylevel::taggedLimit(x, low, high, kTag, belowMessage, aboveMessage);
 }
 } // namespace
 
