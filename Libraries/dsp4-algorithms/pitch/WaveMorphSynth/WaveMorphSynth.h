@@ -140,10 +140,9 @@ public:
 
     void process(float* inL, float* inR, float* outL, float* outR) { engine_.process(inL, inR, outL, outR); }
 
-    // The algorithm's attack takes its value alone; the unit's attack control is one of those
-    // whose handlers pass the immediate flag (its descriptor marks it so), so this form takes the
-    // flag and drops it, as setRateHz does, and the engine's setAttack gets the value unchanged.
-    void setAttack(float value, bool /*immediate*/) { engine_.setAttack(value); }
+    // The attack takes the knob alone: the bands take it at once and the make-up gain glides to it
+    // whoever calls, so the unit passes it alone.
+    void setAttack(float value) { engine_.setAttack(value); }
     void setEnvAmount(float value) { engine_.setEnvAmount(value); }
     void setEnvDestination(int value) { engine_.setEnvDestination(value); }
     void setEnvSensitivity(float value) { engine_.setEnvSensitivity(value); }

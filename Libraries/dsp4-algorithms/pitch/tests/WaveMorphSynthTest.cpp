@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,14 @@
 #include "pitch/WaveMorphSynth/WaveMorphSynth.h"
 
 namespace {
+
+// The setters' forms: a flag coming back, or going, fails to build here.
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setAttack), void (WaveMorphSynth::*)(float)>,
+              "WaveMorphSynth::setAttack takes the knob alone");
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setRateHz), void (WaveMorphSynth::*)(float, bool)>,
+              "WaveMorphSynth::setRateHz takes the init flag, which it ignores");
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setSpread), void (WaveMorphSynth::*)(float, bool)>,
+              "WaveMorphSynth::setSpread takes the init flag");
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
@@ -49,12 +58,12 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
         EXPECT_NEAR(engine.getOutput().getDoublerWet(), s.wet, 1e-6f) << s.spread;
         EXPECT_NEAR(engine.getOutput().getSpreadTarget(), s.gain, 1e-6f) << s.spread;
     }
-    synth.setAttack(0.0f, false);
+    synth.setAttack(0.0f);
     EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
-    synth.setAttack(0.25f, false);
-    synth.setAttack(-std::numeric_limits<float>::infinity(), false); // below the floor: 1 ms
+    synth.setAttack(0.25f);
+    synth.setAttack(-std::numeric_limits<float>::infinity()); // below the floor: 1 ms
     EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
-    synth.setAttack(5.0f, false);
+    synth.setAttack(5.0f);
     EXPECT_NEAR(engine.getOutput().getAttackTarget(), 1.67f, 1e-5f);
 }
 
@@ -223,7 +232,7 @@ TEST(WaveMorphSynth, StartsSilentAndStaysBoundedUnderHostileSettings) {
     synth_checks::expectBoundedUnderHostileSettings(synth, [](WaveMorphSynth& s, float v, int k) {
         s.setWaveMorph(v, false);
         s.setSpread(v, false);
-        s.setAttack(v, false);
+        s.setAttack(v);
         s.setLpfFc(v);
         s.setLpfQ(v);
         s.setEnvAmount(v);
