@@ -81,6 +81,7 @@ public:
     }
 
     float getBandFreq() const { return bandFreq; }
+    float getBandQ() const { return bandPass.getQ(); }
     float getEnvThreshold() const { return envThreshold; }
     float getMorphPosition() const { return morph; }
     float getMorphBase() const { return morphBase; }

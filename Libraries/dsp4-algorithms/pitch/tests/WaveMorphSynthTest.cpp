@@ -28,6 +28,25 @@ using synth_checks::kBlock;
 using synth_checks::meanSquare;
 using synth_checks::runSine;
 
+// The band table: each band's centre (Hz) and band-pass Q, band 0 first; the Q rises to band 22
+// and drops at band 23.
+TEST(WaveMorphSynth, TheBandTableHoldsEachBandsCentreAndQ) {
+    const float stated[WaveMorphSynthEngine::kBands][2] = {
+        {56.66f, 10.454f},   {67.81f, 11.853f},   {79.58f, 13.178f},  {92.0f, 14.433f},    {105.101f, 15.623f},
+        {120.0f, 16.749f},   {133.56f, 17.817f},  {148.97f, 18.828f}, {165.25f, 19.786f},  {182.43f, 20.694f},
+        {200.56f, 21.554f},  {225.703f, 22.368f}, {239.91f, 23.14f},  {261.23f, 23.871f},  {283.74f, 24.564f},
+        {307.5f, 25.22f},    {332.58f, 25.842f},  {359.05f, 26.431f}, {387.05f, 26.989f},  {416.5f, 27.518f},
+        {447.6f, 28.019f},   {480.5f, 28.493f},   {515.2f, 28.943f},  {536.91f, 18.251f},  {598.42f, 18.656f},
+        {665.49f, 19.028f},  {738.62f, 19.37f},   {818.36f, 19.683f}, {905.293f, 19.97f},  {1000.08f, 20.233f},
+        {1103.44f, 20.475f}, {1216.13f, 20.696f}, {1339.0f, 20.899f}, {1472.97f, 21.086f},
+    };
+    const WaveMorphSynth synth(kBlock, kRate);
+    for (int b = 0; b < WaveMorphSynthEngine::kBands; ++b) {
+        EXPECT_EQ(synth.getEngine().getBand(b).getBandFreq(), stated[b][0]) << "band " << b;
+        EXPECT_EQ(synth.getEngine().getBand(b).getBandQ(), stated[b][1]) << "band " << b;
+    }
+}
+
 // The controls' worked values: morph frames, the flat-middle mix law, the spread law, the
 // attack floor.
 TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
