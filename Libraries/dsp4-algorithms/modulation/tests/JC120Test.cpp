@@ -33,15 +33,18 @@ template <class Filter> double gainDb(const Filter& filter, double hz) {
 TEST(JC120ChorusVibrato, TheInputAndOutputFiltersHaveTheirStatedGains) {
     const JC120PreFilter pre(kBlock, kRate);
     const JC120PostFilter post(kBlock, kRate);
+    // Each gain to its printed digits: within half a unit of its last one.
     struct Case {
         bool isPre;
         double hz;
         double db;
+        double halfUnit;
     };
-    const Case cases[] = {{true, 100.0, -0.45}, {true, 8000.0, -3.5}, {true, 15000.0, -10.8}, {false, 10.0, -3.1},
-                          {false, 100.0, 8.7},  {false, 1000.0, 6.9}, {false, 8000.0, 3.2},   {false, 15000.0, -20.0}};
+    const Case cases[] = {{true, 100.0, -0.45, 0.005}, {true, 8000.0, -3.5, 0.05},   {true, 15000.0, -10.8, 0.05},
+                          {false, 10.0, -3.1, 0.05},   {false, 100.0, 8.7, 0.05},    {false, 1000.0, 6.9, 0.05},
+                          {false, 8000.0, 3.2, 0.05},  {false, 15000.0, -20.0, 0.05}};
     for (const Case& c : cases) {
-        EXPECT_NEAR(c.isPre ? gainDb(pre, c.hz) : gainDb(post, c.hz), c.db, 0.1)
+        EXPECT_NEAR(c.isPre ? gainDb(pre, c.hz) : gainDb(post, c.hz), c.db, c.halfUnit)
             << (c.isPre ? "pre " : "post ") << c.hz;
     }
 }
