@@ -57,7 +57,7 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setWindowType(c.type);
-        EXPECT_NEAR(v.windowGain(1.0f, c.index, c.length), c.expected, 1e-4f)
+        EXPECT_NEAR(v.windowGain(1.0f, c.index, c.length), c.expected, 5e-5f)
             << "type " << c.type << " index " << c.index << " length " << c.length;
     }
 }
@@ -112,10 +112,10 @@ TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
     v.nextArpStep();
     v.nextArpStep();
     EXPECT_EQ(v.getStep(), 7);
-    EXPECT_NEAR(v.getTargetRate(), 2.9966f, 1e-3f);
+    EXPECT_NEAR(v.getTargetRate(), 2.9966f, 5e-5f);
 
     v.setSpeed(0.5f);
-    EXPECT_NEAR(v.getTargetRate(), 2.9966f, 1e-3f); // the speed alone changes no rate
+    EXPECT_NEAR(v.getTargetRate(), 2.9966f, 5e-5f); // the speed alone changes no rate
     EXPECT_FLOAT_EQ(v.setPitchShift(12), 1.0f);
 
     std::multiset<float> factors;

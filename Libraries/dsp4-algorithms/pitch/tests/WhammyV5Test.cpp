@@ -49,7 +49,7 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         whammy.setPitch(c.pitch); // re-applies the stored pedal through the new interval
         EXPECT_EQ(whammy.getPitchInterval(), c.expectedInterval) << c.pitch;
         EXPECT_EQ(whammy.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
-        EXPECT_NEAR(semitonesOf(whammy.getShifter()), c.expectedSemitones, 1e-3f) << c.pitch << " " << c.pedal;
+        EXPECT_NEAR(semitonesOf(whammy.getShifter()), c.expectedSemitones, 5e-4f) << c.pitch << " " << c.pedal;
         // The unit's first settings take the same path.
         WhammyV5Classic initialised(kBlock, kRate);
         initialised.initPedal(c.pedal);
@@ -186,7 +186,7 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
         harmony.setPitch(c.pitch, false);
         EXPECT_EQ(harmony.getPitchIndex(), c.expectedIndex) << c.pitch;
         EXPECT_EQ(harmony.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
-        EXPECT_NEAR(semitonesOf(harmony.getShifter()), c.expectedSemitones, 1e-3f) << c.pitch << " " << c.pedal;
+        EXPECT_NEAR(semitonesOf(harmony.getShifter()), c.expectedSemitones, 5e-4f) << c.pitch << " " << c.pedal;
     }
     WhammyV5Harmony harmony(kBlock, kRate);
     EXPECT_EQ(harmony.getMix(), 0.5f);
