@@ -35,6 +35,9 @@ TEST(SmallStoneAllpassStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeS
     }
     // A step far beyond the tanh knee moves the integrator by at most g x 1404 / 1800 per sample.
     SmallStoneAllpassStage stage(kBlock, 2.0f * kRate);
+    // Built at twice 44.1 kHz, the stage starts at its 1 kHz corner: coefficient 0.0688 (the fast
+    // power of two's 1 - 2^(-2 pi 1000 / fs x log2 e)).
+    EXPECT_NEAR(stage.getCoefficient(), 0.0688f, 5e-5f);
     const float g = 1.0f - std::exp(-2.0f * 3.14159265f * 1000.0f / (2.0f * kRate));
     float previous = stage.process(0.0f);
     const float first = stage.process(1000.0f) - 1000.0f;
