@@ -234,6 +234,54 @@ TEST(CorlanSablinTonestack, HoldTheStatedConstantsAndStructure) {
     EXPECT_NEAR(gain(0.9999, 100.0), gain(0.0001, 100.0), 0.2 * gain(0.0001, 100.0));
 }
 
+// The output ceiling at its start value 18: every |x| up to 18 / 1.3 (about 13.85) leaves as it came
+// within float rounding (the factor is 1.1 x 0.9090909); above it the gain is
+// 18 / |1.3 x| x 0.9090909 + 0.0909091, the same for either sign.
+TEST(CorlanSablinPowerAmp, TheLimiterPassesUpToItsKneeAndBendsAboveIt) {
+    struct Case {
+        float x;
+        float y;
+    };
+    const Case cases[] = {{0.0f, 0.0f},         {1.0f, 1.0f},         {-5.0f, -5.0f},       {13.84f, 13.84f},
+                          {-13.84f, -13.84f},   {20.0f, 14.405594f},  {-20.0f, -14.405594f}, {100.0f, 21.678321f},
+                          {-100.0f, -21.678321f}, {1000.0f, 103.4965f}};
+    CorlanSablinPowerAmp amp(kBlock, kRate);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock, -1.0f);
+    constexpr int kCases = static_cast<int>(sizeof(cases) / sizeof(cases[0]));
+    for (int i = 0; i < kCases; ++i) {
+        in[static_cast<std::size_t>(i)] = cases[i].x;
+    }
+    amp.processLimiter(in.data(), out.data());
+    for (int i = 0; i < kCases; ++i) {
+        EXPECT_NEAR(out[static_cast<std::size_t>(i)], cases[i].y, 2e-6f * std::fabs(cases[i].y)) << cases[i].x;
+    }
+}
+
+// Neither tone-stack filter passes DC or half the oversampled rate, whatever the positions: the
+// numerator has no constant and no fifth-order term, so after the bilinear transform its
+// coefficients sum to 0 and so do they with alternating signs.
+TEST(CorlanSablinTonestack, BothFiltersAreZeroAtDcAndAtHalfTheRate) {
+    constexpr int kOversampling = 3;
+    const CorlanSablinTonestack networks(kOversampling * kBlock, kOversampling * kRate);
+    const double positions[][3] = {{0.02, 0.02, 0.066}, {0.5, 0.5, 0.5}, {0.9999, 0.0001, 0.3}, {0.1, 0.8, 0.9999}};
+    for (const auto& p : positions) {
+        const std::array<double, 18> c = networks.coefficients(p[0], p[1], p[2]);
+        for (const int first : {0, 6}) {
+            double sum = 0.0, alternating = 0.0, size = 0.0;
+            for (int k = 0; k < 6; ++k) {
+                const double b = c[static_cast<std::size_t>(first + k)];
+                sum += b;
+                alternating += (k % 2 == 0 ? b : -b);
+                size += std::fabs(b);
+            }
+            EXPECT_GT(size, 0.0);
+            EXPECT_LE(std::fabs(sum), 1e-9 * size) << "DC, path " << first << " at " << p[0] << " " << p[1] << " " << p[2];
+            EXPECT_LE(std::fabs(alternating), 1e-9 * size)
+                << "half the rate, path " << first << " at " << p[0] << " " << p[1] << " " << p[2];
+        }
+    }
+}
+
 TEST(CorlanSablin, SilenceSettlesToSilence) {
     // The droop and sag settle slowly; a residue far below a millivolt remains after three seconds.
     expectSilenceSettles<Unit>(initialise, 1e-3f);
