@@ -257,6 +257,62 @@ TEST(CorlanSablinPowerAmp, TheLimiterPassesUpToItsKneeAndBendsAboveIt) {
     }
 }
 
+// The preamp's grid shift at its start settings (thresholds 2.91, factor target 1, attack 20.25 ms
+// and release 34.5 ms at three times the rate) and the power amp's supply sag (start threshold 27,
+// factor toward 2.2 while attacking, 3.94 ms, 50.3 ms and 50 ms at the base rate): two samples above
+// the threshold, then two of silence, against the rules worked here in double precision.
+TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
+    const double over = 3.0 * kRate;
+    {
+        const double a = 1.0 - std::exp(-1.0 / (over * 0.02025));
+        const double r = 1.0 - std::exp(-1.0 / (over * 0.0345));
+        CorlanSablinPreamp preamp(kBlock, kRate);
+        float block[4] = {5.0f, 5.0f, 0.0f, 0.0f};
+        double e = 0.0;
+        double expected[4];
+        for (int i = 0; i < 4; ++i) {
+            const double x = block[i];
+            e = x - e > 2.91 ? e + (x - 2.91 - 2.0 * e) * a : e + (2.91 - 2.91 - e) * r;
+            expected[i] = x - e;
+        }
+        preamp.processBiasShift(block, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(block[i], expected[i], 1e-6 + 1e-5 * std::fabs(expected[i])) << "grid shift, sample " << i;
+        }
+        EXPECT_LT(block[1], block[0]);
+        EXPECT_LT(block[2], 0.0f);
+        EXPECT_GT(block[3], block[2]); // the shift decays
+    }
+    {
+        const double b = std::exp(-1.0 / (kRate * 0.00394));
+        const double c = std::exp(-1.0 / (kRate * 0.0503));
+        const double d = std::exp(-1.0 / (kRate * 0.05));
+        CorlanSablinPowerAmp amp(kBlock, kRate);
+        float block[4] = {40.0f, 40.0f, 0.0f, 0.0f};
+        double e = 0.0, threshold = 27.0, supply = 0.0, g = 1.0;
+        double expected[4];
+        for (int i = 0; i < 4; ++i) {
+            const double x = block[i];
+            double level = 27.0;
+            if (x - e > threshold) {
+                g += (2.2 - g) * (1.0 - b);
+                e += (x - threshold - 2.0 * e) * (1.0 - b);
+                level = 27.0 - g * e;
+            } else {
+                g += (1.0 - g) * (1.0 - c);
+                e += (threshold - 27.0 - e) * (1.0 - c);
+            }
+            supply = d * supply + (1.0 - d) * level;
+            threshold = supply;
+            expected[i] = x - g * e;
+        }
+        amp.processSag(block, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(block[i], expected[i], 1e-5 + 1e-5 * std::fabs(expected[i])) << "sag, sample " << i;
+        }
+    }
+}
+
 // Neither tone-stack filter passes DC or half the oversampled rate, whatever the positions: the
 // numerator has no constant and no fifth-order term, so after the bilinear transform its
 // coefficients sum to 0 and so do they with alternating signs.
