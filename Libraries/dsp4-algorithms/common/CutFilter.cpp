@@ -182,7 +182,10 @@ void CutFilter<Kind>::processStereo(const float* inLeft, const float* inRight, f
     }
     const std::size_t n = static_cast<std::size_t>(blockSize);
     // The second section runs at every order, so that a change of order continues from its state; at
-    // order 0 its output goes to the scratch buffer.
+    // order 0 its output goes to the scratch buffer. Each section runs over the whole block before
+    // the next: a section's sample i depends only on its own inputs up to i and its own state, so
+    // the cascade section by section gives the samples of taking each sample through both sections
+    // in turn, bit for bit, with one pass over the block a section.
     float* const secondLeft = order == 0 ? scratch.data() : outLeft;
     float* const secondRight = order == 0 ? scratch.data() : outRight;
     sections[4].process(inLeft, inLeft + n, outLeft);

@@ -42,7 +42,9 @@ public:
 
     // blockSize samples the unit writes before process.
     float* getMixBuffer() { return mix_.data(); }
-    // One block [first, last) into out; out may be the input.
+    // One block [first, last) into out; out may be the input. Named process, not processMono: the
+    // block operation belongs to this preamp, which is mono throughout, and its units only hand it
+    // their mono mix.
     void process(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;

@@ -234,6 +234,110 @@ TEST(CorlanSablinTonestack, HoldTheStatedConstantsAndStructure) {
     EXPECT_NEAR(gain(0.9999, 100.0), gain(0.0001, 100.0), 0.2 * gain(0.0001, 100.0));
 }
 
+// The output ceiling at its start value 18: every |x| up to 18 / 1.3 (about 13.85) leaves as it came
+// within float rounding (the factor is 1.1 x 0.9090909); above it the gain is
+// 18 / |1.3 x| x 0.9090909 + 0.0909091, the same for either sign.
+TEST(CorlanSablinPowerAmp, TheLimiterPassesUpToItsKneeAndBendsAboveIt) {
+    struct Case {
+        float x;
+        float y;
+    };
+    const Case cases[] = {{0.0f, 0.0f},         {1.0f, 1.0f},         {-5.0f, -5.0f},       {13.84f, 13.84f},
+                          {-13.84f, -13.84f},   {20.0f, 14.405594f},  {-20.0f, -14.405594f}, {100.0f, 21.678321f},
+                          {-100.0f, -21.678321f}, {1000.0f, 103.4965f}};
+    CorlanSablinPowerAmp amp(kBlock, kRate);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock, -1.0f);
+    constexpr int kCases = static_cast<int>(sizeof(cases) / sizeof(cases[0]));
+    for (int i = 0; i < kCases; ++i) {
+        in[static_cast<std::size_t>(i)] = cases[i].x;
+    }
+    amp.processLimiter(in.data(), out.data());
+    for (int i = 0; i < kCases; ++i) {
+        EXPECT_NEAR(out[static_cast<std::size_t>(i)], cases[i].y, 2e-6f * std::fabs(cases[i].y)) << cases[i].x;
+    }
+}
+
+// The preamp's grid shift at its start settings (thresholds 2.91, factor target 1, attack 20.25 ms
+// and release 34.5 ms at three times the rate) and the power amp's supply sag (start threshold 27,
+// factor toward 2.2 while attacking, 3.94 ms, 50.3 ms and 50 ms at the base rate): two samples above
+// the threshold, then two of silence, against the rules worked here in double precision.
+TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
+    const double over = 3.0 * kRate;
+    {
+        const double a = 1.0 - std::exp(-1.0 / (over * 0.02025));
+        const double r = 1.0 - std::exp(-1.0 / (over * 0.0345));
+        CorlanSablinPreamp preamp(kBlock, kRate);
+        float block[4] = {5.0f, 5.0f, 0.0f, 0.0f};
+        double e = 0.0;
+        double expected[4];
+        for (int i = 0; i < 4; ++i) {
+            const double x = block[i];
+            e = x - e > 2.91 ? e + (x - 2.91 - 2.0 * e) * a : e + (2.91 - 2.91 - e) * r;
+            expected[i] = x - e;
+        }
+        preamp.processBiasShift(block, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(block[i], expected[i], 1e-6 + 1e-5 * std::fabs(expected[i])) << "grid shift, sample " << i;
+        }
+        EXPECT_LT(block[1], block[0]);
+        EXPECT_LT(block[2], 0.0f);
+        EXPECT_GT(block[3], block[2]); // the shift decays
+    }
+    {
+        const double b = std::exp(-1.0 / (kRate * 0.00394));
+        const double c = std::exp(-1.0 / (kRate * 0.0503));
+        const double d = std::exp(-1.0 / (kRate * 0.05));
+        CorlanSablinPowerAmp amp(kBlock, kRate);
+        float block[4] = {40.0f, 40.0f, 0.0f, 0.0f};
+        double e = 0.0, threshold = 27.0, supply = 0.0, g = 1.0;
+        double expected[4];
+        for (int i = 0; i < 4; ++i) {
+            const double x = block[i];
+            double level = 27.0;
+            if (x - e > threshold) {
+                g += (2.2 - g) * (1.0 - b);
+                e += (x - threshold - 2.0 * e) * (1.0 - b);
+                level = 27.0 - g * e;
+            } else {
+                g += (1.0 - g) * (1.0 - c);
+                e += (threshold - 27.0 - e) * (1.0 - c);
+            }
+            supply = d * supply + (1.0 - d) * level;
+            threshold = supply;
+            expected[i] = x - g * e;
+        }
+        amp.processSag(block, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(block[i], expected[i], 1e-5 + 1e-5 * std::fabs(expected[i])) << "sag, sample " << i;
+        }
+    }
+}
+
+// Neither tone-stack filter passes DC or half the oversampled rate, whatever the positions: the
+// numerator has no constant and no fifth-order term, so after the bilinear transform its
+// coefficients sum to 0 and so do they with alternating signs.
+TEST(CorlanSablinTonestack, BothFiltersAreZeroAtDcAndAtHalfTheRate) {
+    constexpr int kOversampling = 3;
+    const CorlanSablinTonestack networks(kOversampling * kBlock, kOversampling * kRate);
+    const double positions[][3] = {{0.02, 0.02, 0.066}, {0.5, 0.5, 0.5}, {0.9999, 0.0001, 0.3}, {0.1, 0.8, 0.9999}};
+    for (const auto& p : positions) {
+        const std::array<double, 18> c = networks.coefficients(p[0], p[1], p[2]);
+        for (const int first : {0, 6}) {
+            double sum = 0.0, alternating = 0.0, size = 0.0;
+            for (int k = 0; k < 6; ++k) {
+                const double b = c[static_cast<std::size_t>(first + k)];
+                sum += b;
+                alternating += (k % 2 == 0 ? b : -b);
+                size += std::fabs(b);
+            }
+            EXPECT_GT(size, 0.0);
+            EXPECT_LE(std::fabs(sum), 1e-9 * size) << "DC, path " << first << " at " << p[0] << " " << p[1] << " " << p[2];
+            EXPECT_LE(std::fabs(alternating), 1e-9 * size)
+                << "half the rate, path " << first << " at " << p[0] << " " << p[1] << " " << p[2];
+        }
+    }
+}
+
 TEST(CorlanSablin, SilenceSettlesToSilence) {
     // The droop and sag settle slowly; a residue far below a millivolt remains after three seconds.
     expectSilenceSettles<Unit>(initialise, 1e-3f);

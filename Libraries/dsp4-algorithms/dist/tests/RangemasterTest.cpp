@@ -40,8 +40,23 @@ TEST(Rangemaster, BiasTargetRisesWithTheRmsBetweenZeroAndItsLimit) {
     };
     for (const auto& [rms, bias] : cases) {
         EXPECT_NEAR(rangemasterBiasTarget(rms), bias, 1e-6f) << rms;
-        EXPECT_LE(rangemasterBiasTarget(rms), 0.0717952f);
+        EXPECT_LE(rangemasterBiasTarget(rms), 0.071795166f);
     }
+}
+
+// The law to its float: d = rms x 0.7847033 - 0.04591033, held to 0..0.071795166 (the limit itself,
+// not the float nearest 0.0717952, five floats above it). Between the two ends d is the stated
+// product and difference in single precision.
+TEST(Rangemaster, BiasTargetHoldsItsSlopeOffsetAndLimitToTheFloat) {
+    for (const float rms : {0.06f, 0.1f, 0.12f, 0.14f}) {
+        EXPECT_EQ(rangemasterBiasTarget(rms), rms * 0.7847033f - 0.04591033f) << rms;
+    }
+    for (const float rms : {0.16f, 1.0f, std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(rangemasterBiasTarget(rms), 0.071795166f) << rms;
+    }
+    EXPECT_NE(0.071795166f, 0.0717952f);
+    // Below the law's root (an RMS of about 0.0585) the target is 0, not negative.
+    EXPECT_EQ(rangemasterBiasTarget(0.058f), 0.0f);
 }
 
 // Out 1 gives the transistor's small-signal gain of about 76 above the input coupling's 1600 Hz

@@ -76,6 +76,8 @@ void NotchFilter::process(const float* inLeft, const float* inRight, float* outL
         return;
     }
     const std::size_t n = static_cast<std::size_t>(blockSize);
+    // A channel's block through its own bell, then the other's: the two bells share no state, so
+    // this gives the samples of stepping both bells sample by sample, bit for bit.
     leftBell.process(inLeft, inLeft + n, outLeft);
     rightBell.process(inRight, inRight + n, outRight);
 }

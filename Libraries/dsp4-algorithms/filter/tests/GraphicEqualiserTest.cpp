@@ -200,6 +200,41 @@ TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
     EXPECT_EQ(std::vector<float>(mono.getMonoBuffer(), mono.getMonoBuffer() + kBlock), expected);
 }
 
+// With every band at 0 dB the sections are flat, so the output is the input times the overall
+// factor: 10^(dB / 20) of the level held to the equaliser's limit (-12..12 dB for the ten-band
+// core, -15..15 dB for a seven-band channel).
+TEST(GraphicEqualisers, TheOverallFactorIsTheHeldLevelInDecibels) {
+    struct Case {
+        const char* name;
+        bool tenBand;
+        float levelDb;
+        double factor;
+    };
+    const Case cases[] = {
+        {"ten-band -12 dB", true, -12.0f, 0.25118864}, {"ten-band 20 dB held at 12", true, 20.0f, 3.9810717},
+        {"ten-band -30 dB held at -12", true, -30.0f, 0.25118864}, {"ten-band 0 dB", true, 0.0f, 1.0},
+        {"seven-band -20 dB held at -15", false, -20.0f, 0.17782794}, {"seven-band 15 dB", false, 15.0f, 5.6234133},
+    };
+    for (const Case& c : cases) {
+        TenBandEQ ten(kBlock, kRate, TenBandEQ::kOctaveBands);
+        BVGraphicEQ7Wide seven(kBlock, kRate);
+        ten.setOverallGain(c.levelDb, true);
+        seven.setGain(c.levelDb, true);
+        std::vector<float> in = sine(440.0f, kBlock);
+        const std::vector<float> kept = in;
+        std::vector<float> out(kBlock);
+        if (c.tenBand) {
+            ten.process(in.data(), in.data() + kBlock, out.data());
+        } else {
+            seven.getLeftChannel().process(in.data(), in.data() + kBlock, out.data());
+        }
+        for (int i = 1; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_NEAR(out[k] / kept[k], c.factor, 1e-6 * c.factor) << c.name << ", sample " << i;
+        }
+    }
+}
+
 // Without immediate a band glides: its first block is far from the target, a few hundred ms later it
 // is there; a 13-sample block equals thirteen one-sample blocks at rest.
 TEST(GraphicEqualisers, GainsGlideAndOddBlocksMatchSingleSamples) {
