@@ -276,8 +276,16 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
     preamp_.process(w);
     toneStack_.processBlock(w, w + n, w);
     lowShelf_.processInPlace(w, n);
+    // The master volume between its two fixed gains: the gain before it over the block, one step of
+    // the master smoother per sample in sample order, then the gain after it over the block.
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * Grindel15Core::kPreMaster * masterGain_.process() * Grindel15Core::kPostMaster;
+        w[i] *= Grindel15Core::kPreMaster;
+    }
+    for (int i = 0; i < n; ++i) {
+        w[i] *= masterGain_.process();
+    }
+    for (int i = 0; i < n; ++i) {
+        w[i] *= Grindel15Core::kPostMaster;
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);

@@ -75,15 +75,11 @@ int positive(int blockSize) {
     return blockSize > 0 ? blockSize : 0;
 }
 
-// A coupling's high-pass, then a gain, in one pass: each sample the block forms' arithmetic in turn,
-// so the result is that of the high-pass over the block and then the gain over it, bit for bit; the
-// one pass spares the oversampled block a second load and store.
-void coupledScaled(OnePoleLag& coupling, float* first, float* last, float gain) {
-    OnePoleLag::HighPassStep step(coupling);
+// A fixed gain of the chain over the oversampled block, in place.
+void scaled(float* first, float* last, float gain) {
     for (float* x = first; x != last; ++x) {
-        *x = step(*x) * gain;
+        *x *= gain;
     }
-    step.store(coupling);
 }
 
 } // namespace
@@ -165,10 +161,12 @@ void JubileePreamp::process(const float* in, float* out) {
         run(highShelf1_, w, end);
         run(stage2_, w, end);
         run(midFilter_, w, end);
-        coupledScaled(coupling2_, w, end, JubileePreamp::kAfterStage2);
+        run(coupling2_, w, end);
+        scaled(w, end, JubileePreamp::kAfterStage2);
         run(highShelf2_, w, end);
         run(stage3_, w, end);
-        coupledScaled(coupling3_, w, end, kOneEleventh);
+        run(coupling3_, w, end);
+        scaled(w, end, kOneEleventh);
         run(stage4_, w, end);
     });
 }
@@ -208,16 +206,15 @@ void JubileeClipPreamp::process(const float* in, float* out) {
         float* bEnd = b + (end - w);
         clipLowShelf_.process(w, end, b);
         run(clipHighShelf_, b, bEnd);
-        for (float* x = b; x != bEnd; ++x) {
-            *x *= JubileeClipPreamp::kAfterShelves;
-        }
+        scaled(b, bEnd, JubileeClipPreamp::kAfterShelves);
         run(clipStageA_, b, bEnd);
         run(clipCoupling_, b, bEnd);
         clipStageB_.processWithEnds(b, bEnd, w);
         clipLowPass_.processBlock(w, end, w);
         run(highShelf2_, w, end);
         run(stage3_, w, end);
-        coupledScaled(coupling3_, w, end, kOneEleventh);
+        run(coupling3_, w, end);
+        scaled(w, end, kOneEleventh);
         run(stage4_, w, end);
     });
 }
@@ -263,21 +260,15 @@ void JubileeLeadPreamp::process(const float* in, float* out) {
         run(stage2_, w, end);
         run(coupling2_, w, end);
         run(stage3_, w, end);
-        // The low-pass, the coupling and the lead master in one pass on local copies: each sample
-        // the three steps' arithmetic in their order, so the result is that of the three passes one
-        // after another, bit for bit, with one load and store of the oversampled block instead of
-        // three.
-        OnePoleLpf lowPass = leadLowPass_;
-        OnePoleLag::HighPassStep coupling3(coupling3_);
-        SmoothedValue master = leadMaster_;
+        leadLowPass_.processBlock(w, end, w);
+        run(coupling3_, w, end);
+        // The lead master, one step of its smoother per oversampled sample, in sample order.
         for (float* x = w; x != end; ++x) {
-            *x = coupling3(lowPass.process(*x)) * master.process();
+            *x *= leadMaster_.process();
         }
-        leadLowPass_ = lowPass;
-        coupling3.store(coupling3_);
-        leadMaster_ = master;
         run(stage4_, w, end);
-        coupledScaled(coupling4_, w, end, kOneEleventh);
+        run(coupling4_, w, end);
+        scaled(w, end, kOneEleventh);
         run(stage5_, w, end);
     });
 }

@@ -256,10 +256,11 @@ public:
 
     // blockSize samples, zeroed when built.
     float* getInputBuffer() { return input_.data(); }
-    // One block: [first, last) (at most blockSize samples) into out. The units' mono block form
-    // passes the range.
+    // One block: [first, last) (at most blockSize samples) into out; a shorter range runs the
+    // chain on it padded with silence.
     void process(const float* first, const float* last, float* out);
-    // One block of blockSize samples from in into out.
+    // One block of blockSize samples from in into out: the units' block, its mono mix in
+    // getInputBuffer().
     void process(const float* in, float* out) { process(in, in + blockSize_, out); }
 
     const JubileePowerSupply& supply() const { return supply_; }

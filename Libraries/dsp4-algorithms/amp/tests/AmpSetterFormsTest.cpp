@@ -12,14 +12,21 @@
 #include "amp/Corvint/CorvintAmp6L6GreenHalf.h"
 #include "amp/Corvint/CorvintAmp6L6Red.h"
 #include "amp/Corvint/CorvintAmp6L6RedHalf.h"
+#include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
 #include "amp/DualRectifier/DualRectifier.h"
 #include "amp/Ga15Rvt/Ga15Rvt.h"
+#include "amp/Grindel15/Grindel15.h"
+#include "amp/Grindel15High/Grindel15High.h"
+#include "amp/Grindel15Med/Grindel15Med.h"
 #include "amp/HarwickDrive/HarwickDrive.h"
 #include "amp/JC120/JC120.h"
 #include "amp/JCM800BVS/JCM800BVS.h"
+#include "amp/JTM45Head/JTM45Head.h"
 #include "amp/Jubilee/JubileeClip.h"
 #include "amp/Jubilee/JubileeLead.h"
 #include "amp/Lirrow/Lirrow.h"
+#include "amp/MarkIIC/MarkIICClassA.h"
+#include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/PellumIV/PellumIV.h"
 #include "amp/PellumIVZUV/PellumIVZUV.h"
@@ -48,6 +55,41 @@ constexpr bool dualRectifierKnobsTakeTheFlag =
     std::is_same_v<decltype(&Amp::setBass), Setter<Amp, float, bool>> &&
     std::is_same_v<decltype(&Amp::setPresence), Setter<Amp, float, bool>> &&
     std::is_same_v<decltype(&Amp::setGain), Setter<Amp, float, bool>>;
+
+template <class Amp>
+constexpr bool diezelKnobsTakeTheFlag =
+    std::is_same_v<decltype(&Amp::setGain), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMiddle), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreble), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setVolume), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setPresence), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setDeep), Setter<Amp, float, bool>>;
+
+// The JTM45 head's knobs take the value by const reference with the flag; Owner declares them.
+template <class Amp, class Owner>
+constexpr bool jtm45KnobsTakeTheFlag =
+    std::is_same_v<decltype(&Amp::setBrightVolume), Setter<Owner, const float&, bool>> &&
+    std::is_same_v<decltype(&Amp::setNormalVolume), Setter<Owner, const float&, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreble), Setter<Owner, const float&, bool>> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Owner, const float&, bool>> &&
+    std::is_same_v<decltype(&Amp::setMiddle), Setter<Owner, const float&, bool>> &&
+    std::is_same_v<decltype(&Amp::setPresence), Setter<Owner, const float&, bool>>;
+
+// The Mark IIC switches act alone (bass shift and deep inverted); the graphic-EQ bands take their
+// value in dB with the flag, which they ignore (they always glide). Owner declares them.
+template <class Amp, class Owner>
+constexpr bool markIICSwitchesAloneBandsWithTheFlag =
+    std::is_same_v<decltype(&Amp::setBright), Setter<Owner, bool>> &&
+    std::is_same_v<decltype(&Amp::setBassShift), Setter<Owner, bool>> &&
+    std::is_same_v<decltype(&Amp::setTrebShift), Setter<Owner, bool>> &&
+    std::is_same_v<decltype(&Amp::setDeep), Setter<Owner, bool>> &&
+    std::is_same_v<decltype(&Amp::setEnableGEQ), Setter<Owner, bool>> &&
+    std::is_same_v<decltype(&Amp::setLowGEQ), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setLowMidGEQ), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMidGEQ), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setHighMidGEQ), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setHighGEQ), Setter<Owner, float, bool>>;
 
 template <class Amp>
 constexpr bool jcm800bvsKnobsTakeTheFlag =
@@ -109,6 +151,20 @@ static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6BlueHalf>);
 static_assert(std::is_same_v<decltype(&JC120::setBright), Setter<JC120, bool>>);
 
 static_assert(jcm800bvsKnobsTakeTheFlag<JCM800BVS>);
+
+static_assert(diezelKnobsTakeTheFlag<DiezelVh4Ch3>);
+
+// Bright fades between the Grindel15 gain networks on its own: the value alone (an int read by its
+// low byte, which the units' bool reaches as 0 or 1).
+static_assert(std::is_same_v<decltype(&Grindel15::setBright), Setter<Grindel15Core, int>>);
+static_assert(std::is_same_v<decltype(&Grindel15Med::setBright), Setter<Grindel15Core, int>>);
+static_assert(std::is_same_v<decltype(&Grindel15High::setBright), Setter<Grindel15Core, int>>);
+
+static_assert(jtm45KnobsTakeTheFlag<JTM45Head, JTM45Amp<false>>);
+
+static_assert(markIICSwitchesAloneBandsWithTheFlag<MarkIICClassA, MarkIICAmp<MarkIICClassAPowerAmp>>);
+static_assert(markIICSwitchesAloneBandsWithTheFlag<MarkIICClassAB, MarkIICAmp<MarkIICClassABPowerAmp>>);
+static_assert(std::is_same_v<decltype(&MarkIICClassAB::setLeadBright), Setter<MarkIICClassAB, bool>>);
 
 // The clip channel's rhythm-clip pair switches at once; the lead master glides or jumps by its flag.
 static_assert(std::is_same_v<decltype(&JubileeClip::setRhythmClip), Setter<JubileeClip, bool>>);
