@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -69,36 +70,57 @@ TEST(PowerSupplyGains, ConstantsAreTheirLevelsInDecibels) {
         const char* name;
         float value;
         float db;
+        const char* stated; // the value, as the shortest decimal that reads back as its float
     };
     const Constant constants[] = {
-        {"max threshold", kPowerSupplyMaxThreshold, -3.0f},
-        {"min threshold", kPowerSupplyMinThreshold, -60.0f},
-        {"Ac30Tb", kAc30TbPowerSupplyGain, -3.5f},
-        {"Ampeg66B15", kAmpeg66B15PowerSupplyGain, 0.0f},
-        {"Dorrick59", kDorrick59PowerSupplyGain, -7.0f},
-        {"DR103", kDR103PowerSupplyGain, -0.61f},
-        {"Jcm800", kJcm800PowerSupplyGain, -1.0f},
-        {"Kdz3", kKdz3PowerSupplyGain, 3.0f},
-        {"Kelderan65", kKelderan65PowerSupplyGain, -10.0f},
-        {"Morvel57", kMorvel57PowerSupplyGain, -4.64f},
-        {"Morvel65", kMorvel65PowerSupplyGain, -6.2f},
-        {"Or120", kOr120PowerSupplyGain, -9.46f},
-        {"Plexi87", kPlexi87PowerSupplyGain, -12.0f},
-        {"Quenby", kQuenbyPowerSupplyGain, -7.0f},
-        {"Rect2", kRect2PowerSupplyGain, -8.0f},
-        {"Sablin57", kSablin57PowerSupplyGain, -10.4f},
-        {"Sablin65", kSablin65PowerSupplyGain, -7.0f},
-        {"SeprenSablin61", kSeprenSablin61PowerSupplyGain, -3.5f},
-        {"Silvertone", kSilvertonePowerSupplyGain, -3.0f},
-        {"SVT", kSVTPowerSupplyGain, 0.0f},
-        {"SuperDorrick", kSuperDorrickPowerSupplyGain, -3.5f},
-        {"SuperDorrickKV", kSuperDorrickKVPowerSupplyGain, -3.5f},
-        {"Umbrin", kUmbrinPowerSupplyGain, -3.5f},
-        {"Uberschall", kUberschallPowerSupplyGain, 0.0f},
+        {"max threshold", kPowerSupplyMaxThreshold, -3.0f, "0.70794576"},
+        {"min threshold", kPowerSupplyMinThreshold, -60.0f, "0.001"},
+        {"Ac30Tb", kAc30TbPowerSupplyGain, -3.5f, "0.6683439"},
+        {"Ampeg66B15", kAmpeg66B15PowerSupplyGain, 0.0f, "1"},
+        {"Ampeg66B15KV", kAmpeg66B15KVPowerSupplyGain, 0.0f, "1"},
+        {"Dorrick59", kDorrick59PowerSupplyGain, -7.0f, "0.4466836"},
+        {"DorrickTVKV", kDorrickTVKVPowerSupplyGain, 0.0f, "1"},
+        {"DR103", kDR103PowerSupplyGain, -0.61f, "0.93218046"},
+        {"Jcm800", kJcm800PowerSupplyGain, -1.0f, "0.8912509"},
+        {"Kdz3", kKdz3PowerSupplyGain, 3.0f, "1.4125376"},
+        {"Kelderan65", kKelderan65PowerSupplyGain, -10.0f, "0.31622776"},
+        {"MonsterLite", kMonsterLitePowerSupplyGain, 0.0f, "1"},
+        {"Morvel57", kMorvel57PowerSupplyGain, -4.64f, "0.5861382"},
+        {"Morvel65", kMorvel65PowerSupplyGain, -6.2f, "0.48977882"},
+        {"Or120", kOr120PowerSupplyGain, -9.46f, "0.33651158"},
+        {"Plexi87", kPlexi87PowerSupplyGain, -12.0f, "0.25118864"},
+        {"Quenby", kQuenbyPowerSupplyGain, -7.0f, "0.4466836"},
+        {"Rect2", kRect2PowerSupplyGain, -8.0f, "0.39810717"},
+        {"Sablin57", kSablin57PowerSupplyGain, -10.4f, "0.3019952"},
+        {"Sablin65", kSablin65PowerSupplyGain, -7.0f, "0.4466836"},
+        {"SeprenSablin61", kSeprenSablin61PowerSupplyGain, -3.5f, "0.6683439"},
+        {"Silvertone", kSilvertonePowerSupplyGain, -3.0f, "0.70794576"},
+        {"SVT", kSVTPowerSupplyGain, 0.0f, "1"},
+        {"Wrennet57", kWrennet57PowerSupplyGain, 0.0f, "1"},
+        {"Alcorn", kAlcornPowerSupplyGain, 0.0f, "1"},
+        {"BE100", kBE100PowerSupplyGain, 0.0f, "1"},
+        {"CorlanSablin", kCorlanSablinPowerSupplyGain, 0.0f, "1"},
+        {"Corvint", kCorvintPowerSupplyGain, 0.0f, "1"},
+        {"Ga15Rvt", kGa15RvtPowerSupplyGain, 0.0f, "1"},
+        {"Grindel15", kGrindel15PowerSupplyGain, 0.0f, "1"},
+        {"Halvard", kHalvardPowerSupplyGain, 0.0f, "1"},
+        {"Jubilee", kJubileePowerSupplyGain, 0.0f, "1"},
+        {"Kdz100S", kKdz100SPowerSupplyGain, 0.0f, "1"},
+        {"MarkIIC", kMarkIICPowerSupplyGain, 0.0f, "1"},
+        {"PellumIV", kPellumIVPowerSupplyGain, 0.0f, "1"},
+        {"SLO100", kSLO100PowerSupplyGain, 0.0f, "1"},
+        {"SuperDorrick", kSuperDorrickPowerSupplyGain, -3.5f, "0.6683439"},
+        {"SuperDorrickKV", kSuperDorrickKVPowerSupplyGain, -3.5f, "0.6683439"},
+        {"Tolliver57", kTolliver57PowerSupplyGain, 0.0f, "1"},
+        {"Uberschall", kUberschallPowerSupplyGain, 0.0f, "1"},
+        {"UberschallKV", kUberschallKVPowerSupplyGain, 0.0f, "1"},
+        {"Umbrin", kUmbrinPowerSupplyGain, -3.5f, "0.6683439"},
     };
     for (const Constant& c : constants) {
-        // The single-precision power of the exponent dB/20 taken as a float, bit for bit.
+        // The single-precision power of the exponent dB/20 taken as a float, bit for bit, and the
+        // float the stated decimal reads as.
         EXPECT_EQ(c.value, std::pow(10.0f, c.db / 20.0f)) << c.name;
+        EXPECT_EQ(c.value, std::strtof(c.stated, nullptr)) << c.name << " (" << c.stated << ")";
     }
     // The power taken in single precision, not the float nearest 10^-0.52 (0.30199516).
     EXPECT_EQ(kSablin57PowerSupplyGain, 0.3019952f);

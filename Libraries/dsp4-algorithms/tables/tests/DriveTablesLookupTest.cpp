@@ -198,6 +198,27 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"JRockettDude Deep gain at 0.875", lookUp(kJRockettDudeDeepGainDb, 0.875f), 24.1},
         {"NobelsOdr1 level at 0.9", lookUp(kNobelsOdr1LevelTaper, 0.9f), 0.998007},
         {"NobelsOdr1 level at 0.5", lookUp(kNobelsOdr1LevelTaper, 0.5f), 0.12129819},
+        {"Greenbox10 drive at 0.85", lookUp(kGreenbox10DriveTaper, 0.85f), 0.795},
+        {"Greenbox10 drive at 0.95", lookUp(kGreenbox10DriveTaper, 0.95f), 0.995},
+        {"Greenbox10 level at 0.15", lookUp(kGreenbox10LevelTaper, 0.15f), 0.065},
+        {"Greenbox10 level at 0.5", lookUp(kGreenbox10LevelTaper, 0.5f), 0.44},
+        {"ObsessiveDrive drive pot at 0.25", lookUp(kObsessiveDriveGainTaper, 0.25f), 0.058},
+        {"ObsessiveDrive drive resistance at 0.25, megohms", 1.84f * lookUp(kObsessiveDriveGainTaper, 0.25f), 0.10672},
+        {"ObsessiveDrive drive resistance at 0, megohms", 1.84f * lookUp(kObsessiveDriveGainTaper, 0.0f), 0.0092},
+        {"ObsessiveDrive drive resistance at 1, megohms", 1.84f * lookUp(kObsessiveDriveGainTaper, 1.0f), 1.5272},
+        {"ObsessiveDrive shelf gain at 0.65", lookUp(kObsessiveDriveShelfGainTaper, 0.65f), -1.25},
+        {"ObsessiveDrive shelf gain at 0.15", lookUp(kObsessiveDriveShelfGainTaper, 0.15f), 0.5},
+        {"ObsessiveDrive tone capacitor scale at 0.35", lookUp(kObsessiveDriveToneCapTaper, 0.35f), 0.925},
+        {"ObsessiveDrive tone capacitor at 0.35, farads", 4.5e-8f * lookUp(kObsessiveDriveToneCapTaper, 0.35f),
+         4.1625e-8},
+        {"ObsessiveDrive tone wiper at 0", lookUp(kObsessiveDriveToneTaper, 0.0f), 0.06},
+        {"ObsessiveDrive tone wiper at 1", lookUp(kObsessiveDriveToneTaper, 1.0f), 0.95},
+        {"SwordFuzz low-pass at Sharpness 0.25", lookUp(kSwordFuzzSharpnessLpfFreqTaper, 0.25f), 12425.0},
+        {"SwordFuzz low-pass at Sharpness 0.65", lookUp(kSwordFuzzSharpnessLpfFreqTaper, 0.65f), 16000.0},
+        {"SwordFuzz high shelf at Sharpness 0.65", lookUp(kSwordFuzzSharpnessShelfGainTaper, 0.65f), 1.5},
+        {"TCIntegratedPre level at 0.55", lookUp(kTCIntegratedPreLevelTaper, 0.55f), 0.135},
+        {"TCIntegratedPreStatic level at 0.95", lookUp(kTCIntegratedPreStaticLevelTaper, 0.95f), 1.05},
+        {"TubeScreamer clean level at 0.125, dB", lookUp(kTubeScreamerLevelTaper, 0.125f), -26.0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.value, c.expected, 5e-6 * std::fabs(c.expected) + 1e-9) << c.what;
@@ -208,6 +229,18 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
     EXPECT_EQ(lookUp(kRatVolumeTaper, 1.0f), 0.95f);
     EXPECT_EQ(lookUp(kNobelsOdr1LevelTaper, 0.0f), 0.0f);
     EXPECT_EQ(lookUp(kNobelsOdr1LevelTaper, 1.0f), 1.0f);
+    EXPECT_EQ(lookUp(kGreenbox10LevelTaper, 0.05f), 0.0f);
+    EXPECT_EQ(lookUp(kObsessiveDriveVolumeTaper, 0.0f), 0.0f);
+    EXPECT_EQ(lookUp(kObsessiveDriveVolumeTaper, 1.0f), 1.0f);
+    // The TubeScreamer's clean-path factors, 10^(dB / 20) of the level list in float, interpolated in dB
+    // first; the figures are given to the digits below.
+    const auto cleanFactor = [](float level) {
+        return std::pow(10.0f, lookUp(kTubeScreamerLevelTaper, level) / 20.0f);
+    };
+    EXPECT_NEAR(cleanFactor(0.0f), 0.001, 5e-9);
+    EXPECT_NEAR(cleanFactor(0.125f), 0.0501, 5e-5);
+    EXPECT_NEAR(cleanFactor(0.5f), 5.309, 5e-4);
+    EXPECT_NEAR(cleanFactor(1.0f), 10.90, 5e-3);
     for (float drive : {1.0f, 1.5f, 100.0f}) {
         EXPECT_EQ(lookUp(kDrivePotTaper, drive), 0.99f) << drive;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <string>
@@ -16,11 +17,13 @@
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
+#include "tables/tests/StatedCurveValues.h"
 #include "tables/tests/TaperLookup.h"
 
 namespace {
 
 using namespace tables;
+using tables::curvetest::halfUnitOf;
 using tables::tabletest::lookUp;
 
 struct Figure {
@@ -444,36 +447,39 @@ TEST(UniVibeCurves, StagesShareTheirCellsShape) {
     }
 }
 
-// The lookup's figures: (row, column, phase) to the four stage frequencies.
+// The lookup's figures: (row, column, phase) to the four stage frequencies, each held to half a unit in
+// its last written digit (or to 2e-6 of itself, where that is the tighter: the whole-number figures).
 TEST(UniVibeCurves, LookupGivesTheStatedFrequencies) {
     struct Case {
         float row, column, phase;
-        std::array<float, 4> hz;
+        std::array<const char*, 4> hz; // the figures, as written
     };
     const Case cases[] = {
-        {0, 0, 0, {20, 20, 200, 200}},
-        {0, 0, 37.25f, {20, 20, 200, 200}},
-        {0, 0, 63.5f, {20, 20, 200, 200}},
-        {0, 0.5f, 0, {10.5f, 10.5f, 225, 225}},
-        {1, 0, 0, {1, 1, 120, 120}},
-        {1, 0, 29, {20, 20, 450, 130}},
-        {1, 0, 63.5f, {1.2306472f, 1.2306472f, 124.00598f, 120.1214f}},
-        {0, 1, 29, {20, 20, 250, 250}},
-        {0.5f, 0, 29, {20, 20, 325, 165}},
-        {5, 8, 18, {1700, 1, 22000, 1770}},
-        {5, 8, 0, {1, 1, 640, 850}},
-        {5, 8, 18.5f, {1686.166f, 1, 21826.076f, 1762.509f}},
-        {4, 4, 20, {266.3695f, 34.484146f, 8757.536f, 944.5717f}},
-        {1, 6, 25, {10, 20, 2070, 200}},
-        {5, 6, 0, {1, 1, 215, 590}},
-        {4.5f, 6, 0, {1, 1, 232.5f, 440}},
+        {0, 0, 0, {"20", "20", "200", "200"}},
+        {0, 0, 37.25f, {"20", "20", "200", "200"}},
+        {0, 0, 63.5f, {"20", "20", "200", "200"}},
+        {0, 0.5f, 0, {"10.5", "10.5", "225", "225"}},
+        {1, 0, 0, {"1", "1", "120", "120"}},
+        {1, 0, 29, {"20", "20", "450", "130"}},
+        {1, 0, 63.5f, {"1.2306472", "1.2306472", "124.00598", "120.1214"}},
+        {0, 1, 29, {"20", "20", "250", "250"}},
+        {0.5f, 0, 29, {"20", "20", "325", "165"}},
+        {5, 8, 18, {"1700", "1", "22000", "1770"}},
+        {5, 8, 0, {"1", "1", "640", "850"}},
+        {5, 8, 18.5f, {"1686.166", "1", "21826.078", "1762.509"}},
+        {4, 4, 20, {"266.3695", "34.484146", "8757.536", "944.5717"}},
+        {1, 6, 25, {"10", "20", "2070", "200"}},
+        {5, 6, 0, {"1", "1", "215", "590"}},
+        {4.5f, 6, 0, {"1", "1", "232.5", "440"}},
     };
     for (const Case& c : cases) {
         float hz[4];
         uniVibeStageFrequencies(c.row, c.column, c.phase, hz);
         for (int stage = 0; stage < 4; ++stage) {
-            EXPECT_NEAR(hz[stage], c.hz[stage], 2e-6f * c.hz[stage])
-                << "stage " << stage + 1 << " at (" << c.row << ", " << c.column << ", " << c.phase << ")";
+            const double expected = std::strtod(c.hz[stage], nullptr);
+            const double bound = std::fmin(halfUnitOf(c.hz[stage]), 2e-6 * expected) * (1.0 + 1e-9);
+            EXPECT_NEAR(hz[stage], expected, bound) << "stage " << stage + 1 << " at (" << c.row << ", " << c.column
+                                                    << ", " << c.phase << "): " << c.hz[stage];
         }
     }
 }

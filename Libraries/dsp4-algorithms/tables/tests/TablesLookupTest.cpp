@@ -157,6 +157,11 @@ TEST(TablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
     };
     const float brilliantVolume = lookUp(kAC30BrilliantVolumeTaper, 0.7f);
     const float brilliantTreble = lookUp(kAC30BrilliantTrebleTaper, 0.5f);
+    // The BVDrovinV3 pot positions at the knobs' ends, where the gain lists are read (0.02 and 0.96 for
+    // Bass, 0.03 and 0.95 for MidLo, 0.08 and 0.9 for MidHi).
+    const float drovinBass0 = lookUp(kBVDrovinV3BassTaper, 0.0f), drovinBass1 = lookUp(kBVDrovinV3BassTaper, 1.0f);
+    const float drovinMidLo0 = lookUp(kBVDrovinV3MidLoTaper, 0.0f), drovinMidLo1 = lookUp(kBVDrovinV3MidLoTaper, 1.0f);
+    const float drovinMidHi0 = lookUp(kBVDrovinV3MidHiTaper, 0.0f), drovinMidHi1 = lookUp(kBVDrovinV3MidHiTaper, 1.0f);
     const Case cases[] = {
         {"AC30 Brilliant volume at 0.5", lookUp(kAC30BrilliantVolumeTaper, 0.5f), "0.10228341"},
         {"AC30 shelf at the volume position of 0.5", lookUp(kAC30BrilliantShelfFreq, 0.10228341f), "16000.0"},
@@ -212,6 +217,20 @@ TEST(TablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"BVDrovinV3 150 Hz at p 0.96", lookUp(kBVDrovinV3BassLowTaper, 0.96f), "-2.116"},
         {"BVDrovinV3 47.5 Hz at p 0.08", lookUp(kBVDrovinV3MidHiPeakTaper, 0.08f), "-0.3192"},
         {"BVDrovinV3 treble taper at 0.1", lookUp(kBVDrovinV3TrebTaper, 0.1f), "0.12"},
+        {"BVDrovinV3 31.5 Hz at Bass 0", lookUp(kBVDrovinV3BassSubTaper, drovinBass0), "-2.4"},
+        {"BVDrovinV3 150 Hz at Bass 0", lookUp(kBVDrovinV3BassLowTaper, drovinBass0), "2.016"},
+        {"BVDrovinV3 900 Hz shelf at Bass 0", lookUp(kBVDrovinV3BassShelfTaper, drovinBass0), "-0.768"},
+        {"BVDrovinV3 31.5 Hz at Bass 1", lookUp(kBVDrovinV3BassSubTaper, drovinBass1), "2.3"},
+        {"BVDrovinV3 900 Hz shelf at Bass 1", lookUp(kBVDrovinV3BassShelfTaper, drovinBass1), "0.828"},
+        {"BVDrovinV3 37 Hz at MidLo 0", lookUp(kBVDrovinV3MidLoPeakTaper, drovinMidLo0), "-1.316"},
+        {"BVDrovinV3 1050 Hz shelf at MidLo 0", lookUp(kBVDrovinV3MidLoShelfTaper, drovinMidLo0), "-0.799"},
+        {"BVDrovinV3 37 Hz at MidLo 1", lookUp(kBVDrovinV3MidLoPeakTaper, drovinMidLo1), "1.17"},
+        {"BVDrovinV3 1050 Hz shelf at MidLo 1", lookUp(kBVDrovinV3MidLoShelfTaper, drovinMidLo1), "0.45"},
+        {"BVDrovinV3 6250 Hz shelf at MidHi 0", lookUp(kBVDrovinV3MidHiShelfTaper, drovinMidHi0), "-0.84"},
+        {"BVDrovinV3 47.5 Hz at MidHi 1", lookUp(kBVDrovinV3MidHiPeakTaper, drovinMidHi1), "0.36"},
+        {"BVDrovinV3 6250 Hz shelf at MidHi 1", lookUp(kBVDrovinV3MidHiShelfTaper, drovinMidHi1), "0.56"},
+        {"BVDrovinV3 10250 Hz at Treb 0", lookUp(kBVDrovinV3TrebPeakTaper, lookUp(kBVDrovinV3TrebTaper, 0.0f)), "-0.8"},
+        {"BVDrovinV3 10250 Hz at Treb 1", lookUp(kBVDrovinV3TrebPeakTaper, lookUp(kBVDrovinV3TrebTaper, 1.0f)), "0.8"},
         {"BVDorrickTV gain at 0.95", lookUp(kBVDorrickTVGainTaper, 0.95f), "0.912"},
         {"BVDorrickTV upper mid frequency at 0.1", lookUp(kBVDorrickTVMidFreqTaper, 0.1f), "830.0"},
         {"BVDorrickTV upper mid gain at 0.1", lookUp(kBVDorrickTVMidGainTaper, 0.1f), "-2.348"},

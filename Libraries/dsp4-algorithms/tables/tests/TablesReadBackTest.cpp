@@ -1368,6 +1368,9 @@ TEST(TablesReadBack, EveryListedDeepPresenceRowIsStoredAndMeetsItsNodes) {
             }
         }
     }
+    // The one coefficient stored as a negative zero (c0 of the low bell's cell 2, 2); the equality above
+    // cannot tell it from +0.
+    EXPECT_TRUE(std::signbit(tables::kVh4Ch3LowBellGainDb[2][2][0]));
 }
 
 } // namespace

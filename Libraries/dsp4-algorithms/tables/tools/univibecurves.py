@@ -294,9 +294,16 @@ def blended(k, peak_point, fast_share):
 
 # Stated lookup figures that reach between a cell's stated points: at row 4, column 4 and phase 20 the
 # lookup is the mean of cells (3, 4) and (5, 4) at point 20, stated for each stage. The two cells' shape
-# values at point 20 are solved from the four figures (least squares), and each cell's blend of the two
-# reference shapes is chosen to pass through its value.
-MEAN_PINS = [((3, 4), (5, 4), 20, [266.3695, 34.484146, 8757.536, 944.5717])]
+# values at point 20 are solved from the four figures (least squares, each figure weighed by the inverse of
+# half a unit in its last written digit, so that every mean reads back as its figure: the eight-digit stage-2
+# figure binds the hardest), and each cell's blend of the two reference shapes is chosen to pass through its
+# value.
+MEAN_PINS = [((3, 4), (5, 4), 20, ["266.3695", "34.484146", "8757.536", "944.5717"])]
+
+
+def half_unit(figure):
+    """Half a unit in the last digit of a figure written in plain decimals: "34.484146" gives 5e-7."""
+    return 0.5 * 10.0 ** -(len(figure.split(".")[1]) if "." in figure else 0)
 
 
 def shape_pins():
@@ -306,7 +313,9 @@ def shape_pins():
         for stage, mean in zip((1, 2, 3, 4), means):
             a = cells_of(stage)[cell_a[0]][cell_a[1]]
             b = cells_of(stage)[cell_b[0]][cell_b[1]]
-            rows.append((a["peak"] - a["lowest"], b["peak"] - b["lowest"], 2.0 * mean - a["lowest"] - b["lowest"]))
+            weight = 1.0 / half_unit(mean)
+            rows.append((weight * (a["peak"] - a["lowest"]), weight * (b["peak"] - b["lowest"]),
+                         weight * (2.0 * float(mean) - a["lowest"] - b["lowest"])))
         saa = sum(r[0] * r[0] for r in rows)
         sab = sum(r[0] * r[1] for r in rows)
         sbb = sum(r[1] * r[1] for r in rows)
@@ -435,6 +444,13 @@ def check(sets):
     for source, target in COPIES:
         if sets[source[0]][source[1:]] != sets[target[0]][target[1:]]:
             fail("%r and %r differ" % (source, target))
+    for cell_a, cell_b, point, means in MEAN_PINS:
+        for stage, mean in zip((1, 2, 3, 4), means):
+            # The lookup there: row weight 0.5 on rows 3 and 5, column weight 0, in float.
+            value = f32(f32(0.5 * sets[stage][cell_a][point]) + f32(0.5 * sets[stage][cell_b][point]))
+            if not abs(value - float(mean)) <= half_unit(mean):
+                fail("stage %d: the mean of cells %r and %r at point %d is %r, not %s" %
+                     (stage, cell_a, cell_b, point, value, mean))
     for message in check_waveform_groups(sets):
         fail(message)
     for message in check_shared_shapes(sets):
