@@ -28,7 +28,6 @@
 // pieces of that size.
 class RamsHeadBmp {
 public:
-    RamsHeadBmp(int blockSize, float sampleRate);
     RamsHeadBmp(int blockSize, float sampleRate, float inputScale);
 
     void setGain(float knob, bool immediate);
