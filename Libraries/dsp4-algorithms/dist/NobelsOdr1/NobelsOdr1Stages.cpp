@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "common/WidenedSpline.h"
 #include "dist/common/DriveControls.h"
+#include "dist/common/FeedbackClipCore.h"
 #include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/kernels/ThreePieceFeedback.h"
@@ -50,9 +52,12 @@ NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
       k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), inputCopy(lengthOf(blockSize)),
       filtered(lengthOf(blockSize)), oversamplerA(blockSize, kFactor, 10), oversamplerB(blockSize, kFactor, 10),
       clean(lengthOf(std::max(blockSize, 0) * kFactor)), shaped(lengthOf(std::max(blockSize, 0) * kFactor)),
-      envelope(lengthOf(std::max(blockSize, 0) * kFactor)), lowerCurve(tables::kNobelsOdr1LowerPiece),
-      middleCurve(tables::kJRockettDudeDriveMiddlePiece), upperCurve(tables::kJRockettDudeDriveUpperPiece),
-      envelopeFollower(0.05f, 0.22f, kFactor * sampleRate), outputCurve(tables::kJRockettDudeOutputCurve),
+      envelope(lengthOf(std::max(blockSize, 0) * kFactor)),
+      lowerCurve(widened_spline::splineOf<512, tables::kNobelsOdr1LowerPiece>()),
+      middleCurve(widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>()),
+      upperCurve(widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>()),
+      envelopeFollower(0.05f, 0.22f, kFactor * sampleRate),
+      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()),
       driveSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       knobSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       bassCutSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
@@ -139,9 +144,9 @@ void NobelsOdr1ClipStage::process(const float* input, float* output) {
     UpDownSampler::upFilterPairThen<5>(oversamplerA, cl, extraFilter1, oversamplerB, v, extraFilter2, size);
     // The clean copy less the diode curve of the filtered one (the lower, middle or upper piece by
     // the thresholds), the curve's value rounded to float before the subtraction.
-    const wide_spline::CurveConstants lower = lowerCurve.constants();
-    const wide_spline::CurveConstants middle = middleCurve.constants();
-    const wide_spline::CurveConstants upper = upperCurve.constants();
+    const wide_spline::CurveConstants lower = feedbackclip::lanesOf(lowerCurve);
+    const wide_spline::CurveConstants middle = feedbackclip::lanesOf(middleCurve);
+    const wide_spline::CurveConstants upper = feedbackclip::lanesOf(upperCurve);
     threepiecefeedback::runRounded({lower, middle, upper, lowerThreshold, upperThreshold}, cl, v, size);
     // Its envelope, then the result shifted down by 0.4 x it and through the output curve.
     float* e = envelope.data();
@@ -151,7 +156,14 @@ void NobelsOdr1ClipStage::process(const float* input, float* output) {
     for (int i = 0; i < size; ++i) {
         v[i] = v[i] - 0.4f * e[i];
     }
-    outputCurve.processSpanWide(v, size);
+    // The output curve as a vector pass (the curve reads each sample as the float it is): four lanes,
+    // then two, then the curve itself for what they leave, each the curve's bits.
+    const wide_spline::CurveConstants limiter = feedbackclip::lanesOf(outputCurve);
+    int curved = wide_spline::spanFour(limiter, v, size);
+    curved += wide_spline::spanTwo(limiter, v + curved, size - curved);
+    for (int i = curved; i < size; ++i) {
+        v[i] = static_cast<float>(outputCurve.calc(v[i]));
+    }
     // The third extra cascade of each chunk beside the down filter of the chunk before, then every
     // fifth sample back into the filtered block.
     oversamplerB.downFilterAfter<5>(extraFilter3, v, size);

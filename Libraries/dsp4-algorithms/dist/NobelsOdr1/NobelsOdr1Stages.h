@@ -16,7 +16,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "dsp4-math/WideSpline.h"
+#include "dsp4-math/CubicSpline.h"
 
 // The stages of NobelsOdr1's chain. Each runs one block (the block size it was built with) from input
 // to output, which may be the same buffer; states and smoothers (0.005 s, stepped once per block) run on from block to block. One owner
@@ -29,8 +29,6 @@
 class NobelsOdr1ClipStage {
 public:
     NobelsOdr1ClipStage(int blockSize, float sampleRate);
-    NobelsOdr1ClipStage(const NobelsOdr1ClipStage&) = delete; // the curves point into their own rows
-    NobelsOdr1ClipStage& operator=(const NobelsOdr1ClipStage&) = delete;
 
     // The knob, 0..1.
     void setDrive(float knob, bool immediate);
@@ -64,15 +62,15 @@ private:
     std::vector<float> clean;
     std::vector<float> shaped;
     std::vector<float> envelope;
-    // Each curve is the spline over its table's rows widened to double, which it owns beside the
-    // evaluator (the spline reads them through a pointer).
-    WideSpline<512> lowerCurve;
-    WideSpline<256> middleCurve;
-    WideSpline<512> upperCurve;
+    // Each curve a CubicSpline<N, double> over its table's rows widened once to double (rows the
+    // program keeps for its whole run, shared with the JRockettDude stages that read the same tables).
+    CubicSpline<512, double> lowerCurve;
+    CubicSpline<256, double> middleCurve;
+    CubicSpline<512, double> upperCurve;
     float lowerThreshold = -10.0f;
     float upperThreshold = 9.98f;
     AttackReleaseGain envelopeFollower;
-    WideSpline<100> outputCurve;
+    CubicSpline<100, double> outputCurve;
     SmoothedValue driveSmoother;
     SmoothedValue knobSmoother;
     SmoothedValue bassCutSmoother;

@@ -21,8 +21,6 @@ constexpr TwoCornerTone::Gains kToneGains{0.794f, 0.197f, 0.0158f, 0.944f};
 
 } // namespace
 
-RamsHeadBmp::RamsHeadBmp(int blockSize, float sampleRate) : RamsHeadBmp(blockSize, sampleRate, 1.0f) {}
-
 // A negative block size is taken as 0 (no samples), so that the oversampled length and the buffers
 // built from it have a size; the buffers hold at least one sample.
 RamsHeadBmp::RamsHeadBmp(int blockSize, float sampleRate, float inputScale)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dist/common/PolyShaperStage.h"
+#include "dist/common/RationalClipper.h"
 #include "dist/common/TwoCornerTone.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -28,7 +28,6 @@
 // pieces of that size.
 class RamsHeadBmp {
 public:
-    RamsHeadBmp(int blockSize, float sampleRate);
     RamsHeadBmp(int blockSize, float sampleRate, float inputScale);
 
     void setGain(float knob, bool immediate);
@@ -69,13 +68,11 @@ private:
     OnePoleLag couplingHighPass2;
     OnePoleLpf couplingLowPass1;
     OnePoleLpf couplingLowPass2;
-    // Both clippers run the fuzzes' curve of the shared stage (last denominator term 0.01228446): the
-    // shared stage, PolyShaperStage, serves this fuzz among its users, and its class name is kept for
-    // this fuzz's rational clipper. The table of the same clipper that ends in 0.012284464 is
-    // the Yellowbox's voicing; this fuzz keeps the shared stage's own table, as the stage owns it.
-    PolyShaperStage firstClipper;
+    // Both clippers run the rational clipper's curve (last denominator term 0.012284464), the one
+    // the ram's-head fuzz is voiced on, not the fuzz clip stage's (PolyShaperStage, 0.01228446).
+    RationalClipper firstClipper;
     BqLowShelf interStageBassCut;
-    PolyShaperStage secondClipper;
+    RationalClipper secondClipper;
     // The two-branch tone stack (a low-pass and a high-pass side by side, each weighted by the knob).
     // TwoBandTone is the name of the crossover tone control of dsp4-math, a different design that
     // other drives embed, so this one is named apart.

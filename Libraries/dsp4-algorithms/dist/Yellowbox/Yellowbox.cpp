@@ -7,7 +7,6 @@
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "tables/OrangeboxTables.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
       levelSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(20.0f, sampleRate, 0.0f),
       dcBlocker(20.0f, sampleRate, 0.0f), inputLowPass(15990.0f, sampleRate), outputLowPass(15990.0f, sampleRate),
-      clipper(oversampledLength, 0.0f, 0.0f, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      clipper(oversampledLength, 0.0f, 0.0f), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), gainTaper("t10") {}
 
 void Yellowbox::setGain(float knob, bool init) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dist/common/PolyShaperStage.h"
+#include "dist/common/RationalClipper.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -45,12 +45,8 @@ private:
     OnePoleLag dcBlocker;
     OnePoleLpf inputLowPass;
     OnePoleLpf outputLowPass;
-    // The rational clipper (3 x block size samples, 0 dB in and out) over the Orangebox's
-    // six-value table (tables::kOrangeboxClipCurve, the same clipper curve as this pedal's), whose last denominator term is 0.012284464202821255, not the fuzzes'
-    // 0.01228446 (a float 5 ulps below). The pedal's clipper is a rational clipper by role; the
-    // drive library's class for that clipping element, which it defines in full, is PolyShaperStage,
-    // and that class is used: the one class serves both.
-    PolyShaperStage clipper;
+    // 3 x block size samples, 0 dB in and out.
+    RationalClipper clipper;
     std::vector<float> oversampledBuffer;
     std::vector<float> monoBuffer;
     float outputLevel = 1.0f;

@@ -15,14 +15,9 @@ float fromDb(float db) {
 
 } // namespace
 
-PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb)
-    : PolyShaperStage(count, inputGainDb, outputGainDb, kFuzzCurve) {}
-
 // A negative count is held at 0, as process would run that many samples past the caller's buffer.
-PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb,
-                                 const float (&curveCoefficients)[6])
-    : coefficients{curveCoefficients[0], curveCoefficients[1], curveCoefficients[2],
-                   curveCoefficients[3], curveCoefficients[4], curveCoefficients[5]},
+PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb)
+    : coefficients{kFuzzCurve[0], kFuzzCurve[1], kFuzzCurve[2], kFuzzCurve[3], kFuzzCurve[4], kFuzzCurve[5]},
       count(std::max(count, 0)), curve(2, coefficients.data()), inputGain(fromDb(inputGainDb)),
       outputGain(fromDb(outputGainDb)) {}
 

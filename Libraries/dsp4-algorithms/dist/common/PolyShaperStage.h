@@ -10,16 +10,11 @@
 // on [0, 1], so the clip keeps every input finite (clippedrational runs it). Stateless; nothing
 // allocates.
 //
-// The fuzzes (BigFuzzKV, Blackbox, GreenRussianBmp, RamsHeadBmp) run the curve whose last
-// denominator term is 0.01228446. A unit voiced on the same curve with that term 0.012284464 (a
-// float 5 ulps above: the Yellowbox) hands its own six coefficients to the second constructor.
+// The fuzzes (BigFuzzKV, Blackbox, GreenRussianBmp) run it; their curve's last denominator term is
+// 0.01228446, 5 floats below the one of the rational clipper (RationalClipper).
 class PolyShaperStage {
 public:
-    // The fuzzes' curve.
     PolyShaperStage(int count, float inputGainDb, float outputGainDb);
-    // The curve of the six coefficients given (q0..q5: the numerator from c^2 down, then the
-    // denominator), which the stage copies.
-    PolyShaperStage(int count, float inputGainDb, float outputGainDb, const float (&curveCoefficients)[6]);
     // The curve reads this stage's own coefficients, so a copy points its curve at its own.
     PolyShaperStage(const PolyShaperStage& other);
     PolyShaperStage& operator=(const PolyShaperStage& other);

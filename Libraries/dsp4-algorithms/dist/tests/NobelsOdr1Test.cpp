@@ -11,6 +11,7 @@
 #include "common/CircuitSection.h"
 #include "dist/NobelsOdr1/NobelsOdr1.h"
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
+#include "dsp4-math/WideSpline.h"
 #include "tables/fitted/NobelsOdr1Curves.h"
 
 namespace {

@@ -33,8 +33,13 @@ void apply(RamsHeadBmp& drive, const Knobs& k, bool immediate) {
     drive.setMidsSwitchState(k.mids);
 }
 
+// Built as the unit builds it, with an input scale of 1.
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return knobbedFactory(k, apply, monoRun<RamsHeadBmp>, immediate);
+    return [k, immediate](int blockSize) {
+        auto drive = std::make_shared<RamsHeadBmp>(blockSize, kRate, 1.0f);
+        apply(*drive, k, immediate);
+        return monoRun(drive, blockSize);
+    };
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
@@ -110,7 +115,7 @@ TEST(RamsHeadBmp, GlidingSettingsSettleWhereImmediateOnesStart) {
 
 TEST(RamsHeadBmp, SetterFuzzStaysFinite) {
     for (float amplitude : {0.0f, 1.0f}) {
-        auto drive = std::make_shared<RamsHeadBmp>(kBlock, kRate);
+        auto drive = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
         expectSetterFuzzStaysFinite(
             monoRun(drive, kBlock),
             [&](float a, float b, int step) {

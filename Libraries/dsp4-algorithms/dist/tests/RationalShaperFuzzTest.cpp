@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -16,8 +17,8 @@
 #include "dist/BigFuzzKV/BigFuzzKV.h"
 #include "dist/Blackbox/Blackbox.h"
 #include "dist/common/PolyShaperStage.h"
+#include "dist/common/RationalClipper.h"
 #include "dsp4-utility/Exception.h"
-#include "tables/OrangeboxTables.h"
 
 namespace {
 
@@ -78,33 +79,67 @@ TEST(PolyShaperStage, ACopyKeepsItsCurveWhenTheOriginalIsGone) {
     }
 }
 
-// The fuzzes' curve ends its denominator in 0.01228446, the Yellowbox's in 0.012284464 (the float 5
-// ulps above); the other five coefficients are the same floats. Near 0 that term rules the curve, so
-// each stage must give the curve of its own term there, 4 ulps from the other's.
-TEST(PolyShaperStage, EachCurveKeepsItsOwnLastDenominatorTerm) {
+// The fuzz clip stage's curve ends its denominator in 0.01228446, the rational clipper's in
+// 0.012284464 (the float 5 ulps above); the other five coefficients are the same floats. Near 0 that
+// term rules the curve, so each must give the curve of its own term there, 4 ulps from the other's.
+TEST(RationalCurves, EachCurveKeepsItsOwnLastDenominatorTerm) {
+    const PolyShaperStage fuzzStage(1, 0.0f, 0.0f);
+    const RationalClipper clipper(1, 0.0f, 0.0f);
     struct Case {
         const char* name;
-        PolyShaperStage stage;
+        std::function<float(float)> run;
         float lastTerm;
     };
-    const Case cases[] = {{"fuzzes", PolyShaperStage(1, 0.0f, 0.0f), 0.01228446f},
-                          {"Yellowbox", PolyShaperStage(1, 0.0f, 0.0f, tables::kOrangeboxClipCurve), 0.012284464f}};
+    const auto through = [](const auto& stage) {
+        return [&stage](float x) {
+            float y = 0.0f;
+            stage.process(&x, &y);
+            return y;
+        };
+    };
+    const Case cases[] = {{"fuzz clip stage", through(fuzzStage), 0.01228446f},
+                          {"rational clipper", through(clipper), 0.012284464f}};
     EXPECT_NE(bitsOf(cases[0].lastTerm), bitsOf(cases[1].lastTerm));
+    EXPECT_EQ(bitsOf(RationalClipper::kCurve[5]), bitsOf(0.012284464f));
     for (const Case& c : cases) {
         for (const float x : {1e-4f, 1e-3f, -1e-3f, 0.01f, 0.5f, 2.0f}) {
             const float u = std::min(std::fabs(x), 1.0f);
             const float curve = ((-0.7319134f * u + 2.5866849f) * u + 0.0f) / ((-0.8542217f * u + 2.6922901f) * u + c.lastTerm);
-            float y = 0.0f;
-            c.stage.process(&x, &y);
-            EXPECT_EQ(bitsOf(y), bitsOf(std::copysign(curve, x))) << c.name << " " << x;
+            EXPECT_EQ(bitsOf(c.run(x)), bitsOf(std::copysign(curve, x))) << c.name << " " << x;
         }
     }
-    float fuzz = 0.0f;
-    float yellow = 0.0f;
-    const float x = 1e-3f;
-    cases[0].stage.process(&x, &fuzz);
-    cases[1].stage.process(&x, &yellow);
-    EXPECT_EQ(bitsOf(fuzz) - bitsOf(yellow), 4u);
+    EXPECT_EQ(bitsOf(cases[0].run(1e-3f)) - bitsOf(cases[1].run(1e-3f)), 4u);
+}
+
+// The rational clipper's figures, each to half a unit in its last digit, and its two gains.
+TEST(RationalClipper, ClipsThenFollowsItsCurveBetweenItsGains) {
+    struct Case {
+        float in;
+        float out;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f},     {0.001f, 0.17f, 5e-3f},  {0.01f, 0.66f, 5e-3f},   {0.1f, 0.92f, 5e-3f},
+        {1.0f, 1.0024f, 5e-5f}, {7.0f, 1.0024f, 5e-5f}, {-0.1f, -0.92f, 5e-3f}, {-7.0f, -1.0024f, 5e-5f},
+    };
+    const RationalClipper clipper(1, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        float y = 0.0f;
+        clipper.process(&c.in, &y);
+        EXPECT_NEAR(y, c.out, c.tolerance) << c.in;
+    }
+    // -10 dB in, -8 dB out (the ram's-head fuzz's first clipper): the input scaled before the clip,
+    // the result after it; the whole block in one call, in place.
+    const RationalClipper trimmed(4, -10.0f, -8.0f);
+    float block[4] = {0.01f, -0.2f, 5.0f, -50.0f};
+    const float in[4] = {0.01f, -0.2f, 5.0f, -50.0f};
+    trimmed.process(block, block);
+    for (int i = 0; i < 4; ++i) {
+        float reference = 0.0f;
+        const float scaled = in[i] * std::pow(10.0f, -0.5f);
+        clipper.process(&scaled, &reference);
+        EXPECT_NEAR(block[i], reference * std::pow(10.0f, -0.4f), 1e-6f) << in[i];
+    }
 }
 
 BlockRun runOf(BigFuzzKV& fuzz) {
