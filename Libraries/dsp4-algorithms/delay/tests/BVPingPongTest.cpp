@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@ void openRepeats(BVPingPong& delay, float seconds, float feedback, float offset)
     delay.setStereoSpread(1.0f, true);
     delay.setFdbkFc(1.0f);
 }
+
+// The high cut applies at once, so its setter takes the knob alone; the unit's handlers call it
+// so from init and set alike. A flag parameter coming back fails to build here.
+static_assert(std::is_same_v<decltype(&BVPingPong::setFdbkFc), void (BVPingPong::*)(float)>,
+              "BVPingPong::setFdbkFc takes the knob alone");
 
 TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     struct Case {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,13 @@ void wetOnly(BVReverse& delay, float seconds, float forward) {
         delay.process(silence.data(), silence.data(), out.data(), out.data());
     }
 }
+
+// The two cuts take their gain alone (no jump-or-glide flag), so a unit's init and set make the
+// same call. A flag parameter coming back fails to build here.
+static_assert(std::is_same_v<decltype(&BVReverse::setLowShelfGain), void (BVReverse::*)(float)>,
+              "BVReverse::setLowShelfGain takes the gain alone");
+static_assert(std::is_same_v<decltype(&BVReverse::setHighShelfGain), void (BVReverse::*)(float)>,
+              "BVReverse::setHighShelfGain takes the gain alone");
 
 std::vector<float> run(BVReverse& delay, const std::vector<float>& in) {
     std::vector<float> outL(in.size()), outR(in.size());

@@ -10,13 +10,7 @@ class Ambient final : public fdn::FdnBase {
 public:
     Ambient(int blockSize, float sampleRate, float unused = 1.0f);
 
-    // The unit's control table calls setWetLevel and hands every setter its init flag, so that is
-    // the form kept here beside the network's own names (setLevel, and setWetLvl on the Arena); the
-    // flag of Decay, Dwell, Diffuse and Tone is not used, as those reach the network at once or
-    // glide by the network's own smoothers.
-    void setWetLevel(float db, bool immediate) { setLevel(db, immediate); }
-    void setDecay(float hz, bool /*immediate*/) { FdnBase::setDecay(hz); }
-    void setDwell(float value, bool /*immediate*/) { FdnBase::setDwell(value); }
-    void setDiffuse(float value, bool /*immediate*/) { FdnBase::setDiffuse(value); }
-    void setTone(float hz, bool /*immediate*/) { FdnBase::setTone(hz); }
+    // The network's setters serve as they stand: setLevel (dB) jumps with its flag or glides; Decay,
+    // Dwell, Diffuse and Tone take the value alone, as each reaches the network at once or glides
+    // by the network's own smoothers, so the unit's init and set make the same call for them.
 };

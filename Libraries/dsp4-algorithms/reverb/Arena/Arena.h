@@ -11,14 +11,11 @@ class Arena final : public fdn::FdnBase {
 public:
     Arena(int blockSize, float sampleRate, float unused = 1.0f);
 
-    // The unit's control table calls setWetLevel and hands every setter its init flag, so that is
-    // the form kept here beside the network's own names (setLevel, and setWetLvl on the Arena); the
-    // flag of Decay, Dwell, Diffuse and Tone is not used, as those reach the network at once or
-    // glide by the network's own smoothers.
-    void setWetLevel(float db, bool immediate) { setLevel(db, immediate); }
+    // WetLvl is the network's setLevel (dB), at once with its flag or gliding. Decay, Dwell, Diffuse
+    // and Tone take the value alone, as each reaches the network at once or glides by the
+    // network's own smoothers, so the unit's init and set make the same call for them.
     void setWetLvl(float db, bool immediate) { setLevel(db, immediate); }
-    void setDecay(float value, bool immediate);
-    void setDwell(float value, bool /*immediate*/) { FdnBase::setDwell(value); }
-    void setDiffuse(float value, bool /*immediate*/) { FdnBase::setDiffuse(value); }
-    void setTone(float value, bool immediate);
+    // 0..1 across 6000..10000 Hz for the line low-passes and 2000..8000 Hz for the tone.
+    void setDecay(float value);
+    void setTone(float value);
 };

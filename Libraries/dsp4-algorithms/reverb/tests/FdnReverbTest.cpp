@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -12,6 +13,24 @@
 namespace {
 
 using namespace reverbtest;
+
+// The level jumps with its flag or glides; Decay, Dwell, Diffuse and Tone take the value alone, so
+// the units call them with the knob alone from init and set. A flag coming back fails to build here.
+using Knob = void (fdn::FdnBase::*)(float);
+using Level = void (fdn::FdnBase::*)(float, bool);
+static_assert(std::is_same_v<decltype(&Ambient::setLevel), Level>, "Ambient::setLevel takes the level and its flag");
+static_assert(std::is_same_v<decltype(&Ambient::setDecay), Knob>, "Ambient::setDecay takes the value alone");
+static_assert(std::is_same_v<decltype(&Ambient::setDwell), Knob>, "Ambient::setDwell takes the value alone");
+static_assert(std::is_same_v<decltype(&Ambient::setDiffuse), Knob>, "Ambient::setDiffuse takes the value alone");
+static_assert(std::is_same_v<decltype(&Ambient::setTone), Knob>, "Ambient::setTone takes the value alone");
+static_assert(std::is_same_v<decltype(&Arena::setWetLvl), void (Arena::*)(float, bool)>,
+              "Arena::setWetLvl takes the level and its flag");
+static_assert(std::is_same_v<decltype(&Arena::setDecay), void (Arena::*)(float)>,
+              "Arena::setDecay takes the value alone");
+static_assert(std::is_same_v<decltype(&Arena::setDwell), Knob>, "Arena::setDwell takes the value alone");
+static_assert(std::is_same_v<decltype(&Arena::setDiffuse), Knob>, "Arena::setDiffuse takes the value alone");
+static_assert(std::is_same_v<decltype(&Arena::setTone), void (Arena::*)(float)>,
+              "Arena::setTone takes the value alone");
 
 TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
     for (int r = 0; r < fdn::kLines; ++r) {
@@ -54,38 +73,33 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
     Arena arena(kBlock, kRate);
     expectSetterCases(
         {
-            {"Level -60 dB", [&] { ambient.setWetLevel(-60.0f, true); }, [&] { return ambient.getWetTarget(); },
-             0.001f},
-            {"Level 0 dB", [&] { ambient.setWetLevel(0.0f, false); }, [&] { return ambient.getWetTarget(); }, 1.0f},
-            {"Arena WetLvl -20 dB", [&] { arena.setWetLevel(-20.0f, false); }, [&] { return arena.getWetTarget(); },
+            {"Level -60 dB", [&] { ambient.setLevel(-60.0f, true); }, [&] { return ambient.getWetTarget(); }, 0.001f},
+            {"Level 0 dB", [&] { ambient.setLevel(0.0f, false); }, [&] { return ambient.getWetTarget(); }, 1.0f},
+            {"Arena WetLvl -20 dB", [&] { arena.setWetLvl(-20.0f, false); }, [&] { return arena.getWetTarget(); },
              0.1f},
-            {"Level NaN is refused", [&] { ambient.setWetLevel(NAN, false); }, [&] { return ambient.getWetTarget(); },
+            {"Level NaN is refused", [&] { ambient.setLevel(NAN, false); }, [&] { return ambient.getWetTarget(); },
              1.0f},
             {"Level +30 dB as it comes", [&] { arena.setWetLvl(30.0f, false); }, [&] { return arena.getWetTarget(); },
              31.622776f},
-            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f, true); }, [&] { return ambient.getDecayHz(); },
-             600.0f},
-            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f, true); }, [&] { return ambient.getDecayHz(); },
+            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f); }, [&] { return ambient.getDecayHz(); }, 600.0f},
+            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f); }, [&] { return ambient.getDecayHz(); },
              10000.0f},
-            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f, true); }, [&] { return ambient.getToneHz(); },
-             600.0f},
-            {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f, true); }, [&] { return ambient.getLoopTarget(); },
+            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f); }, [&] { return ambient.getToneHz(); }, 600.0f},
+            {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f); }, [&] { return ambient.getLoopTarget(); },
              0.891251f},
-            {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f, true); }, [&] { return ambient.getLoopTarget(); },
+            {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f); }, [&] { return ambient.getLoopTarget(); },
              0.998849f},
-            {"Arena Diffuse 0", [&] { arena.setDiffuse(0.0f, true); }, [&] { return arena.getLoopTarget(); },
-             0.944061f},
-            {"Ambient Dwell 0", [&] { ambient.setDwell(0.0f, true); }, [&] { return ambient.getInputTarget(); },
+            {"Arena Diffuse 0", [&] { arena.setDiffuse(0.0f); }, [&] { return arena.getLoopTarget(); }, 0.944061f},
+            {"Ambient Dwell 0", [&] { ambient.setDwell(0.0f); }, [&] { return ambient.getInputTarget(); },
              0.3f * 0.316228f},
-            {"Ambient Dwell 1", [&] { ambient.setDwell(1.0f, true); }, [&] { return ambient.getInputTarget(); },
+            {"Ambient Dwell 1", [&] { ambient.setDwell(1.0f); }, [&] { return ambient.getInputTarget(); },
              0.9999f * 0.316228f},
-            {"Arena Dwell 0", [&] { arena.setDwell(0.0f, true); }, [&] { return arena.getInputTarget(); },
-             0.5f * 0.251189f},
-            {"Arena Decay 0", [&] { arena.setDecay(0.0f, true); }, [&] { return arena.getDecayHz(); }, 6000.0f},
-            {"Arena Decay 1", [&] { arena.setDecay(1.0f, true); }, [&] { return arena.getDecayHz(); }, 10000.0f},
-            {"Arena Tone 0", [&] { arena.setTone(0.0f, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
-            {"Arena Tone 1", [&] { arena.setTone(1.0f, true); }, [&] { return arena.getToneHz(); }, 8000.0f},
-            {"Arena Tone NaN", [&] { arena.setTone(NAN, true); }, [&] { return arena.getToneHz(); }, 2000.0f},
+            {"Arena Dwell 0", [&] { arena.setDwell(0.0f); }, [&] { return arena.getInputTarget(); }, 0.5f * 0.251189f},
+            {"Arena Decay 0", [&] { arena.setDecay(0.0f); }, [&] { return arena.getDecayHz(); }, 6000.0f},
+            {"Arena Decay 1", [&] { arena.setDecay(1.0f); }, [&] { return arena.getDecayHz(); }, 10000.0f},
+            {"Arena Tone 0", [&] { arena.setTone(0.0f); }, [&] { return arena.getToneHz(); }, 2000.0f},
+            {"Arena Tone 1", [&] { arena.setTone(1.0f); }, [&] { return arena.getToneHz(); }, 8000.0f},
+            {"Arena Tone NaN", [&] { arena.setTone(NAN); }, [&] { return arena.getToneHz(); }, 2000.0f},
         },
         2e-5f);
 }
@@ -104,13 +118,13 @@ TEST(FdnBase, DiffusePastTheStartingEndIsHeldAtTheStartingGain) {
     const Case cases[] = {
         {"Ambient Diffuse 0.5", [&] { return ambient.getLoopTarget(); },
          [&] {
-             ambient.setDiffuse(0.5f, true);
+             ambient.setDiffuse(0.5f);
              return ambient.getLoopTarget();
          },
          0.8912509f},
         {"Arena Diffuse 1", [&] { return arena.getLoopTarget(); },
          [&] {
-             arena.setDiffuse(1.0f, true);
+             arena.setDiffuse(1.0f);
              return arena.getLoopTarget();
          },
          0.9988494f},
@@ -125,9 +139,9 @@ TEST(FdnBase, DiffusePastTheStartingEndIsHeldAtTheStartingGain) {
 // inverted (wet gain -1.1) until the level is set.
 template <typename Reverb> void expectTailAndReset(const char* name) {
     Reverb reverb(kBlock, kRate);
-    reverb.setWetLevel(0.0f, true);
-    reverb.setDiffuse(1.0f, true);
-    reverb.setDwell(1.0f, true);
+    reverb.setLevel(0.0f, true);
+    reverb.setDiffuse(1.0f);
+    reverb.setDwell(1.0f);
     const Stereo response = impulseResponse(reverb, 400); // 4.6 s
     expectDecayingEnergy(response, name);
     reverb.reset();
@@ -145,10 +159,10 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
 // pass) a slow sine's level through the network falls by 60 dB in about t60Low = 3.8 s.
 TEST(FdnBase, TheArenaTailFallsSixtyDecibelsInAboutItsLowFrequencyTime) {
     Arena arena(kBlock, kRate);
-    arena.setWetLevel(0.0f, true);
-    arena.setDiffuse(1.0f, true);
-    arena.setDecay(1.0f, true);
-    arena.setTone(0.0f, true);
+    arena.setWetLvl(0.0f, true);
+    arena.setDiffuse(1.0f);
+    arena.setDecay(1.0f);
+    arena.setTone(0.0f);
     // A 2 s burst of 100 Hz, then silence: measure the envelope's slope from 0.5 s to 2.5 s after.
     const int burst = static_cast<int>(2.0f * kRate);
     const Stereo out = run(arena, 600, [burst](int n) {
@@ -172,9 +186,9 @@ TEST(FdnBase, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const auto setters = [](auto* tag) {
         using R = std::remove_pointer_t<decltype(tag)>;
         return std::vector<std::function<void(R&, float)>>{
-            [](R& r, float v) { r.setWetLevel(v, false); }, [](R& r, float v) { r.setDecay(v, false); },
-            [](R& r, float v) { r.setDwell(v, false); },    [](R& r, float v) { r.setDiffuse(v, false); },
-            [](R& r, float v) { r.setTone(v, false); },     [](R& r, float v) { r.setWetLevel(v, true); }};
+            [](R& r, float v) { r.setLevel(v, false); }, [](R& r, float v) { r.setDecay(v); },
+            [](R& r, float v) { r.setDwell(v); },        [](R& r, float v) { r.setDiffuse(v); },
+            [](R& r, float v) { r.setTone(v); },         [](R& r, float v) { r.setLevel(v, true); }};
     };
     // The level is taken as it comes: the fuzz's 100 dB is a wet gain of 1e5 on a wet signal below 2.
     fuzzControls<Ambient>("Ambient", setters(static_cast<Ambient*>(nullptr)), 2e5f);
