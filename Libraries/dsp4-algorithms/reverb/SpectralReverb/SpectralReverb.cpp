@@ -96,9 +96,9 @@ SpectralReverb::Band SpectralReverb::bandAt(int i) const {
 }
 
 // The band voices' setters carry the voice's own names from its class in the math library
-// (setFreq, setQ, setDelaySamples, setScaleFactor, setRatio), which holds over this reverb's
+// (setFreq, setQ, setDelaySamples, setDelayScale, setRatio), which hold over this reverb's
 // names for them (centre and Q as ramp target and ramp time, the base delay as a length scale,
-// the delay scale, the pitch ratio as a level); each does what the reverb asks of it.
+// the pitch ratio as a level); each does what the reverb asks of it.
 //
 // The perceptual grid: steps of 0.8 on the scale, each band's centre the scale's frequency over
 // 2^(2/3), up to 5000 Hz (forty bands; never more than there are voices).
@@ -195,7 +195,7 @@ void SpectralReverb::setDecay(float value) {
     bandDelayScale = decayTapers[kBandScale].calc(x);
     bandFeedback = decayTapers[kBandFeedback].calc(x);
     for (int i = 0; i < bandCount; ++i) {
-        voices[static_cast<std::size_t>(i)].setScaleFactor(bandDelayScale);
+        voices[static_cast<std::size_t>(i)].setDelayScale(bandDelayScale);
         voices[static_cast<std::size_t>(i)].setFeedback(bandFeedback);
     }
     chain.setScaled(decayTapers[kChainScale].calc(x));
