@@ -313,7 +313,7 @@ void SimpleDelayLine::setRate(float rate) {
     delay_->setLength(delaySamples_ / rate);
 }
 
-void SimpleDelayLine::setScaleFactor(float factor) {
+void SimpleDelayLine::setDelayScale(float factor) {
     scaleFactor_ = factor;
     delay_->setLength(scaleFactor_ * delaySamples_);
 }

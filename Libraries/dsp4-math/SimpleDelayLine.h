@@ -51,7 +51,7 @@ public:
     // scale = 1/rate; length = delaySamples/rate.
     void setRate(float rate);
     // length = factor·delaySamples.
-    void setScaleFactor(float factor);
+    void setDelayScale(float factor);
 
     void setFreq(float hz) { filter_.setFreq(hz); }
     void setQ(float q) { filter_.setQ(q); }

@@ -204,7 +204,7 @@ TEST(SimpleDelayLine, LengthSettersClampToTheBuffer) {
         {"rate 2", [](SimpleDelayLine& l) { l.setRate(2.0f); }, 500},
         {"rate 0.01 above the maximum", [](SimpleDelayLine& l) { l.setRate(0.01f); }, 22051},
         {"rate 1e6 below 1", [](SimpleDelayLine& l) { l.setRate(1e6f); }, 0},
-        {"scale factor", [](SimpleDelayLine& l) { l.setScaleFactor(3.0f); }, 3000},
+        {"scale factor", [](SimpleDelayLine& l) { l.setDelayScale(3.0f); }, 3000},
         {"negative", [](SimpleDelayLine& l) { l.setDelaySamples(-5.0f); }, 0},
     };
     for (const Case& c : cases) {
@@ -294,7 +294,7 @@ TEST(SimpleDelayLine, LanesMatchTheVoicesOneAfterAnother) {
             if (block == 40) {
                 for (std::size_t k = 0; k < lanes.size(); ++k) {
                     for (SimpleDelayLine* v : {&lanes[k], &single[k]}) {
-                        v->setScaleFactor(0.5f);
+                        v->setDelayScale(0.5f);
                         v->setFreq(2000.0f);
                     }
                 }

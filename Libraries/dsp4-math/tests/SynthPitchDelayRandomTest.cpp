@@ -648,7 +648,7 @@ std::vector<Subject> subjects() {
                                              line->setRate(r.uniform(-1.0f, 4.0f));
                                              break;
                                          case 2:
-                                             line->setScaleFactor(r.uniform(-1.0f, 4.0f));
+                                             line->setDelayScale(r.uniform(-1.0f, 4.0f));
                                              break;
                                          case 3:
                                              line->setFreq(r.uniform(30.0f, 15000.0f));

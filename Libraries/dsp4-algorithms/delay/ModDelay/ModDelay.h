@@ -9,7 +9,7 @@ public:
     ModDelay(int blockSize, float sampleRate) : ModDelayCore(blockSize, sampleRate, 2.25f, 2.0f) {}
     // A line for maximumSec (plus 0.1 s); times are still held to 0.03 to 2 s.
     ModDelay(float maximumSec, int blockSize, float sampleRate)
-        : ModDelayCore(maximumSec, blockSize, sampleRate, 2.0f, Form::offsetPan) {}
+        : ModDelayCore(maximumSec, blockSize, sampleRate, 2.0f) {}
 
     void setDelayTimeSeamless(float seconds) { startSeamless(seconds); }
 };

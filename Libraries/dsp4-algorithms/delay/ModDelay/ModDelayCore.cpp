@@ -15,8 +15,8 @@ constexpr float kMinDelaySec = 0.03f;
 
 } // namespace
 
-ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form,
-                           float driftCutoffHz, float initialDelaySec)
+ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, float driftCutoffHz,
+                           float initialDelaySec)
     : sampleRate(sampleRate), blockSize(blockSize),
       mixSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       feedbackSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
@@ -35,7 +35,7 @@ ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float
       envelope(OnePoleLpf::initFromTimeConstant(0.01f, sampleRate)), gate(-55.0f, -45.0f),
       randomFilter(0.5f, sampleRate / static_cast<float>(blockSize)), modFilter(10.0f, sampleRate),
       panFilter(5.0f, sampleRate), currentDelay(initialDelaySec),
-      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(lineLength)), form(form),
+      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(static_cast<unsigned>(lineLength)),
       maxDelaySec(maxDelaySec) {}
 
 ModDelayCore::BlockControls ModDelayCore::glideControls() {
@@ -115,16 +115,6 @@ DSP4_ALWAYS_INLINE inline void ModDelayCore::stepFade() {
 
 void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                            float* outRight) {
-    if (form == Form::centredPan) {
-        run<Form::centredPan>(inLeft, inLeftEnd, inRight, outLeft, outRight);
-    } else {
-        run<Form::offsetPan>(inLeft, inLeftEnd, inRight, outLeft, outRight);
-    }
-}
-
-template <ModDelayCore::Form F>
-void ModDelayCore::run(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
-                       float* outRight) {
     const BlockControls controls = glideControls();
     const float m = controls.mix;
     const float gd = dryGain;
@@ -167,22 +157,12 @@ void ModDelayCore::run(const float* inLeft, const float* inLeftEnd, const float*
             const float squared = fadePosition * fadePosition;
             g = squared * squared;
         }
-        if constexpr (F == Form::centredPan) {
-            const float y =
-                delayline::allpassRead<delayline::AllpassSum::factored>(line, writePosition, d, lastWet) * g;
-            lastWet = y;
-            const float wet = m * y;
-            outLeft[i] = wet * (0.5f - pan) + gd * xL;
-            outRight[i] = wet * (0.5f + pan) + gd * xR;
-            writeFeedback(y, s, controls.feedback, g);
-        } else {
-            const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
-            lastWet = y;
-            const float p = pan + 0.5f;
-            outLeft[i] = y * m * (1.0f - p) + xL * gd;
-            outRight[i] = y * m * p + xR * gd;
-            writeFeedback(y, s, controls.feedback, g);
-        }
+        const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
+        lastWet = y;
+        const float p = pan + 0.5f;
+        outLeft[i] = y * m * (1.0f - p) + xL * gd;
+        outRight[i] = y * m * p + xR * gd;
+        writeFeedback(y, s, controls.feedback, g);
         stepFade();
     }
 }

@@ -51,18 +51,13 @@ public:
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 
 protected:
-    // How a delay writes its mix and read (the same values, which may differ in the last bit): the
-    // full delay weighs the echo with 1 − o and o, o = p + 0.5, and reads x0 + f·x1 − f·y; the
-    // compact one weighs it with 0.5 − p and 0.5 + p and reads x0 + f·(x1 − y).
-    enum class Form { offsetPan, centredPan };
-
-    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form = Form::offsetPan)
-        : ModDelayCore(blockSize, sampleRate, lineSec, maxDelaySec, form, kDriftCutoffHz, 1.0f) {}
+    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec)
+        : ModDelayCore(blockSize, sampleRate, lineSec, maxDelaySec, kDriftCutoffHz, 1.0f) {}
     // Built for a given longest delay: a line of that delay plus 0.1 s, the dynamic drift's glide at
     // 0.1 Hz over that delay, and the time first reported as that delay.
-    ModDelayCore(float maximumSec, int blockSize, float sampleRate, float maxDelaySec, Form form)
-        : ModDelayCore(blockSize, sampleRate, maximumSec + 0.1f, maxDelaySec, form, kDriftCutoffHz / maximumSec,
-                       maximumSec) {}
+    ModDelayCore(float maximumSec, int blockSize, float sampleRate, float maxDelaySec)
+        : ModDelayCore(blockSize, sampleRate, maximumSec + 0.1f, maxDelaySec, kDriftCutoffHz / maximumSec, maximumSec) {
+    }
 
     // Fades the echoes out, clears the line, applies the time and fades back in.
     void startSeamless(float seconds);
@@ -70,7 +65,7 @@ protected:
 private:
     static constexpr float kDriftCutoffHz = 0.1f;
 
-    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, Form form, float driftCutoffHz,
+    ModDelayCore(int blockSize, float sampleRate, float lineSec, float maxDelaySec, float driftCutoffHz,
                  float initialDelaySec);
 
     enum class ModSource { sine, triangle, randomDrift, dynamicDrift };
@@ -81,8 +76,6 @@ private:
         float feedback;
     };
 
-    template <Form F>
-    void run(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
     void resetState();
     // Once per block: every control's glide, the oscillators' rates and the feedback filters.
     BlockControls glideControls();
@@ -141,8 +134,7 @@ private:
     unsigned clearPosition = 0;
     unsigned clearChunk = 512;
     unsigned bufferSize;
-    // Which delay's arithmetic the block runs, its longest time, and the block's dry gain.
-    Form form;
+    // The longest time, and the block's dry gain.
     float maxDelaySec;
     float dryGain = 1.0f;
 };

@@ -4,15 +4,12 @@
 
 namespace delayline {
 
-// How the interpolator's sum is written: x0 + f·x1 − f·y, or x0 + f·(x1 − y). The two are the
-// same value in exact arithmetic and can differ in the last bit in floats.
-enum class AllpassSum { spread, factored };
-
 // Reads `line` delaySamples behind writePosition through a first-order allpass interpolator
 // whose coefficient is the fraction ceil(d) − d; `allpass` is the interpolator's memory. The
 // sample written ceil(d) periods ago is read because the current input is written after the read.
-// `line` is any array of floats with size() and operator[]; `Sum` picks the form of the sum.
-template <AllpassSum Sum = AllpassSum::spread, typename Line>
+// `line` is any array of floats with size() and operator[]. The sum is x0 + f·x1 − f·y, in that
+// order.
+template <typename Line>
 inline float allpassRead(const Line& line, int writePosition, float delaySamples, float& allpass) {
     const int length = static_cast<int>(line.size());
     const float c = std::ceil(delaySamples);
@@ -26,7 +23,7 @@ inline float allpassRead(const Line& line, int writePosition, float delaySamples
     const float f = c - delaySamples;
     const float x0 = line[static_cast<std::size_t>(r)];
     const float x1 = line[static_cast<std::size_t>(next)];
-    const float y = Sum == AllpassSum::spread ? x0 + f * x1 - f * allpass : x0 + f * (x1 - allpass);
+    const float y = x0 + f * x1 - f * allpass;
     allpass = y;
     return y;
 }

@@ -102,12 +102,9 @@ TEST(ModDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     }
 }
 
-// The seamless change keeps the echoes silent while the line is cleared (512 cells a sample),
-// the dry signal running, then the new time holds exactly.
-// Each delay's own arithmetic, bit for bit, at a fractional time: the compact delay reads
-// x0 + f·(x1 − y) and weighs the centred echo with 0.5 − p, the full one reads x0 + f·x1 − f·y
-// and weighs it with 1 − (p + 0.5).
-TEST(ModDelay, EachDelayReadsAFractionalTimeInItsOwnArithmetic) {
+// Both delays read a fractional time in one arithmetic, bit for bit: x0 + f·x1 − f·y, the echo
+// weighed with 1 − (p + 0.5) and p + 0.5.
+TEST(ModDelay, BothDelaysReadAFractionalTimeInOneArithmetic) {
     const float seconds = 0.0301234f;
     const float d = seconds * kRate;
     const float c = std::ceil(d);
@@ -132,19 +129,21 @@ TEST(ModDelay, EachDelayReadsAFractionalTimeInItsOwnArithmetic) {
         for (std::size_t i = 0; i < inL.size(); i += kBlock) {
             delay->process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, outL.data() + i, outR.data() + i);
         }
-        const bool factored = delay == &compact;
+        const char* const name = delay == &compact ? " compact" : " full";
         float y = 0.0f;
         for (std::size_t n = 0; n < inL.size(); ++n) {
             const float x0 = written(n, a);
             const float x1 = written(n, a - 1);
-            y = factored ? x0 + f * (x1 - y) : x0 + f * x1 - f * y;
-            const float left = factored ? 1.0f * y * (0.5f - 0.0f) : y * 1.0f * (1.0f - 0.5f);
-            ASSERT_EQ(outL[n], left + 0.0f * inL[n]) << n << (factored ? " compact" : " full");
-            ASSERT_EQ(outR[n], left + 0.0f * inR[n]) << n << (factored ? " compact" : " full");
+            y = x0 + f * x1 - f * y;
+            const float left = y * 1.0f * (1.0f - 0.5f);
+            ASSERT_EQ(outL[n], left + 0.0f * inL[n]) << n << name;
+            ASSERT_EQ(outR[n], y * 1.0f * 0.5f + 0.0f * inR[n]) << n << name;
         }
     }
 }
 
+// The seamless change keeps the echoes silent while the line is cleared (512 cells a sample),
+// the dry signal running, then the new time holds exactly.
 TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {
     ModDelay delay(kBlock, kRate);
     echoesOnly(delay, 0.05f, 0.7f);

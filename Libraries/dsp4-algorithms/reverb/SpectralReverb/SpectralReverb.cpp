@@ -89,16 +89,20 @@ SpectralReverb::SpectralReverb(int blockSize, float sampleRate)
     setMix(0.5f, false);
 }
 
+// The grid is worked in double from the float constants, each centre and Q rounded to float once:
+// worked in float, the power and the products would carry the top band's centre two float steps
+// off (4833.1069 Hz for 4833.1060 Hz).
 SpectralReverb::Band SpectralReverb::bandAt(int i) const {
-    const float e = erbStart + erbStepNum / erbStepDen * static_cast<float>(i);
-    const float a = 228.7f * (std::pow(10.0f, e / 21.3f) - 1.0f);
-    return {a / freqDivisor, 2.5f * a / (0.108f * a + 24.7f)};
+    const double e = static_cast<double>(erbStart) +
+                     static_cast<double>(erbStepNum) / static_cast<double>(erbStepDen) * static_cast<double>(i);
+    const double a = 228.7 * (std::pow(10.0, e / 21.3) - 1.0);
+    return {static_cast<float>(a / static_cast<double>(freqDivisor)), static_cast<float>(2.5 * a / (0.108 * a + 24.7))};
 }
 
 // The band voices' setters carry the voice's own names from its class in the math library
-// (setFreq, setQ, setDelaySamples, setScaleFactor, setRatio), which holds over this reverb's
+// (setFreq, setQ, setDelaySamples, setDelayScale, setRatio), which hold over this reverb's
 // names for them (centre and Q as ramp target and ramp time, the base delay as a length scale,
-// the delay scale, the pitch ratio as a level); each does what the reverb asks of it.
+// the pitch ratio as a level); each does what the reverb asks of it.
 //
 // The perceptual grid: steps of 0.8 on the scale, each band's centre the scale's frequency over
 // 2^(2/3), up to 5000 Hz (forty bands; never more than there are voices).
@@ -195,7 +199,7 @@ void SpectralReverb::setDecay(float value) {
     bandDelayScale = decayTapers[kBandScale].calc(x);
     bandFeedback = decayTapers[kBandFeedback].calc(x);
     for (int i = 0; i < bandCount; ++i) {
-        voices[static_cast<std::size_t>(i)].setScaleFactor(bandDelayScale);
+        voices[static_cast<std::size_t>(i)].setDelayScale(bandDelayScale);
         voices[static_cast<std::size_t>(i)].setFeedback(bandFeedback);
     }
     chain.setScaled(decayTapers[kChainScale].calc(x));

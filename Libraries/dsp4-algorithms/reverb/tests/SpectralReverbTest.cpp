@@ -16,12 +16,13 @@ using namespace reverbtest;
 TEST(SpectralReverb, TheBandGridHasFortyBandsFromTwentySixHertzToFiveKilohertz) {
     SpectralReverb s(kBlock, kRate);
     ASSERT_EQ(s.getBandCount(), 40);
-    EXPECT_NEAR(s.getBandHz(0), 26.613f, 0.01f);
-    EXPECT_NEAR(s.getBandQ(0), 3.609f, 0.005f);
-    EXPECT_NEAR(s.getBandHz(22), 1000.085f, 0.1f);
-    EXPECT_NEAR(s.getBandQ(22), 20.23f, 0.01f);
-    EXPECT_NEAR(s.getBandHz(39), 4833.106f, 0.5f);
-    EXPECT_NEAR(s.getBandQ(39), 22.48f, 0.01f);
+    // The centres to a thousandth of a hertz, the Qs to their last decimal.
+    EXPECT_NEAR(s.getBandHz(0), 26.613f, 0.0005f);
+    EXPECT_NEAR(s.getBandQ(0), 3.609f, 0.0005f);
+    EXPECT_NEAR(s.getBandHz(22), 1000.085f, 0.0005f);
+    EXPECT_NEAR(s.getBandQ(22), 20.23f, 0.005f);
+    EXPECT_NEAR(s.getBandHz(39), 4833.106f, 0.0005f);
+    EXPECT_NEAR(s.getBandQ(39), 22.48f, 0.005f);
     EXPECT_LT(s.getBandHz(3), 80.0f);
 }
 

@@ -9,6 +9,7 @@
 
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
 #include "reverb/common/FixedSampleDelay.h"
+#include "reverb/common/ReverbParts.h"
 #include "reverb/common/SectionCascade.h"
 #include "ReverbChecks.h"
 
@@ -75,7 +76,45 @@ TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
     spring.setTone(0.0f);
     EXPECT_NEAR(spring.getToneHz(), 500.0f, 0.1f);
     spring.setTone(1.0f);
-    EXPECT_NEAR(spring.getToneHz(), 7000.0f, 1.0f);
+    EXPECT_NEAR(spring.getToneHz(), 7000.0f, 0.5f);
+}
+
+// The levels a new spring stores: dry -12 dB (0.2511886) and wet -75 dB (0.00017783), which the
+// first level call hands to the output mixers; WetLvl 0 is that -75 dB, not silence. The tanks and
+// the combs are silent for the first 932 samples, so the first block after a jump is the dry share.
+TEST(TwoTankSpring, ANewSpringStoresDryMinus12AndWetMinus75Decibels) {
+    AcdSpring65New spring(kBlock, kRate);
+    EXPECT_NEAR(std::pow(10.0f, spring.getLevelDb() / 20.0f), 0.2511886f, 5e-8f);
+    EXPECT_NEAR(std::pow(10.0f, spring.getWetLevelDb() / 20.0f), 0.00017783f, 5e-9f);
+    spring.setWetLvl(0.0f, 1);
+    EXPECT_NEAR(std::pow(10.0f, spring.getWetLevelDb() / 20.0f), 0.00017783f, 5e-9f);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = 0.5f - 0.013f * static_cast<float>(i);
+    }
+    spring.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(outL[i], 0.2511886f * in[i], 5e-8f) << i;
+        ASSERT_EQ(outR[i], outL[i]) << i;
+    }
+}
+
+// Each tank's three short all-passes are as long as the record's milliseconds give, truncated, at
+// 44.1 kHz.
+TEST(TwoTankSpring, TheTankAllpassesHaveTheirLengths) {
+    const struct {
+        const tables::SpringTankLayout& tank;
+        std::array<int, 3> lengths;
+    } tanks[] = {{tables::kTwoTankSpringConfig.tank1, {30, 97, 136}},
+                 {tables::kTwoTankSpringConfig.tank2, {48, 141, 207}}};
+    for (const auto& row : tanks) {
+        const AllpassDiffuserChain chain = reverb_parts::makeAllpasses(row.tank.allpasses, kRate);
+        ASSERT_EQ(chain.size(), 3);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(chain.getLength(n), row.lengths[static_cast<std::size_t>(n)])
+                << row.tank.delaySamples << " " << n;
+        }
+    }
 }
 
 // applyDwell sets what Dwell sets but leaves the stored Dwell knob; the dry level is held in
