@@ -11,6 +11,11 @@
 #include "TestSignals.h"
 
 #include "amp/Lirrow/Lirrow.h"
+#include "amp/common/SharedToneStack.h"
+#include "dsp4-math/BqBandPass.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDli.h"
 
 namespace {
 
@@ -44,6 +49,114 @@ std::vector<float> sine(double hz, int count, float amplitude) {
 }
 
 using dspmeasure::rms;
+
+// The block, step by step from its own figures: input scale 1 / 4.2426, the gain, dynamics and
+// frequency smoothers starting at 30, 0 and 5125 Hz (0.1 s, stepped once a block), the three
+// band-passes at -0.1 dB, 5120 Hz, Q 0.707 retuned to the smoothed frequency, the 10 kHz and 1 Hz
+// followers of the band's magnitude (held to 0 .. 1) taking the larger, the envelope's share of the
+// band taken from the main signal, the tone stack sample by sample, and x 7.5714283.
+class LirrowSteps {
+public:
+    LirrowSteps(int blockSize, float sampleRate)
+        : n_(blockSize), tone_(buildSharedToneStack(blockSize, sampleRate)),
+          gain_(30.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
+          strDyn_(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
+          freq_(5125.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
+          band_(-0.1f, 5120.0f, 0.707f, sampleRate), detector1_(-0.1f, 5120.0f, 0.707f, sampleRate),
+          detector2_(-0.1f, 5120.0f, 0.707f, sampleRate), fast_(10000.0f, sampleRate), slow_(1.0f, sampleRate) {}
+
+    void setGain(float v, bool immediate) { gain_.setTarget(20.0f * v, immediate); }
+    void setStrDyn(float v, bool immediate) { strDyn_.setTarget(125.89f * v, immediate); }
+    void setBass(float v) { tone_.setControl1(v); }
+
+    void process(const float* x1, const float* x2, float* y) {
+        const float k = 1.0f / 4.2426f;
+        const float g = gain_.process();
+        const float f = freq_.process();
+        band_.setFreq(f);
+        detector1_.setFreq(f);
+        detector2_.setFreq(f);
+        std::vector<float> main(static_cast<std::size_t>(n_)), band(main.size()), detector(main.size());
+        for (int i = 0; i < n_; ++i) {
+            main[i] = g * x2[i] * k;
+            detector[i] = x1[i] * k;
+        }
+        band_.process(main.data(), main.data() + n_, band.data());
+        const float s = strDyn_.process();
+        detector1_.process(detector.data(), detector.data() + n_, detector.data());
+        detector2_.process(detector.data(), detector.data() + n_, detector.data());
+        for (int i = 0; i < n_; ++i) {
+            const float r = std::max(std::min(std::fabs(s * detector[i]), 1.0f), 0.0f);
+            const float fast = fast_.process(r);
+            const float slow = slow_.process(r);
+            const float env = fast > slow ? fast : slow;
+            fast_.setState(env);
+            slow_.setState(env);
+            detector[i] = env;
+        }
+        for (int i = 0; i < n_; ++i) {
+            band[i] = detector[i] * band[i];
+            main[i] = main[i] - band[i];
+        }
+        for (int i = 0; i < n_; ++i) {
+            main[i] = tone_.processSmoothed(main[i]);
+        }
+        for (int i = 0; i < n_; ++i) {
+            y[i] = main[i] * 7.5714283f;
+        }
+    }
+
+private:
+    int n_;
+    ThreeDli tone_;
+    SmoothedValue gain_;
+    SmoothedValue strDyn_;
+    SmoothedValue freq_;
+    BqBandPass band_;
+    BqBandPass detector1_;
+    BqBandPass detector2_;
+    OnePoleLpf fast_;
+    OnePoleLpf slow_;
+};
+
+// Bit for bit against the steps: from construction on its own start values, then with the knobs
+// initialised, and while the gain and the dynamics glide to a set; the detector input is not the
+// main one, so a swapped pair shows.
+TEST(Lirrow, TheBlockIsItsStepsBitForBit) {
+    const int blocks = 60;
+    const std::vector<float> detector = noise(kBlock * blocks, 11u), main = noise(kBlock * blocks, 12u);
+    struct Case {
+        const char* name;
+        bool initialise;
+    };
+    for (const Case c : {Case{"start values", false}, Case{"initialised, then set", true}}) {
+        SCOPED_TRACE(c.name);
+        Lirrow amp(kBlock, kRate, 1.0f);
+        LirrowSteps steps(kBlock, kRate);
+        if (c.initialise) {
+            amp.setGain(0.7f, true);
+            steps.setGain(0.7f, true);
+            amp.setStrDyn(0.9f, true);
+            steps.setStrDyn(0.9f, true);
+        }
+        std::vector<float> a(kBlock), b(kBlock);
+        for (int block = 0; block < blocks; ++block) {
+            if (block == blocks / 3) {
+                amp.setGain(0.2f, false);
+                steps.setGain(0.2f, false);
+                amp.setStrDyn(0.4f, false);
+                steps.setStrDyn(0.4f, false);
+                amp.setBass(0.9f, false);
+                steps.setBass(0.9f);
+            }
+            const std::size_t at = static_cast<std::size_t>(block) * kBlock;
+            amp.process(detector.data() + at, main.data() + at, a.data());
+            steps.process(detector.data() + at, main.data() + at, b.data());
+            ASSERT_EQ(a, b) << "block " << block;
+        }
+        EXPECT_GT(amp.envelope(), 0.0f) << "the dynamics took part";
+    }
+}
 
 TEST(Lirrow, HardPlayingDucksTheDynamicsBand) {
     const std::vector<float> pick = sine(5125.0, kBlock * 200, 0.5f);
