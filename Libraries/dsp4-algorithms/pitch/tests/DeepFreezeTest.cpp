@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,20 @@ using tone_analysis::sine;
 using tone_analysis::strongestCentsFrom;
 
 constexpr int kBlock = 64;
+
+// The attack, decay and glide take the value alone (their times change at once), so the unit's
+// handlers pass no flag; dry and wet glide and take the init flag. A flag coming back, or going,
+// fails to build here.
+static_assert(std::is_same_v<decltype(&DeepFreeze::setAttackTime), void (DeepFreeze::*)(float)>,
+              "DeepFreeze::setAttackTime takes the value alone");
+static_assert(std::is_same_v<decltype(&DeepFreeze::setDecayTime), void (DeepFreeze::*)(float)>,
+              "DeepFreeze::setDecayTime takes the value alone");
+static_assert(std::is_same_v<decltype(&DeepFreeze::setGlissTime), void (DeepFreeze::*)(float)>,
+              "DeepFreeze::setGlissTime takes the value alone");
+static_assert(std::is_same_v<decltype(&DeepFreeze::setDry), void (DeepFreeze::*)(float, bool)>,
+              "DeepFreeze::setDry takes the init flag");
+static_assert(std::is_same_v<decltype(&DeepFreeze::setWet), void (DeepFreeze::*)(float, bool)>,
+              "DeepFreeze::setWet takes the init flag");
 
 std::vector<float> run(DeepFreeze& freeze, int samples, double hz) {
     std::vector<float> out;
