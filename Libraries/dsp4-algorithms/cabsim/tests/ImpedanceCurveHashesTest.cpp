@@ -77,7 +77,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Marshall_JCM800_1960A", 0xc232e5b612a49beaull},
     {"Mbg412HBBSClosed", 0x424297ae374b49a9ull},
     {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
-    {"Mbg_RectifierTrad_CelestionV30", 0xa07efcdb920c005bull},
+    {"Mbg_RectifierTrad_CelestionV30", 0x679605808a2f66a6ull},
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0xffc43c2a5599cfb1ull},

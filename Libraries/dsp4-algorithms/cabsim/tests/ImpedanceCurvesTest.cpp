@@ -2133,6 +2133,31 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
     }
 }
 
+// The steps larger than a hundredth end where the curve's account places them: the last one larger
+// than 0.02 dB is the step into 679 Hz (elements 658 to 659) on the bump's falling flank, and the
+// last one of 0.02 dB the step into 2,517 Hz (elements 2496 to 2497) on the long rise. The data file
+// bounds both pairs; this reads the two ends off the compiled curve, so a stretch that ends early
+// (the flank's last step of 0.03 at 611 Hz, a last 0.02 at 704 Hz) fails.
+TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30StepLimitsStartWhereStated) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Mbg_RectifierTrad_CelestionV30");
+    const auto step = [&curve](std::size_t i) { // in hundredths, from element i to i + 1
+        return std::lround(curve[i + 1] * 100.0f) - std::lround(curve[i] * 100.0f);
+    };
+    const auto lastStep = [&step](auto taken) {
+        std::size_t last = 0;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            if (taken(std::labs(step(i)))) {
+                last = i;
+            }
+        }
+        return last;
+    };
+    EXPECT_EQ(lastStep([](long size) { return size > 2; }), 658u);
+    EXPECT_EQ(lastStep([](long size) { return size == 2; }), 2496u);
+    EXPECT_EQ(step(658), -3) << "a fall on the bump's flank";
+    EXPECT_EQ(step(2496), 2) << "a rise on the long climb";
+}
+
 // From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level
 // before the new level holds, on its rises and on its falls; no key of the data files bounds the
 // back-steps per level, and a count written there would steer the generator, so the curve is
