@@ -20,7 +20,7 @@ namespace {
 using namespace impedance;
 
 const std::map<std::string, std::uint64_t> kCurveHashes = {
-    {"Ampeg810E", 0x60612549c1a0ab8dull},
+    {"Ampeg810E", 0x093e4274847bc789ull},
     {"DorrickTV115", 0xb40d5dcf59247a88ull},
     {"PellumIV_CelestionTypeA", 0xceab4748af0b932full},
     {"PellumIV_Jensen_C12N", 0xa33220ab34e631b6ull},

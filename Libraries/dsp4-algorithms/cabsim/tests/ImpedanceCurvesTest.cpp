@@ -2133,29 +2133,38 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
     }
 }
 
-// The steps larger than a hundredth end where the curve's account places them: the last one larger
-// than 0.02 dB is the step into 679 Hz (elements 658 to 659) on the bump's falling flank, and the
-// last one of 0.02 dB the step into 2,517 Hz (elements 2496 to 2497) on the long rise. The data file
-// bounds both pairs; this reads the two ends off the compiled curve, so a stretch that ends early
-// (the flank's last step of 0.03 at 611 Hz, a last 0.02 at 704 Hz) fails.
-TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30StepLimitsStartWhereStated) {
-    const ImpedanceCurve& curve = getImpedanceCurve("Mbg_RectifierTrad_CelestionV30");
-    const auto step = [&curve](std::size_t i) { // in hundredths, from element i to i + 1
-        return std::lround(curve[i + 1] * 100.0f) - std::lround(curve[i] * 100.0f);
+// Where a curve's steps are limited from some element on, the last larger step is the one into
+// that element, so the stretch starts there and not before: each row names the curve, the pair
+// (e, e + 1) of its last step larger than a limit (or of exactly that size), and its size in
+// hundredths. The data files bound both elements of each pair; this reads the place off the
+// compiled curve, so a stretch that ends early fails.
+TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
+    const struct {
+        const char* name;
+        long limit; // in hundredths
+        bool exactly; // the last step of exactly `limit`, else the last one larger than it
+        std::size_t last;
+        long step;
+    } kRows[] = {
+        {"Ampeg810E", 1, false, 119, -2},                      // from element 120 on, 0 or 0.01
+        {"Mbg_RectifierTrad_CelestionV30", 2, false, 658, -3}, // above 679 Hz at most 0.02
+        {"Mbg_RectifierTrad_CelestionV30", 2, true, 2496, 2},  // above 2,517 Hz at most 0.01
     };
-    const auto lastStep = [&step](auto taken) {
+    for (const auto& row : kRows) {
+        const ImpedanceCurve& curve = getImpedanceCurve(row.name);
+        const auto step = [&curve](std::size_t i) { // in hundredths, from element i to i + 1
+            return std::lround(curve[i + 1] * 100.0f) - std::lround(curve[i] * 100.0f);
+        };
         std::size_t last = 0;
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
-            if (taken(std::labs(step(i)))) {
+            const long size = std::labs(step(i));
+            if (row.exactly ? size == row.limit : size > row.limit) {
                 last = i;
             }
         }
-        return last;
-    };
-    EXPECT_EQ(lastStep([](long size) { return size > 2; }), 658u);
-    EXPECT_EQ(lastStep([](long size) { return size == 2; }), 2496u);
-    EXPECT_EQ(step(658), -3) << "a fall on the bump's flank";
-    EXPECT_EQ(step(2496), 2) << "a rise on the long climb";
+        EXPECT_EQ(last, row.last) << row.name << ", limit " << row.limit;
+        EXPECT_EQ(step(row.last), row.step) << row.name << ", limit " << row.limit;
+    }
 }
 
 // From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level
