@@ -2148,6 +2148,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
     } kRows[] = {
         {"Ampeg810E", 1, false, 119, -2},                       // from element 120 on, 0 or 0.01
         {"Bogner_412STU_Celestion_G12_V30", 1, false, 654, -2}, // from element 655 up, 0.01 at most
+        {"Diezel412FV", 1, false, 180, -2},                     // from element 181 to the end, 0.01 at most
         {"Mbg_RectifierTrad_CelestionV30", 2, false, 658, -3},  // above 679 Hz at most 0.02
         {"Mbg_RectifierTrad_CelestionV30", 2, true, 2496, 2},   // above 2,517 Hz at most 0.01
     };
