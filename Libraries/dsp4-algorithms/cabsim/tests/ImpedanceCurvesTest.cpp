@@ -2151,6 +2151,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Diezel412FV", 1, false, 180, -2},                     // from element 181 to the end, 0.01 at most
         {"Mbg_RectifierTrad_CelestionV30", 2, false, 658, -3},  // above 679 Hz at most 0.02
         {"Mbg_RectifierTrad_CelestionV30", 2, true, 2496, 2},   // above 2,517 Hz at most 0.01
+        {"Vel65SablinGB", 1, false, 166, -2},                   // from value 167 on, 0.01 at most
     };
     for (const auto& row : kRows) {
         const ImpedanceCurve& curve = getImpedanceCurve(row.name);
