@@ -2133,25 +2133,28 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
     }
 }
 
-// Where a curve's steps are limited from some element on, the last larger step is the one into
-// that element, so the stretch starts there and not before: each row names the curve, the pair
-// (e, e + 1) of its last step larger than a limit (or of exactly that size), and its size in
-// hundredths. The data files bound both elements of each pair; this reads the place off the
-// compiled curve, so a stretch that ends early fails.
+// Where a curve's steps are limited from some element on, the last step beyond the limit is the
+// one into that element, so the stretch starts there and not before: each row names the curve,
+// the pair (e, e + 1) of its last step larger than a limit (of exactly that size, or its last fall)
+// and that step in hundredths. The data files bound both elements of each pair; this reads the
+// place off the compiled curve, so a stretch that starts early fails.
 TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
+    enum class Taken { larger, exactly, fall };
     const struct {
         const char* name;
+        Taken taken;
         long limit; // in hundredths
-        bool exactly; // the last step of exactly `limit`, else the last one larger than it
         std::size_t last;
         long step;
     } kRows[] = {
-        {"Ampeg810E", 1, false, 119, -2},                       // from element 120 on, 0 or 0.01
-        {"Bogner_412STU_Celestion_G12_V30", 1, false, 654, -2}, // from element 655 up, 0.01 at most
-        {"Diezel412FV", 1, false, 180, -2},                     // from element 181 to the end, 0.01 at most
-        {"Mbg_RectifierTrad_CelestionV30", 2, false, 658, -3},  // above 679 Hz at most 0.02
-        {"Mbg_RectifierTrad_CelestionV30", 2, true, 2496, 2},   // above 2,517 Hz at most 0.01
-        {"Vel65SablinGB", 1, false, 166, -2},                   // from value 167 on, 0.01 at most
+        {"Ampeg810E", Taken::larger, 1, 119, -2},                       // from element 120 on, 0 or 0.01
+        {"Bogner_412STU_Celestion_G12_V30", Taken::larger, 1, 654, -2}, // from element 655 up, 0.01 at most
+        {"Diezel412FV", Taken::larger, 1, 180, -2},                     // from element 181 to the end
+        {"Mbg_RectifierTrad_CelestionV30", Taken::larger, 2, 658, -3},  // above 679 Hz at most 0.02
+        {"Mbg_RectifierTrad_CelestionV30", Taken::exactly, 2, 2496, 2}, // above 2,517 Hz at most 0.01
+        {"Vel65SablinGB", Taken::larger, 1, 166, -2},                   // from value 167 on, 0.01 at most
+        {"Vel65MorvelJBLD120f", Taken::larger, 1, 143, -2},             // from element 144 to the end
+        {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
     };
     for (const auto& row : kRows) {
         const ImpedanceCurve& curve = getImpedanceCurve(row.name);
@@ -2160,8 +2163,11 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         };
         std::size_t last = 0;
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
-            const long size = std::labs(step(i));
-            if (row.exactly ? size == row.limit : size > row.limit) {
+            const long s = step(i);
+            const bool taken = row.taken == Taken::larger    ? std::labs(s) > row.limit
+                               : row.taken == Taken::exactly ? std::labs(s) == row.limit
+                                                             : s < -row.limit;
+            if (taken) {
                 last = i;
             }
         }
