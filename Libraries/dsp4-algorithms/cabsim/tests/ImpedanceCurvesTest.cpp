@@ -2157,6 +2157,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
         {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
         {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
+        {"VelPellumZUV_JensenSpecial", Taken::larger, 1, 164, -2},      // 0 or 0.01 but from 63 to 165
     };
     for (const auto& row : kRows) {
         const ImpedanceCurve& curve = getImpedanceCurve(row.name);
