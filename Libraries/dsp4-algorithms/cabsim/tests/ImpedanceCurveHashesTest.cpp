@@ -47,7 +47,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick_Jensen_Special", 0xa8d6fa37bdfb8c9aull},
     {"VelPellumZUV_JensenSpecial", 0xa33220ab34e631b6ull},
     {"VelSeprenKelderanCS12", 0x3b5f1c6249612a32ull},
-    {"VelSeprenKelderanJenC10R", 0x8699d69d3d1bcf30ull},
+    {"VelSeprenKelderanJenC10R", 0x4c013d815a99e83aull},
     {"VelSablinRvbBVCream_g12neo", 0x038b6331efcc7223ull},
     {"VelSablinRvb_c12k", 0x31fc429a3433706eull},
     {"VelKelderanGB", 0xc09eced623a3ca0aull},

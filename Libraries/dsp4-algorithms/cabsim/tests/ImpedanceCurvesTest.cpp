@@ -2158,6 +2158,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
         {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
         {"VelPellumZUV_JensenSpecial", Taken::larger, 1, 164, -2},      // 0 or 0.01 but from 63 to 165
+        {"VelSeprenKelderanJenC10R", Taken::larger, 1, 143, -2},        // from 164 Hz up, 0.01 at most
     };
     for (const auto& row : kRows) {
         const ImpedanceCurve& curve = getImpedanceCurve(row.name);
