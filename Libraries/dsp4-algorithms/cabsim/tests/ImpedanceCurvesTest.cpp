@@ -2159,6 +2159,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
         {"VelPellumZUV_JensenSpecial", Taken::larger, 1, 164, -2},      // 0 or 0.01 but from 63 to 165
         {"VelSeprenKelderanJenC10R", Taken::larger, 1, 143, -2},        // from 164 Hz up, 0.01 at most
+        {"VelSablinRvbBVCream_g12neo", Taken::fall, 0, 18075, -1},      // from index 18,077 on, no fall
     };
     for (const auto& row : kRows) {
         const ImpedanceCurve& curve = getImpedanceCurve(row.name);
