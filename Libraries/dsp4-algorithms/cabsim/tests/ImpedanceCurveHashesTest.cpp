@@ -50,7 +50,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelSeprenKelderanJenC10R", 0x4c013d815a99e83aull},
     {"VelSablinRvbBVCream_g12neo", 0x038b6331efcc7223ull},
     {"VelSablinRvb_c12k", 0x31fc429a3433706eull},
-    {"VelKelderanGB", 0xc09eced623a3ca0aull},
+    {"VelKelderanGB", 0x99e63f663b771a28ull},
     {"VelKelderanRvb_jensen", 0x58559b5b71f5e0f7ull},
     {"VelAlcorn_p10r", 0x2acd48c184ac2994ull},
     {"VelQuenby100_412SLST_v30", 0x624ec69e93065325ull},

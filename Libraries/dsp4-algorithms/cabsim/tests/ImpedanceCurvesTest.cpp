@@ -2157,6 +2157,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
         {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
         {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
+        {"VelKelderanGB", Taken::larger, 1, 172, -2},                   // from element 173 to the last, 0.01
         {"VelPellumZUV_JensenSpecial", Taken::larger, 1, 164, -2},      // 0 or 0.01 but from 63 to 165
         {"VelSeprenKelderanJenC10R", Taken::larger, 1, 143, -2},        // from 164 Hz up, 0.01 at most
         {"VelSablinRvbBVCream_g12neo", Taken::fall, 0, 18075, -1},      // from index 18,077 on, no fall
