@@ -2135,8 +2135,8 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
 
 // Where a curve's steps are limited from some element on, the last step beyond the limit is the
 // one into that element, so the stretch starts there and not before: each row names the curve,
-// the pair (e, e + 1) of its last step larger than a limit (of exactly that size, or its last fall)
-// and that step in hundredths. The data files bound both elements of each pair; this reads the
+// the pair (e, e + 1) of its last step larger than a limit (or of exactly that size, or its last
+// fall larger than it) and that step in hundredths. The data files bound both elements of each pair; this reads the
 // place off the compiled curve, so a stretch that starts early fails.
 TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
     enum class Taken { larger, exactly, fall };
@@ -2153,6 +2153,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Mbg_RectifierTrad_CelestionV30", Taken::larger, 2, 658, -3},  // above 679 Hz at most 0.02
         {"Mbg_RectifierTrad_CelestionV30", Taken::exactly, 2, 2496, 2}, // above 2,517 Hz at most 0.01
         {"Vel65SablinGB", Taken::larger, 1, 166, -2},                   // from value 167 on, 0.01 at most
+        {"Vel65SablinGB", Taken::fall, 10, 95, -11},                    // falls of 0.11 up to 116 Hz
         {"Vel65MorvelJBLD120f", Taken::larger, 1, 143, -2},             // from element 144 to the end
         {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
         {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
