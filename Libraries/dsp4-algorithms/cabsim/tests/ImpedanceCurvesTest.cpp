@@ -2155,6 +2155,7 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Vel65SablinGB", Taken::larger, 1, 166, -2},                   // from value 167 on, 0.01 at most
         {"Vel65SablinGB", Taken::fall, 10, 95, -11},                    // falls of 0.11 up to 116 Hz
         {"Vel65MorvelJBLD120f", Taken::larger, 1, 143, -2},             // from element 144 to the end
+        {"Vel65MorvelJBLD120f", Taken::fall, 9, 75, -10},               // falls of 0.10 or more up to 76
         {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
         {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
         {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
