@@ -2133,6 +2133,57 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
     }
 }
 
+// Where a curve's steps are limited from some element on, the last step beyond the limit is the
+// one into that element, so the stretch starts there and not before: each row names the curve,
+// the pair (e, e + 1) of its last step larger than a limit (or of exactly that size, or its last
+// fall larger than it) and that step in hundredths. The data files bound both elements of each
+// pair; this reads the place off the compiled curve, so a stretch that starts early fails.
+TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
+    enum class Taken { larger, exactly, fall };
+    const struct {
+        const char* name;
+        Taken taken;
+        long limit; // in hundredths
+        std::size_t last;
+        long step;
+    } kRows[] = {
+        {"Ampeg810E", Taken::larger, 1, 119, -2},                       // from element 120 on, 0 or 0.01
+        {"Bogner_412STU_Celestion_G12_V30", Taken::larger, 1, 654, -2}, // from element 655 up, 0.01 at most
+        {"Diezel412FV", Taken::larger, 1, 180, -2},                     // from element 181 to the end
+        {"Mbg_RectifierTrad_CelestionV30", Taken::larger, 2, 658, -3},  // above 679 Hz at most 0.02
+        {"Mbg_RectifierTrad_CelestionV30", Taken::exactly, 2, 2496, 2}, // above 2,517 Hz at most 0.01
+        {"Vel65SablinGB", Taken::larger, 1, 166, -2},                   // from value 167 on, 0.01 at most
+        {"Vel65SablinGB", Taken::fall, 10, 95, -11},                    // falls of 0.11 up to 116 Hz
+        {"Vel65MorvelJBLD120f", Taken::larger, 1, 143, -2},             // from element 144 to the end
+        {"Vel65MorvelJBLD120f", Taken::fall, 9, 75, -10},               // falls of 0.10 or more up to 76
+        {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
+        {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
+        {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
+        {"VelKelderanGB", Taken::larger, 1, 172, -2},                   // from element 173 to the last, 0.01
+        {"VelPellumZUV_JensenSpecial", Taken::larger, 1, 164, -2},      // 0 or 0.01 but from 63 to 165
+        {"VelSeprenKelderanJenC10R", Taken::larger, 1, 143, -2},        // from 164 Hz up, 0.01 at most
+        {"VelSablinRvbBVCream_g12neo", Taken::fall, 0, 18075, -1},      // from index 18,077 on, no fall
+    };
+    for (const auto& row : kRows) {
+        const ImpedanceCurve& curve = getImpedanceCurve(row.name);
+        const auto step = [&curve](std::size_t i) { // in hundredths, from element i to i + 1
+            return std::lround(curve[i + 1] * 100.0f) - std::lround(curve[i] * 100.0f);
+        };
+        std::size_t last = 0;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            const long s = step(i);
+            const bool taken = row.taken == Taken::larger    ? std::labs(s) > row.limit
+                               : row.taken == Taken::exactly ? std::labs(s) == row.limit
+                                                             : s < -row.limit;
+            if (taken) {
+                last = i;
+            }
+        }
+        EXPECT_EQ(last, row.last) << row.name << ", limit " << row.limit;
+        EXPECT_EQ(step(row.last), row.step) << row.name << ", limit " << row.limit;
+    }
+}
+
 // From 238 Hz up the curve moves back and forth by a hundredth once or twice at a change of level
 // before the new level holds, on its rises and on its falls; no key of the data files bounds the
 // back-steps per level, and a count written there would steer the generator, so the curve is
