@@ -44,6 +44,8 @@ public:
     void setControl(float u, bool immediate);
     // count samples in place (at most the construction length).
     void process(float* buffer, int count);
+    // The analog network the filter runs, for its tests.
+    const ThirdOrderNetwork& getNetwork() const { return *network; }
 
 private:
     void updateCoefficients(double u);

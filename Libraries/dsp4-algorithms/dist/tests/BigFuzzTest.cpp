@@ -65,6 +65,21 @@ TEST(BigFuzz, TheFixedLevelsReadAsTheirFiguresAndMeetTheirPowers) {
     }
 }
 
+// The drive at the gain knob's mid position is 0.0398 + (1.9953 - 0.0398) x 0.3 ("t30" at half
+// travel), 0.6264 to its places. On a tone small enough for both curves to stay on their straight
+// middle the whole chain is linear in the drive, so the output against the output at knob 1 is the
+// drive against the largest, 1.9952624.
+TEST(BigFuzz, TheDriveAtMidPositionIsItsFigure) {
+    const std::vector<float> in = sine(1000.0f, 1e-6f, kBlock * 200);
+    const auto amplitude = [&](float gain) {
+        const std::vector<float> out = runBlocks(factoryOf({1.0f, gain, 0.5f, 1.0f, 1})(kBlock), in, kBlock);
+        return static_cast<double>(toneAmplitude(out, 1000.0f, out.size() / 2));
+    };
+    const double full = amplitude(1.0f);
+    EXPECT_NEAR(amplitude(0.5f) / full * 1.9952624, 0.6264, 5e-5);
+    EXPECT_NEAR(amplitude(0.0f) / full * 1.9952624, 0.0398, 5e-5);
+}
+
 TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
     BigFuzz fuzz(kBlock, kRate);
     EXPECT_NEAR(fuzz.curve(1e-5) / 1e-5, -48.515, 0.01);

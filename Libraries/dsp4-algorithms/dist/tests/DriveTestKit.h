@@ -46,6 +46,13 @@ inline float toneAmplitude(const std::vector<float>& v, float hz, std::size_t fr
     return static_cast<float>(dspmeasure::amplitudeAt(v, hz, rate, from));
 }
 
+// Where a network taken to `rate` by the bilinear transform with K = 2 rate (no prewarping) puts its
+// own hz: (rate/pi) atan(pi hz / rate). The section's response there is the network's at hz, so a
+// network's figure near or above the section's half rate is read at this frequency.
+inline double bilinearHz(double hz, double rate) {
+    return rate / dspmeasure::kPi * std::atan(dspmeasure::kPi * hz / rate);
+}
+
 // Two equally set algorithms, one run by its block call process(in, out) and one by its span call
 // process(first, last, out), give the same samples over three blocks of a 220 Hz sine, which
 // comes through.

@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ TEST(KingOfTone, CircuitStagesRunTheirSectionsAsWritten) {
             s3 = b[3] * x - a[3] * y;
             ASSERT_EQ(out[i], static_cast<float>(y)) << "tone stack sample " << i;
         }
+    }
+}
+
+// The inverting stage's high-frequency gain runs from -2 at gain 0 to -22 at gain 1, each figure to
+// half a unit in its last digit at the ends the stage holds its gain to (0.001 and 0.999). The
+// bilinear transform takes the network's s -> infinity to half the sample rate, so an alternating
+// input reads it there once the stage's pole has let the start go.
+TEST(KingOfTone, InvertingStageHighFrequencyGainRunsFromMinus2ToMinus22) {
+    for (const auto& [gain, figure] : {std::pair{0.0f, -2.0}, std::pair{1.0f, -22.0}}) {
+        KingOfToneClipStage stage(kBlock, kRate);
+        stage.setGain(gain, true);
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 4; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = i % 2 == 0 ? 1e-3f : -1e-3f;
+            }
+            stage.processFilter(block.data(), kBlock);
+        }
+        EXPECT_NEAR(block[kBlock - 2] / 1e-3f, figure, 0.5) << gain;
+        EXPECT_NEAR(block[kBlock - 1] / -1e-3f, figure, 0.5) << gain;
     }
 }
 

@@ -96,6 +96,24 @@ TEST(NobelsOdr1, OutputFilterSubtractsItsFeedbackSumFromItsNumeratorSum) {
     }
 }
 
+// The output filter's response, the network's figures to half a unit in their last digit: a broad
+// band-pass of about +10 dB at 20 Hz, +17.5 dB at 100 Hz, +12.7 dB at 1 kHz, +7.6 dB at 5 kHz and
+// +0.9 dB at 10 kHz, each read where the transform puts its frequency (bilinearHz), over the second
+// half of four seconds (the band's lowest pole settles in about a tenth of one).
+TEST(NobelsOdr1, OutputFilterMeetsItsResponse) {
+    const struct {
+        double hz;
+        double db;
+        double within;
+    } figures[] = {{20.0, 10.0, 0.5}, {100.0, 17.5, 0.05}, {1000.0, 12.7, 0.05}, {5000.0, 7.6, 0.05}, {10000.0, 0.9, 0.05}};
+    for (const auto& f : figures) {
+        NobelsOdr1OutputFilter filter(kBlock, kRate);
+        const double gain = dspmeasure::fundamentalGain([&](float* block) { filter.process(block, block); }, kBlock,
+                                                        kRate, bilinearHz(f.hz, kRate), 1e-3, 4.0);
+        EXPECT_NEAR(toDb(gain), f.db, f.within) << f.hz << " Hz";
+    }
+}
+
 TEST(NobelsOdr1, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, false}, Knobs{0.0f, 0.0f, 0.5f, true}, Knobs{0.5f, 0.5f, 0.8f, false}}) {

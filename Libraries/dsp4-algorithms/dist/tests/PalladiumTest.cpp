@@ -73,9 +73,9 @@ TEST(Palladium, FamilyProperties) {
 // The circuit stages against their design figures.
 TEST(PalladiumStages, NetworksMeetTheirFigures) {
     constexpr int kLength = 3 * kBlock;
-    // The fixed stages' figures to half a unit in their last digit where the digital section
-    // meets its network; near the output filter's upper corner the transform (no prewarping, at the
-    // sample rate) bends the response below the network's, so that figure is held loosely.
+    // The fixed stages' figures to half a unit in their last digit. Each is the network's own: a
+    // figure near or above a section's half rate is read where the transform (no prewarping) puts
+    // that frequency (bilinearHz), where the section's response is the network's.
     PalladiumInputFilter input(kLength, kUpRate);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 78.0f, kUpRate, kLength), -3.0f, 0.05f);
     // The pass band, 0.9962, to half a unit in its fourth place (at 20 kHz, where the high-pass has
@@ -86,10 +86,16 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     PalladiumPostFilter post(kLength, kUpRate);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 515.0f, kUpRate, kLength), -3.0f, 0.05f);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 2000.0f, kUpRate, kLength), -15.6f, 0.05f);
+    const auto warped = [](float hz, float rate) { return static_cast<float>(bilinearHz(hz, rate)); };
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, warped(20000.0f, kUpRate), kUpRate, kLength),
+                -39.5f, 0.05f);
     PalladiumOutputFilter output(kBlock, kRate);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 10.0f, kRate, kBlock), -3.0f, 0.05f);
     EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 1000.0f, kRate, kBlock), -1.2f, 0.05f);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 5350.0f, kRate, kBlock), -3.0f, 0.5f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, warped(5350.0f, kRate), kRate, kBlock), -3.0f,
+                0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, warped(20000.0f, kRate), kRate, kBlock),
+                -29.5f, 0.05f);
 
     // The pot stages' mid-band (resonance, at 1 kHz) and peak (gain, near 1.7 and 2 kHz) levels at the
     // knob's ends, each to half a unit in its last digit.

@@ -214,6 +214,25 @@ TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
     }
 }
 
+// The gain networks' mid-band gain N2/D2 runs from about 18 (control 0) to 371 (control 1) in Blumes
+// and from about 11 to 194 in Plumes: each ratio of the networks' own terms within a unit of its
+// figure's last digit (Plumes' 194.5 at control 1 is the figure's "about").
+TEST(PlumesNetworks, GainNetworksMidBandGainsAreTheirFigures) {
+    const BlumesGainFilter blumes(256, kUpRate);
+    const PlumesGainFilter plumes(256, kUpRate);
+    const struct {
+        const ThirdOrderNetwork& network;
+        double u;
+        double figure;
+    } cases[] = {{blumes.getNetwork(), 0.0, 18.0},
+                 {blumes.getNetwork(), 1.0, 371.0},
+                 {plumes.getNetwork(), 0.0, 11.0},
+                 {plumes.getNetwork(), 1.0, 194.0}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.network.n2.at(c.u) / c.network.d2.at(c.u), c.figure, 1.0) << c.figure;
+    }
+}
+
 template <typename Pedal> std::vector<float> run(Pedal& pedal, const std::vector<float>& in, int block = kBlock) {
     bool sidesAlike = false;
     std::vector<float> out = drivetest::runStereo(pedal, in, static_cast<std::size_t>(block), sidesAlike);

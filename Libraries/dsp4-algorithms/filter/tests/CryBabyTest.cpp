@@ -1,13 +1,16 @@
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/BqPeak.h"
 #include "filter/CryBaby/CryBabyGCB95.h"
 #include "filter/CryBaby/CryBabyQ535.h"
 #include "filter/CryBaby/CryBabyV847.h"
@@ -208,9 +211,27 @@ TEST(CryBaby, SilenceSettlesAtTheCurvesRestingValue) {
     runBlocks(wah, 400);
     std::vector<float> in(kBlock, 0.0f), out(kBlock);
     wah.process(in.data(), out.data());
+    // The curve's value at 0 times -0.5: about 0.000006, to its place.
     for (float y : out) {
         EXPECT_NEAR(y, out[0], 1e-9f);
-        EXPECT_LT(std::fabs(y), 1e-4f);
+        EXPECT_NEAR(y, 0.000006f, 5e-7f);
+    }
+}
+
+// The core hands the peak filter its amplitude A itself, not a level in dB: the section's gain at its
+// centre is A², 40 log10 A dB, about 38.2 dB for the heel's A = 9 and 24.1 dB for the toe's A = 4
+// (CryBabyGCB95), each to half a unit in its last digit.
+TEST(CryBaby, ThePeakTakesItsAmplitudeAsALinearFactor) {
+    for (const auto& [amplitude, centreHz, q, db] :
+         {std::tuple{9.0f, 520.685f, 0.74f, 38.2}, std::tuple{4.0f, 2348.44f, 0.73f, 24.1}}) {
+        BqPeak peak(0.0f, centreHz, q, kRate);
+        peak.setAllParameters(amplitude, centreHz, q);
+        float c[BiQuad::kNumCoefficients];
+        peak.getCoefficients(c); // a1, a2, b2, b1, b0
+        const std::complex<double> z = std::polar(1.0, 2.0 * 3.14159265358979323846 * centreHz / kRate);
+        const std::complex<double> h =
+            (double{c[4]} + double{c[3]} / z + double{c[2]} / (z * z)) / (1.0 + double{c[0]} / z + double{c[1]} / (z * z));
+        EXPECT_NEAR(20.0 * std::log10(std::abs(h)), db, 0.05) << amplitude;
     }
 }
 
