@@ -1432,6 +1432,17 @@ private:
                            << r.modelName << ", stated at most " << *r.maxOffHundredths;
                 }
             }
+            for (const CurveRoundedResponse::OffLimit& limit : r.maxOffIn) {
+                long furthest = 0;
+                for (std::size_t i = limit.range.from; i <= limit.range.to; ++i) {
+                    furthest = std::max(furthest, std::labs(at(i) - std::lround(db[i] * 100.0)));
+                }
+                if (furthest > limit.maxHundredths || (limit.exact && furthest != limit.maxHundredths)) {
+                    fail() << "over " << limit.range.from << ".." << limit.range.to << " an element lies " << furthest
+                           << " hundredths off the rounded response of " << r.modelName << ", stated "
+                           << (limit.exact ? "exactly " : "at most ") << limit.maxHundredths;
+                }
+            }
             if (farFromHalf > 0) {
                 fail() << farFromHalf << " elements off the rounded response of " << r.modelName
                        << " lie more than one hundredth off or more than " << *r.othersNearHalfDb
