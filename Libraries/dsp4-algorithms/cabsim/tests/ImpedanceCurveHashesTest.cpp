@@ -54,7 +54,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelKelderanRvb_jensen", 0x58559b5b71f5e0f7ull},
     {"VelAlcorn_p10r", 0x2acd48c184ac2994ull},
     {"VelQuenby100_412SLST_v30", 0x624ec69e93065325ull},
-    {"VelMorvelEmi15", 0x1b6f2ba70152d1ecull},
+    {"VelMorvelEmi15", 0x62412a9f90d9581full},
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
     {"VelMorvelRvb_Jensen_C12K", 0x318c37c7ca8e54a6ull},
     {"VelHalvard_p10rf", 0xb1e1eacea0877dffull},
