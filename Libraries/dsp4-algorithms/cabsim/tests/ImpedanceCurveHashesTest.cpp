@@ -70,7 +70,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mar1960aV30", 0xf1f585e74775ab2dull},
     {"Mar1960aV30Alt", 0xf1f585e74775ab2dull},
     {"Mar1960tvGB", 0x65fa5a75ceb8f6b4ull},
-    {"Mar212Cent100", 0x1a0a60718853002bull},
+    {"Mar212Cent100", 0x562765b6d6e390e3ull},
     {"Mar412Cent100", 0x22b5f28a513eb8e8ull},
     {"Mar412G1265", 0x958ccd52d5387eafull},
     {"MarG12H30BB", 0x29bca576ad7f55d3ull},
