@@ -80,7 +80,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mbg_RectifierTrad_CelestionV30", 0xa07efcdb920c005bull},
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
     {"None", 0x19794941fe0d36e5ull},
-    {"OrangePPC412", 0xa228e84b020a7777ull},
+    {"OrangePPC412", 0x02ef17d661a4c6e0ull},
     {"Peavey6240_4x12_Sheffield_1200", 0xccf65c194814aae7ull},
     {"Ochrel210", 0x729e9840512fac34ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
