@@ -533,9 +533,10 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
 // (VelDorrickGB), that cascade in double; empty for an unknown name or a model with a section of
 // another kind. The single-precision design lies up to about 2e-5 dB from it (most near 20 Hz),
 // and the eight-decimal coefficient table up to about 3e-4 dB, enough to round a few elements
-// near a midpoint the other way.
+// near a midpoint the other way. The sections are designed and evaluated at sampleRateHz (the
+// curves' rate, 44,100 Hz, unless another rate's departure from a curve is asked for).
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
-                                               bool wholeHertz = false);
+                                               bool wholeHertz = false, double sampleRateHz = 44100.0);
 
 // The response that an agreement with the rounded or cut-down response, written in a curve's data
 // file, is counted and steered against: statedModelCurveResponseDb where it gives one, else the

@@ -263,10 +263,12 @@ std::vector<double> tenDigitCascadeResponseDb(const TenDigitCascade& cascade, do
 // gets none.
 
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale,
-                                               bool wholeHertz) {
+                                               bool wholeHertz, double sampleRateHz) {
     for (const TenDigitCascade& cascade : kTenDigitCascades) {
         if (modelName == cascade.model) {
-            return tenDigitCascadeResponseDb(cascade, frequencyScale, wholeHertz);
+            // Its coefficients are those of the 44,100 Hz design: at another rate it has none.
+            return sampleRateHz == 44100.0 ? tenDigitCascadeResponseDb(cascade, frequencyScale, wholeHertz)
+                                           : std::vector<double>{};
         }
     }
     const ImpedanceModelInfo* model = findImpedanceModel(modelName);
@@ -275,7 +277,6 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
         return {};
     }
     constexpr double kPi = 3.141592653589793;
-    constexpr double kRate = 44100.0;
     std::vector<StatedSection> sections;
     std::vector<double> lowPassPoles;                // p of each one-pole low-pass with a zero
     std::vector<double> plainLowPassPoles;           // p of each one-pole low-pass
@@ -302,7 +303,7 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
         const StageVoicing& st = voicing.stages[k];
         const double a = std::pow(10.0, writtenValue(st.gainDb) / 40.0);
         const double q = writtenValue(st.q);
-        const double w = std::tan(kPi * writtenValue(st.freqHz) / kRate);
+        const double w = std::tan(kPi * writtenValue(st.freqHz) / sampleRateHz);
         switch (st.kind) {
         case StageKind::Hpf:
             sections.push_back({w, 1.0, 0.0, 0.0, 1.0 / q});
@@ -321,20 +322,20 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
             sections.push_back({w / std::sqrt(a), 1.0, a / q, a * a, 1.0 / q});
             break;
         case StageKind::OnePoleLpZero:
-            lowPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / kRate));
+            lowPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / sampleRateHz));
             break;
         case StageKind::OnePoleLp:
-            plainLowPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / kRate));
+            plainLowPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / sampleRateHz));
             break;
         case StageKind::OnePoleHp:
-            highPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / kRate));
+            highPassPoles.push_back(std::exp(-2.0 * kPi * writtenValue(st.freqHz) / sampleRateHz));
             break;
         case StageKind::BqHighShelf:
         case StageKind::HighShelfDouble:
-            shelves.push_back(slopeShelf(true, a, 2.0 * kPi * writtenValue(st.freqHz) / kRate, q / 4.0));
+            shelves.push_back(slopeShelf(true, a, 2.0 * kPi * writtenValue(st.freqHz) / sampleRateHz, q / 4.0));
             break;
         case StageKind::LowShelfDouble:
-            shelves.push_back(slopeShelf(false, a, 2.0 * kPi * writtenValue(st.freqHz) / kRate, q / 4.0));
+            shelves.push_back(slopeShelf(false, a, 2.0 * kPi * writtenValue(st.freqHz) / sampleRateHz, q / 4.0));
             break;
         default:
             return {};
@@ -344,7 +345,7 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
     std::vector<double> db(kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
         const double hz = wholeHertz ? 20.0 + static_cast<double>(i) : curveElementFrequencyHz(i);
-        const double t = std::tan(kPi * (frequencyScale * hz) / kRate);
+        const double t = std::tan(kPi * (frequencyScale * hz) / sampleRateHz);
         double power = 1.0;
         for (const StatedSection& s : sections) {
             const double x = t / s.w;
@@ -357,7 +358,7 @@ std::vector<double> statedModelCurveResponseDb(const std::string& modelName, dou
         if (!lowPassPoles.empty() || !plainLowPassPoles.empty() || !highPassPoles.empty() || !shelves.empty()) {
             // |1 + 0.12·z^-1|² = 1.0144 + 0.24·cos ω, |1 − z^-1|² = 2 − 2·cos ω and
             // |1 − p·z^-1|² = 1 + p² − 2p·cos ω.
-            const double omega = 2.0 * kPi * (frequencyScale * hz) / kRate;
+            const double omega = 2.0 * kPi * (frequencyScale * hz) / sampleRateHz;
             const double c = std::cos(omega);
             for (const double p : lowPassPoles) {
                 const double gain = (1.0 - p) / 1.12;

@@ -313,6 +313,33 @@ TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHold
     EXPECT_TRUE(statedModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
+// Mar412G1265's values belong to its model at 44,100 Hz: within 0.043 dB of it there (held by its
+// data file), while the same sections designed and evaluated at 48,000 Hz depart from the values by
+// up to 0.22 dB, near 17.9 kHz.
+TEST(ImpedanceCurveData, Mar412G1265DepartsFromItsModelAt48kHz) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Mar412G1265");
+    const std::vector<double> at48k = statedModelCurveResponseDb("Mar412G1265", 1.0, false, 48000.0);
+    const std::vector<double> at44k = statedModelCurveResponseDb("Mar412G1265");
+    ASSERT_EQ(at48k.size(), kImpedanceCurveLength);
+    ASSERT_EQ(at44k.size(), kImpedanceCurveLength);
+    double largest48k = 0.0;
+    double largest44k = 0.0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+        const double off = std::fabs(static_cast<double>(curve[i]) - at48k[i]);
+        if (off > largest48k) {
+            largest48k = off;
+            at = i;
+        }
+        largest44k = std::max(largest44k, std::fabs(static_cast<double>(curve[i]) - at44k[i]));
+    }
+    EXPECT_GE(largest48k, 0.215);
+    EXPECT_LT(largest48k, 0.225);
+    EXPECT_NEAR(curveElementFrequencyHz(at), 17900.0, 50.0) << "element " << at;
+    EXPECT_LE(largest44k, 0.043);
+    EXPECT_TRUE(statedModelCurveResponseDb("VelDorrickGB", 1.0, false, 48000.0).empty());
+}
+
 // A parametric model with some stages moved in frequency: moved by a factor of one it is the model's
 // own response; moved, only the moved stages' band changes; a model without stages or a stage it
 // lacks gives nothing.
@@ -1430,6 +1457,17 @@ private:
                 if (largestOff > *r.maxOffHundredths) {
                     fail() << "an element lies " << largestOff << " hundredths off the rounded response of "
                            << r.modelName << ", stated at most " << *r.maxOffHundredths;
+                }
+            }
+            for (const CurveRoundedResponse::OffLimit& limit : r.maxOffIn) {
+                long furthest = 0;
+                for (std::size_t i = limit.range.from; i <= limit.range.to; ++i) {
+                    furthest = std::max(furthest, std::labs(at(i) - std::lround(db[i] * 100.0)));
+                }
+                if (furthest > limit.maxHundredths || (limit.exact && furthest != limit.maxHundredths)) {
+                    fail() << "over " << limit.range.from << ".." << limit.range.to << " an element lies " << furthest
+                           << " hundredths off the rounded response of " << r.modelName << ", stated "
+                           << (limit.exact ? "exactly " : "at most ") << limit.maxHundredths;
                 }
             }
             if (farFromHalf > 0) {

@@ -253,14 +253,14 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz", "builtDesign"} - \
-                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff", "moreThanOff"} if key == "roundedResponse" else
+                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff", "maxOffIn", "moreThanOff"} if key == "roundedResponse" else
                          {"maxOff", "maxOffIn", "stageFrequencyScale"}) or \
                         (key == "cutDownResponse" or "equal" in r or "equalUpTo" in r or "below" in r or "above" in r) and (
                             not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or
                             r.get("equalUpTo", r.get("equal")) < r.get("equal")) or r.get("wholeHertz", True) is not True or \
                         r.get("builtDesign", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb, maxOff, moreThanOff]}; "
+                              f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb, maxOff, maxOffIn, moreThanOff]}; "
                                                      "equal may be left out without equalUpTo, below and above"
                                                      if key == "roundedResponse" else ", maxOff, maxOffIn, stageFrequencyScale]}"))
                 elif not has_model and "model" not in r:

@@ -1,5 +1,9 @@
 """How the chosen values of Mar412G1265.json were placed (run once, against the generated curves of
-that time, from the build directory's impedance-curve-writer output; see ../README.md)."""
+that time, from the build directory's impedance-curve-writer output; see ../README.md).
+
+Elements 198 and 199 take 0.10 and 0.08 by hand (their cut-down response 0.09 and 0.08, the response
+0.097 and 0.086 dB), so the last step larger than a hundredth is 198 to 199 and from element 199 every
+step is a hundredth at most; the mean difference and the agreement counts keep their values."""
 import os, sys, json, math, collections, random
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from curvetools import *
