@@ -50,12 +50,13 @@ constexpr float kSweepEndHz03[] = {4750, 7050, 14000};
 constexpr float kSweepEndHz10[] = {2000, 15000};
 constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
-// Each section of this setting ends its sweep on its own rest frequency: it sweeps from its start up
-// to its rest and no further. The list holds seven values, 50 to 5000 and then 18000, one more than
-// the six sections, and the section update reads the first six. Read from the second value on
-// (150 to 18000), each section would end on the next one's rest, as in the other settings; the
-// first six hold, since they are what the section update reads and the phaser's sound (and its
-// fingerprint) is built on them.
+// Each section of this setting ends its sweep on its own rest frequency: it sweeps from its start (the
+// rest of the section below) up to its rest and no further, so the twelve-stage Fall and Rise sweep
+// stays below 5 kHz, where the other settings carry each section on to the next one's rest. The list
+// holds seven values, 50 to 5000 and then 18000, one more than the six sections; the section update
+// reads the first six. Those six are this setting's voicing, the one presets with a twelve-stage
+// Fall or Rise sweep are heard with: read from the second value on (150 to 18000), every section
+// would end one step higher, on the next one's rest, and those presets would sound otherwise.
 constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000, 18000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};
