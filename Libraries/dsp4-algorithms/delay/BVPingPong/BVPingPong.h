@@ -21,7 +21,9 @@
 // passes, and fades them in at the new time.
 //
 // The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
-// process runs on one owner thread and allocates, locks and logs nothing.
+// process runs on one owner thread and allocates and locks nothing. It logs only at the end of a
+// seamless change's fade-out, where the new time is held to 1 ms..2 s with the delay setter's two
+// records.
 class BVPingPong {
 public:
     static constexpr unsigned kClearChunk = 256;

@@ -104,9 +104,7 @@ void Polyhedron::setVoice2(int semitones) {
     updateFeedbackTarget();
 }
 
-// The flag is taken (the unit's control table passes it) but not used: the makeup gain always
-// glides to its new target, on a preset load as on a live change.
-void Polyhedron::setAttack(float value, bool /*immediate*/) {
+void Polyhedron::setAttack(float value) {
     const float x = delaylevel::knob(value);
     shifter.setAll(attackTaper.calc(x));
     attackMakeup.setTarget(1.2f * x + 1.0f);

@@ -46,7 +46,9 @@ public:
     void setCrystallize(bool on);
     void setVoice1(int semitones);
     void setVoice2(int semitones);
-    void setAttack(float value, bool immediate);
+    // The knob alone: the makeup gain always glides to its new target, on a preset load as on a
+    // live change.
+    void setAttack(float value);
     void setLoFi(float value);
     void setStereo(float value, bool immediate);
     // One voice's place, 0 left to 1 right; the spread gains glide to it.

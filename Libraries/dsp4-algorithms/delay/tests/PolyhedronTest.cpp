@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,16 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = delaytest::kFuzzBlock;
 constexpr float kPi = 3.14159265f;
+
+// The setters' forms: attack and lo-fi take the knob alone (the makeup gains always glide, the
+// bank's settings act at once); the blend, times, feedback and stereo take the init flag. A flag
+// coming back, or going, fails to build here.
+static_assert(std::is_same_v<decltype(&Polyhedron::setAttack), void (Polyhedron::*)(float)>,
+              "Polyhedron::setAttack takes the knob alone");
+static_assert(std::is_same_v<decltype(&Polyhedron::setLoFi), void (Polyhedron::*)(float)>,
+              "Polyhedron::setLoFi takes the knob alone");
+static_assert(std::is_same_v<decltype(&Polyhedron::setStereo), void (Polyhedron::*)(float, bool)>,
+              "Polyhedron::setStereo takes the init flag");
 
 TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     Polyhedron poly(kBlock, kRate);
@@ -56,42 +67,11 @@ TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
         EXPECT_FLOAT_EQ(poly.getRightVoiceToRightTarget(), c.rr) << c.stereo;
     }
     Polyhedron poly(kBlock, kRate);
-    poly.setAttack(0.0f, true);
+    poly.setAttack(0.0f);
     poly.setLoFi(1.0f);
     EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f);
-    poly.setAttack(1.0f, true);
+    poly.setAttack(1.0f);
     EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f * 2.2f);
-}
-
-// The attack setter takes the init flag but does not use it: its makeup gain glides on both paths.
-TEST(Polyhedron, AttackIgnoresItsFlag) {
-    Polyhedron jumped(kBlock, kRate);
-    Polyhedron glided(kBlock, kRate);
-    for (Polyhedron* poly : {&jumped, &glided}) {
-        poly->setBlend(1.0f, true);
-        poly->setFeedback(0.0f, true);
-        poly->setDelayTimeLeft(0.002f, true);
-        poly->setDelayTimeRight(0.002f, true);
-        poly->setStereo(0.5f, true);
-        poly->setLoFi(0.0f);
-    }
-    jumped.setAttack(1.0f, true);
-    glided.setAttack(1.0f, false);
-    std::vector<float> in(kBlock), l1(kBlock), r1(kBlock), l2(kBlock), r2(kBlock);
-    float loudest = 0.0f;
-    for (int block = 0; block < 200; ++block) {
-        for (int i = 0; i < kBlock; ++i) {
-            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(block * kBlock + i));
-        }
-        jumped.process(in.data(), in.data(), l1.data(), r1.data());
-        glided.process(in.data(), in.data(), l2.data(), r2.data());
-        ASSERT_EQ(l1, l2) << "block " << block;
-        ASSERT_EQ(r1, r2) << "block " << block;
-        for (float v : l1) {
-            loudest = std::max(loudest, std::fabs(v));
-        }
-    }
-    EXPECT_GT(loudest, 0.01f) << "the repeats are heard";
 }
 
 int zeroCrossings(const std::vector<float>& v, std::size_t from, std::size_t to) {
@@ -111,7 +91,7 @@ TEST(Polyhedron, VoicesRepeatTheInputShiftedOnTheirSides) {
     poly.setStereo(1.0f, true);
     poly.setBlend(1.0f, true);
     poly.setFeedback(0.0f, true);
-    poly.setAttack(0.0f, true);
+    poly.setAttack(0.0f);
     poly.setLoFi(0.0f);
     poly.setDelayTimeLeft(0.1f, true);
     poly.setDelayTimeRight(0.1f, true);
@@ -150,7 +130,7 @@ TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
 // stereo of 2 sends 1.5 of each voice to its side and -0.5 to the other.
 TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {
     Polyhedron poly(kBlock, kRate);
-    poly.setAttack(0.0f, true);
+    poly.setAttack(0.0f);
     poly.setLoFi(2.0f);
     poly.setStereo(2.0f, true);
     EXPECT_NEAR(poly.getWetMakeupTarget(), 2.34f, 1e-5f);
@@ -214,7 +194,7 @@ TEST(Polyhedron, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
         poly.setCrystallize(c.crystallize);
         poly.setVoice1(c.voice1);
         poly.setVoice2(c.voice2);
-        poly.setAttack(c.attack, true);
+        poly.setAttack(c.attack);
         poly.setLoFi(c.loFi);
         poly.setStereo(c.stereo, true);
         int block = 0;

@@ -206,7 +206,7 @@ std::vector<Case> cases() {
             [] {
                 auto d = std::make_unique<Polyhedron>(kBlock, kRate);
                 d->setBlend(1.0f, true);
-                d->setAttack(0.0f, true);
+                d->setAttack(0.0f);
                 d->setLoFi(0.0f);
                 d->setStereo(0.5f, true);
                 d->setDelayTimeLeft(0.1f, true);
