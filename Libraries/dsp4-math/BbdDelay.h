@@ -40,7 +40,10 @@ public:
     // process() followed by a one-pole low-pass at a quarter of the clock.
     float processFiltered(float x) { return outputFilter_.process(process(x)); }
     // process() through the saturation z + p3 - p1 z^2 - p2 z^3, limited to [-1, 1], then the same
-    // low-pass (with p1 = p2 = p3 = 0 only the limit shapes the signal).
+    // low-pass (with p1 = p2 = p3 = 0 only the limit shapes the signal). The limit takes a NaN to 1:
+    // once a NaN input has reached the line's sections they hold it for good, and passed on it would
+    // turn the output low-pass and the owner's filters and feedback paths into NaN for good too;
+    // held at the limit, the line's output stays a number the owner's stages can carry.
     float processSaturated(float x) {
         const float z = process(x);
         float s = z + p3_ - p1_ * (z * z) - p2_ * (z * z * z);

@@ -261,6 +261,7 @@ public:
             return z;
         }
         float s = z + p3_ - p1_ * (z * z) - p2_ * (z * z * z);
+        // A NaN leaves as 1, as in processSaturated.
         s = s < 1.0f ? s : 1.0f;
         s = s > -1.0f ? s : -1.0f;
         output_ = clocks_.inputWeight[i] * s + clocks_.feedbackWeight[i] * output_;

@@ -9,12 +9,13 @@
 class DelayRing {
 public:
     // -1 skips either argument: reserve sets aside reserve + 1 samples first, length sizes the
-    // ring to length + 1 zeros.
+    // ring to length + 1 zeros. Any other negative count is skipped as -1 is: taken as an unsigned
+    // count it would ask for an allocation far past any memory.
     DelayRing(int length, int reserve) {
-        if (reserve != -1) {
+        if (reserve >= 0) {
             samples_.reserve(static_cast<std::size_t>(reserve) + 1);
         }
-        if (length != -1) {
+        if (length >= 0) {
             samples_.assign(static_cast<std::size_t>(length) + 1, 0.0f);
         }
     }

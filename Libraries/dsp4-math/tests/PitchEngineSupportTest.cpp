@@ -188,6 +188,12 @@ TEST(DelayRing, DelaysByItsSampleCount) {
     }
     DelayRing unsized(-1, 10);
     EXPECT_EQ(unsized.step(0.25f), 0.25f) << "a ring never sized passes its input";
+    // Any other negative count is skipped as -1 is (once an allocation past any memory).
+    for (const auto& [length, reserve] : {std::pair{-2, -1}, std::pair{-11025, 1}, std::pair{4, -7}}) {
+        DelayRing ring(length, reserve);
+        EXPECT_EQ(ring.size(), length < 0 ? 0u : static_cast<std::size_t>(length) + 1) << length << " " << reserve;
+        EXPECT_EQ(ring.step(0.5f), length < 0 ? 0.5f : 0.0f) << length << " " << reserve;
+    }
 }
 
 TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {

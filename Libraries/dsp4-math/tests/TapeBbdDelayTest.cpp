@@ -267,6 +267,44 @@ TEST(BbdDelay, ProcessFilteredSmoothsAtAQuarterOfTheClock) {
     EXPECT_NEAR(y, 0.25 * filterDcGain() * filterDcGain(), 1e-3);
 }
 
+// The saturation's limit: silence stays 0; an offset that takes the polynomial to 2 leaves at 1,
+// which the output low-pass settles on; a NaN input, which the sections then hold for good, leaves
+// as the limit 1 (per sample and in the block form alike), never as a NaN.
+TEST(BbdDelay, TheSaturationLimitHoldsTheOutputWithinOneAndANaNAtOne) {
+    const auto lastOf = [](float offset, float first, int count) {
+        BbdDelay bbd(512, 20000.0f, 512, kFs, 0.0f, 0.0f, offset, -60.0f);
+        bbd.setDepth(0.0f);
+        bbd.setClockRate(20000.0f);
+        float y = bbd.processSaturated(first);
+        float peak = std::fabs(y);
+        for (int n = 1; n < count; ++n) {
+            y = bbd.processSaturated(0.0f);
+            peak = std::isnan(y) ? y : std::max(peak, std::fabs(y));
+        }
+        return std::pair<float, float>{y, peak};
+    };
+    EXPECT_EQ(lastOf(0.0f, 0.0f, 4000), (std::pair<float, float>{0.0f, 0.0f}));
+    const auto [overLast, overPeak] = lastOf(2.0f, 0.0f, 20000);
+    EXPECT_LE(overPeak, 1.0f);
+    EXPECT_NEAR(overLast, 1.0f, 1e-4f);
+    const auto [nanLast, nanPeak] = lastOf(0.0f, std::nanf(""), 20000);
+    EXPECT_LE(nanPeak, 1.0f);
+    EXPECT_NEAR(nanLast, 1.0f, 1e-4f);
+
+    BbdDelay sample(512, 20000.0f, 512, kFs, 0.0f, 0.0f, 0.0f, -60.0f);
+    BbdDelay block = sample;
+    sample.setDepth(0.0f);
+    block.setDepth(0.0f);
+    std::vector<float> in(300, 0.0f), clocks(300, 20000.0f), out(300);
+    in[0] = std::nanf("");
+    block.processSaturatedBlock(in.data(), clocks.data(), 475000.0f, out.data(), 300);
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        sample.setClockRate(20000.0f);
+        ASSERT_EQ(bitsOf(out[n]), bitsOf(sample.processSaturated(in[n]))) << n;
+        ASSERT_FALSE(std::isnan(out[n])) << n;
+    }
+}
+
 TEST(BbdLine, ClockLimitsAndStorage) {
     BbdLine line(4096, 100000.0f, 256, kFs);
     EXPECT_EQ(line.getRingSize(), 2048);

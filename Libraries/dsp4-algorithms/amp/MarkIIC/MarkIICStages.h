@@ -352,7 +352,9 @@ public:
     using MarkIICPushPullPowerAmp::MarkIICPushPullPowerAmp;
 };
 
-// The power amps under the names the amp's units give them.
+// The power amps under the names the amp's signal chain gives them (power amp first, then the
+// class). The classes keep the power stage's own names above, under which the stage declares its
+// fields and operations; these aliases carry the chain's.
 using MarkIICPowerAmpClassA = MarkIICClassAPowerAmp;
 using MarkIICPowerAmpClassAB = MarkIICClassABPowerAmp;
 

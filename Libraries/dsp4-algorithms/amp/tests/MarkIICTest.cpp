@@ -308,6 +308,74 @@ template <typename Unit> void familyProperties() {
         40.0f);
 }
 
+// The block of both classes, step for step from their stages: the input level, the preamp, the
+// equaliser's switch, -16 dB as 10^-0.8 = 0.15848932, the class's power amp, the sag supply and the
+// fixed output gain, 1.2349889 for class A and 0.0089075630 for class AB (into the work buffer, then
+// copied out); the class-AB constructor's lead enable 1, volume 1 of 1.0 and lead master 0.55, and
+// class A's lead master 1.0. Bit for bit over a preset, the equaliser fading in and a sag setting.
+template <typename Amp, typename PowerAmp> void expectTheChainOfItsStages(bool classAB) {
+    constexpr float kLevel = 0.8f;
+    Amp amp(kBlock, kRate, kLevel);
+    MarkIICPreamp preamp(kBlock, kRate);
+    MarkIICPowerSupply supply(kRate);
+    MarkIICGraphicEQPushbuttonFilter graphicEq(kBlock, kRate);
+    PowerAmp powerAmp(kBlock, kRate);
+    if (classAB) {
+        preamp.setLeadEnable(true);
+        preamp.setVolume1(1.0f);
+        preamp.setLeadMaster(0.55f, false);
+    } else {
+        preamp.setLeadMaster(1.0f, false);
+    }
+    amp.setGain(0.6f, true);
+    if (classAB) {
+        preamp.setLeadDrive(0.6f, true);
+    } else {
+        preamp.setVolume1(0.6f);
+    }
+    amp.setMasterVolume(0.7f, true);
+    preamp.setMasterVolume(0.7f, true);
+    amp.setBass(0.3f, true);
+    preamp.setBass(0.3f, true);
+    amp.setPresence(0.8f, true);
+    powerAmp.setPresence(0.8f, true);
+    amp.setSag(2, true);
+    supply.setSag(2);
+    amp.setEnableGEQ(true);
+    graphicEq.setEnabled(true);
+    amp.setMidGEQ(6.0f, true);
+    graphicEq.setBand(2, 6.0f);
+
+    const std::vector<float> in = noise(kBlock * 200, 7u);
+    const float outputGain = classAB ? 0.0089075630f : 1.2349889f;
+    std::vector<float> out(kBlock), w(kBlock), expected(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        const float* x = in.data() + b * kBlock;
+        amp.process(x, x + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = kLevel * x[i];
+        }
+        preamp.process(w.data(), w.data() + kBlock, w.data());
+        graphicEq.process(w.data());
+        for (float& v : w) {
+            v *= 0.15848932f;
+        }
+        powerAmp.process(w.data(), w.data() + kBlock, w.data());
+        supply.processBlock(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[i] = w[i] * outputGain;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], expected[i]) << (classAB ? "class AB" : "class A") << " block " << b << " sample " << i;
+        }
+    }
+}
+
+TEST(MarkIIC, TheBlockRunsItsStagesWithThePadAndTheOutputGainOfItsClass) {
+    expectTheChainOfItsStages<MarkIICClassA, MarkIICClassAPowerAmp>(false);
+    expectTheChainOfItsStages<MarkIICClassAB, MarkIICClassABPowerAmp>(true);
+}
+
 TEST(MarkIIC, FamilyPropertiesClassA) {
     familyProperties<ClassA>();
 }

@@ -18,12 +18,14 @@ int lastIndex(const std::vector<float>& line) {
 
 } // namespace
 
+// The levels, feedback and input gain are stepped once per block at delaylevel::blockRate, which
+// takes a block size below 1 as 1.
 Reverse::Reverse(float initialDelaySec, float maxDelaySec, int blockSize, float sampleRate)
     : delay(0.0f, TimeConstantSec{0.08f}, sampleRate),
-      wetGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), envelope(0.0f, 200.0f, sampleRate),
-      feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
+      wetGain(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
+      dryGain(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)), envelope(0.0f, 200.0f, sampleRate),
+      feedback(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
+      inputGain(1.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)), sampleRate(sampleRate),
       line(static_cast<std::size_t>(2 * static_cast<int>(maxDelaySec * sampleRate) +
                                     static_cast<int>(kFadeSec * sampleRate)),
            0.0f),

@@ -23,8 +23,8 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), erbScale(1000.0f * std::log(10.0f) / 107.939f),
       erbStart(std::log10(1.184414f) * erbScale), frequencyDivisor(std::exp2(2.0f / 3.0f)),
       qFrequencyFactor(std::exp2(2.0f / 3.0f)), mixTaper("t35", 0.5f),
-      dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
-      makeUp(sampleRate / static_cast<float>(blockSize)), compensation(sampleRate / static_cast<float>(blockSize)),
+      dry(delaylevel::blockRate(blockSize, sampleRate)), wet(delaylevel::blockRate(blockSize, sampleRate)),
+      makeUp(delaylevel::blockRate(blockSize, sampleRate)), compensation(delaylevel::blockRate(blockSize, sampleRate)),
       doubler(blockSize, sampleRate, 0.1f), mono(static_cast<std::size_t>(std::max(blockSize, 0))),
       bandSum(static_cast<std::size_t>(std::max(blockSize, 0))) {
     // Bands 4/5 ERB apart from E0 up to a centre of 5 kHz; each Q is 2.5 x F over its ERB width.

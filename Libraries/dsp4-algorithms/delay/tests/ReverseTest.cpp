@@ -74,6 +74,26 @@ TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
     }
 }
 
+// The levels glide once per process call at the block rate; a block size below 1 is taken as 1,
+// so the core built with one still glides (at 0 the rate was infinite and the dry level never left
+// 0; below 0 it was negative and the level ran away) and only as far as its target.
+TEST(Reverse, ABlockSizeBelowOneStillGlidesTheLevelsTowardTheirTargets) {
+    for (const int blockSize : {0, -64}) {
+        Reverse core(0.1f, 0.8f, blockSize, kRate);
+        core.setWetLevel(kOff, true);
+        core.setDryLevel(0.0f, false);
+        core.setInputGain(1.0f, true);
+        core.setChase(1.0f);
+        const std::vector<float> dc(kBlock * 200, 1.0f);
+        const auto [left, right] = runAll(core, dc);
+        const float first = left[kBlock - 1];
+        const float last = left.back();
+        EXPECT_GT(first, 0.0f) << blockSize;
+        EXPECT_GT(last, first) << blockSize;
+        EXPECT_LT(last, Reverse::kInputScale) << blockSize;
+    }
+}
+
 // Level x: wet x and dry 1 − x, each at 0.001 or more; the unit's delay starts with the input
 // gain gliding from 1 to 0.
 TEST(AcdBoilerPlateReverse, LevelSplitsWetAndDryAndTheInputGainGlidesToZeroUntilSet) {

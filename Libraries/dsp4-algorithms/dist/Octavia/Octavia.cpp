@@ -92,13 +92,14 @@ void Octavia::setLevel(float knob, bool immediate) {
 void Octavia::setMidEqGaindB(float db, bool immediate) {
     // A NaN is taken as 0 dB: it would leave the bell and both smoothers not a number for good.
     const float clean = db == db ? db : 0.0f;
+    // Every call writes its record, the refused ones too.
+    vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(clean));
     // A gain whose bell factor 10^(dB/20) (above about 770 dB) or compensation factor 10^(-dB/40)
     // (below about -1540 dB) is not finite would leave the bell or the smoothers not a number for
     // good; it is ignored.
     if (!std::isfinite(std::pow(10.0f, clean / 20.0f)) || !std::isfinite(std::pow(10.0f, -clean / 40.0f))) {
         return;
     }
-    vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(clean));
     midGainSmoother.setTarget(clean, immediate);
     midCompensationSmoother.setTarget(fastPow2(kLog2Of10 * (-clean * 0.5f / 20.0f)), immediate);
 }

@@ -104,7 +104,7 @@ private:
     TaperExponential fuzzTaper;
     CubicSpline<256, float> mainCurve;
     CubicSpline<256, float> referenceCurve;
-    [[maybe_unused]] float squelchOffset = 0.0f; // refreshed every block
+    float squelchOffset = 0.0f; // refreshed every block
     // The main path's rectified copy, through its high-pass as one block.
     std::vector<float> rectifiedBlock;
 };

@@ -78,11 +78,6 @@ GraphicEQ7Pair::GraphicEQ7Pair(int blockSize, float sampleRate, const GraphicEQ7
     : blockSize(blockSize), sampleRate(sampleRate), left(blockSize, sampleRate, bands, kOverallLimitDb),
       right(blockSize, sampleRate, bands, kOverallLimitDb) {}
 
-void GraphicEQ7Pair::setBand(int band, float gainDb, bool immediate) {
-    left.setBand(band, gainDb, immediate);
-    right.setBand(band, gainDb, immediate);
-}
-
 void GraphicEQ7Pair::setGain(float gainDb, bool immediate) {
     left.setGain(gainDb, immediate);
     right.setGain(gainDb, immediate);

@@ -24,9 +24,8 @@ public:
 
     GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb);
 
-    // Band 1..7: dB limited to the band's limit. A NaN is ignored (it would pass the limit and stay in
-    // the band's smoother for good), as is a band number outside 1..7 (no such band to set).
-    void setBand(int band, float gainDb, bool immediate);
+    // dB limited to the band's limit. A NaN is ignored (it would pass the limit and stay in the band's
+    // smoother for good).
     void setBand1(float gainDb, bool immediate) { setBand(1, gainDb, immediate); }
     void setBand2(float gainDb, bool immediate) { setBand(2, gainDb, immediate); }
     void setBand3(float gainDb, bool immediate) { setBand(3, gainDb, immediate); }
@@ -44,6 +43,9 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 private:
+    // Band 1..7, the seven setters' one body; a band number outside 1..7 is ignored (no such band).
+    void setBand(int band, float gainDb, bool immediate);
+
     [[maybe_unused]] int blockSize; // kept as built
     float sampleRate;
     std::array<float, kBands> limitsDb;
@@ -60,20 +62,24 @@ class GraphicEQ7Pair {
 public:
     GraphicEQ7Pair(int blockSize, float sampleRate, const GraphicEQ7::BandTable& bands);
 
-    void setBand1(float gainDb, bool immediate) { setBand(1, gainDb, immediate); }
-    void setBand2(float gainDb, bool immediate) { setBand(2, gainDb, immediate); }
-    void setBand3(float gainDb, bool immediate) { setBand(3, gainDb, immediate); }
-    void setBand4(float gainDb, bool immediate) { setBand(4, gainDb, immediate); }
-    void setBand5(float gainDb, bool immediate) { setBand(5, gainDb, immediate); }
-    void setBand6(float gainDb, bool immediate) { setBand(6, gainDb, immediate); }
-    void setBand7(float gainDb, bool immediate) { setBand(7, gainDb, immediate); }
+    void setBand1(float gainDb, bool immediate) { setBoth(&GraphicEQ7::setBand1, gainDb, immediate); }
+    void setBand2(float gainDb, bool immediate) { setBoth(&GraphicEQ7::setBand2, gainDb, immediate); }
+    void setBand3(float gainDb, bool immediate) { setBoth(&GraphicEQ7::setBand3, gainDb, immediate); }
+    void setBand4(float gainDb, bool immediate) { setBoth(&GraphicEQ7::setBand4, gainDb, immediate); }
+    void setBand5(float gainDb, bool immediate) { setBoth(&GraphicEQ7::setBand5, gainDb, immediate); }
+    void setBand6(float gainDb, bool immediate) { setBoth(&GraphicEQ7::setBand6, gainDb, immediate); }
+    void setBand7(float gainDb, bool immediate) { setBoth(&GraphicEQ7::setBand7, gainDb, immediate); }
     void setGain(float gainDb, bool immediate);
 
     GraphicEQ7& getLeftChannel() { return left; }
     GraphicEQ7& getRightChannel() { return right; }
 
 private:
-    void setBand(int band, float gainDb, bool immediate);
+    // The one setter on both channels.
+    void setBoth(void (GraphicEQ7::*set)(float, bool), float gainDb, bool immediate) {
+        (left.*set)(gainDb, immediate);
+        (right.*set)(gainDb, immediate);
+    }
 
     [[maybe_unused]] int blockSize;    // kept as built
     [[maybe_unused]] float sampleRate; // kept as built

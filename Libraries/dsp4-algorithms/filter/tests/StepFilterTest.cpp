@@ -79,6 +79,27 @@ TEST(StepFilter, EachStepLastsTheTruncatedLengthPlusOneSample) {
     }
 }
 
+// From construction the count starts at 0 and the length smoother at 0, but its first glided value
+// is already some 25 samples, so no step starts at the first sample: the first (step 1) starts once
+// a whole length has run, as every later one does (until then the voice keeps its open
+// construction cutoff). Sample numbers count from 0.
+TEST(StepFilter, TheFirstStepStartsOnceAWholeLengthHasRun) {
+    struct Case {
+        float stepSec; // 0: the construction's 0.25 s, gliding
+        long firstStart;
+    };
+    for (const Case& c : {Case{0.0f, 11024}, Case{0.1f, 4410}, Case{0.02f, 882}}) {
+        StepFilter filter(kBlock, kRate);
+        if (c.stepSec != 0.0f) {
+            filter.setStepTime(c.stepSec, true);
+        }
+        const Applied applied = watchSteps(filter, 20000);
+        ASSERT_FALSE(applied.starts.empty()) << c.stepSec;
+        EXPECT_EQ(applied.starts.front(), c.firstStart) << c.stepSec;
+        EXPECT_EQ(applied.steps.front(), 0) << c.stepSec;
+    }
+}
+
 // The step time reaches int(time x fs) as it comes, past the control's 2 s and below 0; only a
 // count past 2^29 samples (twice it still an int) is held, and a NaN counts as 0.
 TEST(StepFilter, TheStepTimeGivesItsSampleCountAsItComes) {

@@ -52,5 +52,8 @@ private:
     OnePoleLag highPass;
     OnePoleLpf lowPass;
     std::vector<float> input;
+    // The delay of the block's last sample, kept after the chorus's own fields for getDelaySamples:
+    // the sweep is read from it (its depth, curve and rate), since the output alone does not show the
+    // delay to the sample. The block writes it and never reads it.
     float lastDelay = 0.0f;
 };

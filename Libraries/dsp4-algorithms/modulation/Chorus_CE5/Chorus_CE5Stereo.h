@@ -58,5 +58,8 @@ private:
     std::vector<FractionalDelay> delays;
     std::vector<OnePoleLag> highPasses;
     std::vector<OnePoleLpf> lowPasses;
+    // Each channel's delay at its block's last sample, kept after the chorus's own fields for
+    // getDelaySamples: the sweep and the channels' phase apart are read from them, since the outputs
+    // alone do not show the delay to the sample. The block writes them and never reads them.
     float lastDelays[2] = {0.0f, 0.0f};
 };

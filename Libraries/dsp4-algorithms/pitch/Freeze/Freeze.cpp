@@ -14,6 +14,8 @@ Freeze::Freeze(int blockSize, float sampleRate, int bandsPerStep)
       bandsPerStep(static_cast<float>(bandsPerStep)),
       bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz) {}
 
+// Through the engine's own names: clearHeld clears every held level (its reset of the freeze) and
+// update(true) is its plain capture, with frequency locking.
 void Freeze::setFreeze(int value) {
     if (value == 2) {
         lastFreeze = value;

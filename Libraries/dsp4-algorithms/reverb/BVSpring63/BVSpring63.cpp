@@ -25,6 +25,12 @@ AllpassDiffuserChain tankDiffusers(float ms0, float ms1, float ms2, float sample
     return AllpassDiffuserChain(elements, 3, sampleRate);
 }
 
+// The work buffers hold one block; a block size below 1 gives empty ones (a negative size taken as
+// an unsigned count would ask for an allocation far past any memory).
+std::size_t bufferSize(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
 } // namespace
 
 BVSpring63::BVSpring63(int blockSize, float sampleRate)
@@ -39,7 +45,7 @@ BVSpring63::BVSpring63(int blockSize, float sampleRate)
       combs(static_cast<int>(tables::kSpringCombs.size()), sampleRate),
       combAllpass(reverb_parts::makeAllpasses(tables::kReverbLeftAllpasses, sampleRate)),
       combShelf(-10.0f, 0.0f, 800.0f, sampleRate), lowShelf(-15.0f, 320.0f, 0.4f, sampleRate),
-      tone(500.0f, sampleRate), mixTaper("t20"), eqBuf(static_cast<std::size_t>(blockSize), 0.0f), inBuf(eqBuf),
+      tone(500.0f, sampleRate), mixTaper("t20"), eqBuf(bufferSize(blockSize), 0.0f), inBuf(eqBuf),
       tank1Out(eqBuf), tank2Out(eqBuf), tankBuf(eqBuf), lateBuf(eqBuf), combIn(eqBuf), dryL(eqBuf), dryR(eqBuf) {
     for (int c = 0; c < combs.size(); ++c) {
         const tables::ReverbDelayTriple& comb = tables::kSpringCombs[static_cast<std::size_t>(c)];
@@ -172,7 +178,8 @@ void BVSpring63::setDiffuse(float value) {
 }
 
 void BVSpring63::process(float* inL, float* inR, float* outL, float* outR) {
-    const int n = blockSize;
+    // A block size below 1 runs no samples (its buffers are empty).
+    const int n = std::max(blockSize, 0);
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         dryL[k] = inL[i];

@@ -19,6 +19,18 @@ BqPeak2 peak(const tables::ReverbPeakSpec& section, float sampleRate) {
     return BqPeak2(section.gainDb, section.freqHz, section.q, sampleRate);
 }
 
+// The work buffers hold one block; a block size below 1 gives empty ones (a negative size taken as
+// an unsigned count would ask for an allocation far past any memory).
+std::size_t bufferSize(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+// The tone gain steps once per block, at sampleRate/blockSize; a block size below 1 is taken as 1,
+// since 0 would give an infinite rate and a negative size a negative one, whose gain runs away.
+float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
 } // namespace
 
 BVSpring65::BVSpring65(int blockSize, float sampleRate)
@@ -36,8 +48,8 @@ BVSpring65::BVSpring65(int blockSize, float sampleRate)
       combAllpass(reverb_parts::makeAllpasses(kConfig.allpasses, sampleRate)),
       combShelf(reverb_parts::makeShelf(kConfig.shelf1, sampleRate)),
       outShelf(reverb_parts::makeShelf(kConfig.shelf2, sampleRate)), toneShelf(18.0f, 1800.0f, 0.5f, sampleRate),
-      mixTaper("t20"), toneGain(0.0f, TimeConstantSec{kToneSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      eqBuf(static_cast<std::size_t>(blockSize), 0.0f), inBuf(eqBuf), tank1Out(eqBuf), tank2Out(eqBuf),
+      mixTaper("t20"), toneGain(0.0f, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
+      eqBuf(bufferSize(blockSize), 0.0f), inBuf(eqBuf), tank1Out(eqBuf), tank2Out(eqBuf),
       tankBuf(eqBuf), lateBuf(eqBuf), combIn(eqBuf), dryL(eqBuf), dryR(eqBuf) {
     dryGain = mixLaw(0.5f);
     wetGain = dryGain;
@@ -85,7 +97,8 @@ void BVSpring65::setTone(float value) {
 }
 
 void BVSpring65::process(float* inL, float* inR, float* outL, float* outR) {
-    const int n = blockSize;
+    // A block size below 1 runs no samples (its buffers are empty).
+    const int n = std::max(blockSize, 0);
     toneShelf.setGain(toneGain.process());
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);

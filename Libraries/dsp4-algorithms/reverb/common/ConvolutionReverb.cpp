@@ -49,12 +49,11 @@ std::vector<float> ConvolutionReverb::mixTaperPointsCopy() {
     return tables::endpoints(tables::kConvReverbMixTaper);
 }
 
-// Every control takes a NaN as 0 (orZero) rather than passing it on. A NaN pre-delay would stay in
-// its smoother for good, and the line would report a negative delay at every sample from then on;
-// the other three follow the same rule, so that one NaN knob acts alike on each (without it the low
-// cut's and the shelf's own checks below would keep their setting, and the taper reads a NaN as 0).
-// Each setter passes its value on as it comes, but a NaN counts as 0: in a smoother it would stay
-// for good and turn every later block into NaN.
+// Each setter passes its value on as it comes, but takes a NaN as 0 (orZero): in a smoother a NaN
+// would stay for good and turn every later block into NaN, and a NaN pre-delay would have the line
+// report a negative delay at every sample from then on. The four controls follow the one rule, so
+// that one NaN knob acts alike on each (without it the low cut's and the shelf's own checks below
+// would keep their setting, and the taper reads a NaN as 0).
 void ConvolutionReverb::setPreDelay(float seconds, bool immediate) {
     preDelaySamples_.setTarget(orZero(seconds) * sampleRate_, immediate);
 }

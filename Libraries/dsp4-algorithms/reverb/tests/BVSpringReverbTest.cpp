@@ -159,6 +159,28 @@ TEST(BVSpringReverbs, AnImpulseArrivesAfterTheTankDelayAndDecaysAndMixZeroIsDry)
     expectImpulseBehaviour<BVSpring65>("BVSpring65", 932);
 }
 
+// A block size below 1 builds a reverb with empty work buffers whose blocks run no samples: the
+// outputs are left as they were (a negative size once asked for a buffer past any memory).
+template <typename Reverb>
+void expectNoSamplesBelowOne(const char* name) {
+    for (const int blockSize : {0, -1, -64}) {
+        Reverb reverb(blockSize, 44100.0f);
+        reverb.setMix(0.5f, true);
+        reverb.setTone(1.0f);
+        std::vector<float> inL(64, 0.5f), inR(64, -0.5f), outL(64, 7.0f), outR(64, 7.0f);
+        for (int b = 0; b < 4; ++b) {
+            reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+        }
+        EXPECT_EQ(outL, std::vector<float>(64, 7.0f)) << name << " " << blockSize;
+        EXPECT_EQ(outR, std::vector<float>(64, 7.0f)) << name << " " << blockSize;
+    }
+}
+
+TEST(BVSpringReverbs, ABlockSizeBelowOneBuildsAReverbThatProcessesNothing) {
+    expectNoSamplesBelowOne<BVSpring63>("BVSpring63");
+    expectNoSamplesBelowOne<BVSpring65>("BVSpring65");
+}
+
 TEST(BVSpringReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     fuzzControls<BVSpring63>("BVSpring63", {[](BVSpring63& s, float v) { s.setMix(v, false); },
                                             [](BVSpring63& s, float v) { s.setDwell(v); },
