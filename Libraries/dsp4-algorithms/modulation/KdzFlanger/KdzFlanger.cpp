@@ -32,6 +32,8 @@ float clockFor(float k) {
 
 } // namespace
 
+// A block size below 1 gives an empty work buffer: a vector of a negative length would throw from the
+// constructor, and the unit's block writes no sample into it either way.
 KdzFlanger::KdzFlanger(int blockSize, float sampleRate, float inputScale)
     : blockSize(blockSize), sampleRate(sampleRate), inputScale(inputScale),
       manual(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),

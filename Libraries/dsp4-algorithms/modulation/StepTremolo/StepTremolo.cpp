@@ -33,7 +33,7 @@ StepTremolo::StepTremolo(int blockSize, float sampleRate)
     stereo = 0.5f;
     panGain.setSmoothing(glideTimeSec(smoothTaper, 0.1f));
     numSteps = std::max(std::min(maxSteps, 4), 1);
-    setDepth(1.0f);
+    setDepth(1.0f, false);
     randomizeChance = 0.0f;
     setMix(1.0f);
 }
@@ -108,12 +108,12 @@ void StepTremolo::updatePanRange() {
     panMin = 0.5f - half;
 }
 
-// Takes no immediate flag: the unit calls it with the value alone, and a depth applies at once, so
-// a flag would change nothing.
+// The depth sets no smoother (the step gains and the pan range take it at once), so the immediate
+// flag changes nothing.
 // The knobs are taken as they come; one whose mapping has no finite value (a NaN, an infinity,
 // a depth below the logarithmic taper's reach) is refused and the last setting kept: it would leave
 // the step gains, the chances or a smoother no number for good.
-void StepTremolo::setDepth(float knob) {
+void StepTremolo::setDepth(float knob, bool /*immediate*/) {
     const float shaped = depthTaperOuter.calc(knob);
     const float tapered = depthTaperInner.calc(shaped * knob);
     if (!std::isfinite(shaped) || !std::isfinite(tapered)) {

@@ -30,7 +30,8 @@ public:
     void process(float inL, float inR, float* outL, float* outR);
 
     void setSyncTime(float seconds, bool immediate);
-    void setDepth(float knob);
+    // The depth applies at once: the immediate flag is taken and ignored.
+    void setDepth(float knob, bool immediate);
     void setMix(float knob);
     void setNumSteps(int count);
     void setRandomizeOrder(float knob);

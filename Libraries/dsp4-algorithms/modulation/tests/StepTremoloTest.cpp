@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,17 @@
 namespace {
 
 constexpr float kRate = 44100.0f;
+
+// The setters' forms: the step time and the depth take the init flag (the depth ignores it), the
+// other controls take the value alone. A flag coming back, or going, fails to build here.
+static_assert(std::is_same_v<decltype(&StepTremolo::setSyncTime), void (StepTremolo::*)(float, bool)>,
+              "StepTremolo::setSyncTime takes the init flag");
+static_assert(std::is_same_v<decltype(&StepTremolo::setDepth), void (StepTremolo::*)(float, bool)>,
+              "StepTremolo::setDepth takes the init flag");
+static_assert(std::is_same_v<decltype(&StepTremolo::setMix), void (StepTremolo::*)(float)>,
+              "StepTremolo::setMix takes the value alone");
+static_assert(std::is_same_v<decltype(&StepTremolo::setStereo), void (StepTremolo::*)(float)>,
+              "StepTremolo::setStereo takes the value alone");
 
 // Runs samples of a constant input (the output slots hold the input on entry, as the unit's
 // hook leaves them); returns the left output and the step played at each sample.
@@ -198,10 +210,10 @@ TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
     EXPECT_NEAR(tremolo.getStepGain(0), std::pow(10.0f, 6.0f / 20.0f), 1e-5f);
     tremolo.setStep2GainDB(-6.0f);
     const float atOne = tremolo.getStepGain(1);
-    tremolo.setDepth(1.5f);
+    tremolo.setDepth(1.5f, false);
     EXPECT_LT(tremolo.getStepGain(1), atOne);
     const float deeper = tremolo.getStepGain(1);
-    tremolo.setDepth(std::numeric_limits<float>::quiet_NaN());
+    tremolo.setDepth(std::numeric_limits<float>::quiet_NaN(), false);
     tremolo.setStep2GainDB(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(tremolo.getStepGain(1), deeper);
     tremolo.setStep1GainDB(1e9f); // held at +120 dB
@@ -210,7 +222,7 @@ TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
 
 TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
     StepTremolo tremolo(64, kRate);
-    tremolo.setDepth(0.0f);
+    tremolo.setDepth(0.0f, true);
     for (int i = 0; i < StepTremolo::kMaxSteps; ++i) {
         EXPECT_EQ(tremolo.getStepGain(i), 1.0f) << i;
     }
@@ -225,7 +237,7 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
                 tremolo.setSyncTime(v, true);
                 break;
             case 1:
-                tremolo.setDepth(v);
+                tremolo.setDepth(v, false);
                 break;
             case 2:
                 tremolo.setMix(v);

@@ -24,8 +24,13 @@ TEST(UniVibePhaseStage, PassesItsLowGainAtDcAndItsHighGainAtNyquist) {
         float highGain;
         float dcGain;
     };
-    const Case cases[] = {
-        {4.7e-10f, 1.02f, -1.21f, 1.0096f}, {4.7e-10f, 1.08f, -1.29f, 1.0689f}, {0.0f, 1.2f, -1.2f, 1.2f}};
+    // The vibrato's four stages (alpha 0.995322, beta 0.004678: DC gain hg beta + lg alpha), then an
+    // all-pass of weight 0.
+    const Case cases[] = {{4.7e-10f, 1.02f, -1.21f, 1.0096f},
+                          {4.7e-10f, 1.02f, -1.15f, 1.0098f},
+                          {4.7e-10f, 1.08f, -1.29f, 1.0689f},
+                          {4.7e-10f, 0.99f, -1.05f, 0.9805f},
+                          {0.0f, 1.2f, -1.2f, 1.2f}};
     for (const Case& c : cases) {
         UniVibePhaseStage dc(8, kRate, c.weight, c.lowGain, c.highGain);
         UniVibePhaseStage nyquist(8, kRate, c.weight, c.lowGain, c.highGain);
@@ -36,7 +41,7 @@ TEST(UniVibePhaseStage, PassesItsLowGainAtDcAndItsHighGainAtNyquist) {
             y = dc.processSample(1.0f);
             z = nyquist.processSample(n % 2 == 0 ? 1.0f : -1.0f);
         }
-        EXPECT_NEAR(y, c.dcGain, 1e-3f) << c.lowGain;
+        EXPECT_NEAR(y, c.dcGain, 5e-5f) << c.lowGain << " " << c.highGain;
         EXPECT_NEAR(std::fabs(z), std::fabs(c.highGain), 2e-3f) << c.highGain;
     }
 }

@@ -10,6 +10,8 @@ constexpr int kRingSize = Freqout::kFftSize + Freqout::kHop;
 
 } // namespace
 
+// A block size below 1 gives an empty scratch block: a vector of a negative length would throw from
+// the constructor, and the block loops run no sample either way.
 Freqout::Freqout(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
       synth(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f), frame(kFftSize, 0.0f),
@@ -73,7 +75,8 @@ void Freqout::process(const float* inL, const float* inR, float* outL, float* ou
         // A block size that divides the hop brings the count to the hop exactly, and the hop
         // cursor lies a frame behind the input. Any other one passes the hop: the rest is kept
         // toward the next analysis, and the frame cursor is set a frame behind the write cursor,
-        // where the hop cursor no longer is.
+        // where the hop cursor no longer is. (A block size below 1 never brings the count to the hop;
+        // its test stands first all the same, so the remainder by the block size never divides by 0.)
         samplesSinceAnalysis %= hop;
         if (blockSize <= 0 || hop % blockSize != 0) {
             frameCursor = (writeCursor - kFftSize + kRingSize) % kRingSize;
