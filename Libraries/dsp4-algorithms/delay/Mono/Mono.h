@@ -71,6 +71,10 @@ private:
     float sampleRate;
     int blockSize;
     int lastIntegerDelay = 0;
+    // The line, (int)(maxDelaySec x sampleRate) + 3 zeroes. A ZeroedArray rather than a
+    // std::vector: the same elements, zero until written and read and written alike, so the same
+    // bits; only its pages come from the system's zero pages when they are first written, so a
+    // long line costs no clearing pass when the delay is built (see ZeroedArray.h).
     ZeroedArray<float> line;
     int writePosition;
     int readPosition = 0;

@@ -72,6 +72,10 @@ private:
     float sampleRate;
     // Samples per call of the four-buffer process (the range form takes its count from its range).
     int blockSize;
+    // The two lines, (int)(maxDelaySec x sampleRate) + 3 zeroes each. ZeroedArrays rather than
+    // std::vectors: the same elements, zero until written and read and written alike, so the same
+    // bits; only their pages come from the system's zero pages when they are first written, so long
+    // lines cost no clearing pass when the delay is built (see ZeroedArray.h).
     ZeroedArray<float> lineLeft;
     ZeroedArray<float> lineRight;
     int length;

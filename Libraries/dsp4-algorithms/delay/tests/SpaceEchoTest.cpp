@@ -42,9 +42,11 @@ float toneGainDb(float bass, float treble, float hz, float* sign = nullptr) {
     return 20.0f * std::log10(peak / 0.5f);
 }
 
-// The network's figures, each to its tenth of a decibel (0.05 dB, and a hundredth more for
-// the reading off a sampled sine) up to 1 kHz. Above, the transform (without pre-warping) moves the
-// digital shelf away from the analog one: about 0.1 dB at 3 kHz and 0.6 dB at 10 kHz.
+// The network's figures, each to its tenth of a decibel (0.05 dB, and a hundredth more for the
+// reading off a sampled sine). The transform (without pre-warping) keeps every height of the analog
+// network and only moves where it lies: the analog figure at f is the digital response at
+// fs/pi atan(pi f/fs), which is where each is read (10 kHz at about 8.69 kHz; below 1 kHz the move
+// is under a hertz).
 TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
     struct Case {
         float bass, treble, hz, dB, within;
@@ -55,13 +57,17 @@ TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
         {0.999f, 0.5f, 300.0f, 4.4f, 0.06f},     {0.999f, 0.5f, 1000.0f, 0.0f, 0.06f},
         {0.999f, 0.5f, 3000.0f, 0.0f, 0.2f},     {0.001f, 0.5f, 30.0f, -14.9f, 0.06f},
         {0.001f, 0.5f, 100.0f, -11.1f, 0.06f},   {0.001f, 0.5f, 300.0f, -4.4f, 0.06f},
-        {0.5f, 0.999f, 1000.0f, 2.9f, 0.06f},    {0.5f, 0.999f, 3000.0f, 8.4f, 0.15f},
-        {0.5f, 0.999f, 10000.0f, 14.9f, 0.7f},   {0.5f, 0.001f, 1000.0f, -2.9f, 0.06f},
-        {0.5f, 0.001f, 3000.0f, -8.4f, 0.15f},   {0.5f, 0.001f, 10000.0f, -14.9f, 0.7f},
+        {0.5f, 0.999f, 1000.0f, 2.9f, 0.06f},    {0.5f, 0.999f, 3000.0f, 8.4f, 0.06f},
+        {0.5f, 0.999f, 10000.0f, 14.9f, 0.06f},  {0.5f, 0.001f, 1000.0f, -2.9f, 0.06f},
+        {0.5f, 0.001f, 3000.0f, -8.4f, 0.06f},   {0.5f, 0.001f, 10000.0f, -14.9f, 0.06f},
         {5.0f, 0.5f, 30.0f, 14.9f, 0.06f},       {-1.0f, 0.5f, 30.0f, -14.9f, 0.06f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(toneGainDb(c.bass, c.treble, c.hz), c.dB, c.within) << c.bass << " " << c.treble << " " << c.hz;
+        const double rate = kRate;
+        const auto digitalHz = static_cast<float>(rate / 3.14159265358979323846 *
+                                                  std::atan(3.14159265358979323846 * c.hz / rate));
+        EXPECT_NEAR(toneGainDb(c.bass, c.treble, digitalHz), c.dB, c.within)
+            << c.bass << " " << c.treble << " " << c.hz;
     }
     float sign = 0.0f;
     toneGainDb(0.5f, 0.5f, 200.0f, &sign);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,46 @@ TEST(GreenRussianBmp, ToneAndMidsShapeTheSpectrumAndOutOfRangeKnobsActAsTheEnds)
     const std::vector<float> in = noise(kBlock * 20, 6, 0.2f);
     EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, 9.0f, -4.0f})(kBlock), in, kBlock),
               runBlocks(factoryOf({1.0f, 0.0f, 1.0f, 1.0f, 0.0f})(kBlock), in, kBlock));
+}
+
+// At a level far below the clippers' knees (an input of 1e-10) the whole fuzz path is linear, so two
+// runs that differ in one setting differ by that setting's own factor. The pre-gain runs from
+// 10^-1.05 = 0.089125 at gain 0 to 10^0.665 = 4.62381 at gain 1: the ratio of the outputs is theirs,
+// 51.88000. The mids knob moves the tone's corners, low-pass 1480 Hz and high-pass 3400 Hz at 0,
+// 1790 Hz and 1907 Hz at 1: the ratio of the outputs is that of the tone's two responses (one-pole
+// low-pass weighted by 0.755964 at tone 0 and 0.140317 at tone 1, plus the input minus a one-pole lag
+// weighted by 0.019953 and 0.999), worked out here from those corners with exact exponential
+// coefficients, at frequencies where a hertz off either corner shows.
+TEST(GreenRussianBmp, PreGainEndsAndMidsCornersInTheSmallSignalPath) {
+    const auto level = [](const Knobs& k, float hz) {
+        const std::vector<float> in = sine(hz, 1e-10f, kBlock * 400);
+        const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+        return static_cast<double>(toneAmplitude(out, hz, out.size() / 2));
+    };
+    const double gainRatio = level({1.0f, 1.0f, 1.0f, 0.0f, 0.0f}, 1000.0f) / level({0.0f, 1.0f, 1.0f, 0.0f, 0.0f}, 1000.0f);
+    EXPECT_NEAR(gainRatio, 4.6238103 / 0.089125097, 5e-4);
+
+    const double pi = 3.14159265358979323846;
+    const auto onePole = [&](double cornerHz, double hz) {
+        const double c = 1.0 - std::exp(-2.0 * pi * cornerHz / kRate);
+        return c / (1.0 - (1.0 - c) * std::polar(1.0, -2.0 * pi * hz / kRate));
+    };
+    const auto tone = [&](double lowHz, double highHz, double lowWeight, double highWeight, double hz) {
+        return std::abs(lowWeight * onePole(lowHz, hz) + highWeight * (1.0 - onePole(highHz, hz)));
+    };
+    struct Case {
+        float toneKnob;
+        double lowWeight, highWeight;
+        float hz;
+    };
+    for (const Case& c : {Case{0.0f, 0.755963981, 0.019953, 1000.0f}, Case{0.0f, 0.755963981, 0.019953, 3000.0f},
+                          Case{1.0f, 0.140316993, 0.999, 1000.0f}, Case{1.0f, 0.140316993, 0.999, 2500.0f}}) {
+        const double measured =
+            level({0.5f, 1.0f, 1.0f, c.toneKnob, 0.0f}, c.hz) / level({0.5f, 1.0f, 1.0f, c.toneKnob, 1.0f}, c.hz);
+        const double expected = tone(1480.0, 3400.0, c.lowWeight, c.highWeight, c.hz) /
+                                tone(1790.0, 1907.0, c.lowWeight, c.highWeight, c.hz);
+        EXPECT_NEAR(measured / expected, 1.0, 1e-5) << "tone " << c.toneKnob << " at " << c.hz << " Hz";
+    }
 }
 
 // Gliding settings reach what immediate ones give; NaN and infinite settings leave the output finite.

@@ -54,8 +54,9 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
     for (const Case& c : cases) {
         RationalExtended shaper;
         shaper.setDenominatorCoefficient(2, c.gain);
-        EXPECT_NEAR(shaper.process(c.x), c.y, 1e-3f) << c.gain << " " << c.x;
-        EXPECT_NEAR(shaper.process(-c.x), -c.y, 1e-3f) << c.gain << " " << c.x;
+        // To half a unit in the figure's fourth place.
+        EXPECT_NEAR(shaper.process(c.x), c.y, 5e-5f) << c.gain << " " << c.x;
+        EXPECT_NEAR(shaper.process(-c.x), -c.y, 5e-5f) << c.gain << " " << c.x;
     }
     RationalExtended shaper;
     shaper.setDenominatorCoefficient(2, 1.0f);
@@ -86,7 +87,9 @@ TEST(LargeOverdrive, ToneBandsAndTheirStartingLevel) {
     };
     const float full = level(1.0f);
     EXPECT_NEAR(toDb(level(0.0f) / full), -30.0f, 0.05f);
-    EXPECT_NEAR(level(0.5f) / full, 0.51581f / 0.99999988f, 1e-3f);
+    // Everything after the shaper is linear and the same in both runs but the band gains, equal in
+    // all three bands: the ratio is the band gain's, to half a unit in its fifth place.
+    EXPECT_NEAR(level(0.5f) / full, 0.51581f / 0.99999988f, 5e-6f);
 
     auto untouched = std::make_shared<LargeOverdrive>(kBlock, kRate);
     untouched->setGain(0.0f, true);

@@ -268,6 +268,82 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
     }
 }
 
+// The controls' bells, dips and shelves found on a sweep of their band (the stack as changed against
+// the stack with every control at 0.5, level 1) and held to half a unit in their figures' last place;
+// the frequency where each lies to within 3 %, the stated one moved by the bilinear map
+// (fd = fs/pi atan(pi f/fs)), which keeps the heights and moves only where they lie. Level 0 is
+// measured on the stack itself in the mid band.
+TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
+    struct Case {
+        const char* name;
+        std::function<void(PalladiumToneStack&)> set;
+        float lowHz, highHz; // the band searched
+        bool dip;
+        float nearHz; // the stated frequency
+        float db;     // the stated height (NaN: the frequency alone is stated)
+    };
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 763.0f, 13.2f},
+        {"mid frequency 0",
+         [](PalladiumToneStack& t) {
+             t.setMidGain(1.0f, true);
+             t.setMidFreq(0.0f, true);
+         },
+         180.0f, 450.0f, false, 291.0f, none},
+        {"mid frequency 1",
+         [](PalladiumToneStack& t) {
+             t.setMidGain(1.0f, true);
+             t.setMidFreq(1.0f, true);
+         },
+         700.0f, 1800.0f, false, 1114.0f, none},
+        {"bass 1", [](PalladiumToneStack& t) { t.setBass(1.0f, true); }, 50.0f, 200.0f, false, 96.0f, 15.2f},
+        {"bass 0", [](PalladiumToneStack& t) { t.setBass(0.0f, true); }, 50.0f, 200.0f, true, 96.0f, -15.2f},
+        {"treble 1", [](PalladiumToneStack& t) { t.setTreble(1.0f, true); }, 1800.0f, 4000.0f, false, 2728.0f, 14.0f},
+        {"treble 0", [](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 1800.0f, 4000.0f, true, 2728.0f, -14.0f},
+        {"presence 0", [](PalladiumToneStack& t) { t.setPresence(0.0f, true); }, 3500.0f, 8000.0f, true, 5400.0f,
+         -13.8f},
+    };
+    const auto centre = [](PalladiumToneStack& t) {
+        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
+                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
+            (t.*set)(0.5f, true);
+        }
+        t.setLevel(1.0f, true);
+    };
+    const auto gainDb = [&](const std::function<void(PalladiumToneStack&)>& set, float hz) {
+        PalladiumToneStack t(kBlock, kRate);
+        centre(t);
+        set(t);
+        return stageGainDb([&t](float* b, int) { t.process(b, b); }, hz, kRate, kBlock);
+    };
+    constexpr int kSteps = 60;
+    constexpr double kPiD = 3.14159265358979323846;
+    for (const Case& c : cases) {
+        float extremeDb = c.dip ? 1000.0f : -1000.0f;
+        float extremeHz = 0.0f;
+        for (int k = 0; k <= kSteps; ++k) {
+            const float hz = c.lowHz * std::pow(c.highHz / c.lowHz, static_cast<float>(k) / kSteps);
+            const float db = gainDb(c.set, hz) - gainDb([](PalladiumToneStack&) {}, hz);
+            if (c.dip ? db < extremeDb : db > extremeDb) {
+                extremeDb = db;
+                extremeHz = hz;
+            }
+        }
+        const double rate = kRate;
+        const auto digitalHz = static_cast<float>(rate / kPiD * std::atan(kPiD * c.nearHz / rate));
+        EXPECT_NEAR(extremeHz, digitalHz, 0.03f * digitalHz) << c.name;
+        if (!std::isnan(c.db)) {
+            EXPECT_NEAR(extremeDb, c.db, 0.05f) << c.name;
+        }
+    }
+    // Level knob 0 is the level position 0.001 (-60 dB) on the presence network's -0.8 dB mid band.
+    PalladiumToneStack quiet(kBlock, kRate);
+    centre(quiet);
+    quiet.setLevel(0.0f, true);
+    EXPECT_NEAR(stageGainDb([&quiet](float* b, int) { quiet.process(b, b); }, 500.0f, kRate, kBlock), -60.8f, 0.05f);
+}
+
 // The mid network against its transfer function worked out here term by term in this order (d² and G²
 // each squared before their coefficient takes them), mapped with the bilinear rule, divided by the
 // denominator's z^0 term and run as y = (b0 x + b1 x1 + b2 x2) - (a1 y1 + a2 y2) in double: the

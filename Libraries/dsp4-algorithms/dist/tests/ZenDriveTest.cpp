@@ -67,28 +67,47 @@ TEST(ZenDrive, FamilyProperties) {
     }
 }
 
-// The gain network's peaks at gain 0.5 and 1, voice 0 (10,679 Ω) and 1 (1,000 Ω), heard through its
-// shelf and with the shelf's own gain taken off.
+// The gain network's peaks, heard through its shelf and with the shelf's own gain taken off: at gain
+// 0 (+0.8 dB at voice 0, +5.9 dB at voice 1, high up), at gain 0.5 and 1 with voice 0 (10,679 Ω)
+// and 1 (1,000 Ω) near the frequencies given. Each peak is found on a fine sweep of its band and held
+// to half a unit in its figure's last place; a stated frequency to within 3 %.
 TEST(ZenDrive, GainNetworkPeaksFollowGainAndVoice) {
     struct Case {
         float gainLaw; // the gain law's value at the knob
         float voice;
         float shelfDb;
-        float hz;
+        float lowHz, highHz; // the band searched
+        float nearHz;        // the stated peak frequency (0: none stated)
         float db;
     };
     const Case cases[] = {
-        {0.50769234f, 0.0f, -3.1f, 638.0f, 27.1f},
-        {0.50769234f, 1.0f, -0.8f, 3135.0f, 44.9f},
-        {1.0f, 0.0f, -3.1f, 483.0f, 32.4f},
-        {1.0f, 1.0f, -0.8f, 2235.0f, 48.6f},
+        {2.0790021e-06f, 0.0f, -3.1f, 2000.0f, 80000.0f, 0.0f, 0.8f},
+        {2.0790021e-06f, 1.0f, -0.8f, 2000.0f, 80000.0f, 0.0f, 5.9f},
+        {0.50769234f, 0.0f, -3.1f, 500.0f, 800.0f, 640.0f, 27.1f},
+        {0.50769234f, 1.0f, -0.8f, 2500.0f, 3800.0f, 3100.0f, 44.9f},
+        {1.0f, 0.0f, -3.1f, 380.0f, 600.0f, 480.0f, 32.4f},
+        {1.0f, 1.0f, -0.8f, 1800.0f, 2700.0f, 2200.0f, 48.6f},
     };
+    constexpr int kSteps = 40;
     for (const Case& c : cases) {
-        ZenDriveGainStage stage(4 * kBlock, kUpRate);
-        stage.setGainResistance(c.gainLaw, true);
-        stage.setVoice(c.voice, true);
-        Shelf shelf{SVHighShelf(c.shelfDb, 2500.0f, 0.7f, kUpRate)};
-        EXPECT_NEAR(upRateGainDb(stage, c.hz) - upRateGainDb(shelf, c.hz), c.db, 0.15f) << c.gainLaw << " " << c.voice;
+        float peakDb = -1000.0f;
+        float peakHz = 0.0f;
+        for (int k = 0; k <= kSteps; ++k) {
+            const float hz = c.lowHz * std::pow(c.highHz / c.lowHz, static_cast<float>(k) / kSteps);
+            ZenDriveGainStage stage(4 * kBlock, kUpRate);
+            stage.setGainResistance(c.gainLaw, true);
+            stage.setVoice(c.voice, true);
+            Shelf shelf{SVHighShelf(c.shelfDb, 2500.0f, 0.7f, kUpRate)};
+            const float db = upRateGainDb(stage, hz) - upRateGainDb(shelf, hz);
+            if (db > peakDb) {
+                peakDb = db;
+                peakHz = hz;
+            }
+        }
+        EXPECT_NEAR(peakDb, c.db, 0.05f) << c.gainLaw << " " << c.voice;
+        if (c.nearHz > 0.0f) {
+            EXPECT_NEAR(peakHz, c.nearHz, 0.03f * c.nearHz) << c.gainLaw << " " << c.voice;
+        }
     }
 }
 

@@ -199,7 +199,9 @@ TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
     EXPECT_EQ(outL, left);
     EXPECT_EQ(outR, right);
     EXPECT_EQ(limiter.getDisplayMeterValue(), 0.0f);
-    EXPECT_EQ(limiter.getRatioModes().size(), 11u);
+    // The eleven ratio-button combinations, in the order the unit's list offers them.
+    const std::vector<std::string> modes{"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"};
+    EXPECT_EQ(limiter.getRatioModes(), modes);
 }
 
 } // namespace

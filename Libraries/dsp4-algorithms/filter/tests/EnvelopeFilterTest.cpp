@@ -11,6 +11,8 @@
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "tables/EnvelopeFilterTables.h"
 
 namespace {
 
@@ -60,6 +62,29 @@ float settledCutoff(MicroTronIV& filter, float input, float seconds) {
     return filter.getCutoffHz();
 }
 
+// The two sweep curves through their stated points, each to half a hertz: up from 192 Hz to 3300 Hz,
+// down from 3300 Hz to 780 Hz.
+TEST(MicroTronIV, SweepCurvesPassThroughTheirPoints) {
+    const PiecewiseCubic up(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f);
+    const PiecewiseCubic down(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, 0.0f, 3.0f);
+    struct Case {
+        const PiecewiseCubic* curve;
+        const char* name;
+        float x;
+        float hz;
+    };
+    const Case cases[] = {
+        {&up, "up", 0.2f, 192.0f},     {&up, "up", 0.3f, 300.0f},     {&up, "up", 0.38f, 1100.0f},
+        {&up, "up", 0.5f, 1700.0f},    {&up, "up", 0.8f, 2700.0f},    {&up, "up", 1.4f, 3140.0f},
+        {&up, "up", 2.0f, 3300.0f},    {&up, "up", 0.0f, 192.0f},     {&up, "up", 3.0f, 3300.0f},
+        {&down, "down", 0.0f, 3300.0f}, {&down, "down", 0.3f, 2500.0f}, {&down, "down", 0.5f, 1500.0f},
+        {&down, "down", 0.8f, 900.0f},  {&down, "down", 3.0f, 780.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.curve->calc(c.x), c.hz, 0.5f) << c.name << " at " << c.x;
+    }
+}
+
 TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
     struct Case {
         const char* name;
@@ -78,7 +103,8 @@ TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
     };
     for (const Case& c : cases) {
         MicroTronIV filter = makeEnvelopeFilter(c.down, c.high);
-        EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.01f * c.expectedHz) << c.name;
+        // To a tenth of a hertz: each end is a curve's flat end row (times 2.2 in the high range).
+        EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.1f) << c.name;
     }
 }
 

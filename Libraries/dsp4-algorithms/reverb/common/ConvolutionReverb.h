@@ -51,9 +51,13 @@ public:
     void setLowEqFc(float knob, bool immediate);     // knob x 500 Hz
     void setHighEqGain(float knob, bool immediate);  // knob x 18 - 9 dB
     void setMix(float knob, bool immediate);         // through the Mix taper
-    // The switch alone, no init flag: it has no smoother to jump, and the units pass the bool by itself
-    // (their control handlers and archive loads call it so).
-    void setStereo(bool on) { stereo_ = on; }
+    // Stored as it comes and read at the next block, whatever the flag: it is a switch with no
+    // smoother to jump. It takes the flag as the other setters do, so that every control of the
+    // family reaches its setter in one form (true from a control's init, false from a change).
+    void setStereo(bool on, bool immediate) {
+        static_cast<void>(immediate);
+        stereo_ = on;
+    }
 
 private:
     int blockSize_;

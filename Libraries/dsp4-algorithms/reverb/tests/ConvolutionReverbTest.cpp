@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -20,6 +21,15 @@
 #include "reverb/BVRichPlateConv/BVRichPlateConv.h"
 #include "reverb/BVWarmPlateConv/BVWarmPlateConv.h"
 #include "reverb/HarwickDriveConv/HarwickDriveConv.h"
+
+// Every setter of the family takes the value and the init flag, the Stereo switch too (it has no
+// smoother, so the flag changes nothing there).
+static_assert(std::is_same_v<decltype(&ConvolutionReverb::setPreDelay), void (ConvolutionReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ConvolutionReverb::setLowEqFc), void (ConvolutionReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ConvolutionReverb::setHighEqGain), void (ConvolutionReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ConvolutionReverb::setMix), void (ConvolutionReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ConvolutionReverb::setStereo), void (ConvolutionReverb::*)(bool, bool)>,
+              "ConvolutionReverb::setStereo takes the switch and the init flag");
 
 namespace {
 
@@ -83,7 +93,7 @@ void setFlat(ConvolutionReverb& reverb, float mixKnob) {
     reverb.setLowEqFc(0.0f, true);
     reverb.setHighEqGain(0.5f, true);
     reverb.setMix(mixKnob, true);
-    reverb.setStereo(false);
+    reverb.setStereo(false, true);
 }
 
 TEST(ConvolutionReverb, MixZeroPassesEachSideUnchangedInEveryMember) {
@@ -92,7 +102,7 @@ TEST(ConvolutionReverb, MixZeroPassesEachSideUnchangedInEveryMember) {
     for (const Member& member : kFamily) {
         auto reverb = member.build();
         setFlat(*reverb, 0.0f);
-        reverb->setStereo(true);
+        reverb->setStereo(true, false);
         const Stereo out = run(*reverb, left, right);
         EXPECT_EQ(out.left, left) << member.name;
         EXPECT_EQ(out.right, right) << member.name;
@@ -173,7 +183,7 @@ TEST(ConvolutionReverb, EveryMemberHoldsItsOwnCopyOfTheMixPoints) {
 TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
     BVChamberConv reverb(kBlock, kRate, nullptr);
     setFlat(reverb, 1.0f);
-    reverb.setStereo(true);
+    reverb.setStereo(true, true);
     const std::vector<float> in = impulse(32 * kBlock, 1.0f);
     const Stereo out = run(reverb, in, in);
     EXPECT_EQ(peakIndex(out.right), 0u);
@@ -265,7 +275,7 @@ TEST(ConvolutionReverb, NanControlsCountAsZeroAndProcessAllocatesNothing) {
     reverb.setLowEqFc(nan, false);
     reverb.setHighEqGain(nan, true);
     reverb.setMix(nan, false);
-    reverb.setStereo(true);
+    reverb.setStereo(true, true);
     const std::vector<float> in = sine(32 * kBlock, 700.0f, 0.5f);
     Stereo out{std::vector<float>(in.size()), std::vector<float>(in.size())};
     AllocationCounter allocations;

@@ -1,7 +1,7 @@
 // The knob tapers whose points are stated figures, each against its stored list to half a unit in the
 // figure's last digit: the blues breaker's measured pot curves at their telling knob positions, the
-// JRockettDude level and treble tapers, the Palladium tone stack's six pot laws and the halo delay's six
-// breakpoint tapers.
+// JRockettDude level and treble tapers, the Palladium tone stack's six pot laws, the halo delay's six
+// breakpoint tapers and ZenDrive's seven knob laws.
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "tables/DelayReverbTables.h"
 #include "tables/JRockettDudeTables.h"
 #include "tables/PalladiumTables.h"
+#include "tables/ZenDriveTables.h"
 #include "tables/tests/StatedCurveValues.h"
 
 namespace {
@@ -111,6 +112,37 @@ TEST(StatedTapers, EveryStatedPointIsStored) {
          all(tables::kHaloToneTaper),
          {},
          {"0", "0.03", "0.06", "0.09", "0.12", "0.15", "0.4", "0.6", "0.7", "0.85", "1"}},
+        {"ZenDrive gain",
+         all(tables::kZenDriveGainLaw),
+         {},
+         {"2.0790021e-06", "0.015634095", "0.16507277", "0.30166319", "0.39958420", "0.50769234", "0.62224531",
+          "0.76507276", "0.86278588", "0.98336798", "1"}},
+        {"ZenDrive tone",
+         all(tables::kZenDriveToneLaw),
+         {},
+         {"2.7210885e-05", "0.018", "0.088", "0.234", "0.35", "0.494", "0.635", "0.718", "0.864", "0.991", "1"}},
+        {"ZenDrive volume",
+         all(tables::kZenDriveVolumeLaw),
+         {},
+         {"1.4573991e-05", "0.059977580", "0.16165920", "0.28486547", "0.43049327", "0.49551570", "0.62668163",
+          "0.73654711", "0.87219733", "0.98878926", "1"}},
+        {"ZenDrive blend",
+         all(tables::kZenDriveBlendLaw),
+         {},
+         {"0", "0", "0.3", "0.6", "1", "1", "1", "1", "1", "1", "1"}},
+        {"ZenDrive voice",
+         all(tables::kZenDriveVoiceLaw),
+         {},
+         {"0.00010330579", "0.024173554", "0.11683884", "0.23202479", "0.36673555", "0.49793389", "0.64462811",
+          "0.78719008", "0.91735536", "0.99586779", "1"}},
+        {"ZenDrive voice shelf",
+         all(tables::kZenDriveVoiceShelfLaw),
+         {},
+         {"-3.1", "-3.1", "-3.1", "-2.9", "-3.0", "-2.7", "-2.9", "-3.3", "-3.0", "-2.0", "-0.8"}},
+        {"ZenDrive volume shelf",
+         all(tables::kZenDriveVolumeShelfLaw),
+         {},
+         {"0", "0", "0", "-1.5", "-1.75", "-2.75", "-2.5", "-2.0", "-0.75", "-0.5", "0"}},
     };
     for (const Listed& t : tapers) {
         if (t.at.empty()) {
