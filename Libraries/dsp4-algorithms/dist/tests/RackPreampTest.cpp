@@ -157,4 +157,5 @@ TEST(RackPreamp, KnobTapersHoldTheirEntriesAndFigures) {
     }
     EXPECT_NEAR(lookUp(tables::kRackPreampPreTaper, 0.85f), 0.16513f, 2e-7f * 0.16513f);
     EXPECT_NEAR(26.5f * lookUp(tables::kRackPreampPostTaper, 0.25f) - 26.5f, -11.2625f, 2e-7f * 11.2625f);
+    EXPECT_NEAR(26.5f * lookUp(tables::kRackPreampPostTaper, 0.5f) - 26.5f, -5.3f, 2e-7f * 5.3f);
 }

@@ -302,6 +302,28 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
         {"EPBooster shelf gain at Gain 0.4", lookUp(kEPBoosterShelfGainDb, 0.4f), 11.264f},
         {"EPBooster shelf corner at Gain 0.4", lookUp(kEPBoosterShelfFreq, 0.4f), 4.79f},
         {"EPBooster bell Q at Gain 0.4", lookUp(kEPBoosterBellQ, 0.4f), 0.572f},
+        {"EPBooster shelf gain at Gain 0.9", lookUp(kEPBoosterShelfGainDb, 0.9f), 16.9058f},
+        {"EPBooster shelf corner at Gain 0.9", lookUp(kEPBoosterShelfFreq, 0.9f), 7.448f},
+        {"EPBooster bell Q at Gain 0.9", lookUp(kEPBoosterBellQ, 0.9f), 0.57f},
+        // The output stage's three-entry lists, at Gain 0.1, 0.25 (halfway along the first segment), 0.4
+        // and 0.9.
+        {"EPBooster low shelf gain at Gain 0.1", lookUp(kEPBoosterLowShelfGainDb, 0.1f), -3.1f},
+        {"EPBooster low shelf corner at Gain 0.1", lookUp(kEPBoosterLowShelfFreq, 0.1f), 12.0f},
+        {"EPBooster output level at Gain 0.1", lookUp(kEPBoosterOutputGainDb, 0.1f), -1.63f},
+        {"EPBooster low shelf gain at Gain 0.25", lookUp(kEPBoosterLowShelfGainDb, 0.25f), -4.0f},
+        {"EPBooster low shelf corner at Gain 0.25", lookUp(kEPBoosterLowShelfFreq, 0.25f), 15.0f},
+        {"EPBooster output level at Gain 0.25", lookUp(kEPBoosterOutputGainDb, 0.25f), -1.675f},
+        {"EPBooster low shelf gain at Gain 0.4", lookUp(kEPBoosterLowShelfGainDb, 0.4f), -4.9f},
+        {"EPBooster low shelf corner at Gain 0.4", lookUp(kEPBoosterLowShelfFreq, 0.4f), 18.0f},
+        {"EPBooster output level at Gain 0.4", lookUp(kEPBoosterOutputGainDb, 0.4f), -1.72f},
+        {"EPBooster low shelf gain at Gain 0.9", lookUp(kEPBoosterLowShelfGainDb, 0.9f), -7.5f},
+        {"EPBooster low shelf corner at Gain 0.9", lookUp(kEPBoosterLowShelfFreq, 0.9f), 24.0f},
+        {"TimmyV3 volume at 0.75", lookUp(kTimmyV3GainVolumeTaper, 0.75f), 0.655f},
+        {"TubeScreamer output level at 0.1, dB", lookUp(kTubeScreamerLevelTaper, 0.1f), -32.8f},
+        {"TubeScreamer pre-curve gain at Overdrive 0.75, dB", lookUp(kTubeScreamerPreGainTaper, 0.75f), 3.33f},
+        {"TubeScreamer post-curve gain at Overdrive 0.75, dB", lookUp(kTubeScreamerPostGainTaper, 0.75f), -1.25f},
+        // Tone 0.005 reaches the list as the tone stage's floor 0.0001.
+        {"TubeScreamer tone pot at the stage's floor 0.0001", lookUp(kTubeScreamerToneTaper, 0.0001f), 0.00001f},
     };
     for (const Case& c : cases) {
         // Figures given to fewer digits than a float holds are held to those digits.
