@@ -22,6 +22,11 @@ public:
     // Limited to -200..0 dB with a warning.
     void setThresholdDB(float thresholdDb);
     // Knob 0..1 (clamped): 0 keeps a closed band at 0.2 or more, 1 lets it fall to 0.
+    // The knob sets the depth gain 0.5 - 0.5 x knob, but a closed band does not rest at that gain
+    // (half gain, -6 dB, at knob 0): the band gain law holds depth plus the slow follower under
+    // the 0.2 ceiling, so knob 0 leaves a closed band at 0.2 (about -14 dB). The law is the gate's
+    // own and the amp units' built-in gate runs this same core, so their gate presets and stored
+    // sounds keep the floor they were voiced with; the gate units' depth knob follows it too.
     void setDepth(float knob);
     // key and input may be the same buffer; output may equal input.
     void process(const float* key, const float* input, float* output, int count);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -93,17 +92,8 @@ float VolumeSwell::shape(float gain) const {
 }
 
 void VolumeSwell::applyGain(const float* gain, const float* delayed, float* out) const {
-    // The gain rests at 1 (or 0) between swells: a repeated gain has the shape it had before.
-    std::uint32_t lastBits = 0;
-    float lastShape = 0.0f;
     for (int i = 0; i < blockSize; ++i) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &gain[i], sizeof bits);
-        if (i == 0 || bits != lastBits) {
-            lastBits = bits;
-            lastShape = shape(gain[i]);
-        }
-        out[i] = lastShape * delayed[i];
+        out[i] = shape(gain[i]) * delayed[i];
     }
 }
 

@@ -147,6 +147,8 @@ void VibratoVB2::processWet() {
     resampler.upFilterConsuming(work, internalBlock, pre);
     pre.steps.store(preEmphasis);
     lfo = pre.lfo;
+    // The vibrato names the line's block call processBlock; the line, which owns the operation,
+    // names it process, and that name is kept.
     bbd.process(work, work, clockBuffer.data());
     ToneStage shaped{tone, work};
     OutputSections sections(sosCoefs);
@@ -164,20 +166,6 @@ void VibratoVB2::process(const float* inL, const float* inR, float* outL, float*
         monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
     processWet();
-    if (engage.isResting(!bypassed)) {
-        // The fade at rest: every step would return the same value, so the two gains are the same
-        // for the whole block.
-        const float e = engage.getValue();
-        const float dryGain = std::sqrt(1.0f - e);
-        const float wetGain = std::sqrt(e);
-        for (int i = 0; i < blockSize; ++i) {
-            const float y = dryGain * monoBuffer[static_cast<std::size_t>(i)] +
-                            wetGain * wetBuffer[static_cast<std::size_t>(i)];
-            outL[i] = y;
-            outR[i] = y;
-        }
-        return;
-    }
     for (int i = 0; i < blockSize; ++i) {
         const float e = engage.step(!bypassed);
         const float y = std::sqrt(1.0f - e) * monoBuffer[static_cast<std::size_t>(i)] +
