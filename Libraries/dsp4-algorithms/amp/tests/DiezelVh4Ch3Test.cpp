@@ -12,6 +12,7 @@
 #include "TestSignals.h"
 
 #include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
+#include "common/WidenedSpline.h"
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
 
 namespace {
@@ -239,7 +240,7 @@ TEST(DiezelVh4Ch3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 TEST(DiezelVh4Ch3TriodeCore, EqualsTheWholeBlockCascadesAndTheCurvesCallBitForBit) {
     constexpr int kCoreBlock = 200;
     constexpr int kFactor = Vh4Ch3TriodeCore<94>::kFactor;
-    Vh4Ch3TriodeCore<94> core(kCoreBlock, tables::kVh4Ch3Stage1Curve);
+    Vh4Ch3TriodeCore<94> core(kCoreBlock, widened_spline::splineOf<94, tables::kVh4Ch3Stage1Curve>());
     WideSpline<94> curve(tables::kVh4Ch3Stage1Curve);
     UpDownSampler::UpSampleFilter36 up;
     UpDownSampler::UpSampleFilter36 down;
