@@ -19,8 +19,7 @@ constexpr float kCouplingHz = 5.0f;
 constexpr float kToneSmoothingSec = 0.02f;
 constexpr float kStartPosition = 0.5f;
 
-// Stage 3's level after its core, 10^-0.5625; the driver's input and output levels.
-constexpr float kStage3OutputLevel = 0.27384196f;
+// The driver's input and output levels.
 constexpr float kDriverInputLevel = 0.046562f;
 constexpr float kDriverOutputLevel = 0.04022f;
 
@@ -151,7 +150,7 @@ void DiezelVh4Ch3Stage3::process(const float* input, float* output) {
     std::copy(input, input + n, output);
     processDoubleChain<2>({&lowCut_, &highCut_}, output, n);
     core_.process(output);
-    scaleBlock(output, output, kStage3OutputLevel, n);
+    scaleBlock(output, output, kOutputLevel, n);
     lowRestore_.process(output, output + n, output);
     outputHighPass_.processBlock(output, output);
 }

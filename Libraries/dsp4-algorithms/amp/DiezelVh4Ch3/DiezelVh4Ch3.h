@@ -91,6 +91,9 @@ public:
     void process(const float* input, float* output);
     void reset();
 
+    // The level after the core, 10^-0.5625 (0.2738419634): the float nearest it.
+    static constexpr float kOutputLevel = 0.27384198f;
+
 private:
     int blockSize_;
     Vh4Ch3TriodeCore<91> core_;
