@@ -12,8 +12,8 @@
 // construction.
 class TwoCornerTone {
 public:
-    // The gains in the order the stack is specified by: the low-pass gain at knob 1 and at knob 0,
-    // then the high-pass gain at knob 0 and at knob 1.
+    // The gains: the low-pass gain at knob 1 and at knob 0, then the high-pass gain at knob 0 and at
+    // knob 1.
     TwoCornerTone(int blockSize, float sampleRate, float lowPassHz, float highPassHz, float lowAtOne, float lowAtZero,
                   float highAtZero, float highAtOne);
 
