@@ -154,6 +154,45 @@ template <int N> wide_spline::CurveConstants constantsOf(const CubicSpline<N, do
             CubicSpline<N, double>::kBelowRow};
 }
 
+// A CubicSpline<N, double> an algorithm holds over rows widened once, read the way WideSpline reads
+// its own spline: each form below gives the bits of the WideSpline form it is named after, through
+// the same lanes in the same order.
+namespace double_curve {
+
+// WideSpline::operator(): the curve at x, rounded to float; a NaN input reads the curve at 0.
+template <int N> float at(const CubicSpline<N, double>& curve, float x) {
+    return static_cast<float>(curve.evaluate(x == x ? static_cast<double>(x) : 0.0));
+}
+
+// WideSpline::inDouble: the same in double throughout.
+template <int N> double inDouble(const CubicSpline<N, double>& curve, double x) {
+    return curve.evaluate(x == x ? x : 0.0);
+}
+
+// WideSpline::processSpanWide: span[i] = float(evaluate(span[i])) in place, four samples at a time in
+// AVX2 lanes, then two, then one by one (a NaN input gives NaN).
+template <int N> void spanWide(const CubicSpline<N, double>& curve, float* span, int samples) {
+    const wide_spline::CurveConstants constants = constantsOf(curve);
+    int done = wide_spline::spanFour(constants, span, samples);
+    done += wide_spline::spanTwo(constants, span + done, samples - done);
+    for (int i = done; i < samples; ++i) {
+        span[i] = static_cast<float>(curve.evaluate(span[i]));
+    }
+}
+
+// processSpanAround: span[i] = float(second(middle(float(first(span[i]))))), middle (which may keep
+// state) taken on the samples in their order, two samples a vector, then one by one.
+template <int N, int M, class Middle>
+void spanAround(const CubicSpline<N, double>& first, const CubicSpline<M, double>& second, float* span, int samples,
+                Middle&& middle) {
+    const int done = wide_spline::spanTwoAround(constantsOf(first), constantsOf(second), span, samples, middle);
+    for (int i = done; i < samples; ++i) {
+        span[i] = static_cast<float>(second.evaluate(middle(static_cast<float>(first.evaluate(span[i])))));
+    }
+}
+
+} // namespace double_curve
+
 // span[i] = float(curve.evaluate(span[i])) in place, four samples at a time in AVX2 lanes (each
 // four's rows fetched while the four before them are evaluated), then two, then one by one.
 template <int N> void processSpanWideAhead(const CubicSpline<N, double>& curve, float* span, int samples) {

@@ -14,17 +14,25 @@
 // operations in the same order, so both give the same bits. Neither allocates, locks or logs.
 namespace pushpullcurves {
 
-template <int P, int O> struct Half {
-    WideSpline<P>& phase;
+// A half's two curves: WideSplines, or CubicSpline<N, double>s over rows widened once (read through
+// double_curve, the same bits).
+template <class Phase, class Output> struct Half {
+    Phase& phase;
     float phaseRest; // the negated value of the phase curve at rest
-    WideSpline<O>& output;
+    Output& output;
     float outputRest;
 };
 
-template <int P, int O>
-Half<P, O> half(WideSpline<P>& phase, float phaseRest, WideSpline<O>& output, float outputRest) {
+template <class Phase, class Output>
+Half<Phase, Output> half(Phase& phase, float phaseRest, Output& output, float outputRest) {
     return {phase, phaseRest, output, outputRest};
 }
+
+// A curve read at a float (NaN read as 0) and rounded to float, and its constants for the lanes.
+template <int N> float read(WideSpline<N>& curve, float x) { return curve(x); }
+template <int N> float read(const CubicSpline<N, double>& curve, float x) { return double_curve::at(curve, x); }
+template <int N> wide_spline::CurveConstants lanes(const WideSpline<N>& curve) { return curve.constants(); }
+template <int N> wide_spline::CurveConstants lanes(const CubicSpline<N, double>& curve) { return constantsOf(curve); }
 
 // A half's curves as the lanes take them.
 struct HalfConstants {
@@ -37,20 +45,20 @@ struct HalfConstants {
 // The whole pairs of samples of span, in place: the count done.
 int runLanes(const HalfConstants& a, const HalfConstants& b, float* span, int samples);
 
-template <int PA, int OA, int PB, int OB>
+template <class PA, class OA, class PB, class OB>
 void runPlain(const Half<PA, OA>& a, const Half<PB, OB>& b, float* span, int samples) {
     for (int i = 0; i < samples; ++i) {
         const float drive = span[i];
-        const float halfA = a.output(a.phase(drive) + a.phaseRest) + a.outputRest;
-        const float halfB = b.output(b.phase(drive) + b.phaseRest) + b.outputRest;
+        const float halfA = read(a.output, read(a.phase, drive) + a.phaseRest) + a.outputRest;
+        const float halfB = read(b.output, read(b.phase, drive) + b.phaseRest) + b.outputRest;
         span[i] = halfA - halfB;
     }
 }
 
-template <int PA, int OA, int PB, int OB>
+template <class PA, class OA, class PB, class OB>
 void run(const Half<PA, OA>& a, const Half<PB, OB>& b, float* span, int samples) {
-    const int done = runLanes({a.phase.constants(), a.phaseRest, a.output.constants(), a.outputRest},
-                              {b.phase.constants(), b.phaseRest, b.output.constants(), b.outputRest}, span, samples);
+    const int done = runLanes({lanes(a.phase), a.phaseRest, lanes(a.output), a.outputRest},
+                              {lanes(b.phase), b.phaseRest, lanes(b.output), b.outputRest}, span, samples);
     runPlain(a, b, span + done, samples - done);
 }
 

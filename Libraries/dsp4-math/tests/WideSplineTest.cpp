@@ -290,6 +290,91 @@ TEST(PushPullCurves, RunGivesThePlainFormBitForBit) {
     });
 }
 
+// A CubicSpline<N, double> over the same rows widened, read through double_curve (and as a
+// push-pull half), against WideSpline's own forms: the same bits, form for form.
+template <int N> struct Widened {
+    explicit Widened(const Curve<N>& c) {
+        for (int r = 0; r <= N; ++r) {
+            for (int k = 0; k < 4; ++k) {
+                rows[r][k] = c.rows[r][k];
+            }
+        }
+    }
+    double rows[N + 1][4];
+};
+
+template <int N> CubicSpline<N, double> splineOver(const Widened<N>& w, const Curve<N>& c) {
+    return CubicSpline<N, double>(w.rows, static_cast<double>(c.scale), c.lo, c.hi);
+}
+
+TEST(DoubleCurve, GivesWideSplinesBitsFormForForm) {
+    inEachFloatMode([&] {
+        const Widened<95> firstRows(kFirst);
+        const Widened<31> secondRows(kSecond);
+        const CubicSpline<95, double> first = splineOver(firstRows, kFirst);
+        const CubicSpline<31, double> second = splineOver(secondRows, kSecond);
+        WideSpline<95> wideFirst(kFirst);
+        WideSpline<31> wideSecond(kSecond);
+        const std::vector<float> probes = probesFor(kFirst);
+        for (const float x : probes) {
+            ASSERT_EQ(bitsOf(double_curve::at(first, x)), bitsOf(wideFirst(x))) << x;
+            const double wide = wideFirst.inDouble(x);
+            const double own = double_curve::inDouble(first, x);
+            ASSERT_EQ(std::memcmp(&wide, &own, sizeof wide), 0) << x;
+        }
+        std::vector<float> expected = probes;
+        wideFirst.processSpanWide(expected.data(), static_cast<int>(expected.size()));
+        std::vector<float> out = probes;
+        double_curve::spanWide(first, out.data(), static_cast<int>(out.size()));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "span, probe " << i;
+        }
+        const auto middleFrom = [](float& state) {
+            return [&state](float x) {
+                state = 0.7f * state + 0.25f * (x == x ? x : 0.0f);
+                return state;
+            };
+        };
+        float wideState = 0.0f;
+        float ownState = 0.0f;
+        expected = probes;
+        processSpanAround(wideFirst, wideSecond, expected.data(), static_cast<int>(expected.size()),
+                          middleFrom(wideState));
+        out = probes;
+        double_curve::spanAround(first, second, out.data(), static_cast<int>(out.size()), middleFrom(ownState));
+        EXPECT_EQ(bitsOf(ownState), bitsOf(wideState));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "around, probe " << i;
+        }
+
+        const Widened<82> phaseARows(kPhaseA);
+        const Widened<69> phaseBRows(kPhaseB);
+        const Widened<71> outputARows(kOutputA);
+        const Widened<71> outputBRows(kOutputB);
+        const CubicSpline<82, double> phaseA = splineOver(phaseARows, kPhaseA);
+        const CubicSpline<69, double> phaseB = splineOver(phaseBRows, kPhaseB);
+        const CubicSpline<71, double> outputA = splineOver(outputARows, kOutputA);
+        const CubicSpline<71, double> outputB = splineOver(outputBRows, kOutputB);
+        WideSpline<82> widePhaseA(kPhaseA);
+        WideSpline<69> widePhaseB(kPhaseB);
+        WideSpline<71> wideOutputA(kOutputA);
+        WideSpline<71> wideOutputB(kOutputB);
+        std::vector<float> pair = probesFor(kPhaseA);
+        pair.push_back(0.5f);
+        expected = pair;
+        pushpullcurves::run(pushpullcurves::half(widePhaseA, 1.584234e-4f, wideOutputA, 1.2763690f),
+                            pushpullcurves::half(widePhaseB, -3.239312e-4f, wideOutputB, 0.2242204f), expected.data(),
+                            static_cast<int>(expected.size()));
+        out = pair;
+        pushpullcurves::run(pushpullcurves::half(phaseA, 1.584234e-4f, outputA, 1.2763690f),
+                            pushpullcurves::half(phaseB, -3.239312e-4f, outputB, 0.2242204f), out.data(),
+                            static_cast<int>(out.size()));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "push-pull, probe " << i;
+        }
+    });
+}
+
 #if DSP4_AVX2_VARIANTS
 // Four probes through calcFourEach with each lane holding another curve's constants and rows (as
 // a piecewise feedback picks a piece per sample); out[k] must be that curve's calc of probe k.

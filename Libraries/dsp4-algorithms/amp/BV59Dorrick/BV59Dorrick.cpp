@@ -1,4 +1,5 @@
 #include "amp/BV59Dorrick/BV59Dorrick.h"
+#include "common/WidenedSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,9 +37,9 @@ constexpr std::array<float, 6> kMakeupTaper{1.0f, 1.0f, 1.0f, 1.09f, 1.09f, 1.01
 } // namespace
 
 BV59DorrickPowerAmp::BV59DorrickPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), phaseCurveA_(tables::kBV59DorrickPhaseCurveA),
-      phaseCurveB_(tables::kBV59DorrickPhaseCurveB), outputCurveA_(tables::kBV59DorrickOutputCurveA),
-      outputCurveB_(tables::kBV59DorrickOutputCurveB), shelfGainTaper_(taperOf(kShelfGainDbTaper)),
+    : blockSize_(validBlock(blockSize)), phaseCurveA_(widened_spline::splineOf<82, tables::kBV59DorrickPhaseCurveA>()),
+      phaseCurveB_(widened_spline::splineOf<69, tables::kBV59DorrickPhaseCurveB>()), outputCurveA_(widened_spline::splineOf<71, tables::kBV59DorrickOutputCurveA>()),
+      outputCurveB_(widened_spline::splineOf<71, tables::kBV59DorrickOutputCurveB>()), shelfGainTaper_(taperOf(kShelfGainDbTaper)),
       shelfFreqTaper_(taperOf(kShelfFreqTaper)), shelfQTaper_(taperOf(kShelfQTaper)),
       makeupTaper_(taperOf(kMakeupTaper)), presenceShelf_(1.1f, 120.0f, 2.12f, sampleRate),
       presence_(0.0f, TimeConstantSec{0.0032f}, sampleRate), inputHpf_(10.0f, sampleRate, blockSize_),

@@ -33,10 +33,10 @@ private:
     int blockSize_;
     UpDownSampler::UpSampleFilter510SBS upFilter_;
     UpDownSampler::UpSampleFilter510SBS downFilter_;
-    WideSpline<82> phaseCurveA_;
-    WideSpline<69> phaseCurveB_;
-    WideSpline<71> outputCurveA_;
-    WideSpline<71> outputCurveB_;
+    CubicSpline<82, double> phaseCurveA_;
+    CubicSpline<69, double> phaseCurveB_;
+    CubicSpline<71, double> outputCurveA_;
+    CubicSpline<71, double> outputCurveB_;
     TaperPiecewiseLinear shelfGainTaper_;
     TaperPiecewiseLinear shelfFreqTaper_;
     TaperPiecewiseLinear shelfQTaper_;

@@ -29,7 +29,7 @@ BVWrennet57Preamp::BVWrennet57Preamp(int blockSize, float sampleRate)
       inputShelf_(-1.5f, 13000.0f, 1.7f, sampleRate), coupling1_(14.1f, sampleRate, blockSize_),
       interstagePeak_(4.3f, 64.0f, 0.48f, kOversampling * sampleRate),
       coupling2_(15.0f, kOversampling * sampleRate, kOversampling * blockSize_),
-      triode1_(tables::kBVWrennet57Triode1Curve), triode2_(tables::kBVWrennet57Triode2Curve), volume_(kOversampling * sampleRate),
+      triode1_(widened_spline::splineOf<100, tables::kBVWrennet57Triode1Curve>()), triode2_(widened_spline::splineOf<250, tables::kBVWrennet57Triode2Curve>()), volume_(kOversampling * sampleRate),
       volumeTaper_(taperOf(tables::kBVWrennet57VolumeTaper)), outputHighPass_(5.0f, sampleRate, blockSize_) {
     volume_.setImmediate(volumeTaper_.calc(0.5f));
 }
@@ -48,7 +48,7 @@ void BVWrennet57Preamp::process(float* block) {
     resampler_.filterAround(u, static_cast<int>(uEnd - u), [this](float* c, int samples) {
         BiQuadDouble::Step peak(interstagePeak_);
         const auto between = [&](float x) { return coupling2_.process(peak(x)); };
-        processSpanAround(triode1_, triode2_, c, samples,
+        double_curve::spanAround(triode1_, triode2_, c, samples,
                           [&](float shaped) { return between(shaped * volume_.process()); });
         peak.store(interstagePeak_);
     });

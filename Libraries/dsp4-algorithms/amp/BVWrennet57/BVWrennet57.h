@@ -36,8 +36,8 @@ private:
     OnePoleHpf coupling1_;
     BqPeakDouble interstagePeak_;
     OnePoleHpf coupling2_;
-    WideSpline<100> triode1_;
-    WideSpline<250> triode2_;
+    CubicSpline<100, double> triode1_;
+    CubicSpline<250, double> triode2_;
     SmoothedValue volume_;
     TaperPiecewiseLinear volumeTaper_;
     OnePoleHpf outputHighPass_;

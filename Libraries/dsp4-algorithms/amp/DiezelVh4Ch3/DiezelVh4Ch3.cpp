@@ -1,4 +1,5 @@
 #include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
+#include "common/WidenedSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,7 @@ constexpr float kCouplingHz = 5.0f;
 constexpr float kToneSmoothingSec = 0.02f;
 constexpr float kStartPosition = 0.5f;
 
-// Stage 3's level after its core, 10^-0.5625; the driver's input and output levels.
-constexpr float kStage3OutputLevel = 0.27384196f;
+// The driver's input and output levels.
 constexpr float kDriverInputLevel = 0.046562f;
 constexpr float kDriverOutputLevel = 0.04022f;
 
@@ -63,10 +63,10 @@ template <int N> void Vh4Ch3TriodeCore<N>::process(float* block) {
             ordered &= chunk[j] == chunk[j];
         }
         if (ordered) {
-            curve_.processSpanWide(chunk, count);
+            double_curve::spanWide(curve_, chunk, count);
         } else {
             for (int j = 0; j < count; ++j) {
-                chunk[j] = curve_(chunk[j]);
+                chunk[j] = double_curve::at(curve_, chunk[j]);
             }
         }
     });
@@ -74,7 +74,7 @@ template <int N> void Vh4Ch3TriodeCore<N>::process(float* block) {
 }
 
 DiezelVh4Ch3Stage1::DiezelVh4Ch3Stage1(int blockSize, float sampleRate)
-    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3Stage1Curve),
+    : blockSize_(blockSize), core_(blockSize, widened_spline::splineOf<94, tables::kVh4Ch3Stage1Curve>()),
       inputHighPass_(kCouplingHz, sampleRate, blockSize), outputHighPass_(kCouplingHz, sampleRate, blockSize),
       cathodeShelf_(-26.7f, 117.0f, 0.4f, sampleRate), presenceCut_(-1.4f, 5000.0f, 0.3f, sampleRate),
       topCut_(-0.7f, 16000.0f, 0.4f, sampleRate) {}
@@ -98,7 +98,7 @@ void DiezelVh4Ch3Stage1::reset() {
 }
 
 DiezelVh4Ch3Stage2::DiezelVh4Ch3Stage2(int blockSize, float sampleRate)
-    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3Stage2Curve),
+    : blockSize_(blockSize), core_(blockSize, widened_spline::splineOf<64, tables::kVh4Ch3Stage2Curve>()),
       outputHighPass_(kCouplingHz, sampleRate, blockSize), gainLowShelf_(-5.8, 190.0, 2.6, sampleRate),
       gainHighShelf_(-2.0f, 15000.0f, 1.0f, sampleRate), subShelf_(-14.0, 33.0, 2.8, sampleRate),
       midShelf_(-1.8, 590.0, 2.0, sampleRate), topShelf_(2.7f, 7500.0f, 3.0f, sampleRate),
@@ -141,7 +141,7 @@ void DiezelVh4Ch3Stage2::reset() {
 }
 
 DiezelVh4Ch3Stage3::DiezelVh4Ch3Stage3(int blockSize, float sampleRate)
-    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3Stage3Curve),
+    : blockSize_(blockSize), core_(blockSize, widened_spline::splineOf<91, tables::kVh4Ch3Stage3Curve>()),
       outputHighPass_(kCouplingHz, sampleRate, blockSize), lowCut_(-11.2, 148.0, 2.0, sampleRate),
       highCut_(-13.0f, 7410.0f, 1.93f, sampleRate), lowRestore_(6.0, 148.0, 2.0, sampleRate) {}
 
@@ -150,7 +150,7 @@ void DiezelVh4Ch3Stage3::process(const float* input, float* output) {
     std::copy(input, input + n, output);
     processDoubleChain<2>({&lowCut_, &highCut_}, output, n);
     core_.process(output);
-    scaleBlock(output, output, kStage3OutputLevel, n);
+    scaleBlock(output, output, kOutputLevel, n);
     lowRestore_.process(output, output + n, output);
     outputHighPass_.processBlock(output, output);
 }
@@ -164,7 +164,7 @@ void DiezelVh4Ch3Stage3::reset() {
 }
 
 DiezelVh4Ch3Driver::DiezelVh4Ch3Driver(int blockSize, float sampleRate)
-    : blockSize_(blockSize), core_(blockSize, tables::kVh4Ch3DriverCurve),
+    : blockSize_(blockSize), core_(blockSize, widened_spline::splineOf<95, tables::kVh4Ch3DriverCurve>()),
       outputHighPass_(kCouplingHz, sampleRate, blockSize) {}
 
 void DiezelVh4Ch3Driver::process(const float* input, float* output) {

@@ -22,7 +22,7 @@
 // sample kept. The oversampled buffer is sized at construction.
 template <int N> class Vh4Ch3TriodeCore {
 public:
-    Vh4Ch3TriodeCore(int blockSize, const tables::FittedSpline<N>& curve)
+    Vh4Ch3TriodeCore(int blockSize, const CubicSpline<N, double>& curve)
         : blockSize_(blockSize > 0 ? blockSize : 0), curve_(curve),
           oversampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {}
 
@@ -37,7 +37,7 @@ public:
 
 private:
     int blockSize_;
-    WideSpline<N> curve_;
+    CubicSpline<N, double> curve_;
     UpDownSampler::UpSampleFilter36 up_;
     UpDownSampler::UpSampleFilter36 down_;
     std::vector<float> oversampled_;
@@ -90,6 +90,9 @@ public:
     DiezelVh4Ch3Stage3(int blockSize, float sampleRate);
     void process(const float* input, float* output);
     void reset();
+
+    // The level after the core, 10^-0.5625 (0.2738419634): the float nearest it.
+    static constexpr float kOutputLevel = 0.27384198f;
 
 private:
     int blockSize_;

@@ -1,4 +1,5 @@
 #include "amp/HiwattDR103CanMod/HiwattDR103CanMod.h"
+#include "common/WidenedSpline.h"
 
 #include <cmath>
 
@@ -33,9 +34,9 @@ void HiwattDR103CanModPreamp::process(const float* in, float* out) {
 }
 
 HiwattDR103CanModPowerAmp::HiwattDR103CanModPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), curveA_(tables::kHiwattDR103CanModPowerACurve),
-      curveB_(tables::kHiwattDR103CanModPowerBCurve),
-      curveC_(tables::kHiwattDR103CanModPowerBCurve), curveD_(tables::kHiwattDR103CanModPowerDCurve),
+    : blockSize_(validBlock(blockSize)), curveA_(widened_spline::splineOf<91, tables::kHiwattDR103CanModPowerACurve>()),
+      curveB_(widened_spline::splineOf<61, tables::kHiwattDR103CanModPowerBCurve>()),
+      curveC_(widened_spline::splineOf<61, tables::kHiwattDR103CanModPowerBCurve>()), curveD_(widened_spline::splineOf<91, tables::kHiwattDR103CanModPowerDCurve>()),
       shelf1_(-1.8f, 950.0f, 3.1f, sampleRate), shelf2_(13.1f, 8100.0f, 1.55f, sampleRate),
       tapers_{taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf1GainDb),
               taperOf(tables::kHiwattDR103CanModPresenceTapers.shelf1Freq),
@@ -81,7 +82,7 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
         for (int i = 0; i < count; ++i) {
             // D(B(a)) + D(C(a)), where curve C is curve B's table: C(a) is B(a) to the bit, so the sum
             // is twice the one half, two lookups a pass fewer.
-            c[i] = 2.0f * curveD_(curveB_(curveA_(c[i])));
+            c[i] = 2.0f * double_curve::at(curveD_, double_curve::at(curveB_, double_curve::at(curveA_, c[i])));
         }
     });
     Downsampler().downsample(o + kPowerOversampling - 1, w, n, kPowerOversampling);

@@ -49,13 +49,13 @@ public:
 
 private:
     int blockSize_;
-    WideSpline<91> curveA_;
+    CubicSpline<91, double> curveA_;
     // The push-pull halves' curves B and C: two objects over one and the same table, so the power
     // amp holds and releases four curves. D(B(a)) + D(C(a)) equals 2 D(B(a)) bit for bit, so the pass
     // reads curve B for both halves (curve C would return the same values at 16 % more a block).
-    WideSpline<61> curveB_;
-    [[maybe_unused]] WideSpline<61> curveC_;
-    WideSpline<91> curveD_;
+    CubicSpline<61, double> curveB_;
+    [[maybe_unused]] CubicSpline<61, double> curveC_;
+    CubicSpline<91, double> curveD_;
     UpDownSampler::UpSampleFilter56 up_;
     UpDownSampler::UpSampleFilter56 down_;
     BqHighShelfDouble shelf1_;

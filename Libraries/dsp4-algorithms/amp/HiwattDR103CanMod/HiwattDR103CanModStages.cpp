@@ -1,4 +1,5 @@
 #include "amp/HiwattDR103CanMod/HiwattDR103CanModStages.h"
+#include "common/WidenedSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,7 @@ constexpr float kDefaultSmoothingSec = 0.0032f;
 
 HiwattDR103CanModBrightStage::HiwattDR103CanModBrightStage(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), pass_(blockSize_), inputHighPass_(5.0f, sampleRate, blockSize_),
-      outputHighPass_(5.0f, sampleRate, blockSize_), curve_(tables::kHiwattDR103CanModBrightCurve),
+      outputHighPass_(5.0f, sampleRate, blockSize_), curve_(widened_spline::splineOf<73, tables::kHiwattDR103CanModBrightCurve>()),
       lowShelf_(-30.0f, 35.8f, 2.0f, sampleRate), highShelf_(-0.5f, 15000.0f, 1.3f, sampleRate),
       volume_(tables::kHiwattDR103CanModBrightTapers, 0.5f, 0.01f, blockRate(sampleRate, blockSize_)) {}
 
@@ -65,14 +66,14 @@ void HiwattDR103CanModBrightStage::process(const float* in, float* out) {
     inputHighPass_.processBlock(in, out);
     lowShelf_.process(out, out + blockSize_, out);
     highShelf_.process(out, out + blockSize_, out);
-    pass_.process(out, [this](float x) { return curve_(x); });
+    pass_.process(out, [this](float x) { return double_curve::at(curve_, x); });
     outputHighPass_.processBlock(out, out);
     scale(out, blockSize_, gain);
 }
 
 HiwattDR103CanModNormalStage::HiwattDR103CanModNormalStage(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), pass_(blockSize_), outputHighPass_(5.0f, sampleRate, blockSize_),
-      curve_(tables::kHiwattDR103CanModNormalCurve), lowShelf_(-3.3f, 16.0f, 2.0f, sampleRate),
+      curve_(widened_spline::splineOf<74, tables::kHiwattDR103CanModNormalCurve>()), lowShelf_(-3.3f, 16.0f, 2.0f, sampleRate),
       highShelf_(4.4f, 5730.0f, 2.0f, sampleRate),
       volume_(tables::kHiwattDR103CanModNormalTapers, 0.5f, kDefaultSmoothingSec, blockRate(sampleRate, blockSize_)),
       follower_(0.05f, 0.15f, 3.0f * sampleRate) {}
@@ -88,7 +89,7 @@ void HiwattDR103CanModNormalStage::process(const float* in, float* out) {
     // Grid current: the shift follows how far the curve's output falls short of the drive's
     // linear image (68.39 x the positive drive), and moves the next sample's operating point.
     pass_.process(out, [this](float x) {
-        const float y = curve_(x - shift_);
+        const float y = double_curve::at(curve_, x - shift_);
         const float q = std::max(0.005f * (68.39f * std::max(x, 0.0f) - y), 0.0f);
         shift_ = follower_.process(q);
         return y;
@@ -99,14 +100,14 @@ void HiwattDR103CanModNormalStage::process(const float* in, float* out) {
 
 HiwattDR103CanModThirdStage::HiwattDR103CanModThirdStage(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), pass_(blockSize_), outputHighPass_(5.0f, sampleRate, blockSize_),
-      curve_(tables::kHiwattDR103CanModThirdCurve), lowShelf_(3.4f, 50.0f, 2.0f, sampleRate),
+      curve_(widened_spline::splineOf<73, tables::kHiwattDR103CanModThirdCurve>()), lowShelf_(3.4f, 50.0f, 2.0f, sampleRate),
       highShelf_(1.7f, 4000.0f, 1.93f, sampleRate), work_(static_cast<std::size_t>(blockSize_)) {}
 
 void HiwattDR103CanModThirdStage::process(const float* in, float* out) {
     float* w = work_.data();
     lowShelf_.process(in, in + blockSize_, w);
     highShelf_.process(w, w + blockSize_, w);
-    pass_.process(w, [this](float x) { return curve_(x); });
+    pass_.process(w, [this](float x) { return double_curve::at(curve_, x); });
     scale(w, blockSize_, std::pow(10.0f, -0.215f));
     outputHighPass_.processBlock(w, out);
 }

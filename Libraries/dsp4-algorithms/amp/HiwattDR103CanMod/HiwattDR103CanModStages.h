@@ -85,7 +85,7 @@ private:
     HiwattCurvePass pass_;
     OnePoleHpf inputHighPass_;
     OnePoleHpf outputHighPass_;
-    WideSpline<73> curve_;
+    CubicSpline<73, double> curve_;
     BqLowShelfDouble lowShelf_;
     BqHighShelfDouble highShelf_;
     HiwattVolumeControl volume_;
@@ -107,7 +107,7 @@ private:
     int blockSize_;
     HiwattCurvePass pass_;
     OnePoleHpf outputHighPass_;
-    WideSpline<74> curve_;
+    CubicSpline<74, double> curve_;
     BqLowShelfDouble lowShelf_;
     BqHighShelfDouble highShelf_;
     HiwattVolumeControl volume_;
@@ -127,7 +127,7 @@ private:
     int blockSize_;
     HiwattCurvePass pass_;
     OnePoleHpf outputHighPass_;
-    WideSpline<73> curve_;
+    CubicSpline<73, double> curve_;
     BqLowShelfDouble lowShelf_;
     BqHighShelfDouble highShelf_;
     std::vector<float> work_;

@@ -1,4 +1,5 @@
 #include "amp/JCM800BVS/JCM800BVS.h"
+#include "common/WidenedSpline.h"
 
 #include "amp/common/CurveBlocks.h"
 
@@ -245,8 +246,8 @@ void JCM800BVSTonestack::process(float* block) {
 JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
     : length_(length > 0 ? length : 0), bell_(tables::kJCM800BVSPresenceBellGainDb[0], 20000.0f, 0.17f, rate),
       lowShelf_(tables::kJCM800BVSPresenceLowShelfGainDb[0], tables::kJCM800BVSPresenceLowShelfFreq[0], 0.49f, rate),
-      highShelf_(0.0f, 8000.0f, 0.5f, rate), splitterA_(tables::kJCM800BVSSplitterCurveA),
-      splitterB_(tables::kJCM800BVSSplitterCurveB),
+      highShelf_(0.0f, 8000.0f, 0.5f, rate), splitterA_(widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>()),
+      splitterB_(widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>()),
       tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
              1.0f - std::exp(-1.0f / (0.00634f * rate))),
       tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),

@@ -173,8 +173,8 @@ private:
     SVBell bell_;
     SVLowShelf lowShelf_;
     SVHighShelf highShelf_;
-    WideSpline<50> splitterA_;
-    WideSpline<50> splitterB_;
+    CubicSpline<50, double> splitterA_;
+    CubicSpline<50, double> splitterB_;
     BiasShiftShaper tubeA_;
     BiasShiftShaper tubeB_;
     OnePoleLag dcBlocker_;

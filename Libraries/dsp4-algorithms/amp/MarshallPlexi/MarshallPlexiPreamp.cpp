@@ -1,4 +1,5 @@
 #include "amp/MarshallPlexi/MarshallPlexiPreamp.h"
+#include "common/WidenedSpline.h"
 
 #include <cmath>
 #include <cstddef>
@@ -57,7 +58,7 @@ constexpr float kChannel1DefaultLevel = 1.3061709f;
 MarshallPlexiChannel1Stage::MarshallPlexiChannel1Stage(int blockSize, float sampleRate)
     : inputShelf_(-11.2f, 7400.0f, 0.34f, sampleRate), cathodeShelf_(-26.1f, 70.0f, 0.42f, sampleRate),
       bassShelf_(0.0f, 57.0f, 0.6f, sampleRate), dcBlocker_(kDcBlockerHz, sampleRate, ampstage::validBlock(blockSize)),
-      curve_(tables::kMarshallPlexiChannel1Curve),
+      curve_(widened_spline::splineOf<43, tables::kMarshallPlexiChannel1Curve>()),
       volume1_(0.0f, TimeConstantSec{0.032f}, blockRate(sampleRate, blockSize)),
       volume2_(0.0f, TimeConstantSec{0.032f}, blockRate(sampleRate, blockSize)),
       cathodeGain_(taperOf(tables::kMarshallPlexiCathodeGainDb)),
@@ -96,7 +97,7 @@ void MarshallPlexiChannel1Stage::process(const float* input, float* output, int 
     Upsampler().upsample(w, o, n, kChannelFactor);
     UpDownSampler::filterAround(upFilter_, downFilter_, o, kChannelFactor * n, [this, level](float* c, int samples) {
         for (int j = 0; j < samples; ++j) {
-            c[j] = static_cast<float>((curve_.inDouble(c[j]) - kChannel1Rest) * level);
+            c[j] = static_cast<float>((double_curve::inDouble(curve_, c[j]) - kChannel1Rest) * level);
         }
     });
     Downsampler().downsample(o, w, n, kChannelFactor);
@@ -109,7 +110,7 @@ void MarshallPlexiChannel1Stage::process(const float* input, float* output, int 
 
 MarshallPlexiChannel2Stage::MarshallPlexiChannel2Stage(int blockSize, float sampleRate)
     : dcBlocker_(kDcBlockerHz, sampleRate, ampstage::validBlock(blockSize)),
-      inputShelf_(-23.6f, 9100.0f, 0.37f, sampleRate), curve_(tables::kMarshallPlexiChannel2Curve),
+      inputShelf_(-23.6f, 9100.0f, 0.37f, sampleRate), curve_(widened_spline::splineOf<59, tables::kMarshallPlexiChannel2Curve>()),
       work_(blockBuffer(blockSize)), over_(blockBuffer(kChannelFactor * ampstage::validBlock(blockSize))) {}
 
 void MarshallPlexiChannel2Stage::process(const float* input, float* output, int count) {
@@ -122,7 +123,7 @@ void MarshallPlexiChannel2Stage::process(const float* input, float* output, int 
     Upsampler().upsample(w, o, n, kChannelFactor);
     UpDownSampler::filterAround(upFilter_, downFilter_, o, kChannelFactor * n, [this](float* c, int samples) {
         for (int j = 0; j < samples; ++j) {
-            c[j] = static_cast<float>((curve_.inDouble(c[j]) - kChannel2Rest) * 1.08);
+            c[j] = static_cast<float>((double_curve::inDouble(curve_, c[j]) - kChannel2Rest) * 1.08);
         }
     });
     Downsampler().downsample(o, w, n, kChannelFactor);
@@ -212,8 +213,8 @@ void MarshallPlexiVolumeMixer::process(const float* channel1, const float* chann
 
 MarshallPlexiGainStage::MarshallPlexiGainStage(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), highShelf_(3.8f, 5200.0f, 0.4f, sampleRate),
-      lowShelf_(-4.2f, 350.0f, 0.37f, sampleRate), curveA_(tables::kMarshallPlexiGainCurveA),
-      curveB_(tables::kMarshallPlexiGainCurveB), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
+      lowShelf_(-4.2f, 350.0f, 0.37f, sampleRate), curveA_(widened_spline::splineOf<75, tables::kMarshallPlexiGainCurveA>()),
+      curveB_(widened_spline::splineOf<64, tables::kMarshallPlexiGainCurveB>()), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       over_(blockBuffer(kGainFactor * blockSize_)) {}
 
 void MarshallPlexiGainStage::process(const float* input, float* output, int count) {
@@ -225,8 +226,8 @@ void MarshallPlexiGainStage::process(const float* input, float* output, int coun
     Upsampler().upsample(output, o, n, kGainFactor);
     UpDownSampler::filterAround(upFilter_, downFilter_, o, kGainFactor * n, [this](float* c, int samples) {
         for (int j = 0; j < samples; ++j) {
-            const double a = curveA_.inDouble(c[j]);
-            const double y = curveB_.inDouble(a * 0.7032);
+            const double a = double_curve::inDouble(curveA_, c[j]);
+            const double y = double_curve::inDouble(curveB_, a * 0.7032);
             c[j] = static_cast<float>((y - kGainStageRest) * 1.45);
         }
     });

@@ -40,7 +40,7 @@ private:
     OnePoleHpf dcBlocker_;
     UpDownSampler::UpSampleFilter36 upFilter_;
     UpDownSampler::UpSampleFilter36 downFilter_;
-    WideSpline<43> curve_;
+    CubicSpline<43, double> curve_;
     SmoothedValue volume1_;
     SmoothedValue volume2_;
     TaperPiecewiseLinear cathodeGain_;
@@ -63,7 +63,7 @@ private:
     SVHighShelf inputShelf_;
     UpDownSampler::UpSampleFilter36 upFilter_;
     UpDownSampler::UpSampleFilter36 downFilter_;
-    WideSpline<59> curve_;
+    CubicSpline<59, double> curve_;
     std::vector<float> work_;
     std::vector<float> over_;
 };
@@ -105,8 +105,8 @@ private:
     UpDownSampler::UpSampleFilter46 downFilter_;
     SVHighShelf highShelf_;
     SVLowShelf lowShelf_;
-    WideSpline<75> curveA_;
-    WideSpline<64> curveB_;
+    CubicSpline<75, double> curveA_;
+    CubicSpline<64, double> curveB_;
     OnePoleLag dcBlocker_;
     std::vector<float> over_;
 };

@@ -1,4 +1,5 @@
 #include "amp/common/BV59DorrickStages.h"
+#include "common/WidenedSpline.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -32,9 +33,9 @@ std::size_t sizeOf(int n) {
 
 // A NaN read as 0 first, the curve's span form over the chunk, then after(c) on each curve value c
 // (each channel's own scaling and rounding of the scalar form).
-template <int Size, typename After> void curveThen(WideSpline<Size>& curve, float* chunk, int count, After after) {
+template <int Size, typename After> void curveThen(const CubicSpline<Size, double>& curve, float* chunk, int count, After after) {
     flushNaNs(chunk, count);
-    curve.processSpanWide(chunk, count);
+    double_curve::spanWide(curve, chunk, count);
     for (int i = 0; i < count; ++i) {
         chunk[i] = after(chunk[i]);
     }
@@ -54,7 +55,7 @@ void BV59DorrickTriodeChannel::finish(float* out) {
 
 BV59DorrickBrightStage::BV59DorrickBrightStage(int blockSize, float sampleRate)
     : BV59DorrickTriodeChannel(blockSize, sampleRate), lowShelf_(-1.0f, 130.0f, 1.1f, sampleRate),
-      highShelf_(-0.5f, 4000.0f, 1.1f, sampleRate), curve_(tables::kBV59DorrickBrightTriodeCurve),
+      highShelf_(-0.5f, 4000.0f, 1.1f, sampleRate), curve_(widened_spline::splineOf<64, tables::kBV59DorrickBrightTriodeCurve>()),
       restingOutput_(kBrightRest) {}
 
 void BV59DorrickBrightStage::process(const float* in, float* out) {
@@ -82,7 +83,7 @@ void BV59DorrickBrightStage::shape(float* chunk, int count) {
 BV59DorrickNormalStage::BV59DorrickNormalStage(int blockSize, float sampleRate)
     : BV59DorrickTriodeChannel(blockSize, sampleRate), lowShelf_(-1.85f, 500.0f, 1.4f, sampleRate),
       shelf1200_(-2.2f, 1200.0f, 0.7f, sampleRate), shelf6000_(-2.85f, 6000.0f, 0.7f, sampleRate),
-      bell_(-1.0f, 4800.0f, 0.75f, sampleRate), curve_(tables::kBV59DorrickNormalTriodeCurve),
+      bell_(-1.0f, 4800.0f, 0.75f, sampleRate), curve_(widened_spline::splineOf<59, tables::kBV59DorrickNormalTriodeCurve>()),
       restingOutput_(kNormalRest) {}
 
 void BV59DorrickNormalStage::process(const float* in, float* out) {
@@ -139,7 +140,7 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
 
 BV59DorrickDriverStage::BV59DorrickDriverStage(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), shelf_(2.2f, 3000.0f, 0.4f, 4.0f * sampleRate),
-      curve1_(tables::kBV59DorrickDriverCurve1), curve2_(tables::kBV59DorrickDriverCurve2),
+      curve1_(widened_spline::splineOf<79, tables::kBV59DorrickDriverCurve1>()), curve2_(widened_spline::splineOf<50, tables::kBV59DorrickDriverCurve2>()),
       base_(sizeOf(blockSize_), 0.0f), oversampled_(sizeOf(4 * blockSize_), 0.0f),
       highPass_(10.0f, sampleRate, blockSize_) {}
 
@@ -157,7 +158,7 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
     // samples a vector. A NaN reads each curve at 0, as the curves' scalar calls read it.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
         flushNaNs(chunk, count);
-        curve1_.processSpanWide(chunk, count);
+        double_curve::spanWide(curve1_, chunk, count);
         SVStep shelf(shelf_);
         for (int i = 0; i < count; ++i) {
             const float s = shelf(chunk[i]);
@@ -166,7 +167,7 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
         shelf.store(shelf_);
         // No resting value is taken off here: the 10 Hz high-pass removes the curve's small
         // offset at rest.
-        curve2_.processSpanWide(chunk, count);
+        double_curve::spanWide(curve2_, chunk, count);
     });
     Downsampler().downsample(o, b, n, 4);
     highPass_.processBlock(b, out);

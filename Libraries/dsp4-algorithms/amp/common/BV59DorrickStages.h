@@ -59,7 +59,7 @@ private:
 
     BqLowShelf lowShelf_;
     BqHighShelf highShelf_;
-    WideSpline<64> curve_;
+    CubicSpline<64, double> curve_;
     double restingOutput_;
 };
 
@@ -81,7 +81,7 @@ private:
     SVHighShelf shelf1200_;
     SVHighShelf shelf6000_;
     SVBell bell_;
-    WideSpline<59> curve_;
+    CubicSpline<59, double> curve_;
     double restingOutput_;
 };
 
@@ -103,8 +103,8 @@ private:
     UpDownSampler::UpSampleFilter410 antiImaging_;
     UpDownSampler::UpSampleFilter410 antiAliasing_;
     SVHighShelf shelf_;
-    WideSpline<79> curve1_;
-    WideSpline<50> curve2_;
+    CubicSpline<79, double> curve1_;
+    CubicSpline<50, double> curve2_;
     std::vector<float> base_;
     std::vector<float> oversampled_;
     OnePoleHpf highPass_;

@@ -27,15 +27,16 @@ inline void scaleBlock(float* first, float* last, float gain) {
 // own calls read it) through each splitter four samples a vector, each tube's bias step sample by
 // sample, then each tube's curve four values a vector; every stage sees its samples in turn.
 template <int N>
-void pushPullHalves(const float* level, WideSpline<N>& splitterA, WideSpline<N>& splitterB, BiasShiftShaper& tubeA,
+void pushPullHalves(const float* level, const CubicSpline<N, double>& splitterA, const CubicSpline<N, double>& splitterB,
+                    BiasShiftShaper& tubeA,
                     BiasShiftShaper& tubeB, float* halfA, float* halfB, int n) {
     for (int i = 0; i < n; ++i) {
         const float x = flushNaN(level[i]);
         halfA[i] = x;
         halfB[i] = x;
     }
-    splitterA.processSpanWide(halfA, n);
-    splitterB.processSpanWide(halfB, n);
+    double_curve::spanWide(splitterA, halfA, n);
+    double_curve::spanWide(splitterB, halfB, n);
     for (int i = 0; i < n; ++i) {
         halfA[i] = tubeA.shiftSample(halfA[i]);
         halfB[i] = tubeB.shiftSample(halfB[i]);

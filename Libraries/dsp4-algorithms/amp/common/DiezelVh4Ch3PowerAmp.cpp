@@ -1,4 +1,5 @@
 #include "amp/common/DiezelVh4Ch3PowerAmp.h"
+#include "common/WidenedSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ Vh4Ch3BankSettings Vh4Ch3BankSchedules::at(float presence, float deep) const {
 }
 
 DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), splitterA_(tables::kVh4Ch3SplitterCurveA), splitterB_(tables::kVh4Ch3SplitterCurveB),
+    : blockSize_(blockSize), splitterA_(widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveA>()), splitterB_(widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveB>()),
       tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),
              biasCoefficient(kTubeReleaseSec, sampleRate)),
       tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),

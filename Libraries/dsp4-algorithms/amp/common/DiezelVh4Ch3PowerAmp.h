@@ -97,8 +97,8 @@ private:
     void updateFilters(const Vh4Ch3BankSettings& s);
 
     int blockSize_;
-    WideSpline<50> splitterA_;
-    WideSpline<50> splitterB_;
+    CubicSpline<50, double> splitterA_;
+    CubicSpline<50, double> splitterB_;
     BiasShiftShaper tubeA_;
     BiasShiftShaper tubeB_;
     UpDownSampler::UpSampleFilter56 upFilter_;

@@ -1,4 +1,5 @@
 #include "amp/common/JTM45PowerAmp.h"
+#include "common/WidenedSpline.h"
 
 #include <cmath>
 #include <cstddef>
@@ -28,9 +29,9 @@ std::array<TaperPiecewiseLinear, 7> presenceTapers() {
 } // namespace
 
 JTM45PowerAmp::JTM45PowerAmp(int blockSize, float sampleRate, Form form)
-    : blockSize_(ampstage::validBlock(blockSize)), form_(form), inverterA_(tables::kJTM45InverterCurveA),
-      inverterB_(tables::kJTM45InverterCurveB), tubeA_(tables::kJTM45OutputTubeCurveA),
-      tubeB_(tables::kJTM45OutputTubeCurveB), offsetA_(kInverterRestA),
+    : blockSize_(ampstage::validBlock(blockSize)), form_(form), inverterA_(widened_spline::splineOf<50, tables::kJTM45InverterCurveA>()),
+      inverterB_(widened_spline::splineOf<50, tables::kJTM45InverterCurveB>()), tubeA_(widened_spline::splineOf<50, tables::kJTM45OutputTubeCurveA>()),
+      tubeB_(widened_spline::splineOf<50, tables::kJTM45OutputTubeCurveB>()), offsetA_(kInverterRestA),
       offsetB_(form == Form::combo ? kComboInverterRestB : kHeadInverterRestB), restA_(kTubeRestA), restB_(kTubeRestB), tapers_(presenceTapers()), shelf1_(3.7f, 1200.0f, 1.8f, sampleRate),
       shelf2_(0.0f, 15000.0f, 1.0f, sampleRate), presence_(sampleRate), inputHighPass_(10.0f, sampleRate, blockSize_),
       outputHighPass_(10.0f, sampleRate, blockSize_), base_(static_cast<std::size_t>(blockSize_), 0.0f),
@@ -79,8 +80,8 @@ void JTM45PowerAmp::process(const float* in, float* out) {
         float* const halfA = a + offset;
         float* const halfB = h + offset;
         for (int i = 0; i < samples; ++i) {
-            halfA[i] = tubeA_(inverterA_(c[i]) + offsetA_);
-            halfB[i] = tubeB_(inverterB_(c[i]) + offsetB_);
+            halfA[i] = double_curve::at(tubeA_, double_curve::at(inverterA_, c[i]) + offsetA_);
+            halfB[i] = double_curve::at(tubeB_, double_curve::at(inverterB_, c[i]) + offsetB_);
             c[i] = (halfB[i] + restB_) - (halfA[i] + restA_);
         }
     });

@@ -44,10 +44,10 @@ private:
 
     int blockSize_;
     Form form_;
-    WideSpline<50> inverterA_;
-    WideSpline<50> inverterB_;
-    WideSpline<50> tubeA_;
-    WideSpline<50> tubeB_;
+    CubicSpline<50, double> inverterA_;
+    CubicSpline<50, double> inverterB_;
+    CubicSpline<50, double> tubeA_;
+    CubicSpline<50, double> tubeB_;
     float offsetA_;
     float offsetB_;
     float restA_;

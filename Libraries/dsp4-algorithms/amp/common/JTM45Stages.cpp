@@ -1,4 +1,5 @@
 #include "amp/common/JTM45Stages.h"
+#include "common/WidenedSpline.h"
 
 #include <cmath>
 
@@ -15,7 +16,7 @@ constexpr double kInputCurveRest = 5.6621374e-15;
 } // namespace
 
 JTM45InputStage::JTM45InputStage(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), curve_(tables::kJTM45InputCurve), rest_(kInputCurveRest),
+    : blockSize_(ampstage::validBlock(blockSize)), curve_(widened_spline::splineOf<64, tables::kJTM45InputCurve>()), rest_(kInputCurveRest),
       base_(static_cast<std::size_t>(blockSize_), 0.0f), over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
       shelf_(2.9f, 15500.0f, 1.5f, sampleRate), highPass_(2.0f, sampleRate, blockSize_) {}
 
@@ -26,7 +27,7 @@ void JTM45InputStage::process(const float* in, float* out) {
     holdEach<kFactor>(w, blockSize_, [in](int i) { return in[i] * 0.9225f; });
     UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
         for (int i = 0; i < samples; ++i) {
-            c[i] = static_cast<float>(static_cast<double>(curve_(c[i])) - rest_) * 0.85747826f;
+            c[i] = static_cast<float>(static_cast<double>(double_curve::at(curve_, c[i])) - rest_) * 0.85747826f;
         }
     });
     Downsampler().downsample(w, b, blockSize_, kFactor);
@@ -35,8 +36,8 @@ void JTM45InputStage::process(const float* in, float* out) {
 }
 
 JTM45DriverStage::JTM45DriverStage(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), curve1_(tables::kJTM45DriverCurve1),
-      curve2_(tables::kJTM45DriverCurve2), rest_(curve2_(curve1_(0.0f))),
+    : blockSize_(ampstage::validBlock(blockSize)), curve1_(widened_spline::splineOf<79, tables::kJTM45DriverCurve1>()),
+      curve2_(widened_spline::splineOf<50, tables::kJTM45DriverCurve2>()), rest_(double_curve::at(curve2_, double_curve::at(curve1_, 0.0f))),
       base_(static_cast<std::size_t>(blockSize_), 0.0f), over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
       highPass_(10.0f, sampleRate, blockSize_) {}
 
@@ -47,7 +48,7 @@ void JTM45DriverStage::process(const float* in, float* out) {
     Upsampler().upsample(in, w, blockSize_, kFactor);
     UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
         for (int i = 0; i < samples; ++i) {
-            c[i] = curve2_(curve1_(c[i])) - rest_;
+            c[i] = double_curve::at(curve2_, double_curve::at(curve1_, c[i])) - rest_;
         }
     });
     Downsampler().downsample(w, b, blockSize_, kFactor);

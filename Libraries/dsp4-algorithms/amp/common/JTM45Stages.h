@@ -29,7 +29,7 @@ private:
     int blockSize_;
     UpDownSampler::UpSampleFilter310 up_;
     UpDownSampler::UpSampleFilter310 down_;
-    WideSpline<64> curve_;
+    CubicSpline<64, double> curve_;
     double rest_;
     std::vector<float> base_;
     std::vector<float> over_;
@@ -52,8 +52,8 @@ private:
     int blockSize_;
     UpDownSampler::UpSampleFilter410 up_;
     UpDownSampler::UpSampleFilter410 down_;
-    WideSpline<79> curve1_;
-    WideSpline<50> curve2_;
+    CubicSpline<79, double> curve1_;
+    CubicSpline<50, double> curve2_;
     float rest_;
     std::vector<float> base_;
     std::vector<float> over_;

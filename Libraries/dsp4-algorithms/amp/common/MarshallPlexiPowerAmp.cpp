@@ -1,4 +1,5 @@
 #include "amp/common/MarshallPlexiPowerAmp.h"
+#include "common/WidenedSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ CurveStageSettings phaseSettings(float sampleRate) {
 } // namespace
 
 MarshallPlexiPowerAmp::MarshallPlexiPowerAmp(int blockSize, float sampleRate)
-    : tubeA_(tables::kMarshallPlexiPowerTubeCurveA), tubeB_(tables::kMarshallPlexiPowerTubeCurveB),
+    : tubeA_(widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveA>()), tubeB_(widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveB>()),
       phaseCurveA_(PiecewiseCubic::kWithEndRows, tables::kMarshallPlexiPhaseCurveARows,
                    tables::kMarshallPlexiPhaseCurveABreakpoints, 1.0f, -kPhaseRange, kPhaseRange),
       phaseCurveB_(PiecewiseCubic::kWithEndRows, tables::kMarshallPlexiPhaseCurveBRows,
@@ -107,8 +108,8 @@ void MarshallPlexiPowerAmp::process(const float* input, float* output, int count
         // (four values per vector): the two halves share no state, so the order between them is free.
         for (int j = 0; j < m; ++j) {
             const float u = current[j];
-            phaseInA[j] = biasShiftStep(phaseA_, tubeA_(u));
-            phaseInB[j] = biasShiftStep(phaseB_, tubeB_(u));
+            phaseInA[j] = biasShiftStep(phaseA_, double_curve::at(tubeA_, u));
+            phaseInB[j] = biasShiftStep(phaseB_, double_curve::at(tubeB_, u));
         }
         phaseCurveA_.calcBlockWithEnds(phaseInA, phaseInA, m);
         phaseCurveB_.calcBlockWithEnds(phaseInB, phaseInB, m);

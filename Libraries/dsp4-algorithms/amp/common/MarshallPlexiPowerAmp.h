@@ -41,8 +41,8 @@ public:
     static constexpr float kOutputGain = 0.1f;
 
 private:
-    WideSpline<50> tubeA_;
-    WideSpline<50> tubeB_;
+    CubicSpline<50, double> tubeA_;
+    CubicSpline<50, double> tubeB_;
     PiecewiseCubic phaseCurveA_;
     PiecewiseCubic phaseCurveB_;
     CurveStageSettings phaseA_;

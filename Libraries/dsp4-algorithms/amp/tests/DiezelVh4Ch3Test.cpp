@@ -12,6 +12,7 @@
 #include "TestSignals.h"
 
 #include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
+#include "common/WidenedSpline.h"
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
 
 namespace {
@@ -168,6 +169,13 @@ TEST(DiezelVh4Ch3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
 }
 
+// The third stage's level after its core is the float nearest 10^-0.5625 (0.2738419634), not the
+// float of its eight-digit decimal (one step lower).
+TEST(DiezelVh4Ch3Stage3, OutputLevelIsTheFloatNearestItsPowerOfTen) {
+    EXPECT_EQ(DiezelVh4Ch3Stage3::kOutputLevel, static_cast<float>(std::pow(10.0, -0.5625)));
+    EXPECT_NEAR(DiezelVh4Ch3Stage3::kOutputLevel, 0.27384196f, 3e-8f);
+}
+
 TEST(DiezelVh4Ch3Tonestack, VolumeZeroMutesAndBassShapesTheLows) {
     // The network's gain on a sine after a second, dB.
     auto gainDb = [](float bass, float volume, double freqHz) {
@@ -239,7 +247,7 @@ TEST(DiezelVh4Ch3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 TEST(DiezelVh4Ch3TriodeCore, EqualsTheWholeBlockCascadesAndTheCurvesCallBitForBit) {
     constexpr int kCoreBlock = 200;
     constexpr int kFactor = Vh4Ch3TriodeCore<94>::kFactor;
-    Vh4Ch3TriodeCore<94> core(kCoreBlock, tables::kVh4Ch3Stage1Curve);
+    Vh4Ch3TriodeCore<94> core(kCoreBlock, widened_spline::splineOf<94, tables::kVh4Ch3Stage1Curve>());
     WideSpline<94> curve(tables::kVh4Ch3Stage1Curve);
     UpDownSampler::UpSampleFilter36 up;
     UpDownSampler::UpSampleFilter36 down;

@@ -261,8 +261,10 @@ DSP4_ALWAYS_INLINE inline void HaloDelay::runLines(const float* inputs, const fl
 
 DSP4_ALWAYS_INLINE inline void HaloDelay::fadeLines(const float* inputs, const float* delays, float level, float g,
                                                     float* z) {
+    // Each return times the faded level L g, formed once for the four lines.
+    const float fadedLevel = level * g;
     for (int k = 0; k < 4; ++k) {
-        z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
+        z[k] = lines[k].process(inputs[k] * g, delays[k]) * fadedLevel;
     }
 }
 

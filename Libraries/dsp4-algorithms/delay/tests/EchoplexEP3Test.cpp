@@ -139,6 +139,37 @@ TEST(EchoplexPreamp, IsTheSixStepsInOrderWithTheOutputGainNearestTheInvertingPow
 // The tape's transport: at a steady speed the head hears the sample recorded t·fs earlier; after
 // a jump from 0.2 s to 0.4 s the slots already on the tape pass the head at half speed, an octave
 // lower.
+// The saturation curve through its stated points to their two decimals, its slope at 0 (-3.933),
+// and with the output gain the small-signal gain (+1.151) and the clipped range: 8.24 at -3.5 and
+// -7.87 at +3.5 inverted again give -2.41 for large negative inputs and +2.30 for large positive
+// ones (the negative side reaches further).
+TEST(EchoplexPreamp, CurvePassesItsPointsAndSetsTheGainAndTheClippedRange) {
+    std::array<PiecewiseCubicShaper<float>::Row, 8> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            rows[r][k] = tables::kEchoplexPreampRows[r][k];
+        }
+    }
+    const PiecewiseCubicShaper<float> curve(-3.5f, 3.5f, tables::kEchoplexPreampBreakpoints, rows, 1.0f, 1);
+    const auto at = [&](float x) { return curve.calc(x); };
+    struct Point {
+        float x;
+        float y;
+    };
+    for (const Point p : {Point{-3.5f, 8.24f}, Point{-2.43f, 8.19f}, Point{-2.15f, 7.89f}, Point{-1.45f, 5.65f},
+                          Point{0.0f, 0.0f}, Point{1.45f, -5.76f}, Point{1.86f, -7.21f}, Point{2.15f, -7.62f},
+                          Point{3.5f, -7.87f}, Point{-9.0f, 8.24f}, Point{9.0f, -7.87f}}) {
+        EXPECT_NEAR(at(p.x), p.y, 0.005f) << p.x;
+    }
+    const float slope = (at(1e-4f) - at(-1e-4f)) / 2e-4f;
+    EXPECT_NEAR(slope, -3.933f, 0.0005f);
+    const float gain = static_cast<float>(-std::pow(10.0, -0.5335));
+    // About +1.151: 3.933408 x 0.292752 = 1.15152.
+    EXPECT_NEAR(slope * gain, 1.1515f, 0.0001f);
+    EXPECT_NEAR(at(-3.5f) * gain, -2.41f, 0.005f);
+    EXPECT_NEAR(at(3.5f) * gain, 2.30f, 0.005f);
+}
+
 TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
     // Two tapes of different bias and hiss through the paired form, two more through their own;
     // the records run through silence, small and clipping levels (beyond the curve's flat end).

@@ -17,7 +17,6 @@ constexpr float kDryGain = 1.414f;
 constexpr float kMaxGain = 7.32824516f;
 constexpr float kMinGain = 0.0891250968f;
 constexpr float kLevelRange = 3.54813385f;
-constexpr TwoCornerTone::Gains kToneGains{0.794f, 0.197f, 0.0158f, 0.944f};
 
 } // namespace
 
@@ -35,7 +34,7 @@ RamsHeadBmp::RamsHeadBmp(int blockSize, float sampleRate, float inputScale)
       couplingHighPass1(140.0f, sampleRate, 0.0f), couplingHighPass2(140.0f, sampleRate, 0.0f),
       couplingLowPass1(1200.0f, sampleRate), couplingLowPass2(1200.0f, sampleRate),
       firstClipper(oversampledLength, -10.0f, -8.0f), interStageBassCut(-12.0f, 80.0f, 2.8f, kFactor * sampleRate),
-      secondClipper(oversampledLength, -12.0f, -20.0f), toneStack(blockSize, sampleRate, 402.0f, 1205.7f, kToneGains),
+      secondClipper(oversampledLength, -12.0f, -20.0f), toneStack(blockSize, sampleRate, 402.0f, 1205.7f, 0.197f, 0.794f, 0.0158f, 0.944f),
       outputBassCut(-12.0f, 80.0f, 2.8f, sampleRate), levelRange(kLevelRange), oversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
       dry(drive_controls::lengthOf(blockSize), 0.0f), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     vlx::VelmarLogger::log(kTag, "inputScale: %f", static_cast<double>(inputScale));
@@ -67,11 +66,14 @@ void RamsHeadBmp::setTone(float knob, bool immediate) {
 
 void RamsHeadBmp::setMidsSwitchState(int state) {
     if (state == 0) {
-        toneStack.setCorners(640.0f, 600.0f);
+        toneStack.setLpfFreq(640.0f);
+        toneStack.setLagFreq(600.0f);
     } else if (state == 2) {
-        toneStack.setCorners(700.0f, 110.0f);
+        toneStack.setLpfFreq(700.0f);
+        toneStack.setLagFreq(110.0f);
     } else {
-        toneStack.setCorners(402.0f, 1205.7f);
+        toneStack.setLpfFreq(402.0f);
+        toneStack.setLagFreq(1205.7f);
     }
 }
 
@@ -124,7 +126,7 @@ void RamsHeadBmp::processBlock(const float* in, float* out, int count) {
     });
     oversampler.getDownsampler().downsample(up, out, count, kFactor);
 
-    toneStack.process(out, out, count);
+    toneStack.process(out, out + count, out);
     outputBassCut.process(out, out + count, out);
     for (int i = 0; i < count; ++i) {
         out[i] = ((1.0f - b) * d[i] + b * out[i]) * inverseInputScale * level.process();

@@ -4,8 +4,10 @@
 
 #include "dist/common/DriveControls.h"
 
-TwoCornerTone::TwoCornerTone(int blockSize, float sampleRate, float lowPassHz, float highPassHz, const Gains& gains)
-    : lowPass(lowPassHz, sampleRate), highPass(highPassHz, sampleRate, 0.0f), gains(gains),
+TwoCornerTone::TwoCornerTone(int blockSize, float sampleRate, float lowPassHz, float highPassHz, float lowAtOne,
+                             float lowAtZero, float highAtZero, float highAtOne)
+    : lowPass(lowPassHz, sampleRate), highPass(highPassHz, sampleRate, 0.0f),
+      gains{lowAtZero, lowAtOne, highAtZero, highAtOne},
       knob(TimeConstantSec{0.02f}, sampleRate), lowBranch(drive_controls::lengthOf(blockSize), 0.0f),
       highBranch(drive_controls::lengthOf(blockSize), 0.0f) {}
 
@@ -13,9 +15,12 @@ void TwoCornerTone::setKnob(float value, bool immediate) {
     knob.setTarget(drive_controls::cleanKnob(value), immediate);
 }
 
-void TwoCornerTone::setCorners(float lowPassHz, float highPassHz) {
-    lowPass.setFreq(lowPassHz);
-    highPass.setFreq(highPassHz);
+void TwoCornerTone::setLpfFreq(float hz) {
+    lowPass.setFreq(hz);
+}
+
+void TwoCornerTone::setLagFreq(float hz) {
+    highPass.setFreq(hz);
 }
 
 void TwoCornerTone::reset() {
@@ -24,8 +29,9 @@ void TwoCornerTone::reset() {
     knob.setImmediate(knob.getTarget());
 }
 
-void TwoCornerTone::process(const float* in, float* out, int count) {
-    const int n = std::min(count, static_cast<int>(lowBranch.size()));
+void TwoCornerTone::process(const float* first, const float* last, float* out) {
+    const float* in = first;
+    const int n = std::min(static_cast<int>(last - first), static_cast<int>(lowBranch.size()));
     float* low = lowBranch.data();
     float* high = highBranch.data();
     lowPass.processBlock(in, in + n, low);

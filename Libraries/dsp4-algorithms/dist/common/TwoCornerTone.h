@@ -12,6 +12,23 @@
 // construction.
 class TwoCornerTone {
 public:
+    // The gains: the low-pass gain at knob 1 and at knob 0, then the high-pass gain at knob 0 and at
+    // knob 1.
+    TwoCornerTone(int blockSize, float sampleRate, float lowPassHz, float highPassHz, float lowAtOne, float lowAtZero,
+                  float highAtZero, float highAtOne);
+
+    // Held to 0..1 (a NaN as 0).
+    void setKnob(float knob, bool immediate);
+    // A new corner of the low-pass or of the high-pass lag, with its exact coefficient; the branch
+    // keeps its state.
+    void setLpfFreq(float hz);
+    void setLagFreq(float hz);
+    // Clears both branches and jumps the knob to its target.
+    void reset();
+    // The samples from first to last (at most one block) into out, which may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
     struct Gains {
         float lowAtZero;
         float lowAtOne;
@@ -19,17 +36,6 @@ public:
         float highAtOne;
     };
 
-    TwoCornerTone(int blockSize, float sampleRate, float lowPassHz, float highPassHz, const Gains& gains);
-
-    // Held to 0..1 (a NaN as 0).
-    void setKnob(float knob, bool immediate);
-    void setCorners(float lowPassHz, float highPassHz);
-    // Clears both branches and jumps the knob to its target.
-    void reset();
-    // count samples (at most one block); out may equal in.
-    void process(const float* in, float* out, int count);
-
-private:
     OnePoleLpf lowPass;
     OnePoleLag highPass;
     Gains gains;

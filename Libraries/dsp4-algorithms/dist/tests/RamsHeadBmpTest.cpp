@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,9 +11,18 @@
 #include "DriveTestKit.h"
 
 #include "dist/RamsHeadBmp/RamsHeadBmp.h"
+#include "dist/common/TwoCornerTone.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
+
+// The tone stack's forms: the knob with the immediate flag, each corner on its own setter, the block
+// as a range. A form changing fails to build here.
+static_assert(std::is_same_v<decltype(&TwoCornerTone::setKnob), void (TwoCornerTone::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TwoCornerTone::setLpfFreq), void (TwoCornerTone::*)(float)>);
+static_assert(std::is_same_v<decltype(&TwoCornerTone::setLagFreq), void (TwoCornerTone::*)(float)>);
+static_assert(std::is_same_v<decltype(&TwoCornerTone::process), void (TwoCornerTone::*)(const float*, const float*, float*)>);
+static_assert(std::is_constructible_v<TwoCornerTone, int, float, float, float, float, float, float, float>);
 
 using namespace drive_test;
 
@@ -126,3 +137,27 @@ TEST(RamsHeadBmp, SetterFuzzStaysFinite) {
 }
 
 } // namespace
+
+// The tone stack at DC passes its low-pass branch alone: 0.794 at knob 0 and 0.197 at knob 1, each
+// corner setting keeping that (the high-pass branch passes no DC).
+TEST(RamsHeadBmpToneStack, PassesTheLowPassGainOfItsKnobAtDc) {
+    struct Case {
+        float knob;
+        float lowPassHz;
+        float lagHz;
+        float gain;
+    };
+    for (const Case c : {Case{0.0f, 402.0f, 1205.7f, 0.794f}, Case{1.0f, 402.0f, 1205.7f, 0.197f},
+                         Case{0.0f, 640.0f, 600.0f, 0.794f}, Case{1.0f, 700.0f, 110.0f, 0.197f}}) {
+        TwoCornerTone tone(kBlock, 48000.0f, 402.0f, 1205.7f, 0.197f, 0.794f, 0.0158f, 0.944f);
+        tone.setKnob(c.knob, true);
+        tone.setLpfFreq(c.lowPassHz);
+        tone.setLagFreq(c.lagHz);
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 48000 / kBlock; ++b) {
+            std::fill(block.begin(), block.end(), 1.0f);
+            tone.process(block.data(), block.data() + kBlock, block.data());
+        }
+        EXPECT_NEAR(block.back(), c.gain, 5e-5f) << c.knob << " " << c.lowPassHz;
+    }
+}

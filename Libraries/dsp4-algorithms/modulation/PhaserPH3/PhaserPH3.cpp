@@ -23,12 +23,13 @@ PhaserPH3::PhaserPH3(int blockSize, float sampleRate)
       nyquist(sampleRate * 0.5f),
       rate(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, 35.0f, sampleRate / static_cast<float>(blockSize)), activeRateMap(&sineRateMap),
-      lfoTaper("t30"), voices{{12, tables::kPhaserPH3SectionSweepStartHz[0][0][0], 0.707f, 0.5f, 0.0f, blockSize, sampleRate},
-                              {12, tables::kPhaserPH3SectionSweepStartHz[0][0][0], 0.707f, 0.5f, 0.0f, blockSize, sampleRate}},
-      singleLfo(&sine), sine(tables::kPhaserPH3StandardRateTaper[0], 0.0f, sampleRate, 0.5f, 0.5f),
-      sawtooth(tables::kPhaserPH3StandardRateTaper[0], 0.0f, sampleRate, 0.5f, 0.5f, 1.0f),
-      stepped(tables::kPhaserPH3StandardRateTaper[0], 0.0f, sampleRate, 0.5f, 0.5f,
-              static_cast<int>(tables::kPhaserPH3StepCountTaper[0])),
+      // The voices and the oscillators start from their own constants (80 Hz, 0.0001 Hz, 13 steps),
+      // not from the rate and stage tables: those are vectors built at start-up in another source, so
+      // a phaser built before them would read empty tables.
+      lfoTaper("t30"), voices{{12, 80.0f, 0.707f, 0.5f, 0.0f, blockSize, sampleRate},
+                              {12, 80.0f, 0.707f, 0.5f, 0.0f, blockSize, sampleRate}},
+      singleLfo(&sine), sine(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f),
+      sawtooth(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f, 1.0f), stepped(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f, 13),
       crossfadeStep(1.0f / (0.25f * sampleRate) / 1.1f) {
     sineRateMap.init(tables::endpoints(tables::kPhaserPH3StandardRateTaper));
     steppedRateMap.init(tables::endpoints(tables::kPhaserPH3StepRateTaper));

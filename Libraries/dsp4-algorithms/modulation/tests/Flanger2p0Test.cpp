@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,23 @@
 #include "modulation/Flanger2p0/Flanger2p0Stereo.h"
 
 namespace {
+
+// The setters' forms: every control setter of both forms takes the value and the immediate flag
+// (the units' init handlers pass true, their set handlers false; the manual setter takes the flag and
+// glides either way). A flag going, on either form, fails to build here.
+using Flanger2p0MonoBase = Flanger2p0Core<1>;
+using Flanger2p0StereoBase = Flanger2p0Core<2>;
+static_assert(std::is_same_v<decltype(&Flanger2p0Mono::setRate), void (Flanger2p0MonoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Mono::setDepth), void (Flanger2p0MonoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Mono::setFeedback), void (Flanger2p0MonoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Mono::setManual), void (Flanger2p0MonoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Mono::setMix), void (Flanger2p0MonoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Stereo::setRate), void (Flanger2p0StereoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Stereo::setDepth), void (Flanger2p0StereoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Stereo::setFeedback), void (Flanger2p0StereoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Stereo::setManual), void (Flanger2p0StereoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Stereo::setMix), void (Flanger2p0StereoBase::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Flanger2p0Stereo::setLRPhase), void (Flanger2p0Stereo::*)(float, bool)>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

@@ -30,6 +30,8 @@ TEST(PhaserPH3, TheStepCountFollowsTheRateAndIsOdd) {
                           {0.1f + 21.9f * 0.55f, 9},
                           {50.0f, 3},
                           {std::numeric_limits<float>::quiet_NaN(), 13}};
+    // Before any rate arrives the stepped oscillator holds the 13 steps it is built with.
+    EXPECT_EQ(PhaserPH3(kBlock, kRate).getStepCount(), 13);
     for (const Case& c : cases) {
         PhaserPH3 phaser(kBlock, kRate);
         phaser.setMode(3);
