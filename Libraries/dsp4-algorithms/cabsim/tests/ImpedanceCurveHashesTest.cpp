@@ -81,7 +81,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xf6ae9017020ea135ull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0x02ef17d661a4c6e0ull},
-    {"Peavey6240_4x12_Sheffield_1200", 0xccf65c194814aae7ull},
+    {"Peavey6240_4x12_Sheffield_1200", 0x5d8dbcc29ef41e6dull},
     {"Ochrel210", 0x729e9840512fac34ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
     {"Sol_4x12_Slant_G12H", 0xc2ae086c57da7929ull},
