@@ -223,23 +223,28 @@ struct StatedSection {
 
 // A cabinet filter that runs from a coefficient table holds its coefficients to eight decimals
 // (ImpedanceVoicings.cpp), enough for the sound. Its curve holds the same cascade's response with
-// the coefficients to ten significant digits: the two part by up to about 3e-4 dB, which rounds a
-// few elements near a midpoint the other way (VelDorrickGB: elements 4, 6 and 578), so agreement is
-// counted against these. Each section is (b0 + b1·z^-1 + b2·z^-2) / (1 + a1·z^-1 + a2·z^-2), in
-// processing order.
-struct TenDigitCascade {
+// the coefficients as its design gives them, to more digits: VelDorrickGB to ten significant
+// digits, VelDorrick810Neo to sixteen. The two part by up to about 3.5e-4 dB, which rounds a few
+// elements near a midpoint the other way (VelDorrickGB: elements 4, 6 and 578; VelDorrick810Neo:
+// 29, 43, 68, 124, 157 and 705), so agreement is counted against these. Each section is
+// (b0 + b1·z^-1 + b2·z^-2) / (1 + a1·z^-1 + a2·z^-2), in processing order.
+struct StatedCascade {
     const char* model;
     impedance::TransferSection sections[3];
 };
-const TenDigitCascade kTenDigitCascades[] = {
+const StatedCascade kStatedCascades[] = {
     {"VelDorrickGB",
      {{1.581548830, -2.178778186, 0.6840773669, -0.3547045812, 0.0},
       {1.0, -1.992823712, 0.9929463323, -1.995657087, 0.9957772301},
       {1.0, 0.9998314140, 0.0, 0.1497519452, -0.8499161668}}},
+    {"VelDorrick810Neo",
+     {{1.0122529742432806, -0.7220232560551537, 0.0, -0.7132828387403461, 0.0},
+      {1.0, -1.8769749081014215, 0.8779373777380952, -1.8634068408266344, 0.8643900295683561},
+      {1.0, -1.9895098271903362, 0.9896474975542733, -1.990825714156116, 0.9909656992470425}}},
 };
 
 // The cascade's response, worked as every other section chain's (gain 1).
-std::vector<double> tenDigitCascadeResponseDb(const TenDigitCascade& cascade, double frequencyScale, bool wholeHertz) {
+std::vector<double> statedCascadeResponseDb(const StatedCascade& cascade, double frequencyScale, bool wholeHertz) {
     impedance::TransferChain chain;
     chain.sections.assign(std::begin(cascade.sections), std::end(cascade.sections));
     return chainCurveResponseDb(chain, frequencyScale, wholeHertz);
@@ -258,16 +263,16 @@ std::vector<double> tenDigitCascadeResponseDb(const TenDigitCascade& cascade, do
 // The slope-form shelves (BqHighShelf, BqHighShelfDouble, BqLowShelfDouble) are the cookbook shelves
 // with the shelf slope S = Q/4, A = 10^(gain/40), ω0 = 2π·f/44,100 and
 // α = (sin ω0 / 2)·√((A + 1/A)(1/S - 1) + 2), their coefficients worked in double.
-// A coefficient-table model gets its cascade to ten significant digits (kTenDigitCascades). A model
-// with a section of another kind, or a coefficient table held only to the filter's eight decimals,
-// gets none.
+// A coefficient-table model gets its cascade to the digits its design gives (kStatedCascades). A
+// model with a section of another kind, or a coefficient table held only to the filter's eight
+// decimals, gets none.
 
 std::vector<double> statedModelCurveResponseDb(const std::string& modelName, double frequencyScale,
                                                bool wholeHertz, double sampleRateHz) {
-    for (const TenDigitCascade& cascade : kTenDigitCascades) {
+    for (const StatedCascade& cascade : kStatedCascades) {
         if (modelName == cascade.model) {
             // Its coefficients are those of the 44,100 Hz design: at another rate it has none.
-            return sampleRateHz == 44100.0 ? tenDigitCascadeResponseDb(cascade, frequencyScale, wholeHertz)
+            return sampleRateHz == 44100.0 ? statedCascadeResponseDb(cascade, frequencyScale, wholeHertz)
                                            : std::vector<double>{};
         }
     }

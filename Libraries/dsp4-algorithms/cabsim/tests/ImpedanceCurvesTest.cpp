@@ -282,6 +282,9 @@ TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHold
         // its curve: -0.615086 rounds to -0.62 where the eight decimals give -0.614865 (-0.61).
         {"VelDorrickGB", 0.99687, 4, -0.6150860, 3.5e-4},
         {"VelDorrickGB", 0.99687, 578, 0.0050009, 3.5e-4},
+        // Held to sixteen digits by its curve: -0.5450122 rounds to -0.55 where the eight decimals
+        // give -0.5449368 (-0.54).
+        {"VelDorrick810Neo", 1.0, 157, -0.5450122, 3.6e-4},
         // Slope-form high shelves (S = Q/4) among bells, and a one-pole high-pass.
         {"Mar412Cent100", 1.0, 220, 0.2849823350},
         {"Mar412Cent100", 1.0, 3406, 1.0450016287},
