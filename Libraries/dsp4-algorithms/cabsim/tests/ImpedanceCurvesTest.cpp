@@ -278,6 +278,8 @@ TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHold
         {"Mar1960aV30", 0.99685, 4379, 2.7449993},
         // A one-pole low-pass with a zero among bells and shelves.
         {"VoxAC30_Celestion_Greenback", 0.9969, 2610, 3.30500004},
+        // A plain one-pole low-pass among bells and shelves.
+        {"Vel57CustomSablin_eminence", 1.0, 6374, 8.8649997},
         // A coefficient table held to eight decimals by the filter, to ten significant digits by
         // its curve: -0.615086 rounds to -0.62 where the eight decimals give -0.614865 (-0.61).
         {"VelDorrickGB", 0.99687, 4, -0.6150860, 3.5e-4},
