@@ -395,8 +395,12 @@ public:
             f.longestLevelRuns.push_back(run);
         }
         for (const Json& r : doc.value("largestRiseOver", Json::array())) {
-            f.largestRiseOver.push_back({range(r), r.at("elements").get<std::size_t>(), hundredths(r.at("value")),
-                                         element(r.at("first"))});
+            CurveWindowRise rise{range(r), r.at("elements").get<std::size_t>(), hundredths(r.at("value")),
+                                 element(r.at("first")), std::nullopt};
+            if (r.contains("count")) {
+                rise.count = r.at("count").get<std::size_t>();
+            }
+            f.largestRiseOver.push_back(rise);
         }
         for (const Json& r : doc.value("fallBackLengths", Json::array())) {
             f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>(),

@@ -239,12 +239,14 @@ struct CurveLevelLongestRun {
 };
 
 // Over the range, the largest rise across `elements` elements (v[i + elements] - v[i], both in the
-// range) is exactly `hundredths`, and the first i that takes it is `first`.
+// range) is exactly `hundredths`, and the first i that takes it is `first`; with `count`, that many
+// i take it (1: the rise from `first` alone).
 struct CurveWindowRise {
     ElementRange range;
     std::size_t elements = 1;
     int hundredths = 0;
     std::size_t first = 0;
+    std::optional<std::size_t> count;
 };
 
 // Inside the range, exactly `count` times the value falls one hundredth, holds that for `length`

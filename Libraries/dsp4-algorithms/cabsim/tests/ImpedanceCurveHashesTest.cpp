@@ -36,7 +36,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Vel65SablinGB", 0x24f56c46080d32ceull},
     {"Vel65SablinJBLD120f", 0xebdf264214cb5b4full},
     {"Vel65MorvelJBLD120f", 0xebdf264214cb5b4full},
-    {"Vel68SablinG12V70", 0x5170f81ba6effd44ull},
+    {"Vel68SablinG12V70", 0x1211ee710cdf62fcull},
     {"Vel68KelderanG10R30", 0x3b401601e370d30dull},
     {"VelGrindel412V30", 0x575b3a2b75971e47ull},
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},

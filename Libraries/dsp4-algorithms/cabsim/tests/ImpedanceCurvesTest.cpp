@@ -1072,15 +1072,23 @@ private:
         for (const CurveWindowRise& w : f_.largestRiseOver) {
             int largest = std::numeric_limits<int>::min();
             std::size_t first = 0;
+            std::size_t taken = 0;
             for (std::size_t i = w.range.from; i + w.elements <= w.range.to; ++i) {
-                if (at(i + w.elements) - at(i) > largest) {
-                    largest = at(i + w.elements) - at(i);
+                const int rise = at(i + w.elements) - at(i);
+                if (rise > largest) {
+                    largest = rise;
                     first = i;
+                    taken = 0;
                 }
+                taken += rise == largest ? 1 : 0;
             }
             if (largest != w.hundredths || first != w.first) {
                 fail() << "largest rise over " << w.elements << " elements is " << largest << " hundredths, first from "
                        << first << ", stated " << w.hundredths << " from " << w.first;
+            }
+            if (w.count && taken != *w.count) {
+                fail() << "largest rise over " << w.elements << " elements, " << largest << " hundredths, is taken from "
+                       << taken << " elements, stated " << *w.count;
             }
         }
         for (const CurveFallBackLengths& b : f_.fallBackLengths) {
@@ -1913,6 +1921,33 @@ TEST(ImpedanceCurveData, LevelCountsIncreaseFailWhereTheOrderBreaks) {
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.increase.range.from << ".." << c.increase.range.to << ", "
                                              << c.increase.lowestHundredths << " to " << c.increase.highestHundredths
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// The largest rise over a stretch of elements, and how many stretches take it: Vel68SablinG12V70
+// rises 0.36 dB over 100 elements from element 497 alone; past it, 0.35 dB is taken from 84 elements,
+// the first 498.
+TEST(ImpedanceCurveData, LargestRiseOverCountsTheStretchesThatTakeIt) {
+    struct Case {
+        CurveWindowRise rise;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{{322, 19979}, 100, 36, 497, 1}, true},
+        {{{322, 19979}, 100, 36, 497, std::nullopt}, true},
+        {{{322, 19979}, 100, 36, 497, 2}, false},
+        {{{498, 19979}, 100, 35, 498, 84}, true},
+        {{{498, 19979}, 100, 35, 498, 1}, false}, // a tie across 84 stretches
+        {{{322, 19979}, 100, 36, 498, 1}, false}, // first taken from 497
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "Vel68SablinG12V70";
+        facts.file = "fixture";
+        facts.largestRiseOver = {c.rise};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.rise.range.from << ".." << c.rise.range.to << " from " << c.rise.first
                                              << (problems.empty() ? "" : ": " + problems[0]);
     }
 }

@@ -526,10 +526,12 @@ class Checker:
                 self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max <= the range's length")
         for i, b in enumerate(doc.get("largestRiseOver", [])):
             where = f"largestRiseOver[{i}]"
-            r = self.range(b, where, {"elements", "value", "first"})
+            r = self.range(b, where, {"elements", "value", "first", "count"})
             if r is None:
                 continue
             self.level(b.get("value"), where)
+            if "count" in b and not (isinstance(b["count"], int) and not isinstance(b["count"], bool) and b["count"] >= 1):
+                self.fail(f"{where}: count must be a whole number, 1 or more")
             first = self.element(b.get("first"), where)
             n = b.get("elements")
             if not isinstance(n, int) or isinstance(n, bool) or n < 1:
