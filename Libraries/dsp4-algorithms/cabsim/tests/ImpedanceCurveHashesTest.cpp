@@ -78,7 +78,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mbg412HBBSClosed", 0x424297ae374b49a9ull},
     {"Mbg_MkIICPlus_EVM12L", 0x1431cbadde1c1c53ull},
     {"Mbg_RectifierTrad_CelestionV30", 0x679605808a2f66a6ull},
-    {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0x18303abcee0d06deull},
+    {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0xa4b57270504ab15aull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0x02ef17d661a4c6e0ull},
     {"Peavey6240_4x12_Sheffield_1200", 0x5d8dbcc29ef41e6dull},
