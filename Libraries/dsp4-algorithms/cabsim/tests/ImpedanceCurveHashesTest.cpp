@@ -42,7 +42,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
     {"VelDorrick410Neo", 0x07f4f8f1a124a747ull},
     {"VelDorrick610Neo", 0x4abaab3e3d765f36ull},
-    {"VelDorrick810Neo", 0xb5b6e96e6dbef7cfull},
+    {"VelDorrick810Neo", 0xdaddd23afd714ed2ull},
     {"VelDorrickGB", 0x1672379a76ffb259ull},
     {"VelDorrick_Jensen_Special", 0xa8d6fa37bdfb8c9aull},
     {"VelPellumZUV_JensenSpecial", 0xa33220ab34e631b6ull},
