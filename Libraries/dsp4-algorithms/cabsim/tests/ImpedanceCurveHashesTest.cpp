@@ -31,7 +31,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Kdz6240iii_412st", 0x2c23755adb9e5b1dull},
     {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0xb11ca019aa253e32ull},
     {"Vel57Wrennet", 0x29f127a5fe6540a4ull},
-    {"Vel57CustomSablin_eminence", 0xf3a95fce8be0b7d4ull},
+    {"Vel57CustomSablin_eminence", 0xd3e1bce6f6c04823ull},
     {"Vel57SablinBlue", 0xf1ca6dcabf70cc3cull},
     {"Vel65SablinGB", 0x24f56c46080d32ceull},
     {"Vel65SablinJBLD120f", 0xebdf264214cb5b4full},
