@@ -90,10 +90,17 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
     }
     stage2_.processWithEnds(p, end, p);
     dcBlocker2_.processHighPass(p, end, p);
-    // The blend, the volume and 10^0.075, one product after another.
+    // The blend: both weights step once per oversampled sample (normal first, then fat).
     for (int i = 0; i < kOversampling * n; ++i) {
         blend_.advance();
-        p[i] = (blend_.getA() * q[i] + blend_.getB() * p[i]) * gain_.process() * 1.1885022f;
+        p[i] = blend_.getA() * q[i] + blend_.getB() * p[i];
+    }
+    // The volume, one smoother step per oversampled sample.
+    for (float* c = p; c != end; ++c) {
+        *c = *c * gain_.process();
+    }
+    for (float* c = p; c != end; ++c) {
+        *c = *c * 1.1885022f; // 10^0.075
     }
     lowShelf_.process(p, end, p);
     stage3_.processWithEnds(p, end, p);

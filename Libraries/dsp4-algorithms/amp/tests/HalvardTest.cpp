@@ -16,6 +16,9 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Halvard/Halvard.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/HalvardCurves.h"
 
 namespace {
 
@@ -265,6 +268,69 @@ TEST(Halvard, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
            {2000.0, -21.64, -21.61, -20.20},
            {5000.0, -21.25, -16.01, -12.51}}}},
         [](Halvard& amp) { amp.setGain(0.6f, true); }, amptest::Mono{}, kBlock, kRate, 1e-4);
+}
+
+// The ranges and output scales of the seven curves: the three preamp triodes on -6 .. 6 (0.60845,
+// 0.60845, 0.75433), the drive curves on +-3.59776 and the output tubes on +-65, both at scale 1.
+TEST(Halvard, CurvesKeepTheirRangesAndScales) {
+    struct Case {
+        const char* name;
+        const tables::FittedPiecewiseCubic<10>& curve;
+        float limit;
+        float scale;
+    };
+    const Case cases[] = {{"preamp stage 1", tables::kHalvardPreamp1Curve, 6.0f, 0.60845f},
+                          {"preamp stage 2", tables::kHalvardPreamp2Curve, 6.0f, 0.60845f},
+                          {"preamp stage 3", tables::kHalvardPreamp3Curve, 6.0f, 0.75433f},
+                          {"drive curve A", tables::kHalvardPowerACurve, 3.59776f, 1.0f},
+                          {"drive curve B", tables::kHalvardPowerBCurve, 3.59776f, 1.0f},
+                          {"output stage A", tables::kHalvardBiasACurve, 65.0f, 1.0f},
+                          {"output stage B", tables::kHalvardBiasBCurve, 65.0f, 1.0f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.curve.lo, -c.limit) << c.name;
+        EXPECT_EQ(c.curve.hi, c.limit) << c.name;
+        EXPECT_EQ(c.curve.scale, c.scale) << c.name;
+    }
+}
+
+// The power amp, sample by sample, from its stated parts: per sub-sample the anti-imaging step, each
+// half's drive curve and its output tube (threshold and rest level 46.2, attack 1 - exp(-1 / (3 fs x
+// 0.00033)), release 1 - exp(-1 / (3 fs x 0.0106)), offset 0), the two halves plus 0.223064 into the
+// anti-aliasing step, the third result through the 10 Hz DC blocker. A drive loud enough to move
+// the bias shift.
+TEST(Halvard, PowerAmpIsItsStatedStagesBitForBit) {
+    const auto curve = [](const tables::FittedPiecewiseCubic<10>& c) {
+        return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    CurveStageSettings tube;
+    tube.threshold = 46.2f;
+    tube.recoveryLevel = 46.2f;
+    tube.attackCoef = 1.0f - std::exp(-1.0f / (3.0f * kRate * 0.00033f));
+    tube.releaseCoef = 1.0f - std::exp(-1.0f / (3.0f * kRate * 0.0106f));
+    tube.bias = 0.0f;
+    CurveStage<PiecewiseCubic> driveA({}, curve(tables::kHalvardPowerACurve), 1, 1);
+    CurveStage<PiecewiseCubic> driveB({}, curve(tables::kHalvardPowerBCurve), 1, 1);
+    CurveStage<PiecewiseCubic> tubeA(tube, curve(tables::kHalvardBiasACurve), 1, 1);
+    CurveStage<PiecewiseCubic> tubeB(tube, curve(tables::kHalvardBiasBCurve), 1, 1);
+    UpDownSampler::UpSampleFilter310SBS up;
+    UpDownSampler::UpSampleFilter310SBS down;
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+
+    HalvardPowerAmp amp(kBlock, kRate);
+    for (int i = 0; i < 4000; ++i) {
+        const float x = 12.0f * std::sin(6.2831853f * 170.0f * static_cast<float>(i) / kRate);
+        float d = 0.0f;
+        for (int pass = 0; pass < 3; ++pass) {
+            const float u = up.process(x);
+            const float a = tubeA.curve().calcWithEnds(biasShiftStep(tubeA.settings(), driveA.evaluate(u)));
+            const float b = tubeB.curve().calcWithEnds(biasShiftStep(tubeB.settings(), driveB.evaluate(u)));
+            d = down.process(a + b + 0.223064f);
+        }
+        dcBlocker.processHighPass(&d, &d + 1, &d);
+        ASSERT_EQ(bitsOf(amp.processSample(x)), bitsOf(d)) << "sample " << i;
+    }
+    EXPECT_GT(amp.biasShiftA(), 0.0f) << "the drive moves the shift";
+    EXPECT_EQ(amp.biasShiftA(), tubeA.settings().bias);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/SamplePipeline.h"
 #include "tables/GeFuzzFaceTables.h"
 
 using drive_controls::blockRate;
@@ -14,8 +13,6 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 3;
-// Oversampled samples a part of the pipelined stages.
-constexpr int kStagePart = 32;
 constexpr float kLevelScale = 0.02f;
 
 // The knob's filter settings: input Q, oversampled shelf's Nyquist gain, second shelf's DC gain.
@@ -99,47 +96,47 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     upsample3x(w, w + n, os);
     // The bias follower, the curves, the DC blocker and the shelf treat their samples one after
     // another, so they run chunk by chunk between the anti-imaging and anti-aliasing cascades'
-    // shared pass: the follower, then the DC blocker with the shelf, pipelined a part apart in one
-    // loop on local copies (so the recursions overlap), each followed by its curve over its part.
-    // Each stage sees its samples in order, as in one pass per stage.
+    // shared pass, each stage over the whole chunk in turn: every stage sees its samples in order,
+    // as over the whole block.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [this, g](float* chunk, int count) {
+        float* const end = chunk + count;
         float bias = biasShift.state;
         const float rise = biasRise;
         const float fall = biasFall;
         const float offset = biasShift.offset;
         const float depth = biasShift.depth;
-        OnePoleLag::HighPassStep blockDc(oversampledDcBlocker);
-        FirstOrderShelf shelf = oversampledShelf;
-        eachSamplePipelined<kStagePart>(
-            chunk, count,
-            pipelineStage(
-                [&](float x) {
-                    const float magnitude = std::fabs(x);
-                    const float rising = rise * magnitude + (1.0f - rise) * bias;
-                    const float falling = fall * magnitude + (1.0f - fall) * bias;
-                    bias = std::max(rising, falling);
-                    return x + offset - depth * bias;
-                },
-                [this](float* span, int m) { stage1.processCopy(span, span + m, span); }),
-            pipelineStage([&](float x) { return shelf.process(blockDc(x)) * g; },
-                          [this](float* span, int m) { stage2.processCopy(span, span + m, span); }));
+        for (int i = 0; i < count; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const float rising = rise * magnitude + (1.0f - rise) * bias;
+            const float falling = fall * magnitude + (1.0f - fall) * bias;
+            bias = std::max(rising, falling);
+            chunk[i] = x + offset - depth * bias;
+        }
         biasShift.state = bias;
-        blockDc.store(oversampledDcBlocker);
-        oversampledShelf = shelf;
+        stage1.processCopy(chunk, end, chunk);
+        oversampledDcBlocker.processHighPass(chunk, end, chunk);
+        // The shelf's block step over the chunk: its processBlock runs the whole oversampled length
+        // it was built for, so the chunk goes through the same per-sample step that it repeats.
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = oversampledShelf.process(chunk[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+            chunk[i] *= g;
+        }
+        stage2.processCopy(chunk, end, chunk);
     });
     downsample3x(os, os + size, w);
 
-    // The DC blocker, the two shelves and the low-pass in one pass on local copies, so their
-    // recursions overlap.
-    OnePoleLag::HighPassStep blockDc(dcBlocker);
-    FirstOrderShelf second = shelf2;
-    FirstOrderShelf third = shelf3;
-    OnePoleLpf smooth = lowPass;
+    dcBlocker.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        out[i] = l * smooth.process(third.process(second.process(blockDc(w[i]))));
+        w[i] = shelf2.process(w[i]);
     }
-    blockDc.store(dcBlocker);
-    shelf2 = second;
-    shelf3 = third;
-    lowPass = smooth;
+    for (int i = 0; i < n; ++i) {
+        w[i] = shelf3.process(w[i]);
+    }
+    lowPass.processBlock(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = l * w[i];
+    }
 }

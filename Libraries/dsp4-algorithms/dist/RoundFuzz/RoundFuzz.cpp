@@ -104,14 +104,22 @@ void RoundFuzz::run(const float* in, float* out, int count) {
         }
         envelope = e;
         stage1.processCopy(chunk, end, chunk);
+        interStageLowPass.processBlock(chunk, end, chunk);
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = interStageLowPass.process(chunk[i]) * g + secondStageOffset;
+            chunk[i] *= g;
+        }
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] += secondStageOffset;
         }
         stage2.processCopy(chunk, end, chunk);
     });
     downsample3x(os, os + length, w);
     outputHighPass.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        out[i] = l * outputLowPass.process(w[i] * kOutputScale);
+        w[i] *= kOutputScale;
+    }
+    outputLowPass.processBlock(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = l * w[i];
     }
 }

@@ -101,11 +101,12 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
         w[i] = in[i] * preDriveGain * inputScale;
     }
     driveStage.process(w, count);
-    // The post-gain, the low-pass and the bias offset in one pass: each sample takes the gain, then
-    // the low-pass step, then the offset, the order three passes would apply them in, so the result
-    // is theirs bit for bit.
     for (int i = 0; i < count; ++i) {
-        w[i] = lowPass.process(w[i] * postDriveGain) + c;
+        w[i] *= postDriveGain;
+    }
+    lowPass.processBlock(w, w + count, w);
+    for (int i = 0; i < count; ++i) {
+        w[i] += c;
     }
     const int length = count * kFactor;
     float* up = oversampled.data();

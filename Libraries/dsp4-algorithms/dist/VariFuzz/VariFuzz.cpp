@@ -139,8 +139,12 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
         }
         envelope = e;
         stage1.processCopy(chunk, end, chunk);
+        trebleCut.processBlock(chunk, end, chunk);
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = trebleCut.process(chunk[i]) * gain + bias2;
+            chunk[i] *= gain;
+        }
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] += bias2;
         }
         stage2.processCopy(chunk, end, chunk);
     };
@@ -148,6 +152,10 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     downsample3x(up, up + length, base);
     outputHighPass.processHighPass(base, base + n, base);
     for (int i = 0; i < n; ++i) {
-        out[i] = level * outputLowPass.process(base[i] * kOutputScale);
+        base[i] *= kOutputScale;
+    }
+    outputLowPass.processBlock(base, base + n, base);
+    for (int i = 0; i < n; ++i) {
+        out[i] = level * base[i];
     }
 }

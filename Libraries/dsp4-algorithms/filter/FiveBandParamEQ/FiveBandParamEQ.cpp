@@ -109,7 +109,7 @@ float FiveBandParamEQ::getLevelDB() const {
 }
 
 void FiveBandParamEQ::reset() {
-    for (FiveBandParamEQBand& slot : slots) {
+    for (ParamEQBand& slot : slots) {
         slot.reset();
     }
 }
@@ -135,45 +135,25 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
             continue;
         }
         last = now;
-        slots[2 * b].setAll(gainDb[b], frequency[b], q[b]);
-        slots[2 * b + 1].setAll(gainDb[b], frequency[b], q[b]);
+        slots[2 * b].setParameters(gainDb[b], frequency[b], q[b]);
+        slots[2 * b + 1].setParameters(gainDb[b], frequency[b], q[b]);
     }
     if (blockSize <= 0) {
         return; // no samples to run (and a negative size would wrap in the unsigned count below)
     }
-    const std::size_t n = static_cast<std::size_t>(blockSize);
-    // Band by band over the whole block, the two channels' bands side by side: the bands are in
-    // series and keep their own states, so this equals running each sample through the five in
-    // turn. Each input sample is read before its output is written, so the outputs may be the inputs.
-    // Two or three neighbouring pairs of shelves or bells with resting fades run as one series pass.
-    const int count = blockSize;
-    const auto pair = [this](int b) -> FiveBandParamEQBand& { return slots[static_cast<std::size_t>(2 * b)]; };
-    const auto other = [this](int b) -> FiveBandParamEQBand& { return slots[static_cast<std::size_t>(2 * b + 1)]; };
-    const auto inSeries = [&](int b) { return b < kBands && FiveBandParamEQBand::pairsInSeries(pair(b), other(b)); };
-    const float* left = inLeft;
-    const float* right = inRight;
-    for (int b = 0; b < kBands;) {
-        if (inSeries(b) && inSeries(b + 1) && inSeries(b + 2)) {
-            FiveBandParamEQBand* const firsts[3] = {&pair(b), &pair(b + 1), &pair(b + 2)};
-            FiveBandParamEQBand* const seconds[3] = {&other(b), &other(b + 1), &other(b + 2)};
-            FiveBandParamEQBand::processPairSeries<3>(firsts, seconds, left, outLeft, right, outRight, count);
-            b += 3;
-        } else if (inSeries(b) && inSeries(b + 1)) {
-            FiveBandParamEQBand* const firsts[2] = {&pair(b), &pair(b + 1)};
-            FiveBandParamEQBand* const seconds[2] = {&other(b), &other(b + 1)};
-            FiveBandParamEQBand::processPairSeries<2>(firsts, seconds, left, outLeft, right, outRight, count);
-            b += 2;
-        } else {
-            FiveBandParamEQBand::processPair(pair(b), other(b), left, outLeft, right, outRight, count);
-            ++b;
+    // Sample by sample: each left sample through the left bands 1 to 5 in series and times the level,
+    // then the right sample through the right bands. Each input sample is read before its output is
+    // written, so the outputs may be the inputs.
+    for (int i = 0; i < blockSize; ++i) {
+        float x = inLeft[i];
+        for (int b = 0; b < kBands; ++b) {
+            x = slots[static_cast<std::size_t>(2 * b)].processSample(x);
         }
-        left = outLeft;
-        right = outRight;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        outLeft[i] *= gain;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        outRight[i] *= gain;
+        outLeft[i] = x * gain;
+        float y = inRight[i];
+        for (int b = 0; b < kBands; ++b) {
+            y = slots[static_cast<std::size_t>(2 * b + 1)].processSample(y);
+        }
+        outRight[i] = y * gain;
     }
 }

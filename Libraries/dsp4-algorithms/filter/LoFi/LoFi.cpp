@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "common/ControlValues.h"
-#include "dsp4-math/LinearTapRun.h"
 #include "dsp4-math/TargetClones.h"
 #include "dsp4-math/kernels/SVFour.h"
 #include "tables/EndpointList.h"
@@ -62,9 +61,7 @@ LoFi::LoFi(int blockSize, float sampleRate)
       leftDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate), rightDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate),
       inputLeft(framesOf(blockSize)), inputRight(framesOf(blockSize)), driveLeft(framesOf(blockSize)),
       driveRight(framesOf(blockSize)), tapeLeft(framesOf(blockSize)), tapeRight(framesOf(blockSize)),
-      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)), delaysLeft(framesOf(blockSize)),
-      delaysRight(framesOf(blockSize)), hissLeft(framesOf(blockSize)), hissRight(framesOf(blockSize)),
-      dropoutGains(framesOf(blockSize)), maxDelay(kMaxDelayFraction * sampleRate) {
+      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)), maxDelay(kMaxDelayFraction * sampleRate) {
     profileLevelTaper.init(tables::endpoints(tables::kLoFiProfileLevelDbTaper));
     noiseLevelTaper.init(tables::endpoints(tables::kLoFiNoiseLevelDbTaper));
     wobbleRateTaper.init(tables::endpoints(tables::kLoFiWobbleRateHzTaper));
@@ -240,9 +237,13 @@ DSP4_ALWAYS_INLINE inline float LoFi::tapeDelay(float flutter, float slow, float
 
 // Each sample's delays, hiss and dropout gain for the block. The random targets' smoothers and the
 // hiss filters run as lanes of two four-lane steps.
-void LoFi::modulateTape(std::size_t n) {
+void LoFi::tapeBlock() {
+    const std::size_t n = driveLeft.size();
     svfour::Steps first({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
     svfour::Steps second({&leftHissLowPass, &rightHissLowPass});
+    int overflowed = 0;
+    // One sample at a time: the sample's random targets, delays, hiss and dropout gain, then each
+    // channel's delay line read at its delay, plus its hiss, times the dropout gain.
     for (std::size_t i = 0; i < n; ++i) {
         const float depth = wobbleDepth.process();
         const float floor = dropoutFloor.process();
@@ -258,38 +259,22 @@ void LoFi::modulateTape(std::size_t n) {
 
         const float wander = smooth[0];
         const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
-        delaysLeft[i] = tapeDelay(leftFlutter.process(), slow, wow);
-        delaysRight[i] = tapeDelay(rightFlutter.process(), slow, wow);
-        hissLeft[i] = noise * hissOut[0];
-        hissRight[i] = noise * hissOut[1];
-        dropoutGains[i] = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
+        const float delayLeft = tapeDelay(leftFlutter.process(), slow, wow);
+        const float delayRight = tapeDelay(rightFlutter.process(), slow, wow);
+        const float hissLeft = noise * hissOut[0];
+        const float hissRight = noise * hissOut[1];
+        const float dropoutGain = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
+
+        tapeLeft[i] = dropoutGain * (leftDelay.process(driveLeft[i], delayLeft) + hissLeft);
+        overflowed |= static_cast<int>(!(std::fabs(tapeLeft[i]) <= std::numeric_limits<float>::max()));
+        tapeRight[i] = dropoutGain * (rightDelay.process(driveRight[i], delayRight) + hissRight);
+        overflowed |= static_cast<int>(!(std::fabs(tapeRight[i]) <= std::numeric_limits<float>::max()));
+        lastDelayLeft = delayLeft;
+        lastDelayRight = delayRight;
+        lastDropoutGain = dropoutGain;
     }
     first.store();
     second.store();
-}
-
-void LoFi::tapeBlock() {
-    const std::size_t n = driveLeft.size();
-    modulateTape(n);
-    if (n == 0) {
-        return;
-    }
-    lastDelayLeft = delaysLeft[n - 1];
-    lastDelayRight = delaysRight[n - 1];
-    lastDropoutGain = dropoutGains[n - 1];
-
-    const int count = static_cast<int>(n);
-    linear_tap_run::processEach(leftDelay, driveLeft.data(), delaysLeft.data(), tapeLeft.data(), count);
-    linear_tap_run::processEach(rightDelay, driveRight.data(), delaysRight.data(), tapeRight.data(), count);
-    int overflowed = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        tapeLeft[i] = dropoutGains[i] * (tapeLeft[i] + hissLeft[i]);
-        overflowed |= static_cast<int>(!(std::fabs(tapeLeft[i]) <= std::numeric_limits<float>::max()));
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        tapeRight[i] = dropoutGains[i] * (tapeRight[i] + hissRight[i]);
-        overflowed |= static_cast<int>(!(std::fabs(tapeRight[i]) <= std::numeric_limits<float>::max()));
-    }
     // A dropout depth far out of range gives gains whose product with the tape passes the largest
     // float; the profile EQ would take the infinities into its states for good. Such a block is
     // silence from here on; a finite block is left as it is.

@@ -84,9 +84,6 @@ private:
     // The delay lines with their wow and flutter, the hiss and the dropouts: driveLeft/Right into
     // tapeLeft/Right.
     void tapeBlock();
-    // tapeBlock's steps: the modulation of the block (delays, hiss, dropout gains), and within it each
-    // sample's random targets and delays, inlined into it.
-    void modulateTape(std::size_t n);
     inline void advanceWobble();
     inline void advanceDropout();
     inline float tapeDelay(float flutter, float slow, float wow) const;
@@ -157,8 +154,6 @@ private:
     TaperPiecewiseLinear driveGainTaper;
     TaperPiecewiseLinear driveOutputTaper;
     std::vector<float> inputLeft, inputRight, driveLeft, driveRight, tapeLeft, tapeRight, eqLeft, eqRight;
-    // A block's delays, hiss terms and dropout gains, between the tape stage's pass and its delay lines.
-    std::vector<float> delaysLeft, delaysRight, hissLeft, hissRight, dropoutGains;
     // The longest delay a channel takes (0.49 x the sample rate), inside the line.
     float maxDelay;
     float lastDelayLeft = 0.0f;

@@ -182,7 +182,7 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     FiveBandParamEQ separate(kOdd, kRate);
     configureAll(inPlace, settings, false);
     configureAll(separate, settings, false);
-    std::vector<FiveBandParamEQBand> reference(5, FiveBandParamEQBand(kOdd, kRate));
+    std::vector<ParamEQBand> reference(5, ParamEQBand(kOdd, kRate));
     for (int b = 0; b < 5; ++b) {
         reference[static_cast<std::size_t>(b)].setType(settings[b].type);
         reference[static_cast<std::size_t>(b)].setOrder(settings[b].order);
@@ -196,7 +196,7 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
         inPlace.process(left.data(), right.data(), left.data(), right.data());
         separate.process(first, first, outLeft.data(), outRight.data());
         for (int b = 0; b < 5; ++b) {
-            reference[static_cast<std::size_t>(b)].setAll(settings[b].gainDb, settings[b].hz, settings[b].q);
+            reference[static_cast<std::size_t>(b)].setParameters(settings[b].gainDb, settings[b].hz, settings[b].q);
         }
         for (int i = 0; i < kOdd; ++i) {
             float y = first[i];
@@ -279,9 +279,9 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
         std::copy(std::begin(layout), std::end(layout), std::begin(settings));
         FiveBandParamEQ eq(kBlock, kRate);
         configureAll(eq, settings, true);
-        std::vector<FiveBandParamEQBand> reference[2];
+        std::vector<ParamEQBand> reference[2];
         for (auto& bands : reference) {
-            bands.assign(5, FiveBandParamEQBand(kBlock, kRate));
+            bands.assign(5, ParamEQBand(kBlock, kRate));
             for (int b = 0; b < 5; ++b) {
                 bands[static_cast<std::size_t>(b)].setType(settings[b].type);
                 bands[static_cast<std::size_t>(b)].setOrder(settings[b].order);
@@ -311,7 +311,7 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
                 for (int b = 0; b < 5; ++b) {
                     const float q = settings[b].type == 0 || settings[b].type == 4 ? 0.7f : settings[b].q;
                     const float gain = settings[b].type == 0 || settings[b].type == 4 ? 0.0f : settings[b].gainDb;
-                    reference[c][static_cast<std::size_t>(b)].setAll(gain, settings[b].hz, q);
+                    reference[c][static_cast<std::size_t>(b)].setParameters(gain, settings[b].hz, q);
                 }
                 for (int i = 0; i < kBlock; ++i) {
                     float y = in[c][at + static_cast<std::size_t>(i)];
@@ -329,14 +329,14 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
 // A settled bypass fade takes its value once a block; run sample by sample a band takes that
 // form from the first settled sample, in long blocks only from the next block: both give the
 // same bits, fading in, and out again.
-TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
+TEST(ParamEQBand, ASettledFadeGivesThePerSampleBits) {
     constexpr int kLong = 512;
     constexpr int kBlocks = 24;
-    FiveBandParamEQBand perSample(kLong, kRate);
-    FiveBandParamEQBand perBlock(kLong, kRate);
-    for (FiveBandParamEQBand* band : {&perSample, &perBlock}) {
+    ParamEQBand perSample(kLong, kRate);
+    ParamEQBand perBlock(kLong, kRate);
+    for (ParamEQBand* band : {&perSample, &perBlock}) {
         band->setType(2);
-        band->setAll(6.0f, 1500.0f, 1.2f);
+        band->setParameters(6.0f, 1500.0f, 1.2f);
         band->setBypass(false, false);
     }
     const std::vector<float> in = noise(kLong * kBlocks, 31u);
@@ -357,9 +357,9 @@ TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
     }
 }
 
-// The single setters tune a band as setAll does, for every type, including the holds on the
+// The single setters tune a band as setParameters does, for every type, including the holds on the
 // sections' frequency (below 0.49 of the rate) and Q (at or below 0 as 1).
-TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
+TEST(ParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
     struct Case {
         int type;
         float gainDb, hz, q;
@@ -369,13 +369,13 @@ TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
                           {1, -6.0f, 400.0f, 0.0f}, {3, 3.0f, 2500.0f, -2.0f}};
     const std::vector<float> in = noise(4096, 47u);
     for (const Case& c : cases) {
-        FiveBandParamEQBand all(kBlock, kRate);
-        FiveBandParamEQBand single(kBlock, kRate);
-        for (FiveBandParamEQBand* band : {&all, &single}) {
+        ParamEQBand all(kBlock, kRate);
+        ParamEQBand single(kBlock, kRate);
+        for (ParamEQBand* band : {&all, &single}) {
             band->setType(c.type);
             band->setBypass(false, true);
         }
-        all.setAll(c.gainDb, c.hz, c.q);
+        all.setParameters(c.gainDb, c.hz, c.q);
         single.setGainDB(c.gainDb);
         single.setFreq(c.hz);
         single.setQ(c.q);
@@ -387,18 +387,18 @@ TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
 
 // Two bands run as a pair give each band's own result, whether they select the same filter (run side
 // by side) or not, over stretches shorter and longer than a block, in place.
-TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {
+TEST(ParamEQBand, APairRunsEachBandAsItsOwnProcess) {
     constexpr int kSmall = 16;
     const std::vector<float> in[2] = {noise(200, 21u), noise(200, 22u)};
     const int typePairs[][2] = {{1, 1}, {2, 7}, {3, 3}, {1, 2}, {0, 0}, {4, 3}, {0, 4}};
     for (const auto& types : typePairs) {
-        std::vector<FiveBandParamEQBand> paired(2, FiveBandParamEQBand(kSmall, kRate));
-        std::vector<FiveBandParamEQBand> alone(2, FiveBandParamEQBand(kSmall, kRate));
+        std::vector<ParamEQBand> paired(2, ParamEQBand(kSmall, kRate));
+        std::vector<ParamEQBand> alone(2, ParamEQBand(kSmall, kRate));
         for (int c = 0; c < 2; ++c) {
             for (auto* band : {&paired[static_cast<std::size_t>(c)], &alone[static_cast<std::size_t>(c)]}) {
                 band->setType(types[c]);
                 band->setOrder(c + 1);
-                band->setAll(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
+                band->setParameters(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
                 band->setBypass(false, c == 0); // the second fading in
             }
         }
@@ -406,7 +406,7 @@ TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {
         std::vector<float> expected[2] = {std::vector<float>(200), std::vector<float>(200)};
         std::size_t at = 0;
         for (const int count : {5, 40, 1, 16, 60}) {
-            FiveBandParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
+            ParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
                                              buffer[1].data() + at, buffer[1].data() + at, count);
             for (int c = 0; c < 2; ++c) {
                 const float* first = in[c].data() + at;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TableAliases.h"
+#include "tables/HalvardTables.h"
 #include "tables/tests/ListedTables.h"
 
 namespace {
@@ -895,6 +896,15 @@ const std::vector<ListedList> kListingC = {
      0,
      {-0.8, 0, 0.8},
      [] { return ::tables::tabletest::storedEntries(::tables::kBVDrovinV3TrebPeakTaper); }},
+    // The Halvard's gain taper and its tone network's three wiper tapers.
+    LISTED(kHalvardGainTaper,
+           {0.013514, 0.017857, 0.044444, 0.183761, 0.383673, 0.5625, 0.740602, 0.938406, 0.985612, 1.0}),
+    LISTED(kHalvardBassTaper,
+           {0.0001, 0.005525, 0.023438, 0.19337, 0.348066, 0.508287, 0.651934, 0.78453, 0.850829, 0.872928}),
+    LISTED(kHalvardMidTaper,
+           {0.01, 0.01, 0.02417, 0.188965, 0.39209, 0.593018, 0.780518, 0.963867, 0.999, 0.999}),
+    LISTED(kHalvardTrebleTaper,
+           {0.001, 0.001, 0.001, 0.154541, 0.396729, 0.552486, 0.790055, 0.999, 0.999, 0.999}),
 };
 
 TEST(TablesReadBack, EveryListedBreakpointListIsTheStoredTable) {
