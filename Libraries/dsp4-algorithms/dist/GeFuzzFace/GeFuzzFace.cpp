@@ -15,22 +15,15 @@ namespace {
 constexpr int kOversampling = 3;
 constexpr float kLevelScale = 0.02f;
 
-// The knob's filter settings: input Q, oversampled shelf's Nyquist gain, second shelf's DC gain.
-struct KnobFilters {
-    float q;
-    float shelfNyquistDb;
-    float shelf2DcDb;
-};
+} // namespace
 
 // The settings read the knob within its travel 0..1: past it the fourth and twelfth powers run away
 // (at 2 the shelves would gain 150 and 361 dB and the input Q pass 6000), and the fuzz only overflows.
-KnobFilters knobFilters(float knob) {
+GeFuzzFace::KnobFilters GeFuzzFace::knobFilters(float knob) {
     const float k = std::clamp(knob, 0.0f, 1.0f);
     const float k4 = k * k * k * k;
     return {1.65f * (k4 * k4 * k4) + 0.24f, 10.0f * k4 - 10.0f, 23.0f * k4 - 7.1f};
 }
-
-} // namespace
 
 GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, 66.8f, 0.707f, this->sampleRate),

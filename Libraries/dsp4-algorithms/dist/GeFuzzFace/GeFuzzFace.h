@@ -32,6 +32,15 @@ public:
     void setGain(const float& knob, bool immediate);
     void setLevel(const float& knob, bool immediate);
 
+    // The settings the fuzz knob gives the filters: the input high-pass's Q, the oversampled shelf's
+    // gain at Nyquist and the second shelf's gain at DC (dB), read within the knob's travel 0..1.
+    struct KnobFilters {
+        float q;
+        float shelfNyquistDb;
+        float shelf2DcDb;
+    };
+    static KnobFilters knobFilters(float knob);
+
     float* getInputBuffer() { return input.data(); }
     float* getOutputBuffer() { return output.data(); }
     // One block from in into out.

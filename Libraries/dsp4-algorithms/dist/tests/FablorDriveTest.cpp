@@ -88,6 +88,66 @@ TEST(FablorDrive, SaturationCurveJoinsItsUpperSegmentsAndIsHeldAtItsTop) {
     EXPECT_NEAR(drive.curve(std::nextafter(20.0f, 1000.0f)), 0.6972f, 5e-5f);
 }
 
+// The curve falls between about 12 and 20: segment 2 (5..20) peaks between 11 and 12 and falls from
+// there to its end at 20, where it steps up to segment 3.
+TEST(FablorDrive, SaturationCurveFallsFromAboutTwelveToTwenty) {
+    FablorDrive drive(kBlock, kRate, 1.0f);
+    float peakAt = 5.0f;
+    for (int k = 1; k <= 1500; ++k) {
+        const float x = 5.0f + 0.01f * static_cast<float>(k);
+        if (drive.curve(x) > drive.curve(peakAt)) {
+            peakAt = x;
+        }
+    }
+    EXPECT_GT(peakAt, 11.0f);
+    EXPECT_LT(peakAt, 12.0f);
+    // Steps of 0.01 from 12, the last one onto 20 itself (still segment 2).
+    for (int k = 0; k < 800; ++k) {
+        const float x = 12.0f + 0.01f * static_cast<float>(k);
+        const float next = k + 1 == 800 ? 20.0f : 12.0f + 0.01f * static_cast<float>(k + 1);
+        ASSERT_GT(drive.curve(x), drive.curve(next)) << x;
+    }
+    EXPECT_GT(drive.curve(std::nextafter(20.0f, 1000.0f)), drive.curve(12.0f));
+}
+
+// The voicing and treble tones' rows (low, mid and high band gains, then the two corners in Hz) and
+// the curve's breakpoints and segments, entry by entry as the drive's voicing gives them.
+TEST(FablorDrive, ToneRowsAndCurveTableHoldTheVoicing) {
+    const float voicing[5][5] = {{0.10616098f, 0.0001f, 1.7878668f, 832.80133f, 4776.0405f},
+                                 {0.09308625f, 0.032598946f, 1.194019f, 750.28906f, 4738.081f},
+                                 {0.08351149f, 0.03965696f, 0.8987975f, 707.63385f, 4762.6064f},
+                                 {0.047541466f, 0.016910413f, 0.25117752f, 831.03436f, 4705.491f},
+                                 {0.023549303f, 0.0001f, 0.016565459f, 814.61334f, 5598.381f}};
+    const float treble[5][5] = {{1.0001199f, 0.107871644f, 0.086740635f, 451.54886f, 15950.0f},
+                                {1.0000168f, 0.34872282f, 0.33893445f, 530.87744f, 15950.0f},
+                                {0.9999975f, 0.6974746f, 0.69281846f, 650.53064f, 15950.0f},
+                                {0.999987f, 1.2711906f, 1.2761124f, 851.9024f, 15950.0f},
+                                {0.9999715f, 2.4589968f, 2.509899f, 1260.1987f, 15950.0f}};
+    for (int row = 0; row < 5; ++row) {
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(tables::kFablorDriveVoicingRows[row][k], voicing[row][k]) << "voicing row " << row << ", " << k;
+            EXPECT_EQ(tables::kFablorDriveTrebleRows[row][k], treble[row][k]) << "treble row " << row << ", " << k;
+        }
+    }
+    const float breakpoints[7] = {1.5f, 5.0f, 20.0f, 50.0f, 100.0f, 200.0f, 400.0f};
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(tables::kFablorDriveCurveBreakpoints[k], breakpoints[k]) << "breakpoint " << k;
+    }
+    const float segments[8][4] = {{-0.019129623f, 0.006533459f, 2.0268498e-1f, -9.2290383e-32f},
+                                  {-0.00034376662f, -0.012613494f, 0.12868047f, 0.088364735f},
+                                  {-2.180946e-05f, -0.0014860627f, 0.041552946f, 0.28606123f},
+                                  {1.4173048e-06f, -0.00023074675f, 0.015810896f, 0.4619131f},
+                                  {1.1431647e-07f, -4.259956e-05f, 0.0067685884f, 0.606534f},
+                                  {1.0798178e-08f, -8.836417e-06f, 0.0031215085f, 0.73712885f},
+                                  {2.0122535e-09f, -2.7548758e-06f, 0.0017432031f, 0.8398157f},
+                                  {-6.461795e-10f, 5.037319e-07f, 0.00041236475f, 1.0209135f}};
+    for (int row = 0; row < 8; ++row) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(tables::kFablorDriveCurveRows[row][k], segments[row][k]) << "segment " << row << ", " << k;
+        }
+    }
+}
+
 // With the driven path silent (gain 0), an impulse reaches the output 15 samples late, inverted;
 // output 0 mutes.
 TEST(FablorDrive, TheCleanPathIsFifteenSamplesLateAndInverted) {

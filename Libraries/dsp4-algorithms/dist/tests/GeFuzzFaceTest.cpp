@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "DriveTestKit.h"
 
 #include "dist/GeFuzzFace/GeFuzzFace.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "tables/GeFuzzFaceTables.h"
 
 namespace {
 
@@ -119,6 +123,102 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
             // the second shelf's 15.8 dB treble gain and twice that for the filters' overshoot.
             ASSERT_LT(peakOf(out), 4.1f * 6.2f * 2.0f * StandardTaper("t15").calc(9.0f) * 0.02f) << a << " " << b;
         }
+    }
+}
+
+// The fuzz knob's filter settings at its ends and its middle: input Q 1.65 k^12 + 0.24, the oversampled
+// shelf's Nyquist gain 10 k^4 - 10 dB and the second shelf's DC gain 23 k^4 - 7.1 dB. Past the travel
+// they stay at the ends' settings.
+TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
+    struct Case {
+        float knob;
+        float q;
+        float shelfNyquistDb;
+        float shelf2DcDb;
+    };
+    const Case cases[] = {
+        {0.0f, 0.24f, -10.0f, -7.1f}, {0.5f, 0.240402833f, -9.375f, -5.6625f},
+        {1.0f, 1.89f, 0.0f, 15.9f},   {-0.5f, 0.24f, -10.0f, -7.1f},
+        {2.0f, 1.89f, 0.0f, 15.9f},
+    };
+    for (const Case& c : cases) {
+        const GeFuzzFace::KnobFilters f = GeFuzzFace::knobFilters(c.knob);
+        EXPECT_FLOAT_EQ(f.q, c.q) << c.knob;
+        EXPECT_FLOAT_EQ(f.shelfNyquistDb, c.shelfNyquistDb) << c.knob;
+        EXPECT_FLOAT_EQ(f.shelf2DcDb, c.shelf2DcDb) << c.knob;
+    }
+}
+
+// The two inverting transistor curves: their breakpoints and rows entry by entry, their values at the
+// ends of their ranges and at 0 (to half a unit in the last digit), held at the end values beyond the
+// range, and a sample on a breakpoint read by the lower segment.
+TEST(GeFuzzFace, TransistorCurvesHoldTheirTablesAndEnds) {
+    const std::array<float, 7> breakpoints1{-0.25731495f, -0.04564828f, -0.015981622f, 0.013685048f,
+                                            0.043351717f, 0.07301838f,  0.14268504f};
+    const std::array<std::array<double, 4>, 8> rows1{{
+        {-0.0026911898, -0.021502184, -0.052111518, 0.4228322},
+        {-2.1929624, -2.191487, -0.7337906, 0.35378698},
+        {-192.59723, -72.21025, -5.9359894, 0.24410692},
+        {35923.957, 84.55807, -28.598995, -0.010701002},
+        {-701.9436, 134.744, -9.394634, -0.18904236},
+        {75.579605, 7.4988484, -2.7458067, -0.30148748},
+        {4.7321634, 1.4097186, -0.72336143, -0.38911614},
+        {-0.0059730927, 0.02693589, -0.039365087, -0.44479614},
+    }};
+    const std::array<float, 7> breakpoints2{-0.036521226f, -0.030521225f, -0.020521225f, 0.0f,
+                                            0.034478776f,  0.089478776f,  0.16947877f};
+    const std::array<std::array<double, 4>, 8> rows2{{
+        {-904.86957, -225.93596, -18.310953, 3.6125495},
+        {888214.06, 83295.42, 2524.573, 28.391787},
+        {636053.1, 46384.82, 976.15765, 8.346725},
+        {34928.543, 1892.9222, -90.46079, 4.440892e-16},
+        {13626.135, 54.150967, -90.46079, 2.220446e-16},
+        {1800.3368, -38.757343, -41.879032, -1.079877},
+        {51.68733, 14.49385, -9.407309, -3.1590147},
+        {-0.022376848, 0.0640604, -0.060440354, -4.076923},
+    }};
+    EXPECT_EQ(tables::kGeFuzzFaceStage1Breakpoints, breakpoints1);
+    EXPECT_EQ(tables::kGeFuzzFaceStage1Rows, rows1);
+    EXPECT_EQ(tables::kGeFuzzFaceStage2Breakpoints, breakpoints2);
+    EXPECT_EQ(tables::kGeFuzzFaceStage2Rows, rows2);
+    EXPECT_EQ(tables::kGeFuzzFaceStage1Lower, -1.8642292f);
+    EXPECT_EQ(tables::kGeFuzzFaceStage1Upper, 1.25268507f);
+    EXPECT_EQ(tables::kGeFuzzFaceStage2Lower, -0.0697449f);
+    EXPECT_EQ(tables::kGeFuzzFaceStage2Upper, 0.85286063f);
+
+    const PiecewiseCubicShaper<double> stage1(tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper,
+                                              tables::kGeFuzzFaceStage1Breakpoints, tables::kGeFuzzFaceStage1Rows, 1.0f,
+                                              1);
+    const PiecewiseCubicShaper<double> stage2(tables::kGeFuzzFaceStage2Lower, tables::kGeFuzzFaceStage2Upper,
+                                              tables::kGeFuzzFaceStage2Breakpoints, tables::kGeFuzzFaceStage2Rows, 1.0f,
+                                              1);
+    struct Case {
+        const PiecewiseCubicShaper<double>* curve;
+        float x;
+        float y;
+        float within;
+    };
+    const Case cases[] = {
+        {&stage1, tables::kGeFuzzFaceStage1Lower, 0.463f, 5e-4f},
+        {&stage1, 0.0f, -0.011f, 5e-4f},
+        {&stage1, tables::kGeFuzzFaceStage1Upper, -0.464f, 5e-4f},
+        {&stage2, tables::kGeFuzzFaceStage2Lower, 4.098f, 5e-4f},
+        {&stage2, 0.0f, 0.0f, 1e-12f},
+        {&stage2, tables::kGeFuzzFaceStage2Upper, -4.096f, 5e-4f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.curve->calc(c.x), c.y, c.within) << c.x;
+    }
+    EXPECT_EQ(stage1.calc(-5.0f), stage1.calc(tables::kGeFuzzFaceStage1Lower));
+    EXPECT_EQ(stage1.calc(5.0f), stage1.calc(tables::kGeFuzzFaceStage1Upper));
+    EXPECT_EQ(stage2.calc(-5.0f), stage2.calc(tables::kGeFuzzFaceStage2Lower));
+    EXPECT_EQ(stage2.calc(5.0f), stage2.calc(tables::kGeFuzzFaceStage2Upper));
+    // On a breakpoint: segment i, the number of breakpoints the sample exceeds.
+    for (std::size_t i = 0; i < 7; ++i) {
+        const float x = tables::kGeFuzzFaceStage1Breakpoints[i];
+        const std::array<double, 4>& r = tables::kGeFuzzFaceStage1Rows[i];
+        const double v = static_cast<double>(x);
+        EXPECT_EQ(stage1.calc(x), static_cast<float>(((r[0] * v + r[1]) * v + r[2]) * v + r[3])) << i;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "DriveTestKit.h"
 
 #include "dist/Greenbox/Greenbox.h"
+#include "dist/Greenbox/GreenboxShaper.h"
+#include "tables/GreenboxTables.h"
 
 namespace {
 
@@ -82,6 +85,37 @@ TEST(Greenbox, MixZeroIsNearlyAllDryAndTheLevelScalesByItsDecibels) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(quieter[i], dry[i] * std::pow(10.0f, -27.0f / 20.0f), 1e-5f) << i;
     }
+}
+
+// The tone interpolator's five rows (low, mid and high band gains, then the two corners in Hz) and
+// the clipping curve's six coefficients, entry by entry as the overdrive's voicing gives them.
+TEST(Greenbox, ToneRowsAndShaperTableHoldTheVoicing) {
+    const float tone[5][5] = {{0.1856023f, 0.08760229f, 0.014f, 510.0f, 1120.0f},
+                              {0.1855623f, 0.1295623f, 0.1155623f, 270.0f, 3840.0f},
+                              {0.1870826f, 0.1870826f, 0.1870826f, 140.0f, 3040.0f},
+                              {0.1854761f, 0.2974761f, 0.3134761f, 470.0f, 2170.0f},
+                              {0.1833469f, 0.0f, 1.0f, 1120.0f, 2130.0f}};
+    for (int row = 0; row < 5; ++row) {
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(tables::kGreenboxToneRows[row][k], tone[row][k]) << "tone row " << row << ", entry " << k;
+        }
+    }
+    const float shaper[6] = {-0.731913388f, 2.58668494f, 0.0f, -0.854221702f, 2.69229007f, 0.0122844642f};
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(GreenboxShaper::kCoefficients[k], shaper[k]) << "shaper coefficient " << k;
+    }
+}
+
+// The clipping curve is odd: 0 at 0 and 1.0024 at +-1 (to half a unit in the last digit), the ends of
+// the range the limit ahead of it leaves.
+TEST(Greenbox, ShaperIsZeroAtRestAndMeetsItsEnds) {
+    const float in[3] = {0.0f, 1.0f, -1.0f};
+    float out[3] = {};
+    GreenboxShaper().process(in, out, 3);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_NEAR(out[1], 1.0024f, 5e-5f);
+    EXPECT_NEAR(out[2], -1.0024f, 5e-5f);
+    EXPECT_EQ(out[2], -out[1]);
 }
 
 // Knobs outside 0..1 fall back: gain to 0, mix and tone to 0.5.

@@ -1,7 +1,7 @@
 // The knob tapers whose points are stated figures, each against its stored list to half a unit in the
 // figure's last digit: the blues breaker's measured pot curves at their telling knob positions, the
-// JRockettDude level and treble tapers, the Palladium tone stack's six pot laws, the halo delay's six
-// breakpoint tapers and ZenDrive's seven knob laws.
+// JRockettDude level and treble tapers, the Palladium tone stack's six pot laws and its boost
+// section's seven laws, the halo delay's six breakpoint tapers and ZenDrive's seven knob laws.
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/BluesBreakerTables.h"
 #include "tables/DelayReverbTables.h"
+#include "tables/EndpointList.h"
 #include "tables/JRockettDudeTables.h"
 #include "tables/PalladiumTables.h"
 #include "tables/ZenDriveTables.h"
@@ -88,6 +90,34 @@ TEST(StatedTapers, EveryStatedPointIsStored) {
          all(tables::kPalladiumLevelLaw),
          {},
          {"0.001", "0.0125", "0.0275", "0.079", "0.145", "0.22", "0.5007", "0.767", "0.98"}},
+        {"Palladium boost knob",
+         all(tables::kPalladiumBoostKnobLaw),
+         {},
+         {"0.0079", "0.027", "0.0487", "0.1213", "0.206", "0.2923", "0.6608", "0.9051", "0.98"}},
+        {"Palladium boost gain",
+         all(tables::kPalladiumBoostGainLaw),
+         {},
+         {"0.0495", "0.1698", "0.2917", "0.4121", "0.5309", "0.6683", "0.7943", "0.8913", "1.0"}},
+        {"Palladium boost low-pass",
+         all(tables::kPalladiumBoostLowPassLaw),
+         {},
+         {"22000", "22000", "22000", "21000", "18000", "18000", "8000", "4750", "4750"}},
+        {"Palladium boost low shelf",
+         all(tables::kPalladiumBoostLowShelfLaw),
+         {},
+         {"13.5", "11.75", "9", "4.5", "4.3", "3.3", "1.3", "1.3", "1.3"}},
+        {"Palladium boost high shelf",
+         all(tables::kPalladiumBoostHighShelfLaw),
+         {},
+         {"5.2", "5.2", "5.2", "5.2", "5.2", "5.2", "5.2", "9.2", "9.2"}},
+        {"Palladium boost mid shelf",
+         all(tables::kPalladiumBoostMidShelfLaw),
+         {},
+         {"4.7", "3.5", "3.5", "3.5", "2.25", "2.25", "2.25", "2.65", "2.65"}},
+        {"Palladium boost high-pass",
+         all(tables::kPalladiumBoostHighPassLaw),
+         {},
+         {"352", "352", "352", "352", "352", "352", "352", "352", "298"}},
         {"Halo depth",
          all(tables::kHaloDepthTaper),
          {},
@@ -158,6 +188,23 @@ TEST(StatedTapers, EveryStatedPointIsStored) {
             EXPECT_NEAR(t.stored[entry], expected, bound)
                 << t.taper << ", point " << entry << ", stated " << t.figures[k];
         }
+    }
+}
+
+// Palladium's boost gain is the gain law read at the knob law's value: 0.0571 at boost 0, 0.2488 at 0.5
+// and 0.9826 at 1, each to half a unit in its last digit.
+TEST(StatedTapers, PalladiumBoostGainRunsBothLawsInSeries) {
+    TaperPiecewiseLinear knobLaw;
+    TaperPiecewiseLinear gainLaw;
+    knobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
+    gainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
+    const struct {
+        float knob;
+        const char* figure;
+    } cases[] = {{0.0f, "0.0571"}, {0.5f, "0.2488"}, {1.0f, "0.9826"}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(gainLaw.calc(knobLaw.calc(c.knob)), std::strtod(c.figure, nullptr), halfUnitOf(c.figure))
+            << "boost " << c.knob;
     }
 }
 
