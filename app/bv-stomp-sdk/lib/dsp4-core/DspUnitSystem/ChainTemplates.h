@@ -20,7 +20,10 @@ namespace vlx {
 // Built during static initialisation, before the template documents below (the two form one block
 // in this order; neither reads the other), and never changed: any thread may read it without a
 // lock. No audio-file table follows the block: the program's audio-file reader decodes AIFF and WAV
-// through libsndfile and keeps no sample-rate table of its own.
+// through libsndfile and keeps no sample-rate table of its own. It is one object for the whole
+// program rather than a copy in every source file that includes this header: only the unit host
+// reads it, by keyed lookup and by copying the sequence it finds, so a copy per file would hold the
+// same entries and give every reader the same sequences.
 inline const std::unordered_map<std::string, std::vector<std::string>> templateRunlists = {
     {"gtrSeries", {"G1", "G2", "G3", "G4", "G5", "G6", "G7"}},
     {"gtrParallel1", {"G1", "split1", "G2", "G3", "mix1", "G4", "G5", "G6", "G7"}},

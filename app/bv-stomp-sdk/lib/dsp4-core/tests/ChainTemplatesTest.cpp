@@ -239,15 +239,21 @@ TEST(TemplateRunlists, LookupIsStrict) {
     EXPECT_EQ(vlx::templateRunlists.size(), 12u);
 }
 
-// Where the graph leaves the run order open (the guitar chain beside the microphone chain), the
-// listed order binds: the groups interleave as given, and a mix that takes in the microphone path
-// runs right after M4.
-TEST(TemplateRunlists, InterleaveGuitarAndMicrophoneNodesInTheListedOrder) {
+// Every template runs its nodes in the listed order. Where the graph leaves that order open (the
+// guitar chain beside the microphone chain, the two branches between a split and its mix) the
+// listed order binds: the groups interleave as given, the branch listed first runs first, and a mix
+// that takes in the microphone path runs right after M4.
+TEST(TemplateRunlists, RunEveryTemplateInTheListedOrder) {
     using List = std::vector<std::string>;
     const struct {
         const char* name;
         List order;
-    } kOpenOrders[] = {
+    } kOrders[] = {
+        {"gtrSeries", {"G1", "G2", "G3", "G4", "G5", "G6", "G7"}},
+        {"gtrParallel1", {"G1", "split1", "G2", "G3", "mix1", "G4", "G5", "G6", "G7"}},
+        {"gtrParallel2", {"G1", "split1", "G2", "G3", "mix1", "G4", "split2", "G5", "G6", "mix2", "G7"}},
+        {"micSeries", {"M1", "M2", "M3", "M4"}},
+        {"micParallel1", {"M1", "split3", "M2", "M3", "mix3", "M4"}},
         {"gtrMicSeries", {"G1", "M1", "G2", "M2", "G3", "M3", "G4", "M4", "G5", "G6", "G7"}},
         {"gtrMicParallel",
          {"G1", "M1", "split1", "split3", "G2", "M2", "G3", "M3", "mix1", "mix3", "G4", "M4", "G5", "G6", "G7"}},
@@ -258,7 +264,8 @@ TEST(TemplateRunlists, InterleaveGuitarAndMicrophoneNodesInTheListedOrder) {
         {"gtrSplit", {"G1", "split1", "G2", "G3", "G4", "G5", "G6", "G7"}},
         {"micSplit", {"M1", "split3", "M2", "M3", "M4"}},
     };
-    for (const auto& expected : kOpenOrders) {
+    ASSERT_EQ(std::size(kOrders), vlx::templateRunlists.size());
+    for (const auto& expected : kOrders) {
         EXPECT_EQ(vlx::templateRunlists.at(expected.name), expected.order) << expected.name;
     }
 }
