@@ -2188,6 +2188,8 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Ampeg810E", Taken::larger, 1, 119, -2},                       // from element 120 on, 0 or 0.01
         {"Bogner_412STU_Celestion_G12_V30", Taken::larger, 1, 654, -2}, // from element 655 up, 0.01 at most
         {"Diezel412FV", Taken::larger, 1, 180, -2},                     // from element 181 to the end
+        {"Fried_BE4x12_Greenback_V30", Taken::larger, 1, 706, -2},     // above 727 Hz 0 or 0.01
+        {"Fried_BE4x12_V30_Greenback", Taken::larger, 1, 706, -2},     // from element 707 on, 0.01 at most
         {"Mbg_RectifierTrad_CelestionV30", Taken::larger, 2, 658, -3},  // above 679 Hz at most 0.02
         {"Mbg_RectifierTrad_CelestionV30", Taken::exactly, 2, 2496, 2}, // above 2,517 Hz at most 0.01
         {"Vel65SablinGB", Taken::larger, 1, 166, -2},                   // from value 167 on, 0.01 at most
