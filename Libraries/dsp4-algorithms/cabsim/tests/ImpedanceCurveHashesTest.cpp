@@ -41,7 +41,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelGrindel412V30", 0x575b3a2b75971e47ull},
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
     {"VelDorrick410Neo", 0x07f4f8f1a124a747ull},
-    {"VelDorrick610Neo", 0x4abaab3e3d765f36ull},
+    {"VelDorrick610Neo", 0x06594078f8d281deull},
     {"VelDorrick810Neo", 0x95518bb9c44fb840ull},
     {"VelDorrickGB", 0x1672379a76ffb259ull},
     {"VelDorrick_Jensen_Special", 0xa8d6fa37bdfb8c9aull},

@@ -2171,6 +2171,40 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
     }
 }
 
+// Where a curve's values lie within a band over a stated stretch, the stretch is the whole one: the
+// elements just outside it lie outside the band, so the band neither starts early nor runs on. Each
+// row names the curve, the stretch and the band in hundredths; the data files bound the two elements
+// beside it, and this reads the widest stretch within the band off the compiled curve.
+TEST(ImpedanceCurveData, BandsHoldOverExactlyTheirStatedStretch) {
+    const struct {
+        const char* name;
+        std::size_t from;
+        std::size_t to;
+        long min; // in hundredths
+        long max;
+    } kRows[] = {
+        {"VelDorrick610Neo", 4718, 12724, 138, 142}, // the plateau, 4,738 to 12,745 Hz
+    };
+    for (const auto& row : kRows) {
+        const ImpedanceCurve& curve = getImpedanceCurve(row.name);
+        const auto inBand = [&](std::size_t i) {
+            const long h = std::lround(curve[i] * 100.0f);
+            return h >= row.min && h <= row.max;
+        };
+        std::size_t first = row.from;
+        while (first > 0 && inBand(first - 1)) {
+            --first;
+        }
+        std::size_t last = row.from;
+        while (last + 1 < kImpedanceCurveLength && inBand(last + 1)) {
+            ++last;
+        }
+        EXPECT_TRUE(inBand(row.from)) << row.name;
+        EXPECT_EQ(first, row.from) << row.name;
+        EXPECT_EQ(last, row.to) << row.name;
+    }
+}
+
 // Where a curve's steps are limited from some element on, the last step beyond the limit is the
 // one into that element, so the stretch starts there and not before: each row names the curve,
 // the pair (e, e + 1) of its last step larger than a limit (or of exactly that size, or its last
