@@ -2211,6 +2211,40 @@ TEST(ImpedanceCurveData, Mbg_RectifierTrad_CelestionV30FallsEverFasterBelowItsCa
     }
 }
 
+// Where a curve's values lie within a band over a stated stretch, the stretch is the whole one: the
+// elements just outside it lie outside the band, so the band neither starts early nor runs on. Each
+// row names the curve, the stretch and the band in hundredths; the data files bound the two elements
+// beside it, and this reads the widest stretch within the band off the compiled curve.
+TEST(ImpedanceCurveData, BandsHoldOverExactlyTheirStatedStretch) {
+    const struct {
+        const char* name;
+        std::size_t from;
+        std::size_t to;
+        long min; // in hundredths
+        long max;
+    } kRows[] = {
+        {"VelDorrick610Neo", 4718, 12724, 138, 142}, // the plateau, 4,738 to 12,745 Hz
+    };
+    for (const auto& row : kRows) {
+        const ImpedanceCurve& curve = getImpedanceCurve(row.name);
+        const auto inBand = [&](std::size_t i) {
+            const long h = std::lround(curve[i] * 100.0f);
+            return h >= row.min && h <= row.max;
+        };
+        std::size_t first = row.from;
+        while (first > 0 && inBand(first - 1)) {
+            --first;
+        }
+        std::size_t last = row.from;
+        while (last + 1 < kImpedanceCurveLength && inBand(last + 1)) {
+            ++last;
+        }
+        EXPECT_TRUE(inBand(row.from)) << row.name;
+        EXPECT_EQ(first, row.from) << row.name;
+        EXPECT_EQ(last, row.to) << row.name;
+    }
+}
+
 // Where a curve's steps are limited from some element on, the last step beyond the limit is the
 // one into that element, so the stretch starts there and not before: each row names the curve,
 // the pair (e, e + 1) of its last step larger than a limit (or of exactly that size, or its last
@@ -2228,6 +2262,8 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Ampeg810E", Taken::larger, 1, 119, -2},                       // from element 120 on, 0 or 0.01
         {"Bogner_412STU_Celestion_G12_V30", Taken::larger, 1, 654, -2}, // from element 655 up, 0.01 at most
         {"Diezel412FV", Taken::larger, 1, 180, -2},                     // from element 181 to the end
+        {"Fried_BE4x12_Greenback_V30", Taken::larger, 1, 706, -2},     // above 727 Hz 0 or 0.01
+        {"Fried_BE4x12_V30_Greenback", Taken::larger, 1, 706, -2},     // from element 707 on, 0.01 at most
         {"Mbg_RectifierTrad_CelestionV30", Taken::larger, 2, 658, -3},  // above 679 Hz at most 0.02
         {"Mbg_RectifierTrad_CelestionV30", Taken::exactly, 2, 2496, 2}, // above 2,517 Hz at most 0.01
         {"Vel65SablinGB", Taken::larger, 1, 166, -2},                   // from value 167 on, 0.01 at most
