@@ -31,6 +31,22 @@ it may place other values.
   takes 2.29), the last over 0.01 the one from 803 to 804 (element 804 takes 2.95), and the last
   rise the one from 16,143 to 16,144 (element 16,143 takes 13.56; element 16,141 takes 13.57, so the
   counts of single entries off their neighbours stay 572, 336 above and 336 below).
+- Kdz6240iii_4x12_Celestion_G12_KDZ: no two neighbours are equal up to element 221 and the pair
+  221, 222 is (element 222 takes -0.63); the step from 577 to 578 is the last one over 0.01
+  (element 577 takes 0.28); the alternation of 0.30 and 0.31 ends at element 789, which takes 0.30.
+- Vel57CustomSablin_eminence: the step from 268 to 269 is its last one over 0.01 (elements 268 to
+  270 take -0.10, -0.12 and -0.12).
+- VelDorrick_Jensen_Special: the step from 82 to 83 is the last one over 0.01 (element 82 takes
+  0.34); the alternation of 0.07 and 0.08 ends at element 569, which takes 0.07, beside the 0.08
+  held at 570. Elements 1,088 and 1,195, whose steps were held one element late, take their
+  rounded levels (0.18, 0.21), so 13,139 elements still equal the rounded response.
+- Marshall_JCM800_1960A: the step from 217 to 218 is the last one over 0.01 (element 217 takes
+  0.15); the climb from the shallow dip begins at element 812 (elements 809 to 811 take 0.28, the
+  level of Mar412G1265 there).
+- Sol_4x12_Slant_G12H: the stretch of steepest rises, +0.07 at 14 pairs, ends with the pair 92, 93
+  and the stretch of steepest falls, -0.05 at 14 pairs, with the pair 147, 148 (elements 76 to 78
+  take 1.96, 2.02 and 2.08, 91 and 92 take 2.97 and 3.03, and 147 takes 2.40; 155 elements still
+  lie more than 0.01 off the rounded response).
 
 The generator's rules then place the free values around these again; the data test checks the
 result."""
@@ -83,6 +99,11 @@ def main():
         ('VelGrindel412V30', {643: 65}),
         ('Kasino_CTS_137_7014', {749: 17, 751: 17, 4016: 187, 4034: 188}),
         ('VoxAC30_Celestion_G12_Alinco_Blue', {277: 229, 804: 295, 16141: 1357, 16143: 1356}),
+        ('Kdz6240iii_4x12_Celestion_G12_KDZ', {222: -63, 577: 28, 789: 30}),
+        ('Vel57CustomSablin_eminence', {268: -10, 269: -12, 270: -12}),
+        ('VelDorrick_Jensen_Special', {82: 34, 569: 7, 1088: 18, 1195: 21}),
+        ('Marshall_JCM800_1960A', {217: 15, 809: 28, 810: 28, 811: 28}),
+        ('Sol_4x12_Slant_G12H', {76: 196, 77: 202, 78: 208, 91: 297, 92: 303, 147: 240}),
     ):
         v = list(curves[name])
         place(v, changes)
