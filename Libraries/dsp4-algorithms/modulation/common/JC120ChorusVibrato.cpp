@@ -77,8 +77,10 @@ constexpr float kVibratoClockHz = 123222.38f;
 constexpr float kChorusClockHz = 99295.055f;
 
 // The bucket-brigade clock (Hz) for an LFO value v: the powers in single precision, the products and
-// the sum in double from the constant term up, rounded to float once (summed from the highest power
-// down instead it rounds to the same floats over both LFOs' whole range).
+// the sum in double from the constant term up, rounded to float once. The same sum taken in another
+// order (from the highest power down, or the cubic and quartic terms first, then the square, the
+// linear and the constant term) rounds to the same floats for every float v of 60000..281000, which
+// holds both LFOs' whole range.
 float clockFor(float v) {
     const float v2 = v * v;
     const float v3 = v2 * v;
@@ -213,9 +215,10 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     const float d = depth.process();
     clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
     vibratoLfo.setFreq(r);
-    // c in double with the double divisor 7.3062, then rounded to float: a float divisor 7.3062f
-    // would move c by a last bit for about one rate in twenty. Both effects run this one core, so
-    // both sweep with the same c.
+    // c in double with the double divisor 7.3062, then rounded to float. The sweep is the circuit's,
+    // and this class, which carries the circuit, forms c so; the chorus and vibrato effects only
+    // forward their rate and depth to it and form no c of their own. A float divisor 7.3062f would
+    // move c by a last bit for about one rate in twenty: a sweep other than the circuit's.
     const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);
