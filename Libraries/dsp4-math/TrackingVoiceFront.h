@@ -26,6 +26,7 @@ public:
     void setCentre(float hz);
     float getCentre() const { return centreHz_; }
     void setQ(float q) { filter_.setQ(q); }
+    float getQ() const { return filter_.getQ(); }
     void setAttack(float sec) { env1_.setAttack(sec, sampleRate_); }
     void setGlideTime(float sec);
     void setEnvSensitivity(float s);

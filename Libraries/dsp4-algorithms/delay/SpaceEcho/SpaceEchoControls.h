@@ -69,6 +69,12 @@ public:
 
     void setWowFlutter(float x, bool immediate) { echo().wowFlutter.setTarget(delaylevel::knob(x), immediate); }
 
+    // The flutter's rate before its random wander: it follows the tape speed, 5.02 Hz at a delay of
+    // 1.5 s, 6.47 Hz at 1 s and 31.0 Hz at 0.15 s.
+    static float flutterRateHz(float delaySec) { return 4.335989f / delaySec + 2.131043f; }
+    // The flutter's rate of the last sample, its wander included.
+    float getFlutterFreqHz() const { return echo().flutter.getFreq(); }
+
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const {
         return static_cast<SeamlessTimeChange::Phase>(echo().changeState);
@@ -109,7 +115,7 @@ protected:
             e.pulse.setTarget(1.0f);
         }
         const float k = delaylevel::pulse(e.dropOutRamp.step(e.dropOutUp));
-        e.flutter.setFreq(4.335989f / t + 2.131043f + e.wander.process(r));
+        e.flutter.setFreq(flutterRateHz(t) + e.wander.process(r));
         const float q = e.flutter.process();
         e.tape.setDelayTime((0.01f * k + q) * wow + t);
 

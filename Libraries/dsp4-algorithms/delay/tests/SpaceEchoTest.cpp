@@ -122,6 +122,32 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
     }
 }
 
+// The flutter's rate follows the tape speed: 4.335989 / t + 2.131043 Hz, 5.02 Hz at 1.5 s, 6.47 Hz
+// at 1 s and 31.0 Hz at 0.15 s, plus a random wander (the 1 Hz low-pass of the drop-out source,
+// a few hundredths of a hertz), which both forms' oscillators run at.
+TEST(SpaceEcho, TheFlutterRateFollowsTheTapeSpeed) {
+    struct Case {
+        float seconds;
+        float hz;
+        float printed; // half the last printed digit
+    };
+    const Case cases[] = {{1.5f, 5.02f, 0.005f}, {1.0f, 6.47f, 0.005f}, {0.15f, 31.0f, 0.05f}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(SpaceEcho::flutterRateHz(c.seconds), c.hz, c.printed) << c.seconds;
+        SpaceEcho mono(kBlock, kRate);
+        SpaceEchoStereo stereo(kBlock, kRate);
+        mono.setDelayTime(c.seconds, true);
+        stereo.setDelayTime(c.seconds, true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock), outR(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            mono.process(in.data(), out.data());
+            stereo.process(in.data(), out.data(), outR.data());
+        }
+        EXPECT_NEAR(mono.getFlutterFreqHz(), SpaceEcho::flutterRateHz(c.seconds), 0.1f) << c.seconds;
+        EXPECT_NEAR(stereo.getFlutterFreqHz(), SpaceEchoStereo::flutterRateHz(c.seconds), 0.1f) << c.seconds;
+    }
+}
+
 // Delay 0.6 s in mode 3: the middle head echoes at 0.4 s and the long one at 0.6 s.
 TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
     SpaceEcho echo(kBlock, kRate);

@@ -96,6 +96,36 @@ TEST(RoundFuzz, GainAndLevelEndsAndLinearLevel) {
     }
 }
 
+// The source impedance's gain 1/(s^0.8293268 x 2.0572581 + 0.9062141) scales the input: 0.8257 at the
+// construction setting 0.1, 0.4845 at 0.5 and 0.3374 at 1, the setting held to 0.1..1 (a NaN as 0.1).
+// A quiet tone keeps both transistors on their slopes at the operating points, so the output
+// follows the gain against the construction one.
+TEST(RoundFuzz, SourceImpedanceScalesTheInput) {
+    constexpr float kHz = 1000.0f;
+    const std::vector<float> in = sine(kHz, 1e-5f, kBlock * 400);
+    const auto outputAt = [&](bool set, float setting) {
+        auto fuzz = std::make_shared<RoundFuzz>(kBlock, kRate);
+        fuzz->setGain(0.5f, true);
+        fuzz->setLevel(1.0f, true);
+        if (set) {
+            fuzz->setSourceImpedance(setting);
+        }
+        const std::vector<float> out = runBlocks(bufferedRun(fuzz, kBlock), in, kBlock);
+        return toneAmplitude(out, kHz, out.size() / 2);
+    };
+    const float built = outputAt(false, 0.0f);
+    ASSERT_GT(built, 0.0f);
+    constexpr float kBuiltGain = 0.82578f;
+    const struct {
+        float setting;
+        float gain;
+    } cases[] = {{0.1f, kBuiltGain}, {0.5f, 0.48449f},    {1.0f, 0.33744f}, {0.25f, 0.64192f},
+                 {0.0f, kBuiltGain}, {-3.0f, kBuiltGain}, {5.0f, 0.33744f}, {std::nanf(""), kBuiltGain}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(outputAt(true, c.setting) / built, c.gain / kBuiltGain, 5e-4f) << c.setting;
+    }
+}
+
 // Out-of-range knobs act as their ends, a NaN as 0.
 TEST(RoundFuzz, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);

@@ -74,6 +74,10 @@ public:
     void setSynthFreezeMode(int value);
     void setSynthFreezeGlissando(float value);
 
+    // A coarser bank of 28 wider bands (26.61 Hz to 1619.04 Hz, the top twelve those of the
+    // construction's tuning), 27 of them reached by the setters. Neither synthesiser tunes with it.
+    void tuneBandsCoarse();
+
     const SynthOutputSteps<GuitarSynthEngine>& getOutput() const { return *this; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     float getLiteCutoffHz() const { return liteCutoffHz_; }
@@ -81,9 +85,6 @@ public:
 
 private:
     void tuneBands();
-    // A coarser bank of 28 wider bands (26.61 Hz to 1619.04 Hz, the top twelve those of
-    // tuneBands), 27 of them reached by the setters. Neither synthesiser tunes with it.
-    void tuneBandsCoarse();
     void retriggerVoices();
     // True when this sample of the mono input, seen 0.25 s late, restarts the voices.
     bool onsetRestarts(float m);

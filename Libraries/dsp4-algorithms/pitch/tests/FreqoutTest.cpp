@@ -197,6 +197,72 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
     EXPECT_NEAR(peak, 0.5f, 0.01f);
 }
 
+// The onset and level laws, read against a second generator with the same tone held at full gain
+// (its swell at the top): their ratio is the first one's gain. The swell's curve passes 0.5 halfway
+// up its ramp, so the rise (0.09 + 4.21 x onset s) and the fall (0.09 + 0.41 x onset s) are twice
+// the samples the gain takes to cross 0.5: 4.3 s (about 189630 samples) up and 0.5 s down at onset
+// 1, 0.09 s both ways at 0. The level is 0.5 x (9^x - 1) / 8: about 0.0583 at the owner's initial
+// 0.3.
+TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
+    constexpr int kBlock = 64;
+    constexpr float kHz = 1000.0f;
+    std::vector<float> out(kBlock), held(kBlock);
+    // Blocks of both, the reference always up; each sample's gain ratio (where the reference tone is
+    // not near a zero) to sample, until it returns true. The samples run, or -1.
+    const auto run = [&](FreqoutLFO& voice, FreqoutLFO& reference, bool up, int blocks, const auto& sample) {
+        for (int b = 0; b < blocks; ++b) {
+            voice.process(kHz, up ? 1.0f : -1.0f, out.data());
+            reference.process(kHz, 1.0f, held.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (std::fabs(held[k]) > 0.1f && sample(out[k] / held[k])) {
+                    return b * kBlock + i;
+                }
+            }
+        }
+        return -1;
+    };
+    const auto never = [](float) { return false; };
+    const struct {
+        float onset;
+        float riseSec;
+        float fallSec;
+    } cases[] = {{1.0f, 4.3f, 0.5f}, {0.0f, 0.09f, 0.09f}};
+    for (const auto& c : cases) {
+        FreqoutLFO voice(kBlock, 512, kRate);
+        FreqoutLFO reference(kBlock, 512, kRate);
+        for (FreqoutLFO* v : {&voice, &reference}) {
+            v->setLevel(1.0f, true);
+        }
+        voice.setOnset(c.onset, true);
+        reference.setOnset(0.0f, true);
+        // The reference swells to the top while the generator stays silent at the bottom.
+        run(voice, reference, false, 100, never);
+        const int up = run(voice, reference, true, 20000, [](float g) { return g >= 0.5f; });
+        EXPECT_NEAR(2.0f * static_cast<float>(up) / kRate, c.riseSec, 0.005f * c.riseSec) << c.onset;
+        if (c.onset == 1.0f) {
+            EXPECT_NEAR(2.0f * static_cast<float>(up), 189630.0f, 0.005f * 189630.0f);
+        }
+        run(voice, reference, true, static_cast<int>(c.riseSec * kRate) / kBlock + 100, never);
+        const int down = run(voice, reference, false, 20000, [](float g) { return g <= 0.5f; });
+        EXPECT_NEAR(2.0f * static_cast<float>(down) / kRate, c.fallSec, 0.005f * c.fallSec) << c.onset;
+    }
+    FreqoutLFO voice(kBlock, 512, kRate);
+    FreqoutLFO reference(kBlock, 512, kRate);
+    voice.setLevel(0.3f, true);
+    reference.setLevel(1.0f, true);
+    for (FreqoutLFO* v : {&voice, &reference}) {
+        v->setOnset(0.0f, true);
+    }
+    float ratio = 0.0f;
+    run(voice, reference, true, 200, [&](float g) {
+        ratio = g;
+        return false;
+    });
+    // The reference's level at 1 is 0.5 (held above).
+    EXPECT_NEAR(0.5f * ratio, 0.0583f, 5e-5f);
+}
+
 // A sustained 220 Hz note: the analysis finds it, a note starts, and the default type (the
 // octave up) swells in at 440 Hz over the dry signal; with 64-sample blocks the analysis runs
 // every eighth block, with 512-sample blocks every block.

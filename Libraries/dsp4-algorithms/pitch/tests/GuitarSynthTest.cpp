@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -75,6 +76,60 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
         synth.setPitchWheel(wheel, true);
         EXPECT_FLOAT_EQ(out.getPitchWheelTarget(), ratio) << wheel;
     }
+}
+
+// The bands: each voice's centre and band-pass Q as tuned, the setters reaching the active voices
+// only (37 after construction, 27 after the coarse tuning, whose top twelve bands are those of
+// voices 26 to 37 of the construction's).
+TEST(GuitarSynth, TheBandsAreTunedAndTheSettersReachTheActiveVoices) {
+    struct Band {
+        float hz;
+        float q;
+    };
+    const Band fine[] = {
+        {26.6f, 5.775f},    {36.1f, 7.42f},      {46.1f, 8.98f},      {56.66f, 10.454f},   {67.81f, 11.853f},
+        {79.58f, 13.178f},  {92.0f, 14.433f},    {105.101f, 15.623f}, {120.0f, 16.749f},   {133.56f, 17.817f},
+        {148.97f, 18.828f}, {165.25f, 19.786f},  {182.43f, 20.694f},  {200.56f, 21.554f},  {225.703f, 22.368f},
+        {239.91f, 23.14f},  {261.23f, 23.871f},  {283.74f, 24.564f},  {307.5f, 25.22f},    {332.58f, 25.842f},
+        {359.05f, 26.431f}, {387.05f, 26.989f},  {416.5f, 27.518f},   {447.6f, 28.019f},   {480.5f, 28.493f},
+        {515.2f, 28.943f},  {536.91f, 18.251f},  {598.42f, 18.656f},  {665.49f, 19.028f},  {738.62f, 19.37f},
+        {818.36f, 19.683f}, {905.293f, 19.97f},  {1000.08f, 20.233f}, {1103.44f, 20.475f}, {1216.13f, 20.696f},
+        {1339.0f, 20.899f}, {1472.97f, 21.086f}, {1619.04f, 21.257f}};
+    const Band coarse[] = {{26.61f, 3.609f},   {42.03f, 5.228f},   {58.84f, 6.712f},   {77.17f, 8.074f},
+                           {95.16f, 9.323f},   {110.95f, 10.468f}, {142.71f, 11.519f}, {168.61f, 12.482f},
+                           {196.86f, 13.366f}, {237.65f, 14.176f}, {267.23f, 14.92f},  {297.84f, 15.601f},
+                           {337.76f, 16.227f}, {381.29f, 16.801f}, {428.75f, 17.326f}, {480.49f, 17.808f}};
+    static_assert(std::size(fine) == GuitarSynthEngine::kVoices);
+    // Whether the last sensitivity setting reached voice i: its threshold follows the setting at
+    // its centre, and a voice past the active ones keeps the one it had.
+    const auto reached = [](const GuitarSynthEngine& engine, int i, float sensitivity) {
+        const SynthVoice& voice = engine.getVoice(i);
+        return voice.getEnvThreshold() == trackingEnvThreshold(sensitivity, voice.getCentre());
+    };
+    for (const bool lite : {false, true}) {
+        GuitarSynth full(kBlock, kRate);
+        GuitarSynthLite liteSynth(kBlock, kRate);
+        const GuitarSynthEngine& engine = lite ? liteSynth.getEngine() : full.getEngine();
+        for (int i = 0; i < GuitarSynthEngine::kVoices; ++i) {
+            EXPECT_FLOAT_EQ(engine.getVoice(i).getCentre(), fine[i].hz) << i;
+            EXPECT_FLOAT_EQ(engine.getVoice(i).getQ(), fine[i].q) << i;
+        }
+        const float unreached = engine.getVoice(37).getEnvThreshold();
+        lite ? liteSynth.setLpfEnvSensitivity(0.3f) : full.setLpfEnvSensitivity(0.3f);
+        EXPECT_TRUE(reached(engine, 0, 0.3f) && reached(engine, 36, 0.3f)) << lite;
+        EXPECT_EQ(engine.getVoice(37).getEnvThreshold(), unreached) << lite;
+    }
+    GuitarSynthEngine engine(kBlock, kRate);
+    engine.tuneBandsCoarse();
+    for (int i = 0; i < 28; ++i) {
+        const Band& band = i < 16 ? coarse[i] : fine[i + 10];
+        EXPECT_FLOAT_EQ(engine.getVoice(i).getCentre(), band.hz) << i;
+        EXPECT_FLOAT_EQ(engine.getVoice(i).getQ(), band.q) << i;
+    }
+    EXPECT_FLOAT_EQ(engine.getVoice(28).getCentre(), fine[28].hz) << "the voices above keep their bands";
+    engine.setLpfEnvSensitivity(0.3f);
+    EXPECT_TRUE(reached(engine, 26, 0.3f));
+    EXPECT_FALSE(reached(engine, 27, 0.3f));
 }
 
 // Both synthesisers follow a sine's pitch without detecting a note: 196 Hz in comes out at
