@@ -193,6 +193,10 @@ public:
 private:
     using Value = decltype(curveValue(std::declval<Curve&>(), 0.0f));
 
+    // The block a routine works: the range given, cut to the work buffer's length. Every caller
+    // passes exactly that length, and then it is the whole buffer. A shorter range yields only its
+    // own samples: writing the whole buffer would put stale values past the end of the caller's
+    // output. A longer one is cut, as the buffer holds no more, rather than copied past its end.
     template <typename Step> std::size_t copyIn(const float* first, const float* last, Step step) {
         std::size_t n = static_cast<std::size_t>(last - first);
         n = n < work_.size() ? n : work_.size();

@@ -165,6 +165,39 @@ TEST(CurveStage, BlockFormsMatchTheSampleFormInPlaceAndInBlocksOfThirteen) {
     EXPECT_EQ(block.settings().bias, sample.settings().bias);
 }
 
+// A range shorter than the work buffer yields its own samples only and leaves the rest of the output
+// as it was; a longer one is cut to the buffer. Both the float spline's lane form and the double
+// curve's sample loop.
+TEST(CurveStage, ProcessWritesTheRangeItIsGivenCutToItsBuffer) {
+    const auto rows = tanhRows();
+    const CubicSpline<65, double> doubleCurve(rows.data(), 1.0, -4.0, 4.0);
+    std::vector<CubicSpline<65, float>::Row> floatRows(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            floatRows[r][k] = static_cast<float>(rows[r][k]);
+        }
+    }
+    const CubicSpline<65, float> floatCurve(floatRows.data(), 1.0f, -4.0f, 4.0f);
+    CurveStage<CubicSpline<65, double>> doubleStage(CurveStageSettings{}, doubleCurve, 2, 16);
+    CurveStage<CubicSpline<65, float>> floatStage(CurveStageSettings{}, floatCurve, 2, 16);
+    const std::vector<float> in = noise(40, 5u, 6.0f);
+    struct Case {
+        int count;   // samples handed to process
+        int written; // samples it writes: the count, at most the 32 of the work buffer
+    };
+    for (const Case c : {Case{5, 5}, Case{17, 17}, Case{32, 32}, Case{40, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " samples");
+        std::vector<float> outDouble(40, -7.0f), outFloat(40, -7.0f);
+        doubleStage.process(in.data(), in.data() + c.count, outDouble.data());
+        floatStage.process(in.data(), in.data() + c.count, outFloat.data());
+        for (int i = 0; i < 40; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(outDouble[k], i < c.written ? doubleStage.evaluate(in[k]) : -7.0f) << i;
+            EXPECT_EQ(outFloat[k], i < c.written ? floatStage.evaluate(in[k]) : -7.0f) << i;
+        }
+    }
+}
+
 // A double curve reads x - bias unrounded. With a bias of about 12 (units of 1e-6) under a sample near
 // 1000 (units of 6e-5), y = x - level near x - bias shows what rounding the difference to float would
 // lose.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 #include "amp/common/TubeStageRows.h"
 #include "tables/DorrickTables.h"
@@ -110,7 +111,8 @@ void DorrickTVKVPreamp::reset() {
 DorrickTVKV::DorrickTVKV(int blockSize, float sampleRate, float level)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(level / kLevelForUnitGain), preamp_(blockSize_, sampleRate),
       powerAmp_(blockSize_, sampleRate), toneStack_(tables::kDorrickTVKVToneTable.data(), blockSize_, sampleRate),
-      powerSupply_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      powerSupply_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      taper_(std::make_unique<StandardTaper>("t50")) {
     powerAmp_.setMasterVolume(kMasterVolume, true);
 }
 

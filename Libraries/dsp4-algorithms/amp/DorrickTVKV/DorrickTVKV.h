@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "amp/common/AmpPowerSupplies.h"
@@ -11,6 +12,7 @@
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/ThreeDli.h"
 #include "dsp4-math/UpDownSampler.h"
 
@@ -72,9 +74,6 @@ public:
     void reset();
 
 private:
-    // It owns no taper object, and its destructor deletes none: no control of this amp goes through
-    // a taper (the gain network and the tone stack interpolate their own tables), so a taper member
-    // held only to be deleted would be dead.
     int blockSize_;
     float inputLevel_;
     DorrickTVKVPreamp preamp_;
@@ -82,4 +81,7 @@ private:
     ThreeDli toneStack_;
     DorrickTVKVPowerSupply powerSupply_;
     std::vector<float> work_;
+    // The taper object the amp owns, built with it and deleted by its destructor. No control of
+    // this amp reads through it: the gain network and the tone stack interpolate their own tables.
+    std::unique_ptr<StandardTaper> taper_;
 };

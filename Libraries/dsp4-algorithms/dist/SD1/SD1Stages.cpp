@@ -110,13 +110,19 @@ void SD1ToneStage::setTone(float knob, bool immediate) {
     settled = false;
 }
 
-void SD1ToneStage::updateCoefficients(double t) {
+void SD1ToneStage::analogue(double t, std::array<double, 3>& n, std::array<double, 4>& d) {
     const double t2 = t * t;
-    const ThirdOrder n = bilinearHighestFirst(2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2,
-                                              0.373086 + 15.876 * t - 15.876 * t2, 0.0, k);
-    const ThirdOrder d =
-        bilinearHighestFirst(2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
-                             6.715548e-5 + 0.00285768 * t - 0.00285768 * t2, k);
+    n = {2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2, 0.373086 + 15.876 * t - 15.876 * t2};
+    d = {2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
+         6.715548e-5 + 0.00285768 * t - 0.00285768 * t2};
+}
+
+void SD1ToneStage::updateCoefficients(double t) {
+    std::array<double, 3> num;
+    std::array<double, 4> den;
+    analogue(t, num, den);
+    const ThirdOrder n = bilinearHighestFirst(num[0], num[1], num[2], 0.0, k);
+    const ThirdOrder d = bilinearHighestFirst(den[0], den[1], den[2], den[3], k);
     b0 = n.c0 / d.c0;
     b1 = n.c1 / d.c0;
     b2 = n.c2 / d.c0;

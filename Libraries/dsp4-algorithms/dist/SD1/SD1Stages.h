@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
@@ -56,6 +58,10 @@ public:
     // the one last designed for; the same position gives the same coefficients, so a settled
     // control skips the work and the filter runs as with a call every sample.
     void updateCoefficients(double x);
+    // The prototype at tone position x: {N0, N1, N2} and {D0, D1, D2, D3} of
+    // H(s) = (N2 s^2 + N1 s + N0) / (D3 s^3 + D2 s^2 + D1 s + D0), the terms updateCoefficients
+    // transforms.
+    static void analogue(double x, std::array<double, 3>& n, std::array<double, 4>& d);
 
 private:
     void run(float* buffer, int count);

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -79,6 +80,35 @@ TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     runChunks(60, 90);
     const std::uint64_t hash = floatRunHash(out);
     EXPECT_EQ(hash, 0xaafb2f6d7bbe3aedull) << std::hex << hash;
+}
+
+// The tone network's prototype at the two ends of its position: N0 = D0 = 294,000,000 at both, N1,
+// N2, D1, D2 and D3 to their printed digits.
+TEST(SD1ToneStage, PrototypeAtTheEndsOfTheTonePosition) {
+    struct Case {
+        double x;
+        double n1, n2, d1, d2, d3;
+    };
+    const Case cases[] = {
+        {0.0, 33130.86, 0.373086, 165430.86, 14.2746408, 0.00006715548},
+        {1.0, 112510.86, 0.373086, 86050.86, 6.3366408, 0.00006715548},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x = " << c.x);
+        std::array<double, 3> n;
+        std::array<double, 4> d;
+        SD1ToneStage::analogue(c.x, n, d);
+        EXPECT_EQ(n[0], 294000000.0);
+        EXPECT_EQ(d[0], 294000000.0);
+        const auto expectDigits = [](double actual, double printed) {
+            EXPECT_NEAR(actual, printed, std::fabs(printed) * 1e-12) << printed;
+        };
+        expectDigits(n[1], c.n1);
+        expectDigits(n[2], c.n2);
+        expectDigits(d[1], c.d1);
+        expectDigits(d[2], c.d2);
+        expectDigits(d[3], c.d3);
+    }
 }
 
 TEST(SD1, FamilyProperties) {

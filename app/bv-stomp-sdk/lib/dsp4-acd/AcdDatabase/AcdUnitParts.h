@@ -53,9 +53,10 @@ void refuseTap(const char* source, int line);
 // input with the amp kernels' averageToMono, every other unit with the block hooks' mixToMono (the
 // same sums). averageToMono is the one mix of every amp unit with a mono algorithm; it is already a
 // vectorised mix, so the CorlanSablin units, whose block code wants one, take it as well rather than
-// a copy of their own that would give the same bits. The Uberschall units' mix halves the float sum
-// in double and rounds it to float; halving it in float gives the same bits (the half of a float is
-// exact in double, and both round that one value once, subnormal halves and overflowed sums alike).
+// a copy of their own that would give the same bits. The mix of the Uberschall and Halvard units
+// forms the sum in float, halves it in double and rounds the half to float; halving it in float gives
+// the same bits (the half of a float is exact in double, and both round that one value once,
+// subnormal halves and overflowed sums alike), so those units take this one mix too.
 template <typename Base> void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
     if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
         averageToMono(mono, inLeft, inRight, frames);
