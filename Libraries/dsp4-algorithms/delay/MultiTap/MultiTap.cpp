@@ -50,6 +50,9 @@ MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<flo
         const float c = std::ceil(g);
         readPosition[i] = writePosition - static_cast<int>(c);
         fraction[i] = c - g;
+        // The list holds every tap's left gain, then every tap's right gain: tap i's right gain is
+        // element i + the number of taps, i + 3 for the three-tap delay. A fixed offset of 3 would
+        // read another tap's gain, or past the list, for any other number of taps.
         // A gain list shorter than the taps leaves the missing gains at 0 rather than reading past it.
         gains[0][i] = i < tapGains.size() ? tapGains[i] : 0.0f;
         gains[1][i] = i + tapDelaysSec.size() < tapGains.size() ? tapGains[i + tapDelaysSec.size()] : 0.0f;

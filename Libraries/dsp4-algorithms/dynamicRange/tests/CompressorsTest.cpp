@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -163,6 +164,26 @@ TEST(CompressorSimple, GainRunsFromItsCeilingOnSilenceTowardItsFloorWhenLoud) {
         EXPECT_GT(gain, floorGain) << index;
         EXPECT_LT(gain, floorGain * 1.05f) << index;
     }
+}
+
+// The four presets' constants: reference, floor, fast and slow cutoffs (Hz), and the two scales.
+// Preset 0 on silence gives its ceiling gain of about 1.705.
+TEST(CompressorSimple, ThePresetsHoldTheirListedConstants) {
+    const double listed[4][6] = {
+        {0.040018, 0.0094037, 181.41, 2.7411, 1.6587, 0.99068},
+        {0.036174, 0.0039881, 181.41, 1.6117, 1.7245, 0.99603},
+        {0.022463, 0.0013243, 181.41, 1.0474, 1.9118, 0.99868},
+        {0.0080708, 0.00025025, 181.41, 0.5, 5.3119, 0.99975},
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        const CompressorSimple::Preset& p = CompressorSimple::kPresets[k];
+        const float stored[6] = {p.reference, p.floor, p.fastCutoffHz, p.slowCutoffHz, p.scale, p.trim};
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(stored[i], static_cast<float>(listed[k][i])) << "preset " << k << ", constant " << i;
+        }
+    }
+    CompressorSimple quiet(kBlock, kRate, 1.0f);
+    EXPECT_NEAR(quiet.process(1e-6f) / 1e-6f, 1.705f, 5e-4f);
 }
 
 TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -209,6 +210,66 @@ TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
             ASSERT_EQ(out[static_cast<std::size_t>(i)], shaped * delayed) << "curve " << taper << ", sample " << i;
         }
         EXPECT_GT(ramped, 1000) << taper; // the note did swell in
+    }
+}
+
+// The setters hold their values to their ranges (sensitivity 0..1, swell time 0.1..4 s, curve 0..2),
+// and the sensitivity sets the detectors' threshold (1 - knob) x 36 - 60 dB: -42 dB at 0.5, -24 dB at
+// 0, -60 dB at 1. Each case runs sample for sample against a detector built with the expected
+// threshold and rise time, over notes at about -46, -30 and -10 dB that each threshold tells apart.
+TEST(VolumeSwell, SettersHoldTheirRangesAndTheSensitivitySetsTheThreshold) {
+    struct Case {
+        float sensitivity, swellTime;
+        int curve;
+        float thresholdDb, riseTime;
+        int heldCurve;
+    };
+    const Case cases[] = {
+        {0.5f, 0.3f, 1, -42.0f, 0.3f, 1},
+        {-1.0f, 10.0f, 3, -24.0f, 4.0f, 2},
+        {2.0f, 0.01f, -1, -60.0f, 0.1f, 0},
+    };
+    const StandardTaper t20("t20");
+    const StandardTaper t25r("t25r");
+    const int note = 17640; // 0.4 s
+    std::vector<float> in;
+    for (float amplitude : {0.005f, 0.03f, 0.3f}) {
+        in.insert(in.end(), 13230, 0.0f); // 0.3 s of silence
+        for (int i = 0; i < note; ++i) {
+            in.push_back(tone(i, amplitude));
+        }
+    }
+    in.resize(in.size() - in.size() % kBlock);
+    for (const Case& c : cases) {
+        VolumeSwell swell(kBlock, kRate);
+        swell.setSensitivity(c.sensitivity);
+        swell.setSwellTime(c.swellTime);
+        swell.setSwellTaper(c.curve);
+        std::vector<float> out(in.size()), right(in.size());
+        for (std::size_t b = 0; b < in.size(); b += kBlock) {
+            swell.process(&in[b], &in[b], &out[b], &right[b]);
+        }
+        SwellDetector reference(kRate, kBlock, 0.04f, -55.0f);
+        reference.setThreshold(c.thresholdDb);
+        reference.setRiseTime(c.riseTime);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            float g = 0.0f;
+            const float delayed = reference.process(in[i], g);
+            float shaped = 0.0f;
+            if (c.heldCurve == 0) {
+                shaped = t20.calc(g);
+            } else if (c.heldCurve == 1) {
+                const float x = std::clamp(g, 0.0f, 1.0f);
+                shaped = 0.5f * (3.0f - 2.0f * x) * (x * x) + 0.5f * x;
+            } else {
+                const float x = std::clamp(t25r.calc(g), 0.0f, 1.0f);
+                shaped = ((6.0f * x - 15.0f) * x + 10.0f) * (x * x * x);
+            }
+            differing += out[i] == shaped * delayed ? 0u : 1u;
+        }
+        EXPECT_EQ(differing, 0u) << "sensitivity " << c.sensitivity << ", swell time " << c.swellTime << ", curve "
+                                 << c.curve;
     }
 }
 

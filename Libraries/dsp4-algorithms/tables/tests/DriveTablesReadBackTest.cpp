@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "TableAliases.h"
+#include "tables/GreenboxTables.h"
+#include "tables/JRockettDudeTables.h"
+#include "tables/LoFiTables.h"
+#include "tables/SD1Tables.h"
 #include "tables/tests/ListedTables.h"
 
 namespace {
@@ -327,10 +331,43 @@ const std::vector<ListedList> kListingC = {
     LISTED(kTubeScreamerPreGainTaper, {1.67, 2.22, 4.44}),
     LISTED(kTubeScreamerToneTaper, {0, 0.01, 0.035, 0.12, 0.33, 0.6, 0.77, 0.92, 0.95, 0.99, 1}),
     LISTED(kDrivePotTaper, {0, 0.0031, 0.0413, 0.0793, 0.1101, 0.141, 0.3169, 0.4928, 0.7303, 0.9704, 0.99}),
+    LISTED(kGreenbox10LowShelfGain, {-6, -6, -4, -4, -4, -3, -1, 0, 0, 0, 0}),
+    LISTED(kGreenbox10LowShelfFrequency, {75, 70, 70, 68, 65, 80, 60, 0, 0, 0, 0}),
+    LISTED(kGreenbox10LowShelfQ, {0.6, 0.6, 0.65, 0.6, 0.6, 0.4, 0.4, 0.4, 0.4, 0.4, 0.4}),
+    LISTED(kJRockettDudeDriveOutputGain,
+           {0.64565, 0.85114, 0.87096, 1.0116, 0.95499, 1.0593, 0.93325, 0.92257, 0.90157, 0.88105, 0.80353}),
+    LISTED(kSD1DrivePotTaper, {3.93e-6, 0.0611, 0.2953, 0.4653, 0.6725, 0.8053, 0.9275, 0.9675, 1}),
+    LISTED(kSD1DriveGainTaper, {0.28, 0.6, 1.0902, 1.0902, 1.0902, 1.0902, 1.0902, 1.0902, 1.0902}),
+    LISTED(kSD1ToneTaper, {0.000148, 0.0522, 0.5292, 0.9531, 1}),
+    LISTED(kSD1LevelTaper, {0.000354, 0.0408, 0.1925, 0.3383, 0.4907, 0.67, 0.7854, 0.9367, 1}),
+    LISTED(kSD1ClipGainTaper, {5.2, 1.5, 1, 0.97, 0.97, 0.97, 0.97, 0.97, 0.97}),
+    LISTED(kLoFiProfileLevelDbTaper, {0, 2, 6, 9, 8, 5, 5, 4.4, 9.5, 7, 4}),
+    LISTED(kLoFiNoiseLevelDbTaper, {-90, -60, -30}),
+    LISTED(kLoFiWobbleRateHzTaper, {0.2, 1.4, 10}),
+    LISTED(kLoFiDriveGainTaper, {1, 5, 10, 15, 20, 25}),
+    LISTED(kLoFiDriveOutputDbTaper, {0, -12, -13, -16, -16, -16}),
 };
 
 TEST(DriveTablesReadBack, EveryListedBreakpointListIsTheStoredTable) {
     tables::tabletest::expectListingsAreStored({&kListingA, &kListingB, &kListingC});
+}
+
+// LoFi's seven tone profiles: f1, Q1, then frequency, gain and Q of bands 2 to 4, then f5, Q5.
+TEST(DriveTablesReadBack, TheLoFiProfilesAreTheListedVoicings) {
+    const double listed[7][13] = {
+        {10, 0.71, 1350, 0, 0.71, 4250, 0, 0.71, 1140, 0, 0.71, 22000, 0.71},
+        {303, 0.82, 1350, -14, 0.71, 4250, 0, 0.71, 1140, 7.77, 0.71, 22000, 0.71},
+        {1780, 0.85, 1350, 0, 0.71, 4250, 0, 0.71, 6250, 10.2, 0.71, 22000, 0.71},
+        {352, 1.71, 1350, -14, 0.71, 4250, 15, 0.71, 1140, 0, 0.71, 7580, 0.61},
+        {126, 0.97, 1350, 0, 0.71, 4250, 0, 0.71, 1140, 0, 0.71, 1380, 0.97},
+        {550, 0.66, 1350, 0, 0.71, 4250, 0, 0.71, 1140, 0, 0.71, 600, 2.72},
+        {80.8, 0.75, 1350, 0, 0.71, 4250, 0, 0.71, 1140, 0, 0.71, 375, 0.43},
+    };
+    for (std::size_t p = 0; p < 7; ++p) {
+        for (std::size_t i = 0; i < 13; ++i) {
+            EXPECT_EQ(tables::kLoFiProfiles[p][i], static_cast<float>(listed[p][i])) << "profile " << p << ", value " << i;
+        }
+    }
 }
 
 TEST(DriveTablesReadBack, TheGreenboxClipGainsAreTheirPowersOfTen) {

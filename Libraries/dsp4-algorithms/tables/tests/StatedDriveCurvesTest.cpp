@@ -1,6 +1,8 @@
 // The drives' transfer curves against every row, value and slope stated of them: one list per family,
 // each entry with its own digits, checked against the generated tables as the stages evaluate them.
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -572,6 +574,27 @@ TEST(StatedDriveCurves, Greenbox10) {
     for (const Curve& c : curves) {
         EXPECT_LE(std::fabs(c.value(0.0f)), 0.0045f) << "curve " << c.name;
     }
+    // Each curve's input range (its end rows take over past it) and its scale of 1.
+    struct Range {
+        const FittedSpline<256>* curve;
+        float lo, hi;
+    };
+    const Range ranges[] = {
+        {&kGreenbox10ClipCurve0, -10.5507145f, 10.5507145f}, {&kGreenbox10ClipCurve1, -12.616678f, 12.616678f},
+        {&kGreenbox10ClipCurve2, -17.003286f, 17.003286f},   {&kGreenbox10ClipCurve3, -24.824318f, 22.06606f},
+        {&kGreenbox10ClipCurve4, -25.704144f, 25.704144f},   {&kGreenbox10ClipCurve5, -30.307665f, 30.307665f},
+        {&kGreenbox10ClipCurve6, -39.336166f, 34.96548f},    {&kGreenbox10ClipCurve7, -45.63667f, 45.63667f},
+        {&kGreenbox10ClipCurve8, -74.52616f, 74.52616f},     {&kGreenbox10ClipCurve9, -93.37341f, 93.37341f},
+        {&kGreenbox10ClipCurve10, -97.57178f, 97.57178f},
+    };
+    for (std::size_t k = 0; k < std::size(ranges); ++k) {
+        EXPECT_EQ(ranges[k].curve->lo, ranges[k].lo) << "clip curve " << k;
+        EXPECT_EQ(ranges[k].curve->hi, ranges[k].hi) << "clip curve " << k;
+        EXPECT_EQ(ranges[k].curve->scale, 1.0f) << "clip curve " << k;
+    }
+    EXPECT_EQ(kGreenbox10OutputCurve.lo, -4.5f);
+    EXPECT_EQ(kGreenbox10OutputCurve.hi, 4.5f);
+    EXPECT_EQ(kGreenbox10OutputCurve.scale, 1.0f);
 }
 
 // Both rail curves: unit slope inverting through the middle, about +13.03 below about -13 and about
@@ -646,6 +669,19 @@ TEST(StatedDriveCurves, SD1) {
         value("output", -5.0, "-2.0699"),
         value("output", 5.0, "2.0692"),
     });
+    // The pieces meet at +-0.0090510, the outer pieces end at +-3.2526913; all four curves have scale 1.
+    EXPECT_EQ(kSD1ClipLowerCurve.lo, -3.2526913f);
+    EXPECT_EQ(kSD1ClipLowerCurve.hi, -0.0090510f);
+    EXPECT_EQ(kSD1ClipMiddleCurve.lo, -0.0090510f);
+    EXPECT_EQ(kSD1ClipMiddleCurve.hi, 0.0090510f);
+    EXPECT_EQ(kSD1ClipUpperCurve.lo, 0.0090510f);
+    EXPECT_EQ(kSD1ClipUpperCurve.hi, 3.2526913f);
+    EXPECT_EQ(kSD1OutputCurve.lo, -3.9891553f);
+    EXPECT_EQ(kSD1OutputCurve.hi, 3.9932375f);
+    for (float scale : {kSD1ClipLowerCurve.scale, kSD1ClipMiddleCurve.scale, kSD1ClipUpperCurve.scale,
+                        kSD1OutputCurve.scale}) {
+        EXPECT_EQ(scale, 1.0f);
+    }
 }
 
 // Both shapers are evaluated on their rows widened to double.
