@@ -26,8 +26,9 @@ TEST(ReverbShelf, ReachesItsDcAndNyquistGainsWithTheTransitionNearItsFrequency) 
         double atHz, expectedDb, toleranceDb;
     };
     const Case cases[] = {
-        {-0.1f, -12.5f, 1000.0f, 100.0, -0.73, 0.02},   {-0.1f, -12.5f, 1000.0f, 1000.0, -9.66, 0.02},
-        {-0.1f, -12.5f, 1000.0f, 5000.0, -12.35, 0.02}, {0.0f, -6.0f, 1000.0f, 0.0, 0.0, 1e-4},
+        // The three transition figures to their printed hundredths of a dB.
+        {-0.1f, -12.5f, 1000.0f, 100.0, -0.73, 0.005},   {-0.1f, -12.5f, 1000.0f, 1000.0, -9.66, 0.005},
+        {-0.1f, -12.5f, 1000.0f, 5000.0, -12.35, 0.005}, {0.0f, -6.0f, 1000.0f, 0.0, 0.0, 1e-4},
         {0.0f, -6.0f, 1000.0f, 22050.0, -6.0, 1e-3},    {3.0f, -9.0f, 0.0f, 300.0, -9.0, 1e-3},
         {3.0f, -9.0f, 0.0f, 10000.0, -9.0, 1e-3},       {-4.0f, -4.0f, 1000.0f, 1000.0, -4.0, 1e-4},
     };

@@ -33,16 +33,15 @@ public:
     // input block is first scaled in place by the input gain.
     void processChannel(float* in, float* out, int channel);
 
-    // The rates, the depth, the ramp and the sensitivity take the unit's init flag (only the depth
-    // uses it); the mode and the two switches take the value alone, as the unit's handlers call them.
+    // Every setter takes the value and the unit's init flag; only the depth uses the flag.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
-    void setMode(int mode);
+    void setMode(int mode, bool immediate);
     void setRamp(float knob, bool immediate);
     void setSensitivity(float knob, bool immediate);
-    void setEnableDynamics(bool on) { enableDynamics = on; }
-    void setRtOneOrTwo(bool on) { rtOneOrTwo = on; }
+    void setEnableDynamics(bool on, bool /*immediate*/) { enableDynamics = on; }
+    void setRtOneOrTwo(bool on, bool /*immediate*/) { rtOneOrTwo = on; }
 
     float getThreshold() const { return threshold; }
     bool getEnableDynamics() const { return enableDynamics; }

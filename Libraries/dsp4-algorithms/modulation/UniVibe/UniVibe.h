@@ -27,7 +27,10 @@
 // The rate table and the four stage waveform tables are constants shared by every instance and
 // named as all table constants are (k, the algorithm, the role): tables::kUniVibeRateTable and
 // tables::kUniVibeStage1Curves to kUniVibeStage4Curves (the stage waveforms, under the names their
-// own tables carry).
+// own tables carry). The waveforms are the curve sets' own values, and they reach past the narrow
+// ranges a smooth stand-in sweep would keep: stage 1 peaks at up to 2470 Hz, stage 3 rests at up to
+// 640 Hz and peaks at up to 22 kHz, stage 4 rests at up to 850 Hz and peaks at up to 3 kHz, in the
+// fast, intense cells. The sets hold: each value is the corner the stage takes in that cell and phase.
 class UniVibe {
 public:
     static constexpr float kMaxRateHz = 8.3f;
@@ -42,9 +45,9 @@ public:
     void setIntensity(float knob, bool immediate);
     void setVolume(float knob, bool immediate);
     // 0 or 1; any other value (above 1, or below 0, which the byte it is kept in cannot hold) is
-    // ignored.
-    void setMode(int mode);
-    void setInputBufferMode(int mode);
+    // ignored. They take the init flag as every setter does; a switch has nothing to glide.
+    void setMode(int mode, bool immediate);
+    void setInputBufferMode(int mode, bool immediate);
 
     // The four stage frequencies of cell (row, column) of the curve sets at phase (0 <= phase < 64).
     static void cellFrequencies(int row, int column, float phase, float (&stageHz)[4]) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,16 @@
 #include "AllocationCounter.h"
 
 #include "modulation/StereoPanner/StereoPanner.h"
+
+// Every setter takes the value and the init flag, the switches and the mode too.
+static_assert(std::is_same_v<decltype(&StereoPanner::setRate), void (StereoPanner::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setSecondaryRt), void (StereoPanner::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setDepth), void (StereoPanner::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setRamp), void (StereoPanner::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setSensitivity), void (StereoPanner::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool, bool)>);
 
 namespace {
 
@@ -44,7 +55,7 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
     for (int mode : {0, 1, 2}) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
-        panner.setMode(mode);
+        panner.setMode(mode, false);
         panner.setRate(2.0f, true);
         const Gains g = run(panner, 1.0f, 2.0f);
         float lowest = 2.0f, highest = 0.0f;
@@ -73,11 +84,11 @@ TEST(StereoPanner, ThePanSwingsAtTheRateAndTheSwitchRampsToTheSecondaryRate) {
     for (const Case& c : cases) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
-        panner.setMode(1);
+        panner.setMode(1, false);
         panner.setRamp(0.0f, true); // 0.3 s rise, 1 s fall
         panner.setRate(c.rateHz, true);
         panner.setSecondaryRt(c.secondaryHz, true);
-        panner.setRtOneOrTwo(c.rateSwitch);
+        panner.setRtOneOrTwo(c.rateSwitch, false);
         const Gains g = run(panner, 1.0f, 1.5f + 6.0f / c.expectedHz);
         std::vector<std::size_t> rising;
         const std::size_t from = static_cast<std::size_t>(1.5f * kRate);
@@ -102,7 +113,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
     for (const Case& c : cases) {
         StereoPanner panner(kBlock, kRate);
         panner.setRamp(c.rampKnob, true);
-        panner.setRtOneOrTwo(true);
+        panner.setRtOneOrTwo(true, false);
         std::vector<float> in(kBlock, 0.0f), out(kBlock);
         int blocks = 0;
         while (panner.getRampValue(0) < 1.0f && blocks < 100000) {
@@ -125,7 +136,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
                                          {2.0f, true, 0.015f},
                                          {std::numeric_limits<float>::quiet_NaN(), false, 0.21f}};
     for (const Sensitivity& s : sensitivities) {
-        panner.setEnableDynamics(true);
+        panner.setEnableDynamics(true, false);
         panner.setSensitivity(s.knob, true);
         EXPECT_EQ(panner.getEnableDynamics(), s.dynamics) << s.knob;
         EXPECT_NEAR(panner.getThreshold(), s.threshold, 1e-4f) << s.knob;
@@ -159,7 +170,7 @@ TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
                 panner.setDepth(v, true);
                 break;
             case 3:
-                panner.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 9.0f), -9.0f)) : 0);
+                panner.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 9.0f), -9.0f)) : 0, false);
                 break;
             case 4:
                 panner.setRamp(v, true);

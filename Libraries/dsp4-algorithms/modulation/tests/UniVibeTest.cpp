@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,14 @@
 
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
+
+// Every setter takes the value and the init flag, the two switches too.
+static_assert(std::is_same_v<decltype(&UniVibe::setRate), void (UniVibe::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setSpeed), void (UniVibe::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setIntensity), void (UniVibe::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setVolume), void (UniVibe::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int, bool)>);
 
 namespace {
 
@@ -113,9 +122,9 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     UniVibe vibe(kBlock, kRate);
     EXPECT_EQ(vibe.getMode(), 1);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.995f);
-    vibe.setMode(0);
+    vibe.setMode(0, false);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
-    vibe.setMode(2); // ignored
+    vibe.setMode(2, false); // ignored
     EXPECT_EQ(vibe.getMode(), 0);
     // Intensity 0 (with speed above 0.5) and speed 0 (whatever the intensity) leave the voicing flat.
     vibe.setSpeed(0.8f, true);

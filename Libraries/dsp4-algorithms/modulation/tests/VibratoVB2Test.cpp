@@ -2,6 +2,7 @@
 #include <complex>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@
 #include "dsp4-utility/Exception.h"
 #include "modulation/VibratoVB2/VibratoVB2.h"
 #include "tables/ModulationTables.h"
+
+// Every setter takes the value and the init flag, the bypass too.
+static_assert(std::is_same_v<decltype(&VibratoVB2::setRate), void (VibratoVB2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&VibratoVB2::setDepth), void (VibratoVB2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&VibratoVB2::setRiseTime), void (VibratoVB2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&VibratoVB2::setBypass), void (VibratoVB2::*)(bool, bool)>);
 
 namespace {
 
@@ -158,12 +165,12 @@ TEST(VibratoVB2, BypassedOnceFadedOutGivesTheDryMonoSumExactly) {
         run(b);
     }
     EXPECT_FALSE(dryBlock());
-    vibrato.setBypass(true);
+    vibrato.setBypass(true, false);
     for (int k = 0; k < 16; ++k) {
         run(4 + k);
         EXPECT_EQ(dryBlock(), k >= 13) << k;
     }
-    vibrato.setBypass(false);
+    vibrato.setBypass(false, false);
     run(20);
     EXPECT_FALSE(dryBlock());
 }
@@ -178,7 +185,7 @@ TEST(VibratoVB2, BoundedFiniteOutputWithoutAllocating) {
         vibrato.setRate(v, false);
         vibrato.setDepth(v, true);
         vibrato.setRiseTime(v, false);
-        vibrato.setBypass(v > 0.7f);
+        vibrato.setBypass(v > 0.7f, false);
         for (int b = 0; b < 40; ++b) {
             for (int i = 0; i < kBlock; ++i) {
                 in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.05f * static_cast<float>(b * kBlock + i));

@@ -1,11 +1,11 @@
 #include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
 
 void ACD_VibratoVB2::setBypass(const bool& bypassed) {
-    getAlgorithm().setBypass(bypassed);
+    getAlgorithm().setBypass(bypassed, false);
     ACD_VibratoVB2Model::setBypass(bypassed);
 }
 
 void ACD_VibratoVB2::initBypass(const bool& bypassed) {
-    getAlgorithm().setBypass(bypassed);
+    getAlgorithm().setBypass(bypassed, true);
     ACD_VibratoVB2Model::initBypass(bypassed);
 }
