@@ -38,6 +38,9 @@ void AmpVibrato::setSpeed(float value, bool immediate) {
 }
 
 void AmpVibrato::setIntensity(float value, bool immediate) {
+    // The depth is the clamped knob on the "t50" taper. That taper is the straight line (its calc
+    // returns the position), so the clamped knob is the depth bit for bit; it is written out here,
+    // as the speed's "t10" and "t10r" are, rather than through a taper object.
     depth_.setTarget(clampUnit(value), immediate);
 }
 
