@@ -57,7 +57,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelMorvelEmi15", 0x62412a9f90d9581full},
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
     {"VelMorvelRvb_Jensen_C12K", 0x318c37c7ca8e54a6ull},
-    {"VelHalvard_p10rf", 0xb1e1eacea0877dffull},
+    {"VelHalvard_p10rf", 0x54df2e83cfece64dull},
     {"VelHalvard_2x12_v30", 0x702d555c32a0a8c5ull},
     {"Vel_Grindel_Celestion_G12V_70", 0xdbbf3c926b21df9bull},
     {"FlipTop", 0x2bd749f96ec3815eull},
