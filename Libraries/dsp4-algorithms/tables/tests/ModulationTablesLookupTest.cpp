@@ -358,6 +358,41 @@ TEST(UniVibeCurves, StatedPointsReadBack) {
     }
 }
 
+// Two curves given in full, every point as written: stage 1's sweep in cell (0, 1), which cells (1, 0)
+// and (1, 1) hold too, and stage 3's widest sweep, cell (5, 8).
+TEST(UniVibeCurves, CurvesGivenInFullReadBackPointForPoint) {
+    const std::array<float, 64> stage1Row0Column1{
+        1.0f,       1.1952139f, 1.5576655f, 2.0000021f, 2.5012493f, 3.0606382f, 3.6853104f, 4.3641944f,
+        5.110125f,  5.9079113f, 6.7533135f, 7.646324f,  8.588467f,  9.572092f,  10.592596f, 11.647633f,
+        12.721558f, 13.770513f, 14.745176f, 15.625748f, 16.433208f, 17.209848f, 17.98011f,  18.692154f,
+        19.26007f,  19.592672f, 19.738007f, 19.863613f, 19.97021f,  20.0f,      19.939272f, 19.84798f,
+        19.677895f, 19.314373f, 18.790838f, 18.22025f,  17.646776f, 17.010708f, 16.346697f, 15.660621f,
+        14.907438f, 14.10334f,  13.287522f, 12.472832f, 11.671828f, 10.850584f, 10.025435f, 9.206017f,
+        8.427325f,  7.6880417f, 6.994606f,  6.327998f,  5.68586f,   5.0717025f, 4.4894757f, 3.9373732f,
+        3.4326131f, 2.9930215f, 2.6058109f, 2.3190289f, 2.0603368f, 1.8370752f, 1.5793091f, 1.4612944f};
+    const std::array<float, 64> stage3Row5Column8{
+        640.0f,     648.75946f, 681.1005f,  752.457f,   893.8041f,  1155.2915f, 1607.9281f, 2338.9788f,
+        3440.013f,  4975.2397f, 6931.38f,   9205.238f,  11652.056f, 14128.838f, 16507.361f, 18654.645f,
+        20408.54f,  21578.732f, 22000.0f,   21652.154f, 20717.617f, 19427.082f, 17895.918f, 16199.669f,
+        14456.495f, 12779.379f, 11236.874f, 9864.451f,  8674.619f,  7655.028f,  6782.134f,  6032.1265f,
+        5385.0947f, 4828.352f,  4350.211f,  3938.9558f, 3583.3418f, 3269.9746f, 2990.267f,  2742.4128f,
+        2524.012f,  2330.861f,  2161.6238f, 2011.8091f, 1874.4089f, 1747.034f,  1632.1729f, 1529.08f,
+        1436.0914f, 1351.657f,  1274.5454f, 1202.3667f, 1135.4735f, 1073.8774f, 1017.0087f, 964.0826f,
+        915.13934f, 869.6523f,  827.35614f, 789.26715f, 754.7452f,  723.38635f, 693.4319f,  669.8991f};
+    const struct {
+        int stage, row, column;
+        const std::array<float, 64>& points;
+    } curves[] = {{1, 0, 1, stage1Row0Column1}, {3, 5, 8, stage3Row5Column8}};
+    for (const auto& c : curves) {
+        const UniVibeCurve& curve = curveOf(c.stage, c.row, c.column);
+        ASSERT_EQ(curve.size(), c.points.size());
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            EXPECT_EQ(curve[k], c.points[k])
+                << "stage " << c.stage << " cell (" << c.row << ", " << c.column << ") point " << k;
+        }
+    }
+}
+
 TEST(UniVibeCurves, CellsThatHoldOneCurveHoldItExactly) {
     struct Same {
         int stageA, rowA, columnA, stageB, rowB, columnB;
