@@ -364,10 +364,10 @@ void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost, EP
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(kOversampling), filterOrder(kFilterOrder),
-      oversampledSize(this->blockSize * factor), input(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), preEq(blockSize, this->sampleRate),
-      shaperStageA(oversampledSize, kOversampling * sampleRate), bright(oversampledSize, kOversampling * sampleRate),
-      shaperStageB(oversampledSize, kOversampling * sampleRate), boost(blockSize, sampleRate),
+      oversampledLength(this->blockSize * factor), input(lengthOf(blockSize)),
+      oversampled(lengthOf(oversampledLength)), output(lengthOf(blockSize)), preEq(blockSize, this->sampleRate),
+      shaperA(oversampledLength, kOversampling * sampleRate), bright(oversampledLength, kOversampling * sampleRate),
+      shaperB(oversampledLength, kOversampling * sampleRate), boost(blockSize, sampleRate),
       outputEq(blockSize, sampleRate), fixedBand(kChunk), fixedLow(kChunk), brightInput(kChunk),
       brightValues(kChunk + 2) {}
 
@@ -420,7 +420,7 @@ void EPBooster::runOversampled(float* os) {
     // the bright shelf's output and gain and shaper B over chunk t - 2. Each stage still sees its
     // samples in order and reads a chunk only after the stage before it wrote it: bit for bit the
     // stages one after another over the block.
-    const int total = oversampledSize;
+    const int total = oversampledLength;
     const int chunks = (total + kChunk - 1) / kChunk;
     // Chunk j's length (every chunk but the last is whole), 0 for a turn before or after the block.
     const auto length = [total, chunks](int j) {
@@ -439,7 +439,7 @@ void EPBooster::runOversampled(float* os) {
         const int downCount = length(t - 3);
         float* const fixedSpan = chunk(t - 1);
         float* const brightSpan = chunk(t - 2);
-        shaperStageA.process(fixedSpan, fixedCount, build);
+        shaperA.process(fixedSpan, fixedCount, build);
         fixedOutputs(parts, brightSpan, band, low, input, brightCount);
         values[-1] = parts.brightFirst();
         values[-2] = parts.brightSecond();
@@ -452,7 +452,7 @@ void EPBooster::runOversampled(float* os) {
         parts = beside.parts;
         finishRecursions(parts, beside, fixedCount, brightCount);
         brightOutputs(parts, values, brightSpan, brightCount);
-        shaperStageB.process(brightSpan, brightCount, build);
+        shaperB.process(brightSpan, brightCount, build);
     }
     parts.store(bright);
 }

@@ -284,8 +284,9 @@ public:
     // The same chain on one channel, in place on in; out receives the result.
     void processMono(float* in, float* out);
 
-    double shaperA(double x) { return shaperStageA.calc(x); }
-    double shaperB(double x) { return shaperStageB.calc(x); }
+    // The two shapers' curves alone (no trims), read back by value.
+    double shaperACurve(double x) { return shaperA.calc(x); }
+    double shaperBCurve(double x) { return shaperB.calc(x); }
 
     // Which build of the oversampled pipeline and the output equaliser's loop runs.
     using Build = EPBoosterBuild;
@@ -304,7 +305,7 @@ private:
     int factor;
     // The order of the fixed up and down filter set.
     [[maybe_unused]] int filterOrder;
-    int oversampledSize;
+    int oversampledLength;
     // The 8x order-10 anti-imaging and anti-aliasing filters, the upsampler and the downsampler. The
     // pre-equaliser's loop writes each of its results eight times into the oversampled block itself
     // (processHeld: the upsampler's hold, fused into that loop), so the upsampler is not called.
@@ -316,9 +317,9 @@ private:
     std::vector<float> oversampled;
     std::vector<float> output;
     EPBoosterPreEq preEq;
-    EPBoosterShaperA shaperStageA;
+    EPBoosterShaperA shaperA;
     EPBoosterBrightStage bright;
-    EPBoosterShaperB shaperStageB;
+    EPBoosterShaperB shaperB;
     EPBoosterBoostStage boost;
     EPBoosterOutputEq outputEq;
     // After the booster's own members: the build its loops run, and one chunk of the bright stage's

@@ -68,13 +68,13 @@ TEST(EPBooster, GainHalfGivesTheInputStageItsThirdEntriesAndTrim) {
 // The shapers keep their figures: A limits near -13 and +1.5, B near -7.25 with slope 0.996 above -6.
 TEST(EPBooster, ShapersLimitAsymmetrically) {
     EPBooster booster(kBlock, kRate);
-    EXPECT_NEAR(booster.shaperA(1.0), 0.937, 0.05);
-    EXPECT_NEAR(booster.shaperA(-20.0), -12.714, 0.05);
-    EXPECT_NEAR(booster.shaperA(5.0), 1.534, 0.05);
-    EXPECT_NEAR(booster.shaperA(100.0), 0.00260750477 * 100.0 + 1.25500103, 1e-5);
-    EXPECT_NEAR(booster.shaperB(-1.0), -0.996, 0.02);
-    EXPECT_NEAR(booster.shaperB(-8.0), -7.248, 0.02);
-    EXPECT_NEAR(booster.shaperB(2.0), 0.996154783 * 2.0, 1e-5);
+    EXPECT_NEAR(booster.shaperACurve(1.0), 0.937, 0.05);
+    EXPECT_NEAR(booster.shaperACurve(-20.0), -12.714, 0.05);
+    EXPECT_NEAR(booster.shaperACurve(5.0), 1.534, 0.05);
+    EXPECT_NEAR(booster.shaperACurve(100.0), 0.00260750477 * 100.0 + 1.25500103, 1e-5);
+    EXPECT_NEAR(booster.shaperBCurve(-1.0), -0.996, 0.02);
+    EXPECT_NEAR(booster.shaperBCurve(-8.0), -7.248, 0.02);
+    EXPECT_NEAR(booster.shaperBCurve(2.0), 0.996154783 * 2.0, 1e-5);
 }
 
 // The two shaper stages on their own: A's span is its curve rounded to float, B's is its curve
