@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,33 @@
 #include "filter/PalomarFiveBandEq1/PalomarFiveBandEq1.h"
 #include "filter/PalomarPEQ/PalomarPEQ.h"
 #include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
+
+#include "dsp4-math/BqPeak.h"
+
+// The equalisers' own forms: every five-band and parametric setter and the seven-band output gain
+// take the value alone (every change glides); the seven-band bands take the init flag; the graphic
+// equalisers take the left input as a range, the parametric one four buffers.
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setLow), void (PalomarFiveBandEq1::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setLowMid), void (PalomarFiveBandEq1::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setMid), void (PalomarFiveBandEq1::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setHighMid), void (PalomarFiveBandEq1::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setHigh), void (PalomarFiveBandEq1::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setGain), void (PalomarFiveBandEq1::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand1), void (PalomarSevenBandEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand7), void (PalomarSevenBandEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setGain), void (PalomarSevenBandEq::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarPEQ::setBass), void (PalomarPEQ::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarPEQ::setMid), void (PalomarPEQ::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarPEQ::setTreb), void (PalomarPEQ::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarPEQ::setMidFreq), void (PalomarPEQ::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarPEQ::setMidQ), void (PalomarPEQ::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarPEQ::setGain), void (PalomarPEQ::*)(float)>);
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::process),
+                             void (PalomarFiveBandEq1::*)(const float*, const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::process),
+                             void (PalomarSevenBandEq::*)(const float*, const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&PalomarPEQ::process),
+                             void (PalomarPEQ::*)(const float*, const float*, float*, float*)>);
 
 namespace {
 
@@ -152,6 +180,34 @@ TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
         eq.setGain(0.0f);
         eq.reset();
         EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
+    }
+}
+
+// The mid width control becomes Q = 5.8 x + 0.2: 1.36 at 0.2, 2.52 at 0.4, 3.68 at 0.6. With the
+// other bands flat, the parametric's response is that of one peak of that Q, on its skirts too.
+TEST(PalomarPEQ, TheMidWidthControlGivesTheQOfItsLaw) {
+    const struct {
+        float control;
+        float q;
+    } cases[] = {{0.2f, 1.36f}, {0.4f, 2.52f}, {0.6f, 3.68f}};
+    for (const auto& c : cases) {
+        PalomarPEQ eq(kBlock, kRate);
+        eq.setMid(12.0f);
+        eq.setMidFreq(1100.0f);
+        eq.setMidQ(c.control);
+        eq.setGain(0.0f);
+        eq.reset();
+        for (float hz : {700.0f, 1100.0f, 1600.0f}) {
+            BqPeak reference(12.0f, 1100.0f, c.q, kRate);
+            const float expected = filtertest::sineGainDb(
+                [&reference](float* left, float*) {
+                    for (int i = 0; i < kBlock; ++i) {
+                        left[i] = reference.processSample(left[i]);
+                    }
+                },
+                hz, kBlock, kRate);
+            EXPECT_NEAR(gainDb(eq, hz), expected, 0.002f) << "control " << c.control << " at " << hz << " Hz";
+        }
     }
 }
 
