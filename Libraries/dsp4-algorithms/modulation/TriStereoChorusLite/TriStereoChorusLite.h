@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "dsp4-math/FractionalDelay.h"
@@ -28,6 +29,20 @@ public:
 
     float getDelay(int voice) const { return lastDelay[voice < 0 ? 0 : (voice > 2 ? 2 : voice)]; }
     const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
+    // A sweep's delay range in samples (shortest, longest); with neither sweep (0, 0).
+    std::pair<float, float> getDelayRange(Sweep sweep) const {
+        switch (sweep) {
+        case Sweep::preset:
+            return {presetMin, presetMax};
+        case Sweep::manual:
+            return {manualMin, manualMax};
+        case Sweep::both:
+            return {bothMin, bothMax};
+        case Sweep::none:
+            break;
+        }
+        return {0.0f, 0.0f};
+    }
 
 private:
     float feedbackState1 = 0.0f; // each voice's last output

@@ -70,6 +70,39 @@ TEST(TriStereoChorus, EachModeSweepsWithinItsRange) {
 }
 
 // A voice's depth reaches only the side that hears it: voice 1 the right, voice 3 the left.
+// The sparkle law reached through the choruses' own setter helper.
+struct SparkleProbe : TriStereoChorusLite {
+    using TriStereoChorusVoices::sparkleDbOf;
+};
+
+// The figures of the controls and ranges to their printed digits: the Lite's delay ranges (the
+// delays of a 1024-stage line at 75/32, 105/35 and 118/20 kHz), the rate taper's endpoints and the
+// sparkle's -9.6 dB at 0 and +28 dB at 1.
+TEST(TriStereoChorus, TheRangesRateEndpointsAndSparkleEndsHoldTheirDigits) {
+    const TriStereoChorusLite lite(64, kRate);
+    const struct {
+        TriStereoChorusVoices::Sweep sweep;
+        float shortest;
+        float longest;
+    } ranges[] = {{TriStereoChorusVoices::Sweep::preset, 301.056f, 705.6f},
+                  {TriStereoChorusVoices::Sweep::manual, 215.04f, 645.12f},
+                  {TriStereoChorusVoices::Sweep::both, 191.3492f, 1128.96f}};
+    for (const auto& r : ranges) {
+        EXPECT_NEAR(lite.getDelayRange(r.sweep).first, r.shortest, 1e-3f);
+        EXPECT_NEAR(lite.getDelayRange(r.sweep).second, r.longest, 1e-3f);
+    }
+    EXPECT_EQ(lite.getDelayRange(TriStereoChorusVoices::Sweep::none).second, 0.0f);
+    const std::vector<float> endpoints{0.01f, 0.044f, 0.4f, 1.6f, 6.66f};
+    EXPECT_EQ(lite.getRateEndpoints(), endpoints);
+    EXPECT_EQ(TriStereoChorus(64, kRate).getRateEndpoints(), endpoints);
+    const TaperLogarithmic taper(30.0f);
+    float db = 0.0f;
+    ASSERT_TRUE(SparkleProbe::sparkleDbOf(taper, 0.0f, db));
+    EXPECT_NEAR(db, -9.6f, 1e-4f);
+    ASSERT_TRUE(SparkleProbe::sparkleDbOf(taper, 1.0f, db));
+    EXPECT_NEAR(db, 28.0f, 1e-4f);
+}
+
 TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
     std::vector<float> base[2], left[2];
     for (int run = 0; run < 2; ++run) {

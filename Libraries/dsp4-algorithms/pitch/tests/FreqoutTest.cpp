@@ -32,7 +32,8 @@ TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
             EXPECT_NEAR(window.getCoefficients()[i], c.expected[i], 1e-6f) << c.name << " " << i;
         }
     }
-    EXPECT_GT(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 0.0f) << "2π is taken in single precision";
+    // 2π taken in single precision leaves the Hann window's last coefficient at about 7.7e-15.
+    EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 7.7e-15f, 5e-17f);
 }
 
 TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {

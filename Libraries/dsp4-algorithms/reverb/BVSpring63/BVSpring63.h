@@ -71,6 +71,10 @@ public:
     float getToneHz() const { return 500.0f + 5500.0f * toneKnob; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    // The built diffusers (their element lengths in samples): tank 1's, tank 2's and the combs'.
+    const AllpassDiffuserChain& getTankAllpass1() const { return tankAllpass1; }
+    const AllpassDiffuserChain& getTankAllpass2() const { return tankAllpass2; }
+    const AllpassDiffuserChain& getCombAllpass() const { return combAllpass; }
     // The saturator: an odd rational curve close to tanh(u).
     static float driveCurve(float u);
 

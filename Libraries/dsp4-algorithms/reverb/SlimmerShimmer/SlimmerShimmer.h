@@ -55,6 +55,12 @@ public:
     // The dry and wet gains of a mix value.
     void mixGains(float m, float& dry, float& wet) const;
     int getBlockSize() const { return blockSize; }
+    // The built lengths in samples: the two tank delays and the diffusers' elements.
+    int getDelayLengthA() const { return delayA.length; }
+    int getDelayLengthB() const { return delayB.length; }
+    const AllpassDiffuserChain& getInputDiffusers() const { return inputDiffusers; }
+    const AllpassDiffuserChain& getTankDiffusersA() const { return tankDiffusersA; }
+    const AllpassDiffuserChain& getTankDiffusersB() const { return tankDiffusersB; }
 
 private:
     struct Line {

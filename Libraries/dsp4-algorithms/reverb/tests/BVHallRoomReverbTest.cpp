@@ -74,7 +74,7 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
     const BVReverbEngine& engine = hall.getEngine();
     const float lines[] = {81.0f, 70.713f, 57.267f, 54.027f};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(msOf(engine.getLineLength(i)), lines[i], 1e-3f) << "line " << i;
+        EXPECT_NEAR(msOf(engine.getLineLength(i)), lines[i], 5e-4f) << "line " << i;
     }
     const float outer[] = {25.36f, 38.16f, 79.44f, 14.32f};
     const float inner[] = {69.84f, 23.28f, 60.56f, 46.0f};
@@ -87,7 +87,7 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
     EXPECT_NEAR(engine.getTapPosition(3), 0.73f * engine.getLineLength(3), 1e-3f);
     EXPECT_NEAR(engine.getTapPosition(12), 0.37f * engine.getLineLength(0), 1e-3f);
     BVSmallRoom room(kBlock, kRate);
-    EXPECT_NEAR(msOf(room.getEngine().getLineLength(3)), 54.027f, 1e-3f);
+    EXPECT_NEAR(msOf(room.getEngine().getLineLength(3)), 54.027f, 5e-4f);
 }
 
 TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuartered) {
@@ -468,6 +468,16 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
              [&] { return hall.getEngine().getHighShelfGainDb(); }, -6.0f},
         },
         2e-4f);
+}
+
+// The rooms' decay ends to their four printed digits.
+TEST(BVHallRoomReverbs, TheRoomDecayEndsHoldTheirFourDigits) {
+    BVLargeRoom room(kBlock, kRate);
+    BVSmallRoom smallRoom(kBlock, kRate);
+    room.setDecay(0.0f);
+    EXPECT_NEAR(room.getEngine().getDecay(), 0.3556f, 5e-5f);
+    smallRoom.setDecay(1.0f);
+    EXPECT_NEAR(smallRoom.getEngine().getDecay(), 0.3556f, 5e-5f);
 }
 
 // The low shelf keeps its construction gain until the first block, then glides from 0 dB to the

@@ -102,6 +102,26 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
         1e-4f);
 }
 
+// The '63's diffuser lengths at 44,100 Hz, each trunc(ms x 0.001 x fs), and the drive curve at 1
+// to its four digits.
+TEST(BVSpringReverbs, TheSpring63DiffuserLengthsAndTheCurveAtOne) {
+    BVSpring63 spring(kBlock, kRate);
+    const struct {
+        const char* chain;
+        const AllpassDiffuserChain& diffusers;
+        std::vector<int> lengths;
+    } chains[] = {{"tank 1", spring.getTankAllpass1(), {61, 92, 313}},
+                  {"tank 2", spring.getTankAllpass2(), {39, 163, 295}},
+                  {"combs", spring.getCombAllpass(), {556, 441, 340, 224}}};
+    for (const auto& c : chains) {
+        ASSERT_EQ(c.diffusers.size(), static_cast<int>(c.lengths.size())) << c.chain;
+        for (int e = 0; e < c.diffusers.size(); ++e) {
+            EXPECT_EQ(c.diffusers.getLength(e), c.lengths[static_cast<std::size_t>(e)]) << c.chain << " " << e;
+        }
+    }
+    EXPECT_NEAR(BVSpring63::driveCurve(1.0f), 0.7616f, 5e-5f);
+}
+
 // Silence stays silent; an impulse reaches the output no sooner than the shorter tank delay
 // (the combs need 1115 samples), and its energy then decays.
 template <typename Spring> void expectImpulseBehaviour(const char* name, int firstSample) {

@@ -57,6 +57,30 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
         1e-5f);
 }
 
+// The lengths as built at 44,100 Hz, each trunc(ms x fs / 1000), and the shimmer feedback of
+// Decay 0 with Feedback 0.12 to its five digits.
+TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
+    SlimmerShimmer s(kBlock, kRate);
+    EXPECT_EQ(s.getDelayLengthA(), 3354);
+    EXPECT_EQ(s.getDelayLengthB(), 3645);
+    const struct {
+        const char* chain;
+        const AllpassDiffuserChain& diffusers;
+        std::vector<int> lengths;
+    } chains[] = {{"input", s.getInputDiffusers(), {184, 352, 774, 1051, 1497, 1786}},
+                  {"tank A", s.getTankDiffusersA(), {1958, 2680}},
+                  {"tank B", s.getTankDiffusersB(), {2610, 2435}}};
+    for (const auto& c : chains) {
+        ASSERT_EQ(c.diffusers.size(), static_cast<int>(c.lengths.size())) << c.chain;
+        for (int e = 0; e < c.diffusers.size(); ++e) {
+            EXPECT_EQ(c.diffusers.getLength(e), c.lengths[static_cast<std::size_t>(e)]) << c.chain << " " << e;
+        }
+    }
+    s.setFeedback(0.12f);
+    s.setDecay(0.0f);
+    EXPECT_NEAR(s.getShimmerFeedback(), 0.01368f, 5e-6f);
+}
+
 TEST(SlimmerShimmer, AnImpulseDecaysAndMixZeroPassesTheScaledDrySignal) {
     SlimmerShimmer s(kBlock, kRate);
     s.setMix(1.0f, true);
