@@ -66,7 +66,7 @@ TEST(Ducking, ASteadyKeyDucksTheRepeatsByItsSensitivityAndSilenceReleasesThem) {
     struct Case {
         float sensitivityDb, low, high;
     };
-    for (const Case& c : {Case{0.0f, 0.005995f - 1e-4f, 0.005995f + 1e-4f}, Case{-60.0f, 0.999f, 1.0f}}) {
+    for (const Case& c : {Case{0.0f, 0.005995f - 5e-7f, 0.005995f + 5e-7f}, Case{-60.0f, 0.999f, 1.0f}}) {
         Ducking core = echoesOnly(0.01f, 0.0f);
         core.setSensitivity(c.sensitivityDb);
         const std::vector<float> dc(kBlock * 700, 1.0f);

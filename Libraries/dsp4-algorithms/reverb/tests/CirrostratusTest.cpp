@@ -46,7 +46,8 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.997f);
     const float lines[] = {4410.0f, 4809.1f, 5244.4f, 5719.1f, 6236.7f, 6801.1f, 7416.7f, 8088.0f};
     for (int i = 0; i < diffusefdn::kChannels; ++i) {
-        EXPECT_NEAR(core.baseDelay[static_cast<std::size_t>(i)], lines[i], 0.1f) << i;
+        // Within half a tenth of a sample of each value above.
+        EXPECT_NEAR(core.baseDelay[static_cast<std::size_t>(i)], lines[i], 0.05f) << i;
         EXPECT_EQ(core.lines[static_cast<std::size_t>(i)].size(), 16384u) << i;
     }
     // prepare builds the lines again for another rate: at 96 kHz line 7 sits at 2^(7/8) x 9600.

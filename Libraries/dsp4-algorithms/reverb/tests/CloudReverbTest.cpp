@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "ReverbChecks.h"
 #include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/ReverbShelf.h"
 #include "reverb/Cloud/CloudReverb.h"
 #include "tables/CloudReverbTables.h"
 #include "tables/DelayReverbTables.h"
@@ -48,6 +50,44 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
         },
         1e-3f, 1e-3f);
+}
+
+// The figures of the mix and decay laws to their four decimals (the table above holds the ends to
+// 1e-3): Mix 0.5 gives 0.8921 to both gains, Decay 0.5 a comb feedback of 0.33 + 0.667 x 0.8.
+TEST(CloudReverb, TheMixAndDecayLawsGiveTheirFiguresToFourDecimals) {
+    CloudReverb c(kBlock, kRate);
+    expectSetterCases(
+        {
+            {"Mix 0.5, dry", [&] { c.setMix(0.5f, true); }, [&] { return c.getDryGain(); }, 0.8921f},
+            {"Mix 0.5, wet", [] {}, [&] { return c.getWetGain(); }, 0.8921f},
+            {"Decay 0.5", [&] { c.setDecay(0.5f); }, [&] { return c.getDecayGain(); }, 0.8636f},
+        },
+        5e-5f);
+}
+
+// The early-reflection shelf, built with its transition at 0 Hz, is a flat gain of its Nyquist
+// gain: -12.5 dB, 0.2371374.
+TEST(CloudReverb, TheEarlyShelfIsAFlatGainOfItsNyquistLevel) {
+    ReverbShelf shelf(-0.1f, -12.5f, 0.0f, kRate);
+    const float in[4] = {1.0f, -0.5f, 0.25f, 1.0f};
+    float out[4] = {};
+    shelf.process(in, out, 1.0f, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(out[i], 0.2371374f * in[i], 5e-8f) << "sample " << i;
+    }
+}
+
+// The dry and wet gains glide with the 3.2 ms coefficient 1 - exp(-2 pi / (0.0032 fs)), 0.04355 at
+// 44,100 Hz: a click on the left, Mix set to 1 without the flag, comes out at 0.9999 x (1 - 0.04355)
+// on its first sample, when no wet signal has reached either side yet.
+TEST(CloudReverb, TheMixGlidesWithTheThreePointTwoMillisecondCoefficient) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.setMix(1.0f, false);
+    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    left[0] = 1.0f;
+    reverb.process(left.data(), right.data(), outL.data(), outR.data());
+    EXPECT_EQ(outR[0], 0.0f);
+    EXPECT_NEAR(1.0f - outL[0] / 0.9999f, 0.04355f, 5e-6f);
 }
 
 // The reverb's voicing tables entry by entry, and the lengths they give at 44,100 Hz: early taps at
