@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float kInputGain = 1.2589254f; // +2 dB
-constexpr float kVolumeScale = 0.431519076f;
 constexpr float kOutputScale = 0.01698718f;
 
 } // namespace

@@ -30,6 +30,11 @@ public:
 
     static constexpr int kOversampling = 5;
 
+    // The fixed gains: +2 dB after the input low-pass (the nearest float), and the scale applied
+    // with the volume taper's gain on the way out.
+    static constexpr float kInputGain = 1.2589254f; // +2 dB
+    static constexpr float kVolumeScale = 0.431519076f;
+
 private:
     int blockSize_;
     [[maybe_unused]] float sampleRate_;

@@ -86,20 +86,20 @@ void AC30PowerAmp::process(float* block) {
     sampler_.getUpsampler().upsample(block, x, n, kOversampling);
     sampler_.filterAround(x, count, [this](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            const float a = inverter1_.evaluate(1.1091748f * chunk[i]);
-            const float b = inverter2_.evaluate(1.3182567f * chunk[i]);
-            const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(1.2022644f * a));
-            const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(1.2302687f * b));
+            const float a = inverter1_.evaluate(kInverterADrive * chunk[i]);
+            const float b = inverter2_.evaluate(kInverterBDrive * chunk[i]);
+            const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(kCutADrive * a));
+            const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(kCutBDrive * b));
             // Each tube with its grid-bias shift: the curve stage's evaluateBiasShift, which the
             // model table calls the bias-shift shaper's processSample; the stage's own name holds.
-            chunk[i] = tube1_.evaluateBiasShift(1.0471286f * c) + tube2_.evaluateBiasShift(1.0471286f * d);
+            chunk[i] = tube1_.evaluateBiasShift(kTubeDrive * c) + tube2_.evaluateBiasShift(kTubeDrive * d);
         }
     });
     // Decimated into the stage's block, high-passed there and written to the destination at -1 dB.
     float* b = block_.data();
     sampler_.getDownsampler().downsample(x, b, n, kOversampling);
     outputHpf_.processBlock(b, b);
-    scaleBlockFunction(block, b, 0.8912509f, n); // -1 dB
+    scaleBlockFunction(block, b, kOutputGain, n);
 }
 
 // The knob goes to both stages as it comes: each stage holds it within 1e-7..0.999999, inside 0..1,

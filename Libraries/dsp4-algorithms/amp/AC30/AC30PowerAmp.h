@@ -42,6 +42,16 @@ public:
 
     static constexpr int kOversampling = 4;
 
+    // The fixed gains of the two branches and the output, each its decibel figure as the nearest
+    // float: into phase-inverter curve A +0.9 dB and curve B +2.4 dB, into cut network A +1.6 dB
+    // and B +1.8 dB, into either tube +0.4 dB, and -1 dB on the way out.
+    static constexpr float kInverterADrive = 1.1091748f; // +0.9 dB
+    static constexpr float kInverterBDrive = 1.3182567f; // +2.4 dB
+    static constexpr float kCutADrive = 1.2022644f;      // +1.6 dB
+    static constexpr float kCutBDrive = 1.2302687f;      // +1.8 dB
+    static constexpr float kTubeDrive = 1.0471286f;      // +0.4 dB
+    static constexpr float kOutputGain = 0.8912509f;     // -1 dB
+
 private:
     int blockSize_;
     [[maybe_unused]] float sampleRate_; // kept as built; the stages hold what they need of it

@@ -118,6 +118,34 @@ TEST(AC30Brilliant, FixedPreampGainsAreTheirFullValues) {
     }
 }
 
+// The normal preamp's and the shared power amp's fixed gains, each to its last digit and as the
+// nearest float of its decibel figure (the volume scale has no decibel figure of its own).
+TEST(AC30Channels, NormalPreampAndPowerAmpGainsAreTheirFullValues) {
+    struct Case {
+        const char* name;
+        float gain;
+        float digits;
+        double decibels; // NaN: no decibel figure
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"normal input gain", AC30NormalPreamp::kInputGain, 1.2589254f, 2.0},
+        {"normal volume scale", AC30NormalPreamp::kVolumeScale, 0.431519076f, none},
+        {"power inverter A drive", AC30PowerAmp::kInverterADrive, 1.1091748f, 0.9},
+        {"power inverter B drive", AC30PowerAmp::kInverterBDrive, 1.3182567f, 2.4},
+        {"power cut A drive", AC30PowerAmp::kCutADrive, 1.2022644f, 1.6},
+        {"power cut B drive", AC30PowerAmp::kCutBDrive, 1.2302687f, 1.8},
+        {"power tube drive", AC30PowerAmp::kTubeDrive, 1.0471286f, 0.4},
+        {"power output gain", AC30PowerAmp::kOutputGain, 0.8912509f, -1.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.gain, c.digits) << c.name;
+        if (!std::isnan(c.decibels)) {
+            EXPECT_EQ(c.gain, static_cast<float>(std::pow(10.0, c.decibels / 20.0))) << c.name;
+        }
+    }
+}
+
 // Each channel is its preamp, the shared power amp and the output scale, in that order; the
 // brilliant channel alone inverts. Built from the stages on their own, the chain gives the
 // channel's samples exactly.
