@@ -166,7 +166,8 @@ public:
     void setFat(bool on);
     void setHBE(bool on);
     void setSat(bool on);
-    // Only the low byte of on is read (non-zero: on).
+    // Only the low byte of on is read (non-zero: on). The amp takes the switch as the int its host
+    // hands over; the unit's bool arrives as 0 or 1, which reads the same.
     void setVoice(int on);
 
     float getOutputPolarity() const { return outputPolarity_; }

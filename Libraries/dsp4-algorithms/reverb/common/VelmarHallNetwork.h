@@ -68,6 +68,10 @@ public:
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
 
+    // Decay and tone map the knob over the record's ranges: one network body serves every record,
+    // the small room's 1500..6500 Hz decay included. Both modulated halls' records hold 3590..19800 Hz
+    // for the decay and every record 500..6000 Hz for the tone, so for those reverbs this is the
+    // fixed ranges.
     void setDecay(float knob);
     void setDiffuse(float knob);
     void setDwell(float knob);
