@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,31 @@ TEST(DS1, ToneLevelNumeratorCarriesTheLevel) {
         return toneAmplitude(out, 500.0f, out.size() / 2);
     };
     EXPECT_LT(toDb(level(0.0f) / level(1.0f)), -30.0f);
+}
+
+// The network's prototype from its ten parts, multiplied out: at two tone and level positions each
+// coefficient of N(s) and D(s), worked by hand from
+//   N  = (2.68e7 l - 2e7 t l) + (5306.4 l - 968 t l) s + 2.03456 t l s^2,
+//   d0 = (10.1 + l)(3.8212e6 + 3.56e5 t - 4e5 t^2) - 3.58e6 l^2,
+//   d1 = (10.1 + l)(3163.334496 + 551.9024 t - 458.56 t^2) - 3115.912 l^2,
+//   d2 = 0.47422496 (10.1 + l - l^2 + 2.02 t + 0.2 t l) - 0.0844448 t^2 (10.1 + l).
+TEST(DS1, ToneLevelPrototypeHoldsTheNetworksCoefficients) {
+    struct Case {
+        double t, l;
+        double numerator[3];
+        double denominator[3];
+    };
+    const Case cases[] = {
+        {0.3, 0.7, {14560000.0, 3511.2, 0.4272576}, {40279400.0, 33979.6591328, 5.11447676608}},
+        {0.9, 0.2, {1760000.0, 887.04, 0.3662208}, {39178080.0, 33748.0779968, 5.04023819904}},
+    };
+    for (const Case& c : cases) {
+        const DS1ToneLevelPrototype h = ds1ToneLevelPrototype(c.t, c.l);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(h.numerator[k], c.numerator[k], 1e-11 * c.numerator[k]) << "t " << c.t << ", n" << k;
+            EXPECT_NEAR(h.denominator[k], c.denominator[k], 1e-11 * c.denominator[k]) << "t " << c.t << ", d" << k;
+        }
+    }
 }
 
 // The network runs the bilinear design of its prototype in direct form I, the numerator's terms
