@@ -87,6 +87,35 @@ TEST(Greenbox, MixZeroIsNearlyAllDryAndTheLevelScalesByItsDecibels) {
     }
 }
 
+// The output level is 10^(dB/20) x 1.9953 ahead of the inverse input gain: 1.9953 at 0 dB and 0.0891
+// at -27 dB, each to half a unit in its last digit. Built with an input scale of 1e-6 the drive path
+// carries a millionth of the input, so at mix 0 the output is the level x the inverse input gain x
+// 0.99 x the input, the 1 % wet share some 1e-8 of it.
+TEST(Greenbox, TheOutputLevelIsTheDecibelGainTimesTwoNearly) {
+    constexpr float kScale = 1e-6f;
+    const double inverseInputGain = 1.0 / static_cast<double>(kScale / 4.2426f);
+    const std::vector<float> in = sine(700.0f, 0.5f, kBlock * 20);
+    const struct {
+        float db;
+        double level;
+        double halfUnit;
+    } cases[] = {{0.0f, 1.9953, 5e-5}, {-27.0f, 0.0891, 5e-5}};
+    for (const auto& c : cases) {
+        Greenbox drive(kBlock, kRate, kScale);
+        apply(drive, Knobs{0.0f, 0.5f, 0.0f, c.db}, true);
+        std::vector<float> out(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            drive.process(in.data() + at, out.data() + at);
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            if (std::fabs(in[i]) > 0.1f) {
+                const double level = out[i] / (0.99 * inverseInputGain * in[i]);
+                ASSERT_NEAR(level, c.level, c.halfUnit) << c.db << " dB, sample " << i;
+            }
+        }
+    }
+}
+
 // The tone interpolator's five rows (low, mid and high band gains, then the two corners in Hz) and
 // the clipping curve's six coefficients, entry by entry as the overdrive's voicing gives them.
 TEST(Greenbox, ToneRowsAndShaperTableHoldTheVoicing) {
