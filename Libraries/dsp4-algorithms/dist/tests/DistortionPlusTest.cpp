@@ -8,6 +8,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/DistortionPlus/DistortionPlus.h"
+#include "tables/DistortionPlusTables.h"
 
 namespace {
 
@@ -32,6 +33,48 @@ TEST(DistortionPlus, FamilyProperties) {
     for (float distortion : {0.0f, 0.5f, 1.0f}) {
         expectBoundedSettlingAndAllocationFree(factoryOf(distortion, 1.0f), 0.5f, 400, "DistortionPlus");
         expectOddBlocksMatchSingleSamples(factoryOf(distortion, 1.0f), 1e-5f, "DistortionPlus");
+    }
+}
+
+// The op-amp's output swing and the diode pair, row by row and breakpoint by breakpoint, as the
+// circuit's curves give them: eight segments of the op-amp over [-3.94, 5.06], eight of the diodes
+// over [-5.9, 5.72] and their two straight lines beyond.
+TEST(DistortionPlus, CurveRowsAreTheCircuitsSegments) {
+    const float opAmpBreakpoints[7] = {-3.14f, -2.99f, -2.64f, 0.0f, 3.56f, 3.96f, 4.16f};
+    const float opAmpRows[8][4] = {
+        {0.015449374f, 0.20861304f, 0.924381f, -1.7215773f},
+        {-9.456818f, -85.32704f, -256.06125f, -258.56238f},
+        {-3.342046f, -27.615025f, -74.94339f, -69.51785f},
+        {-0.0020521313f, -0.005417589f, 1.0000732f, 0.0000050000003f},
+        {-0.0037998927f, 0.0135276485f, 1.0000732f, 0.0000050000003f},
+        {-3.546858f, 39.23455f, -143.5437f, 177.36005f},
+        {-2.0375795f, 24.050224f, -94.287544f, 126.69529f},
+        {0.0048261983f, -0.08102922f, 0.44931158f, 3.1603608f},
+    };
+    const float diodeBreakpoints[7] = {-3.5f, -1.0f, -0.3f, 0.0f, 0.3f, 1.0f, 4.0f};
+    const float diodeRows[10][4] = {
+        {-0.0003100435f, -0.002300701f, 0.01252435f, -0.13269535f},
+        {0.0013992577f, 0.014351366f, 0.066272005f, -0.07528011f},
+        {0.030682933f, 0.11999345f, 0.18970513f, -0.028205376f},
+        {-1.2120018f, -0.31222433f, 0.26589936f, 0.0f},
+        {-1.8633645f, 0.61712265f, 0.26589936f, 0.0f},
+        {0.03383303f, -0.13198012f, 0.20311767f, 0.03502942f},
+        {0.0010833499f, -0.012240309f, 0.061887097f, 0.08926986f},
+        {-0.00019968921f, 0.0007899618f, 0.019230805f, 0.1335252f},
+        {0.0f, 0.0f, 0.0072947796f, -0.1799608f},
+        {0.0f, 0.0f, 0.008667435f, 0.18242228f},
+    };
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(tables::kDistortionPlusOpAmpBreakpoints[k], opAmpBreakpoints[k]) << "op-amp breakpoint " << k;
+        EXPECT_EQ(tables::kDistortionPlusDiodeBreakpoints[k], diodeBreakpoints[k]) << "diode breakpoint " << k;
+    }
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (r < 8) {
+                EXPECT_EQ(tables::kDistortionPlusOpAmpRows[r][c], opAmpRows[r][c]) << "op-amp row " << r << ", " << c;
+            }
+            EXPECT_EQ(tables::kDistortionPlusDiodeRows[r][c], diodeRows[r][c]) << "diode row " << r << ", " << c;
+        }
     }
 }
 
