@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "TableAliases.h"
+#include "tables/DistortionPlusTables.h"
 #include "tables/GreenboxTables.h"
 #include "tables/JRockettDudeTables.h"
+#include "tables/KlonCentaurTables.h"
 #include "tables/LoFiTables.h"
 #include "tables/SD1Tables.h"
 #include "tables/tests/ListedTables.h"
@@ -255,6 +257,12 @@ const std::vector<ListedList> kListingB = {
 
 // The third listing.
 const std::vector<ListedList> kListingC = {
+    LISTED(kDistortionPlusHighPassTaper, {20, 20, 20, 47.58, 60.89, 90.104, 176.17, 359.98, 852.59}),
+    LISTED(kDistortionPlusLowPassTaperTail, {18018, 14760, 10100, 4885, 2516}),
+    LISTED(kDistortionPlusGainTaper, {3.577, 4.578, 27.9, 74.034, 350}),
+    LISTED(kDistortionPlusOutputTaper, {0, 0.0252, 0.0756, 0.5184, 1}),
+    LISTED(kKlonCentaurGainTaper, {3.315e-6, 3.315e-6, 3.315e-6, 0.03, 0.09, 0.16, 0.23, 0.29, 0.36, 0.45, 0.51, 0.58,
+                                   0.67, 0.72, 0.81, 0.87, 0.95, 0.9995381, 0.9999978, 0.9999989, 0.9999989}),
     LISTED(kBluesDriverStageShelf1Freq, {40.2, 36.2, 28.9, 22.5, 18.3}),
     LISTED(kBluesDriverStageShelf1GainDb, {24.09, 26.41, 31.52, 36.39, 40.47}),
     LISTED(kBluesDriverStageShelf1Q, {2.88, 2.9, 3, 3, 3.1}),
