@@ -186,6 +186,36 @@ TEST(KlonCentaurPathFilter, PotPolynomialsSumFromTheConstantUp) {
     }
 }
 
+// Every coefficient of the five paths' prototypes at pot 0.25, worked by hand from the circuit's
+// polynomials (path B's numerator is (p - 1) times its six terms; C2's n2 is its d2), to 1e-12 of
+// its size: a coefficient or a term written apart from the circuit's moves its value far more.
+template <int Order>
+void expectPrototype(const KlonCentaurPrototype<Order>& h, const std::array<double, Order + 1>& numerator,
+                     const std::array<double, Order + 1>& denominator, const char* name) {
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(Order); ++k) {
+        EXPECT_NEAR(h.numerator[k], numerator[k], 1e-12 * std::fabs(numerator[k])) << name << " n" << k;
+        EXPECT_NEAR(h.denominator[k], denominator[k], 1e-12 * std::fabs(denominator[k])) << name << " d" << k;
+    }
+}
+
+TEST(KlonCentaurPathFilter, PrototypesAreTheCircuitsPolynomials) {
+    const double p = 0.25;
+    expectPrototype<4>(klonCentaurPrototypeA(p), {0.0, -1272.375, -0.600015, 0.0, 0.0},
+                       {49125.0, 608.021425, 0.53428763775, 0.0001449045567, 1.107027675e-08}, "A");
+    expectPrototype<6>(klonCentaurPrototypeB(p),
+                       {-39910500000000.0, -1955654410500.0, -3497804334.50238, -1883623.52771279, -350.835440835653,
+                        -0.0129301170177403, 0.0},
+                       {26988328125000.0, 1322835017290.31, 2462242020.46897, 1525486.62359632, 347.817835090003,
+                        0.0233243432644948, 4.47917563625267e-07},
+                       "B");
+    expectPrototype<3>(klonCentaurPrototypeC1(p), {0.0, 37.33125, 0.0762915, 3.461625e-05},
+                       {49125.0, 592.31125, 0.3448665, 3.461625e-05}, "C1");
+    expectPrototype<2>(klonCentaurPrototypeC2(p), {11468046875.0, 14004308.8659375, 320.031390290625},
+                       {1920296875.0, 2260576.3659375, 320.031390290625}, "C2");
+    expectPrototype<4>(klonCentaurPrototypeC3(p), {0.0, -1615621875.0, -1174098.543975, -130.227028972425, 0.0},
+                       {4121484375.0, 198286570.513497, 196540.990843304, 50.059666006395, 0.00232540707607341}, "C3");
+}
+
 TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
     KlonCentaur drive(kBlock, kRate);
     struct Case {
