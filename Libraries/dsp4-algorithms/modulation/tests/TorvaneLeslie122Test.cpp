@@ -12,6 +12,7 @@
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/RotorModel.h"
+#include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/TorvaneStages.h"
 
 namespace {
@@ -192,17 +193,44 @@ TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroun
             }
         }
     }
-    EXPECT_NEAR(lowest, 3.2f - 0.375f, 0.01f);
-    EXPECT_NEAR(highest, 3.2f + 0.375f, 0.01f);
-    // A steady 0.5 through the line (x 1.2) and the level modulator: 0.6 x 0.71397..0.99397.
-    EXPECT_NEAR(outLow, 0.6f * 0.71397f, 0.01f);
-    EXPECT_NEAR(outHigh, 0.6f * 0.99397f, 0.01f);
+    // The taps to half a unit in the last digit of 3.2 +- 0.375 ms.
+    EXPECT_NEAR(lowest, 2.825f, 5e-4f);
+    EXPECT_NEAR(highest, 3.575f, 5e-4f);
+    // A steady 0.5 through the line (x 1.2) and the level modulator: 0.6 x (0.85397 +- 0.14 x the
+    // oscillators' parabolic sine, whose peak is 0.77633023 + 0.2230851 = 0.99941533), so 0.71405185
+    // .. 0.99388815 rather than the 0.71397 .. 0.99397 of an exact sine; to 5e-6.
+    EXPECT_NEAR(outLow / 0.6f, 0.71405185f, 5e-6f);
+    EXPECT_NEAR(outHigh / 0.6f, 0.99388815f, 5e-6f);
 
     rotor.setMix(0.0f, true);
     const std::vector<float> x = noiseBlock(3, 1.0f);
     rotor.processRotary(x.data(), in.data(), outL.data(), outR.data(), turning.data());
     EXPECT_EQ(outL, x);
     EXPECT_EQ(outR, in);
+}
+
+// The output rotation at the drum speed: the left side is scaled by the modulator, 0.85397 +- 0.14
+// x its parabolic sine (0.71405185 .. 0.99388815, the sine's peak being 0.99941533), and the right by
+// 1.7079 less it, so the two sides swing in opposite directions and their weights sum to 1.7079 (not
+// twice the offset, 1.70794). A speed not above 0.0001 Hz keeps the last rate.
+TEST(TorvaneShared, TheOutputRotationWeighsTheSidesOppositely) {
+    LfoSine rotation(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+    constexpr int kTurn = 8820; // a turn at 5 Hz
+    const std::vector<float> ones(kTurn, 1.0f);
+    std::vector<float> speeds(kTurn, 5.0f);
+    speeds[0] = 0.0001f; // the first sample still turns at 0.25 Hz
+    std::vector<float> outL(kTurn), outR(kTurn);
+    float lowest = 10.0f, highest = -10.0f;
+    for (int turn = 0; turn < 2; ++turn) {
+        torvane::rotateSides(rotation, ones.data(), ones.data(), speeds.data(), 0.5f, outL.data(), outR.data(), kTurn);
+        for (int i = 0; i < kTurn; ++i) {
+            ASSERT_NEAR((outL[i] + outR[i]) / 0.5f, 1.7079f, 1e-6f) << i;
+            lowest = std::min(lowest, outL[i] / 0.5f);
+            highest = std::max(highest, outL[i] / 0.5f);
+        }
+    }
+    EXPECT_NEAR(lowest, 0.71405185f, 5e-6f);
+    EXPECT_NEAR(highest, 0.99388815f, 5e-6f);
 }
 
 TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
