@@ -141,7 +141,8 @@ public:
     void process(float* inL, float* inR, float* outL, float* outR) { engine_.process(inL, inR, outL, outR); }
 
     // The attack takes the knob alone: the bands take it at once and the make-up gain glides to it
-    // whoever calls, so the unit passes it alone.
+    // whoever calls, so the unit passes it alone. The unit's handlers pass their init flag to the
+    // morph, spread and mix setters; where the two forms meet, this setter's own form holds.
     void setAttack(float value) { engine_.setAttack(value); }
     void setEnvAmount(float value) { engine_.setEnvAmount(value); }
     void setEnvDestination(int value) { engine_.setEnvDestination(value); }
