@@ -12,7 +12,11 @@
 // taps whose delays swing 3.2 ms +- depth with the rotation (Doppler), the second tap ahead by
 // the phase setting; each tap is low-passed with a cutoff sweeping 700..7700 Hz once a turn
 // (retuned once per block), scaled by a level modulator 0.71397..0.99397, fed back into the line
-// and mixed with the dry input (tap 0 to the left, tap 1 to the right).
+// and mixed with the dry input (tap 0 to the left, tap 1 to the right). The level and tap
+// modulators are the library's parabolic sine oscillators (LfoSine), whose peak is 0.99941533, not
+// 1: the levels actually swing 0.71405185..0.99388815 and the taps 3.2 +- 0.3748 ms, about 8e-5
+// inside the round figures of a true sine. The rotor keeps the shared oscillator, like every other
+// modulated unit, rather than a second, exact sine for this one swing.
 //
 // Two ways to drive it. process turns the rotor at its own rate (setRate, setPeriodMs), glided
 // per sample with a 0.5 Hz smoother, and leaves the level modulators out. processRotary takes the
