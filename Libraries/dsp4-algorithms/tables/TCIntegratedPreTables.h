@@ -40,7 +40,9 @@ inline const std::vector<float> kTCIntegratedPreLevelTaper{0.0f,  0.02f, 0.03f, 
 // Level of TCIntegratedPreStatic -> linear output gain; above 1 from 0.9 on.
 inline const std::vector<float> kTCIntegratedPreStaticLevelTaper{0.0f,  0.16f, 0.32f, 0.47f, 0.63f, 0.79f,
                                                                  0.85f, 0.91f, 0.96f, 1.02f, 1.08f};
-// Treble -> cutoff of the SVLpf after the tone stack, Hz (20000 up to 0.8).
+// Treble -> cutoff of the SVLpf after the tone stack, Hz (20000 up to 0.8). The law's eleven points
+// hold as they are: the low-pass already comes down at treble 0.9 (16705 Hz there) and reaches
+// 13411.3 Hz at 1, rather than staying at 20000 Hz through 0.9, which would drop the 16705 point.
 inline const std::vector<float> kTCIntegratedPreTrebleCutoffTaper{
     20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 20000.0f, 16705.0f, 13411.3f};
 // Treble -> treble-potentiometer position of the tone stack.

@@ -18,6 +18,7 @@
 #include "LogTestSupport.h"
 #include "Parameters/CabinetParameter.h"
 #include "Parameters/ContinuousParameters.h"
+#include "dsp4-core/CddAcdTranslator/CabinetLists.h"
 
 namespace {
 
@@ -392,6 +393,30 @@ TEST(SicParameter, KnowsTheCurveOfTheSelectedEntry) {
     // A device index outside the entries stands for no curve.
     sic.updateFromDisplayData(vlx::MultiDisplayData{DisplayNames{"?", "?"}, 9}, false);
     EXPECT_EQ(sic.currentCurveName(), "None");
+}
+
+// The choice lists the cabinets by their long names, so every cabinet reaches its own curve through
+// the selection, both of the two that share the short name "4x10 Dorrick" among them.
+TEST(SicParameter, EveryCabinetOfTheChoiceSelectsItsOwnCurve) {
+    ParameterFixture f;
+    vlx::MultiControlData description = multiDescription({"User"}, 0);
+    description.displayListItems.clear();
+    for (const CabinetListEntry& entry : cabinetList) {
+        description.displayListItems.push_back(entry.displayNames);
+    }
+    description.displayListItems.push_back(DisplayNames{"User", "User"});
+    description.displayListItems.push_back(DisplayNames{"None", "None"});
+    description.displayData = vlx::MultiDisplayData{DisplayNames{"None", "None"}, 63};
+    SicParameter sic(f.context("sicid"), description, &f.translator, false);
+    EXPECT_EQ(sic.currentCurveName(), "None");
+    for (std::size_t i = 0; i < cabinetList.size(); ++i) {
+        sic.setSelectedIndexLocally(static_cast<int>(i));
+        EXPECT_EQ(sic.currentCurveName(), cabinetList[i].cabId) << "entry " << i;
+    }
+    sic.setSelectedIndexLocally(62);
+    EXPECT_TRUE(sic.isUserSic());
+    sic.setSelectedIndexLocally(55);
+    EXPECT_EQ(sic.currentCurveName(), "VelDorrick410Neo");
 }
 
 TEST(AbstractRegularParameter, LegendsComeFromTheCatalogueOrTheBlendArtwork) {

@@ -79,6 +79,9 @@ private:
     UpDownSampler::UpSampleFilter46 filter3_;
     UpDownSampler::UpSampleFilter46 filter4_;
     SmoothedValue master_;
+    // The master's "t30" taper, built once here rather than built and released on every
+    // setMasterVolume: a taper holds nothing but its curve, so the level is the same to the bit, and
+    // the setter allocates nothing, as no setter of the DR103 does.
     StandardTaper masterTaper_;
     std::vector<float> u_;
     std::vector<float> v_;

@@ -14,6 +14,12 @@
 // Every smoother starts at 0: until the controls are set the block passes unchanged. The
 // exponentials of the law are the fast bit-pattern forms, no library call per sample. Setters
 // and process() on the owning unit's thread; process() allocates nothing.
+//
+// One class for the built-in tremolo of every combo amp that has one: the SablinReverb65 and
+// SablinReverb68Custom vibrato channels, and the BVAlcorn and MorvelReverb65 vibrato channels, where
+// the same stage goes by AmpTremolo or AmpTremoloSection (its tremolo() member there). Its own name is
+// AmpVibrato, the name of the class that defines it, and the other two are not kept as aliases: no
+// code names the class by them.
 class AmpVibrato {
 public:
     // The fixed reduction of the amount at speed 0 and 1: 10^-0.85 and 10^-0.72 as their nearest floats.

@@ -100,6 +100,9 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     EXPECT_NE(run([](DR103& a) { a.setMasterVolume(3.0f, true); }),
               run([](DR103& a) { a.setMasterVolume(1.0f, true); }));
     EXPECT_EQ(run([](DR103& a) { a.setMasterVolume(1e30f, true); }), run([](DR103&) {}));
+    EXPECT_EQ(run([](DR103& a) { a.setMasterVolume(std::numeric_limits<float>::quiet_NaN(), true); }),
+              run([](DR103&) {}))
+        << "a NaN knob keeps the master where it was";
     // Immediate jumps; otherwise the master glides (3.2 ms at the block rate) and arrives.
     const std::vector<float> jumped = run([](DR103& a) { a.setMasterVolume(1.0f, true); });
     const std::vector<float> glided = run([](DR103& a) { a.setMasterVolume(1.0f, false); });

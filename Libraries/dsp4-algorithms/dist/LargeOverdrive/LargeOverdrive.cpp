@@ -58,6 +58,10 @@ void RationalExtended::process(const float* first, const float* last, float* out
     }
 }
 
+const ThreeBandTone::Parameters& LargeOverdrive::toneSettings() {
+    return kTone;
+}
+
 LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate) : LargeOverdrive(blockSize, sampleRate, 1.0f) {}
 
 LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate, float inputLevel)

@@ -120,6 +120,9 @@ public:
     void setHighTone(float knob, bool immediate);
 
     float* getInputBuffer() { return input.data(); }
+    // The tone's splits and band gains (-30 dB to 10^(-0.000001/20) = 0.99999988, starting toward
+    // -120 dB), as the drive builds its tone from them.
+    static const ThreeBandTone::Parameters& toneSettings();
     // [first, last) into out, at most one block; out may be first.
     void process(const float* first, const float* last, float* out);
     // Filters cleared, smoothers at their targets.

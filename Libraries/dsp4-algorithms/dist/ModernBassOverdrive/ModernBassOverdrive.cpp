@@ -38,6 +38,10 @@ ModernBassOverdriveClipper::ModernBassOverdriveClipper(int count)
     : coefficients(kClipperCurve), count(std::max(count, 0)), curve(2, coefficients.data()),
       preGain(std::pow(10.0f, 0.0f)), postGain(1.0f), driveTaper("t10") {}
 
+float ModernBassOverdriveClipper::driveGain(float knob) const {
+    return (0.99f * driveTaper.calc(knob) + 0.01f) * kDriveCeiling;
+}
+
 void ModernBassOverdriveClipper::process(const float* in, float* out, int samples) const {
     clippedrational::run({curve.table(), preGain, postGain}, in, out, samples);
 }
@@ -81,7 +85,7 @@ void ModernBassOverdrive::setLevel(float knob, bool immediate) {
 void ModernBassOverdrive::setDrive(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setDrive(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     if (std::isfinite(knob)) {
-        drive.setTarget((0.99f * clipper.driveLaw(knob) + 0.01f) * kDriveCeiling, immediate);
+        drive.setTarget(clipper.driveGain(knob), immediate);
     }
 }
 

@@ -35,8 +35,10 @@ public:
     // samples samples: times the pre-gain, held to -1..1 (a NaN taken as 0), the curve, times the
     // post-gain; out may be in.
     void process(const float* in, float* out, int samples) const;
-    // The drive knob through the "t10" law, (81^knob - 1) / 80.
-    float driveLaw(float knob) const { return driveTaper.calc(knob); }
+    // The drive knob's gain into the curve, (0.99 t10(knob) + 0.01) 10^1.8 with the "t10" law
+    // (81^knob - 1) / 80: 0.631 (-4 dB) at 0, 6.877 at 0.5 and 63.096 (+36 dB) at 1, the 0.01 keeping
+    // a floor under the law's 0.
+    float driveGain(float knob) const;
 
 private:
     std::array<float, 6> coefficients;

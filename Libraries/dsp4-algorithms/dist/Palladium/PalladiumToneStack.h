@@ -80,7 +80,11 @@ public:
 };
 
 // The presence network carrying the output level (order 3): the presence pot first, the level pot
-// second.
+// second. About -0.8 dB in the mid band at level 1; over the centred presence (pot 0.545, flat within
+// 0.5 dB) a -13.8 dB dip at 5.4 kHz at presence 0 and, at presence 1 (pot 0.98, the law's top), a
+// +9.83 dB bell at 5.3 kHz. That bell is what these polynomials give at 0.98; a bell of +9.6 dB would
+// need a pot near 0.973, which no knob reaches, so the polynomials and the law hold and the bell is
+// +9.83 dB.
 class PalladiumPresenceLevel : public PalladiumPotPair<3> {
 public:
     PalladiumPresenceLevel(int blockSize, float sampleRate);

@@ -8,6 +8,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/LargeOverdrive/LargeOverdrive.h"
+#include "dsp4-math/ThreeBandTone.h"
 
 namespace {
 
@@ -96,6 +97,33 @@ TEST(LargeOverdrive, ToneBandsAndTheirStartingLevel) {
     untouched->setLevel(1.0f, true);
     const std::vector<float> out = runBlocks(runOf(untouched, kBlock), in, kBlock);
     EXPECT_NEAR(toDb(toneAmplitude(out, 100.0f, out.size() / 2) / full), -120.0f, 0.5f);
+}
+
+// All three tone knobs at 1 pass the signal at the band gains' top, 0.99999988 (to its eighth place):
+// 1.2e-7 below unity, which is 1e-7 to one digit. The gain is fitted over a block of noise (the
+// three bands' sum rounds sample by sample).
+TEST(LargeOverdrive, ToneKnobsAtOnePassTheSignalAtUnity) {
+    const ThreeBandTone::Parameters& settings = LargeOverdrive::toneSettings();
+    for (float top : {settings.gain1Max, settings.gain2Max, settings.gain3Max}) {
+        EXPECT_NEAR(top, 0.99999988f, 5e-9f);
+    }
+    ThreeBandTone tone(settings, kBlock, kRate);
+    tone.setControl1(1.0f, true);
+    tone.setControl2(1.0f, true);
+    tone.setControl3(1.0f, true);
+    const std::vector<float> in = noise(kBlock * 400, 9, 0.5f);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        tone.processBlock(in.data() + i, in.data() + i + kBlock, out.data() + i);
+    }
+    double crossed = 0.0, power = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        crossed += static_cast<double>(in[i]) * out[i];
+        power += static_cast<double>(in[i]) * in[i];
+    }
+    const double gain = crossed / power;
+    EXPECT_NEAR(gain, 0.99999988, 1e-8);
+    EXPECT_NEAR(1.0 - gain, 1e-7, 5e-8) << "within 1e-7 of unity, to that figure's digit";
 }
 
 // A NaN knob is taken as 1; knobs outside 0..1 act as the ends.

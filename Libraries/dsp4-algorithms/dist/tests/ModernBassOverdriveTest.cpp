@@ -8,6 +8,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/kernels/ClippedRational.h"
 #include "tables/ModernBassOverdriveTables.h"
 #include "tables/tests/ToneTableChecks.h"
@@ -120,6 +121,43 @@ TEST(ModernBassOverdrive, PresenceRowsHoldTheVoicing) {
             EXPECT_EQ(tables::kModernBassOverdrivePresenceRows[r][k], rows[r][k]) << "presence row " << r << ", entry " << k;
         }
     }
+}
+
+// The drive knob's gain into the clipper path at the knob's ends and middle, each to half a unit in
+// its last digit (and the ends in dB to theirs).
+TEST(ModernBassOverdrive, DriveGainsAtTheKnobsEndsAndMiddle) {
+    const ModernBassOverdriveClipper clipper(kBlock);
+    const struct {
+        float knob;
+        float gain;
+    } cases[] = {{0.0f, 0.631f}, {0.5f, 6.877f}, {1.0f, 63.096f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(clipper.driveGain(c.knob), c.gain, 5e-4f) << "drive " << c.knob;
+    }
+    EXPECT_NEAR(toDb(clipper.driveGain(0.0f)), -4.0f, 0.05f);
+    EXPECT_NEAR(toDb(clipper.driveGain(1.0f)), 36.0f, 0.05f);
+}
+
+// Blend 0 still lets 1 % of the driven path through: the output is 0.99 of the dry path (the scaled
+// input, 0.944 of it, through the last 34 Hz DC blocker) plus 0.01 of the blend-1 output, the driven
+// path alone. The share is fitted sample by sample over the run.
+TEST(ModernBassOverdrive, BlendZeroKeepsOnePercentOfTheDrivenPath) {
+    const std::vector<float> in = noise(kBlock * 40, 11, 0.3f);
+    const std::vector<float> blendZero = runBlocks(factoryOf({0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
+    const std::vector<float> driven = runBlocks(factoryOf({0.5f, 0.5f, 1.0f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
+    std::vector<float> dryPath(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        dryPath[i] = 0.944f * in[i];
+    }
+    OnePoleLag dcBlocker(34.0f, kRate, 0.0f);
+    dcBlocker.processHighPass(dryPath.data(), dryPath.data() + dryPath.size(), dryPath.data());
+    double crossed = 0.0, power = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double towardsDriven = static_cast<double>(driven[i]) - dryPath[i];
+        crossed += (static_cast<double>(blendZero[i]) - dryPath[i]) * towardsDriven;
+        power += towardsDriven * towardsDriven;
+    }
+    EXPECT_NEAR(crossed / power, 0.01, 1e-5) << "the driven share at blend 0";
 }
 
 TEST(ModernBassOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -317,24 +318,62 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
         set(t);
         return stageGainDb([&t](float* b, int) { t.process(b, b); }, hz, kRate, kBlock);
     };
-    constexpr int kSteps = 60;
     constexpr double kPiD = 3.14159265358979323846;
-    for (const Case& c : cases) {
+    // The largest (or, for a dip, the most negative) change on a sweep of steps + 1 frequencies.
+    const auto extreme = [&](const Case& c, int steps) {
         float extremeDb = c.dip ? 1000.0f : -1000.0f;
         float extremeHz = 0.0f;
-        for (int k = 0; k <= kSteps; ++k) {
-            const float hz = c.lowHz * std::pow(c.highHz / c.lowHz, static_cast<float>(k) / kSteps);
+        for (int k = 0; k <= steps; ++k) {
+            const float hz = c.lowHz * std::pow(c.highHz / c.lowHz, static_cast<float>(k) / static_cast<float>(steps));
             const float db = gainDb(c.set, hz) - gainDb([](PalladiumToneStack&) {}, hz);
             if (c.dip ? db < extremeDb : db > extremeDb) {
                 extremeDb = db;
                 extremeHz = hz;
             }
         }
+        return std::pair{extremeDb, extremeHz};
+    };
+    for (const Case& c : cases) {
+        const auto [extremeDb, extremeHz] = extreme(c, 60);
         const double rate = kRate;
         const auto digitalHz = static_cast<float>(rate / kPiD * std::atan(kPiD * c.nearHz / rate));
         EXPECT_NEAR(extremeHz, digitalHz, 0.03f * digitalHz) << c.name;
         if (!std::isnan(c.db)) {
             EXPECT_NEAR(extremeDb, c.db, 0.05f) << c.name;
+        }
+    }
+
+    // Two figures held to half a unit in their last place on a finer sweep, the frequency found taken
+    // back through the bilinear map (f = fs/pi tan(pi fd/fs)) to the network's own scale.
+    // The mid-frequency pot at 0.5 (the knob where its law gives it) centres the bell at 420 Hz.
+    // The presence bell at knob 1 is the one the presence network gives at its law's top, 0.98:
+    // +9.83 dB over the centred setting at 5.3 kHz (8.91 dB over unity). A rounder +9.6 dB would take
+    // the presence pot to about 0.973, which its law never gives at any knob; the network's
+    // polynomials and the law hold.
+    constexpr float kMidFreqKnobAtHalfPot = 0.125f + 0.125f * (0.5f - 0.24f) / (0.51f - 0.24f);
+    const struct {
+        Case c;
+        float hzWithin;
+        float dbWithin;
+    } fine[] = {
+        {{"mid frequency pot 0.5",
+          [](PalladiumToneStack& t) {
+              t.setMidGain(1.0f, true);
+              t.setMidFreq(kMidFreqKnobAtHalfPot, true);
+          },
+          395.0f, 445.0f, false, 420.0f, none},
+         5.0f, 0.0f},
+        {{"presence 1", [](PalladiumToneStack& t) { t.setPresence(1.0f, true); }, 4700.0f, 5400.0f, false, 5300.0f,
+          9.83f},
+         50.0f, 0.005f},
+    };
+    for (const auto& f : fine) {
+        const auto [extremeDb, extremeHz] = extreme(f.c, 48);
+        const double rate = kRate;
+        const auto networkHz = static_cast<float>(rate / kPiD * std::tan(kPiD * extremeHz / rate));
+        EXPECT_NEAR(networkHz, f.c.nearHz, f.hzWithin) << f.c.name;
+        if (!std::isnan(f.c.db)) {
+            EXPECT_NEAR(extremeDb, f.c.db, f.dbWithin) << f.c.name;
         }
     }
     // Level knob 0 is the level position 0.001 (-60 dB) on the presence network's -0.8 dB mid band.

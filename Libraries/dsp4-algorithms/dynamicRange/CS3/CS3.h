@@ -36,16 +36,16 @@ public:
     // One block of the mono signal; out may be in.
     void processMono(const float* in, float* out);
 
+    // The compressor's release and attack (s) from the attack and sustain knobs: the setters hand
+    // these to the compressor, and the tests hold the corner and middle times through them.
     float getReleaseTime() const;
     float getAttackTime() const { return (1.0f - attackKnob) * 0.002f + 0.002f; }
-    int getBlockSize() const { return blockSize; }
-    float getSampleRate() const { return sampleRate; }
 
 private:
     void updateAttackSustain();
 
     int blockSize;
-    float sampleRate;
+    [[maybe_unused]] float sampleRate; // the rate the filters and the compressor were built for
     std::vector<float> monoBuffer;
     float attackKnob = 0.5f;
     float sustainKnob = 0.5f;

@@ -35,8 +35,9 @@ public:
     // One block; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
+    // The OTA's bias current (A) after the last sample: the state of the gain loop, which the tests
+    // follow as the rectifier drains it.
     float getBiasCurrent() const { return biasCurrent; }
-    int getBlockSize() const { return static_cast<int>(blockSize); }
 
 private:
     struct OtaStep;

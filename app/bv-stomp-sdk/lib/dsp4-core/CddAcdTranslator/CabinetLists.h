@@ -32,9 +32,16 @@ struct CabinetListEntry {
     CddDisplayNames displayNames; // name32, then name8
 };
 
-// 62 of the 69 cabinets the descriptors' cabinet lists hold, in display order. "4x10 Dorrick" is
-// the short name of two entries (indices 30 and 55); a lookup by name finds index 30. Checked entry by entry
+// 62 of the 69 cabinets the descriptors' cabinet lists hold, in display order. Checked entry by entry
 // against the cabinet table (cabsim/CabinetTable.h, its choiceIndex and the units' display names).
+// The list holds 62 rows, not 55: the seven cabinets without a row ("Kdz6240iii_412st" among them)
+// have a curve and a model unit all the same, and their curves are reached only by their exact names.
+//
+// "4x10 Dorrick" is the short name of two entries (indices 30, the '59 with its Jensens, and 55, the
+// Pro Neo); a lookup by name finds index 30, and both names stay as the device and the stored presets
+// show them. No cabinet is out of reach for it: the speaker-impedance choice lists and hands back the
+// long names, which are all distinct, so picking "4x10 Dorrick Pro Neo" gives index 55's curve; only
+// the bare short name, which names both, falls to the first.
 const std::vector<CabinetListEntry> cabinetList = {
     {"Vel57Wrennet", {"1x8 '57 Wrennet", "1x8 '57 Wrennet"}},
     {"VelSeprenKelderanJenC10R", {"1x10 '62 Kelderan C10R", "1x10 62 Kelderan"}},
