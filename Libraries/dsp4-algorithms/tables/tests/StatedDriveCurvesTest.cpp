@@ -863,14 +863,13 @@ TEST(StatedDriveCurves, TubeScreamer) {
         value("2", -1.0, "-1.5099"),
         value("2", -0.1, "-0.5041"),
         value("2", -0.01, "-0.2920"),
-        // Curve 2 reads 0.0086 at 0, and its rest offset 0.008549 (which rounds to 0.0085) lies
-        // within 0.000002 of it: both hold.
-        value("2", 0.0, "0.0086"),
-        value("2", 0.0, "0.00855"),
+        // The table of values prints 0.0086 at 0 for curve 2, but its rest offset is 0.008549 (which
+        // rounds to 0.0085); the offset the stage subtracts must cancel, so the offset holds.
         value("2", 0.01, "0.3153"),
         value("2", 0.1, "0.5324"),
         value("2", 1.0, "1.5449"),
         value("2", 2.9175, "3.01"),
+        value("2", 0.0, "0.008549"),  // the rest offset the stage subtracts
     });
 }
 
