@@ -34,7 +34,7 @@ struct CabinetListEntry {
 
 // 62 of the 69 cabinets the descriptors' cabinet lists hold, in display order. Checked entry by entry
 // against the cabinet table (cabsim/CabinetTable.h, its choiceIndex and the units' display names).
-// The list holds 62 rows, not 55: the seven cabinets without a row ("Kdz6240iii_412st" among them)
+// The seven cabinets without a row ("Kdz6240iii_412st" among them)
 // have a curve and a model unit all the same, and their curves are reached only by their exact names.
 //
 // "4x10 Dorrick" is the short name of two entries (indices 30, the '59 with its Jensens, and 55, the
