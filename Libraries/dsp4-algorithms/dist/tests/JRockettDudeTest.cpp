@@ -182,7 +182,8 @@ TEST(JRockettDude, TheDeepStageStartsAtHalfDeep) {
         }
         std::vector<float> out(signal.size());
         for (std::size_t at = 0; at < signal.size(); at += kBlock) {
-            std::vector<float> in(signal.begin() + static_cast<long>(at), signal.begin() + static_cast<long>(at + kBlock));
+            const auto from = signal.begin() + static_cast<long>(at);
+            std::vector<float> in(from, from + kBlock);
             stage.process(in.data(), out.data() + at);
         }
         return out;

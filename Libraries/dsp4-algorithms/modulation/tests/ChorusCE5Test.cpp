@@ -238,7 +238,8 @@ TEST(ChorusCE5, ASmallMixKeepsItsWetShare) {
 }
 
 // Depth and width go into their smoothers as given past 0..1: depth 2 sweeps twice the delay of
-// depth 1 (the line holds what lies past its end), width 2 (360 degrees) runs both channels in step.
+// depth 1 (the line holds what lies past its end), width 2 (360 degrees) runs both channels in step;
+// depth 0 holds the delay at 0 samples.
 TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {
     struct Case {
         float depth;
@@ -246,7 +247,8 @@ TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {
         float delayRatio; // left delay against the same chorus at depth 1
         bool inStep;      // the two channels' delays equal
     };
-    for (const Case c : {Case{2.0f, 2.0f, 2.0f, true}, Case{-0.5f, 0.0f, -0.5f, true}, Case{1.0f, 1.0f, 1.0f, false}}) {
+    for (const Case c : {Case{2.0f, 2.0f, 2.0f, true}, Case{-0.5f, 0.0f, -0.5f, true}, Case{0.0f, 0.0f, 0.0f, true},
+                         Case{1.0f, 1.0f, 1.0f, false}}) {
         Chorus_CE5Stereo chorus(kBlock, kRate);
         Chorus_CE5Stereo unit(kBlock, kRate);
         setAll(chorus, 2.0f, c.depth, 0.5f, c.width);

@@ -243,9 +243,7 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
     EXPECT_NEAR(cleanFactor(1.0f), 10.90, 5e-3);
     // The JRockettDude Deep stage's make-up gain, 10^(dB / 20) in float of the gain list at Deep 0, 0.5
     // and 1, to the digits given.
-    const auto deepMakeUp = [](float deep) {
-        return std::pow(10.0f, lookUp(kJRockettDudeDeepGainDb, deep) / 20.0f);
-    };
+    const auto deepMakeUp = [](float deep) { return std::pow(10.0f, lookUp(kJRockettDudeDeepGainDb, deep) / 20.0f); };
     EXPECT_NEAR(deepMakeUp(0.0f), 14.79, 5e-3);
     EXPECT_NEAR(deepMakeUp(0.5f), 13.34, 5e-3);
     EXPECT_NEAR(deepMakeUp(1.0f), 15.85, 5e-3);
