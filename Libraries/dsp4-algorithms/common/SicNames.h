@@ -29,7 +29,7 @@ inline constexpr std::size_t kSicNameCount = 70;
 
 // The order is the device's own, not alphabetical ("Diezel412FV" follows the three "Kdz" names,
 // "User" stands before "TwoRock2x12Vertical"); the descriptors' "sicid" items use yet another.
-const std::vector<std::string> sicNames = {
+const std::vector<std::string> sicIdList = {
     "Ampeg810E",
     "DorrickTV115",
     "PellumIV_CelestionTypeA",
@@ -102,16 +102,16 @@ const std::vector<std::string> sicNames = {
     "VoxAC30_Celestion_Greenback",
 };
 
-// The model library's readers also know the list as sicIdList and SICIDList: references to the one
+// The model library's readers also know the list as sicNames and SICIDList: references to the one
 // definition above, not copies, so every name reads the same 70 entries and an including source builds
 // one instance, not three.
-[[maybe_unused]] static const auto& sicIdList = sicNames;
-[[maybe_unused]] static const auto& SICIDList = sicNames;
+[[maybe_unused]] static const auto& sicNames = sicIdList;
+[[maybe_unused]] static const auto& SICIDList = sicIdList;
 
 // Whether the name is in the list: the same length and the same bytes as one entry. Case counts
 // and nothing is trimmed, so "user", "User " and "ACD_Ampeg810E" are not names; neither is "None".
 [[maybe_unused]] static bool isSicName(std::string_view name) {
-    for (const std::string& entry : sicNames) {
+    for (const std::string& entry : sicIdList) {
         if (entry == name) {
             return true;
         }

@@ -19,7 +19,7 @@ constexpr float kQ = 0.707f;
 constexpr TimeConstantSec kSmoothing{0.01f};
 
 bool isSicName(const std::string& name) {
-    return std::find(sicNames.begin(), sicNames.end(), name) != sicNames.end();
+    return std::find(sicIdList.begin(), sicIdList.end(), name) != sicIdList.end();
 }
 
 // False for NaN, which passes the limits and would stay in the caller's smoother (or filter

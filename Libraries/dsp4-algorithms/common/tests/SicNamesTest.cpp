@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,9 +104,12 @@ TEST(SicNames, MembershipIsExactAndCaseSensitive) {
     }
 }
 
+// The list itself is sicIdList; the other names refer to it.
+static_assert(std::is_same_v<decltype(sicIdList), const std::vector<std::string>>);
+
 TEST(SicNames, OtherNamesAreTheSameList) {
-    EXPECT_EQ(&sicIdList, &sicNames);
-    EXPECT_EQ(&SICIDList, &sicNames);
+    EXPECT_EQ(&sicNames, &sicIdList);
+    EXPECT_EQ(&SICIDList, &sicIdList);
 }
 
 } // namespace

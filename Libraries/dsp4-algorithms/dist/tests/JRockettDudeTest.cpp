@@ -170,6 +170,31 @@ TEST(JRockettDude, ClippingStagesRunFromInputIntoOutput) {
     expectSameBitsAsInPlace<JRockettDudeDeepStage>(0.3144f);
 }
 
+// Before any Deep value is set the stage runs at its starting position, Deep 0.5, although its knob
+// filters were built from the Deep-0 entries: an unset stage gives the bits of one set to 0.5 at
+// once, from the first block on, and not those of one set to 0.
+TEST(JRockettDude, TheDeepStageStartsAtHalfDeep) {
+    const std::vector<float> signal = noise(kBlock * 8, 5, 0.5f);
+    const auto run = [&signal](float deep, bool set) {
+        JRockettDudeDeepStage stage(kBlock, kRate);
+        if (set) {
+            stage.setDeep(deep, true);
+        }
+        std::vector<float> out(signal.size());
+        for (std::size_t at = 0; at < signal.size(); at += kBlock) {
+            const auto from = signal.begin() + static_cast<long>(at);
+            std::vector<float> in(from, from + kBlock);
+            stage.process(in.data(), out.data() + at);
+        }
+        return out;
+    };
+    const std::vector<float> unset = run(0.0f, false);
+    EXPECT_EQ(unset, run(0.5f, true));
+    const std::vector<float> atZero = run(0.0f, true);
+    EXPECT_NE(std::vector<float>(unset.begin(), unset.begin() + kBlock),
+              std::vector<float>(atZero.begin(), atZero.begin() + kBlock));
+}
+
 // The diode stage and the voicing end on their fixed gains, 0.8054341 and 0.40738025: a stage gives
 // the bits of its own filters over the block times that gain.
 TEST(JRockettDude, FixedStagesEndOnTheirGains) {

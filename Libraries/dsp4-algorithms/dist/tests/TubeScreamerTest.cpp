@@ -141,6 +141,17 @@ TEST(TubeScreamer, KnobEndsAgree) {
     EXPECT_EQ(runOf({0.5f, 7.0f, 0.5f, 0.5f}, in), runOf({0.5f, 1.0f, 0.5f, 0.5f}, in));
 }
 
+// As built, the pedal runs at overdrive, level and tone 0.5 (pre-curve gain 2.22 dB, post-curve
+// -0.75 dB, output 14.5 dB, tone pot 0.6) and blend 0, with nothing gliding: the bits of a pedal set
+// there at once.
+TEST(TubeScreamer, ItIsBuiltAtHalfTravel) {
+    const std::vector<float> in = noise(kBlock * 40, 9, 0.3f);
+    const std::vector<float> built =
+        runBlocks(stereoRun(std::make_shared<TubeScreamer>(kBlock, kRate), kBlock), in, kBlock);
+    EXPECT_EQ(built, runOf({0.5f, 0.5f, 0.5f, 0.0f}, in));
+    EXPECT_NE(built, runOf({0.5f, 0.6f, 0.5f, 0.0f}, in));
+}
+
 // Settings made with immediate = false glide from the built pedal's blend 0 and level 0.5 to where
 // immediate ones start.
 TEST(TubeScreamer, GlidingSettingsSettleWhereImmediateOnesStart) {

@@ -77,6 +77,41 @@ TEST(ChorusCE5, TheDelaySweepsTheCurveAtTheCurvesRate) {
     }
 }
 
+// The delay curve's two ends follow the sample rate: 0.0046 fs to the nearest sample and 0.011 fs
+// rounded up, both products in float (203 and 486 at 44.1 kHz, 221 and 528 at 48 kHz). At 48 kHz the
+// sweep is measured too, at rate 4.502 (depth scale 0.9).
+TEST(ChorusCE5, TheDelayCurvesEndsFollowTheSampleRate) {
+    struct Case {
+        float sampleRate;
+        int minDelay;
+        int maxDelay;
+    };
+    for (const Case& c : {Case{44100.0f, 203, 486}, Case{48000.0f, 221, 528}}) {
+        const Chorus_CE5Mono mono(kBlock, c.sampleRate);
+        const Chorus_CE5Stereo stereo(kBlock, c.sampleRate);
+        EXPECT_EQ(mono.getMinDelay(), c.minDelay) << c.sampleRate;
+        EXPECT_EQ(mono.getMaxDelay(), c.maxDelay) << c.sampleRate;
+        EXPECT_EQ(stereo.getMinDelay(), c.minDelay) << c.sampleRate;
+        EXPECT_EQ(stereo.getMaxDelay(), c.maxDelay) << c.sampleRate;
+    }
+    const float rate = 48000.0f;
+    Chorus_CE5Stereo chorus(kBlock, rate);
+    setAll(chorus, 4.502f, 1.0f, 0.5f, 0.0f);
+    std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+    const int settle = static_cast<int>(10.0f * rate / kBlock);
+    const int measure = static_cast<int>(4.5f / 1.354f * rate / kBlock);
+    float lowest = 1e9f, highest = -1e9f;
+    for (int b = 0; b < settle + measure; ++b) {
+        chorus.process(zero.data(), zero.data(), l.data(), r.data());
+        if (b >= settle) {
+            lowest = std::min(lowest, chorus.getDelaySamples(0));
+            highest = std::max(highest, chorus.getDelaySamples(0));
+        }
+    }
+    EXPECT_NEAR(lowest, 0.9f * 221.0f, 1.5f);
+    EXPECT_NEAR(highest, 0.9f * 528.0f, 1.5f);
+}
+
 TEST(ChorusCE5, WidthOneSetsTheChannelsHalfACycleApart) {
     Chorus_CE5Stereo chorus(kBlock, kRate);
     setAll(chorus, 2.0f, 1.0f, 0.5f, 1.0f);
@@ -203,7 +238,8 @@ TEST(ChorusCE5, ASmallMixKeepsItsWetShare) {
 }
 
 // Depth and width go into their smoothers as given past 0..1: depth 2 sweeps twice the delay of
-// depth 1 (the line holds what lies past its end), width 2 (360 degrees) runs both channels in step.
+// depth 1 (the line holds what lies past its end), width 2 (360 degrees) runs both channels in step;
+// depth 0 holds the delay at 0 samples.
 TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {
     struct Case {
         float depth;
@@ -211,7 +247,8 @@ TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {
         float delayRatio; // left delay against the same chorus at depth 1
         bool inStep;      // the two channels' delays equal
     };
-    for (const Case c : {Case{2.0f, 2.0f, 2.0f, true}, Case{-0.5f, 0.0f, -0.5f, true}, Case{1.0f, 1.0f, 1.0f, false}}) {
+    for (const Case c : {Case{2.0f, 2.0f, 2.0f, true}, Case{-0.5f, 0.0f, -0.5f, true}, Case{0.0f, 0.0f, 0.0f, true},
+                         Case{1.0f, 1.0f, 1.0f, false}}) {
         Chorus_CE5Stereo chorus(kBlock, kRate);
         Chorus_CE5Stereo unit(kBlock, kRate);
         setAll(chorus, 2.0f, c.depth, 0.5f, c.width);

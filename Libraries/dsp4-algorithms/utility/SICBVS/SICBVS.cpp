@@ -41,7 +41,7 @@ void SICBVS::setSICIDList() {
     nameMap.emplace(kUser, userModel);
     nameMap.emplace(kNone, nullptr);
 
-    std::vector<std::string> reference = sicNames;
+    std::vector<std::string> reference = sicIdList;
     reference.push_back(kNone);
     nameListCheck.expected = reference.size();
     nameListCheck.received = nameMap.size();
