@@ -18,6 +18,12 @@
 // state-variable design's tan(pi f / fs) grows without bound towards half the rate) and a Q at or
 // below 0 as 1 (what the sections would make of it themselves, without their log record: the
 // tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
+//
+// The class and its whole re-tune keep the names the equaliser that builds them gives them,
+// ParamEQBand and setParameters, which its setters and the model unit's getters go through. The
+// lo-fi processor's profile equaliser, which owns a FiveBandParamEQ, calls the band a
+// FiveBandParamEQBand and the re-tune setAll: the same class and the same call, and the owning
+// equaliser's names hold, as the one place the band is defined.
 class ParamEQBand {
 public:
     ParamEQBand(int blockSize, float sampleRate);
