@@ -45,6 +45,24 @@ std::vector<float> runLeft(StereoFilter& core, const std::vector<float>& in, int
 
 // The band-pass answers the first echo on the very sample it arrives, round(d·44.1); the
 // repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
+// The glides' 20 ms time constant: the delays from 0 up to the built time one step a sample, the
+// levels one step a block; a dry level moved from -20 dB to 0 dB reaches 1 - 0.9 e^(-k N / (0.02
+// fs)) after k blocks (the wet level still at its built 0).
+TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
+    StereoFilter core(0.3f, 0.2f, 1.11f, kBlock, kRate, 0.0f);
+    core.setDryLevel(-20.0f, true);
+    core.setDryLevel(0.0f, false);
+    for (int k = 1; k <= 30; ++k) {
+        std::vector<float> in(kBlock, 1.0f), outL(kBlock), outR(kBlock);
+        core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+        const double glide = std::exp(-k * kBlock / (0.02 * kRate));
+        EXPECT_NEAR(outL.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
+        EXPECT_NEAR(outR.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
+        EXPECT_NEAR(core.getDelayTimeLeft(), 0.3 * (1.0 - glide), 1e-5) << "block " << k;
+        EXPECT_NEAR(core.getDelayTimeRight(), 0.2 * (1.0 - glide), 1e-5) << "block " << k;
+    }
+}
+
 TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     for (const float ms : {30.0f, 100.0f, 500.0f}) {
         for (const float g : {0.0f, 0.5f, 1.0f}) {
