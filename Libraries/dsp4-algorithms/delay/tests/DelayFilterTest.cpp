@@ -13,6 +13,8 @@
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/LfoTriangle.h"
 
 namespace {
 
@@ -60,6 +62,34 @@ TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
         EXPECT_NEAR(outR.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
         EXPECT_NEAR(core.getDelayTimeLeft(), 0.3 * (1.0 - glide), 1e-5) << "block " << k;
         EXPECT_NEAR(core.getDelayTimeRight(), 0.2 * (1.0 - glide), 1e-5) << "block " << k;
+    }
+}
+
+// Each band-pass centre follows its own 0.08 Hz triangle (12.5 s a period) between the sweep bounds,
+// 100 + 1900 (0.5 l + 0.5) Hz, sample by sample, the right one from its start phase: 90 degrees a
+// quarter period ahead.
+TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
+    for (float rightPhase : {0.0f, 90.0f}) {
+        StereoFilter core(0.1f, 0.1f, 1.11f, kBlock, kRate, rightPhase);
+        LfoTriangle left(0.08f, 0.0f, kRate, 1.0f, 0.0f);
+        LfoTriangle right(0.08f, rightPhase, kRate, 1.0f, 0.0f);
+        ChamberlinSvf expectedLeft(0.5f, 0.5f);
+        ChamberlinSvf expectedRight(0.5f, 0.5f);
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        const int blocks = static_cast<int>(13.0f * kRate) / kBlock;
+        for (int b = 0; b < blocks; ++b) {
+            core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                expectedLeft.setFreqFast(1900.0f * (0.5f * left.process() + 0.5f) + 100.0f, kRate);
+                expectedRight.setFreqFast(1900.0f * (0.5f * right.process() + 0.5f) + 100.0f, kRate);
+            }
+            if (b % 97 == 0 || b == blocks - 1) {
+                ASSERT_EQ(core.getSweepCoefficientLeft(), expectedLeft.getFreqCoefficient())
+                    << "phase " << rightPhase << ", block " << b;
+                ASSERT_EQ(core.getSweepCoefficientRight(), expectedRight.getFreqCoefficient())
+                    << "phase " << rightPhase << ", block " << b;
+            }
+        }
     }
 }
 
