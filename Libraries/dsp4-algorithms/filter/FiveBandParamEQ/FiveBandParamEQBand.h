@@ -19,11 +19,10 @@
 // below 0 as 1 (what the sections would make of it themselves, without their log record: the
 // tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
 //
-// The class and its whole re-tune keep the names the equaliser that builds them gives them,
-// ParamEQBand and setParameters, which its setters and the model unit's getters go through. The
-// lo-fi processor's profile equaliser, which owns a FiveBandParamEQ, calls the band a
-// FiveBandParamEQBand and the re-tune setAll: the same class and the same call, and the owning
-// equaliser's names hold, as the one place the band is defined.
+// The band keeps the names of the equaliser that builds it, ParamEQBand and its whole re-tune
+// setParameters, rather than a FiveBandParamEQBand with a setAll: the equaliser's setters and the
+// model unit's getters go through these names, and the lo-fi processor's profile equaliser reaches
+// the band only through its FiveBandParamEQ, so one name serves every user.
 class ParamEQBand {
 public:
     ParamEQBand(int blockSize, float sampleRate);
