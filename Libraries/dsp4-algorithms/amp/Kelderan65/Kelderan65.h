@@ -97,6 +97,9 @@ public:
     void processMono(const float* in, float* out);
     void reset();
 
+    // The four-section output equaliser the block ends with.
+    const FourBiquadCascade& outputEq() const { return outputEq_; }
+
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputGain = 2.6400995f; // +8.43 dB
 

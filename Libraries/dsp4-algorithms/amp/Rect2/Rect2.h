@@ -90,6 +90,8 @@ public:
     const PushPullPowerAmp4x& powerAmp() const { return powerAmp_; }
     const Rect2PowerSupply& supply() const { return supply_; }
     const Rect2Preamp& preamp() const { return preamp_; }
+    // The four-section output equaliser the block ends with.
+    const FourBiquadCascade& outputEq() const { return voicing_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputLevel = 2.2037423f; // +6.86 dB

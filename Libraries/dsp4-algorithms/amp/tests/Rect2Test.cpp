@@ -85,6 +85,34 @@ TEST(FourBiquadCascade, TheInputRangeHoldsTheSecondSectionAndOutTheFourth) {
     EXPECT_EQ(same, afterFour);
 }
 
+// Each amp's output equaliser is its four sections (gain dB, Hz, Q): a copy of the amp's own
+// cascade answers a noise block as a cascade built from those sections does, bit for bit.
+TEST(FourBiquadCascade, EachAmpsOutputEqualiserHoldsItsSections) {
+    struct Case {
+        const char* amp;
+        FourBiquadCascade built;
+        FourBiquadCascade stated;
+    };
+    Rect2 rect2(kBlock, kRate, 1.0f);
+    Kelderan65 kelderan(kBlock, kRate, 1.0f);
+    Case cases[] = {
+        {"Rect2", rect2.outputEq(),
+         FourBiquadCascade(BqPeak(-2.93f, 2150.0f, 0.21f, kRate), BqHpf(-0.01f, 10.0f, 1.4f, kRate),
+                           BqHighShelf(2.46f, 2700.0f, 0.74f, kRate), BqPeak(3.22f, 105.0f, 1.2f, kRate), kBlock)},
+        {"Kelderan65", kelderan.outputEq(),
+         FourBiquadCascade(BqPeak(-0.01f, 2150.0f, 0.19f, kRate), BqHpf(-0.01f, 30.0f, 0.7f, kRate),
+                           BqHighShelf(-0.01f, 3690.0f, 0.71f, kRate), BqPeak(2.18f, 92.0f, 0.72f, kRate), kBlock)},
+    };
+    for (Case& c : cases) {
+        for (int b = 0; b < 8; ++b) {
+            std::vector<float> x = stereoamp::noiseBlock(b), y = x;
+            c.built.process(x.data(), x.data() + kBlock, x.data());
+            c.stated.process(y.data(), y.data() + kBlock, y.data());
+            ASSERT_EQ(x, y) << c.amp << ", block " << b;
+        }
+    }
+}
+
 TEST(Rect2, WorkedValuesOfItsControls) {
     Rect2 amp(kBlock, kRate, 1.0f);
     EXPECT_NEAR(amp.powerAmp().masterTarget(), 0.3f, 1e-6f) << "the master starts at t30 of 0.5";

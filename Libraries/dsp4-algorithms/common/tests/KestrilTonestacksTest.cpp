@@ -77,6 +77,44 @@ TEST(KestrilTonestacks, EachVoicingCutsAndBoostsAtItsBandCentres) {
     }
 }
 
+// Each tone stack is its base control over its amp's three bands (gain dB, centre Hz, Q, low to
+// high): fed the same noise under the same knob moves, it gives the base's samples bit for bit.
+template <typename Tonestack, typename Base>
+void expectVoicedAs(const char* name, const KestrilPEQ::Band& low, const KestrilPEQ::Band& mid,
+                    const KestrilPEQ::Band& high) {
+    Tonestack tonestack(kN, kRate);
+    Base reference(kN, kRate, low, mid, high);
+    const auto set = [](auto& t, float bass, float middle, float treble, float midHz) {
+        t.setBass(bass);
+        t.setMid(middle);
+        t.setTreble(treble);
+        t.setMidFreq(midHz);
+    };
+    set(tonestack, 0.2f, 0.8f, 0.35f, 900.0f);
+    set(reference, 0.2f, 0.8f, 0.35f, 900.0f);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 20) {
+            set(tonestack, 0.9f, 0.1f, 0.7f, 250.0f);
+            set(reference, 0.9f, 0.1f, 0.7f, 250.0f);
+        }
+        std::vector<float> x = dspmeasure::noise(kN, 7u + b), y = x;
+        tonestack.process(x.data());
+        reference.process(y.data());
+        ASSERT_EQ(x, y) << name << ", block " << b;
+    }
+}
+
+TEST(KestrilTonestacks, EachAmpsBandsAreItsVoicing) {
+    expectVoicedAs<GK800RBKVTonestack, KestrilPEQ>("GK800RBKV", {0, 82, 1}, {0, 700, 1}, {0, 4000, 0.5f});
+    expectVoicedAs<MonsterLiteTonestack, KestrilPEQ>("MonsterLite", {0, 50, 0.6f}, {0, 700, 0.7f}, {0, 8000, 1});
+    expectVoicedAs<OchrelKVTonestack, KestrilPEQ>("OchrelKV", {0, 82, 1}, {0, 700, 1}, {0, 4500, 0.5f});
+    expectVoicedAs<DrovinV2KVTonestack, KestrilPEQ>("DrovinV2KV", {0, 82, 0.6f}, {0, 700, 0.7f}, {0, 4000, 0.5f});
+    expectVoicedAs<StudioTubePreampTonestack, KestrilPEQDouble>("StudioTubePreamp", {0, 82, 0.6f}, {0, 700, 0.7f},
+                                                                {0, 4000, 0.5f});
+    expectVoicedAs<SVTBlueLineTonestack, KestrilPEQDouble>("SVTBlueLine", {0, 70, 0.5f}, {0, 800, 0.7f},
+                                                           {0, 4000, 0.25f});
+}
+
 TEST(KestrilTonestacks, VoicingsDifferWhereTheirBandsDiffer) {
     // The same bass cut heard at 50 Hz: centred there for the MonsterLite, 82 Hz away for the GK800RBKV.
     auto bassCut = [](auto& t) { t.setBass(0.0f); };

@@ -53,6 +53,9 @@ public:
     float getSweepMax() const { return sweepMax; }
     // The damping the last block ran with.
     float getBlockDamping() const { return svfLeft.getDamping(); }
+    // The band-passes' frequency coefficients as the last sample left them, each following its LFO.
+    float getSweepCoefficientLeft() const { return svfLeft.getFreqCoefficient(); }
+    float getSweepCoefficientRight() const { return svfRight.getFreqCoefficient(); }
     // Whether the band-pass settles with this damping over a sweep between the two bounds (Hz).
     static bool settles(float sweepLowHz, float sweepHighHz, float damping, float sampleRate);
 

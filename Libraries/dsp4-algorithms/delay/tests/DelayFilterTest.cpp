@@ -13,6 +13,8 @@
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/LfoTriangle.h"
 
 namespace {
 
@@ -45,6 +47,52 @@ std::vector<float> runLeft(StereoFilter& core, const std::vector<float>& in, int
 
 // The band-pass answers the first echo on the very sample it arrives, round(d·44.1); the
 // repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
+// The glides' 20 ms time constant: the delays from 0 up to the built time one step a sample, the
+// levels one step a block; a dry level moved from -20 dB to 0 dB reaches 1 - 0.9 e^(-k N / (0.02
+// fs)) after k blocks (the wet level still at its built 0).
+TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
+    StereoFilter core(0.3f, 0.2f, 1.11f, kBlock, kRate, 0.0f);
+    core.setDryLevel(-20.0f, true);
+    core.setDryLevel(0.0f, false);
+    for (int k = 1; k <= 30; ++k) {
+        std::vector<float> in(kBlock, 1.0f), outL(kBlock), outR(kBlock);
+        core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+        const double glide = std::exp(-k * kBlock / (0.02 * kRate));
+        EXPECT_NEAR(outL.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
+        EXPECT_NEAR(outR.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
+        EXPECT_NEAR(core.getDelayTimeLeft(), 0.3 * (1.0 - glide), 1e-5) << "block " << k;
+        EXPECT_NEAR(core.getDelayTimeRight(), 0.2 * (1.0 - glide), 1e-5) << "block " << k;
+    }
+}
+
+// Each band-pass centre follows its own 0.08 Hz triangle (12.5 s a period) between the sweep bounds,
+// 100 + 1900 (0.5 l + 0.5) Hz, sample by sample, the right one from its start phase: 90 degrees a
+// quarter period ahead.
+TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
+    for (float rightPhase : {0.0f, 90.0f}) {
+        StereoFilter core(0.1f, 0.1f, 1.11f, kBlock, kRate, rightPhase);
+        LfoTriangle left(0.08f, 0.0f, kRate, 1.0f, 0.0f);
+        LfoTriangle right(0.08f, rightPhase, kRate, 1.0f, 0.0f);
+        ChamberlinSvf expectedLeft(0.5f, 0.5f);
+        ChamberlinSvf expectedRight(0.5f, 0.5f);
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        const int blocks = static_cast<int>(13.0f * kRate) / kBlock;
+        for (int b = 0; b < blocks; ++b) {
+            core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                expectedLeft.setFreqFast(1900.0f * (0.5f * left.process() + 0.5f) + 100.0f, kRate);
+                expectedRight.setFreqFast(1900.0f * (0.5f * right.process() + 0.5f) + 100.0f, kRate);
+            }
+            if (b % 97 == 0 || b == blocks - 1) {
+                ASSERT_EQ(core.getSweepCoefficientLeft(), expectedLeft.getFreqCoefficient())
+                    << "phase " << rightPhase << ", block " << b;
+                ASSERT_EQ(core.getSweepCoefficientRight(), expectedRight.getFreqCoefficient())
+                    << "phase " << rightPhase << ", block " << b;
+            }
+        }
+    }
+}
+
 TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     for (const float ms : {30.0f, 100.0f, 500.0f}) {
         for (const float g : {0.0f, 0.5f, 1.0f}) {

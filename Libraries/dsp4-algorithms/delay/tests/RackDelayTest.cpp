@@ -180,6 +180,32 @@ TEST(RackDelayColour, TheQuantiserFloorsToTwelveBitStepsAndTheComponentsGlide) {
     EXPECT_LT(c2, 3.1104e-9 * 0.9);
 }
 
+// The Multiply switch's components, c1..c7 in farads and c8, c9 in ohms, each settled on the
+// value its mode gives: X2 (mode 0) first, X1 (mode 1) second.
+TEST(RackDelayColour, EachMultiplyModeSettlesOnItsComponentValues) {
+    const double modes[2][9] = {
+        {1.9584e-9, 3.1104e-9, 1.9584e-9, 3.1104e-9, 3.1104e-9, 6.95e-10, 6.95e-10, 15802.6, 15019.0},
+        {0.0, 7.09e-10, 0.0, 7.09e-10, 7.09e-10, 1.029e-9, 1.029e-9, 14507.9, 13788.5},
+    };
+    for (int mode : {0, 1}) {
+        RackDelayColour colour(kBlock, kRate);
+        colour.setMultiplyMode(1 - mode);
+        std::vector<float> buffer(kBlock, 0.0f);
+        for (int block = 0; block < 100; ++block) {
+            colour.process(buffer.data(), buffer.data());
+        }
+        colour.setMultiplyMode(mode);
+        for (int block = 0; block < 400; ++block) {
+            colour.process(buffer.data(), buffer.data());
+        }
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(colour.getInputFilter().getComponentValue(i), modes[mode][i],
+                        std::max(1e-6 * modes[mode][i], 1e-30))
+                << "mode " << mode << ", c" << i + 1;
+        }
+    }
+}
+
 // Before the owner's first mode every component is 0 and the network's numerator equals its
 // denominator, with all five poles on z = -1: it passes its input, and a long run stays bounded
 // (rounding in the recursion would grow there without bound).

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -72,6 +73,54 @@ TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
     float sign = 0.0f;
     toneGainDb(0.5f, 0.5f, 200.0f, &sign);
     EXPECT_EQ(sign, -1.0f) << "the network inverts";
+}
+
+// The network's analog transfer function at positions A (bass) and B (treble), its eight
+// coefficients as polynomials in the two positions.
+std::complex<double> toneNetwork(double A, double B, std::complex<double> s) {
+    const double d0 = 3e9 - 2.5e9 * A;
+    const double d1 = 487500 * A * A * B - 5362500 * A * A + 487500 * A * B * B - 975000 * A * B + 5316675 * A -
+                      585000 * B * B + 331500 * B + 1283490;
+    const double d2 = 950.625 * A * A * B * B - 190.125 * A * A * B - 2751.10875 * A * A - 950.625 * A * B * B +
+                      190.125 * A * B + 2751.10875 * A - 190.125 * B * B + 76.05 * B + 131.94675;
+    const double d3 = 0.37074375 * A * A * B * B - 0.1482975 * A * A * B - 0.2572961625 * A * A -
+                      0.37074375 * A * B * B + 0.1482975 * A * B + 0.2572961625 * A;
+    const double n0 = -2.5e9 * A - 5e8;
+    const double n1 = 4875000 * A * A + 487500 * A * A * B + 487500 * A * B * B - 975000 * A * B - 4920825 * A +
+                      97500 * B * B - 351000 * B - 984165;
+    const double n2 = -950.625 * A * A * B * B + 1711.125 * A * A * B + 1990.60875 * A * A + 950.625 * A * B * B -
+                      1711.125 * A * B - 1990.60875 * A + 190.125 * B * B - 304.2 * B - 17.87175;
+    const double n3 = -0.37074375 * A * A * B * B + 0.59319 * A * A * B + 0.0348499125 * A * A +
+                      0.37074375 * A * B * B - 0.59319 * A * B - 0.0348499125 * A;
+    return (((n3 * s + n2) * s + n1) * s + n0) / (((d3 * s + d2) * s + d1) * s + d0);
+}
+
+// The stack's digital response (its impulse response's transform at w) is the network's at
+// s = j 2 fs tan(w / 2), the bilinear transform's frequency, at every setting.
+TEST(SpaceEchoToneStack, ItsResponseIsTheNetworksTransferFunction) {
+    const float settings[][2] = {{0.5f, 0.5f}, {0.001f, 0.999f}, {0.999f, 0.2f}, {0.3f, 0.7f}, {0.8f, 0.001f}};
+    for (const auto& setting : settings) {
+        SpaceEchoToneStack stack(kBlock, kRate);
+        stack.setBass(setting[0], true);
+        stack.setTreble(setting[1], true);
+        const std::size_t length = static_cast<std::size_t>(kBlock) * 1024;
+        std::vector<float> impulse(length, 0.0f), response(length);
+        impulse[0] = 1.0f;
+        for (std::size_t i = 0; i + kBlock <= length; i += kBlock) {
+            stack.process(&impulse[i], &response[i]);
+        }
+        for (double hz : {30.0, 120.0, 700.0, 3000.0, 9000.0, 16000.0}) {
+            const double w = 2.0 * 3.141592653589793 * hz / kRate;
+            std::complex<double> digital = 0.0;
+            for (std::size_t n = 0; n < length; ++n) {
+                digital += static_cast<double>(response[n]) * std::polar(1.0, -w * static_cast<double>(n));
+            }
+            const std::complex<double> analog =
+                toneNetwork(setting[0], setting[1], {0.0, 2.0 * kRate * std::tan(w / 2.0)});
+            EXPECT_NEAR(std::abs(digital - analog), 0.0, 2e-6 * std::abs(analog))
+                << "bass " << setting[0] << ", treble " << setting[1] << ", " << hz << " Hz";
+        }
+    }
 }
 
 TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {

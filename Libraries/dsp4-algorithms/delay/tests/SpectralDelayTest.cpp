@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -150,6 +152,52 @@ TEST(SpectralDelay, DensityPatternsSetEachBandsDivisor) {
     EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
     delay.setDelayDensity(6);
     EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
+}
+
+// Every band's divisor in every density of both orientations, the whole of each table: a run
+// given as "bands a-b: d" and the bands named apart, and density 5 band by band.
+TEST(SpectralDelay, EveryDensityTableHoldsEachBandsDivisor) {
+    using Table = std::array<float, 40>;
+    const auto runs = [](std::initializer_list<std::pair<std::pair<int, int>, float>> spans, float rest) {
+        Table t;
+        t.fill(rest);
+        for (const auto& [span, divisor] : spans) {
+            for (int b = span.first; b <= span.second; ++b) {
+                t[static_cast<std::size_t>(b)] = divisor;
+            }
+        }
+        return t;
+    };
+    const Table forward[5] = {
+        runs({}, 1.0f),
+        runs({{{0, 19}, 1.0f}}, 2.0f),
+        runs({{{0, 9}, 1.0f}, {{11, 19}, 2.0f}, {{21, 29}, 4.0f}}, 8.0f),
+        runs({{{0, 5}, 1.0f}, {{7, 11}, 1.5f}, {{13, 16}, 2.0f}, {{18, 22}, 3.0f}, {{24, 27}, 4.0f}, {{29, 33}, 6.0f}},
+             8.0f),
+        {0, 2, 6, 1, 4, 6, 8, 2, 4, 2, 4, 2, 4, 2, 4, 8, 6, 1, 3, 8,
+         2, 2, 8, 4, 1, 3, 8, 1, 2, 8, 4, 8, 8, 8, 8, 4, 2, 3, 1, 1},
+    };
+    const Table reverse[5] = {
+        runs({}, 1.0f),
+        runs({{{0, 19}, 2.0f}}, 1.0f),
+        runs({{{0, 9}, 8.0f}, {{11, 19}, 4.0f}, {{21, 29}, 2.0f}}, 1.0f),
+        runs({{{0, 5}, 8.0f}, {{7, 11}, 6.0f}, {{13, 16}, 4.0f}, {{18, 22}, 3.0f}, {{24, 27}, 2.0f}, {{29, 33}, 1.5f}},
+             1.0f),
+        {0, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6, 8, 8, 6, 6, 4, 4, 3, 3, 2,
+         2, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6, 8, 8, 6, 6, 4, 4, 3, 3, 2},
+    };
+    SpectralDelay delay(kBlock, kRate);
+    for (int orientation : {0, 1}) {
+        delay.setPattern(orientation);
+        for (int density = 1; density <= 5; ++density) {
+            delay.setDelayDensity(density);
+            const Table& expected = (orientation == 0 ? forward : reverse)[density - 1];
+            for (int band = 0; band < 40; ++band) {
+                EXPECT_EQ(delay.getBandDivisor(band), expected[static_cast<std::size_t>(band)])
+                    << "orientation " << orientation << " density " << density << " band " << band;
+            }
+        }
+    }
 }
 
 // A sine through the bands: the delayed resynthesis sits at the input frequency times

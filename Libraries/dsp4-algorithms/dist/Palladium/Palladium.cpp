@@ -76,6 +76,14 @@ float gainBiasOf(float e) {
 
 } // namespace
 
+float Palladium::resonanceBiasFor(float envelope) {
+    return resonanceBiasOf(envelope);
+}
+
+float Palladium::gainBiasFor(float envelope) {
+    return gainBiasOf(envelope);
+}
+
 // A negative block size would give negative buffer and oversampled lengths: it is taken as 0.
 Palladium::Palladium(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),

@@ -43,6 +43,11 @@ public:
     // One block; both outputs receive the same signal. An output may be its own input.
     void process(float* inL, float* inR, float* outL, float* outR);
 
+    // The offset each clipping path takes from its envelope while the boost is off: the resonance
+    // path's is added ahead of its saturation, the gain path's subtracted.
+    static float resonanceBiasFor(float envelope);
+    static float gainBiasFor(float envelope);
+
 private:
     // process's stages over the oversampled block, in place.
     void runPreamp(float* main);

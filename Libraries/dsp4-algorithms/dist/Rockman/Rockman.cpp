@@ -7,6 +7,7 @@
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
+#include "dsp4-math/TargetClones.h"
 #include "tables/fitted/RockmanCurves.h"
 
 namespace {
@@ -31,6 +32,11 @@ float knee(float v, float upper, float lower, float width) {
         return b >= 1.0f ? -lower - width : -lower - width * (2.0f * b - b * b);
     }
     return v;
+}
+
+// The rail knee, then the diode knee.
+DSP4_ALWAYS_INLINE inline float clipSample(float v) {
+    return knee(knee(v, 4.94f, 3.96f, 0.2f), 1.46f, 1.29f, 0.3f);
 }
 
 float dbToGain(float db) {
@@ -342,6 +348,10 @@ void Rockman::process(const float* inL, const float* inR, float* outL, float* ou
     }
 }
 
+float Rockman::clip(float v) {
+    return clipSample(v);
+}
+
 void Rockman::runClipper(float* buffer) {
     const int count = blockSize;
     for (int i = 0; i < count; ++i) {
@@ -352,7 +362,7 @@ void Rockman::runClipper(float* buffer) {
     oversampler.getUpsampler().upsample(buffer, up, count, kClipFactor);
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = knee(knee(chunk[i], 4.94f, 3.96f, 0.2f), 1.46f, 1.29f, 0.3f);
+            chunk[i] = clipSample(chunk[i]);
         }
     });
     oversampler.getDownsampler().downsample(up, buffer, count, kClipFactor);

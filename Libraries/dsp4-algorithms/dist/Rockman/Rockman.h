@@ -49,6 +49,10 @@ public:
     // One block; the inputs and the outputs are separate buffers.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
+    // The clipper's transfer at the oversampled rate: the rail knee (ceiling 5.14, floor -4.16) and
+    // then the diode knee (ceiling 1.76, floor -1.59), each a quadratic bend over its width.
+    static float clip(float v);
+
 private:
     // The first stage of each voicing reads the mono input and writes the voicing buffer; the rest run
     // in place on it.

@@ -82,6 +82,22 @@ TEST(Octavia, MidGainAndLevelScaleThePlainPath) {
                 toDb(t30.calc(1.0f) / t30.calc(0.5f)), 0.05f);
 }
 
+// The mid gain's compensation, heard at the bell's centre: the +6 dB bell there (twice its dB
+// in amplitude, 1.9953) leaves the output 10^(-6/40) = 0.708 of that, and -6 dB leaves 1.413.
+TEST(Octavia, TheMidGainIsCompensatedByMinusAQuarterOfItsDecibels) {
+    const Knobs flat{0.5f, 0.5f, false, 0.0f};
+    const float reference = levelAt(flat, 800.0f, 1e-4f, 800.0f);
+    struct Case {
+        float midDb;
+        double compensation;
+    };
+    for (const Case& c : {Case{6.0f, 0.708}, Case{-6.0f, 1.413}}) {
+        const float level = levelAt({0.5f, 0.5f, false, c.midDb}, 800.0f, 1e-4f, 800.0f);
+        const double bell = std::pow(10.0, c.midDb / 20.0);
+        EXPECT_NEAR(level / reference / bell, c.compensation, 5e-4) << c.midDb;
+    }
+}
+
 // Until the mid gain is first set its compensation is 0: silence. Fuzz 0 feeds the chain silence.
 TEST(Octavia, SilentUntilTheMidGainIsSetAndAtFuzzZero) {
     auto unset = std::make_shared<Octavia>(kBlock, kRate);

@@ -459,6 +459,40 @@ TEST(PalladiumToneStack, CentredBassAndTrebleNetworkIsMinusOne) {
 
 // With the boost off a boost change moves its settings but not the output; switching the boost on
 // changes it from the next block.
+// The offsets the two clipping paths take from their envelopes while the boost is off: none below
+// 0.165 (resonance) and 0.0253 (gain), a steep step, then a gentler line up to the ceiling 0.11 above
+// 0.22 and 0.398 above 0.049.
+TEST(Palladium, TheBiasLawsFollowTheEnvelope) {
+    struct Case {
+        const char* path;
+        float (*law)(float);
+        float envelope;
+        double bias;
+    };
+    const Case cases[] = {
+        {"resonance", &Palladium::resonanceBiasFor, 0.0f, 0.0},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1f, 0.0},
+        {"resonance", &Palladium::resonanceBiasFor, 0.166f, 10.0 * 0.166 - 1.645},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1675f, 10.0 * 0.1675 - 1.645},
+        {"resonance", &Palladium::resonanceBiasFor, 0.169f, 1.4423 * 0.169 - 0.2073},
+        {"resonance", &Palladium::resonanceBiasFor, 0.2f, 1.4423 * 0.2 - 0.2073},
+        {"resonance", &Palladium::resonanceBiasFor, 0.219f, 1.4423 * 0.219 - 0.2073},
+        {"resonance", &Palladium::resonanceBiasFor, 0.221f, 0.11},
+        {"resonance", &Palladium::resonanceBiasFor, 3.0f, 0.11},
+        {"gain", &Palladium::gainBiasFor, 0.0f, 0.0},
+        {"gain", &Palladium::gainBiasFor, 0.02f, 0.0},
+        {"gain", &Palladium::gainBiasFor, 0.026f, 17.8571 * 0.026 - 0.3418},
+        {"gain", &Palladium::gainBiasFor, 0.0275f, 17.8571 * 0.0275 - 0.3418},
+        {"gain", &Palladium::gainBiasFor, 0.03f, 11.3876 * 0.03 - 0.16},
+        {"gain", &Palladium::gainBiasFor, 0.045f, 11.3876 * 0.045 - 0.16},
+        {"gain", &Palladium::gainBiasFor, 0.05f, 0.398},
+        {"gain", &Palladium::gainBiasFor, 2.0f, 0.398},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.law(c.envelope), c.bias, 5e-7) << c.path << " at " << c.envelope;
+    }
+}
+
 TEST(Palladium, BoostActsOnlyWhileOn) {
     const std::vector<float> in = sine(220.0f, 0.3f, kBlock * 100);
     const std::vector<float> a = runBlocks(factoryOf({0.5f, 0.5f, 0.0f, false})(kBlock), in, kBlock);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,21 @@ TEST(Rockman, FamilyProperties) {
 
 // With only the dry path both sides are alike once the effect paths have faded out, and the volume taper scales them: 2
 // at volume 1, 1.3 at 0.5, 0.0001 at 0.
+// The clipper's knees: below the diode knee's thresholds (1.46 up, 1.29 down) a sample passes;
+// over the width 0.3 it bends as T + W (2b - b^2), half way in by three quarters of the width, onto
+// the ceiling 1.76 and the floor -1.59, which everything beyond keeps (the rail knee, 4.94 + 0.2 and
+// -3.96 - 0.2, lies beyond them).
+TEST(Rockman, TheClipperBendsOntoItsDiodeCeilingAndFloor) {
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f},        {1.0f, 1.0f},       {-1.2f, -1.2f},    {1.46f, 1.46f},   {1.61f, 1.685f},
+        {1.76f, 1.76f},      {2.0f, 1.76f},      {5.04f, 1.76f},    {100.0f, 1.76f},  {-1.44f, -1.515f},
+        {-1.59f, -1.59f},    {-3.0f, -1.59f},    {-4.06f, -1.59f},  {-100.0f, -1.59f},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_NEAR(Rockman::clip(in), out, 1e-6f) << in;
+    }
+}
+
 TEST(Rockman, DryPathIsMonoAndTheVolumeScalesIt) {
     const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 100);
     Rockman amp(kBlock, kRate);

@@ -14,6 +14,7 @@
 #include "dist/TCIntegratedPre/TCIntegratedPreToneNetwork.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SVLpf.h"
 
 namespace {
 
@@ -154,6 +155,37 @@ TEST(TCIntegratedPre, LevelsAndTheFixedVoice) {
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.
+// Behind the tone network the treble knob also sets a state-variable low-pass of Q 0.66 through its
+// taper: 20000 Hz up to treble 0.8, 16705 Hz at 0.9 and 13411.3 Hz at 1. At bass 0 the two shelves are flat and level 1 is 0.79,
+// so the settled preamp is the network, that low-pass and 0.79 in series.
+TEST(TCIntegratedPre, TheTrebleLowPassFollowsItsTaper) {
+    const auto amplitude = [](auto&& process, float hz) {
+        std::vector<float> block = sine(hz, 0.1f, kBlock * 600);
+        for (std::size_t i = 0; i < block.size(); i += kBlock) {
+            process(block.data() + i);
+        }
+        return toneAmplitude(block, hz, block.size() / 2) / 0.1f;
+    };
+    struct Case {
+        float treble;
+        float lowPassHz;
+    };
+    for (const Case& c : {Case{1.0f, 13411.3f}, Case{0.9f, 16705.0f}, Case{0.8f, 20000.0f}, Case{0.4f, 20000.0f}}) {
+        for (float hz : {6000.0f, 11000.0f, 15000.0f}) {
+            const std::vector<float> out =
+                runBlocks(factoryOf({c.treble, 0.0f, 1.0f}, true, true)(kBlock), sine(hz, 0.1f, kBlock * 600), kBlock);
+            const float preamp = toneAmplitude(out, hz, out.size() / 2) / 0.1f;
+            TCIntegratedPreToneNetwork network(kBlock, kRate);
+            network.setTreble(c.treble, true);
+            network.setBass(0.0f, true);
+            SVLpf lowPass(0.0f, c.lowPassHz, 0.66f, kRate);
+            const float expected = amplitude([&](float* b) { network.process(b, kBlock); }, hz) *
+                                   amplitude([&](float* b) { lowPass.processInPlace(b, kBlock); }, hz) * 0.79f;
+            EXPECT_NEAR(preamp / expected, 1.0f, 2e-3f) << "treble " << c.treble << ", " << hz << " Hz";
+        }
+    }
+}
+
 TEST(TCIntegratedPre, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -18,6 +18,11 @@
 // state-variable design's tan(pi f / fs) grows without bound towards half the rate) and a Q at or
 // below 0 as 1 (what the sections would make of it themselves, without their log record: the
 // tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
+//
+// The band keeps the names of the equaliser that builds it, ParamEQBand and its whole re-tune
+// setParameters, rather than a FiveBandParamEQBand with a setAll: the equaliser's setters and the
+// model unit's getters go through these names, and the lo-fi processor's profile equaliser reaches
+// the band only through its FiveBandParamEQ, so one name serves every user.
 class ParamEQBand {
 public:
     ParamEQBand(int blockSize, float sampleRate);

@@ -149,6 +149,34 @@ TEST(FiveBandParamEQ, LevelScalesBothOutputsAndBypassedBandsPassTheInput) {
     }
 }
 
+// Built with every band at 1000 Hz, Q 0.707 and 0 dB; the controls glide with a 10 ms time
+// constant, one step a block: a level moved from -20 dB to 0 dB has closed 1 - e^(-k N / (0.01 fs))
+// of the way after k blocks of N samples (the bands, still bypassed, pass the input).
+TEST(FiveBandParamEQ, BandsStartAt1kHzAndControlsGlideWithATenMillisecondTimeConstant) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    const float built[5][3] = {
+        {eq.getFilter1Frequency(), eq.getFilter1Q(), eq.getFilter1GainDB()},
+        {eq.getFilter2Frequency(), eq.getFilter2Q(), eq.getFilter2GainDB()},
+        {eq.getFilter3Frequency(), eq.getFilter3Q(), eq.getFilter3GainDB()},
+        {eq.getFilter4Frequency(), eq.getFilter4Q(), eq.getFilter4GainDB()},
+        {eq.getFilter5Frequency(), eq.getFilter5Q(), eq.getFilter5GainDB()},
+    };
+    for (int b = 0; b < 5; ++b) {
+        EXPECT_EQ(built[b][0], 1000.0f) << "band " << b + 1;
+        EXPECT_EQ(built[b][1], 0.707f) << "band " << b + 1;
+        EXPECT_EQ(built[b][2], 0.0f) << "band " << b + 1;
+    }
+    eq.setLevelDB(-20.0f, true);
+    eq.setLevelDB(0.0f, false);
+    for (int k = 1; k <= 20; ++k) {
+        std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
+        eq.process(left.data(), right.data(), left.data(), right.data());
+        const double expected = 1.0 - 0.9 * std::exp(-k * kBlock / (0.01 * kRate));
+        EXPECT_NEAR(left.back(), expected, 1e-5) << "block " << k;
+        EXPECT_EQ(right.back(), left.back()) << "block " << k;
+    }
+}
+
 TEST(FiveBandParamEQ, BypassFadesTheBandOutOverAboutThreeMilliseconds) {
     FiveBandParamEQ eq(kBlock, kRate);
     configureBand3(eq, {2, 1000.0f, 1.0f, 12.0f, 1});

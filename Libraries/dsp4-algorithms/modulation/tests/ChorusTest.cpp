@@ -252,6 +252,32 @@ TEST(Chorus, ImmediateSettingsJumpAndOthersGlide) {
     }
 }
 
+// With no depth each tap sits on the centre delay: a centre moved from 29.25 ms to 50 ms glides
+// through its 5 Hz smoother, one step a block at the block rate, and each tap follows that through
+// its own 100 Hz smoother, one step a sample; the tap read back is those two one-poles in series.
+TEST(Chorus, TheCentreGlidesAtFiveHertzAndTheTapsFollowAtAHundred) {
+    auto chorus = makeChorus(Wave::sine, kSmallBlock);
+    setAll(*chorus, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f);
+    const std::vector<float> silence;
+    run(*chorus, silence, silence, 40);
+    double tap = chorus->getDelayL();
+    ASSERT_NEAR(tap, 29.25, 1e-4);
+    double centre = 29.25;
+    const double twoPi = 2.0 * 3.141592653589793;
+    const double centreStep = 1.0 - std::exp(-twoPi * 5.0 * kSmallBlock / kRate);
+    const double tapStep = 1.0 - std::exp(-twoPi * 100.0 / kRate);
+    chorus->setDelay(1.0f, false);
+    for (int block = 1; block <= 12; ++block) {
+        run(*chorus, silence, silence, 1);
+        centre += (50.0 - centre) * centreStep;
+        for (int i = 0; i < kSmallBlock; ++i) {
+            tap += (centre - tap) * tapStep;
+        }
+        EXPECT_NEAR(chorus->getDelayL(), tap, 2e-3) << "block " << block;
+        EXPECT_NEAR(chorus->getDelayR(), tap, 2e-3) << "block " << block;
+    }
+}
+
 TEST(Chorus, SineAndTriangleDifferOnlyInTheSweepShapeAndResetRestartsBoth) {
     std::vector<float> in(8192);
     for (std::size_t i = 0; i < in.size(); ++i) {
