@@ -702,7 +702,7 @@ TEST(StatedAmpCurves, SLO100) {
                         {"kSLO100Stage2Curve", floatSpline(tables::kSLO100Stage2Curve)},
                         {"kSLO100Stage3Curve", floatSpline(tables::kSLO100Stage3Curve)},
                         {"kSLO100Stage4Curve", doubleSpline(tables::kSLO100Stage4Curve)},
-                        {"kSLO100PowerCurve", doubleSpline(tables::kSLO100PowerCurve)}};
+                        {"kSLO100PowerCurve", floatSpline(tables::kSLO100PowerCurve)}};
     expectStated(curves, {
                              {"kSLO100Stage1Curve", -2.0, 86.5, 0.05},
                              {"kSLO100Stage1Curve", -1.0, 57.3, 0.05},
