@@ -20,6 +20,12 @@ namespace {
 constexpr int kFactor = 4;
 constexpr float kStage1InputLevel = 7.4989f;
 constexpr float kPowerDriveScale = 0.03801894f; // 10^-1.42
+// The splitter halves' settings record at the power amp's rate (threshold 1, both times 0, 1 dB),
+// which nothing reads.
+CurveStageSettings splitterSettings(float rate) {
+    return CurveStageSettings(1.0f, 0.0f, 0.0f, 1.0f, rate, 1.0f, 1.0f);
+}
+
 constexpr float kTubeThreshold = 43.9f;
 
 PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
@@ -246,8 +252,9 @@ void JCM800BVSTonestack::process(float* block) {
 JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
     : length_(length > 0 ? length : 0), bell_(tables::kJCM800BVSPresenceBellGainDb[0], 20000.0f, 0.17f, rate),
       lowShelf_(tables::kJCM800BVSPresenceLowShelfGainDb[0], tables::kJCM800BVSPresenceLowShelfFreq[0], 0.49f, rate),
-      highShelf_(0.0f, 8000.0f, 0.5f, rate), splitterA_(widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>()),
-      splitterB_(widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>()),
+      highShelf_(0.0f, 8000.0f, 0.5f, rate),
+      splitterA_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>(), 1, length_),
+      splitterB_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>(), 1, length_),
       tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
              1.0f - std::exp(-1.0f / (0.00634f * rate))),
       tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
@@ -306,7 +313,7 @@ void JCM800BVSPowerAmp::process(float* block, int count) {
     for (int start = 0; start < total; start += kSpan) {
         const int n = total - start < kSpan ? total - start : kSpan;
         float* const x = block + start;
-        pushPullHalves(x, splitterA_, splitterB_, tubeA_, tubeB_, halfA, halfB, n);
+        pushPullHalves(x, splitterA_.curve(), splitterB_.curve(), tubeA_, tubeB_, halfA, halfB, n);
         for (int i = 0; i < n; ++i) {
             x[i] = dcBlocker(halfA[i] + halfB[i] - kRestLevel);
         }

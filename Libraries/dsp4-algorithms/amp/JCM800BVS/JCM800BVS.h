@@ -173,8 +173,10 @@ private:
     SVBell bell_;
     SVLowShelf lowShelf_;
     SVHighShelf highShelf_;
-    CubicSpline<50, double> splitterA_;
-    CubicSpline<50, double> splitterB_;
+    // The phase splitter's halves: only their curves are read (in double), the stages' settings and
+    // work buffers are carried.
+    CurveStage<CubicSpline<50, double>> splitterA_;
+    CurveStage<CubicSpline<50, double>> splitterB_;
     BiasShiftShaper tubeA_;
     BiasShiftShaper tubeB_;
     OnePoleLag dcBlocker_;

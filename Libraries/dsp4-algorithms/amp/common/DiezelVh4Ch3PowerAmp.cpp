@@ -23,6 +23,12 @@ float biasCoefficient(float seconds, float sampleRate) {
     return 1.0f - std::exp(-1.0f / (static_cast<float>(DiezelVh4Ch3PowerAmp::kOversampling) * sampleRate * seconds));
 }
 
+// The splitter halves' settings record (threshold 1, both times 0, 1 dB), which nothing reads.
+CurveStageSettings splitterSettings(float sampleRate) {
+    return CurveStageSettings(1.0f, 0.0f, 0.0f, 1.0f,
+                              static_cast<float>(DiezelVh4Ch3PowerAmp::kOversampling) * sampleRate, 61.46f, 26.34f);
+}
+
 constexpr float kTubeThreshold = 43.9f;
 constexpr float kTubeAttackSec = 0.00162f;
 constexpr float kTubeReleaseSec = 0.00634f;
@@ -73,7 +79,11 @@ Vh4Ch3BankSettings Vh4Ch3BankSchedules::at(float presence, float deep) const {
 }
 
 DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), splitterA_(widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveA>()), splitterB_(widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveB>()),
+    : blockSize_(blockSize),
+      splitterA_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveA>(),
+                 kOversampling, blockSize),
+      splitterB_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveB>(),
+                 kOversampling, blockSize),
       tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),
              biasCoefficient(kTubeReleaseSec, sampleRate)),
       tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),
@@ -165,7 +175,7 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int count) {
         alignas(16) float halfA[UpDownSampler::kPairChunk];
         alignas(16) float halfB[UpDownSampler::kPairChunk];
-        pushPullHalves(c, splitterA_, splitterB_, tubeA_, tubeB_, halfA, halfB, count);
+        pushPullHalves(c, splitterA_.curve(), splitterB_.curve(), tubeA_, tubeB_, halfA, halfB, count);
         for (int j = 0; j < count; ++j) {
             c[j] = halfA[j] + halfB[j] - kRestLevel;
         }

@@ -97,8 +97,10 @@ private:
     void updateFilters(const Vh4Ch3BankSettings& s);
 
     int blockSize_;
-    CubicSpline<50, double> splitterA_;
-    CubicSpline<50, double> splitterB_;
+    // The phase splitter's halves: only their curves are read (in double), the stages' settings and
+    // work buffers are carried.
+    CurveStage<CubicSpline<50, double>> splitterA_;
+    CurveStage<CubicSpline<50, double>> splitterB_;
     BiasShiftShaper tubeA_;
     BiasShiftShaper tubeB_;
     UpDownSampler::UpSampleFilter56 upFilter_;
