@@ -296,6 +296,8 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     }
     lowPass4_.processBlock(d, d + n, d);
     Upsampler().upsample(d, b, n, 2);
+    // The fourth triode reads the floats widened and rounds each result to float once, so it runs on B
+    // itself: a double copy of B around it would hold the same values and give the same bits.
     UpDownSampler::filterAround(up2_, down2_, b, m2,
                                 [this](float* chunk, int count) { stage4_.processSpan(chunk, chunk + count, chunk); });
     Downsampler().downsample(b, d, n, 2);
