@@ -28,6 +28,12 @@ CurveStageSettings splitterSettings(float rate) {
 
 constexpr float kTubeThreshold = 43.9f;
 
+// The tubes' bias shift at the power amp's rate: charge 1.62 ms, discharge 6.34 ms, relaxing
+// towards 0 (recovery level = threshold 43.9); the 1 dB gain and the levels are carried, not read.
+CurveStageSettings tubeSettings(float rate) {
+    return CurveStageSettings(kTubeThreshold, 0.00162f, 0.00634f, 1.0f, rate, kTubeThreshold, kTubeThreshold);
+}
+
 PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
 }
@@ -255,10 +261,8 @@ JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
       highShelf_(0.0f, 8000.0f, 0.5f, rate),
       splitterA_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>(), 1, length_),
       splitterB_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>(), 1, length_),
-      tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
-             1.0f - std::exp(-1.0f / (0.00634f * rate))),
-      tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
-             1.0f - std::exp(-1.0f / (0.00634f * rate))),
+      tubeA_(tubeSettings(rate), tubeCurve(tables::kVh4Ch3TubeCurveA), 1, length_),
+      tubeB_(tubeSettings(rate), tubeCurve(tables::kVh4Ch3TubeCurveB), 1, length_),
       dcBlocker_(5.0f, rate, 0.0f) {
     driveFactor_.init(tables::endpoints(tables::kJCM800BVSPresenceInputGain));
     bellGainDb_.init(tables::endpoints(tables::kJCM800BVSPresenceBellGainDb));

@@ -101,8 +101,9 @@ private:
     // work buffers are carried.
     CurveStage<CubicSpline<50, double>> splitterA_;
     CurveStage<CubicSpline<50, double>> splitterB_;
-    BiasShiftShaper tubeA_;
-    BiasShiftShaper tubeB_;
+    // The halves' power tubes: their curves and the bias shifts in their settings, run inline.
+    CurveStage<PiecewiseCubic> tubeA_;
+    CurveStage<PiecewiseCubic> tubeB_;
     UpDownSampler::UpSampleFilter56 upFilter_;
     UpDownSampler::UpSampleFilter56 downFilter_;
     SVLowShelf inputShelf_;
