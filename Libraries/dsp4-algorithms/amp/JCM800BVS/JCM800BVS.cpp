@@ -20,7 +20,19 @@ namespace {
 constexpr int kFactor = 4;
 constexpr float kStage1InputLevel = 7.4989f;
 constexpr float kPowerDriveScale = 0.03801894f; // 10^-1.42
+// The splitter halves' settings record at the power amp's rate (threshold 1, both times 0, 1 dB),
+// which nothing reads.
+CurveStageSettings splitterSettings(float rate) {
+    return CurveStageSettings(1.0f, 0.0f, 0.0f, 1.0f, rate, 1.0f, 1.0f);
+}
+
 constexpr float kTubeThreshold = 43.9f;
+
+// The tubes' bias shift at the power amp's rate: charge 1.62 ms, discharge 6.34 ms, relaxing
+// towards 0 (recovery level = threshold 43.9); the 1 dB gain and the levels are carried, not read.
+CurveStageSettings tubeSettings(float rate) {
+    return CurveStageSettings(kTubeThreshold, 0.00162f, 0.00634f, 1.0f, rate, kTubeThreshold, kTubeThreshold);
+}
 
 PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
@@ -246,12 +258,11 @@ void JCM800BVSTonestack::process(float* block) {
 JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
     : length_(length > 0 ? length : 0), bell_(tables::kJCM800BVSPresenceBellGainDb[0], 20000.0f, 0.17f, rate),
       lowShelf_(tables::kJCM800BVSPresenceLowShelfGainDb[0], tables::kJCM800BVSPresenceLowShelfFreq[0], 0.49f, rate),
-      highShelf_(0.0f, 8000.0f, 0.5f, rate), splitterA_(widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>()),
-      splitterB_(widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>()),
-      tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
-             1.0f - std::exp(-1.0f / (0.00634f * rate))),
-      tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, 1.0f - std::exp(-1.0f / (0.00162f * rate)),
-             1.0f - std::exp(-1.0f / (0.00634f * rate))),
+      highShelf_(0.0f, 8000.0f, 0.5f, rate),
+      splitterA_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>(), 1, length_),
+      splitterB_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>(), 1, length_),
+      tubeA_(tubeSettings(rate), tubeCurve(tables::kVh4Ch3TubeCurveA), 1, length_),
+      tubeB_(tubeSettings(rate), tubeCurve(tables::kVh4Ch3TubeCurveB), 1, length_),
       dcBlocker_(5.0f, rate, 0.0f) {
     driveFactor_.init(tables::endpoints(tables::kJCM800BVSPresenceInputGain));
     bellGainDb_.init(tables::endpoints(tables::kJCM800BVSPresenceBellGainDb));
@@ -306,7 +317,7 @@ void JCM800BVSPowerAmp::process(float* block, int count) {
     for (int start = 0; start < total; start += kSpan) {
         const int n = total - start < kSpan ? total - start : kSpan;
         float* const x = block + start;
-        pushPullHalves(x, splitterA_, splitterB_, tubeA_, tubeB_, halfA, halfB, n);
+        pushPullHalves(x, splitterA_.curve(), splitterB_.curve(), tubeA_, tubeB_, halfA, halfB, n);
         for (int i = 0; i < n; ++i) {
             x[i] = dcBlocker(halfA[i] + halfB[i] - kRestLevel);
         }

@@ -173,10 +173,13 @@ private:
     SVBell bell_;
     SVLowShelf lowShelf_;
     SVHighShelf highShelf_;
-    CubicSpline<50, double> splitterA_;
-    CubicSpline<50, double> splitterB_;
-    BiasShiftShaper tubeA_;
-    BiasShiftShaper tubeB_;
+    // The phase splitter's halves: only their curves are read (in double), the stages' settings and
+    // work buffers are carried.
+    CurveStage<CubicSpline<50, double>> splitterA_;
+    CurveStage<CubicSpline<50, double>> splitterB_;
+    // The halves' power tubes: their curves and the bias shifts in their settings, run inline.
+    CurveStage<PiecewiseCubic> tubeA_;
+    CurveStage<PiecewiseCubic> tubeB_;
     OnePoleLag dcBlocker_;
     // One taper per presence list: the drive factor, the bell's gain, the low shelf's gain and corner,
     // the high shelf's gain; each result has its own smoother, in the same order.

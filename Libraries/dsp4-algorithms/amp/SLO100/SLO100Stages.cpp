@@ -79,10 +79,19 @@ const std::array<Taper12, 12> kOutputTapers{{
     {0.0f, 0.0f, 0.0f, 0.0f, -0.2f, -0.6f, -0.6f, -0.7f, -0.8f, -0.9f, -0.9f, -0.95f},
 }};
 
-const CurveStageSettings kStageSettings(1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+// The triodes' settings records at the rate each stage runs at; no routine here reads them (with
+// attack and release times of 0 the rate changes nothing in them either).
+CurveStageSettings triodeSettings(float rate) {
+    return CurveStageSettings(1.0f, 0.0f, 0.0f, 1.0f, rate, 1.0f, 1.0f);
+}
 
-float numberOrZero(float x) {
-    return x == x ? x : 0.0f;
+template <int N> CubicSpline<N, float> floatCurve(const tables::FittedSpline<N>& curve) {
+    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
+template <int N>
+CurveStage<CubicSpline<N, float>> triodeStage(const tables::FittedSpline<N>& curve, float rate, int blockSize) {
+    return CurveStage<CubicSpline<N, float>>(triodeSettings(rate), floatCurve(curve), 5, blockSize);
 }
 
 } // namespace
@@ -186,10 +195,12 @@ SLO100Preamp::SLO100Preamp(int blockSize, float sampleRate)
       lowPass3_(1950.0f, 5.0f * sampleRate), shelf9k_(8.0f, 9000.0f, 0.45f, 5.0f * sampleRate),
       lowPass4_(4250.0f, sampleRate), outputDcBlocker_(10.0f, sampleRate, 0.0f),
       gainNetwork_(5 * blockSize_, 5.0f * sampleRate), bright_(ampstage::blockRate(5.0f * sampleRate, blockSize_)),
-      brightTapers_(tapersOf(kBrightTapers)), stage1_(tables::kSLO100Stage1Curve), stage2_(tables::kSLO100Stage2Curve),
-      stage3_(tables::kSLO100Stage3Curve),
+      brightTapers_(tapersOf(kBrightTapers)),
+      stage1_(triodeStage(tables::kSLO100Stage1Curve, 5.0f * sampleRate, blockSize_)),
+      stage2_(triodeStage(tables::kSLO100Stage2Curve, 5.0f * sampleRate, blockSize_)),
+      stage3_(triodeStage(tables::kSLO100Stage3Curve, 5.0f * sampleRate, blockSize_)),
       stage4_(
-          kStageSettings,
+          triodeSettings(2.0f * sampleRate),
           [this]() {
               for (int r = 0; r < 256; ++r) {
                   for (int c = 0; c < 4; ++c) {
@@ -228,7 +239,8 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     // The stages between the cascades on local copies, in chunks: the up filter on one chunk runs beside
     // the down filter on the chunk before it (SectionCascade::processPair). Within a chunk the filters
     // between two curves are one pipelined stage (SampleSteps.h), so the stages' recursions overlap,
-    // and each curve runs over a part four samples a vector.
+    // and each curve stage runs over a part (its lookup holds no state, so part by part gives the
+    // bits of one pass over the block; a NaN sample is read as 0 there).
     OnePoleLag dcBlocker1 = dcBlocker1_, dcBlocker2 = dcBlocker2_, dcBlocker3 = dcBlocker3_;
     OnePoleLpf lowPass2 = lowPass2_, lowPass3 = lowPass3_;
     SVStep inputShelf(inputShelf_), brightShelf(brightShelf_), shelf90(shelf90_), bell205(bell205_),
@@ -247,23 +259,22 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
             UpDownSampler::UpSampleFilter510::processPair(up5_, chunk, chunk, down5_, before, before, count);
             down5_.process(before + count, before + previousCount, before + count);
         }
-        // The curves' span forms read a NaN input as the sample forms do: at 0.
         eachSamplePipelined<kPart>(
-            chunk, count, pipelineStage([&](float x) { return numberOrZero(inputShelf(x)); },
-                                        [this](float* part, int c) { stage1_.processSpanWide(part, c); }),
+            chunk, count, pipelineStage([&](float x) { return inputShelf(x); },
+                                        [this](float* part, int c) { stage1_.process(part, part + c, part); }),
             pipelineStage([&](float x) {
                 return brightShelf(highPassStep(dcBlocker1, x)) * 1.0839269f; // +0.7 dB
             }));
         gainNetwork_.processSpan(chunk, count, chunk);
         eachSamplePipelined<kPart>(
             chunk, count,
-            pipelineStage([&](float x) { return numberOrZero(shelf12k(lowPass2.process(bell205(shelf90(x))))); },
-                          [this](float* part, int c) { stage2_.processSpanWide(part, c); }),
+            pipelineStage([&](float x) { return shelf12k(lowPass2.process(bell205(shelf90(x)))); },
+                          [this](float* part, int c) { stage2_.process(part, part + c, part); }),
             pipelineStage(
                 [&](float x) {
-                    return numberOrZero(shelf9k(highPassStep(dcBlocker2, x) * 0.8128305f)); // -1.8 dB
+                    return shelf9k(highPassStep(dcBlocker2, x) * 0.8128305f); // -1.8 dB
                 },
-                [this](float* part, int c) { stage3_.processSpanWide(part, c); }),
+                [this](float* part, int c) { stage3_.process(part, part + c, part); }),
             pipelineStage([&](float x) { return highPassStep(dcBlocker3, lowPass3.process(x)); }));
         previous = start;
         previousCount = count;
@@ -285,6 +296,8 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     }
     lowPass4_.processBlock(d, d + n, d);
     Upsampler().upsample(d, b, n, 2);
+    // The fourth triode reads the floats widened and rounds each result to float once, so it runs on B
+    // itself: a double copy of B around it would hold the same values and give the same bits.
     UpDownSampler::filterAround(up2_, down2_, b, m2,
                                 [this](float* chunk, int count) { stage4_.processSpan(chunk, chunk + count, chunk); });
     Downsampler().downsample(b, d, n, 2);
@@ -437,7 +450,9 @@ void SLO100DepthPresenceEQ::process(float* block) {
 
 SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), dcBlocker_(10.0f, sampleRate, 0.0f), feedForward_(blockSize_, sampleRate),
-      curve_(tables::kSLO100PowerCurve), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      tube_(CurveStageSettings(49.9f, 0.00222f, 0.01246f, 1.0f, 5.0f * sampleRate, 49.9f, 49.9f),
+            floatCurve(tables::kSLO100PowerCurve), 5, blockSize_),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f),
       fiveTimes_(static_cast<std::size_t>(5 * blockSize_), 0.0f) {
     feedForward_.setDepth(0.5f, true);
     feedForward_.setPresence(0.5f, true);
@@ -451,11 +466,8 @@ void SLO100PowerAmp::process(const float* first, const float* last, float* out) 
     float* a = fiveTimes_.data();
     Upsampler().upsample(w, a, n, 5);
     UpDownSampler::filterAround(up_, down_, a, 5 * n, [this](float* chunk, int count) {
-        // The curve reads a NaN input at 0, as its sample form does; the span form would pass it on.
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = numberOrZero(chunk[i]);
-        }
-        curve_.processSpanWide(chunk, count);
+        // The curve over each chunk (a NaN sample read as 0): the values of its lookup sample by sample.
+        tube_.process(chunk, chunk + count, chunk);
     });
     Downsampler().downsample(a + 4, w, n, 5);
     dcBlocker_.processHighPass(w, w + blockSize_, out);

@@ -5,8 +5,8 @@
 
 #include "amp/SLO100/SLO100DepthPresenceFF.h"
 #include "common/CircuitSection.h"
-#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/CurveStageAD2.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -78,9 +78,11 @@ private:
     SLO100GainNetwork gainNetwork_;
     SmoothedValue bright_;
     std::array<TaperPiecewiseLinear, 3> brightTapers_;
-    WideSpline<21> stage1_;
-    WideSpline<33> stage2_;
-    WideSpline<37> stage3_;
+    // The first three triodes' curves, in single precision, each stage with its work buffer of five
+    // times the block.
+    CurveStage<CubicSpline<21, float>> stage1_;
+    CurveStage<CubicSpline<33, float>> stage2_;
+    CurveStage<CubicSpline<37, float>> stage3_;
     double stage4Rows_[256][4];
     CurveStageAD2<255> stage4_;
     std::vector<float> fiveTimes_;
@@ -154,7 +156,9 @@ private:
     int blockSize_;
     OnePoleLag dcBlocker_;
     SLO100DepthPresenceFF feedForward_;
-    WideSpline<53> curve_;
+    // The power tube's curve in single precision, read through its stage (its settings record and
+    // work buffer carried, the bias shift not run).
+    CurveStage<CubicSpline<53, float>> tube_;
     UpDownSampler::UpSampleFilter510SBS up_;
     UpDownSampler::UpSampleFilter510SBS down_;
     std::vector<float> work_;

@@ -24,12 +24,13 @@ inline void scaleBlock(float* first, float* last, float gain) {
 }
 
 // The two halves of a push-pull pair over n samples: the level (a NaN read as 0, as the splitters'
-// own calls read it) through each splitter four samples a vector, each tube's bias step sample by
-// sample, then each tube's curve four values a vector; every stage sees its samples in turn.
+// own calls read it) through each splitter four samples a vector, each tube stage's bias step on its
+// own settings sample by sample (relaxing towards threshold less recovery level), then each tube's
+// curve four values a vector; every stage sees its samples in turn.
 template <int N>
 void pushPullHalves(const float* level, const CubicSpline<N, double>& splitterA, const CubicSpline<N, double>& splitterB,
-                    BiasShiftShaper& tubeA,
-                    BiasShiftShaper& tubeB, float* halfA, float* halfB, int n) {
+                    CurveStage<PiecewiseCubic>& tubeA, CurveStage<PiecewiseCubic>& tubeB, float* halfA, float* halfB,
+                    int n) {
     for (int i = 0; i < n; ++i) {
         const float x = flushNaN(level[i]);
         halfA[i] = x;
@@ -38,8 +39,8 @@ void pushPullHalves(const float* level, const CubicSpline<N, double>& splitterA,
     double_curve::spanWide(splitterA, halfA, n);
     double_curve::spanWide(splitterB, halfB, n);
     for (int i = 0; i < n; ++i) {
-        halfA[i] = tubeA.shiftSample(halfA[i]);
-        halfB[i] = tubeB.shiftSample(halfB[i]);
+        halfA[i] = biasShiftStep(tubeA.settings(), flushNaN(halfA[i]));
+        halfB[i] = biasShiftStep(tubeB.settings(), flushNaN(halfB[i]));
     }
     tubeA.curve().calcBlockWithEnds(halfA, halfA, n);
     tubeB.curve().calcBlockWithEnds(halfB, halfB, n);

@@ -18,14 +18,22 @@ namespace {
 constexpr float kInitialPosition = 0.5f;
 constexpr float kSmoothingSec = 0.0032f;
 
-// The tubes' bias coefficients at the oversampled rate.
-float biasCoefficient(float seconds, float sampleRate) {
-    return 1.0f - std::exp(-1.0f / (static_cast<float>(DiezelVh4Ch3PowerAmp::kOversampling) * sampleRate * seconds));
+// The splitter halves' settings record (threshold 1, both times 0, 1 dB), which nothing reads.
+CurveStageSettings splitterSettings(float sampleRate) {
+    return CurveStageSettings(1.0f, 0.0f, 0.0f, 1.0f,
+                              static_cast<float>(DiezelVh4Ch3PowerAmp::kOversampling) * sampleRate, 61.46f, 26.34f);
 }
 
 constexpr float kTubeThreshold = 43.9f;
 constexpr float kTubeAttackSec = 0.00162f;
 constexpr float kTubeReleaseSec = 0.00634f;
+
+// The tubes' bias shift at the oversampled rate, relaxing towards 0 (recovery level = threshold);
+// the 1 dB gain and the levels 61.46 and 26.34 are carried, not read.
+CurveStageSettings tubeSettings(float sampleRate) {
+    return CurveStageSettings(kTubeThreshold, kTubeAttackSec, kTubeReleaseSec, 1.0f,
+                              static_cast<float>(DiezelVh4Ch3PowerAmp::kOversampling) * sampleRate, 61.46f, 26.34f);
+}
 
 PiecewiseCubic tubeCurve(const tables::FittedPiecewiseCubic<10>& curve) {
     return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
@@ -73,11 +81,13 @@ Vh4Ch3BankSettings Vh4Ch3BankSchedules::at(float presence, float deep) const {
 }
 
 DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), splitterA_(widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveA>()), splitterB_(widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveB>()),
-      tubeA_(tubeCurve(tables::kVh4Ch3TubeCurveA), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),
-             biasCoefficient(kTubeReleaseSec, sampleRate)),
-      tubeB_(tubeCurve(tables::kVh4Ch3TubeCurveB), kTubeThreshold, biasCoefficient(kTubeAttackSec, sampleRate),
-             biasCoefficient(kTubeReleaseSec, sampleRate)),
+    : blockSize_(blockSize),
+      splitterA_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveA>(),
+                 kOversampling, blockSize),
+      splitterB_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveB>(),
+                 kOversampling, blockSize),
+      tubeA_(tubeSettings(sampleRate), tubeCurve(tables::kVh4Ch3TubeCurveA), kOversampling, blockSize),
+      tubeB_(tubeSettings(sampleRate), tubeCurve(tables::kVh4Ch3TubeCurveB), kOversampling, blockSize),
       inputShelf_(-7.5f, 23.0f, 0.78f, sampleRate), upperShelf_(-4.0f, 125.0f, 1.05f, sampleRate),
       midDip_(-0.8f, 480.0f, 0.6f, sampleRate), presenceShelfA_(3.75f, 165.0f, 0.5f, sampleRate),
       presenceShelfB_(2.52f, 2050.0f, 0.52f, sampleRate), bellA_(0.0f, 65.0f, 0.72f, sampleRate),
@@ -165,7 +175,7 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int count) {
         alignas(16) float halfA[UpDownSampler::kPairChunk];
         alignas(16) float halfB[UpDownSampler::kPairChunk];
-        pushPullHalves(c, splitterA_, splitterB_, tubeA_, tubeB_, halfA, halfB, count);
+        pushPullHalves(c, splitterA_.curve(), splitterB_.curve(), tubeA_, tubeB_, halfA, halfB, count);
         for (int j = 0; j < count; ++j) {
             c[j] = halfA[j] + halfB[j] - kRestLevel;
         }

@@ -97,10 +97,13 @@ private:
     void updateFilters(const Vh4Ch3BankSettings& s);
 
     int blockSize_;
-    CubicSpline<50, double> splitterA_;
-    CubicSpline<50, double> splitterB_;
-    BiasShiftShaper tubeA_;
-    BiasShiftShaper tubeB_;
+    // The phase splitter's halves: only their curves are read (in double), the stages' settings and
+    // work buffers are carried.
+    CurveStage<CubicSpline<50, double>> splitterA_;
+    CurveStage<CubicSpline<50, double>> splitterB_;
+    // The halves' power tubes: their curves and the bias shifts in their settings, run inline.
+    CurveStage<PiecewiseCubic> tubeA_;
+    CurveStage<PiecewiseCubic> tubeB_;
     UpDownSampler::UpSampleFilter56 upFilter_;
     UpDownSampler::UpSampleFilter56 downFilter_;
     SVLowShelf inputShelf_;

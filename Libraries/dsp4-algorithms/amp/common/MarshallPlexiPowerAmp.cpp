@@ -16,25 +16,37 @@ constexpr float kPhaseRange = 80.0f;
 constexpr float kDcBlockerHz = 10.0f;
 constexpr float kSmoothingSec = 0.0032f;
 
+constexpr int kOversampling = MarshallPlexiPowerAmp::kOversampling;
+
+// The phase stages' bias shift: attack 1.62 ms, release 6.34 ms at the tube rate, threshold and
+// recovery level 43.9 (the 1 dB gain and the two levels are carried, not read).
 CurveStageSettings phaseSettings(float sampleRate) {
-    const float rate = static_cast<float>(MarshallPlexiPowerAmp::kOversampling) * sampleRate;
-    CurveStageSettings s;
-    s.attackCoef = 1.0f - std::exp(-1.0f / (rate * 0.00162f));
-    s.releaseCoef = 1.0f - std::exp(-1.0f / (rate * 0.00634f));
-    s.threshold = kPhaseThreshold;
-    s.recoveryLevel = kPhaseThreshold;
-    return s;
+    return CurveStageSettings(kPhaseThreshold, 0.00162f, 0.00634f, 1.0f, static_cast<float>(kOversampling) * sampleRate,
+                              61.46f, 26.34f);
+}
+
+// The tube stages' settings record (threshold 1, both times 0), which nothing reads.
+CurveStageSettings tubeSettings(float sampleRate) {
+    return CurveStageSettings(1.0f, 0.0f, 0.0f, 1.0f, static_cast<float>(kOversampling) * sampleRate, 1.0f, 1.0f);
+}
+
+PiecewiseCubic phaseCurve(const float (&rows)[10][4], const float (&breakpoints)[8]) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, rows, breakpoints, 1.0f, -kPhaseRange, kPhaseRange);
 }
 
 } // namespace
 
 MarshallPlexiPowerAmp::MarshallPlexiPowerAmp(int blockSize, float sampleRate)
-    : tubeA_(widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveA>()), tubeB_(widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveB>()),
-      phaseCurveA_(PiecewiseCubic::kWithEndRows, tables::kMarshallPlexiPhaseCurveARows,
-                   tables::kMarshallPlexiPhaseCurveABreakpoints, 1.0f, -kPhaseRange, kPhaseRange),
-      phaseCurveB_(PiecewiseCubic::kWithEndRows, tables::kMarshallPlexiPhaseCurveBRows,
-                   tables::kMarshallPlexiPhaseCurveBBreakpoints, 1.0f, -kPhaseRange, kPhaseRange),
-      phaseA_(phaseSettings(sampleRate)), phaseB_(phaseSettings(sampleRate)),
+    : tubeA_(tubeSettings(sampleRate), widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveA>(),
+             kOversampling, blockSize),
+      tubeB_(tubeSettings(sampleRate), widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveB>(),
+             kOversampling, blockSize),
+      phaseA_(phaseSettings(sampleRate),
+              phaseCurve(tables::kMarshallPlexiPhaseCurveARows, tables::kMarshallPlexiPhaseCurveABreakpoints),
+              kOversampling, blockSize),
+      phaseB_(phaseSettings(sampleRate),
+              phaseCurve(tables::kMarshallPlexiPhaseCurveBRows, tables::kMarshallPlexiPhaseCurveBBreakpoints),
+              kOversampling, blockSize),
       shelfGain_(ampstage::taperOf(tables::kMarshallPlexiPresenceShelfGainDb)),
       shelfFreq_(ampstage::taperOf(tables::kMarshallPlexiPresenceShelfFreq)),
       shelfQ_(ampstage::taperOf(tables::kMarshallPlexiPresenceShelfQ)),
@@ -108,11 +120,11 @@ void MarshallPlexiPowerAmp::process(const float* input, float* output, int count
         // (four values per vector): the two halves share no state, so the order between them is free.
         for (int j = 0; j < m; ++j) {
             const float u = current[j];
-            phaseInA[j] = biasShiftStep(phaseA_, double_curve::at(tubeA_, u));
-            phaseInB[j] = biasShiftStep(phaseB_, double_curve::at(tubeB_, u));
+            phaseInA[j] = biasShiftStep(phaseA_.settings(), double_curve::at(tubeA_.curve(), u));
+            phaseInB[j] = biasShiftStep(phaseB_.settings(), double_curve::at(tubeB_.curve(), u));
         }
-        phaseCurveA_.calcBlockWithEnds(phaseInA, phaseInA, m);
-        phaseCurveB_.calcBlockWithEnds(phaseInB, phaseInB, m);
+        phaseA_.curve().calcBlockWithEnds(phaseInA, phaseInA, m);
+        phaseB_.curve().calcBlockWithEnds(phaseInB, phaseInB, m);
         for (int j = 0; j < m; ++j) {
             current[j] = phaseInA[j] + phaseInB[j] - kRestLevel;
         }

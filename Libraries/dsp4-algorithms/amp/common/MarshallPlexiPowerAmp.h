@@ -32,8 +32,8 @@ public:
     void setPresence(float value, bool jump);
 
     // The bias shifts the two phase tubes carry now (for tests and meters).
-    float phaseBiasA() const { return phaseA_.bias; }
-    float phaseBiasB() const { return phaseB_.bias; }
+    float phaseBiasA() const { return phaseA_.settings().bias; }
+    float phaseBiasB() const { return phaseB_.settings().bias; }
 
     static constexpr int kOversampling = 5;
     static constexpr float kRestLevel = 3.0333042f;
@@ -41,12 +41,13 @@ public:
     static constexpr float kOutputGain = 0.1f;
 
 private:
-    CubicSpline<50, double> tubeA_;
-    CubicSpline<50, double> tubeB_;
-    PiecewiseCubic phaseCurveA_;
-    PiecewiseCubic phaseCurveB_;
-    CurveStageSettings phaseA_;
-    CurveStageSettings phaseB_;
+    // The two halves' tubes (only their curves are read, in double) and phase stages (their curves
+    // and the bias shifts in their settings, run inline sample by sample); each stage carries its
+    // work buffer of five times the block.
+    CurveStage<CubicSpline<50, double>> tubeA_;
+    CurveStage<CubicSpline<50, double>> tubeB_;
+    CurveStage<PiecewiseCubic> phaseA_;
+    CurveStage<PiecewiseCubic> phaseB_;
     UpDownSampler::UpSampleFilter56 upFilter_;
     UpDownSampler::UpSampleFilter56 downFilter_;
     TaperPiecewiseLinear shelfGain_;

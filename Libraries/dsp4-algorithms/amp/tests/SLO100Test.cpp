@@ -148,7 +148,7 @@ TEST(SLO100, BlockFormsHoldTheBitsOfTheSampleChain) {
         }
     }
     EXPECT_TRUE(finiteAfterNaN);
-    EXPECT_EQ(hash, 2341232036645561885ull);
+    EXPECT_EQ(hash, 5147089722768159436ull);
 }
 
 // The tone stack's bass and middle knobs through their tapers into its third-order pot network, the

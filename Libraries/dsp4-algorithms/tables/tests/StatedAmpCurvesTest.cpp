@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CubicSplineIntegral.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/fitted/Ac30TbStagesCurves.h"
 #include "tables/fitted/Ampeg66B15StagesCurves.h"
@@ -702,7 +703,7 @@ TEST(StatedAmpCurves, SLO100) {
                         {"kSLO100Stage2Curve", floatSpline(tables::kSLO100Stage2Curve)},
                         {"kSLO100Stage3Curve", floatSpline(tables::kSLO100Stage3Curve)},
                         {"kSLO100Stage4Curve", doubleSpline(tables::kSLO100Stage4Curve)},
-                        {"kSLO100PowerCurve", doubleSpline(tables::kSLO100PowerCurve)}};
+                        {"kSLO100PowerCurve", floatSpline(tables::kSLO100PowerCurve)}};
     expectStated(curves, {
                              {"kSLO100Stage1Curve", -2.0, 86.5, 0.05},
                              {"kSLO100Stage1Curve", -1.0, 57.3, 0.05},
@@ -751,6 +752,60 @@ TEST(StatedAmpCurves, SLO100) {
                              {"kSLO100PowerCurve", 5.0, 48.32, 0.005},
                              {"kSLO100PowerCurve", 7.0, 48.51, 0.005},
                          });
+}
+
+// SLO100's end rows, and its fourth triode's antiderivatives (integrated from the low end of its range
+// on the rows widened to double, as its stage builds them): the polynomials they continue as below the
+// range, each coefficient to its stated digits.
+TEST(StatedAmpCurves, SLO100EndRowsAndFourthTriodeAntiderivatives) {
+    expectRows({
+        {"kSLO100Stage1Curve below", tables::kSLO100Stage1Curve.rows[20], 0.0f, 0.0f, 0.0f, 88.85f},
+        {"kSLO100Stage1Curve above", tables::kSLO100Stage1Curve.rows[21], 0.0f, 0.0f, -7.758f, -59.45f},
+        {"kSLO100Stage2Curve below", tables::kSLO100Stage2Curve.rows[32], 0.0f, 0.0f, 0.0561f, 73.98f},
+        {"kSLO100Stage2Curve above", tables::kSLO100Stage2Curve.rows[33], 0.0f, 0.0f, -3.511f, -114.95f},
+        {"kSLO100Stage3Curve below", tables::kSLO100Stage3Curve.rows[36], 0.0f, 0.0f, 0.0f, 34.61f},
+        {"kSLO100Stage3Curve above", tables::kSLO100Stage3Curve.rows[37], 0.0f, 0.0f, -0.1421f, -99.04f},
+        {"kSLO100Stage4Curve below", tables::kSLO100Stage4Curve.rows[254], 0.0f, 0.0f, 0.0f, 79.782745f},
+        {"kSLO100Stage4Curve above", tables::kSLO100Stage4Curve.rows[255], 0.0f, 0.0f, 0.0f, -80.811378f},
+        {"kSLO100PowerCurve below", tables::kSLO100PowerCurve.rows[52], 0.0f, 0.0f, 0.0068f, -46.93f},
+        {"kSLO100PowerCurve above", tables::kSLO100PowerCurve.rows[53], 0.0f, 0.0f, 0.0256f, 48.33f},
+    });
+
+    const auto& c = tables::kSLO100Stage4Curve;
+    std::vector<CubicSpline<255, double>::Row> rows(256);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            rows[r][k] = static_cast<double>(c.rows[r][k]);
+        }
+    }
+    const double lo = c.lo, hi = c.hi;
+    EXPECT_NEAR(lo, -9.993908, 5e-7);
+    EXPECT_NEAR(hi, 9.997957, 5e-7);
+    CubicSplineAD<255, double> f1(rows.data(), lo, hi);
+    CubicSplineAD2<255, double> f2(rows.data(), lo, hi);
+    // The quadratic through three points below the range: x^2, x and constant coefficients.
+    struct Beyond {
+        const char* what;
+        ICubicSpline<double>* curve;
+        double x0;
+        double a, b, c;
+    };
+    const Beyond beyond[] = {
+        {"F1 below", &f1, -12.0, 0.0, 79.782745, 797.341411},
+        {"F2 below", &f2, -12.0, 39.891373, 797.341411, 3984.278327},
+    };
+    for (const Beyond& e : beyond) {
+        const double step = -2.0;
+        const double x[3] = {e.x0, e.x0 + step, e.x0 + 2.0 * step};
+        const double y[3] = {e.curve->calc(x[0]), e.curve->calc(x[1]), e.curve->calc(x[2])};
+        const double d01 = (y[1] - y[0]) / (x[1] - x[0]);
+        const double d12 = (y[2] - y[1]) / (x[2] - x[1]);
+        const double a = (d12 - d01) / (x[2] - x[0]);
+        const double b = d01 - a * (x[0] + x[1]);
+        EXPECT_NEAR(a, e.a, 5e-7) << e.what;
+        EXPECT_NEAR(b, e.b, 5e-7) << e.what;
+        EXPECT_NEAR(y[0] - a * x[0] * x[0] - b * x[0], e.c, 5e-7) << e.what;
+    }
 }
 
 TEST(StatedAmpCurves, JTM45) {
