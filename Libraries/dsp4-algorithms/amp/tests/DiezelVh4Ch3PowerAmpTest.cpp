@@ -75,6 +75,31 @@ TEST(DiezelVh4Ch3PowerAmp, SurfacesInTheirFirstCellAndAtTheirEnds) {
     }
 }
 
+// The knobs' start positions sit on the middle nodes; a knob at 1 reads the top cell at 0.99999, so its
+// results fall just short of the top nodes (-6.6 dB, Q 0.9, 340 Hz).
+TEST(DiezelVh4Ch3PowerAmp, TheBellsAtTheStartAndAtTheTopOfBothKnobs) {
+    constexpr unsigned kGrid = DiezelVh4Ch3PowerAmp::kSurfaceGrid;
+    const Vh4Ch3SurfaceValues start = vh4Ch3Surfaces(kGrid, 0.5f, 0.5f);
+    EXPECT_NEAR(start.lowBellGainDb, -0.2f, 5e-7f);
+    EXPECT_NEAR(start.midBellGainDb, -2.52f, 5e-7f);
+    EXPECT_NEAR(start.midBellFreqHz, 300.0f, 5e-5f);
+    EXPECT_NEAR(start.midBellQ, 0.5f, 1e-7f); // within the last bit
+    const Vh4Ch3SurfaceValues zero = vh4Ch3Surfaces(kGrid, 0.0f, 0.0f);
+    EXPECT_EQ(zero.lowBellGainDb, 0.0f);
+    EXPECT_EQ(zero.midBellGainDb, -0.5f);
+    EXPECT_EQ(zero.midBellFreqHz, 300.0f);
+    EXPECT_EQ(zero.midBellQ, 0.5f);
+    const Vh4Ch3SurfaceValues top = vh4Ch3Surfaces(kGrid, 1.0f, 1.0f);
+    EXPECT_NEAR(top.midBellGainDb, -6.599892f, 5e-7f);
+    // 0.89998806 to its last printed digit is finer than a float there: the nearest float.
+    EXPECT_EQ(top.midBellQ, 0.89998806f);
+    EXPECT_NEAR(vh4Ch3Surfaces(kGrid, 1.0f, 0.0f).midBellFreqHz, 339.9992f, 5e-5f);
+    // Deep from 0.75 up leaves the low bell flat whatever the presence.
+    for (float presence : {0.0f, 0.3f, 0.6f, 1.0f}) {
+        EXPECT_EQ(vh4Ch3Surfaces(kGrid, presence, 0.8f).lowBellGainDb, 0.0f) << presence;
+    }
+}
+
 TEST(DiezelVh4Ch3PowerAmp, SilenceSettlesToSilence) {
     DiezelVh4Ch3PowerAmp amp(kBlock, kRate);
     std::vector<float> block(kBlock);

@@ -182,10 +182,10 @@ void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
 
 // A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
 template <class Drive, class DrumCabinet>
-void TorvaneLeslie<Drive, DrumCabinet>::setTone(float x) {
+void TorvaneLeslie<Drive, DrumCabinet>::setTone(float x, bool immediate) {
     const float hz = 500.0f + 9500.0f * x;
     if (onepole::isStableCutoff(hz)) {
-        toneHz_.setTarget(hz);
+        toneHz_.setTarget(hz, immediate);
     }
 }
 
@@ -368,13 +368,3 @@ TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputG
     vlx::VelmarLogger::log("RUVO_TorvaneLeslie147", "Constructor completed.");
 }
 
-void TorvaneLeslie147::setTone(float x, bool immediate) {
-    const float hz = 500.0f + 9500.0f * x;
-    if (onepole::isStableCutoff(hz)) {
-        toneSmoother().setTarget(hz, immediate);
-    }
-}
-
-void TorvaneLeslie147::setExpressionPedal(float x, bool immediate) {
-    setPedalPosition(x, immediate);
-}

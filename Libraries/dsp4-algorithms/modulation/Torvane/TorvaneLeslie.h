@@ -67,12 +67,11 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone: the 122 unit calls them so, and an init flag
-    // here would be one the 122 ignores (the tone glides on init too, the same behaviour). The 147
-    // type's forms take the flag its unit passes, with which the pedal and tone smoothers jump.
-    void setExpressionPedal(float x) { setPedalPosition(x, false); }
+    // With immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
+    void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
     void setDrive(float x, bool immediate);
-    void setTone(float x);
+    // Target 500 + 9500 x Hz; with immediate the tone jumps (the 122 type glides even then).
+    void setTone(float x, bool immediate);
     void setLevel(float db, bool immediate);
     // The cabinets on (true) or the 4 kHz low-passed rotor outputs (false); no unit calls it.
     void setCabinetEnabled(bool enabled);
@@ -89,7 +88,6 @@ protected:
                   std::array<DrumCabinet, 2> drumCabinets);
     ~TorvaneLeslie() = default;
 
-    SmoothedValue& toneSmoother() { return toneHz_; }
     // The pedal smoother's target (jumped when immediate) and the pedal mode's slow ends.
     void setPedalPosition(float x, bool immediate);
 
@@ -173,20 +171,19 @@ public:
     static constexpr float kDriveScale = 1122.0184f;
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
+
+    // The 122's tone glides on the unit's init as on a change: the flag is taken and not honoured.
+    void setTone(float x, bool /*immediate*/) { TorvaneLeslie::setTone(x, false); }
 };
 
 // The 147 type: its own overdrive curves (branches summed), 10^3.15 in front of them, and
-// Drovin 1x15 cabinets for the drum. Its tone and pedal setters take the unit's init flag (the
-// tone jumps with it; the pedal has nothing to smooth).
+// Drovin 1x15 cabinets for the drum. Its tone jumps with the unit's init flag.
 class TorvaneLeslie147 final : public TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15> {
 public:
     // 10^3.15 as the nearest float, a constant for the same reason as the 122's.
     static constexpr float kDriveScale = 1412.5376f;
 
     TorvaneLeslie147(int blockSize, float sampleRate, float inputGain);
-
-    void setTone(float x, bool immediate);
-    void setExpressionPedal(float x, bool immediate);
 };
 
 extern template class TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;

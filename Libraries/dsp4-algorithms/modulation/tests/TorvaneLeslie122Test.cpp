@@ -9,11 +9,32 @@
 #include "AllocationCounter.h"
 #include "BitPattern.h"
 #include "DspMeasure.h"
+#include "dsp4-math/LfoSine.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/RotorModel.h"
 #include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/TorvaneStages.h"
+
+// The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
+template <class C> using Knob = void (C::*)(float);
+template <class C> using FlaggedKnob = void (C::*)(float, bool);
+template <class C> using Switch = void (C::*)(bool);
+template <class C> using FlaggedSwitch = void (C::*)(bool, bool);
+// Compiles only where the setter converts to the form.
+template <class Form> constexpr bool hasForm(Form) {
+    return true;
+}
+template <class C> constexpr bool leslieForms() {
+    return hasForm<Knob<C>>(&C::setSlowTarget) && hasForm<Knob<C>>(&C::setFastTarget) &&
+           hasForm<Knob<C>>(&C::setRamp) && hasForm<FlaggedSwitch<C>>(&C::setSlowFast) &&
+           hasForm<Switch<C>>(&C::setBrake) && hasForm<Switch<C>>(&C::setEnableDynamics) &&
+           hasForm<Knob<C>>(&C::setSensitivity) && hasForm<Switch<C>>(&C::setExpressionPedalEnabled) &&
+           hasForm<FlaggedKnob<C>>(&C::setExpressionPedal) && hasForm<FlaggedKnob<C>>(&C::setDrive) &&
+           hasForm<FlaggedKnob<C>>(&C::setTone) && hasForm<FlaggedKnob<C>>(&C::setLevel);
+}
+static_assert(leslieForms<TorvaneLeslie122>());
+static_assert(leslieForms<TorvaneLeslie147>());
 
 namespace {
 
@@ -37,7 +58,7 @@ struct Rotary {
 
     Rotary() {
         leslie.setRamp(0.5f);
-        leslie.setTone(0.5f);
+        leslie.setTone(0.5f, false);
         leslie.setLevel(0.0f, true);
         leslie.setDrive(0.3f, true);
         leslie.setSensitivity(1.0f);
@@ -157,11 +178,11 @@ TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
 TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     Rotary r;
     r.leslie.setExpressionPedalEnabled(true);
-    r.leslie.setExpressionPedal(0.0f);
+    r.leslie.setExpressionPedal(0.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getHornSpeed(), 0.67f, 1e-5f); // the drum's slow speed for both
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
-    r.leslie.setExpressionPedal(1.0f);
+    r.leslie.setExpressionPedal(1.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 5.67f, 1e-4f);
     r.leslie.setExpressionPedalEnabled(false);
@@ -250,9 +271,9 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         leslie.setEnableDynamics(flag);
         leslie.setSensitivity(v);
         leslie.setExpressionPedalEnabled(step % 3 == 1);
-        leslie.setExpressionPedal(v);
+        leslie.setExpressionPedal(v, flag);
         leslie.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        leslie.setTone(v);
+        leslie.setTone(v, flag);
         leslie.setLevel(v, true);
         ++step;
         for (int b = 0; b < 20; ++b) {
@@ -392,7 +413,7 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
     };
     setUp(a);
     setUp(b);
-    a.setTone(0.5f);
+    a.setTone(0.5f, true);
     b.setTone(0.5f, true);
     for (int block = 0; block < 91; ++block) {
         a.process(in.data(), in.data(), aL.data(), aR.data());
@@ -417,6 +438,49 @@ namespace {
 TEST(TorvaneLeslie147, TheDriveScalesAreThePowersOfTenAsTheNearestFloats) {
     EXPECT_EQ(TorvaneLeslie122::kDriveScale, static_cast<float>(std::pow(10.0, 3.05)));
     EXPECT_EQ(TorvaneLeslie147::kDriveScale, static_cast<float>(std::pow(10.0, 3.15)));
+}
+
+// The sensitivity sets the envelope level above which the rotors count as fast: 0.001 + 0.074 x
+// (times the input gain), so 0.075 at x = 1. A steady level just under and just over it, settled.
+TEST(TorvaneLeslie122, TheSensitivityThresholdFollowsItsLaw) {
+    struct Case {
+        float sensitivity;
+        float inputGain;
+        float threshold;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f, 0.075f}, Case{0.5f, 1.0f, 0.038f}, Case{1.0f, 2.0f, 0.15f}}) {
+        for (float side : {0.999f, 1.001f}) {
+            TorvaneLeslie122 leslie(kBlock, kRate, c.inputGain);
+            leslie.setSensitivity(c.sensitivity);
+            // The mono sum times the input gain is what the envelope follows.
+            const std::vector<float> in(kBlock, side * c.threshold / c.inputGain);
+            std::vector<float> outL(kBlock), outR(kBlock);
+            for (int b = 0; b < 500; ++b) { // 5 s: the 0.183 s attack has settled
+                leslie.process(in.data(), in.data(), outL.data(), outR.data());
+            }
+            EXPECT_EQ(leslie.isFast(), side > 1.0f) << c.sensitivity << " " << c.inputGain << " " << side;
+        }
+    }
+}
+
+// Each side is scaled by the rotation value and its mirror 1.7079 - value, times the level.
+TEST(TorvaneShared, TheSidesTurnAgainstEachOtherAroundTheRotationsMirror) {
+    LfoSine rotation(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+    const std::vector<float> left(kBlock, 1.0f), right(kBlock, 2.0f), speeds(kBlock, 5.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    float lowest = 10.0f, highest = -10.0f;
+    for (int b = 0; b < 20; ++b) {
+        torvane::rotateSides(rotation, left.data(), right.data(), speeds.data(), 0.5f, outL.data(), outR.data(),
+                             kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float f = outL[static_cast<std::size_t>(i)] / 0.5f;
+            EXPECT_NEAR(outR[static_cast<std::size_t>(i)], 2.0f * (1.7079f - f) * 0.5f, 1e-6f);
+            lowest = std::min(lowest, f);
+            highest = std::max(highest, f);
+        }
+    }
+    EXPECT_NEAR(lowest, 0.85397f - 0.14f, 1e-4f);
+    EXPECT_NEAR(highest, 0.85397f + 0.14f, 1e-4f);
 }
 
 } // namespace

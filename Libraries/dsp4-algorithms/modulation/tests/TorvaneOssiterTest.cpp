@@ -12,6 +12,28 @@
 #include "modulation/Torvane/TorvaneOssiter.h"
 #include "modulation/Torvane/RotorModel.h"
 
+// The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
+template <class C> using Knob = void (C::*)(float);
+template <class C> using FlaggedKnob = void (C::*)(float, bool);
+template <class C> using Switch = void (C::*)(bool);
+template <class C> using FlaggedSwitch = void (C::*)(bool, bool);
+// Compiles only where the setter converts to the form.
+template <class Form> constexpr bool hasForm(Form) {
+    return true;
+}
+template <class C> constexpr bool baffleForms() {
+    return hasForm<Knob<C>>(&C::setSlowTarget) && hasForm<Knob<C>>(&C::setFastTarget) &&
+           hasForm<Knob<C>>(&C::setRamp) && hasForm<FlaggedSwitch<C>>(&C::setSlowFast) &&
+           hasForm<Switch<C>>(&C::setBrake) && hasForm<Knob<C>>(&C::setSensitivity) &&
+           hasForm<Switch<C>>(&C::setExpressionPedalEnabled) && hasForm<FlaggedKnob<C>>(&C::setExpressionPedal) &&
+           hasForm<FlaggedKnob<C>>(&C::setDrive) && hasForm<FlaggedKnob<C>>(&C::setLevel);
+}
+static_assert(baffleForms<TorvaneOssiter>() && hasForm<FlaggedKnob<TorvaneOssiter>>(&TorvaneOssiter::setTone) &&
+              hasForm<Switch<TorvaneOssiter>>(&TorvaneOssiter::setVoicing));
+static_assert(baffleForms<BVTorvaneOssiter>() &&
+              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setHighCut) &&
+              hasForm<Switch<BVTorvaneOssiter>>(&BVTorvaneOssiter::setEnableDynamics));
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -34,7 +56,7 @@ struct Ossiter {
 
     Ossiter() {
         rotary.setRamp(0.5f);
-        rotary.setTone(0.5f);
+        rotary.setTone(0.5f, false);
     }
     void run(int blocks) {
         for (int b = 0; b < blocks; ++b) {
@@ -46,18 +68,18 @@ struct Ossiter {
 // Blocks of 10 ms; the ramps step in single precision, within 1 % of their times.
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     Ossiter o;
-    o.rotary.setSlowFast(true);
+    o.rotary.setSlowFast(true, false);
     o.run(89);
     EXPECT_LT(o.rotary.getSpeed(), 5.63f);
     o.run(2);
     EXPECT_NEAR(o.rotary.getSpeed(), 5.67f, 1e-4f);
-    o.rotary.setSlowFast(false);
+    o.rotary.setSlowFast(false, false);
     o.run(297);
     EXPECT_GT(o.rotary.getSpeed(), 0.7f);
     o.run(6);
     EXPECT_NEAR(o.rotary.getSpeed(), 0.67f, 1e-4f);
 
-    o.rotary.setSlowFast(true);
+    o.rotary.setSlowFast(true, false);
     o.run(100);
     o.rotary.setBrake(true);
     o.run(99);
@@ -84,7 +106,7 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
         o.rotary.setFastTarget(c.x);
         o.run(1);
         EXPECT_NEAR(o.rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
-        o.rotary.setSlowFast(true);
+        o.rotary.setSlowFast(true, false);
         o.run(95);
         EXPECT_NEAR(o.rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
     }
@@ -125,10 +147,10 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
         rotary.setSlowTarget(v);
         rotary.setFastTarget(v);
-        rotary.setTone(v);
+        rotary.setTone(v, flag);
         rotary.setSensitivity(v);
         rotary.setRamp(v);
-        rotary.setSlowFast(flag);
+        rotary.setSlowFast(flag, flag);
         rotary.setBrake(step % 3 == 1);
         rotary.setExpressionPedalEnabled(step % 4 == 2);
         rotary.setExpressionPedal(v, flag);
@@ -151,7 +173,7 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
 
 TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     BVTorvaneOssiter rotary(kBlock, kRate);
-    rotary.setRamp(0.5f, true);
+    rotary.setRamp(0.5f);
     rotary.setHighCut(0.5f, true);
     rotary.setLevel(0.0f, true);
     const auto in = noise(5, 0.05f);
@@ -163,8 +185,8 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     };
     run(1);
     EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-5f);
-    rotary.setSlowTarget(1.0f, true); // 4 Hz
-    rotary.setFastTarget(0.0f, true); // 4.5 Hz
+    rotary.setSlowTarget(1.0f); // 4 Hz
+    rotary.setFastTarget(0.0f); // 4.5 Hz
     run(1);
     EXPECT_NEAR(rotary.getSpeed(), 4.0f, 1e-5f);
     rotary.setSlowFast(true, true); // the unit's init jumps the ramp
@@ -194,7 +216,7 @@ TEST(BVTorvaneOssiter, ItsPedalModeRunsOnItsOwnPair) {
     EXPECT_NEAR(speedAfterABlock(), 0.67f, 1e-5f);
     rotary.setExpressionPedal(0.5f, true); // 1.34 + 0.5 x (5.67 - 1.34)
     EXPECT_NEAR(speedAfterABlock(), 3.505f, 1e-5f);
-    rotary.setFastTarget(1.0f, true); // 7 Hz: the pedal mode keeps 5.67
+    rotary.setFastTarget(1.0f); // 7 Hz: the pedal mode keeps 5.67
     rotary.setSlowFast(true, true);
     EXPECT_NEAR(speedAfterABlock(), 5.67f, 1e-5f);
     rotary.setExpressionPedalEnabled(false);
@@ -277,11 +299,11 @@ TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
     for (float v : values) {
         const bool flag = step % 2 == 0;
         rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        rotary.setSlowTarget(v, flag);
-        rotary.setFastTarget(v, flag);
+        rotary.setSlowTarget(v);
+        rotary.setFastTarget(v);
         rotary.setHighCut(v, flag);
-        rotary.setSensitivity(v, flag);
-        rotary.setRamp(v, flag);
+        rotary.setSensitivity(v);
+        rotary.setRamp(v);
         rotary.setEnableDynamics(step % 3 == 0);
         rotary.setSlowFast(flag, step % 3 == 1);
         rotary.setBrake(step % 4 == 1);
@@ -296,6 +318,36 @@ TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
             ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << v << " at " << i;
             // The preamp output x 4.57 at 0 dB can pass 20 with a full-scale input; bounded all the same.
             ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 64.0f) << v << " at " << i;
+        }
+    }
+}
+
+// The sensitivity thresholds: the Ossiter's 0.001 + 0.074 x, the BV's 0.015 + 0.195 (1 - x). A steady
+// level just under and just over each, settled.
+template <class Rotary> bool fastAt(float sensitivity, float level) {
+    Rotary rotary(kBlock, kRate);
+    rotary.setSensitivity(sensitivity);
+    const std::vector<float> in(kBlock, level);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 500; ++b) {
+        rotary.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    return rotary.isFast();
+}
+
+TEST(TorvaneBaffles, TheSensitivityThresholdsFollowTheirLaws) {
+    struct Case {
+        bool bv;
+        float sensitivity;
+        float threshold;
+    };
+    for (const Case& c : {Case{false, 1.0f, 0.075f}, Case{false, 0.0f, 0.001f}, Case{true, 0.0f, 0.21f},
+                          Case{true, 1.0f, 0.015f}, Case{true, 0.5f, 0.1125f}}) {
+        for (float side : {0.999f, 1.001f}) {
+            const float level = side * c.threshold;
+            const bool fast =
+                c.bv ? fastAt<BVTorvaneOssiter>(c.sensitivity, level) : fastAt<TorvaneOssiter>(c.sensitivity, level);
+            EXPECT_EQ(fast, side > 1.0f) << c.bv << " " << c.sensitivity << " " << side;
         }
     }
 }

@@ -25,7 +25,7 @@ enum class TabType : std::uint32_t {
 //
 // Built during static initialisation and never changed: any thread may read it without a lock.
 // One map for the whole program rather than a copy in every source file that includes this
-// header: nothing reads it but the two operators below, which give the same answer either way.
+// header: nothing reads it but the membership test below, which gives the same answer either way.
 inline const std::map<TabType, PresetListType> TAB_PRESET_LIST_TYPES = {
     {TabType::NotSet, PresetListType::NotSet},
     {TabType::UserPresets, PresetListType::UserPresets},
@@ -47,14 +47,6 @@ inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {
         throw std::out_of_range("invalid map<K, T> key");
     }
     return found->second == listType;
-}
-
-// A tab equals a list type when its presets come from that list; either order, same lookup.
-inline bool operator==(TabType tab, PresetListType listType) {
-    return isPresetListTypeOfTab(listType, tab);
-}
-inline bool operator==(PresetListType listType, TabType tab) {
-    return isPresetListTypeOfTab(listType, tab);
 }
 
 } // namespace vlx

@@ -30,12 +30,6 @@ TEST(PresetTabListTypes, EachTabMatchesExactlyTheListItDrawsFrom) {
             const bool expected = listType == tabCase.listType;
             EXPECT_EQ(isPresetListTypeOfTab(listType, tabCase.tab), expected)
                 << "tab " << static_cast<unsigned>(tabCase.tab) << ", list type " << static_cast<unsigned>(listType);
-            EXPECT_EQ(tabCase.tab == listType, expected)
-                << "tab == list, tab " << static_cast<unsigned>(tabCase.tab) << ", list type "
-                << static_cast<unsigned>(listType);
-            EXPECT_EQ(listType == tabCase.tab, expected)
-                << "list == tab, tab " << static_cast<unsigned>(tabCase.tab) << ", list type "
-                << static_cast<unsigned>(listType);
         }
     }
 }
@@ -47,7 +41,5 @@ TEST(PresetTabListTypes, UnknownTabThrowsAndLeavesTheTableAlone) {
     } catch (const std::out_of_range& error) {
         EXPECT_STREQ(error.what(), "invalid map<K, T> key");
     }
-    EXPECT_THROW((void)(static_cast<TabType>(7) == PresetListType::UserPresets), std::out_of_range);
-    EXPECT_THROW((void)(PresetListType::UserPresets == static_cast<TabType>(7)), std::out_of_range);
     EXPECT_EQ(vlx::TAB_PRESET_LIST_TYPES.size(), 7u);
 }
