@@ -182,10 +182,10 @@ void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
 
 // A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
 template <class Drive, class DrumCabinet>
-void TorvaneLeslie<Drive, DrumCabinet>::setTone(float x) {
+void TorvaneLeslie<Drive, DrumCabinet>::setToneHz(float x, bool immediate) {
     const float hz = 500.0f + 9500.0f * x;
     if (onepole::isStableCutoff(hz)) {
-        toneHz_.setTarget(hz);
+        toneHz_.setTarget(hz, immediate);
     }
 }
 
@@ -212,7 +212,7 @@ float TorvaneLeslie<Drive, DrumCabinet>::getDrumPosition() const {
 }
 
 template <class Drive, class DrumCabinet>
-void TorvaneLeslie<Drive, DrumCabinet>::updateRotorSpeeds(const float* mono) {
+void TorvaneLeslie<Drive, DrumCabinet>::updateSpeeds(const float* mono) {
     for (int i = 0; i < blockSize_; ++i) {
         const float e = envelopeFollower_.process(mono[i]);
         envelope_[static_cast<std::size_t>(i)] = e;
@@ -342,7 +342,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::process(const float* inL, const float* i
     for (int i = 0; i < n; ++i) {
         mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
     }
-    updateRotorSpeeds(mono);
+    updateSpeeds(mono);
     applyDrive(mono, mono + n, mono);
     for (int i = 0; i < n; ++i) {
         mono[i] *= 0.25f;
@@ -368,13 +368,10 @@ TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputG
     vlx::VelmarLogger::log("RUVO_TorvaneLeslie147", "Constructor completed.");
 }
 
-void TorvaneLeslie147::setTone(float x, bool immediate) {
-    const float hz = 500.0f + 9500.0f * x;
-    if (onepole::isStableCutoff(hz)) {
-        toneSmoother().setTarget(hz, immediate);
-    }
+void TorvaneLeslie122::setTone(float x, bool /*immediate*/) {
+    setToneHz(x, false);
 }
 
-void TorvaneLeslie147::setExpressionPedal(float x, bool immediate) {
-    setPedalPosition(x, immediate);
+void TorvaneLeslie147::setTone(float x, bool immediate) {
+    setToneHz(x, immediate);
 }

@@ -50,10 +50,10 @@ public:
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // The envelope and the two speed buffers from the mono block, sample by sample: the step the
-    // block process calls, under the name it calls it by (the setters' side knows it as
-    // updateSpeeds; it is one function).
-    void updateRotorSpeeds(const float* mono);
+    // The envelope and the two speed buffers from the mono block, sample by sample, before anything
+    // else of the block. The block process also knows this step as updateRotorSpeeds; it is one
+    // function, and the cabinet algorithm's own name for it, updateSpeeds, holds.
+    void updateSpeeds(const float* mono);
     // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
     // scale), the product formed first as the block process gives it, into out; then the
     // overdrive over it in place.
@@ -67,12 +67,13 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value alone: the 122 unit calls them so, and an init flag
-    // here would be one the 122 ignores (the tone glides on init too, the same behaviour). The 147
-    // type's forms take the flag its unit passes, with which the pedal and tone smoothers jump.
-    void setExpressionPedal(float x) { setPedalPosition(x, false); }
+    // The pedal and the tone take the value and the unit's init flag in both types: that is the
+    // cabinet algorithm's own form of the two setters, and its form holds over the 122 unit's
+    // handlers, which would pass the value alone; the 122 unit passes its init flag as the 147's
+    // does. The pedal smoother jumps with the flag (nothing heard reads it: the pedal's speeds are
+    // set at once); each type's setTone says what the tone does with it.
+    void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
     void setDrive(float x, bool immediate);
-    void setTone(float x);
     void setLevel(float db, bool immediate);
     // The cabinets on (true) or the 4 kHz low-passed rotor outputs (false); no unit calls it.
     void setCabinetEnabled(bool enabled);
@@ -89,7 +90,8 @@ protected:
                   std::array<DrumCabinet, 2> drumCabinets);
     ~TorvaneLeslie() = default;
 
-    SmoothedValue& toneSmoother() { return toneHz_; }
+    // The tone smoother's target, 500 + 9500 x Hz (jumped when immediate).
+    void setToneHz(float x, bool immediate);
     // The pedal smoother's target (jumped when immediate) and the pedal mode's slow ends.
     void setPedalPosition(float x, bool immediate);
 
@@ -173,11 +175,13 @@ public:
     static constexpr float kDriveScale = 1122.0184f;
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
+
+    // The 122 ignores the init flag: its tone glides on init too.
+    void setTone(float x, bool immediate);
 };
 
 // The 147 type: its own overdrive curves (branches summed), 10^3.15 in front of them, and
-// Drovin 1x15 cabinets for the drum. Its tone and pedal setters take the unit's init flag (the
-// tone jumps with it; the pedal has nothing to smooth).
+// Drovin 1x15 cabinets for the drum. Its tone jumps with the unit's init flag.
 class TorvaneLeslie147 final : public TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15> {
 public:
     // 10^3.15 as the nearest float, a constant for the same reason as the 122's.
@@ -186,7 +190,6 @@ public:
     TorvaneLeslie147(int blockSize, float sampleRate, float inputGain);
 
     void setTone(float x, bool immediate);
-    void setExpressionPedal(float x, bool immediate);
 };
 
 extern template class TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,18 @@
 #include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/RotorModel.h"
 #include "modulation/Torvane/TorvaneStages.h"
+
+// Both rotary cabinet types take the tone and the pedal with the unit's init flag, and the speed
+// step is updateSpeeds.
+using Leslie122Base = TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
+using Leslie147Base = TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
+static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setTone), void (TorvaneLeslie122::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TorvaneLeslie147::setTone), void (TorvaneLeslie147::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&TorvaneLeslie122::setExpressionPedal), void (Leslie122Base::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&TorvaneLeslie147::setExpressionPedal), void (Leslie147Base::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TorvaneLeslie122::updateSpeeds), void (Leslie122Base::*)(const float*)>);
 
 namespace {
 
@@ -36,7 +49,7 @@ struct Rotary {
 
     Rotary() {
         leslie.setRamp(0.5f);
-        leslie.setTone(0.5f);
+        leslie.setTone(0.5f, true);
         leslie.setLevel(0.0f, true);
         leslie.setDrive(0.3f, true);
         leslie.setSensitivity(1.0f);
@@ -156,11 +169,11 @@ TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
 TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     Rotary r;
     r.leslie.setExpressionPedalEnabled(true);
-    r.leslie.setExpressionPedal(0.0f);
+    r.leslie.setExpressionPedal(0.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getHornSpeed(), 0.67f, 1e-5f); // the drum's slow speed for both
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
-    r.leslie.setExpressionPedal(1.0f);
+    r.leslie.setExpressionPedal(1.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 5.67f, 1e-4f);
     r.leslie.setExpressionPedalEnabled(false);
@@ -222,9 +235,9 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         leslie.setEnableDynamics(flag);
         leslie.setSensitivity(v);
         leslie.setExpressionPedalEnabled(step % 3 == 1);
-        leslie.setExpressionPedal(v);
+        leslie.setExpressionPedal(v, flag);
         leslie.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        leslie.setTone(v);
+        leslie.setTone(v, flag);
         leslie.setLevel(v, true);
         ++step;
         for (int b = 0; b < 20; ++b) {
@@ -364,7 +377,7 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
     };
     setUp(a);
     setUp(b);
-    a.setTone(0.5f);
+    a.setTone(0.5f, true);
     b.setTone(0.5f, true);
     for (int block = 0; block < 91; ++block) {
         a.process(in.data(), in.data(), aL.data(), aR.data());
@@ -384,6 +397,28 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
 } // namespace
 
 namespace {
+
+// The tone's first block with the init flag and without: the 122 ignores the flag (its tone glides
+// from 0 Hz on init too, so both runs are the same), the 147 jumps to the tone with it.
+template <class Leslie> bool theInitFlagMovesTheTone() {
+    const auto in = noiseBlock(9, 0.05f);
+    std::vector<float> outs[2];
+    for (const bool immediate : {false, true}) {
+        Leslie leslie(kBlock, kRate, 1.0f);
+        leslie.setLevel(0.0f, true);
+        leslie.setDrive(0.5f, true);
+        leslie.setTone(0.8f, immediate);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        leslie.process(in.data(), in.data(), outL.data(), outR.data());
+        outs[immediate ? 1 : 0] = outL;
+    }
+    return outs[0] != outs[1];
+}
+
+TEST(TorvaneLeslie147, OnlyThe147sToneJumpsWithTheInitFlag) {
+    EXPECT_FALSE(theInitFlagMovesTheTone<TorvaneLeslie122>());
+    EXPECT_TRUE(theInitFlagMovesTheTone<TorvaneLeslie147>());
+}
 
 // The gains in front of the two overdrives are 10^3.05 and 10^3.15 as their nearest floats.
 TEST(TorvaneLeslie147, TheDriveScalesAreThePowersOfTenAsTheNearestFloats) {
