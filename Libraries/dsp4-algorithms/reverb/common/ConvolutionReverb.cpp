@@ -38,7 +38,7 @@ std::size_t length(int blockSize) {
 
 ConvolutionReverb::ConvolutionReverb(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver,
                                      const char* impulseResponseName, const std::vector<float>& mixTaperPoints)
-    : blockSize_(blockSize), sampleRate_(sampleRate), send_(length(blockSize)), wet_(length(blockSize)),
+    : blockSize_(frames(blockSize)), sampleRate_(sampleRate), send_(length(blockSize)), wet_(length(blockSize)),
       offset_(length(blockSize)), preDelayLine_(static_cast<std::size_t>(sampleRate), FractionalDelay::kLinear),
       preDelaySamples_(TimeConstantSec{kPreDelayTimeConstantSec}, sampleRate), lowCut_(0.0f, sampleRate, blockSize),
       highShelf_(0.0f, kShelfHz, kShelfQ, sampleRate), lowEqFcHz_(modulation::blockRate(blockSize, sampleRate)),
@@ -86,7 +86,7 @@ void ConvolutionReverb::setMix(float knob, bool immediate) {
 }
 
 void ConvolutionReverb::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const int n = frames(blockSize_);
+    const int n = blockSize_;
     lowCut_.setFreq(lowEqFcHz_.process());
     highShelf_.setGain(highEqGainDb_.process());
     const float m = mix_.process();
