@@ -3,7 +3,7 @@
 // First-order shelf of the reverbs, set by its gain at 0 Hz and at the Nyquist frequency (dB)
 // and a transition frequency: y = b0·x + b1·x[-1] - a1·y[-1]. The coefficients come from the
 // geometric mean of the two gains and a bilinear warp of the transition frequency; a transition
-// of 0 Hz gives a flat gain of the Nyquist gain.
+// of 0 Hz gives a flat gain of the Nyquist gain (b0 = f, b1 = -f, a1 = -1), run as that gain.
 //
 // Equal gains have no shelf: the section is then a flat gain of that value. Built once with
 // the owner's sample rate; process allocates, locks and logs nothing; one owner thread.
@@ -26,7 +26,8 @@ public:
         process(in, in + (count > 0 ? count : 0), out, outputGain);
     }
     float processSample(float x) {
-        const float y = b0 * x + b1 * x1 - a1 * y1;
+        // A section with its transition at 0 Hz is its gain b0 alone.
+        const float y = flat ? b0 * x : b0 * x + b1 * x1 - a1 * y1;
         x1 = x;
         y1 = y;
         return y;
@@ -54,4 +55,6 @@ private:
     float a1 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
+    // Whether the transition lies at 0 Hz, where the section is the flat gain b0.
+    bool flat = false;
 };

@@ -23,6 +23,13 @@ inline float oscillatorRateHz(float hz, float sampleRate) {
     return std::max(hz, -0.5f * sampleRate);
 }
 
+// The rate of a smoother stepped once per block, sampleRate/blockSize. A block size below 1 is
+// taken as 1: 0 would give an infinite rate, at which a smoother never leaves its first value, and
+// a negative size a negative rate, whose pole lies above 1 and whose value grows without bound.
+inline float blockRate(int blockSize, float sampleRate) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
 // Sets a smoother's target unless it is not finite (it would stay in the smoother for good).
 inline void setFiniteTarget(SmoothedValue& smoother, float target, bool immediate) {
     if (std::isfinite(target)) {

@@ -39,6 +39,32 @@ TEST(ReverbShelf, ReachesItsDcAndNyquistGainsWithTheTransitionNearItsFrequency) 
     }
 }
 
+// A transition at 0 Hz is a flat gain of the Nyquist gain: b0 = f to its printed digits (the
+// cloud reverb's early shelf 0.2371374, its side shelves 0.1778279), b1 = -b0, a1 = -1. Each output
+// is b0 x (a hall's -9 dB early shelf: 0.3548134), and once the input falls silent the output is silence, a signal with DC in it included
+// (a pole at 1 would keep a sum of it).
+TEST(ReverbShelf, AZeroHzTransitionIsAFlatGainThatFallsSilentWithItsInput) {
+    const struct {
+        float dcDb, nyquistDb;
+        double gain;
+    } cases[] = {{-0.1f, -12.5f, 0.2371374}, {-0.01f, -15.0f, 0.1778279}, {3.0f, -9.0f, 0.3548134}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dcDb << "/" << c.nyquistDb << " dB");
+        ReverbShelf shelf(c.dcDb, c.nyquistDb, 0.0f, 44100.0f);
+        EXPECT_NEAR(shelf.getB0(), c.gain, 5e-8);
+        EXPECT_EQ(shelf.getB1(), -shelf.getB0());
+        EXPECT_EQ(shelf.getA1(), -1.0f);
+        std::vector<float> in(20000, 0.0f), out(in.size());
+        for (std::size_t i = 0; i < 12000; ++i) {
+            in[i] = 0.3f + 0.5f * static_cast<float>(std::sin(0.0123 * static_cast<double>(i) * (1.0 + 1e-4 * i)));
+        }
+        shelf.process(in.data(), in.data() + in.size(), out.data(), 1.0f);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(out[i], shelf.getB0() * in[i]) << "sample " << i;
+        }
+    }
+}
+
 TEST(ReverbShelf, RunsInPlaceWithItsOutputGainAndAllocatesNothing) {
     ReverbShelf shelf(0.0f, -6.0f, 1000.0f, 44100.0f);
     std::vector<float> block(64, 1.0f);

@@ -212,7 +212,7 @@ float TorvaneLeslie<Drive, DrumCabinet>::getDrumPosition() const {
 }
 
 template <class Drive, class DrumCabinet>
-void TorvaneLeslie<Drive, DrumCabinet>::updateRotorSpeeds(const float* mono) {
+void TorvaneLeslie<Drive, DrumCabinet>::updateSpeeds(const float* mono) {
     for (int i = 0; i < blockSize_; ++i) {
         const float e = envelopeFollower_.process(mono[i]);
         envelope_[static_cast<std::size_t>(i)] = e;
@@ -342,7 +342,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::process(const float* inL, const float* i
     for (int i = 0; i < n; ++i) {
         mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
     }
-    updateRotorSpeeds(mono);
+    updateSpeeds(mono);
     applyDrive(mono, mono + n, mono);
     for (int i = 0; i < n; ++i) {
         mono[i] *= 0.25f;

@@ -50,10 +50,10 @@ public:
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // The envelope and the two speed buffers from the mono block, sample by sample: the step the
-    // block process calls, under the name it calls it by (the setters' side knows it as
-    // updateSpeeds; it is one function).
-    void updateRotorSpeeds(const float* mono);
+    // The envelope and the two speed buffers from the mono block, sample by sample, before anything
+    // else of the block. The block process also knows this step as updateRotorSpeeds; it is one
+    // function, and the cabinet algorithm's own name for it, updateSpeeds, holds.
+    void updateSpeeds(const float* mono);
     // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
     // scale), the product formed first as the block process gives it, into out; then the
     // overdrive over it in place.
@@ -67,7 +67,10 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // With immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
+    // The pedal and the tone take the value and the unit's init flag in both types: that is the
+    // cabinet algorithm's own form of the two setters, and its form holds over the 122 unit's
+    // handlers, which would pass the value alone; the 122 unit passes its init flag as the 147's
+    // does. With immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
     void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
     void setDrive(float x, bool immediate);
     // Target 500 + 9500 x Hz; with immediate the tone jumps (the 122 type glides even then).

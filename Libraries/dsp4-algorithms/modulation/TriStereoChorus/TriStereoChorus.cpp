@@ -32,22 +32,8 @@ void TriStereoChorus::process(float x, float* out) {
     const Sweep mode = sweep();
     float y[3];
     for (int v = 0; v < 3; ++v) {
-        float clock = 0.0f;
-        switch (mode) {
-        case Sweep::preset:
-            clock = (preset[v] + 1.18f) * 43000.0f / 2.36f + 32000.0f;
-            break;
-        case Sweep::manual:
-            clock = (manualSweep[v] + 1.0f) * 70000.0f * 0.5f + 35000.0f;
-            break;
-        case Sweep::both:
-            clock = (manualSweep[v] + preset[v] + 2.18f) * 98000.0f / 4.36f + 20000.0f;
-            break;
-        case Sweep::none:
-            break;
-        }
         if (mode != Sweep::none) {
-            lines[v].setClockRate(clock, kMaxClockHz);
+            lines[v].setClockRate(clockHz(mode, preset[v], manualSweep[v]), kMaxClockHz);
         }
         // The line's step and its clock/4 output filter: the line names that step processFiltered
         // (its processSample is the step alone, without the output filter).

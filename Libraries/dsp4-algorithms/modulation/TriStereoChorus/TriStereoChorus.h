@@ -23,6 +23,24 @@ public:
     void setRate(float knob) { setManualRate(rateOf(rateTaper, knob)); }
     void setSparkle(float knob);
 
+    // A voice's line clock in Hz for its smoothed preset and manual sweeps under a sweep mode:
+    // preset (p + 1.18) x 43000 / 2.36 + 32000 (32..75 kHz), manual (m + 1) x 70000 x 0.5 + 35000
+    // (35..105 kHz), both (m + p + 2.18) x 98000 / 4.36 + 20000 (20..118 kHz). With neither sweep
+    // there is no clock to set (0): the lines keep theirs.
+    static float clockHz(Sweep mode, float preset, float manual) {
+        switch (mode) {
+        case Sweep::preset:
+            return (preset + 1.18f) * 43000.0f / 2.36f + 32000.0f;
+        case Sweep::manual:
+            return (manual + 1.0f) * 70000.0f * 0.5f + 35000.0f;
+        case Sweep::both:
+            return (manual + preset + 2.18f) * 98000.0f / 4.36f + 20000.0f;
+        case Sweep::none:
+            break;
+        }
+        return 0.0f;
+    }
+
     float getClock(int voice) const { return lines[voice < 0 ? 0 : (voice > 2 ? 2 : voice)].getClockRate(); }
     const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
 

@@ -8,6 +8,7 @@
 #include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
 
+using modulation::blockRate;
 using modulation::guardedControl;
 
 namespace {
@@ -22,16 +23,20 @@ float dbToGain(float db) {
 
 } // namespace
 
+// A negative block size gives an empty work buffer (a negative count taken as an unsigned size would
+// ask for an allocation far past any memory), and a block of it runs no sample. The block-rate
+// smoothers take a block size below 1 as 1 (blockRate).
 UniVibe::UniVibe(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       stageFreqs(4, 0.0f), corner00(4, 0.0f), corner01(4, 0.0f), corner10(4, 0.0f), corner11(4, 0.0f),
       stages{{blockSize, sampleRate, kStageWeight, 1.02f, -1.21f},
              {blockSize, sampleRate, kStageWeight, 1.02f, -1.15f},
              {blockSize, sampleRate, kStageWeight, 1.08f, -1.29f},
              {blockSize, sampleRate, kStageWeight, 0.99f, -1.05f}},
-      intensity(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
-      speed(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
-      volume(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+      intensity(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      speed(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      volume(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       highCut(6000.0f, sampleRate, blockSize), dcBlocker(10.0f, sampleRate, 0.0f),
       shelf170(2.0f, 170.0f, 0.707f, sampleRate), shelf150(2.0f, 150.0f, 0.707f, sampleRate),
       bell2350(1.6f, 2350.0f, 0.7f, sampleRate), bell3440(0.6f, 3440.0f, 1.4f, sampleRate),

@@ -68,26 +68,13 @@ template <class Filter> void runFilter(Filter& filter, const float* first, const
     filter.store(steps);
 }
 
-// The clock smoother's starting clock for each mode is the polynomial's clock (clockFor below) at the
-// centre of the other mode's LFO:
+// The clock smoother's starting clock for each mode is the polynomial's clock (jc120::bbdClockHz) at
+// the centre of the other mode's LFO:
 // - vibrato mode starts at 123222.38 Hz, the clock for 170342.3, the centre of the chorus triangle;
 // - chorus mode starts at 99295.055 Hz, the clock for 142934.2, the centre of the vibrato sine at
 //   rate 0 (141100 - c x 14050 with c = (0 - 0.9538) / 7.3062).
 constexpr float kVibratoClockHz = 123222.38f;
 constexpr float kChorusClockHz = 99295.055f;
-
-// The bucket-brigade clock (Hz) for an LFO value v: the powers in single precision, the products and
-// the sum in double from the constant term up, rounded to float once. The same sum taken in another
-// order (from the highest power down, or the cubic and quartic terms first, then the square, the
-// linear and the constant term) rounds to the same floats for every float v of 60000..281000, which
-// holds both LFOs' whole range.
-float clockFor(float v) {
-    const float v2 = v * v;
-    const float v3 = v2 * v;
-    const float v4 = v3 * v;
-    return static_cast<float>(32680.0 + 0.703 * static_cast<double>(v) - 6.615e-6 * static_cast<double>(v2) +
-                              4.385e-11 * static_cast<double>(v3) - 6.414e-17 * static_cast<double>(v4));
-}
 
 } // namespace
 
@@ -227,11 +214,11 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     float* clocks = work.data();
     if (vibratoMode) {
         for (int i = 0; i < blockSize; ++i) {
-            clocks[i] = clockSmoother.process(clockFor(vibratoLfo.process()));
+            clocks[i] = clockSmoother.process(jc120::bbdClockHz(vibratoLfo.process()));
         }
     } else {
         for (int i = 0; i < blockSize; ++i) {
-            clocks[i] = clockSmoother.process(clockFor(chorusLfo.process()));
+            clocks[i] = clockSmoother.process(jc120::bbdClockHz(chorusLfo.process()));
         }
     }
     // Then the line's block form, the input filter, DC blocker and shelf stepping ahead of it and the

@@ -27,6 +27,21 @@
 // too; they are not written a second time here.
 namespace jc120 {
 
+// The bucket-brigade clock (Hz) for an LFO value v, the fourth-order polynomial
+//     32680 + 0.703 v - 6.615e-6 v^2 + 4.385e-11 v^3 - 6.414e-17 v^4:
+// the powers in single precision, the products and the sum in double from the constant term up,
+// rounded to float once. The same sum taken in another order (from the highest power down, or the
+// cubic and quartic terms first, then the square, the linear and the constant term) rounds to the
+// same floats for every float v of 60000..281000, which holds both LFOs' whole range. The chorus
+// triangle's centre 170342.3 gives 123222.38, its ends 60415.7 and 280268.9 about 59822 and 279711.
+inline float bbdClockHz(float v) {
+    const float v2 = v * v;
+    const float v3 = v2 * v;
+    const float v4 = v3 * v;
+    return static_cast<float>(32680.0 + 0.703 * static_cast<double>(v) - 6.615e-6 * static_cast<double>(v2) +
+                              4.385e-11 * static_cast<double>(v3) - 6.414e-17 * static_cast<double>(v4));
+}
+
 // One filter's step on local copies of its coefficients and history (so they stay in registers
 // inside the core's loop), the filter's own arithmetic; store() hands the history back.
 template <int M> class FilterSteps {

@@ -106,6 +106,79 @@ TEST(JC120ChorusVibrato, TheFiltersRunTheirRecurrenceInDouble) {
     expectTheStatedRecurrence<JC120PostFilter>();
 }
 
+// The polynomial's worked clocks, each to its printed digits (within half a unit of its last one):
+// the chorus triangle's centre and ends, and the vibrato sine's centre at rate 0,
+// 141100 + 14050 x 0.9538 / 7.3062 = 142934.19.
+TEST(JC120ChorusVibrato, ThePolynomialGivesTheWorkedClocks) {
+    const struct {
+        float lfo;
+        double clockHz;
+        double halfUnit;
+    } cases[] = {{170342.3f, 123222.38, 0.005},
+                 {142934.19f, 99295.055, 0.0005},
+                 {60415.7f, 59822.0, 0.5},
+                 {280268.9f, 279711.0, 0.5}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(jc120::bbdClockHz(c.lfo), c.clockHz, c.halfUnit) << c.lfo;
+    }
+}
+
+// setVibratoMode with apply starts the clock smoother at the other mode's centre clock (123222.38 Hz
+// for vibrato, 99295.055 Hz for chorus); without apply the state stays where it was.
+TEST(JC120ChorusVibrato, ApplyingAModeStartsTheClockAtTheOtherModesCentre) {
+    JC120ChorusVibrato core(kBlock, kRate);
+    EXPECT_EQ(core.getClock(), 0.0f);
+    core.setVibratoMode(true, true);
+    EXPECT_NEAR(core.getClock(), 123222.38, 0.005);
+    core.setVibratoMode(false, false);
+    EXPECT_NEAR(core.getClock(), 123222.38, 0.005);
+    EXPECT_FALSE(core.getVibratoMode());
+    core.setVibratoMode(false, true);
+    EXPECT_NEAR(core.getClock(), 99295.055, 0.0005);
+    core.setVibratoMode(true, false);
+    EXPECT_NEAR(core.getClock(), 99295.055, 0.0005);
+    EXPECT_TRUE(core.getVibratoMode());
+}
+
+// The vibrato sine's centre at depth 0, read from the first clock after a reset (the smoother's
+// first step from 0, a x the polynomial's clock of the centre, with the mode's 10 Hz cutoff), to
+// the centre's printed digits: it lies between the first steps for the centre less and plus half a
+// unit of its last digit. 141100 at 0.9538 Hz, 127050 at 8.26 Hz and beyond, and 142934.2 at rate
+// 0 (a core whose rate was never set).
+TEST(JC120ChorusVibrato, TheVibratoSineIsCentredWhereTheRateSetsIt) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        bool setRate;
+        float rateHz;
+        double centre;
+        double halfUnit;
+    } cases[] = {{true, 0.9538f, 141100.0, 0.5},
+                 {true, 8.26f, 127050.0, 0.5},
+                 {true, 20.0f, 127050.0, 0.5},
+                 {true, nan, 141100.0 + 14050.0 * (0.9538 - 0.62695) / 7.3062, 0.05},
+                 {false, 0.0f, 142934.2, 0.05}};
+    const auto firstStep = [](double centre) {
+        OnePoleLpf smoother(10.0f, kRate);
+        smoother.setFreqFast(10.0f);
+        return smoother.process(jc120::bbdClockHz(static_cast<float>(centre)));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.rateHz << (c.setRate ? "" : " (never set)"));
+        JC120ChorusVibrato core(1, kRate);
+        core.setVibratoMode(true, true);
+        if (c.setRate) {
+            core.setRate(c.rateHz, true);
+        }
+        core.setDepth(0.0f, true);
+        core.reset();
+        const float in = 0.0f;
+        float out = 0.0f;
+        core.process(&in, &in + 1, &out);
+        EXPECT_GE(core.getClock(), firstStep(c.centre - c.halfUnit));
+        EXPECT_LE(core.getClock(), firstStep(c.centre + c.halfUnit));
+    }
+}
+
 // The mono block, settled, through the effect; returns both outputs of the last block.
 void settle(JC120ModulationEffect& effect, const std::vector<float>& inL, const std::vector<float>& inR,
             std::vector<float>& outL, std::vector<float>& outR, int blocks) {

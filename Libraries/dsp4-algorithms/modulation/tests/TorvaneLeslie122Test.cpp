@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,17 @@ template <class C> constexpr bool leslieForms() {
 }
 static_assert(leslieForms<TorvaneLeslie122>());
 static_assert(leslieForms<TorvaneLeslie147>());
+// Both rotary cabinet types take the tone and the pedal with the unit's init flag, and the speed
+// step is updateSpeeds.
+using Leslie122Base = TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
+using Leslie147Base = TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
+static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setTone), void (TorvaneLeslie122::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TorvaneLeslie147::setTone), void (Leslie147Base::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&TorvaneLeslie122::setExpressionPedal), void (Leslie122Base::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&TorvaneLeslie147::setExpressionPedal), void (Leslie147Base::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TorvaneLeslie122::updateSpeeds), void (Leslie122Base::*)(const float*)>);
 
 namespace {
 
@@ -433,6 +445,28 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
 } // namespace
 
 namespace {
+
+// The tone's first block with the init flag and without: the 122 ignores the flag (its tone glides
+// from 0 Hz on init too, so both runs are the same), the 147 jumps to the tone with it.
+template <class Leslie> bool theInitFlagMovesTheTone() {
+    const auto in = noiseBlock(9, 0.05f);
+    std::vector<float> outs[2];
+    for (const bool immediate : {false, true}) {
+        Leslie leslie(kBlock, kRate, 1.0f);
+        leslie.setLevel(0.0f, true);
+        leslie.setDrive(0.5f, true);
+        leslie.setTone(0.8f, immediate);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        leslie.process(in.data(), in.data(), outL.data(), outR.data());
+        outs[immediate ? 1 : 0] = outL;
+    }
+    return outs[0] != outs[1];
+}
+
+TEST(TorvaneLeslie147, OnlyThe147sToneJumpsWithTheInitFlag) {
+    EXPECT_FALSE(theInitFlagMovesTheTone<TorvaneLeslie122>());
+    EXPECT_TRUE(theInitFlagMovesTheTone<TorvaneLeslie147>());
+}
 
 // The gains in front of the two overdrives are 10^3.05 and 10^3.15 as their nearest floats.
 TEST(TorvaneLeslie147, TheDriveScalesAreThePowersOfTenAsTheNearestFloats) {

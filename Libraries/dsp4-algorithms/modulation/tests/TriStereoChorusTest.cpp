@@ -69,6 +69,29 @@ TEST(TriStereoChorus, EachModeSweepsWithinItsRange) {
     EXPECT_EQ(still.getDelay(0), 0.0f);
 }
 
+// The bucket-brigade clock of each sweep mode at the ends and the middle of its sweep, to the
+// printed hertz: preset 32,000..75,000 over p = -1.18..1.18, manual 35,000..105,000 over
+// m = -1..1, both 20,000..118,000 over m + p = -2.18..2.18.
+TEST(TriStereoChorus, EachSweepModeMapsItsSweepOntoItsClockRange) {
+    using Sweep = TriStereoChorusVoices::Sweep;
+    const struct {
+        Sweep mode;
+        float preset;
+        float manual;
+        double clockHz;
+    } cases[] = {
+        {Sweep::preset, -1.18f, 0.7f, 32000.0},  {Sweep::preset, 0.0f, 0.7f, 53500.0},
+        {Sweep::preset, 1.18f, -0.7f, 75000.0},  {Sweep::manual, 0.9f, -1.0f, 35000.0},
+        {Sweep::manual, 0.9f, 0.0f, 70000.0},    {Sweep::manual, -0.9f, 1.0f, 105000.0},
+        {Sweep::both, -1.18f, -1.0f, 20000.0},   {Sweep::both, 0.0f, 0.0f, 69000.0},
+        {Sweep::both, 1.18f, 1.0f, 118000.0},    {Sweep::both, 0.18f, -0.18f, 69000.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(TriStereoChorus::clockHz(c.mode, c.preset, c.manual), c.clockHz, 0.5)
+            << static_cast<int>(c.mode) << " p " << c.preset << " m " << c.manual;
+    }
+}
+
 // A voice's depth reaches only the side that hears it: voice 1 the right, voice 3 the left.
 // The sparkle law reached through the choruses' own setter helper.
 struct SparkleProbe : TriStereoChorusLite {

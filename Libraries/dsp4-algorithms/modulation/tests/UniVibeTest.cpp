@@ -136,6 +136,22 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
 }
 
+// A block size of 0 or below runs no sample: the outputs stay as they were.
+TEST(UniVibe, ABlockSizeBelowOneRunsNoSample) {
+    for (const int blockSize : {0, -1, -64}) {
+        UniVibe vibe(blockSize, kRate);
+        vibe.setIntensity(1.0f, false);
+        vibe.setVolume(1.0f, false);
+        const std::vector<float> in(4, 0.5f);
+        std::vector<float> left(4, 7.0f), right(4, 7.0f);
+        for (int b = 0; b < 16; ++b) {
+            vibe.process(in.data(), in.data(), left.data(), right.data());
+        }
+        EXPECT_EQ(left, std::vector<float>(4, 7.0f)) << blockSize;
+        EXPECT_EQ(right, std::vector<float>(4, 7.0f)) << blockSize;
+    }
+}
+
 TEST(UniVibe, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/common/ReverbParts.h"
@@ -22,22 +23,28 @@ constexpr float kOffsetCapacitySec = 0.05f;
 constexpr float kLowCutSpanHz = 500.0f;
 constexpr float kShelfSpanDb = 18.0f;
 
-// A negative block size gives empty buffers rather than a vector length that cannot be made.
+// The samples of a block: a negative block size counts as none, so the buffers are empty rather than
+// of a length that cannot be made, and a block runs no sample instead of handing the shelf an end
+// before its start (its loop would then run past the buffer).
+int frames(int blockSize) {
+    return blockSize > 0 ? blockSize : 0;
+}
+
 std::size_t length(int blockSize) {
-    return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
+    return static_cast<std::size_t>(frames(blockSize));
 }
 
 } // namespace
 
 ConvolutionReverb::ConvolutionReverb(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver,
                                      const char* impulseResponseName, const std::vector<float>& mixTaperPoints)
-    : blockSize_(blockSize), sampleRate_(sampleRate), send_(length(blockSize)), wet_(length(blockSize)),
+    : blockSize_(frames(blockSize)), sampleRate_(sampleRate), send_(length(blockSize)), wet_(length(blockSize)),
       offset_(length(blockSize)), preDelayLine_(static_cast<std::size_t>(sampleRate), FractionalDelay::kLinear),
       preDelaySamples_(TimeConstantSec{kPreDelayTimeConstantSec}, sampleRate), lowCut_(0.0f, sampleRate, blockSize),
-      highShelf_(0.0f, kShelfHz, kShelfQ, sampleRate), lowEqFcHz_(sampleRate / static_cast<float>(blockSize)),
-      highEqGainDb_(sampleRate / static_cast<float>(blockSize)),
+      highShelf_(0.0f, kShelfHz, kShelfQ, sampleRate), lowEqFcHz_(modulation::blockRate(blockSize, sampleRate)),
+      highEqGainDb_(modulation::blockRate(blockSize, sampleRate)),
       offsetLine_(static_cast<std::size_t>(kOffsetCapacitySec * sampleRate), FractionalDelay::kLinear),
-      offsetSamples_(kOffsetSec * sampleRate), mix_(sampleRate / static_cast<float>(blockSize)),
+      offsetSamples_(kOffsetSec * sampleRate), mix_(modulation::blockRate(blockSize, sampleRate)),
       convolver_(std::move(convolver)) {
     mixTaper_.init(mixTaperPoints);
     if (convolver_) {

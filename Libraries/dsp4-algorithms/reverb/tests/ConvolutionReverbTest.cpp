@@ -288,4 +288,22 @@ TEST(ConvolutionReverb, NanControlsCountAsZeroAndProcessAllocatesNothing) {
     }
 }
 
+// A block size of 0 or below runs no sample: the outputs stay as they were, and the filters touch
+// nothing past the buffers' start.
+TEST(ConvolutionReverb, ABlockSizeBelowOneRunsNoSample) {
+    for (const int blockSize : {0, -1, -64}) {
+        HarwickDriveConv reverb(blockSize, kRate, nullptr);
+        reverb.setMix(1.0f, false);
+        reverb.setHighEqGain(1.0f, false);
+        reverb.setLowEqFc(0.3f, false);
+        const std::vector<float> in(4, 0.5f);
+        std::vector<float> left(4, 7.0f), right(4, 7.0f);
+        for (int b = 0; b < 16; ++b) {
+            reverb.process(in.data(), in.data(), left.data(), right.data());
+        }
+        EXPECT_EQ(left, std::vector<float>(4, 7.0f)) << blockSize;
+        EXPECT_EQ(right, std::vector<float>(4, 7.0f)) << blockSize;
+    }
+}
+
 } // namespace
