@@ -462,3 +462,68 @@ TEST(Uberschall, TheBlockIsItsStepsBitForBit) {
     UberschallKVPowerSupply kvSupply(kRate);
     check(kv, kvSupply, nullptr, 0.121212125f, "UberschallKV");
 }
+
+// The power amp from its steps, per input sample: the presence bell at 141 Hz (gain
+// 17.745584 - 0.006785392 x 1324.8729^p - 7.288384 p dB, Q 1.5 - 0.9 p up to p = 0.55, else 1), the
+// presence bands gliding by 1 - exp(-2 pi 10 / fs); then three sub-samples, each the anti-imaging
+// step less 0.0044444 x the last sum, the drive curves ([-11.99, 11.99]) into the grid-bias stages
+// ([-49.99, 49.99], threshold 43.899536, 2 ms and 35 ms at the base rate), their sum fed back and
+// into the anti-aliasing step; the third result through the 10 Hz DC blocker. Built at presence 0.6
+// (the bands gliding there from 0.5), and set to 0.2 and 0.9.
+TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
+    for (const auto* curve : {&tables::kUberschallPowerACurve, &tables::kUberschallPowerBCurve}) {
+        EXPECT_EQ(curve->lo, -11.99f);
+        EXPECT_EQ(curve->hi, 11.99f);
+    }
+    for (const auto* curve : {&tables::kUberschallBiasACurve, &tables::kUberschallBiasBCurve}) {
+        EXPECT_EQ(curve->lo, -49.99f);
+        EXPECT_EQ(curve->hi, 49.99f);
+    }
+    const auto bellGainDb = [](float p) { return 17.745584f - 0.006785392f * std::pow(1324.8729f, p) - 7.288384f * p; };
+    const auto bellQ = [](float p) { return p <= 0.55f ? 1.5f - 0.9f * p : 1.0f; };
+    for (const float presence : {0.6f, 0.2f, 0.9f}) {
+        UberschallPowerAmp amp(kBlock, kRate);
+        SVBell bell(14.0f, 141.0f, 0.9f, kRate);
+        OneDliN bands(tables::kUberschallPresenceVoicing);
+        bands.calc(0.5f, kRate);
+        bands.snapGains();
+        bell.setAllParameters(bellGainDb(0.6f), 141.0f, bellQ(0.6f));
+        bands.calc(0.6f, kRate);
+        if (presence != 0.6f) {
+            amp.setPresence(presence);
+            bell.setAllParameters(bellGainDb(presence), 141.0f, bellQ(presence));
+            bands.calc(presence, kRate);
+        }
+        const float glide = 1.0f - std::exp(-6.28318530717958647692f * 10.0f / kRate);
+        const auto stage = [](const tables::FittedPiecewiseCubic<8>& c) {
+            return CurveStage<PiecewiseCubic>(CurveStageSettings(), stageCurve(c), 1, 1);
+        };
+        CurveStage<PiecewiseCubic> driveA = stage(tables::kUberschallPowerACurve);
+        CurveStage<PiecewiseCubic> driveB = stage(tables::kUberschallPowerBCurve);
+        const float attack = 1.0f - std::exp(-1.0f / (kRate * 0.002f));
+        const float release = 1.0f - std::exp(-1.0f / (kRate * 0.035f));
+        BiasShiftShaper outputA(stageCurve(tables::kUberschallBiasACurve), 43.899536f, attack, release);
+        BiasShiftShaper outputB(stageCurve(tables::kUberschallBiasBCurve), 43.899536f, attack, release);
+        UpDownSampler::UpSampleFilter36 up, down;
+        OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+        float feedback = 0.0f;
+        const auto fromSteps = [&](const float* in, float* out) {
+            for (int i = 0; i < kBlock; ++i) {
+                float s = in[i];
+                bell.process(&s, &s + 1, &s);
+                const float v = bands.step(s, glide);
+                float d = 0.0f;
+                for (int pass = 0; pass < 3; ++pass) {
+                    const float u = up.process(v) - feedback * 0.0044444f;
+                    const float a = outputA.processSample(driveA.evaluate(u));
+                    const float b = outputB.processSample(driveB.evaluate(u));
+                    feedback = a + b;
+                    d = down.process(feedback);
+                }
+                dcBlocker.processHighPass(&d, &d + 1, out + i);
+            }
+        };
+        expectSameBlocks([&](const float* in, float* out) { amp.process(in, in + kBlock, out); }, fromSteps,
+                         presence == 0.6f ? "presence 0.6" : (presence < 0.5f ? "presence 0.2" : "presence 0.9"));
+    }
+}
