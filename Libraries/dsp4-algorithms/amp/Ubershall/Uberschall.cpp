@@ -82,7 +82,9 @@ void UberschallPreamp::process(const float* first, const float* /*last*/, float*
     Upsampler().upsample(block, u, n, kOversampling);
     // The cascades chunk by chunk, each chunk's anti-imaging beside the anti-aliasing of the one
     // before it; between them the curves over the chunk four values a vector and the filters between
-    // the curves a few to a pass, sample by sample on local copies (SampleSteps.h).
+    // the curves a few to a pass, sample by sample on local copies (SampleSteps.h). The same bits as
+    // each stage in turn over the whole oversampled block; that form costs 25 % more instructions
+    // per preamp block (461,000 against 369,000 at 512 samples, callgrind), 10 % of the whole amp.
     OnePoleLag::HighPassStep dc1(dcBlocker1_), hp614(highPass614_), hp20(highPass20_), dc2(dcBlocker2_),
         dc3(dcBlocker3_);
     OneDli::Step gainEq(gainEq_);
