@@ -285,11 +285,12 @@ void UberschallAmp<Supply>::process(const float* first, const float* /*last*/, f
         w[i] = first[i] * inputGain_;
     }
     preamp_.process(w, w + n, w);
-    // The master's step and the fixed 0.05 in one pass: each sample is multiplied by the master's
-    // next value and then by 0.05, the two products in the order two passes would form them, so the
-    // result is the two passes' bit for bit.
+    // The master, one smoother step a sample, then the fixed 0.05 into the power amp.
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * master_.process() * 0.05f;
+        w[i] *= master_.process();
+    }
+    for (int i = 0; i < n; ++i) {
+        w[i] *= 0.05f;
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
