@@ -84,15 +84,20 @@ void Lirrow::process(const float* detectorIn, const float* mainIn, float* out) {
     const float d = strDyn_.process();
     bandDetector1_.process(det, det + n, det);
     bandDetector2_.process(det, det + n, det);
-    // The envelope goes straight into the subtraction: nothing reads the detector or band buffers
-    // again in this block, so storing the envelope and its product with the band first would give
-    // the same main samples. The magnitude needs no lower limit; it is never below 0.
+    // The envelope of the detector band, sample by sample into the detector buffer: the faster of
+    // the two followers while it leads, then both restart from it. The magnitude needs no lower
+    // limit; it is never below 0.
     for (int i = 0; i < n; ++i) {
         const float e = std::min(std::fabs(d * det[i]), 1.0f);
         const float env = std::max(attack_.process(e), release_.process(e));
         attack_.setState(env);
         release_.setState(env);
-        main[i] -= env * band[i];
+        det[i] = env;
+    }
+    // That share of the band, taken from the main signal.
+    for (int i = 0; i < n; ++i) {
+        band[i] = det[i] * band[i];
+        main[i] -= band[i];
     }
     tone_.processBlock(main, main + n, main);
     scaleBlockFunction(out, main, kOutputGain, n);

@@ -99,9 +99,11 @@ private:
     void run(const float* in);
 
     // Destruction runs these backwards: the three work buffers, the output filters, the power amp,
-    // then the preamp with its stages (and the combo's tremolo with its LFO). No power-supply (sag)
-    // model sits between the buffers and the power amp: the JTM45 amp class owns no such stage and
-    // neither of its units has a sag control that could drive one.
+    // then the preamp with its stages (and the combo's tremolo with its LFO). There is no
+    // power-supply (sag) model to release between the buffers and the power amp: the members below
+    // are the whole amp, and no sag setting exists for either JTM45 amp (no supply row, no attack,
+    // release, threshold or ratio, no sag control on their units), so a supply stage here would be
+    // a sound made up rather than this amp's.
     [[maybe_unused]] float sampleRate_;
     int blockSize_;
     JTM45Preamp<Tremolo> preamp_;

@@ -271,3 +271,69 @@ TEST(JC120, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 }
 
 } // namespace
+
+// The block from its stages, bit for bit: the input level, then the preamp (a 10 Hz high-pass into
+// the scratch block, a 10.4 kHz low-pass, x 10^0.8075 by the single-precision power function, the
+// tone stack, a 10 Hz high-pass, the volume network, a 10 Hz high-pass, x 10^0.9595, an 11.65 kHz
+// low-pass, x 10^0.49235), the 27.4 Hz output high-pass and x 0.42196155; the knobs jump, then glide.
+TEST(JC120, TheBlockIsItsStagesBitForBit) {
+    for (const float level : {1.0f, 0.35f}) {
+        JC120 amp(kBlock, kRate, level);
+        OnePoleLag highPass1(10.0f, kRate, 0.0f), highPass2(10.0f, kRate, 0.0f), highPass3(10.0f, kRate, 0.0f);
+        OnePoleLag outputHighPass(27.4f, kRate, 0.0f);
+        OnePoleLpf lowPass1(10400.0f, kRate), lowPass2(11650.0f, kRate);
+        JC120Tonestack tonestack(kRate);
+        JC120VolumeNetwork volume(kBlock, kRate);
+        const auto turn = [&](float gain, float bass, float mid, float treble, bool bright, bool immediate) {
+            amp.setGain(gain, immediate);
+            amp.setBass(bass, immediate);
+            amp.setMid(mid, immediate);
+            amp.setTreb(treble, immediate);
+            amp.setBright(bright);
+            volume.setVolume(gain, immediate);
+            tonestack.setBass(bass, immediate);
+            tonestack.setMid(mid, immediate);
+            tonestack.setTreble(treble, immediate);
+            volume.setBright(bright);
+        };
+        std::vector<float> w(kBlock);
+        const auto scale = [&](float g) {
+            for (float& x : w) {
+                x *= g;
+            }
+        };
+        const auto fromSteps = [&](const float* in, float* out) {
+            float* const first = w.data();
+            float* const last = first + kBlock;
+            for (int i = 0; i < kBlock; ++i) {
+                w[static_cast<std::size_t>(i)] = in[i] * level;
+            }
+            highPass1.processHighPass(first, last, first);
+            lowPass1.processBlock(first, last, first);
+            scale(std::pow(10.0f, 0.8075f));
+            tonestack.process(first, last, first);
+            highPass2.processHighPass(first, last, first);
+            volume.process(first, last, first);
+            highPass3.processHighPass(first, last, first);
+            scale(static_cast<float>(std::pow(10.0, 0.9595)));
+            lowPass2.processBlock(first, last, first);
+            scale(static_cast<float>(std::pow(10.0, 0.49235)));
+            outputHighPass.processHighPass(first, last, out);
+            for (int i = 0; i < kBlock; ++i) {
+                out[i] *= 0.42196155f;
+            }
+        };
+        turn(0.7f, 0.3f, 0.6f, 0.8f, true, true);
+        const auto built = [&](const float* in, float* out) { amp.process(in, out); };
+        for (int phase = 0; phase < 2; ++phase) {
+            const auto seed = static_cast<unsigned>(31 + phase);
+            const std::vector<float> got = amptest::playNoise(built, kBlock, 6, 0.5f, seed);
+            const std::vector<float> want = amptest::playNoise(fromSteps, kBlock, 6, 0.5f, seed);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(got[i], want[i]) << "level " << level << ", phase " << phase << ", sample " << i;
+            }
+            turn(0.2f, 0.9f, 0.1f, 0.4f, false, false);
+        }
+    }
+}

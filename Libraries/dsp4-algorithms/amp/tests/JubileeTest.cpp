@@ -18,6 +18,7 @@
 #include "amp/Jubilee/Jubilee.h"
 #include "amp/Jubilee/JubileeClip.h"
 #include "amp/Jubilee/JubileeLead.h"
+#include "amp/common/PowerSupply2.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
 #include "tables/JubileeTables.h"
@@ -344,7 +345,250 @@ TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
     EXPECT_TRUE(shifted) << "the loudest level reaches the tubes' bias shift";
 }
 
+// What each channel class builds: its preamp and its output scale.
+template <typename Channel> struct ChannelFacts;
+template <> struct ChannelFacts<Jubilee> {
+    using Preamp = JubileePreamp;
+    static constexpr float kOutputScale = 0.0059460355f;
+};
+template <> struct ChannelFacts<JubileeClip> {
+    using Preamp = JubileeClipPreamp;
+    static constexpr float kOutputScale = 0.033134792f;
+};
+template <> struct ChannelFacts<JubileeLead> {
+    using Preamp = JubileeLeadPreamp;
+    static constexpr float kOutputScale = 0.015370634f;
+};
+
+// A channel's block from its eight steps, bit for bit: the input gain; the channel's preamp; the
+// tone stack; the master volume, one smoother step (49.73592 Hz) per sample; the power amp; the sag
+// on its middle row (attack 0.068 s, release 0.142 s, threshold 40, ratio 2); the channel's output
+// scale; the three output bells in series. The controls jump, then glide.
+TYPED_TEST(JubileeChannels, TheBlockIsItsEightStepsBitForBit) {
+    using Preamp = typename ChannelFacts<TypeParam>::Preamp;
+    constexpr float level = 0.8f;
+    TypeParam amp(kBlock, kRate, level);
+    Preamp preamp(kBlock, kRate);
+    JubileeTonestack tone(kBlock, kRate);
+    SmoothedValue master(49.73592f, kRate);
+    JubileePowerAmp powerAmp(kBlock, kRate);
+    PowerSupply2 supply(0.068f, 0.142f, 40.0f, 2.0f, kRate, 1.0f);
+    SVBell bell1(12.44f, 9274.9f, 0.3182461f, kRate), bell2(2.51f, 243.84f, 1.6930693f, kRate),
+        bell3(-1.19f, 80.7f, 0.19024046f, kRate);
+    const auto turn = [&](float gain, float bass, float mid, float treble, float volume, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treble, immediate);
+        amp.setMasterVolume(volume, immediate);
+        preamp.setGain(gain, immediate);
+        tone.setControl1(bass, immediate);
+        tone.setControl2(treble, immediate);
+        tone.setControl3(mid, immediate);
+        master.setTarget(0.001f + 0.999f * volume, immediate);
+        if constexpr (std::is_same_v<TypeParam, JubileeLead>) {
+            amp.setMasterVolumeLead(volume, immediate);
+            preamp.setMasterVolumeLead(volume, immediate);
+        }
+    };
+    std::vector<float> w(kBlock);
+    const auto fromSteps = [&](const float* in, float* out) {
+        float* const first = w.data();
+        float* const last = first + kBlock;
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = in[i] * level;
+        }
+        preamp.process(first, first);
+        tone.process(first, first);
+        for (float& x : w) {
+            x *= master.process();
+        }
+        powerAmp.process(first, last, first);
+        supply.processBlock(first, last, first);
+        for (float& x : w) {
+            x *= ChannelFacts<TypeParam>::kOutputScale;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            float y = w[static_cast<std::size_t>(i)];
+            for (SVBell* bell : {&bell1, &bell2, &bell3}) {
+                bell->process(&y, &y + 1, &y);
+            }
+            out[i] = y;
+        }
+    };
+    const auto built = [&](const float* in, float* out) { amp.process(in, in + kBlock, out); };
+    turn(0.6f, 0.3f, 0.7f, 0.45f, 0.7f, true);
+    for (int phase = 0; phase < 2; ++phase) {
+        const auto seed = static_cast<unsigned>(60 + phase);
+        const std::vector<float> got = amptest::playNoise(built, kBlock, 5, 2.0f, seed);
+        const std::vector<float> want = amptest::playNoise(fromSteps, kBlock, 5, 2.0f, seed);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(bitsOf(got[i]), bitsOf(want[i])) << "phase " << phase << ", sample " << i;
+        }
+        turn(0.9f, 0.8f, 0.2f, 0.6f, 0.4f, false);
+    }
+}
+
+PiecewiseCubic endsCurve(const tables::FittedPiecewiseCubic<10>& c, float scale) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, scale, c.lo, c.hi);
+}
+
+PiecewiseCubic clampedFirstCurve(float scale) {
+    return PiecewiseCubic(tables::kJubileeFirstCurve.rows, tables::kJubileeFirstCurve.breakpoints, scale,
+                          tables::kJubileeFirstCurve.lo, tables::kJubileeFirstCurve.hi);
+}
+
+// A preamp's block against the same block from its steps, bit for bit, at a quiet, a moderate and a
+// loud level and at two gain positions.
+template <typename Preamp, typename Steps> void expectSteps(Preamp& preamp, Steps&& fromSteps, const char* what) {
+    for (const float level : {0.01f, 1.0f, 30.0f}) {
+        const auto seed = static_cast<unsigned>(level * 100.0f) + 7u;
+        const std::vector<float> built =
+            amptest::playNoise([&](const float* in, float* out) { preamp.process(in, out); }, kBlock, 4, level, seed);
+        const std::vector<float> expected = amptest::playNoise(fromSteps, kBlock, 4, level, seed);
+        ASSERT_EQ(built.size(), expected.size());
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            ASSERT_EQ(bitsOf(built[i]), bitsOf(expected[i])) << what << ", level " << level << ", " << i;
+        }
+    }
+}
+
 } // namespace
+
+// The rhythm channel's preamp: the shared front (3x hold, the anti-imaging cascade, a -10 dB shelf at
+// 200 Hz, the 10 kHz low-pass, the first triode clamped to [-6, 6] x 0.8754, 10 Hz, the gain network),
+// then the clip section from W into B (-10 dB at 60 Hz, -0.8 dB at 420 Hz, x 10^-0.76, the [-40, 40]
+// triode x 1.0501, 10 Hz) and its second triode ([-20, 20] x 0.46969) back into W, a 12 kHz low-pass,
+// -1.2 dB at 1400 Hz, the [-20, 20] triode x 1.1497, 8 Hz, x 1/11, the [-10, 10] triode x 0.72862, the
+// anti-aliasing cascade, the first of every three, and 10 Hz at the base rate.
+TEST(JubileeClipPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
+    constexpr float r = 3.0f * kRate;
+    for (const float gain : {0.5f, 1.0f}) {
+        JubileeClipPreamp preamp(kBlock, kRate);
+        preamp.setGain(gain, true);
+        UpDownSampler::UpSampleFilter310 up, down;
+        SVLowShelf inputShelf(-10.0f, 200.0f, 0.48f, r), clipLowShelf(-10.0f, 60.0f, 0.48f, r);
+        SVHighShelf clipHighShelf(-0.8f, 420.0f, 0.5f, r), highShelf2(-1.2f, 1400.0f, 0.5f, r);
+        OnePoleLpf inputLowPass(10000.0f, r), clipLowPass(12000.0f, r);
+        const PiecewiseCubic stage1 = clampedFirstCurve(0.8754f);
+        const PiecewiseCubic clipA = endsCurve(tables::kJubileeTriode40Curve, 1.0501f);
+        const PiecewiseCubic clipB = endsCurve(tables::kJubileeTriode20Curve, 0.46969f);
+        const PiecewiseCubic stage3 = endsCurve(tables::kJubileeTriode20Curve, 1.1497f);
+        const PiecewiseCubic stage4 = endsCurve(tables::kJubileeTriode10Curve, 0.72862f);
+        OnePoleLag highPass1(10.0f, r, 0.0f), clipHighPass(10.0f, r, 0.0f), highPass3(8.0f, r, 0.0f);
+        OnePoleLag outputHighPass(10.0f, kRate, 0.0f);
+        OneDli gainNetwork(tables::kJubileeGainTable, kBlock, r);
+        setOneDliControl(gainNetwork, gain, r, true);
+        std::vector<float> w(3 * kBlock), b(3 * kBlock);
+        float* const first = w.data();
+        float* const last = first + w.size();
+        float* const clip = b.data();
+        float* const clipEnd = clip + b.size();
+        const auto fromSteps = [&](const float* in, float* out) {
+            for (int i = 0; i < 3 * kBlock; ++i) {
+                w[static_cast<std::size_t>(i)] = in[i / 3];
+            }
+            processSosCascade5(up, first, last, first);
+            inputShelf.process(first, last, first);
+            inputLowPass.processBlock(first, last, first);
+            stage1.processBlock(first, first, 3 * kBlock);
+            highPass1.processHighPass(first, last, first);
+            gainNetwork.processBlock(first, last, first);
+            clipLowShelf.process(first, last, clip);
+            clipHighShelf.process(clip, clipEnd, clip);
+            for (float& x : b) {
+                x *= 0.17378008f;
+            }
+            clipA.processBlockWithEnds(clip, clipEnd, clip);
+            clipHighPass.processHighPass(clip, clipEnd, clip);
+            clipB.processBlockWithEnds(clip, clipEnd, first);
+            clipLowPass.processBlock(first, last, first);
+            highShelf2.process(first, last, first);
+            stage3.processBlockWithEnds(first, last, first);
+            highPass3.processHighPass(first, last, first);
+            for (float& x : w) {
+                x *= 0.09090909f;
+            }
+            stage4.processBlockWithEnds(first, last, first);
+            processSosCascade5(down, first, last, first);
+            for (int i = 0; i < kBlock; ++i) {
+                out[i] = w[static_cast<std::size_t>(3 * i)];
+            }
+            outputHighPass.processHighPass(out, out + kBlock, out);
+        };
+        expectSteps(preamp, fromSteps, gain == 0.5f ? "gain 0.5" : "gain 1");
+    }
+}
+
+// The lead channel's preamp: the front with a -12 dB shelf at 200 Hz and the first triode x 1.5311,
+// then a 28 Hz high-pass (Q 0.4), -10 dB at 4200 Hz (Q 0.38), the [-20, 20] triode x 1.3627, 10 Hz,
+// the [-19.737791, 19.737791] triode x 0.48248, a 6 kHz low-pass, 10 Hz, the lead master (one step of
+// its 49.73592 Hz smoother per oversampled sample), the [-20, 20] triode x 1.1686, 8 Hz, x 1/11, the
+// [-10, 10] triode x 0.73761, the anti-aliasing cascade, the first of every three and 10 Hz.
+TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
+    constexpr float r = 3.0f * kRate;
+    EXPECT_EQ(tables::kJubileeLeadTriodeCurve.lo, -19.737791f);
+    EXPECT_EQ(tables::kJubileeLeadTriodeCurve.hi, 19.737791f);
+    for (const float gain : {0.5f, 1.0f}) {
+        JubileeLeadPreamp preamp(kBlock, kRate);
+        preamp.setGain(gain, true);
+        preamp.setMasterVolumeLead(0.6f, true);
+        UpDownSampler::UpSampleFilter310 up, down;
+        SVLowShelf inputShelf(-12.0f, 200.0f, 0.48f, r);
+        SVHpf leadHighPass(0.0f, 28.0f, 0.4f, r);
+        SVHighShelf leadShelf(-10.0f, 4200.0f, 0.38f, r);
+        OnePoleLpf inputLowPass(10000.0f, r), leadLowPass(6000.0f, r);
+        const PiecewiseCubic stage1 = clampedFirstCurve(1.5311f);
+        const PiecewiseCubic stage2 = endsCurve(tables::kJubileeTriode20Curve, 1.3627f);
+        const PiecewiseCubic stage3 = endsCurve(tables::kJubileeLeadTriodeCurve, 0.48248f);
+        const PiecewiseCubic stage4 = endsCurve(tables::kJubileeTriode20Curve, 1.1686f);
+        const PiecewiseCubic stage5 = endsCurve(tables::kJubileeTriode10Curve, 0.73761f);
+        OnePoleLag highPass1(10.0f, r, 0.0f), highPass2(10.0f, r, 0.0f), highPass3(10.0f, r, 0.0f);
+        OnePoleLag highPass4(8.0f, r, 0.0f), outputHighPass(10.0f, kRate, 0.0f);
+        OneDli gainNetwork(tables::kJubileeGainTable, kBlock, r);
+        setOneDliControl(gainNetwork, gain, r, true);
+        // The lead master at 0.6 on its range 10^-3.1 .. 10^-0.085.
+        SmoothedValue leadMaster(49.73592f, r);
+        leadMaster.setTarget(0.00079432823f + (0.82224265f - 0.00079432823f) * 0.6f, true);
+        std::vector<float> w(3 * kBlock);
+        float* const first = w.data();
+        float* const last = first + w.size();
+        const auto fromSteps = [&](const float* in, float* out) {
+            for (int i = 0; i < 3 * kBlock; ++i) {
+                w[static_cast<std::size_t>(i)] = in[i / 3];
+            }
+            processSosCascade5(up, first, last, first);
+            inputShelf.process(first, last, first);
+            inputLowPass.processBlock(first, last, first);
+            stage1.processBlock(first, first, 3 * kBlock);
+            highPass1.processHighPass(first, last, first);
+            gainNetwork.processBlock(first, last, first);
+            leadHighPass.process(first, last, first);
+            leadShelf.process(first, last, first);
+            stage2.processBlockWithEnds(first, last, first);
+            highPass2.processHighPass(first, last, first);
+            stage3.processBlockWithEnds(first, last, first);
+            leadLowPass.processBlock(first, last, first);
+            highPass3.processHighPass(first, last, first);
+            for (float& x : w) {
+                x *= leadMaster.process();
+            }
+            stage4.processBlockWithEnds(first, last, first);
+            highPass4.processHighPass(first, last, first);
+            for (float& x : w) {
+                x *= 0.09090909f;
+            }
+            stage5.processBlockWithEnds(first, last, first);
+            processSosCascade5(down, first, last, first);
+            for (int i = 0; i < kBlock; ++i) {
+                out[i] = w[static_cast<std::size_t>(3 * i)];
+            }
+            outputHighPass.processHighPass(out, out + kBlock, out);
+        };
+        expectSteps(preamp, fromSteps, gain == 0.5f ? "gain 0.5" : "gain 1");
+    }
+}
 
 // The output EQ: the three bells in series, one sample at a time, from one buffer into another.
 TEST(JubileeOutputEq, RunsTheThreeBellsInSeries) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "amp/UberschallKV/UberschallKV.h"
 #include "dsp4-math/OneDli.h"
 #include "tables/UberschallTables.h"
+#include "tables/fitted/UberschallCurves.h"
 
 namespace {
 
@@ -268,5 +270,260 @@ TEST(UberschallPreamp, TheGainToneCornersAreDesignedForTheBaseRate) {
         EXPECT_EQ(preamp.gainTone().getUpperCornerWeight(), expected.getUpperCornerWeight()) << position;
         // Its gain glide stays that of the rate it runs at.
         EXPECT_EQ(preamp.gainTone().getBlockSmoothing(), expected.getBlockSmoothing()) << position;
+    }
+}
+
+namespace {
+
+PiecewiseCubic stageCurve(const tables::FittedPiecewiseCubic<8>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+// One block of an Uberschall part against the same block from its steps, bit for bit, over a few
+// blocks at a quiet, a moderate and a loud level.
+template <typename Built, typename Steps> void expectSameBlocks(Built&& built, Steps&& fromSteps, const char* what) {
+    for (const float level : {0.01f, 1.0f, 20.0f}) {
+        const auto seed = static_cast<unsigned>(level * 100.0f) + 3u;
+        const std::vector<float> got = amptest::playNoise(built, kBlock, 4, level, seed);
+        const std::vector<float> want = amptest::playNoise(fromSteps, kBlock, 4, level, seed);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(bitsOf(got[i]), bitsOf(want[i])) << what << ", level " << level << ", sample " << i;
+        }
+    }
+}
+
+} // namespace
+
+// The preamp from its steps: a 28 Hz high-pass and a 3 kHz low-pass (Q 0.3) and +2 dB at 9 kHz
+// (Q 0.7), x 10^0.025 by the single-precision power function; each sample held three times, the
+// anti-imaging cascade; stage 1 ([-5.99, 5.99]), 10 Hz, the gain tone, 614 Hz, -4 dB at 220 Hz
+// (Q 0.5), 20 Hz, a 6 kHz low-pass, stage 2 ([-9.99, 9.99]), 10 Hz, 0 dB at 30 Hz, 2.1 kHz, stage 3
+// ([-39.99, 39.99]), 10 Hz, 2.9 kHz, stage 4 ([-19.99, 19.99]); the anti-aliasing cascade, the first
+// of every three, 10 Hz at the base rate, x 10^-0.116 (double, rounded), the tone stack,
+// x 0.44972685, a 0 dB bell at 1 kHz (Q 1) and +4 dB at 110 Hz (Q 1).
+TEST(UberschallPreamp, RunsItsStagesInTheirOrder) {
+    constexpr float r = 3.0f * kRate;
+    const std::pair<const tables::FittedPiecewiseCubic<8>*, float> ranges[] = {
+        {&tables::kUberschallPreamp1Curve, 5.99f},
+        {&tables::kUberschallPreamp2Curve, 9.99f},
+        {&tables::kUberschallPreamp3Curve, 39.99f},
+        {&tables::kUberschallPreamp4Curve, 19.99f}};
+    for (const auto& [curve, end] : ranges) {
+        EXPECT_EQ(curve->lo, -end);
+        EXPECT_EQ(curve->hi, end);
+        EXPECT_EQ(curve->scale, 1.0f);
+    }
+    for (const float gain : {0.5f, 0.9f}) {
+        UberschallPreamp preamp(kBlock, kRate);
+        preamp.setGain(gain, true);
+        preamp.tonestack().setControl1(0.3f);
+        preamp.tonestack().setControl3(0.8f);
+        SVHpf inputHighPass(0.0f, 28.0f, 0.3f, kRate);
+        SVLpf inputLowPass(0.0f, 3000.0f, 0.3f, kRate);
+        SVHighShelf inputShelf(2.0f, 9000.0f, 0.7f, kRate);
+        UpDownSampler::UpSampleFilter36 up, down;
+        const PiecewiseCubic stage1 = stageCurve(tables::kUberschallPreamp1Curve);
+        const PiecewiseCubic stage2 = stageCurve(tables::kUberschallPreamp2Curve);
+        const PiecewiseCubic stage3 = stageCurve(tables::kUberschallPreamp3Curve);
+        const PiecewiseCubic stage4 = stageCurve(tables::kUberschallPreamp4Curve);
+        OnePoleLag coupling1(10.0f, r, 0.0f), cathode(614.0f, r, 0.0f), coupling2(20.0f, r, 0.0f);
+        OnePoleLag coupling3(10.0f, r, 0.0f), coupling4(10.0f, r, 0.0f), outputHighPass(10.0f, kRate, 0.0f);
+        OneDli gainTone(tables::kUberschallPreampGainEq, 3 * kBlock, r);
+        gainTone.calc(gain, kRate);
+        gainTone.snapGains();
+        SVLowShelf lowShelf1(-4.0f, 220.0f, 0.5f, r), lowShelf2(0.0f, 30.0f, 0.5f, r);
+        OnePoleLpf lowPass1(6000.0f, r), lowPass2(2100.0f, r), lowPass3(2900.0f, r);
+        ThreeDli tone(tables::kUberschallTonestackTable.data(), kBlock, kRate);
+        tone.setControl1(0.3f);
+        tone.setControl3(0.8f);
+        SVBell midBell(0.0f, 1000.0f, 1.0f, kRate);
+        SVLowShelf outputShelf(4.0f, 110.0f, 1.0f, kRate);
+        std::vector<float> base(kBlock), over(3 * kBlock);
+        float* const b1 = base.data();
+        float* const b1End = b1 + kBlock;
+        float* const b3 = over.data();
+        float* const b3End = b3 + over.size();
+        const auto scale = [](std::vector<float>& v, float g) {
+            for (float& x : v) {
+                x *= g;
+            }
+        };
+        const auto fromSteps = [&](const float* in, float* out) {
+            inputHighPass.process(in, in + kBlock, b1);
+            inputLowPass.process(b1, b1End, b1);
+            inputShelf.process(b1, b1End, b1);
+            scale(base, std::pow(10.0f, 0.025f));
+            for (int i = 0; i < 3 * kBlock; ++i) {
+                over[static_cast<std::size_t>(i)] = base[static_cast<std::size_t>(i / 3)];
+            }
+            up.process(b3, b3End, b3);
+            stage1.processBlockWithEnds(b3, b3End, b3);
+            coupling1.processHighPass(b3, b3End, b3);
+            gainTone.processBlock(b3, b3End, b3);
+            cathode.processHighPass(b3, b3End, b3);
+            lowShelf1.process(b3, b3End, b3);
+            coupling2.processHighPass(b3, b3End, b3);
+            lowPass1.processBlock(b3, b3End, b3);
+            stage2.processBlockWithEnds(b3, b3End, b3);
+            coupling3.processHighPass(b3, b3End, b3);
+            lowShelf2.process(b3, b3End, b3);
+            lowPass2.processBlock(b3, b3End, b3);
+            stage3.processBlockWithEnds(b3, b3End, b3);
+            coupling4.processHighPass(b3, b3End, b3);
+            lowPass3.processBlock(b3, b3End, b3);
+            stage4.processBlockWithEnds(b3, b3End, b3);
+            down.process(b3, b3End, b3);
+            for (int i = 0; i < kBlock; ++i) {
+                base[static_cast<std::size_t>(i)] = over[static_cast<std::size_t>(3 * i)];
+            }
+            outputHighPass.processHighPass(b1, b1End, b1);
+            scale(base, static_cast<float>(std::pow(10.0, -0.116)));
+            tone.processBlock(b1, b1End, b1);
+            scale(base, 0.44972685f);
+            midBell.process(b1, b1End, b1);
+            outputShelf.process(b1, b1End, out);
+        };
+        expectSameBlocks([&](const float* in, float* out) { preamp.process(in, in + kBlock, out); }, fromSteps,
+                         gain == 0.5f ? "gain 0.5" : "gain 0.9");
+    }
+}
+
+// The output voicing: each sample through +6 dB at 700 Hz (Q 0.8), +2 dB at 933 Hz (Q 0.2),
+// -1.5 dB at 83 Hz (Q 1), -6 dB at 160 Hz (Q 2), -3 dB at 1885 Hz (Q 0.8) and a +3 dB high shelf at
+// 1 kHz (Q 2), in that order.
+TEST(UberschallVoicingEq, RunsItsSixSectionsInSeries) {
+    UberschallVoicingEq eq(kBlock, kRate);
+    SVBell b700(6.0f, 700.0f, 0.8f, kRate), b933(2.0f, 933.0f, 0.2f, kRate), b83(-1.5f, 83.0f, 1.0f, kRate),
+        b160(-6.0f, 160.0f, 2.0f, kRate), b1885(-3.0f, 1885.0f, 0.8f, kRate);
+    SVHighShelf shelf(3.0f, 1000.0f, 2.0f, kRate);
+    const auto fromSteps = [&](const float* in, float* out) {
+        for (int i = 0; i < kBlock; ++i) {
+            float y = in[i];
+            for (StateVariableFilter* section :
+                 std::initializer_list<StateVariableFilter*>{&b700, &b933, &b83, &b160, &b1885, &shelf}) {
+                section->process(&y, &y + 1, &y);
+            }
+            out[i] = y;
+        }
+    };
+    expectSameBlocks([&](const float* in, float* out) { eq.process(in, in + kBlock, out); }, fromSteps, "voicing");
+}
+
+// The two algorithms' blocks from their steps: the input level, the preamp, the master (one step of
+// its 49.73592 Hz smoother per sample) and x 0.05, the power amp, the sag, then for the Uberschall the
+// voicing and x 0.08446215, for the KV x 0.121212125 and no voicing.
+TEST(Uberschall, TheBlockIsItsStepsBitForBit) {
+    constexpr float level = 0.7f;
+    const auto check = [&](auto& amp, auto& supply, UberschallVoicingEq* voicing, float outputScale, const char* what) {
+        UberschallPreamp preamp(kBlock, kRate);
+        UberschallPowerAmp powerAmp(kBlock, kRate);
+        SmoothedValue master(49.73592f, kRate);
+        amp.setGain(0.7f, true);
+        amp.setBass(0.4f, true);
+        amp.setTreb(0.6f, true);
+        amp.setMasterVolume(0.8f, true);
+        amp.setPresence(0.3f, true);
+        preamp.setGain(0.7f, true);
+        preamp.tonestack().setControl1(0.4f);
+        preamp.tonestack().setControl3(0.6f);
+        master.setTarget(0.8f, true);
+        powerAmp.setPresence(0.3f);
+        std::vector<float> w(kBlock);
+        float* const first = w.data();
+        float* const last = first + kBlock;
+        const auto fromSteps = [&](const float* in, float* out) {
+            for (int i = 0; i < kBlock; ++i) {
+                w[static_cast<std::size_t>(i)] = in[i] * level;
+            }
+            preamp.process(first, last, first);
+            for (float& x : w) {
+                x *= master.process();
+            }
+            for (float& x : w) {
+                x *= 0.05f;
+            }
+            powerAmp.process(first, last, first);
+            supply.processBlock(first, last, first);
+            if (voicing != nullptr) {
+                voicing->process(first, last, first);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                out[i] = w[static_cast<std::size_t>(i)] * outputScale;
+            }
+        };
+        expectSameBlocks([&](const float* in, float* out) { amp.process(in, in + kBlock, out); }, fromSteps, what);
+    };
+    Uberschall amp(kBlock, kRate, level);
+    UberschallPowerSupply supply(kRate);
+    UberschallVoicingEq voicing(kBlock, kRate);
+    check(amp, supply, &voicing, 0.08446215f, "Uberschall");
+    UberschallKV kv(kBlock, kRate, level);
+    UberschallKVPowerSupply kvSupply(kRate);
+    check(kv, kvSupply, nullptr, 0.121212125f, "UberschallKV");
+}
+
+// The power amp from its steps, per input sample: the presence bell at 141 Hz (gain
+// 17.745584 - 0.006785392 x 1324.8729^p - 7.288384 p dB, Q 1.5 - 0.9 p up to p = 0.55, else 1), the
+// presence bands gliding by 1 - exp(-2 pi 10 / fs); then three sub-samples, each the anti-imaging
+// step less 0.0044444 x the last sum, the drive curves ([-11.99, 11.99]) into the grid-bias stages
+// ([-49.99, 49.99], threshold 43.899536, 2 ms and 35 ms at the base rate), their sum fed back and
+// into the anti-aliasing step; the third result through the 10 Hz DC blocker. Built at presence 0.6
+// (the bands gliding there from 0.5), and set to 0.2 and 0.9.
+TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
+    for (const auto* curve : {&tables::kUberschallPowerACurve, &tables::kUberschallPowerBCurve}) {
+        EXPECT_EQ(curve->lo, -11.99f);
+        EXPECT_EQ(curve->hi, 11.99f);
+    }
+    for (const auto* curve : {&tables::kUberschallBiasACurve, &tables::kUberschallBiasBCurve}) {
+        EXPECT_EQ(curve->lo, -49.99f);
+        EXPECT_EQ(curve->hi, 49.99f);
+    }
+    const auto bellGainDb = [](float p) { return 17.745584f - 0.006785392f * std::pow(1324.8729f, p) - 7.288384f * p; };
+    const auto bellQ = [](float p) { return p <= 0.55f ? 1.5f - 0.9f * p : 1.0f; };
+    for (const float presence : {0.6f, 0.2f, 0.9f}) {
+        UberschallPowerAmp amp(kBlock, kRate);
+        SVBell bell(14.0f, 141.0f, 0.9f, kRate);
+        OneDliN bands(tables::kUberschallPresenceVoicing);
+        bands.calc(0.5f, kRate);
+        bands.snapGains();
+        bell.setAllParameters(bellGainDb(0.6f), 141.0f, bellQ(0.6f));
+        bands.calc(0.6f, kRate);
+        if (presence != 0.6f) {
+            amp.setPresence(presence);
+            bell.setAllParameters(bellGainDb(presence), 141.0f, bellQ(presence));
+            bands.calc(presence, kRate);
+        }
+        const float glide = 1.0f - std::exp(-6.28318530717958647692f * 10.0f / kRate);
+        const auto stage = [](const tables::FittedPiecewiseCubic<8>& c) {
+            return CurveStage<PiecewiseCubic>(CurveStageSettings(), stageCurve(c), 1, 1);
+        };
+        CurveStage<PiecewiseCubic> driveA = stage(tables::kUberschallPowerACurve);
+        CurveStage<PiecewiseCubic> driveB = stage(tables::kUberschallPowerBCurve);
+        const float attack = 1.0f - std::exp(-1.0f / (kRate * 0.002f));
+        const float release = 1.0f - std::exp(-1.0f / (kRate * 0.035f));
+        BiasShiftShaper outputA(stageCurve(tables::kUberschallBiasACurve), 43.899536f, attack, release);
+        BiasShiftShaper outputB(stageCurve(tables::kUberschallBiasBCurve), 43.899536f, attack, release);
+        UpDownSampler::UpSampleFilter36 up, down;
+        OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+        float feedback = 0.0f;
+        const auto fromSteps = [&](const float* in, float* out) {
+            for (int i = 0; i < kBlock; ++i) {
+                float s = in[i];
+                bell.process(&s, &s + 1, &s);
+                const float v = bands.step(s, glide);
+                float d = 0.0f;
+                for (int pass = 0; pass < 3; ++pass) {
+                    const float u = up.process(v) - feedback * 0.0044444f;
+                    const float a = outputA.processSample(driveA.evaluate(u));
+                    const float b = outputB.processSample(driveB.evaluate(u));
+                    feedback = a + b;
+                    d = down.process(feedback);
+                }
+                dcBlocker.processHighPass(&d, &d + 1, out + i);
+            }
+        };
+        expectSameBlocks([&](const float* in, float* out) { amp.process(in, in + kBlock, out); }, fromSteps,
+                         presence == 0.6f ? "presence 0.6" : (presence < 0.5f ? "presence 0.2" : "presence 0.9"));
     }
 }

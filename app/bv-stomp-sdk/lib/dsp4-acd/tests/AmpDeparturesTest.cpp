@@ -35,6 +35,7 @@
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-math/SVResponses.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
@@ -249,14 +250,18 @@ TEST(AmpBlockHooks, Be100AppliesTheOutputPolarity) {
     expectBe100Polarity<ACD_BE100RW>("ACD_BE100RW");
 }
 
-// Kelderan7W3: the stages run over the mix, then the 0.029281769 output gain and the inversion:
-// the unit's block is what the amp's own stages make of the inputs' mean, run by hand in the
-// amp's order, and both outputs are always equal.
+// Kelderan7W3: the stages run over the mix, then the output bell (+3 dB at 14,520 Hz, Q 1), the
+// low shelf (-0.75 dB at 90 Hz, Q 0.707), the 0.029281769 output gain and the inversion: the
+// unit's block is what the amp's preamp and power amp make of the inputs' mean, then the two
+// output filters built here from their own figures, run by hand in the amp's order, and both
+// outputs are always equal.
 template <typename Unit> void expectKelderan7W3Stages(const char* name) {
     SCOPED_TRACE(name);
     constexpr int frames = 512;
     Probe<Unit> unit(frames);
     Kelderan7W3 reference(frames, kSampleRate);
+    SVBell bell(3.0f, 14520.0f, 1.0f, kSampleRate);
+    SVLowShelf lowShelf(-0.75f, 90.0f, 0.707f, kSampleRate);
     for (const char* id : {"volume", "tone", "speed", "intensity"}) {
         unit.template init<float>(id, 0.8f);
     }
@@ -277,8 +282,8 @@ template <typename Unit> void expectKelderan7W3Stages(const char* name) {
         }
         reference.getPreamp().process(work);
         reference.getPowerAmp().process(work);
-        reference.getBell().processInPlace(work, frames);
-        reference.getLowShelf().processInPlace(work, frames);
+        bell.processInPlace(work, frames);
+        lowShelf.processInPlace(work, frames);
         for (int i = 0; i < frames; ++i) {
             ASSERT_EQ(outL[i], -(work[i] * 0.029281769f)) << "block " << b << " sample " << i;
         }
