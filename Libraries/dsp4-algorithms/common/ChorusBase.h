@@ -43,6 +43,8 @@ public:
     void setDelay(float knob, bool immediate);
 
     float getSampleRate() const { return sampleRate; }
+    // The rate the last block swept at, in Hz: getRate's value as the rate's glide has reached it.
+    float getGlidedRate() const { return rateSmoother.getCurrent(); }
 
 protected:
     ~ChorusBase() = default;

@@ -390,8 +390,8 @@ void Rockman::runChorus(const float* in, float* left, float* right) {
         for (int i = 0; i < n; ++i) {
             const float x = in[done + i];
             const float w = post(wet[i]) * 1.7783f;
-            left[done + i] = (w * 0.0174f + x * 0.0692f) * 6.67f;
-            right[done + i] = (w * 0.0495f + x * 0.0237f) * 7.47f;
+            left[done + i] = (w * kChorusLeft.wet + x * kChorusLeft.dry) * kChorusLeft.gain;
+            right[done + i] = (w * kChorusRight.wet + x * kChorusRight.dry) * kChorusRight.gain;
         }
     }
     pre.store(chorusLowPass1);
@@ -411,12 +411,12 @@ void Rockman::runEcho(const float* in, float* left, float* right) {
         const float g = echoGate.process(in[i], in[i]);
         const float w = input2(input1(echoInputLowPass.process(g + echoFeedback1)));
         echoLine1.write(w);
-        const float t1 = echoLine1.read(fs * 0.0314f);
-        const float t2 = echoLine1.read(fs * 0.0525f);
-        const float t3 = echoLine1.read(fs * 0.0789f);
-        const float t4 = echoLine1.read(fs * 0.105f);
-        const float t5 = echoLine1.read(fs * 0.131f);
-        const float t6 = echoLine1.read(fs * 0.158f);
+        const float t1 = echoLine1.read(fs * kEchoTapSeconds[0]);
+        const float t2 = echoLine1.read(fs * kEchoTapSeconds[1]);
+        const float t3 = echoLine1.read(fs * kEchoTapSeconds[2]);
+        const float t4 = echoLine1.read(fs * kEchoTapSeconds[3]);
+        const float t5 = echoLine1.read(fs * kEchoTapSeconds[4]);
+        const float t6 = echoLine1.read(fs * kEchoTapSeconds[5]);
         const float y2 = echoLine2.process(t6 + echoFeedback2, fs * 0.05f);
         echoFeedback2 = y2 * 0.15f;
         echoFeedback1 = echoFeedbackHighPass.process(y2) * 0.5f;

@@ -53,6 +53,18 @@ public:
     // then the diode knee (ceiling 1.76, floor -1.59), each a quadratic bend over its width.
     static float clip(float v);
 
+    // The chorus outputs from the line's filtered output w and the voicing x: (w wet + x dry) gain,
+    // left (0.0174, 0.0692, 6.67), right (0.0495, 0.0237, 7.47).
+    struct ChorusMix {
+        float wet;
+        float dry;
+        float gain;
+    };
+    static constexpr ChorusMix kChorusLeft{0.0174f, 0.0692f, 6.67f};
+    static constexpr ChorusMix kChorusRight{0.0495f, 0.0237f, 7.47f};
+    // The echo's six taps on its first line, t1 to t6, in seconds (31.4 to 158 ms).
+    static constexpr float kEchoTapSeconds[6] = {0.0314f, 0.0525f, 0.0789f, 0.105f, 0.131f, 0.158f};
+
 private:
     // The first stage of each voicing reads the mono input and writes the voicing buffer; the rest run
     // in place on it.

@@ -18,7 +18,7 @@ constexpr float kInputReference = 4.2426f;
 constexpr float kBiasDepth = 0.16f;
 constexpr float kAttackSeconds = 0.002f;
 constexpr float kReleaseSeconds = 0.0021f;
-constexpr float kOutputScale = 0.501187234f * 0.054209918f; // 10^-0.3 x 0.054209918
+using varifuzz::kOutputScale;
 constexpr float kInputCorners[] = {3948.0f, 1874.0f, 567.0f, 274.0f, 154.5f};
 constexpr float kFallbackCorner = 10.0f;
 
@@ -42,7 +42,7 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate) : VariFuzz(blockSize, sample
 
 VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
     : inputScale(inputLevel / kInputReference), blockSize(blockOf(blockSize)), sampleRate(sampleRate),
-      inputFilter(kFallbackCorner, sampleRate, 0.0f), trebleCut(1810.0f, kFactor * sampleRate),
+      inputFilter(kFallbackCorner, sampleRate, 0.0f), trebleCut(varifuzz::kTrebleCutHz, kFactor * sampleRate),
       outputHighPass(83.0f, sampleRate, 0.0f), outputLowPass(15000.0f, sampleRate),
       stage1(kStage1.lo, kStage1.hi,
              {kStage1.breakpoints[0], kStage1.breakpoints[1], kStage1.breakpoints[2], kStage1.breakpoints[3],

@@ -40,6 +40,10 @@
 namespace varifuzz {
 constexpr float kStage2Lower = 2.4650868e-2f;
 constexpr float kStage2Upper = 2.1558979f;
+// The treble roll-off between the two stages, at three times the sample rate.
+constexpr float kTrebleCutHz = 1810.0f;
+// The line-level scale after the output high-pass: 10^-0.3 x 5.4209918e-2, about 0.027169.
+constexpr float kOutputScale = 0.501187234f * 0.054209918f;
 } // namespace varifuzz
 
 class VariFuzz {
@@ -59,6 +63,8 @@ public:
     void reset();
 
     float* getInputBuffer() { return monoBuffer.data(); }
+    // The treble roll-off between the stages (its weights read back; its state is the block's).
+    const OnePoleLpf& getTrebleCut() const { return trebleCut; }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,31 @@ TEST(Octavia, TheMidGainIsCompensatedByMinusAQuarterOfItsDecibels) {
         const float level = levelAt({0.5f, 0.5f, false, c.midDb}, 800.0f, 1e-4f, 800.0f);
         const double bell = std::pow(10.0, c.midDb / 20.0);
         EXPECT_NEAR(level / reference / bell, c.compensation, 5e-4) << c.midDb;
+    }
+}
+
+// The level is 0.1 x "t30"(knob), so the knob at 1 gives 0.1 and 0.5 gives 0.1 x "t30"(0.5), against
+// the 0.5 the level is built at; it scales the output and nothing before it.
+TEST(Octavia, TheLevelIsATenthOfItsTaper) {
+    const std::vector<float> in = noise(kBlock * 40, 5, 0.3f);
+    const auto runAt = [&](float level, bool set) {
+        auto drive = std::make_shared<Octavia>(kBlock, kRate);
+        drive->setFuzz(0.7f, true);
+        drive->setOctaveEn(true);
+        drive->setMidEqGaindB(2.0f, true);
+        if (set) {
+            drive->setLevel(level, true);
+        }
+        return runBlocks(stereoRun(drive, kBlock), in, kBlock);
+    };
+    const std::vector<float> built = runAt(0.0f, false);
+    ASSERT_GT(peakOf(built), 1e-3f);
+    const StandardTaper t30("t30");
+    for (const auto& [knob, factor] : {std::pair{1.0f, 0.1}, std::pair{0.5f, 0.1 * t30.calc(0.5f)}}) {
+        const std::vector<float> out = runAt(knob, true);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(out[i], built[i] * factor / 0.5, 1e-6 * peakOf(built)) << knob << " sample " << i;
+        }
     }
 }
 

@@ -151,6 +151,77 @@ TEST(Rockman, EffectsSelectThePaths) {
     }
 }
 
+// The chorus and echo figures: the chorus mixes (w 0.0174 + x 0.0692) x 6.67 on the left and
+// (w 0.0495 + x 0.0237) x 7.47 on the right; the echo reads its first line at 31.4, 52.5, 78.9, 105,
+// 131 and 158 ms.
+TEST(Rockman, TheChorusMixesAndTheEchoTaps) {
+    const struct {
+        float value, printed, halfDigit;
+    } figures[] = {
+        {Rockman::kChorusLeft.wet, 0.0174f, 5e-5f},    {Rockman::kChorusLeft.dry, 0.0692f, 5e-5f},
+        {Rockman::kChorusLeft.gain, 6.67f, 5e-3f},     {Rockman::kChorusRight.wet, 0.0495f, 5e-5f},
+        {Rockman::kChorusRight.dry, 0.0237f, 5e-5f},   {Rockman::kChorusRight.gain, 7.47f, 5e-3f},
+        {Rockman::kEchoTapSeconds[0], 0.0314f, 5e-5f}, {Rockman::kEchoTapSeconds[1], 0.0525f, 5e-5f},
+        {Rockman::kEchoTapSeconds[2], 0.0789f, 5e-5f}, {Rockman::kEchoTapSeconds[3], 0.105f, 5e-4f},
+        {Rockman::kEchoTapSeconds[4], 0.131f, 5e-4f},  {Rockman::kEchoTapSeconds[5], 0.158f, 5e-4f},
+    };
+    for (const auto& f : figures) {
+        EXPECT_NEAR(f.value, f.printed, f.halfDigit) << f.printed;
+    }
+}
+
+// With the chorus alone the voicing is heard only through the chorus mixes: until the first of it
+// has come through the bucket-brigade line each side is the dry path (0.6 x the voicing) times
+// 0.0692 x 6.67 / 0.6 on the left and 0.0237 x 7.47 / 0.6 on the right. With the echo added to the
+// dry path, the echo's first sound comes from tap t1 on the right and from t2 on the left, 21.1 ms
+// later.
+TEST(Rockman, TheChorusCarriesTheDryVoicingAndTheEchoSidesStartAtTheirFirstTaps) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 80);
+    const auto stereoOf = [&](int effects) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(0, true);
+        amp.setVolume(0.5f, true);
+        amp.setInputGain(0.5f, true);
+        amp.setEffects(effects);
+        const std::vector<float> silence(kBlock, 0.0f);
+        std::vector<float> left(kBlock), right(kBlock);
+        for (int b = 0; b < 200; ++b) { // the path ramps rest after 0.1 s
+            amp.process(silence.data(), silence.data(), left.data(), right.data());
+        }
+        std::pair<std::vector<float>, std::vector<float>> out{std::vector<float>(in.size()),
+                                                              std::vector<float>(in.size())};
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            amp.process(&in[i], &in[i], &out.first[i], &out.second[i]);
+        }
+        return out;
+    };
+    const auto dry = stereoOf(0);
+    const auto chorus = stereoOf(1);
+    const double leftShare = 0.0692 * 6.67 / 0.6;
+    const double rightShare = 0.0237 * 7.47 / 0.6;
+    const float scale = peakOf(dry.first);
+    ASSERT_GT(scale, 0.01f);
+    const std::size_t beforeTheLine = static_cast<std::size_t>(0.012f * kRate);
+    for (std::size_t i = 0; i < beforeTheLine; ++i) {
+        ASSERT_NEAR(chorus.first[i], dry.first[i] * leftShare, 2e-5 * scale) << i;
+        ASSERT_NEAR(chorus.second[i], dry.second[i] * rightShare, 2e-5 * scale) << i;
+    }
+    const auto dryEcho = stereoOf(2);
+    const auto onset = [](const std::vector<float>& with, const std::vector<float>& without) {
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            if (with[i] != without[i]) {
+                return static_cast<double>(i);
+            }
+        }
+        return -1.0;
+    };
+    const double right = onset(dryEcho.second, dry.second);
+    const double left = onset(dryEcho.first, dry.first);
+    ASSERT_GE(right, 0.0);
+    EXPECT_NEAR(left - right, (0.0525 - 0.0314) * kRate, 2.0);
+    EXPECT_NEAR(right, 0.0314 * kRate, 0.002 * kRate) << "the gate opens within 2 ms";
+}
+
 // A smoothed mode change fades the output out over about 0.05 s, switches and fades back in; an
 // immediate one switches at the next block without silence.
 TEST(Rockman, ModeChangesFadeOrSwitch) {

@@ -79,6 +79,16 @@ TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
     }
 }
 
+// Between the stages the treble rolls off at 1810 Hz, a one-pole built for three times the sample
+// rate; after the output high-pass the signal is scaled to line level by 10^-0.3 x 5.4209918e-2.
+TEST(VariFuzz, TheTrebleCutAndTheOutputScale) {
+    const VariFuzz fuzz(kBlock, kRate);
+    const double pole = std::exp(-2.0 * 3.141592653589793 * 1810.0 / (3.0 * kRate));
+    EXPECT_NEAR(fuzz.getTrebleCut().getFeedbackWeight(), pole, 1e-6);
+    EXPECT_FLOAT_EQ(varifuzz::kOutputScale, static_cast<float>(std::pow(10.0, -0.3) * 5.4209918e-2));
+    EXPECT_NEAR(varifuzz::kOutputScale, 0.027169, 5e-7);
+}
+
 TEST(VariFuzz, FamilyProperties) {
     for (int mode : {0, 3, 5}) {
         // The second transistor swings between -3.72 and 3.73, scaled to line level by 0.0272.

@@ -7,7 +7,7 @@
 #include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
 
 // Stereo five-band parametric equaliser with an output level. Each band is a low cut, low shelf,
-// peaking bell, high shelf or high cut (ParamEQBand) with its own frequency, Q, gain, cut
+// peaking bell, high shelf or high cut (FiveBandParamEQBand) with its own frequency, Q, gain, cut
 // slope (6 to 48 dB/octave, orders 0 to 4) and bypass; the bands run in series, band 1 first.
 // Frequency, Q, gain and level glide with 10 ms time constants, stepped and applied once a block;
 // a bypass fades over about 3.2 ms, sample by sample.
@@ -110,7 +110,7 @@ public:
     float getLevelDB() const;
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
-    const ParamEQBand& getBand(int band, int channel) const { return slots[2 * band + channel]; }
+    const FiveBandParamEQBand& getBand(int band, int channel) const { return slots[2 * band + channel]; }
 
     // One block of blockSize samples a channel; an output may be its input.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
@@ -127,7 +127,7 @@ private:
         SmoothedValue gainDb;
     };
 
-    const ParamEQBand& left(int band) const { return slots[2 * band]; }
+    const FiveBandParamEQBand& left(int band) const { return slots[2 * band]; }
     void setType(int band, int type);
     void setFrequency(int band, float hz, bool immediate);
     void setQ(int band, float q, bool immediate);
@@ -140,7 +140,7 @@ private:
     std::array<BandControls, kBands> bands;
     SmoothedValue level;
     // Band 1 left, band 1 right, band 2 left, ... band 5 right.
-    std::array<ParamEQBand, 2 * kBands> slots;
+    std::array<FiveBandParamEQBand, 2 * kBands> slots;
     // The gain, frequency and Q each band's slots were last tuned to (as bit patterns; none yet at
     // first): a band whose smoothed values come out the same is not designed again.
     struct Tuning {

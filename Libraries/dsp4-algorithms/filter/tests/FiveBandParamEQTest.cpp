@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "FilterTestSignals.h"
 
+#include "dsp4-math/SmoothedValue.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 
 namespace {
@@ -210,7 +212,7 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     FiveBandParamEQ separate(kOdd, kRate);
     configureAll(inPlace, settings, false);
     configureAll(separate, settings, false);
-    std::vector<ParamEQBand> reference(5, ParamEQBand(kOdd, kRate));
+    std::vector<FiveBandParamEQBand> reference(5, FiveBandParamEQBand(kOdd, kRate));
     for (int b = 0; b < 5; ++b) {
         reference[static_cast<std::size_t>(b)].setType(settings[b].type);
         reference[static_cast<std::size_t>(b)].setOrder(settings[b].order);
@@ -224,7 +226,7 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
         inPlace.process(left.data(), right.data(), left.data(), right.data());
         separate.process(first, first, outLeft.data(), outRight.data());
         for (int b = 0; b < 5; ++b) {
-            reference[static_cast<std::size_t>(b)].setParameters(settings[b].gainDb, settings[b].hz, settings[b].q);
+            reference[static_cast<std::size_t>(b)].setAll(settings[b].gainDb, settings[b].hz, settings[b].q);
         }
         for (int i = 0; i < kOdd; ++i) {
             float y = first[i];
@@ -307,9 +309,9 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
         std::copy(std::begin(layout), std::end(layout), std::begin(settings));
         FiveBandParamEQ eq(kBlock, kRate);
         configureAll(eq, settings, true);
-        std::vector<ParamEQBand> reference[2];
+        std::vector<FiveBandParamEQBand> reference[2];
         for (auto& bands : reference) {
-            bands.assign(5, ParamEQBand(kBlock, kRate));
+            bands.assign(5, FiveBandParamEQBand(kBlock, kRate));
             for (int b = 0; b < 5; ++b) {
                 bands[static_cast<std::size_t>(b)].setType(settings[b].type);
                 bands[static_cast<std::size_t>(b)].setOrder(settings[b].order);
@@ -339,7 +341,7 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
                 for (int b = 0; b < 5; ++b) {
                     const float q = settings[b].type == 0 || settings[b].type == 4 ? 0.7f : settings[b].q;
                     const float gain = settings[b].type == 0 || settings[b].type == 4 ? 0.0f : settings[b].gainDb;
-                    reference[c][static_cast<std::size_t>(b)].setParameters(gain, settings[b].hz, q);
+                    reference[c][static_cast<std::size_t>(b)].setAll(gain, settings[b].hz, q);
                 }
                 for (int i = 0; i < kBlock; ++i) {
                     float y = in[c][at + static_cast<std::size_t>(i)];
@@ -357,14 +359,62 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
 // A settled bypass fade takes its value once a block; run sample by sample a band takes that
 // form from the first settled sample, in long blocks only from the next block: both give the
 // same bits, fading in, and out again.
-TEST(ParamEQBand, ASettledFadeGivesThePerSampleBits) {
+// The band's operations: the re-tune of all five filters takes gain, frequency and Q; only the
+// bypass has an immediate flag.
+using Band = FiveBandParamEQBand;
+static_assert(std::is_same_v<decltype(&Band::setAll), void (Band::*)(float, float, float)>);
+static_assert(std::is_same_v<decltype(&Band::setFreq), void (Band::*)(float)>);
+static_assert(std::is_same_v<decltype(&Band::setGainDB), void (Band::*)(float)>);
+static_assert(std::is_same_v<decltype(&Band::setQ), void (Band::*)(float)>);
+static_assert(std::is_same_v<decltype(&Band::setOrder), void (Band::*)(int)>);
+static_assert(std::is_same_v<decltype(&Band::setType), void (Band::*)(int)>);
+static_assert(std::is_same_v<decltype(&Band::setBypass), void (Band::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&Band::processSample), float (Band::*)(float)>);
+
+// A band is built as a high cut of order 1 whose fade rests at 0, so it passes its input as it
+// is; clearing the bypass moves the fade, once a sample, as a smoother with a 49.73592 Hz cutoff at
+// the sample rate (a time constant of about 3.2 ms), and setting it moves the fade back.
+TEST(FiveBandParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
+    FiveBandParamEQBand band(kBlock, kRate);
+    EXPECT_EQ(band.getType(), 4);
+    EXPECT_EQ(band.getOrder(), 1);
+    EXPECT_FALSE(band.getBypass());
+    EXPECT_EQ(band.getMix(), 0.0f);
+    const std::vector<float> in = noise(kBlock, 9u);
+    for (const float x : in) {
+        ASSERT_EQ(band.processSample(x), x);
+    }
+    band.setAll(0.0f, 1000.0f, 0.707f);
+    SmoothedValue fade(0.0f, 49.73592f, kRate);
+    band.setBypass(false, false);
+    fade.setTarget(1.0f);
+    const int timeConstant = static_cast<int>(std::lround(0.0032 * kRate));
+    for (int i = 0; i < 4 * timeConstant; ++i) {
+        band.processSample(in[static_cast<std::size_t>(i) % in.size()]);
+        ASSERT_EQ(band.getMix(), fade.process()) << "sample " << i;
+        if (i + 1 == timeConstant) {
+            EXPECT_NEAR(band.getMix(), 1.0 - std::exp(-1.0), 0.01) << "one time constant in";
+        }
+    }
+    band.setBypass(true, false);
+    fade.setTarget(0.0f);
+    EXPECT_TRUE(band.getBypass());
+    for (int i = 0; i < timeConstant; ++i) {
+        band.processSample(0.5f);
+        ASSERT_EQ(band.getMix(), fade.process()) << "sample " << i;
+    }
+    band.setBypass(false, true);
+    EXPECT_EQ(band.getMix(), 1.0f);
+}
+
+TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
     constexpr int kLong = 512;
     constexpr int kBlocks = 24;
-    ParamEQBand perSample(kLong, kRate);
-    ParamEQBand perBlock(kLong, kRate);
-    for (ParamEQBand* band : {&perSample, &perBlock}) {
+    FiveBandParamEQBand perSample(kLong, kRate);
+    FiveBandParamEQBand perBlock(kLong, kRate);
+    for (FiveBandParamEQBand* band : {&perSample, &perBlock}) {
         band->setType(2);
-        band->setParameters(6.0f, 1500.0f, 1.2f);
+        band->setAll(6.0f, 1500.0f, 1.2f);
         band->setBypass(false, false);
     }
     const std::vector<float> in = noise(kLong * kBlocks, 31u);
@@ -385,25 +435,25 @@ TEST(ParamEQBand, ASettledFadeGivesThePerSampleBits) {
     }
 }
 
-// The single setters tune a band as setParameters does, for every type, including the holds on the
+// The single setters tune a band as setAll does, for every type, including the holds on the
 // sections' frequency (below 0.49 of the rate) and Q (at or below 0 as 1).
-TEST(ParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
+TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
     struct Case {
         int type;
         float gainDb, hz, q;
     };
-    const Case cases[] = {{0, 0.0f, 300.0f, 0.7f},  {1, 6.0f, 200.0f, 0.9f},     {2, -9.0f, 1500.0f, 2.0f},
-                          {3, 4.0f, 6000.0f, 0.5f}, {4, 0.0f, 5000.0f, 0.7f},    {2, 12.0f, 30000.0f, 1.0f},
+    const Case cases[] = {{0, 0.0f, 300.0f, 0.7f},  {1, 6.0f, 200.0f, 0.9f},  {2, -9.0f, 1500.0f, 2.0f},
+                          {3, 4.0f, 6000.0f, 0.5f}, {4, 0.0f, 5000.0f, 0.7f}, {2, 12.0f, 30000.0f, 1.0f},
                           {1, -6.0f, 400.0f, 0.0f}, {3, 3.0f, 2500.0f, -2.0f}};
     const std::vector<float> in = noise(4096, 47u);
     for (const Case& c : cases) {
-        ParamEQBand all(kBlock, kRate);
-        ParamEQBand single(kBlock, kRate);
-        for (ParamEQBand* band : {&all, &single}) {
+        FiveBandParamEQBand all(kBlock, kRate);
+        FiveBandParamEQBand single(kBlock, kRate);
+        for (FiveBandParamEQBand* band : {&all, &single}) {
             band->setType(c.type);
             band->setBypass(false, true);
         }
-        all.setParameters(c.gainDb, c.hz, c.q);
+        all.setAll(c.gainDb, c.hz, c.q);
         single.setGainDB(c.gainDb);
         single.setFreq(c.hz);
         single.setQ(c.q);
@@ -415,18 +465,18 @@ TEST(ParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
 
 // Two bands run as a pair give each band's own result, whether they select the same filter (run side
 // by side) or not, over stretches shorter and longer than a block, in place.
-TEST(ParamEQBand, APairRunsEachBandAsItsOwnProcess) {
+TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {
     constexpr int kSmall = 16;
     const std::vector<float> in[2] = {noise(200, 21u), noise(200, 22u)};
     const int typePairs[][2] = {{1, 1}, {2, 7}, {3, 3}, {1, 2}, {0, 0}, {4, 3}, {0, 4}};
     for (const auto& types : typePairs) {
-        std::vector<ParamEQBand> paired(2, ParamEQBand(kSmall, kRate));
-        std::vector<ParamEQBand> alone(2, ParamEQBand(kSmall, kRate));
+        std::vector<FiveBandParamEQBand> paired(2, FiveBandParamEQBand(kSmall, kRate));
+        std::vector<FiveBandParamEQBand> alone(2, FiveBandParamEQBand(kSmall, kRate));
         for (int c = 0; c < 2; ++c) {
             for (auto* band : {&paired[static_cast<std::size_t>(c)], &alone[static_cast<std::size_t>(c)]}) {
                 band->setType(types[c]);
                 band->setOrder(c + 1);
-                band->setParameters(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
+                band->setAll(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
                 band->setBypass(false, c == 0); // the second fading in
             }
         }
@@ -434,7 +484,7 @@ TEST(ParamEQBand, APairRunsEachBandAsItsOwnProcess) {
         std::vector<float> expected[2] = {std::vector<float>(200), std::vector<float>(200)};
         std::size_t at = 0;
         for (const int count : {5, 40, 1, 16, 60}) {
-            ParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
+            FiveBandParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
                                              buffer[1].data() + at, buffer[1].data() + at, count);
             for (int c = 0; c < 2; ++c) {
                 const float* first = in[c].data() + at;

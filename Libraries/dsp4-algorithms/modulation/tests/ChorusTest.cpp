@@ -252,6 +252,28 @@ TEST(Chorus, ImmediateSettingsJumpAndOthersGlide) {
     }
 }
 
+// The rate glides with a 20 Hz cutoff at the block rate, one step a block: from 1 Hz to 5 Hz it has
+// closed 1 - e^(-2 pi 20 k N / fs) of the way after k blocks of N samples; an immediate rate jumps.
+TEST(Chorus, TheRateGlidesAtTwentyHertz) {
+    auto chorus = makeChorus(Wave::triangle, kSmallBlock);
+    setAll(*chorus, 1.0f, 0.5f, 0.5f, 0.25f, 1.0f);
+    const std::vector<float> silence;
+    run(*chorus, silence, silence, 2);
+    ASSERT_EQ(chorus->getGlidedRate(), 1.0f);
+    chorus->setRate(5.0f, false);
+    EXPECT_EQ(chorus->getRate(), 5.0f);
+    const double step = 1.0 - std::exp(-2.0 * 3.141592653589793 * 20.0 * kSmallBlock / kRate);
+    double expected = 1.0;
+    for (int block = 1; block <= 20; ++block) {
+        run(*chorus, silence, silence, 1);
+        expected += (5.0 - expected) * step;
+        EXPECT_NEAR(chorus->getGlidedRate(), expected, 1e-5) << "block " << block;
+    }
+    chorus->setRate(0.5f, true);
+    run(*chorus, silence, silence, 1);
+    EXPECT_EQ(chorus->getGlidedRate(), 0.5f);
+}
+
 // With no depth each tap sits on the centre delay: a centre moved from 29.25 ms to 50 ms glides
 // through its 5 Hz smoother, one step a block at the block rate, and each tap follows that through
 // its own 100 Hz smoother, one step a sample; the tap read back is those two one-poles in series.

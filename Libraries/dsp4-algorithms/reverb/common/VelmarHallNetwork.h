@@ -97,6 +97,10 @@ public:
     float getDecayHz() const { return self().combsL_.getDampingHz(0); }
     float getDiffuse() const { return self().combsL_.getFeedback(0); }
     float getDwell() const { return self().dwell_; }
+    // The delay lengths in samples (each record's milliseconds at the sample rate, truncated) of comb
+    // n, 0 to 7, and of all-pass stage n, 0 to 3, of the left or the right bank.
+    int getCombLength(bool left, int n) const { return (left ? self().combsL_ : self().combsR_).getLength(n); }
+    int getAllpassLength(bool left, int n) const { return (left ? self().allpassL_ : self().allpassR_).getLength(n); }
     float getToneHz() const { return self().toneHz_; }
     float getCombInputGainLeft() const { return self().combGainL_; }
 

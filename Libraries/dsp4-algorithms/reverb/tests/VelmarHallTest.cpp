@@ -146,6 +146,32 @@ TEST(VelmarHall, EachRecordHoldsItsStatedValues) {
     }
 }
 
+// At 44.1 kHz the combs are 1115, 1188, 1277, 1355, 1422, 1491, 1556 and 1617 samples long on the
+// left and 1139 to 1640 on the right, the all-passes 556, 441, 340 and 224 on the left and 579, 464,
+// 363 and 247 on the right, in every record and in both lines of the network.
+TEST(VelmarHall, TheCombAndAllPassLengthsAtTheSampleRate) {
+    const int combsLeft[] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
+    const int combsRight[] = {1139, 1211, 1300, 1379, 1445, 1514, 1580, 1640};
+    const int allpassLeft[] = {556, 441, 340, 224};
+    const int allpassRight[] = {579, 464, 363, 247};
+    const auto expectLengths = [&](const auto& network, const char* what) {
+        for (int n = 0; n < 8; ++n) {
+            EXPECT_EQ(network.getCombLength(true, n), combsLeft[n]) << what << " left comb " << n;
+            EXPECT_EQ(network.getCombLength(false, n), combsRight[n]) << what << " right comb " << n;
+        }
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(network.getAllpassLength(true, n), allpassLeft[n]) << what << " left all-pass " << n;
+            EXPECT_EQ(network.getAllpassLength(false, n), allpassRight[n]) << what << " right all-pass " << n;
+        }
+    };
+    expectLengths(AcdVelmarLargeHall(kBlock, kRate), "large hall");
+    expectLengths(AcdVelmarSmallRoom(kBlock, kRate), "small room");
+    expectLengths(rvb::VelmarBaseReverb(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate),
+                  "large modulated hall");
+    expectLengths(rvb::VelmarBaseReverb(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate),
+                  "small modulated hall");
+}
+
 // The hall's worked settings: each control's value, read back.
 TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
     struct Case {
