@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,35 @@ TEST(SVTBlueLine, SettingsSelectTheirFrequenciesAndSwitches) {
         EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << s.index;
         EXPECT_EQ(a.supply().knee(), b.supply().knee()) << s.index;
     }
+}
+
+// The mid-frequency switch's three positions are 220, 800 and 3000 Hz; any other text is the
+// low position. Each position sounds exactly as the mid band tuned to its frequency, and a band
+// 10 Hz away sounds different, so the frequency is held to the hertz. The middle is turned up so
+// that the band's centre is heard.
+template <typename Amp> void expectMidPositionsAtTheirFrequencies(const char* name) {
+    SCOPED_TRACE(name);
+    const auto run = [](const std::function<void(Amp&)>& settings) {
+        return stereoamp::afterSettings<Amp>([&](Amp& a) {
+            a.setMid(1.0f, true);
+            settings(a);
+        });
+    };
+    struct Position {
+        const char* setting;
+        float hz;
+    };
+    for (const Position& p : {Position{"1", 220.0f}, Position{"2", 800.0f}, Position{"3", 3000.0f},
+                              Position{"mid", 220.0f}}) {
+        const std::vector<float> got = run([&](Amp& a) { a.setMidFreqLowMidHi(p.setting, false); });
+        EXPECT_EQ(got, run([&](Amp& a) { a.devSetMidfreq(p.hz); })) << "position \"" << p.setting << "\"";
+        EXPECT_NE(got, run([&](Amp& a) { a.devSetMidfreq(p.hz + 10.0f); })) << "position \"" << p.setting << "\"";
+    }
+}
+
+TEST(SVTBlueLine, MidPositionsSelectTwoHundredTwentyEightHundredAndThreeThousandHertz) {
+    expectMidPositionsAtTheirFrequencies<SVTBlueLine>("SVTBlueLine");
+    expectMidPositionsAtTheirFrequencies<SVTBlueLineKV>("SVTBlueLineKV");
 }
 
 TEST(SVTBlueLine, TheKVFormIsTheSameAmpWithTheOtherPolarity) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -946,5 +947,55 @@ TEST(DynamicsUnits, StartAtTheMidpointsOfTheirRanges) {
         SCOPED_TRACE(std::string(start.modelId) + "." + start.controlId);
         const std::unique_ptr<IDspUnit> unit = create(start.modelId);
         EXPECT_EQ(valueOf(*unit->getParameter(start.controlId)), start.value);
+    }
+}
+
+// The amp controls whose start or travel is not the knob's 0.5 in 0 to 1: the mid frequency in
+// hertz (the Ochrel's own knob keeps the 0 to 1 position), the Blueline's two switches as their
+// list texts, and the three-step power-supply sag. Each unit reports its start before the
+// algorithm has been told anything, and its descriptor gives the travel.
+TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
+    struct Start {
+        const char* modelId;
+        const char* controlId;
+        Value value;
+        std::optional<float> min, max;
+        std::vector<std::string> listItems;
+    };
+    const std::vector<std::string> ultraLo{"bass-cut", "off", "ultra-lo"}, midPositions{"1", "2", "3"};
+    std::vector<Start> starts{
+        {"ACD_OchrelKV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}},
+        {"ACD_Ochrel", "midfreq", 0.5f, 0.0f, 1.0f, {}},
+        {"ACD_OchrelCabIR", "midfreq", 0.5f, 0.0f, 1.0f, {}},
+        {"ACD_DrovinV2KV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}},
+        {"ACD_SuperDorrick", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
+        {"ACD_SuperDorrickCabIR", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
+    };
+    for (const char* id : {"ACD_StudioTubePreamp", "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW"}) {
+        starts.push_back({id, "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
+    }
+    for (const char* id : {"ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SVTBlueLineKV"}) {
+        starts.push_back({id, "ultralo", std::string("bass-cut"), std::nullopt, std::nullopt, ultraLo});
+        starts.push_back({id, "midfreqlowmidhi", std::string("1"), std::nullopt, std::nullopt, midPositions});
+    }
+    for (const char* id : {"ACD_PeregalRW", "ACD_Silvertone", "ACD_SilvertoneKV", "ACD_SilvertoneRW", "ACD_AlcornRW",
+                           "ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW", "ACD_Morvel57", "ACD_Morvel57KV",
+                           "ACD_Morvel57RW", "ACD_Morvel65", "ACD_Morvel65KV", "ACD_Morvel65RW"}) {
+        starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
+    }
+    for (const Start& start : starts) {
+        SCOPED_TRACE(std::string(start.modelId) + "." + start.controlId);
+        const std::unique_ptr<IDspUnit> unit = create(start.modelId);
+        ASSERT_NE(unit->getParameter(start.controlId), nullptr);
+        EXPECT_EQ(valueOf(*unit->getParameter(start.controlId)), start.value);
+        const auto found = documents().find(start.modelId);
+        ASSERT_TRUE(found != documents().end());
+        const auto& parameters = found->second.descriptor.parameters;
+        const auto parameter = std::find_if(parameters.begin(), parameters.end(),
+                                            [&](const AcdParameter& p) { return p.controlId == start.controlId; });
+        ASSERT_TRUE(parameter != parameters.end());
+        EXPECT_EQ(parameter->min, start.min);
+        EXPECT_EQ(parameter->max, start.max);
+        EXPECT_EQ(parameter->listItems, start.listItems);
     }
 }
