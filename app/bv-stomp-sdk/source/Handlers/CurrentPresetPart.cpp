@@ -195,7 +195,7 @@ void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataCh
         model.presetFootswitchColorInactive = sections.colorInactive;
         model.presetDataReceived = true;
     } catch (const std::exception& error) {
-        // Over the budget, against a chain rule, out of range or malformed: nothing was applied.
+        // Against a chain rule, out of range or malformed: nothing was applied.
         const std::string refusal = formatString("Invalid preset received: %s", error.what());
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "%s", refusal.c_str());
         presetInterface_.deviceDataRefused(refusal);

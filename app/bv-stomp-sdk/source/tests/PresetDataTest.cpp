@@ -22,7 +22,10 @@
 #include "AreaTestSupport.h"
 #include "PresetMessage.pb.h"
 #include "PresetTestSupport.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
+#include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "source/Handlers/PresetHandler.h"
 #include "source/Interfaces/PresetInterface.h"
@@ -437,12 +440,6 @@ TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
                                          {"groupId", "G1"}, {"taper", "t50"}, {"valueType", "float"},
                                          {"heel", 0.0}, {"toe", toe}}});
     };
-    json spectralDelays = presetDocument();
-    json& g1 = spectralDelays["audioGraph"]["guitarNodes"]["G1"];
-    for (int k = 0; k < 578; ++k) {
-        g1.push_back({{"nodeId", "delay" + std::to_string(k)}, {"nodeType", "dspUnit"},
-                      {"VelmarId", "ACD_SpectralDelay"}, {"dspUnitParameters", json::object()}});
-    }
     struct Refusal {
         const char* what;
         std::string text;
@@ -469,7 +466,6 @@ TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
                        json::array({{{"nodeId", "split1"}, {"parameters", {{"xoverFreq", 1e300}}}}});
          })},
         {"a pedal end of 1e300", spoilt([&](json& d) { pedalOnVolume(d, 1e300); })},
-        {"578 spectral delays", spectralDelays.dump()},
     };
     for (const Refusal& c : refusals) {
         SCOPED_TRACE(c.what);
@@ -618,9 +614,53 @@ TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
     }
 }
 
-// Whatever refuses a document (a chain rule, the processing budget, a value out of range) or a
-// preset level, the refusal is raised once with the text of its log record, for the
-// application's log: the document's one carries the reason (after the source place that threw).
+// A document whose blocks cost more than the processor budget is applied, not refused: the
+// whole chain is built and the host reports the document's total, so no block more fits.
+TEST(PresetData, ADocumentOverTheBudgetIsApplied) {
+    struct Case {
+        const char* what;
+        const char* modelId;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"40 fuzzes of 2 % beside the amplifier", "ACD_VariFuzz", 40},
+        {"578 spectral delays", "ACD_SpectralDelay", 578},
+    };
+    const ProcessorUtilizationManager costs{DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json document = presetDocument();
+        json& g2 = document["audioGraph"]["guitarNodes"]["G2"];
+        g2 = json::array();
+        for (std::size_t k = 0; k < c.count; ++k) {
+            g2.push_back({{"nodeId", "n" + std::to_string(k)},
+                          {"nodeType", "dspUnit"},
+                          {"VelmarId", c.modelId},
+                          {"dspUnitParameters", json::object()}});
+        }
+        PresetDataArea area;
+        area.receive(presetData(otherDocument().dump()));
+        std::vector<std::string> refusals;
+        area.presets.deviceDataRefused.connect([&refusals](const std::string& why) { refusals.push_back(why); });
+        area.receive(presetData(document.dump()));
+
+        EXPECT_TRUE(refusals.empty()) << refusals.front();
+        EXPECT_NE(area.state(), kOtherState);
+        std::lock_guard<std::mutex> lock(area.model.mutex);
+        EXPECT_EQ(dynamic_cast<DspUnitHost&>(*area.model.host.getNode("G2")).getNodeIds().size(), c.count);
+        // The account sums the blocks' costs in document order as floats.
+        float total = costs.getUtilization(presettest::kAmplifierId);
+        for (std::size_t k = 0; k < c.count; ++k) {
+            total += costs.getUtilization(c.modelId);
+        }
+        EXPECT_FLOAT_EQ(area.model.host.getCpuUsage(), total);
+        EXPECT_EQ(area.model.host.getCpuRemaining(), 0.0f);
+    }
+}
+
+// Whatever refuses a document (a chain rule, a value out of range) or a preset level, the
+// refusal is raised once with the text of its log record, for the application's log: the
+// document's one carries the reason (after the source place that threw).
 TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
     const auto withGuitarBlocks = [](const std::vector<std::string>& models) {
         json document = presetDocument();
@@ -647,8 +687,6 @@ TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
     const Case cases[] = {
         {"a chain rule", presetData(withGuitarBlocks({"ACD_HarwickDriveConv", "ACD_BVChamberConv"}).dump()),
          "Invalid preset received: ", ": the chain has more than one convolution model (2)"},
-        {"the budget", presetData(withGuitarBlocks(std::vector<std::string>(300, "ACD_VariFuzz")).dump()),
-         "Invalid preset received: ", ": Preset cpu usage is over budget: "},
         {"a value out of range", presetData(levelOutOfRange.dump()),
          "Invalid preset received: ", ": Number out of range: 1e+300 at /audioGraph/presetLevel"},
         {"a preset level that is no number", level, "Preset level refused, not a finite number: nan", ""},

@@ -589,11 +589,9 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
         mixParameters.emplace_back(node->second.get(), parameters);
     }
 
-    // The document's shape and its cost are checked before a single unit is built: a document
-    // of hundreds of heavy units would otherwise build them all (seconds and gigabytes) only
-    // to be found over budget afterwards. A key that names no group of the path or a group that
-    // is not a list of records refuses the whole document: loading the rest would put nodes in
-    // the wrong place or lose some silently.
+    // The document's shape and its cost are read before a single unit is built. A key that
+    // names no group of the path or a group that is not a list of records refuses the whole
+    // document: loading the rest would put nodes in the wrong place or lose some silently.
     const nlohmann::json::object_t& guitarPath = audioGraph.at("guitarNodes").get_ref<const nlohmann::json::object_t&>();
     const nlohmann::json::object_t& micPath = audioGraph.at("micNodes").get_ref<const nlohmann::json::object_t&>();
     const auto checkPath = [](const nlohmann::json::object_t& path, const auto& ids) {
@@ -608,10 +606,12 @@ void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
     };
     checkPath(guitarPath, guitarGroupIds);
     checkPath(micPath, micGroupIds);
+    // A preset over the budget is reported and still loaded; the account then holds the
+    // document's whole total. How many units a document can list is bounded by the 300,000
+    // bytes a preset document may take once decompressed.
     ProcessorUtilizationManager cost(budget->getTable());
     if (!cost.checkAudioGraph(audioGraph)) {
-        VLX_THROW("Preset cpu usage is over budget: %.1f%% of %.1f%%", static_cast<double>(cost.getUsed()),
-                  static_cast<double>(cost.getBudget()));
+        VLX_LOG_ERROR("Preset cpu usage is over budget");
     }
 
     prepareSpareGroups();

@@ -90,11 +90,12 @@ public:
     // Loads the device preset's "audioGraph" object. The new chain is built and checked
     // before the current one is touched: a document that fails (a missing key, a wrong type,
     // a "presetLevel" number that is no finite float, an unknown split or mix id, a group key
-    // that is not exactly one of the path's ids, a group that is not a list, units whose cost
-    // exceeds the processor budget, a node id twice in a group or equal to the group's own, a
-    // node record the groups cannot take) throws and leaves the host exactly as it was. The
-    // shape and the cost are checked before any unit is built. A boolean "presetLevel" is the
-    // level 0 or 1.
+    // that is not exactly one of the path's ids, a group that is not a list, a node id twice
+    // in a group or equal to the group's own, a node record the groups cannot take) throws and
+    // leaves the host exactly as it was. The shape is checked before any unit is built. Units
+    // whose cost exceeds the processor budget log the Error "Preset cpu usage is over budget"
+    // and load all the same; getCpuUsage then reports their whole total. A boolean
+    // "presetLevel" is the level 0 or 1.
     void loadPreset(const nlohmann::json& audioGraph, float bpm);
     float getPresetLevel() const { return presetLevel; }
     // Glides to the level over 3.2 ms, stepped once per block.

@@ -502,9 +502,10 @@ TEST_F(DeviceHostFixture, AFailingLoadLeavesTheHostAsItWas) {
     EXPECT_NEAR(out(0), 124.0f, 0.02f);
 }
 
-// The cost of a document is judged before any of its units is built; a refused one leaves the
-// previous preset and its total.
-TEST_F(DeviceHostFixture, ADocumentOverTheBudgetIsRefusedBeforeAnyUnitIsBuilt) {
+// A document over the budget loads whole, and the host reports its whole total: the edits
+// that charge the budget are refused until units leave. (The Error record the load logs goes
+// to sinks that keep nothing; the load and the total are what callers see.)
+TEST_F(DeviceHostFixture, ADocumentOverTheBudgetLoadsWholeAndReportsItsTotal) {
     const auto documentOf = [](const std::vector<std::string>& models) {
         json graph = emptyPreset("gtrMicSeries");
         json& g1 = graph["guitarNodes"]["G1"];
@@ -514,39 +515,52 @@ TEST_F(DeviceHostFixture, ADocumentOverTheBudgetIsRefusedBeforeAnyUnitIsBuilt) {
         }
         return graph;
     };
-    // 36 + 36 + 4 x 1 = 76, which rounds to 76 and fits the budget of 76.5.
+    // 36 + 36 + 4 x 1 = 76, which rounds to 76 and fits the budget of 76.5; one marker more is
+    // 77, the smallest total over it.
     const std::vector<std::string> atTheBudget{"ACD_Heavy", "ACD_Heavy", "ACD_Marker",
                                                "ACD_Marker", "ACD_Marker", "ACD_Marker"};
-    int built = unittest::unitsBuilt();
-    host.loadPreset(documentOf(atTheBudget), 120.0f);
-    EXPECT_EQ(unittest::unitsBuilt() - built, 6); // exactly the preset's units
-    ASSERT_EQ(host.getCpuUsage(), 76.0f);
-    const std::string before = saved();
-
+    std::vector<std::string> oneOver = atTheBudget;
+    oneOver.push_back("ACD_Marker");
     std::vector<std::string> plusOneHeavy = atTheBudget;
     plusOneHeavy.push_back("ACD_Heavy");
     struct Case {
         const char* what;
         std::vector<std::string> models;
-        const char* reason;
+        float used;
     };
     const Case cases[] = {
-        {"the budget plus one heavy unit", plusOneHeavy, "Preset cpu usage is over budget: 112.0% of 76.5%"},
-        {"578 heavy units", std::vector<std::string>(578, "ACD_Heavy"), "Preset cpu usage is over budget"},
+        {"at the budget", atTheBudget, 76.0f},
+        {"one marker over", oneOver, 77.0f},
+        {"one heavy unit over", plusOneHeavy, 112.0f},
+        {"200 heavy units", std::vector<std::string>(200, "ACD_Heavy"), 7200.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        built = unittest::unitsBuilt();
-        try {
-            host.loadPreset(documentOf(c.models), 120.0f);
-            ADD_FAILURE() << "not refused";
-        } catch (const vlx::Exception& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(unittest::unitsBuilt(), built);
-        EXPECT_EQ(saved(), before);
-        EXPECT_EQ(host.getCpuUsage(), 76.0f);
+        host.loadPreset(markedPreset("micSeries"), 120.0f);
+        const int built = unittest::unitsBuilt();
+        host.loadPreset(documentOf(c.models), 120.0f);
+        EXPECT_EQ(unittest::unitsBuilt() - built, static_cast<int>(c.models.size())); // exactly the preset's units
+        EXPECT_EQ(group("G1").getNodeIds().size(), c.models.size());
+        EXPECT_EQ(host.getTemplateId(), "gtrMicSeries");
+        EXPECT_TRUE(group("M1").getNodeIds().empty()); // the previous preset is gone
+        EXPECT_EQ(host.getCpuUsage(), c.used);
+        EXPECT_EQ(json::parse(saved())["audioGraph"]["guitarNodes"]["G1"].size(), c.models.size());
     }
+
+    // Over the budget, even the cheapest unit does not fit; removing units makes room again.
+    host.loadPreset(documentOf(plusOneHeavy), 120.0f);
+    EXPECT_EQ(host.getCpuRemaining(), 0.0f);
+    try {
+        add("G2", "ACD_Marker");
+        FAIL() << "no exception";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "Can't insert node to guitar group: over cpu budget");
+    }
+    EXPECT_TRUE(group("G2").getNodeIds().empty());
+    host.removeNode("G1", "n0");
+    host.removeNode("G1", "n1");
+    EXPECT_EQ(host.getCpuUsage(), 40.0f);
+    EXPECT_FALSE(add("G2", "ACD_Marker").empty());
 }
 
 TEST_F(DeviceHostFixture, SavingOrdersSplitAndMixEntriesAndResetsUnusedOnes) {
