@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,13 @@
 #include "tables/fitted/JRockettDudeCurves.h"
 
 namespace {
+
+// Each knob setter takes the knob and the unit's init flag, with which the value takes effect at once
+// instead of being smoothed; a setter that gains or loses the flag changes what the unit passes.
+static_assert(std::is_same_v<decltype(&JRockettDude::setDrive), void (JRockettDude::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JRockettDude::setTreble), void (JRockettDude::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JRockettDude::setDeep), void (JRockettDude::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JRockettDude::setLevel), void (JRockettDude::*)(float, bool)>);
 
 using namespace drive_test;
 

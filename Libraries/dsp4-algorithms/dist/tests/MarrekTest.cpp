@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@
 #include "dist/Marrek/MarrekStages.h"
 
 namespace {
+
+// Each knob setter takes the knob and the unit's init flag, with which the value takes effect at once
+// instead of being smoothed; a setter that gains or loses the flag changes what the unit passes.
+static_assert(std::is_same_v<decltype(&Marrek::setLevel), void (Marrek::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setGain), void (MarrekDistortionStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setTone), void (MarrekDistortionStage::*)(float, bool)>);
 
 using namespace drive_test;
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@
 #include "tables/fitted/NobelsOdr1Curves.h"
 
 namespace {
+
+// Each knob setter takes the knob and the unit's init flag, with which the value takes effect at once
+// instead of being smoothed; a setter that gains or loses the flag changes what the unit passes.
+static_assert(std::is_same_v<decltype(&NobelsOdr1::setDrive), void (NobelsOdr1::*)(float, bool)>);
 
 using namespace drive_test;
 

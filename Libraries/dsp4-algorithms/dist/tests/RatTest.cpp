@@ -16,6 +16,7 @@
 #include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "tables/RatTables.h"
 #include "tables/fitted/RatCurves.h"
 
 namespace {
@@ -105,6 +106,27 @@ TEST(Rat, FilterMovesTheToneLowPassFrom20000To425Hz) {
     const double open = smallSignalGain(0.0f, 0.0f, 1.0f, 3526.0f, 1e-4f);
     const double half = smallSignalGain(0.0f, 0.5f, 1.0f, 3526.0f, 1e-4f);
     EXPECT_NEAR(half / open / (toneGain(3526.0f, 3526.0f) / toneGain(20000.0f, 3526.0f)), 1.0, 0.03);
+}
+
+// The filter's taper gives 20000 Hz at Filter 0, above half of a 32 kHz rate: the low-pass is held at
+// 16000 Hz there, the same cutoff as the Filter position whose taper value is 16000 Hz. Heard as the
+// ratio of the two settings at 12 kHz, where an unheld 20000 Hz pole would pass about 4 % more.
+TEST(Rat, FilterCutoffIsHeldAtHalfTheSampleRate) {
+    constexpr float rate = 32000.0f;
+    constexpr float freq = 12000.0f;
+    constexpr float amplitude = 1e-4f;
+    constexpr int settle = 16000;
+    const float atHalfRate = (20000.0f - 16000.0f) / ((20000.0f - 8500.0f) * 6.0f);
+    ASSERT_NEAR(tables::kRatFilterCutoffTaper[0] +
+                    (tables::kRatFilterCutoffTaper[1] - tables::kRatFilterCutoffTaper[0]) * 6.0f * atHalfRate,
+                16000.0f, 0.01f);
+    const auto gainAt = [&](float filter) {
+        Rat rat(kBlock, rate);
+        setAll(rat, 0.0f, filter, 1.0f);
+        const std::vector<float> out = drivetest::runMono(rat, sine(2 * settle, freq, rate, amplitude), kBlock);
+        return amplitudeAt(out, freq, rate, settle) / amplitude;
+    };
+    EXPECT_NEAR(gainAt(0.0f) / gainAt(atHalfRate), 1.0, 1e-3);
 }
 
 TEST(Rat, VolumeZeroAndTheUnsetPedalAreSilent) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,13 @@
 #include "dsp4-math/SVLpf.h"
 
 namespace {
+
+// Each knob setter takes the knob and the unit's init flag, with which the value takes effect at once
+// instead of being smoothed; a setter that gains or loses the flag changes what the unit passes.
+static_assert(std::is_same_v<decltype(&TCIntegratedPre::setTreble), void (TCIntegratedPre::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TCIntegratedPre::setBass), void (TCIntegratedPre::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TCIntegratedPre::setLevel), void (TCIntegratedPre::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TCIntegratedPreStatic::setLevel), void (TCIntegratedPreStatic::*)(float, bool)>);
 
 using namespace drive_test;
 

@@ -161,6 +161,10 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"Marrek A curve at 0.15", lookUp(kMarrekStageACurveTaper, 0.15f), 0.1275},
         {"Marrek A output at 0.15", lookUp(kMarrekStageAOutputGainTaper, 0.15f), 1.245},
         {"Marrek A curve at 0.9999", lookUp(kMarrekStageACurveTaper, 0.9999f), 0.77493},
+        // Stage A's curve position over its five transfer curves, (5 - 1) times the curve list, at the
+        // ends of its gain hold: curves 0 and 1 with weight 0.51 on curve 1, and curves 3 and 4.
+        {"Marrek A curve position at 0.15", 4.0f * lookUp(kMarrekStageACurveTaper, 0.15f), 0.51},
+        {"Marrek A curve position at 0.9999", 4.0f * lookUp(kMarrekStageACurveTaper, 0.9999f), 3.09972},
         {"Marrek A input gain at 0.6", lookUp(kMarrekStageAPreShaperGainTaper, 0.6f), 0.1},
         {"Marrek B gain pot at 0.001", lookUp(kMarrekStageBGainTaper, 0.001f), 0.010764},
         {"Marrek B output at 0.001", lookUp(kMarrekStageBOutputGainTaper, 0.001f), 5.9792},
@@ -287,6 +291,12 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
         {"TimmyV3 gain at its highest, 0.9999", lookUp(kTimmyV3GainVolumeTaper, 0.9999f), 0.96997f},
         {"SablinReverb68Custom peak 1 Q at 0.3", lookUp(kSablin68VolPeakQ, 0.3f), 1.3800001f},
         {"SablinReverb68Custom peak 2 gain at 0.3", lookUp(kSablin68VolPeak2GainDb, 0.3f), 0.55999994f},
+        // Peak 1 between its first breakpoints and at the volume floor the setter holds, 0.0001.
+        {"SablinReverb68Custom peak 1 gain at 0.125", lookUp(kSablin68VolPeakGainDb, 0.125f), -2.35f},
+        {"SablinReverb68Custom peak 1 gain at 0.3", lookUp(kSablin68VolPeakGainDb, 0.3f), -2.26f},
+        {"SablinReverb68Custom peak 1 Q at the volume floor", lookUp(kSablin68VolPeakQ, 0.0001f), 1.1f},
+        {"SablinReverb68Custom peak 1 frequency at the volume floor", lookUp(kSablin68VolPeakFreq, 0.0001f),
+         12500.0f},
         // The 68's treble shelf where it starts, Treb 0.5: its smoothers hold the amplitude A = 10^(gain / 40)
         // of the gain halfway between entries 4 and 5, not the gain in dB.
         {"KelderanReverb68 treble shelf amplitude at Treb 0.5",
