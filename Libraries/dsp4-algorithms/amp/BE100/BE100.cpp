@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kTag = "RUVO_BE100";
 constexpr float kBlendTimeSec = 0.02f;
-constexpr float kFeedback = 0.01f;
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);

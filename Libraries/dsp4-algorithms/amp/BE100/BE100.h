@@ -63,12 +63,14 @@ public:
     void setGain(float value, bool immediate);
     void setHBE(bool on) { on ? hbe_.setTargets(0.0f, 1.0f) : hbe_.setTargets(1.0f, 0.0f); }
     void setFat(bool on) { on ? fat_.setTargets(0.0f, 1.0f) : fat_.setTargets(1.0f, 0.0f); }
-    void setSat(bool on) { on ? sat_.setTargets(1.7783f, 0.0f) : sat_.setTargets(0.0f, 1.0f); }
+    void setSat(bool on) { on ? sat_.setTargets(kSatBoost, 0.0f) : sat_.setTargets(0.0f, 1.0f); }
     void setC45(bool on) { c45_.setEnabled(on); }
     void setVoice(bool on) { voice_.setEnabled(on); }
     void reset();
 
     static constexpr int kOversampling = 3;
+    // The Sat switch's gain on the fifth stage's output (about +5 dB) while it is on.
+    static constexpr float kSatBoost = 1.7783f;
 
 private:
     int blockSize_;
@@ -115,6 +117,8 @@ public:
     void reset();
 
     static constexpr int kOversampling = 3;
+    // The share of the two tubes' summed output fed back into the phase splitter, each sub-sample.
+    static constexpr float kFeedback = 0.01f;
 
 private:
     float sampleRate_;

@@ -98,7 +98,7 @@ void CorlanSablinPreamp::process(const float* instrumentFirst, const float* /*in
         OnePoleLag::HighPassStep micDc(micDcBlocker_);
         for (std::size_t i = 0; i < m; ++i) {
             a[i] = instDc(a[i]);
-            b[i] = micDc(b[i] * 1.1350108f); // +1.1 dB
+            b[i] = micDc(b[i] * kMicBoost);
         }
         instDc.store(instDcBlocker_);
         micDc.store(micDcBlocker_);
@@ -210,13 +210,13 @@ void CorlanSablinPowerAmp::process(const float* first, const float* /*last*/, fl
         driveA_.processLanesWide(chunk, chunk + samples, a);
         driveB_.processLanesWide(chunk, chunk + samples, bb);
         for (int i = 0; i < samples; ++i) {
-            a[i] *= 1.2445146f;
-            bb[i] *= 1.2445146f;
+            a[i] *= kDriveGain;
+            bb[i] *= kDriveGain;
         }
         outputA_.processBiasedLanes(a, a + samples, a);
         outputB_.processBiasedLanes(bb, bb + samples, bb);
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = bb[i] + a[i] - 8.47304e-5f;
+            chunk[i] = bb[i] + a[i] - kPairOffset;
         }
     });
     // A non-finite sample would hold the droop's recursive states at NaN for the unit's life: once a
@@ -273,7 +273,7 @@ void CorlanSablinPowerAmp::processLimiter(const float* in, float* out) {
 CorlanSablin::CorlanSablin(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), instGain_(TimeConstantSec{0.0032f}, sampleRate),
       micGain_(TimeConstantSec{0.0032f}, sampleRate), preamp_(blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate), outputShelf_(-5.5f, 60.0f, 0.707f, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputShelf_(kOutputShelfDb, kOutputShelfHz, kOutputShelfQ, sampleRate),
       output_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
       instrument_(static_cast<std::size_t>(blockSize_), 0.0f), mic_(static_cast<std::size_t>(blockSize_), 0.0f) {
     applyInputRouting(true);
@@ -321,7 +321,7 @@ void CorlanSablin::process(const float* first, const float* /*last*/, float* out
     preamp_.process(instrument_.data(), instrument_.data() + n, mic_.data(), o);
     powerAmp_.process(o, o + n, o);
     for (int i = 0; i < n; ++i) {
-        o[i] *= 0.024443347f; // -32.24 dB
+        o[i] *= kOutputTrim;
     }
     outputShelf_.process(o, o + n, out);
 }

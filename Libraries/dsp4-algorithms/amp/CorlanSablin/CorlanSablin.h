@@ -28,6 +28,9 @@ public:
     // out.
     void process(const float* instrumentFirst, const float* instrumentLast, const float* mic, float* out);
 
+    // The mic path's gain after its first stage: 10^0.055 (+1.1 dB), the float nearest it.
+    static constexpr float kMicBoost = 1.1350108f;
+
     CorlanSablinTonestack& tonestack() { return tonestack_; }
     // The grid-conduction settings follow the louder of the two volume knobs, as they come (the
     // instrument knob decides when it is not below the mic knob).
@@ -103,6 +106,11 @@ public:
     // y = (c / max(c, |1.3 x|) + 0.1) x 0.9090909 x x; out may be in.
     void processLimiter(const float* in, float* out);
 
+    // Each drive stage's output gain, 10^0.095 (+1.9 dB) as the float nearest it, and the offset
+    // taken off the push-pull pair's sum.
+    static constexpr float kDriveGain = 1.2445146f;
+    static constexpr float kPairOffset = 8.47304e-5f;
+
 private:
     void updateSag(bool immediate);
 
@@ -161,6 +169,12 @@ public:
 
     const CorlanSablinPreamp& preamp() const { return preamp_; }
     const CorlanSablinPowerAmp& powerAmp() const { return powerAmp_; }
+
+    // The output trim (about -32.24 dB) and the low shelf after it.
+    static constexpr float kOutputTrim = 0.024443347f;
+    static constexpr float kOutputShelfDb = -5.5f;
+    static constexpr float kOutputShelfHz = 60.0f;
+    static constexpr float kOutputShelfQ = 0.707f;
 
 private:
     // The input weights of the routing, at once or gliding (3.2 ms).

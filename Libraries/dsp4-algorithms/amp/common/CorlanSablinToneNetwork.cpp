@@ -178,7 +178,7 @@ std::array<double, 18> CorlanSablinTonestack::coefficientsAt(double kBilinearCon
 void CorlanSablinTonestack::process(float* instrument, float* mic, float* out) {
     filterPaths(instrument, mic);
     for (int i = 0; i < blockSize_; ++i) {
-        out[i] = (instrument[i] + mic[i]) * 1.23f;
+        out[i] = (instrument[i] + mic[i]) * kSumGain;
     }
 }
 

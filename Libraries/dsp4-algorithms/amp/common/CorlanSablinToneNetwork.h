@@ -79,6 +79,8 @@ public:
     void process(float* instrument, float* mic, float* out);
     // The two filters alone, in place.
     void filterPaths(float* instrument, float* mic);
+    // The gain on the two paths' sum.
+    static constexpr float kSumGain = 1.23f;
 
     // {bA0..bA5, bB0..bB5, a0..a5} of the digital filters at three positions, each divided by a0 as
     // a product with its reciprocal (a0 itself is given as 1).

@@ -68,7 +68,8 @@ TEST(BE100, SwitchesAndTonesGlideAndSagHoldsItsRows) {
     }
 }
 
-// The fixed gains at full precision: the powers of ten as their nearest floats, the trim to eight digits.
+// The fixed gains at full precision: the powers of ten as their nearest floats, the trim to eight digits,
+// the Sat boost and the power amp's feedback share as their figures.
 TEST(BE100, FixedGainsAreTheirFullValues) {
     struct Case {
         const char* name;
@@ -79,6 +80,8 @@ TEST(BE100, FixedGainsAreTheirFullValues) {
         {"HBE path", BE100::kHbePathGain, static_cast<float>(std::pow(10.0, -1.09615))},
         {"power-amp input", BE100::kPowerAmpInput, static_cast<float>(std::pow(10.0, -1.370279))},
         {"output trim", BE100::kOutputTrim, 0.026566416f},
+        {"Sat boost", BE100Preamp::kSatBoost, 1.7783f},
+        {"power-amp feedback", BE100PowerAmp::kFeedback, 0.01f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.gain, c.expected) << c.name;

@@ -313,6 +313,55 @@ TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
     }
 }
 
+// The chain's fixed figures: the mic path's +1.1 dB and the drive stages' +1.9 dB as the floats
+// nearest their powers of ten, the pair's offset, the output trim and the output shelf as their
+// figures.
+TEST(CorlanSablin, TheChainsFixedFiguresAreTheirValues) {
+    struct Case {
+        const char* name;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"mic boost", CorlanSablinPreamp::kMicBoost, static_cast<float>(std::pow(10.0, 0.055))},
+        {"drive gain", CorlanSablinPowerAmp::kDriveGain, static_cast<float>(std::pow(10.0, 0.095))},
+        {"pair offset", CorlanSablinPowerAmp::kPairOffset, 8.47304e-5f},
+        {"output trim", CorlanSablin::kOutputTrim, 0.024443347f},
+        {"output shelf gain", CorlanSablin::kOutputShelfDb, -5.5f},
+        {"output shelf frequency", CorlanSablin::kOutputShelfHz, 60.0f},
+        {"output shelf Q", CorlanSablin::kOutputShelfQ, 0.707f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value, c.expected) << c.name;
+    }
+}
+
+// The tone stack writes the sum of its two filtered paths times 1.23, over the oversampled block.
+TEST(CorlanSablinTonestack, TheOutputIsTheFilteredPathsSummedTimesOnePointTwoThree) {
+    constexpr int kOversampling = 3;
+    constexpr int n = kOversampling * kBlock;
+    CorlanSablinTonestack summed(n, kOversampling * kRate), apart(n, kOversampling * kRate);
+    for (CorlanSablinTonestack* t : {&summed, &apart}) {
+        t->setInstVolume(0.6f, true);
+        t->setMicVolume(0.4f, true);
+        t->setTone(0.3f, true);
+    }
+    std::vector<float> inst(n), mic(n), inst2(n), mic2(n), out(n);
+    for (int block = 0; block < 4; ++block) {
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            inst[k] = inst2[k] = std::sin(0.05f * static_cast<float>(block * n + i));
+            mic[k] = mic2[k] = 0.5f * std::cos(0.013f * static_cast<float>(block * n + i));
+        }
+        summed.process(inst.data(), mic.data(), out.data());
+        apart.filterPaths(inst2.data(), mic2.data());
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(out[k], (inst2[k] + mic2[k]) * 1.23f) << "block " << block << ", sample " << i;
+        }
+    }
+}
+
 // Neither tone-stack filter passes DC or half the oversampled rate, whatever the positions: the
 // numerator has no constant and no fifth-order term, so after the bilinear transform its
 // coefficients sum to 0 and so do they with alternating signs.

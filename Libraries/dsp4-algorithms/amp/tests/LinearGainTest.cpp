@@ -100,6 +100,38 @@ TEST(LinearGain, ABlockSizeBelowOneBuildsAnAmpThatProcessesNothing) {
     }
 }
 
+// The gain glides from its start value 1 with a one-pole of 0.01 s, one step per sample before the
+// sample is scaled. The chain after the gain is linear, so the gliding amp's output equals that of an
+// amp resting at gain 1 fed the input times the glide worked here: g + (1 - g) b^(n + 1), with
+// b = exp(-1 / (0.01 fs)). A time constant of 0.0095 s or 0.0105 s misses by about 1.5 % of the peak.
+TEST(LinearGain, TheGainGlidesFromOneWithATenMillisecondTimeConstant) {
+    const double b = std::exp(-1.0 / (0.01 * static_cast<double>(kRate)));
+    constexpr float kTarget = 0.2f;
+    LinearGain gliding(kBlock, kRate, 1.0f), resting(kBlock, kRate, 1.0f);
+    gliding.setGain(kTarget, true);
+    std::vector<float> in(kBlock), scaled(kBlock), outA(kBlock), outB(kBlock), right(kBlock);
+    double glide = 1.0;
+    float peak = 0.0f;
+    float worst = 0.0f;
+    for (int block = 0; block < 40; ++block) { // 58 ms, nearly six time constants
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            in[k] = 0.3f * std::sin(kTwoPi * 440.0f * static_cast<float>(block * kBlock + i) / kRate);
+            glide = kTarget + (glide - kTarget) * b;
+            scaled[k] = static_cast<float>(static_cast<double>(in[k]) * glide);
+        }
+        gliding.process(in.data(), in.data(), outA.data(), right.data());
+        resting.process(scaled.data(), scaled.data(), outB.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            peak = std::max(peak, std::fabs(outB[k]));
+            worst = std::max(worst, std::fabs(outA[k] - outB[k]));
+        }
+    }
+    EXPECT_GT(peak, 0.0f);
+    EXPECT_LE(worst, 1e-4f * peak);
+}
+
 TEST(LinearGain, ConstantInputDecaysThroughTheDcBlocker) {
     LinearGain amp(kBlock, kRate, 1.0f);
     const std::vector<float> dc(kBlock, 0.5f);

@@ -10,6 +10,7 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/StudioPreamp/StudioPreamp.h"
+#include "dsp4-math/OnePoleMath.h"
 
 namespace {
 
@@ -118,6 +119,43 @@ TEST(StudioPreamp, SilentUntilTheGainIsSetThenGlidesUp) {
     const std::vector<float> later = stereoamp::runNoise(unit, 10);
     EXPECT_LT(peakOf(std::vector<float>(first.begin(), first.begin() + 8)), 0.05f * peakOf(later));
     EXPECT_GT(peakOf(first), 0.0f);
+}
+
+// The gain smoother is a one-pole at 49.73592 Hz (3.2 ms) from 0, stepped once per sample before the
+// sample is scaled: value = a x target + b x value, b = exp(-2 pi x 49.73592 / fs). The chain after
+// it is linear, so the gliding preamp's output equals that of one resting at gain 1 fed the input times
+// the glide worked here; a cutoff 1 % away misses by about forty times the tolerance.
+TEST(StudioPreamp, TheGainGlidesFromZeroThroughItsOnePoleAt49Point73592Hertz) {
+    EXPECT_NEAR(onepole::cutoffForTimeConstant(0.0032f), 49.73592f, 5e-6f);
+    const double b = std::exp(-2.0 * 3.141592653589793 * 49.73592 / static_cast<double>(kRate));
+    constexpr float kTarget = 0.5f;
+    StudioPreampUnit gliding(kBlock, kRate, 1.0f), resting(kBlock, kRate, 1.0f);
+    resting.setGain(1.0f, true);
+    std::vector<float> in(kBlock, 0.0f), scaled(kBlock), outA(kBlock), outB(kBlock), right(kBlock);
+    for (int block = 0; block < 200; ++block) { // silence while the resting preamp's gain reaches 1
+        resting.process(in.data(), in.data(), outB.data(), right.data());
+    }
+    gliding.setGain(kTarget, true);
+    double glide = 0.0;
+    float peak = 0.0f;
+    float worst = 0.0f;
+    for (int block = 0; block < 8; ++block) { // 11.6 ms, more than three time constants
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            in[k] = 0.2f * std::sin(kTwoPi * 440.0f * static_cast<float>(block * kBlock + i) / kRate);
+            glide = kTarget + (glide - kTarget) * b;
+            scaled[k] = static_cast<float>(static_cast<double>(in[k]) * glide);
+        }
+        gliding.process(in.data(), in.data(), outA.data(), right.data());
+        resting.process(scaled.data(), scaled.data(), outB.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            peak = std::max(peak, std::fabs(outB[k]));
+            worst = std::max(worst, std::fabs(outA[k] - outB[k]));
+        }
+    }
+    EXPECT_GT(peak, 0.0f);
+    EXPECT_LE(worst, 1e-4f * peak);
 }
 
 TEST(StudioPreamp, ConstantInputDecaysThroughTheDcBlocker) {

@@ -192,6 +192,10 @@ float PingPong::getDelayTime(int tap) const {
     return numTaps == 0 ? 0.0f : targetDelay[static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))] / sampleRate;
 }
 
+float PingPong::getCurrentDelaySamples(int tap) const {
+    return numTaps == 0 ? 0.0f : currentDelay[static_cast<std::size_t>(std::clamp(tap, 0, numTaps - 1))];
+}
+
 float PingPong::getDryLevel() const {
     return delaylevel::db(dryGain);
 }

@@ -43,6 +43,11 @@ public:
     float getInputGain() const { return inputGain.getCurrent(); }
     float getStereoDepth() const { return stereoDepth.getCurrent(); }
     float getPanFrequency() const { return panLfo.getFreq(); }
+    // The line's length in samples, a tap's current (gliding) delay in samples and the feedback
+    // low-pass's pole.
+    int getLineLength() const { return length; }
+    float getCurrentDelaySamples(int tap) const;
+    float getFeedbackPole() const { return feedbackLpf.getFeedbackWeight(); }
 
 private:
     // The tap's index: one beyond the last is logged with message and the last tap used.

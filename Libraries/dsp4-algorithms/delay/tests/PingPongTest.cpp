@@ -115,6 +115,25 @@ TEST(PingPong, ThePanFollowsTwiceTheDelayAndDepthOneSwingsPastBothSides) {
     }
 }
 
+// As the wrapper builds it at 44,100 Hz: a line of int(1.5 fs) + 3 = 66,153 samples, the feedback
+// low-pass at 5000 Hz, and a tap delay that glides per sample with 1 - exp(-4 pi / fs) (a 2 Hz
+// one-pole): after n samples of a move from 0.5 s to 0.25 s it stands at
+// 0.25 fs + 0.25 fs (1 - g)^n (1.5 Hz or 2.5 Hz would be hundreds of samples away).
+TEST(PingPong, TheLineTheFeedbackLowPassAndTheTwoHertzDelayGlideAreAsBuilt) {
+    BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+    EXPECT_EQ(delay.getCore().getLineLength(), 66153);
+    EXPECT_NEAR(delay.getCore().getFeedbackPole(), std::exp(-2.0 * 3.141592653589793 * 5000.0 / kRate), 1e-6);
+    EXPECT_FLOAT_EQ(delay.getCore().getCurrentDelaySamples(0), 0.5f * kRate);
+    delay.setDelayTime(0.25f, true, 0); // the flag has no effect: the delay glides
+    const double keep = std::exp(-4.0 * 3.141592653589793 / kRate); // 1 - g
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int block = 1; block <= 100; ++block) {
+        delay.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+        const double expected = 0.25 * kRate + 0.25 * kRate * std::pow(keep, block * kBlock);
+        ASSERT_NEAR(delay.getCore().getCurrentDelaySamples(0), expected, 0.5) << "after block " << block;
+    }
+}
+
 TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, wet, feedback, cutoff, depth;

@@ -28,21 +28,18 @@ void Freqout::setFeedbackType(int type) {
     feedbackType = type >= 0 && type <= 6 ? type : 1;
 }
 
-// A knob value past 0..1 is used at the nearer end. Each clamp logs an "Error" record and flushes
-// standard output; the message belongs to the generator's setter and names the knob and the end
-// ("Knob value received for onset is below 0"), and the record's source, this file's path under
-// the Freqout folder, marks it as the generator's (a record carries a source and line, not a
-// category). A NaN knob is ignored: it passes both checks, and in the smoothers it would leave the
-// tone not a number for good.
+// A knob value past 0..1 is used at the nearer end. Each clamp logs the "Error" record "Freqout"
+// under this file's source and line and flushes standard output. A NaN knob is ignored: it passes
+// both checks, and in the smoothers it would leave the tone not a number for good.
 void Freqout::setOnset(float value, bool immediate) {
     if (std::isnan(value)) {
         return;
     }
     if (value < 0.0f) {
-        VLX_LOG_ERROR("Knob value received for onset is below 0");
+        VLX_LOG_ERROR("Freqout");
         value = 0.0f;
     } else if (value > 1.0f) {
-        VLX_LOG_ERROR("Knob value received for onset is above 1");
+        VLX_LOG_ERROR("Freqout");
         value = 1.0f;
     }
     voice.setOnset(value, immediate);
@@ -54,10 +51,10 @@ void Freqout::setLevel(float value, bool immediate) {
         return;
     }
     if (value < 0.0f) {
-        VLX_LOG_ERROR("Knob value received for level is below 0");
+        VLX_LOG_ERROR("Freqout");
         value = 0.0f;
     } else if (value > 1.0f) {
-        VLX_LOG_ERROR("Knob value received for level is above 1");
+        VLX_LOG_ERROR("Freqout");
         value = 1.0f;
     }
     voice.setLevel(value, immediate);

@@ -49,6 +49,7 @@ public:
     float getDecayCoef() const { return decayCoef; }
     float getShimmerFeedback() const { return shimmerFeedback; }
     float getMixTarget() const { return mix.getTarget(); }
+    float getMixCurrent() const { return mix.getCurrent(); }
     float getDiffusionTarget() const { return tankDiffusion.getTarget(); }
     float getDampingHz() const { return dampingHz; }
     float getHpfHz() const { return hpfHz; }

@@ -57,6 +57,23 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
         1e-5f);
 }
 
+// The mix smoother's time constant is 8 ms at the sample rate, and it takes one step per block: after
+// k blocks of a glide from 0.5 towards 0 it stands at 0.5 b^k, b = exp(-1 / (0.008 fs)) (7.5 ms or
+// 8.5 ms would miss by up to about 4e-3 over the 40 blocks). An immediate change jumps.
+TEST(SlimmerShimmer, TheMixGlidesOneStepOfEightMillisecondsPerBlock) {
+    const double b = std::exp(-1.0 / (0.008 * static_cast<double>(kRate)));
+    SlimmerShimmer shimmer(kBlock, kRate);
+    EXPECT_EQ(shimmer.getMixCurrent(), 0.5f);
+    shimmer.setMix(0.0f, false);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int k = 1; k <= 40; ++k) {
+        shimmer.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(shimmer.getMixCurrent(), 0.5 * std::pow(b, k), 1e-5) << "after block " << k;
+    }
+    shimmer.setMix(0.8f, true);
+    EXPECT_EQ(shimmer.getMixCurrent(), 0.8f);
+}
+
 // The lengths as built at 44,100 Hz, each trunc(ms x fs / 1000), and the shimmer feedback of
 // Decay 0 with Feedback 0.12 to its five digits.
 TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
