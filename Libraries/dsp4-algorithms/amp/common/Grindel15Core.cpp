@@ -20,8 +20,6 @@ const float kGrindel15PowerSupplyGain = std::pow(10.0f, 0.0f);
 namespace {
 
 constexpr const char* kTag = "RUVO_Grindel15";
-constexpr float kPowerAmpInput = 0.9836066f; // 10^-0.0071785846
-constexpr float kPushPullDrive = 2.5592766f;
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
@@ -146,7 +144,7 @@ void Grindel15Preamp::reset() {
 }
 
 BiasShiftShaper Grindel15PowerAmp::half(const tables::FittedPiecewiseCubic<8>& c, float sampleRate, int blockSize) {
-    const CurveStageSettings shift(10.181563f, 0.0011507f, 0.0058168f, 0.0f, sampleRate, 0.0f, 0.0f);
+    const CurveStageSettings shift(kShiftThreshold, kShiftAttackSec, kShiftReleaseSec, 0.0f, sampleRate, 0.0f, 0.0f);
     return BiasShiftShaper(curve(c), shift.threshold, shift.attackCoef,
                            shift.releaseCoef, static_cast<std::size_t>(kOversampling * blockSize));
 }
@@ -164,7 +162,7 @@ void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSi
     float* a = a_.data();
     float* b = b_.data();
     for (int i = 0; i < n; ++i) {
-        t[i] = first[i] * kPowerAmpInput;
+        t[i] = first[i] * kInputPad;
     }
     inputShelf_.processInPlace(t, n);
     upsample3x(t, t + n, a);

@@ -124,6 +124,13 @@ public:
     float biasShift(int half) const { return (half == 0 ? halfA_ : halfB_).offset(); }
 
     static constexpr int kOversampling = 3;
+    // The pad before the input shelf, 10^-0.0071785846 (about 60/61), and the drive of each half.
+    static constexpr float kInputPad = 0.9836066f;
+    static constexpr float kPushPullDrive = 2.5592766f;
+    // Each half's bias shift: its threshold and its attack and release times in seconds.
+    static constexpr float kShiftThreshold = 10.181563f;
+    static constexpr float kShiftAttackSec = 0.0011507f;
+    static constexpr float kShiftReleaseSec = 0.0058168f;
 
 private:
     static BiasShiftShaper half(const tables::FittedPiecewiseCubic<8>& curve, float sampleRate, int blockSize);
