@@ -296,6 +296,38 @@ TEST(Grindel15PowerAmp, FixedFiguresAreTheirFullValues) {
     EXPECT_EQ(Grindel15PowerAmp::kShiftReleaseSec, 0.0058168f);
 }
 
+// The corners of the preamp's filters, of the shelf behind the tone stack and of the power amp's
+// input shelf.
+TEST(Grindel15, FilterCornersAreTheirFullValues) {
+    struct Case {
+        const char* name;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"high-pass after stage 1", Grindel15Preamp::kStage1HighPassHz, 200.0f},
+        {"high-pass ahead of stage 2", Grindel15Preamp::kStage2HighPassHz, 250.0f},
+        {"couplings after stages 2 to 4", Grindel15Preamp::kCouplingHz, 20.0f},
+        {"high structure's first low-pass", Grindel15Preamp::kLowPass1Hz, 5599.027f},
+        {"second low-pass", Grindel15Preamp::kLowPass2Hz, 9000.0f},
+        {"last low-pass", Grindel15Preamp::kLowPass3Hz, 8127.49f},
+        {"mid shelf gain", Grindel15Preamp::kMidShelfDb, -7.0f},
+        {"mid shelf corner", Grindel15Preamp::kMidShelfHz, 910.0f},
+        {"mid shelf Q", Grindel15Preamp::kMidShelfQ, 0.58f},
+        {"tone shelf gain", Grindel15Core::kLowShelfDb, -6.0f},
+        {"tone shelf corner", Grindel15Core::kLowShelfHz, 150.0f},
+        {"tone shelf Q", Grindel15Core::kLowShelfQ, 0.5f},
+        {"power shelf gain", Grindel15PowerAmp::kShelfDb, -3.7f},
+        {"power shelf corner", Grindel15PowerAmp::kShelfHz, 430.0f},
+        {"power shelf Q", Grindel15PowerAmp::kShelfQ, 0.52f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value, c.expected) << c.name;
+    }
+    EXPECT_EQ(Grindel15Preamp::kOversampling, 4);
+    EXPECT_EQ(Grindel15PowerAmp::kOversampling, 3);
+}
+
 // Three sag rows, alike but for the threshold (15, 11.6, 8: the supply sags earliest at 2); the supply
 // starts on the middle row, and a setting outside 0 .. 2 takes the nearer end row.
 TEST(Grindel15PowerSupply, SagRowsAndTheirSelection) {
