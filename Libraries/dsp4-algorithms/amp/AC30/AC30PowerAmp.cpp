@@ -73,8 +73,8 @@ AC30PowerAmp::AC30PowerAmp(int blockSize, float sampleRate)
       tube1_(tubeSettings(kOversampling * sampleRate), spline(tables::kAC30PowerTube1Curve), kOversampling, blockSize),
       tube2_(tubeSettings(kOversampling * sampleRate), spline(tables::kAC30PowerTube2Curve), kOversampling, blockSize),
       cut1_(kOversampling * sampleRate), cut2_(kOversampling * sampleRate),
-      coupling1_(20.0f, kOversampling * sampleRate, 0.0f), coupling2_(20.0f, kOversampling * sampleRate, 0.0f),
-      outputHpf_(10.0f, sampleRate, blockSize) {
+      coupling1_(kCouplingHz, kOversampling * sampleRate, 0.0f),
+      coupling2_(kCouplingHz, kOversampling * sampleRate, 0.0f), outputHpf_(kOutputHighPassHz, sampleRate, blockSize) {
     // Each cut filter starts at the taper's value at 0.5; the stage sets both once more to 0.5 at once.
     setCut(0.5f, true);
 }

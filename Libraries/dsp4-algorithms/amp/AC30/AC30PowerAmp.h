@@ -51,6 +51,9 @@ public:
     static constexpr float kCutBDrive = 1.2302687f;      // +1.8 dB
     static constexpr float kTubeDrive = 1.0471286f;      // +0.4 dB
     static constexpr float kOutputGain = 0.8912509f;     // -1 dB
+    // The lag behind each cut network, at the oversampled rate, and the high-pass on the way out.
+    static constexpr float kCouplingHz = 20.0f;
+    static constexpr float kOutputHighPassHz = 10.0f;
 
 private:
     int blockSize_;

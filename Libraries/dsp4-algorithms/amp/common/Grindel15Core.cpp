@@ -20,8 +20,6 @@ const float kGrindel15PowerSupplyGain = std::pow(10.0f, 0.0f);
 namespace {
 
 constexpr const char* kTag = "RUVO_Grindel15";
-constexpr float kPowerAmpInput = 0.9836066f; // 10^-0.0071785846
-constexpr float kPushPullDrive = 2.5592766f;
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
@@ -58,11 +56,13 @@ Grindel15Preamp::Grindel15Preamp(int blockSize, float sampleRate, int structure)
       stage2_(staticStage(tables::kGrindel15PreampStage2Curve, blockSize)),
       stage3_(staticStage(tables::kGrindel15PreampStage3Curve, blockSize)),
       stage4_(staticStage(tables::kGrindel15PreampStage4Curve, blockSize)),
-      highPass200_(200.0f, kOversampling * sampleRate, 0.0f), lowPass5599_(5599.027f, kOversampling * sampleRate),
-      highPass250_(250.0f, kOversampling * sampleRate, 0.0f), coupling2_(20.0f, kOversampling * sampleRate, 0.0f),
-      lowPass9000_(9000.0f, kOversampling * sampleRate), midShelf_(-7.0f, 910.0f, 0.58f, kOversampling * sampleRate),
-      coupling3_(20.0f, kOversampling * sampleRate, 0.0f), lowPass8127_(8127.49f, kOversampling * sampleRate),
-      coupling4_(20.0f, kOversampling * sampleRate, 0.0f),
+      highPass200_(kStage1HighPassHz, kOversampling * sampleRate, 0.0f),
+      lowPass5599_(kLowPass1Hz, kOversampling * sampleRate),
+      highPass250_(kStage2HighPassHz, kOversampling * sampleRate, 0.0f),
+      coupling2_(kCouplingHz, kOversampling * sampleRate, 0.0f), lowPass9000_(kLowPass2Hz, kOversampling * sampleRate),
+      midShelf_(kMidShelfDb, kMidShelfHz, kMidShelfQ, kOversampling * sampleRate),
+      coupling3_(kCouplingHz, kOversampling * sampleRate, 0.0f), lowPass8127_(kLowPass3Hz, kOversampling * sampleRate),
+      coupling4_(kCouplingHz, kOversampling * sampleRate, 0.0f),
       oversampled_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       gainNetwork_(tables::kGrindel15GainTable, kOversampling * blockSize, kOversampling * sampleRate),
       gainNetworkBright_(tables::kGrindel15GainBrightTable, kOversampling * blockSize, kOversampling * sampleRate),
@@ -146,14 +146,15 @@ void Grindel15Preamp::reset() {
 }
 
 BiasShiftShaper Grindel15PowerAmp::half(const tables::FittedPiecewiseCubic<8>& c, float sampleRate, int blockSize) {
-    const CurveStageSettings shift(10.181563f, 0.0011507f, 0.0058168f, 0.0f, sampleRate, 0.0f, 0.0f);
-    return BiasShiftShaper(curve(c), shift.threshold, shift.attackCoef,
-                           shift.releaseCoef, static_cast<std::size_t>(kOversampling * blockSize));
+    const CurveStageSettings shift(kShiftThreshold, kShiftAttackSec, kShiftReleaseSec, 0.0f, sampleRate, 0.0f, 0.0f);
+    return BiasShiftShaper(curve(c), shift.threshold, shift.attackCoef, shift.releaseCoef,
+                           static_cast<std::size_t>(kOversampling * blockSize));
 }
 
 Grindel15PowerAmp::Grindel15PowerAmp(int blockSize, float sampleRate)
-    : inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate), halfA_(half(lowerPowerCurve(), sampleRate, blockSize)),
-      halfB_(half(tables::kGrindel15PowerCurve, sampleRate, blockSize)), a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
+    : inputShelf_(kShelfDb, kShelfHz, kShelfQ, sampleRate), halfA_(half(lowerPowerCurve(), sampleRate, blockSize)),
+      halfB_(half(tables::kGrindel15PowerCurve, sampleRate, blockSize)),
+      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f), input_(static_cast<std::size_t>(blockSize), 0.0f),
       blockSize_(blockSize) {}
 
@@ -164,7 +165,7 @@ void Grindel15PowerAmp::process(const float* first, const float* /*last: blockSi
     float* a = a_.data();
     float* b = b_.data();
     for (int i = 0; i < n; ++i) {
-        t[i] = first[i] * kPowerAmpInput;
+        t[i] = first[i] * kInputPad;
     }
     inputShelf_.processInPlace(t, n);
     upsample3x(t, t + n, a);
@@ -205,7 +206,7 @@ Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, 
                              bool inverted)
     : preamp_(validBlock(blockSize), sampleRate, structure), powerAmp_(validBlock(blockSize), sampleRate),
       powerSupply_(sampleRate), toneStack_(tables::kGrindel15ToneTable.data(), validBlock(blockSize), sampleRate),
-      masterGain_(sampleRate), lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate),
+      masterGain_(sampleRate), lowShelf_(kLowShelfDb, kLowShelfHz, kLowShelfQ, sampleRate),
       work_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f),
       input_(static_cast<std::size_t>(validBlock(blockSize)), 0.0f), blockSize_(validBlock(blockSize)),
       sampleRate_(sampleRate), inputLevel_(inputLevel), trim_(trim), inverted_(inverted) {

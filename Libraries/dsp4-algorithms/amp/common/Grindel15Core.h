@@ -70,6 +70,16 @@ public:
     void reset();
 
     static constexpr int kOversampling = 4;
+    // The corners of the chains' filters (Hz, at the oversampled rate) and the mid shelf.
+    static constexpr float kStage1HighPassHz = 200.0f;
+    static constexpr float kStage2HighPassHz = 250.0f; // ahead of stage 2
+    static constexpr float kCouplingHz = 20.0f;        // after stages 2, 3 and 4
+    static constexpr float kLowPass1Hz = 5599.027f;
+    static constexpr float kLowPass2Hz = 9000.0f;
+    static constexpr float kLowPass3Hz = 8127.49f;
+    static constexpr float kMidShelfDb = -7.0f;
+    static constexpr float kMidShelfHz = 910.0f;
+    static constexpr float kMidShelfQ = 0.58f;
 
 private:
     template <int Structure> void runFrame(const float* first, float* out);
@@ -124,6 +134,17 @@ public:
     float biasShift(int half) const { return (half == 0 ? halfA_ : halfB_).offset(); }
 
     static constexpr int kOversampling = 3;
+    // The pad before the input shelf, 10^-0.0071785846 (about 60/61), and the drive of each half.
+    static constexpr float kInputPad = 0.9836066f;
+    static constexpr float kPushPullDrive = 2.5592766f;
+    // Each half's bias shift: its threshold and its attack and release times in seconds.
+    static constexpr float kShiftThreshold = 10.181563f;
+    static constexpr float kShiftAttackSec = 0.0011507f;
+    static constexpr float kShiftReleaseSec = 0.0058168f;
+    // The input shelf.
+    static constexpr float kShelfDb = -3.7f;
+    static constexpr float kShelfHz = 430.0f;
+    static constexpr float kShelfQ = 0.52f;
 
 private:
     static BiasShiftShaper half(const tables::FittedPiecewiseCubic<8>& curve, float sampleRate, int blockSize);
@@ -174,6 +195,10 @@ public:
     // Around the master volume: x 10^-0.325 before it, x 10^0.3 after it (each its nearest float).
     static constexpr float kPreMaster = 0.47315127f;
     static constexpr float kPostMaster = 1.9952623f;
+    // The shelf behind the tone stack.
+    static constexpr float kLowShelfDb = -6.0f;
+    static constexpr float kLowShelfHz = 150.0f;
+    static constexpr float kLowShelfQ = 0.5f;
 
 protected:
     // The three trims are given at full precision (0.31940707, 0.070794575 = 10^(-23/20) and

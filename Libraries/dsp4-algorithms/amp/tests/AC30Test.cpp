@@ -146,6 +146,14 @@ TEST(AC30Channels, NormalPreampAndPowerAmpGainsAreTheirFullValues) {
     }
 }
 
+// The power amp's two fixed corners: the 20 Hz lag behind each cut network (at four times the
+// rate) and the 10 Hz high-pass on its output.
+TEST(AC30PowerAmp, CouplingAndOutputHighPassCorners) {
+    EXPECT_EQ(AC30PowerAmp::kOversampling, 4);
+    EXPECT_EQ(AC30PowerAmp::kCouplingHz, 20.0f);
+    EXPECT_EQ(AC30PowerAmp::kOutputHighPassHz, 10.0f);
+}
+
 // Each channel is its preamp, the shared power amp and the output scale, in that order; the
 // brilliant channel alone inverts. Built from the stages on their own, the chain gives the
 // channel's samples exactly.

@@ -285,4 +285,70 @@ TEST(Grindel15PowerAmp, TheBiasPutsBothHalvesAtTheirBiasLevel) {
     EXPECT_EQ(amptest::playMono(own, in, kBlock), played) << "the halves were at rest already";
 }
 
+// The power amp's fixed figures: the input pad 10^-0.0071785846 (about 0.983607, 60/61), the
+// push-pull drive and each half's bias shift (threshold, 1.1507 ms attack, 5.8168 ms release).
+TEST(Grindel15PowerAmp, FixedFiguresAreTheirFullValues) {
+    EXPECT_EQ(Grindel15PowerAmp::kInputPad, static_cast<float>(std::pow(10.0, -0.0071785846)));
+    EXPECT_NEAR(Grindel15PowerAmp::kInputPad, 60.0 / 61.0, 5e-7);
+    EXPECT_EQ(Grindel15PowerAmp::kPushPullDrive, 2.5592766f);
+    EXPECT_EQ(Grindel15PowerAmp::kShiftThreshold, 10.181563f);
+    EXPECT_EQ(Grindel15PowerAmp::kShiftAttackSec, 0.0011507f);
+    EXPECT_EQ(Grindel15PowerAmp::kShiftReleaseSec, 0.0058168f);
+}
+
+// The corners of the preamp's filters, of the shelf behind the tone stack and of the power amp's
+// input shelf.
+TEST(Grindel15, FilterCornersAreTheirFullValues) {
+    struct Case {
+        const char* name;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"high-pass after stage 1", Grindel15Preamp::kStage1HighPassHz, 200.0f},
+        {"high-pass ahead of stage 2", Grindel15Preamp::kStage2HighPassHz, 250.0f},
+        {"couplings after stages 2 to 4", Grindel15Preamp::kCouplingHz, 20.0f},
+        {"high structure's first low-pass", Grindel15Preamp::kLowPass1Hz, 5599.027f},
+        {"second low-pass", Grindel15Preamp::kLowPass2Hz, 9000.0f},
+        {"last low-pass", Grindel15Preamp::kLowPass3Hz, 8127.49f},
+        {"mid shelf gain", Grindel15Preamp::kMidShelfDb, -7.0f},
+        {"mid shelf corner", Grindel15Preamp::kMidShelfHz, 910.0f},
+        {"mid shelf Q", Grindel15Preamp::kMidShelfQ, 0.58f},
+        {"tone shelf gain", Grindel15Core::kLowShelfDb, -6.0f},
+        {"tone shelf corner", Grindel15Core::kLowShelfHz, 150.0f},
+        {"tone shelf Q", Grindel15Core::kLowShelfQ, 0.5f},
+        {"power shelf gain", Grindel15PowerAmp::kShelfDb, -3.7f},
+        {"power shelf corner", Grindel15PowerAmp::kShelfHz, 430.0f},
+        {"power shelf Q", Grindel15PowerAmp::kShelfQ, 0.52f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value, c.expected) << c.name;
+    }
+    EXPECT_EQ(Grindel15Preamp::kOversampling, 4);
+    EXPECT_EQ(Grindel15PowerAmp::kOversampling, 3);
+}
+
+// Three sag rows, alike but for the threshold (15, 11.6, 8: the supply sags earliest at 2); the supply
+// starts on the middle row, and a setting outside 0 .. 2 takes the nearer end row.
+TEST(Grindel15PowerSupply, SagRowsAndTheirSelection) {
+    const float thresholds[3] = {15.0f, 11.6f, 8.0f};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(tables::kGrindel15Sag[row][0], 0.00116f) << "attack, row " << row;
+        EXPECT_EQ(tables::kGrindel15Sag[row][1], 0.046f) << "release, row " << row;
+        EXPECT_EQ(tables::kGrindel15Sag[row][2], thresholds[row]) << "threshold, row " << row;
+        EXPECT_EQ(tables::kGrindel15Sag[row][3], 3.0f) << "ratio, row " << row;
+    }
+    struct Case {
+        int setting;
+        float threshold;
+    };
+    const Case cases[] = {{0, 15.0f}, {1, 11.6f}, {2, 8.0f}, {5, 8.0f}, {-1, 15.0f}};
+    EXPECT_EQ(Grindel15PowerSupply(kRate).threshold(), 11.6f) << "as built";
+    for (const Case& c : cases) {
+        Grindel15PowerSupply supply(kRate);
+        supply.setSag(c.setting);
+        EXPECT_EQ(supply.threshold(), c.threshold) << "sag " << c.setting;
+    }
+}
+
 } // namespace

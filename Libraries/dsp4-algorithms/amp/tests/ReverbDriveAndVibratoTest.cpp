@@ -109,6 +109,50 @@ TEST(AmpVibrato, TheReductionsAreTheirPowersOfTen) {
     EXPECT_EQ(AmpVibrato::kReductionAtFastest, static_cast<float>(std::pow(10.0, -0.72)));
 }
 
+// The rate of the tremolo at a speed setting: the gain applied to a constant over ten seconds, one
+// downward crossing of its middle level per cycle, counted between the first and the last crossing.
+double tremoloRate(float speed) {
+    constexpr int kN = 64;
+    constexpr int kBlocks = 10 * static_cast<int>(kRate) / kN;
+    AmpVibrato vibrato(kN, kRate);
+    vibrato.setSpeed(speed, true);
+    vibrato.setIntensity(1.0f, true);
+    vibrato.setMute(false, true);
+    std::vector<float> gains;
+    std::vector<float> block(kN);
+    for (int b = 0; b < kBlocks; ++b) {
+        block.assign(block.size(), 1.0f);
+        vibrato.process(block.data());
+        gains.insert(gains.end(), block.begin(), block.end());
+    }
+    const auto [low, high] = std::minmax_element(gains.begin() + gains.size() / 2, gains.end());
+    const float middle = 0.5f * (*low + *high);
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = 1; i < gains.size(); ++i) {
+        if (gains[i - 1] >= middle && gains[i] < middle) {
+            const double at = static_cast<double>(i - 1) + (gains[i - 1] - middle) / (gains[i - 1] - gains[i]);
+            first = crossings == 0 ? at : first;
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings > 1 ? (crossings - 1) * static_cast<double>(kRate) / (last - first) : 0.0;
+}
+
+// Speed runs the rate from 3.22 Hz at 0 to 9.9 Hz at 1; a knob beyond its range takes the nearer end.
+TEST(AmpVibrato, SpeedSetsTheRateBetweenItsEnds) {
+    struct Case {
+        float speed;
+        double hz;
+        double within; // half a unit of the figure's last digit
+    };
+    const Case cases[] = {{0.0f, 3.22, 0.005}, {1.0f, 9.9, 0.05}, {1.5f, 9.9, 0.05}, {-0.5f, 3.22, 0.005}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(tremoloRate(c.speed), c.hz, c.within) << "speed " << c.speed;
+    }
+}
+
 TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
     constexpr int kN = 128;
     AmpVibrato fresh(kN, kRate);
