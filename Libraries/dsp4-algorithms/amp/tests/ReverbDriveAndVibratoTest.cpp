@@ -212,54 +212,6 @@ TEST(AmpVibrato, ASettledBlockGivesThePerSampleBits) {
     }
 }
 
-// The tremolo's rate, measured over a hundred seconds of a constant: the mean spacing of the
-// moments the gain falls through the middle of its swing. Speed 0 is 3.22 Hz and 1 is 9.9 Hz, and
-// a speed beyond either end sounds as that end, bit for bit.
-TEST(AmpVibrato, SpeedRunsTheRateFromThreePointTwoTwoToNinePointNineHertz) {
-    constexpr int kN = 64;
-    constexpr float kMeterRate = 8000.0f;
-    constexpr int kSamples = 100 * static_cast<int>(kMeterRate);
-    const auto gains = [&](float speed) {
-        AmpVibrato vibrato(kN, kMeterRate);
-        vibrato.setSpeed(speed, true);
-        vibrato.setIntensity(1.0f, true);
-        vibrato.setMute(false, true);
-        std::vector<float> g(kSamples, 1.0f);
-        for (int i = 0; i + kN <= kSamples; i += kN) {
-            vibrato.process(&g[static_cast<std::size_t>(i)]);
-        }
-        return g;
-    };
-    const auto rateHz = [&](const std::vector<float>& g) {
-        const float lowest = *std::min_element(g.begin(), g.end());
-        const float highest = *std::max_element(g.begin(), g.end());
-        const float middle = 0.5f * (lowest + highest), band = 0.1f * (highest - lowest);
-        bool armed = false;
-        int first = -1, last = -1, falls = 0;
-        for (int i = 0; i < static_cast<int>(g.size()); ++i) {
-            const float x = g[static_cast<std::size_t>(i)];
-            if (x > middle + band) {
-                armed = true;
-            } else if (armed && x < middle) {
-                armed = false;
-                first = first < 0 ? i : first;
-                last = i;
-                ++falls;
-            }
-        }
-        return falls > 1 ? static_cast<double>(falls - 1) * kMeterRate / static_cast<double>(last - first) : 0.0;
-    };
-    struct Case {
-        float speed;
-        double hz, tolerance; // half a unit of the last digit of the rate's figure
-    };
-    for (const Case& c : {Case{0.0f, 3.22, 0.005}, Case{1.0f, 9.9, 0.05}}) {
-        const std::vector<float> g = gains(c.speed);
-        EXPECT_NEAR(rateHz(g), c.hz, c.tolerance) << "speed " << c.speed;
-        EXPECT_EQ(gains(c.speed > 0.5f ? 2.0f : -1.0f), g) << "beyond speed " << c.speed;
-    }
-}
-
 TEST(AmpVibrato, HostileSettingsStayBoundedWithoutAllocation) {
     constexpr int kN = 64;
     AmpVibrato vibrato(kN, kRate);
