@@ -115,6 +115,29 @@ TEST(PingPong, ThePanFollowsTwiceTheDelayAndDepthOneSwingsPastBothSides) {
     }
 }
 
+// A new delay time glides there on a 2 Hz one-pole, d += (target - d) x (1 - exp(-4 pi / fs)) a
+// sample: an impulse played as the delay moves from 0.5 s to 0.3 s echoes where the gliding delay
+// meets the time since the impulse (at a 2.2 Hz glide some 60 samples earlier).
+TEST(PingPong, ANewDelayTimeGlidesOnATwoHertzOnePole) {
+    BoilerPlatePingPong delay = echoesOnly(0.5f, 0.0f, 0.0f);
+    delay.setDelayTime(0.3f, false, 0);
+    std::vector<float> in(kBlock * 240, 0.0f);
+    in[0] = 1.0f;
+    const auto [left, right] = runAll(delay, in);
+    const double keep = std::exp(-4.0 * 3.14159265358979 / kRate);
+    double d = 0.5 * kRate;
+    int meet = 0;
+    for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+        d = 0.3 * kRate + (d - 0.3 * kRate) * keep;
+        if (static_cast<double>(i) >= d) {
+            meet = i;
+            break;
+        }
+    }
+    const auto peak = std::max_element(left.begin(), left.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    EXPECT_NEAR(static_cast<double>(peak - left.begin()), static_cast<double>(meet), 2.0);
+}
+
 TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, wet, feedback, cutoff, depth;
