@@ -54,6 +54,7 @@ public:
     // Values outside [0, 1] are stored but do not move the smoother.
     void setModAmount(float amount);
     void setRate(float hz);
+    float getRateHz() const { return lfo_.getFreq(); }
     void setLfoAmplitude(float amplitude) { lfo_.setAmplitude(amplitude); }
     void setLfoOffset(float offset) { lfo_.setOffset(offset); }
     void setDampingPole(float p) { damping_.setPole(p); }

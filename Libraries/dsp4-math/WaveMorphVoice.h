@@ -90,6 +90,9 @@ public:
     float getTrackedFreq() const { return trackedFreq; }
     float getLevel() const { return level; }
     float getCaptureThreshold() const { return captureThreshold; }
+    // The input weight of the held level's glide, one of the glissando's two one-poles (the pitch's
+    // runs at the frequency-tick rate).
+    float getGlideWeight() const { return levelGlide.getInputWeight(); }
     std::int32_t getLastFreezeType() const { return lastFreezeType; }
     bool isArmed() const { return armed; }
     bool isFrozen() const { return frozen; }

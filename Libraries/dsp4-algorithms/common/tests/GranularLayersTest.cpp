@@ -53,11 +53,15 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         {0, 0, 1000.0f, 0.0f},   {2, 250, 1000.0f, 1.0f},     {1, 1500, 1000.0f, 0.0049f}, // past the length: index 0
         {1, 3, 0.0f, 0.0f},      {0, 0, 0.0f, 0.0f}, // an empty grain is silent, never a NaN
         {2, 3, 0.0f, 1.0f},      {-1, 0, 0.0f, 1.0f}, // no window passes the sample whatever the length
+        // An eighth of the way, where the fast cosine's cubic term shows: c = 0.5 + 0.5 x 0.54641336 x
+        // 0.75 at pi/4 and 0 at pi/2.
+        {0, 125, 1000.0f, 0.5f * (1.0f - (0.5f + 0.5f * 0.54641336f * 0.75f))},
+        {1, 125, 1000.0f, 0.42323f - 0.49755f * (0.5f + 0.5f * 0.54641336f * 0.75f)},
     };
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setWindowType(c.type);
-        EXPECT_NEAR(v.windowGain(1.0f, c.index, c.length), c.expected, 5e-5f)
+        EXPECT_NEAR(v.windowGain(1.0f, c.index, c.length), c.expected, 5e-6f)
             << "type " << c.type << " index " << c.index << " length " << c.length;
     }
 }
@@ -169,6 +173,33 @@ TEST(GranularLayers, TheConstructorSetsUpEveryVoice) {
         EXPECT_EQ(v.getDryTarget(), 0.0f) << i;
         EXPECT_EQ(v.getWetTarget(), 1.0f) << i;
         EXPECT_EQ(v.getBufferLength(), 132300) << i;
+    }
+}
+
+// The looper's speed modes over the active layers: -1 to 3 on every layer; 4 to 9 a faster first
+// half (the layers below active / 2) and a slower rest; 10 gives layer i the code 3 - i; any other
+// code 1x.
+TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
+    struct Case {
+        int active;
+        int mode;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {4, -1, {-1, -1, -1, -1}}, {4, 0, {0, 0, 0, 0}}, {4, 3, {3, 3, 3, 3}},   {4, 4, {1, 1, 0, 0}},
+        {4, 5, {2, 2, 0, 0}},      {4, 6, {3, 3, 0, 0}}, {4, 7, {2, 2, 1, 1}},   {4, 8, {3, 3, 1, 1}},
+        {4, 9, {3, 3, 2, 2}},      {4, 10, {3, 2, 1, 0}}, {4, 12, {1, 1, 1, 1}}, {3, 7, {2, 1, 1}},
+        {3, 10, {3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        GranularLayers layers(kBlock, kRate, 1.0f, 4);
+        layers.setNumLayers(c.active, true);
+        layers.setSpeedMode(2); // away from the built 1x, so that every code shows
+        layers.setSpeedMode(c.mode);
+        for (int i = 0; i < c.active; ++i) {
+            EXPECT_EQ(layers.voice(i).getSpeedMode(), c.codes[static_cast<std::size_t>(i)])
+                << "mode " << c.mode << " of " << c.active << " layers, layer " << i;
+        }
     }
 }
 

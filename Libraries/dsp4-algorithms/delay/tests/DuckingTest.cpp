@@ -86,6 +86,53 @@ TEST(Ducking, ASteadyKeyDucksTheRepeatsByItsSensitivityAndSilenceReleasesThem) {
     EXPECT_FLOAT_EQ(core.getFeedback(), 0.6f);
 }
 
+// The side-chain envelope, one sample at a time: the key is low-passed at 1 kHz, scaled by the rest
+// sensitivity 10^(-0.1/20) = 0.98855 and 128, and followed with a 10 ms attack of at most 0.2 a step
+// after the release step. A steady key settles the low-pass; with release 0 (coefficient 1) the
+// envelope then holds just the attack step of the key's level, with 0.1 s it keeps rising.
+TEST(Ducking, TheEnvelopeTakesTheKeysAttackStepCappedAtAFifth) {
+    const double sensitivity = std::pow(10.0, -0.1 / 20.0);
+    // The attack coefficient as the core forms it, in single precision (1 - exp loses its last digits
+    // there).
+    const double attack = 1.0f - std::exp(-1.0f / (0.01f * kRate));
+    const double lowPass = 1.0 - std::exp(-2.0 * 3.14159265358979 * 1000.0 / kRate);
+    const auto runKey = [](Ducking& core, float key, int samples) {
+        std::vector<float> in(static_cast<std::size_t>(samples), 0.0f), keys(in.size(), key), outL(in.size()),
+            outR(in.size());
+        core.process(in.data(), in.data() + samples, in.data(), keys.data(), outL.data(), outR.data());
+    };
+    {
+        Ducking core = echoesOnly(0.1f, 0.0f);
+        runKey(core, 1e-3f, 1);
+        EXPECT_NEAR(core.getEnvelope(), lowPass * 1e-3 * sensitivity * 128.0 * attack, 1e-6 * core.getEnvelope());
+    }
+    {
+        Ducking core = echoesOnly(0.1f, 0.0f);
+        runKey(core, 10.0f, 1);
+        EXPECT_EQ(core.getEnvelope(), 0.2f); // 0.38 of attack step, held at 0.2
+        runKey(core, 10.0f, 1);
+        EXPECT_NEAR(core.getEnvelope(), 0.2 * std::exp(-1.0 / (0.1 * kRate)) + 0.2, 1e-6);
+    }
+    {
+        Ducking core = echoesOnly(0.1f, 0.0f);
+        core.setRelease(0.0f);
+        runKey(core, 0.01f, 400);
+        EXPECT_NEAR(core.getEnvelope(), 0.01 * sensitivity * 128.0 * attack, 1e-6 * core.getEnvelope());
+    }
+}
+
+// After a delay change without immediate the tap glides on a 2 Hz one-pole: 0.1 s after a move from
+// 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s.
+TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
+    Ducking core = echoesOnly(0.5f, 0.0f);
+    core.setDelayTime(0, 0.1f, false);
+    const int samples = static_cast<int>(0.1f * kRate);
+    std::vector<float> silence(static_cast<std::size_t>(samples), 0.0f), outL(silence.size()), outR(silence.size());
+    core.process(silence.data(), silence.data() + samples, silence.data(), silence.data(), outL.data(), outR.data());
+    const double expected = 0.1 + 0.4 * std::exp(-4.0 * 3.14159265358979 * samples / kRate);
+    EXPECT_NEAR(core.getDelayTime(0), expected, 2e-5);
+}
+
 // The feedback knob reaches the core as it comes (halved there for its one tap), negative too;
 // only past +-1, where the repeats would grow, is it held, and a NaN is 0.
 TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {

@@ -56,6 +56,63 @@ TEST(DynamicDelay, PlayingDucksTheEchoesAndOnlyAReleaseTimeLetsThemBack) {
     }
 }
 
+// The threshold control runs from -9 dB at 0 to -60 dB at 1 (-9 - 51 x): a steady key a tenth of a
+// decibel above it ducks the echoes, one a tenth below leaves them. The key's level is taken at
+// -60 dB or more, so at 1 even silence ducks them.
+TEST(DynamicDelay, TheThresholdRunsFromMinusNineToMinusSixtyDecibels) {
+    for (const float x : {0.0f, 0.9f, 1.0f}) {
+        for (const float offsetDb : {0.1f, -0.1f}) {
+            DynamicDelay delay(kBlock, kRate);
+            delay.setThreshold(x);
+            const float key = x == 1.0f && offsetDb < 0.0f ? 0.0f : std::pow(10.0f, (-9.0f - 51.0f * x + offsetDb) / 20.0f);
+            delaytest::runStereoLeft(delay, std::vector<float>(kBlock * 100, key));
+            if (offsetDb > 0.0f || x == 1.0f) {
+                EXPECT_LT(delay.getLeftDucker().getGainDb(), -50.0f) << x << " " << offsetDb;
+            } else {
+                EXPECT_EQ(delay.getLeftDucker().getGainDb(), 0.0f) << x << " " << offsetDb;
+            }
+        }
+    }
+}
+
+// The ducker as the delay sets it up (attack 5 ms, -60 dB, threshold -9 dB), with a 50 ms release:
+// a full-scale key's envelope rises on its 3 ms attack and crosses -9 dB after n0 samples, from
+// which the gain falls as -60 (1 - (1 - a5)^k); in silence the envelope falls on its 100 ms release
+// below -9 dB after n1 samples, from which the gain returns as g (1 - a50)^k.
+TEST(DynamicDelay, TheDuckersEnvelopeAndGainFollowTheirTimeConstants) {
+    const auto coefficient = [](double seconds) { return 1.0 - std::exp(-1.0 / (seconds * kRate)); };
+    const double threshold = std::pow(10.0, -9.0 / 20.0);
+    EnvelopeDucker ducker(kBlock, kRate);
+    ducker.setMode(true);
+    ducker.setAttackTime(0.005f);
+    ducker.setAttenuation(-60.0f);
+    ducker.setThreshold(-9.0f);
+    ducker.setReleaseTime(0.05f);
+    double envelope = 0.0;
+    double gain = 0.0;
+    for (int i = 0; i < 600; ++i) {
+        ducker.processGain(1.0f);
+        envelope += (1.0 - envelope) * coefficient(0.003);
+        if (envelope >= threshold) {
+            gain += (-60.0 - gain) * coefficient(0.005);
+        }
+    }
+    EXPECT_NEAR(ducker.getGainDb(), gain, 1e-3);
+    EXPECT_LT(gain, -40.0);
+    for (int i = 0; i < 44100; ++i) {
+        ducker.processGain(1.0f);
+    }
+    envelope = 1.0;
+    gain = ducker.getGainDb();
+    for (int i = 0; i < 8000; ++i) {
+        ducker.processGain(0.0f);
+        envelope -= envelope * coefficient(0.1);
+        gain += (envelope >= threshold ? -60.0 - gain : -gain) * (envelope >= threshold ? coefficient(0.005) : coefficient(0.05));
+    }
+    EXPECT_NEAR(ducker.getGainDb(), gain, 1e-3);
+    EXPECT_GT(gain, -20.0);
+}
+
 // The threshold is taken as it comes: a NaN one is never reached (no ducking), and setting a
 // number again ducks as before.
 TEST(DynamicDelay, ANanThresholdIsNeverReachedAndANumberDucksAgain) {

@@ -29,7 +29,7 @@ constexpr float kBiasWeight = 1.25f;
 constexpr float kOpAmpInputLimit = 1e7f;
 
 // p is the follower's level times kBiasScale.
-float levelBias(float p) {
+float biasOf(float p) {
     if (!(p > 0.0f)) {
         return 0.0f;
     }
@@ -54,6 +54,16 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
 }
 
 } // namespace
+
+// The block step runs the bias and the lift inline; these are the same steps on the follower's
+// value, for a caller that reads the law itself.
+float Rat::levelBias(float level) {
+    return biasOf(kBiasScale * level);
+}
+
+float Rat::liftOf(float level) {
+    return std::max(1.0f, kLiftSlope * (kBiasScale * level));
+}
 
 // A negative block size counts as 0 (no buffer has a negative length), and the block-rate smoothers
 // of a zero-length block take the sample rate, as fs / 0 is no rate.
@@ -112,7 +122,7 @@ DSP4_TARGET_CLONES void Rat::processBlock(const float* in, float* out, int count
         const float f = drive * in[i];
         const float p = kBiasScale * follower.process(std::fabs(f));
         const float lift = std::max(1.0f, kLiftSlope * p);
-        const float y = std::clamp(lift * (f + kBiasWeight * levelBias(p)), -kOpAmpInputLimit, kOpAmpInputLimit);
+        const float y = std::clamp(lift * (f + kBiasWeight * biasOf(p)), -kOpAmpInputLimit, kOpAmpInputLimit);
         out[i] = response(highPass(shelf(y)));
     }
     levelFollower = follower;

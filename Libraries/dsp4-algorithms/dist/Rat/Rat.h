@@ -46,6 +46,14 @@ public:
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
+    // The lift ahead of the op-amp, of the level follower's value e with p = 0.0081 e: the bias (0 for
+    // p <= 0, 49.6984 p up to p = 10.908794, 3.95122 x 102.169^p above, its exponent held at 18) and
+    // the gain factor max(1, 175 p).
+    static float levelBias(float level);
+    static float liftOf(float level);
+    // The slew limiter's largest step per oversampled sample (0.3 V/us at five times the rate).
+    float getSlewStep() const { return slewLimiter.getMaxStep(); }
+
 private:
     void processBlock(const float* in, float* out, int count);
 

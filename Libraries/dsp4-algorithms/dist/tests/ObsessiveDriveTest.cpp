@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -143,6 +145,76 @@ TEST(ObsessiveDriveToneStage, VoicingsSetTheNetwork) {
         stage.setVolume(1.0f, true);
         const auto run = [&](const float* in, float* out, int count) { stage.process(in, out, count); };
         EXPECT_NEAR(upRateGainDb(run, c.hz) - upRateGainDb(shelfRun, c.hz), c.db, 0.1f) << c.filter << " " << c.hz;
+    }
+}
+
+// The three networks against their analog prototypes through the bilinear map s = 2 fs (1 - 1/z) /
+// (1 + 1/z), fs four times the rate: the gain network of the drive resistance (heard as the ratio
+// of two frequencies, which takes the +2 dB and the op-amp curve's slope out), the fixed mid boost,
+// and the tone and volume network of each voicing at tone 0.5 (pot 0.57) and volume 1 (its 30 Hz
+// shelf taken off).
+TEST(ObsessiveDriveStages, TheNetworksAreTheirPrototypesThroughTheBilinearMap) {
+    const double pi = 3.14159265358979323846;
+    const auto sOf = [&](double hz) {
+        const std::complex<double> zInverse = std::polar(1.0, -2.0 * pi * hz / kUpRate);
+        return 2.0 * static_cast<double>(kUpRate) * (1.0 - zInverse) / (1.0 + zInverse);
+    };
+    const auto db = [](std::complex<double> h) { return 20.0 * std::log10(std::abs(h)); };
+
+    const auto gainNetwork = [&](double e, double hz) {
+        const std::complex<double> s = sOf(hz);
+        const double n3 = 5.8193024e-06 + 3.0627907e-04 * e;
+        const double n2 = 13.609115 + 634.85532 * e;
+        const double d3 = 5.9431173e-06 + 3.1279565e-04 * e;
+        const double d2 = 1.6200655 + 2.1205008 * e;
+        const double d1 = 10713.362 + 198.0 * e;
+        return (n3 * s * s * s + n2 * s * s + 10340.0 * s) / (d3 * s * s * s + d2 * s * s + d1 * s + 1e6);
+    };
+    for (const float drive : {0.0092f, 1.5272f}) {
+        for (const auto& [low, high] : {std::pair{300.0f, 3000.0f}, std::pair{100.0f, 1000.0f}}) {
+            const auto measure = [&](float hz) {
+                ObsessiveDriveGainStage stage(kLength, kUpRate);
+                stage.setDrive(drive, true);
+                return upRateGainDb([&](const float* in, float* out, int count) { stage.process(in, out, count); }, hz);
+            };
+            EXPECT_NEAR(measure(high) - measure(low), db(gainNetwork(drive, high)) - db(gainNetwork(drive, low)), 5e-4)
+                << drive << " " << low << "/" << high;
+        }
+    }
+
+    for (const float hz : {100.0f, 512.0f, 3000.0f}) {
+        ObsessiveDriveMidBoost boost(64, kUpRate);
+        const auto run = [&](const float* in, float* out, int count) {
+            std::copy(in, in + count, out);
+            boost.process(out, count);
+        };
+        const std::complex<double> s = sOf(hz);
+        const std::complex<double> h =
+            (9.6636969e-8 * s * s + 0.01909203 * s + 1.0) / (9.6636969e-8 * s * s + 0.00364203 * s + 1.0);
+        EXPECT_NEAR(upRateGainDb(run, hz), db(h), 5e-4) << hz;
+    }
+
+    struct Voicing {
+        int filter;
+        double r1, c1, c2;
+    };
+    for (const Voicing& v : {Voicing{0, 15384.0, 1e-7, 4.5e-8}, Voicing{1, 38832.0, 5e-8, 4.05e-8}}) {
+        for (const float hz : {300.0f, 3000.0f}) {
+            ObsessiveDriveToneStage stage(kLength, kUpRate);
+            stage.setFilter(v.filter);
+            stage.setTone(0.5f, true);
+            stage.setVolume(1.0f, true);
+            SVLowShelf shelf(6.0f, 30.0f, 0.8f, kUpRate);
+            const double a = 0.57, b = 1.0, c = v.r1, d = v.c1, e = v.c2, f = 12000.0, g = 1e6;
+            const std::complex<double> s = sOf(hz);
+            const std::complex<double> h = (a * b * d * e * f * g * s * s + b * d * g * s) /
+                                           ((c * d * e * (a * f + g) + a * d * e * f * g) * s * s +
+                                            (c * d + d * g + e * g + a * e * f) * s + 1.0);
+            const float measured =
+                upRateGainDb([&](const float* in, float* out, int count) { stage.process(in, out, count); }, hz) -
+                upRateGainDb([&](const float* in, float* out, int count) { shelf.process(in, in + count, out); }, hz);
+            EXPECT_NEAR(measured, db(h), 2e-3) << v.filter << " " << hz;
+        }
     }
 }
 

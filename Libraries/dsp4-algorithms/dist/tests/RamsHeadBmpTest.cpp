@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -93,6 +94,45 @@ TEST(RamsHeadBmp, GainSpansItsRange) {
         return toneAmplitude(out, 700.0f, out.size() / 2);
     };
     EXPECT_NEAR(wetGain(1.0f) / wetGain(0.0f), 7.328245f / 0.0891251f, 0.5f);
+}
+
+// Far below the clippers' knees (an input of 1e-10) the whole path is linear, so two runs that differ
+// in one setting differ by that setting's own factor. The gain knob: 10^0.865 = 7.328 over
+// 10^-1.05 = 0.08913. The mids switch: the tone stack's corners, low-pass 640 Hz and high-pass 600 Hz
+// at 0 and 700 Hz and 110 Hz at 2 against 402 Hz and 1205.7 Hz otherwise; the ratio of the outputs is
+// that of the stack's two responses (the one-pole low-pass weighted by 0.794 at tone 0 and 0.197 at
+// tone 1, plus the input minus a one-pole lag weighted by 0.0158 and 0.944), worked out here from
+// those figures with exact exponential coefficients.
+TEST(RamsHeadBmp, GainEndsAndMidsCornersInTheSmallSignalPath) {
+    const auto level = [](const Knobs& k, float hz) {
+        const std::vector<float> out = runOf(k, sine(hz, 1e-10f, kBlock * 400));
+        return static_cast<double>(toneAmplitude(out, hz, out.size() / 2));
+    };
+    EXPECT_NEAR(level({1.0f, 1.0f, 0.5f, 1.0f, 1}, 700.0f) / level({0.0f, 1.0f, 0.5f, 1.0f, 1}, 700.0f),
+                7.328245 / 0.0891251, 2e-3);
+
+    const double pi = 3.14159265358979323846;
+    const auto onePole = [&](double cornerHz, double hz) {
+        const double c = 1.0 - std::exp(-2.0 * pi * cornerHz / kRate);
+        return c / (1.0 - (1.0 - c) * std::polar(1.0, -2.0 * pi * hz / kRate));
+    };
+    const auto stack = [&](double lowHz, double highHz, double lowWeight, double highWeight, double hz) {
+        return std::abs(lowWeight * onePole(lowHz, hz) + highWeight * (1.0 - onePole(highHz, hz)));
+    };
+    struct Case {
+        int mids;
+        double lowHz, highHz;
+        float tone;
+        double lowWeight, highWeight;
+        float hz;
+    };
+    for (const Case& c : {Case{0, 640.0, 600.0, 0.0f, 0.794, 0.0158, 500.0f}, Case{0, 640.0, 600.0, 1.0f, 0.197, 0.944, 2000.0f},
+                          Case{2, 700.0, 110.0, 0.0f, 0.794, 0.0158, 1000.0f}, Case{2, 700.0, 110.0, 1.0f, 0.197, 0.944, 300.0f}}) {
+        const double measured = level({0.5f, 1.0f, c.tone, 1.0f, c.mids}, c.hz) / level({0.5f, 1.0f, c.tone, 1.0f, 1}, c.hz);
+        const double expected = stack(c.lowHz, c.highHz, c.lowWeight, c.highWeight, c.hz) /
+                                stack(402.0, 1205.7, c.lowWeight, c.highWeight, c.hz);
+        EXPECT_NEAR(measured / expected, 1.0, 1e-5) << "mids " << c.mids << " tone " << c.tone << " at " << c.hz << " Hz";
+    }
 }
 
 // The mids switch: 0 and 2 set their own corners; any other value the built ones.

@@ -158,6 +158,36 @@ TEST(Rat, RailCurveIsTheIdentityInsideAndFlatOutside) {
     }
 }
 
+// The lift ahead of the op-amp, of the level follower's value e with p = 0.0081 e: no bias at or below
+// 0, 49.6984 p up to p = 10.908794 and 3.95122 x 102.169^p above (its exponent held at 18); the gain
+// factor max(1, 175 p) leaves quiet playing (e below 1 / (175 x 0.0081), about 0.705) alone. The
+// slew limiter's largest step at 44.1 kHz, 0.3 V/us at five times the rate, is 1.3605 a sample.
+TEST(Rat, TheLevelLiftAndTheSlewStepFollowTheirLaws) {
+    struct Case {
+        float level;
+        double bias;
+        double lift;
+    };
+    const double p1 = 0.0081 * 100.0;
+    const double pBreak = 10.908794;
+    const Case cases[] = {
+        {-5.0f, 0.0, 1.0},
+        {0.0f, 0.0, 1.0},
+        {0.5f, 49.6984 * 0.0081 * 0.5, 1.0},
+        {100.0f, 49.6984 * p1, 175.0 * p1},
+        {static_cast<float>(pBreak / 0.0081), 49.6984 * pBreak, 175.0 * pBreak},
+        {1400.0f, 3.95122 * std::pow(102.169, 0.0081 * 1400.0), 175.0 * 0.0081 * 1400.0},
+        {5000.0f, 3.95122 * std::pow(102.169, 18.0), 175.0 * 0.0081 * 5000.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Rat::levelBias(c.level), c.bias, 2e-6 * std::max(1.0, c.bias)) << c.level;
+        EXPECT_NEAR(Rat::liftOf(c.level), c.lift, 2e-6 * c.lift) << c.level;
+    }
+    EXPECT_EQ(Rat::liftOf(1.0f / (175.0f * 0.0081f) - 0.01f), 1.0f);
+    EXPECT_GT(Rat::liftOf(1.0f / (175.0f * 0.0081f) + 0.01f), 1.0f);
+    EXPECT_NEAR(Rat(kBlock, kRate).getSlewStep(), 1.3605f, 5e-5f);
+}
+
 // Loud playing lifts the drive: the gain of a loud sine exceeds what the clipped small-signal
 // path would give only through the follower, so compare the level ahead of the diodes indirectly
 // by the output staying bounded while rising with level.

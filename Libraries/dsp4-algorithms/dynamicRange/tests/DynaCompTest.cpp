@@ -71,6 +71,57 @@ TEST(DynaComp, TheOutputKnobSpansItsTwoTapers) {
     EXPECT_EQ(outL, outR);
 }
 
+// On silence the bias settles at ceiling - floor x 0.6548 x span of the smoothed sensitivity; the
+// sensitivity knob's ends (0.1 and 1) and its quarter (0.7) land on points 1, 10 and 7 of the three
+// bias tapers, so the settled bias holds those points to their printed digits.
+TEST(DynaComp, TheSettledBiasHoldsTheTapersPointsAtTheSensitivityKnobsEnds) {
+    struct Case {
+        float knob;
+        double span, ceiling, floor;
+    };
+    const Case cases[] = {
+        {0.0f, 0.308862, 1.510279e-05, 5.9181e-07},
+        {0.25f, 0.825621, 4.02669e-05, 1.05e-06},
+        {1.0f, 5.360931, 2.580868e-04, 3.15e-06},
+    };
+    for (const Case& c : cases) {
+        DynaComp comp(kBlock, kRate);
+        comp.setSensitivity(c.knob, true);
+        peakAfter(comp, 0.0f, 0.2f);
+        const double expected = c.ceiling - c.floor * 0.6548 * c.span;
+        EXPECT_NEAR(comp.getBiasCurrent(), expected, 5e-12) << c.knob;
+    }
+}
+
+// The two output tapers, A at every tenth of the knob and B at every quarter (both linear between):
+// the output gain scales the OTA's output after the rectifier taps it, so two compressors that differ
+// only in the output knob differ by exactly the ratio of their gains.
+TEST(DynaComp, TheOutputKnobFollowsBothTapersPointByPoint) {
+    const double tableA[] = {-60, -21.82, -15.81, -12.27, -9.77, -7.84, -6.26, -4.19, -3.76, -2.73, -1.82};
+    const double tableB[] = {-60, -18, -16, -4.25, -1.25};
+    const auto along = [](const double* points, int segments, double knob) {
+        const double position = knob * segments;
+        const int i = std::min(static_cast<int>(position), segments - 1);
+        return points[i] + (points[i + 1] - points[i]) * (position - i);
+    };
+    const auto levelOf = [](float knob) {
+        DynaComp comp(kBlock, kRate);
+        comp.setOutput(knob, true);
+        double sum = 0.0;
+        for (int i = 0; i < 2205; ++i) {
+            const float y = comp.processSample(0.1f * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
+            sum += std::fabs(static_cast<double>(y));
+        }
+        return sum;
+    };
+    const double top = levelOf(1.0f);
+    for (int step = 0; step <= 10; ++step) {
+        const float knob = 0.1f * static_cast<float>(step);
+        const double expectedDb = along(tableA, 10, knob) + along(tableB, 4, knob) - (-1.82 - 1.25);
+        EXPECT_NEAR(20.0 * std::log10(levelOf(knob) / top), expectedDb, 1e-3) << knob;
+    }
+}
+
 } // namespace
 
 // The block path splits the loop around the bias feedback; it must give processSample's bits,

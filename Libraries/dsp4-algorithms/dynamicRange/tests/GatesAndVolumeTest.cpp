@@ -9,6 +9,7 @@
 
 #include "DspMeasure.h"
 
+#include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
@@ -291,6 +292,28 @@ TEST(SlowAttack, TheAttackKnobSlowsTheBuildUpOfANote) {
     EXPECT_GT(fast, 0.0);
     EXPECT_LT(slow, 0.2 * fast);
     EXPECT_EQ(earlyEnergy(7.0f), slow); // limited to the knob's travel
+}
+
+// The slow attack is the track sum of a bank of three bands per step of four ERB numbers up to
+// 8 kHz, built for the whole-hertz rate, whose followers take the "t20" attack of the knob: 0 s
+// raised to 1 ms by the bank at knob 0, 1 s at knob 1. Bit for bit such a bank, at a rate with a
+// fraction of a hertz.
+TEST(SlowAttack, IsTheTrackSumOfAnErbBankWithTheKnobsAttack) {
+    const StandardTaper t20("t20");
+    struct Case {
+        float knob;
+        float attackSec;
+    };
+    for (const Case& c : {Case{0.0f, 0.001f}, Case{0.5f, t20.calc(0.5f)}, Case{1.0f, 1.0f}}) {
+        SlowAttack attack(kBlock, 44100.7f);
+        attack.setAttack(c.knob);
+        ComplexFilterBank bank(kBlock, 44100.0f, 3.0f, 4.0f, 8000.0f);
+        bank.setAll(c.attackSec);
+        for (int i = 0; i < 441; ++i) {
+            const float x = tone(i, 0.5f) + tone(3 * i, 0.2f);
+            ASSERT_EQ(attack.process(x), bank.processTrack(x)) << c.knob << " sample " << i;
+        }
+    }
 }
 
 } // namespace

@@ -37,6 +37,9 @@ public:
     float getLfoOutL() const { return lfoOutL; }
     float getLfoOutR() const { return lfoOutR; }
     float getRate() const { return rateHz; }
+    // The tap filters' input weights, as the block's cutoffs set them.
+    float getToneWeightL() const { return toneL.getInputWeight(); }
+    float getToneWeightR() const { return toneR.getInputWeight(); }
 
 private:
     LfoSine lfoDelayL;

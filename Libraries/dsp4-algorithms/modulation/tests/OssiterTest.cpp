@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "modulation/Ossiter/Ossiter.h"
 
 namespace {
@@ -67,6 +70,39 @@ TEST(Ossiter, TheTapsSweepAroundThreePointTwoMsAtTheRate) {
             const double period = (rising.back() - rising.front()) * double(kBlock) / kRate / double(rising.size() - 1);
             EXPECT_NEAR(1.0 / period, hz, 0.02 * hz + 0.05) << c.rateHz;
         }
+    }
+}
+
+// Each tap's low-pass follows its own sine at the block rate, 4200 +- 3500 Hz (700 to 7700 Hz) at
+// the rate, the right one LRPhase x 90 degrees on: block by block the cutoffs such sines give.
+TEST(Ossiter, TheTapFiltersSweepFrom700To7700HzAtTheBlockRate) {
+    for (const float phase : {0.0f, 1.0f}) {
+        Ossiter o(kBlock, kRate);
+        setAll(o, 2.0f, 0.5f, 0.0f, phase, 1.0f);
+        // Built at 0.25 Hz; the rate reaches the sines with the block's samples, after its cutoffs.
+        LfoSine left(0.25f, 0.0f, kRate / kBlock, 3500.0f, 4200.0f);
+        LfoSine right(0.25f, 90.0f, kRate / kBlock, 3500.0f, 4200.0f);
+        std::vector<float> in(kBlock, 0.0f), l(kBlock), r(kBlock);
+        float lowest = 1e9f;
+        float highest = 0.0f;
+        for (int b = 0; b < 400; ++b) {
+            o.process(in.data(), in.data(), l.data(), r.data());
+            right.setPhase(90.0f * phase);
+            const float leftHz = left.process();
+            const float rightHz = right.process();
+            left.setFreq(2.0f);
+            right.setFreq(2.0f);
+            lowest = std::min(lowest, leftHz);
+            highest = std::max(highest, leftHz);
+            OnePoleLpf expectedL(1000.0f, kRate);
+            OnePoleLpf expectedR(1000.0f, kRate);
+            expectedL.setFreqFast(leftHz);
+            expectedR.setFreqFast(rightHz);
+            ASSERT_EQ(o.getToneWeightL(), expectedL.getInputWeight()) << phase << " block " << b;
+            ASSERT_EQ(o.getToneWeightR(), expectedR.getInputWeight()) << phase << " block " << b;
+        }
+        EXPECT_NEAR(lowest, 700.0f, 3.0f); // the block-rate samples of the sine's ends
+        EXPECT_NEAR(highest, 7700.0f, 3.0f);
     }
 }
 

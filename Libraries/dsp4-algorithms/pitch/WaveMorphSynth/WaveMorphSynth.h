@@ -64,6 +64,8 @@ public:
     const WaveMorphVoice& getBand(int i) const { return bands_[static_cast<std::size_t>(i)]; }
     const SynthOutputSteps<WaveMorphSynthEngine>& getOutput() const { return *this; }
     float getMorphTarget() const { return morph_.getTarget(); }
+    // The envelope level that gives the full cutoff sweep.
+    float getEnvThreshold() const { return envThreshold_; }
 
 private:
     void tuneBands();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/StandardTaper.h"
+
 #include "SynthChecks.h"
 #include "ToneAnalysis.h"
 
@@ -84,6 +87,33 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
     EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
     synth.setAttack(5.0f);
     EXPECT_NEAR(engine.getOutput().getAttackTarget(), 1.67f, 1e-5f);
+}
+
+// The envelope sensitivity sets the level of the full sweep, 0.5 - 0.4999999 x min(x, 0.999) (0.8 as
+// built); the pitch wheel runs 0.5, 1, 2 over its travel, straight within each half; the freeze
+// glissando lasts 0.015 + 0.985 x "t20"(x) seconds on every band's glide.
+TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
+    WaveMorphSynth synth(kBlock, kRate);
+    const WaveMorphSynthEngine& engine = synth.getEngine();
+    EXPECT_FLOAT_EQ(engine.getEnvThreshold(), 0.5f - 0.4999999f * 0.8f);
+    for (const auto& [x, threshold] : {std::pair{0.0f, 0.5f}, {0.5f, 0.5f - 0.4999999f * 0.5f},
+                                       {1.0f, 0.5f - 0.4999999f * 0.999f}, {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
+        synth.setEnvSensitivity(x);
+        EXPECT_FLOAT_EQ(engine.getEnvThreshold(), threshold) << x;
+    }
+    for (const auto& [x, ratio] : {std::pair{0.0f, 0.5f}, {0.25f, 0.75f}, {0.5f, 1.0f}, {0.75f, 1.5f}, {1.0f, 2.0f}}) {
+        synth.setPitchWheel(x, true);
+        EXPECT_FLOAT_EQ(engine.getOutput().getPitchWheelTarget(), ratio) << x;
+    }
+    const StandardTaper t20("t20");
+    for (const float x : {0.0f, 0.5f, 1.0f}) {
+        synth.setSynthFreezeGlissando(x);
+        OnePoleLpf glide(1000.0f, kRate);
+        glide.setFreqFast(1.0f / (onepole::kTwoPi * (0.015f + 0.985f * t20.calc(x))));
+        for (const int band : {0, 33}) {
+            EXPECT_EQ(engine.getBand(band).getGlideWeight(), glide.getInputWeight()) << x << " band " << band;
+        }
+    }
 }
 
 // The cutoff: exactly LpfFc with no destination, and with the envelope at the cutoff but no

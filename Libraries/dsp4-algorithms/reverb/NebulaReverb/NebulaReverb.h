@@ -70,6 +70,7 @@ public:
     float getVoiceDelay(int i) const { return voiceDelays[static_cast<std::size_t>(i)]; }
     float getModDepth() const { return modDepth; }
     float getVoiceDepthMs(int voice) const { return voices[static_cast<std::size_t>(voice)].getDepthMs(); }
+    float getVoiceRateHz(int voice) const { return voices[static_cast<std::size_t>(voice)].getRateHz(); }
     float getLowCutHz() const { return lowCutHz; }
     float getHighCutHz() const { return highCutHz; }
     float getFeedbackTarget() const { return feedbackGain.getTarget(); }

@@ -38,6 +38,16 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
         EXPECT_FLOAT_EQ(core.getVoiceDepthMs(voice), core.getVoiceDelay(voice) * 0.1f * 1000.0f / kRate) << voice;
     }
     EXPECT_FLOAT_EQ(core.getVoiceDepthMs(0), 4000.0f * 0.977f * 0.1f * 1000.0f / kRate);
+    // Voice i sweeps at its own share times 0.05 times the rate (0.14 as built), not reversed: voice 0
+    // at 0.977, voice 49 at 0.641.
+    for (const auto& [voice, share] : {std::pair{0, 0.977f}, std::pair{20, NebulaReverb::primeShare(20, 50)},
+                                       std::pair{49, 0.641f}}) {
+        EXPECT_FLOAT_EQ(core.getVoiceRateHz(voice), share * 0.05f * 0.14f) << voice;
+    }
+    reverse.setModulationSpeed(1.0f, true);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(0), 0.977f * 0.05f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(49), 0.641f * 0.05f);
+    reverse.setModulationSpeed(0.14f, true);
     expectSetterCases(
         {
             {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); },

@@ -11,6 +11,7 @@
 #include "reverb/Ga15Reverb/Ga15Reverb.h"
 #include "reverb/common/SectionCascade.h"
 #include "ReverbChecks.h"
+#include "tables/SpringReverbConfigs.h"
 
 namespace {
 
@@ -66,6 +67,64 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
         AcdSpring65 spring(kBlock, kRate);
         c.set(ga15, spring);
         EXPECT_NEAR(c.get(ga15, spring), c.expected, c.tolerance) << c.what;
+    }
+}
+
+// The record's 252 values in their order, as the network's description lists them: the level
+// bounds, the gain pairs and mixer gains, the input and dispersion sections (a1, a2, b2, b1, b0
+// each), the early-reflection and chirp lines, the combs, the allpasses, the ranges, the input peak
+// and the two shelves. Both models' records hold them.
+TEST(SpringReverb, TheRecordsHoldTheirListedValues) {
+    static_assert(sizeof(tables::SpringReverbConfig) == 252 * sizeof(float), "252 floats, no padding");
+    const float listed[252] = {
+        -60.0f, 0.0f, 0.98855f, 0.794328f, 0.501187f, 0.98855f,
+        0.9999f, 0.99f, 0.02f, 0.015f, 0.707f, 0.95f,
+        0.88f, 0.95f, -1.6011f, 0.66837f, 0.0056007f, 0.0112014f,
+        0.0056007f, -1.5905f, 0.9441f, 0.9669f, -1.5889f, 0.97527f,
+        -1.3921f, 0.87447f, 0.93315f, -1.3907f, 0.93944f, -1.2309f,
+        0.97427f, 0.94761f, -1.2297f, 1.0247f, 0.873f, -0.9916155f,
+        0.491702f, 0.5f, -0.9916155f, 0.491702f, -0.991179f, 0.4913665f,
+        0.5f, -0.991179f, 0.4913665f, -0.9907685f, 0.4911135f, 0.5f,
+        -0.9907685f, 0.4911135f, -0.990398f, 0.4909595f, 0.5f, -0.990398f,
+        0.4909595f, -0.990071f, 0.490909f, 0.5f, -0.990071f, 0.490909f,
+        -0.989782f, 0.4909545f, 0.5f, -0.989782f, 0.4909545f, -0.989518f,
+        0.4910785f, 0.5f, -0.989518f, 0.4910785f, -0.9892625f, 0.4912605f,
+        0.5f, -0.9892625f, 0.4912605f, -0.9890005f, 0.491479f, 0.5f,
+        -0.9890005f, 0.491479f, -0.9884125f, 0.491962f, 0.5f, -0.9884125f,
+        0.491962f, -0.9876995f, 0.4924355f, 0.5f, -0.9876995f, 0.4924355f,
+        -0.986848f, 0.492861f, 0.5f, -0.986848f, 0.492861f, -0.985865f,
+        0.493227f, 0.5f, -0.985865f, 0.493227f, -0.984762f, 0.4935355f,
+        0.5f, -0.984762f, 0.4935355f, -0.9835525f, 0.4937925f, 0.5f,
+        -0.9835525f, 0.4937925f, -0.9822455f, 0.4940045f, 0.5f, -0.9822455f,
+        0.4940045f, -0.980848f, 0.494178f, 0.5f, -0.980848f, 0.494178f,
+        -0.979365f, 0.4943185f, 0.5f, -0.979365f, 0.4943185f, -0.977799f,
+        0.49443f, 0.5f, -0.977799f, 0.49443f, -0.9761505f, 0.494515f,
+        0.5f, -0.9761505f, 0.494515f, -0.9744185f, 0.4945775f, 0.5f,
+        -0.9744185f, 0.4945775f, -0.9726005f, 0.494618f, 0.5f, -0.9726005f,
+        0.494618f, -0.9706925f, 0.494638f, 0.5f, -0.9706925f, 0.494638f,
+        -0.968689f, 0.4946385f, 0.5f, -0.968689f, 0.4946385f, -0.966584f,
+        0.4946195f, 0.5f, -0.966584f, 0.4946195f, -0.9643685f, 0.4945815f,
+        0.5f, -0.9643685f, 0.4945815f, -0.9620325f, 0.4945225f, 0.5f,
+        -0.9620325f, 0.4945225f, -0.9595635f, 0.4944425f, 0.5f, -0.9595635f,
+        0.4944425f, -0.9569465f, 0.4943385f, 0.5f, -0.9569465f, 0.4943385f,
+        -0.954164f, 0.494209f, 0.5f, -0.954164f, 0.494209f, 1.9501f,
+        4.7166f, 6.4399f, 6.7574f, 21.361f, 23.084f, 23.084f,
+        0.1439657f, 0.1424322f, 0.1463416f, 0.1490154f, 0.147646f, 0.148868f,
+        0.3f, 43.401f, 43.401f, 1.0f, 0.0f, 25.306f,
+        3590.0f, 0.945f, 26.939f, 3590.0f, 0.945f, 28.957f,
+        3590.0f, 0.945f, 30.748f, 3590.0f, 0.945f, 32.245f,
+        3590.0f, 0.945f, 33.81f, 3590.0f, 0.945f, 35.306f,
+        3590.0f, 0.945f, 36.667f, 3590.0f, 0.945f, 3585.0f,
+        8450.0f, 12.608f, -0.99999f, 0.5f, 10.0f, -0.99999f,
+        0.5f, 7.7324f, -0.99999f, 0.5f, 5.102f, -0.99999f,
+        0.5f, 4000.0f, 9000.0f, -0.5f, 1500.0f, 0.2f,
+        -6.0f, 0.0f, 2500.0f, -0.01f, -3.0f, 2700.0f,
+    };
+    for (const tables::SpringReverbConfig* config : {&tables::kSpringReverbConfig, &tables::kSpring65ReverbConfig}) {
+        const auto* values = reinterpret_cast<const float*>(config);
+        for (int i = 0; i < 252; ++i) {
+            EXPECT_EQ(values[i], listed[i]) << "field " << i;
+        }
     }
 }
 

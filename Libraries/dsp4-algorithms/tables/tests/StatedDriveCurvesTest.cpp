@@ -863,8 +863,9 @@ TEST(StatedDriveCurves, TubeScreamer) {
         value("2", -1.0, "-1.5099"),
         value("2", -0.1, "-0.5041"),
         value("2", -0.01, "-0.2920"),
-        // The table of values prints 0.0086 at 0 for curve 2, but its rest offset is 0.008549 (which
-        // rounds to 0.0085); the offset the stage subtracts must cancel, so the offset holds.
+        // Curve 2's four-place value at 0 would be 0.0086, but its point at 0 is its rest offset
+        // 0.008549 (which rounds to 0.0085): the offset the stage subtracts must cancel the curve's
+        // value at rest, so that silence in gives silence out.
         value("2", 0.01, "0.3153"),
         value("2", 0.1, "0.5324"),
         value("2", 1.0, "1.5449"),
