@@ -8,8 +8,9 @@
 // writes a debug record (attack not even that), process leaves the audio as it is and the meter
 // always reads 0. The unit keeps its own copies of the values.
 //
-// The setters take the value alone: nothing here glides or jumps, so an init flag would have
-// nothing to choose, and the unit's handlers pass the value alone. One owner thread; process
+// The setters take the value alone, as this class is built: nothing here glides or jumps, so an init
+// flag would have nothing to choose. The unit's control list has its handlers pass one to every
+// setter; the class's own form holds, and the handlers pass the value alone. One owner thread; process
 // allocates, locks and logs nothing.
 class UA1176 {
 public:

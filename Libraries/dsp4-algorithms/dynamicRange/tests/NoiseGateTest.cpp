@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -301,6 +302,22 @@ void expectSetting(NoiseGatePalomar& gate, const GateSetting& expected, const ch
         gate.process(silent.data(), in.data(), out.data(), kBlock);
     }
     EXPECT_NEAR(out.back() / 0.5f, expected.floor, 1e-4f) << step << ": depth";
+}
+
+// Every preset's row, told from the output: low -84 dB with knob 0 (the knob-0 floor), mid -78 dB,
+// high -72 dB and super -66 dB, each with knob 1 (fully closed).
+TEST(NoiseGatePalomar, EachPresetLoadsItsThresholdAndDepth) {
+    const struct {
+        int preset;
+        GateSetting setting;
+    } rows[] = {{1, {-84.0f, 0.2f}}, {2, {-78.0f, 0.0f}}, {3, {-72.0f, 0.0f}}, {4, {-66.0f, 0.0f}}};
+    for (const auto& row : rows) {
+        NoiseGatePalomar gate(kBlock, kRate);
+        gate.setPreset(row.preset);
+        EXPECT_EQ(gate.getPreset(), row.preset);
+        const std::string step = "preset " + std::to_string(row.preset);
+        expectSetting(gate, row.setting, step.c_str());
+    }
 }
 
 // The gate unit's sequence: a preset, then a hand-set threshold makes the preset custom, so the

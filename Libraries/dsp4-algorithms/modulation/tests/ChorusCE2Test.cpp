@@ -7,6 +7,8 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/LfoTriangle.h"
+
 #include "modulation/ChorusCE2/ChorusCE2.h"
 #include "modulation/ChorusCE2/ChorusCE2B.h"
 #include "modulation/ChorusCE2/ChorusCE3.h"
@@ -181,6 +183,38 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
             EXPECT_NEAR(lowest, 512.0f / (0.0039f + 0.0013117414f * c.depth), 0.01f * lowest) << c.rateHz;
             EXPECT_NEAR(rising, 4, 1) << c.rateHz;
         }
+    }
+}
+
+// Every oversampled sample's clock is 512 / ((depth x 0.0013117414) x v + 0.0039), v the triangle's
+// value (0.3 Hz at start, twice the sample rate, retuned to the rate once per block), the products
+// and the sum in single precision, the division in double. At depth 0 it is 131282.05 Hz, to the
+// float's step there.
+TEST(ChorusCE2, EveryClockIsTheDelayLawOfItsTriangleValue) {
+    const struct {
+        float rateHz;
+        float depth;
+    } cases[] = {{2.0f, 1.0f}, {0.7f, 0.5f}, {4.0f, 0.25f}, {1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        ChorusCE2 chorus(kBlock, kRate);
+        chorus.setRate(c.rateHz, true);
+        chorus.setDepth(c.depth, true);
+        LfoTriangle triangle(0.3f, 0.0f, 2.0f * kRate, 1.0f, 0.0f);
+        std::vector<float> block(kBlock, 0.0f);
+        int mismatches = 0;
+        for (int b = 0; b < 200; ++b) {
+            chorus.process(block.data());
+            triangle.setFreq(c.rateHz);
+            for (int i = 0; i < 2 * kBlock; ++i) {
+                const float seconds = (c.depth * 0.0013117414f) * triangle.process() + 0.0039f;
+                const float expected = static_cast<float>(512.0 / static_cast<double>(seconds));
+                mismatches += chorus.getClock(i) == expected ? 0 : 1;
+                if (c.depth == 0.0f) {
+                    EXPECT_NEAR(chorus.getClock(i), 131282.05f, 0.016f);
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << c.rateHz << " Hz, depth " << c.depth;
     }
 }
 

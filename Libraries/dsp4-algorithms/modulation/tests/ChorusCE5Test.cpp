@@ -77,6 +77,39 @@ TEST(ChorusCE5, TheDelaySweepsTheCurveAtTheCurvesRate) {
     }
 }
 
+// The rate in Hz becomes the knob position (rate - 0.257) / 8.49, at least 0.001: 2 Hz (a 0.5 s
+// tap) is 0.2053, 4.502 Hz 0.5, 8.747 Hz 1, and 0.257 Hz and anything slower 0.001. A chorus given
+// the rate sweeps its delay as one given that position does, over ten seconds of gliding and
+// sweeping (a position 1e-4 away drifts half a sample and more apart).
+TEST(ChorusCE5, TheRateBecomesItsKnobPosition) {
+    const struct {
+        float rateHz;
+        float position;
+    } cases[] = {{2.0f, 0.2053f}, {4.502f, 0.5f}, {8.747f, 1.0f}, {0.257f, 0.001f}, {0.1f, 0.001f}};
+    for (const auto& c : cases) {
+        for (const float offset : {0.0f, 1e-4f}) {
+            Chorus_CE5Stereo byRate(kBlock, kRate);
+            Chorus_CE5Stereo byPosition(kBlock, kRate);
+            setAll(byRate, 1.0f, 1.0f, 0.5f, 0.0f);
+            setAll(byPosition, 1.0f, 1.0f, 0.5f, 0.0f);
+            byRate.setRate(c.rateHz, false);
+            byPosition.setRateNormalized(c.position + offset, false);
+            std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+            float worst = 0.0f;
+            for (int b = 0; b < static_cast<int>(10.0f * kRate / kBlock); ++b) {
+                byRate.process(zero.data(), zero.data(), l.data(), r.data());
+                byPosition.process(zero.data(), zero.data(), l.data(), r.data());
+                worst = std::max(worst, std::fabs(byRate.getDelaySamples(0) - byPosition.getDelaySamples(0)));
+            }
+            if (offset == 0.0f) {
+                EXPECT_LT(worst, 0.1f) << c.rateHz << " Hz";
+            } else {
+                EXPECT_GT(worst, 0.5f) << c.rateHz << " Hz against a position 1e-4 away";
+            }
+        }
+    }
+}
+
 // The delay curve's two ends follow the sample rate: 0.0046 fs to the nearest sample and 0.011 fs
 // rounded up, both products in float (203 and 486 at 44.1 kHz, 221 and 528 at 48 kHz). At 48 kHz the
 // sweep is measured too, at rate 4.502 (depth scale 0.9).

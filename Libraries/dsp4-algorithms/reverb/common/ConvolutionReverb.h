@@ -52,8 +52,9 @@ public:
     void setHighEqGain(float knob, bool immediate);  // knob x 18 - 9 dB
     void setMix(float knob, bool immediate);         // through the Mix taper
     // Stored as it comes and read at the next block, whatever the flag: it is a switch with no
-    // smoother to jump. It takes the flag as the other setters do, so that every control of the
-    // family reaches its setter in one form (true from a control's init, false from a change).
+    // smoother to jump. The convolution drive unit's control list gives this switch no init flag,
+    // but the family's own setters all take one and that form holds: every control of the family
+    // reaches its setter in one form (true from a control's init, false from a change).
     void setStereo(bool on, bool immediate) {
         static_cast<void>(immediate);
         stereo_ = on;

@@ -93,6 +93,38 @@ TEST(ExternalCab, ClampsItsFiltersAndLevel) {
     EXPECT_EQ(cab.getLPF(), 20000.0f);
 }
 
+// The output level is decibels, held to -36..0: -18 dB takes the filtered mix down to 0.1259 of
+// itself before the impedance stage, sample for sample.
+TEST(ExternalCab, TheOutputLevelScalesTheFilteredMixByItsDecibels) {
+    const struct {
+        float db;
+        float gain;
+    } cases[] = {{-18.0f, 0.1259f}, {-6.0f, 0.5012f}, {-36.0f, 0.01585f}, {-50.0f, 0.01585f}, {3.0f, 1.0f}};
+    for (const auto& c : cases) {
+        ExternalCab level(kBlock, kRate);
+        ExternalCab unity(kBlock, kRate);
+        for (ExternalCab* cab : {&level, &unity}) {
+            cab->setSICID("None");
+        }
+        level.setOutputLevel(c.db, true);
+        unity.setOutputLevel(0.0f, true);
+        EXPECT_NEAR(level.getOutputGain(), c.gain, 5e-5f) << c.db;
+        for (int block = 0; block < 4; ++block) {
+            std::vector<float> l = noise(10u + static_cast<std::uint32_t>(block));
+            std::vector<float> r = noise(20u + static_cast<std::uint32_t>(block));
+            std::vector<float> ul = l;
+            std::vector<float> ur = r;
+            level.process(l.data(), r.data());
+            unity.process(ul.data(), ur.data());
+            for (int i = 0; i < kBlock; ++i) {
+                if (std::fabs(ul[i]) > 0.05f) {
+                    EXPECT_NEAR(l[i] / ul[i], c.gain, 5e-5f) << c.db << " dB, block " << block << " sample " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(ExternalCab, LowCutAndLevelActOnTheBlock) {
     // A 40 Hz tone through the 500 Hz high-pass at 0 dB: well below the corner.
     ExternalCab cab(kBlock, kRate);
