@@ -14,6 +14,7 @@
 
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -466,6 +467,42 @@ template <bool ClassAB> void expectThePowerAmpLoopSampleBySample() {
 TEST(MarkIICPowerAmp, RunsItsLoopThreeTimesPerSampleAsDrawn) {
     expectThePowerAmpLoopSampleBySample<false>();
     expectThePowerAmpLoopSampleBySample<true>();
+}
+
+// The tone stack cross-fades its two voicings and scales the result by 1.5 with the treble shift
+// off and by 1.0 with it on: with the shift off from the start the output is the off voicing x 1.5
+// bit for bit; long after switching it on, the on voicing as it is.
+TEST(MarkIICTonestack, TrebleShiftOffIsTheOffVoicingTimesOneAndAHalf) {
+    MarkIICTonestack stack(kBlock, kRate);
+    MarkIICTonestackTrebleShiftOn on(kBlock, kRate);
+    MarkIICTonestackTrebleShiftOff off(kBlock, kRate);
+    const float controls[] = {0.3f, 0.7f, 0.6f}; // bass, middle, treble
+    stack.setBass(controls[0], true);
+    stack.setMid(controls[1], true);
+    stack.setTreb(controls[2], true);
+    for (int control = 1; control <= 3; ++control) {
+        ampblocks::setTone(on.tone(), control, controls[control - 1], true);
+        ampblocks::setTone(off.tone(), control, controls[control - 1], true);
+    }
+    std::vector<float> out(kBlock), a(kBlock), b(kBlock);
+    for (int block = 0; block < 2000; ++block) {
+        if (block == 20) {
+            stack.setTrebShift(true);
+        }
+        const std::vector<float> in = noise(kBlock, 40u + static_cast<unsigned>(block));
+        a = in;
+        b = in;
+        stack.process(in.data(), out.data());
+        on.process(a.data());
+        off.process(b.data());
+        for (int i = 0; i < kBlock; ++i) {
+            if (block < 20) {
+                ASSERT_EQ(out[i], b[i] * 1.5f) << "block " << block << " sample " << i;
+            } else if (block >= 1900) {
+                ASSERT_NEAR(out[i], a[i], 1e-6f * (1.0f + std::fabs(a[i]))) << "block " << block << " sample " << i;
+            }
+        }
+    }
 }
 
 TEST(MarkIIC, FamilyPropertiesClassA) {
