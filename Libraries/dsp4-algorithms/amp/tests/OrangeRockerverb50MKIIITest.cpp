@@ -391,6 +391,29 @@ TEST(OrangeRockerverb50MKIII, GainMovesTheBellAndTheBrightShelf) {
     }
 }
 
+// Each block the gain bell is retuned from the smoothed gain law's value g: 4g + 2 dB at 175 - 170g Hz
+// (Q 0.6), set in that order; its coefficients are those of a bell retuned so.
+TEST(OrangeRockerverb50MKIII, TheGainBellFollowsTheGainLaw) {
+    for (const float knob : {0.0f, 0.35f, 1.0f}) {
+        Unit u(kBlock, kRate, 1.0f);
+        initialise(u);
+        u.amp.setGain(knob, true);
+        runNoise(u, 3);
+        const float g = u.amp.preamp().gainValue();
+        SVBell expected(0.0f, 175.0f, 0.6f, kRate);
+        expected.setGainDB(4.0f * g + 2.0f);
+        expected.setFreq(175.0f - 170.0f * g);
+        const auto got = u.amp.preamp().gainBell().getLaneForm();
+        const auto want = expected.getLaneForm();
+        EXPECT_EQ(got.a1, want.a1) << knob;
+        EXPECT_EQ(got.a2, want.a2) << knob;
+        EXPECT_EQ(got.a3, want.a3) << knob;
+        EXPECT_EQ(got.m0, want.m0) << knob;
+        EXPECT_EQ(got.m1, want.m1) << knob;
+        EXPECT_EQ(got.m2, want.m2) << knob;
+    }
+}
+
 TEST(OrangeRockerverb50MKIII, SilenceSettlesToSilence) {
     expectSilenceSettles<Unit>(initialise, 1e-4f);
     expectSilenceSettles<Unit>(
