@@ -126,28 +126,23 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     float* over = oversampled_.data();
     const int m = oversampledLength_;
     Upsampler().upsample(first, over, n, kOversampling);
-    // The mid smoother's one step of the block, for the level behind the fourth triode: taken here
-    // because the chain below runs chunk by chunk and the step must be taken once a block, not once
-    // a chunk; nothing between here and that level reads the smoother, so it is the same value.
+    antiImaging_.process(over, over + m, over);
+    float* const overEnd = over + m;
+    const unsigned count = static_cast<unsigned>(m);
+    stage1_.process(over, overEnd, over);
+    vectorScale(over, over, 0.9761f, count);
+    gainFilter1_.process(over, m);
+    stage2_.process(over, overEnd, over);
+    vectorScale(over, over, 0.8863f, count);
+    gainFilter2_.process(over, m);
+    stage3_.process(over, overEnd, over);
+    vectorScale(over, over, 0.8996f, count);
+    coupling_.process(over, m);
+    stage4_.process(over, overEnd, over);
     const float mid = mid_.process();
-    // Every stage between the cascades takes its samples one after another: chunk by chunk, the
-    // anti-imaging cascade of each chunk beside the anti-aliasing cascade of the chunk before.
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, over, m, [&](float* x, int samples) {
-        float* const end = x + samples;
-        const unsigned count = static_cast<unsigned>(samples);
-        stage1_.process(x, end, x);
-        vectorScale(x, x, 0.9761f, count);
-        gainFilter1_.process(x, samples);
-        stage2_.process(x, end, x);
-        vectorScale(x, x, 0.8863f, count);
-        gainFilter2_.process(x, samples);
-        stage3_.process(x, end, x);
-        vectorScale(x, x, 0.8996f, count);
-        coupling_.process(x, samples);
-        stage4_.process(x, end, x);
-        vectorScale(x, x, 0.9038f + 0.1842f * mid, count);
-        tonestack_.process(x, samples);
-    });
+    vectorScale(over, over, 0.9038f + 0.1842f * mid, count);
+    tonestack_.process(over, m);
+    antiAliasing_.process(over, over + m, over);
 
     float* base = output_.data();
     Downsampler().downsample(over, base, n, kOversampling);

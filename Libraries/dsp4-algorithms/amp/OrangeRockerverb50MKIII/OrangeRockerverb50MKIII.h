@@ -39,6 +39,7 @@ public:
     // The smoothed gain law's value of the last block.
     float gainValue() const { return gain_.getCurrent(); }
     const BqHighShelf& brightShelf() const { return brightShelf_; }
+    const SVBell& gainBell() const { return gainBell_; }
     const OrangeRockerverb50MKIIITonestack& tonestack() const { return tonestack_; }
     const OrangeRockerverb50MKIIIGainFilter1& gainFilter1() const { return gainFilter1_; }
     const OrangeRockerverb50MKIIIGainFilter2& gainFilter2() const { return gainFilter2_; }

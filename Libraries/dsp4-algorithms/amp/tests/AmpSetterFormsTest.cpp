@@ -18,13 +18,18 @@
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
+#include "amp/GK800RB/GK800RB.h"
+#include "amp/GK800RBKV/GK800RBKV.h"
 #include "amp/HarwickDrive/HarwickDrive.h"
 #include "amp/JC120/JC120.h"
 #include "amp/JCM800BVS/JCM800BVS.h"
 #include "amp/JTM45Head/JTM45Head.h"
 #include "amp/Jubilee/JubileeClip.h"
 #include "amp/Jubilee/JubileeLead.h"
+#include "amp/KelderanReverb65BVS/KelderanReverb65BVS.h"
+#include "amp/KelderanReverb68BVS/KelderanReverb68BVS.h"
 #include "amp/Lirrow/Lirrow.h"
+#include "amp/MarshallPlexi/MarshallPlexi.h"
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
@@ -169,3 +174,35 @@ static_assert(std::is_same_v<decltype(&MarkIICClassAB::setLeadBright), Setter<Ma
 // The clip channel's rhythm-clip pair switches at once; the lead master glides or jumps by its flag.
 static_assert(std::is_same_v<decltype(&JubileeClip::setRhythmClip), Setter<JubileeClip, bool>>);
 static_assert(std::is_same_v<decltype(&JubileeLead::setMasterVolumeLead), Setter<JubileeLead, float, bool>>);
+
+// The GK800RB head's own operations: the boost level with the flag, and the three switches and the
+// boost switch with a flag that their ramps decide on.
+static_assert(std::is_same_v<decltype(&GK800RB::setVolume), Setter<GK800RB, float, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RB::setBoost), Setter<GK800RB, float, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RB::setBoostEnable), Setter<GK800RB, bool, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RB::setLoCut), Setter<GK800RB, bool, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RB::setMidContour), Setter<GK800RB, bool, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RB::setHiBoost), Setter<GK800RB, bool, bool>>);
+// The KV head's hi-boost is a knob read as a switch (0 off); its two switches take the flag.
+static_assert(std::is_same_v<decltype(&GK800RBKV::setBoost), Setter<GK800RBKV, float, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RBKV::setHiBoost), Setter<GK800RBKV, float, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RBKV::setLoCut), Setter<GK800RBKV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&GK800RBKV::setMidContour), Setter<GK800RBKV, bool, bool>>);
+
+// The Plexi's six knobs take the value by const reference with the flag.
+static_assert(std::is_same_v<decltype(&MarshallPlexi::setVolume1), Setter<MarshallPlexi, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexi::setVolume2), Setter<MarshallPlexi, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexi::setTreble), Setter<MarshallPlexi, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexi::setBass), Setter<MarshallPlexi, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexi::setMiddle), Setter<MarshallPlexi, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexi::setPresence), Setter<MarshallPlexi, const float&, bool>>);
+
+// The Kelderan reverb amps' mutes take the flag (the units pass false, so a loaded mute fades).
+static_assert(std::is_same_v<decltype(&KelderanReverb65BVS::setReverbMute),
+                             Setter<KelderanReverbAmp<KelderanReverb65TonestackBright>, bool, bool>>);
+static_assert(std::is_same_v<decltype(&KelderanReverb65BVS::setTremoloMute),
+                             Setter<KelderanReverbAmp<KelderanReverb65TonestackBright>, bool, bool>>);
+static_assert(std::is_same_v<decltype(&KelderanReverb68BVS::setReverbMute),
+                             Setter<KelderanReverbAmp<KelderanReverb68Tonestack>, bool, bool>>);
+static_assert(std::is_same_v<decltype(&KelderanReverb68BVS::setTremoloMute),
+                             Setter<KelderanReverbAmp<KelderanReverb68Tonestack>, bool, bool>>);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,13 @@
 
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/ToneControls.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/MarkIICTables.h"
+#include "tables/fitted/MarkIICCurves.h"
 
 namespace {
 
@@ -374,6 +382,127 @@ template <typename Amp, typename PowerAmp> void expectTheChainOfItsStages(bool c
 TEST(MarkIIC, TheBlockRunsItsStagesWithThePadAndTheOutputGainOfItsClass) {
     expectTheChainOfItsStages<MarkIICClassA, MarkIICClassAPowerAmp>(false);
     expectTheChainOfItsStages<MarkIICClassAB, MarkIICClassABPowerAmp>(true);
+}
+
+// The sag supply's three rows: attack 4.64 ms, release 73 ms and ratio 2 in each, thresholds 35, 28.8
+// and 13.4; a new supply is row 1. Bit for bit against a supply built from those figures.
+TEST(MarkIICPowerSupply, RowsHoldTheirAttackReleaseThresholdAndRatio) {
+    std::vector<float> loud = noise(kBlock * 400, 5u);
+    for (std::size_t i = 0; i < loud.size(); ++i) {
+        loud[i] *= 120.0f * static_cast<float>(1.0 + std::sin(2.0 * kPi * static_cast<double>(i) / 9000.0));
+    }
+    const float thresholds[] = {35.0f, 28.8f, 13.4f};
+    for (int row = -1; row < 3; ++row) {
+        MarkIICPowerSupply supply(kRate);
+        if (row >= 0) {
+            supply.setSag(row);
+        }
+        PowerSupply2 expected(0.00464f, 0.073f, thresholds[row < 0 ? 1 : row], 2.0f, kRate, 1.0f);
+        std::vector<float> got(loud.size()), want(loud.size());
+        supply.processBlock(loud.data(), loud.data() + loud.size(), got.data());
+        expected.processBlock(loud.data(), loud.data() + loud.size(), want.data());
+        EXPECT_EQ(got, want) << "row " << row << " (-1: as built)";
+        EXPECT_LT(*std::min_element(got.begin(), got.end()), 0.0f);
+    }
+}
+
+// The power amp one input sample at a time, as its loop is drawn: three passes per sample, each the
+// up filter on the held sample, the presence network on the last loop output subtracted, the two
+// phase-splitter curves into the output tubes' bias shift (attack 3.2 ms, release 12.6 ms,
+// threshold 54.64362) and curves, their sum (+0.21962811 on class A; class AB drives its tubes with
+// 0.76 x the splitter and reads them in double), the down filter; the third output through the 15 Hz
+// DC blocker. The block form gives these bits.
+template <bool ClassAB> void expectThePowerAmpLoopSampleBySample() {
+    using Amp = std::conditional_t<ClassAB, MarkIICClassABPowerAmp, MarkIICClassAPowerAmp>;
+    constexpr int kOver = 3;
+    const float overRate = kOver * kRate;
+    Amp amp(kBlock, kRate);
+    amp.setPresence(0.8f, true);
+
+    const auto curve = [](const tables::FittedPiecewiseCubic<8>& c) {
+        return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    const PiecewiseCubic a = curve(tables::kMarkIICPhaseCurveA), b = curve(tables::kMarkIICPhaseCurveB);
+    const PiecewiseCubic c = curve(ClassAB ? tables::kMarkIICClassABOutputCurveC : tables::kMarkIICClassAOutputCurveC);
+    const PiecewiseCubic d = curve(ClassAB ? tables::kMarkIICClassABOutputCurveD : tables::kMarkIICClassAOutputCurveD);
+    CurveStageSettings shiftC;
+    shiftC.attackCoef = 1.0f - std::exp(-1.0f / (0.0032f * kRate));
+    shiftC.releaseCoef = 1.0f - std::exp(-1.0f / (0.0126f * kRate));
+    shiftC.threshold = shiftC.recoveryLevel = 54.64362f;
+    CurveStageSettings shiftD = shiftC;
+    UpDownSampler::UpSampleFilter36 up, down;
+    OneDli presence(tables::kMarkIICPresenceTable, kBlock, overRate);
+    setOneDliControl(presence, 0.7f * 0.8f + 0.3f, overRate, true);
+    OnePoleLag dcBlocker(15.0f, kRate, 0.0f);
+
+    std::vector<float> in = noise(kBlock * 60, 21u);
+    for (float& x : in) {
+        x *= 40.0f; // deep into the tubes' bias shift
+    }
+    std::vector<float> out(kBlock);
+    float loop = 0.0f;
+    for (std::size_t blockStart = 0; blockStart < in.size(); blockStart += kBlock) {
+        amp.process(in.data() + blockStart, in.data() + blockStart + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[blockStart + static_cast<std::size_t>(i)];
+            float y = 0.0f;
+            for (int pass = 0; pass < kOver; ++pass) {
+                const float e = up.process(x) - presence.process(loop);
+                if constexpr (ClassAB) {
+                    loop = c.calcPrecise(biasShiftStep(shiftC, 0.76f * a.calc(e))) +
+                           d.calcPrecise(biasShiftStep(shiftD, 0.76f * b.calc(e)));
+                } else {
+                    loop = c.calc(biasShiftStep(shiftC, a.calc(e))) + d.calc(biasShiftStep(shiftD, b.calc(e))) +
+                           0.21962811f;
+                }
+                y = down.process(loop);
+            }
+            const float expected = y - dcBlocker.process(y);
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected)
+                << (ClassAB ? "class AB" : "class A") << " sample " << blockStart + static_cast<std::size_t>(i);
+        }
+    }
+}
+
+TEST(MarkIICPowerAmp, RunsItsLoopThreeTimesPerSampleAsDrawn) {
+    expectThePowerAmpLoopSampleBySample<false>();
+    expectThePowerAmpLoopSampleBySample<true>();
+}
+
+// The tone stack cross-fades its two voicings and scales the result by 1.5 with the treble shift
+// off and by 1.0 with it on: with the shift off from the start the output is the off voicing x 1.5
+// bit for bit; long after switching it on, the on voicing as it is.
+TEST(MarkIICTonestack, TrebleShiftOffIsTheOffVoicingTimesOneAndAHalf) {
+    MarkIICTonestack stack(kBlock, kRate);
+    MarkIICTonestackTrebleShiftOn on(kBlock, kRate);
+    MarkIICTonestackTrebleShiftOff off(kBlock, kRate);
+    const float controls[] = {0.3f, 0.7f, 0.6f}; // bass, middle, treble
+    stack.setBass(controls[0], true);
+    stack.setMid(controls[1], true);
+    stack.setTreb(controls[2], true);
+    for (int control = 1; control <= 3; ++control) {
+        ampblocks::setTone(on.tone(), control, controls[control - 1], true);
+        ampblocks::setTone(off.tone(), control, controls[control - 1], true);
+    }
+    std::vector<float> out(kBlock), a(kBlock), b(kBlock);
+    for (int block = 0; block < 2000; ++block) {
+        if (block == 20) {
+            stack.setTrebShift(true);
+        }
+        const std::vector<float> in = noise(kBlock, 40u + static_cast<unsigned>(block));
+        a = in;
+        b = in;
+        stack.process(in.data(), out.data());
+        on.process(a.data());
+        off.process(b.data());
+        for (int i = 0; i < kBlock; ++i) {
+            if (block < 20) {
+                ASSERT_EQ(out[i], b[i] * 1.5f) << "block " << block << " sample " << i;
+            } else if (block >= 1900) {
+                ASSERT_NEAR(out[i], a[i], 1e-6f * (1.0f + std::fabs(a[i]))) << "block " << block << " sample " << i;
+            }
+        }
+    }
 }
 
 TEST(MarkIIC, FamilyPropertiesClassA) {

@@ -39,6 +39,43 @@ TEST(MonsterLite, BlendStartsDryAndMovesToTheInvertedWetPath) {
     EXPECT_GT(far, 0.2 * energy);
 }
 
+// The preamp's output is w x its driven path + (1 - w) x its input, w = 0.01 + 0.99 x blend: the
+// driven path alone comes from blend 1 and the input from a new preamp (which starts dry), so each
+// sample gives the weight back.
+TEST(MonsterLitePreamp, BlendWeighsTheDrivenPathByOneHundredthPlusNinetyNineHundredths) {
+    const std::vector<float> in = noise(kBlock * 20, 11u);
+    const auto run = [&](float blend, bool set) {
+        MonsterLitePreamp preamp(kBlock, kRate);
+        preamp.setGain(0.5f, true);
+        if (set) {
+            preamp.setBlend(blend, true);
+        }
+        std::vector<float> out(in);
+        for (std::size_t b = 0; b < out.size(); b += kBlock) {
+            preamp.process(out.data() + b);
+        }
+        return out;
+    };
+    const std::vector<float> dry = run(0.0f, false);
+    const std::vector<float> wet = run(1.0f, true);
+    EXPECT_EQ(dry, in) << "a new preamp passes its input";
+    for (const float blend : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        const std::vector<float> mixed = run(blend, true);
+        const double expected = 0.01 + 0.99 * blend;
+        int used = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double span = static_cast<double>(wet[i]) - dry[i];
+            if (std::fabs(span) < 1e-2) {
+                continue;
+            }
+            ++used;
+            ASSERT_NEAR((mixed[i] - static_cast<double>(dry[i])) / span, expected, 5e-5)
+                << "blend " << blend << " sample " << i;
+        }
+        EXPECT_GT(used, static_cast<int>(in.size() / 4)) << blend;
+    }
+}
+
 TEST(MonsterLite, SagRowsClampAndBiasChangesNothing) {
     struct Case {
         int setting;

@@ -278,6 +278,43 @@ TEST(OrangeRockerverb50MKIIIPowerAmp, IdleHalvesCancelAndTheBiasFollowsABurst) {
     EXPECT_LT(std::max(std::fabs(amp.bias1()), std::fabs(amp.bias2())), 0.05f * peakBias);
 }
 
+// One block: the preamp, the power amp in place, x 0.014845938 (-36.57 dB) and the sign turned;
+// bit for bit against the two stages run by hand.
+TEST(OrangeRockerverb50MKIII, TheBlockIsPreampPowerAmpOutputScaleAndInversion) {
+    OrangeRockerverb50MKIII amp(kBlock, kRate);
+    OrangeRockerverb50MKIIIPreamp preamp(kBlock, kRate);
+    OrangeRockerverb50MKIIIPowerAmp powerAmp(kBlock, kRate);
+    const float knobs[] = {0.7f, 0.3f, 0.6f, 0.4f, 0.8f};
+    amp.setGain(knobs[0], true);
+    amp.setBass(knobs[1], true);
+    amp.setMid(knobs[2], true);
+    amp.setTreble(knobs[3], true);
+    amp.setVolume(knobs[4], true);
+    preamp.setGain(knobs[0], true);
+    preamp.setBass(knobs[1], true);
+    preamp.setMid(knobs[2], true);
+    preamp.setTreble(knobs[3], true);
+    preamp.setVolume(knobs[4], true);
+    std::vector<float> out(kBlock), expected(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        if (b == 40) {
+            amp.setGain(0.2f, false);
+            preamp.setGain(0.2f, false);
+        }
+        std::vector<float> in = noiseBlock(b);
+        for (float& x : in) {
+            x *= 2.0f;
+        }
+        std::vector<float> copy = in;
+        amp.process(in.data(), in.data() + kBlock, out.data());
+        preamp.process(copy.data(), copy.data() + kBlock, expected.data());
+        powerAmp.process(expected.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], -(expected[i] * 0.014845938f)) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 TEST(OrangeRockerverb50MKIII, BuildsOnlyAt44100) {
     for (float rate : {48000.0f, 32000.0f, std::numeric_limits<float>::quiet_NaN()}) {
         try {
@@ -351,6 +388,29 @@ TEST(OrangeRockerverb50MKIII, GainMovesTheBellAndTheBrightShelf) {
         runNoise(u, 1400); // 2 s, ten times the gain smoother's 0.2 s
         EXPECT_NEAR(u.amp.preamp().gainValue(), c.gainValue, 1e-3f) << c.knob;
         EXPECT_NEAR(u.amp.preamp().brightShelf().getGain(), c.shelfDb, 1e-2f) << c.knob;
+    }
+}
+
+// Each block the gain bell is retuned from the smoothed gain law's value g: 4g + 2 dB at 175 - 170g Hz
+// (Q 0.6), set in that order; its coefficients are those of a bell retuned so.
+TEST(OrangeRockerverb50MKIII, TheGainBellFollowsTheGainLaw) {
+    for (const float knob : {0.0f, 0.35f, 1.0f}) {
+        Unit u(kBlock, kRate, 1.0f);
+        initialise(u);
+        u.amp.setGain(knob, true);
+        runNoise(u, 3);
+        const float g = u.amp.preamp().gainValue();
+        SVBell expected(0.0f, 175.0f, 0.6f, kRate);
+        expected.setGainDB(4.0f * g + 2.0f);
+        expected.setFreq(175.0f - 170.0f * g);
+        const auto got = u.amp.preamp().gainBell().getLaneForm();
+        const auto want = expected.getLaneForm();
+        EXPECT_EQ(got.a1, want.a1) << knob;
+        EXPECT_EQ(got.a2, want.a2) << knob;
+        EXPECT_EQ(got.a3, want.a3) << knob;
+        EXPECT_EQ(got.m0, want.m0) << knob;
+        EXPECT_EQ(got.m1, want.m1) << knob;
+        EXPECT_EQ(got.m2, want.m2) << knob;
     }
 }
 
