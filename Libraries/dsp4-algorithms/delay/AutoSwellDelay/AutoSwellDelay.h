@@ -58,6 +58,12 @@ public:
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getBufferSize() const { return bufferSize; }
     int getLookAhead() const { return detectorLeft.getLookAhead(); }
+    // The wow's sine and the triangle that sweeps its rate; the left side's tone shelves (the right
+    // side's are built alike).
+    const LfoSine& getWow() const { return wow; }
+    const LfoTriangle& getWowRate() const { return wowRate; }
+    const BqHighShelf& getHighShelfLeft() const { return highShelfLeft; }
+    const BqLowShelf& getLowShelfLeft() const { return lowShelfLeft; }
 
 private:
     float readSamples(float delaySec, float wowFlutterAmount);

@@ -130,6 +130,91 @@ TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFee
     }
 }
 
+// The tape's wow: a 2.3 Hz sine of amplitude 0.014 whose rate a 0.1 Hz triangle (from 90 degrees,
+// amplitude 0.4) sweeps, the sine's rate being the triangle's value plus 2.3 Hz at every sample; the
+// echoes' tone shelves turn at 2000 Hz with Q 3.
+TEST(AutoSwellDelay, TheWowSweepsItsRateAndTheToneShelvesTurnAt2kHz) {
+    AutoSwellDelay delay(kBlock, kRate);
+    EXPECT_EQ(delay.getWow().getFreq(), 2.3f);
+    EXPECT_EQ(delay.getWow().getPhase(), 0.0f);
+    EXPECT_EQ(delay.getWow().getAmplitude(), 0.014f);
+    EXPECT_EQ(delay.getWow().getOffset(), 0.0f);
+    EXPECT_EQ(delay.getWowRate().getFreq(), 0.1f);
+    EXPECT_EQ(delay.getWowRate().getPhase(), 90.0f);
+    EXPECT_EQ(delay.getWowRate().getAmplitude(), 0.4f);
+    EXPECT_EQ(delay.getWowRate().getOffset(), 0.0f);
+    for (const BiQuad* shelf : {static_cast<const BiQuad*>(&delay.getHighShelfLeft()),
+                                static_cast<const BiQuad*>(&delay.getLowShelfLeft())}) {
+        EXPECT_EQ(shelf->getFreq(), 2000.0f);
+        EXPECT_EQ(shelf->getQ(), 3.0f);
+    }
+    LfoTriangle sweep(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    for (int b = 0; b < 200; ++b) {
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        float last = 0.0f;
+        for (int i = 0; i < kBlock; ++i) {
+            last = sweep.process();
+        }
+        ASSERT_EQ(delay.getWow().getFreq(), last + 2.3f) << b;
+    }
+}
+
+// With wow and flutter the line is read at T = t + depth (W 0.15 t + F - S) seconds: W the wow's
+// sine, F the 1 Hz low-pass of noise within +-0.01 and S its 0.5 Hz lag, depth half the control.
+// Each click's echo lands within a sample of where that read position, worked here from primitives
+// of our own, puts it; the wow moves it by up to about 46 samples at 1 s.
+TEST(AutoSwellDelay, WowAndFlutterMoveTheReadPositionAsTheirSumSays) {
+    AutoSwellDelay delay(kBlock, kRate);
+    delay.setMix(1.0f, true);
+    delay.setDrySwell(false);
+    delay.setWowFlutter(1.0f, true);
+    delay.setFeedback(0.0f, true);
+    delay.setDelayTime(1.0f, true);
+    const auto look = static_cast<std::size_t>(delay.getLookAhead());
+    constexpr std::size_t kClicks = 12;
+    constexpr std::size_t kSpacing = 5000;
+    std::vector<float> in(kClicks * kSpacing + 44100 + look + 4 * kBlock, 0.0f);
+    for (std::size_t k = 0; k < kClicks; ++k) {
+        in[100 + k * kSpacing] = 0.05f;
+    }
+    const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+
+    RandomUniform noise(-0.01f, 0.01f);
+    OnePoleLpf lowPass(1.0f, kRate);
+    OnePoleLag lag(0.5f, kRate, 0.0f);
+    LfoSine wow(2.3f, 0.0f, kRate, 0.014f, 0.0f);
+    LfoTriangle sweep(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+    std::vector<double> readAt(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float f = lowPass.process(noise.next());
+        const float s = lag.process(f);
+        wow.setFreq(sweep.process() + 2.3f);
+        const float w = wow.process();
+        readAt[i] = (1.0 + 0.5 * (w * 0.15 * 1.0 + (f - s))) * kRate;
+    }
+    double widest = 0.0;
+    for (std::size_t k = 0; k < kClicks; ++k) {
+        const std::size_t written = 100 + k * kSpacing + look + 1;
+        const std::size_t from = written + 44100 - 200, to = written + 44100 + 200;
+        std::size_t predicted = from;
+        for (std::size_t i = from; i < to; ++i) {
+            if (std::fabs(double(i - written) - readAt[i]) <
+                std::fabs(double(predicted - written) - readAt[predicted])) {
+                predicted = i;
+            }
+        }
+        const auto peak =
+            static_cast<std::size_t>(std::max_element(out.begin() + static_cast<std::ptrdiff_t>(from),
+                                                      out.begin() + static_cast<std::ptrdiff_t>(to),
+                                                      [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+                                     out.begin());
+        EXPECT_LE(std::abs(static_cast<long>(peak) - static_cast<long>(predicted)), 1) << "click " << k;
+        widest = std::max(widest, std::fabs(double(predicted) - double(written + 44100)));
+    }
+    EXPECT_GT(widest, 20.0);
+}
+
 // A seamless change keeps the echoes silent for one sample per 512 cells of the line while it is
 // cleared (ceil(70561 / 512) = 138 samples at 44,100 Hz), between two 10 ms fades.
 TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {

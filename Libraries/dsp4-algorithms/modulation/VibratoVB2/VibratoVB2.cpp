@@ -14,8 +14,6 @@ using modulation::guardedControl;
 
 namespace {
 
-constexpr float kWetGain = 1.3620725f;
-
 constexpr CircuitSection<6>::Polynomial kPreEmphasisNumerator{
     0.0, 0.0, -6.7602027e13, -25126937176.2, -27288.9303189, -0.00116584715514, 0.0};
 constexpr CircuitSection<6>::Polynomial kPreEmphasisDenominator{
@@ -82,7 +80,7 @@ struct PreEmphasisStage {
 struct ToneStage {
     SVHighShelf tone;
     float* work;
-    void operator()(int i) { work[i] = tone.processSample(work[i]) * kWetGain; }
+    void operator()(int i) { work[i] = tone.processSample(work[i]) * VibratoVB2::kWetGain; }
 };
 
 // The output filter's five sections over the owner's coefficients, for one block: the owner's

@@ -99,6 +99,8 @@ public:
     static constexpr float kMinRateHz = 2.4f;
     static constexpr float kMaxRateHz = 15.0f;
     static constexpr float kRestClockHz = 119846.04f;
+    // The line's output gain before the de-emphasis (about +2.68 dB).
+    static constexpr float kWetGain = 1.3620725f;
 
     VibratoVB2(int blockSize, float sampleRate);
 

@@ -191,6 +191,8 @@ public:
     void setBuild(Build b) { build = b; }
 
     float getClock() const { return clockSmoother.getState(); }
+    const LfoTriangle& getChorusLfo() const { return chorusLfo; }
+    const LfoSine& getVibratoLfo() const { return vibratoLfo; }
     bool getVibratoMode() const { return vibratoMode; }
 
 private:

@@ -179,6 +179,39 @@ TEST(JC120ChorusVibrato, TheVibratoSineIsCentredWhereTheRateSetsIt) {
     }
 }
 
+// The two clock sources: the chorus triangle at 0.62695 Hz swinging 109926.6015625 about
+// 170342.296875; the vibrato sine at the rate, with offset 141100 - 14050 c and amplitude
+// (64370 - 32500 c) x depth, c = (rate - 0.9538) / 7.3062 (0 at 0.9538 Hz, 1 at 8.26 Hz), each to
+// half a unit of its last printed digit.
+TEST(JC120ChorusVibrato, TheClockSourcesSwingAsTheirRateAndDepthSay) {
+    JC120ChorusVibrato chorus(kBlock, kRate);
+    EXPECT_EQ(chorus.getChorusLfo().getFreq(), 0.62695f);
+    EXPECT_EQ(static_cast<double>(chorus.getChorusLfo().getAmplitude()), 109926.6015625);
+    EXPECT_EQ(static_cast<double>(chorus.getChorusLfo().getOffset()), 170342.296875);
+    const struct {
+        float rateHz;
+        float depth;
+        double offset;
+        double amplitude;
+    } cases[] = {{0.9538f, 1.0f, 141100.0, 64370.0},
+                 {0.9538f, 0.5f, 141100.0, 32185.0},
+                 {8.26f, 1.0f, 127050.0, 31870.0},
+                 {8.26f, 0.25f, 127050.0, 7967.5},
+                 {4.6069f, 1.0f, 134075.0, 48120.0}};
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    for (const auto& c : cases) {
+        JC120ChorusVibrato core(kBlock, kRate);
+        core.setVibratoMode(true, true);
+        core.setRate(c.rateHz, true);
+        core.setDepth(c.depth, true);
+        core.process(in.data(), in.data() + kBlock, out.data());
+        const auto& lfo = core.getVibratoLfo();
+        EXPECT_EQ(lfo.getFreq(), c.rateHz) << c.rateHz;
+        EXPECT_NEAR(lfo.getOffset(), c.offset, 0.5) << c.rateHz;
+        EXPECT_NEAR(lfo.getAmplitude(), c.amplitude, 0.05) << c.rateHz << " " << c.depth;
+    }
+}
+
 // The mono block, settled, through the effect; returns both outputs of the last block.
 void settle(JC120ModulationEffect& effect, const std::vector<float>& inL, const std::vector<float>& inR,
             std::vector<float>& outL, std::vector<float>& outR, int blocks) {

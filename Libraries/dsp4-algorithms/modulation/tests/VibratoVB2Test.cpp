@@ -21,6 +21,11 @@ static_assert(std::is_same_v<decltype(&VibratoVB2::setDepth), void (VibratoVB2::
 static_assert(std::is_same_v<decltype(&VibratoVB2::setRiseTime), void (VibratoVB2::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&VibratoVB2::setBypass), void (VibratoVB2::*)(bool, bool)>);
 
+// The bucket clock at rest (no deviation) is 119846.0390625 Hz exactly, and the line's output gain
+// 1.3620725, both in single precision.
+static_assert(VibratoVB2::kRestClockHz == 119846.0390625f);
+static_assert(VibratoVB2::kWetGain == 1.3620725f);
+
 namespace {
 
 constexpr float kRate = 44100.0f;

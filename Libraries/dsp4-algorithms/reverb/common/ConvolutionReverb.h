@@ -60,6 +60,9 @@ public:
         stereo_ = on;
     }
 
+    // The wet path's high shelf, as the last block set it.
+    const BqHighShelf& getHighShelf() const { return highShelf_; }
+
 private:
     int blockSize_;
     float sampleRate_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -215,6 +216,29 @@ TEST(ConvolutionReverb, TheWetFiltersFollowTheirKnobs) {
         const Stereo out = run(reverb, in, in);
         const float gainDb = 20.0f * std::log10(dspmeasure::peakOf(out.right, in.size() / 2) / 0.25f);
         EXPECT_NEAR(gainDb, c.expectedDb, c.toleranceDb) << c.lowEqFc << " " << c.highEqGain << " " << c.hz;
+    }
+}
+
+// The shelf's corner is 3200 Hz: there it gives half its plateau in dB, +4.5 dB at HighEqGain 1 and
+// -4.5 dB at 0 (within 1e-3 dB, which holds the corner to about half a hertz), and 4.5 dB lies
+// below the shelf at 3150 Hz and above it at 3250 Hz.
+TEST(ConvolutionReverb, TheHighShelfTurnsAt3200Hz) {
+    const auto gainDbAt = [](const BiQuad& shelf, double hz) {
+        float k[BiQuad::kNumCoefficients];
+        shelf.getCoefficients(k); // a1, a2, b2, b1, b0
+        const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.141592653589793 * hz / kRate);
+        const std::complex<double> h = (double(k[4]) + double(k[3]) * z1 + double(k[2]) * z1 * z1) /
+                                       (1.0 + double(k[0]) * z1 + double(k[1]) * z1 * z1);
+        return 20.0 * std::log10(std::abs(h));
+    };
+    for (const float knob : {0.0f, 1.0f}) {
+        BVWarmPlateConv reverb(kBlock, kRate, nullptr);
+        reverb.setHighEqGain(knob, true);
+        static_cast<void>(run(reverb, std::vector<float>(kBlock, 0.0f), std::vector<float>(kBlock, 0.0f)));
+        const double half = knob > 0.5f ? 4.5 : -4.5;
+        EXPECT_NEAR(gainDbAt(reverb.getHighShelf(), 3200.0), half, 1e-3) << knob;
+        EXPECT_LT(std::fabs(gainDbAt(reverb.getHighShelf(), 3150.0)), 4.5) << knob;
+        EXPECT_GT(std::fabs(gainDbAt(reverb.getHighShelf(), 3250.0)), 4.5) << knob;
     }
 }
 

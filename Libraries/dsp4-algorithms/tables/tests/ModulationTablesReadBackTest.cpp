@@ -280,6 +280,30 @@ TEST(ModulationTablesReadBack, TheVibratoDeviationRowsMeetTheirFiguresAtBothPrec
     EXPECT_EQ(tables::kVibratoVB2DeviationUp[5][5], 15010.3f);
 }
 
+// The vibrato's de-emphasis at 88,200 Hz: five sections (a1, a2, b2, b1, b0), each coefficient within
+// half a unit of the last digit of its seven-figure value; and the slowest rate's widest upward
+// deviation, 47522.6 Hz at full depth.
+TEST(ModulationTablesReadBack, TheVibratoOutputFilterSectionsMeetTheirSevenFigures) {
+    const std::string figures[5][5] = {
+        {"-0.8069679", "0.4967844", "-1.232637e-3", "-2.588338e-3", "-1.414655e-3"},
+        {"-0.6129603", "0.5282134", "0.8960785", "1.926408", "1"},
+        {"0.2932143", "-0.5592701", "0.9207167", "1.920717", "1"},
+        {"-1.968864", "0.9689327", "0.8461312", "-1.846137", "1"},
+        {"-1.999075", "0.9990749", "0.9999521", "-1.999952", "1"}};
+    for (int s = 0; s < 5; ++s) {
+        for (int k = 0; k < 5; ++k) {
+            const std::string& figure = figures[s][k];
+            const std::size_t e = figure.find('e');
+            const std::string mantissa = figure.substr(0, e);
+            const double scale = e == std::string::npos ? 1.0 : std::pow(10.0, std::stod(figure.substr(e + 1)));
+            const double stored = tables::kVibratoVB2BiquadSosFilterCoefs88200[s][k];
+            EXPECT_LE(std::fabs(stored - std::stod(figure)), halfUnitOf(mantissa) * scale)
+                << "section " << s + 1 << " entry " << k << " figure " << figure << ", stored " << stored;
+        }
+    }
+    EXPECT_LE(std::fabs(tables::kVibratoVB2DeviationUp[0][10] - 47522.6), 0.05);
+}
+
 // The math library's other written-out pi values must be the same float.
 TEST(ModulationTablesReadBack, PiIsTheSameFloatAsTheMathLibrarys) {
     EXPECT_EQ(math_constants::kPi, tracking::kPi);
