@@ -32,6 +32,8 @@ public:
 
     float getClockTarget() const { return clockRate.getTarget(); }
     float getLineClockRate() const { return line.getClockRate(); }
+    // The sweep's swing in Hz either side of the clock, as the last block set it.
+    float getSweepAmplitude() const { return lfo.getAmplitude(); }
     // The seamless change's state: 0 running, 1 fading out, 2 fading in (there is no clear state).
     int getSeamlessState() const { return changeState; }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamlessPhase(); }

@@ -322,19 +322,21 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     echo.setMix(0.5f, true);
     echo.setRecordLevel(1.0f, true);
     echo.setDelayTimeSeamless(0.2f);
+    // 1.5 s at 44.1 kHz is 66,150 samples: the tape is the next power of two, 131,072, and the
+    // clear takes 128 samples of 1024 (256 of 512 in the stereo form).
+    EXPECT_EQ(echo.getBufferSize(), 131072);
     float x = 0.1f;
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); },
-                                    static_cast<std::size_t>(echo.getBufferSize()), 1024);
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); }, 131072, 1024);
 
     EchoplexEP3Stereo stereo(1, kRate);
     stereo.setDelayTimeSeamless(0.2f, 0.3f);
+    EXPECT_EQ(stereo.getBufferSize(), 131072);
     float l = 0.1f;
     float r = 0.1f;
     delaytest::expectSeamlessChange([&] { return stereo.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); },
-                                    static_cast<std::size_t>(stereo.getBufferSize()), 512);
+                                    [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); }, 131072, 512);
 }
 
 TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

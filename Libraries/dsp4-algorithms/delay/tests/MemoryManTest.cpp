@@ -2,6 +2,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "delay/MemoryMan/MemoryMan.h"
 #include "delay/MemoryMan/MemoryManBandPass.h"
 #include "delay/MemoryMan/MemoryManStereo.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 
 namespace {
 
@@ -96,6 +99,37 @@ TEST(MemoryMan, DepthZeroHoldsTheClockAndDepthOneSweepsIt) {
             EXPECT_NEAR(hi - 16384.0f, swing, 0.02f * swing);
             EXPECT_NEAR(16384.0f - lo, swing, 0.02f * swing);
         }
+    }
+}
+
+// The sweep's swing at full depth is 7.794663e-8 C^2 + 0.01803421 C + 445.1842 Hz about the clock
+// C = 8192 / time. Within 6e-8 of the swing, a unit in the last digit of any coefficient shows at
+// one of these clocks.
+TEST(MemoryMan, TheSweepSwingFollowsItsPolynomialInTheClock) {
+    for (const float seconds : {1.0f, 0.5f, 0.1f, 0.03f}) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(seconds, true);
+        mm.setDepth(1.0f, true);
+        run(mm, 1, [](int) { return 0.0f; });
+        const auto c = static_cast<double>(8192.0f / seconds);
+        const double swing = 7.794663e-8 * c * c + 0.01803421 * c + 445.1842;
+        EXPECT_NEAR(mm.getSweepAmplitude(), swing, 6e-8 * swing) << seconds;
+    }
+}
+
+// The input gain is 0.32 at level 0 and 10.0 at level 1: with blend 0 the first sample of a click
+// is the gain times the first step of the 5 Hz high-pass and the 4000 Hz low-pass.
+TEST(MemoryMan, TheInputGainRunsFromPointThreeTwoToTen) {
+    OnePoleLag lag(5.0f, kRate, 0.0f);
+    OnePoleLpf lowPass(4000.0f, kRate);
+    const float conditioned = lowPass.process(1.0f - lag.process(1.0f));
+    for (const auto& [level, gain] : {std::pair{0.0f, 0.32f}, std::pair{1.0f, 10.0f}}) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(0.5f, true);
+        mm.setBlend(0.0f, true);
+        mm.setLevel(level, true);
+        const std::vector<float> y = run(mm, 1, [](int n) { return n == 0 ? 1.0f : 0.0f; });
+        EXPECT_NEAR(y[0] / conditioned, gain, 1e-5f * gain) << level;
     }
 }
 

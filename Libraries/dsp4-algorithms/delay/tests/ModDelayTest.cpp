@@ -68,6 +68,12 @@ TEST(ModDelay, TimesAreHeldToEachClasssRange) {
     }
 }
 
+// The standard lines: 2.25 s of the full delay (99,225 cells at 44.1 kHz), 1.75 s of the compact one.
+TEST(ModDelay, TheStandardLinesHoldTheirLengthsAtFortyFourPointOneKilohertz) {
+    EXPECT_EQ(ModDelay(kBlock, kRate).getLineLength(), 99225);
+    EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
+}
+
 // Built for a longest delay: the line holds it plus 0.1 s and the time reads as it until a block runs.
 TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
     const ModDelay full(1.2f, kBlock, kRate);
@@ -153,19 +159,22 @@ TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {
     }
     runLeft(delay, music);
     delay.setDelayTimeSeamless(0.2f);
-    int clearing = 0;
+    int counts[4] = {0, 0, 0, 0};
     float zero = 0.0f;
     float outL = 0.0f;
     float outR = 0.0f;
     for (int i = 0; i < 20000 && (i == 0 || delay.getTransitionPhase() != SeamlessTimeChange::Phase::running); ++i) {
-        const bool clears = delay.getTransitionPhase() == SeamlessTimeChange::Phase::clearing;
+        const SeamlessTimeChange::Phase phase = delay.getTransitionPhase();
         delay.process(&zero, &zero + 1, &zero, &outL, &outR);
-        if (clears) {
-            ++clearing;
+        ++counts[static_cast<int>(phase)];
+        if (phase == SeamlessTimeChange::Phase::clearing) {
             EXPECT_EQ(outL, 0.0f);
         }
     }
-    EXPECT_EQ(clearing, (delay.getLineLength() + 511) / 512);
+    // 10 ms fades (441 samples) each way around a clear of the 99,225-cell line in 194 samples.
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)], 194);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
     std::vector<float> impulse(9000, 0.0f);
     impulse[0] = 1.0f;
     const std::vector<float> echo = runLeft(delay, impulse);

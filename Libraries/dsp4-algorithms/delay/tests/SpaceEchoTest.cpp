@@ -238,11 +238,12 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     echo.setDelayTime(0.5f, true);
     echo.setMix(0.5f, true);
     echo.setDelayTimeSeamless(0.2f);
+    // The ring at 44.1 kHz is 131,072 samples (the power of two above 1.5 s), erased in 128.
+    EXPECT_EQ(echo.getBufferSize(), 131072);
     float x = 0.1f;
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); },
-                                    static_cast<std::size_t>(echo.getBufferSize()), 1024);
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
 }
 
 TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
