@@ -12,7 +12,6 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 3;
-constexpr float kFullScaleDivisor = 4.2426f;
 // The tone's band gains, computed from their dB values when the program starts: -30 dB (the
 // nearest float of 10^-1.5 is 0.031622775), -0.000001 dB and -120 dB.
 const float kToneFloor = std::pow(10.0f, -30.0f / 20.0f);
@@ -66,8 +65,10 @@ LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate) : LargeOverdrive
 
 LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate, float inputLevel)
     : inputScale(inputLevel / kFullScaleDivisor), blockSize(std::max(blockSize, 0)), gain(sampleRate),
-      level(sampleRate), inputHighPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f),
-      outputLowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f), tone(kTone, this->blockSize, sampleRate),
+      level(sampleRate),
+      inputHighPass(kInputHighPass[0], kInputHighPass[1], kInputHighPass[2], kInputHighPass[3], kInputHighPass[4]),
+      outputLowPass(kOutputLowPass[0], kOutputLowPass[1], kOutputLowPass[2], kOutputLowPass[3], kOutputLowPass[4]),
+      tone(kTone, this->blockSize, sampleRate),
       block(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), input(lengthOf(blockSize)) {
     gain.setImmediate(0.5f);
     level.setImmediate(0.5f);

@@ -128,6 +128,14 @@ public:
     // Filters cleared, smoothers at their targets.
     void reset();
 
+    // The input level is divided by this (the unit's level 1 gives a scale of 0.23570).
+    static constexpr float kFullScaleDivisor = 4.2426f;
+    // The two fixed sections' coefficients in their stored order a1, a2, b2, b1, b0: the bilinear
+    // first-order high-pass at 200 Hz and low-pass at 1000 Hz for a 44100 Hz rate (they do not
+    // follow the rate).
+    static constexpr std::array<float, 5> kInputHighPass{-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f};
+    static constexpr std::array<float, 5> kOutputLowPass{-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f};
+
 private:
     float inputScale;
     int blockSize;

@@ -26,16 +26,6 @@ namespace {
 constexpr float kGlide = 0.005f;
 constexpr std::size_t kStartPoint = 5; // spectrum 0.5
 
-// The clipping stage's own lists over the drive knob, entry k at Drive k/10: the level compensation
-// (linear), then the gain (dB), frequency (Hz) and Q of the low shelf after the clipping.
-constexpr std::array<float, 11> kClipCompensation{0.64565f, 0.85114f, 0.87096f, 1.0116f,  0.95499f, 1.0593f,
-                                                  0.93325f, 0.92257f, 0.90157f, 0.88105f, 0.80353f};
-constexpr std::array<float, 11> kClipShelfGain{-8.7f, -9.0f, -9.5f, -9.0f, -9.0f, -8.5f,
-                                               -6.1f, -8.0f, -4.6f, -2.5f, -2.2f};
-constexpr std::array<float, 11> kClipShelfFrequency{41.0f, 61.0f, 32.0f, 32.0f, 29.0f, 35.0f,
-                                                    120.0f, 75.0f, 46.0f, 44.0f, 52.0f};
-constexpr std::array<float, 11> kClipShelfQ{2.2f, 2.5f, 2.7f, 2.1f, 1.8f, 2.4f, 3.0f, 1.1f, 2.1f, 3.2f, 3.9f};
-
 void initTaper(TaperPiecewiseLinear& taper, const std::array<float, 11>& points) {
     taper.init(tables::endpoints(points));
 }
@@ -63,10 +53,10 @@ NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
       bassCutSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       shelf(-5.0f, 45.0f, 2.5f, sampleRate), dcBlocker(5.0f, sampleRate, blockSize) {
     initTaper(driveTaper, tables::kDrivePotTaper);
-    initTaper(compensationTaper, kClipCompensation);
-    initTaper(shelfGainTaper, kClipShelfGain);
-    initTaper(shelfFrequencyTaper, kClipShelfFrequency);
-    initTaper(shelfQTaper, kClipShelfQ);
+    initTaper(compensationTaper, kCompensation);
+    initTaper(shelfGainTaper, kShelfGainDb);
+    initTaper(shelfFrequencyTaper, kShelfFrequencyHz);
+    initTaper(shelfQTaper, kShelfQ);
 }
 
 void NobelsOdr1ClipStage::setDrive(float value, bool immediate) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
     void setBassCut(float value, bool immediate);
     // One block (the block size it was built with); output may be input.
     void process(const float* input, float* output);
+
+    // The stage's own lists over the drive knob, entry k at Drive k/10: the level compensation
+    // (linear), then the gain (dB), frequency (Hz) and Q of the low shelf after the clipping.
+    static constexpr std::array<float, 11> kCompensation{0.64565f, 0.85114f, 0.87096f, 1.0116f,  0.95499f, 1.0593f,
+                                                         0.93325f, 0.92257f, 0.90157f, 0.88105f, 0.80353f};
+    static constexpr std::array<float, 11> kShelfGainDb{-8.7f, -9.0f, -9.5f, -9.0f, -9.0f, -8.5f,
+                                                        -6.1f, -8.0f, -4.6f, -2.5f, -2.2f};
+    static constexpr std::array<float, 11> kShelfFrequencyHz{41.0f,  61.0f, 32.0f, 32.0f, 29.0f, 35.0f,
+                                                             120.0f, 75.0f, 46.0f, 44.0f, 52.0f};
+    static constexpr std::array<float, 11> kShelfQ{2.2f, 2.5f, 2.7f, 2.1f, 1.8f, 2.4f, 3.0f, 1.1f, 2.1f, 3.2f, 3.9f};
 
 private:
     static constexpr int kFactor = 5;

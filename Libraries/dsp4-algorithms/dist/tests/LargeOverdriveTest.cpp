@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -69,6 +70,26 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
     EXPECT_EQ(shaper.process(0.0f), 0.0f);
     shaper.setDenominatorCoefficient(3, 0.0f); // beyond the order: logged, nothing changes
     EXPECT_EQ(shaper.process(RationalExtended::kLargestInput), atLimit);
+}
+
+// The input scale is 1 / 4.2426 = 0.23570 of the input level; the fixed sections are the listed
+// coefficients, the high-pass 3 dB down at 200 Hz and the low-pass at 1000 Hz (44100 Hz rate).
+TEST(LargeOverdrive, InputScaleAndFixedSections) {
+    EXPECT_NEAR(1.0f / LargeOverdrive::kFullScaleDivisor, 0.23570f, 5e-6f);
+    EXPECT_EQ(LargeOverdrive::kInputHighPass,
+              (std::array<float, 5>{-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f}));
+    EXPECT_EQ(LargeOverdrive::kOutputLowPass,
+              (std::array<float, 5>{-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f}));
+    const auto gainDb = [](const std::array<float, 5>& c, float hz) {
+        FixedBiquad section(c[0], c[1], c[2], c[3], c[4]);
+        std::vector<float> signal = sine(hz, 0.5f, 44100);
+        section.processRange(signal.data(), signal.data() + signal.size(), signal.data());
+        return toDb(toneAmplitude(signal, hz, signal.size() / 2) / 0.5f);
+    };
+    EXPECT_NEAR(gainDb(LargeOverdrive::kInputHighPass, 200.0f), -3.0103f, 0.01f);
+    EXPECT_NEAR(gainDb(LargeOverdrive::kInputHighPass, 5000.0f), 0.0f, 0.01f);
+    EXPECT_NEAR(gainDb(LargeOverdrive::kOutputLowPass, 1000.0f), -3.0103f, 0.01f);
+    EXPECT_NEAR(gainDb(LargeOverdrive::kOutputLowPass, 20.0f), 0.0f, 0.01f);
 }
 
 TEST(LargeOverdrive, FamilyProperties) {

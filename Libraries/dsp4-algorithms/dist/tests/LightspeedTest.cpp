@@ -11,6 +11,7 @@
 #include "common/CircuitSection.h"
 #include "dist/Lightspeed/Lightspeed.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "tables/LightspeedTables.h"
 
 namespace {
 
@@ -116,6 +117,71 @@ TEST(Lightspeed, ToneFilterRunsItsNormalisedSectionTransposed) {
         s4 = b[4] * x - a[4] * y;
         ASSERT_EQ(out[i], static_cast<float>(y)) << i;
     }
+}
+
+// The four eleven-point tapers and the gain stage's prototype terms, as listed (base, drive,
+// frequency, drive x frequency for each power of s, s^0 first).
+TEST(Lightspeed, TapersAndGainStageTermsHoldTheirListedValues) {
+    const std::array<float, 11> drive{2.7522935e-06f, 0.0022247706f, 0.043600917f, 0.08004587f,
+                                      0.11995413f,    0.15825687f,   0.33211008f,  0.5571101f,
+                                      0.8119266f,     0.9977064f,    1.0f};
+    const std::array<float, 11> frequency{0.99982864f, 0.98303425f, 0.955f, 0.912f, 0.875f,        0.803f,
+                                          0.58f,       0.276f,      0.02f,  0.0010080645f, 1e-05f};
+    const std::array<float, 11> loudness{2.2435897e-05f, 0.0042735045f, 0.0371f, 0.0591f, 0.0841f, 0.121f,
+                                         0.245f,         0.399f,        0.637f,  0.938f,  0.971f};
+    const std::array<float, 11> blend{0.0f, 0.3f, 0.6f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    EXPECT_EQ(tables::kLightspeedDriveTaper, drive);
+    EXPECT_EQ(tables::kLightspeedFrequencyTaper, frequency);
+    EXPECT_EQ(tables::kLightspeedLoudnessTaper, loudness);
+    EXPECT_EQ(tables::kLightspeedBlendTaper, blend);
+
+    const double denominator[7][4] = {
+        {2.7856145e9, 0, 0, 0},
+        {476184615.73237, 247770346.5922, -6079325.0848, 0},
+        {17059716.0982305, 31718474.5787329, -890155.413197577, -540734.004402817},
+        {126987.727138144, 137578.212587269, -28603.9991406853, -56146.0632377097},
+        {219.012430087139, 67.3278177319535, -157.48131902747, -29.8414828823385},
+        {0.0246983722888513, 0.00951123837386936, -0.0186776681784729, -0.00684947427918357},
+        {1.37626773727191e-8, 1.07152273830455e-6, -1.04102282365056e-8, -8.10510626985076e-7},
+    };
+    const double numerator[7][4] = {
+        {2.7856145e9, 0, 0, 0},
+        {481039866.13237, 625786270.5922, -6079325.0848, 0},
+        {17956807.2523532, 101563428.721151, -900751.511670537, -1365715.95694042},
+        {163694.1720524, 2995437.13805437, -30299.6157167788, -188161.925233556},
+        {318.937345079268, 7847.19619926205, -219.874093900228, -4887.56466940424},
+        {0.0664034552364847, 3.25654983929675, -0.0502238143497018, -2.46294228332486},
+        {1.37626773727191e-8, 1.07152273830455e-6, -1.04102282365056e-8, -8.10510626985076e-7},
+    };
+    for (int k = 0; k < 7; ++k) {
+        const tables::LightspeedPrototypeTerm& d = tables::kLightspeedGainStageDenominator[k];
+        const tables::LightspeedPrototypeTerm& n = tables::kLightspeedGainStageNumerator[k];
+        EXPECT_EQ((std::array<double, 4>{d.base, d.drive, d.frequency, d.both}),
+                  (std::array<double, 4>{denominator[k][0], denominator[k][1], denominator[k][2], denominator[k][3]}))
+            << "s^" << k;
+        EXPECT_EQ((std::array<double, 4>{n.base, n.drive, n.frequency, n.both}),
+                  (std::array<double, 4>{numerator[k][0], numerator[k][1], numerator[k][2], numerator[k][3]}))
+            << "s^" << k;
+    }
+}
+
+// At frequency 0.5 the gain stage lifts 1 kHz by about 6 dB at drive 0.001 and about 37 dB at drive
+// 0.999 (to half a decibel).
+TEST(Lightspeed, GainStageLiftFollowsTheDrive) {
+    constexpr int kCount = 2 * kBlock;
+    constexpr float kStageRate = 2.0f * kRate;
+    const auto gainDb = [&](float drive, float hz) {
+        LightspeedGainStageFilter stage(kCount, kStageRate);
+        stage.setDrive(drive, true);
+        stage.setFreq(0.5f, true);
+        std::vector<float> signal = sine(hz, 0.001f, kCount * 400, kStageRate);
+        for (std::size_t start = 0; start < signal.size(); start += kCount) {
+            stage.process(signal.data() + start);
+        }
+        return toDb(toneAmplitude(signal, hz, signal.size() / 2, kStageRate) / 0.001f);
+    };
+    EXPECT_NEAR(gainDb(0.001f, 1000.0f), 6.0f, 0.5f);
+    EXPECT_NEAR(gainDb(0.999f, 1000.0f), 37.0f, 0.5f);
 }
 
 TEST(Lightspeed, FamilyProperties) {

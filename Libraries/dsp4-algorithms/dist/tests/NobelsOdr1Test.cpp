@@ -13,6 +13,7 @@
 #include "dist/NobelsOdr1/NobelsOdr1.h"
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
 #include "dsp4-math/WideSpline.h"
+#include "tables/NobelsOdr1Tables.h"
 #include "tables/fitted/NobelsOdr1Curves.h"
 
 namespace {
@@ -127,6 +128,62 @@ TEST(NobelsOdr1, FamilyProperties) {
         // The gain filter (up to +55 dB) lifts the rounding by which the biquads' block forms differ
         // (blocks of 13 and 16 differ as much): about 0.1 % of the output's peak.
         expectOddBlocksMatchSingleSamples(factoryOf(k), 2e-3f, "NobelsOdr1");
+    }
+}
+
+// The spectrum stage's sixteen lists and the clipping stage's four, entry k at knob k/10, as listed.
+TEST(NobelsOdr1, SpectrumAndClipStageListsHoldTheirValues) {
+    using List = std::array<float, 11>;
+    struct Case {
+        const char* name;
+        const List& stored;
+        List listed;
+    };
+    const Case cases[] = {
+        {"low shelf gain", tables::kNobelsOdr1SpectrumLowShelfGain,
+         {8.4f, 8.4f, 8.65f, 7.1f, 6.4f, 6.85f, 6.5f, 6.0f, 4.12f, 7.88f, 7.58f}},
+        {"low shelf frequency", tables::kNobelsOdr1SpectrumLowShelfFrequency,
+         {68.0f, 68.0f, 61.0f, 61.0f, 60.0f, 68.0f, 76.0f, 76.0f, 60.0f, 100.0f, 100.0f}},
+        {"low shelf Q", tables::kNobelsOdr1SpectrumLowShelfQ,
+         {3.5f, 3.5f, 2.9f, 2.9f, 2.5f, 2.5f, 2.0f, 2.06f, 2.12f, 2.12f, 2.12f}},
+        {"peak 1 gain", tables::kNobelsOdr1SpectrumPeak1Gain,
+         {-5.34f, -5.34f, -3.1f, -3.1f, -2.6f, -1.38f, -0.82f, 0.0f, 0.82f, 7.48f, 7.78f}},
+        {"peak 1 frequency", tables::kNobelsOdr1SpectrumPeak1Frequency,
+         {375.0f, 375.0f, 320.0f, 290.0f, 312.0f, 298.0f, 298.0f, 298.0f, 335.0f, 317.0f, 317.0f}},
+        {"peak 1 Q", tables::kNobelsOdr1SpectrumPeak1Q,
+         {0.42f, 0.42f, 0.5f, 0.5f, 0.42f, 0.42f, 0.42f, 0.42f, 1.0f, 1.1f, 1.1f}},
+        {"peak 2 gain", tables::kNobelsOdr1SpectrumPeak2Gain,
+         {4.38f, 4.38f, 1.95f, 1.52f, 0.6f, 0.0f, 0.0f, -0.91f, -2.75f, -2.6f, -3.0f}},
+        {"peak 2 frequency", tables::kNobelsOdr1SpectrumPeak2Frequency,
+         {725.0f, 725.0f, 720.0f, 732.0f, 720.0f, 720.0f, 720.0f, 690.0f, 690.0f, 672.0f, 672.0f}},
+        {"peak 2 Q", tables::kNobelsOdr1SpectrumPeak2Q,
+         {1.28f, 1.28f, 1.48f, 1.6f, 1.6f, 1.5f, 1.5f, 0.8f, 0.8f, 0.8f, 0.8f}},
+        {"high shelf 1 gain", tables::kNobelsOdr1SpectrumHighShelf1Gain,
+         {-0.92f, -0.92f, -12.42f, -12.52f, -8.99f, -9.94f, -4.75f, -5.58f, -1.2f, 11.29f, 11.55f}},
+        {"high shelf 1 frequency", tables::kNobelsOdr1SpectrumHighShelf1Frequency,
+         {1680.0f, 1680.0f, 2280.0f, 2280.0f, 2280.0f, 8290.0f, 3250.0f, 10290.0f, 4500.0f, 1680.0f, 1680.0f}},
+        {"high shelf 1 Q", tables::kNobelsOdr1SpectrumHighShelf1Q,
+         {1.5f, 1.5f, 2.1f, 1.5f, 1.5f, 0.4f, 1.2f, 0.6f, 3.2f, 2.4f, 2.4f}},
+        {"high shelf 2 gain", tables::kNobelsOdr1SpectrumHighShelf2Gain,
+         {-19.2f, -19.2f, 2.5f, 5.5f, 5.5f, 3.5f, 3.2f, 2.0f, 2.0f, -5.1f, -5.1f}},
+        {"high shelf 2 frequency", tables::kNobelsOdr1SpectrumHighShelf2Frequency,
+         {3820.0f, 3820.0f, 5520.0f, 7820.0f, 7820.0f, 9920.0f, 12920.0f, 12600.0f, 12600.0f, 11500.0f, 12010.0f}},
+        {"high shelf 2 Q", tables::kNobelsOdr1SpectrumHighShelf2Q,
+         {1.95f, 1.95f, 1.3f, 2.1f, 2.1f, 2.6f, 2.1f, 2.1f, 3.1f, 2.12f, 2.12f}},
+        {"output gain", tables::kNobelsOdr1SpectrumOutputGain,
+         {0.38681f, 0.38681f, 0.43152f, 0.52481f, 0.58546f, 0.57544f, 0.59566f, 0.63826f, 0.84139f, 0.48697f,
+          0.48697f}},
+        {"clip compensation", NobelsOdr1ClipStage::kCompensation,
+         {0.64565f, 0.85114f, 0.87096f, 1.0116f, 0.95499f, 1.0593f, 0.93325f, 0.92257f, 0.90157f, 0.88105f, 0.80353f}},
+        {"clip shelf gain", NobelsOdr1ClipStage::kShelfGainDb,
+         {-8.7f, -9.0f, -9.5f, -9.0f, -9.0f, -8.5f, -6.1f, -8.0f, -4.6f, -2.5f, -2.2f}},
+        {"clip shelf frequency", NobelsOdr1ClipStage::kShelfFrequencyHz,
+         {41.0f, 61.0f, 32.0f, 32.0f, 29.0f, 35.0f, 120.0f, 75.0f, 46.0f, 44.0f, 52.0f}},
+        {"clip shelf Q", NobelsOdr1ClipStage::kShelfQ,
+         {2.2f, 2.5f, 2.7f, 2.1f, 1.8f, 2.4f, 3.0f, 1.1f, 2.1f, 3.2f, 3.9f}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.stored, c.listed) << c.name;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqPeakProportionalQDouble.h"
 #include "filter/BVBassGraphicEQ7/BVBassGraphicEQ7.h"
 #include "filter/BVGraphicEQ7Wide/BVGraphicEQ7Wide.h"
 #include "filter/TenBandEQ/TenBandEQMono.h"
@@ -90,6 +92,81 @@ TEST(GraphicEQ7, EachPeakAtItsCentreGivesItsGainWithinTheLimits) {
         shelf->setGain(-30.0f, true);
         EXPECT_NEAR(gainDbAt(shelf->getLeftChannel(), 18000.0f), 9.0f - 15.0f, 0.5f) << c.name;
         EXPECT_NEAR(gainDbAt(shelf->getLeftChannel(), 40.0f), -15.0f, 0.5f) << c.name;
+    }
+}
+
+// A chain of reference sections built from the equaliser's band rows (frequency, Q), each at the
+// gain set on the equaliser, run in series over the block: the equaliser must answer as it does
+// off the centres too, where a band's Q shapes the skirts.
+struct ReferenceChain {
+    std::vector<BqPeakProportionalQDouble> peaks;
+    std::vector<BqHighShelfDouble> shelves;
+    void process(float* first, float* last, float* out) {
+        for (BqPeakProportionalQDouble& peak : peaks) {
+            peak.process(first, last, first);
+        }
+        for (BqHighShelfDouble& shelf : shelves) {
+            shelf.process(first, last, first);
+        }
+        std::copy(first, last, out);
+    }
+};
+
+constexpr float kProbesHz[] = {40.0f, 90.0f, 170.0f, 330.0f, 450.0f, 680.0f, 1400.0f, 3000.0f, 6500.0f, 12000.0f};
+
+TEST(GraphicEQ7, EveryBandHasItsFrequencyAndQ) {
+    struct Row {
+        float hz;
+        float q;
+    };
+    struct Case {
+        const char* name;
+        std::function<GraphicEQ7Pair*()> make;
+        Row rows[7];
+    };
+    const Case cases[] = {
+        {"BVBassGraphicEQ7", [] { return new BVBassGraphicEQ7(kBlock, kRate); },
+         {{62, 1.0f}, {125, 1.3f}, {250, 1.3f}, {500, 1.5f}, {1000, 1.3f}, {2000, 1.3f}, {2500, 4.0f}}},
+        {"BVGraphicEQ7Wide", [] { return new BVGraphicEQ7Wide(kBlock, kRate); },
+         {{50, 0.7f}, {120, 0.9f}, {400, 2.6f}, {563, 3.0f}, {800, 2.6f}, {4950, 1.5f}, {5000, 1.7f}}},
+    };
+    const float gainsDb[7] = {9.0f, -6.0f, 12.0f, -9.0f, 6.0f, -12.0f, 7.5f};
+    for (const Case& c : cases) {
+        std::unique_ptr<GraphicEQ7Pair> eq(c.make());
+        const Setter setters[] = {
+            [&](float v, bool i) { eq->setBand1(v, i); }, [&](float v, bool i) { eq->setBand2(v, i); },
+            [&](float v, bool i) { eq->setBand3(v, i); }, [&](float v, bool i) { eq->setBand4(v, i); },
+            [&](float v, bool i) { eq->setBand5(v, i); }, [&](float v, bool i) { eq->setBand6(v, i); },
+            [&](float v, bool i) { eq->setBand7(v, i); },
+        };
+        for (int band = 0; band < 7; ++band) {
+            setters[band](gainsDb[band], true);
+        }
+        for (float hz : kProbesHz) {
+            ReferenceChain reference;
+            for (int band = 0; band < 6; ++band) {
+                reference.peaks.emplace_back(gainsDb[band], c.rows[band].hz, c.rows[band].q, kRate);
+            }
+            reference.shelves.emplace_back(gainsDb[6], c.rows[6].hz, c.rows[6].q, kRate);
+            EXPECT_NEAR(gainDbAt(eq->getLeftChannel(), hz), gainDbAt(reference, hz), 0.01f) << c.name << " " << hz;
+        }
+    }
+}
+
+TEST(TenBandEQ, EveryBandHasItsFrequencyAndQ) {
+    const float hz[10] = {31.25f, 62.5f, 125.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f};
+    const float q[10] = {2.23f, 2.43f, 2.65f, 2.07f, 2.09f, 2.22f, 2.51f, 2.65f, 1.98f, 2.0f};
+    const float gainsDb[10] = {9.0f, -6.0f, 12.0f, -9.0f, 6.0f, -12.0f, 7.5f, -4.5f, 10.0f, -8.0f};
+    TenBandEQStereo eq(kBlock, kRate);
+    for (int band = 0; band < 10; ++band) {
+        eq.forEachCore([&](TenBandEQ& core) { core.setBandGain(band, gainsDb[band], true); });
+    }
+    for (float probe : kProbesHz) {
+        ReferenceChain reference;
+        for (int band = 0; band < 10; ++band) {
+            reference.peaks.emplace_back(gainsDb[band], hz[band], q[band], kRate);
+        }
+        EXPECT_NEAR(gainDbAt(eq.getLeftChannel(), probe), gainDbAt(reference, probe), 0.01f) << probe;
     }
 }
 
