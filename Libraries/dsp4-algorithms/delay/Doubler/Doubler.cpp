@@ -12,6 +12,7 @@ constexpr float kLevelTimeSec = 0.0032f;
 constexpr float kLineSeconds = 120.0f;
 constexpr float kBaseDelaySec = 0.01f;
 constexpr float kJitterMaxSec = 0.0075f;
+constexpr float kLeftDepthPerVariation = 0.00950000063f;
 
 std::size_t lineLength(float sampleRate) {
     return static_cast<std::size_t>(kLineSeconds * sampleRate);
@@ -84,12 +85,11 @@ void Doubler::setVariation(float v, bool immediate) {
     }
     variation = std::clamp(v, 0.0f, 1.0f);
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
-    // The left line's base delay rises by 0.0095 s per unit of variation, the float nearest
-    // 0.0095 (0.00949999969), where 0.00950000063 would be the next float up. The doubler unit and
-    // the algorithms that embed the engine all set variation through this one setter, and the
-    // doubler units were voiced and fingerprinted with the 0.0095 slope; the step above would move
-    // every left tap by under 1e-9 s per unit of variation (9.3e-10 s at 1) and change their bits.
-    depthB.setTarget(kBaseDelaySec + 0.0095f * variation, immediate);
+    // The left line's base delay rises by 0.00950000063 s per unit of variation, the float just
+    // above 0.0095 (the float nearest 0.0095 is 0.00949999969), so that at variation 1 the left
+    // base delay is 19.5 ms as the engine's figure writes it. Every owner (the doubler unit, the
+    // spectral delay and reverb, the synthesisers) sets variation through this one setter.
+    depthB.setTarget(kBaseDelaySec + kLeftDepthPerVariation * variation, immediate);
 }
 
 void Doubler::setLayers(int n, bool immediate) {

@@ -132,8 +132,8 @@ TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
             EXPECT_NE(tapRight, before) << "variation " << variation << " note " << note;
             EXPECT_GE(tapRight, 0.01f + 0.01f * v - 1e-6f) << variation;
             EXPECT_LE(tapRight, 0.01f + 0.01f * v + (1.0f + v) * 0.0075f) << variation;
-            EXPECT_GE(tapLeft, 0.01f + 0.0095f * v - 1e-6f) << variation;
-            EXPECT_LE(tapLeft, 0.01f + 0.0095f * v + (1.0f + v) * 0.75f * 0.0075f) << variation;
+            EXPECT_GE(tapLeft, 0.01f + 0.00950000063f * v - 1e-6f) << variation;
+            EXPECT_LE(tapLeft, 0.01f + 0.00950000063f * v + (1.0f + v) * 0.75f * 0.0075f) << variation;
 
             int peak = 0;
             for (int i = 1; i < static_cast<int>(right.size()); ++i) {
@@ -151,7 +151,8 @@ TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
 
 // The first attack loads tap pair 1 from the base delays and the first two draws of the
 // offsets' uniform source: right 10 + 10·v ms + U1 (1 + v), left 10 + 9.5·v ms + U2 (1 + v) 0.75,
-// with 0.0095 the nearest float to it.
+// the left slope being 0.00950000063, the float just above 0.0095: at variation 1 and 0.9 its base
+// delay sums to 19.5000004 ms and 18.5500011 ms, one float above the nearest float's sums.
 TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
     for (float v : {1.0f, 0.9f, 0.0f}) {
         Doubler doubler(kBlock, kRate, 0.01f);
@@ -170,7 +171,7 @@ TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
         const float u1 = draws.next();
         const float u2 = draws.next();
         EXPECT_EQ(doubler.getTapDelaySec(0), (0.01f + 0.01f * v) + u1 * (v + 1.0f)) << v;
-        EXPECT_EQ(doubler.getTapDelaySec(2), (0.01f + 0.0095f * v) + u2 * (v + 1.0f) * 0.75f) << v;
+        EXPECT_EQ(doubler.getTapDelaySec(2), (0.01f + 0.00950000063f * v) + u2 * (v + 1.0f) * 0.75f) << v;
     }
 }
 

@@ -56,7 +56,8 @@ Blackbox::Blackbox(int blockSize, float sampleRate, float fullScale)
       sampler(blockSize, kOversampling, kFilterOrder), gainLowPass(sampleRate / 2.1f, sampleRate),
       toneLowPass(sampleRate / 2.1f, sampleRate), dcBlocker(40.0f, sampleRate, 0.0f),
       lowShelf(-19.6f, 460.0f, 2.07f, sampleRate), shaper(oversampledSize, 0.0f, 0.0f), mono(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), gainTaper("t10"), toneTaper("t10r") {}
+      oversampled(lengthOf(oversampledSize)), gainTaper("t10"), toneTaper("t10r"), gainCornerHz(sampleRate / 2.1f),
+      toneCornerHz(sampleRate / 2.1f) {}
 
 void Blackbox::setGain(float knob, bool immediate) {
     if (!clampKnob(knob)) {
@@ -64,12 +65,14 @@ void Blackbox::setGain(float knob, bool immediate) {
     }
     const float g = std::min(1.0f, gainTaper.calc(knob) + kLeastDrive);
     gain.setTarget(g, immediate);
-    gainLowPass.setFreqFast(cornerBetween(20000.0, 6800.0, g, sampleRate));
+    gainCornerHz = cornerBetween(20000.0, 6800.0, g, sampleRate);
+    gainLowPass.setFreqFast(gainCornerHz);
 }
 
 void Blackbox::setTone(float knob, bool /*immediate*/) {
     if (clampKnob(knob)) {
-        toneLowPass.setFreqFast(cornerBetween(20000.0, 700.0, toneTaper.calc(knob), sampleRate));
+        toneCornerHz = cornerBetween(20000.0, 700.0, toneTaper.calc(knob), sampleRate);
+        toneLowPass.setFreqFast(toneCornerHz);
     }
 }
 

@@ -42,6 +42,10 @@ public:
     // figure's seven places (the float nearest that figure stands 7 floats above the power).
     static constexpr float kLeastDrive = 0.0316227749f;
 
+    // The corners (Hz) the gain and tone low-passes were last set to, for the tests.
+    float getGainCornerHz() const { return gainCornerHz; }
+    float getToneCornerHz() const { return toneCornerHz; }
+
 private:
     int blockSize;
     int oversampledSize;
@@ -62,4 +66,6 @@ private:
     // The gain and tone knobs' "t10" and "t10r" laws, built once here rather than on every change.
     StandardTaper gainTaper;
     StandardTaper toneTaper;
+    float gainCornerHz;
+    float toneCornerHz;
 };

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -81,6 +82,24 @@ TEST(JRockettDude, CurvesMeetTheirStatedValues) {
         EXPECT_NEAR(c.got, c.expected, 0.003);
     }
     EXPECT_NEAR(lower.calc(-25.01) - driveMiddle.calc(-20.0), 0.62, 0.01);
+}
+
+// The level stage's overall gain after its five sections: at level 0.5 the taper's 0.43381497 times
+// 5.3088446, 2.3031 to the figure's places; level 0 mutes.
+TEST(JRockettDude, TheLevelStagesGainAfterItsSectionsIsItsFigure) {
+    for (const auto& [knob, figure, tolerance] :
+         {std::tuple{0.5f, 2.3031, 5e-5}, std::tuple{0.0f, 0.0, 0.0}}) {
+        JRockettDudeLevelStage stage(kBlock, kRate);
+        stage.setLevel(knob, true);
+        std::vector<float> filtered = noise(kBlock, 5, 0.5f);
+        std::vector<float> out(kBlock);
+        stage.process(filtered.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            if (filtered[i] != 0.0f) {
+                ASSERT_NEAR(out[i] / filtered[i], figure, tolerance) << "level " << knob << ", sample " << i;
+            }
+        }
+    }
 }
 
 // Level 0.5 is the taper's 0.43381497 against level 1. Level 0 mutes the chain up to the deep stage:

@@ -332,6 +332,29 @@ TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
     EXPECT_EQ(runBlocks(runOf(gliding), in, kBlock), runBlocks(runOf(jumping), in, kBlock));
 }
 
+// The two low-passes' corners at 44,100 Hz: the gain's closes from 18,860 Hz (knob 0, g = 0.0316)
+// to 6,800 Hz (knob 1), the tone's from 20,000 Hz (tone 0) to 700 Hz (tone 1), each to half a unit
+// of the figure's last digit.
+TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
+    struct Case {
+        const char* what;
+        float knob;
+        bool gainKnob;
+        double hz;
+        double tolerance;
+    };
+    for (const Case& c : {Case{"gain 0", 0.0f, true, 18860.0, 5.0}, Case{"gain 1", 1.0f, true, 6800.0, 0.5},
+                          Case{"tone 0", 0.0f, false, 20000.0, 0.5}, Case{"tone 1", 1.0f, false, 700.0, 0.5}}) {
+        Blackbox box(kBlock, 44100.0f, 1.0f);
+        if (c.gainKnob) {
+            box.setGain(c.knob, true);
+        } else {
+            box.setTone(c.knob, true);
+        }
+        EXPECT_NEAR(c.gainKnob ? box.getGainCornerHz() : box.getToneCornerHz(), c.hz, c.tolerance) << c.what;
+    }
+}
+
 // Output level glides per sample without immediate; reset returns a used fuzz to a fresh one's output.
 TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     const std::vector<float> in = sine(300.0f, 0.5f, kBlock * 40);

@@ -46,7 +46,8 @@ void DeepFreeze::setWet(float level, bool immediate) {
 // The glide time, held at the floor's 0.01 s at least: below the knobs' ranges the taper and the
 // floor dip under it, and a time at or below 0 would leave the held sections' glide unstable.
 void DeepFreeze::applyGlide() {
-    bank.setOutputBank(std::max(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide), kShortestGlideSec));
+    glideSec = std::max(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide), kShortestGlideSec);
+    bank.setOutputBank(glideSec);
 }
 
 // The controls are positions 0..1, taken as they come; a value whose times have no finite value is
@@ -63,6 +64,7 @@ void DeepFreeze::setAttackTime(float value) {
         return;
     }
     attack = value;
+    attackSec = t;
     envelopeA.setRiseTime(t);
     envelopeC.setRiseTime(t);
     envelopeC.setFallTime(std::min(t, 0.015f));
@@ -77,6 +79,8 @@ void DeepFreeze::setDecayTime(float value) {
         return;
     }
     decay = value;
+    decaySec = fall;
+    releaseSec = fade;
     envelopeA.setFallTime(fall);
     fadeD.setFallTime(fade);
     bank.setDecayFactor(std::clamp(decay, -1.0f, 1.0f));

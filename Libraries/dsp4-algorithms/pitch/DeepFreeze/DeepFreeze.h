@@ -47,6 +47,12 @@ public:
     void setFreeze(int value);
 
     int getFreezeMode() const { return freezeMode; }
+    // The times (s) the controls last set, for the tests: the envelopes' attack and decay, the
+    // automatic path's release and the held sound's glide.
+    float getAttackSec() const { return attackSec; }
+    float getDecaySec() const { return decaySec; }
+    float getReleaseSec() const { return releaseSec; }
+    float getGlideSec() const { return glideSec; }
     bool isFrozen() const { return frozen; }
 
 private:
@@ -90,6 +96,10 @@ private:
     float attack = 0.0f;
     float decay = 0.0f;
     float glide = 0.0f;
+    float attackSec = 0.0f;
+    float decaySec = 0.0f;
+    float releaseSec = 0.0f;
+    float glideSec = 0.0f;
     float bypassAttack = 0.01f;
     float endlessDecay = 0.99f;
     float instantGlide = 0.001f;

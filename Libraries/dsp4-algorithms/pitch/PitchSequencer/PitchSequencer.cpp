@@ -102,8 +102,10 @@ std::uint32_t PitchSequencer::nextRandom() {
 
 void PitchSequencer::applyGlide() {
     const float a = glideTaper_.calc(glide_);
-    voice_.setGlide(std::max(delayTime_ / 10.0f * a, 0.001f));
-    voice_.setPanTime(0.01f + 0.005f * a);
+    ratioGlideSec_ = std::max(delayTime_ / 10.0f * a, 0.001f);
+    panGlideSec_ = 0.01f + 0.005f * a;
+    voice_.setGlide(ratioGlideSec_);
+    voice_.setPanTime(panGlideSec_);
 }
 
 // The time as it comes. A time that is no finite number has no step length and is ignored; the

@@ -81,6 +81,9 @@ public:
     // (1, 0.5 or 0.25) of the step under way.
     int getCurrentStep() const { return currentStep_; }
     float getLengthFactor() const { return lengthFactor_; }
+    // The time constants (s) the glide last gave the voice's pitch ratio and pan.
+    float getRatioGlideSec() const { return ratioGlideSec_; }
+    float getPanGlideSec() const { return panGlideSec_; }
 
     // A draw from a random word, word x 2^-32, kept exact in double (common/StepDraws.h): in
     // [0, 1) for every word, so a probability of 1 always wins its draw and the glitch's edge at
@@ -119,6 +122,8 @@ private:
     float octaveFactor_ = 1.0f;
     float delayTime_ = 1.5f;
     float glide_ = 0.8f;
+    float ratioGlideSec_ = 0.0f;
+    float panGlideSec_ = 0.0f;
     StandardTaper glideTaper_;
     StandardTaper glitchTaper_;
     MNTaper mixLaw_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -9,6 +10,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/StandardTaper.h"
 #include "pitch/DeepFreeze/DeepFreeze.h"
 
 namespace {
@@ -52,6 +54,45 @@ DeepFreeze makeFreeze(int mode) {
     freeze.setFreezePitch(0);
     freeze.setFreeze(0); // the unit's first call
     return freeze;
+}
+
+// The time laws: attack "t30"(a) x 4.995 + 0.005 s (5 ms to 5 s); decay d x 4.995 + 0.005 s; the
+// automatic release d x 9.9 + 0.1 s; the glide floor 0.01 + 0.04 x min(a, 0.1) / 0.1 plus
+// (1.1 - floor) x "t20"(g).
+TEST(DeepFreeze, TheTimeControlsFollowTheirLaws) {
+    const StandardTaper t30("t30");
+    const StandardTaper t20("t20");
+    for (const float a : {0.0f, 0.05f, 0.1f, 0.5f, 1.0f}) {
+        for (const float d : {0.0f, 0.5f, 1.0f}) {
+            for (const float g : {0.0f, 0.5f, 1.0f}) {
+                DeepFreeze freeze(kBlock, kRate, 8.0f);
+                freeze.setAttackTime(a);
+                freeze.setDecayTime(d);
+                freeze.setGlissTime(g);
+                const double floor = 0.01 + 0.04 * std::min(a, 0.1f) / 0.1;
+                EXPECT_NEAR(freeze.getAttackSec(), t30.calc(a) * 4.995 + 0.005, 1e-6) << a;
+                EXPECT_NEAR(freeze.getDecaySec(), d * 4.995 + 0.005, 1e-6) << d;
+                EXPECT_NEAR(freeze.getReleaseSec(), d * 9.9 + 0.1, 1e-6) << d;
+                EXPECT_NEAR(freeze.getGlideSec(), floor + (1.1 - floor) * t20.calc(g), 1e-6) << a << ", " << g;
+            }
+        }
+    }
+    // The ends as figures: 5 ms and 5 s, 0.1 s and 10 s, a glide of 0.01 s to 1.1 s.
+    DeepFreeze ends(kBlock, kRate, 8.0f);
+    ends.setAttackTime(0.0f);
+    ends.setDecayTime(0.0f);
+    ends.setGlissTime(0.0f);
+    EXPECT_NEAR(ends.getAttackSec(), 0.005, 5e-7);
+    EXPECT_NEAR(ends.getDecaySec(), 0.005, 5e-7);
+    EXPECT_NEAR(ends.getReleaseSec(), 0.1, 5e-7);
+    EXPECT_NEAR(ends.getGlideSec(), 0.01, 5e-7);
+    ends.setAttackTime(1.0f);
+    ends.setDecayTime(1.0f);
+    ends.setGlissTime(1.0f);
+    EXPECT_NEAR(ends.getAttackSec(), 5.0, 5e-6);
+    EXPECT_NEAR(ends.getDecaySec(), 5.0, 5e-6);
+    EXPECT_NEAR(ends.getReleaseSec(), 10.0, 5e-6);
+    EXPECT_NEAR(ends.getGlideSec(), 1.1, 5e-7);
 }
 
 // Mode 0: 0 -> 1 captures at once and the note holds over silence; 1 -> 2 fades it out over the

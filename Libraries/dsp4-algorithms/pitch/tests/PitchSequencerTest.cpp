@@ -330,6 +330,29 @@ TEST(PitchSequencer, TheSameSettingsGiveTheSameSequence) {
 
 // The glide is taken past 0..1: a glide of 3 bends the steps more slowly than a glide of 1, so
 // the two sound apart; -1 is taken too (the times stay positive).
+// The glide law with g = "t10"(Glide): the ratio glides with max(step time / 10 x g, 0.001) s and the
+// pan with 0.01 + 0.005 x g s, so Glide 0 still leaves 1 ms and 10 ms; a new step time moves the
+// ratio's glide with it.
+TEST(PitchSequencer, TheGlideTimesFollowTheStepTimeAndTheGlideKnob) {
+    struct Case {
+        float stepSec;
+        float glide;
+        double ratioSec;
+        double panSec;
+    };
+    for (const Case& c : {Case{0.5f, 0.0f, 0.001, 0.01}, Case{0.5f, 0.5f, 0.005, 0.0105}, Case{0.5f, 1.0f, 0.05, 0.015},
+                          Case{1.5f, 1.0f, 0.15, 0.015}, Case{0.005f, 1.0f, 0.001, 0.015}}) {
+        PitchSequencer seq = plainSequencer(c.stepSec, 4);
+        seq.setGlide(c.glide);
+        EXPECT_NEAR(seq.getRatioGlideSec(), c.ratioSec, 5e-7) << c.stepSec << ", " << c.glide;
+        EXPECT_NEAR(seq.getPanGlideSec(), c.panSec, 5e-7) << c.stepSec << ", " << c.glide;
+    }
+    PitchSequencer seq = plainSequencer(0.5f, 4);
+    seq.setGlide(1.0f);
+    seq.setSyncTime(2.0f, false);
+    EXPECT_NEAR(seq.getRatioGlideSec(), 0.2, 5e-7);
+}
+
 TEST(PitchSequencer, AGlidePastItsRangeIsTaken) {
     const auto run = [](float glide) {
         PitchSequencer seq = plainSequencer(0.05f, 4);

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "TableAliases.h"
+#include "tables/BigFuzzKVTables.h"
+#include "tables/BigFuzzTables.h"
 #include "tables/DistortionPlusTables.h"
+#include "tables/FuzzTables.h"
 #include "tables/GreenboxTables.h"
 #include "tables/JRockettDudeTables.h"
 #include "tables/KlonCentaurTables.h"
@@ -355,6 +358,66 @@ const std::vector<ListedList> kListingC = {
     LISTED(kLoFiDriveGainTaper, {1, 5, 10, 15, 20, 25}),
     LISTED(kLoFiDriveOutputDbTaper, {0, -12, -13, -16, -16, -16}),
 };
+
+// The fuzz tone stacks and the treble and output pots of the drive's tone stage, as their sheets list
+// them: BigFuzz's nine tone tapers (tone 0, 0.25, 0.5, 0.75, 1) and the 21-point treble and output pots.
+const std::vector<ListedList> kToneListing = {
+    LISTED(kBigFuzzPeakGainDb, {0, 0, 9, 14.5, 11.7}),
+    LISTED(kBigFuzzPeakFreq, {4000, 4000, 7400, 6000, 6380}),
+    LISTED(kBigFuzzPeakQ, {1.5, 0.9, 0.28, 0.21, 0.2}),
+    LISTED(kBigFuzzShelfGainDb, {-22.5, -10.5, -9.2, -5, 4.9}),
+    LISTED(kBigFuzzShelfFreq, {4700, 1280, 790, 350, 930}),
+    LISTED(kBigFuzzShelfQ, {1.5, 2.5, 2.8, 3, 4}),
+    LISTED(kBigFuzzLowPassFreq, {10283.9, 11997.9, 13269.6, 16587, 16587}),
+    LISTED(kBigFuzzLowPassQ, {0.5, 0.57, 0.5, 0.4, 0.4}),
+    LISTED(kBigFuzzOutputGain, {1, 0.74131, 0.50119, 0.2884, 0.17783}),
+    LISTED(kKlonCentaurTrebleTaper, {3.25e-5, 3.25e-5, 3.25e-5, 3.25e-5, 0.05, 0.11, 0.18, 0.24, 0.3, 0.37, 0.442,
+                                     0.52, 0.59, 0.66, 0.74, 0.82, 0.91, 0.96, 0.97, 0.99, 1.0}),
+    LISTED(kKlonCentaurOutputTaper, {1e-5, 1e-4, 1e-3, 0.025, 0.079, 0.138, 0.195, 0.246, 0.298, 0.345, 0.416,
+                                     0.467, 0.522, 0.59, 0.67, 0.755, 0.87, 0.97, 0.98, 0.99, 1.0}),
+};
+
+TEST(DriveTablesReadBack, TheFuzzToneTapersAndTheTrebleAndOutputPotsAreTheirSheets) {
+    tables::tabletest::expectListingsAreStored({&kToneListing});
+}
+
+// BigFuzzKV's five tone rows (low, mid and high gain, lower and upper corner in Hz, at tone k/4) and
+// Fuzz's transistor curve: 18 breakpoints and the (a, b, c, d) of its 19 segments.
+TEST(DriveTablesReadBack, TheKVToneRowsAndTheTransistorCurveAreTheirSheets) {
+    const double toneRows[5][5] = {
+        {0.6863945, 0.4763945, 0.014, 510, 1240},   {1.0, 0.19727708, 0.4982418, 660, 4030},
+        {0.3742981, 0.10829809, 0.5002981, 540, 3360}, {0.2565843, 0.0885843, 0.8165842, 500, 3200},
+        {0.1405416, 0.00054162, 1.0, 620, 2460},
+    };
+    for (std::size_t r = 0; r < 5; ++r) {
+        for (std::size_t c = 0; c < 5; ++c) {
+            EXPECT_EQ(tables::kBigFuzzKVToneRows[r][c], static_cast<float>(toneRows[r][c])) << "row " << r << ", column " << c;
+        }
+    }
+    const double breakpoints[18] = {-0.858312, -0.662036, -0.58112, -0.5363,  -0.488805, -0.386549,
+                                    -0.275963, -0.158791, -0.09831, -0.036882, 0.025251,  0.087843,
+                                    0.150647,  0.213415,  0.2759,   0.4592,    0.685031,  0.876717};
+    for (std::size_t k = 0; k < 18; ++k) {
+        EXPECT_EQ(tables::kFuzzTransistorBreakpoints[k], static_cast<float>(breakpoints[k])) << "breakpoint " << k;
+    }
+    const double segments[19][4] = {
+        {0.612783, 1.838348, 1.828143, -0.397423},     {0.286845, 0.999079, 1.107787, -0.603519},
+        {46.128178, 92.044914, 61.383408, 12.698024},  {-100.62383, -163.79668, -87.29125, -16.10125},
+        {18.328604, 27.585903, 15.347221, 2.247089},   {0.06829, 0.808708, 2.258394, 0.114461},
+        {-6.386395, -6.676449, -0.634986, -0.25835},   {12.612789, 9.052767, 3.705696, 0.140939},
+        {1.065135, 3.551776, 2.832188, 0.094704},      {-115.00489, -30.680756, -0.533212, -0.01558},
+        {196.99622, 3.840919, 0.740016, 0.000073},     {44.33243, 15.405659, 0.447995, 0.002531},
+        {-397.82227, 131.92558, -9.787407, 0.302232},  {261.5063, -166.05202, 35.102024, -1.951921},
+        {-8.706068, 6.950083, -1.819218, 0.674595},    {0.585008, -0.740142, 0.302515, 0.479466},
+        {-0.126014, 0.239363, -0.147274, 0.548314},    {0.047222, -0.116654, 0.096608, 0.492625},
+        {-0.020407, 0.061222, -0.059338, 0.538199},
+    };
+    for (std::size_t k = 0; k < 19; ++k) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            EXPECT_EQ(tables::kFuzzTransistorRows[k][c], static_cast<float>(segments[k][c])) << "segment " << k << ", " << c;
+        }
+    }
+}
 
 TEST(DriveTablesReadBack, EveryListedBreakpointListIsTheStoredTable) {
     tables::tabletest::expectListingsAreStored({&kListingA, &kListingB, &kListingC});
