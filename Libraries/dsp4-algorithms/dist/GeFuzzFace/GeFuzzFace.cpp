@@ -41,7 +41,8 @@ GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
       gain(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)),
       level(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), levelTaper("t15"),
       work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), biasShift(),
-      input(lengthOf(blockSize)), output(lengthOf(blockSize)), biasRise(std::exp(-1.0f / (kOversampling * sampleRate * biasShift.riseTime))),
+      input(lengthOf(blockSize)), output(lengthOf(blockSize)),
+      biasRise(std::exp(-1.0f / (kOversampling * sampleRate * biasShift.riseTime))),
       biasFall(std::exp(-1.0f / (kOversampling * sampleRate * biasShift.fallTime))) {
     gain.setImmediate(gainTaper.calc(0.5f) * gainScale + gainOffset);
     level.setImmediate(levelTaper.calc(0.5f) * kLevelScale);

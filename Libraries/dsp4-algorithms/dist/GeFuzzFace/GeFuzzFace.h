@@ -20,6 +20,12 @@
 // construction; process allocates nothing. One owner thread.
 class GeFuzzFace {
 public:
+    // The first transistor's bias follower, at three times the sample rate: the rise and fall times
+    // (s) of the level it follows and the depth by which that level shifts the bias.
+    static constexpr float kBiasRiseSeconds = 0.017f;
+    static constexpr float kBiasFallSeconds = 0.024f;
+    static constexpr float kBiasDepth = 0.2f;
+
     GeFuzzFace(int blockSize, float sampleRate);
     GeFuzzFace(const GeFuzzFace&) = delete;
     GeFuzzFace& operator=(const GeFuzzFace&) = delete;
@@ -53,9 +59,9 @@ private:
     // depth and the followed level.
     struct BiasShift {
         float offset = 0.0f;
-        float riseTime = 0.017f;
-        float fallTime = 0.024f;
-        float depth = 0.2f;
+        float riseTime = kBiasRiseSeconds;
+        float fallTime = kBiasFallSeconds;
+        float depth = kBiasDepth;
         float state = 0.0f;
     };
 

@@ -226,9 +226,7 @@ void Lightspeed::process(float* samples) {
     // The clean and driven up filters are independent: they share one vector pass.
     UpDownSampler::upFilterPair(upB, c, upC, d, quadrupleSize);
     for (int i = 0; i < quadrupleSize; ++i) {
-        const float a = 0.8912f * d[i];
-        d[i] = static_cast<float>(static_cast<double>(m) * c[i] + curve(a)) * 1.122f; // summed in double
-        d[i] = std::clamp(d[i] * 1.2589f, -2.7f, 2.7f) * 0.7079f;
+        d[i] = shape(m, c[i], d[i]);
     }
     tone.process(d, d);
     downD.getDownFilter()->process(d, d + quadrupleSize, d);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -32,9 +33,9 @@ private:
     double k4;
     double k5;
     double k6;
-    std::array<double, 7> b{};                              // b0..b6
+    std::array<double, 7> b{};                                  // b0..b6
     std::array<double, 7> a{1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; // a0 = 1, a1..a6
-    std::array<double, 6> s{};                              // the transposed form's states
+    std::array<double, 6> s{};                                  // the transposed form's states
     SmoothedValue drive;
     SmoothedValue frequency;
 };
@@ -56,9 +57,9 @@ private:
     double k2;
     double k3;
     double k4;
-    std::array<double, 5> b{};                    // b0..b4
+    std::array<double, 5> b{};                        // b0..b4
     std::array<double, 5> a{1.0, 0.0, 0.0, 0.0, 0.0}; // a0 = 1, a1..a4
-    std::array<double, 4> s{};                    // the transposed form's states
+    std::array<double, 4> s{};                        // the transposed form's states
     SmoothedValue frequency;
     SmoothedValue loudness;
 };
@@ -85,6 +86,12 @@ public:
 
     // The joined transfer curve, for the tests of its segments.
     double curve(float a);
+    // One sample at four times the rate: the driven sample x 0.8912 through the curve plus the clean
+    // sample x the blend (summed in double), x 1.122, then x 1.2589 held to -2.7..2.7 and x 0.7079.
+    float shape(float blend, float clean, float driven) {
+        const float y = static_cast<float>(static_cast<double>(blend) * clean + curve(0.8912f * driven)) * 1.122f;
+        return std::clamp(y * 1.2589f, -2.7f, 2.7f) * 0.7079f;
+    }
     float getSampleRate() const { return sampleRate; }
 
 private:

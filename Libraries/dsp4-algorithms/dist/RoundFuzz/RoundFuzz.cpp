@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kTag = "RUVO_VariFuzz";
 constexpr int kFactor = 3;
-constexpr float kBiasDepth = 0.01f;
 constexpr float kOutputScale = 0.501187234f * 0.054209918f; // 10^-0.3 x 0.054209918
 constexpr float kInputReference = 4.2426f;
 
@@ -33,9 +32,9 @@ RoundFuzz::RoundFuzz(int blockSize, float sampleRate, float inputReference)
       gain(drive_controls::blockRate(blockSize, sampleRate)), level(drive_controls::blockRate(blockSize, sampleRate)),
       work(drive_controls::lengthOf(blockSize), 0.0f),
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
-      attack(std::exp(-1.0f / (sampleRate * 0.002f))), release(std::exp(-1.0f / (sampleRate * 0.0021f))),
-      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      outputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+      attack(std::exp(-1.0f / (sampleRate * kBiasAttackSeconds))),
+      release(std::exp(-1.0f / (sampleRate * kBiasReleaseSeconds))),
+      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f), outputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     gain.setImmediate(0.3f);
     level.setImmediate(0.3f);
     setSourceImpedance(0.1f);

@@ -24,6 +24,12 @@
 // construction size.
 class RoundFuzz {
 public:
+    // The first stage's bias follower: the attack and release times (s) of the level it follows and
+    // the depth by which that level pulls the bias down.
+    static constexpr float kBiasAttackSeconds = 0.002f;
+    static constexpr float kBiasReleaseSeconds = 0.0021f;
+    static constexpr float kBiasDepth = 0.01f;
+
     RoundFuzz(int blockSize, float sampleRate);
 
     void setGain(float knob, bool immediate);

@@ -22,6 +22,15 @@ public:
     // The knob 0..1.
     void setDrive(float knob, bool immediate);
     void process(float* buffer, int count);
+    // The prototype at the drive pot's fraction m: {N0, N1, N2, N3} and {D0, D1, D2, D3} of
+    // H(s) = (N3 s^3 + N2 s^2 + N1 s + N0) / (D3 s^3 + D2 s^2 + D1 s + D0), the terms the stage
+    // transforms (N0 is 0).
+    static void analogue(double m, std::array<double, 4>& n, std::array<double, 4>& d) {
+        n = {0.0, 3618.0, 7.443378252 + 180.24876 * m, 0.001217082672 + 0.03228336 * m};
+        d = {2010000.0, 4448.64954, 1.579464612, 0.000151731792};
+    }
+    // The fixed gain after the network, ahead of the drive taper's scale.
+    static constexpr double kOutputGain = 0.00453361628243487;
 
 private:
     void design(double p);
@@ -30,7 +39,7 @@ private:
     [[maybe_unused]] int length;
     [[maybe_unused]] float rate;
     double k;
-    double outputScale = 0.00453361628243487;
+    double outputScale = kOutputGain;
     // Divided through by a0.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
@@ -90,6 +99,15 @@ public:
     // The knob 0..1, through the level pot's law.
     void setLevel(float knob, bool immediate);
     void process(float* buffer, int count);
+    // The prototype at the level pot's value c: {N0, N1, N2} and {D0, D1, D2} of
+    // H(s) = (N2 s^2 + N1 s + N0) / (D2 s^2 + D1 s + D0), the terms the stage transforms (N0 is 0,
+    // D0 is 1).
+    static void analogue(double c, std::array<double, 3>& n, std::array<double, 3>& d) {
+        n = {0.0, 0.01 * c, 0.00048034 * c};
+        d = {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * (c * c)};
+    }
+    // The fixed gain after the network.
+    static constexpr double kOutputGain = 0.925;
 
 private:
     void design(double c);
@@ -98,7 +116,7 @@ private:
     [[maybe_unused]] int length;
     [[maybe_unused]] float rate;
     double k;
-    double outputScale = 0.925;
+    double outputScale = kOutputGain;
     // a0 kept: the step divides its sum by it.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;
     double a0 = 1.0, a1 = 0.0, a2 = 0.0;

@@ -92,7 +92,7 @@ void TubeDriver::process(const float* first, const float* last, float* out) {
 // at its start.
 void TubeDriver::processBlock(const float* in, float* out, int count) {
     const float level = outLevel.process();
-    const float c = bias.process() * 0.2875f - 0.0375f;
+    const float c = biasOffset(bias.process());
     const float d = static_cast<float>(firstStage->evaluate(c));
     const float e = static_cast<float>(secondStage->evaluate(c));
 

@@ -39,6 +39,10 @@ public:
     void setTubeType(bool type);
     void reset();
 
+    // The triodes' bias point for the glided bias b (the knob after its taper, 0..1): -0.0375 at 0
+    // rising to 0.25 at 1.
+    static float biasOffset(float b) { return b * 0.2875f - 0.0375f; }
+
     float* getInputBuffer() { return inputBuffer.data(); }
     // One block of the construction block size; out may be in.
     void process(const float* in, float* out);

@@ -15,9 +15,6 @@ namespace {
 constexpr const char* kTag = "RUVO_VariFuzz";
 constexpr int kFactor = 3;
 constexpr float kInputReference = 4.2426f;
-constexpr float kBiasDepth = 0.16f;
-constexpr float kAttackSeconds = 0.002f;
-constexpr float kReleaseSeconds = 0.0021f;
 using varifuzz::kOutputScale;
 constexpr float kInputCorners[] = {3948.0f, 1874.0f, 567.0f, 274.0f, 154.5f};
 constexpr float kFallbackCorner = 10.0f;
@@ -50,9 +47,8 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
              {arrayOf(kStage1.rows[0]), arrayOf(kStage1.rows[1]), arrayOf(kStage1.rows[2]), arrayOf(kStage1.rows[3]),
               arrayOf(kStage1.rows[4]), arrayOf(kStage1.rows[5]), arrayOf(kStage1.rows[6]), arrayOf(kStage1.rows[7])},
              kStage1.scale, blockOf(blockSize) * kFactor),
-      stage2(varifuzz::kStage2Lower, varifuzz::kStage2Upper,
-             tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
-             blockOf(blockSize) * kFactor),
+      stage2(varifuzz::kStage2Lower, varifuzz::kStage2Upper, tables::kTransistorFuzzStage2Breakpoints,
+             tables::kTransistorFuzzStage2Rows, 1.0f, blockOf(blockSize) * kFactor),
       gainSmoother(drive_controls::blockRate(blockSize, sampleRate)),
       levelSmoother(drive_controls::blockRate(blockSize, sampleRate)),
       baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
@@ -112,8 +108,8 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     const float gain = gainSmoother.process();
     const float level = levelSmoother.process();
     // The follower's coefficients from the base rate, although it runs at three times the rate.
-    const float p = std::exp(-1.0f / (kAttackSeconds * sampleRate));
-    const float q = std::exp(-1.0f / (kReleaseSeconds * sampleRate));
+    const float p = std::exp(-1.0f / (VariFuzz::kBiasAttackSeconds * sampleRate));
+    const float q = std::exp(-1.0f / (VariFuzz::kBiasReleaseSeconds * sampleRate));
     float* base = baseBuffer.data();
     inputFilter.processHighPass(in, in + n, base);
     drive_controls::scaleBlock(base, n, inputScale * sourceImpedanceGain);
@@ -135,7 +131,7 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
             const float e1 = e * (1.0f - p) + magnitude * p;
             const float e2 = e * (1.0f - q) + magnitude * q;
             e = std::max(e1, e2);
-            chunk[i] = x + bias1 - e * kBiasDepth;
+            chunk[i] = x + bias1 - e * VariFuzz::kBiasDepth;
         }
         envelope = e;
         stage1.processCopy(chunk, end, chunk);

@@ -48,6 +48,12 @@ constexpr float kOutputScale = 0.501187234f * 0.054209918f;
 
 class VariFuzz {
 public:
+    // The first stage's bias follower: the attack and release times (s) of the level it follows and
+    // the depth by which that level pulls the bias down.
+    static constexpr float kBiasAttackSeconds = 0.002f;
+    static constexpr float kBiasReleaseSeconds = 0.0021f;
+    static constexpr float kBiasDepth = 0.16f;
+
     VariFuzz(int blockSize, float sampleRate);
     VariFuzz(int blockSize, float sampleRate, float inputLevel);
     VariFuzz(const VariFuzz&) = delete;

@@ -42,6 +42,13 @@ Factory factoryOf(float gain, float level) {
     };
 }
 
+// The bias follower at three times the rate: rise 0.017 s, fall 0.024 s, depth 0.2.
+TEST(GeFuzzFace, BiasFollowerTimesAndDepth) {
+    EXPECT_EQ(GeFuzzFace::kBiasRiseSeconds, 0.017f);
+    EXPECT_EQ(GeFuzzFace::kBiasFallSeconds, 0.024f);
+    EXPECT_EQ(GeFuzzFace::kBiasDepth, 0.2f);
+}
+
 TEST(GeFuzzFace, FamilyPropertiesAndSilenceStaysNearlySilent) {
     for (float gain : {0.0f, 0.5f, 1.0f}) {
         expectBoundedSettlingAndAllocationFree(factoryOf(gain, 1.0f), 1.0f, 400, "GeFuzzFace");

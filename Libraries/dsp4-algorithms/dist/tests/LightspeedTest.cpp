@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -71,6 +72,29 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
     EXPECT_LT(drive.curve(1e6f), 2.3);
 }
 
+// The 4x step: curve(driven x 0.8912) plus clean x blend, x 1.122, x 1.2589 held to -2.7..2.7, x 0.7079.
+// The curve's own value comes from curve(); the rest is held here to the step's printed figures.
+TEST(Lightspeed, TheFourTimesStepScalesClipsAndScalesAgain) {
+    Lightspeed drive(kBlock, kRate);
+    const auto expected = [&](float blend, float clean, float driven) {
+        const double y = static_cast<double>(static_cast<float>(blend * static_cast<double>(clean) +
+                                                                drive.curve(static_cast<float>(0.8912 * driven)))) *
+                         1.122 * 1.2589;
+        return std::clamp(y, -2.7, 2.7) * 0.7079;
+    };
+    const struct {
+        float blend, clean, driven;
+    } cases[] = {{0.0f, 0.0f, 0.3f}, {0.0f, 0.0f, -0.7f}, {1.0f, 0.5f, 0.0f}, {0.25f, -0.4f, 0.2f},
+                 {1.0f, 1.5f, 0.0f}, {1.0f, -1.9f, 0.0f}, {0.0f, 0.0f, 4.2f}, {0.6f, 3.0f, -5.0f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(drive.shape(c.blend, c.clean, c.driven), expected(c.blend, c.clean, c.driven), 2e-6)
+            << c.blend << " " << c.clean << " " << c.driven;
+    }
+    // Past the hard clip every sample leaves at 2.7 x 0.7079 in size.
+    EXPECT_NEAR(drive.shape(1.0f, 10.0f, 0.0f), 1.91133, 5e-6);
+    EXPECT_NEAR(drive.shape(1.0f, -10.0f, 0.0f), -1.91133, 5e-6);
+}
+
 // The tone network's design is divided through by its z^0 denominator term (a0 = 1) and run in
 // transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1), s4 = b4 x - a4 y, in
 // double, bit for bit over a long run. The loudness scales each numerator term whole, t (1095.54368 u)
@@ -89,8 +113,8 @@ TEST(Lightspeed, ToneFilterRunsItsNormalisedSectionTransposed) {
     const double t = smoothed(0.7f);
     const double u = 1.0 - g;
     const double k = 2.0 * static_cast<double>(kRate);
-    std::array<double, 5> b =
-        CircuitSection<4>::bilinear({0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * (1095.54368 * u), 0.0}, k);
+    std::array<double, 5> b = CircuitSection<4>::bilinear(
+        {0.0, t * 12069040.0, t * (25278.0 * u + 504864.976), t * (1095.54368 * u), 0.0}, k);
     std::array<double, 5> a = CircuitSection<4>::bilinear(
         {6.649e7, 146278.0 * u + 8111780.0 + 2503979.0, (14627.8 + 5459.072168) * u + 285768.40968 + 7666.78155936,
          (497.6354768 + 16.7001878736) * u + 179.926978 + 0.421498965888,

@@ -40,6 +40,13 @@ std::vector<float> runOf(float gain, float level, const std::vector<float>& in) 
     return runBlocks(factoryOf(gain, level)(kBlock), in, kBlock);
 }
 
+// The bias follower: attack 0.002 s and release 0.0021 s at the sample rate, depth 0.01.
+TEST(RoundFuzz, BiasFollowerTimesAndDepth) {
+    EXPECT_EQ(RoundFuzz::kBiasAttackSeconds, 0.002f);
+    EXPECT_EQ(RoundFuzz::kBiasReleaseSeconds, 0.0021f);
+    EXPECT_EQ(RoundFuzz::kBiasDepth, 0.01f);
+}
+
 TEST(RoundFuzz, FamilyProperties) {
     for (const auto& [gain, level] : {std::pair{1.0f, 1.0f}, std::pair{0.3f, 0.5f}, std::pair{0.05f, 1.0f}}) {
         // The second transistor swings between -3.72 and 3.73, scaled to line level by 0.0272.

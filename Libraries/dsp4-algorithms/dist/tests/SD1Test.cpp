@@ -111,6 +111,54 @@ TEST(SD1ToneStage, PrototypeAtTheEndsOfTheTonePosition) {
     }
 }
 
+// The drive network: N1 = 3618, N2 = 180.24876 m + 7.443378252, N3 = 0.03228336 m + 0.001217082672
+// over D0..D3 = 2010000, 4448.64954, 1.579464612, 0.000151731792, then the gain 0.00453361628243487;
+// the level network: N1 = 0.01 c, N2 = 0.00048034 c over D0 = 1, D1 = 0.060034 + 0.00047 c,
+// D2 = 0.000576408 + 0.00000564 c - 0.0000047 c^2, then the gain 0.925. Each held at both ends.
+TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
+    const auto expectDigits = [](double actual, double printed) {
+        EXPECT_NEAR(actual, printed, std::fabs(printed) * 1e-12 + 1e-300) << printed;
+    };
+    const struct {
+        double m;
+        std::array<double, 4> n;
+    } drive[] = {{0.0, {0.0, 3618.0, 7.443378252, 0.001217082672}},
+                 {1.0, {0.0, 3618.0, 187.692138252, 0.033500442672}}};
+    for (const auto& c : drive) {
+        SCOPED_TRACE(testing::Message() << "drive pot " << c.m);
+        std::array<double, 4> n;
+        std::array<double, 4> d;
+        SD1DriveStage::analogue(c.m, n, d);
+        EXPECT_EQ(n[0], 0.0);
+        for (int i = 1; i < 4; ++i) {
+            expectDigits(n[i], c.n[i]);
+        }
+        expectDigits(d[0], 2010000.0);
+        expectDigits(d[1], 4448.64954);
+        expectDigits(d[2], 1.579464612);
+        expectDigits(d[3], 0.000151731792);
+    }
+    EXPECT_EQ(SD1DriveStage::kOutputGain, 0.00453361628243487);
+
+    const struct {
+        double c;
+        double n1, n2, d1, d2;
+    } level[] = {{0.0, 0.0, 0.0, 0.060034, 0.000576408}, {1.0, 0.01, 0.00048034, 0.060504, 0.000577348}};
+    for (const auto& c : level) {
+        SCOPED_TRACE(testing::Message() << "level pot " << c.c);
+        std::array<double, 3> n;
+        std::array<double, 3> d;
+        SD1LevelStage::analogue(c.c, n, d);
+        EXPECT_EQ(n[0], 0.0);
+        expectDigits(n[1], c.n1);
+        expectDigits(n[2], c.n2);
+        EXPECT_EQ(d[0], 1.0);
+        expectDigits(d[1], c.d1);
+        expectDigits(d[2], c.d2);
+    }
+    EXPECT_EQ(SD1LevelStage::kOutputGain, 0.925);
+}
+
 TEST(SD1, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 0.0f, 0.5f}, Knobs{0.5f, 0.5f, 1.0f}}) {
         // The output buffer curve holds the signal at about 2.07, and the level network passes it at

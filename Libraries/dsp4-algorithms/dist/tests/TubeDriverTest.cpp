@@ -141,6 +141,13 @@ TEST(TubeDriver, FamilyProperties) {
     }
 }
 
+// The bias point runs linearly from -0.0375 at the bottom of the bias glide to 0.25 at its top.
+TEST(TubeDriver, BiasOffsetRunsFromItsLowestToItsHighestPoint) {
+    EXPECT_NEAR(TubeDriver::biasOffset(0.0f), -0.0375, 5e-7);
+    EXPECT_NEAR(TubeDriver::biasOffset(0.5f), 0.10625, 5e-7);
+    EXPECT_NEAR(TubeDriver::biasOffset(1.0f), 0.25, 5e-7);
+}
+
 // Drive knob 0 still passes signal at the stage's least position, 0.01, against 0.99 at knob 1: about
 // 99 times less (less the feedback pole's 0.94 at knob 1) on a small 500 Hz tone.
 TEST(TubeDriver, DriveGainFollowsThePosition) {

@@ -66,13 +66,13 @@ TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
         float x;
         double y, within;
     } cases[] = {
-        {stage1, 0.87f, 0.9388, 5e-5},   {stage1, 0.93f, 0.1587, 5e-5},  {stage1, 0.96f, -0.548, 5e-4},
-        {stage1, 0.99f, -1.016, 5e-4},   {stage1, 1.11f, -1.046, 5e-4},  {stage1, -1.67f, 1.059, 5e-4},
-        {stage1, -5.0f, 1.059, 5e-4},    {stage1, 0.0f, 1.059, 5e-4},    {stage1, 0.81f, 1.059, 5e-4},
-        {stage1, 1.4f, -1.046, 5e-4},    {stage1, 1.67f, -1.046, 5e-4},  {stage1, 5.0f, -1.046, 5e-4},
-        {stage2, 2.0f, 3.624, 5e-4},
-        {stage2, 2.052f, 2.947, 5e-4},   {stage2, 2.1f, 0.330, 5e-4},    {stage2, 2.118f, -1.754, 5e-4},
-        {stage2, 2.136f, -3.681, 5e-4},  {stage2, 0.0f, 3.7259, 5e-5},   {stage2, 3.0f, -3.7199, 5e-5},
+        {stage1, 0.87f, 0.9388, 5e-5},  {stage1, 0.93f, 0.1587, 5e-5},  {stage1, 0.96f, -0.548, 5e-4},
+        {stage1, 0.99f, -1.016, 5e-4},  {stage1, 1.11f, -1.046, 5e-4},  {stage1, -1.67f, 1.059, 5e-4},
+        {stage1, -5.0f, 1.059, 5e-4},   {stage1, 0.0f, 1.059, 5e-4},    {stage1, 0.81f, 1.059, 5e-4},
+        {stage1, 1.4f, -1.046, 5e-4},   {stage1, 1.67f, -1.046, 5e-4},  {stage1, 5.0f, -1.046, 5e-4},
+        {stage2, 2.0f, 3.624, 5e-4},    {stage2, 2.052f, 2.947, 5e-4},  {stage2, 2.1f, 0.330, 5e-4},
+        {stage2, 2.118f, -1.754, 5e-4}, {stage2, 2.136f, -3.681, 5e-4}, {stage2, 0.0f, 3.7259, 5e-5},
+        {stage2, 3.0f, -3.7199, 5e-5},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(c.stage.calc(c.x), c.y, c.within) << c.x;
@@ -87,6 +87,13 @@ TEST(VariFuzz, TheTrebleCutAndTheOutputScale) {
     EXPECT_NEAR(fuzz.getTrebleCut().getFeedbackWeight(), pole, 1e-6);
     EXPECT_FLOAT_EQ(varifuzz::kOutputScale, static_cast<float>(std::pow(10.0, -0.3) * 5.4209918e-2));
     EXPECT_NEAR(varifuzz::kOutputScale, 0.027169, 5e-7);
+}
+
+// The bias follower: attack 0.002 s and release 0.0021 s at the sample rate, depth 0.16.
+TEST(VariFuzz, BiasFollowerTimesAndDepth) {
+    EXPECT_EQ(VariFuzz::kBiasAttackSeconds, 0.002f);
+    EXPECT_EQ(VariFuzz::kBiasReleaseSeconds, 0.0021f);
+    EXPECT_EQ(VariFuzz::kBiasDepth, 0.16f);
 }
 
 TEST(VariFuzz, FamilyProperties) {

@@ -1,12 +1,15 @@
 // The cabinet block built by the model database: the second-cabinet switch's copy rules, its
 // links to the second cabinet's parameters, the archive order that lets a load end with the
 // stored second cabinet rather than a copy of the first, and the handlers' calls into its
-// cabinet simulator; the single-cabinet units' own cabinet; and the speaker-impedance unit.
+// cabinet simulator; the single-cabinet units' own cabinet, display names and processor
+// shares; and the speaker-impedance unit.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,11 +20,14 @@
 #include "common/CabinetCatalogue.h"
 #include "common/ObjPoolManager.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-acd/Catalogue/cabinets/singlecabinets.h"
 #include "dsp4-acd/Catalogue/cabinets/speakerimpedance.h"
 #include "dsp4-core/DspUnitBypassStereo/cabsim/ACD_CabSimBVS.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
 namespace {
@@ -335,6 +341,112 @@ TEST(SingleCabinet, EachUnitSelectsItsOwnCabinetWhenBuilt) {
     EXPECT_EQ(simulator->currentCabinet(0), nullptr);
 }
 
+// The 69 single-cabinet models: the display names of each control description and each model's
+// share of the processor budget ("bvStomp"); 0 where the budget lists no share (the host then
+// charges its default).
+struct CabinetModelRow {
+    const char* model;
+    const char* name32;
+    const char* name8;
+    double share;
+};
+const CabinetModelRow kCabinetModels[] = {
+    {"ACD_Ampeg810E", "8x10 Rampage Bass", "8x10 Rampage", 3.5},
+    {"ACD_DorrickTV115", "1x15 Dorrick TV", "1x15 Dorrick TV", 3},
+    {"ACD_PellumIV_CelestionTypeA", "1x12 Pellum A-Type", "1x12 Pellum", 4.4},
+    {"ACD_PellumIV_Jensen_C12N", "1x12 Pellum ZUV C12N", "1x12 Pellum ZUV", 4.3},
+    {"ACD_Bogner_412STU_Celestion_G12H", "4x12 Uber T75", "4x12 Uber T75", 4.3},
+    {"ACD_Bogner_412STU_Celestion_G12_V30", "4x12 Uber V30", "4x12 Uber V30", 4.3},
+    {"ACD_British212AlnicoBlue", "2x12 British Alnico Blue", "2x12 British Blue", 2},
+    {"ACD_British212Greenback", "2x12 British Greenback", "2x12 British GB", 2},
+    {"ACD_Diezel412FV", "4x12 Petrol V30", "4x12 Petrol", 4},
+    {"ACD_Kdz412G12H30", "4x12 British G12H", "4x12 Brit G12H", 4.2},
+    {"ACD_Kdz6240iii_412st", "Cabinet", "Cab", 4.3},
+    {"ACD_Kdz6240iii_4x12_Celestion_G12_KDZ", "4x12 KDZ 6240 IIIS", "4x12 KDZ 6240", 4.2},
+    {"ACD_Vel57Wrennet", "1x8 '57 Wrennet", "1x8 '57 Wrennet", 3.5},
+    {"ACD_Vel57CustomSablin_eminence", "1x12 '57 Sablin", "1x12 57 Sablin", 4.4},
+    {"ACD_Vel57SablinBlue", "1x12 Sablin Blue", "1x12 Sablin Blue", 4.4},
+    {"ACD_Vel65SablinGB", "1x12 '65 Sablin GB", "1x12 Sablin GB", 4.3},
+    {"ACD_Vel65SablinJBLD120f", "1x12 Sablin D120", "1x12 Sablin D120", 4.3},
+    {"ACD_Vel65MorvelJBLD120f", "2x12 Morvel D120", "2x12 Morvel D120", 4.3},
+    {"ACD_Vel68SablinG12V70", "1x12 '68 Sablin", "1x12 68 Sablin", 4.3},
+    {"ACD_Vel68KelderanG10R30", "1x10 '68 Kelderan", "1x10 68 Kelderan", 3.5},
+    {"ACD_VelGrindel412V30", "4x12 Grindel V30", "4x12 Grindel V30", 4.3},
+    {"ACD_VelDorrick115Neo", "1x15 Dorrick Pro Neo", "1x15 Dorrick", 3.5},
+    {"ACD_VelDorrick410Neo", "4x10 Dorrick Pro Neo", "4x10 Dorrick", 3.6},
+    {"ACD_VelDorrick610Neo", "6x10 Dorrick Pro Neo", "6x10 Dorrick", 3.5},
+    {"ACD_VelDorrick810Neo", "8x10 Dorrick Pro Neo", "8x10 Dorrick", 3.5},
+    {"ACD_VelDorrickGB", "4x10 '59 Dorrick Greenback", "4x10 Dorrick GB", 3.5},
+    {"ACD_VelDorrick_Jensen_Special", "4x10 '59 Dorrick", "4x10 Dorrick", 4.2},
+    {"ACD_VelPellumZUV_JensenSpecial", "Cabinet", "Cab", 3.8},
+    {"ACD_VelSeprenKelderanCS12", "1x12 '62 Kelderan CS", "1x12 62 Kelderan", 3.5},
+    {"ACD_VelSeprenKelderanJenC10R", "1x10 '62 Kelderan C10R", "1x10 62 Kelderan", 3.5},
+    {"ACD_VelSablinRvbBVCream_g12neo", "1x12 '65 Sablin CB", "1x12 Sablin CB", 4.1},
+    {"ACD_VelSablinRvb_c12k", "1x12 '65 Sablin C12K", "1x12 Sablin C12K", 4.4},
+    {"ACD_VelKelderanGB", "1x10 '65 Kelderan GB", "1x10 Kelderan GB", 3.5},
+    {"ACD_VelKelderanRvb_jensen", "1x10 '65 Kelderan C10R", "1x10 Kelderan", 4.2},
+    {"ACD_VelAlcorn_p10r", "4x10 '65 Alcorn", "4x10 Alcorn", 4},
+    {"ACD_VelQuenby100_412SLST_v30", "4x12 Quenby", "4x12 Quenby", 4},
+    {"ACD_VelMorvelEmi15", "1x15 Morvel Custom", "1x15 Cust Morvel", 4},
+    {"ACD_VelMorvelRvbBVCream_g12neo", "2x12 '65 Morvel CB", "2x12 Morvel CB", 4},
+    {"ACD_VelMorvelRvb_Jensen_C12K", "2x12 '65 Morvel C12K", "2x12 Morvel C12", 4.3},
+    {"ACD_VelHalvard_p10rf", "3x10 Halvard", "3x10 Halvard", 4.2},
+    {"ACD_VelHalvard_2x12_v30", "2x12 Halvard V30", "2x12 Halvard V30", 4.1},
+    {"ACD_Vel_Grindel_Celestion_G12V_70", "1x12 Grindel", "1x12 Grindel15", 4},
+    {"ACD_FlipTop", "1x15 Rampage Bass", "1x15 Rampage", 3.5},
+    {"ACD_Fried_BE4x12_Greenback_V30", "4x12 Freeman Greenback", "4x12 Fman GB", 4.3},
+    {"ACD_Fried_BE4x12_V30_Greenback", "4x12 Freeman V30", "4x12 Fman V30", 4.3},
+    {"ACD_GKCX410", "4x10 Rock-Bottom", "RockBottom", 3.5},
+    {"ACD_Hiwatt412Fane", "4x12 Hiway", "4x12 Hiway", 4},
+    {"ACD_Corvint_112", "1x12 KDZ 6240 G12H", "1x12 KDZ G12H", 4.2},
+    {"ACD_Kasino_CTS_137_7014", "Cabinet", "Cab", 3.6},
+    {"ACD_Mar1960aV30", "4x12 British Jubilee V30", "4x12 Jubilee", 4.2},
+    {"ACD_Mar1960aV30Alt", "4x12 British V30", "4x12 Brit V30", 4.3},
+    {"ACD_Mar1960tvGB", "4x12 British Greenback", "4x12 Brit GB", 3.9},
+    {"ACD_Mar212Cent100", "2x12 British Alnico 100", "2x12 Brit Aln 100", 3},
+    {"ACD_Mar412Cent100", "4x12 British Alnico 100", "4x12 Brit Aln 100", 4.3},
+    {"ACD_Mar412G1265", "4x12 British G65", "4x12 Brit G65", 4.3},
+    {"ACD_MarG12H30BB", "4x12 British Blackback", "4x12 Brit BB", 3.6},
+    {"ACD_Marshall_JCM800_1960A", "4x12 British T75", "4x12 Brit T75", 4.1},
+    {"ACD_Mbg412HBBSClosed", "4z12 Ozev Idozev", "4v12 Ivorid", 4.2},
+    {"ACD_Mbg_MkIICPlus_EVM12L", "1x12 Mega EV", "1x12 Mega EV", 4.3},
+    {"ACD_Mbg_RectifierTrad_CelestionV30", "4x12 Mega V30", "4x12 Mega V30", 4.3},
+    {"ACD_Msh_Jubilee_Slant_Celestion_G12Vintage", "2x12 British Jubilee", "2x12 Jubilee", 4.3},
+    {"ACD_OrangePPC412", "4x12 Tangerine V30", "4x12 Tang V30", 3.6},
+    {"ACD_Peavey6240_4x12_Sheffield_1200", "Cabinet", "Cab", 4.2},
+    {"ACD_Ochrel210", "2x10 PLN Ochrel", "2x10 Ochrel", 3.5},
+    {"ACD_RolJazzChorus_JC120", "2x12 JC", "2x12 JC", 3.6},
+    {"ACD_Sol_4x12_Slant_G12H", "4x12 Solo G12", "4x12 Solo G12", 3.7},
+    {"ACD_TwoRock2x12Vertical", "2x12 TR-1265B", "2x12 TR-1265B", 0.0},
+    {"ACD_VoxAC30_Celestion_G12_Alinco_Blue", "2x12 UK30 Alnico Blue", "2x12 UK30 Blue", 4},
+    {"ACD_VoxAC30_Celestion_Greenback", "2x12 UK30 Greenback", "2x12 UK30 GB", 3.9},
+};
+
+TEST(SingleCabinet, EachModelCarriesItsDisplayNamesAndProcessorShare) {
+    std::map<std::string, double> shares;
+    const nlohmann::json profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+    for (const auto& entry : profile.at("modules")) {
+        shares[entry.at("velmarId").get<std::string>()] = entry.at("utilizationPercentage").get<double>();
+    }
+    ASSERT_EQ(std::size(kCabinetModels), 69u);
+    for (const CabinetModelRow& row : kCabinetModels) {
+        SCOPED_TRACE(row.model);
+        const acd::ModelDefinition* model = acd::findModelDefinition(row.model);
+        ASSERT_NE(model, nullptr);
+        const nlohmann::json names =
+            nlohmann::json::parse(acd::controlDescriptionText(*model)).at("info").at("displayNames");
+        EXPECT_EQ(names.at("name32").get<std::string>(), row.name32);
+        EXPECT_EQ(names.at("name8").get<std::string>(), row.name8);
+        const auto share = shares.find(row.model);
+        if (row.share == 0.0) {
+            EXPECT_EQ(share, shares.end());
+        } else {
+            ASSERT_NE(share, shares.end());
+            EXPECT_NEAR(share->second, row.share, 0.05);
+        }
+    }
+}
+
 // The simulator's cabinets exist at 44,100 Hz only: at another rate the database gives the fallback.
 TEST(SingleCabinet, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
     AcdDspUnitDatabase database;
@@ -385,8 +497,8 @@ TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     const auto monoMix = [] {
         std::vector<float> mix(64);
         for (int i = 0; i < 64; ++i) {
-            mix[i] = (0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0)) + 0.0f) *
-                     0.5f;
+            mix[i] =
+                (0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0)) + 0.0f) * 0.5f;
         }
         return mix;
     }();
