@@ -109,51 +109,6 @@ TEST(AmpVibrato, TheReductionsAreTheirPowersOfTen) {
     EXPECT_EQ(AmpVibrato::kReductionAtFastest, static_cast<float>(std::pow(10.0, -0.72)));
 }
 
-// The rate of the tremolo at a speed setting: the gain applied to a constant over ten seconds, one
-// downward crossing of its middle level per cycle, counted between the first and the last crossing.
-double tremoloRate(float speed) {
-    constexpr int kN = 64;
-    constexpr int kBlocks = 10 * static_cast<int>(kRate) / kN;
-    AmpVibrato vibrato(kN, kRate);
-    vibrato.setSpeed(speed, true);
-    vibrato.setIntensity(1.0f, true);
-    vibrato.setMute(false, true);
-    std::vector<float> gains;
-    std::vector<float> block(kN);
-    for (int b = 0; b < kBlocks; ++b) {
-        block.assign(block.size(), 1.0f);
-        vibrato.process(block.data());
-        gains.insert(gains.end(), block.begin(), block.end());
-    }
-    const auto [low, high] = std::minmax_element(gains.begin() + gains.size() / 2, gains.end());
-    const float middle = 0.5f * (*low + *high);
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (std::size_t i = 1; i < gains.size(); ++i) {
-        if (gains[i - 1] >= middle && gains[i] < middle) {
-            const double at = static_cast<double>(i - 1) + (gains[i - 1] - middle) / (gains[i - 1] - gains[i]);
-            first = crossings == 0 ? at : first;
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? (crossings - 1) * static_cast<double>(kRate) / (last - first) : 0.0;
-}
-
-// Speed runs the rate linearly from 3.22 Hz at 0 (6.56 Hz at 0.5) to 9.9 Hz at 1; a knob beyond its
-// range takes the nearer end.
-TEST(AmpVibrato, SpeedSetsTheRateBetweenItsEnds) {
-    struct Case {
-        float speed;
-        double hz;
-        double within; // half a unit of the figure's last digit
-    };
-    const Case cases[] = {{0.0f, 3.22, 0.005}, {0.5f, 6.56, 0.005}, {1.0f, 9.9, 0.05}, {1.5f, 9.9, 0.05}, {-0.5f, 3.22, 0.005}};
-    for (const Case& c : cases) {
-        EXPECT_NEAR(tremoloRate(c.speed), c.hz, c.within) << "speed " << c.speed;
-    }
-}
-
 TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
     constexpr int kN = 128;
     AmpVibrato fresh(kN, kRate);
@@ -181,6 +136,61 @@ TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
     gainRange(full, kN); // the fade out
     const auto muted = gainRange(full, kN);
     EXPECT_NEAR(muted.first, 1.0f, 1e-6f) << "muted after the fade";
+}
+
+// The tremolo rate runs linearly from 3.22 Hz at speed 0 to 9.9 Hz at speed 1, and a speed beyond
+// either end takes that end's rate. Each period of the
+// gain crosses its middle downward once (with hysteresis, so the lamp's steps cannot count twice);
+// over about forty seconds the crossings give the rate to well under a thousandth of a hertz.
+TEST(AmpVibrato, SpeedSetsTheRateFromSlowestToFastest) {
+    constexpr int kN = 512;
+    constexpr int kBlocks = 3500; // 40.6 s
+    const struct {
+        float speed;
+        double hz;
+        double tolerance; // half a unit of the last digit given
+    } cases[] = {{0.0f, 3.22, 0.005}, {0.5f, 6.56, 0.005}, {1.0f, 9.9, 0.05}, {1.5f, 9.9, 0.05}, {-0.5f, 3.22, 0.005}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed);
+        AmpVibrato vibrato(kN, kRate);
+        vibrato.setSpeed(c.speed, true);
+        vibrato.setIntensity(1.0f, true);
+        vibrato.setMute(false, true);
+        std::vector<float> gain(static_cast<std::size_t>(kN) * kBlocks);
+        for (int b = 0; b < kBlocks; ++b) {
+            float* block = gain.data() + static_cast<std::size_t>(b) * kN;
+            std::fill(block, block + kN, 1.0f);
+            vibrato.process(block);
+        }
+        // Skip the first second while the lamp finds its cycle.
+        const std::size_t settle = static_cast<std::size_t>(kRate);
+        float lowest = 1.0f;
+        float highest = 0.0f;
+        for (std::size_t i = settle; i < gain.size(); ++i) {
+            lowest = std::min(lowest, gain[i]);
+            highest = std::max(highest, gain[i]);
+        }
+        ASSERT_GT(highest - lowest, 0.2f);
+        const float middle = 0.5f * (lowest + highest);
+        const float rearm = middle + 0.25f * (highest - lowest);
+        bool armed = false;
+        long first = -1;
+        long last = -1;
+        int crossings = 0;
+        for (std::size_t i = settle; i < gain.size(); ++i) {
+            if (gain[i] > rearm) {
+                armed = true;
+            } else if (armed && gain[i] < middle) {
+                armed = false;
+                last = static_cast<long>(i);
+                first = first < 0 ? last : first;
+                ++crossings;
+            }
+        }
+        ASSERT_GT(crossings, 100);
+        const double hz = (crossings - 1) * static_cast<double>(kRate) / static_cast<double>(last - first);
+        EXPECT_NEAR(hz, c.hz, c.tolerance);
+    }
 }
 
 // Once no smoother moves, a block takes every smoothed value once. Blocks of one sample take that
