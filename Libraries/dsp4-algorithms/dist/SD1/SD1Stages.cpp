@@ -55,10 +55,17 @@ void SD1DriveStage::setDrive(float knob, bool immediate) {
     settled = false;
 }
 
+void SD1DriveStage::analogue(double p, std::array<double, 4>& n, std::array<double, 4>& d) {
+    n = {0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p};
+    d = {2010000.0, 4448.64954, 1.579464612, 0.000151731792};
+}
+
 void SD1DriveStage::design(double p) {
-    const ThirdOrder n =
-        bilinearHighestFirst(0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p, k);
-    const ThirdOrder d = bilinearHighestFirst(2010000.0, 4448.64954, 1.579464612, 0.000151731792, k);
+    std::array<double, 4> num;
+    std::array<double, 4> den;
+    analogue(p, num, den);
+    const ThirdOrder n = bilinearHighestFirst(num[0], num[1], num[2], num[3], k);
+    const ThirdOrder d = bilinearHighestFirst(den[0], den[1], den[2], den[3], k);
     b0 = n.c0 / d.c0;
     b1 = n.c1 / d.c0;
     b2 = n.c2 / d.c0;
@@ -174,12 +181,20 @@ void SD1LevelStage::setLevel(float knob, bool immediate) {
 
 // N1 = 0.01 c, N2 = 0.00048034 c, D0 = 1, D1 = 0.060034 + 0.00047 c,
 // D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; a0 kept and y divided by it (see the note above).
+void SD1LevelStage::analogue(double c, std::array<double, 3>& n, std::array<double, 3>& d) {
+    n = {0.0, 0.01 * c, 0.00048034 * c};
+    d = {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * (c * c)};
+}
+
 void SD1LevelStage::design(double c) {
     const double k2 = k * k;
-    const double n1 = 0.01 * c;
-    const double n2 = 0.00048034 * c;
-    const double d1 = 0.060034 + 0.00047 * c;
-    const double d2 = 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * (c * c);
+    std::array<double, 3> num;
+    std::array<double, 3> den;
+    analogue(c, num, den);
+    const double n1 = num[1];
+    const double n2 = num[2];
+    const double d1 = den[1];
+    const double d2 = den[2];
     b0 = n1 * k + n2 * k2;
     b1 = -2.0 * (n2 * k2);
     b2 = -(n1 * k) + n2 * k2;

@@ -22,6 +22,11 @@ public:
     // The knob 0..1.
     void setDrive(float knob, bool immediate);
     void process(float* buffer, int count);
+    // The prototype at pot fraction p: {N0, N1, N2, N3} and {D0, D1, D2, D3} of
+    // H(s) = (N3 s^3 + N2 s^2 + N1 s + N0) / (D3 s^3 + D2 s^2 + D1 s + D0), the terms design transforms.
+    static void analogue(double p, std::array<double, 4>& n, std::array<double, 4>& d);
+    // The factor the network's output is scaled by, before the drive taper's gain.
+    double getOutputScale() const { return outputScale; }
 
 private:
     void design(double p);
@@ -90,6 +95,10 @@ public:
     // The knob 0..1, through the level pot's law.
     void setLevel(float knob, bool immediate);
     void process(float* buffer, int count);
+    // The prototype at pot position c: {N0, N1, N2} and {D0, D1, D2} of
+    // H(s) = (N2 s^2 + N1 s + N0) / (D2 s^2 + D1 s + D0), the terms design transforms.
+    static void analogue(double c, std::array<double, 3>& n, std::array<double, 3>& d);
+    double getOutputScale() const { return outputScale; }
 
 private:
     void design(double c);

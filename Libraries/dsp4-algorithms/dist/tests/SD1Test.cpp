@@ -111,6 +111,60 @@ TEST(SD1ToneStage, PrototypeAtTheEndsOfTheTonePosition) {
     }
 }
 
+// The drive and level networks' prototypes at the ends of their pots, each term to half a unit in
+// its last printed digit, and the two output scales.
+TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
+    const auto expectDigits = [](double actual, double printed, double halfUnit, const char* what) {
+        EXPECT_NEAR(actual, printed, halfUnit) << what << " " << printed;
+    };
+    struct DriveCase {
+        double p;
+        double n2, n2Within, n3, n3Within;
+    };
+    const DriveCase drives[] = {
+        {0.0, 7.44337825, 5e-9, 1.2170827e-3, 5e-11},
+        {1.0, 7.44337825 + 180.24876, 5e-6, 1.2170827e-3 + 0.03228336, 5e-9},
+    };
+    for (const DriveCase& c : drives) {
+        SCOPED_TRACE(testing::Message() << "drive p = " << c.p);
+        std::array<double, 4> n;
+        std::array<double, 4> d;
+        SD1DriveStage::analogue(c.p, n, d);
+        EXPECT_EQ(n[0], 0.0);
+        EXPECT_EQ(n[1], 3618.0);
+        expectDigits(n[2], c.n2, c.n2Within, "N2");
+        expectDigits(n[3], c.n3, c.n3Within, "N3");
+        EXPECT_EQ(d[0], 2010000.0);
+        expectDigits(d[1], 4448.64954, 5e-6, "D1");
+        expectDigits(d[2], 1.57946461, 5e-9, "D2");
+        expectDigits(d[3], 1.5173179e-4, 5e-12, "D3");
+    }
+    struct LevelCase {
+        double c;
+        double n1, n2, d1, d2;
+    };
+    const LevelCase levels[] = {
+        {0.0, 0.0, 0.0, 0.060034, 5.76408e-4},
+        {1.0, 0.01, 0.00048034, 0.060504, 5.76408e-4 + 5.64e-6 - 4.7e-6},
+    };
+    for (const LevelCase& c : levels) {
+        SCOPED_TRACE(testing::Message() << "level c = " << c.c);
+        std::array<double, 3> n;
+        std::array<double, 3> d;
+        SD1LevelStage::analogue(c.c, n, d);
+        EXPECT_EQ(n[0], 0.0);
+        expectDigits(n[1], c.n1, 5e-15, "N1");
+        expectDigits(n[2], c.n2, 5e-15, "N2");
+        EXPECT_EQ(d[0], 1.0);
+        expectDigits(d[1], c.d1, 5e-15, "D1");
+        expectDigits(d[2], c.d2, 5e-15, "D2");
+    }
+    const SD1DriveStage drive(4 * kBlock, 3.0f * kRate);
+    expectDigits(drive.getOutputScale(), 4.5336163e-3, 5e-11, "drive output scale");
+    const SD1LevelStage level(4 * kBlock, 3.0f * kRate);
+    EXPECT_EQ(level.getOutputScale(), 0.925);
+}
+
 TEST(SD1, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 0.0f, 0.5f}, Knobs{0.5f, 0.5f, 1.0f}}) {
         // The output buffer curve holds the signal at about 2.07, and the level network passes it at
