@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -431,6 +432,132 @@ TEST(PalladiumToneStack, MidNetworkRunsItsStatedTransferFunction) {
         }
         for (std::size_t i = 0; i < out.size(); ++i) {
             ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << c.gainKnob << "/" << c.freqKnob << " at " << i;
+        }
+    }
+}
+
+// A network of order N run from its H(s) as the voicing writes it: the bilinear rule, normalised by
+// the denominator's z^0 term, one direct-form-I step per sample in double.
+template <int N>
+std::vector<float> runStatedNetwork(const std::array<double, N + 1>& n, const std::array<double, N + 1>& d,
+                                    const std::vector<float>& in) {
+    const double k = 2.0 * static_cast<double>(kRate);
+    const auto zb = CircuitSection<N>::bilinear(n, k);
+    const auto za = CircuitSection<N>::bilinear(d, k);
+    std::array<double, N + 1> b{};
+    std::array<double, N> a{};
+    for (int j = 0; j <= N; ++j) {
+        b[j] = zb[j] / za[0];
+    }
+    for (int j = 0; j < N; ++j) {
+        a[j] = za[j + 1] / za[0];
+    }
+    std::array<double, N> xs{};
+    std::array<double, N> ys{};
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        double forward = b[0] * x;
+        for (int j = 0; j < N; ++j) {
+            forward += b[j + 1] * xs[j];
+        }
+        double back = a[0] * ys[0];
+        for (int j = 1; j < N; ++j) {
+            back += a[j] * ys[j];
+        }
+        const double y = forward - back;
+        for (int j = N - 1; j > 0; --j) {
+            xs[j] = xs[j - 1];
+            ys[j] = ys[j - 1];
+        }
+        xs[0] = x;
+        ys[0] = y;
+        out[i] = static_cast<float>(y);
+    }
+    return out;
+}
+
+// The bass and treble network from its eight polynomials in A = 1 - bass position and B = 1 - treble
+// position (N0 = -D0, N4 = -D4), and the presence and level network from its polynomials in P and L,
+// each as the voicing lists them, sample for sample.
+TEST(PalladiumToneStack, BassTrebleAndPresenceNetworksRunTheirStatedTransferFunctions) {
+    // c1 A²B² + c2 A²B + c3 A² + c4 AB² + c5 AB + c6 A + c7 B² + c8 B + c9, for D0..D4, then N1..N3.
+    const double terms[8][9] = {
+        {2.1e31, -2.1e31, -4.3869e31, -2.1e31, 2.1e31, 4.3869e31, -9.6516e31, 9.6516e31, 2.01621924e32},
+        {2.1293328e28, -2.9924664e28, -4.358056752e28, -4.01983248e29, 4.10614584e29, 8.388418104e29,
+         -8.6437770048e28, 1.26107390304e29, 1.7642661091776e29},
+        {6.703159877568e25, -7.518510401472e25, -1.39114874014906e26, -9.342406954944e25, 1.0157757478848e26,
+         1.77911806052333e26, -2.69525493676777e26, 3.02302584737718e26, 5.59327739439779e26},
+        {4.64066868885258e21, -3.15847421017842e22, -6.8217829726133e21, -6.48075175119913e21, 3.34248251641307e22,
+         9.52670507426272e21, -1.86554881291874e22, 1.26970663249172e23, 2.74235675499054e22},
+        {3.16862303336075e17, -3.16862303336075e17, -4.65787585904031e17, -3.16862303336075e17, 3.16862303336075e17,
+         4.65787585904031e17, -1.27378645941102e18, 1.27378645941102e18, 1.8724660953342e18},
+        {-2.1293328e28, 1.2661992e28, 5.221190352e28, -3.59396592e29, 3.68027928e29, 7.4304933936e29,
+         4.67127690048e29, -4.27458069792e29, -1.01135747405376e30},
+        {-6.703159877568e25, 5.887809353664e25, 1.47268379253946e26, 4.063912800192e25, -3.248562276288e25,
+         -1.08471447216518e26, 2.95917964450537e26, -2.63140873389596e26, -6.30901762538147e26},
+        {-4.64066868885258e21, -2.2303404724079e22, 3.37658563855449e22, 2.80058562650604e21, 2.41434877864256e22,
+         -3.10609342838955e22, 2.04955711915339e22, 8.78196039284511e22, -1.3844366477154e23},
+    };
+    const auto termAt = [](const double* c, double a, double b) {
+        const double a2 = a * a;
+        const double b2 = b * b;
+        return c[0] * a2 * b2 + c[1] * a2 * b + c[2] * a2 + c[3] * a * b2 + c[4] * a * b + c[5] * a + c[6] * b2 +
+               c[7] * b + c[8];
+    };
+    const auto lawAt = [](const std::array<float, 9>& points, float knob) {
+        TaperPiecewiseLinear law;
+        law.init(tables::endpoints(points));
+        return static_cast<double>(law.calc(knob));
+    };
+    const std::vector<float> in = noise(kBlock * 4, 23, 0.3f);
+    const std::pair<float, float> knobs[] = {{0.5f, 0.5f}, {0.0f, 1.0f}, {1.0f, 0.2f}, {0.3f, 0.85f}, {0.7f, 0.05f}};
+    for (const auto& [firstKnob, secondKnob] : knobs) {
+        SCOPED_TRACE(testing::Message() << "knobs " << firstKnob << ", " << secondKnob);
+        const auto run = [&in](auto& network) {
+            std::vector<float> out = in;
+            for (std::size_t i = 0; i < out.size(); i += kBlock) {
+                network.process(out.data() + i, kBlock);
+            }
+            return out;
+        };
+
+        PalladiumBassTreble bassTreble(kBlock, kRate);
+        bassTreble.setBass(firstKnob, true);
+        bassTreble.setTreble(secondKnob, true);
+        const double a = 1.0 - lawAt(tables::kPalladiumBassLaw, firstKnob);
+        const double b = 1.0 - lawAt(tables::kPalladiumTrebleLaw, secondKnob);
+        std::array<double, 5> d{};
+        std::array<double, 5> n{};
+        for (int j = 0; j < 5; ++j) {
+            d[j] = termAt(terms[j], a, b);
+        }
+        for (int j = 1; j < 4; ++j) {
+            n[j] = termAt(terms[j + 4], a, b);
+        }
+        n[0] = -d[0];
+        n[4] = -d[4];
+        const std::vector<float> bassTrebleOut = run(bassTreble);
+        const std::vector<float> bassTrebleExpected = runStatedNetwork<4>(n, d, in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(bitsOf(bassTrebleOut[i]), bitsOf(bassTrebleExpected[i])) << "bass and treble at " << i;
+        }
+
+        PalladiumPresenceLevel presenceLevel(kBlock, kRate);
+        presenceLevel.setPresence(firstKnob, true);
+        presenceLevel.setLevel(secondKnob, true);
+        const double p = lawAt(tables::kPalladiumPresenceLaw, firstKnob);
+        const double l = lawAt(tables::kPalladiumLevelLaw, secondKnob);
+        const double p2 = p * p;
+        const std::array<double, 4> pd = {1.1e8, 2673550.0 - 6750.0 * p - 1500.0 * p2,
+                                          279.60702 - 163.31535 * p - 36.3315 * p2,
+                                          0.002347884 + 8.3853e-4 * p - 7.623e-4 * p2};
+        const std::array<double, 4> pn = {0.0, -l * 2420000.0, -l * (50.82 + 221.1 * p - 33.0 * p2),
+                                          -l * (0.00213444 + 7.623e-4 * p - 6.93e-4 * p2)};
+        const std::vector<float> presenceOut = run(presenceLevel);
+        const std::vector<float> presenceExpected = runStatedNetwork<3>(pn, pd, in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(bitsOf(presenceOut[i]), bitsOf(presenceExpected[i])) << "presence and level at " << i;
         }
     }
 }

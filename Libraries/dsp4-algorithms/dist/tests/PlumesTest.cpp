@@ -233,6 +233,54 @@ TEST(PlumesNetworks, GainNetworksMidBandGainsAreTheirFigures) {
     }
 }
 
+// Every quadratic of the four networks, c0, c1 and c2, as the voicing lists them: the gain networks'
+// N0 = 0, N1 = 0.01, N3 = D3 and D0 = 1, the tone networks' N3 = 0, N0 = 2.177e8 and D0 = 2.3947e8.
+TEST(PlumesNetworks, EveryCoefficientIsTheListedQuadratic) {
+    using Q = ThirdOrderNetwork::Quadratic;
+    const BlumesGainFilter blumesGain(256, kUpRate);
+    const PlumesGainFilter plumesGain(256, kUpRate);
+    const BlumesToneFilter blumesTone(256, kUpRate);
+    const PlumesToneFilter plumesTone(256, kUpRate);
+    const struct {
+        const char* name;
+        const ThirdOrderNetwork& network;
+        ThirdOrderNetwork listed; // n0, n1, n2, n3, d0, d1, d2, d3
+    } cases[] = {
+        {"Blumes gain",
+         blumesGain.getNetwork(),
+         {Q{0, 0, 0}, Q{0.01, 0, 0}, Q{4.9702632e-04, 9.7905482e-03, 0}, Q{7.1064000e-11, 1.4802480e-09, 0},
+          Q{1, 0, 0}, Q{1.2702632e-02, 5.4824000e-05, 0}, Q{2.7033426e-05, 6.9626480e-07, 0},
+          Q{7.1064000e-11, 1.4802480e-09, 0}}},
+        {"Plumes gain",
+         plumesGain.getNetwork(),
+         {Q{0, 0, 0}, Q{0.01, 0, 0}, Q{5.1726320e-05, 9.7954824e-04, 0}, Q{1.2370400e-11, 2.5767280e-10, 0},
+          Q{1, 0, 0}, Q{1.0472632e-02, 5.4824000e-05, 0}, Q{4.7275570e-06, 5.7400728e-07, 0},
+          Q{1.2370400e-11, 2.5767280e-10, 0}}},
+        {"Blumes tone",
+         blumesTone.getNetwork(),
+         {Q{2.177e8, 0, 0}, Q{40243.15, 2.7759362e+06, -2.6540242e+06}, Q{2.2529337e-03, 0.14862535, -0.14862535},
+          Q{0, 0, 0}, Q{2.3947e8, 0, 0}, Q{170968.86, 2.7975146e+06, -2.9194266e+06},
+          Q{0.89465461, 58.545193, -58.55202}, Q{4.9564542e-08, 3.2697578e-06, -3.2697578e-06}}},
+        {"Plumes tone",
+         plumesTone.getNetwork(),
+         {Q{2.177e8, 0, 0}, Q{33777.461, 2.3298036e+06, -2.2274846e+06}, Q{1.8908551e-03, 0.12473914, -0.12473914},
+          Q{0, 0, 0}, Q{2.3947e8, 0, 0}, Q{148182.21, 2.3479141e+06, -2.4502331e+06},
+          Q{1.3589083, 89.230868, -89.236598}, Q{7.5634205e-08, 4.9895656e-06, -4.9895656e-06}}},
+    };
+    const char* const names[] = {"N0", "N1", "N2", "N3", "D0", "D1", "D2", "D3"};
+    for (const auto& c : cases) {
+        const Q* got[] = {&c.network.n0, &c.network.n1, &c.network.n2, &c.network.n3,
+                          &c.network.d0, &c.network.d1, &c.network.d2, &c.network.d3};
+        const Q* listed[] = {&c.listed.n0, &c.listed.n1, &c.listed.n2, &c.listed.n3,
+                             &c.listed.d0, &c.listed.d1, &c.listed.d2, &c.listed.d3};
+        for (int j = 0; j < 8; ++j) {
+            EXPECT_EQ(got[j]->c0, listed[j]->c0) << c.name << " " << names[j];
+            EXPECT_EQ(got[j]->c1, listed[j]->c1) << c.name << " " << names[j];
+            EXPECT_EQ(got[j]->c2, listed[j]->c2) << c.name << " " << names[j];
+        }
+    }
+}
+
 template <typename Pedal> std::vector<float> run(Pedal& pedal, const std::vector<float>& in, int block = kBlock) {
     bool sidesAlike = false;
     std::vector<float> out = drivetest::runStereo(pedal, in, static_cast<std::size_t>(block), sidesAlike);

@@ -60,7 +60,7 @@ TEST(Yellowbox, GainAndLevelScaleTheSmallSignalPath) {
     run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f));
     const double settled =
         amplitudeAt(run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f)), 8000.0f, kRate, kSettle) / 1e-5;
-    EXPECT_NEAR(settled / low, 0.3758, 0.002);
+    EXPECT_NEAR(settled / low, 0.3758, 5e-5);
 }
 
 TEST(Yellowbox, ClippingHoldsTheOutputWhateverTheLevelIn) {

@@ -47,6 +47,9 @@ public:
     float getQ() const { return q; }
     float getPeakMakeup() const { return peakMakeup; }
     float getEnvelope() const { return envelope; }
+    // The smoothed envelope gain and output level of the last sample.
+    float getCurrentGain() const { return currentGain; }
+    float getCurrentLevel() const { return currentLevel; }
     // The cutoff the last sample ran at.
     float getCutoffHz() const { return cutoffHz; }
     float getAttackCoefficient() const { return attackCoefficient; }

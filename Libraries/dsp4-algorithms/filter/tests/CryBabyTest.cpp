@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -74,6 +75,51 @@ TEST(CryBaby, SettlesAtItsVoicingPlacedByTheTaperedPosition) {
         EXPECT_NEAR(wah.getCentreHz(), c.centreHz, 1e-4f * c.centreHz) << c.name;
         EXPECT_NEAR(wah.getPeakQ(), c.peakQ, 1e-4f) << c.name;
         EXPECT_NEAR(wah.getPeakAmplitude(), c.peakAmplitude, 1e-4f * c.peakAmplitude) << c.name;
+    }
+}
+
+// The same figures as the filters run them once a position is taken at once, each to half a unit
+// in its last digit, or to one float step where a float is coarser than the digits (the blend by q
+// rounds once). At half travel the "t30" taper, worked in single precision, lies a few steps below
+// 0.3 (0.29999985), which moves the centre by under 3e-4 Hz.
+TEST(CryBaby, VoicingFiguresHoldTheirDigits) {
+    struct Case {
+        const char* name;
+        int model;
+        float q;
+        float position;
+        double centreHz, centreWithin;
+        double peakQ, peakQWithin;
+        double amplitude, amplitudeWithin;
+    };
+    const Case cases[] = {
+        {"GCB95 heel", 0, 0.0f, 0.0f, 520.685, 5e-4, 0.74, 5e-3, 9.0, 0.5},
+        {"GCB95 toe", 0, 0.0f, 1.0f, 2348.44, 5e-3, 0.73, 5e-3, 4.0, 0.5},
+        {"GCB95 half travel", 0, 0.0f, 0.5f, 1069.0115, 3e-4, 0.737, 5e-4, 7.5, 0.05},
+        {"V847 heel", 1, 0.0f, 0.0f, 412.12598, 5e-6, 0.72, 5e-3, 11.8, 0.05},
+        {"V847 toe", 1, 0.0f, 1.0f, 1595.9894, 5e-5, 0.82, 5e-3, 3.9882379, 5e-8},
+        {"Q535 Mid Standard q 1 heel", 2, 1.0f, 0.0f, 507.02573, 5e-6, 0.6589, 5e-5, 12.5, 0.05},
+        {"Q535 Mid Standard q 1 toe", 2, 1.0f, 1.0f, 1981.664, 5e-4, 0.69, 5e-3, 4.26, 5e-3},
+    };
+    const auto within = [](double expected, double digits) {
+        const float f = static_cast<float>(expected);
+        return std::max(digits, static_cast<double>(std::nextafter(f, 2.0f * f + 1.0f) - f));
+    };
+    for (const Case& c : cases) {
+        CryBabyQ535 q535(kBlock, kRate);
+        CryBabyGCB95 gcb95(kBlock, kRate);
+        CryBabyV847 v847(kBlock, kRate);
+        CryBaby& wah = c.model == 0 ? static_cast<CryBaby&>(gcb95) : c.model == 1 ? static_cast<CryBaby&>(v847) : q535;
+        if (c.model == 2) {
+            q535.setFreqRange("Mid");
+            q535.setInductor("Standard");
+            q535.setQ(c.q);
+        }
+        wah.setPosition(c.position, true);
+        runBlocks(wah, 1);
+        EXPECT_NEAR(wah.getCentreHz(), c.centreHz, within(c.centreHz, c.centreWithin)) << c.name;
+        EXPECT_NEAR(wah.getPeakQ(), c.peakQ, within(c.peakQ, c.peakQWithin)) << c.name;
+        EXPECT_NEAR(wah.getPeakAmplitude(), c.amplitude, within(c.amplitude, c.amplitudeWithin)) << c.name;
     }
 }
 

@@ -123,9 +123,30 @@ TEST(MicroTronIV, DownTheCutoffFallsWithALevelNearTheThresholdAndClimbsBackWhenL
     EXPECT_LE(loud, 3300.0f);
 }
 
+// The gain knob's envelope gain, ("t30" of x times 122.5 + 7.5) times 0.84, at its ends and as
+// built, and the level's 10^((60 x - 60) / 20), each taken at once.
+TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
+    MicroTronIV built(kBlock, kRate);
+    (void)built.process(0.0f);
+    EXPECT_NEAR(built.getCurrentGain(), 37.17f, 0.005f); // "t30" gives 0.3 at half travel
+    const struct {
+        float knob;
+        float gain;
+        float level;
+    } cases[] = {{0.0f, 6.3f, 0.001f}, {1.0f, 109.2f, 1.0f}, {0.5f, 37.17f, 0.031622777f}};
+    for (const auto& c : cases) {
+        MicroTronIV filter(kBlock, kRate);
+        filter.setGain(c.knob, true);
+        filter.setLevel(c.knob, true);
+        (void)filter.process(0.0f);
+        EXPECT_NEAR(filter.getCurrentGain(), c.gain, 0.05f) << c.knob;
+        EXPECT_NEAR(filter.getCurrentLevel(), c.level, 1e-6f * c.level) << c.knob;
+    }
+}
+
 TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     MicroTronIV filter(kBlock, kRate);
-    EXPECT_NEAR(filter.getQ(), 7.821f, 1e-3f); // built at peak 0.5
+    EXPECT_NEAR(filter.getQ(), 7.821f, 5e-4f); // built at peak 0.5
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.17f);
     filter.setPeak(1.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);

@@ -84,7 +84,7 @@ TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {
     amplitude.reset();
     std::vector<float> block(kBlock, 0.0f);
     amplitude.process(block.data(), block.data() + kBlock, block.data(), block.data(), block.data());
-    EXPECT_NEAR(amplitude.getChannel(0).getBandAmplitude(2), 1.9953f, 1e-4f);
+    EXPECT_NEAR(amplitude.getChannel(0).getBandAmplitude(2), 1.9953f, 5e-5f);
 
     PalomarSevenBandEq seven(kBlock, kRate);
     seven.setGain(20.0f); // held at +12 dB
@@ -180,6 +180,26 @@ TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
         eq.setGain(0.0f);
         eq.reset();
         EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
+    }
+}
+
+// Before its frequency and width are first set the middle band runs at 700 Hz and Q 1.0377753: its
+// response is that one peak's.
+TEST(PalomarPEQ, TheMiddleBandIsBuiltAtSevenHundredHertzAndItsOwnQ) {
+    PalomarPEQ eq(kBlock, kRate);
+    eq.setMid(12.0f);
+    eq.setGain(0.0f);
+    eq.reset();
+    for (float hz : {300.0f, 700.0f, 1500.0f}) {
+        BqPeak reference(12.0f, 700.0f, 1.0377753f, kRate);
+        const float expected = filtertest::sineGainDb(
+            [&reference](float* left, float*) {
+                for (int i = 0; i < kBlock; ++i) {
+                    left[i] = reference.processSample(left[i]);
+                }
+            },
+            hz, kBlock, kRate);
+        EXPECT_NEAR(gainDb(eq, hz), expected, 0.002f) << hz << " Hz";
     }
 }
 

@@ -70,7 +70,7 @@ TEST(CutFilter, ResonanceAndChainTuningFollowTheOrder) {
             filter.setQ(c.q, true);
             filter.applyCutoff(c.cutoffHz, 0.0f);
             EXPECT_NEAR(filter.getQTarget(), c.expectedQ, 1e-4f) << c.name;
-            EXPECT_NEAR(filter.getChainHz(), c.expectedChainHz, 0.01f) << c.name;
+            EXPECT_NEAR(filter.getChainHz(), c.expectedChainHz, 0.005f) << c.name;
             EXPECT_EQ(filter.getCutoff(), c.cutoffHz) << c.name;
         };
         if (c.lowPass) {

@@ -20,6 +20,8 @@
 #include "tables/JRockettDudeTables.h"
 #include "tables/KlonCentaurTables.h"
 #include "tables/LoFiTables.h"
+#include "tables/PalladiumTables.h"
+#include "tables/PlumesTables.h"
 #include "tables/SD1Tables.h"
 #include "tables/tests/ListedTables.h"
 
@@ -357,6 +359,16 @@ const std::vector<ListedList> kListingC = {
     LISTED(kLoFiWobbleRateHzTaper, {0.2, 1.4, 10}),
     LISTED(kLoFiDriveGainTaper, {1, 5, 10, 15, 20, 25}),
     LISTED(kLoFiDriveOutputDbTaper, {0, -12, -13, -16, -16, -16}),
+    LISTED(kPlumesGainTaper, {1.327886e-06, 9.029622e-03, 3.472932e-02, 5.607763e-02, 7.885598e-02, 0.1055158,
+                              0.2408580, 0.4739530, 0.7477018, 0.9509704, 1}),
+    LISTED(kPlumesToneTaper, {6.890216e-05, 1.727147e-02, 4.644005e-02, 8.158015e-02, 0.2636656, 0.4607258,
+                              0.7009646, 0.9173174, 0.9425815, 0.9784107, 1}),
+    LISTED(kPlumesLevelTaper, {2.378490e-05, 5.853154e-04, 9.906929e-02, 0.2165460, 0.3547053, 0.4519131,
+                               0.5842813, 0.7290589, 0.8428128, 0.9927611, 1}),
+    LISTED(kPlumesBlendTaper, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}),
+    LISTED(kBlumesBlendTaper, {0, 0, 0.3, 0.6, 1, 1, 1, 1, 1, 1, 1}),
+    LISTED(kPalladiumResonanceLaw, {0.3, 0.43, 0.635, 0.795, 0.8595, 0.917, 0.967, 0.988, 0.9994}),
+    LISTED(kPalladiumGainLaw, {0.25, 0.35, 0.609, 0.84, 0.8793, 0.9205, 0.9572, 0.9875, 0.998}),
 };
 
 // The fuzz tone stacks and the treble and output pots of the drive's tone stage, as their sheets list
