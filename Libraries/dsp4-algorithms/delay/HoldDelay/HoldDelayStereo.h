@@ -22,6 +22,7 @@ public:
     void setQuality(bool quality);
 
     const XFadeDelay& getLeftLine() const { return lineLeft; }
+    const XFadeDelay& getRightLine() const { return lineRight; }
 
 private:
     int blockSize;

@@ -46,6 +46,9 @@ public:
     int getBlockSize() const { return blockSize; }
     float getDelayTime() const { return currentDelay; }
     float getDryGain() const { return dryGain; }
+    // The feedback cuts' glide targets, Hz.
+    float getFBLowCutTargetHz() const { return lowCutSmoother.getTarget(); }
+    float getFBHighCutTargetHz() const { return highCutSmoother.getTarget(); }
     int getLineLength() const { return lineLength; }
     // The seamless change's state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }

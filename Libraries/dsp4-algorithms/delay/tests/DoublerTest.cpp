@@ -200,6 +200,36 @@ TEST(Doubler, ASustainedNoteJumpsOnceAndSilenceNever) {
     EXPECT_EQ(jumps, 1);
 }
 
+// After the attack that loads a tap, a steady input comes back from the wet voices at the wet
+// trims: one layer gives the right output 1.2589·wet·R, two layers 0.944·0.971·1.2589·wet on each
+// side (dry 0, spread 1, the crossfades and levels settled).
+TEST(Doubler, TheWetVoicesCarryTheirTrimsOnceAnAttackHasLoadedATap) {
+    struct Case {
+        int layers;
+        float wantL, wantR; // times the input level
+    };
+    const float pair = 0.944f * 0.971f * 1.2589f;
+    for (const Case& c : {Case{0, 0.0f, 1.2589f}, Case{1, pair, pair}}) {
+        Doubler doubler(kBlock, kRate, 0.01f);
+        doubler.setLayers(c.layers, true);
+        doubler.setSpread(1.0f, true);
+        doubler.setDry(0.0f, true);
+        doubler.setWet(1.0f, true);
+        const float level = 0.1f;
+        float outL = 0.0f;
+        float outR = 0.0f;
+        for (int i = 0; i < 4410; ++i) {
+            doubler.processSample(0.0f, 0.0f, outL, outR);
+        }
+        for (int i = 0; i < 44100; ++i) {
+            doubler.processSample(level, level, outL, outR);
+        }
+        ASSERT_NE(doubler.getTapDelaySec(0), 0.0f) << "the step is an attack";
+        EXPECT_NEAR(outL, c.wantL * level, 5e-5f * level) << c.layers;
+        EXPECT_NEAR(outR, c.wantR * level, 5e-5f * level) << c.layers;
+    }
+}
+
 // The block form runs the same voices: with the levels fixed, a block through process equals
 // the same samples through processSample of a twin.
 TEST(Doubler, TheBlockFormMatchesThePerSampleFormAtSettledLevels) {

@@ -85,6 +85,30 @@ TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
     }
 }
 
+// The stereo times are held to 5 ms and 2 s (a NaN to 5 ms) before they reach the lines; the mono
+// time is not limited here, and a time of 0 or less reaches its line as one sample.
+TEST(HoldDelay, TheStereoTimesAreHeldAndTheMonoTimeIsNot) {
+    struct Case {
+        float seconds, stereoSamples;
+    };
+    for (const Case& c : {Case{0.001f, 220.5f}, Case{0.5f, 22050.0f}, Case{3.0f, 88200.0f}, Case{kNan, 220.5f}}) {
+        HoldDelayStereo stereo(kBlock, kRate);
+        stereo.setDelayTimeLeft(c.seconds, true);
+        stereo.setDelayTimeRight(c.seconds, true);
+        EXPECT_FLOAT_EQ(stereo.getLeftLine().getCurrentDelay(), c.stereoSamples) << c.seconds;
+        EXPECT_FLOAT_EQ(stereo.getRightLine().getCurrentDelay(), c.stereoSamples) << c.seconds;
+    }
+    struct MonoCase {
+        float seconds, samples;
+    };
+    for (const MonoCase& c : {MonoCase{0.0f, 1.0f}, MonoCase{-0.5f, 1.0f}, MonoCase{0.001f, 44.1f},
+                              MonoCase{1.5f, 66150.0f}}) {
+        HoldDelay mono(kBlock, kRate);
+        mono.setDelayTime(c.seconds, true);
+        EXPECT_FLOAT_EQ(mono.getLine().getCurrentDelay(), c.samples) << c.seconds;
+    }
+}
+
 // Quality mode feeds the line a quantised signal: a settled echo of a steady input is a whole
 // number of 1/4095.96875 steps. Mix 0.5 passes dry and wet at unity.
 TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {

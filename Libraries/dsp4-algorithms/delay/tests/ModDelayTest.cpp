@@ -83,6 +83,54 @@ TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
     EXPECT_FLOAT_EQ(full.getDelayTime(), 1.2f);
     EXPECT_FLOAT_EQ(compact.getDelayTime(), 0.5f);
     EXPECT_FLOAT_EQ(ModDelay(kBlock, kRate).getDelayTime(), 1.0f);
+    // The standard lines: 2.25 s and 1.75 s.
+    EXPECT_EQ(ModDelay(kBlock, kRate).getLineLength(), 99225);
+    EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
+}
+
+// Low cut 15 + 385·x Hz; high cut from fs/2 - 10 Hz (open) at 0 down to 2000 Hz at 1; both held to 0..1.
+TEST(ModDelay, TheFeedbackCutsFollowTheirLaws) {
+    struct Case {
+        float x, lowHz, highHz;
+    };
+    for (const Case& c : {Case{0.0f, 15.0f, 22040.0f}, Case{0.5f, 207.5f, 12020.0f}, Case{1.0f, 400.0f, 2000.0f},
+                          Case{-1.0f, 15.0f, 22040.0f}, Case{2.0f, 400.0f, 2000.0f}}) {
+        ModDelay delay(kBlock, kRate);
+        delay.setFBLowCut(c.x, false);
+        delay.setFBHighCut(c.x, false);
+        EXPECT_NEAR(delay.getFBLowCutTargetHz(), c.lowHz, 1e-3f) << c.x;
+        EXPECT_NEAR(delay.getFBHighCutTargetHz(), c.highHz, 1e-2f) << c.x;
+    }
+}
+
+// A mod type outside 0..3 and a pan type other than 0, 1 and 4 leave the sources as they were: the
+// triangles chosen before type 5 and pan type 2 sound exactly as when nothing else was asked.
+TEST(ModDelay, UnknownModAndPanTypesKeepTheSourcesSelected) {
+    ModDelay kept(kBlock, kRate);
+    ModDelay triangles(kBlock, kRate);
+    ModDelay sines(kBlock, kRate);
+    for (ModDelay* d : {&kept, &triangles, &sines}) {
+        echoesOnly(*d, 0.05f, 0.5f);
+        d->setModDepth(1.0f, true);
+        d->setModRateHz(2.0f, true);
+        d->setPanDepth(1.0f, true);
+        d->setPanRateHz(3.0f, true);
+    }
+    for (ModDelay* d : {&kept, &triangles}) {
+        d->setDlyModType(1);
+        d->setPanModType(1);
+    }
+    kept.setDlyModType(5);
+    kept.setDlyModType(-1);
+    kept.setPanModType(2);
+    kept.setPanModType(3);
+    std::vector<float> in(static_cast<std::size_t>(kBlock) * 200);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.02f * static_cast<float>(i));
+    }
+    const std::vector<float> heard = runLeft(kept, in);
+    EXPECT_EQ(heard, runLeft(triangles, in));
+    EXPECT_NE(heard, runLeft(sines, in));
 }
 
 // Unmodulated and centred, the first echo of d ms peaks at round(d·44.1) with half the summed

@@ -134,6 +134,38 @@ TEST(DiffuseFdnReverb, ASettledStageFollowsANewSize) {
     EXPECT_EQ(heard, (std::vector<int>{290, 291}));
 }
 
+// The network's feedback is the Householder reflection I - (1/4)·1·1ᵀ: with every line at the same
+// whole delay, no sweep, flat shelves and feedback 1, an impulse into line 0 returns as 0.75 on
+// line 0 and -0.25 on the seven others, one pass later as the impulse again, and the loop keeps
+// its energy pass after pass.
+TEST(DiffuseFdnReverb, TheHouseholderFeedbackReflectsTheLinesWithoutLoss) {
+    diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 1.0f);
+    constexpr int kDelay = 100;
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        core.currentDelay[i] = core.targetDelay[i] = static_cast<float>(kDelay);
+        core.shelves[i].setGainPiDB(0.0f);
+    }
+    core.depth = core.depthTarget = 0.0f;
+    // The lines are read before the sample is written, so a pass takes the delay plus one sample.
+    constexpr int kPass = kDelay + 1;
+    std::vector<Frame> passes;
+    for (int n = 0; n <= 6 * kPass; ++n) {
+        const Frame y = core.processFeedback(n == 0 ? Frame{1.0f, 0, 0, 0, 0, 0, 0, 0} : Frame{});
+        if (n > 0 && n % kPass == 0) {
+            passes.push_back(y);
+        }
+    }
+    ASSERT_EQ(passes.size(), 6u);
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        double energy = 0.0;
+        for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+            const float want = p % 2 == 0 ? (i == 0 ? 1.0f : 0.0f) : (i == 0 ? 0.75f : -0.25f);
+            EXPECT_NEAR(passes[p][i], want, 1e-5f) << "pass " << p + 1 << " line " << i;
+            energy += static_cast<double>(passes[p][i]) * passes[p][i];
+        }
+        EXPECT_NEAR(energy, 1.0, 1e-4) << "pass " << p + 1;
+    }
+}
 TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
     diffusefdn::ReverbGate gate(kRate, 0.001f);
     gate.setThresholdDb(-50.0f);
