@@ -50,11 +50,18 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         {"depth 0.5 at 0.8 Hz", 0.5f, 0.8f, 0.3135f},
         {"NaN depth acts as 0", std::nanf(""), 0.8f, 0.0f},
     };
+    // Until Depth or RateHz is set the chorus sweeps 3.5 ms (knob 0.35) at 0.8 Hz.
+    {
+        const VelmarLargeModulatedHall fresh(kBlock, kRate);
+        EXPECT_EQ(fresh.getChorusDepth(), 0.35f);
+        EXPECT_EQ(fresh.getRateHz(), 0.8f);
+        EXPECT_EQ(fresh.getDepth(), 0.0f);
+    }
     for (const Case& c : cases) {
         VelmarLargeModulatedHall hall(kBlock, kRate);
         hall.setDepth(c.depth);
         hall.setRateHz(c.rateHz);
-        EXPECT_NEAR(hall.getChorusDepth(), c.expectedChorusDepth, 2e-3f) << c.what;
+        EXPECT_NEAR(hall.getChorusDepth(), c.expectedChorusDepth, 5e-4f) << c.what;
         EXPECT_FLOAT_EQ(hall.getRateHz(), c.rateHz) << c.what;
     }
     // The rate alone changes the sweep: the depth is compensated again at each new rate.
