@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "ReverbChecks.h"
+#include "dsp4-math/ModulatedDelay.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/BVLargeHall/BVLargeHall.h"
 #include "reverb/BVLargeRoom/BVLargeRoom.h"
@@ -278,6 +279,32 @@ TEST(BVReverbEngine, EachVariantsVoicingHoldsItsListedValues) {
         for (std::size_t i = 0; i < stored.size(); ++i) {
             EXPECT_EQ(stored[i], c.values[i]) << c.name << ", value " << i;
         }
+    }
+}
+
+// With input diffusion the tank hears its input through six all-passes of coefficient 0.7 and 142,
+// 107, 379, 277, 352 and 529 samples, in that order: the same as an engine without them fed the
+// input through such a chain (no predelay, wet only).
+TEST(BVReverbEngine, TheInputDiffusionIsSixAllpassesOfTheirSampleLengths) {
+    BVReverbEngine diffused(kRate, kBlock, plainVoicing());
+    diffused.setInputDiffusion(true);
+    BVReverbEngine plain(kRate, kBlock, plainVoicing());
+    std::vector<ModulatedDelay> chain;
+    for (float d : {142.0f, 107.0f, 379.0f, 277.0f, 352.0f, 529.0f}) {
+        chain.emplace_back(kRate, kBlock, 0.7f, d, 600.0f, false, false);
+    }
+    for (int n = 0; n < 6000; ++n) {
+        const float x = n % 1499 == 0 ? 1.0f : 0.0f;
+        float c = x;
+        for (ModulatedDelay& allpass : chain) {
+            c = allpass.process(c);
+        }
+        float a[2];
+        float b[2];
+        diffused.processStereo(x, x, a);
+        plain.processStereo(c, c, b);
+        ASSERT_EQ(a[0], b[0]) << n;
+        ASSERT_EQ(a[1], b[1]) << n;
     }
 }
 
