@@ -94,9 +94,9 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
 TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     VelmarLargeModulatedHall hall(kBlock, kRate);
     hall.setWetLvl(-59.9f, true);
-    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 1e-5f);
+    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 5e-6f);
     hall.setWetLvl(-60.0f, true);
-    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 1e-5f);
+    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 5e-6f);
     hall.setDecay(1.0f);
     hall.setDwell(1.0f);
     std::vector<float> in(16 * kBlock);
