@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -87,6 +88,29 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         hall.setLowCut(c.knob);
         EXPECT_FLOAT_EQ(hall.getLowCutHz(), c.hz) << c.knob;
     }
+}
+
+// A new hall's chorus sweeps 3.5 ms either side of 18.875 ms (the delay knob at 0.25) at 0.8 Hz,
+// the two taps in phase; one-sample blocks show every delay the taps take.
+TEST(VelmarModulatedHall, TheChorusStartsAt18Point875MsWith3Point5MsOfSweep) {
+    VelmarLargeModulatedHall hall(1, kRate);
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    float widestSideGap = 0.0f;
+    for (int n = 0; n < static_cast<int>(3.0f * kRate); ++n) {
+        const float x = 0.0f;
+        float l = 0.0f;
+        float r = 0.0f;
+        hall.process(&x, &x, &l, &r, 1);
+        if (n > static_cast<int>(0.5f * kRate)) { // past the taps' glide up from 0 ms
+            lowest = std::min(lowest, hall.getChorus().getDelayL());
+            highest = std::max(highest, hall.getChorus().getDelayL());
+            widestSideGap = std::max(widestSideGap, std::fabs(hall.getChorus().getDelayL() - hall.getChorus().getDelayR()));
+        }
+    }
+    EXPECT_NEAR(0.5f * (lowest + highest), 18.875f, 5e-4f);
+    EXPECT_NEAR(0.5f * (highest - lowest), 3.5f, 5e-3f);
+    EXPECT_LT(widestSideGap, 1e-4f);
 }
 
 // -60 dB mutes the wet path outright and leaves the stored gain; just above it the wet gain is the
