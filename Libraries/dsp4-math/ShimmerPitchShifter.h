@@ -39,6 +39,8 @@ public:
     float getDelayA() const { return delayA; }
     float getDelayB() const { return delayB; }
     float getWindow() const { return window.getCurrent(); }
+    // The window length the smoother is heading for (samples).
+    float getWindowTarget() const { return window.getTarget(); }
     // The ratio the pitch smoother is heading for.
     float getTargetRatio() const { return 1.0f - rate.getTarget(); }
 

@@ -224,8 +224,9 @@ float StepFilter::processSample(float inL, float inR, float* outL, float* outR) 
     // length truncated. The one-pole glide (0.01 s, in float) stalls a fraction of a sample below a
     // whole target: for the construction's 0.25 s at 44100 Hz (target 11025) it rests at 11024.924,
     // limit is 11024 and a settled step lasts 11025 samples, not the 11026 of a length that reaches
-    // 11025 exactly (as one set at once does). The sequencer truncates the length it glides to and
-    // does not snap it to the target, so the 11025 holds.
+    // 11025 exactly (as one set at once does). The two figures disagree and the shared smoother's
+    // float glide holds over the worked 11026: the sequencer reads the glided length as every
+    // smoothed control reads its smoother, and truncates it.
     const int limit = static_cast<int>(length * lengthMultiplier_);
     if (n >= limit || restart_) {
         startStep(limit);

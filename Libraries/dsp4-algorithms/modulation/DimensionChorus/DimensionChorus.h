@@ -38,6 +38,9 @@ public:
     float getMaxDelay() const { return maxDelay; }
     float getDelayL() const { return lastDelayL; }
     float getDelayR() const { return lastDelayR; }
+    // The dry and wet gains the mix last asked for.
+    float getDryGainTarget() const { return dryGain.getTarget(); }
+    float getWetGainTarget() const { return wetGain.getTarget(); }
 
 private:
     static float step(SVCore& filter, float x) {

@@ -40,6 +40,8 @@ public:
 
     void setDepth(float knob, bool immediate);
     void setFdbkLvl(float knob, bool immediate);
+    // The feedback gain the last setFdbkLvl asked for (0.7255 until one runs).
+    float getFeedbackTarget() const { return feedbackSmoother.getTarget(); }
 
 protected:
     void setOscillators(Lfo* left, Lfo* right) {

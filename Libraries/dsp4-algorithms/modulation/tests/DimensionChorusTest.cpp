@@ -70,6 +70,55 @@ TEST(DimensionChorus, SilenceAndTheDryOnlyMix) {
     }
 }
 
+// The mix curves: above 0.5 the wet gain falls to -4.4 dB at 1 with the dry gain at 1, below it the
+// dry gain to -0.7 dB at 0 with the wet gain at 1; a move from 0.2 to 0.8 leaves only the wet cut.
+TEST(DimensionChorus, TheMixSetsTheGainsByItsCurves) {
+    const struct {
+        std::vector<float> mixes;
+        float dry;
+        float wet;
+    } cases[] = {{{0.5f}, 1.0f, 1.0f},
+                 {{1.0f}, 1.0f, std::pow(10.0f, -4.4f / 20.0f)},
+                 {{0.0f}, std::pow(10.0f, -0.7f / 20.0f), 1.0f},
+                 {{0.2f, 0.8f}, 1.0f, std::pow(10.0f, -2.64f / 20.0f)},
+                 {{0.25f}, std::pow(10.0f, -0.35f / 20.0f), 1.0f}};
+    for (const auto& c : cases) {
+        DimensionChorus chorus(64, kRate);
+        for (float m : c.mixes) {
+            chorus.setMix(m, false);
+        }
+        EXPECT_NEAR(chorus.getDryGainTarget(), c.dry, 1e-6f) << c.mixes.back();
+        EXPECT_NEAR(chorus.getWetGainTarget(), c.wet, 1e-6f) << c.mixes.back();
+    }
+}
+
+// At mix 0 the left output is the dry path alone: the de-emphasis (-14.8 dB, 1550 Hz, Q 0.46) of the
+// dry shelf (-10 dB, 440 Hz, Q 0.43) plus the pre-emphasis (+14.4 dB, 1550 Hz, Q 0.46), times the
+// dry gain gliding from 0 to -0.7 dB.
+TEST(DimensionChorus, MixZeroIsTheDeEmphasisedShelvedDryPath) {
+    DimensionChorus chorus(64, kRate);
+    chorus.setMix(0.0f, true);
+    SVHighShelf pre(14.4f, 1550.0f, 0.46f, kRate);
+    SVHighShelf shelf(-10.0f, 440.0f, 0.43f, kRate);
+    SVHighShelf de(-14.8f, 1550.0f, 0.46f, kRate);
+    SmoothedValue dry(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    dry.setTarget(std::pow(10.0f, -0.7f / 20.0f));
+    const auto step = [](SVHighShelf& f, float x) {
+        f.processInPlace(&x, 1);
+        return x;
+    };
+    float out[2];
+    for (int n = 0; n < 4000; ++n) {
+        const float x = std::sin(0.13f * static_cast<float>(n)) + 0.3f * std::sin(0.011f * static_cast<float>(n));
+        chorus.process(x, 0.0f, out);
+        const float gd = dry.process();
+        const float p = step(pre, x);
+        const float s = step(shelf, x);
+        const float expected = step(de, (s + p) * gd);
+        ASSERT_NEAR(out[0], expected, 1e-5f) << n;
+    }
+}
+
 // The mix is taken past 0..1 (a dry share below 0 and a wet one above 1), held at +-4 short of
 // the cross-feed's runaway; a NaN leaves the mix and the gains as they were.
 TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {

@@ -67,6 +67,19 @@ std::vector<float> runLeft(FlangerBase& flanger, const std::vector<float>& in, i
     return out;
 }
 
+// The feedback gain is 0.02 + 0.83 x knob; a new flanger starts at the value of knob 0.85.
+TEST(Flanger, TheFeedbackKnobMapsOntoItsGain) {
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        auto flanger = makeFlanger(wave);
+        EXPECT_NEAR(flanger->getFeedbackTarget(), 0.7255f, 5e-5f);
+        const float cases[][2] = {{0.0f, 0.02f}, {0.5f, 0.435f}, {1.0f, 0.85f}, {0.85f, 0.7255f}};
+        for (const auto& c : cases) {
+            flanger->setFdbkLvl(c[0], false);
+            EXPECT_NEAR(flanger->getFeedbackTarget(), c[1], 5e-6f) << c[0];
+        }
+    }
+}
+
 // Depth 0 holds both taps at 4.4 ms (194.04 samples); each pass through the line returns
 // feedback x 0.5 x (left + right) = feedback of the previous echo, so the echoes of an impulse
 // decay by the feedback gain every 194 samples.

@@ -50,6 +50,10 @@ public:
     float getVoiceTargetRight() const { return voiceGainR.getTarget(); }
     float getRatioTargetLeft() const { return shifterL.getTargetRatio(); }
     float getRatioTargetRight() const { return shifterR.getTargetRatio(); }
+    // The voices' grain lengths (samples) and the left feedback high-pass (the right one is alike).
+    float getPeriodTargetLeft() const { return shifterL.getWindowTarget(); }
+    float getPeriodTargetRight() const { return shifterR.getWindowTarget(); }
+    const SVHpf& getFeedbackHighPassLeft() const { return hpfL; }
 
 private:
     int blockSize;

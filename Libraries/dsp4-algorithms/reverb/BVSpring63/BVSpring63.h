@@ -71,6 +71,18 @@ public:
     float getToneHz() const { return 500.0f + 5500.0f * toneKnob; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    // The fixed parts as built: the input scale, EQ section 0..3, the tank low-passes, the comb
+    // shelf and the tanks' and late mixers' gains (pairA: tank 1, tank 2; pairB: tanks, combs).
+    float getInputScale() const { return inputScale; }
+    const BqPeak2& getInputEq(int section) const {
+        return section == 0 ? eq1 : section == 1 ? eq2 : section == 2 ? eq3 : eq4;
+    }
+    const OnePoleLpf& getTankLowpass1() const { return tankLowpass1; }
+    const OnePoleLpf& getTankLowpass2() const { return tankLowpass2; }
+    const ReverbShelf& getCombShelf() const { return combShelf; }
+    const SmoothedPair& getTankMixer() const { return pairA; }
+    const SmoothedPair& getLateMixer() const { return pairB; }
+    const BqLowShelf& getLowShelf() const { return lowShelf; }
     // The built diffusers (their element lengths in samples): tank 1's, tank 2's and the combs'.
     const AllpassDiffuserChain& getTankAllpass1() const { return tankAllpass1; }
     const AllpassDiffuserChain& getTankAllpass2() const { return tankAllpass2; }

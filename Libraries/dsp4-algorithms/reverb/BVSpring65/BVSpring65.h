@@ -52,6 +52,19 @@ public:
     float getCombFeedback(int comb) const { return combs.getGain(comb); }
     float getToneTargetDb() const { return toneGain.getTarget(); }
     float getToneShelfGainDb() const { return toneShelf.getGain(); }
+    // The fixed parts as built: the input scale, EQ section 0..3, the tank low-passes, the comb
+    // shelf and the tanks' and late mixers' gains (pairA: tank 1, tank 2; pairB: tanks, combs).
+    float getInputScale() const { return inputScale; }
+    const BqPeak2& getInputEq(int section) const {
+        return section == 0 ? eq1 : section == 1 ? eq2 : section == 2 ? eq3 : eq4;
+    }
+    const OnePoleLpf& getTankLowpass1() const { return tankLowpass1; }
+    const OnePoleLpf& getTankLowpass2() const { return tankLowpass2; }
+    const ReverbShelf& getCombShelf() const { return combShelf; }
+    const SmoothedPair& getTankMixer() const { return pairA; }
+    const SmoothedPair& getLateMixer() const { return pairB; }
+    const ReverbShelf& getOutShelf() const { return outShelf; }
+    const BqHighShelf& getToneShelf() const { return toneShelf; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/FractionalDelay.h"
@@ -112,6 +113,9 @@ public:
     float getLateTarget() const { return lateGain.getTarget(); }
     float getEarlyDelayTargetLeft() const { return earlyDelayL.getTarget(); }
     float getEarlyDelayTargetRight() const { return earlyDelayR.getTarget(); }
+    // The early lines' lengths in samples.
+    std::uint32_t getEarlyLineLengthLeft() const { return earlyLineL.getMaxDelay(); }
+    std::uint32_t getEarlyLineLengthRight() const { return earlyLineR.getMaxDelay(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 

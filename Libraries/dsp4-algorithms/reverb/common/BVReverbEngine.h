@@ -182,6 +182,9 @@ public:
     // The Nyquist gain of each high-cut section, the DC gain of each low-cut one (dB).
     float getHighCutGainDb() const { return highCut[0].getGainNyquistDb(); }
     float getLowCutGainDb() const { return lowCut[0].getGainDcDb(); }
+    // The transition frequency of the high-cut and of the low-cut sections (Hz).
+    float getHighCutFreq() const { return highCut[0].getFreqHz(); }
+    float getLowCutFreq() const { return lowCut[0].getFreqHz(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
 

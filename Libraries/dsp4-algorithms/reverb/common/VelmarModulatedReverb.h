@@ -46,6 +46,8 @@ public:
     float getLowCutHz() const { return lowCutHz_; }
     // The sweep the chorus was given, as its 0..1 depth knob (x 10 ms).
     float getChorusDepth() const { return chorusDepth_; }
+    // The chorus as it runs (its current tap delays, ms).
+    const ChorusSine& getChorus() const { return chorus_; }
 
 private:
     void applyDepth();

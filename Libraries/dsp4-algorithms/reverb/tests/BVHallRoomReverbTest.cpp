@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "ReverbChecks.h"
+#include "dsp4-math/ModulatedDelay.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/BVLargeHall/BVLargeHall.h"
 #include "reverb/BVLargeRoom/BVLargeRoom.h"
@@ -82,10 +83,12 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
         EXPECT_NEAR(msOf(engine.getOuterDelay(i)), outer[i], 1e-3f) << "stage " << i;
         EXPECT_NEAR(msOf(engine.getInnerDelay(i)), inner[i], 1e-3f) << "stage " << i;
     }
-    // Taps 0..3 read lines 1..4 at 0.23, 0.41, 0.59, 0.73 of their lengths; tap 12 line 1 at 0.37.
-    EXPECT_NEAR(engine.getTapPosition(0), 0.23f * engine.getLineLength(0), 1e-3f);
-    EXPECT_NEAR(engine.getTapPosition(3), 0.73f * engine.getLineLength(3), 1e-3f);
-    EXPECT_NEAR(engine.getTapPosition(12), 0.37f * engine.getLineLength(0), 1e-3f);
+    // Tap k reads line k mod 4 at its factor of that line's length.
+    const float factors[16] = {0.23f, 0.41f, 0.59f, 0.73f, 0.29f, 0.43f, 0.61f, 0.79f,
+                               0.31f, 0.47f, 0.67f, 0.83f, 0.37f, 0.53f, 0.71f, 0.89f};
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_FLOAT_EQ(engine.getTapPosition(k), factors[k] * engine.getLineLength(k % 4)) << "tap " << k;
+    }
     BVSmallRoom room(kBlock, kRate);
     EXPECT_NEAR(msOf(room.getEngine().getLineLength(3)), 54.027f, 5e-4f);
 }
@@ -200,6 +203,108 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
         float out[2];
         stereo.processMono(x, out);
         ASSERT_FLOAT_EQ(mono.processMonoToMono(x), 0.5f * out[0] + 0.5f * out[1]) << i;
+    }
+}
+
+// Every engine value of a voicing in constructor order, the flags as 0 or 1 and the vectors in place.
+std::vector<float> fieldsOf(const BVReverbVoicing& v) {
+    std::vector<float> f = {float(v.tapMode),
+                            float(v.dampingMode),
+                            v.preDelayMs,
+                            v.diffusion,
+                            v.dampingCoefficient,
+                            v.decay,
+                            v.highShelfFreqHz,
+                            v.highShelfGainDb,
+                            v.lowShelfFreqHz,
+                            v.lowShelfGainDb,
+                            float(v.inputDiffusionEnabled),
+                            float(v.outerDampingEnabled),
+                            v.outerDampingCoefficient,
+                            float(v.innerDampingEnabled),
+                            v.innerDampingCoefficient,
+                            float(v.outerModEnabled),
+                            v.outerModRangeMs,
+                            v.outerModDepth,
+                            v.outerRatePercent};
+    f.insert(f.end(), v.outerRatesHz.begin(), v.outerRatesHz.end());
+    f.insert(f.end(), {float(v.innerModEnabled), v.innerModRangeMs, v.innerModDepth, v.innerRatePercent});
+    f.insert(f.end(), v.innerRatesHz.begin(), v.innerRatesHz.end());
+    f.insert(f.end(), {v.tankSizeMs, v.tankSizePercent, v.lineSizeMs, v.lineSizePercent});
+    f.insert(f.end(), v.tankRatios.begin(), v.tankRatios.end());
+    f.insert(f.end(), v.lineRatios.begin(), v.lineRatios.end());
+    f.insert(f.end(), {v.maxDelayMs, v.wetLevelDb, v.mix, v.lfoAmplitude, v.lfoOffset});
+    return f;
+}
+
+// The six variants' engine values, parameter by parameter as each variant lists them.
+TEST(BVReverbEngine, EachVariantsVoicingHoldsItsListedValues) {
+    const std::vector<float> tail = {0.317f, 0.873f, 0.477f, 0.291f, 0.993f, 0.757f, 0.179f, 0.575f,
+                                     1.0f,   0.873f, 0.707f, 0.667f};
+    // Parameters 3 to 31, then the ratios (shared), then 34 to 38.
+    const auto listed = [&](std::vector<float> head, std::vector<float> end) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        head.insert(head.end(), end.begin(), end.end());
+        return head;
+    };
+    const auto hallLike = [&](float preDelay, float diffusion, float decay, float lowShelf, float dispersion,
+                              float damped, float range, float outerRate, float innerRate, float tank,
+                              float tankPercent, float wetDb) {
+        return listed({0, 0, preDelay, diffusion, 0.3f, decay, 2000, 0, 160, lowShelf, dispersion, damped, 0.5f,
+                       damped, 0.5f, 1, range, 1, outerRate, 0.15f, 0.33f, 0.57f, 0.73f, 1, range, 1, innerRate,
+                       0.15f, 0.33f, 0.57f, 0.73f, tank, tankPercent, 81, 100},
+                      {500, wetDb, 0.5f, 1, 0});
+    };
+    const auto plate = [&](float highShelfHz, float lowShelfHz) {
+        return listed({0, 1, 35, 0.5f, 0.8f, 0.68f, highShelfHz, 2, lowShelfHz, -9, 0, 0, 0.5f, 0, 0.5f, 1, 0.5f, 1,
+                       142, 0.15f, 0.33f, 0.39f, 0.53f, 1, 0.44f, 1, 177, 0.11f, 0.23f, 0.31f, 0.43f, 48, 100, 100,
+                       100},
+                      {500, 0, 1, 1, 0});
+    };
+    const struct {
+        const char* name;
+        BVReverbVoicing voicing;
+        std::vector<float> values;
+    } cases[] = {
+        {"large hall", bvvoicing::largeHall(), hallLike(35, 0.5f, 0.9f, -12, 0, 0, 6, 142, 177, 80, 100, -10)},
+        {"small hall", bvvoicing::smallHall(), hallLike(35, 0.5f, 0.7f, -12, 0, 0, 3, 142, 177, 100, 100, -10)},
+        {"large room", bvvoicing::largeRoom(), hallLike(25, 0.25f, 0.9f, 0, 1, 1, 0.3f, 100, 100, 33, 85, -4)},
+        {"small room", bvvoicing::smallRoom(), hallLike(25, 0.25f, 0.3f, 0, 1, 1, 0.3f, 100, 100, 33, 85, -4)},
+        {"large plate", bvvoicing::largePlate().engine, plate(2000, 160)},
+        {"small plate", bvvoicing::smallPlate().engine, plate(3200, 210)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<float> stored = fieldsOf(c.voicing);
+        ASSERT_EQ(stored.size(), c.values.size()) << c.name;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i], c.values[i]) << c.name << ", value " << i;
+        }
+    }
+}
+
+// With input diffusion the tank hears its input through six all-passes of coefficient 0.7 and 142,
+// 107, 379, 277, 352 and 529 samples, in that order: the same as an engine without them fed the
+// input through such a chain (no predelay, wet only).
+TEST(BVReverbEngine, TheInputDiffusionIsSixAllpassesOfTheirSampleLengths) {
+    BVReverbEngine diffused(kRate, kBlock, plainVoicing());
+    diffused.setInputDiffusion(true);
+    BVReverbEngine plain(kRate, kBlock, plainVoicing());
+    std::vector<ModulatedDelay> chain;
+    for (float d : {142.0f, 107.0f, 379.0f, 277.0f, 352.0f, 529.0f}) {
+        chain.emplace_back(kRate, kBlock, 0.7f, d, 600.0f, false, false);
+    }
+    for (int n = 0; n < 6000; ++n) {
+        const float x = n % 1499 == 0 ? 1.0f : 0.0f;
+        float c = x;
+        for (ModulatedDelay& allpass : chain) {
+            c = allpass.process(c);
+        }
+        float a[2];
+        float b[2];
+        diffused.processStereo(x, x, a);
+        plain.processStereo(c, c, b);
+        ASSERT_EQ(a[0], b[0]) << n;
+        ASSERT_EQ(a[1], b[1]) << n;
     }
 }
 

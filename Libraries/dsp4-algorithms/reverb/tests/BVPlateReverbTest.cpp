@@ -328,6 +328,25 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
         2e-4f);
 }
 
+// Each plate's early lines and starting early delays at 44.1 kHz, and the stage cut corners: the
+// small plate narrows them to 3000 Hz and 300 Hz, the large one keeps 8000 Hz and 80 Hz.
+TEST(BVPlateReverbs, TheEarlyLinesDelaysAndCutCornersAreEachPlatesOwn) {
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    EXPECT_EQ(large.getEarlyLineLengthLeft(), 11025u);
+    EXPECT_EQ(large.getEarlyLineLengthRight(), 10805u);
+    EXPECT_EQ(small.getEarlyLineLengthLeft(), 5292u);
+    EXPECT_EQ(small.getEarlyLineLengthRight(), 5081u);
+    EXPECT_EQ(large.getEarlyDelayTargetLeft(), 1081.0f);
+    EXPECT_EQ(large.getEarlyDelayTargetRight(), 1103.0f);
+    EXPECT_EQ(small.getEarlyDelayTargetLeft(), 509.0f);
+    EXPECT_EQ(small.getEarlyDelayTargetRight(), 530.0f);
+    EXPECT_EQ(large.getEngine().getHighCutFreq(), 8000.0f);
+    EXPECT_EQ(large.getEngine().getLowCutFreq(), 80.0f);
+    EXPECT_EQ(small.getEngine().getHighCutFreq(), 3000.0f);
+    EXPECT_EQ(small.getEngine().getLowCutFreq(), 300.0f);
+}
+
 // The wet and early levels are their powers of ten as the nearest floats (law(1) = 1 on both).
 TEST(BVPlateReverbs, TheLevelsAreTheNearestFloatsToTheirPowersOfTen) {
     BVLargePlate large(kBlock, kRate);

@@ -50,6 +50,58 @@ TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
     }
 }
 
+// The two records' fixed parts as each spring builds them (a section's Q read back from its
+// coefficients, within float rounding, as its gain).
+TEST(BVSpringReverbs, EachSpringBuildsItsOwnRecord) {
+    const BVSpring63 s63(kBlock, kRate);
+    const BVSpring65 s65(kBlock, kRate);
+    const float eq63[4][3] = {{0.5f, 2500.0f, 0.5f}, {-5.0f, 3100.0f, 4.5f}, {-3.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}};
+    const float eq65[4][3] = {{0.5f, 2500.0f, 0.5f}, {-8.0f, 3100.0f, 4.5f}, {-10.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(s63.getInputEq(i).getGain(), eq63[i][0], 1e-5f) << "'63 eq " << i + 1;
+        EXPECT_FLOAT_EQ(s63.getInputEq(i).getFreq(), eq63[i][1]) << "'63 eq " << i + 1;
+        EXPECT_NEAR(s63.getInputEq(i).getQ(), eq63[i][2], 1e-5f) << "'63 eq " << i + 1;
+        EXPECT_NEAR(s65.getInputEq(i).getGain(), eq65[i][0], 1e-5f) << "'65 eq " << i + 1;
+        EXPECT_FLOAT_EQ(s65.getInputEq(i).getFreq(), eq65[i][1]) << "'65 eq " << i + 1;
+        EXPECT_NEAR(s65.getInputEq(i).getQ(), eq65[i][2], 1e-5f) << "'65 eq " << i + 1;
+    }
+    const auto pole = [](float hz) { return OnePoleLpf(hz, kRate).getFeedbackWeight(); };
+    EXPECT_EQ(s63.getTankLowpass1().getFeedbackWeight(), pole(5200.0f));
+    EXPECT_EQ(s63.getTankLowpass2().getFeedbackWeight(), pole(5100.0f));
+    EXPECT_EQ(s65.getTankLowpass1().getFeedbackWeight(), pole(6200.0f));
+    EXPECT_EQ(s65.getTankLowpass2().getFeedbackWeight(), pole(6300.0f));
+    EXPECT_EQ(s63.getInputScale(), 0.35f);
+    EXPECT_EQ(s65.getInputScale(), 0.707f);
+
+    const struct {
+        const char* name;
+        const ReverbShelf& shelf;
+        float dcDb, nyquistDb, hz;
+    } shelves[] = {{"'63 comb shelf", s63.getCombShelf(), -10.0f, 0.0f, 800.0f},
+                   {"'65 comb shelf", s65.getCombShelf(), -4.0f, 0.0f, 1500.0f},
+                   {"'65 out shelf", s65.getOutShelf(), -0.01f, -2.0f, 3700.0f}};
+    for (const auto& c : shelves) {
+        EXPECT_EQ(c.shelf.getGainDcDb(), c.dcDb) << c.name;
+        EXPECT_EQ(c.shelf.getGainNyquistDb(), c.nyquistDb) << c.name;
+        EXPECT_EQ(c.shelf.getFreqHz(), c.hz) << c.name;
+    }
+    EXPECT_NEAR(s63.getLowShelf().getGain(), -15.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(s63.getLowShelf().getFreq(), 320.0f);
+    EXPECT_NEAR(s63.getLowShelf().getQ(), 0.4f, 1e-5f);
+    EXPECT_NEAR(s65.getToneShelf().getGain(), 18.0f, 1e-5f); // until the first block takes the glided tone
+    EXPECT_FLOAT_EQ(s65.getToneShelf().getFreq(), 1800.0f);
+    EXPECT_NEAR(s65.getToneShelf().getQ(), 0.5f, 1e-5f);
+
+    EXPECT_EQ(s63.getTankMixer().getA(), 0.707f);
+    EXPECT_EQ(s63.getTankMixer().getB(), 0.707f);
+    EXPECT_EQ(s63.getLateMixer().getA(), 0.999f);
+    EXPECT_EQ(s63.getLateMixer().getB(), 0.066f);
+    EXPECT_EQ(s65.getTankMixer().getA(), 0.707f);
+    EXPECT_EQ(s65.getTankMixer().getB(), 0.707f);
+    EXPECT_EQ(s65.getLateMixer().getA(), 0.999f);
+    EXPECT_EQ(s65.getLateMixer().getB(), 0.058f);
+}
+
 TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
     BVSpring63 spring63(kBlock, kRate);
     BVSpring65 spring65(kBlock, kRate);

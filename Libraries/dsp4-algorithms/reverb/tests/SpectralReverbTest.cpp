@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,6 +9,7 @@
 #include "ReverbChecks.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SpectralReverb/SpectralReverb.h"
+#include "tables/SpectralReverbTables.h"
 
 namespace {
 
@@ -28,6 +30,40 @@ TEST(SpectralReverb, TheBandGridHasFortyBandsFromTwentySixHertzToFiveKilohertz) 
 
 // One sample through the chain: each stage's first output is g x inGain x outGain of its input, so
 // a unit impulse leaves the three stages as 0.54^3; the band voices' delays still hold silence.
+// The band voices' base delays (samples, lowest band first), the chain's three delays and the ten
+// control curves' endpoints (knob 0, 0.5, 1).
+TEST(SpectralReverb, TheTablesHoldTheirListedValues) {
+    const std::vector<float> delays = {0,     2435,  43019, 33832, 24341, 2341,  3803,  837,   3234,  43138,
+                                       33661, 8326,  22738, 42487, 19460, 20471, 22964, 6673,  21475, 7230,
+                                       10290, 32966, 29904, 13251, 40439, 21417, 16809, 8457,  16849, 37011,
+                                       16091, 14305, 11299, 30464, 5767,  30522, 7143,  18612, 2640,  267};
+    EXPECT_EQ(std::vector<float>(tables::kSpectralReverbBandDelaySamples.begin(),
+                                 tables::kSpectralReverbBandDelaySamples.end()),
+              delays);
+    EXPECT_EQ(std::vector<float>(tables::kSpectralReverbChainDelaysSec.begin(),
+                                 tables::kSpectralReverbChainDelaysSec.end()),
+              (std::vector<float>{0.029705f, 0.061269f, 0.126099f}));
+    const struct {
+        const char* name;
+        const std::array<float, 3>& curve;
+        std::array<float, 3> ends;
+    } curves[] = {
+        {"band scale", tables::kSpectralReverbBandScaleTaper, {0.25f, 1.0f, 1.0f}},
+        {"cloud decay", tables::kSpectralReverbCloudDecayTaper, {0.0f, 0.5f, 0.95f}},
+        {"band feedback", tables::kSpectralReverbBandFeedbackTaper, {0.0f, 0.3f, 0.85f}},
+        {"chain scale", tables::kSpectralReverbChainScaleTaper, {0.17f, 0.5f, 0.75f}},
+        {"spectral direct", tables::kSpectralReverbSpectralDirectTaper, {0.0f, 0.7f, 1.25f}},
+        {"spectral to cloud", tables::kSpectralReverbSpectralToCloudTaper, {0.2f, 1.0f, 0.0f}},
+        {"chain to cloud", tables::kSpectralReverbChainToCloudTaper, {1.25f, 1.25f, 0.0f}},
+        {"cloud mix", tables::kSpectralReverbCloudMixTaper, {0.8f, 0.8f, 0.0f}},
+        {"wet scale", tables::kSpectralReverbWetScaleTaper, {2.75f, 2.0f, 1.5f}},
+        {"dry to cloud", tables::kSpectralReverbDryToCloudTaper, {0.45f, 0.45f, 0.0f}},
+    };
+    for (const auto& c : curves) {
+        EXPECT_EQ(c.curve, c.ends) << c.name;
+    }
+}
+
 TEST(SpectralReverb, OneSampleRunsTheBandsAndTheChain) {
     SpectralReverb s(kBlock, kRate);
     float bands = 1.0f;

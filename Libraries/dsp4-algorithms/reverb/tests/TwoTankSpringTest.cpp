@@ -72,7 +72,7 @@ TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
     spring.setDecay(0.0f);
     EXPECT_NEAR(spring.getDecayHz(), 3585.0f, 0.5f);
     spring.setDecay(1.0f);
-    EXPECT_NEAR(spring.getDecayHz(), 8450.0f, 1.0f);
+    EXPECT_NEAR(spring.getDecayHz(), 8450.0f, 0.5f);
     spring.setTone(0.0f);
     EXPECT_NEAR(spring.getToneHz(), 500.0f, 0.1f);
     spring.setTone(1.0f);
@@ -115,6 +115,72 @@ TEST(TwoTankSpring, TheTankAllpassesHaveTheirLengths) {
                 << row.tank.delaySamples << " " << n;
         }
     }
+}
+
+// The record's values besides the tank sections, in the order the network lists them.
+TEST(TwoTankSpring, TheRecordHoldsItsListedValues) {
+    const tables::TwoTankSpringConfig& c = tables::kTwoTankSpringConfig;
+    const std::vector<float> scalars = {c.levelMinDb, c.levelMaxDb, c.tank1Gain,    c.tank2Gain,
+                                        c.tankMixGain, c.lateGain,  c.dryInit,      c.wetInit,
+                                        c.smoothingSec, c.combInGain, c.inputScale, c.dwellFeedbackMin,
+                                        c.dwellFeedbackMax, c.crossFeedMin, c.crossFeedMax, c.diffuseMin,
+                                        c.diffuseMax, c.decayMinHz, c.decayMaxHz, c.toneMinHz,
+                                        c.toneMaxHz};
+    const std::vector<float> listed = {-75.0f, 0.0f,  0.707f, 0.707f, 0.999f, 0.058f, 0.9999f,
+                                       0.99f,  0.02f, 0.707f, 0.707f, 0.89f,  0.94f,  0.55f,
+                                       0.59f,  0.88f, 0.95f,  3585.0f, 8450.0f, 500.0f, 7000.0f};
+    EXPECT_EQ(scalars, listed);
+
+    const float eq[4][3] = {{0.5f, 2500.0f, 0.5f}, {-8.0f, 3100.0f, 4.5f}, {-10.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(c.inputEq[i].gainDb, eq[i][0]) << "eq " << i + 1;
+        EXPECT_EQ(c.inputEq[i].freqHz, eq[i][1]) << "eq " << i + 1;
+        EXPECT_EQ(c.inputEq[i].q, eq[i][2]) << "eq " << i + 1;
+    }
+
+    const auto expectTriples = [](const auto& stored, const std::vector<std::array<float, 3>>& wanted, const char* what) {
+        ASSERT_EQ(stored.size(), wanted.size()) << what;
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            EXPECT_EQ(stored[i].delayMs, wanted[i][0]) << what << " " << i;
+            EXPECT_EQ(stored[i].first, wanted[i][1]) << what << " " << i;
+            EXPECT_EQ(stored[i].second, wanted[i][2]) << what << " " << i;
+        }
+    };
+    const struct {
+        const tables::SpringTankLayout& tank;
+        float selfGain, crossGain, lowpassHz;
+        int delaySamples;
+        std::vector<std::array<float, 3>> allpasses;
+        const std::array<tables::ReverbSection, 90>* sections;
+    } tanks[] = {
+        {c.tank1, 0.02f, 0.99f, 6200.0f, 932, {{0.7f, -0.15f, 0.15f}, {2.2f, -0.15f, 0.15f}, {3.1f, -0.15f, 0.15f}},
+         &tables::kTwoTankSpringTank1Sections},
+        {c.tank2, 0.04f, 0.54f, 6300.0f, 1413, {{1.1f, -0.15f, 0.15f}, {3.2f, -0.15f, 0.15f}, {4.7f, -0.15f, 0.15f}},
+         &tables::kTwoTankSpringTank2Sections},
+    };
+    for (const auto& t : tanks) {
+        EXPECT_EQ(t.tank.selfGain, t.selfGain) << t.delaySamples;
+        EXPECT_EQ(t.tank.crossGain, t.crossGain) << t.delaySamples;
+        EXPECT_EQ(t.tank.lowpassHz, t.lowpassHz) << t.delaySamples;
+        EXPECT_EQ(t.tank.delaySamples, t.delaySamples);
+        EXPECT_EQ(t.tank.sections, t.sections) << t.delaySamples;
+        expectTriples(t.tank.allpasses, t.allpasses, "tank all-pass");
+    }
+
+    std::vector<std::array<float, 3>> combs;
+    for (float ms : {25.306f, 26.939f, 28.957f, 30.748f, 32.245f, 33.81f, 35.306f, 36.667f}) {
+        combs.push_back({ms, 3590.0f, 0.945f});
+    }
+    expectTriples(c.combs, combs, "comb");
+    expectTriples(c.allpasses,
+                  {{12.608f, -0.99999f, 0.5f}, {10.0f, -0.99999f, 0.5f}, {7.7324f, -0.99999f, 0.5f}, {5.102f, -0.99999f, 0.5f}},
+                  "late all-pass");
+    EXPECT_EQ(c.shelf1.gainDcDb, -4.0f);
+    EXPECT_EQ(c.shelf1.gainNyquistDb, 0.0f);
+    EXPECT_EQ(c.shelf1.freqHz, 1500.0f);
+    EXPECT_EQ(c.shelf2.gainDcDb, -0.01f);
+    EXPECT_EQ(c.shelf2.gainNyquistDb, -2.0f);
+    EXPECT_EQ(c.shelf2.freqHz, 3700.0f);
 }
 
 // applyDwell sets what Dwell sets but leaves the stored Dwell knob; the dry level is held in

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -50,11 +51,18 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         {"depth 0.5 at 0.8 Hz", 0.5f, 0.8f, 0.3135f},
         {"NaN depth acts as 0", std::nanf(""), 0.8f, 0.0f},
     };
+    // Until Depth or RateHz is set the chorus sweeps 3.5 ms (knob 0.35) at 0.8 Hz.
+    {
+        const VelmarLargeModulatedHall fresh(kBlock, kRate);
+        EXPECT_EQ(fresh.getChorusDepth(), 0.35f);
+        EXPECT_EQ(fresh.getRateHz(), 0.8f);
+        EXPECT_EQ(fresh.getDepth(), 0.0f);
+    }
     for (const Case& c : cases) {
         VelmarLargeModulatedHall hall(kBlock, kRate);
         hall.setDepth(c.depth);
         hall.setRateHz(c.rateHz);
-        EXPECT_NEAR(hall.getChorusDepth(), c.expectedChorusDepth, 2e-3f) << c.what;
+        EXPECT_NEAR(hall.getChorusDepth(), c.expectedChorusDepth, 5e-4f) << c.what;
         EXPECT_FLOAT_EQ(hall.getRateHz(), c.rateHz) << c.what;
     }
     // The rate alone changes the sweep: the depth is compensated again at each new rate.
@@ -82,14 +90,37 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
     }
 }
 
+// A new hall's chorus sweeps 3.5 ms either side of 18.875 ms (the delay knob at 0.25) at 0.8 Hz,
+// the two taps in phase; one-sample blocks show every delay the taps take.
+TEST(VelmarModulatedHall, TheChorusStartsAt18Point875MsWith3Point5MsOfSweep) {
+    VelmarLargeModulatedHall hall(1, kRate);
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    float widestSideGap = 0.0f;
+    for (int n = 0; n < static_cast<int>(3.0f * kRate); ++n) {
+        const float x = 0.0f;
+        float l = 0.0f;
+        float r = 0.0f;
+        hall.process(&x, &x, &l, &r, 1);
+        if (n > static_cast<int>(0.5f * kRate)) { // past the taps' glide up from 0 ms
+            lowest = std::min(lowest, hall.getChorus().getDelayL());
+            highest = std::max(highest, hall.getChorus().getDelayL());
+            widestSideGap = std::max(widestSideGap, std::fabs(hall.getChorus().getDelayL() - hall.getChorus().getDelayR()));
+        }
+    }
+    EXPECT_NEAR(0.5f * (lowest + highest), 18.875f, 5e-4f);
+    EXPECT_NEAR(0.5f * (highest - lowest), 3.5f, 5e-3f);
+    EXPECT_LT(widestSideGap, 1e-4f);
+}
+
 // -60 dB mutes the wet path outright and leaves the stored gain; just above it the wet gain is the
 // level's (about 0.00101 at -59.9 dB).
 TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     VelmarLargeModulatedHall hall(kBlock, kRate);
     hall.setWetLvl(-59.9f, true);
-    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 1e-5f);
+    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 5e-6f);
     hall.setWetLvl(-60.0f, true);
-    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 1e-5f);
+    EXPECT_NEAR(hall.getWetGain(), 0.00101f, 5e-6f);
     hall.setDecay(1.0f);
     hall.setDwell(1.0f);
     std::vector<float> in(16 * kBlock);
