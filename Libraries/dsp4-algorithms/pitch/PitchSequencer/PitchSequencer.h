@@ -81,6 +81,13 @@ public:
     // (1, 0.5 or 0.25) of the step under way.
     int getCurrentStep() const { return currentStep_; }
     float getLengthFactor() const { return lengthFactor_; }
+    // The settings the steps are drawn from: a step's ratio, the step length in samples the
+    // smoother heads for, and the speed-glitch, pitch-glitch and order chances.
+    float getStepRatio(int step) const { return stepRatio_[static_cast<std::size_t>(step)]; }
+    float getStepLengthTarget() const { return stepLength_.getTarget(); }
+    float getSpeedGlitchChance() const { return speedGlitch_; }
+    float getPitchGlitchChance() const { return pitchGlitch_; }
+    float getRandomizeChance() const { return randomize_; }
 
     // A draw from a random word, word x 2^-32, kept exact in double (common/StepDraws.h): in
     // [0, 1) for every word, so a probability of 1 always wins its draw and the glitch's edge at
