@@ -256,6 +256,20 @@ TEST(ShimmerPitchShifter, TapAIsHeardNearTheWindowCentreAndFadesOutBeyond) {
     EXPECT_GT(between, 100);
 }
 
+// Re-anchoring: with the taps at rest at 0 and 100, a window W brings tap B within 0.1 W of W
+// when 100 - W <= 0.1 W, and tap A then moves to one window below it (100 - W); otherwise A stays.
+TEST(ShimmerPitchShifter, ATapWithinATenthOfTheWindowOfItsCentreReanchorsTheOther) {
+    for (const auto& [window, delayA] : {std::pair<float, float>{90.95f, 100.0f - 90.95f}, {90.87f, 0.0f}}) {
+        ShimmerPitchShifter voice(kRate, 100, 1000.0f);
+        voice.setPitch(0.0f);
+        voice.setWindowLength(window);
+        voice.reset();
+        voice.process(0.0f);
+        EXPECT_FLOAT_EQ(voice.getDelayA(), delayA) << window;
+        EXPECT_EQ(voice.getDelayB(), 100.0f) << window;
+    }
+}
+
 // A tap that runs below 0 jumps to the window plus the other tap's delay, the window taken as it
 // comes down to its smallest positive lengths (one of 0 or below counts as 1 sample) and held at
 // the half length above it.
