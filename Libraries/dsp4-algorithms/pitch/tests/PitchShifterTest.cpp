@@ -153,6 +153,9 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     // Silence: the sweep restarts every sample and the period never moves.
     AutoCorrelator quiet(kRate, 1389, 0, 4, -66.32f);
+    // The detections taken: 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / N).
+    EXPECT_NEAR(quiet.getMaxFrequency(), 21000.0f, 0.5f);
+    EXPECT_NEAR(quiet.getMinFrequency(), 31.75f, 0.005f);
     for (int i = 0; i < 10000; ++i) {
         quiet.process(0.0f);
     }
