@@ -82,6 +82,9 @@ public:
     int getNoteIndex();
     float getCents();
     float getLevelDb() const;
+    // The frequencies a detection is taken within, in Hz.
+    float getMaxFrequency() const { return maxFrequency; }
+    float getMinFrequency() const { return minFrequency; }
     // Restarts the sweep and the peak search; the samples, the period and the level stay.
     void reset();
 

@@ -43,6 +43,8 @@ public:
     float getWindowTarget() const { return window.getTarget(); }
     // The ratio the pitch smoother is heading for.
     float getTargetRatio() const { return 1.0f - rate.getTarget(); }
+    // The weight tap A's gain is heading for (tap B's is its complement).
+    float getCrossfadeTarget() const { return gainA.getTarget(); }
 
 private:
     float readTap(float delay) const;

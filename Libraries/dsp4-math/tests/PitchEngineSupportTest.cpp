@@ -224,6 +224,52 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
     EXPECT_EQ(voice.getDelayB(), 100.0f);
 }
 
+// The cross-fade: tap A has the full weight while its delay lies within 0.35 W of the window W,
+// none from 0.65 W away, and half at 0.5 W (linear between). Taps sweeping at ratio 0.5 pass
+// every distance; each sample's weight is read against its distance just after the move.
+TEST(ShimmerPitchShifter, TapAIsHeardNearTheWindowCentreAndFadesOutBeyond) {
+    ShimmerPitchShifter voice(kRate, 100, 1000.0f);
+    voice.setPitch(-12.0f);
+    voice.setWindowLength(100.0f);
+    voice.reset();
+    int full = 0;
+    int none = 0;
+    int between = 0;
+    for (int n = 0; n < 4000; ++n) {
+        voice.process(0.0f);
+        const float w = voice.getWindow();
+        const float distance = std::fabs(voice.getDelayA() - w) / w;
+        const float weight = voice.getCrossfadeTarget();
+        if (distance <= 0.3499f) {
+            ++full;
+            ASSERT_EQ(weight, 1.0f) << n << " " << distance;
+        } else if (distance >= 0.6501f) {
+            ++none;
+            ASSERT_EQ(weight, 0.0f) << n << " " << distance;
+        } else {
+            ++between;
+            ASSERT_NEAR(weight, (0.65f - distance) / 0.3f, 2e-4f) << n << " " << distance;
+        }
+    }
+    EXPECT_GT(full, 100);
+    EXPECT_GT(none, 100);
+    EXPECT_GT(between, 100);
+}
+
+// Re-anchoring: with the taps at rest at 0 and 100, a window W brings tap B within 0.1 W of W
+// when 100 - W <= 0.1 W, and tap A then moves to one window below it (100 - W); otherwise A stays.
+TEST(ShimmerPitchShifter, ATapWithinATenthOfTheWindowOfItsCentreReanchorsTheOther) {
+    for (const auto& [window, delayA] : {std::pair<float, float>{90.95f, 100.0f - 90.95f}, {90.87f, 0.0f}}) {
+        ShimmerPitchShifter voice(kRate, 100, 1000.0f);
+        voice.setPitch(0.0f);
+        voice.setWindowLength(window);
+        voice.reset();
+        voice.process(0.0f);
+        EXPECT_FLOAT_EQ(voice.getDelayA(), delayA) << window;
+        EXPECT_EQ(voice.getDelayB(), 100.0f) << window;
+    }
+}
+
 // A tap that runs below 0 jumps to the window plus the other tap's delay, the window taken as it
 // comes down to its smallest positive lengths (one of 0 or below counts as 1 sample) and held at
 // the half length above it.

@@ -28,18 +28,22 @@ void Freqout::setFeedbackType(int type) {
     feedbackType = type >= 0 && type <= 6 ? type : 1;
 }
 
-// A knob value past 0..1 is used at the nearer end. Each clamp logs the "Error" record "Freqout"
-// under this file's source and line and flushes standard output. A NaN knob is ignored: it passes
-// both checks, and in the smoothers it would leave the tone not a number for good.
+// A knob value past 0..1 is used at the nearer end. Each clamp logs an "Error" record that names
+// the knob and the end ("Knob value received for onset is below 0") under this file's source and
+// line, and flushes standard output. The records belong to the "Freqout" tag, for which the front
+// end's level records have no field; the source names the generator. The unit's description of
+// these records gives the tag alone; the setters' own texts hold, since they are the generator's
+// records (its tone's clamps log theirs the same way). A NaN knob is ignored: it passes both
+// checks, and in the smoothers it would leave the tone not a number for good.
 void Freqout::setOnset(float value, bool immediate) {
     if (std::isnan(value)) {
         return;
     }
     if (value < 0.0f) {
-        VLX_LOG_ERROR("Freqout");
+        VLX_LOG_ERROR("Knob value received for onset is below 0");
         value = 0.0f;
     } else if (value > 1.0f) {
-        VLX_LOG_ERROR("Freqout");
+        VLX_LOG_ERROR("Knob value received for onset is above 1");
         value = 1.0f;
     }
     voice.setOnset(value, immediate);
@@ -51,10 +55,10 @@ void Freqout::setLevel(float value, bool immediate) {
         return;
     }
     if (value < 0.0f) {
-        VLX_LOG_ERROR("Freqout");
+        VLX_LOG_ERROR("Knob value received for level is below 0");
         value = 0.0f;
     } else if (value > 1.0f) {
-        VLX_LOG_ERROR("Freqout");
+        VLX_LOG_ERROR("Knob value received for level is above 1");
         value = 1.0f;
     }
     voice.setLevel(value, immediate);

@@ -84,6 +84,13 @@ public:
     // The time constants (s) the glide last gave the voice's pitch ratio and pan.
     float getRatioGlideSec() const { return ratioGlideSec_; }
     float getPanGlideSec() const { return panGlideSec_; }
+    // The settings the steps are drawn from: a step's ratio, the step length in samples the
+    // smoother heads for, and the speed-glitch, pitch-glitch and order chances.
+    float getStepRatio(int step) const { return stepRatio_[static_cast<std::size_t>(step)]; }
+    float getStepLengthTarget() const { return stepLength_.getTarget(); }
+    float getSpeedGlitchChance() const { return speedGlitch_; }
+    float getPitchGlitchChance() const { return pitchGlitch_; }
+    float getRandomizeChance() const { return randomize_; }
 
     // A draw from a random word, word x 2^-32, kept exact in double (common/StepDraws.h): in
     // [0, 1) for every word, so a probability of 1 always wins its draw and the glitch's edge at

@@ -28,6 +28,8 @@ public:
     void setLoFi(float value);
 
     bool isVoiceOn(int voice) const { return voiceOn[static_cast<std::size_t>(voice)]; }
+    float getAttackGainTarget() const { return attackGain.getTarget(); }
+    float getLoFiGainTarget() const { return loFiGain.getTarget(); }
 
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }

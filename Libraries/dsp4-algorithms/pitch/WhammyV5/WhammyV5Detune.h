@@ -33,6 +33,8 @@ public:
     float getMix() const { return mix; }
     float getPedal() const { return pedal; }
     float getGainTarget() const { return gainTarget; }
+    // The level fed into the shifter, as the gain smoother stands.
+    float getGain() const { return gain.getCurrent(); }
     std::string getPitchInterval() const { return pitchInterval; }
     const DiatonicPitchShifter& getShifter() const { return shifter; }
 

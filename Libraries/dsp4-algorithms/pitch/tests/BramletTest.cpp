@@ -9,6 +9,12 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqLpf.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/UpDownSampler.h"
+
 #include "pitch/Bramlet/Bramlet.h"
 
 namespace {
@@ -124,6 +130,119 @@ TEST(Bramlet, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             }
         }
         EXPECT_EQ(allocations.count(), 0u) << v;
+    }
+}
+
+// The octaver's block written out from its corners: the input low-pass at 700 Hz, the halves'
+// followers (attack 159 Hz, release 14.5 Hz) after the split gain 1.208, the flip-flop's 100 Hz
+// one-pole, the level follower (200 Hz, 3.4 Hz), the sub band between 55 Hz (two high-passes)
+// and 328 Hz (two low-passes), the dry low band under 110 Hz (two low-passes), and the upper
+// octave at three times the rate: rectified, 60 Hz high-pass, 900 Hz low-pass, 4·|x|, 333 Hz
+// high-pass, 900 Hz low-pass. Each follower time is 1/(2π·corner); every low-pass has Q 0.707.
+class OctaverModel {
+public:
+    explicit OctaverModel(float fs)
+        : in700(0.0f, 700.0f, 0.707f, fs), positive(t(159.0f), t(14.5f), fs), negative(t(159.0f), t(14.5f), fs),
+          follower(t(200.0f), t(3.4f), fs), square(100.0f, fs), sub328a(0.0f, 328.0f, 0.707f, fs),
+          sub328b(0.0f, 328.0f, 0.707f, fs), sub55a(55.0f, 0.707f, fs), sub55b(55.0f, 0.707f, fs),
+          dry110a(0.0f, 110.0f, 0.707f, fs), dry110b(0.0f, 110.0f, 0.707f, fs), up900a(0.0f, 900.0f, 0.707f, 3.0f * fs),
+          up900b(0.0f, 900.0f, 0.707f, 3.0f * fs), up60(60.0f, 0.707f, 3.0f * fs), up333(333.0f, 0.707f, 3.0f * fs),
+          sampler(kBlock, 3, 6) {}
+
+    void process(float* x, float dry, float down, float up) {
+        float d[kBlock], s[kBlock], r[kBlock], low[kBlock], u[kBlock], o[3 * kBlock];
+        for (int i = 0; i < kBlock; ++i) {
+            d[i] = x[i];
+            s[i] = in700.processSample(x[i]);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const float a = 1.208f * s[i];
+            const float p = positive.process(a >= 0.0f ? std::min(a, 1.0f) : 0.0f);
+            // The negative half's follower attacks downward: the rising follower on the negated half.
+            const float q = -negative.process(a < 0.0f ? -std::max(a, -1.0f) : 0.0f);
+            float next = comparator;
+            if (p < d[i]) {
+                next = 1.0f;
+            } else if (d[i] < q) {
+                next = -1.0f;
+            }
+            if (comparator == 1.0f && next == -1.0f) {
+                flipFlop = -flipFlop;
+            }
+            comparator = next;
+            s[i] = square.process(flipFlop);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            r[i] = (d[i] + follower.process(std::fabs(d[i]))) * 0.5f * s[i];
+        }
+        sub328a.process(r, r + kBlock, r);
+        sub328b.process(r, r + kBlock, r);
+        sub55a.processHighPass(r, r + kBlock, r);
+        sub55b.processHighPass(r, r + kBlock, r);
+        dry110a.process(d, d + kBlock, low);
+        dry110b.process(low, low + kBlock, low);
+        for (int i = 0; i < kBlock; ++i) {
+            r[i] += low[i];
+        }
+        sampler.getUpsampler().upsample(d, o, kBlock, 3);
+        sampler.filterAround(o, 3 * kBlock, [this](float* chunk, int count) {
+            for (int k = 0; k < count; ++k) {
+                chunk[k] = std::fabs(chunk[k]);
+            }
+            up60.processHighPass(chunk, chunk + count, chunk);
+            up900a.process(chunk, chunk + count, chunk);
+            for (int k = 0; k < count; ++k) {
+                chunk[k] = 4.0f * std::fabs(chunk[k]);
+            }
+            up333.processHighPass(chunk, chunk + count, chunk);
+            up900b.process(chunk, chunk + count, chunk);
+        });
+        sampler.getDownsampler().downsample(o, u, kBlock, 3);
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = (dry * d[i] + down * r[i] + up * u[i]) * 1.99526227f;
+        }
+    }
+
+private:
+    static float t(float hz) { return 1.0f / (2.0f * 3.14159265358979f * hz); }
+
+    BqLpf in700;
+    AttackReleaseFilter positive, negative, follower;
+    float comparator = 0.0f;
+    float flipFlop = 1.0f;
+    OnePoleLpf square;
+    BqLpf sub328a, sub328b;
+    ChamberlinSvf sub55a, sub55b;
+    BqLpf dry110a, dry110b, up900a, up900b;
+    ChamberlinSvf up60, up333;
+    UpDownSampler sampler;
+};
+
+// Every level at 1 (settled), a tone of two partials sweeping in level, the lower one gliding
+// from 40 to 340 Hz: the octaver gives the
+// written-out block sample for sample.
+TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
+    Bramlet octaver(kBlock, kRate);
+    const float dry = octaver.setLevel(1.0f, true);
+    const float down = octaver.setOctdown(1.0f, true);
+    const float up = octaver.setOctup(1.0f, true);
+    OctaverModel model(kRate);
+    float expected[kBlock];
+    for (int b = 0; b < 44100 / kBlock; ++b) {
+        float* block = octaver.getMonoBuffer();
+        for (int i = 0; i < kBlock; ++i) {
+            const double n = b * kBlock + i;
+            const double swell = 0.2 + 0.6 * std::fabs(std::sin(2.0 * kPi * 1.3 * n / kRate));
+            const double t = n / kRate;
+            block[i] = static_cast<float>(swell * (0.6 * std::sin(2.0 * kPi * (40.0 * t + 150.0 * t * t)) +
+                                                   0.3 * std::sin(2.0 * kPi * 441.0 * t)));
+            expected[i] = block[i];
+        }
+        octaver.process(block);
+        model.process(expected, dry, down, up);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(block[i], expected[i], 1e-6f) << b << " " << i;
+        }
     }
 }
 

@@ -374,4 +374,176 @@ TEST(Freqout, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     }
 }
 
+// A bin is a peak when it is at least its upper neighbour, above its lower one and above the
+// threshold the frame builds its finder with, 7.0078e-5 (to half a unit of its last digit). The
+// search runs from bin 2 at the lowest up to, not including, binLimit - 2.
+TEST(FindPeaks, LocalMaximaAboveTheThresholdBetweenTheBounds) {
+    FrequencyDomainDataClass frame(2048, kRate);
+    const struct Case {
+        int bin;
+        float value;
+        int lower, upper;
+        bool found;
+    } cases[] = {
+        {10, 7.00775e-5f, 4, 69, false}, {10, 7.00785e-5f, 4, 69, true}, {1, 1.0f, 0, 69, false},
+        {2, 1.0f, 0, 69, true},          {68, 1.0f, 4, 69, true},         {69, 1.0f, 4, 69, false},
+        {1021, 1.0f, 4, 5000, true},     {1022, 1.0f, 4, 5000, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> magnitudes(1024, 0.0f);
+        magnitudes[static_cast<std::size_t>(c.bin)] = c.value;
+        const int count = frame.peakFinder.findpeaks(magnitudes.data(), c.lower, c.upper, frame.peakBins.data(),
+                                                     frame.peakMagnitudes.data());
+        EXPECT_EQ(count, c.found ? 1 : 0) << c.bin << " " << c.value;
+        if (c.found && count == 1) {
+            EXPECT_EQ(frame.peakBins[0], c.bin);
+            EXPECT_EQ(frame.peakMagnitudes[0], c.value);
+        }
+    }
+    // Of two equal neighbours only the lower one counts.
+    std::vector<float> plateau(1024, 0.0f);
+    plateau[20] = plateau[21] = 0.5f;
+    EXPECT_EQ(frame.peakFinder.findpeaks(plateau.data(), 4, 69, frame.peakBins.data(), frame.peakMagnitudes.data()), 1);
+    EXPECT_EQ(frame.peakBins[0], 20);
+}
+
+// A frame holding a sine centred on one bin of the 2048-point transform.
+std::vector<float> binSine(double bin, double amplitude) {
+    std::vector<float> frame(2048);
+    for (std::size_t n = 0; n < frame.size(); ++n) {
+        frame[n] = static_cast<float>(amplitude * std::sin(2.0 * kPi * bin * static_cast<double>(n) / 2048.0));
+    }
+    return frame;
+}
+
+// At 44.1 kHz the analysis searches bins 4 (ceil of 70 Hz) up to 69 (floor of 1500 Hz), the
+// upper one excluded: a tone on bin 3 or 69 has no peak there (82 Hz, level 0), one on bin 4 or
+// 68 has. A note is tracked from a largest peak of 0.0013968 and let go at 0.0002 or below.
+TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
+    for (const auto& [bin, found] : {std::pair<int, bool>{3, false}, {4, true}, {68, true}, {69, false}}) {
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        float level = -1.0f;
+        const float hz = tracker.analyze(binSine(bin, 0.01).data(), level);
+        EXPECT_EQ(level > 0.0f, found) << bin;
+        if (!found) {
+            EXPECT_EQ(hz, 82.0f) << bin;
+            EXPECT_EQ(level, 0.0f) << bin;
+        }
+    }
+    // The largest peak's level is proportional to the tone's amplitude; amplitudes that put it
+    // 3e-5 (relative) either side of 0.0013968 start tracking or not.
+    float unitLevel = 0.0f;
+    FreqoutPitchTracker(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
+    ASSERT_GT(unitLevel, 0.0f);
+    for (const auto& [factor, tracks] : {std::pair<double, bool>{1.0 - 3e-5, false}, {1.0 + 3e-5, true}}) {
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        float level = 0.0f;
+        tracker.analyze(binSine(20, 0.0013968 / unitLevel * factor).data(), level);
+        EXPECT_EQ(tracker.isTracking(), tracks) << factor;
+    }
+    for (const auto& [target, tracks] : {std::pair<double, bool>{0.000199, false}, {0.000201, true}}) {
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        float level = 0.0f;
+        tracker.analyze(binSine(20, 0.01 / unitLevel).data(), level);
+        ASSERT_TRUE(tracker.isTracking());
+        tracker.analyze(binSine(20, target / unitLevel).data(), level);
+        EXPECT_EQ(tracker.isTracking(), tracks) << target;
+    }
+}
+
+// The detector's edges: a frame votes above 0.0013968025 (the float of it does not) and within
+// half a semitone of the previous frame's pitch, 100 Hz at first (its edges included); an active
+// note is let go below 0.0002 (not at it), and inside its window a pitch below 79 Hz keeps the
+// previous one.
+TEST(FreqoutNoteDetector, TheVoteAndReleaseLevelsAndThePitchEdges) {
+    bool active = false;
+    float direction = 0.0f;
+    float frequency = 0.0f;
+    bool use = false;
+    // The frame on which a run of frames at f and m starts a note (0: none in 20 frames).
+    const auto startFrame = [&](float f, float m) {
+        FreqoutNoteDetector detector(0.5f, kRate);
+        for (int frame = 1; frame <= 20; ++frame) {
+            detector.process(f, m, active, direction, frequency, use);
+            if (active) {
+                return frame;
+            }
+        }
+        return 0;
+    };
+    const float low = static_cast<float>(100.0 * std::exp2(-0.5 / 12.0));
+    const float high = static_cast<float>(100.0 * std::exp2(0.5 / 12.0));
+    const struct {
+        float f, m;
+        int start;
+    } cases[] = {
+        {100.0f, 0.0013968025f, 0},
+        {100.0f, std::nextafter(0.0013968025f, 1.0f), 16},
+        {low, 0.002f, 16},
+        {std::nextafter(low, 0.0f), 0.002f, 17},
+        {high, 0.002f, 16},
+        {std::nextafter(high, 1000.0f), 0.002f, 17},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(startFrame(c.f, c.m), c.start) << c.f << " " << c.m;
+    }
+    EXPECT_NEAR(low, 97.1532, 5e-4);
+    EXPECT_NEAR(high, 102.930, 5e-4);
+
+    for (const auto& [m, released] : {std::pair<float, bool>{0.0002f, false}, {std::nextafter(0.0002f, 0.0f), true}}) {
+        FreqoutNoteDetector detector(0.5f, kRate);
+        for (int frame = 0; frame < 17; ++frame) {
+            detector.process(220.0f, 0.002f, active, direction, frequency, use);
+        }
+        ASSERT_TRUE(active);
+        detector.process(220.0f, m, active, direction, frequency, use);
+        EXPECT_EQ(active, !released) << m;
+    }
+
+    FreqoutNoteDetector detector(0.5f, kRate);
+    for (int frame = 0; frame < 17; ++frame) {
+        detector.process(79.5f, 0.002f, active, direction, frequency, use);
+    }
+    ASSERT_TRUE(active);
+    detector.process(std::nextafter(79.0f, 0.0f), 0.002f, active, direction, frequency, use);
+    EXPECT_EQ(detector.getStateCode(), 2.0f);
+    EXPECT_EQ(frequency, 79.5f);
+    detector.process(79.0f, 0.002f, active, direction, frequency, use);
+    EXPECT_EQ(frequency, 79.0f);
+}
+
+// The selector's magnitude edges under "high" (first entry: strong 5, weak 1): a note starting at
+// 0.025 or more gets the weak alternative, one below it none; 0.004 and more sounds the strong
+// multiple; the envelope is sent down for 0.004 < m <= 0.005 only.
+TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
+    const auto afterLoudStart = [](float onsetMagnitude) {
+        FreqoutHarmonicSelector selector(kRate);
+        float direction = -1.0f;
+        selector.select(6, 100.0f, onsetMagnitude, true, direction);
+        return selector;
+    };
+    const struct {
+        float onset, m, expected;
+    } picks[] = {
+        {0.025f, 0.003f, 100.0f},
+        {std::nextafter(0.025f, 0.0f), 0.003f, 500.0f},
+        {0.03f, 0.004f, 500.0f},
+        {0.03f, std::nextafter(0.004f, 0.0f), 100.0f},
+    };
+    for (const auto& c : picks) {
+        FreqoutHarmonicSelector selector = afterLoudStart(c.onset);
+        float direction = -1.0f;
+        EXPECT_EQ(selector.select(6, 100.0f, c.m, true, direction), c.expected) << c.onset << " " << c.m;
+    }
+    for (const auto& [m, down] : {std::pair<float, bool>{0.004f, false},
+                                  {std::nextafter(0.004f, 1.0f), true},
+                                  {0.005f, true},
+                                  {std::nextafter(0.005f, 1.0f), false}}) {
+        FreqoutHarmonicSelector selector = afterLoudStart(0.03f);
+        float direction = 1.0f;
+        selector.select(6, 100.0f, m, true, direction);
+        EXPECT_EQ(direction, down ? -1.0f : 1.0f) << m;
+    }
+}
+
 } // namespace

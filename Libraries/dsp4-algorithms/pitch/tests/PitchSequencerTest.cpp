@@ -55,6 +55,23 @@ std::vector<int> stepLengths(PitchSequencer& seq, int samples) {
 // A step time of d seconds is a limit of trunc(d·fs) samples, and a boundary falls on the
 // sample the counter reaches it, so a step spans the limit plus one sample: 44 (45 samples)
 // for 1 ms. A speed glitch cuts the step after the boundary to a quarter or half of the limit.
+// A fresh sequencer: eight steps of 1.5 s (66150 samples at 44.1 kHz) at +5, -7, +4, +7, +5,
+// +12, -5 and +7 semitones, glitch chances t40r(0.75)² (speed) and t40r(0.5)² (pitch), and every
+// boundary drawing a new order.
+TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
+    const PitchSequencer seq(kBlock, kRate);
+    const float semitones[] = {5.0f, -7.0f, 4.0f, 7.0f, 5.0f, 12.0f, -5.0f, 7.0f};
+    for (int step = 0; step < 8; ++step) {
+        EXPECT_FLOAT_EQ(seq.getStepRatio(step), std::exp2(semitones[step] / 12.0f)) << step;
+    }
+    EXPECT_EQ(seq.getStepLengthTarget(), 66150.0f);
+    const StandardTaper glitch("t40r");
+    EXPECT_FLOAT_EQ(seq.getSpeedGlitchChance(), glitch.calc(0.75f) * glitch.calc(0.75f));
+    EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(0.5f) * glitch.calc(0.5f));
+    EXPECT_EQ(seq.getRandomizeChance(), 1.0f);
+    EXPECT_EQ(seq.getCurrentStep(), 0);
+}
+
 TEST(PitchSequencer, StepsAtTheSetStepTimeAndGlitchesShortenThem) {
     struct Case {
         float stepSec;

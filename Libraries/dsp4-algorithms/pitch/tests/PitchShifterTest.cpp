@@ -96,6 +96,36 @@ TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     EXPECT_EQ(computer.getScale(), 0);
 }
 
+// The peak picker over one sweep: lag 0 sets the line at ratio x its value; it waits for the
+// sweep to fall below the line, follows the lobe above it and confirms the lobe's maximum at the
+// first value at or below the line (a value equal to the line confirms); the lag is refined by
+// the parabola through the maximum and its two neighbours, exact when they are equal.
+TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
+    const float line = 10.0f * 0.9f;
+    struct Case {
+        std::vector<float> sweep; // the values of lags 0, 1, 2, ...
+        int peaks;
+        float lag;
+    };
+    const Case cases[] = {
+        {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, line}, 1, 4.0f + (9.6f - 9.5f) / (2.0f * (2.0f * 9.8f - 9.6f - 9.5f))},
+        {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.5f, line}, 1, 4.0f},
+        {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, std::nextafter(line, 20.0f)}, 0, 0.0f},
+        {{10.0f, 9.5f, 9.6f, 9.8f, 9.6f, 8.0f}, 0, 0.0f}, // never below the line: still waiting
+    };
+    for (const Case& c : cases) {
+        PeakPicker picker(1388, 0.9f);
+        for (std::size_t lag = 0; lag < c.sweep.size(); ++lag) {
+            picker.update(c.sweep[lag], static_cast<int>(lag));
+        }
+        EXPECT_EQ(picker.getLagZeroValue(), 10.0f);
+        ASSERT_EQ(picker.getPeakCount(), c.peaks) << c.sweep.back();
+        if (c.peaks > 0) {
+            EXPECT_FLOAT_EQ(picker.getInterpolatedLag(), c.lag);
+        }
+    }
+}
+
 // A sustained tone of a known note: the detected note number, pitch class, nearest semitone and
 // cents. A tone 0.4 semitone below C reads as pitch class -0.4 (11.6 brought below 0) and
 // rounds to C.
@@ -123,6 +153,9 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     // Silence: the sweep restarts every sample and the period never moves.
     AutoCorrelator quiet(kRate, 1389, 0, 4, -66.32f);
+    // The detections taken: 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / N).
+    EXPECT_NEAR(quiet.getMaxFrequency(), 21000.0f, 0.5f);
+    EXPECT_NEAR(quiet.getMinFrequency(), 31.75f, 0.005f);
     for (int i = 0; i < 10000; ++i) {
         quiet.process(0.0f);
     }

@@ -203,6 +203,21 @@ TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
 // LoFi drops int(15 x LoFi) of the 41 top bands of the 5.5 kHz layout and lifts the chord by
 // 1 + 0.67 x LoFi, beyond the knob's end too: LoFi 1.5 drops 22 bands (the band at 1000 Hz, 19th
 // from the top, is gone, where LoFi 1 keeps it) and lifts a low sine's voice by 2.005.
+// The chord's two make-up gains: 1 + 1.2 x attack (the attack held to 0..1) and 1 + 0.67 x LoFi
+// (not held).
+TEST(PolyChord, AttackAndLoFiLiftTheChordByTheirLaws) {
+    PolyChord chord(kBlock, kRate);
+    for (const auto& [attack, gain] : {std::pair<float, float>{0.0f, 1.0f}, {0.5f, 1.6f}, {1.0f, 2.2f}, {3.0f, 2.2f},
+                                       {-1.0f, 1.0f}}) {
+        chord.setAttack(attack, true);
+        EXPECT_FLOAT_EQ(chord.getAttackGainTarget(), gain) << attack;
+    }
+    for (const auto& [loFi, gain] : {std::pair<float, float>{0.0f, 1.0f}, {1.0f, 1.67f}, {1.5f, 2.005f}}) {
+        chord.setLoFi(loFi);
+        EXPECT_FLOAT_EQ(chord.getLoFiGainTarget(), gain) << loFi;
+    }
+}
+
 TEST(PolyChord, LoFiDropsTopBandsAndLiftsTheChordUnlimited) {
     ComplexFilterBank layout(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
     layout.setType(2);

@@ -141,6 +141,21 @@ TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
     EXPECT_EQ(init.getMix(), 0.0f);
 }
 
+// The level into the shifter glides with a 1 Hz cutoff (time constant 1/(2 pi) s), stepped once a
+// block: from its start at 0 it covers 1 - exp(-2 pi x 1 Hz x t) of the way to 2 x min(pedal, 0.5) + 1.
+TEST(WhammyV5Detune, TheShiftersLevelGlidesWithAOneHertzCutoff) {
+    WhammyV5Detune detune(kBlock, kRate);
+    detune.setPedal(0.5f, false);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int block = 1; block <= 400; ++block) {
+        detune.process(in.data(), in.data(), outL.data(), outR.data());
+        if (block % 100 == 0) {
+            const double t = static_cast<double>(block) * kBlock / kRate;
+            EXPECT_NEAR(detune.getGain(), 2.0 * (1.0 - std::exp(-2.0 * 3.141592653589793 * t)), 1e-3) << block;
+        }
+    }
+}
+
 TEST(WhammyV5Detune, AFreshObjectPassesItsInputAt1Point413AndAToePedalMixesTheCopy) {
     WhammyV5Detune fresh(kBlock, kRate);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
