@@ -14,6 +14,7 @@
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
 #include "delay/EchoplexEP3/EchoplexTapeDelay.h"
+#include "dsp4-math/kernels/PowerTanh.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
@@ -197,6 +198,21 @@ TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
         const float expectedR = ownR.record(xR);
         ASSERT_EQ(std::memcmp(&yL, &expectedL, sizeof yL), 0) << "left, sample " << i;
         ASSERT_EQ(std::memcmp(&yR, &expectedR, sizeof yR), 0) << "right, sample " << i;
+    }
+}
+
+// The record curve, y = sign(u)·tanh(1.1·|u|^(3 - k)) with k = 1.75 + 0.5·bias, through its fast
+// logarithm and power of two: bias 0 (|u|^1.25, harder), 0.5 (plain tanh(1.1 u)) and 1 (|u|^0.75,
+// softer), within the approximations' few parts in 1e4, and 0 at 0.
+TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
+    for (const float bias : {0.0f, 0.5f, 1.0f}) {
+        const float exponent = 3.0f - (1.75f + 0.5f * bias);
+        for (int i = -400; i <= 400; ++i) {
+            const float u = 0.01f * static_cast<float>(i);
+            const double expected =
+                (u > 0.0f ? 1.0 : -1.0) * std::tanh(1.1 * std::pow(std::fabs(static_cast<double>(u)), exponent));
+            EXPECT_NEAR(powertanh::plain(u, exponent), i == 0 ? 0.0 : expected, 5e-4) << bias << " at " << u;
+        }
     }
 }
 
