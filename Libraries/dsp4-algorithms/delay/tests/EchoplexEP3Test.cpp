@@ -252,6 +252,27 @@ TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     EXPECT_NEAR(after, 500.0f, 10.0f);
 }
 
+// Wow and flutter 1 at 1 s: the flutter term q·0.5·t (q the 0.014 sine) swings the tape time by
+// about ±0.007 s, read from the tape's speed increment floor(2^30/(t·fs)); the slow drift adds a
+// little, well under a tenth of that.
+TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
+    const float rate = 48000.0f;
+    EchoplexEP3 echo(kBlock, rate);
+    echo.setDelayTime(1.0f, true);
+    echo.setWowFlutter(1.0f, true);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    double lowest = 10.0;
+    double highest = 0.0;
+    for (int b = 0; b < static_cast<int>(2.5f * rate) / kBlock; ++b) {
+        echo.process(in.data(), in.data() + kBlock, out.data());
+        const double t = 1073741824.0 / (static_cast<double>(echo.getTapeSpeedIncrement()) * rate);
+        lowest = std::min(lowest, t);
+        highest = std::max(highest, t);
+    }
+    EXPECT_NEAR(highest - 1.0, 0.007, 0.0007);
+    EXPECT_NEAR(1.0 - lowest, 0.007, 0.0007);
+}
+
 // Wow and flutter 0: the echo of a click at 0.5 s and 48 kHz arrives 24000 samples later.
 TEST(EchoplexEP3, EchoArrivesAtTheDelayTimeWithoutWowAndFlutter) {
     const float rate = 48000.0f;
