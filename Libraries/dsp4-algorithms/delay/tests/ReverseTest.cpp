@@ -98,6 +98,31 @@ TEST(Reverse, EachSegmentRisesFromZeroAndFallsOverItsLast256Samples) {
     }
 }
 
+// The feedback records plain forward repeats through the forward tap, which each restart places at
+// the new segment's start and the next sample reads first: a repeat lands one delay and one sample
+// after what it repeats. A click therefore comes back reversed once a segment, the feedback times as
+// loud as the time before, each time one sample earlier in its segment (the playback runs from the
+// newest sample back): 4409 samples apart for a 4410-sample delay.
+TEST(Reverse, TheFeedbackRecordsForwardRepeatsADelayAndASampleApart) {
+    Reverse core = configured(0.1f, 0.0f, kOff, 0.0f);
+    core.setFeedback(0.5f);
+    std::vector<float> in(kBlock * 1400, 0.0f);
+    in[30000] = 1.0f;
+    const auto [left, right] = runAll(core, in);
+    std::vector<std::size_t> spikes;
+    for (std::size_t i = 30001; i + 1 < left.size(); ++i) {
+        if (std::fabs(left[i]) > 1e-4f && std::fabs(left[i]) >= std::fabs(left[i - 1]) &&
+            std::fabs(left[i]) > std::fabs(left[i + 1])) {
+            spikes.push_back(i);
+        }
+    }
+    ASSERT_GE(spikes.size(), 4u);
+    for (std::size_t k = 1; k < 4; ++k) {
+        EXPECT_EQ(spikes[k] - spikes[k - 1], 4409u) << k;
+        EXPECT_NEAR(left[spikes[k]] / left[spikes[k - 1]], 0.5f, 1e-5f) << k;
+    }
+}
+
 // Chase x sends x of the (scaled) dry signal to the left output and 1 − x to the right.
 TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
     for (const float chase : {0.0f, 0.5f, 1.0f}) {
