@@ -217,6 +217,116 @@ TEST(AutoSwellDelay, WowAndFlutterMoveTheReadPositionAsTheirSumSays) {
 
 // A seamless change keeps the echoes silent for one sample per 512 cells of the line while it is
 // cleared (ceil(70561 / 512) = 138 samples at 44,100 Hz), between two 10 ms fades.
+// The dry and wet levels of a steady tone: the dry path before the first echo arrives and the echo
+// once the input has stopped (0.5 s delay, no feedback, no wow, the dry path unswelled).
+struct Levels {
+    double dry;
+    double wet;
+};
+Levels levelsOf(float tone, float mix, float hz) {
+    AutoSwellDelay delay(kBlock, kRate);
+    delay.setDelayTime(0.5f, true);
+    delay.setFeedback(0.0f, true);
+    delay.setWowFlutter(0.0f, true);
+    delay.setSwell(0.1f);
+    delay.setDrySwell(false);
+    delay.setMix(mix, true);
+    delay.setTone(tone);
+    const std::size_t n = static_cast<std::size_t>(1.5f * kRate) / kBlock * kBlock;
+    std::vector<float> inL(n, 0.0f), inR(n), outL(n), outR(n);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i) {
+        inL[i] = 0.1f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / kRate);
+    }
+    inR = inL;
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        delay.process(inL.data() + i, inR.data() + i, outL.data() + i, outR.data() + i);
+    }
+    const auto peak = [&](double fromSec, double toSec) {
+        float p = 0.0f;
+        for (auto i = static_cast<std::size_t>(fromSec * kRate); i < static_cast<std::size_t>(toSec * kRate); ++i) {
+            p = std::max(p, std::fabs(outL[i]));
+        }
+        return static_cast<double>(p) / 0.1;
+    };
+    return {peak(0.2, 0.45), peak(1.2, 1.45)};
+}
+
+// Tone x below 0.5 sets both high shelves' linear gain A to x + 0.5, above it both low shelves' to
+// 1.5 - x; 0.5 leaves both at 1. Far above and below the 2000 Hz corners the echo takes the shelf's
+// plateau, A squared (tone 0 halves the high shelves' A: a quarter, -12 dB, up top).
+TEST(AutoSwellDelay, ToneTiltsTheEchoByItsShelvesLinearGains) {
+    struct Case {
+        float tone;
+        float hz;
+        double gain;
+    };
+    const double flatLow = levelsOf(0.5f, 1.0f, 60.0f).wet;
+    const double flatHigh = levelsOf(0.5f, 1.0f, 16000.0f).wet;
+    EXPECT_NEAR(flatLow, 1.0, 0.01);
+    EXPECT_NEAR(flatHigh, 1.0, 0.01);
+    for (const Case& c : {Case{0.0f, 16000.0f, 0.5}, Case{0.25f, 16000.0f, 0.75}, Case{0.0f, 60.0f, 1.0},
+                          Case{1.0f, 60.0f, 0.5}, Case{0.75f, 60.0f, 0.75}, Case{1.0f, 16000.0f, 1.0}}) {
+        const double flat = c.hz < 1000.0f ? flatLow : flatHigh;
+        EXPECT_NEAR(levelsOf(c.tone, 1.0f, c.hz).wet / flat, c.gain * c.gain, 0.005) << c.tone << " at " << c.hz;
+    }
+}
+
+// Sensitivity x sets both detectors' threshold to (1 - x)·36 - 60 dB: at 0 (-24 dB) a tone at -36 dB
+// after silence passes unswelled while one at -12 dB is swelled in from silence; at 1 (-60 dB) the
+// -36 dB tone is swelled too, and one at -72 dB is not.
+TEST(AutoSwellDelay, SensitivitySetsTheOnsetThreshold) {
+    struct Case {
+        float sensitivity;
+        float levelDb;
+        bool swelled;
+    };
+    for (const Case& c : {Case{0.0f, -36.0f, false}, Case{0.0f, -12.0f, true}, Case{1.0f, -36.0f, true},
+                          Case{1.0f, -72.0f, false}}) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setMix(0.0f, true);
+        delay.setDelayTime(1.5f, true); // no echo within the run
+        delay.setSwell(1.0f);
+        delay.setSensitivity(c.sensitivity);
+        const float amplitude = std::pow(10.0f, c.levelDb / 20.0f);
+        const std::size_t n = static_cast<std::size_t>(0.5f * kRate) / kBlock * kBlock;
+        std::vector<float> in(n), outL(n), outR(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            in[i] = i < n / 2 ? 0.0f : amplitude * std::sin(0.07f * static_cast<float>(i));
+        }
+        std::vector<float> right = in;
+        for (std::size_t i = 0; i < n; i += kBlock) {
+            delay.process(in.data() + i, right.data() + i, outL.data() + i, outR.data() + i);
+        }
+        // The last 0.1 s, well inside the 1 s swell of a detected onset.
+        float peak = 0.0f;
+        for (std::size_t i = n - static_cast<std::size_t>(0.1f * kRate); i < n; ++i) {
+            peak = std::max(peak, std::fabs(outL[i]));
+        }
+        if (c.swelled) {
+            EXPECT_LT(peak, 0.6f * amplitude) << c.sensitivity << " " << c.levelDb;
+        } else {
+            EXPECT_GT(peak, 0.95f * amplitude) << c.sensitivity << " " << c.levelDb;
+        }
+    }
+}
+
+// The mix law: dry 1 while 1 - mix >= 0.5, else t35 of 2 (1 - mix); wet 1 while mix >= 0.5, else t35
+// of 2 mix.
+TEST(AutoSwellDelay, MixSplitsDryAndWetByTheFlatMiddleTaper) {
+    const StandardTaper t35("t35");
+    struct Case {
+        float mix;
+        double dry;
+        double wet;
+    };
+    for (const Case& c : {Case{0.5f, 1.0, 1.0}, Case{0.25f, 1.0, t35.calc(0.5f)}, Case{0.75f, t35.calc(0.5f), 1.0},
+                          Case{0.1f, 1.0, t35.calc(0.2f)}}) {
+        const Levels l = levelsOf(0.5f, c.mix, 300.0f);
+        EXPECT_NEAR(l.dry, c.dry, 2e-3) << c.mix;
+        EXPECT_NEAR(l.wet, c.wet, 5e-3) << c.mix;
+    }
+}
+
 TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
     AutoSwellDelay delay(1, kRate); // one sample a call, to watch the phases
     delay.setMix(1.0f, true);

@@ -165,6 +165,66 @@ TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
     }
 }
 
+// The levels, feedback and input gain glide once per block: Mono's wet and dry at 1/t = 62.83 Hz and
+// its feedback and input gain at 1/(5t) = 12.566 Hz (t = 1/(20π) s), Stereo's four with a 0.02 s time
+// constant (7.9577 Hz). After k blocks a step from 0 to 1 (from 1 to 0 for the input gain) has covered
+// 1 - exp(-2π·f·k·N/fs) of its way.
+TEST(DelayCores, LevelsFeedbackAndInputGainGlideAtTheirCutoffsPerBlock) {
+    struct Case {
+        const char* what;
+        double cutoffHz;
+        double halfUnit;
+        std::function<void(Mono&, Stereo&)> set;
+        std::function<double(const Mono&, const Stereo&)> read;
+        bool stereo;
+        bool falling;
+    };
+    const auto gain = [](float dB) { return std::pow(10.0, static_cast<double>(dB) / 20.0); };
+    const Case cases[] = {
+        {"Mono wet", 62.83, 0.005, [](Mono& m, Stereo&) { m.setWetLevel(0.0f, false); },
+         [&](const Mono& m, const Stereo&) { return gain(m.getWetLevel()); }, false, false},
+        {"Mono dry", 62.83, 0.005, [](Mono& m, Stereo&) { m.setDryLevel(0.0f, false); },
+         [&](const Mono& m, const Stereo&) { return gain(m.getDryLevel()); }, false, false},
+        {"Mono feedback", 12.566, 0.0005, [](Mono& m, Stereo&) { m.setFeedback(1.0f, false); },
+         [](const Mono& m, const Stereo&) { return static_cast<double>(m.getFeedback()); }, false, false},
+        {"Mono input gain", 12.566, 0.0005, [](Mono& m, Stereo&) { m.setInputGain(0.0f, false); },
+         [](const Mono& m, const Stereo&) { return static_cast<double>(m.getInputGain()); }, false, true},
+        {"Stereo wet", 7.9577, 0.00005, [](Mono&, Stereo& s) { s.setWetLevel(0.0f, false); },
+         [&](const Mono&, const Stereo& s) { return gain(s.getWetLevel()); }, true, false},
+        {"Stereo dry", 7.9577, 0.00005, [](Mono&, Stereo& s) { s.setDryLevel(0.0f, false); },
+         [&](const Mono&, const Stereo& s) { return gain(s.getDryLevel()); }, true, false},
+        {"Stereo feedback", 7.9577, 0.00005, [](Mono&, Stereo& s) { s.setFeedback(1.0f, false); },
+         [](const Mono&, const Stereo& s) { return static_cast<double>(s.getFeedback()); }, true, false},
+        {"Stereo input gain", 7.9577, 0.00005, [](Mono&, Stereo& s) { s.setInputGain(0.0f, false); },
+         [](const Mono&, const Stereo& s) { return static_cast<double>(s.getInputGain()); }, true, true},
+    };
+    constexpr double kPi = 3.141592653589793;
+    for (const Case& c : cases) {
+        Mono mono(0.1f, 1.0f, 0.5f, 3000.0f, kSmoothing, kBlock, kRate);
+        Stereo stereo(0.1f, 0.1f, 0.5f, 3000.0f, kBlock, kRate);
+        c.set(mono, stereo);
+        std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int k = 1; k <= 6; ++k) {
+            if (c.stereo) {
+                stereo.process(silence.data(), silence.data(), outL.data(), outR.data());
+            } else {
+                mono.process(silence.data(), silence.data(), outL.data(), outR.data());
+            }
+            // The value each end of the cutoff's printed precision (half a unit of its last digit) gives,
+            // with the float arithmetic's own few parts in 1e7 beside it.
+            const auto at = [&](double hz) {
+                const double remaining = std::exp(-2.0 * kPi * hz * k * kBlock / static_cast<double>(kRate));
+                return c.falling ? remaining : 1.0 - remaining;
+            };
+            const double a = at(c.cutoffHz - c.halfUnit);
+            const double b = at(c.cutoffHz + c.halfUnit);
+            const double value = c.read(mono, stereo);
+            EXPECT_GE(value, std::min(a, b) - 3e-7) << c.what << ", block " << k;
+            EXPECT_LE(value, std::max(a, b) + 3e-7) << c.what << ", block " << k;
+        }
+    }
+}
+
 // A time of exactly the line's maximum is taken as it is; a longer or infinite one is clamped to
 // it, and a NaN, zero or negative one reads one sample back.
 TEST(DelayCores, TimesAreHeldBetweenOneSampleAndTheMaximum) {

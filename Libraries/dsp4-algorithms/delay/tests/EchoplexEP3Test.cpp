@@ -14,6 +14,7 @@
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
 #include "delay/EchoplexEP3/EchoplexTapeDelay.h"
+#include "dsp4-math/kernels/PowerTanh.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
@@ -200,6 +201,21 @@ TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
     }
 }
 
+// The record curve, y = sign(u)·tanh(1.1·|u|^(3 - k)) with k = 1.75 + 0.5·bias, through its fast
+// logarithm and power of two: bias 0 (|u|^1.25, harder), 0.5 (plain tanh(1.1 u)) and 1 (|u|^0.75,
+// softer), within the approximations' few parts in 1e4, and 0 at 0.
+TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
+    for (const float bias : {0.0f, 0.5f, 1.0f}) {
+        const float exponent = 3.0f - (1.75f + 0.5f * bias);
+        for (int i = -400; i <= 400; ++i) {
+            const float u = 0.01f * static_cast<float>(i);
+            const double expected =
+                (u > 0.0f ? 1.0 : -1.0) * std::tanh(1.1 * std::pow(std::fabs(static_cast<double>(u)), exponent));
+            EXPECT_NEAR(powertanh::plain(u, exponent), i == 0 ? 0.0 : expected, 5e-4) << bias << " at " << u;
+        }
+    }
+}
+
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     tape.setHeadGain(0, 1.0f);
@@ -234,6 +250,27 @@ TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     const float after = static_cast<float>(zeroCrossings(heard, 18000, 26000)) / (2.0f * 8000.0f / kRate);
     EXPECT_NEAR(before, 1000.0f, 10.0f);
     EXPECT_NEAR(after, 500.0f, 10.0f);
+}
+
+// Wow and flutter 1 at 1 s: the flutter term q·0.5·t (q the 0.014 sine) swings the tape time by
+// about ±0.007 s, read from the tape's speed increment floor(2^30/(t·fs)); the slow drift adds a
+// little, well under a tenth of that.
+TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
+    const float rate = 48000.0f;
+    EchoplexEP3 echo(kBlock, rate);
+    echo.setDelayTime(1.0f, true);
+    echo.setWowFlutter(1.0f, true);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    double lowest = 10.0;
+    double highest = 0.0;
+    for (int b = 0; b < static_cast<int>(2.5f * rate) / kBlock; ++b) {
+        echo.process(in.data(), in.data() + kBlock, out.data());
+        const double t = 1073741824.0 / (static_cast<double>(echo.getTapeSpeedIncrement()) * rate);
+        lowest = std::min(lowest, t);
+        highest = std::max(highest, t);
+    }
+    EXPECT_NEAR(highest - 1.0, 0.007, 0.0007);
+    EXPECT_NEAR(1.0 - lowest, 0.007, 0.0007);
 }
 
 // Wow and flutter 0: the echo of a click at 0.5 s and 48 kHz arrives 24000 samples later.

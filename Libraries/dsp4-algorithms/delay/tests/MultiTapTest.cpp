@@ -66,6 +66,26 @@ TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks)
 
 // A time above 0.5 s is taken as 0.5 s: taps at 0.5, 1.0 and 1.5 s. Feedback reads back as set, beyond
 // 0..1 too (the line's limit holds the loop); a NaN reads back as 0.
+// A new time glides per sample with the 0.5 Hz one-pole 1 - exp(-pi/fs) (time constant about 0.32 s):
+// after n samples each tap has n·pi/fs e-folds of its way still to go, and the three keep 1:2:3.
+TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
+    BoilerPlateMultiTap delay = echoesOnly(0.2f, 3, 0.0f);
+    delay.setDelayTime(0.4f, false);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    constexpr double kPi = 3.141592653589793;
+    for (int b = 1; b <= 441; ++b) { // 0.64 s, two time constants
+        delay.process(silence.data(), silence.data(), outL.data(), outR.data());
+        if (b % 49 != 0) {
+            continue;
+        }
+        const double left = std::exp(-kPi * b * kBlock / static_cast<double>(kRate));
+        for (int tap = 0; tap < 3; ++tap) {
+            const double expected = (tap + 1) * (0.4 - 0.2 * left);
+            EXPECT_NEAR(delay.getDelayTime(tap), expected, 2e-5 * (tap + 1)) << "tap " << tap << ", block " << b;
+        }
+    }
+}
+
 TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
     for (const float request : {0.5f, 0.6f, 3.0f}) {
         BoilerPlateMultiTap delay(kBlock, kRate);

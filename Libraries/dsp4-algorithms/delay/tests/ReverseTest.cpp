@@ -63,6 +63,66 @@ TEST(Reverse, ASegmentPlaysWhatWasRecordedBackwards) {
     EXPECT_TRUE(std::all_of(right.begin(), right.end(), [](float x) { return x == 0.0f; }));
 }
 
+// Each segment's envelope: at the segment's start it jumps to 0 and rises with the 200 Hz one-pole
+// (1 - p^(m+1) m samples on, p = exp(-2π·200/fs)); 256 samples ((int)(0.005805 fs)) before the
+// segment's end it is set to 1 and falls (p^(j+1)). A line full of the same value shows it whole.
+TEST(Reverse, EachSegmentRisesFromZeroAndFallsOverItsLast256Samples) {
+    Reverse core = configured(0.1f, 0.0f, kOff, 0.0f);
+    const std::vector<float> dc(kBlock * 1400, 1.0f);
+    const auto [left, right] = runAll(core, dc);
+    const double recorded = 2.0 * Reverse::kInputScale; // (a + b) x input gain 1
+    const double p = std::exp(-2.0 * 3.141592653589793 * 200.0 / static_cast<double>(kRate));
+    const int segment = 4410;
+    const auto envelope = [&](std::size_t i) { return static_cast<double>(left[i]) / recorded; };
+    std::size_t start = 0;
+    for (std::size_t i = 30000; i < left.size(); ++i) {
+        if (envelope(i - 1) < 0.002 && envelope(i) > 0.02) {
+            start = i;
+            break;
+        }
+    }
+    ASSERT_GT(start, 0u);
+    ASSERT_LT(start + 2 * segment, left.size());
+    const struct {
+        int m;
+        double expected;
+    } points[] = {{0, 1.0 - p},
+                  {100, 1.0 - std::pow(p, 101)},
+                  {segment - 257, 1.0 - std::pow(p, segment - 256)},
+                  {segment - 256, p},
+                  {segment - 156, std::pow(p, 101)},
+                  {segment - 1, std::pow(p, 256)},
+                  {segment, 1.0 - p}};
+    for (const auto& q : points) {
+        EXPECT_NEAR(envelope(start + static_cast<std::size_t>(q.m)), q.expected, 2e-4) << "sample " << q.m;
+    }
+}
+
+// The feedback records plain forward repeats through the forward tap, which each restart places at
+// the new segment's start and the next sample reads first: a repeat lands one delay and one sample
+// after what it repeats. A click therefore comes back reversed once a segment, the feedback times as
+// loud as the time before, each time one sample earlier in its segment (the playback runs from the
+// newest sample back): 4409 samples apart for a 4410-sample delay.
+TEST(Reverse, TheFeedbackRecordsForwardRepeatsADelayAndASampleApart) {
+    Reverse core = configured(0.1f, 0.0f, kOff, 0.0f);
+    core.setFeedback(0.5f);
+    std::vector<float> in(kBlock * 1400, 0.0f);
+    in[30000] = 1.0f;
+    const auto [left, right] = runAll(core, in);
+    std::vector<std::size_t> spikes;
+    for (std::size_t i = 30001; i + 1 < left.size(); ++i) {
+        if (std::fabs(left[i]) > 1e-4f && std::fabs(left[i]) >= std::fabs(left[i - 1]) &&
+            std::fabs(left[i]) > std::fabs(left[i + 1])) {
+            spikes.push_back(i);
+        }
+    }
+    ASSERT_GE(spikes.size(), 4u);
+    for (std::size_t k = 1; k < 4; ++k) {
+        EXPECT_EQ(spikes[k] - spikes[k - 1], 4409u) << k;
+        EXPECT_NEAR(left[spikes[k]] / left[spikes[k - 1]], 0.5f, 1e-5f) << k;
+    }
+}
+
 // Chase x sends x of the (scaled) dry signal to the left output and 1 − x to the right.
 TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
     for (const float chase : {0.0f, 0.5f, 1.0f}) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "DelayTestSupport.h"
 
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
+#include "delay/TapeLite/TapeLite.h"
+#include "dsp4-math/OnePoleLpf.h"
 
 namespace {
 
@@ -96,6 +99,51 @@ TEST(TapeLite, SettingsAreHeldToTheirRanges) {
         EXPECT_FLOAT_EQ(delay.getCore().getStereoSpread(), c.spread) << c.x;
         EXPECT_FLOAT_EQ(delay.getCore().getWowLevel(), c.wow) << c.x;
         EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), std::isnan(c.x) ? 0.0f : c.x) << c.x;
+    }
+}
+
+// A wow source: a 24-bit shift register (s = state >> 1 | (state & 1) << 23, then s ^= 0x68000 when
+// bit 23 is set), restarted from its seed every `period` samples, emitting +0.5 or -0.5 by bit 0
+// through three one-pole low-passes in turn. Both sources, the slow one (seed 0x80808, 1, 4 and
+// 10 Hz) and the fast one (seed 0x10101, period 4410, 3, 6 and 8 Hz), against that law.
+TEST(TapeLite, TheWowSourcesFollowTheirShiftRegisterAndFilters) {
+    struct Case {
+        std::uint32_t seed, period;
+        float f1, f2, f3;
+    };
+    for (const Case& c : {Case{0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f}, Case{0x10101u, 4410u, 3.0f, 6.0f, 8.0f}}) {
+        TapeLiteNoise source(c.seed, c.period, c.f1, c.f2, c.f3, kRate);
+        OnePoleLpf a(c.f1, kRate), b(c.f2, kRate), d(c.f3, kRate);
+        std::uint32_t state = c.seed & 0x7FFFFFu;
+        std::uint32_t counter = 0;
+        for (int i = 0; i < 3 * 4410 + 7; ++i) {
+            std::uint32_t next = (state >> 1) | ((state & 1u) << 23);
+            if ((next & (1u << 23)) != 0u) {
+                next ^= 0x68000u;
+            }
+            if (++counter == c.period) {
+                next = c.seed & 0x7FFFFFu;
+                counter = 0;
+            }
+            state = next;
+            const float expected = d.process(b.process(a.process((state & 1u) != 0u ? 0.5f : -0.5f)));
+            ASSERT_EQ(source.next(), expected) << "seed " << c.seed << ", sample " << i;
+        }
+    }
+}
+
+// The delay glides from its 0.207 s start with a 0.25 s time constant, sample by sample.
+TEST(TapeLite, TheDelayGlidesWithAQuarterSecondTimeConstant) {
+    BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
+    delay.setDelayTime(0.5f, false);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    for (int b = 1; b <= 345; ++b) { // 0.5 s
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        if (b % 69 == 0) {
+            const double remaining = std::exp(-static_cast<double>(b * kBlock) / (0.25 * kRate));
+            // Within the float pole's own rounding (1 - pole is 9e-5, a float step near 1 is 6e-8).
+            EXPECT_NEAR(delay.getCore().getDelayTime(), 0.5 - 0.293 * remaining, 1e-4) << "block " << b;
+        }
     }
 }
 

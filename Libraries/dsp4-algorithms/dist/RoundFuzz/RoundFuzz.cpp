@@ -89,7 +89,7 @@ void RoundFuzz::run(const float* in, float* out, int count) {
     // The follower, the curves and the inter-stage low-pass treat their samples one after another,
     // so they run chunk by chunk between the two cascades' shared pass, each stage over the whole
     // chunk in turn: every stage sees its samples in order, as over the whole block. Each curve
-    // goes through its own scratch block (processCopy), so it may run in place.
+    // stage copies the chunk into its work buffer first, so it may run in place.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g](float* chunk, int samples) {
         float* const end = chunk + samples;
         float e = envelope;
@@ -102,7 +102,7 @@ void RoundFuzz::run(const float* in, float* out, int count) {
             chunk[i] = x + firstStageBias - e * kBiasDepth;
         }
         envelope = e;
-        stage1.processCopy(chunk, end, chunk);
+        stage1.process(chunk, end, chunk);
         interStageLowPass.processBlock(chunk, end, chunk);
         for (int i = 0; i < samples; ++i) {
             chunk[i] *= g;
@@ -110,7 +110,7 @@ void RoundFuzz::run(const float* in, float* out, int count) {
         for (int i = 0; i < samples; ++i) {
             chunk[i] += secondStageOffset;
         }
-        stage2.processCopy(chunk, end, chunk);
+        stage2.process(chunk, end, chunk);
     });
     downsample3x(os, os + length, w);
     outputHighPass.processHighPass(w, w + n, w);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "dist/common/CubicCurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 
@@ -61,14 +61,10 @@ private:
     OnePoleLpf outputLowPass;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
-    // The two curve stages, each a PiecewiseCubicD curve paired with a work buffer (a cubic curve
-    // stage, by role); the drive units' stages hold that same pairing (curve in double rows, held
-    // to its range, with its own work buffer that process copies the block into) as the one class
-    // PiecewiseCubicShaper<double>, and that class is used here so the fuzzes share one kernel.
-    // Each has its scratch block of one oversampled block (three blocks) for processCopy, which the
-    // block runs over each chunk of the cascades' shared pass.
-    PiecewiseCubicShaper<double> stage1;
-    PiecewiseCubicShaper<double> stage2;
+    // The two transistor curve stages, each with its work buffer of one oversampled block (three
+    // blocks), which the block runs over each chunk of the cascades' shared pass.
+    CubicCurveStage stage1;
+    CubicCurveStage stage2;
     float firstStageBias = 0.938069f;
     float secondStageOffset = 2.103511f;
     float envelope = 0.0f;

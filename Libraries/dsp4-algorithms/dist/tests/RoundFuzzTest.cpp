@@ -9,6 +9,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/RoundFuzz/RoundFuzz.h"
+#include "dist/common/CubicCurveStage.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
 #include "tables/TransistorFuzzTables.h"
 
@@ -58,12 +59,10 @@ TEST(RoundFuzz, FamilyProperties) {
 // The two transistor curves through their reference values: inverting switches, zero at their
 // operating points, holding their ends beyond their ranges.
 TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
-    const PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
-                                              tables::kTransistorFuzzStage1Breakpoints,
-                                              tables::kTransistorFuzzStage1Rows, 1.0f, 0);
-    const PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
-                                              tables::kTransistorFuzzStage2Breakpoints,
-                                              tables::kTransistorFuzzStage2Rows, 1.0f, 0);
+    CubicCurveStage stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+                           tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f, 16);
+    CubicCurveStage stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+                           tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f, 16);
     const std::pair<float, float> first[] = {{-1.67f, 1.0597f},  {0.8f, 1.0589f},   {0.85f, 1.0313f},
                                              {0.9f, 0.6420f},    {0.938069f, 0.0f}, {0.975f, -0.8794f},
                                              {0.985f, -1.0118f}, {1.1f, -1.0448f},  {1.67f, -1.0656f},
@@ -86,6 +85,20 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
                                             {tables::kTransistorFuzzStage2Upper, 2.155898f}};
     for (const auto& [stored, decimal] : ends) {
         EXPECT_EQ(stored, decimal);
+    }
+    // A stage's process copies the block into its work buffer and maps it through the curve, in
+    // place too; a block longer than the work buffer is cut to it.
+    std::vector<float> block(20);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = 0.9f + 0.013f * static_cast<float>(i);
+    }
+    const std::vector<float> in = block;
+    stage1.process(block.data(), block.data() + block.size(), block.data());
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(block[i], stage1.calc(in[i])) << i;
+    }
+    for (std::size_t i = 16; i < block.size(); ++i) {
+        EXPECT_EQ(block[i], in[i]) << i;
     }
 }
 

@@ -635,6 +635,16 @@ TEST(StatedDriveCurves, RangemasterRatAndSwordFuzz) {
         row("sword", 255, 0, 0, 0.0001216, -2.537093),
         row("sword", 256, 0, 0, 0, 2.536754),
     });
+    // The splines' knots and domains: the Rangemaster's 127 knots over [-0.11948954, 0.22309874], the
+    // SwordFuzz clipper's 256 over [-4.5, 4.5], each at output scale 1.
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(kRangemasterTransferCurve)>, FittedSpline<127>>);
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(kSwordFuzzClipCurve)>, FittedSpline<256>>);
+    EXPECT_EQ(kRangemasterTransferCurve.lo, -0.11948954f);
+    EXPECT_EQ(kRangemasterTransferCurve.hi, 0.22309874f);
+    EXPECT_EQ(kRangemasterTransferCurve.scale, 1.0f);
+    EXPECT_EQ(kSwordFuzzClipCurve.lo, -4.5f);
+    EXPECT_EQ(kSwordFuzzClipCurve.hi, 4.5f);
+    EXPECT_EQ(kSwordFuzzClipCurve.scale, 1.0f);
     // The rail curve is the identity between about -3.45 and +3.45: it follows y = x over that span,
     // between its knots too, within 0.003 (the fit's 0.002 at the knots, and about 0.001 of single-precision
     // rounding, since the rows are cubics in |x| evaluated near 3.45), and only then bends onto the rails.
@@ -894,6 +904,26 @@ TEST(StatedDriveCurves, TubeDriver) {
         value("12AT7 second", 1.0, "-5.1697"),
         value("12AT7 second", 30.0, "-15.5678"),
     });
+    // Each curve's range and its seven breakpoints, the fourth the operating point 0.
+    const struct {
+        const char* name;
+        const FittedPiecewiseCubic<10>& curve;
+        float lo, hi;
+        float breakpoints[7];
+    } ranges[] = {
+        {"12AX7 first", kTubeDriver12AX7FirstCurve, -2.41f, 18.59f, {-2.4f, -1.0f, -0.4f, 0.0f, 0.7f, 3.75f, 10.0f}},
+        {"12AX7 second", kTubeDriver12AX7SecondCurve, -2.41f, 12.9998f, {-1.5f, -0.8f, -0.5f, 0.0f, 2.5f, 5.5f, 9.0f}},
+        {"12AT7 first", kTubeDriver12AT7FirstCurve, -2.41f, 9.9989f, {-1.25f, -0.8f, -0.5f, 0.0f, 1.2f, 2.8f, 4.5f}},
+        {"12AT7 second", kTubeDriver12AT7SecondCurve, -2.41f, 6.998f, {-1.5f, -1.0f, -0.5f, 0.0f, 1.5f, 3.1f, 4.5f}},
+    };
+    for (const auto& r : ranges) {
+        EXPECT_EQ(r.curve.lo, r.lo) << r.name;
+        EXPECT_EQ(r.curve.hi, r.hi) << r.name;
+        EXPECT_EQ(r.curve.scale, 1.0f) << r.name;
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_EQ(r.curve.breakpoints[k], r.breakpoints[k]) << r.name << " breakpoint " << k;
+        }
+    }
 }
 
 TEST(StatedDriveCurves, ObsessiveDrive) {
@@ -1011,6 +1041,27 @@ TEST(StatedDriveCurves, Ranger) {
     const Curve curve = rowsCurveOf("Ranger", kRangerCurveRows, kRangerCurveBreakpoints, 0.9999999f, -1.0f, 1.0f);
     EXPECT_NEAR(curve.value(0.0f) - kRangerCurveOffset, 0.0, 1e-6);
     EXPECT_NEAR(curve.value(-1.0f) - kRangerCurveOffset, 1.46, halfUnitOf("1.46"));
+    EXPECT_EQ(kRangerCurveOffset, -0.4598069f);
+    expectStatedValues({curve}, {
+                                    row("Ranger", 0, 4.832034, 9.130593, 3.765083, 0.466524),
+                                    row("Ranger", 1, -3.057638, -2.703916, -2.152172, -0.519685),
+                                    row("Ranger", 2, 0.774562, 0.170234, -1.433634, -0.459807),
+                                    row("Ranger", 3, 0.505081, 0.170234, -1.433634, -0.459807),
+                                    row("Ranger", 4, 12.34646, -10.48701, 1.763538, -0.779524),
+                                    row("Ranger", 5, -9.414531, 15.62618, -8.681737, 0.613179),
+                                    row("Ranger", 6, -5.394025, 9.595422, -5.666357, 0.110616),
+                                    row("Ranger", 7, 0.142617, -0.370534, 0.313216, -1.085299),
+                                    slope("Ranger", 0.0, "-1.43"),
+                                });
+    const float breakpoints[7] = {-0.5f, -0.25f, -0.0f, 0.3f, 0.4f, 0.5f, 0.6f};
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(kRangerCurveBreakpoints[k], breakpoints[k]) << "Ranger breakpoint " << k;
+    }
+    // From 0.5 up the curve, offset removed, stays at about -0.54.
+    for (int k = 0; k <= 50; ++k) {
+        const float x = 0.5f + 0.01f * static_cast<float>(k);
+        EXPECT_NEAR(curve.value(x) - kRangerCurveOffset, -0.54, halfUnitOf("-0.54")) << "Ranger at " << x;
+    }
 }
 
 // The delays' saturation curves, held as constant rows and clamped to their limits.
@@ -1058,6 +1109,32 @@ TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
                                    value("Echoplex", 2.15, "-7.62"),
                                    value("Echoplex", 3.5, "-7.87"),
                                });
+    // The echo machine's and the Echoplex preamp's rows, each on the clamped input itself.
+    expectStatedValues(curves, {
+                                   row("EchoMachine", 0, 2.586661e-4, 6.661328e-3, 0.04087465, -0.370528),
+                                   row("EchoMachine", 1, 0.03321747, 0.2179115, 0.3644985, -0.2251955),
+                                   row("EchoMachine", 2, -1.2069, 0.7218086, 1.17297, -0.05712803),
+                                   row("EchoMachine", 3, -66.75992, -6.675992, 1.66, 0),
+                                   row("EchoMachine", 4, -66.75992, 6.675992, 1.66, 0),
+                                   row("EchoMachine", 5, -0.5100662, -1.105067, 1.228716, 0.05468911),
+                                   row("EchoMachine", 6, -0.06086246, -0.1554915, 0.3989311, 0.2095313),
+                                   row("EchoMachine", 7, 4.43229e-4, -8.392603e-3, 0.04586583, 0.3664517),
+                                   row("Echoplex", 0, -0.01333877, -0.1674999, -0.6822993, 7.332361),
+                                   row("Echoplex", 1, 7.087061, 46.16431, 98.70882, 77.15108),
+                                   row("Echoplex", 2, 2.861454, 14.05612, 19.24224, 12.72234),
+                                   row("Echoplex", 3, 0.1848018, 0.2428013, -3.933408, 5.049819e-5),
+                                   row("Echoplex", 4, 0.146063, -0.2374281, -3.933408, 5.049819e-5),
+                                   row("Echoplex", 5, 8.298279, -39.09775, 57.34142, -31.99767),
+                                   row("Echoplex", 6, 5.596628, -30.92827, 54.99084, -38.504),
+                                   row("Echoplex", 7, -0.01245134, 0.2497725, -1.290818, -5.873789),
+                               });
+    const float echoMachineBreaks[7] = {-1.0f, -0.35f, -0.1f, 0.0f, 0.1f, 0.35f, 0.8f};
+    const float echoplexBreaks[7] = {-2.43f, -2.15f, -1.45f, 0.0f, 1.45f, 1.86f, 2.15f};
+    for (int k = 0; k < 7; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        EXPECT_EQ(kEchoMachineSoftClipBreakpoints[i], echoMachineBreaks[k]) << "EchoMachine breakpoint " << k;
+        EXPECT_EQ(kEchoplexPreampBreakpoints[i], echoplexBreaks[k]) << "Echoplex breakpoint " << k;
+    }
     // The DM2 curve's row boundaries.
     const float dm2Breaks[7] = {-2.0f, -1.0f, -0.75f, 0.0f, 1.0f, 1.4f, 2.25f};
     for (int k = 0; k < 7; ++k) {
