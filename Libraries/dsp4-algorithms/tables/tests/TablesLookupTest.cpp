@@ -192,6 +192,8 @@ TEST(TablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"JCM800 master shelf at the floor", lookUp(kJCM800BVSMasterShelfGain, 0.0001f), "0.89122725"},
         {"JCM800 bass at the floor 1e-10", lookUp(kJCM800BVSBassTaper, 1e-10f), "1.05208e-10"},
         {"JCM800 treble taper at the ceiling 0.9999", lookUp(kJCM800BVSTrebleTaper, 0.9999f), "0.9998981"},
+        // MasterVolume 1, held at 0.9999: 0.995 + (0.999 - 0.995) x 0.999.
+        {"JCM800 master taper at the ceiling 0.9999", lookUp(kJCM800BVSMasterTaper, 0.9999f), "0.998996"},
         {"JCM800 weight A at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightA, 0.15f), "0.325"},
         {"JCM800 weight B at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightB, 0.15f), "0.24"},
         {"JCM800 presence input gain at 0.25", lookUp(kJCM800BVSPresenceInputGain, 0.25f), "1.7789508"},
@@ -434,6 +436,17 @@ TEST(TablesLookup, TheLowTrebleCorrectionWeightFollowsTrebleAndMid) {
     EXPECT_EQ(lowTrebleCorrectionWeight(0.0001f, lookUp(kJCM800BVSLowTrebleWeightA, 0.2f),
                                         lookUp(kJCM800BVSLowTrebleWeightB, 0.2f)),
               0.0f);
+}
+
+// BVDorrickTV's tone-stack model holds the gain wiper at 0.9 at most: the taper passes 0.9 at
+// Gain 0.9432 (0.75 + 0.25 x 0.34 / 0.44, in its last segment), and from there on the wiper the
+// model uses no longer moves. Half a unit of the last digit either side brackets the crossing.
+TEST(TablesLookup, TheDorrickTVGainTaperReachesTheWiperHoldAtGain0_9432) {
+    constexpr float kWiperHold = 0.9f;
+    EXPECT_LT(lookUp(kBVDorrickTVGainTaper, 0.94315f), kWiperHold);
+    EXPECT_GT(lookUp(kBVDorrickTVGainTaper, 0.94325f), kWiperHold);
+    EXPECT_LT(lookUp(kBVDorrickTVGainTaper, 0.75f), kWiperHold);
+    EXPECT_EQ(lookUp(kBVDorrickTVGainTaper, 1.0f), 1.0f);
 }
 
 // Whatever reaches a lookup, infinities and NaN included, the result is finite.
