@@ -14,6 +14,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
+#include "tables/BluesBreakerTables.h"
 #include "tables/BVDorrickTVTables.h"
 #include "tables/BVDrovinV3Tables.h"
 #include "tables/BVWrennet57Tables.h"
@@ -436,6 +437,53 @@ TEST(TablesLookup, TheLowTrebleCorrectionWeightFollowsTrebleAndMid) {
     EXPECT_EQ(lowTrebleCorrectionWeight(0.0001f, lookUp(kJCM800BVSLowTrebleWeightA, 0.2f),
                                         lookUp(kJCM800BVSLowTrebleWeightB, 0.2f)),
               0.0f);
+}
+
+// Figures given in decibels or as steps for lists stored as linear factors: the JCM800BVS master
+// shelf's amplitudes (A = 10^(dB / 40)), the DualRectifier input and treble factors (20 log10) and the
+// master pot taper's steps from its second to its eighth entry. Each holds to half a unit of its last
+// written digit.
+TEST(TablesLookup, LinearListsReadAsTheirDecibelsAndSteps) {
+    struct Case {
+        const char* what;
+        double value;
+        const char* figure;
+    };
+    const auto db40 = [](float a) { return 40.0 * std::log10(static_cast<double>(a)); };
+    const auto db20 = [](float a) { return 20.0 * std::log10(static_cast<double>(a)); };
+    std::vector<Case> cases = {
+        {"JCM800 master shelf at 0", db40(kJCM800BVSMasterShelfGain[0]), "-2"},
+        {"JCM800 master shelf at 1/9", db40(kJCM800BVSMasterShelfGain[1]), "-2.5"},
+        {"JCM800 master shelf at 2/9", db40(kJCM800BVSMasterShelfGain[2]), "-3.5"},
+    };
+    for (std::size_t k = 3; k < kJCM800BVSMasterShelfGain.size(); ++k) {
+        cases.push_back({"JCM800 master shelf from 3/9", db40(kJCM800BVSMasterShelfGain[k]), "-4"});
+    }
+    const char* const inputDb[] = {"12", "12", "15", "15", "14", "15.64", "18.18", "22", "20"};
+    for (std::size_t k = 0; k < 9; ++k) {
+        cases.push_back({"DualRect input factor", db20(kDualRectGainLevel[k]), inputDb[k]});
+    }
+    const char* const trebleDb[] = {"0", "0", "0", "0", "0", "0", "0.25", "0.75", "0.75"};
+    for (std::size_t k = 0; k < 9; ++k) {
+        cases.push_back({"DualRect treble factor", db20(kDualRectTrebleLevel[k]), trebleDb[k]});
+    }
+    for (std::size_t k = 2; k < 8; ++k) {
+        const float step = kDualRectMasterTaper[k] / kDualRectMasterTaper[k - 1];
+        cases.push_back({"DualRect master step", step, "1.8004"});
+        cases.push_back({"DualRect master step, dB", db20(step), "5.1"});
+    }
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.value, std::strtod(c.figure, nullptr), halfUnitInLastDigit(c.figure) * (1.0 + 1e-12))
+            << c.what << " (" << c.figure << ")";
+    }
+}
+
+// Below Gain 0.099 the BluesBreaker gain taper stays under the gain stages' 0.001 floor (its first three
+// entries lie below it), so they all receive 0.001 there; the taper crosses the floor at 0.099.
+TEST(TablesLookup, TheBluesBreakerGainTaperCrossesTheStagesFloorAtGain0_099) {
+    constexpr float kStageFloor = 0.001f;
+    EXPECT_LT(lookUp(kBluesBreakerGainTaper, 0.0985f), kStageFloor);
+    EXPECT_GT(lookUp(kBluesBreakerGainTaper, 0.0995f), kStageFloor);
 }
 
 // BVDorrickTV's tone-stack model holds the gain wiper at 0.9 at most: the taper passes 0.9 at
