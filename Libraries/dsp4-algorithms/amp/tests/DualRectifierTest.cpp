@@ -116,6 +116,34 @@ TEST(DualRectifierPowerAmp, SilenceSettlesToSilence) {
     EXPECT_LT(peakOf(block.data(), block.data() + kBlock), 1e-5f);
 }
 
+// No control reaches the power amp's voicing: DualRectifier sets it once, at 0.5 and gliding, which
+// leaves the 350 Hz shelf at +0.35 dB and the second shelf at 18500 Hz and -5.25 dB (Q 0.5), glided in
+// from 0. Once settled the voicing is the chain of those three shelves after the 0.199526 input level.
+TEST(DualRectifierPowerAmp, TheVoicingSettlesOnTheMiddleEntries) {
+    DualRectifierPowerAmp amp(kBlock, kRate);
+    amp.setVoicing(0.5f, false);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 0; b < 2000; ++b) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        amp.processVoicing(block.data());
+    }
+    SVHighShelf low(0.35f, 350.0f, 0.6f, kRate);
+    SVHighShelf high(-5.25f, 18500.0f, 0.5f, kRate);
+    SVLowShelf cut(-23.0f, 17.5f, 0.35f, kRate);
+    std::vector<float> expected(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        block[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 9000.0 * i / kRate)) + (i == 0 ? 0.5f : 0.0f);
+        expected[i] = block[i] * 0.199526f;
+    }
+    for (SVCore* f : {static_cast<SVCore*>(&low), static_cast<SVCore*>(&high), static_cast<SVCore*>(&cut)}) {
+        f->process(expected.data(), expected.data() + kBlock, expected.data());
+    }
+    amp.processVoicing(block.data());
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_NEAR(block[i], expected[i], 2e-6f) << i;
+    }
+}
+
 double outputEqGainDb(double freqHz) {
     DualRectifierOutputEq eq(512, kRate);
     std::vector<float> block(512);

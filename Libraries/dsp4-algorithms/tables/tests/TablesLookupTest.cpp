@@ -14,6 +14,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/AC30CutTaper.h"
 #include "tables/AC30Tables.h"
+#include "tables/BluesBreakerTables.h"
 #include "tables/BVDorrickTVTables.h"
 #include "tables/BVDrovinV3Tables.h"
 #include "tables/BVWrennet57Tables.h"
@@ -192,6 +193,8 @@ TEST(TablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"JCM800 master shelf at the floor", lookUp(kJCM800BVSMasterShelfGain, 0.0001f), "0.89122725"},
         {"JCM800 bass at the floor 1e-10", lookUp(kJCM800BVSBassTaper, 1e-10f), "1.05208e-10"},
         {"JCM800 treble taper at the ceiling 0.9999", lookUp(kJCM800BVSTrebleTaper, 0.9999f), "0.9998981"},
+        // MasterVolume 1, held at 0.9999: 0.995 + (0.999 - 0.995) x 0.999.
+        {"JCM800 master taper at the ceiling 0.9999", lookUp(kJCM800BVSMasterTaper, 0.9999f), "0.998996"},
         {"JCM800 weight A at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightA, 0.15f), "0.325"},
         {"JCM800 weight B at Mid 0.15", lookUp(kJCM800BVSLowTrebleWeightB, 0.15f), "0.24"},
         {"JCM800 presence input gain at 0.25", lookUp(kJCM800BVSPresenceInputGain, 0.25f), "1.7789508"},
@@ -434,6 +437,64 @@ TEST(TablesLookup, TheLowTrebleCorrectionWeightFollowsTrebleAndMid) {
     EXPECT_EQ(lowTrebleCorrectionWeight(0.0001f, lookUp(kJCM800BVSLowTrebleWeightA, 0.2f),
                                         lookUp(kJCM800BVSLowTrebleWeightB, 0.2f)),
               0.0f);
+}
+
+// Figures given in decibels or as steps for lists stored as linear factors: the JCM800BVS master
+// shelf's amplitudes (A = 10^(dB / 40)), the DualRectifier input and treble factors (20 log10) and the
+// master pot taper's steps from its second to its eighth entry. Each holds to half a unit of its last
+// written digit.
+TEST(TablesLookup, LinearListsReadAsTheirDecibelsAndSteps) {
+    struct Case {
+        const char* what;
+        double value;
+        const char* figure;
+    };
+    const auto db40 = [](float a) { return 40.0 * std::log10(static_cast<double>(a)); };
+    const auto db20 = [](float a) { return 20.0 * std::log10(static_cast<double>(a)); };
+    std::vector<Case> cases = {
+        {"JCM800 master shelf at 0", db40(kJCM800BVSMasterShelfGain[0]), "-2"},
+        {"JCM800 master shelf at 1/9", db40(kJCM800BVSMasterShelfGain[1]), "-2.5"},
+        {"JCM800 master shelf at 2/9", db40(kJCM800BVSMasterShelfGain[2]), "-3.5"},
+    };
+    for (std::size_t k = 3; k < kJCM800BVSMasterShelfGain.size(); ++k) {
+        cases.push_back({"JCM800 master shelf from 3/9", db40(kJCM800BVSMasterShelfGain[k]), "-4"});
+    }
+    const char* const inputDb[] = {"12", "12", "15", "15", "14", "15.64", "18.18", "22", "20"};
+    for (std::size_t k = 0; k < 9; ++k) {
+        cases.push_back({"DualRect input factor", db20(kDualRectGainLevel[k]), inputDb[k]});
+    }
+    const char* const trebleDb[] = {"0", "0", "0", "0", "0", "0", "0.25", "0.75", "0.75"};
+    for (std::size_t k = 0; k < 9; ++k) {
+        cases.push_back({"DualRect treble factor", db20(kDualRectTrebleLevel[k]), trebleDb[k]});
+    }
+    for (std::size_t k = 2; k < 8; ++k) {
+        const float step = kDualRectMasterTaper[k] / kDualRectMasterTaper[k - 1];
+        cases.push_back({"DualRect master step", step, "1.8004"});
+        cases.push_back({"DualRect master step, dB", db20(step), "5.1"});
+    }
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.value, std::strtod(c.figure, nullptr), halfUnitInLastDigit(c.figure) * (1.0 + 1e-12))
+            << c.what << " (" << c.figure << ")";
+    }
+}
+
+// Below Gain 0.099 the BluesBreaker gain taper stays under the gain stages' 0.001 floor (its first three
+// entries lie below it), so they all receive 0.001 there; the taper crosses the floor at 0.099.
+TEST(TablesLookup, TheBluesBreakerGainTaperCrossesTheStagesFloorAtGain0_099) {
+    constexpr float kStageFloor = 0.001f;
+    EXPECT_LT(lookUp(kBluesBreakerGainTaper, 0.0985f), kStageFloor);
+    EXPECT_GT(lookUp(kBluesBreakerGainTaper, 0.0995f), kStageFloor);
+}
+
+// BVDorrickTV's tone-stack model holds the gain wiper at 0.9 at most: the taper passes 0.9 at
+// Gain 0.9432 (0.75 + 0.25 x 0.34 / 0.44, in its last segment), and from there on the wiper the
+// model uses no longer moves. Half a unit of the last digit either side brackets the crossing.
+TEST(TablesLookup, TheDorrickTVGainTaperReachesTheWiperHoldAtGain0_9432) {
+    constexpr float kWiperHold = 0.9f;
+    EXPECT_LT(lookUp(kBVDorrickTVGainTaper, 0.94315f), kWiperHold);
+    EXPECT_GT(lookUp(kBVDorrickTVGainTaper, 0.94325f), kWiperHold);
+    EXPECT_LT(lookUp(kBVDorrickTVGainTaper, 0.75f), kWiperHold);
+    EXPECT_EQ(lookUp(kBVDorrickTVGainTaper, 1.0f), 1.0f);
 }
 
 // Whatever reaches a lookup, infinities and NaN included, the result is finite.
