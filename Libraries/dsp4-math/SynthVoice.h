@@ -76,6 +76,8 @@ public:
     float getSweptCutoff() const { return sweptCutoff_; }
     float getSweepLow() const { return sweepLow_; }
     float getCutoff() const { return cutoffHz_; }
+    // The fine-tune factor of oscillator k (0 to 2).
+    float getFineTune(int k) const { return fineTune_[k < 0 ? 0 : (k > 2 ? 2 : k)]; }
     float getTracked(int k) const { return tracked_[k]; }
     const SynthOsc& getOsc(int k) const { return osc_[k]; }
 

@@ -145,10 +145,11 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
     // The second draw is scaled by (variation + 1) first and then by 0.75, in that order (the
-    // pair's dry term in sing() likewise takes x d first, then 0.7079). The block and per-sample
-    // forms run this one step, so the doubler unit and the algorithms that embed the engine place
-    // the same taps from the same draws; the doubler units were voiced and fingerprinted with this
-    // grouping, and another would move one rounding of each tap.
+    // pair's dry term in sing() likewise takes x d first, then 0.7079). The doubler's per-sample
+    // form, taken alone, groups them the other way round, (variation + 1) x 0.75 x draw and
+    // 0.7079 x d x input, which rounds otherwise; the voice engine under both process forms groups
+    // them as here, and the engine's arithmetic holds over the per-sample form's, so the block and
+    // per-sample forms share this one step and every owner places the same taps from the same draws.
     lastOffsetA = jitter.next() * (variation + 1.0f);
     lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;

@@ -47,7 +47,7 @@ std::uint32_t StepTremolo::nextRandom() {
     return x;
 }
 
-void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
+void StepTremolo::process(float inL, float inR, float& outL, float& outR) {
     const float length = stepLength.process();
     const int stepEnd = static_cast<int>(length * speedFactor);
     const int played = sampleCounter++;
@@ -77,11 +77,11 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
         }
         restartFlag = false;
     }
-    panGain.processSample(inL, inR, outL, outR);
+    panGain.processSample(inL, inR, &outL, &outR);
     const float d = dry.process();
     const float w = wet.process();
-    *outL = w * *outL + d * inL;
-    *outR = w * *outR + d * inR;
+    outL = w * outL + d * inL;
+    outR = w * outR + d * inR;
 }
 
 // Whole samples of seconds x sampleRate, taken as they come. A NaN is refused (the last length

@@ -27,7 +27,9 @@ public:
 
     StepTremolo(int blockSize, float sampleRate);
 
-    void process(float inL, float inR, float* outL, float* outR);
+    // The output slots come by reference: the unit's hook hands each frame's two slots, which
+    // hold that frame's input on entry.
+    void process(float inL, float inR, float& outL, float& outR);
 
     void setSyncTime(float seconds, bool immediate);
     // The depth applies at once: the immediate flag is taken and ignored.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -6,6 +7,8 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/OnePoleMath.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/BVWL65Tremolo/BVWL65Tremolo.h"
 
 namespace {
@@ -60,6 +63,67 @@ TEST(BVWL65Tremolo, FullIntensityDipsOncePerCycleToTheDepthLoss) {
         EXPECT_NEAR(lowest, c.lowestGain, 0.03f) << c.speedKnob;
         EXPECT_GT(lowest, 0.1f) << c.speedKnob; // never silence
         EXPECT_NEAR(dips, 3.0f * c.expectedHz, 1.0f) << c.speedKnob;
+    }
+}
+
+// The speed's laws at the knob's ends, sample by sample (block size 1): the switched ramp falls
+// in 73.2 ms at speed 0 and 53.2 ms at speed 1, and at full intensity the gain's floor, reached
+// with the ramp at or next to its top, is 1 - e (1 - depthLoss) with e the response curve there
+// (curve -12.6 or -18) and depthLoss 10^-0.85 = 0.14125375 or 10^-0.72 = 0.19054607.
+TEST(BVWL65Tremolo, TheFallTimeAndTheDepthLossFollowTheSpeedKnob) {
+    struct Case {
+        float knob;
+        double fallSec;
+        float curve;
+        double depthLoss;
+    };
+    const Case cases[] = {{0.0f, 0.0732, -12.6f, 0.14125375}, {1.0f, 0.0532, -18.0f, 0.19054607}};
+    for (const Case& c : cases) {
+        BVWL65Tremolo tremolo(1, kRate);
+        tremolo.setSpeed(c.knob, true);
+        tremolo.setIntensity(1.0f, true);
+        std::vector<float> ramp;
+        float lowest = 2.0f;
+        std::size_t lowestAt = 0;
+        for (int n = 0; n < 2 * static_cast<int>(kRate); ++n) {
+            const float in = 1.0f;
+            float l = 0.0f;
+            float r = 0.0f;
+            tremolo.process(&in, &in, &l, &r);
+            ramp.push_back(tremolo.getRampValue());
+            if (l < lowest) {
+                lowest = l;
+                lowestAt = ramp.size() - 1;
+            }
+        }
+        // The longest run of falling ramp values inside 0..1: its mean step is 1 / (fall time x fs).
+        std::size_t best = 0;
+        std::size_t bestStart = 0;
+        for (std::size_t i = 1, start = 0; i < ramp.size(); ++i) {
+            if (!(ramp[i] < ramp[i - 1] && ramp[i] > 0.0f)) {
+                start = i;
+            } else if (i - start > best) {
+                best = i - start;
+                bestStart = start;
+            }
+        }
+        ASSERT_GT(best, 1000u) << c.knob;
+        const double step = (static_cast<double>(ramp[bestStart]) - ramp[bestStart + best]) / static_cast<double>(best);
+        EXPECT_NEAR(1.0 / (step * kRate), c.fallSec, 5e-5) << c.knob;
+        // The response curve where the floor is reached: at the ramp's top, switched on (u = 0.5 - r),
+        // or on its first step down, switched off (u = r - 0.5), whichever the curve lifts higher.
+        // The ramp is built at its top, so the first sample steps down from 1.
+        const float top = ramp[lowestAt];
+        const float before = lowestAt > 0 ? ramp[lowestAt - 1] : 1.0f;
+        const bool on = !(top < before);
+        EXPECT_GT(top, 0.99f) << c.knob;
+        const float u = on ? 0.5f - top : top - 0.5f;
+        const float v = 30.0f * fastPow2(c.curve * u * 1.442695f) + 1.0f;
+        const float q = 1.04f / fastPow2(fastLog2(v) * 0.41666666f) - 0.019f;
+        const float e = on ? 1.0f - q : q;
+        const double intensity = StandardTaper("t50").calc(1.0f);
+        const double floor = 1.0 - intensity * static_cast<double>(std::min(e * static_cast<float>(1.0 - c.depthLoss), 1.0f));
+        EXPECT_NEAR(lowest, floor, 2e-7) << c.knob;
     }
 }
 

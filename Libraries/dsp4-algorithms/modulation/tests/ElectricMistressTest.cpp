@@ -44,8 +44,11 @@ TEST(ElectricMistress, TheSweepAndTheFixedDelayFollowRateDepthAndMode) {
             lowest = std::min(lowest, flanger.getDelaySamples());
             highest = std::max(highest, flanger.getDelaySamples());
         }
-        EXPECT_NEAR(lowest / kRate * 1000.0f, c.shortestMs, 0.05f) << c.matrix << " " << c.rateHz << " " << c.depth;
-        EXPECT_NEAR(highest / kRate * 1000.0f, c.longestMs, 0.05f) << c.matrix << " " << c.rateHz << " " << c.depth;
+        // The sweep's ends are sampled points of a moving delay; the fixed matrix delay is the curve's
+        // point times the sample rate, held to half its last digit (5e-6 s).
+        const float toleranceMs = c.matrix ? 0.005f : 0.05f;
+        EXPECT_NEAR(lowest / kRate * 1000.0f, c.shortestMs, toleranceMs) << c.matrix << " " << c.rateHz << " " << c.depth;
+        EXPECT_NEAR(highest / kRate * 1000.0f, c.longestMs, toleranceMs) << c.matrix << " " << c.rateHz << " " << c.depth;
     }
 }
 

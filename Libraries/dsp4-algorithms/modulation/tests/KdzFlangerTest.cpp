@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -78,6 +79,44 @@ TEST(KdzFlanger, TheClockLawRoundsItsPartialSumsToSinglePrecision) {
         std::vector<float> in(kBlock, 0.0f), out(kBlock);
         flanger.process(in.data(), in.data() + kBlock, out.data());
         EXPECT_EQ(flanger.getClock(), c.clockHz) << c.manual;
+    }
+}
+
+// The sweep position behind each sample's clock, by the clock law's inverse (the law rises over
+// 0..10, to its top near 10.08): with width 1 it is the oscillator alone, 6 +- (4.5 - 0.219995 x speed), so at the
+// fastest 8.26 Hz the sweep narrows to 6 +- 2.683.
+TEST(KdzFlanger, TheSweepNarrowsAsTheSpeedRises) {
+    const auto positionOf = [](double clockHz) {
+        double lo = 0.0;
+        double hi = 10.0;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (clockLaw(mid) < clockHz ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi);
+    };
+    for (const float speedHz : {8.26f, 4.1f}) {
+        KdzFlanger flanger(1, kRate, 1.0f);
+        flanger.setManual(0.5f, true);
+        flanger.setWidth(1.0f, true);
+        flanger.setRate(speedHz, true);
+        flanger.setRegen(0.5f, true);
+        const float in = 0.0f;
+        float out = 0.0f;
+        double lowest = 10.0;
+        double highest = 0.0;
+        for (int n = 0; n < 10 * static_cast<int>(kRate); ++n) {
+            flanger.process(&in, &in + 1, &out);
+            const double k = positionOf(flanger.getClock());
+            lowest = std::min(lowest, k);
+            highest = std::max(highest, k);
+        }
+        const double swing = 4.5 - 0.219995 * speedHz;
+        EXPECT_NEAR(highest, 6.0 + swing, 5e-4) << speedHz;
+        EXPECT_NEAR(lowest, 6.0 - swing, 5e-4) << speedHz;
+        if (speedHz == 8.26f) {
+            EXPECT_NEAR(swing, 2.683, 5e-4);
+        }
     }
 }
 

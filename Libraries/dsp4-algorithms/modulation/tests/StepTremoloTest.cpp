@@ -26,6 +26,9 @@ static_assert(std::is_same_v<decltype(&StepTremolo::setMix), void (StepTremolo::
               "StepTremolo::setMix takes the value alone");
 static_assert(std::is_same_v<decltype(&StepTremolo::setStereo), void (StepTremolo::*)(float)>,
               "StepTremolo::setStereo takes the value alone");
+// One frame: the inputs by value, the two output slots by reference.
+static_assert(std::is_same_v<decltype(&StepTremolo::process), void (StepTremolo::*)(float, float, float&, float&)>,
+              "StepTremolo::process takes its output slots by reference");
 
 // Runs samples of a constant input (the output slots hold the input on entry, as the unit's
 // hook leaves them); returns the left output and the step played at each sample.
@@ -38,7 +41,7 @@ Played run(StepTremolo& tremolo, int samples, float input = 1.0f) {
     Played r;
     for (int n = 0; n < samples; ++n) {
         float l = input, rr = input;
-        tremolo.process(input, input, &l, &rr);
+        tremolo.process(input, input, l, rr);
         r.left.push_back(l);
         r.nextStep.push_back(tremolo.getCurrentStep());
     }
@@ -262,7 +265,7 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
             }
             for (int n = 0; n < 256; ++n) {
                 float l = 0.5f, r = 0.5f;
-                tremolo.process(0.5f, 0.5f, &l, &r);
+                tremolo.process(0.5f, 0.5f, l, r);
                 // The knobs are taken as they come (a step up to +120 dB, the pan past both sides),
                 // so only finiteness bounds the output here.
                 ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << setter << " " << v;

@@ -16,6 +16,7 @@
 #include "modulation/Torvane/RotorModel.h"
 #include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/TorvaneStages.h"
+#include "tables/CabinetVoicings.h"
 
 // The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
 template <class C> using Knob = void (C::*)(float);
@@ -352,6 +353,62 @@ TEST(TorvaneStages, TheHornScalesItsFiltersByTheOffsetPlus3Point5Db) {
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_FLOAT_EQ(got[i], filtered[i] * gain) << offsetDb << " dB at " << i;
         }
+    }
+}
+
+// The bass cabinets' sections as listed, in order (kind, gain dB, Hz, Q): the 1x15 and 1x10 voicings
+// row for row, and the 122's drum cabinet, which keeps its own sections, bit for bit the chain of a
+// 71.6 Hz high-pass and six biquads the 1x15's but for a +4 dB 85 Hz first peak.
+TEST(TorvaneStages, TheBassCabinetsHaveTheirSections) {
+    using tables::CabStageKind;
+    struct Row {
+        CabStageKind kind;
+        float gainDb;
+        float hz;
+        float q;
+    };
+    const std::vector<Row> drovin1x15 = {
+        {CabStageKind::SvHp, 0.0f, 71.6f, 0.707f},       {CabStageKind::Peak, 1.0f, 100.0f, 2.0f},
+        {CabStageKind::Peak, -5.0f, 562.0f, 3.0f},       {CabStageKind::Peak, -8.0f, 200.0f, 2.0f},
+        {CabStageKind::Peak, -5.0f, 367.0f, 1.0f},       {CabStageKind::HighShelf, -15.0f, 5000.0f, 4.0f},
+        {CabStageKind::HighShelf, -15.0f, 5000.0f, 4.0f}};
+    const std::vector<Row> drovin1x10 = {
+        {CabStageKind::Peak, 3.0f, 102.0f, 2.0f},        {CabStageKind::SvHp, 0.0f, 85.0f, 0.707f},
+        {CabStageKind::SvHp, 0.0f, 85.0f, 0.707f},       {CabStageKind::Peak, -6.0f, 154.0f, 2.0f},
+        {CabStageKind::Peak, -15.0f, 533.0f, 0.75f},     {CabStageKind::HighShelf, -9.0f, 5380.0f, 8.0f},
+        {CabStageKind::HighShelf, -9.0f, 5180.0f, 4.0f}, {CabStageKind::Peak, 2.0f, 1000.0f, 2.0f}};
+    const auto expectRows = [](const tables::CabinetVoicing& voicing, const std::vector<Row>& rows, float trimDb,
+                               const char* name) {
+        ASSERT_EQ(voicing.count, rows.size()) << name;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(voicing.stages[i].kind, rows[i].kind) << name << " " << i;
+            EXPECT_EQ(voicing.stages[i].gainDb, rows[i].gainDb) << name << " " << i;
+            EXPECT_EQ(voicing.stages[i].freqHz, rows[i].hz) << name << " " << i;
+            EXPECT_EQ(voicing.stages[i].q, rows[i].q) << name << " " << i;
+        }
+        EXPECT_EQ(voicing.trimDb, trimDb) << name;
+    };
+    expectRows(tables::cabSimDrovin1x15, drovin1x15, 1.0f, "1x15");
+    expectRows(tables::cabSimDrovin1x10, drovin1x10, 3.5f, "1x10");
+
+    LeslieDrumCabinet drum(kBlock, kRate);
+    ChamberlinSvf highPass(71.6f, 0.707f, kRate);
+    BqPeak peaks[] = {{4.0f, 85.0f, 2.0f, kRate}, {-5.0f, 562.0f, 3.0f, kRate}, {-8.0f, 200.0f, 2.0f, kRate},
+                      {-5.0f, 367.0f, 1.0f, kRate}};
+    BqHighShelf shelves[] = {{-15.0f, 5000.0f, 4.0f, kRate}, {-15.0f, 5000.0f, 4.0f, kRate}};
+    for (std::uint32_t block = 0; block < 8; ++block) {
+        const auto x = noiseBlock(40 + block, 0.8f);
+        std::vector<float> got(kBlock);
+        drum.process(x.data(), x.data() + kBlock, got.data());
+        std::vector<float> expected(kBlock);
+        highPass.processHighPass(x.data(), x.data() + kBlock, expected.data());
+        for (BqPeak& peak : peaks) {
+            peak.process(expected.data(), expected.data() + kBlock, expected.data());
+        }
+        for (BqHighShelf& shelf : shelves) {
+            shelf.process(expected.data(), expected.data() + kBlock, expected.data());
+        }
+        EXPECT_EQ(got, expected) << "block " << block;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
 #include "modulation/TremoloVintage/TremoloVintage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -440,6 +442,67 @@ TEST(Tremolo, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
             }
         }
         EXPECT_EQ(allocations.count(), 0u);
+    }
+}
+
+// The harmonic tremolo's band depths follow the rate's position r (0 at 1.75 Hz, 1 at 8.5 Hz):
+// voicing 0 low 1 - 0.511 r and high 0.55 - 0.11 r, voicing 1 low 1 - 0.6 r and high 0.99 - 0.59 r.
+TEST(Tremolo, TheHarmonicBandDepthsFollowTheRatePosition) {
+    for (const int voicing : {0, 1}) {
+        for (const float r : {0.0f, 0.5f, 1.0f}) {
+            TremoloHarmonic harmonic(64, kRate);
+            harmonic.setMode(static_cast<float>(voicing), true);
+            harmonic.setRate(1.75f + 6.75f * r, true);
+            std::vector<float> silence(64, 0.0f), out(64);
+            for (int b = 0; b < 4000; ++b) { // the position glides towards its target
+                harmonic.process(silence.data(), silence.data(), out.data(), out.data());
+            }
+            const float low = voicing == 0 ? 1.0f - 0.511f * r : 1.0f - 0.6f * r;
+            const float high = voicing == 0 ? 0.55f - 0.11f * r : 0.99f - 0.59f * r;
+            EXPECT_NEAR(harmonic.getLowGain(), low, 1e-5f) << voicing << " " << r;
+            EXPECT_NEAR(harmonic.getHighGain(), high, 1e-5f) << voicing << " " << r;
+        }
+    }
+}
+
+// At intensity 0 both band gains rest at 0.5: the output is the band split of the input without
+// its content below 11 Hz, times the voicing's make-up (2.018 for voicing 0, 2.7662 for voicing 1),
+// sample for sample.
+TEST(Tremolo, AtIntensityZeroTheHarmonicTremoloIsItsBandSplitTimesItsMakeUp) {
+    for (const int voicing : {0, 1}) {
+        TremoloHarmonic harmonic(64, kRate);
+        harmonic.setMode(static_cast<float>(voicing), true);
+        harmonic.setRate(3.0f, true);
+        harmonic.setIntensity(0.0f, true);
+        OnePoleLag dcTracker(11.0f, kRate, 0.0f);
+        OnePoleLpf low170(170.0f, kRate);
+        OnePoleLpf low80(80.0f, kRate);
+        OnePoleLag lag760(760.0f, kRate, 0.0f);
+        OnePoleLpf low189(189.0f, kRate);
+        OnePoleLag lag916(916.0f, kRate, 0.0f);
+        std::vector<float> in(64), out(64);
+        for (int b = 0; b < 40; ++b) {
+            for (int i = 0; i < 64; ++i) {
+                const int n = b * 64 + i;
+                in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n) + 0.05f;
+            }
+            harmonic.process(in.data(), in.data(), out.data(), out.data());
+            for (int i = 0; i < 64; ++i) {
+                const float x = in[static_cast<std::size_t>(i)];
+                const float h = x - dcTracker.process(x);
+                float expected = 0.0f;
+                if (voicing == 0) {
+                    const float lowBand = low170.process(h);
+                    const float highBand = h - lag760.process(h) + low80.process(h);
+                    expected = (0.5f * highBand + 0.5f * lowBand) * 2.018f;
+                } else {
+                    const float lowBand = low189.process(h);
+                    const float highBand = h - lag916.process(h);
+                    expected = (0.5f * highBand + 0.5f * lowBand) * 2.7662f;
+                }
+                ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(i)], expected) << voicing << " at " << b * 64 + i;
+            }
+        }
     }
 }
 

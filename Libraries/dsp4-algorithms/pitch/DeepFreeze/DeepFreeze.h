@@ -118,7 +118,8 @@ private:
     bool firstCall = true;
     // envelopeTaper.calc of the last position an envelope gave, kept while the envelope rests: the
     // same bits as working the taper every sample. They follow the freeze's own state, which reads
-    // none of them.
+    // none of them. Working the taper every sample instead costs about 6 % more instructions on the
+    // automatic path (two tapers a sample) and about 1 % on the enveloped one.
     struct TaperMemo {
         bool valid = false;
         std::uint32_t positionBits = 0;

@@ -81,6 +81,8 @@ public:
     const SynthOutputSteps<GuitarSynthEngine>& getOutput() const { return *this; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     float getLiteCutoffHz() const { return liteCutoffHz_; }
+    // The lite form's envelope threshold, 0.5 - min(sensitivity, 0.999) x 0.4999999.
+    float getEnvThreshold() const { return envThreshold_; }
     bool getRetrigger() const { return retrigger_; }
 
 private:

@@ -132,6 +132,34 @@ TEST(GuitarSynth, TheBandsAreTunedAndTheSettersReachTheActiveVoices) {
     EXPECT_FALSE(reached(engine, 27, 0.3f));
 }
 
+// The detune spreads the three oscillators of every active voice linearly towards +10, +40 and
+// -40 cents (2^(1/120), 2^(1/30) and 2^(-1/30) at 1); the lite form's envelope threshold falls from
+// 0.5 at sensitivity 0 to about 0.0005 at 0.999 and stays there above it.
+TEST(GuitarSynth, DetuneAndSensitivityGiveTheirWorkedFactors) {
+    GuitarSynth synth(kBlock, kRate);
+    const GuitarSynthEngine& engine = synth.getEngine();
+    const double cents[3] = {10.0, 40.0, -40.0};
+    for (const float x : {0.0f, 0.5f, 1.0f}) {
+        synth.setDetune(x);
+        for (int k = 0; k < 3; ++k) {
+            const double full = std::exp2(cents[k] / 1200.0);
+            for (const int voice : {0, 17, 36}) {
+                EXPECT_NEAR(engine.getVoice(voice).getFineTune(k), 1.0 + (full - 1.0) * x, 1e-7) << x << " " << k;
+            }
+            if (x == 1.0f) {
+                EXPECT_NEAR(1200.0 * std::log2(engine.getVoice(3).getFineTune(k)), cents[k], 5e-4) << k;
+            }
+        }
+    }
+    GuitarSynthLite lite(kBlock, kRate);
+    for (const auto& [sensitivity, threshold] :
+         {std::pair{0.0f, 0.5}, {0.8f, 0.5 - 0.8 * 0.4999999}, {0.999f, 0.5 - 0.999 * 0.4999999},
+          {1.0f, 0.5 - 0.999 * 0.4999999}}) {
+        lite.setLpfEnvSensitivity(sensitivity);
+        EXPECT_NEAR(lite.getEngine().getEnvThreshold(), threshold, 1e-7) << sensitivity;
+    }
+}
+
 // Both synthesisers follow a sine's pitch without detecting a note: 196 Hz in comes out at
 // 196 Hz, an octave down with the oscillator at -12, and the pitch wheel at 1 doubles it.
 TEST(GuitarSynth, TheVoicesFollowASinesPitch) {

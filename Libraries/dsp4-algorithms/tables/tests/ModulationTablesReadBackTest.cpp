@@ -311,3 +311,98 @@ TEST(ModulationTablesReadBack, PiIsTheSameFloatAsTheMathLibrarys) {
 }
 
 } // namespace
+
+namespace {
+
+// A transfer curve with its rows below and above its range, as listed: the ten rows (a, b, c, d of
+// ((a x + b) x + c) x + d), the seven breakpoints and the limits.
+struct ListedCurve {
+    const char* name;
+    const tables::FittedPiecewiseCubic<10>* stored;
+    double rows[10][4];
+    double breakpoints[7];
+    double lo;
+    double hi;
+};
+
+const ListedCurve kFlangerCurves[] = {
+    {"input",
+     &tables::kKdzFlangerInputCurve,
+     {{0.0011975481, -0.0055025965, -0.20227633, 0.16955514},
+      {-0.024584886, -0.13243748, -0.40062666, 0.074334562},
+      {0.054987073, -0.13938573, -0.52732497, 0.016343554},
+      {0.58922255, 0.18585545, -0.52356511, 0},
+      {0.96292549, -0.52808267, -0.52356511, 0},
+      {-0.17459223, 0.52970791, -0.72821742, -0.019931775},
+      {-0.029532719, 0.15620051, -0.43306711, -0.085727341},
+      {-7.3613366e-05, 0.0061954511, -0.18655616, -0.21440189},
+      {0, 0, -0.13027105, 0.30438426},
+      {0, 0, -0.15359302, -0.25974229}},
+     {-2, -0.7, -0.4, 0, 0.5, 1.1, 2},
+     -3.2,
+     2.8},
+    {"feedback",
+     &tables::kKdzFlangerFeedbackCurve,
+     {{0.00029372165, 0.0060434844, 0.041336078, -5.7420959},
+      {-0.66778463, -10.358761, -53.343403, -96.97435},
+      {-3.6966751, -54.540291, -266.79807, -438.14792},
+      {-0.0025643175, -0.026939323, 1.033632, 0},
+      {-0.00089917367, -0.0080502369, 1.033632, 0},
+      {-3.63936, 55.942825, -285.59058, 489.15668},
+      {-0.29665905, 4.6486096, -24.032511, 46.127476},
+      {0.00033309709, -0.0072072167, 0.051473763, 5.1165166},
+      {0, 0, 0, -5.8361063},
+      {0, 0, 0, 5.2380681}},
+     {-5.5, -5.25, -4.75, 0, 5, 5.4, 5.75},
+     -6.5,
+     6.5},
+    {"output",
+     &tables::kKdzFlangerOutputCurve,
+     {{0, 0, 0, 5.1331096},
+      {0.30419055, 1.0772502, 1.1784647, 5.5036368},
+      {72.77449, 273.22757, 338.276, 142.87236},
+      {0.26008627, -0.023925824, -4.2653346, 0},
+      {0.31938478, -0.79289818, -4.2653346, 0},
+      {628.37366, -2218.6306, 2604.9561, -1022.7062},
+      {1.9807158, -4.0166235, 0.015319648, -3.4847057},
+      {0, 0, 0, -5.9110169},
+      {0, 0, 0, 5.1331096},
+      {0, 0, 0, -5.9110169}},
+     {-1.5, -1.38, -1.2, 0, 1.15, 1.23, 1.35},
+     -2,
+     2},
+};
+
+} // namespace
+
+// The bucket-brigade flanger's three transfer curves, every coefficient, breakpoint and limit the
+// float of its listed figure, and each curve at output scale 1.
+TEST(ModulationTablesReadBack, TheFlangerShaperCurvesReadBackRowForRow) {
+    for (const ListedCurve& c : kFlangerCurves) {
+        for (int r = 0; r < 10; ++r) {
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(c.stored->rows[r][k], static_cast<float>(c.rows[r][k])) << c.name << " row " << r << " " << k;
+            }
+        }
+        for (int b = 0; b < 7; ++b) {
+            EXPECT_EQ(c.stored->breakpoints[b], static_cast<float>(c.breakpoints[b])) << c.name << " breakpoint " << b;
+        }
+        EXPECT_EQ(c.stored->lo, static_cast<float>(c.lo)) << c.name;
+        EXPECT_EQ(c.stored->hi, static_cast<float>(c.hi)) << c.name;
+        EXPECT_EQ(c.stored->scale, 1.0f) << c.name;
+    }
+}
+
+// The phase vibrato's rate grid: every intensity row runs 0.8 .. 8.3 Hz over the nine speed
+// positions, row 0 with 2.18 Hz in place of 2.2 at position 4.
+TEST(ModulationTablesReadBack, TheUniVibeRateGridHoldsItsRates) {
+    const double row[9] = {0.8, 0.88, 1.12, 1.45, 2.2, 3.125, 4.3, 6.1, 8.3};
+    ASSERT_EQ(tables::kUniVibeRateRows, 6);
+    ASSERT_EQ(tables::kUniVibeRateColumns, 9);
+    for (int i = 0; i < tables::kUniVibeRateRows; ++i) {
+        for (int j = 0; j < tables::kUniVibeRateColumns; ++j) {
+            const double listed = i == 0 && j == 4 ? 2.18 : row[j];
+            EXPECT_EQ(tables::kUniVibeRateTable[i][j], static_cast<float>(listed)) << i << " " << j;
+        }
+    }
+}
