@@ -114,13 +114,13 @@ TEST(ModulationTablesLookup, ControlCurvesGiveTheStatedFigures) {
 }
 
 // The pitch tracker's bounds as periods at 44.1 kHz: the longest window, the shortest accepted period and
-// the reference period of B1.
+// the reference period of B1, each to half a unit in its last digit.
 TEST(ModulationTablesLookup, PitchBoundsGiveTheStatedPeriods) {
     const float fs = 44100.0f;
-    EXPECT_FLOAT_EQ(fs / kPitchTrackerMinFreqHz, 1388.0143f);
+    EXPECT_NEAR(fs / kPitchTrackerMinFreqHz, 1388.0143, 5e-5);
     EXPECT_EQ(std::ceil(fs / kPitchTrackerMinFreqHz), 1389.0f);
-    EXPECT_FLOAT_EQ(fs / kPitchTrackerMaxFreqHz, 43.375034f);
-    EXPECT_FLOAT_EQ(fs / (kPitchTrackerMinFreqHz * std::pow(2.0f, 23.0f / 24.0f)), 714.34314f);
+    EXPECT_NEAR(fs / kPitchTrackerMaxFreqHz, 43.375034, 5e-7);
+    EXPECT_NEAR(fs / (kPitchTrackerMinFreqHz * std::pow(2.0f, 23.0f / 24.0f)), 714.34314, 5e-6);
 }
 
 // The stepped LFO's step count: the taper truncated, an even count raised by one.
