@@ -376,18 +376,19 @@ TEST(SmoothedPair, MixWeighsTwoBlocksByGlidingGains) {
     EXPECT_GT(out[1], out[0]);
 }
 
-// toward 1 lands on it.
 // The shared coefficient is 1 - exp(-2 pi / (timeSec * rate)) with pi as 4 * atanf(1): one step from 0
+// toward 1 lands on it, to half a unit in the last digit of its figure.
 TEST(SmoothedPair, TheCoefficientFollowsTheTimeAndRate) {
     struct Case {
         float timeSec;
-        float coefficient;
+        double coefficient;
+        double halfUnit;
     };
-    for (const Case& c : {Case{1.0f, 0.0001424551f}, Case{0.02f, 0.007098496f}}) {
+    for (const Case& c : {Case{1.0f, 0.0001424551, 5e-11}, Case{0.02f, 0.007098496, 5e-10}}) {
         SmoothedPair pair(0.0f, 0.0f, c.timeSec, 44100.0f);
         pair.setTargets(1.0f, 1.0f);
         pair.advance();
-        EXPECT_NEAR(pair.getA(), c.coefficient, 5e-7f * c.coefficient) << c.timeSec;
+        EXPECT_NEAR(pair.getA(), c.coefficient, c.halfUnit) << c.timeSec;
         EXPECT_EQ(pair.getB(), pair.getA()) << c.timeSec;
     }
 }

@@ -4,7 +4,8 @@
 
 #include "tables/PowerAmpCouplingConstants.h"
 
-// Every tube stage of a power amp couples at the amp's corner, at the amp's oversampled rate.
+// Every tube stage of a power amp couples at the amp's corner, at the amp's oversampled rate; each
+// coefficient is the float its figure gives back, to the bit.
 TEST(PowerAmpCoupling, EachAmpsCornersGiveItsStageCoefficients) {
     struct Amp {
         const char* name;
@@ -35,7 +36,7 @@ TEST(PowerAmpCoupling, EachAmpsCornersGiveItsStageCoefficients) {
     };
     for (const Amp& amp : amps) {
         for (float corner : amp.corners) {
-            EXPECT_FLOAT_EQ(tables::couplingCoefficient(corner, 44100.0f, amp.oversampling), amp.expected) << amp.name;
+            EXPECT_EQ(tables::couplingCoefficient(corner, 44100.0f, amp.oversampling), amp.expected) << amp.name;
         }
     }
 }

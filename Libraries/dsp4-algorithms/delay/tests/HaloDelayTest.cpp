@@ -129,6 +129,10 @@ TEST(HaloDelay, ControlsMapOntoTheirRanges) {
         c.set(halo, c.value);
         EXPECT_NEAR(c.read(halo), c.expected, 1e-3f * std::max(1.0f, std::fabs(c.expected))) << c.what;
     }
+    // Just above Saturation 0 the damping corner has moved to 8448.75 Hz, to its last digit.
+    HaloDelay halo = makeCore();
+    halo.setSaturation(0.05f, true);
+    EXPECT_NEAR(halo.getDampingCutoffTargetHz(), 8448.75, 0.005);
 }
 
 // With no feedback the modes' line chains put their echoes at fixed shares of the delay time:

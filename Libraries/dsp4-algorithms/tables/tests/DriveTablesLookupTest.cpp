@@ -31,6 +31,7 @@
 #include "tables/JCM800BVSTables.h"
 #include "tables/KelderanReverb68Tables.h"
 #include "tables/SablinReverb68CustomTables.h"
+#include "tables/tests/StatedCurveValues.h"
 #include "tables/tests/TaperLookup.h"
 
 namespace {
@@ -225,7 +226,9 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"TubeScreamer clean level at 0.125, dB", lookUp(kTubeScreamerLevelTaper, 0.125f), -26.0},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(c.value, c.expected, 5e-6 * std::fabs(c.expected) + 1e-9) << c.what;
+        // Each figure to half a unit in its last digit.
+        const double bound = curvetest::halfUnitOfShortest(static_cast<float>(c.expected)) * (1.0 + 1e-9);
+        EXPECT_NEAR(c.value, c.expected, bound) << c.what;
     }
     // The exact ends the readers rely on: silence at Rat Volume 0 and NobelsOdr1 Level 0, the drive pot
     // short of its end of travel at and above Drive 1, and a negative Drive read as 0.
@@ -301,6 +304,11 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
         // of the gain halfway between entries 4 and 5, not the gain in dB.
         {"KelderanReverb68 treble shelf amplitude at Treb 0.5",
          std::pow(10.0f, lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.5f) / 40.0f), 0.98005396f},
+        // At Treb 0 the shelf takes its deepest cut, -1.75 dB; from 5/9 up it is flat.
+        {"KelderanReverb68 treble shelf amplitude at Treb 0",
+         std::pow(10.0f, lookUp(kKelderanReverb68TrebShelfGainDbTaper, 0.0f) / 40.0f), 0.9041698f},
+        {"KelderanReverb68 treble shelf amplitude at Treb 1",
+         std::pow(10.0f, lookUp(kKelderanReverb68TrebShelfGainDbTaper, 1.0f) / 40.0f), 1.0f},
         {"KelderanReverb68 treble shelf corner at Treb 0.5", lookUp(kKelderanReverb68TrebShelfFreqTaper, 0.5f),
          3800.0f},
         {"KelderanReverb68 treble shelf Q at Treb 0.5", lookUp(kKelderanReverb68TrebShelfQTaper, 0.5f), 3.5f},
@@ -342,8 +350,10 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
         {"TubeScreamer tone pot at the stage's floor 0.0001", lookUp(kTubeScreamerToneTaper, 0.0001f), 0.00001f},
     };
     for (const Case& c : cases) {
-        // Figures given to fewer digits than a float holds are held to those digits.
-        EXPECT_NEAR(c.value, c.expected, 2e-7 * std::fabs(c.expected) + 1e-16) << c.what;
+        // Each figure to half a unit in its last digit, so one given to fewer digits than a float holds
+        // is held to those digits and one given in full to the float itself.
+        const double bound = curvetest::halfUnitOfShortest(c.expected) * (1.0 + 1e-9);
+        EXPECT_NEAR(c.value, c.expected, bound) << c.what;
     }
 }
 

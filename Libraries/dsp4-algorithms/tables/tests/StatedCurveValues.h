@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -140,6 +141,14 @@ inline double halfUnitOf(const char* figure) {
     const int decimals = (point && point < end) ? static_cast<int>(end - point - 1) : 0;
     const int power = (exponent ? std::atoi(exponent + 1) : 0) - decimals;
     return 0.5 * std::pow(10.0, power);
+}
+
+// Half a unit in the last digit of a float written as the shortest decimal that gives it back: the
+// digits a figure of a stored or looked-up float is given with (0.795f gives 0.0005, 0.98005396f 5e-9).
+inline double halfUnitOfShortest(float figure) {
+    char text[32] = {};
+    std::to_chars(text, text + sizeof text - 1, figure);
+    return halfUnitOf(text);
 }
 
 enum class Kind { Row, Value, Slope };
