@@ -11,12 +11,13 @@ namespace {
 // The P90 model: its settings and its four stages (gain, selectors, rest frequency, depth share).
 constexpr Phaser4StageSettings kSettings{50.0f, 1.2f,  0.35f, 1.0f,  0.0f, 0.28f, 0.876f, 0.671f,
                                          0,     0.25f, 0.1f,  10.0f, 0.1f, 0.28f, 0.33f};
-// Only stage 2 takes the feedback in (its gain and source selectors both 1) and only stage 4 gives
-// it out (its sink selector 1); the other selectors are 0.
-constexpr PhaseShiftStageSettings kStage1{0.707f, 1, 0, 0, 0, 375.0f, 0.98f};
+// Every stage is connected to the feedback gain, but only stage 2 takes the feedback in (its source
+// selector 1) and only stage 4 gives it out (its sink selector 1): a stage with the gain and no
+// source adds no feedback.
+constexpr PhaseShiftStageSettings kStage1{0.707f, 1, 1, 0, 0, 375.0f, 0.98f};
 constexpr PhaseShiftStageSettings kStage2{1.0f, 1, 1, 1, 0, 350.0f, 0.95f};
-constexpr PhaseShiftStageSettings kStage3{1.0f, 1, 0, 0, 0, 342.0f, 0.89f};
-constexpr PhaseShiftStageSettings kStage4{1.0f, 1, 0, 0, 1, 335.0f, 0.99f};
+constexpr PhaseShiftStageSettings kStage3{1.0f, 1, 1, 0, 0, 342.0f, 0.89f};
+constexpr PhaseShiftStageSettings kStage4{1.0f, 1, 1, 0, 1, 335.0f, 0.99f};
 constexpr Phaser4StageConfig kConfig{&kSettings, {&kStage1, &kStage2, &kStage3, &kStage4}};
 
 // The line the records of a knob outside 0..1 name: the device's own source reports them there.

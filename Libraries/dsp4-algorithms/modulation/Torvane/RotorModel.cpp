@@ -15,7 +15,7 @@ constexpr float kLfoOffsetMs = 3.2f;
 // The filter oscillators step once a block, at fs / blockSize. A block size below 1 is taken as 1
 // there (and as 0 samples a block), so that a rotor built with none gets a finite oscillator rate
 // rather than a division by zero; the host's blocks are 512 samples, where this changes nothing.
-RotorModel::RotorModel(float sampleRate, int blockSize)
+TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
     : LfoSine(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
       filterMod0_(0.25f, 0.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
       filterMod1_(0.25f, 90.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
@@ -32,27 +32,27 @@ RotorModel::RotorModel(float sampleRate, int blockSize)
     delayMod1_.setOffset(oscillatorOffsetMs_);
 }
 
-void RotorModel::setDepth(float depth, bool immediate) {
-    depth_.setTarget(1.5f * depth, immediate);
+void TorvaneRotor::setDepth(float depth, int mode) {
+    depth_.setTarget(1.5f * depth, mode == 1);
 }
-void RotorModel::setFeedback(float feedback, bool immediate) {
-    feedback_.setTarget(-0.7f * feedback, immediate);
+void TorvaneRotor::setFdbkLvl(float feedback, int mode) {
+    feedback_.setTarget(-0.7f * feedback, mode == 1);
 }
-void RotorModel::setPhase(float phase, bool immediate) {
-    phase_.setTarget(90.0f * phase, immediate);
+void TorvaneRotor::setLRPhase(float phase, int mode) {
+    phase_.setTarget(90.0f * phase, mode == 1);
 }
-void RotorModel::setMix(float mix, bool immediate) {
-    mix_.setTarget(mixTaper_.calc(mix), immediate);
+void TorvaneRotor::setWetLvl(float wet, int mode) {
+    mix_.setTarget(mixTaper_.calc(wet), mode == 1);
 }
-void RotorModel::setRate(float hz, bool immediate) {
+void TorvaneRotor::setRate(float hz, int mode) {
     rateHz_ = hz;
-    rate_.setTarget(hz, immediate);
+    rate_.setTarget(hz, mode == 1);
 }
 
 // A period of 0 (or one so short, or a NaN) gives no finite rate: it would leave the rate smoother
 // and every oscillator no number for good, so it is ignored. Any other period is taken as it comes,
 // a negative one as a negative rate, as setRate takes it.
-void RotorModel::setPeriodMs(float periodMs) {
+void TorvaneRotor::setPeriodMs(float periodMs) {
     const float hz = 1000.0f / periodMs;
     if (!std::isfinite(hz)) {
         return;
@@ -61,7 +61,7 @@ void RotorModel::setPeriodMs(float periodMs) {
     rate_.setTarget(rateHz_);
 }
 
-RotorModel::BlockControls RotorModel::beginBlock() {
+TorvaneRotor::BlockControls TorvaneRotor::beginBlock() {
     const float depth = depth_.process();
     const float fb = feedback_.process();
     const float phase = phase_.process();
@@ -75,21 +75,21 @@ RotorModel::BlockControls RotorModel::beginBlock() {
     return {fb, mix};
 }
 
-void RotorModel::moveTaps() {
+void TorvaneRotor::moveTaps() {
     delay0Ms_ = delayMod0().process();
     delay1Ms_ = delayMod1_.process();
     line_.setTapDelay(delay0Ms_, 0, sampleRate_);
     line_.setTapDelay(delay1Ms_, 1, sampleRate_);
 }
 
-void RotorModel::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
+void TorvaneRotor::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
     const float x = (previous0_ + previous1_) * 0.5f * feedback + (left + right) * 0.5f * inputGain_;
     line_.processSample(x);
     tapA = tapFilter0_.process(line_.getTapOutput(0));
     tapB = tapFilter1_.process(line_.getTapOutput(1));
 }
 
-void RotorModel::process(const float* inL, const float* inR, float* outL, float* outR) {
+void TorvaneRotor::process(const float* inL, const float* inR, float* outL, float* outR) {
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float r = rate_.process();
@@ -106,7 +106,7 @@ void RotorModel::process(const float* inL, const float* inR, float* outL, float*
     }
 }
 
-void RotorModel::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
+void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float s = speedHz[i];

@@ -26,15 +26,12 @@
 // locks, logs or throws.
 //
 // The rotor is itself the oscillator of tap 0's delay and owns the five others (tap 1's delay, the
-// two cutoffs, the two levels). The class is RotorModel, with setFeedback, setPhase and setMix
-// taking a yes/no: the rotary cabinets configure their rotors through these names, and every
-// caller in this program is written against them (the older rotary algorithms knew the same class
-// as TorvaneRotor with setFdbkLvl, setLRPhase and setWetLvl). The members, constants, setter laws
-// and the plain block process are the same under either name.
+// two cutoffs, the two levels). The rotary cabinets know the class as RotorModel (the alias below);
+// its constructor, setters and plain block process are this class's own, under these names.
 // The BV cabinet turns a drum rotor of its own, BVTorvaneRotor.
-class RotorModel : private LfoSine {
+class TorvaneRotor : private LfoSine {
 public:
-    RotorModel(float sampleRate, int blockSize);
+    TorvaneRotor(float sampleRate, int blockSize);
 
     // One block at the rotor's own rate, without the level modulators. Outputs may alias the
     // inputs.
@@ -42,13 +39,12 @@ public:
     // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
-    // immediate jumps the smoother to the target. An int mode (1 jumps, any other value glides)
-    // would read alike: every caller passes a yes/no, so a boolean carries it.
-    void setDepth(float depth, bool immediate);       // swing 1.5 x depth ms
-    void setFeedback(float feedback, bool immediate); // coefficient -0.7 x feedback
-    void setPhase(float phase, bool immediate);       // 90 x phase degrees
-    void setMix(float mix, bool immediate);           // "t30" taper of the position
-    void setRate(float hz, bool immediate);
+    // mode 1 jumps the smoother to the target; any other mode glides to it.
+    void setDepth(float depth, int mode);      // swing 1.5 x depth ms
+    void setFdbkLvl(float feedback, int mode); // coefficient -0.7 x feedback
+    void setLRPhase(float phase, int mode);    // 90 x phase degrees
+    void setWetLvl(float wet, int mode);       // "t30" taper of the position
+    void setRate(float hz, int mode);
     // Rate = 1000 / period, always glided. A period that gives no finite rate (0, or NaN) is
     // ignored.
     void setPeriodMs(float periodMs);
@@ -60,10 +56,6 @@ public:
     float getTapDelayB() const { return delay1Ms_; }
 
 private:
-    // The oscillator's own phase setter, kept in reach beside the rotor's (phase, immediate)
-    // setter, which would otherwise hide it.
-    using LfoSine::setPhase;
-
     using LfoSine::process;
     // Delay modulator 0, the rotor itself.
     LfoSine& delayMod0() { return *this; }
@@ -107,3 +99,6 @@ private:
     // speed that repeats it leaves their tuning as it is, the same bits as setting it again.
     float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
 };
+
+// The rotary cabinets' name for the rotor.
+using RotorModel = TorvaneRotor;

@@ -71,16 +71,16 @@ TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate
     for (SmoothedPair& pair : cabinetGains_) {
         pair.snap();
     }
-    hornRotor_.setMix(1.0f, true);
-    hornRotor_.setRate(0.67f, true);
-    hornRotor_.setDepth(0.175f, true);
-    hornRotor_.setFeedback(0.68f, true);
-    hornRotor_.setPhase(1.0f, true);
-    drumRotor_.setMix(1.0f, true);
-    drumRotor_.setRate(0.67f, true);
-    drumRotor_.setDepth(0.25f, true);
-    drumRotor_.setFeedback(0.0f, true);
-    drumRotor_.setPhase(1.0f, true);
+    hornRotor_.setWetLvl(1.0f, 1);
+    hornRotor_.setRate(0.67f, 1);
+    hornRotor_.setDepth(0.175f, 1);
+    hornRotor_.setFdbkLvl(0.68f, 1);
+    hornRotor_.setLRPhase(1.0f, 1);
+    drumRotor_.setWetLvl(1.0f, 1);
+    drumRotor_.setRate(0.67f, 1);
+    drumRotor_.setDepth(0.25f, 1);
+    drumRotor_.setFdbkLvl(0.0f, 1);
+    drumRotor_.setLRPhase(1.0f, 1);
 }
 
 template <class Drive, class DrumCabinet>

@@ -39,16 +39,16 @@ void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int c
     filters[1].processInPlace(right, count);
 }
 
-// The rotor's settings at construction, all at once: mix 1, rate 0.67 Hz, depth 0.125, feedback 0,
-// phase 0.52. The rate is that of the rotor's own-rate process, which the cabinets never run. The
-// BV cabinet's drum rotor holds no rate of its own (its speed comes with every sample), so no rate
-// is set there; its setters keep the stereo vibrato's names (setWetLvl, setFdbkLvl, setLRPhase).
+// The rotor's settings at construction, all at once: wet 1, rate 0.67 Hz, depth 0.125, feedback 0,
+// phase 0.52, each jumped to (mode 1). The rate is that of the rotor's own-rate process, which the
+// cabinets never run. The BV cabinet's drum rotor holds no rate of its own (its speed comes with
+// every sample), so no rate is set there; its setters take a yes/no.
 void setUpRotor(RotorModel& rotor) {
-    rotor.setMix(1.0f, true);
-    rotor.setRate(0.67f, true);
-    rotor.setDepth(0.125f, true);
-    rotor.setFeedback(0.0f, true);
-    rotor.setPhase(0.52f, true);
+    rotor.setWetLvl(1.0f, 1);
+    rotor.setRate(0.67f, 1);
+    rotor.setDepth(0.125f, 1);
+    rotor.setFdbkLvl(0.0f, 1);
+    rotor.setLRPhase(0.52f, 1);
 }
 void setUpRotor(BVTorvaneRotor& rotor) {
     rotor.setWetLvl(1.0f, true);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,17 @@
 namespace {
 
 constexpr float kRate = 44100.0f;
+
+// The rotor's setters take a value and a mode (1 jumps, any other value glides); the period
+// setter takes the period alone. The cabinets' name reaches the same class.
+template <typename... Args> using RotorSetter = void (TorvaneRotor::*)(Args...);
+static_assert(std::is_same_v<decltype(&TorvaneRotor::setDepth), RotorSetter<float, int>> &&
+              std::is_same_v<decltype(&TorvaneRotor::setFdbkLvl), RotorSetter<float, int>> &&
+              std::is_same_v<decltype(&TorvaneRotor::setLRPhase), RotorSetter<float, int>> &&
+              std::is_same_v<decltype(&TorvaneRotor::setRate), RotorSetter<float, int>> &&
+              std::is_same_v<decltype(&TorvaneRotor::setWetLvl), RotorSetter<float, int>> &&
+              std::is_same_v<decltype(&TorvaneRotor::setPeriodMs), RotorSetter<float>> &&
+              std::is_same_v<RotorModel, TorvaneRotor>);
 constexpr double kPi = 3.14159265358979323846;
 
 // Turns of a rate gliding from 0.25 Hz to target through the 0.5 Hz smoother after t seconds.
@@ -34,7 +46,7 @@ struct OneTurn {
 };
 template <typename Setup> OneTurn firstTurn(Setup setup) {
     RotorModel rotor(kRate, 1);
-    rotor.setDepth(1.0f, true);
+    rotor.setDepth(1.0f, 1);
     setup(rotor);
     float in = 0.0f, outL = 0.0f, outR = 0.0f;
     float previous = 0.0f;
@@ -59,8 +71,9 @@ TEST(RotorModel, ProcessTurnsAtTheSetRateJumpingOrGliding) {
         float rate;
     };
     const Case cases[] = {
-        {"setRate 6 mode 1", 1.0 / 6.0, [](RotorModel& r) { r.setRate(6.0f, true); }, 6.0f},
-        {"setRate 6 mode 0", firstTurnSec(6.0), [](RotorModel& r) { r.setRate(6.0f, false); }, 6.0f},
+        {"setRate 6 mode 1", 1.0 / 6.0, [](RotorModel& r) { r.setRate(6.0f, 1); }, 6.0f},
+        {"setRate 6 mode 0", firstTurnSec(6.0), [](RotorModel& r) { r.setRate(6.0f, 0); }, 6.0f},
+        {"setRate 6 mode 2", firstTurnSec(6.0), [](RotorModel& r) { r.setRate(6.0f, 2); }, 6.0f},
         {"setPeriodMs 250", firstTurnSec(4.0), [](RotorModel& r) { r.setPeriodMs(250.0f); }, 4.0f},
         {"setPeriodMs 0 ignored", 0.0, [](RotorModel& r) { r.setPeriodMs(0.0f); }, 0.25f},
     };
@@ -96,15 +109,15 @@ TEST(RotorModel, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
 // puts tap B a quarter turn from tap A: at A's upward pass B is at a swing's end.
 TEST(RotorModel, TapBRunsWithTapAUntilThePhaseIsSet) {
     RotorModel rotor(kRate, 64);
-    rotor.setDepth(1.0f, true);
+    rotor.setDepth(1.0f, 1);
     std::vector<float> in(64, 0.0f), outL(64), outR(64);
     for (int b = 0; b < 20; ++b) {
         rotor.process(in.data(), in.data(), outL.data(), outR.data());
         ASSERT_EQ(rotor.getTapDelayA(), rotor.getTapDelayB()) << b;
     }
     const OneTurn turn = firstTurn([](RotorModel& r) {
-        r.setRate(6.0f, true);
-        r.setPhase(1.0f, true);
+        r.setRate(6.0f, 1);
+        r.setLRPhase(1.0f, 1);
     });
     EXPECT_NEAR(std::fabs(turn.tapBThere), 1.5f, 0.01f);
 }
@@ -114,8 +127,8 @@ TEST(RotorModel, TapBRunsWithTapAUntilThePhaseIsSet) {
 TEST(RotorModel, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
     constexpr int kBlock = 441;
     RotorModel rotor(kRate, kBlock);
-    rotor.setDepth(0.0f, true);
-    rotor.setFeedback(0.0f, true);
+    rotor.setDepth(0.0f, 1);
+    rotor.setFdbkLvl(0.0f, 1);
     std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     inL[0] = 1.0f;
     rotor.process(inL.data(), inR.data(), outL.data(), outR.data());
@@ -140,8 +153,8 @@ TEST(RotorModel, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
 TEST(RotorModel, NoWetPassesTheInputsAndAnEmptyBlockTouchesNothing) {
     constexpr int kBlock = 64;
     RotorModel rotor(kRate, kBlock);
-    rotor.setMix(0.0f, true);
-    rotor.setFeedback(1.0f, true);
+    rotor.setWetLvl(0.0f, 1);
+    rotor.setFdbkLvl(1.0f, 1);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int b = 0; b < 8; ++b) {
         for (int i = 0; i < kBlock; ++i) {

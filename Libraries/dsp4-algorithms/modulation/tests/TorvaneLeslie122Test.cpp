@@ -205,9 +205,9 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
 
 TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
     RotorModel rotor(kRate, kBlock);
-    rotor.setDepth(0.25f, true); // 0.375 ms
-    rotor.setFeedback(0.0f, true);
-    rotor.setPhase(1.0f, true);
+    rotor.setDepth(0.25f, 1); // 0.375 ms
+    rotor.setFdbkLvl(0.0f, 1);
+    rotor.setLRPhase(1.0f, 1);
     const std::vector<float> in(kBlock, 0.5f);
     std::vector<float> outL(kBlock), outR(kBlock);
     const std::vector<float> stopped(kBlock, 0.0001f); // counts as stopped
@@ -236,7 +236,7 @@ TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroun
     EXPECT_NEAR(outLow / 0.6f, 0.71405185f, 5e-6f);
     EXPECT_NEAR(outHigh / 0.6f, 0.99388815f, 5e-6f);
 
-    rotor.setMix(0.0f, true);
+    rotor.setWetLvl(0.0f, 1);
     const std::vector<float> x = noiseBlock(3, 1.0f);
     rotor.processRotary(x.data(), in.data(), outL.data(), outR.data(), turning.data());
     EXPECT_EQ(outL, x);

@@ -231,7 +231,7 @@ TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {
     BVTorvaneRotor drum(kRate, kBlock);
     RotorModel shared(kRate, kBlock);
     drum.setDepth(1.0f, true);
-    shared.setDepth(1.0f, true);
+    shared.setDepth(1.0f, 1);
     drum.process(silence.data(), outL.data(), outR.data(), turning.data());
     shared.processRotary(silence.data(), silence.data(), outL.data(), outR.data(), turning.data());
     const float drumBefore = drum.getTapDelayA();

@@ -49,4 +49,14 @@ inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {
     return found->second == listType;
 }
 
+// A tab equals a list type when the tab draws its presets from that list: tab Songs equals
+// UserPresets, tab FavoritePresets does not equal FavoritePresets. Either order reads the same;
+// a tab outside the seven throws std::out_of_range, as the membership test does.
+inline bool operator==(TabType tab, PresetListType listType) {
+    return isPresetListTypeOfTab(listType, tab);
+}
+inline bool operator==(PresetListType listType, TabType tab) {
+    return isPresetListTypeOfTab(listType, tab);
+}
+
 } // namespace vlx

@@ -30,6 +30,9 @@ TEST(PresetTabListTypes, EachTabMatchesExactlyTheListItDrawsFrom) {
             const bool expected = listType == tabCase.listType;
             EXPECT_EQ(isPresetListTypeOfTab(listType, tabCase.tab), expected)
                 << "tab " << static_cast<unsigned>(tabCase.tab) << ", list type " << static_cast<unsigned>(listType);
+            // The equality operators give the same answer, in either order.
+            EXPECT_EQ(tabCase.tab == listType, expected) << "tab " << static_cast<unsigned>(tabCase.tab);
+            EXPECT_EQ(listType == tabCase.tab, expected) << "tab " << static_cast<unsigned>(tabCase.tab);
         }
     }
 }
@@ -40,6 +43,10 @@ TEST(PresetTabListTypes, UnknownTabThrowsAndLeavesTheTableAlone) {
         FAIL() << "tab 7 was accepted";
     } catch (const std::out_of_range& error) {
         EXPECT_STREQ(error.what(), "invalid map<K, T> key");
+    }
+    for (const auto compare : {+[] { return static_cast<TabType>(7) == PresetListType::UserPresets; },
+                               +[] { return PresetListType::UserPresets == static_cast<TabType>(7); }}) {
+        EXPECT_THROW(compare(), std::out_of_range);
     }
     EXPECT_EQ(vlx::TAB_PRESET_LIST_TYPES.size(), 7u);
 }
