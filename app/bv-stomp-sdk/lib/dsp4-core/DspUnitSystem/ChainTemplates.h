@@ -52,9 +52,11 @@ inline const auto& templateNodeOrder = templateRunlists;
 // "numInputs" and "numOutputs" only describe the document; no reader uses them. They are stored as
 // the device's documents carry them: "gtrMicParallel" declares 2 and 2, not 4 and 4, although it
 // reads and writes all four host channels, like "micSeries" and "micParallel1", which declare 2
-// while they use channels 2 and 3. Counting the channels "gtrMicParallel" uses would give 4 and 4;
-// the device's own document carries 2 and 2, and its text (2959 characters) is kept byte for
-// byte, since the host and the device exchange these documents and no reader uses the counts.
+// while they use channels 2 and 3. Counting the channels "gtrMicParallel" uses would give 4 and 4,
+// which is what the counting rule of the other templates would lead one to write; where the two
+// differ, the device's own document holds: it carries 2 and 2, and its text (2959 characters) is
+// kept byte for byte, since the host and the device exchange these documents and no reader uses
+// the counts.
 //
 // The texts live in ChainTemplates/<name>.json and are compacted into the program at build
 // time; the map only points at them. Names compare byte-wise, letter case included. The
