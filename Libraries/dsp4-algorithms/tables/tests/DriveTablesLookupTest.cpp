@@ -357,6 +357,28 @@ TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
     }
 }
 
+// The TCIntegratedPre bass shelves between breakpoints, where two knob settings land halfway along a
+// segment: Bass 0.95 (the first shelf on its way back up to 1000 Hz) and Bass 0.85 (the second shelf's
+// corner on its fall to 7.8 Hz at 0.9). Each figure holds to half a unit in its last written digit.
+TEST(DriveTablesLookup, TCIntegratedPreShelvesBetweenBreakpoints) {
+    struct Case {
+        const char* what;
+        float value;
+        double expected;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"first shelf gain at Bass 0.95, dB", lookUp(kTCIntegratedPreShelf1GainTaper, 0.95f), 0.085, 5e-4},
+        {"first shelf corner at Bass 0.95, Hz", lookUp(kTCIntegratedPreShelf1FreqTaper, 0.95f), 661.3, 5e-2},
+        {"first shelf Q at Bass 0.95", lookUp(kTCIntegratedPreShelf1QTaper, 0.95f), 0.44, 5e-3},
+        {"second shelf gain at Bass 0.85, dB", lookUp(kTCIntegratedPreShelf2GainTaper, 0.85f), -1.03, 5e-3},
+        {"second shelf corner at Bass 0.85, Hz", lookUp(kTCIntegratedPreShelf2FreqTaper, 0.85f), 15.9, 5e-2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.value, c.expected, c.tolerance) << c.what;
+    }
+}
+
 // Where a list must never fall (or never rise) and the ends it must start and stop at.
 TEST(DriveTablesLookup, ListsHaveTheShapesTheirReadersRelyOn) {
     enum class Trend { rising, strictlyRising, falling, none };
