@@ -17,8 +17,9 @@ packages=(
   libsingleapplication-dev libreaderwriterqueue-dev libconcurrentqueue-dev libboost-dev
   # audio
   libfftw3-dev libsndfile1-dev libsoxr-dev
-  # the tone-network tools (symbolic circuit analysis)
-  python3-sympy
+  # the tone-network tools (symbolic circuit analysis); the impedance curves' placement recipes
+  # (integer programs)
+  python3-sympy python3-pulp coinor-cbc
   # platform
   libudev-dev qtkeychain-qt5-dev
   # the desktop entry's check
