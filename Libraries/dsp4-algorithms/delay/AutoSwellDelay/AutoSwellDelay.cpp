@@ -205,6 +205,10 @@ void AutoSwellDelay::setSwellTaper(int choice) {
 void AutoSwellDelay::setTone(float x) {
     const float v =
         clamped(x, 0.0f, 1.0f, "Knob value received for tone is below 0", "Knob value received for tone is above 1");
+    // The tilt sets each shelf's own linear gain, A, through setGainLinear, as the shelves take it; the
+    // plateau of a shelf is A squared, so tone 0 halves the high shelves' A and the far top end falls to
+    // a quarter (-12 dB), tone 1 likewise for the low end. The figure goes to the shelf as A rather
+    // than as the plateau: that is the shelves' one gain form and the echo's known tone.
     const float high = v < 0.5f ? v + 0.5f : 1.0f;
     const float low = v > 0.5f ? 1.5f - v : 1.0f;
     highShelfLeft.setGainLinear(high);

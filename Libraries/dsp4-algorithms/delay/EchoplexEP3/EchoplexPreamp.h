@@ -11,7 +11,10 @@
 // roll-off, and an inverting saturation curve run three times oversampled, after which a fixed
 // inverting gain of 10^-0.5335 leaves a small-signal gain of about +1.15 and an output between
 // about -2.41 and +2.30 (the curve reaches 8.24 for large negative inputs and -7.87 for large
-// positive ones, both inverted again). One owner thread; nothing here allocates after construction.
+// positive ones, both inverted again). The curve's rows fix that range: the larger swing is on the
+// negative side, and a stage reaching +2.41 and only -2.30 would need other rows, so the rows are
+// kept as the stage's own figures and the range follows from them.
+// One owner thread; nothing here allocates after construction.
 class EchoplexPreamp {
 public:
     static constexpr int kOversampling = 3;

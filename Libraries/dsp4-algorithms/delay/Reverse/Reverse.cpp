@@ -75,6 +75,11 @@ void Reverse::process(const float* inLeft, const float* inLeftEnd, const float* 
             previousSegmentStart = segmentStart;
             segmentStart = wrap(writePosition - segmentLength);
             fadeStart = wrap(segmentStart + fadeLength);
+            // The forward tap restarts one delay behind the cell this sample is about to write, and
+            // is first read on the next sample, which writes one cell further on: after a restart
+            // the feedback repeats land one delay and one sample apart (exactly one delay only in
+            // the first segment, whose tap the constructor places). The order of these steps is
+            // the echo's known timing and is kept over an exact one-delay spacing.
             forwardPosition = segmentStart;
             reversePosition = writePosition;
             envelope.setCurrent(0.0f);

@@ -16,10 +16,12 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
-// These bilinear sums could be taken from the constant term up (b0 = (N1 K + N2 K^2 + N3 K^3)/A,
-// a1 = (3 D0 + D1 K - ...)/A), with the level network's coefficients divided by A; the stage classes
-// sum them from the highest power down and divide the level output by a0, and that holds, as the
-// stored sound is that rounding. Each constant keeps its value to the most digits it is known to.
+// Each network's steps fix its rounding. The drive and tone networks sum their bilinear terms from
+// the highest power of s down and divide the coefficients through by a0. The level network takes
+// its terms from the lowest power up (b0 = N1 k + N2 k^2, a0 = 1 + D1 k + D2 k^2), keeps a0 out of
+// the coefficients and divides each output sample by it: that division is the level network's own
+// step, not a stand-in for normalised coefficients, which would round otherwise. Each constant keeps
+// its value to the most digits it is known to.
 //
 // The bilinear transform of a third-order network, each z^-j coefficient summed from the highest
 // power of s down and divided through by a0:
@@ -175,7 +177,7 @@ void SD1LevelStage::setLevel(float knob, bool immediate) {
 }
 
 // N1 = 0.01 c, N2 = 0.00048034 c, D0 = 1, D1 = 0.060034 + 0.00047 c,
-// D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; a0 kept and y divided by it (see the note above).
+// D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; a0 kept and each output divided by it (see above).
 void SD1LevelStage::design(double c) {
     const double k2 = k * k;
     std::array<double, 3> num;

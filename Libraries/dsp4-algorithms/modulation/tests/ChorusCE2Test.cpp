@@ -18,8 +18,8 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-template <typename Filter> double gainDb(const Filter& filter, double hz) {
-    const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.141592653589793 * hz / (2.0 * kRate));
+template <typename Filter> double gainDb(const Filter& filter, double hz, double rate = 2.0 * kRate) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.141592653589793 * hz / rate);
     std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
     for (std::size_t k = 0; k < filter.numerator().size(); ++k) {
         num += filter.numerator()[k] * zk;
@@ -55,6 +55,19 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     const double full = gainDb(level, 1000.0);
     level.updateCoefficients(0.0f);
     EXPECT_NEAR(gainDb(level, 1000.0) - full, -16.0, 2.0);
+}
+
+// The band limits' own polynomials, seen through a rate so high that the unwarped transform no
+// longer moves the band (2 MHz: 20 kHz lands 0.03 % off): -6.5 dB at 8 kHz and -28 dB at 20 kHz, both
+// before and after the line. At the chorus's own rate 20 kHz sits lower (-33 dB above).
+TEST(ChorusCE2, TheBandLimitsPolynomialsFallToTheCircuitsFiguresAt8And20Kilohertz) {
+    constexpr float rate = 2.0e6f;
+    const ChorusCEPreDelayFilter before(kBlock, rate);
+    const ChorusCEPostDelayFilter after(kBlock, rate);
+    EXPECT_NEAR(gainDb(before, 8000.0, rate), -6.5, 0.05);
+    EXPECT_NEAR(gainDb(after, 8000.0, rate), -6.5, 0.06); // -6.553: the edge of -6.5's rounding
+    EXPECT_NEAR(gainDb(before, 20000.0, rate), -28.0, 0.5);
+    EXPECT_NEAR(gainDb(after, 20000.0, rate), -28.0, 0.5);
 }
 
 // Each circuit filter's block step is direct form I in double over its length, the numerator's
