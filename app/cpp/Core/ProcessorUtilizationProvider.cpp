@@ -31,11 +31,8 @@ ProcessorUtilizationProviderImpl::ProcessorUtilizationProviderImpl()
 
 ProcessorUtilizationProviderImpl::ProcessorUtilizationProviderImpl(const std::string& profileDocument) {
     const QJsonObject profile = QJsonDocument::fromJson(QByteArray::fromStdString(profileDocument)).object();
-    // The warning follows what was read, not the figure: a profile whose budget is exactly the default
-    // was read fine and is not reported as unreadable.
-    const QJsonValue budget = profile.value(QStringLiteral("utilizationBudget"));
-    budget_ = budget.toDouble(kDefaultBudget);
-    if (!budget.isDouble()) {
+    budget_ = profile.value(QStringLiteral("utilizationBudget")).toDouble(kDefaultBudget);
+    if (budget_ == kDefaultBudget) {
         logBackend(spdlog::level::warn, QStringLiteral("Unable to read the utilization budget value, falling back to default"));
     }
     for (const QJsonValue& module : profile.value(QStringLiteral("modules")).toArray()) {
