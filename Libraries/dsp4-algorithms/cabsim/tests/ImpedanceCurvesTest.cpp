@@ -2099,6 +2099,29 @@ TEST(ImpedanceCurveData, ASlopeBelowThePreviousHoldsOnlyWhereTheRiseSlows) {
     }
 }
 
+// Corvint_112's values sit about 0.32 % above its model in frequency: the model's own response,
+// built at 44,100 Hz, has its low peak at 117.8 Hz, its minimum near 331 Hz and its narrow peak
+// at 742.6 Hz, where the stored curve has them at 118-119, 323-341 and 744-746 Hz.
+TEST(ImpedanceCurveData, Corvint_112ModelHasItsFeaturesJustBelowTheCurves) {
+    const std::optional<ImpedanceResponse> response = impedanceResponse("Corvint_112", 44100.0f);
+    ASSERT_TRUE(response);
+    const auto extremeIn = [&](double fromHz, double toHz, bool highest) {
+        double best = fromHz;
+        double bestDb = response->magnitudeDb(fromHz);
+        for (double f = fromHz; f <= toHz; f += 0.005) {
+            const double db = response->magnitudeDb(f);
+            if (highest ? db > bestDb : db < bestDb) {
+                best = f;
+                bestDb = db;
+            }
+        }
+        return best;
+    };
+    EXPECT_NEAR(extremeIn(100.0, 140.0, true), 117.8, 0.05);
+    EXPECT_NEAR(extremeIn(250.0, 450.0, false), 331.0, 0.5);
+    EXPECT_NEAR(extremeIn(700.0, 780.0, true), 742.6, 0.05);
+}
+
 // Two curves that hold the response of their model's 44,100 Hz form: the same cascade built for
 // 48,000 Hz moves its top octave, so it lies off the stored values by a largest difference (to
 // hundredths) that falls in a known band of the top of the axis.
