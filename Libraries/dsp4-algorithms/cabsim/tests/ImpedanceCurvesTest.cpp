@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -2097,6 +2098,20 @@ TEST(ImpedanceCurveData, ASlopeBelowThePreviousHoldsOnlyWhereTheRiseSlows) {
         EXPECT_EQ(problems.empty(), c.holds) << c.from[0] << ".." << c.to[0] << " then " << c.from[1] << ".."
                                              << c.to[1] << (problems.empty() ? "" : ": " + problems[0]);
     }
+}
+
+// The Jubilee curve holds both zeros, so its 1,065 distinct values are 1,066 distinct bit patterns:
+// negative zero at elements 206 and 893 to 896, positive zero at 897 to 900.
+TEST(ImpedanceCurveData, Msh_Jubilee_Slant_Celestion_G12VintageHolds1066BitPatterns) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Msh_Jubilee_Slant_Celestion_G12Vintage");
+    std::set<std::uint32_t> patterns;
+    for (const float level : curve) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &level, sizeof bits);
+        patterns.insert(bits);
+    }
+    EXPECT_EQ(patterns.size(), 1066u);
+    EXPECT_EQ(std::set<float>(curve.begin(), curve.end()).size(), 1065u);
 }
 
 // Corvint_112's values sit about 0.32 % above its model in frequency: the model's own response,
