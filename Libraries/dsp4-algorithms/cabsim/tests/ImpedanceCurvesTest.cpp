@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -2097,6 +2098,43 @@ TEST(ImpedanceCurveData, ASlopeBelowThePreviousHoldsOnlyWhereTheRiseSlows) {
         EXPECT_EQ(problems.empty(), c.holds) << c.from[0] << ".." << c.to[0] << " then " << c.from[1] << ".."
                                              << c.to[1] << (problems.empty() ? "" : ": " + problems[0]);
     }
+}
+
+// The Jubilee curve holds both zeros, so its 1,065 distinct values are 1,066 distinct bit patterns:
+// negative zero at elements 206 and 893 to 896, positive zero at 897 to 900.
+TEST(ImpedanceCurveData, Msh_Jubilee_Slant_Celestion_G12VintageHolds1066BitPatterns) {
+    const ImpedanceCurve& curve = getImpedanceCurve("Msh_Jubilee_Slant_Celestion_G12Vintage");
+    std::set<std::uint32_t> patterns;
+    for (const float level : curve) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &level, sizeof bits);
+        patterns.insert(bits);
+    }
+    EXPECT_EQ(patterns.size(), 1066u);
+    EXPECT_EQ(std::set<float>(curve.begin(), curve.end()).size(), 1065u);
+}
+
+// Corvint_112's values sit about 0.32 % above its model in frequency: the model's own response,
+// built at 44,100 Hz, has its low peak at 117.8 Hz, its minimum near 331 Hz and its narrow peak
+// at 742.6 Hz, where the stored curve has them at 118-119, 323-341 and 744-746 Hz.
+TEST(ImpedanceCurveData, Corvint_112ModelHasItsFeaturesJustBelowTheCurves) {
+    const std::optional<ImpedanceResponse> response = impedanceResponse("Corvint_112", 44100.0f);
+    ASSERT_TRUE(response);
+    const auto extremeIn = [&](double fromHz, double toHz, bool highest) {
+        double best = fromHz;
+        double bestDb = response->magnitudeDb(fromHz);
+        for (double f = fromHz; f <= toHz; f += 0.005) {
+            const double db = response->magnitudeDb(f);
+            if (highest ? db > bestDb : db < bestDb) {
+                best = f;
+                bestDb = db;
+            }
+        }
+        return best;
+    };
+    EXPECT_NEAR(extremeIn(100.0, 140.0, true), 117.8, 0.05);
+    EXPECT_NEAR(extremeIn(250.0, 450.0, false), 331.0, 0.5);
+    EXPECT_NEAR(extremeIn(700.0, 780.0, true), 742.6, 0.05);
 }
 
 // Two curves that hold the response of their model's 44,100 Hz form: the same cascade built for
