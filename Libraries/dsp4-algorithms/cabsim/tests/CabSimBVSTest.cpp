@@ -146,13 +146,14 @@ TEST(CabSimClasses, EveryCabinetTwiceWithItsNameAndLevel) {
         std::size_t index;
         float levelDb;
     };
-    const Case cases[] = {{0, -19.0f},  {3, -12.02f}, {7, 0.0f},    {32, 0.0f},   {37, 0.0f},
+    const Case cases[] = {{0, -19.0f},  {3, -12.02f}, {7, 0.0f},    {32, 0.0f},   {37, 0.0f},  {41, -10.48f},
                           {56, -13.0f}, {62, -0.8f},  {63, -10.0f}, {67, -12.0f}, {68, -12.0f}};
     for (const Case& c : cases) {
         const std::string name(cabinet::kCabinetIds[c.index]);
         EXPECT_NEAR(store.slot(0)[c.index]->getLevel(), std::pow(10.0f, c.levelDb / 20.0f), 1e-6f) << name;
         EXPECT_EQ(store.slot(1)[c.index]->getLevel(), store.slot(0)[c.index]->getLevel()) << name;
     }
+    EXPECT_EQ(std::string(cabinet::kCabinetIds[41]), "VelHalvard_p10rf");
     EXPECT_EQ(store.objectsOf<KasinoCTS1377014CabSim>().size(), 2u);
     EXPECT_EQ(store.objectsOf<KasinoCTS1377014CabSim>()[1].getLevel(), 1.0f);
 }

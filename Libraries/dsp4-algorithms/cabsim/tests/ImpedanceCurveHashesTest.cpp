@@ -21,7 +21,7 @@ using namespace impedance;
 
 const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Ampeg810E", 0x093e4274847bc789ull},
-    {"DorrickTV115", 0xb40d5dcf59247a88ull},
+    {"DorrickTV115", 0xc087723d78704358ull},
     {"PellumIV_CelestionTypeA", 0xceab4748af0b932full},
     {"PellumIV_Jensen_C12N", 0xa33220ab34e631b6ull},
     {"Bogner_412STU_Celestion_G12H", 0x21b2dbf7a7fc5280ull},
@@ -39,7 +39,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Vel68SablinG12V70", 0x1211ee710cdf62fcull},
     {"Vel68KelderanG10R30", 0x3b401601e370d30dull},
     {"VelGrindel412V30", 0x575b3a2b75971e47ull},
-    {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
+    {"VelDorrick115Neo", 0xc087723d78704358ull},
     {"VelDorrick410Neo", 0x07f4f8f1a124a747ull},
     {"VelDorrick610Neo", 0x06594078f8d281deull},
     {"VelDorrick810Neo", 0xdaddd23afd714ed2ull},

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "cabsim/ImpedanceCurves/ImpedanceCurveNames.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
 #include "common/ImpedanceModelFactory.h"
+#include "common/ImpedanceVoicings.h"
 
 namespace {
 
@@ -317,6 +319,70 @@ TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHold
         }
     }
     EXPECT_TRUE(statedModelCurveResponseDb("NoSuchCabinet").empty());
+}
+
+// The model levels that single curve elements are compared with: the gain itself, to the digits it
+// is quoted with, and where the stored value departs from the rounded gain, the rounded gain too.
+TEST(ImpedanceCurveGeneration, ModelLevelsBesideSingleElementsHoldTheirDigits) {
+    struct Row {
+        const char* model;
+        double scale;
+        std::size_t element;
+        double levelDb;
+        double within; // half a unit of the last digit quoted
+    };
+    const Row levels[] = {
+        {"Vel65SablinGB", 0.99686, 73, 5.966, 5e-4},
+        {"Vel65SablinGB", 0.99686, 19979, 14.682, 5e-4},
+        {"Vel65SablinJBLD120f", 0.99686, 38, 7.818, 5e-4},
+        {"Vel65SablinJBLD120f", 0.99686, 424, -0.216, 5e-4},
+        {"Vel65SablinJBLD120f", 0.99686, 19979, 9.187, 5e-4},
+        // The 0.01 of the lowest elements is the model's own level, not a floor.
+        {"VelPellumZUV_JensenSpecial", 1.0, 0, 0.0067, 5e-5},
+    };
+    for (const Row& r : levels) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(r.model, r.scale);
+        ASSERT_EQ(db.size(), kImpedanceCurveLength) << r.model;
+        EXPECT_NEAR(db[r.element], r.levelDb, r.within) << r.model << " element " << r.element;
+    }
+
+    // Elements whose stored value is not the model's gain rounded to hundredths.
+    struct Rounded {
+        const char* model;
+        std::size_t element;
+        long roundedHundredths;
+        long storedHundredths;
+    };
+    const Rounded rounded[] = {
+        {"VelDorrick115Neo", 29, 12, 11},  // 50 Hz
+        {"VelSablinRvb_c12k", 79, 611, 616}, // 100 Hz
+    };
+    for (const Rounded& r : rounded) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(r.model);
+        ASSERT_EQ(db.size(), kImpedanceCurveLength) << r.model;
+        EXPECT_EQ(std::lround(db[r.element] * 100.0), r.roundedHundredths) << r.model;
+        EXPECT_EQ(std::lround(getImpedanceCurve(r.model)[r.element] * 100.0f), r.storedHundredths) << r.model;
+    }
+}
+
+// VelDorrickGB's bass resonance is its second section: poles at 75.57 Hz with radius 0.997886 and
+// zeros at 73.79 Hz with radius 0.996467, at 44,100 Hz.
+TEST(ImpedanceCurveGeneration, VelDorrickGBResonanceSectionPlacesItsPolesAndZeros) {
+    const SosSet<double, 3>* set = doubleTableSet(ImpedanceId::VelDorrickGB);
+    ASSERT_NE(set, nullptr);
+    const SosRow<double>& row = (*set)[1];
+    const auto root = [](double c1, double c2) {
+        // The complex root of z^2 + c1 z + c2 in the upper half plane: radius and angle in Hz.
+        const double radius = std::sqrt(c2);
+        const double angle = std::acos(-c1 / (2.0 * radius));
+        return std::pair<double, double>(radius, angle * 44100.0 / (2.0 * 3.14159265358979323846));
+    };
+    const auto poles = root(row.a1, row.a2);
+    const auto zeros = root(row.b1 / row.b0, row.b2 / row.b0);
+    EXPECT_NEAR(poles.first, 0.997886, 5e-7);
+    EXPECT_NEAR(poles.second, 75.57, 5e-3);
+    EXPECT_NEAR(zeros.first, 0.996467, 5e-7);
+    EXPECT_NEAR(zeros.second, 73.79, 5e-3);
 }
 
 // Mar412G1265's values belong to its model at 44,100 Hz: within 0.043 dB of it there (held by its
