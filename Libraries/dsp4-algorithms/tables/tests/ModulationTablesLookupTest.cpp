@@ -673,6 +673,33 @@ TEST(UniVibeCurves, StagesShareTheirCellsShape) {
     }
 }
 
+// The shape bound itself: some one shape s(k) gives every sweeping stage of a cell within 2e-7 of each
+// stored value. Each stage admits the s(k) with |x - (lo + (hi - lo) s)| < 2e-7 x, an open interval, and
+// the stages of a cell must leave a common one at every point. (The widest stage's own rounding, taken
+// as the shape above, would cost the narrower stages more than that bound.)
+TEST(UniVibeCurves, OneShapePerCellHoldsEveryStageWithinTwoTenMillionthsOfItself) {
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            for (int k = 0; k < 64; ++k) {
+                double lower = -std::numeric_limits<double>::infinity();
+                double upper = std::numeric_limits<double>::infinity();
+                for (int stage = 1; stage <= 4; ++stage) {
+                    const UniVibeCurve& c = curveOf(stage, row, column);
+                    const double lo = *std::min_element(c.begin(), c.end());
+                    const double hi = *std::max_element(c.begin(), c.end());
+                    if (lo == hi) {
+                        continue;
+                    }
+                    const double x = c[k];
+                    lower = std::max(lower, (x * (1.0 - 2e-7) - lo) / (hi - lo));
+                    upper = std::min(upper, (x * (1.0 + 2e-7) - lo) / (hi - lo));
+                }
+                EXPECT_LT(lower, upper) << "cell (" << row << ", " << column << ") point " << k;
+            }
+        }
+    }
+}
+
 // The lookup's figures: (row, column, phase) to the four stage frequencies, each held to half a unit in
 // its last written digit (or to 2e-6 of itself, where that is the tighter: the whole-number figures).
 TEST(UniVibeCurves, LookupGivesTheStatedFrequencies) {
