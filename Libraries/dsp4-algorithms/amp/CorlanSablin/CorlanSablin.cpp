@@ -9,8 +9,10 @@
 #include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/CorlanSablinCurves.h"
 
-// The amp's power-supply gain, 0 dB as the single-precision power 10^0 taken at start-up. Unread: this
-// power amp sags on its own rule and builds no second-generation supply to hand it to.
+// The amp's power-supply gain, 0 dB as the single-precision power 10^0 taken at start-up. Unread, and
+// there is no CorlanSablinPowerSupply to read it: this power amp sags on its own rule (processSag, with
+// its own envelope, threshold and supply coefficients), and the amp has no table of three sag settings
+// from which a second-generation supply could be built, so none is.
 namespace tables {
 const float kCorlanSablinPowerSupplyGain = std::pow(10.0f, 0.0f);
 } // namespace tables

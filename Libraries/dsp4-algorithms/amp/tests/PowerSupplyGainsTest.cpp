@@ -14,6 +14,7 @@
 #include "amp/Ubershall/Uberschall.h"
 #include "amp/UberschallKV/UberschallKV.h"
 #include "amp/common/Kdz100SPowerSection.h"
+#include "amp/common/PowerSupply.h"
 #include "amp/common/SuperDorrickChain.h"
 #include "tables/PowerSupplyConstants.h"
 
@@ -130,6 +131,33 @@ TEST(PowerSupplyGains, ConstantsAreTheirLevelsInDecibels) {
     // The threshold at sag amount 0.5, as PowerSupply forms it.
     EXPECT_FLOAT_EQ((kPowerSupplyMaxThreshold - kPowerSupplyMinThreshold) * 0.5f + kPowerSupplyMinThreshold,
                     0.35447288f);
+}
+
+// A first-generation supply's sag threshold at amounts 0, 0.5 and 1, as the object itself holds it after
+// each operation that derives it from the amount: both constructors, the amount, shape and
+// four-setting setters. Each figure to half a unit in its last digit and as the float it reads as.
+TEST(PowerSupplyGains, TheSagThresholdRunsFromMinusSixtyToMinusThreeDecibels) {
+    struct Case {
+        float amount;
+        const char* threshold;
+        double halfUnit;
+    };
+    const Case cases[] = {{0.0f, "0.001", 5e-4}, {0.5f, "0.35447288", 5e-9}, {1.0f, "0.70794576", 5e-9}};
+    for (const Case& c : cases) {
+        PowerSupply built(0.01f, 0.1f, c.amount, 0.3f, kRate, 1.0f);
+        const PowerSupply fromRow(SagSetting{0.01f, 0.1f, c.amount, 0.3f}, kRate, 1.0f);
+        PowerSupply amountSet(0.01f, 0.1f, 0.25f, 0.3f, kRate, 1.0f);
+        amountSet.setAmount(c.amount);
+        PowerSupply rowSet(0.01f, 0.1f, 0.25f, 0.3f, kRate, 1.0f);
+        rowSet.setParams({0.02f, 0.2f, c.amount, 0.6f});
+        built.setShape(0.9f);
+        const float expected = std::strtof(c.threshold, nullptr);
+        const PowerSupply* supplies[] = {&built, &fromRow, &amountSet, &rowSet};
+        for (const PowerSupply* supply : supplies) {
+            EXPECT_EQ(supply->threshold(), expected) << "amount " << c.amount;
+            EXPECT_NEAR(supply->threshold(), std::strtod(c.threshold, nullptr), c.halfUnit) << "amount " << c.amount;
+        }
+    }
 }
 
 } // namespace
