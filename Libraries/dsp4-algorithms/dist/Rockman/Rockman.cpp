@@ -348,6 +348,33 @@ void Rockman::process(const float* inL, const float* inR, float* outL, float* ou
     }
 }
 
+const TaperPiecewiseLinear& Rockman::getTaper(char name) const {
+    switch (name) {
+    case 'A':
+        return taperA;
+    case 'B':
+        return taperB;
+    case 'C':
+        return taperC;
+    case 'D':
+        return taperD;
+    case 'E':
+        return taperE;
+    case 'F':
+        return taperF;
+    case 'G':
+        return taperG;
+    case 'H':
+        return taperH;
+    case 'I':
+        return taperI;
+    case 'J':
+        return taperJ;
+    default:
+        return taperK;
+    }
+}
+
 float Rockman::clip(float v) {
     return clipSample(v);
 }

@@ -65,6 +65,10 @@ public:
     // The echo's six taps on its first line, t1 to t6, in seconds (31.4 to 158 ms).
     static constexpr float kEchoTapSeconds[6] = {0.0314f, 0.0525f, 0.0789f, 0.105f, 0.131f, 0.158f};
 
+    // The knob tapers by letter, 'A' to 'K' (the input gain's A to J, the volume's K); read-only.
+    // Any other letter gives K.
+    const TaperPiecewiseLinear& getTaper(char name) const;
+
 private:
     // The first stage of each voicing reads the mono input and writes the voicing buffer; the rest run
     // in place on it.

@@ -208,6 +208,25 @@ TEST(Lightspeed, GainStageLiftFollowsTheDrive) {
     EXPECT_NEAR(gainDb(0.999f, 1000.0f), 37.0f, 0.5f);
 }
 
+// The loudness value scales the whole tone network: in the low-mid band (100 Hz, frequency 0.5) it
+// gives about -2 dB at 0.5 and about +4 dB at 0.97 (to half a decibel).
+TEST(Lightspeed, ToneNetworkLevelFollowsTheLoudness) {
+    constexpr int kCount = 4 * kBlock;
+    constexpr float kToneRate = 4.0f * kRate;
+    const auto gainDb = [&](float loudness, float hz) {
+        LightspeedToneFilter tone(kCount, kToneRate);
+        tone.setFreq(0.5f, true);
+        tone.setLoudness(loudness, true);
+        std::vector<float> signal = sine(hz, 0.001f, kCount * 400, kToneRate);
+        for (std::size_t start = 0; start < signal.size(); start += kCount) {
+            tone.process(signal.data() + start, signal.data() + start);
+        }
+        return toDb(toneAmplitude(signal, hz, signal.size() / 2, kToneRate) / 0.001f);
+    };
+    EXPECT_NEAR(gainDb(0.5f, 100.0f), -2.0f, 0.5f);
+    EXPECT_NEAR(gainDb(0.97f, 100.0f), 4.0f, 0.5f);
+}
+
 TEST(Lightspeed, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
         // The network's lowest pole is near 1 Hz: silence takes a few seconds to settle.

@@ -55,6 +55,37 @@ std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
     return runBlocks(factoryOf(k)(kBlock), in, kBlock);
 }
 
+// Each knob taper meets its endpoints at equally spaced knob positions: the input gain's A to J
+// (dB, Hz or the remapped knob) and the volume's K.
+TEST(Rockman, KnobTapersMeetTheirEndpoints) {
+    const Rockman rockman(kBlock, kRate);
+    const std::vector<std::pair<char, std::vector<float>>> tapers{
+        {'A', {-9.0f, -5.0f, 0.0f, 3.0f, 6.25f}},
+        {'B', {0.1f, 0.5f, 1.0f}},
+        {'C', {10000.0f, 10000.0f, 10000.0f, 9500.0f, 9500.0f}},
+        {'D', {14000.0f, 14000.0f, 12000.0f, 12000.0f, 10000.0f}},
+        {'E', {4.0f, 3.5f, 0.0f, -1.0f, -3.33f}},
+        {'F', {-0.7f, -0.7f, -0.5f, -0.3f, -0.2f}},
+        {'G', {2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f}},
+        {'H', {-2.0f, -1.0f, 0.0f, 0.0f, 0.0f}},
+        {'I', {8.0f, 8.0f, 10.0f}},
+        {'J', {-9.0f, -9.0f, -11.0f}},
+        {'K', {0.0001f, 1.3f, 2.0f}},
+    };
+    for (const auto& [name, points] : tapers) {
+        const TaperPiecewiseLinear& taper = rockman.getTaper(name);
+        const float last = static_cast<float>(points.size() - 1);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float tolerance = 1e-5f * std::max(1.0f, std::fabs(points[i]));
+            EXPECT_NEAR(taper.calc(static_cast<float>(i) / last), points[i], tolerance) << name << " " << i;
+        }
+        // Between two endpoints the taper is the straight line through them.
+        EXPECT_NEAR(taper.calc(0.5f / last), 0.5f * (points[0] + points[1]),
+                    1e-5f * std::max(1.0f, std::fabs(points[0])))
+            << name;
+    }
+}
+
 TEST(Rockman, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{3, 1.0f, 1.0f, 3}, Knobs{0, 1.0f, 1.0f, 0}, Knobs{1, 0.5f, 0.5f, 1}, Knobs{2, 1.0f, 0.0f, 2}}) {

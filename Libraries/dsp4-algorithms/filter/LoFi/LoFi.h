@@ -71,6 +71,9 @@ public:
     float getWobbleRateHz() const { return wobbleRateHz; }
     float getDropoutRateHz() const { return dropoutRateHz; }
     float getDropoutFloorTarget() const { return dropoutFloor.getTarget(); }
+    float getWobbleDepthTarget() const { return wobbleDepth.getTarget(); }
+    // The drive's output gain as a factor (its taper is in dB).
+    float getDriveOutputTarget() const { return driveOutput.getTarget(); }
     float getDriveGain() const { return driveGain.getCurrent(); }
     const std::array<float, 13>& getCurrentProfile() const { return currentProfile; }
     const FiveBandParamEQ& getProfileEq() const { return profileEq; }

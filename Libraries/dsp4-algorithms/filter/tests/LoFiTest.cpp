@@ -42,6 +42,9 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     EXPECT_NEAR(lofi.getDropoutRateHz(), 27.08f, 1e-3f);
     EXPECT_FLOAT_EQ(lofi.getDropoutFloorTarget(), 0.5f);
     EXPECT_NEAR(lofi.getProfileEq().getLevelDB(), 5.0f, 1e-5f);
+    EXPECT_NEAR(lofi.getWobbleDepthTarget(), 0.3f, 0.05f);
+    EXPECT_NEAR(lofi.getDriveGain(), 12.5f, 0.05f);
+    EXPECT_NEAR(20.0f * std::log10(lofi.getDriveOutputTarget()), -14.5f, 0.05f);
     lofi.setWobbleRate(0.501f); // the same hundredth: nothing changes
     EXPECT_FLOAT_EQ(lofi.getWobbleRateHz(), 1.4f);
     lofi.setWobbleRate(0.51f);

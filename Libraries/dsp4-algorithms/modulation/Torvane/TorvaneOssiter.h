@@ -46,6 +46,8 @@ public:
     // ((rotor position - 3.2) / 0.1875 + 1) x 0.5: 0..1 over a turn.
     float getDrumPosition() const;
     float getSpeed() const { return currentSpeed_; }
+    // The treble filters' cutoff target (Hz), as the tone or high-cut setter left it.
+    float getTrebleTarget() const { return trebleHz_.getTarget(); }
     bool isFast() const { return fastIndicator_; }
 
 protected:

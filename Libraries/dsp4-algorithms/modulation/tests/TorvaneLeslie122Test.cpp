@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,31 @@ template <class Leslie> void expectTargetLaws(const char* type) {
         EXPECT_NEAR(leslie.getHornSpeed(), c.hornFast, 2e-6f) << type << " fast " << c.x;
         EXPECT_NEAR(leslie.getDrumSpeed(), c.drumFast, 2e-6f) << type << " fast " << c.x;
     }
+}
+
+// The tone law 500 + 9500 x Hz in both types, and the drum position: the drum rotor's taps swing
+// 3.2 +- 0.375 ms, which the position maps onto 0..1 over a turn (sampled once a block at the slow
+// speed, so to 0.005).
+TEST(TorvaneLeslie122, TheToneLawAndTheDrumPositionOverATurn) {
+    for (const auto& [x, hz] : {std::pair{0.0f, 500.0f}, std::pair{0.5f, 5250.0f}, std::pair{1.0f, 10000.0f}}) {
+        Rotary r;
+        r.leslie.setTone(x, false);
+        EXPECT_NEAR(r.leslie.getToneTarget(), hz, 0.01f) << "122 " << x;
+        TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+        leslie147.setTone(x, true);
+        EXPECT_NEAR(leslie147.getToneTarget(), hz, 0.01f) << "147 " << x;
+    }
+    Rotary r;
+    float lowest = 100.0f, highest = -100.0f;
+    for (int b = 0; b < 400; ++b) { // four seconds: more than two drum turns at 0.67 Hz
+        r.run(1);
+        if (b >= 20) {
+            lowest = std::min(lowest, r.leslie.getDrumPosition());
+            highest = std::max(highest, r.leslie.getDrumPosition());
+        }
+    }
+    EXPECT_NEAR(lowest, 0.0f, 0.005f);
+    EXPECT_NEAR(highest, 1.0f, 0.005f);
 }
 
 TEST(TorvaneLeslie122, SlowAndFastTargetsFollowTheirLaws) {

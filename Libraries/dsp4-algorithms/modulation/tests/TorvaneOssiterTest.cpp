@@ -2,11 +2,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
@@ -91,6 +93,34 @@ TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
 // The Ossiter's target laws, slow 0.536 + 0.26800007 x and fast 4.5360003 + 2.2680001 x, x held to
 // 0..1: the slow speed read while the ramp rests at 0, the fast one once the ramp (0.9 s at Ramp
 // 0.5; the switch never jumps it) has reached 1.
+// The Ossiter's tone 500 + 9500 x Hz, the BV's high cut 500 + 14500 "t30"(1 - x) Hz, and the
+// rotor position mapped from 3.2 +- 0.1875 ms onto 0..1 over a turn (sampled once a block at the
+// slow speed, so to 0.005).
+TEST(TorvaneOssiter, TheToneAndHighCutLawsAndThePositionOverATurn) {
+    const float t30Half = StandardTaper("t30").calc(0.5f);
+    for (const auto& [x, tone, highCut] :
+         {std::tuple{0.0f, 500.0f, 15000.0f}, std::tuple{0.5f, 5250.0f, 500.0f + 14500.0f * t30Half},
+          std::tuple{1.0f, 10000.0f, 500.0f}}) {
+        Ossiter o;
+        o.rotary.setTone(x, false);
+        EXPECT_NEAR(o.rotary.getTrebleTarget(), tone, 0.01f) << "tone " << x;
+        BVTorvaneOssiter bv(kBlock, kRate);
+        bv.setHighCut(x, false);
+        EXPECT_NEAR(bv.getTrebleTarget(), highCut, 0.01f) << "high cut " << x;
+    }
+    Ossiter o;
+    float lowest = 100.0f, highest = -100.0f;
+    for (int b = 0; b < 400; ++b) { // four seconds: more than two turns at 0.67 Hz
+        o.run(1);
+        if (b >= 20) {
+            lowest = std::min(lowest, o.rotary.getDrumPosition());
+            highest = std::max(highest, o.rotary.getDrumPosition());
+        }
+    }
+    EXPECT_NEAR(lowest, 0.0f, 0.005f);
+    EXPECT_NEAR(highest, 1.0f, 0.005f);
+}
+
 TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
     struct Case {
         float x;

@@ -26,7 +26,9 @@ constexpr float kMixScale = 1.923077f; // 1 / 0.52, multiplied as the knee taper
 constexpr float kCutGainCeilingDb = -0.2f;
 constexpr float kCutGainShare = 0.25f; // a quarter of the cut to each of the four sections
 
-// The loop gain stays below 1 so the tank always dies away, whatever a setter is sent.
+// The loop gain a setter may reach. At 1 the stages' one-pole damping passes a steady offset whole
+// and every junction adds the input again, so the tank would climb without end (losing the tail's
+// resolution and leaving an offset at the output); held at 0.999 it settles and dies away.
 constexpr float kMaxDecay = 0.999f;
 // An output shelf takes its gain as sent (a NaN counts as 0). A gain so far out that its section
 // would have no finite coefficients (some hundreds of dB) is refused and the shelves keep theirs.

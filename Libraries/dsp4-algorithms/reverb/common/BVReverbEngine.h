@@ -67,10 +67,10 @@ struct BVReverbVoicing {
 // moves read positions. Setters that accept a range ignore other values silently, a NaN among
 // them; the setters with no range pass their value on, except where a NaN (or, for a frequency,
 // an infinity) would leave coefficients not a number: there it counts as 0 (each says so). The
-// loop gain is held at 0.999 at most and the all-pass coefficients inside ±0.999, so the loop
-// always dies away; the output shelves sit outside the loop. Built on a
-// control thread (it allocates); one owner thread afterwards; the sample steps allocate, lock
-// and log nothing.
+// loop gain a setter gives is held at 0.999 at most (a voicing's own is taken as built; every
+// voicing's is below 1) and the all-pass coefficients inside ±0.999, so the loop always dies
+// away; the output shelves sit outside the loop. Built on a control thread (it allocates); one
+// owner thread afterwards; the sample steps allocate, lock and log nothing.
 class BVReverbEngine {
 public:
     BVReverbEngine(float sampleRate, float blockSize, const BVReverbVoicing& voicing);

@@ -426,6 +426,35 @@ TEST(BVReverbEngine, SettersWithoutARangePassOnWhatTheStagesHold) {
     }
 }
 
+// A steady offset at the input, decay 1 sent. Were the loop gain 1, the one-pole damping would pass
+// the offset whole and every junction add it again: the tank would climb without end and the output
+// keep an offset (the taps read a rising ramp at their different delays). Held at 0.999 the tank
+// settles at 1000 times the offset, its four lines level out and the alternately signed taps cancel.
+TEST(BVReverbEngine, AtDecayOneASteadyInputSettlesAndTheOutputOffsetDiesAway) {
+    BVReverbVoicing voicing = plainVoicing();
+    voicing.tankSizeMs = 1.0f; // a short loop, so that it settles within a few seconds
+    voicing.lineSizeMs = 1.0f;
+    BVReverbEngine engine(kRate, kBlock, voicing);
+    engine.setDecay(1.0f);
+    ASSERT_EQ(engine.getDryTarget(), 0.0f);
+    const auto meanOutput = [&engine](int count) {
+        double sum = 0.0;
+        for (int n = 0; n < count; ++n) {
+            float out[2];
+            engine.processMono(0.01f, out);
+            sum += out[0] + out[1];
+        }
+        return std::fabs(sum / count);
+    };
+    const int window = static_cast<int>(kRate / 10.0f);
+    meanOutput(window); // the first rounds of the loop
+    const double early = meanOutput(window);
+    meanOutput(static_cast<int>(20.0f * kRate));
+    const double late = meanOutput(window);
+    EXPECT_GT(early, 1e-4);
+    EXPECT_LT(late, 0.01 * early);
+}
+
 // With decay 0 nothing circulates between the stages: an impulse enters the four stages in its own sample, each
 // stage passes -g times it on, and the first output reaches each side at its earliest tap.
 TEST(BVReverbEngine, WithoutDecayAnImpulseArrivesAtTheEarliestTapOfEachSide) {
