@@ -624,7 +624,7 @@ TEST(PresetData, ADocumentOverTheBudgetIsApplied) {
     };
     const Case cases[] = {
         {"40 fuzzes of 2 % beside the amplifier", "ACD_VariFuzz", 40},
-        {"578 spectral delays", "ACD_SpectralDelay", 578},
+        {"8 spectral delays, twice the budget and more", "ACD_SpectralDelay", 8},
     };
     const ProcessorUtilizationManager costs{DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP)};
     for (const Case& c : cases) {
