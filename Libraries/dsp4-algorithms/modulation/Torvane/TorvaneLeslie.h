@@ -84,6 +84,8 @@ public:
     bool isFast() const { return fastIndicator_; }
     float getHornSpeed() const { return currentHornSpeed_; }
     float getDrumSpeed() const { return currentDrumSpeed_; }
+    const RotorModel& getHornRotor() const { return hornRotor_; }
+    const RotorModel& getDrumRotor() const { return drumRotor_; }
 
 protected:
     // driveScale: the gain in front of the overdrive at full drive (10^3.05 or 10^3.15).

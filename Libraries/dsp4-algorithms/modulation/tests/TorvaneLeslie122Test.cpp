@@ -149,6 +149,31 @@ TEST(TorvaneLeslie122, SlowAndFastTargetsFollowTheirLaws) {
     expectTargetLaws<TorvaneLeslie147>("147");
 }
 
+// The cabinets set their rotors once, at construction: the horn swings 0.2625 ms with feedback
+// -0.476, the drum 0.375 ms without; each tap's low-pass sweeps 4200 +- 3500 Hz (700 .. 7700 Hz).
+template <typename Cabinet> void expectRotorSettings(const char* name) {
+    SCOPED_TRACE(name);
+    const Cabinet cabinet(kBlock, kRate, 1.0f);
+    EXPECT_NEAR(cabinet.getHornRotor().getDepthMs(), 0.2625f, 5e-5f);
+    EXPECT_NEAR(cabinet.getHornRotor().getFeedbackCoefficient(), -0.476f, 5e-4f);
+    EXPECT_NEAR(cabinet.getDrumRotor().getDepthMs(), 0.375f, 5e-4f);
+    EXPECT_EQ(cabinet.getDrumRotor().getFeedbackCoefficient(), 0.0f);
+    for (const RotorModel* rotor : {&cabinet.getHornRotor(), &cabinet.getDrumRotor()}) {
+        for (const int tap : {0, 1}) {
+            const Lfo& cutoff = rotor->getCutoffModulator(tap);
+            EXPECT_FLOAT_EQ(cutoff.getOffset(), 4200.0f) << tap;
+            EXPECT_FLOAT_EQ(cutoff.getAmplitude(), 3500.0f) << tap;
+            EXPECT_FLOAT_EQ(cutoff.getOffset() - cutoff.getAmplitude(), 700.0f) << tap;
+            EXPECT_FLOAT_EQ(cutoff.getOffset() + cutoff.getAmplitude(), 7700.0f) << tap;
+        }
+    }
+}
+
+TEST(TorvaneLeslie122, TheRotorsTakeTheirDepthFeedbackAndCutoffSweep) {
+    expectRotorSettings<TorvaneLeslie122>("122");
+    expectRotorSettings<TorvaneLeslie147>("147");
+}
+
 TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
     Rotary r;
     r.leslie.setSlowFast(true, true);
