@@ -23,6 +23,7 @@ public:
     void reset() { state_ = 0.0f; }
     void setState(float v) { state_ = v; }
     float state() const { return state_; }
+    float coefficient() const { return c_; }
     // One step; returns the lag (the input's content below the cutoff).
     float process(float x) {
         state_ += (x - state_) * c_;

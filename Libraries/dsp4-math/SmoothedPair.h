@@ -24,6 +24,7 @@ public:
 
     float getA() const { return currentA_; }
     float getB() const { return currentB_; }
+    float getCoefficient() const { return k_; }
 
     void setTargets(float a, float b) {
         targetA_ = a;

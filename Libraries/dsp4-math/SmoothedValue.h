@@ -57,6 +57,8 @@ public:
 
     void setCurrent(float v) { filter_.setState(v); }
     float getCurrent() const { return filter_.getState(); }
+    // The smoother's one-pole weight on the target per step.
+    float getInputWeight() const { return filter_.getInputWeight(); }
 
     void setCutoffHz(float hz) { filter_.setFreqFast(hz); }
     void setTimeConstant(float sec) { setCutoffHz(onepole::cutoffForTimeConstant(sec)); }

@@ -40,6 +40,9 @@ public:
     float threshold() const { return threshold_; }
     float releaseThreshold() const { return releaseThreshold_; }
     float maximumFactor() const { return maximumFactor_; }
+    // Read-only views of the treble cut and the low-pass in front of the tone stack.
+    const SVHighShelf& trebleCut() const { return trebleCut_; }
+    const OnePoleLpf& lowPass() const { return lowPass_; }
 
     // The grid-conduction shift over count samples in place: above the threshold the shift attacks
     // and its factor moves toward the factor target, otherwise both release (the shift toward the
@@ -98,6 +101,11 @@ public:
     void setInstKnob(float knob, bool immediate);
     void setMicKnob(float knob, bool immediate);
     float sagThreshold() const { return sagThreshold_.getTarget(); }
+    // Read-only views of the input shelf and of output stage 0 (A) or 1 (B)'s settings.
+    const SVHighShelf& presence() const { return presence_; }
+    const CurveStageSettings& outputSettings(int stage) const {
+        return stage == 0 ? outputA_.settings() : outputB_.settings();
+    }
 
     // The supply sag over count oversampled samples in place (its three coefficients computed at the
     // start of each call, from the base rate).

@@ -512,6 +512,60 @@ TEST(CorlanSablinToneFilters, EachGlidesOnItsOwnPositionsToTheJumpedFilter) {
     expectGlideReachesTheJump<CorlanSablinMicToneFilter>();
 }
 
+// The output stages' threshold 21.4 and their attack and release times, read back from the
+// coefficients 1 - exp(-1 / (3 fs t)). The coefficients are floats: stage B's release coefficient
+// (about 1.4e-4, from 1 minus a float exponential) carries its time only to about 3e-5 s.
+TEST(CorlanSablinPowerAmp, TheOutputStagesHoldTheirThresholdAndTimes) {
+    const CorlanSablinPowerAmp amp(kBlock, kRate);
+    const double rate = 3.0 * kRate;
+    const auto timeOf = [&](float coefficient) { return -1.0 / (rate * std::log1p(-double(coefficient))); };
+    const struct {
+        int stage;
+        double attack, attackTolerance, release, releaseTolerance;
+    } stages[] = {{0, 0.0128, 5e-5, 0.0648, 5e-5}, {1, 0.000342, 5e-7, 0.053735, 3e-5}};
+    for (const auto& s : stages) {
+        SCOPED_TRACE(s.stage);
+        const CurveStageSettings& settings = amp.outputSettings(s.stage);
+        EXPECT_NEAR(settings.threshold, 21.4, 5e-2);
+        EXPECT_NEAR(settings.recoveryLevel, 21.4, 5e-2);
+        EXPECT_NEAR(timeOf(settings.attackCoef), s.attack, s.attackTolerance);
+        EXPECT_NEAR(timeOf(settings.releaseCoef), s.release, s.releaseTolerance);
+        EXPECT_EQ(settings.bias, 0.0f);
+    }
+}
+
+// The preamp's treble cut (-2 dB, 18000 Hz, Q 0.45) and low-pass (15000 Hz) at the tripled rate,
+// and the power amp's input shelf (+3 dB, 18000 Hz, Q 0.42) at the base rate: each is the section
+// built from its figures, and none is the one built half a unit of a last digit away.
+TEST(CorlanSablin, TheShelvesAndTheLowPassHaveTheirFigures) {
+    const auto same = [](const SVHighShelf& a, const SVHighShelf& b) {
+        const auto x = a.getLaneForm();
+        const auto y = b.getLaneForm();
+        return x.a1 == y.a1 && x.a2 == y.a2 && x.a3 == y.a3 && x.m0 == y.m0 && x.m1 == y.m1 && x.m2 == y.m2;
+    };
+    const CorlanSablinPreamp preamp(kBlock, kRate);
+    const CorlanSablinPowerAmp amp(kBlock, kRate);
+    const struct {
+        const char* name;
+        const SVHighShelf& shelf;
+        float db, hz, q, rate;
+    } shelves[] = {{"treble cut", preamp.trebleCut(), -2.0f, 18000.0f, 0.45f, 3.0f * kRate},
+                   {"input shelf", amp.presence(), 3.0f, 18000.0f, 0.42f, kRate}};
+    for (const auto& c : shelves) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(same(c.shelf, SVHighShelf(c.db, c.hz, c.q, c.rate)));
+        for (const float d : {-1.0f, 1.0f}) {
+            EXPECT_FALSE(same(c.shelf, SVHighShelf(c.db + 0.5f * d, c.hz, c.q, c.rate))) << d;
+            EXPECT_FALSE(same(c.shelf, SVHighShelf(c.db, c.hz + 0.5f * d, c.q, c.rate))) << d;
+            EXPECT_FALSE(same(c.shelf, SVHighShelf(c.db, c.hz, c.q + 0.005f * d, c.rate))) << d;
+        }
+    }
+    const auto weightAt = [](float hz) { return OnePoleLpf(hz, 3.0f * kRate).getInputWeight(); };
+    EXPECT_EQ(preamp.lowPass().getInputWeight(), weightAt(15000.0f));
+    EXPECT_GT(preamp.lowPass().getInputWeight(), weightAt(14999.5f));
+    EXPECT_LT(preamp.lowPass().getInputWeight(), weightAt(15000.5f));
+}
+
 } // namespace
 
 // The preamp and the power amp take a block as [first, last) and write it to an output of their

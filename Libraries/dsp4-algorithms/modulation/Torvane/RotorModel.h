@@ -54,6 +54,10 @@ public:
     float getPosition() const { return delay0Ms_; }
     float getTapDelayA() const { return delay0Ms_; }
     float getTapDelayB() const { return delay1Ms_; }
+    // Read-only views of the settings the block steps towards, and of the cutoff oscillators.
+    float getDepthMs() const { return depth_.getTarget(); }
+    float getFeedbackCoefficient() const { return feedback_.getTarget(); }
+    const Lfo& getCutoffModulator(int tap) const { return tap == 0 ? filterMod0_ : filterMod1_; }
 
 private:
     using LfoSine::process;

@@ -86,6 +86,18 @@ public:
     float getDrumSpeed() const { return currentDrumSpeed_; }
     // The tone low-passes' cutoff target (Hz).
     float getToneTarget() const { return toneHz_.getTarget(); }
+    const RotorModel& getHornRotor() const { return hornRotor_; }
+    const RotorModel& getDrumRotor() const { return drumRotor_; }
+    // Read-only views of the stages around the rotors, for checks.
+    const SVLpf& getDrumCrossover(int side) const { return drumCrossover_[side != 0]; }
+    const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
+    const DrumCabinet& getDrumCabinet(int side) const { return drumCabinets_[side != 0]; }
+    const Drive& getDrive() const { return drive_; }
+    // 0 pedal, 1 drive, 2 tone, 3 level.
+    const SmoothedValue& getSmoother(int which) const {
+        return which == 0 ? pedalPosition_ : which == 1 ? driveGain_ : which == 2 ? toneHz_ : level_;
+    }
+    const SmoothedPair& getPathSelector(int which) const { return cabinetGains_[static_cast<std::size_t>(which)]; }
 
 protected:
     // driveScale: the gain in front of the overdrive at full drive (10^3.05 or 10^3.15).

@@ -45,6 +45,7 @@ public:
     void process(const float* first, float* out, int count);
 
     static float combine(float positive, float negative) { return positive - negative; }
+    const OnePoleLag& dcBlock() const { return dcBlock_; }
 
 private:
     friend struct torvane_drive::Steps;
@@ -75,6 +76,7 @@ public:
     void process(const float* first, float* out, int count);
 
     static float combine(float positive, float negative) { return positive + negative; }
+    const OnePoleLag& dcBlock() const { return dcBlock_; }
 
 private:
     friend struct torvane_drive::Steps;
@@ -105,6 +107,11 @@ public:
 
     // [src, srcEnd) into dst; at most the block size.
     void process(const float* src, const float* srcEnd, float* dst);
+
+    // Read-only views of the high-pass and two of the peaks.
+    const ChamberlinSvf& highPass() const { return highPass_; }
+    const BqPeak& peak562() const { return peak562_; }
+    const BqPeak& peak367() const { return peak367_; }
 
 private:
     std::vector<float> work_;

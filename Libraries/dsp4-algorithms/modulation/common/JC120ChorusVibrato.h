@@ -194,6 +194,8 @@ public:
     const LfoTriangle& getChorusLfo() const { return chorusLfo; }
     const LfoSine& getVibratoLfo() const { return vibratoLfo; }
     bool getVibratoMode() const { return vibratoMode; }
+    const OnePoleLpf& getClockSmoother() const { return clockSmoother; }
+    const BbdDelay& getBbd() const { return bbd; }
 
 private:
     struct JC120Stages;

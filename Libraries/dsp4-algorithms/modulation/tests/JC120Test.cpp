@@ -140,6 +140,34 @@ TEST(JC120ChorusVibrato, ApplyingAModeStartsTheClockAtTheOtherModesCentre) {
     EXPECT_TRUE(core.getVibratoMode());
 }
 
+// The line's hiss is its -70 dB level scaled by 3.16227e-4; the clock smoother runs at 2.5 Hz in
+// chorus mode and 10 Hz in vibrato mode, with the fast coefficient every block. That coefficient
+// comes in steps coarser than the cutoff's last digit, so the weight is held to the reference
+// smoother's at the same cutoff and apart from the weights at the neighbouring cutoffs.
+TEST(JC120ChorusVibrato, TheHissScaleAndTheClockSmoothersCutoffs) {
+    JC120ChorusVibrato core(kBlock, kRate);
+    EXPECT_NEAR(core.getBbd().getNoiseAmount() / std::pow(10.0, -70.0 / 20.0), 3.16227e-4, 5e-10);
+    const auto weightAt = [](float hz) {
+        OnePoleLpf reference(hz, kRate);
+        reference.setFreqFast(hz);
+        return reference.getInputWeight();
+    };
+    const struct {
+        bool vibrato;
+        float hz, below, above;
+    } modes[] = {{false, 2.5f, 2.0f, 3.0f}, {true, 10.0f, 9.0f, 11.0f}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.vibrato);
+        core.setVibratoMode(mode.vibrato, true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        core.process(in.data(), in.data() + kBlock, out.data());
+        const float weight = core.getClockSmoother().getInputWeight();
+        EXPECT_EQ(weight, weightAt(mode.hz));
+        EXPECT_GT(weight, weightAt(mode.below));
+        EXPECT_LT(weight, weightAt(mode.above));
+    }
+}
+
 // The vibrato sine's centre at depth 0, read from the first clock after a reset (the smoother's
 // first step from 0, a x the polynomial's clock of the centre, with the mode's 10 Hz cutoff), to
 // the centre's printed digits: it lies between the first steps for the centre less and plus half a

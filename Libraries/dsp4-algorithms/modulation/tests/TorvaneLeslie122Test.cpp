@@ -175,6 +175,106 @@ TEST(TorvaneLeslie122, SlowAndFastTargetsFollowTheirLaws) {
     expectTargetLaws<TorvaneLeslie147>("147");
 }
 
+// The cabinets set their rotors once, at construction: the horn swings 0.2625 ms with feedback
+// -0.476, the drum 0.375 ms without; each tap's low-pass sweeps 4200 +- 3500 Hz (700 .. 7700 Hz).
+template <typename Cabinet> void expectRotorSettings(const char* name) {
+    SCOPED_TRACE(name);
+    const Cabinet cabinet(kBlock, kRate, 1.0f);
+    EXPECT_NEAR(cabinet.getHornRotor().getDepthMs(), 0.2625f, 5e-5f);
+    EXPECT_NEAR(cabinet.getHornRotor().getFeedbackCoefficient(), -0.476f, 5e-4f);
+    EXPECT_NEAR(cabinet.getDrumRotor().getDepthMs(), 0.375f, 5e-4f);
+    EXPECT_EQ(cabinet.getDrumRotor().getFeedbackCoefficient(), 0.0f);
+    for (const RotorModel* rotor : {&cabinet.getHornRotor(), &cabinet.getDrumRotor()}) {
+        for (const int tap : {0, 1}) {
+            const Lfo& cutoff = rotor->getCutoffModulator(tap);
+            EXPECT_FLOAT_EQ(cutoff.getOffset(), 4200.0f) << tap;
+            EXPECT_FLOAT_EQ(cutoff.getAmplitude(), 3500.0f) << tap;
+            EXPECT_FLOAT_EQ(cutoff.getOffset() - cutoff.getAmplitude(), 700.0f) << tap;
+            EXPECT_FLOAT_EQ(cutoff.getOffset() + cutoff.getAmplitude(), 7700.0f) << tap;
+        }
+    }
+}
+
+TEST(TorvaneLeslie122, TheRotorsTakeTheirDepthFeedbackAndCutoffSweep) {
+    expectRotorSettings<TorvaneLeslie122>("122");
+    expectRotorSettings<TorvaneLeslie147>("147");
+}
+
+// The stages around the rotors: each is the stage built from its figures and, where a float can
+// tell, none is the one built half a unit of a last digit away. The 1050 Hz drum crossover, the
+// follower's 0.705 s release, the 122 drum filter's 71.6 Hz high-pass and its -5 dB peaks at 562
+// and 367 Hz, the drive's DC blocker (10 Hz on the 122, 180 Hz on the 147), the 0.0032 s path
+// fades and the four 49.73592 Hz smoothers (pedal and drive at fs, tone and level at fs / n).
+template <typename Cabinet> void expectStageFigures(const Cabinet& cabinet, float dcBlockHz) {
+    const auto sameLane = [](const SVLpf& a, const SVLpf& b) {
+        const auto x = a.getLaneForm();
+        const auto y = b.getLaneForm();
+        return x.a1 == y.a1 && x.a2 == y.a2 && x.a3 == y.a3 && x.m0 == y.m0 && x.m1 == y.m1 && x.m2 == y.m2;
+    };
+    for (const int side : {0, 1}) {
+        const SVLpf& crossover = cabinet.getDrumCrossover(side);
+        EXPECT_TRUE(sameLane(crossover, SVLpf(0.0f, 1050.0f, 0.707f, kRate))) << side;
+        EXPECT_FALSE(sameLane(crossover, SVLpf(0.0f, 1049.5f, 0.707f, kRate))) << side;
+        EXPECT_FALSE(sameLane(crossover, SVLpf(0.0f, 1050.5f, 0.707f, kRate))) << side;
+    }
+    // The follower's coefficients are floats near 1 / (t fs), whose steps carry the times only to
+    // about 1e-3 s: the coefficients are held to the follower built from the figures.
+    const AttackReleaseGain follower(0.183f, 0.705f, 1.0f, kRate);
+    EXPECT_EQ(cabinet.getEnvelopeFollower().getReleaseTime(), follower.getReleaseTime());
+    EXPECT_EQ(cabinet.getEnvelopeFollower().getAttackTime(), follower.getAttackTime());
+    EXPECT_NEAR(cabinet.getEnvelopeFollower().getReleaseTime(), 0.705f, 1e-3f);
+    EXPECT_NEAR(cabinet.getEnvelopeFollower().getAttackTime(), 0.183f, 1e-3f);
+    const auto lagAt = [](float hz) { return OnePoleLag(hz, kRate, 0.0f).coefficient(); };
+    EXPECT_EQ(cabinet.getDrive().dcBlock().coefficient(), lagAt(dcBlockHz));
+    EXPECT_GT(cabinet.getDrive().dcBlock().coefficient(), lagAt(dcBlockHz - 0.5f));
+    EXPECT_LT(cabinet.getDrive().dcBlock().coefficient(), lagAt(dcBlockHz + 0.5f));
+    const auto fadeAt = [](float seconds) { return SmoothedPair(0.0f, 1.0f, seconds, kRate).getCoefficient(); };
+    for (int path = 0; path < 4; ++path) {
+        const float k = cabinet.getPathSelector(path).getCoefficient();
+        EXPECT_EQ(k, fadeAt(0.0032f)) << path;
+        EXPECT_NE(k, fadeAt(0.00315f)) << path;
+        EXPECT_NE(k, fadeAt(0.00325f)) << path;
+    }
+    EXPECT_NEAR(SmoothedValue::kDefaultCutoffHz, 49.73592f, 5e-6f);
+    const float rates[] = {kRate, kRate, kRate / kBlock, kRate / kBlock};
+    for (int which = 0; which < 4; ++which) {
+        EXPECT_EQ(cabinet.getSmoother(which).getInputWeight(), SmoothedValue(49.73592f, rates[which]).getInputWeight())
+            << which;
+        EXPECT_NE(cabinet.getSmoother(which).getInputWeight(), SmoothedValue(49.7f, rates[which]).getInputWeight())
+            << which;
+    }
+}
+
+TEST(TorvaneLeslie122, TheStagesAroundTheRotorsHaveTheirFigures) {
+    {
+        SCOPED_TRACE("122");
+        const TorvaneLeslie122 cabinet(kBlock, kRate, 1.0f);
+        expectStageFigures(cabinet, 10.0f);
+        const double f = 2.0 * std::sin(M_PI * 71.6 / kRate);
+        const double fLow = 2.0 * std::sin(M_PI * 71.55 / kRate);
+        const double fHigh = 2.0 * std::sin(M_PI * 71.65 / kRate);
+        for (const int side : {0, 1}) {
+            const LeslieDrumCabinet& drum = cabinet.getDrumCabinet(side);
+            EXPECT_NEAR(drum.highPass().getFreqCoefficient(), f, 0.5 * (fHigh - fLow)) << side;
+            EXPECT_NEAR(drum.highPass().getDamping(), 1.0 / 0.707, 1e-6) << side;
+            const struct {
+                const BqPeak& peak;
+                float db, hz, q;
+            } peaks[] = {{drum.peak562(), -5.0f, 562.0f, 3.0f}, {drum.peak367(), -5.0f, 367.0f, 1.0f}};
+            for (const auto& p : peaks) {
+                EXPECT_NEAR(p.peak.getFreq(), p.hz, 0.5f) << side;
+                EXPECT_NEAR(p.peak.getGain(), p.db, 0.5f) << side;
+                EXPECT_NEAR(p.peak.getQ(), p.q, 0.5f) << side;
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("147");
+        const TorvaneLeslie147 cabinet(kBlock, kRate, 1.0f);
+        expectStageFigures(cabinet, 180.0f);
+    }
+}
+
 TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
     Rotary r;
     r.leslie.setSlowFast(true, true);

@@ -614,6 +614,24 @@ TEST(BVHallRoomReverbs, TheRoomDecayEndsHoldTheirFourDigits) {
     EXPECT_NEAR(smallRoom.getEngine().getDecay(), 0.3556f, 5e-5f);
 }
 
+// Inside the clamp the rooms' decay follows its line: the slopes 0.4444 and 0.3556 and the large
+// room's offset 0.3556, each to its four digits, apart from where the clamp meets the ends.
+TEST(BVHallRoomReverbs, TheRoomDecayLawsHoldTheirSlopesBetweenTheEnds) {
+    BVLargeRoom room(kBlock, kRate);
+    BVSmallRoom smallRoom(kBlock, kRate);
+    for (const float x : {0.25f, 0.5f, 0.75f}) {
+        room.setDecay(x);
+        EXPECT_NEAR(room.getEngine().getDecay(), 0.4444 * x + 0.3556, 5e-5) << x;
+        smallRoom.setDecay(x);
+        EXPECT_NEAR(smallRoom.getEngine().getDecay(), 0.3556 * x, 5e-5) << x;
+    }
+    // The slope itself, free of the offset.
+    room.setDecay(0.25f);
+    const float quarter = room.getEngine().getDecay();
+    room.setDecay(0.75f);
+    EXPECT_NEAR((room.getEngine().getDecay() - quarter) / 0.5f, 0.4444f, 5e-5f);
+}
+
 // The low shelf keeps its construction gain until the first block, then glides from 0 dB to the
 // control's value at the block rate (0.05 s time constant).
 TEST(BVHallRoomReverbs, TheLowShelfGainGlidesOncePerBlock) {

@@ -104,6 +104,27 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
         1e-5f);
 }
 
+// The two algorithms' diffusion laws apart: Reverse's offset 0.4 and slope 0.42, Tamed's offset
+// 0.84 and slope 0.14, each applied negated to the stages.
+TEST(NebulaReverb, TheDiffusionLawsHoldTheirOffsetsAndSlopes) {
+    NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    for (const float x : {0.0f, 0.5f}) {
+        reverse.setDiffusion(x, true);
+        EXPECT_NEAR(reverse.getCore().getVoiceGain(), -(0.42 * x + 0.4), 5e-3) << x;
+        tamed.setDiffusion(x, true);
+        EXPECT_NEAR(tamed.getCore().getVoiceGain(), -(0.14 * x + 0.84), 5e-3) << x;
+    }
+    reverse.setDiffusion(1.0f, true);
+    const float reverseTop = reverse.getCore().getVoiceGain();
+    tamed.setDiffusion(1.0f, true);
+    const float tamedTop = tamed.getCore().getVoiceGain();
+    reverse.setDiffusion(0.0f, true);
+    EXPECT_NEAR(reverse.getCore().getVoiceGain() - reverseTop, 0.42f, 5e-3f);
+    tamed.setDiffusion(0.0f, true);
+    EXPECT_NEAR(tamed.getCore().getVoiceGain() - tamedTop, 0.14f, 5e-3f);
+}
+
 // Without feedback the wet signal is the all-pass chain of the input, high-passed: the chain
 // keeps the impulse's energy (a 35-voice all-pass chain has a long, slowly built tail), the
 // high-pass only takes energy away, and the left channel is the right one 27 ms later.

@@ -354,6 +354,64 @@ TEST(StepFilterDelay, TheStepTimeTakesTimesDownToOneMillisecond) {
     EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeleft")).get(), 0.01f);
 }
 
+// Each unit's tempo object holds its own bounds, whatever the catalogue's ranges say: a value
+// set past them, on the tempo control or through a tap, reaches the algorithm at the bound, to
+// the digits these units are known by. The chorus and flanger rates have no other bound (their
+// setRate stores what it gets); the JC vibrato's algorithm would take rates down to 0.62695 Hz;
+// the prime delays' algorithms bound only the 2 s end.
+TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
+    const struct {
+        const char* id;
+        const char* control; // set directly, or "tapTime"
+        const char* setter;
+        float set;
+        double reached;
+        double tolerance; // half a unit of the known value's last digit
+    } rows[] = {
+        {"ACD_ChorusSine", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
+        {"ACD_ChorusSine", "ratehz", "setRate", 20.0f, 10.0, 0.5},
+        {"ACD_ChorusSine", "tapTime", "setRate", 11.0f, 1.0 / 11.0, 1e-6},
+        {"ACD_ChorusSine", "tapTime", "setRate", 13.0f, 1.0 / 12.5, 3e-4},
+        {"ACD_ChorusSine", "tapTime", "setRate", 0.05f, 1.0 / 0.1, 0.5},
+        {"ACD_ChorusTriangle", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
+        {"ACD_ChorusTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0, 1e-6},
+        {"ACD_FlangerSine", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
+        {"ACD_FlangerSine", "ratehz", "setRate", 20.0f, 10.0, 0.5},
+        {"ACD_FlangerTriangle", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
+        {"ACD_FlangerTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0, 1e-6},
+        {"ACD_JC120VibratoEffect", "speed", "setRate", 0.7f, 0.958, 5e-4},
+        {"ACD_JC120VibratoEffect", "speed", "setRate", 20.0f, 8.26, 5e-3},
+        {"ACD_JC120VibratoEffect", "tapTime", "setRate", 1.2f, 1.0 / 1.0438, 1e-4},
+        {"ACD_JC120VibratoEffect", "tapTime", "setRate", 0.1f, 1.0 / 0.1211, 5e-3},
+        {"ACD_MultiplyDelay", "delayleft", "setDelayTimeLeft", 0.001f, 0.005, 5e-4},
+        {"ACD_MultiplyDelay", "delayright", "setDelayTimeRight", 0.001f, 0.005, 5e-4},
+        {"ACD_MultiplyDelay", "delayleft", "setDelayTimeLeft", 3.0f, 2.0, 0.5},
+        {"ACD_MultiplyDelay", "tapTime", "setDelayTimeRight", 0.001f, 0.005, 5e-4},
+        {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 0.001f, 0.005, 5e-4},
+        {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 3.0f, 2.0, 0.5},
+        {"ACD_MultiplyDelayMono", "tapTime", "setDelayTime", 0.001f, 0.005, 5e-4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        ASSERT_NE(source, nullptr);
+        dynamic_cast<Parameter<float>&>(*unit->getParameter(row.control)).set(row.set);
+        const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(row.setter);
+        ASSERT_NE(call, nullptr);
+        EXPECT_NEAR(std::get<float>(call->value), row.reached, row.tolerance);
+    }
+    // The vibrato's tap period reads back within 0.1211 .. 1.0438 s.
+    const std::unique_ptr<IDspUnit> vibrato = acd::twins::create("ACD_JC120VibratoEffect", kBlockSize, kSampleRate);
+    auto& speed = dynamic_cast<Parameter<float>&>(*vibrato->getParameter("speed"));
+    auto& tap = dynamic_cast<Parameter<float>&>(*vibrato->getParameter("tapTime"));
+    speed.set(0.5f);
+    EXPECT_NEAR(tap.get(), 1.0438, 5e-5);
+    speed.set(9.0f);
+    EXPECT_NEAR(tap.get(), 0.1211, 5e-5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
