@@ -70,7 +70,7 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
     }
 }
 
-// The record's 252 values in their order, as the network's description lists them: the level
+// The record's 252 values in the network's own order: the level
 // bounds, the gain pairs and mixer gains, the input and dispersion sections (a1, a2, b2, b1, b0
 // each), the early-reflection and chirp lines, the combs, the allpasses, the ranges, the input peak
 // and the two shelves. Both models' records hold them.
