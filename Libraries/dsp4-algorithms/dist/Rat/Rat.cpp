@@ -39,6 +39,11 @@ float biasOf(float p) {
     return kExpBiasFactor * std::pow(kExpBiasBase, std::min(p, kMaxBiasExponent));
 }
 
+// The op-amp's lift at the same p: 175 p, never below unity gain.
+float liftAt(float p) {
+    return std::max(1.0f, kLiftSlope * p);
+}
+
 // The op-amp's slew rate, then the coupling capacitor's high-pass into the diodes. A plain struct
 // (a lambda is not copy-assignable), so the diodes' pass steps a copy whose states stay in registers.
 struct SlewThenCoupling {
@@ -55,14 +60,13 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
 
 } // namespace
 
-// The block step runs the bias and the lift inline; these are the same steps on the follower's
-// value, for a caller that reads the law itself.
+// The block step's own bias and lift on a follower's value, for a caller that reads the law itself.
 float Rat::levelBias(float level) {
     return biasOf(kBiasScale * level);
 }
 
 float Rat::liftOf(float level) {
-    return std::max(1.0f, kLiftSlope * (kBiasScale * level));
+    return liftAt(kBiasScale * level);
 }
 
 // A negative block size counts as 0 (no buffer has a negative length), and the block-rate smoothers
@@ -121,7 +125,7 @@ DSP4_TARGET_CLONES void Rat::processBlock(const float* in, float* out, int count
     for (int i = 0; i < count; ++i) {
         const float f = drive * in[i];
         const float p = kBiasScale * follower.process(std::fabs(f));
-        const float lift = std::max(1.0f, kLiftSlope * p);
+        const float lift = liftAt(p);
         const float y = std::clamp(lift * (f + kBiasWeight * biasOf(p)), -kOpAmpInputLimit, kOpAmpInputLimit);
         out[i] = response(highPass(shelf(y)));
     }
