@@ -33,14 +33,6 @@ inline const QString PLACEHOLDER_VALUE_TEXT = QStringLiteral("?");
 inline const std::string DUAL_CAB_BLEND_ID = "dualcabblend";
 inline const std::string CAB_SIM_2_ENABLED_ID = "cabsim2enabled";
 
-// Control id of the speaker-impedance-curve choice of the user impulse-response block, one object
-// for the program like the ids above. The two sources that build and hold that control, the
-// parameters model and the impulse-response panel, compare with their own file-local instance,
-// sicParameterId, instead: each copy is built by its own file from its own text, so neither reads
-// a constant of another file during static initialisation. No source reads this shared object
-// today; it stays as the program-wide form of the id for any other reader.
-inline const std::string SIC_PARAMETER_ID = "sicid";
-
 // The keywords memorised by any KeywordMemorizer in this run: a keyword memorised through one
 // item reads as memorised through every item. Only grows, is never stored, and is touched on
 // the GUI thread only (no lock).

@@ -14,26 +14,25 @@
 // recognise a loop by comparing with them (whole node id, node name or model id, as each needs)
 // and build a loop's block by copying them.
 //
-// Built during static initialisation in the order below (the block data copy the identities
-// and the control list, so those come first) and never changed: a reader that needs a loop's
-// block with its current bypass state copies the block data and changes the copy. They are one
-// object each for the whole program rather than a copy in every source file that includes this
-// header: readers compare them by value and copy them, so a copy per file would change nothing a
-// reader can see.
+// Every source file that includes this header holds copies of its own (internal linkage), built
+// during that file's static initialisation as one block in the order below (the control list
+// copies the bypass switch, and the block data copy the identities and the control list, so those
+// come first) and never changed: a reader that needs a loop's block with its current bypass state
+// copies its file's block data and changes the copy.
 
 // The loop's bypass flag as a two-position switch: "Off" (state false) is the first list item,
 // "On" (bypassed) the second. Unlike a model unit's bypass control, its own display texts are
 // empty. The switch's fields carry the names its record has wherever it is used
 // (`displayListItems`, `displayData.displayValue` for the shown item, `displayData.position` for
 // the state), so a loop's block reads like any other two-position control.
-inline const vlx::TwoPositionSwitchControlData FX_LOOP_BYPASS_CONTROL{
+static const vlx::TwoPositionSwitchControlData FX_LOOP_BYPASS_CONTROL{
     {DisplayNames{"Off", ""}, DisplayNames{"On", ""}},
     vlx::TwoPositionSwitchDisplayData{DisplayNames{"Off", ""}, false},
     DisplayNames{"", ""},
 };
 
 // The one control of an effects-loop block.
-inline const std::vector<vlx::ParameterControlData> FX_LOOP_PARAMETERS{
+static const std::vector<vlx::ParameterControlData> FX_LOOP_PARAMETERS{
     {"bypass", vlx::ControlDataVariant{FX_LOOP_BYPASS_CONTROL}},
 };
 
@@ -44,19 +43,19 @@ struct FxLoopBlockId {
     vlx::VelmarId velmarId;
 };
 
-inline const FxLoopBlockId FX_LOOP_1_BLOCK_ID{NodeId{"ACD_FxLoop1", makeNodeGroup(false, 0)}, "ACD_FxLoop1"};
-inline const FxLoopBlockId FX_LOOP_2_BLOCK_ID{NodeId{"ACD_FxLoop2", makeNodeGroup(false, 0)}, "ACD_FxLoop2"};
+static const FxLoopBlockId FX_LOOP_1_BLOCK_ID{NodeId{"ACD_FxLoop1", makeNodeGroup(false, 0)}, "ACD_FxLoop1"};
+static const FxLoopBlockId FX_LOOP_2_BLOCK_ID{NodeId{"ACD_FxLoop2", makeNodeGroup(false, 0)}, "ACD_FxLoop2"};
 
-inline const vlx::NodeData FX_LOOP_1_NODE_DATA{FX_LOOP_1_BLOCK_ID.nodeId.name, FX_LOOP_1_BLOCK_ID.velmarId,
+static const vlx::NodeData FX_LOOP_1_NODE_DATA{FX_LOOP_1_BLOCK_ID.nodeId.name, FX_LOOP_1_BLOCK_ID.velmarId,
                                                FX_LOOP_PARAMETERS};
-inline const vlx::NodeData FX_LOOP_2_NODE_DATA{FX_LOOP_2_BLOCK_ID.nodeId.name, FX_LOOP_2_BLOCK_ID.velmarId,
+static const vlx::NodeData FX_LOOP_2_NODE_DATA{FX_LOOP_2_BLOCK_ID.nodeId.name, FX_LOOP_2_BLOCK_ID.velmarId,
                                                FX_LOOP_PARAMETERS};
 
 // The same record and constants under their second names.
 using FxLoopInfo = FxLoopBlockId;
-inline const auto& fxLoopBypassSwitch = FX_LOOP_BYPASS_CONTROL;
-inline const auto& fxLoopControls = FX_LOOP_PARAMETERS;
-inline const auto& fxLoop1 = FX_LOOP_1_BLOCK_ID;
-inline const auto& fxLoop2 = FX_LOOP_2_BLOCK_ID;
-inline const auto& fxLoop1NodeData = FX_LOOP_1_NODE_DATA;
-inline const auto& fxLoop2NodeData = FX_LOOP_2_NODE_DATA;
+static const auto& fxLoopBypassSwitch = FX_LOOP_BYPASS_CONTROL;
+static const auto& fxLoopControls = FX_LOOP_PARAMETERS;
+static const auto& fxLoop1 = FX_LOOP_1_BLOCK_ID;
+static const auto& fxLoop2 = FX_LOOP_2_BLOCK_ID;
+static const auto& fxLoop1NodeData = FX_LOOP_1_NODE_DATA;
+static const auto& fxLoop2NodeData = FX_LOOP_2_NODE_DATA;

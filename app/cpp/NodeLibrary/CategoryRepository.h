@@ -25,11 +25,11 @@ class INodeInfoProvider;
 // pointer. GUI thread only.
 
 // Model ids the node library treats apart, as its own text. Converted when asked rather than held
-// in statics of their own: the shared ids are read only after start-up, never by another static
-// initialiser, so the order in which source files build their statics cannot matter to them.
+// in statics of their own: the ids are read only after start-up, never by another static
+// initialiser. Internal linkage, like the ids they read: each file's code reads its own copies.
 namespace node_library_ids {
-inline QString dualCab() { return QString::fromStdString(CAB_SIM_VELMAR_ID); }
-inline QString externalCab() { return QString::fromStdString(EXTERNAL_CAB_VELMAR_ID); }
+static inline QString dualCab() { return QString::fromStdString(CAB_SIM_VELMAR_ID); }
+static inline QString externalCab() { return QString::fromStdString(EXTERNAL_CAB_VELMAR_ID); }
 } // namespace node_library_ids
 
 // The node library's own key of a category: its display name and its number, as the screens name

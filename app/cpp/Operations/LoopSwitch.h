@@ -31,6 +31,6 @@ inline void setLoopBypass(vlx::NodeData& block, bool bypassed) {
     }
 }
 
-inline bool isFxLoopModel(const std::string& modelId) {
+static inline bool isFxLoopModel(const std::string& modelId) {
     return modelId == FX_LOOP_1_BLOCK_ID.velmarId || modelId == FX_LOOP_2_BLOCK_ID.velmarId;
 }

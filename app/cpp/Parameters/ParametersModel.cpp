@@ -15,8 +15,9 @@
 namespace {
 
 // This file's own instance of the speaker-impedance-curve control id (internal linkage), built
-// from its own text: no static initialiser reads another shared constant (SIC_PARAMETER_ID holds
-// the same id), so the order in which source files build their statics cannot matter to it.
+// from its own text: its initialiser reads no other constant, so the order in which source files
+// build their statics cannot matter to it. The parameters model and the impulse-response panel
+// each hold one; no other file defines the id.
 const std::string sicParameterId = "sicid";
 
 using IdSet = std::unordered_set<std::string>;

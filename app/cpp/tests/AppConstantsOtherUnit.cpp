@@ -1,18 +1,36 @@
 // A second translation unit that includes every constants header: the headers link into
-// several files without clashes, and each of their objects exists once for the whole program.
-#include "Core/GenreKeyTable.h"
+// several files without clashes; the inline objects are the same objects here, and the
+// file-local constants are this file's own copies.
+#include <cstring>
+
 #include "Constants/InlineConstants.h"
 #include "Constants/SpecialBlockIds.h"
+#include "Core/FxLoopBlocks.h"
+#include "Core/GenreKeyTable.h"
+#include "dsp4-core/DspUnitSystem/ChainTemplates.h"
+#include "source/Shared/PresetTabListTypes.h"
 
-const void* memorizedKeywordsSeenFromOtherUnit() {
-    return &MEMORIZED_KEYWORDS;
-}
-const void* placeholderNameSeenFromOtherUnit() {
-    return &PLACEHOLDER_NAME_TEXT;
-}
-const void* genreKeyTableSeenFromOtherUnit() {
-    return &GENRE_KEY_TABLE;
-}
-const void* unknownVelmarIdSeenFromOtherUnit() {
-    return &UNKNOWN_VELMAR_ID;
+const void* seenFromOtherUnit(const char* name) {
+    const std::pair<const char*, const void*> objects[] = {
+        {"memorizedKeywords", &memorizedKeywords},
+        {"unknownNodeName", &unknownNodeName},
+        {"unknownParameterName", &unknownParameterName},
+        {"dualCabBlendParameterId", &dualCabBlendParameterId},
+        {"genreByKey", &GENRE_KEY_TABLE},
+        {"presetListTypeByTab", &vlx::presetListTypeByTab},
+        {"unknownModelId", &unknownModelId},
+        {"externalCabModelId", &externalCabModelId},
+        {"cabSimModelId", &cabSimModelId},
+        {"templateNodeOrder", &vlx::templateNodeOrder},
+        {"templateJsonByName", &vlx::templateJsonByName},
+        {"fxLoopControls", &fxLoopControls},
+        {"fxLoop1", &fxLoop1},
+        {"fxLoop2NodeData", &fxLoop2NodeData},
+    };
+    for (const auto& [key, address] : objects) {
+        if (std::strcmp(key, name) == 0) {
+            return address;
+        }
+    }
+    return nullptr;
 }

@@ -23,10 +23,12 @@ enum class TabType : std::uint32_t {
 // only refer to user presets, so their tabs draw from UserPresets and no tab maps to
 // FavoritePresets.
 //
-// Built during static initialisation and never changed: any thread may read it without a lock.
-// One map for the whole program rather than a copy in every source file that includes this
-// header: nothing reads it but the membership test below, which gives the same answer either way.
-inline const std::map<TabType, PresetListType> TAB_PRESET_LIST_TYPES = {
+// Every source file that includes this header holds a copy of its own (internal linkage), built
+// during that file's static initialisation before any of the file's other constants that come
+// after the include, and never changed: any thread may read it without a lock. Its initialiser
+// reads no other constant. The membership test and the operators below have internal linkage
+// too, so each file's code reads its own copy.
+static const std::map<TabType, PresetListType> TAB_PRESET_LIST_TYPES = {
     {TabType::NotSet, PresetListType::NotSet},
     {TabType::UserPresets, PresetListType::UserPresets},
     {TabType::FavoritePresets, PresetListType::UserPresets},
@@ -37,11 +39,11 @@ inline const std::map<TabType, PresetListType> TAB_PRESET_LIST_TYPES = {
 };
 
 // The same table under its second name.
-inline const auto& presetListTypeByTab = TAB_PRESET_LIST_TYPES;
+static const auto& presetListTypeByTab = TAB_PRESET_LIST_TYPES;
 
 // Whether presets of listType are the ones shown under tab. A tab number outside the seven
 // tabs throws std::out_of_range.
-inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {
+static inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {
     const auto found = TAB_PRESET_LIST_TYPES.find(tab);
     if (found == TAB_PRESET_LIST_TYPES.end()) {
         throw std::out_of_range("invalid map<K, T> key");
@@ -52,10 +54,10 @@ inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {
 // A tab equals a list type when the tab draws its presets from that list: tab Songs equals
 // UserPresets, tab FavoritePresets does not equal FavoritePresets. Either order reads the same;
 // a tab outside the seven throws std::out_of_range, as the membership test does.
-inline bool operator==(TabType tab, PresetListType listType) {
+static inline bool operator==(TabType tab, PresetListType listType) {
     return isPresetListTypeOfTab(listType, tab);
 }
-inline bool operator==(PresetListType listType, TabType tab) {
+static inline bool operator==(PresetListType listType, TabType tab) {
     return isPresetListTypeOfTab(listType, tab);
 }
 

@@ -17,14 +17,12 @@ namespace vlx {
 // from the graphs. "preset" never appears. Look names up with at(): the host only asks for the
 // template it has just made current, which is always one of the twelve.
 //
-// Built during static initialisation, before the template documents below (the two form one block
-// in this order; neither reads the other), and never changed: any thread may read it without a
-// lock. No audio-file table follows the block: the program's audio-file reader decodes AIFF and WAV
-// through libsndfile and keeps no sample-rate table of its own. It is one object for the whole
-// program rather than a copy in every source file that includes this header: only the unit host
-// reads it, by keyed lookup and by copying the sequence it finds, so a copy per file would hold the
-// same entries and give every reader the same sequences.
-inline const std::unordered_map<std::string, std::vector<std::string>> templateRunlists = {
+// Every source file that includes this header holds a copy of its own (internal linkage), built
+// during that file's static initialisation before the template documents below (the two form one
+// block in this order; neither reads the other) and never changed: any thread may read it without
+// a lock. No audio-file table follows the block: the program's audio-file reader decodes AIFF and
+// WAV through libsndfile and keeps no sample-rate table of its own.
+static const std::unordered_map<std::string, std::vector<std::string>> templateRunlists = {
     {"gtrSeries", {"G1", "G2", "G3", "G4", "G5", "G6", "G7"}},
     {"gtrParallel1", {"G1", "split1", "G2", "G3", "mix1", "G4", "G5", "G6", "G7"}},
     {"gtrParallel2", {"G1", "split1", "G2", "G3", "mix1", "G4", "split2", "G5", "G6", "mix2", "G7"}},
@@ -42,7 +40,7 @@ inline const std::unordered_map<std::string, std::vector<std::string>> templateR
 };
 
 // The same table under its second name.
-inline const auto& templateNodeOrder = templateRunlists;
+static const auto& templateNodeOrder = templateRunlists;
 
 // The device's twelve signal-chain layouts, template name -> the compact JSON text of the
 // template document. A document wires the unit host ("preset": inputs 0-1 the guitar pair,
@@ -63,8 +61,10 @@ inline const auto& templateNodeOrder = templateRunlists;
 // template type numbers (0 "gtrSeries" to 11 "micSplit") follow generated::chainTemplateTexts,
 // not this map's order.
 //
-// Built during static initialisation and never changed: any thread may read it without a lock.
-inline const std::map<std::string, const char*> signalChainTemplates = [] {
+// Each including source file holds a copy of its own (internal linkage), built during its static
+// initialisation right after the run order above from the generated texts (constant data, not
+// another file's constant), and never changed: any thread may read it without a lock.
+static const std::map<std::string, const char*> signalChainTemplates = [] {
     std::map<std::string, const char*> templates;
     for (const auto& entry : generated::chainTemplateTexts) {
         templates.emplace(entry.name, entry.text);
@@ -73,7 +73,7 @@ inline const std::map<std::string, const char*> signalChainTemplates = [] {
 }();
 
 // The same table under its second name.
-inline const auto& templateJsonByName = signalChainTemplates;
+static const auto& templateJsonByName = signalChainTemplates;
 
 // The twelve templates parsed into documents, filed under their names: a fresh parse on every call.
 // Each unit host calls it when it is built and keeps the result as its own for its lifetime.
