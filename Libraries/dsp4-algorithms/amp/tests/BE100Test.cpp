@@ -88,6 +88,27 @@ TEST(BE100, FixedGainsAreTheirFullValues) {
     }
 }
 
+// Both stages run at three times the rate, and the power amp ends in a 10 Hz DC lag: once its tubes
+// settle on a constant input, the output (input less the lag) falls by exp(-2 pi 10 / fs) a sample.
+TEST(BE100PowerAmp, RunsAtThreeTimesTheRateAndEndsInATenHertzDcLag) {
+    EXPECT_EQ(BE100Preamp::kOversampling, 3);
+    EXPECT_EQ(BE100PowerAmp::kOversampling, 3);
+    BE100PowerAmp power(kBlock, kRate);
+    const std::vector<float> in(kBlock, 0.05f);
+    std::vector<float> out;
+    std::vector<float> block(kBlock);
+    while (out.size() < static_cast<std::size_t>(0.1f * kRate) + kBlock) {
+        power.process(in.data(), in.data() + kBlock, block.data());
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    const std::size_t early = static_cast<std::size_t>(0.05f * kRate);
+    const std::size_t late = static_cast<std::size_t>(0.1f * kRate);
+    ASSERT_GT(std::fabs(out[late]), 1e-6f);
+    const double perSample = std::log(static_cast<double>(out[late]) / out[early]) / static_cast<double>(late - early);
+    const double hz = -perSample * kRate / (2.0 * 3.14159265358979323846);
+    EXPECT_NEAR(hz, 10.0, 0.05);
+}
+
 // The Voice switch reads the low byte of its int alone.
 TEST(BE100, VoiceReadsOnlyTheLowByte) {
     const std::vector<float> in = noise(kBlock * 40, 4u);

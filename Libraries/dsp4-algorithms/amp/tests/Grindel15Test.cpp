@@ -66,6 +66,21 @@ TEST(Grindel15, EveryStructurePlaysAndSettlesToSilence) {
     }
 }
 
+// The master gain starts at 0: until the master volume is first set, the power amp is fed silence,
+// whatever the other controls, and its two halves cancel exactly at rest.
+TEST(Grindel15, NothingReachesThePowerAmpUntilTheMasterIsSet) {
+    const std::vector<float> in = noise(kBlock * 20, 21u);
+    for (auto& amp : allStructures(kBlock)) {
+        amp->setGain(0.8f, true);
+        amp->setBass(0.5f, true);
+        amp->setTreb(0.9f, true);
+        const std::vector<float> before = amptest::playMono(*amp, in, kBlock);
+        EXPECT_EQ(before, std::vector<float>(in.size(), 0.0f));
+        amp->setMasterVolume(0.5f, true);
+        EXPECT_GT(rms(amptest::playMono(*amp, in, kBlock), 0), 1e-4);
+    }
+}
+
 TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
     const std::vector<float> in = noise(kBlock * 40, 5u);
     Grindel15Med medium(kBlock, kRate, 1.0f);

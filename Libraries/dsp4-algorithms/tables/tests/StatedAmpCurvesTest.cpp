@@ -24,6 +24,7 @@
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
 #include "tables/fitted/DorrickStagesCurves.h"
 #include "tables/fitted/DualRectifierCurves.h"
+#include "tables/fitted/Grindel15StagesCurves.h"
 #include "tables/fitted/HalvardCurves.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
 #include "tables/fitted/JCM800BVSCurves.h"
@@ -1123,6 +1124,37 @@ TEST(StatedAmpCurves, Ga15Rvt) {
             ct::value("power B", 0.0, "3.650"),
             ct::value("power B", 80.0, "18.35"),
         });
+}
+
+// The Grindel15 tube stages: each curve's input range is the stage's input limit (a sample beyond it
+// is evaluated at the limit) and its output scale is the stage's: the four preamp triodes -5..5 x 1,
+// -40..40 x 0.50119, -10..10 x 0.56234 and -10..10 x 1, the output tube -20..20 x 1.
+TEST(StatedAmpCurves, Grindel15StageRangesAndScales) {
+    struct Case {
+        const char* name;
+        const tables::FittedPiecewiseCubic<8>& curve;
+        float limit;
+        float scale;
+    };
+    const Case cases[] = {
+        {"preamp stage 1", tables::kGrindel15PreampStage1Curve, 5.0f, 1.0f},
+        {"preamp stage 2", tables::kGrindel15PreampStage2Curve, 40.0f, 0.50119f},
+        {"preamp stage 3", tables::kGrindel15PreampStage3Curve, 10.0f, 0.56234f},
+        {"preamp stage 4", tables::kGrindel15PreampStage4Curve, 10.0f, 1.0f},
+        {"output tube", tables::kGrindel15PowerCurve, 20.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.curve.lo, -c.limit) << c.name;
+        EXPECT_EQ(c.curve.hi, c.limit) << c.name;
+        EXPECT_EQ(c.curve.scale, c.scale) << c.name;
+        const Curve f = piecewise(c.curve);
+        for (double beyond : {1.5, 4.0}) {
+            EXPECT_EQ(f(beyond * c.limit), f(c.limit)) << c.name << " above its range";
+            EXPECT_EQ(f(-beyond * c.limit), f(-c.limit)) << c.name << " below its range";
+        }
+        // Inside the range the curve still moves: the range is where the stage limits.
+        EXPECT_NE(f(0.5 * c.limit), f(c.limit)) << c.name;
+    }
 }
 
 } // namespace
