@@ -58,9 +58,9 @@ void PolyChord::setBlend(float value, bool immediate) {
     blend.setTarget(value, immediate);
 }
 
-// The unit calls it with its init flag, as it calls setBlend; the bands take the attack at once
-// and the attack gain always glides, so the flag changes nothing.
-void PolyChord::setAttack(float value, bool /*immediate*/) {
+// The value alone, as setLoFi: the bands take the attack at once and the attack gain always
+// glides, so an init flag would have nothing to choose.
+void PolyChord::setAttack(float value) {
     if (!std::isfinite(value)) {
         return;
     }

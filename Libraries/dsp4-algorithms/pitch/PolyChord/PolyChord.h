@@ -24,7 +24,7 @@ public:
     void setVoice2(int semitones) { setVoice(1, semitones); }
     void setVoice3(int semitones) { setVoice(2, semitones); }
     void setBlend(float value, bool immediate);
-    void setAttack(float value, bool immediate);
+    void setAttack(float value);
     void setLoFi(float value);
 
     bool isVoiceOn(int voice) const { return voiceOn[static_cast<std::size_t>(voice)]; }

@@ -16,11 +16,11 @@
 #include "pitch/PolyChord/PolyChord.h"
 #include "pitch/PolyPitchShifter/PolyPitchShifter.h"
 
-// The octave generator's attack takes the knob alone (the bands apply it at once); the chord's takes
-// the unit's init flag beside it. A form that changes fails to build here.
+// Both attacks take the knob alone (the bands apply it at once), as the chord's lo-fi does. A form
+// that changes fails to build here.
 static_assert(std::is_same_v<decltype(&POG::setAttack), void (POG::*)(float)>, "POG::setAttack takes the knob alone");
-static_assert(std::is_same_v<decltype(&PolyChord::setAttack), void (PolyChord::*)(float, bool)>,
-              "PolyChord::setAttack takes the knob and the init flag");
+static_assert(std::is_same_v<decltype(&PolyChord::setAttack), void (PolyChord::*)(float)>,
+              "PolyChord::setAttack takes the knob alone");
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST(POG, HiCutZeroLowPassesTheVoicesAtTwentyKilohertz) {
 TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
     PolyChord chord(kBlock, kRate);
     chord.setBlend(1.0f, true);
-    chord.setAttack(0.0f, true);
+    chord.setAttack(0.0f);
     chord.setLoFi(0.0f);
     chord.setVoice1(7);
     chord.setVoice2(0);
@@ -209,7 +209,7 @@ TEST(PolyChord, AttackAndLoFiLiftTheChordByTheirLaws) {
     PolyChord chord(kBlock, kRate);
     for (const auto& [attack, gain] : {std::pair<float, float>{0.0f, 1.0f}, {0.5f, 1.6f}, {1.0f, 2.2f}, {3.0f, 2.2f},
                                        {-1.0f, 1.0f}}) {
-        chord.setAttack(attack, true);
+        chord.setAttack(attack);
         EXPECT_FLOAT_EQ(chord.getAttackGainTarget(), gain) << attack;
     }
     for (const auto& [loFi, gain] : {std::pair<float, float>{0.0f, 1.0f}, {1.0f, 1.67f}, {1.5f, 2.005f}}) {
@@ -226,7 +226,7 @@ TEST(PolyChord, LoFiDropsTopBandsAndLiftsTheChordUnlimited) {
     const auto voicePower = [&](int band, float loFi) {
         PolyChord chord(kBlock, kRate);
         chord.setBlend(1.0f, true);
-        chord.setAttack(0.0f, true);
+        chord.setAttack(0.0f);
         chord.setLoFi(loFi);
         chord.setVoice1(1);
         chord.setVoice2(0);
@@ -407,7 +407,7 @@ TEST(PolyPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         pog.setHiCut(v, false);
         pog.setAttack(v);
         chord.setBlend(std::isfinite(v) && std::fabs(v) < 10.0f ? v : 1.0f, false);
-        chord.setAttack(v, false);
+        chord.setAttack(v);
         chord.setLoFi(v);
         chord.setVoice1(std::isfinite(v) ? static_cast<int>(v * 12.0f) : -24);
         chord.setVoice2(std::isfinite(v) ? static_cast<int>(-v * 5.0f) : 12);

@@ -53,7 +53,7 @@ TEST(RefusedIntervals, APitchEngineKeepsItsIntervalAndPlaysAsItsTwinThatNeverSaw
          [](bool refused) {
              PolyChord chord(kBlock, kRate);
              chord.setBlend(1.0f, true);
-             chord.setAttack(0.0f, true);
+             chord.setAttack(0.0f);
              chord.setLoFi(0.0f);
              chord.setVoice1(4);
              chord.setVoice2(7);
