@@ -103,6 +103,8 @@ public:
     // The chain on one block in place, without the summing and the inversion.
     void processMono(float* block);
     void reset();
+    // The input scale ahead of the preamp's 10^-0.04: the constructor's level / 6.7741.
+    float getInputScale() const { return level_; }
 
 private:
     float level_; // the constructor's level / 6.7741

@@ -266,6 +266,16 @@ void initialise(BVDorrickTV& a) {
     a.setMasterVolume(0.6f, true);
 }
 
+// The amp divides the level it is built with by 6.7741: the units' level 1 scales the mono input
+// by 1 / 6.7741.
+TEST(BVDorrickTV, TheInputLevelIsDividedBy6point7741) {
+    for (float level : {1.0f, 0.5f, 6.7741f}) {
+        const BVDorrickTV amp(kBlock, kRate, level);
+        EXPECT_NEAR(level / amp.getInputScale(), 6.7741f, 5e-5f) << level;
+    }
+    EXPECT_EQ(BVDorrickTV(kBlock, kRate, 6.7741f).getInputScale(), 1.0f);
+}
+
 TEST(BVDorrickTV, OutputsAreTheInvertedMonoChain) {
     BVDorrickTV stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
     initialise(stereo);

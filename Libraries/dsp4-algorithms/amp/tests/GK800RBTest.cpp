@@ -218,6 +218,34 @@ TEST(GK800RB, BoostAndMasterBeyondTheKnobsTravelGoOnThroughTheirTapers) {
     EXPECT_GT(level(0.5f, 1.5f), 1.05 * level(0.5f, 1.0f)) << "master";
 }
 
+// The four tone knobs are held to 0.000001 .. 1: below the floor a knob plays as the floor, above 1
+// as 1, and the floor itself (not 0, not 0.00001) is the lowest position that reaches the network.
+TEST(GK800RB, ToneKnobsAreHeldToTheirRange) {
+    using Setter = void (GK800RB::*)(float, bool);
+    const std::vector<float> in = noise(kBlock * 8, 13u);
+    const auto play = [&](Setter set, float value) {
+        GK800RB amp(kBlock, kRate, 1.0f);
+        amp.setVolume(0.5f, true);
+        amp.setMasterVolume(0.5f, true);
+        (amp.*set)(value, true);
+        return run(amp, in, kBlock);
+    };
+    const struct {
+        const char* name;
+        Setter set;
+    } knobs[] = {{"bass", &GK800RB::setBass},
+                 {"midlo", &GK800RB::setMidLo},
+                 {"midhi", &GK800RB::setMidHi},
+                 {"treb", &GK800RB::setTreb}};
+    for (const auto& k : knobs) {
+        EXPECT_EQ(play(k.set, -1.0f), play(k.set, 0.000001f)) << k.name;
+        EXPECT_EQ(play(k.set, 0.0f), play(k.set, 0.000001f)) << k.name;
+        EXPECT_NE(play(k.set, 0.000002f), play(k.set, 0.000001f)) << k.name << ": the floor is 0.000001";
+        EXPECT_EQ(play(k.set, 3.0f), play(k.set, 1.0f)) << k.name;
+        EXPECT_NE(play(k.set, 0.999f), play(k.set, 1.0f)) << k.name;
+    }
+}
+
 TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     GK800RB amp(kBlock, kRate, 1.0f);

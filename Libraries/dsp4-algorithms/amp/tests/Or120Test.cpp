@@ -35,6 +35,9 @@ TEST(Or120, SettersTakeTheirRowsAndBiasPoints) {
         {"bass -3 is 0", [](Or120& a) { a.setBass(-3.0f, true); }, [](Or120& a) { a.setBass(0.0f, true); }},
         {"gain NaN is 0", [](Or120& a) { a.setGain(NAN, true); }, [](Or120& a) { a.setGain(0.0f, true); }},
         {"bias 0.5 is the built bias", [](Or120& a) { a.setBias(0.5f, true); }, [](Or120&) {}},
+        // The amp's own start, before its unit sends a value: the middle sag row and the gain at 0.
+        {"sag 1 is the built row", [](Or120& a) { a.setSag(1, true); }, [](Or120&) {}},
+        {"gain 0 is the built gain", [](Or120& a) { a.setGain(0.0f, true); }, [](Or120&) {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;

@@ -29,6 +29,8 @@ public:
 
     float getDelay(int voice) const { return lastDelay[voice < 0 ? 0 : (voice > 2 ? 2 : voice)]; }
     const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
+    // The output's sparkle shelf, left (0) or right (1).
+    const SVHighShelf& getSparkleShelf(int side) const { return side == 0 ? sparkleLeft : sparkleRight; }
     // A sweep's delay range in samples (shortest, longest); with neither sweep (0, 0).
     std::pair<float, float> getDelayRange(Sweep sweep) const {
         switch (sweep) {

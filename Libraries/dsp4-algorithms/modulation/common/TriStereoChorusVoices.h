@@ -36,6 +36,8 @@ public:
     void setStereo(bool on) { stereo = on; }
 
     int getBlockSize() const { return blockSize; }
+    // Voice v's two preset sines: the slow one (k = 0) and the fast one (k = 1).
+    const LfoSine& getPresetLfo(int v, int k) const { return presetLfos[2 * v + k]; }
     float getSampleRate() const { return sampleRate; }
 
 protected:

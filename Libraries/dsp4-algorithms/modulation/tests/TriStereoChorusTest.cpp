@@ -126,6 +126,36 @@ TEST(TriStereoChorus, TheRangesRateEndpointsAndSparkleEndsHoldTheirDigits) {
     EXPECT_NEAR(db, 28.0f, 1e-4f);
 }
 
+// Both choruses' sparkle shelves sit at 7200 Hz, and each voice's preset sweep is a 0.23 Hz and a
+// 5.1 Hz sine, started at the voice's phase (0, 120 or 240 degrees).
+template <typename Chorus> void expectSparkleCornerAndPresetSines(const char* name) {
+    Chorus chorus(64, kRate);
+    chorus.setSparkle(0.0f);
+    const SVHighShelf::LaneForm expected = SVHighShelf(-9.6f, 7200.0f, 0.707f, kRate).getLaneForm();
+    for (int side = 0; side < 2; ++side) {
+        const SVHighShelf::LaneForm got = chorus.getSparkleShelf(side).getLaneForm();
+        EXPECT_FLOAT_EQ(got.a1, expected.a1) << name << " side " << side;
+        EXPECT_FLOAT_EQ(got.a2, expected.a2) << name << " side " << side;
+        EXPECT_FLOAT_EQ(got.a3, expected.a3) << name << " side " << side;
+        EXPECT_FLOAT_EQ(got.m1, expected.m1) << name << " side " << side;
+        EXPECT_FLOAT_EQ(got.m2, expected.m2) << name << " side " << side;
+    }
+    const float phases[] = {0.0f, 120.0f, 240.0f};
+    const float rates[] = {0.23f, 5.1f};
+    for (int v = 0; v < 3; ++v) {
+        for (int k = 0; k < 2; ++k) {
+            const LfoSine stated(rates[k], phases[v], kRate, 1.0f, 0.0f);
+            EXPECT_EQ(chorus.getPresetLfo(v, k).getFreq(), rates[k]) << name << " voice " << v;
+            EXPECT_EQ(chorus.getPresetLfo(v, k).getPhase(), stated.getPhase()) << name << " voice " << v;
+        }
+    }
+}
+
+TEST(TriStereoChorus, SparkleShelvesSitAt7200HzAndThePresetSweepIsTwoSines) {
+    expectSparkleCornerAndPresetSines<TriStereoChorus>("TriStereoChorus");
+    expectSparkleCornerAndPresetSines<TriStereoChorusLite>("TriStereoChorusLite");
+}
+
 TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
     std::vector<float> base[2], left[2];
     for (int run = 0; run < 2; ++run) {
@@ -152,6 +182,30 @@ TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
         bbd.process(std::sin(0.05f * static_cast<float>(n)), y);
         ASSERT_EQ(y[0], y[1]);
     }
+}
+
+// A voice's depth is held to 0.001 .. 1: 0, a negative depth and 0.001 sweep voice 1 alike, a
+// depth just above the floor sweeps it further, and past 1 it plays as 1.
+TEST(TriStereoChorus, AVoicesDepthIsHeldToItsRange) {
+    const auto right = [](float depth) {
+        TriStereoChorusLite lite(64, kRate);
+        lite.setPresetMode(false);
+        lite.setRate(0.8f);
+        lite.setIntensityLeft(depth); // voice 1, heard on the right
+        std::vector<float> out;
+        for (int n = 0; n < 20000; ++n) {
+            float y[2];
+            lite.process(std::sin(0.05f * static_cast<float>(n)), y);
+            out.push_back(y[1]);
+        }
+        return out;
+    };
+    const std::vector<float> floor = right(0.001f);
+    EXPECT_EQ(right(0.0f), floor);
+    EXPECT_EQ(right(-1.0f), floor);
+    EXPECT_NE(right(0.0011f), floor);
+    EXPECT_EQ(right(4.0f), right(1.0f));
+    EXPECT_NE(right(0.999f), right(1.0f));
 }
 
 // The sparkle is taken past 0..1 along its taper (2 lifts the top more than 1 does); one whose

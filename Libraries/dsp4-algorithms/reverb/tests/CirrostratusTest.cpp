@@ -321,6 +321,23 @@ TEST(Cirrostratus, TheSynthLayerAloneFeedsTheNetworkAtFullSynthesis) {
     EXPECT_GT(energy, 1e-3);
 }
 
+// The voices' attack is floored at 0.001 s: 0, a negative time and a NaN play as 0.001, while the
+// next times above the floor play differently.
+TEST(Cirrostratus, TheSynthAttackIsFlooredAtOneMillisecond) {
+    const auto play = [](float attack) {
+        Cirrostratus c(kBlock, kRate);
+        c.setSynthesis(1.0f, true);
+        c.setMix(1.0f, true);
+        c.setSynthAttack(attack);
+        return run(c, 40, [](int n) { return 0.3f * std::sin(6.2831853f * 220.0f * n / kRate); }).left;
+    };
+    const std::vector<float> floor = play(0.001f);
+    EXPECT_EQ(play(0.0f), floor);
+    EXPECT_EQ(play(-2.0f), floor);
+    EXPECT_EQ(play(std::numeric_limits<float>::quiet_NaN()), floor);
+    EXPECT_NE(play(0.0011f), floor);
+}
+
 TEST(Cirrostratus, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     using C = Cirrostratus;
     fuzzControls<C>("Cirrostratus",
