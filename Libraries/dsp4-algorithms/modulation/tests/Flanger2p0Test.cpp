@@ -171,6 +171,35 @@ TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
     }
 }
 
+// As built: rate 0.3 Hz, depth 0.6 and manual 0.6, so the delay sweeps b -+ A with
+// A = 0.6 x min(308, 86 / 0.3) = 172 and b = (662 - 172 - 1 - 195) x 0.6 + 195 = 371.4 samples.
+// At DC the loop's shelf passes 10^(-10/20) = G, so a steady 1 in gives 1 + G / (1 - G F) out, with
+// F the built feedback 0.5, 0.7 x knob once set.
+TEST(Flanger2p0, TheBuiltSweepAndTheFeedbackThroughTheShelfAtDc) {
+    Flanger2p0Stereo built(kBlock, kRate);
+    const Sweep s = sweepOf(built, 0, 10.0f);
+    EXPECT_NEAR(s.lowest, 199.4f, 0.5f);
+    EXPECT_NEAR(s.highest, 543.4f, 0.5f);
+    EXPECT_NEAR(s.hz, 0.3, 0.01);
+
+    const double g = std::pow(10.0, -10.0 / 20.0);
+    const struct {
+        float knob; // NaN: left as built
+        double feedback;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.5}, {0.0f, 0.0}, {1.0f, 0.7}};
+    for (const auto& c : cases) {
+        Flanger2p0Mono flanger(kBlock, kRate);
+        if (!std::isnan(c.knob)) {
+            flanger.setFeedback(c.knob, true);
+        }
+        std::vector<float> in(kBlock, 1.0f), out(kBlock);
+        for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
+            flanger.process(in.data(), out.data());
+        }
+        EXPECT_NEAR(out.back(), 1.0 + g / (1.0 - g * c.feedback), 1e-4) << c.feedback;
+    }
+}
+
 // The stereo form's left chain alone is its left side, and the mono form on the same input.
 TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
     Flanger2p0Stereo both(kBlock, kRate);
