@@ -168,9 +168,11 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
     UpDownSampler::UpSampleFilter36 up;
     UpDownSampler::UpSampleFilter36 down;
     CubicCurveStage stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
-                           tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f, 3 * kBlock);
+                           tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f,
+                           3 * kBlock);
     CubicCurveStage stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
-                           tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f, 3 * kBlock);
+                           tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
+                           3 * kBlock);
     const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
     const float attack = std::exp(-1.0f / (kRate * 0.002f));
     const float release = std::exp(-1.0f / (kRate * 0.0021f));

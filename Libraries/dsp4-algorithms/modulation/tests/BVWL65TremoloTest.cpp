@@ -157,8 +157,8 @@ TEST(BVWL65Tremolo, TheRampRisesIn23Point8MsAndTheBuiltSpeedIsKnobPointThree) {
         const auto longestRun = [&ramp](bool rising) {
             std::size_t best = 0, bestStart = 0;
             for (std::size_t i = 1, start = 0; i < ramp.size(); ++i) {
-                const bool moving = rising ? ramp[i] > ramp[i - 1] && ramp[i] < 1.0f
-                                           : ramp[i] < ramp[i - 1] && ramp[i] > 0.0f;
+                const bool moving =
+                    rising ? ramp[i] > ramp[i - 1] && ramp[i] < 1.0f : ramp[i] < ramp[i - 1] && ramp[i] > 0.0f;
                 if (!moving) {
                     start = i;
                 } else if (i - start > best) {

@@ -175,7 +175,8 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
         OnePoleLpfWithZero highCut(6000.0f, kRate, 1);
         const float gain = std::pow(10.0f, -5.0f / 20.0f) * (mode == 1 ? 1.995f : 1.139f) * std::pow(10.0f, -c / 20.0f);
         for (int n = 0; n < 4000; ++n) {
-            const float x = 0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
+            const float x =
+                0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
             float l = 0.0f;
             float r = 0.0f;
             vibe.process(&x, &x, &l, &r);
