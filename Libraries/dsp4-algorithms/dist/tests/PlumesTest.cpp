@@ -84,6 +84,28 @@ TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
     }
 }
 
+// The curves' own figures at their breaks and the op-amp's at its range ends, to their three
+// places: the clipper's output over the voicing's post-gain, with no dry share.
+TEST(PlumesClipper, TheCurvesPassTheirFiguresAtTheBreaks) {
+    struct Case {
+        unsigned mode;
+        float curveInput; // after the pre-gain
+        float figure;
+    };
+    const Case cases[] = {
+        {0, -3.4086463f, -1.202f}, {0, 3.6913702f, 1.197f},   {1, -11.999765f, -7.027f},
+        {1, 11.999775f, 7.027f},   {2, -3.4410908f, -0.845f}, {2, 3.6913702f, 0.421f},
+    };
+    const float preGain[] = {0.6f, 0.86f, 1.0f};
+    const float postGain[] = {1.41f, 1.085f, 0.9f};
+    PlumesClipper clipper(64, 48000.0f, 4);
+    for (const Case& c : cases) {
+        clipper.setMode(c.mode);
+        const float y = clip(clipper, c.curveInput / preGain[c.mode], 0.0f, 0.0f) / postGain[c.mode];
+        EXPECT_NEAR(y, c.figure, 5e-4f) << c.mode << " at " << c.curveInput;
+    }
+}
+
 // A sample that lands on a break after the pre-gain is read by the piece whose range starts there: the
 // middle piece at the lower break, the upper piece at the upper one. Each case's input is a float whose
 // pre-gain product is the break's float exactly (no float reaches the op-amp's lower break through its

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,7 +11,10 @@
 
 #include "dist/RoundFuzz/RoundFuzz.h"
 #include "dist/common/CubicCurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/TransistorFuzzTables.h"
 
 namespace {
@@ -143,6 +147,72 @@ TEST(RoundFuzz, SourceImpedanceScalesTheInput) {
                  {0.0f, kBuiltGain}, {-3.0f, kBuiltGain}, {5.0f, 0.33744f}, {std::nanf(""), kBuiltGain}};
     for (const auto& c : cases) {
         EXPECT_NEAR(outputAt(true, c.setting) / built, c.gain / kBuiltGain, 5e-4f) << c.setting;
+    }
+}
+
+// Block for block, against the chain built from its figures: the 10 Hz high-pass and the source
+// gain at 0.1, three times oversampled, the level follower (2 ms and 2.1 ms) pulling the first
+// operating point 0.938069 down by 0.01 of the level, the first curve, the 1810 Hz low-pass, the
+// gain, the second operating point 2.103511 and the second curve; back at the rate the 83 Hz
+// high-pass, the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level.
+TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
+    const float gain = 0.6f;
+    const float level = 0.8f;
+    RoundFuzz fuzz(kBlock, kRate);
+    fuzz.setGain(gain, true);
+    fuzz.setLevel(level, true);
+    OnePoleLag inputHighPass(10.0f, kRate, 0.0f);
+    OnePoleLpf interStageLowPass(1810.0f, 3.0f * kRate);
+    OnePoleLag outputHighPass(83.0f, kRate, 0.0f);
+    OnePoleLpf outputLowPass(15000.0f, kRate);
+    UpDownSampler::UpSampleFilter36 up;
+    UpDownSampler::UpSampleFilter36 down;
+    CubicCurveStage stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+                           tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f,
+                           3 * kBlock);
+    CubicCurveStage stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+                           tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
+                           3 * kBlock);
+    const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
+    const float attack = std::exp(-1.0f / (kRate * 0.002f));
+    const float release = std::exp(-1.0f / (kRate * 0.0021f));
+    const float lineLevel = std::pow(10.0f, -0.3f) * 0.054209918f;
+    float envelope = 0.0f;
+    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 200);
+    std::vector<float> w(kBlock), os(3 * kBlock), out(kBlock);
+    for (std::size_t first = 0; first < in.size(); first += kBlock) {
+        std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
+        fuzz.process(fuzz.getInputBuffer(), out.data());
+
+        inputHighPass.processHighPass(in.data() + first, in.data() + first + kBlock, w.data());
+        for (float& x : w) {
+            x *= sourceGain;
+        }
+        upsample3x(w.data(), w.data() + kBlock, os.data());
+        up.process(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            const float magnitude = std::fabs(x);
+            envelope = std::max(envelope * (1.0f - attack) + magnitude * attack,
+                                envelope * (1.0f - release) + magnitude * release);
+            x = x + 0.938069f - envelope * 0.01f;
+        }
+        stage1.process(os.data(), os.data() + os.size(), os.data());
+        interStageLowPass.processBlock(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            x = x * gain + 2.103511f;
+        }
+        stage2.process(os.data(), os.data() + os.size(), os.data());
+        down.process(os.data(), os.data() + os.size(), os.data());
+        downsample3x(os.data(), os.data() + os.size(), w.data());
+        outputHighPass.processHighPass(w.data(), w.data() + kBlock, w.data());
+        for (float& x : w) {
+            x *= lineLevel;
+        }
+        outputLowPass.processBlock(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(out[static_cast<std::size_t>(i)], level * w[static_cast<std::size_t>(i)], 1e-6f)
+                << first + static_cast<std::size_t>(i);
+        }
     }
 }
 

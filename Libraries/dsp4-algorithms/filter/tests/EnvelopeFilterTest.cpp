@@ -388,6 +388,27 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.101f));
 }
 
+// The detector's compressor: a steady level over its -20 dB threshold is reduced by 1 - 1/10 of
+// the excess in dB; below it the level passes. The envelope settles on twice the compressed
+// level: 2 x 10^(-0.9) at 0 dB in, 2 x 0.5 x 10^(-(20 log10 0.5 + 20) x 0.9 / 20) at -6 dB, and
+// twice the input itself at -26 dB. The glides stop within a few thousandths of a dB of their
+// ends (float steps), far inside half a dB of the threshold or half a step of the ratio.
+TEST(KorgA2AutoWah, TheDetectorCompressesAboveMinus20DbAtRatio10) {
+    const struct {
+        float level;
+        double envelope;
+    } cases[] = {{1.0f, 2.0 * std::pow(10.0, -0.9)},
+                 {0.5f, 2.0 * 0.5 * std::pow(10.0, -(20.0 * std::log10(0.5) + 20.0) * 0.9 / 20.0)},
+                 {0.05f, 0.1}};
+    for (const auto& c : cases) {
+        KorgA2AutoWah wah = makeAutoWah();
+        for (int i = 0; i < 2 * static_cast<int>(kRate); ++i) {
+            (void)wah.process(c.level);
+        }
+        EXPECT_NEAR(wah.getEnvelope(), c.envelope, 2e-3 * c.envelope) << c.level;
+    }
+}
+
 // The bell rests at the Fc knob's frequency and sweeps down to 140 Hz as the envelope grows.
 TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
     struct Case {

@@ -127,6 +127,58 @@ TEST(BVWL65Tremolo, TheFallTimeAndTheDepthLossFollowTheSpeedKnob) {
     }
 }
 
+// The switched ramp rises in 23.8 ms whatever the speed. As built the knobs sit at 0.3: the ramp
+// is switched on 4.4 times a second and falls in 0.0732 - 0.02 x 0.3 = 0.0672 s.
+TEST(BVWL65Tremolo, TheRampRisesIn23Point8MsAndTheBuiltSpeedIsKnobPointThree) {
+    struct Case {
+        const char* what;
+        float knob; // NaN: left as built
+        double rateHz;
+        double fallSec;
+    };
+    const Case cases[] = {{"built", std::numeric_limits<float>::quiet_NaN(), 4.4, 0.0672},
+                          {"speed 0", 0.0f, 2.0, 0.0732},
+                          {"speed 1", 1.0f, 10.0, 0.0532}};
+    for (const Case& c : cases) {
+        BVWL65Tremolo tremolo(1, kRate);
+        if (!std::isnan(c.knob)) {
+            tremolo.setSpeed(c.knob, true);
+        }
+        const int seconds = 5;
+        std::vector<float> ramp;
+        for (int n = 0; n < seconds * static_cast<int>(kRate); ++n) {
+            const float in = 0.0f;
+            float l = 0.0f;
+            float r = 0.0f;
+            tremolo.process(&in, &in, &l, &r);
+            ramp.push_back(tremolo.getRampValue());
+        }
+        // The mean step of the longest run inside 0..1 that rises (falls): 1 / (time x fs).
+        const auto longestRun = [&ramp](bool rising) {
+            std::size_t best = 0, bestStart = 0;
+            for (std::size_t i = 1, start = 0; i < ramp.size(); ++i) {
+                const bool moving =
+                    rising ? ramp[i] > ramp[i - 1] && ramp[i] < 1.0f : ramp[i] < ramp[i - 1] && ramp[i] > 0.0f;
+                if (!moving) {
+                    start = i;
+                } else if (i - start > best) {
+                    best = i - start;
+                    bestStart = start;
+                }
+            }
+            const double step = std::fabs(static_cast<double>(ramp[bestStart + best]) - ramp[bestStart]) / best;
+            return 1.0 / (step * kRate);
+        };
+        EXPECT_NEAR(longestRun(true), 0.0238, 5e-5) << c.what;
+        EXPECT_NEAR(longestRun(false), c.fallSec, 5e-5) << c.what;
+        int rises = 0;
+        for (std::size_t i = 2; i < ramp.size(); ++i) {
+            rises += ramp[i] > ramp[i - 1] && !(ramp[i - 1] > ramp[i - 2]) ? 1 : 0;
+        }
+        EXPECT_NEAR(rises, c.rateHz * seconds, 1.0) << c.what;
+    }
+}
+
 TEST(BVWL65Tremolo, IntensityZeroPassesTheMonoSum) {
     BVWL65Tremolo tremolo(kBlock, kRate);
     tremolo.setSpeed(0.7f, true);

@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/BqLowShelf.h"
 #include "modulation/Flanger2p0/Flanger2p0Mono.h"
 #include "modulation/Flanger2p0/Flanger2p0Stereo.h"
 
@@ -168,6 +169,67 @@ TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
         for (std::size_t i = 46; i < 69; ++i) {
             EXPECT_NEAR(other[i] - none[i], knob * (full[i] - none[i]), 1e-5f) << knob << " sample " << i;
         }
+    }
+}
+
+// As built: rate 0.3 Hz, depth 0.6 and manual 0.6, so the delay sweeps b -+ A with
+// A = 0.6 x min(308, 86 / 0.3) = 172 and b = (662 - 172 - 1 - 195) x 0.6 + 195 = 371.4 samples.
+// At DC the loop's shelf passes 10^(-10/20) = G, so a steady 1 in gives 1 + G / (1 - G F) out, with
+// F the built feedback 0.5, 0.7 x knob once set.
+TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
+    Flanger2p0Stereo built(kBlock, kRate);
+    const Sweep s = sweepOf(built, 0, 10.0f);
+    EXPECT_NEAR(s.lowest, 199.4f, 0.5f);
+    EXPECT_NEAR(s.highest, 543.4f, 0.5f);
+    EXPECT_NEAR(s.hz, 0.3, 0.01);
+
+    const double g = std::pow(10.0, -10.0 / 20.0);
+    const struct {
+        float knob; // NaN: left as built
+        double feedback;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.5}, {0.0f, 0.0}, {1.0f, 0.7}};
+    for (const auto& c : cases) {
+        Flanger2p0Mono flanger(kBlock, kRate);
+        if (!std::isnan(c.knob)) {
+            flanger.setFeedback(c.knob, true);
+        }
+        std::vector<float> in(kBlock, 1.0f), out(kBlock);
+        for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
+            flanger.process(in.data(), out.data());
+        }
+        EXPECT_NEAR(out.back(), 1.0 + g / (1.0 - g * c.feedback), 1e-4) << c.feedback;
+    }
+
+    // Without feedback, at depth 0 and manual 1 (a fixed 23-sample delay), an impulse's echo is the
+    // impulse response of the -10 dB low shelf at 200 Hz, Q 0.8, 23 samples on.
+    Flanger2p0Mono flanger(kBlock, kRate);
+    flanger.setDepth(0.0f, true);
+    flanger.setManual(1.0f, true);
+    flanger.setFeedback(0.0f, true);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    // The manual always glides (0.15 s): 10 s leave no fraction of a sample in the delay.
+    for (int b = 0; b < static_cast<int>(10.0f * kRate / kBlock); ++b) {
+        flanger.process(in.data(), out.data());
+    }
+    std::vector<float> echo;
+    for (int b = 0; b < 4; ++b) {
+        std::fill(in.begin(), in.end(), 0.0f);
+        in[0] = b == 0 ? 1.0f : 0.0f;
+        flanger.process(in.data(), out.data());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            echo.push_back(out[i] - in[i]);
+        }
+    }
+    // The line's read of a 23-sample delay returns the sample written 23 writes before this
+    // sample's own write, which comes after the read: 24 samples back.
+    const std::size_t onset = 24;
+    BqLowShelf shelf(-10.0f, 200.0f, 0.8f, kRate);
+    for (std::size_t k = 0; k < echo.size(); ++k) {
+        float h = k == onset ? 1.0f : 0.0f;
+        if (k >= onset) {
+            shelf.process(&h, &h + 1, &h);
+        }
+        ASSERT_NEAR(echo[k], h, 1e-6f) << k;
     }
 }
 

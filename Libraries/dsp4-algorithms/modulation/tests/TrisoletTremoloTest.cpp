@@ -6,6 +6,9 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
 
 namespace {
@@ -173,6 +176,42 @@ TEST(TrisoletTremolo, TheBandGainsSwingAtTheRateOnlyWithIntensity) {
             EXPECT_GT(highest - lowest, 0.3f) << c.rateHz;
             EXPECT_NEAR(rising / 4.0f, c.expectedHz, 0.3f + 0.05f * c.expectedHz) << c.rateHz;
             EXPECT_LT(product, 0.0) << "low and high bands of the left side pulse against each other";
+        }
+    }
+}
+
+// At intensity 0 every band gain rests at 0.5, so each side is the static two-band split:
+// (0.5 low + 0.5 high) x 5.2480745 (+14.4 dB), the low band a -5.85 dB shelf above 625 Hz (Q 0.5),
+// a 142 Hz low-pass with zero and a 30 Hz high-pass at 0.52480745 (-5.6 dB), the high band the same
+// shelf and a 950 Hz high-pass at 0.9332543 (-0.6 dB).
+TEST(TrisoletTremolo, AtIntensityZeroEachSideIsItsStaticBandSplit) {
+    TrisoletTremolo tremolo(kBlock, kRate);
+    tremolo.setIntensity(0.0f, true);
+    struct Side {
+        SVHighShelf lowShelf{-5.85f, 625.0f, 0.5f, kRate};
+        OnePoleLpfWithZero lowPass{142.0f, kRate, kBlock};
+        OnePoleHpf lowHighPass{30.0f, kRate, kBlock};
+        SVHighShelf highShelf{-5.85f, 625.0f, 0.5f, kRate};
+        OnePoleHpf highPass{950.0f, kRate, kBlock};
+        float operator()(float x) {
+            const float low = lowHighPass.process(lowPass.process(lowShelf.processSample(x))) * 0.52480745f;
+            const float high = highPass.process(highShelf.processSample(x)) * 0.9332543f;
+            return (low * 0.5f + high * 0.5f) * 5.2480745f;
+        }
+    };
+    Side left;
+    Side right;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float n = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.011f * n) + 0.3f * std::sin(0.7f * n);
+            inR[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.05f * n) + 0.05f;
+        }
+        tremolo.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < outL.size(); ++i) {
+            ASSERT_NEAR(outL[i], left(inL[i]), 1e-6f) << b * kBlock + static_cast<int>(i);
+            ASSERT_NEAR(outR[i], right(inR[i]), 1e-6f) << b * kBlock + static_cast<int>(i);
         }
     }
 }

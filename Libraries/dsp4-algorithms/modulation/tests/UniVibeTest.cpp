@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
 
@@ -134,6 +138,64 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
     vibe.setSpeed(0.0f, true);
     EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
+}
+
+// One sample at a time, against the chain built from its figures: the four stages at the corners
+// the vibrato reports, vibrato y or chorus 0.58 x + 0.42 y, then the +2 dB shelves at 150 and
+// 170 Hz and the bells at 2350, 3440, 250, 860 and 6250 Hz, their gains 2c, 1.6c, 0.6c, 0.5c, 2c and c
+// with the built voicing c = 0.5 (the 170 Hz shelf keeps +2 dB), the 10 Hz DC blocker, the 6 kHz
+// high-cut and the gain: volume -5 dB x mode gain (1.995 chorus, 1.139 vibrato) x 10^(-c/20).
+TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
+    for (const int mode : {1, 0}) {
+        UniVibe vibe(1, kRate);
+        vibe.setMode(mode, true);
+        const float c = 0.5f;
+        const struct {
+            float lowGain;
+            float highGain;
+        } stageGains[4] = {{1.02f, -1.21f}, {1.02f, -1.15f}, {1.08f, -1.29f}, {0.99f, -1.05f}};
+        std::vector<UniVibePhaseStage> stages;
+        for (const auto& g : stageGains) {
+            stages.emplace_back(1, kRate, 4.7e-10f, g.lowGain, g.highGain);
+        }
+        SVLowShelf shelf170(2.0f, 170.0f, 0.707f, kRate);
+        SVLowShelf shelf150(2.0f, 150.0f, 0.707f, kRate);
+        SVBell bell2350(1.6f, 2350.0f, 0.7f, kRate);
+        SVBell bell3440(0.6f, 3440.0f, 1.4f, kRate);
+        SVBell bell250(0.5f, 250.0f, 0.707f, kRate);
+        SVBell bell860(2.0f, 860.0f, 0.89f, kRate);
+        SVBell bell6250(1.0f, 6250.0f, 0.89f, kRate);
+        shelf150.setGainDB(2.0f * c);
+        bell2350.setGainDB(1.6f * c);
+        bell3440.setGainDB(0.6f * c);
+        bell250.setGainDB(0.5f * c);
+        bell860.setGainDB(2.0f * c);
+        bell6250.setGainDB(c);
+        OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+        OnePoleLpfWithZero highCut(6000.0f, kRate, 1);
+        const float gain = std::pow(10.0f, -5.0f / 20.0f) * (mode == 1 ? 1.995f : 1.139f) * std::pow(10.0f, -c / 20.0f);
+        for (int n = 0; n < 4000; ++n) {
+            const float x =
+                0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
+            float l = 0.0f;
+            float r = 0.0f;
+            vibe.process(&x, &x, &l, &r);
+            float y = x;
+            for (int k = 0; k < 4; ++k) {
+                stages[static_cast<std::size_t>(k)].setFrequency(vibe.getStageFrequency(k));
+                y = stages[static_cast<std::size_t>(k)].processSample(y);
+            }
+            float z = mode == 0 ? y : 0.58f * x + 0.42f * y;
+            for (SVCore* filter : std::initializer_list<SVCore*>{&shelf150, &bell2350, &bell3440, &bell250, &bell860,
+                                                                 &bell6250, &shelf170}) {
+                z = filter->processSample(z);
+            }
+            dcBlocker.processHighPass(&z, &z + 1, &z);
+            z = highCut.process(z) * gain;
+            ASSERT_NEAR(l, z, 1e-6f) << "mode " << mode << " at " << n;
+            ASSERT_EQ(l, r);
+        }
+    }
 }
 
 // A block size of 0 or below runs no sample: the outputs stay as they were.

@@ -95,6 +95,12 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
 
 TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuartered) {
     BVReverbEngine engine(kRate, kBlock, plainVoicing());
+    // As built, each stage's high cut is -6 dB at Nyquist above 8000 Hz and its low cut -4 dB at
+    // DC below 80 Hz.
+    EXPECT_EQ(engine.getHighCutGainDb(), -6.0f);
+    EXPECT_EQ(engine.getHighCutFreq(), 8000.0f);
+    EXPECT_EQ(engine.getLowCutGainDb(), -4.0f);
+    EXPECT_EQ(engine.getLowCutFreq(), 80.0f);
     engine.setDecay(0.6f);
     engine.setDecay(1.2f);
     EXPECT_FLOAT_EQ(engine.getDecay(), 0.6f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <type_traits>
@@ -65,6 +66,75 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
         const float perPass = -60.0f * static_cast<float>(lengths[j]) / kRate;
         EXPECT_NEAR((f.b0 + f.b1) / (1.0f + f.a1), std::pow(10.0f, perPass / (20.0f * 0.6f)), 1e-5f) << j;
         EXPECT_NEAR((f.b0 - f.b1) / (1.0f - f.a1), std::pow(10.0f, perPass / (20.0f * 0.15f)), 1e-5f) << j;
+    }
+}
+
+// The two records' voicing, field by field (the matrix and the line delays are held above).
+TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
+    struct Voicing {
+        const char* name;
+        const fdn::FdnConfig& config;
+        float loopGain;
+        float dwellTrimDb;
+        float t60Low;
+        float t60High;
+        std::array<float, fdn::kEarlyTaps> tapGains;
+        float earlyFeedback;
+        std::array<float, 2> decayRange;
+        std::array<float, 2> dwellRange;
+        std::array<float, 2> diffuseRangeDb;
+        std::array<float, 2> toneRange;
+    };
+    const Voicing voicings[] = {
+        {"Ambient",
+         fdn::ambientConfig(),
+         0.8913f,
+         -10.0f,
+         0.6f,
+         0.15f,
+         {0.1439657f, 0.1424322f, 0.1463416f, 0.1490154f, 0.147646f, 0.148868f},
+         0.2f,
+         {600.0f, 10000.0f},
+         {0.3f, 0.9999f},
+         {-1.0f, -0.01f},
+         {600.0f, 10000.0f}},
+        {"Arena",
+         fdn::arenaConfig(),
+         0.99885f,
+         -12.0f,
+         3.8f,
+         0.8f,
+         {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f},
+         0.3f,
+         {6000.0f, 10000.0f},
+         {0.5f, 0.9999f},
+         {-0.5f, -0.01f},
+         {2000.0f, 8000.0f}},
+    };
+    const std::array<float, fdn::kEarlyTaps> tapsMs{1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f};
+    for (const Voicing& v : voicings) {
+        const fdn::FdnConfig& c = v.config;
+        EXPECT_EQ(c.wetLevelInit, -1.1f) << v.name;
+        EXPECT_EQ(c.inputGainInit, 0.3162f) << v.name;
+        EXPECT_EQ(c.toneHzInit, 1000.0f) << v.name;
+        EXPECT_EQ(c.lineLowpassHzInit, 8000.0f) << v.name;
+        EXPECT_NEAR(c.loopGainInit, v.loopGain, 5e-5f) << v.name;
+        EXPECT_EQ(c.dwellTrimDb, v.dwellTrimDb) << v.name;
+        EXPECT_EQ(c.earlyGainDb, -3.0f) << v.name;
+        EXPECT_EQ(c.lateGainDb, -3.0f) << v.name;
+        EXPECT_EQ(c.t60Low, v.t60Low) << v.name;
+        EXPECT_EQ(c.t60High, v.t60High) << v.name;
+        EXPECT_EQ(c.crossoverHz, 6700.0f) << v.name;
+        EXPECT_EQ(c.earlyTapMs, tapsMs) << v.name;
+        EXPECT_EQ(c.earlyMaxMs, 23.197f) << v.name;
+        EXPECT_EQ(c.earlyTapGain, v.tapGains) << v.name;
+        EXPECT_EQ(c.earlyFeedback, v.earlyFeedback) << v.name;
+        EXPECT_EQ(c.earlyShelf, (std::array<float, 3>{-0.1f, -3.0f, 4000.0f})) << v.name;
+        EXPECT_EQ(c.lateShelf, (std::array<float, 3>{-0.1f, -3.0f, 6000.0f})) << v.name;
+        EXPECT_EQ(c.decayRangeHz, v.decayRange) << v.name;
+        EXPECT_EQ(c.dwellRange, v.dwellRange) << v.name;
+        EXPECT_EQ(c.diffuseRangeDb, v.diffuseRangeDb) << v.name;
+        EXPECT_EQ(c.toneRangeHz, v.toneRange) << v.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "delay/Doubler/Doubler.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SpectralReverb/SpectralReverb.h"
 #include "tables/SpectralReverbTables.h"
@@ -121,6 +123,44 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
              2.75f},
         },
         1e-3f, 1e-4f);
+}
+
+// At SpectralBlend 1 the cloud hears nothing, so with Mix 1 each side is the widened band sum
+// alone: 1.7 x the doubler's side, times spectralDirect 1.25, times the wet gain 1 x wetScale 1.5
+// x 0.85, plus the dry share. The band sum comes from a second reverb's one-sample step and the
+// doubler is built as the reverb builds its own.
+TEST(SpectralReverb, TheBandSumIsHeardAt1Point7AndTheWetTrim0Point85) {
+    SpectralReverb reverb(kBlock, kRate);
+    reverb.setSpectralBlend(1.0f, true);
+    reverb.setMix(1.0f, true);
+    const float dry = reverb.getDryTarget();
+    SpectralReverb bands(kBlock, kRate);
+    Doubler doubler(kBlock, kRate, 0.1f);
+    doubler.setLayers(1, false);
+    doubler.setDry(1.0f, false);
+    doubler.setWet(1.0f, false);
+    doubler.setVariation(0.5f, false);
+    doubler.setSpread(1.0f, true);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), sum(kBlock), wideL(kBlock), wideR(kBlock);
+    double largest = 0.0;
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.0627f * static_cast<float>(b * kBlock + i));
+        }
+        reverb.process(in.data(), in.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            float chained = 0.0f;
+            bands.processSample(in[static_cast<std::size_t>(i)], sum[static_cast<std::size_t>(i)], chained);
+        }
+        doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float wet = 1.0f * 1.5f * 0.85f;
+            ASSERT_NEAR(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+            ASSERT_NEAR(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+            largest = std::max(largest, static_cast<double>(std::fabs(wideL[i])));
+        }
+    }
+    EXPECT_GT(largest, 1e-3); // the band sum is heard
 }
 
 TEST(SpectralReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {

@@ -13,7 +13,9 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -262,6 +264,36 @@ TEST(BVReverbConvolver, DisabledTheEnginePassesItsInputThrough) {
 
     EXPECT_TRUE(engine.setImpulseResponse("JettanPanel65Reissue"));
     EXPECT_TRUE(allZero(runDriven(engine, x, {512}).output)) << "a row without samples";
+}
+
+// The twenty rows in their order: each name with its file in the device's response folder.
+TEST(ReverbIrTable, TheRowsNameTheirFilesInOrder) {
+    const std::pair<std::string_view, std::string_view> rows[kReverbIrCount] = {
+        {"JettanPanel65Reissue", "Sablin65RvbSpringData.wav"},
+        {"Standalone63TubeReverb", "Vel63RvbSpringData2.wav"},
+        {"Cathedral", "cathedral_render_tmp.wav"},
+        {"WarmPlate", "warm_plate_tmp.wav"},
+        {"RichPlate", "rich_plate_2_tmp.wav"},
+        {"HallOfDoom", "hall_of_doom_tmp.wav"},
+        {"Chamber", "chamber_4_tmp.wav"},
+        {"Ambience", "gospel_1_tmp.wav"},
+        {"NewAgeHall", "new_age_hall_tmp.wav"},
+        {"Ethereal", "down_you_say_tmp.wav"},
+        {"Harwick", "cathedral_render_tmp.wav"},
+        {"placeholder12", "cathedral_render_tmp.wav"},
+        {"placeholder13", "cathedral_render_tmp.wav"},
+        {"placeholder14", "cathedral_render_tmp.wav"},
+        {"placeholder15", "cathedral_render_tmp.wav"},
+        {"placeholder16", "cathedral_render_tmp.wav"},
+        {"placeholder17", "cathedral_render_tmp.wav"},
+        {"placeholder18", "cathedral_render_tmp.wav"},
+        {"placeholder19", "cathedral_render_tmp.wav"},
+        {"placeholder20", "cathedral_render_tmp.wav"},
+    };
+    for (std::size_t i = 0; i < kReverbIrCount; ++i) {
+        EXPECT_EQ(ReverbIrTable[i].name, rows[i].first) << i;
+        EXPECT_EQ(ReverbIrTable[i].path, "/home/root/brevik-stomp-reverb-irs/" + std::string(rows[i].second)) << i;
+    }
 }
 
 // The constructor reads each row's file from the folder: a three-tap file turns an impulse into
