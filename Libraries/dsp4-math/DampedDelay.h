@@ -68,6 +68,7 @@ public:
     float getDampingHz(int i) const;
     void setGain(int i, float gain);
     float getGain(int i) const;
+    int getLength(int i) const { return valid(i) ? delays_[static_cast<std::size_t>(i)].getLength() : 0; }
     // Clears every element and its one-pole state.
     void clear();
 

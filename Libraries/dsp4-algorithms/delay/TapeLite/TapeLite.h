@@ -64,6 +64,11 @@ public:
     float getStereoSpread() const { return spread.getCurrent(); }
     float getWowLevel() const { return wowDepth.getCurrent(); }
     float getHeadCutoff() const { return headCutoff; }
+    // The wow mixing gains, read back: the slow and fast noise into the delay (s) and the head cutoff (Hz).
+    struct WowGains {
+        float delaySlow, delayFast, cutoffSlow, cutoffFast;
+    };
+    WowGains getWowGains() const { return {wowDelaySlow, wowDelayFast, wowCutoffSlow, wowCutoffFast}; }
 
 private:
     float maxDelaySec;

@@ -132,6 +132,24 @@ TEST(TapeLite, TheWowSourcesFollowTheirShiftRegisterAndFilters) {
     }
 }
 
+// The wow mixes its slow and fast noise at -24 and -36 dB into the delay (seconds) and at +18 and
+// +6 dB into the head cutoff (Hz).
+TEST(TapeLite, TheWowMixingGains) {
+    const BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
+    const TapeLite::WowGains g = delay.getCore().getWowGains();
+    const struct {
+        float gain;
+        double printed, tolerance, dB;
+    } rows[] = {{g.delaySlow, 0.0630957, 5e-8, -24.0},
+                {g.delayFast, 0.0158489, 5e-8, -36.0},
+                {g.cutoffSlow, 7.943282, 5e-7, 18.0},
+                {g.cutoffFast, 1.9952623, 5e-8, 6.0}};
+    for (const auto& r : rows) {
+        EXPECT_NEAR(r.gain, r.printed, r.tolerance) << r.dB << " dB";
+        EXPECT_NEAR(r.gain, std::pow(10.0, r.dB / 20.0), r.tolerance) << r.dB << " dB";
+    }
+}
+
 // The delay glides from its 0.207 s start with a 0.25 s time constant, sample by sample.
 TEST(TapeLite, TheDelayGlidesWithAQuarterSecondTimeConstant) {
     BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);

@@ -78,6 +78,10 @@ public:
     int getBlockSize() const { return static_cast<int>(self().eqBuf.size()); }
     float getDecayHz() const { return self().combs.getDampingHz(0); }
     float getDiffuse() const { return self().combs.getGain(0); }
+    // The delay lengths in samples (the record's milliseconds at the sample rate, truncated) of
+    // comb n, 0 to 7, and of all-pass stage n, 0 to 3.
+    int getCombLength(int n) const { return self().combs.getLength(n); }
+    int getAllpassLength(int n) const { return self().allpasses.getLength(n); }
     float getDwell() const { return self().dwellScale; }
     float getToneHz() const { return self().toneHz; }
     // The chirp line's output of the last block (the chirp loop's output), blockSize samples.

@@ -128,6 +128,25 @@ TEST(SpringReverb, TheRecordsHoldTheirListedValues) {
     }
 }
 
+// The late path's delays at 44,100 Hz, each trunc(ms x 0.001 x fs): the eight combs and the four
+// all-pass stages, on both bases.
+TEST(SpringReverb, TheCombAndAllpassLengths) {
+    const int combs[8] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
+    const int allpasses[4] = {556, 441, 340, 224};
+    const Ga15Reverb ga15(kBlock, kRate);
+    const AcdSpring65 spring(kBlock, kRate);
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_EQ(ga15.getCombLength(n), combs[n]) << "comb " << n;
+        EXPECT_EQ(spring.getCombLength(n), combs[n]) << "comb " << n;
+    }
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(ga15.getAllpassLength(n), allpasses[n]) << "all-pass " << n;
+        EXPECT_EQ(spring.getAllpassLength(n), allpasses[n]) << "all-pass " << n;
+    }
+    EXPECT_EQ(ga15.getCombLength(8), 0);
+    EXPECT_EQ(ga15.getAllpassLength(4), 0);
+}
+
 // The chirp loop recirculates every 43.401 ms plus one block, each pass 0.873 times the previous
 // one through the dispersion sections: after an impulse (once the input sections have rung out),
 // pass k + 1 of the chirp line's output is what a second, separately built dispersion cascade
