@@ -37,6 +37,9 @@ public:
     float getLfoOutL() const { return lfoOutL; }
     float getLfoOutR() const { return lfoOutR; }
     float getRate() const { return rateHz; }
+    // The glided rate the sines last took, in Hz, and the rate smoother's weight per sample.
+    float getGlidedRate() const { return rate.getCurrent(); }
+    float getRateGlideWeight() const { return rate.getInputWeight(); }
     // The tap filters' input weights, as the block's cutoffs set them.
     float getToneWeightL() const { return toneL.getInputWeight(); }
     float getToneWeightR() const { return toneR.getInputWeight(); }

@@ -142,6 +142,25 @@ TEST(Ossiter, WetZeroIsDryAndAGlidingRateTakesAboutAThirdOfASecond) {
     }
 }
 
+// The rate starts at 0.25 Hz and glides through a 0.5 Hz one-pole stepped every sample: after n
+// samples of a change to 5 Hz, 5 - 4.75 x exp(-2 pi 0.5 n / fs).
+TEST(Ossiter, TheRateGlidesFromAQuarterHertzThroughAHalfHertzOnePolePerSample) {
+    Ossiter o(kBlock, kRate);
+    EXPECT_EQ(o.getGlidedRate(), 0.25f);
+    const double weight = o.getRateGlideWeight();
+    EXPECT_NEAR(-std::log(1.0 - weight) * kRate / (2.0 * 3.141592653589793), 0.5, 5e-4);
+    o.setRate(5.0f, false);
+    std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (int b = 1; b <= 690; ++b) { // 1 s
+        o.process(zero.data(), zero.data(), l.data(), r.data());
+        if (b % 115 == 0) {
+            const double n = static_cast<double>(b * kBlock);
+            EXPECT_NEAR(o.getGlidedRate(), 5.0 - 4.75 * std::exp(-2.0 * 3.141592653589793 * 0.5 * n / kRate), 1e-3)
+                << "block " << b;
+        }
+    }
+}
+
 // Feedback, phase and wet past their knob ranges, as given: with a constant input and no sweep the
 // filtered tap settles at 1.2 / (1 - fb) with fb = -0.7 x knob (held at -1 and 1), each output at
 // (1 - W) + W x tap with W the "t30" taper of the wet knob; LRPhase 2 sets the taps half a cycle apart.
