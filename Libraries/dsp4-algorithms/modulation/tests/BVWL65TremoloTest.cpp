@@ -179,6 +179,24 @@ TEST(BVWL65Tremolo, TheRampRisesIn23Point8MsAndTheBuiltSpeedIsKnobPointThree) {
     }
 }
 
+// The threshold falls with the speed knob as 0.86 - 0.06 x "t10"(x): 0.86 at speed 0 and 0.80 at
+// speed 1, knobs beyond the ends held there. Read after an immediate set.
+TEST(BVWL65Tremolo, TheThresholdFollowsTheSpeedKnobThroughTheT10Taper) {
+    const StandardTaper t10("t10");
+    const struct {
+        float knob;
+        double threshold;
+    } cases[] = {{0.0f, 0.86}, {0.3f, 0.86 - 0.06 * t10.calc(0.3f)}, {0.7f, 0.86 - 0.06 * t10.calc(0.7f)},
+                 {1.0f, 0.80}, {-2.0f, 0.86}, {4.0f, 0.80}};
+    for (const auto& c : cases) {
+        BVWL65Tremolo tremolo(kBlock, kRate);
+        tremolo.setSpeed(c.knob, true);
+        EXPECT_NEAR(tremolo.getThreshold(), c.threshold, 5e-7) << c.knob;
+    }
+    // The constructor's knob 0.3.
+    EXPECT_NEAR(BVWL65Tremolo(kBlock, kRate).getThreshold(), 0.86 - 0.06 * t10.calc(0.3f), 5e-7);
+}
+
 TEST(BVWL65Tremolo, IntensityZeroPassesTheMonoSum) {
     BVWL65Tremolo tremolo(kBlock, kRate);
     tremolo.setSpeed(0.7f, true);
