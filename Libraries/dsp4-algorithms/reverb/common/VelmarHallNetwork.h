@@ -103,6 +103,7 @@ public:
     int getAllpassLength(bool left, int n) const { return (left ? self().allpassL_ : self().allpassR_).getLength(n); }
     float getToneHz() const { return self().toneHz_; }
     float getCombInputGainLeft() const { return self().combGainL_; }
+    float getCombInputGainRight() const { return self().combGainR_; }
 
 protected:
     // The steps of construction after the fields are built: the mixers, the tone, the cleared

@@ -63,6 +63,14 @@ void VelmarModulatedReverb::process(const float* inL, const float* inR, float* o
     finishBlock(chorusL, chorusR, outL, outR, count);
 }
 
+float VelmarModulatedReverb::getChorusInputGainLeft() const {
+    return kCombInputBoost * combGainLeft();
+}
+
+float VelmarModulatedReverb::getChorusInputGainRight() const {
+    return kCombInputBoost * combGainRight();
+}
+
 void VelmarModulatedReverb::setWetLevelDb(float db, int flag) {
     db = orZero(db);
     if (db <= kMutedWetDb) {

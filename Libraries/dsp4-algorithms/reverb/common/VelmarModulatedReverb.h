@@ -46,6 +46,10 @@ public:
     float getLowCutHz() const { return lowCutHz_; }
     // The sweep the chorus was given, as its 0..1 depth knob (x 10 ms).
     float getChorusDepth() const { return chorusDepth_; }
+    // The gains from the low-cut input into the chorus ahead of the left and the right combs: three
+    // times the network's dwelled comb input gains.
+    float getChorusInputGainLeft() const;
+    float getChorusInputGainRight() const;
     // The chorus as it runs (its current tap delays, ms).
     const ChorusSine& getChorus() const { return chorus_; }
 

@@ -90,6 +90,23 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
     }
 }
 
+// The late path takes three times the comb input gains of the plain hall network over the same
+// record, on each side and whatever the dwell.
+TEST(VelmarModulatedHall, TheCombInputsAreThreeTimesThoseOfThePlainNetwork) {
+    for (const tables::VelmarReverbConfig* config :
+         {&tables::kVelmarLargeModulatedHallConfig, &tables::kVelmarSmallModulatedHallConfig}) {
+        for (float dwell : {0.5f, 0.0f, 1.0f}) {
+            rvb::VelmarModulatedReverb modulated(*config, kBlock, kRate);
+            rvb::VelmarBaseReverb plain(*config, kBlock, kRate);
+            modulated.setDwell(dwell);
+            plain.setDwell(dwell);
+            EXPECT_GT(plain.getCombInputGainLeft(), 0.0f);
+            EXPECT_EQ(modulated.getChorusInputGainLeft(), 3.0f * plain.getCombInputGainLeft()) << dwell;
+            EXPECT_EQ(modulated.getChorusInputGainRight(), 3.0f * plain.getCombInputGainRight()) << dwell;
+        }
+    }
+}
+
 // A new hall's chorus sweeps 3.5 ms either side of 18.875 ms (the delay knob at 0.25) at 0.8 Hz,
 // the two taps in phase; one-sample blocks show every delay the taps take.
 TEST(VelmarModulatedHall, TheChorusStartsAt18Point875MsWith3Point5MsOfSweep) {
