@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kWetLift = 2.3068f;
+using dimensionchorus::kWetLift;
 
 // The buttons of each mode: each alone, then each pair.
 constexpr bool kModeButtons[10][4] = {

@@ -19,6 +19,11 @@
 // value is mode 0). After construction the mix and the
 // gains are 0: silence until the mix is set. One stereo sample per process call; built for one
 // sample rate; one owner thread; process allocates, locks and logs nothing.
+namespace dimensionchorus {
+// The lift of the delayed signal into each side's sum, ahead of the wet gain.
+constexpr float kWetLift = 2.3068f;
+} // namespace dimensionchorus
+
 class DimensionChorus {
 public:
     DimensionChorus(int blockSize, float sampleRate);

@@ -92,6 +92,15 @@ TEST(DimensionChorus, TheMixSetsTheGainsByItsCurves) {
     }
 }
 
+// The delayed signal enters each side's sum lifted by 2.3068 ahead of the wet gain, so mix 1 drives
+// the wet path at 2.3068 x 10^(-4.4/20), about 1.38998.
+TEST(DimensionChorus, TheWetLift) {
+    EXPECT_NEAR(dimensionchorus::kWetLift, 2.3068, 5e-5);
+    DimensionChorus chorus(64, kRate);
+    chorus.setMix(1.0f, false);
+    EXPECT_NEAR(dimensionchorus::kWetLift * chorus.getWetGainTarget(), 1.38998, 5e-6);
+}
+
 // At mix 0 the left output is the dry path alone: the de-emphasis (-14.8 dB, 1550 Hz, Q 0.46) of the
 // dry shelf (-10 dB, 440 Hz, Q 0.43) plus the pre-emphasis (+14.4 dB, 1550 Hz, Q 0.46), times the
 // dry gain gliding from 0 to -0.7 dB.
