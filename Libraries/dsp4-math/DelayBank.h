@@ -55,6 +55,7 @@ public:
 
     int getVoiceCount() const { return static_cast<int>(voices_.size()); }
     DelayBankVoice& getVoice(int i) { return voices_[static_cast<std::size_t>(i)]; }
+    const DelayBankVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     SmoothedValue& getSmoother() { return smoother_; }
     float getLastScale() const { return lastScale_; }
 

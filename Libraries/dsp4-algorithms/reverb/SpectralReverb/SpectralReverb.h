@@ -66,6 +66,8 @@ public:
     float getSpectralDirectTarget() const { return spectralDirect.getTarget(); }
     float getSpectralToCloudTarget() const { return spectralToCloud.getTarget(); }
     float getChainToCloudTarget() const { return chainToCloud.getTarget(); }
+    // The three all-pass stages after the bands (each stage's gains as paramA, paramB, paramC).
+    const DelayBank& getChain() const { return chain; }
     float getDryToCloudTarget() const { return dryToCloud.getTarget(); }
     float getWetScaleTarget() const { return wetScale.getTarget(); }
     const CloudReverb& getCloud() const { return cloud; }

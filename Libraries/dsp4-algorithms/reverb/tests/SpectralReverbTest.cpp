@@ -9,6 +9,7 @@
 
 #include "ReverbChecks.h"
 #include "delay/Doubler/Doubler.h"
+#include "dsp4-math/DelayBank.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SpectralReverb/SpectralReverb.h"
 #include "tables/SpectralReverbTables.h"
@@ -75,6 +76,21 @@ TEST(SpectralReverb, OneSampleRunsTheBandsAndTheChain) {
     EXPECT_NEAR(chained, 0.54f * 0.54f * 0.54f, 1e-5f);
     s.layoutBands();
     EXPECT_EQ(s.getBandCount(), 40);
+}
+
+// Each chain stage's own gains: all-pass 0.54, input sqrt(0.7084) = 0.841665 and output
+// 1 / sqrt(0.7084) = 1.1881211.
+TEST(SpectralReverb, TheChainStagesGains) {
+    const SpectralReverb s(kBlock, kRate);
+    ASSERT_EQ(s.getChain().getVoiceCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        const DelayBankVoice& stage = s.getChain().getVoice(k);
+        EXPECT_FLOAT_EQ(stage.paramA, 0.54f) << k;
+        EXPECT_NEAR(stage.paramB, 0.841665, 5e-7) << k;
+        EXPECT_NEAR(stage.paramB, std::sqrt(0.7084), 5e-7) << k;
+        EXPECT_NEAR(stage.paramC, 1.1881211, 5e-8) << k;
+        EXPECT_NEAR(stage.paramC, 1.0 / std::sqrt(0.7084), 5e-7) << k;
+    }
 }
 
 TEST(SpectralReverb, ControlsFollowTheirCurves) {
