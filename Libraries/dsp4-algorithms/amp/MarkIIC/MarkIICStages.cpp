@@ -166,7 +166,7 @@ MarkIICLeadBrightPushbuttonFilter::MarkIICLeadBrightPushbuttonFilter(int blockSi
       notEnabled_(blockSize) {}
 
 float* MarkIICBrightPushbuttonFilter::FilterNotEnabled::process(float* block) {
-    constexpr float kPad = 0.35481339f; // -9 dB
+    constexpr float kPad = MarkIICPreamp::kBrightOffLevel;
     if (volume.isSettled()) {
         const float gain = volume.getCurrent() * kPad;
         for (int i = 0; i < size; ++i) {
@@ -199,6 +199,11 @@ MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)
       v4_(stageOf(tables::kMarkIICV4Curve, kFactor4, blockSize_)), a_(buffer(blockSize_)), b_(buffer(blockSize_)),
       c_(buffer(kFactor3 * blockSize_)), d_(buffer(kFactor4 * blockSize_)), e_(buffer(kFactor4 * blockSize_)) {
     setLeadMaster(0.3f, false);
+}
+
+const OnePoleLag& MarkIICPreamp::getHighPass(int n) const {
+    const OnePoleLag* const stages[] = {&hp1_, &hp2_, &hp3_, &hp4_, &hp5_, &hp6_};
+    return *stages[std::clamp(n, 1, 6) - 1];
 }
 
 void MarkIICPreamp::setVolume1(float value) {
@@ -281,7 +286,7 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     hp4_.processHighPass(e, e + n4, e);
 
     // The rhythm path: -19.625 dB, then its shelf.
-    ampstage::scale(d, n4, 0.10441190f);
+    ampstage::scale(d, n4, kRhythmLevel);
     channel1Shelf_.process(d, d + n4, d);
 
     if (leadEnable_.isSettled()) {

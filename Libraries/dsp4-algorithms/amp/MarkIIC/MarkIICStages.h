@@ -31,6 +31,9 @@ public:
     MarkIICSwitchedFilter(const MarkIICSwitchedFilter&) = delete;
     MarkIICSwitchedFilter& operator=(const MarkIICSwitchedFilter&) = delete;
 
+    // The filter faded in (its design read back; its state is the block's).
+    const Shape& getShape() const { return filter_.shape; }
+
 private:
     struct Filter : IFilter {
         Filter(int blockSize, float sampleRate, float gainDb, float freqHz, float q)
@@ -158,6 +161,9 @@ public:
     MarkIICLeadBrightPushbuttonFilter(const MarkIICLeadBrightPushbuttonFilter&) = delete;
     MarkIICLeadBrightPushbuttonFilter& operator=(const MarkIICLeadBrightPushbuttonFilter&) = delete;
 
+    // The shelf faded in (its design read back; its state is the block's).
+    const SVHighShelf& getShelf() const { return enabled_.shelf; }
+
     struct FilterEnabled : IFilter {
         FilterEnabled(int blockSize, float sampleRate) : size(blockSize), shelf(12.0f, 1000.0f, 0.3f, sampleRate) {}
         float* process(float* block) override {
@@ -213,6 +219,20 @@ public:
     void setDeep(bool on);
 
     static constexpr float kMinimumGain = 1e-5f;
+    // The rhythm path's level ahead of its shelf, 10^-0.98125 (-19.625 dB), and the bright switch's
+    // level with the switch off, 10^-0.45 (-9 dB) times volume 1.
+    static constexpr float kRhythmLevel = 0.10441190f;
+    static constexpr float kBrightOffLevel = 0.35481339f;
+
+    // Read-backs of the fixed stages (their designs; their states are the block's): high-pass n,
+    // 1 to 6, and low-pass n, 1 and 2, in the order of the chain; the rhythm shelf, the bass-shift
+    // shelf, the lead-bright shelf and the deep bell.
+    const OnePoleLag& getHighPass(int n) const;
+    const OnePoleLpf& getLowPass(int n) const { return n == 1 ? lp1_ : lp2_; }
+    const SVHighShelf& getRhythmShelf() const { return channel1Shelf_; }
+    const SVLowShelf& getBassShiftShelf() const { return bassShift_.getShape(); }
+    const SVHighShelf& getLeadBrightShelf() const { return leadBright_.getShelf(); }
+    const SVBell& getDeepBell() const { return deep_.getShape(); }
 
 private:
     // The fields in the preamp class's own layout order. The signal chain's block uses the same

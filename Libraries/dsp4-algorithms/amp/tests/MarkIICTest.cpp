@@ -379,6 +379,49 @@ template <typename Amp, typename PowerAmp> void expectTheChainOfItsStages(bool c
     }
 }
 
+// An impulse through a copy of a preamp's section and through one built from the figures: the same
+// design gives the same bits.
+template <typename Section> void expectTheDesignOf(const Section& held, Section fresh, const char* what) {
+    Section copy = held;
+    std::vector<float> a(256, 0.0f), b(256, 0.0f);
+    a[0] = b[0] = 1.0f;
+    copy.processInPlace(a.data(), 256);
+    fresh.processInPlace(b.data(), 256);
+    EXPECT_EQ(a, b) << what;
+}
+
+// The preamp's fixed stages: the 15 Hz high-pass at the rate; at four times the rate the 20, 15, 15,
+// 15 and 20 Hz high-passes and the 4668 and 2700 Hz low-passes; the rhythm path's -19.625 dB
+// (10^-0.98125) and +8 dB shelf at 2000 Hz, Q 0.5 (designed at the rate); the bright switch's off
+// level -9 dB (10^-0.45); the bass-shift shelf -6 dB at 800 Hz, Q 0.45; the lead-bright shelf
+// +12 dB at 1000 Hz, Q 0.3, and the deep bell -5 dB at 150 Hz, Q 0.2, both at four times the rate.
+TEST(MarkIICPreamp, TheFixedStagesTakeTheirLevelsCornersShelvesAndBell) {
+    const MarkIICPreamp preamp(kBlock, kRate);
+    const float rate4 = 4.0f * kRate;
+    const struct {
+        float hz, rate;
+    } highPasses[] = {{15.0f, kRate}, {20.0f, rate4}, {15.0f, rate4}, {15.0f, rate4}, {15.0f, rate4}, {20.0f, rate4}};
+    for (int n = 1; n <= 6; ++n) {
+        const auto& hp = highPasses[n - 1];
+        EXPECT_EQ(preamp.getHighPass(n).coefficient(), OnePoleLag(hp.hz, hp.rate, 0.0f).coefficient()) << n;
+        EXPECT_NEAR(preamp.getHighPass(n).coefficient(), 1.0 - std::exp(-2.0 * kPi * hp.hz / hp.rate), 1e-7) << n;
+    }
+    const float lowPassHz[] = {4668.0f, 2700.0f};
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(preamp.getLowPass(n).getFeedbackWeight(), OnePoleLpf(lowPassHz[n - 1], rate4).getFeedbackWeight())
+            << n;
+        EXPECT_NEAR(preamp.getLowPass(n).getFeedbackWeight(), std::exp(-2.0 * kPi * lowPassHz[n - 1] / rate4), 1e-6)
+            << n;
+    }
+    EXPECT_NEAR(MarkIICPreamp::kRhythmLevel, 0.10441190, 5e-9);
+    EXPECT_NEAR(MarkIICPreamp::kRhythmLevel, std::pow(10.0, -0.98125), 5e-9);
+    EXPECT_EQ(MarkIICPreamp::kBrightOffLevel, static_cast<float>(std::pow(10.0, -0.45)));
+    expectTheDesignOf(preamp.getRhythmShelf(), SVHighShelf(8.0f, 2000.0f, 0.5f, kRate), "rhythm shelf");
+    expectTheDesignOf(preamp.getBassShiftShelf(), SVLowShelf(-6.0f, 800.0f, 0.45f, kRate), "bass shift");
+    expectTheDesignOf(preamp.getLeadBrightShelf(), SVHighShelf(12.0f, 1000.0f, 0.3f, rate4), "lead bright");
+    expectTheDesignOf(preamp.getDeepBell(), SVBell(-5.0f, 150.0f, 0.2f, rate4), "deep");
+}
+
 TEST(MarkIIC, TheBlockRunsItsStagesWithThePadAndTheOutputGainOfItsClass) {
     expectTheChainOfItsStages<MarkIICClassA, MarkIICClassAPowerAmp>(false);
     expectTheChainOfItsStages<MarkIICClassAB, MarkIICClassABPowerAmp>(true);
