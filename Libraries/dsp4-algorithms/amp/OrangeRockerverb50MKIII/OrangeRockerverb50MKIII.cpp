@@ -130,13 +130,13 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     float* const overEnd = over + m;
     const unsigned count = static_cast<unsigned>(m);
     stage1_.process(over, overEnd, over);
-    vectorScale(over, over, 0.9761f, count);
+    vectorScale(over, over, kStage1Scale, count);
     gainFilter1_.process(over, m);
     stage2_.process(over, overEnd, over);
-    vectorScale(over, over, 0.8863f, count);
+    vectorScale(over, over, kStage2Scale, count);
     gainFilter2_.process(over, m);
     stage3_.process(over, overEnd, over);
-    vectorScale(over, over, 0.8996f, count);
+    vectorScale(over, over, kStage3Scale, count);
     coupling_.process(over, m);
     stage4_.process(over, overEnd, over);
     const float mid = mid_.process();
@@ -149,7 +149,7 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     outputShelf_.process(base, base + n, base);
     brightShelf_.setGain(-2.5f * g);
     brightShelf_.process(base, base + n, base);
-    vectorScale(out, base, 0.3655948f, static_cast<unsigned>(n)); // -8.74 dB
+    vectorScale(out, base, kOutputScale, static_cast<unsigned>(n));
 }
 
 OrangeRockerverb50MKIIIPowerAmp::OrangeRockerverb50MKIIIPowerAmp(int blockSize, float sampleRate)

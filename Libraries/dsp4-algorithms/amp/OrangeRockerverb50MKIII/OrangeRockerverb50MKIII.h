@@ -25,6 +25,13 @@
 // the mid level are retuned once per block. Knob setters take the clamped knob (0..1).
 class OrangeRockerverb50MKIIIPreamp {
 public:
+    // The levels after the first three triodes, at four times the rate (-0.21, -1.05 and -0.92 dB),
+    // and the preamp's output level (-8.74 dB).
+    static constexpr float kStage1Scale = 0.9761f;
+    static constexpr float kStage2Scale = 0.8863f;
+    static constexpr float kStage3Scale = 0.8996f;
+    static constexpr float kOutputScale = 0.3655948f;
+
     OrangeRockerverb50MKIIIPreamp(int blockSize, float sampleRate);
 
     // blockSize samples of [first, last) into out; [first, last) is filtered in place on the way.

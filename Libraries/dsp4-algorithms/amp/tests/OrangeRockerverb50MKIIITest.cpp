@@ -280,6 +280,22 @@ TEST(OrangeRockerverb50MKIIIPowerAmp, IdleHalvesCancelAndTheBiasFollowsABurst) {
 
 // One block: the preamp, the power amp in place, x 0.014845938 (-36.57 dB) and the sign turned;
 // bit for bit against the two stages run by hand.
+// The preamp's fixed levels: 0.9761, 0.8863 and 0.8996 after the first three triodes and 0.3655948
+// at its output, each to its digits and to its decibels.
+TEST(OrangeRockerverb50MKIIIPreamp, TheStageAndOutputScales) {
+    const struct {
+        float scale;
+        double printed, half, dB, dBHalf;
+    } rows[] = {{OrangeRockerverb50MKIIIPreamp::kStage1Scale, 0.9761, 5e-5, -0.21, 5e-3},
+                {OrangeRockerverb50MKIIIPreamp::kStage2Scale, 0.8863, 5e-5, -1.05, 5e-3},
+                {OrangeRockerverb50MKIIIPreamp::kStage3Scale, 0.8996, 5e-5, -0.92, 5e-3},
+                {OrangeRockerverb50MKIIIPreamp::kOutputScale, 0.3655948, 5e-8, -8.74, 5e-3}};
+    for (const auto& r : rows) {
+        EXPECT_NEAR(r.scale, r.printed, r.half) << r.printed;
+        EXPECT_NEAR(20.0 * std::log10(r.scale), r.dB, r.dBHalf) << r.printed;
+    }
+}
+
 TEST(OrangeRockerverb50MKIII, TheBlockIsPreampPowerAmpOutputScaleAndInversion) {
     OrangeRockerverb50MKIII amp(kBlock, kRate);
     OrangeRockerverb50MKIIIPreamp preamp(kBlock, kRate);
