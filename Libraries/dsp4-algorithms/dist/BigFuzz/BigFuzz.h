@@ -30,6 +30,10 @@ public:
     // Re-tunes the filters for a tone position, stepping only the corner scales.
     void update(float tone);
 
+    // The shelf's and the peak's corner scales, as last stepped.
+    float getShelfScale() const { return shelfScale.getCurrent(); }
+    float getPeakScale() const { return peakScale.getCurrent(); }
+
 private:
     void tune(float tone, float shelfScale, float peakScale);
 
@@ -67,6 +71,7 @@ public:
     // The same chain on one channel; out may be in.
     void processMono(const float* in, float* out);
 
+    const BigFuzzToneStack& getToneStack() const { return toneStack; }
     // The transfer curve, for its tests.
     double curve(double x) { return firstTransfer.calc(x); }
 

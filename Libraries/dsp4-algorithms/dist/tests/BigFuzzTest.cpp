@@ -108,6 +108,26 @@ TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
               runBlocks(factoryOf({1.0f, 0.5f, 0.5f, 1.0f, 0})(kBlock), in, kBlock));
 }
 
+// The mids switch scales the shelf and peak corners: state 0 by 2.0 and 0.75, 1 by 1.0 and 1.0
+// (where the tone stack starts), 2 by 2.8 and 0.5; states outside 0..2 act as the nearest.
+TEST(BigFuzz, TheMidsSwitchScalesTheShelfAndPeakCorners) {
+    {
+        const BigFuzz fuzz(kBlock, kRate);
+        EXPECT_EQ(fuzz.getToneStack().getShelfScale(), 1.0f);
+        EXPECT_EQ(fuzz.getToneStack().getPeakScale(), 1.0f);
+    }
+    const struct {
+        int state;
+        float shelf, peak;
+    } cases[] = {{0, 2.0f, 0.75f}, {1, 1.0f, 1.0f}, {2, 2.8f, 0.5f}, {-1, 2.0f, 0.75f}, {5, 2.8f, 0.5f}};
+    for (const auto& c : cases) {
+        BigFuzz fuzz(kBlock, kRate);
+        fuzz.setMidsSwitchState(c.state, true);
+        EXPECT_EQ(fuzz.getToneStack().getShelfScale(), c.shelf) << c.state;
+        EXPECT_EQ(fuzz.getToneStack().getPeakScale(), c.peak) << c.state;
+    }
+}
+
 TEST(BigFuzz, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 0.5f, 1.0f, 1}, Knobs{1.0f, 0.0f, 0.0f, 1.0f, 0}, Knobs{1.0f, 1.0f, 1.0f, 0.5f, 2}}) {
