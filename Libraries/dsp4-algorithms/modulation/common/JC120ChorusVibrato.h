@@ -196,6 +196,10 @@ public:
     bool getVibratoMode() const { return vibratoMode; }
     const OnePoleLpf& getClockSmoother() const { return clockSmoother; }
     const BbdDelay& getBbd() const { return bbd; }
+    // The fixed stages around the line (their designs read back; their states are the block's).
+    const OnePoleLag& getInputDcBlocker() const { return inputDcBlocker; }
+    const SVHighShelf& getHighShelf() const { return highShelf; }
+    const OnePoleLag& getOutputDcBlocker() const { return outputDcBlocker; }
 
 private:
     struct JC120Stages;

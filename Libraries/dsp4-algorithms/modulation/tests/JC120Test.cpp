@@ -168,6 +168,29 @@ TEST(JC120ChorusVibrato, TheHissScaleAndTheClockSmoothersCutoffs) {
     }
 }
 
+// Around the line: an 8 Hz DC blocker and a +0.7 dB shelf above 15 kHz (Q 0.5) ahead of it, a 20 Hz
+// DC blocker behind it. The blockers' weights against 1 - exp(-2 pi f / fs); the shelf's impulse
+// response against a shelf built from those figures.
+TEST(JC120ChorusVibrato, TheDcBlockersAndTheHighShelf) {
+    const JC120ChorusVibrato core(kBlock, kRate);
+    const struct {
+        const OnePoleLag& blocker;
+        float hz;
+    } blockers[] = {{core.getInputDcBlocker(), 8.0f}, {core.getOutputDcBlocker(), 20.0f}};
+    for (const auto& b : blockers) {
+        EXPECT_EQ(b.blocker.coefficient(), OnePoleLag(b.hz, kRate, 0.0f).coefficient()) << b.hz;
+        EXPECT_NEAR(b.blocker.coefficient(), 1.0 - std::exp(-2.0 * kPi * b.hz / kRate), 1e-8) << b.hz;
+        EXPECT_EQ(b.blocker.state(), 0.0f) << b.hz;
+    }
+    SVHighShelf held = core.getHighShelf();
+    SVHighShelf shelf(0.7f, 15000.0f, 0.5f, kRate);
+    std::vector<float> a(256, 0.0f), b(256, 0.0f);
+    a[0] = b[0] = 1.0f;
+    held.processInPlace(a.data(), 256);
+    shelf.processInPlace(b.data(), 256);
+    EXPECT_EQ(a, b);
+}
+
 // The vibrato sine's centre at depth 0, read from the first clock after a reset (the smoother's
 // first step from 0, a x the polynomial's clock of the centre, with the mode's 10 Hz cutoff), to
 // the centre's printed digits: it lies between the first steps for the centre less and plus half a
