@@ -90,6 +90,8 @@ public:
 
     const PushPullPowerAmp4x& powerAmp() const { return powerAmp_; }
     const Jcm800PowerSupply& supply() const { return supply_; }
+    // The input scale: the level given at construction over 4.2426.
+    float getInputGain() const { return inputGain_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputLevel = 2.535885f;

@@ -58,6 +58,20 @@ TEST(Jcm800ToneStack, TheGridMeetsItsTellingNodesAndKeepsToItsRanges) {
     }
 }
 
+// The input scale is the level over 4.2426: the units' level 1.0 gives 1 / 4.2426 (about 0.235704),
+// a level of 4.2426 unity.
+TEST(Jcm800, TheInputScaleIsTheLevelOver4Point2426) {
+    EXPECT_NEAR(Jcm800::kLevelForUnitScale, 4.2426, 5e-5);
+    const struct {
+        float level;
+        double scale;
+    } cases[] = {{1.0f, 1.0 / 4.2426}, {4.2426f, 1.0}, {0.5f, 0.5 / 4.2426}};
+    for (const auto& c : cases) {
+        const Jcm800 amp(kBlock, kRate, c.level);
+        EXPECT_NEAR(amp.getInputGain(), c.scale, 5e-8) << c.level;
+    }
+}
+
 TEST(Jcm800, WorkedValuesOfItsControls) {
     Jcm800 amp(kBlock, kRate, 1.0f);
     EXPECT_EQ(peakOf(runNoise(amp, 10, 1.0f)), 0.0f) << "silent until the master volume is set";
