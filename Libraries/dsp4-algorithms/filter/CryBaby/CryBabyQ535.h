@@ -13,8 +13,9 @@ public:
     CryBabyQ535(int blockSize, float sampleRate)
         : CryBaby(blockSize, sampleRate, 2), rangeNames(CryBaby::rangeNames), inductorNames(CryBaby::inductorNames) {}
 
-    // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry (and is
-    // remembered with it). Each takes its own copy of the text, as the unit hands it over.
+    // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry; the
+    // name is not added to the list's map, which would otherwise grow with every unknown name sent.
+    // Each takes its own copy of the text, as the unit hands it over.
     void setFreqRange(std::string name);
     void setInductor(std::string name);
     // Held within 0.01..1; NaN acts as 0 and so as 0.01.
