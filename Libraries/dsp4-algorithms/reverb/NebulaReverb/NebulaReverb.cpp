@@ -202,6 +202,9 @@ void NebulaReverb::setPitchShift(float semitones) {
 // delaySize = trunc(baseDelay x factor), the factor as it comes: a voice whose delay would pass its
 // line's baseDelay samples keeps the one it has. A size beyond the int range (whose conversion
 // would be undefined) is held at its end.
+// The size goes on along its law past 0..1; a factor below 0 gives a negative size, whose voices read
+// at a delay of 0 (a voice holds its reads at 0 or more), so the chain shrinks to its shortest
+// all-passes rather than reading outside its lines.
 void NebulaReverb::setSize(float factor, bool immediate) {
     constexpr float kIntLimit = 2147483520.0f; // the largest float below 2^31
     delaySize = static_cast<int>(std::clamp(static_cast<float>(baseDelay) * finiteOrZero(factor), -kIntLimit, kIntLimit));
