@@ -87,6 +87,8 @@ public:
     const AllpassDiffuserChain& getTankAllpass1() const { return tankAllpass1; }
     const AllpassDiffuserChain& getTankAllpass2() const { return tankAllpass2; }
     const AllpassDiffuserChain& getCombAllpass() const { return combAllpass; }
+    // Comb 0..7's delay in samples.
+    int getCombLength(int comb) const { return combs.getLength(comb); }
     // The saturator: an odd rational curve close to tanh(u).
     static float driveCurve(float u);
 

@@ -65,6 +65,12 @@ public:
     const SmoothedPair& getLateMixer() const { return pairB; }
     const ReverbShelf& getOutShelf() const { return outShelf; }
     const BqHighShelf& getToneShelf() const { return toneShelf; }
+    // The built diffusers (their element lengths in samples): tank 1's, tank 2's and the combs';
+    // comb 0..7's delay in samples.
+    const AllpassDiffuserChain& getTankAllpass1() const { return tankAllpass1; }
+    const AllpassDiffuserChain& getTankAllpass2() const { return tankAllpass2; }
+    const AllpassDiffuserChain& getCombAllpass() const { return combAllpass; }
+    int getCombLength(int comb) const { return combs.getLength(comb); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 

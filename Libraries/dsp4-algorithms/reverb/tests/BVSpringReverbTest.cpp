@@ -154,23 +154,34 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
         1e-4f);
 }
 
-// The '63's diffuser lengths at 44,100 Hz, each trunc(ms x 0.001 x fs), and the drive curve at 1
-// to its four digits.
-TEST(BVSpringReverbs, TheSpring63DiffuserLengthsAndTheCurveAtOne) {
-    BVSpring63 spring(kBlock, kRate);
+// The diffuser and comb lengths at 44,100 Hz, each trunc(ms x 0.001 x fs): the '63's and the '65's
+// tanks, their shared comb diffusers and combs; and the '63's drive curve at 1 to its four digits.
+template <typename Spring>
+void expectTheLengths(const char* name, const std::vector<int>& tank1, const std::vector<int>& tank2) {
+    const Spring spring(kBlock, kRate);
     const struct {
         const char* chain;
         const AllpassDiffuserChain& diffusers;
         std::vector<int> lengths;
-    } chains[] = {{"tank 1", spring.getTankAllpass1(), {61, 92, 313}},
-                  {"tank 2", spring.getTankAllpass2(), {39, 163, 295}},
+    } chains[] = {{"tank 1", spring.getTankAllpass1(), tank1},
+                  {"tank 2", spring.getTankAllpass2(), tank2},
                   {"combs", spring.getCombAllpass(), {556, 441, 340, 224}}};
     for (const auto& c : chains) {
-        ASSERT_EQ(c.diffusers.size(), static_cast<int>(c.lengths.size())) << c.chain;
+        ASSERT_EQ(c.diffusers.size(), static_cast<int>(c.lengths.size())) << name << " " << c.chain;
         for (int e = 0; e < c.diffusers.size(); ++e) {
-            EXPECT_EQ(c.diffusers.getLength(e), c.lengths[static_cast<std::size_t>(e)]) << c.chain << " " << e;
+            EXPECT_EQ(c.diffusers.getLength(e), c.lengths[static_cast<std::size_t>(e)])
+                << name << " " << c.chain << " " << e;
         }
     }
+    const int combs[8] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_EQ(spring.getCombLength(n), combs[n]) << name << " comb " << n;
+    }
+}
+
+TEST(BVSpringReverbs, TheDiffuserAndCombLengthsAndTheCurveAtOne) {
+    expectTheLengths<BVSpring63>("'63", {61, 92, 313}, {39, 163, 295});
+    expectTheLengths<BVSpring65>("'65", {30, 97, 136}, {48, 141, 207});
     EXPECT_NEAR(BVSpring63::driveCurve(1.0f), 0.7616f, 5e-5f);
 }
 
