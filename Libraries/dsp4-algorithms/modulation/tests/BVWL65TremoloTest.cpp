@@ -186,8 +186,12 @@ TEST(BVWL65Tremolo, TheThresholdFollowsTheSpeedKnobThroughTheT10Taper) {
     const struct {
         float knob;
         double threshold;
-    } cases[] = {{0.0f, 0.86}, {0.3f, 0.86 - 0.06 * t10.calc(0.3f)}, {0.7f, 0.86 - 0.06 * t10.calc(0.7f)},
-                 {1.0f, 0.80}, {-2.0f, 0.86}, {4.0f, 0.80}};
+    } cases[] = {{0.0f, 0.86},
+                 {0.3f, 0.86 - 0.06 * t10.calc(0.3f)},
+                 {0.7f, 0.86 - 0.06 * t10.calc(0.7f)},
+                 {1.0f, 0.80},
+                 {-2.0f, 0.86},
+                 {4.0f, 0.80}};
     for (const auto& c : cases) {
         BVWL65Tremolo tremolo(kBlock, kRate);
         tremolo.setSpeed(c.knob, true);
