@@ -48,9 +48,10 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
     StereoPanner still(kBlock, kRate);
     still.setDepth(0.0f, true);
     const Gains g0 = run(still, 0.5f, 0.5f);
+    // sqrt(0.5) x 1.413 = 0.99914, held to half a unit of 0.9991's last digit.
     for (std::size_t i = 0; i < g0.left.size(); ++i) {
-        ASSERT_NEAR(g0.left[i], 0.9991f, 1e-4f) << i;
-        ASSERT_NEAR(g0.right[i], 0.9991f, 1e-4f) << i;
+        ASSERT_NEAR(g0.left[i], 0.9991f, 5e-5f) << i;
+        ASSERT_NEAR(g0.right[i], 0.9991f, 5e-5f) << i;
     }
     for (int mode : {0, 1, 2}) {
         StereoPanner panner(kBlock, kRate);
@@ -60,8 +61,10 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
         const Gains g = run(panner, 1.0f, 2.0f);
         float lowest = 2.0f, highest = 0.0f;
         for (std::size_t i = g.left.size() / 4; i < g.left.size(); ++i) {
-            // In phase, so left^2 + right^2 stays 1.413^2.
-            ASSERT_NEAR(g.left[i] * g.left[i] + g.right[i] * g.right[i], 1.413f * 1.413f, 2e-3f) << mode << " " << i;
+            // In phase, so left^2 + right^2 stays 1.413^2 = 1.99657, 1.997 to its three places.
+            const float power = g.left[i] * g.left[i] + g.right[i] * g.right[i];
+            ASSERT_NEAR(power, 1.997f, 5e-4f) << mode << " " << i;
+            ASSERT_NEAR(power, 1.413f * 1.413f, 1e-5f) << mode << " " << i;
             lowest = std::min(lowest, g.left[i]);
             highest = std::max(highest, g.left[i]);
         }
@@ -149,7 +152,8 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         panner.setEnableDynamics(true, false);
         panner.setSensitivity(s.knob, true);
         EXPECT_EQ(panner.getEnableDynamics(), s.dynamics) << s.knob;
-        EXPECT_NEAR(panner.getThreshold(), s.threshold, 1e-4f) << s.knob;
+        // Each threshold to half a unit of its last printed digit (0.1125 the finest).
+        EXPECT_NEAR(panner.getThreshold(), s.threshold, 5e-5f) << s.knob;
     }
     // Loud playing above the threshold ramps the rate up with dynamics on.
     StereoPanner dynamic(kBlock, kRate);

@@ -531,8 +531,8 @@ TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
         float* writeR = inPlace ? inR.data() : outR.data();
         unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
         for (int i = 0; i < kFrames; ++i) {
-            EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 1e-4f * std::fabs(kInL[i])) << i;
-            EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 1e-4f * std::fabs(kInR[i])) << i;
+            EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 5e-5f * std::fabs(kInL[i])) << i;
+            EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 5e-5f * std::fabs(kInR[i])) << i;
         }
     }
 }
