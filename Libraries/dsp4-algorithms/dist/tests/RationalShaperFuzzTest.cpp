@@ -224,6 +224,16 @@ TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirPowersAndReadAsTheirFigures) {
     }
 }
 
+// Both fuzzes scale their input by fullScale / 4.2426 before the drive: 0.23570453 at full scale 1
+// (the owning units' and BigFuzzKV's own default), to half a unit of the figure's last digit.
+TEST(RationalShaperFuzzes, TheInputScaleIsTheFullScaleOver4Point2426) {
+    EXPECT_NEAR(BigFuzzKV(kBlock, kRate).getInputScale(), 0.23570453, 5e-9);
+    EXPECT_NEAR(BigFuzzKV(kBlock, kRate, 1.0f).getInputScale(), 0.23570453, 5e-9);
+    EXPECT_NEAR(Blackbox(kBlock, kRate, 1.0f).getInputScale(), 0.23570453, 5e-9);
+    EXPECT_EQ(BigFuzzKV(kBlock, kRate, 2.0f).getInputScale(), 2.0f / 4.2426f);
+    EXPECT_EQ(Blackbox(kBlock, kRate, 0.5f).getInputScale(), 0.5f / 4.2426f);
+}
+
 TEST(BigFuzzKV, BuildsAt44100And32000OnlyAndThrowsTheRateMessageElsewhere) {
     for (float rate : {44100.0f, 32000.0f}) {
         EXPECT_NO_THROW(BigFuzzKV(kBlock, rate)) << rate;
