@@ -171,6 +171,17 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
     }
 }
 
+// The three playback heads sit 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record
+// head (to 1e-7 of a loop, well inside half a unit of each figure's last digit).
+TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {
+    const SpaceEchoTapeDelay tape(kRate);
+    const double loop = 1073741824.0;
+    const double shares[SpaceEchoTapeDelay::kHeads] = {0.33, 0.6667, 1.0};
+    for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+        EXPECT_NEAR(static_cast<double>(tape.getHeadPosition(j)) / loop, shares[j], 1e-7) << "head " << j;
+    }
+}
+
 // The flutter's rate follows the tape speed: 4.335989 / t + 2.131043 Hz, 5.02 Hz at 1.5 s, 6.47 Hz
 // at 1 s and 31.0 Hz at 0.15 s, plus a random wander (the 1 Hz low-pass of the drop-out source,
 // a few hundredths of a hertz), which both forms' oscillators run at.
