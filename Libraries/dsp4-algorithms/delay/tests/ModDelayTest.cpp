@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -10,6 +11,13 @@
 
 #include "delay/ModDelay/ModDelay.h"
 #include "delay/ModDelay/ModDelayJUX.h"
+#include "dsp4-math/HysteresisGate.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -192,6 +200,149 @@ TEST(ModDelay, BothDelaysReadAFractionalTimeInOneArithmetic) {
             const float left = y * 1.0f * (1.0f - 0.5f);
             ASSERT_EQ(outL[n], left + 0.0f * inL[n]) << n << name;
             ASSERT_EQ(outR[n], y * 1.0f * 0.5f + 0.0f * inR[n]) << n << name;
+        }
+    }
+}
+
+// The compact delay's block against its steps written out with its parts, bit for bit: once a
+// block the 0.1 s glides of the eight controls, the dry gain (2m + 1)(1 - m), the oscillators' rates,
+// the random drift (+-0.01 by the draw's sign through a 0.5 Hz one-pole at the block rate) and the
+// feedback cuts; per sample the input envelope (0.01 s) and its gate (open at -45 dB, closed at
+// -55 dB), the time's 0.02 s glide, the delay source (sines and triangles of 5 ms, the drift, or
+// the dynamic drift towards -0.08 t while the gate is closed, gliding at 0.1 / min(t, 1.5) Hz) times
+// the depth through a 10 Hz one-pole, the pan source (0.5) times its depth through a 5 Hz one-pole,
+// the all-pass read of the 1.75 s line, the outputs and the feedback written back with the input.
+TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
+    struct Types {
+        int mod;
+        int pan;
+    };
+    for (const Types& types : {Types{0, 1}, Types{1, 0}, Types{2, 4}, Types{3, 4}}) {
+        ModDelayJUX delay(kBlock, kRate);
+        const float blockRate = kRate / kBlock;
+        const TimeConstantSec glide{0.1f};
+        SmoothedValue mix(0.0f, glide, blockRate), feedback(0.0f, glide, blockRate), lowCutHz(0.0f, glide, blockRate),
+            highCutHz(0.0f, glide, blockRate), modRate(0.0f, glide, blockRate), modDepth(0.0f, glide, blockRate),
+            panRate(0.0f, glide, blockRate), panDepth(0.0f, glide, blockRate);
+        SmoothedValue time(0.0f, TimeConstantSec{0.02f}, kRate);
+        const auto set = [&](float m, float fb, float low, float high, float mr, float md, float pr, float pd, float t,
+                             bool immediate) {
+            delay.setMix(m, immediate);
+            delay.setFeedback(fb, immediate);
+            delay.setFBLowCut(low, immediate);
+            delay.setFBHighCut(high, immediate);
+            delay.setModRateHz(mr, immediate);
+            delay.setModDepth(md, immediate);
+            delay.setPanRateHz(pr, immediate);
+            delay.setPanDepth(pd, immediate);
+            delay.setDelayTime(t, immediate);
+            mix.setTarget(m, immediate);
+            feedback.setTarget(fb, immediate);
+            lowCutHz.setTarget(15.0f + 385.0f * low, immediate);
+            const float open = kRate / 2.0f - 10.0f;
+            highCutHz.setTarget((1.0f - high) * (open - 2000.0f) + 2000.0f, immediate);
+            modRate.setTarget(mr, immediate);
+            modDepth.setTarget(md, immediate);
+            panRate.setTarget(pr, immediate);
+            panDepth.setTarget(pd, immediate);
+            time.setTarget(t, immediate);
+        };
+        set(0.6f, 0.7f, 0.2f, 0.3f, 3.0f, 0.8f, 1.5f, 0.9f, 0.25f, true);
+        delay.setDlyModType(types.mod);
+        delay.setPanModType(types.pan);
+
+        OnePoleLpf highCut(kRate / 2.0f - 10.0f, kRate);
+        OnePoleLag lowCut(15.0f, kRate, 0.0f);
+        std::vector<float> line(static_cast<std::size_t>(1.75f * kRate), 0.0f);
+        int write = static_cast<int>(line.size()) - 1;
+        float last = 0.0f;
+        LfoSine modSine(0.6f, 0.0f, kRate, 0.005f, 0.0f), panSine(0.5f, 0.0f, kRate, 0.5f, 0.0f);
+        LfoTriangle modTriangle(0.6f, 0.0f, kRate, 0.005f, 0.0f), panTriangle(0.5f, 0.0f, kRate, 0.5f, 0.0f);
+        SmoothedValue dynamic(0.0f, 0.1f, kRate);
+        RandomUniform random(-0.01f, 0.01f);
+        OnePoleLpf drift(0.5f, blockRate), modFilter(10.0f, kRate), panFilter(5.0f, kRate);
+        OnePoleLpf envelope = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
+        HysteresisGate gate(-55.0f, -45.0f);
+
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        std::uint32_t seed = 777u;
+        for (int b = 0; b < 1500; ++b) {
+            if (b == 300) {
+                set(0.3f, 0.9f, 0.7f, 0.8f, 7.0f, 0.4f, 6.0f, 0.5f, 0.6f, false);
+            }
+            // Bursts and silences, so that the gate opens and closes.
+            const float level = (b / 100) % 2 == 0 ? 0.3f : 0.0f;
+            for (int i = 0; i < kBlock; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                inL[static_cast<std::size_t>(i)] = level * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+                inR[static_cast<std::size_t>(i)] = 0.5f * inL[static_cast<std::size_t>(i)];
+            }
+            delay.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
+
+            const float m = mix.process();
+            const float fb = feedback.process();
+            const float low = lowCutHz.process();
+            const float high = highCutHz.process();
+            const float mr = modRate.process();
+            const float md = modDepth.process();
+            const float pr = panRate.process();
+            const float pd = panDepth.process();
+            const float dry = (2.0f * m + 1.0f) * (1.0f - m);
+            modSine.setFreq(mr);
+            modTriangle.setFreq(mr);
+            panSine.setFreq(pr);
+            panTriangle.setFreq(pr);
+            const float walk = drift.process(random.next() > 0.0f ? 0.01f : -0.01f);
+            highCut.setFreqFast(high);
+            lowCut.setFreq(low);
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                const float xL = inL[k];
+                const float xR = inR[k];
+                const float s = xL + xR;
+                const bool open = gate.process(envelope.processRectified(s)) != 0;
+                const float t = time.process();
+                dynamic.setCutoffHz(0.1f / std::min(t, 1.5f));
+                float source = 0.0f;
+                if (types.mod == 0) {
+                    source = modSine.process();
+                } else if (types.mod == 1) {
+                    source = modTriangle.process();
+                } else if (types.mod == 2) {
+                    source = walk;
+                } else {
+                    dynamic.setTarget(open ? 0.0f : -0.08f * t);
+                    source = dynamic.process();
+                }
+                const float u = modFilter.process(source * md);
+                float panSource = 0.0f;
+                if (types.pan == 0) {
+                    panSource = panSine.process();
+                } else if (types.pan == 1) {
+                    panSource = panTriangle.process();
+                } else {
+                    panSource = open ? 0.0f : panSine.process();
+                }
+                const float p = panFilter.process(panSource * pd);
+                const float d = (t + u) * kRate;
+                const float a = std::ceil(d);
+                const int length = static_cast<int>(line.size());
+                int read = d > static_cast<float>(write) ? write + static_cast<int>(static_cast<float>(length) - a)
+                                                         : write - static_cast<int>(a);
+                read = read == length ? 0 : read;
+                const int next = read + 1 == length ? 0 : read + 1;
+                const float frac = a - d;
+                const float y = line[static_cast<std::size_t>(read)] + frac * line[static_cast<std::size_t>(next)] -
+                                frac * last;
+                last = y;
+                const float right = p + 0.5f;
+                ASSERT_EQ(outL[k], y * m * (1.0f - right) + xL * dry) << types.mod << " " << b << " " << i;
+                ASSERT_EQ(outR[k], y * m * right + xR * dry) << types.mod << " " << b << " " << i;
+                float h = 0.0f;
+                lowCut.processHighPass(&y, &y + 1, &h);
+                line[static_cast<std::size_t>(write)] = highCut.process(h) * fb + s;
+                write = write + 1 == length ? 0 : write + 1;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -171,6 +172,17 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
     }
 }
 
+// The three playback heads sit 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record
+// head (to 1e-7 of a loop, well inside half a unit of each figure's last digit).
+TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {
+    const SpaceEchoTapeDelay tape(kRate);
+    const double loop = 1073741824.0;
+    const double shares[SpaceEchoTapeDelay::kHeads] = {0.33, 0.6667, 1.0};
+    for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+        EXPECT_NEAR(static_cast<double>(tape.getHeadPosition(j)) / loop, shares[j], 1e-7) << "head " << j;
+    }
+}
+
 // The flutter's rate follows the tape speed: 4.335989 / t + 2.131043 Hz, 5.02 Hz at 1.5 s, 6.47 Hz
 // at 1 s and 31.0 Hz at 0.15 s, plus a random wander (the 1 Hz low-pass of the drop-out source,
 // a few hundredths of a hertz), which both forms' oscillators run at.
@@ -230,6 +242,90 @@ TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
     EXPECT_GT(longHead, 1e-3f);
     EXPECT_LT(energy(0.2f), 1e-3f * middle) << "the short head is off";
     EXPECT_NEAR(longHead / middle, 1.0f, 0.3f);
+}
+
+// The block against its steps written out with the echo's own parts: per sample the delay time, a
+// draw from -4..4 (above 3.9999 it flips the drop-out ramp, 0.35 s each way, and sends the 18 Hz
+// drop-out envelope towards 1), the ramp's pulse 16 a^2 (1 - a)^2, the 1 Hz wander of the draw, the
+// 10 Hz, 1 ms flutter sine at 4.335989 / t + 2.131043 Hz plus the wander, the tape time
+// t + wf (q + 0.01 pulse), the tape step, and the drop-out colour through the -5 dB, 400 Hz, Q 0.9
+// bell (the envelope falls back once past 0.98); then the tone stack and the dry and wet gains. Bit
+// for bit over enough blocks for several drop-outs.
+TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
+    const float wf = 0.8f;
+    const float t = 0.3f;
+    SpaceEcho echo(kBlock, kRate);
+    echo.setMode(6);
+    echo.setSustain(0.6f, true);
+    echo.setRecordLevel(0.9f, true);
+    echo.setMix(0.7f, true);
+    echo.setNoiseLevel(0.0f, true);
+    echo.setWowFlutter(wf, true);
+    echo.setDelayTime(t, true);
+    echo.setBass(0.3f, true);
+    echo.setTreble(0.6f, true);
+
+    SpaceEchoTapeDelay tape(kRate);
+    tape.setMode(6);
+    tape.setNoiseLevel(0.0f);
+    tape.setNoiseEnable(1.0f);
+    SpaceEchoToneStack tone(kBlock, kRate);
+    tone.setBass(0.3f, true);
+    tone.setTreble(0.6f, true);
+    MNTaper mix("t35", 0.5f);
+    float dry = 0.0f, wet = 0.0f;
+    mix.calc(0.7f, dry, wet);
+    LfoSine flutter(10.0f, 0.0f, kRate, 0.001f, 0.0f);
+    RandomUniform random(-4.0f, 4.0f);
+    OnePoleLpf wander(1.0f, kRate);
+    LinearRamp ramp(0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f);
+    bool up = false;
+    SmoothedValue envelope(0.0f, 18.0f, kRate);
+    SVBell bell(-5.0f, 400.0f, 0.9f, kRate);
+
+    std::uint32_t seed = 12345u;
+    std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
+    int dropOuts = 0;
+    for (int b = 0; b < 8000; ++b) {
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+        echo.process(in.data(), out.data());
+        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+            tape.setHeadFeedback(j, 0.6f);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const float r = random.next();
+            if (r > 3.9999f) {
+                up = !up;
+                envelope.setTarget(1.0f);
+                ++dropOuts;
+            }
+            const float a = ramp.step(up);
+            const float pulse = (16.0f * (a * a)) * ((1.0f - a) * (1.0f - a));
+            flutter.setFreq(4.335989f / t + 2.131043f + wander.process(r));
+            const float q = flutter.process();
+            tape.setDelayTime((0.01f * pulse + q) * wf + t);
+            float heads[SpaceEchoTapeDelay::kHeads] = {};
+            tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * 1.0f, heads);
+            const float y = (heads[0] + heads[1] + heads[2]) * 1.0f;
+            const float e = envelope.process();
+            const float o = e * wf;
+            if (e > 0.98f) {
+                envelope.setTarget(0.0f);
+            }
+            float coloured = y;
+            bell.process(&coloured, &coloured + 1, &coloured);
+            wetBlock[static_cast<std::size_t>(i)] = o * coloured + (1.0f - o) * y;
+        }
+        tone.process(wetBlock.data(), wetBlock.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) * 1.0f) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GE(dropOuts, 2);
 }
 
 TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {

@@ -57,6 +57,9 @@ public:
     // figure's seven places (the float nearest that figure stands 18 floats below the power).
     static constexpr float kLeastDrive = 0.0158489328f;
 
+    // The input's scale before the drive, fullScale / 4.2426 (0.23570453 at full scale 1).
+    float getInputScale() const { return inputScale; }
+
 private:
     int blockSize;
     int oversampledSize;

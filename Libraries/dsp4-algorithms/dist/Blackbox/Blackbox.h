@@ -45,6 +45,8 @@ public:
     // The corners (Hz) the gain and tone low-passes were last set to, for the tests.
     float getGainCornerHz() const { return gainCornerHz; }
     float getToneCornerHz() const { return toneCornerHz; }
+    // The input's scale before the drive, fullScale / 4.2426 (0.23570453 at full scale 1).
+    float getInputScale() const { return inputScale; }
 
 private:
     int blockSize;

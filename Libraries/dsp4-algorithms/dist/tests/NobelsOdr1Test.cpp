@@ -10,10 +10,14 @@
 #include "DriveTestKit.h"
 
 #include "common/CircuitSection.h"
+#include "common/WidenedSpline.h"
 #include "dist/NobelsOdr1/NobelsOdr1.h"
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
 #include "dsp4-math/WideSpline.h"
+#include "tables/DrivePotTaper.h"
+#include "tables/EndpointList.h"
 #include "tables/NobelsOdr1Tables.h"
+#include "tables/fitted/JRockettDudeCurves.h"
 #include "tables/fitted/NobelsOdr1Curves.h"
 
 namespace {
@@ -244,6 +248,123 @@ TEST(NobelsOdr1, SetterFuzzStaysFinite) {
             drive->setBassCut(b, step % 2 == 1);
         },
         5.0f, 10.0f);
+}
+
+// The clipping stage's block against its steps written out with its parts, bit for bit, gliding and
+// settled: the block's drive, bass cut and knob (0.005 s glides from 0.5), the knob's compensation and
+// shelf, the gain filter's coefficients from its circuit polynomials through the bilinear transform
+// at K = 2 x the whole-hertz rate, the filter in direct form I, both copies five times up through
+// their own up filter and an extra one, the clean copy less the diode curve (lower at or below -10,
+// upper at or above 9.98, else the middle piece), the envelope (0.05 s up, 0.22 s down at the high
+// rate) taken off at 0.4, the output curve, the third extra filter and the way down, the shelf,
+// 0.95 x the compensation and the 5 Hz DC blocker.
+TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
+    const int n = kBlock;
+    const float rate = kRate;
+    for (const float bassCut : {0.0f, 1.0f}) {
+        NobelsOdr1ClipStage stage(n, rate);
+        stage.setDrive(0.3f, true);
+        stage.setBassCut(bassCut, true);
+        stage.setDrive(0.85f, false);
+
+        const float blockRate = rate / n;
+        SmoothedValue drive(0.5f, TimeConstantSec{0.005f}, blockRate), knob(0.5f, TimeConstantSec{0.005f}, blockRate),
+            bass(0.5f, TimeConstantSec{0.005f}, blockRate);
+        TaperPiecewiseLinear driveTaper, compensation, shelfGain, shelfFreq, shelfQ;
+        driveTaper.init(tables::endpoints(tables::kDrivePotTaper));
+        compensation.init(tables::endpoints(NobelsOdr1ClipStage::kCompensation));
+        shelfGain.init(tables::endpoints(NobelsOdr1ClipStage::kShelfGainDb));
+        shelfFreq.init(tables::endpoints(NobelsOdr1ClipStage::kShelfFrequencyHz));
+        shelfQ.init(tables::endpoints(NobelsOdr1ClipStage::kShelfQ));
+        drive.setTarget(driveTaper.calc(0.3f), true);
+        knob.setTarget(0.3f, true);
+        bass.setTarget(bassCut, true);
+        drive.setTarget(driveTaper.calc(0.85f), false);
+        knob.setTarget(0.85f, false);
+
+        const double k = 2.0 * static_cast<double>(static_cast<int>(rate));
+        const double k2 = k * k;
+        const double k3 = k2 * k;
+        double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+        UpDownSampler a(n, 5, 10), b(n, 5, 10);
+        UpDownSampler::UpSampleFilter510 extra1, extra2, extra3;
+        CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kNobelsOdr1LowerPiece>();
+        CubicSpline<256, double> middle =
+            widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
+        CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
+        CubicSpline<100, double> limit = widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>();
+        AttackReleaseGain envelope(0.05f, 0.22f, 5.0f * rate);
+        BqLowShelf shelf(-5.0f, 45.0f, 2.5f, rate);
+        OnePoleHpf dcBlocker(5.0f, rate, n);
+
+        const std::vector<float> in = sine(180.0f, 0.6f, n * 200);
+        std::vector<float> out(n), filtered(n), clean(5 * n), shaped(5 * n), expected(n);
+        for (std::size_t at = 0; at + n <= in.size(); at += n) {
+            const float* x = in.data() + at;
+            stage.process(x, out.data());
+
+            const double d = drive.process();
+            const double bc = bass.process();
+            const float kn = knob.process();
+            const float comp = compensation.calc(kn);
+            shelf.setGain(shelfGain.calc(kn));
+            shelf.setFreq(shelfFreq.calc(kn));
+            shelf.setQ(shelfQ.calc(kn));
+            const double c = 1.9159e-6 * bc + 7.021e-7;
+            const double r = 780.0 * bc + 720.0;
+            const double c0 = 1.3354e10 - 1.3255e10 * d;
+            const double g = c * r * c0;
+            const double n1 = g + 3.19446e15 * c * (d - d * d) + 2.3859e13 * c - 2.49231e8 * (d * d) + 2.48381e8 * d +
+                              2718270.0;
+            const double n2 = c * r * (2.48381e8 * d - 2.49231e8 * (d * d) + 2718270.0) + 2.04956e11 * c * (d - d * d) +
+                              1.53079e9 * c - 53.9198 * (d * d) + 53.7503 * d + 0.573545;
+            const double n3 = c * r * (53.7503 * d - 53.9198 * (d * d) + 0.573545) + 40863.5 * c * (d - d * d) + 305.204 * c;
+            const double m1 = g - 63889.1 * (d * d) - 786552.0 * d + 857270.0;
+            const double m2 =
+                c * r * (-63889.1 * (d * d) - 786552.0 * d + 857270.0) - 4.08635 * (d * d) + 3.91679 * d + 0.201345;
+            const double m3 = c * r * (3.91679 * d - 4.08635 * (d * d) + 0.201345);
+            const double b0 = c0 + n1 * k + n2 * k2 + n3 * k3, b1 = 3.0 * c0 + n1 * k - n2 * k2 - 3.0 * n3 * k3,
+                         b2 = 3.0 * c0 - n1 * k - n2 * k2 + 3.0 * n3 * k3, b3 = c0 - n1 * k + n2 * k2 - n3 * k3;
+            const double a0 = c0 + m1 * k + m2 * k2 + m3 * k3, a1 = 3.0 * c0 + m1 * k - m2 * k2 - 3.0 * m3 * k3,
+                         a2 = 3.0 * c0 - m1 * k - m2 * k2 + 3.0 * m3 * k3, a3 = c0 - m1 * k + m2 * k2 - m3 * k3;
+            for (int i = 0; i < n; ++i) {
+                const double x0 = x[i];
+                const double y = (b0 * x0 + b1 * x1 + b2 * x2 + b3 * x3 - a1 * y1 - a2 * y2 - a3 * y3) / a0;
+                x3 = x2;
+                x2 = x1;
+                x1 = x0;
+                y3 = y2;
+                y2 = y1;
+                y1 = y;
+                filtered[static_cast<std::size_t>(i)] = static_cast<float>(y);
+            }
+            a.getUpsampler().upsample(x, clean.data(), n, 5);
+            a.getUpFilter()->process(clean.data(), clean.data() + 5 * n, clean.data());
+            b.getUpsampler().upsample(filtered.data(), shaped.data(), n, 5);
+            b.getUpFilter()->process(shaped.data(), shaped.data() + 5 * n, shaped.data());
+            extra1.process(clean.data(), clean.data() + 5 * n, clean.data());
+            extra2.process(shaped.data(), shaped.data() + 5 * n, shaped.data());
+            for (std::size_t i = 0; i < shaped.size(); ++i) {
+                const double v = shaped[i];
+                const double curve = v <= -10.0 ? lower.calc(v) : v >= 9.98 ? upper.calc(v) : middle.calc(v);
+                shaped[i] = clean[i] - static_cast<float>(curve);
+            }
+            for (float& v : shaped) {
+                v = v - 0.4f * envelope.process(v);
+            }
+            for (float& v : shaped) {
+                v = static_cast<float>(limit.calc(v));
+            }
+            extra3.process(shaped.data(), shaped.data() + 5 * n, shaped.data());
+            b.getDownFilter()->process(shaped.data(), shaped.data() + 5 * n, shaped.data());
+            b.getDownsampler().downsample(shaped.data(), expected.data(), n, 5);
+            shelf.process(expected.data(), expected.data() + n, expected.data());
+            for (int i = 0; i < n; ++i) {
+                const float e = dcBlocker.process(expected[static_cast<std::size_t>(i)] * (0.95f * comp));
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], e) << bassCut << " " << at + i;
+            }
+        }
+    }
 }
 
 // The clipping stage runs a block from input into output: into a separate buffer it gives the bits it

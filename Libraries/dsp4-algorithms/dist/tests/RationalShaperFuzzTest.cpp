@@ -18,6 +18,12 @@
 #include "dist/Blackbox/Blackbox.h"
 #include "dist/common/PolyShaperStage.h"
 #include "dist/common/RationalClipper.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-utility/Exception.h"
 
 namespace {
@@ -221,6 +227,104 @@ TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirPowersAndReadAsTheirFigures) {
         // Within half the figure's last digit.
         EXPECT_NEAR(c.value, c.figure, 5e-8) << c.fuzz;
         EXPECT_NE(c.value, c.figure) << c.fuzz;
+    }
+}
+
+// Both fuzzes scale their input by fullScale / 4.2426 before the drive: 0.23570453 at full scale 1
+// (the owning units' and BigFuzzKV's own default), to half a unit of the figure's last digit.
+TEST(RationalShaperFuzzes, TheInputScaleIsTheFullScaleOver4Point2426) {
+    EXPECT_NEAR(BigFuzzKV(kBlock, kRate).getInputScale(), 0.23570453, 5e-9);
+    EXPECT_NEAR(BigFuzzKV(kBlock, kRate, 1.0f).getInputScale(), 0.23570453, 5e-9);
+    EXPECT_NEAR(Blackbox(kBlock, kRate, 1.0f).getInputScale(), 0.23570453, 5e-9);
+    EXPECT_EQ(BigFuzzKV(kBlock, kRate, 2.0f).getInputScale(), 2.0f / 4.2426f);
+    EXPECT_EQ(Blackbox(kBlock, kRate, 0.5f).getInputScale(), 0.5f / 4.2426f);
+}
+
+// Each fuzz's block against its steps written out with its parts, bit for bit, gliding and settled.
+// BigFuzzKV: the input scale and the block's gain, the 20 Hz DC blocker, the 1500 Hz one-pole, three
+// times up, the two shaper stages each followed by its one-pole at the high rate (2000 Hz, 3100 Hz),
+// back down, the tone and the output level. Blackbox: the input scale, the 40 Hz DC blocker, the
+// -19.6 dB, 460 Hz, Q 2.07 low shelf, three times up, g x (64 x 0.91) held to -1..1 and the shaper,
+// back down, the gain and tone low-passes, the output level.
+TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
+    const int n = kBlock;
+    const float rate = kRate;
+    const std::vector<float> in = sine(220.0f, 0.8f, n * 300);
+    for (const Knobs& k : {Knobs{0.7f, 0.3f, -6.0f}, Knobs{0.2f, 0.9f, 3.0f}}) {
+        BigFuzzKV kv(n, rate);
+        Blackbox box(n, rate, 1.0f);
+        apply(kv, {0.0f, 0.5f, 0.0f}, true);
+        apply(box, {0.0f, 0.5f, 0.0f}, true);
+        apply(kv, k, false);
+        apply(box, k, false);
+
+        SmoothedValue kvGain(SmoothedValue::kDefaultCutoffHz, rate / n), kvLevel(rate);
+        SmoothedValue boxGain(SmoothedValue::kDefaultCutoffHz, rate / n), boxLevel(rate);
+        const StandardTaper t10("t10");
+        kvGain.setTarget(std::min(1.0f, t10.calc(0.0f) + BigFuzzKV::kLeastDrive), true);
+        kvGain.setTarget(std::min(1.0f, t10.calc(k.gain) + BigFuzzKV::kLeastDrive), false);
+        boxGain.setTarget(std::min(1.0f, t10.calc(0.0f) + Blackbox::kLeastDrive), true);
+        boxGain.setTarget(std::min(1.0f, t10.calc(k.gain) + Blackbox::kLeastDrive), false);
+        for (SmoothedValue* level : {&kvLevel, &boxLevel}) {
+            level->setTarget(1.0f, true);
+            level->setTarget(std::pow(10.0f, k.outputDb / 20.0f), false);
+        }
+        OnePoleLag kvDc(20.0f, rate, 0.0f), boxDc(40.0f, rate, 0.0f);
+        OnePoleLpf kvLow(1500.0f, rate), kvFirst(2000.0f, 3.0f * rate), kvSecond(3100.0f, 3.0f * rate);
+        UpDownSampler kvSampler(n, 3, 6), boxSampler(n, 3, 6);
+        PolyShaperStage kvStage1(3 * n, 0.0f, 0.0f), kvStage2(3 * n, 0.0f, 0.0f), boxStage(3 * n, 0.0f, 0.0f);
+        BigFuzzKVTone tone(n, rate);
+        tone.setTone(0.5f, true);
+        tone.setTone(k.tone, false);
+        BqLowShelf shelf(-19.6f, 460.0f, 2.07f, rate);
+        OnePoleLpf boxGainLow(rate / 2.1f, rate), boxToneLow(rate / 2.1f, rate);
+        boxGainLow.setFreqFast(box.getGainCornerHz());
+        boxToneLow.setFreqFast(box.getToneCornerHz());
+
+        std::vector<float> mono(n), high(3 * n), expected(n), out(n), outR(n), block(n);
+        for (std::size_t at = 0; at + n <= in.size(); at += n) {
+            std::copy_n(in.begin() + static_cast<long>(at), n, block.begin());
+            kv.process(block.data(), block.data(), out.data(), outR.data());
+            const float g = kvGain.process();
+            for (int i = 0; i < n; ++i) {
+                mono[i] = (0.5f * block[i] + 0.5f * block[i]) * (1.0f / 4.2426f) * g;
+            }
+            kvDc.processHighPass(mono.data(), mono.data() + n, mono.data());
+            kvLow.processBlock(mono.data(), mono.data() + n, mono.data());
+            kvSampler.getUpsampler().upsample(mono.data(), high.data(), n, 3);
+            kvSampler.getUpFilter()->process(high.data(), high.data() + 3 * n, high.data());
+            kvStage1.process(high.data(), high.data(), 3 * n);
+            kvFirst.processBlock(high.data(), high.data() + 3 * n, high.data());
+            kvStage2.process(high.data(), high.data(), 3 * n);
+            kvSecond.processBlock(high.data(), high.data() + 3 * n, high.data());
+            kvSampler.getDownFilter()->process(high.data(), high.data() + 3 * n, high.data());
+            kvSampler.getDownsampler().downsample(high.data(), expected.data(), n, 3);
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(out[i], tone.process(expected[i]) * kvLevel.process()) << "BigFuzzKV " << at + i;
+            }
+
+            std::copy_n(block.begin(), n, box.getMonoBuffer());
+            box.process(box.getMonoBuffer());
+            const float drive = boxGain.process() * (64.0f * 0.91f);
+            for (int i = 0; i < n; ++i) {
+                mono[i] = block[i] * (1.0f / 4.2426f);
+            }
+            boxDc.processHighPass(mono.data(), mono.data() + n, mono.data());
+            shelf.process(mono.data(), mono.data() + n, mono.data());
+            boxSampler.getUpsampler().upsample(mono.data(), high.data(), n, 3);
+            boxSampler.getUpFilter()->process(high.data(), high.data() + 3 * n, high.data());
+            for (float& x : high) {
+                x = std::clamp(x * drive, -1.0f, 1.0f);
+            }
+            boxStage.process(high.data(), high.data(), 3 * n);
+            boxSampler.getDownFilter()->process(high.data(), high.data() + 3 * n, high.data());
+            boxSampler.getDownsampler().downsample(high.data(), expected.data(), n, 3);
+            boxGainLow.processBlock(expected.data(), expected.data() + n, expected.data());
+            boxToneLow.processBlock(expected.data(), expected.data() + n, expected.data());
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(box.getMonoBuffer()[i], expected[i] * boxLevel.process()) << "Blackbox " << at + i;
+            }
+        }
     }
 }
 

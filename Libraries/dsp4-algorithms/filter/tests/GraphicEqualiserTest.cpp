@@ -312,6 +312,27 @@ TEST(GraphicEqualisers, TheOverallFactorIsTheHeldLevelInDecibels) {
     }
 }
 
+// The ten-band core's glides, one step a block with the 3.2 ms time constant: a band's gain in dB
+// moves 1 - exp(-n / (0.0032 fs)) of the way each block (36.5 % at 64 samples and 44.1 kHz), and the
+// overall factor 10^(dB / 20) likewise.
+TEST(TenBandEQ, BandGainsAndTheOverallFactorGlideWithTheirTimeConstant) {
+    TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+    core.setBandGain(3, 12.0f, false);
+    const double step = 1.0 - std::exp(-kBlock / (0.0032 * kRate));
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 1; b <= 3; ++b) {
+        core.process(block.data());
+        EXPECT_NEAR(core.currentBandGains()[3], 12.0 * (1.0 - std::pow(1.0 - step, b)), 0.01) << b;
+        EXPECT_EQ(core.currentBandGains()[2], 0.0f) << b;
+    }
+    TenBandEQ flat(kBlock, kRate, TenBandEQ::kOctaveBands);
+    flat.setOverallGain(12.0f, false);
+    std::vector<float> ones(kBlock, 1.0f);
+    flat.process(ones.data());
+    const double factor = std::pow(10.0, 12.0 / 20.0);
+    EXPECT_NEAR(ones[kBlock - 1], 1.0 + (factor - 1.0) * step, 1e-3);
+}
+
 // Without immediate a band glides: its first block is far from the target, a few hundred ms later it
 // is there; a 13-sample block equals thirteen one-sample blocks at rest.
 TEST(GraphicEqualisers, GainsGlideAndOddBlocksMatchSingleSamples) {

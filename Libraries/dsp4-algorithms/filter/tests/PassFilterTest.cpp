@@ -382,12 +382,16 @@ TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
 
 TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     NotchFilter notch(kBlock, kRate);
+    // The bells start at 0 dB, 1000 Hz and Q 0.707.
+    EXPECT_EQ(notch.getCurrentCutDb(), 0.0f);
+    EXPECT_EQ(notch.getCurrentFc(), 1000.0f);
+    EXPECT_EQ(notch.getCurrentQ(), 0.707f);
     std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
     notch.setFc(5000.0f, false);
     notch.process(left.data(), right.data(), left.data(), right.data());
+    // One step of a 10 ms smoother at the block rate: 1 - exp(-64 / 441) = 13.5 % of the way.
     const float first = notch.getCurrentFc();
-    EXPECT_GT(first, 1000.0f);
-    EXPECT_LT(first, 2000.0f);      // one step of a 10 ms smoother at the block rate: 13.5 %
+    EXPECT_NEAR(first, 1000.0f + 4000.0f * (1.0f - std::exp(-kBlock / (0.01f * kRate))), 1.0f);
     for (int b = 0; b < 100; ++b) { // 145 ms: many 10 ms time constants
         notch.process(left.data(), right.data(), left.data(), right.data());
     }

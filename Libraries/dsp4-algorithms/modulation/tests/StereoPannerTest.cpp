@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -7,6 +8,10 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/LfoTransform.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "modulation/StereoPanner/StereoPanner.h"
 
 // Every setter takes the value and the init flag, the switches and the mode too.
@@ -48,9 +53,10 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
     StereoPanner still(kBlock, kRate);
     still.setDepth(0.0f, true);
     const Gains g0 = run(still, 0.5f, 0.5f);
+    // sqrt(0.5) x 1.413 = 0.99914, held to half a unit of 0.9991's last digit.
     for (std::size_t i = 0; i < g0.left.size(); ++i) {
-        ASSERT_NEAR(g0.left[i], 0.9991f, 1e-4f) << i;
-        ASSERT_NEAR(g0.right[i], 0.9991f, 1e-4f) << i;
+        ASSERT_NEAR(g0.left[i], 0.9991f, 5e-5f) << i;
+        ASSERT_NEAR(g0.right[i], 0.9991f, 5e-5f) << i;
     }
     for (int mode : {0, 1, 2}) {
         StereoPanner panner(kBlock, kRate);
@@ -60,8 +66,10 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
         const Gains g = run(panner, 1.0f, 2.0f);
         float lowest = 2.0f, highest = 0.0f;
         for (std::size_t i = g.left.size() / 4; i < g.left.size(); ++i) {
-            // In phase, so left^2 + right^2 stays 1.413^2.
-            ASSERT_NEAR(g.left[i] * g.left[i] + g.right[i] * g.right[i], 1.413f * 1.413f, 2e-3f) << mode << " " << i;
+            // In phase, so left^2 + right^2 stays 1.413^2 = 1.99657, 1.997 to its three places.
+            const float power = g.left[i] * g.left[i] + g.right[i] * g.right[i];
+            ASSERT_NEAR(power, 1.997f, 5e-4f) << mode << " " << i;
+            ASSERT_NEAR(power, 1.413f * 1.413f, 1e-5f) << mode << " " << i;
             lowest = std::min(lowest, g.left[i]);
             highest = std::max(highest, g.left[i]);
         }
@@ -149,7 +157,8 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         panner.setEnableDynamics(true, false);
         panner.setSensitivity(s.knob, true);
         EXPECT_EQ(panner.getEnableDynamics(), s.dynamics) << s.knob;
-        EXPECT_NEAR(panner.getThreshold(), s.threshold, 1e-4f) << s.knob;
+        // Each threshold to half a unit of its last printed digit (0.1125 the finest).
+        EXPECT_NEAR(panner.getThreshold(), s.threshold, 5e-5f) << s.knob;
     }
     // Loud playing above the threshold ramps the rate up with dynamics on.
     StereoPanner dynamic(kBlock, kRate);
@@ -158,6 +167,77 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
     run(dynamic, 0.5f, 0.5f);
     EXPECT_EQ(dynamic.getRampValue(0), 1.0f);
     EXPECT_EQ(dynamic.getRampValue(1), 1.0f);
+}
+
+// Each channel's block against its steps written out with its own parts, bit for bit: the depth's
+// glide (one step a channel, so the right side gets it one step later) as the sine's amplitude x 0.5;
+// per sample the envelope (0.01 s up, 0.5 s down), the strict test against the threshold, the rate
+// ramp (0.9 s up, 3 s down) towards the secondary rate while the switch or the dynamics ask for it,
+// the oscillator (from 0.25 Hz, offset 0.5) at base + ramp x span, 1 - w on the right, and
+// sqrt(w) x 1.413 x the input.
+TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
+    StereoPanner panner(kBlock, kRate);
+    SmoothedValue depth(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    std::vector<AttackReleaseGain> followers;
+    std::vector<LfoTransform> lfos;
+    std::vector<LinearRamp> ramps;
+    for (int c = 0; c < 2; ++c) {
+        followers.emplace_back(0.01f, 0.5f, kRate);
+        lfos.emplace_back(0.25f, 0.0f, kRate, 0.0f, 1.0f, 0.5f);
+        ramps.emplace_back(0.9f, 3.0f, kRate, 0.0f, 1.0f, 0.0f);
+    }
+    float base = 0.5f;
+    float span = 10.0f;
+    float threshold = 0.015f;
+    bool dynamics = false;
+    bool rateSwitch = false;
+    std::vector<float> in(kBlock), out(kBlock), copy(kBlock);
+    std::uint32_t seed = 99u;
+    for (int b = 0; b < 3000; ++b) {
+        if (b == 1) {
+            panner.setRate(1.5f, true);
+            panner.setSecondaryRt(7.0f, true);
+            panner.setDepth(0.9f, false);
+            panner.setMode(1, false);
+            for (LfoTransform& lfo : lfos) {
+                lfo.setShape(0.5f);
+            }
+            base = 1.5f;
+            span = 7.0f - 1.5f;
+            depth.setTarget(0.9f * 0.5f);
+        } else if (b == 600) {
+            panner.setSensitivity(0.6f, true);
+            threshold = 1.0f * (0.015f + (0.21f - 0.015f) * (1.0f - 0.6f));
+            dynamics = true;
+        } else if (b == 2500) {
+            panner.setRtOneOrTwo(true, false);
+            rateSwitch = true;
+        }
+        // Loud and quiet stretches, so that the envelope crosses the threshold.
+        const float level = (b / 500) % 2 == 0 ? 0.5f : 0.01f;
+        for (int c = 0; c < 2; ++c) {
+            for (float& x : in) {
+                seed = seed * 1664525u + 1013904223u;
+                x = level * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+            }
+            copy = in;
+            panner.processChannel(in.data(), out.data(), c);
+            const auto k = static_cast<std::size_t>(c);
+            lfos[k].setAmplitude(depth.process());
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = copy[static_cast<std::size_t>(i)] * 1.0f;
+                const float e = followers[k].process(x);
+                const bool up = (e > threshold && dynamics) || rateSwitch;
+                lfos[k].setFreq(base + ramps[k].step(up) * span);
+                double w = lfos[k].process();
+                if (c == 1) {
+                    w = 1.0 - w;
+                }
+                const float expected = static_cast<float>(std::sqrt(w) * static_cast<double>(1.413f) * static_cast<double>(x));
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << "block " << b << " channel " << c << " sample " << i;
+            }
+        }
+    }
 }
 
 TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {

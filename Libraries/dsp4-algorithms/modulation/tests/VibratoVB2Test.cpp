@@ -11,6 +11,12 @@
 #include "StatedThrow.h"
 
 #include "dsp4-math/BbdLine.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-utility/Exception.h"
 #include "modulation/VibratoVB2/VibratoVB2.h"
 #include "tables/ModulationTables.h"
@@ -178,6 +184,122 @@ TEST(VibratoVB2, BypassedOnceFadedOutGivesTheDryMonoSumExactly) {
     vibrato.setBypass(false, false);
     run(20);
     EXPECT_FALSE(dryBlock());
+}
+
+// The block against its steps written out with the vibrato's parts, bit for bit while the controls
+// glide and the fades run: the mono sum; once a block the four 3.2 ms glides (from 0.25 Hz, 0, 0 and
+// 1 ms), the rise envelope through "t30r", the sine's rate, the deviations by the bilinear lookup at
+// rate position x 10 and depth x 10; then twice up through the up filter, the pre-emphasis, the
+// 1024-bucket line (119,846 Hz nominal) clocked at s x deviation x envelope + 119846.0390625, the
+// -3 dB 6 kHz Q 0.5 shelf, x 1.3620725, the five output sections in direct form II and the way down;
+// per sample the dry/wet fade (70 ms in, 18 ms out) with gains sqrt(1 - a) and sqrt(a).
+TEST(VibratoVB2, RunsItsStepsInTheirOrderOverTheBlock) {
+    constexpr int n = kBlock;
+    const float fs = kRate;
+    VibratoVB2 vibrato(n, fs);
+    const float blockRate = fs / static_cast<float>(n);
+    SmoothedValue rate(0.25f, TimeConstantSec{0.0032f}, blockRate), position(0.0f, TimeConstantSec{0.0032f}, blockRate),
+        depth(0.0f, TimeConstantSec{0.0032f}, blockRate), riseTime(0.001f, TimeConstantSec{0.0032f}, blockRate);
+    LinearRamp rise(0.001f, 0.001f, blockRate, 0.0f, 1.0f, 1.0f);
+    const StandardTaper riseTaper("t30r");
+    LinearRamp engage(0.07f, 0.018f, fs, 0.0f, 1.0f, 1.0f);
+    UpDownSampler resampler(n, 2, 12);
+    LfoSine lfo(2.4f, 0.0f, 2.0f * fs, 1.0f, 0.0f);
+    BbdLine bbd(1024, 119846.0f, 2 * n, 2.0f * fs);
+    SVHighShelf shelf(-3.0f, 6000.0f, 0.5f, 2.0f * fs);
+    VibratoVB2PreEmphasis preEmphasis(2 * n, 2.0f * fs);
+    float sections[5][2] = {};
+    bool bypassed = false;
+
+    const auto positionOf = [](float hz) {
+        const auto& rates = tables::kVibratoVB2RateToKnob;
+        if (hz <= rates[0]) {
+            return 0.0f;
+        }
+        for (std::size_t i = 1; i < rates.size(); ++i) {
+            if (hz <= rates[i]) {
+                return (static_cast<float>(i - 1) + (hz - rates[i - 1]) / (rates[i] - rates[i - 1])) * 0.1f;
+            }
+        }
+        return 1.0f;
+    };
+    const auto deviation = [](const float (&t)[11][11], float fp, float fd) {
+        const int f = static_cast<int>(fp);
+        const int h = static_cast<int>(fd);
+        const int f1 = f == 10 ? 10 : f + 1;
+        const int h1 = h == 10 ? 10 : h + 1;
+        const float u = fp - static_cast<float>(f);
+        const float v = fd - static_cast<float>(h);
+        return (u * t[f1][h1] + (1.0f - u) * t[f][h1]) * v + (u * t[f1][h] + (1.0f - u) * t[f][h]) * (1.0f - v);
+    };
+    const auto set = [&](float hz, float d, float seconds, bool immediate) {
+        vibrato.setRate(hz, immediate);
+        vibrato.setDepth(d, immediate);
+        vibrato.setRiseTime(seconds, immediate);
+        rate.setTarget(hz, immediate);
+        position.setTarget(positionOf(hz), immediate);
+        depth.setTarget(d, immediate);
+        riseTime.setTarget(seconds, immediate);
+    };
+    set(4.0f, 0.7f, 0.3f, true);
+
+    std::vector<float> inL(n), inR(n), outL(n), outR(n), dry(n), wet(n), work(2 * n), clock(2 * n);
+    for (int b = 0; b < 600; ++b) {
+        if (b == 100) {
+            set(11.0f, 0.95f, 0.05f, false);
+        } else if (b == 250) {
+            vibrato.setBypass(true, false);
+            bypassed = true;
+        } else if (b == 320) {
+            vibrato.setBypass(false, false);
+            bypassed = false;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(b * n + i);
+            inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t);
+            inR[static_cast<std::size_t>(i)] = 0.2f * std::sin(0.0077f * t);
+        }
+        vibrato.process(inL.data(), inR.data(), outL.data(), outR.data());
+
+        for (int i = 0; i < n; ++i) {
+            dry[static_cast<std::size_t>(i)] = (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f;
+        }
+        const float r = rate.process();
+        const float p = position.process();
+        const float d = depth.process();
+        rise.setRiseTime(riseTime.process());
+        const float envelope = riseTaper.calc(rise.step(!bypassed));
+        lfo.setFreq(r);
+        const float up = deviation(tables::kVibratoVB2DeviationUp, p * 10.0f, d * 10.0f);
+        const float down = deviation(tables::kVibratoVB2DeviationDown, p * 10.0f, d * 10.0f);
+        for (float& c : clock) {
+            const float sine = lfo.process();
+            c = sine * (sine >= 0.0f ? up : down) * envelope + 119846.0390625f;
+        }
+        resampler.getUpsampler().upsample(dry.data(), work.data(), n, 2);
+        resampler.getUpFilter()->process(work.data(), work.data() + 2 * n, work.data());
+        preEmphasis.process(work.data(), 2 * n);
+        bbd.process(work.data(), work.data(), clock.data());
+        for (float& x : work) {
+            x = shelf.processSample(x) * 1.3620725f;
+            for (int k = 0; k < 5; ++k) {
+                const float* c = tables::kVibratoVB2BiquadSosFilterCoefs88200[k]; // a1, a2, b2, b1, b0
+                const float w = x - c[0] * sections[k][0] - c[1] * sections[k][1];
+                x = c[4] * w + c[3] * sections[k][0] + c[2] * sections[k][1];
+                sections[k][1] = sections[k][0];
+                sections[k][0] = w;
+            }
+        }
+        resampler.getDownFilter()->process(work.data(), work.data() + 2 * n, work.data());
+        resampler.getDownsampler().downsample(work.data(), wet.data(), n, 2);
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float a = engage.step(!bypassed);
+            const float y = std::sqrt(1.0f - a) * dry[k] + std::sqrt(a) * wet[k];
+            ASSERT_EQ(outL[k], y) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], y) << "block " << b << " sample " << i;
+        }
+    }
 }
 
 TEST(VibratoVB2, BoundedFiniteOutputWithoutAllocating) {

@@ -9,6 +9,8 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/SmoothedValue.h"
+#include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/WhammyV5/WhammyV5Classic.h"
 #include "pitch/WhammyV5/WhammyV5Detune.h"
 #include "pitch/WhammyV5/WhammyV5Harmony.h"
@@ -87,6 +89,47 @@ TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
     EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(0.5 / 12.0)));
     EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(-0.5 / 12.0)));
     EXPECT_GT(octave, 10.0 * power(hz));
+}
+
+// The detune's block against its steps written out with its parts, bit for bit while the pedal
+// glides: once a block the shifter's level (1 + 2m, a 1 Hz glide) and the detuned share (m, a
+// 49.73592 Hz glide); per sample the voice of the mono sum at half that level through a chromatic
+// shifter 24 cents down ("Deep"), and each output 1.413 x (its own input x (1 - share) + the voice
+// x share).
+TEST(WhammyV5Detune, RunsItsStepsInTheirOrderOverTheBlock) {
+    WhammyV5Detune detune(kBlock, kRate);
+    std::vector<float> detection(kBlock, 0.0f);
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f, detection.data());
+    shifter.setMode(1);
+    detune.setPitch("Deep");
+    shifter.setChromaticPitchInterval(-24.0f / 100.0f);
+    SmoothedValue level(0.0f, 1.0f, kRate / kBlock), share(0.0f, 49.73592f, kRate / kBlock);
+    detune.setPedal(0.2f, true);
+    level.setTarget(1.0f + 2.0f * 0.2f, true);
+    share.setTarget(0.2f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 2000; ++b) {
+        if (b == 500) {
+            detune.setPedal(0.8f, false); // past 0.5: the full depth
+            level.setTarget(1.0f + 2.0f * 0.5f, false);
+            share.setTarget(0.5f, false);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+            inR[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * std::sin(2.0 * 3.141592653589793 * 247.0 * t));
+        }
+        detune.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float g = level.process();
+        const float m = share.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float x = (inL[k] + inR[k]) * (0.5f * g);
+            const float voice = shifter.process(x, x) * m;
+            ASSERT_EQ(outL[k], ((1.0f - m) * inL[k] + voice) * 1.413f) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], ((1.0f - m) * inR[k] + voice) * 1.413f) << "block " << b << " sample " << i;
+        }
+    }
 }
 
 TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {

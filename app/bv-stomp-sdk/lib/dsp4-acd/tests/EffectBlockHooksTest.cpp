@@ -54,6 +54,8 @@
 #include "dsp4-acd/Catalogue/effects/tristereochorus.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
 #include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "pitch/Freeze/Freeze.h"
 
 namespace {
 
@@ -531,8 +533,8 @@ TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
         float* writeR = inPlace ? inR.data() : outR.data();
         unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
         for (int i = 0; i < kFrames; ++i) {
-            EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 1e-4f * std::fabs(kInL[i])) << i;
-            EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 1e-4f * std::fabs(kInR[i])) << i;
+            EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 5e-5f * std::fabs(kInL[i])) << i;
+            EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 5e-5f * std::fabs(kInR[i])) << i;
         }
     }
 }
@@ -786,6 +788,49 @@ TEST(EffectBlockHooks, TheFreezesAddTheirWetHeldSumToEachDryInput) {
     {
         SCOPED_TRACE("ACD_DeepFreeze");
         expectTheDryInputsScaledByTheDryLevel<ACD_DeepFreeze>(0.0f);
+    }
+}
+
+// With a tone captured, the freeze's hook against its steps: per sample one step of the dry and
+// then of the wet gain (linear, 3.2 ms glides at the sample rate, from 0), the held tone of the
+// inputs' average times the wet gain, and each dry input times the dry gain plus that tone; the
+// gains glide while set and jump when initialised.
+TEST(EffectBlockHooks, TheFreezeGlidesItsGainsSampleBySampleAroundTheHeldTone) {
+    Probe<ACD_Freeze> unit;
+    Freeze tone(kFrames, kSampleRate, 8);
+    SmoothedValue dry(0.0f, TimeConstantSec{0.0032f}, kSampleRate), wet(0.0f, TimeConstantSec{0.0032f}, kSampleRate);
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    for (int b = 0; b < 4000; ++b) {
+        if (b == 0) {
+            unit.getAlgorithm().setDry(0.8f, true);
+            unit.getAlgorithm().setWet(0.3f, true);
+            dry.setTarget(0.8f, true);
+            wet.setTarget(0.3f, true);
+        } else if (b == 1500) {
+            unit.getAlgorithm().setFreeze(1); // the note playing now is held
+            tone.setFreeze(1);
+        } else if (b == 2000) {
+            unit.getAlgorithm().setDry(0.1f, false);
+            unit.getAlgorithm().setWet(1.0f, false);
+            dry.setTarget(0.1f, false);
+            wet.setTarget(1.0f, false);
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = static_cast<float>(b * kFrames + i);
+            // A note until just after the capture, then another one, quieter.
+            const float note = b < 1600 ? 0.5f * std::sin(0.0628f * t) : 0.2f * std::sin(0.0471f * t);
+            inL[static_cast<std::size_t>(i)] = note;
+            inR[static_cast<std::size_t>(i)] = 0.5f * note;
+        }
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kFrames; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float d = dry.process();
+            const float w = wet.process();
+            const float held = tone.process((inL[k] + inR[k]) * 0.5f) * w;
+            ASSERT_EQ(outL[k], d * inL[k] + held) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], d * inR[k] + held) << "block " << b << " sample " << i;
+        }
     }
 }
 
