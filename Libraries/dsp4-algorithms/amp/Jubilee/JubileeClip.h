@@ -10,4 +10,7 @@ public:
     // Logs the position under the channel's name.
     void setGain(float value, bool immediate) override;
     void setRhythmClip(bool on) { preamp_.setRhythmClip(on); }
+    // The preamp's rhythm-clip pair: (1, 0) as built, (0, 1) with the switch on, 0.02 s at three
+    // times the rate.
+    const SmoothedPair& rhythmClip() const { return preamp_.rhythmClip(); }
 };

@@ -140,7 +140,7 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     coupling_.process(over, m);
     stage4_.process(over, overEnd, over);
     const float mid = mid_.process();
-    vectorScale(over, over, 0.9038f + 0.1842f * mid, count);
+    vectorScale(over, over, midLevel(mid), count);
     tonestack_.process(over, m);
     antiAliasing_.process(over, over + m, over);
 

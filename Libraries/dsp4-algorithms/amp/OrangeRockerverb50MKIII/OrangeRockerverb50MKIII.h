@@ -48,6 +48,8 @@ public:
     const BqHighShelf& brightShelf() const { return brightShelf_; }
     const SVBell& gainBell() const { return gainBell_; }
     const OrangeRockerverb50MKIIITonestack& tonestack() const { return tonestack_; }
+    // The level ahead of the tone stack for the smoothed mid m of a block: 0.9038 at 0 to 1.088 at 1.
+    static float midLevel(float mid) { return 0.9038f + 0.1842f * mid; }
     const OrangeRockerverb50MKIIIGainFilter1& gainFilter1() const { return gainFilter1_; }
     const OrangeRockerverb50MKIIIGainFilter2& gainFilter2() const { return gainFilter2_; }
 

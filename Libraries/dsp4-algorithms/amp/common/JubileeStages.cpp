@@ -193,6 +193,8 @@ JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
       clipHighShelf_(-0.8f, 420.0f, 0.5f, oversampledRate_), clipStageA_(triode(40.0f, 1.0501f, blockSize_)),
       clipCoupling_(10.0f, oversampledRate_, 0.0f), clipStageB_(triode(20.0f, 0.46969f, blockSize_)),
       clipLowPass_(12000.0f, oversampledRate_), rhythmClip_(1.0f, 0.0f, 0.02f, oversampledRate_) {
+    // The rhythm-clip pair stands at its targets (1, 0) from the start, as it does after a reset.
+    rhythmClip_.snap();
     setGain(0.5f, true);
 }
 

@@ -107,6 +107,7 @@ public:
     // The gain after the input shelves: 10^-0.76 as its nearest float.
     static constexpr float kAfterShelves = 0.17378008f;
     void setRhythmClip(bool on) { rhythmClip_.setImmediate(on ? 0.0f : 1.0f, on ? 1.0f : 0.0f); }
+    const SmoothedPair& rhythmClip() const { return rhythmClip_; }
 
 private:
     friend class JubileePreampSteps<JubileeClipPreamp>;

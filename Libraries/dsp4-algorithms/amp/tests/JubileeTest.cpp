@@ -5,6 +5,8 @@
 #include <limits>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SmoothedPair.h"
 #include "tables/JubileeTables.h"
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
 #include "tables/fitted/JubileeCurves.h"
@@ -137,6 +140,58 @@ TYPED_TEST(JubileeChannels, HostileSettersGiveBoundedFiniteOutputWithoutAllocati
 TEST(Jubilee, ThePreampGainsAreTheirPowersOfTen) {
     EXPECT_EQ(JubileePreamp::kAfterStage2, static_cast<float>(std::pow(10.0, -1.02555)));
     EXPECT_EQ(JubileeClipPreamp::kAfterShelves, static_cast<float>(std::pow(10.0, -0.76)));
+}
+
+// Each sag setting is a row of the supply: attack 0.068 s, release 0.142 s and ratio 2 in every row,
+// thresholds 44, 40 and 30; a new channel stands on the middle row and a setting beyond 0..2 on the
+// nearest end. Bit for bit against a supply built from the row's figures, driven past each threshold
+// and let go again.
+TYPED_TEST(JubileeChannels, SagSettingsAreTheSupplysThreeRows) {
+    std::vector<float> drive(40 * kBlock);
+    for (std::size_t i = 0; i < drive.size(); ++i) {
+        const float swell = i < drive.size() / 2 ? 90.0f : 5.0f;
+        drive[i] = swell * static_cast<float>(std::sin(0.02 * static_cast<double>(i)));
+    }
+    struct Row {
+        std::optional<int> setting;
+        float threshold;
+    };
+    for (const Row& row :
+         {Row{std::nullopt, 40.0f}, Row{-1, 44.0f}, Row{0, 44.0f}, Row{1, 40.0f}, Row{2, 30.0f}, Row{5, 30.0f}}) {
+        TypeParam amp(kBlock, kRate, 1.0f);
+        if (row.setting) {
+            amp.setSag(*row.setting, false);
+        }
+        PowerSupply2 built = amp.supply();
+        PowerSupply2 stated(0.068f, 0.142f, row.threshold, 2.0f, kRate, 1.0f);
+        std::vector<float> got = drive, want = drive;
+        built.processBlock(got.data(), got.data() + got.size(), got.data());
+        stated.processBlock(want.data(), want.data() + want.size(), want.data());
+        const int setting = row.setting.value_or(-99);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(bitsOf(got[i]), bitsOf(want[i])) << "setting " << setting << ", sample " << i;
+        }
+        float least = 1.0f;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            if (std::fabs(drive[i]) > 60.0f) {
+                least = std::fmin(least, std::fabs(got[i] / drive[i]));
+            }
+        }
+        EXPECT_LT(least, 0.95f) << "setting " << setting << ": the swell is past the threshold";
+    }
+}
+
+// The rhythm channel's switch sets the clip preamp's pair at once: (1, 0) as built and with the switch
+// off, (0, 1) with it on; the pair's time constant is 0.02 s at three times the rate.
+TEST(JubileeClip, TheRhythmClipSwitchSetsItsPairAtOnce) {
+    JubileeClip amp(kBlock, kRate, 1.0f);
+    const auto pair = [&amp] { return std::make_pair(amp.rhythmClip().getA(), amp.rhythmClip().getB()); };
+    EXPECT_EQ(pair(), std::make_pair(1.0f, 0.0f)) << "as built";
+    EXPECT_EQ(amp.rhythmClip().getCoefficient(), SmoothedPair(1.0f, 0.0f, 0.02f, 3.0f * kRate).getCoefficient());
+    amp.setRhythmClip(true);
+    EXPECT_EQ(pair(), std::make_pair(0.0f, 1.0f)) << "on";
+    amp.setRhythmClip(false);
+    EXPECT_EQ(pair(), std::make_pair(1.0f, 0.0f)) << "off";
 }
 
 TEST(JubileeLead, TheLeadMasterMapsOntoItsRange) {

@@ -246,6 +246,55 @@ TEST(OrangeRockerverb50MKIIICurves, TablesHaveTheirTellingValues) {
     EXPECT_LT(first(-2.5f), first(-2.25f));
 }
 
+// A preamp stage picks its row as its range says: the segment 64 (x - xmin) / (xmax - xmin) truncated,
+// row 63 at xmax itself, row 65 (the straight line above) past xmax and row 64 (the line below) under
+// xmin. The first three stages span [-8, 8], the fourth [-8.5, 8.5]; each row's cubic takes x itself,
+// times the output scale 1.
+TEST(OrangeRockerverb50MKIIICurves, PreampStagesPickTheirRowsAsTheirRangesSay) {
+    const struct {
+        const char* name;
+        const tables::FittedSpline<65>& table;
+        float half;
+    } stages[] = {{"stage A", tables::kOrangeRockerverbPreampCurve1, 8.0f},
+                  {"stage B", tables::kOrangeRockerverbPreampCurve2, 8.0f},
+                  {"stage C", tables::kOrangeRockerverbPreampCurve3, 8.0f},
+                  {"stage D", tables::kOrangeRockerverbPreampCurve4, 8.5f}};
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        const tables::FittedSpline<65>& t = stage.table;
+        EXPECT_EQ(t.lo, -stage.half);
+        EXPECT_EQ(t.hi, stage.half);
+        EXPECT_EQ(t.scale, 1.0f);
+        CubicSpline<65, float> curve(t.rows, t.scale, t.lo, t.hi);
+        EXPECT_EQ(curve.rowFor(t.hi), 63) << "xmax";
+        EXPECT_EQ(curve.rowFor(std::nextafter(t.hi, inf)), 65) << "above xmax";
+        EXPECT_EQ(curve.rowFor(std::nextafter(t.lo, -inf)), 64) << "below xmin";
+        EXPECT_EQ(curve.rowFor(t.lo), 0) << "xmin";
+        const float width = t.hi - t.lo;
+        for (const int row : {0, 17, 32, 63}) {
+            const float x = t.lo + width * (static_cast<float>(row) + 0.5f) / 64.0f;
+            EXPECT_EQ(curve.rowFor(x), row) << x;
+            const float* c = t.rows[row];
+            EXPECT_EQ(curve.calc(x), (x * x * x * c[0] + x * x * c[1] + c[3] + x * c[2]) * t.scale) << x;
+        }
+    }
+}
+
+// The level ahead of the tone stack follows the block's smoothed mid m as 0.9038 + 0.1842 m: 0.9038
+// (-0.88 dB) at 0 and 1.088 (+0.73 dB) at 1.
+TEST(OrangeRockerverb50MKIIIPreamp, TheMidLevelIsItsLaw) {
+    const struct {
+        float mid;
+        double level, half, dB;
+    } rows[] = {{0.0f, 0.9038, 5e-5, -0.88}, {0.5f, 0.9959, 5e-5, -0.036}, {1.0f, 1.088, 5e-4, 0.73}};
+    for (const auto& r : rows) {
+        const float level = OrangeRockerverb50MKIIIPreamp::midLevel(r.mid);
+        EXPECT_NEAR(level, r.level, r.half) << r.mid;
+        EXPECT_NEAR(20.0 * std::log10(level), r.dB, 5e-3) << r.mid;
+    }
+}
+
 TEST(OrangeRockerverb50MKIIIPowerAmp, IdleHalvesCancelAndTheBiasFollowsABurst) {
     auto spline = [](const tables::FittedSpline<64>& c) { return CubicSpline<64, float>(c.rows, c.scale, c.lo, c.hi); };
     auto d1 = spline(tables::kOrangeRockerverbDriverCurve1), d2 = spline(tables::kOrangeRockerverbDriverCurve2);

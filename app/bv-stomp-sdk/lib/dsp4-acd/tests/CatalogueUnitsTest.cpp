@@ -12,8 +12,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -753,14 +755,153 @@ TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
 // units' includes are made from it too).
 TEST(SharedAlgorithmFolders, TheDescriptorsNameTheSharedFolder) {
     const std::pair<const char*, const char*> rows[] = {
-        {"ACD_TenBandEQMono", "TenBandEQ"}, {"ACD_TenBandEQStereo", "TenBandEQ"},
-        {"ACD_CryBabyGCB95", "CryBaby"},    {"ACD_CryBabyQ535", "CryBaby"},
-        {"ACD_CryBabyV847", "CryBaby"},     {"ACD_TCIntegratedPreStatic", "TCIntegratedPre"},
+        {"ACD_TenBandEQMono", "TenBandEQ"},
+        {"ACD_TenBandEQStereo", "TenBandEQ"},
+        {"ACD_CryBabyGCB95", "CryBaby"},
+        {"ACD_CryBabyQ535", "CryBaby"},
+        {"ACD_CryBabyV847", "CryBaby"},
+        {"ACD_TCIntegratedPreStatic", "TCIntegratedPre"},
+        {"ACD_MonsterLite", "Monster"},
+        {"ACD_DrovinV3Lite", "DrovinV3"},
+        {"ACD_SVTBlueLineKV", "SVTBlueLine"},
+        {"ACD_SuperDorrickKVVintageACD", "SuperDorrickKV"},
+        {"ACD_SuperDorrickVintage", "SuperDorrick"},
+        {"ACD_SuperDorrickVintageCabIR", "SuperDorrick"},
+        {"ACD_MarkIICClassA", "MarkIIC"},
+        {"ACD_MarkIICClassACabIR", "MarkIIC"},
+        {"ACD_MarkIICClassAKV", "MarkIIC"},
+        {"ACD_MarkIICClassARW", "MarkIIC"},
+        {"ACD_MarkIICClassAB", "MarkIIC"},
+        {"ACD_MarkIICClassABCabIR", "MarkIIC"},
+        {"ACD_MarkIICClassABKV", "MarkIIC"},
+        {"ACD_MarkIICClassABRW", "MarkIIC"},
     };
     for (const auto& [id, folder] : rows) {
         const auto found = documents().find(id);
         ASSERT_NE(found, documents().end()) << id;
         EXPECT_EQ(found->second.descriptor.info.algoRootFolder, folder) << id;
+    }
+}
+
+// The amps whose descriptors carry an input load in their "info" block, as the texts it is written
+// with; the units never read it and keep the base's (the registry-wide test above holds that).
+TEST(AmpDescriptors, CarryTheirLoadTexts) {
+    const struct {
+        const char* id;
+        const char* impedance;
+        const char* capacitance;
+    } rows[] = {
+        {"ACD_OrangeRockerverb50MKIII", "12.6e9", "110.0"},
+        {"ACD_OrangeRockerverb50MKIIICabIR", "12.6e9", "110.0"},
+        {"ACD_Kelderan7W3", "12.6e9", "110.0"},
+        {"ACD_Kelderan7W3CabIR", "12.6e9", "110.0"},
+        {"ACD_SLO100", "1e6", "0.0"},
+        {"ACD_SLO100CabIR", "1e6", "0.0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const auto found = documents().find(row.id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_EQ(found->second.descriptorInfo.at("impedance"), row.impedance);
+        EXPECT_EQ(found->second.descriptorInfo.at("capacitance"), row.capacitance);
+    }
+}
+
+// The shown forms of the amp base's entries and of the own controls that carry a display map or
+// position names: the bypass toggle naming its positions in both names on nine models, the gate's
+// five settings in mixed case with both names on three, three cabinet models showing the amp level
+// and the gate ahead of the cabinets (the others after the first cabinet), and the knobs and
+// switches whose figures the panel shows.
+TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
+    // A missing model, description or entry throws, which fails the test with its name.
+    const auto elementOf = [](const std::string& id, const std::string& control) -> const UiElement& {
+        const std::vector<UiElement>& ui = documents().at(id).description.value().ui;
+        const auto element =
+            std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == control; });
+        if (element == ui.end()) {
+            throw std::runtime_error(id + " shows no " + control);
+        }
+        return *element;
+    };
+    const std::vector<DisplayNames> offOnBoth{{"Off", "Off"}, {"On", "On"}}, offOnShort{{"Off", ""}, {"On", ""}};
+    const std::set<std::string> bypassNamedTwice{
+        "ACD_Ochrel",          "ACD_OchrelCabIR",       "ACD_SVTBlueLine",         "ACD_SVTBlueLineCabIR",
+        "ACD_SuperDorrick",    "ACD_SuperDorrickCabIR", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR",
+        "ACD_BVDorrickTVCabIR"};
+    const std::set<std::string> gateNamedTwice{"ACD_Ochrel", "ACD_OchrelCabIR", "ACD_BVDorrickTVCabIR"};
+    const std::vector<DisplayNames> gateBoth{
+        {"Off", "Off"}, {"Low", "Low"}, {"Med", "Med"}, {"High", "High"}, {"Max", "Max"}};
+    const std::vector<DisplayNames> gateShort{{"OFF", ""}, {"LOW", ""}, {"MED", ""}, {"HIGH", ""}, {"MAX", ""}};
+    for (const char* id :
+         {"ACD_Ochrel", "ACD_OchrelCabIR", "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SuperDorrick",
+          "ACD_SuperDorrickCabIR", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_BVDorrickTV",
+          "ACD_BVDorrickTVCabIR", "ACD_SLO100", "ACD_StudioTubePreamp", "ACD_BVDrovinV3CabIR"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(elementOf(id, "bypass").displayListItems, bypassNamedTwice.count(id) ? offOnBoth : offOnShort);
+        EXPECT_EQ(elementOf(id, "gatePreset").displayListItems, gateNamedTwice.count(id) ? gateBoth : gateShort);
+    }
+
+    // After the own controls: the cabinet first (order 1), or the amp level and the gate first
+    // (order 2: the Ochrel, Dorrick TV and Drovin 800 cabinet units).
+    const std::vector<std::string> cabinet{"cabsimid", "mic", "micposition", "micdistance", "micaxis", "lpf", "hpf"};
+    const std::vector<std::string> ampLevelAndGate{"outputLevel", "gatePreset"};
+    const std::vector<std::string> secondCabinet{"cab2simid",   "miccab2", "micpositioncab2", "micdistancecab2",
+                                                 "micaxiscab2", "lpfcab2", "hpfcab2",         "cabsim2enabled",
+                                                 "pancab1",     "pancab2", "dualcabblend"};
+    const auto tail = [&](bool ampFirst) {
+        std::vector<std::string> ids = ampFirst ? ampLevelAndGate : cabinet;
+        const std::vector<std::string>& then = ampFirst ? cabinet : ampLevelAndGate;
+        ids.insert(ids.end(), then.begin(), then.end());
+        ids.insert(ids.end(), secondCabinet.begin(), secondCabinet.end());
+        return ids;
+    };
+    for (const auto& [id, ampFirst] :
+         std::vector<std::pair<std::string, bool>>{{"ACD_OchrelCabIR", true},
+                                                   {"ACD_BVDorrickTVCabIR", true},
+                                                   {"ACD_BVDrovinV3CabIR", true},
+                                                   {"ACD_SLO100CabIR", false},
+                                                   {"ACD_SVTBlueLineCabIR", false},
+                                                   {"ACD_SuperDorrickCabIR", false},
+                                                   {"ACD_SuperDorrickVintageCabIR", false}}) {
+        const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
+        const std::vector<std::string> expected = tail(ampFirst);
+        ASSERT_GE(ids.size(), expected.size()) << id;
+        EXPECT_EQ(std::vector<std::string>(ids.end() - static_cast<std::ptrdiff_t>(expected.size()), ids.end()),
+                  expected)
+            << id;
+    }
+
+    // Own controls with a display map.
+    const DisplayMap toneDb{-15, 15, 0.1f, "t50", "dB", 1}, bandDb{-12, 12, 0.1f, "t50", "dB", 1};
+    for (const char* id : {"ACD_Ochrel", "ACD_OchrelCabIR"}) {
+        for (const char* control : {"bass", "mid", "treb"}) {
+            EXPECT_EQ(elementOf(id, control).displayMap, toneDb) << id << "." << control;
+        }
+        EXPECT_EQ(elementOf(id, "mid").displayNames, (DisplayNames{"Mid-Lvl", "Mid-Lvl"})) << id;
+    }
+    const std::pair<const char*, const char*> bands[] = {
+        {"lowgeq", "80"}, {"lowmidgeq", "240"}, {"midgeq", "750"}, {"highmidgeq", "2.2K"}, {"highgeq", "6.6K"}};
+    for (const char* id :
+         {"ACD_MarkIICClassA", "ACD_MarkIICClassACabIR", "ACD_MarkIICClassAB", "ACD_MarkIICClassABCabIR"}) {
+        for (const auto& [control, name] : bands) {
+            const UiElement& band = elementOf(id, control);
+            EXPECT_EQ(band.displayNames, (DisplayNames{name, name})) << id << "." << control;
+            EXPECT_EQ(band.displayMap, bandDb) << id << "." << control;
+        }
+        EXPECT_EQ(elementOf(id, "enablegeq").displayNames, (DisplayNames{"GEQ", "GEQ"})) << id;
+    }
+    EXPECT_EQ(elementOf("ACD_StudioTubePreamp", "midfreq").displayMap, (DisplayMap{150, 3000, 25, "t50", "Hz", 0}));
+
+    // The Blueline's three-position switches name their positions in the order of the list items.
+    for (const char* id : {"ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR"}) {
+        const UiElement& ultraLo = elementOf(id, "ultralo");
+        const UiElement& midFreq = elementOf(id, "midfreqlowmidhi");
+        EXPECT_EQ(ultraLo.displayType, "3PositionToggle") << id;
+        EXPECT_EQ(ultraLo.displayListItems,
+                  (std::vector<DisplayNames>{{"Bass Cut", "Bass Cut"}, {"Off", "Off"}, {"Ultra Lo", "Ultra Lo"}}))
+            << id;
+        EXPECT_EQ(midFreq.displayType, "3PositionToggle") << id;
+        EXPECT_EQ(midFreq.displayListItems, (std::vector<DisplayNames>{{"1", "1"}, {"2", "2"}, {"3", "3"}})) << id;
     }
 }
 
@@ -952,11 +1093,11 @@ TEST(DynamicsUnits, StartAtTheMidpointsOfTheirRanges) {
 
 // The amp controls whose start or travel is not the knob's 0.5 in 0 to 1: the mid frequency in
 // hertz (the Ochrel's own knob keeps the 0 to 1 position), the Blueline's two switches as their
-// list texts, and the three-step power-supply sag. Each unit reports its start before the
-// algorithm has been told anything, and its descriptor gives the travel.
+// list texts, the Mark IIC's graphic-EQ bands in decibels, and the three-step power-supply sag. Each unit reports its
+// start before the algorithm has been told anything, and its descriptor gives the travel.
 TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
     struct Start {
-        const char* modelId;
+        std::string modelId;
         const char* controlId;
         Value value;
         std::optional<float> min, max;
@@ -978,10 +1119,25 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
         starts.push_back({id, "ultralo", std::string("bass-cut"), std::nullopt, std::nullopt, ultraLo});
         starts.push_back({id, "midfreqlowmidhi", std::string("1"), std::nullopt, std::nullopt, midPositions});
     }
-    for (const char* id : {"ACD_PeregalRW", "ACD_Silvertone", "ACD_SilvertoneKV", "ACD_SilvertoneRW", "ACD_AlcornRW",
-                           "ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW", "ACD_Morvel57", "ACD_Morvel57KV",
-                           "ACD_Morvel57RW", "ACD_Morvel65", "ACD_Morvel65KV", "ACD_Morvel65RW"}) {
+    for (const char* id : {"ACD_PeregalRW",  "ACD_Silvertone", "ACD_SilvertoneKV", "ACD_SilvertoneRW", "ACD_AlcornRW",
+                           "ACD_Quenby",     "ACD_QuenbyKV",   "ACD_QuenbyRW",     "ACD_Morvel57",     "ACD_Morvel57KV",
+                           "ACD_Morvel57RW", "ACD_Morvel65",   "ACD_Morvel65KV",   "ACD_Morvel65RW",   "ACD_Jcm800",
+                           "ACD_Jcm800KV",   "ACD_Jcm800RW",   "ACD_MonsterLite",  "ACD_Plexi87",      "ACD_Plexi87KV",
+                           "ACD_Plexi87RW",  "ACD_Kelderan65", "ACD_Kelderan65KV", "ACD_Kelderan65RW", "ACD_Rect2",
+                           "ACD_Rect2KV",    "ACD_Rect2RW"}) {
         starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
+    }
+    starts.push_back({"ACD_MonsterLite", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
+    for (const char* channel : {"Jubilee", "JubileeClip", "JubileeLead", "MarkIICClassA", "MarkIICClassAB"}) {
+        for (const char* variant : {"", "CabIR", "KV", "RW"}) {
+            const std::string id = std::string("ACD_") + channel + variant;
+            starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
+            if (std::string(channel).rfind("MarkIIC", 0) == 0) {
+                for (const char* band : {"lowgeq", "lowmidgeq", "midgeq", "highmidgeq", "highgeq"}) {
+                    starts.push_back({id, band, 0.0f, -12.0f, 12.0f, {}});
+                }
+            }
+        }
     }
     for (const Start& start : starts) {
         SCOPED_TRACE(std::string(start.modelId) + "." + start.controlId);
