@@ -238,7 +238,9 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
     // anti-aliasing and the reconstruction reads it only after its clock: bit for bit the stages
     // one after another. The repeat fills chunk j + 2 and the pick takes chunk j - 1 after the
     // steps of chunk j, so at most four chunks of u and of w are in use at once, and the slots
-    // stay in the first-level cache.
+    // stay in the first-level cache. The five steps run one after another over the whole block give
+    // the same bits at 13.6 % more instructions (a chorus block of 1024 host samples: about 945 000
+    // against 832 000), so the pipeline stays.
     const Chunks chunks(*this);
     const auto repeat = [&](int j) {
         if (j < chunks.count) {

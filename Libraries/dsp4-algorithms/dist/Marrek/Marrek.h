@@ -38,6 +38,10 @@ public:
     void setBassBoostMode(bool on);
 
     float* getInputBuffer() { return inputBuffer.data(); }
+    // What the blend mode set: the two channels' inner gains and the low-mid peak after them.
+    float getStageGainA() const { return channelA.getStageGain(); }
+    float getStageGainB() const { return channelB.getStageGain(); }
+    const BqPeak& getLowMid() const { return lowMid; }
     // One block of the construction block size; out may be in.
     void process(const float* in, float* out);
     // [first, last) into out; out may equal first.

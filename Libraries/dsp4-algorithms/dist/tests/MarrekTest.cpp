@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -157,6 +158,33 @@ TEST(Marrek, BlendModeAndAmount) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(over[i], -2.0f * onlyA[i] + 3.0f * onlyB[i], 1e-3f) << i;
     }
+}
+
+// The blend mode's settings: in series channel A runs at an inner gain of 0.15 and channel B at
+// 0.125, and the low-mid peak after them lifts 150 Hz by 7 dB (Q 0.707); side by side both inner
+// gains are 1 and the peak is flat. Back from series, side by side is restored exactly.
+TEST(Marrek, TheBlendModeSetsTheInnerGainsAndTheLowMidPeak) {
+    const auto coefficientsOf = [](const BiQuad& section) {
+        std::array<float, BiQuad::kNumCoefficients> c{};
+        section.getCoefficients(c.data());
+        return c;
+    };
+    const auto expectMode = [&](const Marrek& drive, float gainA, float gainB, float peakDb, const char* mode) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(drive.getStageGainA(), gainA);
+        EXPECT_EQ(drive.getStageGainB(), gainB);
+        EXPECT_EQ(coefficientsOf(drive.getLowMid()), coefficientsOf(BqPeak(peakDb, 150.0f, 0.707f, kRate)));
+        EXPECT_NEAR(drive.getLowMid().getGain(), peakDb, 5e-4f);
+        EXPECT_NEAR(drive.getLowMid().getFreq(), 150.0f, 0.05f);
+    };
+    Marrek drive(kBlock, kRate);
+    expectMode(drive, 1.0f, 1.0f, 0.0f, "as built: side by side");
+    drive.setBlendMode(true);
+    expectMode(drive, 0.15f, 0.125f, 7.0f, "series");
+    drive.setBlendMode(true);
+    expectMode(drive, 0.15f, 0.125f, 7.0f, "series again");
+    drive.setBlendMode(false);
+    expectMode(drive, 1.0f, 1.0f, 0.0f, "side by side again");
 }
 
 // The level taper scales the output: 0.07079 at 0.5, 0.0001 at 0; before it is set, silence.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/StandardTaper.h"
+
 #include "dynamicRange/Sustain/Sustain.h"
 
 namespace {
@@ -78,6 +80,27 @@ TEST(Sustain, SilenceReadsTheLowEndOfTheCurveAndTheOutputKnobScales) {
     sustain.setOutput(0.0f, true);
     sustain.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), 0.0f, 1e-6f);
+}
+
+// The output level glides in block steps with a 0.1 s time constant: each block moves it
+// 1 - exp(-N / (0.1 fs)) of the way to its target (0.0144 for 64 samples at 44.1 kHz), from the
+// "t25" taper of the knob it left. The sensitivity's smoother is built the same way.
+TEST(Sustain, TheOutputLevelGlidesWithATenthOfASecondTimeConstant) {
+    Sustain sustain(kBlock, kRate, 1.0f);
+    sustain.setSensitivity(0.5f, true);
+    const float full = StandardTaper("t25").calc(1.0f);
+    sustain.setOutput(1.0f, true);
+    std::vector<float> in(kBlock, 0.25f), out(kBlock);
+    sustain.process(in.data(), out.data());
+    EXPECT_NEAR(out.back(), sustain.getGain() * 0.25f * full, 1e-7f);
+    sustain.setOutput(0.0f, false);
+    const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.1 * kRate));
+    double level = full;
+    for (int b = 0; b < 40; ++b) {
+        sustain.process(in.data(), out.data());
+        level *= 1.0 - step;
+        EXPECT_NEAR(out.back() / (sustain.getGain() * 0.25f), level, 5e-6) << b;
+    }
 }
 
 } // namespace

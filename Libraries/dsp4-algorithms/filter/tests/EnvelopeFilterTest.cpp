@@ -208,6 +208,24 @@ TEST(MicroTronIV, AQuietToneMeetsTheFilterAtRestAndTheLevel) {
     }
 }
 
+// An output selection outside 0..2 is ignored: the filter keeps the one it had (here the
+// high-pass of 1, and the band-pass of 2), sample for sample.
+TEST(MicroTronIV, AnOutputSelectionOutsideItsRangeKeepsThePreviousOne) {
+    for (const int kept : {1, 2}) {
+        for (const int ignored : {3, -1, 7}) {
+            MicroTronIV filter = makeEnvelopeFilter(false, true, kept);
+            MicroTronIV reference = makeEnvelopeFilter(false, true, kept);
+            filter.setLpHpBp(ignored);
+            unsigned seed = 5u;
+            for (int i = 0; i < 4000; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                const float x = 0.4f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+                ASSERT_EQ(filter.process(x), reference.process(x)) << kept << " then " << ignored << " at " << i;
+            }
+        }
+    }
+}
+
 TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
     for (float v : values) {

@@ -120,6 +120,46 @@ TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceTheSevenBandStartsAtUnit
     EXPECT_NEAR(peqOut.back(), 1.0f, 1e-3f);
 }
 
+// The parametric equaliser's output gain glides sample by sample with a 0.008 s time constant: a
+// first gain of 0 dB fades the output in as 1 - exp(-n / (0.008 fs)) of what the bands give, seen
+// against a twin whose gain was set from the start (the gain acts after the bands, which run alike
+// in both), on both sides alike.
+TEST(PalomarPEQ, TheOutputGainFadesInWithAnEightMillisecondTimeConstant) {
+    PalomarPEQ fading(kBlock, kRate);
+    PalomarPEQ twin(kBlock, kRate);
+    twin.setGain(0.0f);
+    std::vector<float> in(kBlock), left(kBlock), right(kBlock), twinLeft(kBlock), twinRight(kBlock);
+    int n = 0;
+    const auto nextBlock = [&] {
+        for (float& x : in) {
+            x = 0.5f * std::sin(0.05f * static_cast<float>(n++));
+        }
+        fading.process(in.data(), in.data(), left.data(), right.data());
+        twin.process(in.data(), in.data(), twinLeft.data(), twinRight.data());
+    };
+    for (int b = 0; b < 200; ++b) { // the twin's gain settles at 1; the fading one stays silent
+        nextBlock();
+        ASSERT_EQ(left.back(), 0.0f) << b;
+    }
+    fading.setGain(0.0f);
+    const double keep = std::exp(-1.0 / (0.008 * kRate));
+    double missing = 1.0;
+    int checked = 0;
+    for (int b = 0; b < 8; ++b) {
+        nextBlock();
+        EXPECT_EQ(right, left) << b;
+        for (int i = 0; i < kBlock; ++i) {
+            missing *= keep;
+            const float reference = twinLeft[static_cast<std::size_t>(i)];
+            if (std::fabs(reference) > 0.05f) {
+                ASSERT_NEAR(left[static_cast<std::size_t>(i)] / reference, 1.0 - missing, 1e-5) << b << " " << i;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
 // The graphic equalisers take the left input as a range and the right side as one whole block: a
 // left range of half a block leaves the right output the same as a full call gives.
 template <typename Eq> void expectTheRightSideRunsAWholeBlock(const char* name) {

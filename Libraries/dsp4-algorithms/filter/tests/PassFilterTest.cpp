@@ -320,6 +320,77 @@ TEST(CutFilter, CutoffsAtAndAboveHalfTheSampleRateStayStable) {
     }
 }
 
+// Before any control reaches them the filters run at their built settings: the cut filters' unit
+// path at 1000 Hz, Q 0.707 and order 1 (two sections a channel), the band limiter's high-pass at
+// 500 Hz and low-pass at 5000 Hz, the notch at 0 dB, 1000 Hz and Q 0.707.
+TEST(PassFilters, BeforeAnyControlTheFiltersRunAtTheirBuiltSettings) {
+    const std::vector<float> in = noise(kBlock * 4, 21u);
+    const auto expectCut = [&](auto& filter, auto first, auto second, const char* kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(filter.getCutoffTarget(), 1000.0f);
+        EXPECT_EQ(filter.getQTarget(), 0.707f);
+        EXPECT_EQ(filter.getOrder(), 1);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> left(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                    in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            std::vector<float> right(left), expected(left);
+            filter.process(left.data(), right.data(), left.data(), right.data());
+            first.process(expected.data(), expected.data() + kBlock, expected.data());
+            second.process(expected.data(), expected.data() + kBlock, expected.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_NEAR(left[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-6f) << at + i;
+                ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]) << at + i;
+            }
+        }
+    };
+    LowPass lowPass(kBlock, kRate);
+    expectCut(lowPass, SVLpf(0.0f, 1000.0f, 0.707f, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
+    HighPass highPass(kBlock, kRate);
+    expectCut(highPass, SVHpf(0.0f, 1000.0f, 0.707f, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), "HighPass");
+
+    HighLowPass pair(kBlock, kRate);
+    EXPECT_EQ(pair.getHpfFcTarget(), 500.0f);
+    EXPECT_EQ(pair.getLpfFcTarget(), 5000.0f);
+    HighPass highStage(kBlock, kRate);
+    LowPass lowStage(kBlock, kRate);
+    highStage.applyCutoff(500.0f);
+    lowStage.applyCutoff(5000.0f);
+    std::vector<float> left(in), right(in);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        pair.process(left.data() + at, right.data() + at, left.data() + at, right.data() + at);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(left[i], lowStage.processSample(highStage.processSample(in[i]))) << i;
+        ASSERT_EQ(right[i], left[i]) << i;
+    }
+
+    NotchFilter notch(kBlock, kRate);
+    EXPECT_EQ(notch.getCurrentCutDb(), 0.0f);
+    EXPECT_EQ(notch.getCurrentFc(), 1000.0f);
+    EXPECT_EQ(notch.getCurrentQ(), 0.707f);
+}
+
+// The cutoff, Q and cut glide in block steps with a 0.01 s time constant: each block moves the
+// setting 1 - exp(-N / (0.01 fs)) of the way to its target (0.1351 for 64 samples at 44.1 kHz).
+TEST(PassFilters, SettingsGlideInBlockStepsWithATenMillisecondTimeConstant) {
+    const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.01 * kRate));
+    NotchFilter notch(kBlock, kRate);
+    notch.setFc(5000.0f, false);
+    notch.setQ(2.707f, false);
+    notch.setCutDB(-20.0f, false);
+    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+    double fc = 1000.0, q = 0.707, cut = 0.0;
+    for (int b = 0; b < 5; ++b) {
+        notch.process(left.data(), right.data(), left.data(), right.data());
+        fc += (5000.0 - fc) * step;
+        q += (2.707 - q) * step;
+        cut += (-20.0 - cut) * step;
+        EXPECT_NEAR(notch.getCurrentFc(), fc, 5e-3) << b;
+        EXPECT_NEAR(notch.getCurrentQ(), q, 5e-6) << b;
+        EXPECT_NEAR(notch.getCurrentCutDb(), cut, 5e-5) << b;
+    }
+}
+
 TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
     const std::vector<float> in = noise(kBlock * 8, 11u);
     for (int mode = 0; mode < 4; ++mode) {

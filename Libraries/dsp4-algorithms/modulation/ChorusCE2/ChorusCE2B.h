@@ -39,8 +39,8 @@ private:
     StandardTaper levelTaper; // "t15r", for the effect level
     BbdLine line;
     SVHighShelf shelf;
-    ChorusCEPreEmphasis preEmphasis;
-    ChorusCEPreDelayFilter preDelayFilter;
-    ChorusCE2BLevelFilter levelFilter; // the post-delay band limit, following the effect level
-    ChorusCEDeEmphasis deEmphasis;
+    CePreEmphasis preEmphasis;
+    CeBbdInputFilter preDelayFilter;
+    CeLevelOutputFilter levelFilter; // the post-delay band limit, following the effect level
+    CeDeEmphasis deEmphasis;
 };

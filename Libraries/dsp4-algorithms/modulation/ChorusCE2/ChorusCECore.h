@@ -158,27 +158,25 @@ private:
 // of the band down, so that 20 kHz falls to -33.1 dB at 44.1 kHz (-32.3 dB at 48 kHz). The
 // transform is kept as it is, unwarped, since it sets every coefficient of the chorus and so its
 // known sound; the -28 dB is the analog figure and holds for the polynomials alone, as a very high
-// rate shows. The units call them CePreEmphasis,
-// CeBbdInputFilter, CeBbdOutputFilter, CeLevelOutputFilter and CeDeEmphasis; the classes keep the
-// names of the chorus circuit's own design, which gives their coefficients.
-class ChorusCEPreEmphasis : public ChorusCEFilter<4> {
+// rate shows.
+class CePreEmphasis : public ChorusCEFilter<4> {
 public:
-    ChorusCEPreEmphasis(int length, float rate);
+    CePreEmphasis(int length, float rate);
 };
 
-class ChorusCEPreDelayFilter : public ChorusCEFilter<4> {
+class CeBbdInputFilter : public ChorusCEFilter<4> {
 public:
-    ChorusCEPreDelayFilter(int length, float rate);
+    CeBbdInputFilter(int length, float rate);
 };
 
-class ChorusCEPostDelayFilter : public ChorusCEFilter<5> {
+class CeBbdOutputFilter : public ChorusCEFilter<5> {
 public:
-    ChorusCEPostDelayFilter(int length, float rate);
+    CeBbdOutputFilter(int length, float rate);
 };
 
-class ChorusCEDeEmphasis : public ChorusCEFilter<3> {
+class CeDeEmphasis : public ChorusCEFilter<3> {
 public:
-    ChorusCEDeEmphasis(int length, float rate);
+    CeDeEmphasis(int length, float rate);
 };
 
 // The post-delay band limit whose denominator follows an effect level v (0..1): close to the
@@ -186,11 +184,11 @@ public:
 // once per block step (a 0.01 s time constant built for the oversampled rate). Its coefficients
 // are divided through by A0 (A0 = 1) and it runs in transposed direct form II on five double
 // states, reading float and writing float, over length samples a block step.
-class ChorusCE2BLevelFilter {
+class CeLevelOutputFilter {
 public:
     using Polynomial = std::array<double, 6>;
 
-    ChorusCE2BLevelFilter(int length, float fo);
+    CeLevelOutputFilter(int length, float fo);
 
     // Steps the level once and redesigns for it (updateCoefficients): the first half of a block
     // step, for an owner that runs the filter through Steps in a loop of its own. The
@@ -211,7 +209,7 @@ public:
     // y = B0 x + s1, s_i = B_i x - A_i y + s_(i+1), s5 = B5 x - A5 y.
     class Steps {
     public:
-        explicit Steps(const ChorusCE2BLevelFilter& filter) : b(filter.b), a(filter.a), s(filter.states) {}
+        explicit Steps(const CeLevelOutputFilter& filter) : b(filter.b), a(filter.a), s(filter.states) {}
 
         float operator()(float input) {
             const double x = input;
@@ -223,7 +221,7 @@ public:
             return static_cast<float>(y);
         }
 
-        void store(ChorusCE2BLevelFilter& filter) const { filter.states = s; }
+        void store(CeLevelOutputFilter& filter) const { filter.states = s; }
 
     private:
         Polynomial b;
@@ -342,6 +340,8 @@ public:
 
     int getBlockSize() const { return self().blockSize; }
     float getClock(int i) const { return self().clockBuffer[static_cast<std::size_t>(i)]; }
+    // The high shelf after the line.
+    const SVHighShelf& getShelf() const { return self().shelf; }
 
 protected:
     ChorusCECore() = default;

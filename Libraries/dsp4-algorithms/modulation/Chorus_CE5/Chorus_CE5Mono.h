@@ -28,6 +28,9 @@ public:
     int getMinDelay() const { return minDelay; }
     // The delay of the last sample, in samples.
     float getDelaySamples() const { return lastDelay; }
+    // The smoothed rate position and depth the next block starts from.
+    float getRatePosition() const { return rate.getCurrent(); }
+    float getDepth() const { return depth.getCurrent(); }
 
 private:
     [[maybe_unused]] float sampleRate;

@@ -34,6 +34,10 @@ public:
     int getMinDelay() const { return minDelay; }
     // The delay of channel k's last sample, in samples.
     float getDelaySamples(int k) const { return lastDelays[k == 0 ? 0 : 1]; }
+    // The smoothed rate position, depth and width (degrees) the next channel pass starts from.
+    float getRatePosition() const { return rate.getCurrent(); }
+    float getDepth() const { return depth.getCurrent(); }
+    float getWidthDegrees() const { return width.getCurrent(); }
 
 private:
     [[maybe_unused]] float sampleRate;

@@ -37,10 +37,10 @@ float tone(int n) {
 // limits around the line (the level filter at level 1 close to the fixed one, 16 dB lower at 0).
 TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     const float rate = 2.0f * kRate;
-    const ChorusCEPreEmphasis pre(2 * kBlock, rate);
-    const ChorusCEDeEmphasis de(2 * kBlock, rate);
-    const ChorusCEPreDelayFilter before(2 * kBlock, rate);
-    const ChorusCEPostDelayFilter after(2 * kBlock, rate);
+    const CePreEmphasis pre(2 * kBlock, rate);
+    const CeDeEmphasis de(2 * kBlock, rate);
+    const CeBbdInputFilter before(2 * kBlock, rate);
+    const CeBbdOutputFilter after(2 * kBlock, rate);
     EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 1.5);
     EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 1.5);
     EXPECT_NEAR(gainDb(pre, 1000.0) + gainDb(de, 1000.0), 0.0, 0.5);
@@ -49,7 +49,7 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     }
     EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
     EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 1.5);
-    ChorusCE2BLevelFilter level(2 * kBlock, rate);
+    CeLevelOutputFilter level(2 * kBlock, rate);
     level.updateCoefficients(1.0f);
     EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);
     const double full = gainDb(level, 1000.0);
@@ -62,8 +62,8 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
 // before and after the line. At the chorus's own rate 20 kHz sits lower (-33 dB above).
 TEST(ChorusCE2, TheBandLimitsPolynomialsFallToTheCircuitsFiguresAt8And20Kilohertz) {
     constexpr float rate = 2.0e6f;
-    const ChorusCEPreDelayFilter before(kBlock, rate);
-    const ChorusCEPostDelayFilter after(kBlock, rate);
+    const CeBbdInputFilter before(kBlock, rate);
+    const CeBbdOutputFilter after(kBlock, rate);
     EXPECT_NEAR(gainDb(before, 8000.0, rate), -6.5, 0.05);
     EXPECT_NEAR(gainDb(after, 8000.0, rate), -6.5, 0.06); // -6.553: the edge of -6.5's rounding
     EXPECT_NEAR(gainDb(before, 20000.0, rate), -28.0, 0.5);
@@ -117,11 +117,11 @@ template <typename Filter> void expectTheDirectFormIStep(Filter filter, const ch
 
 TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
     const float rate = 2.0f * kRate;
-    expectTheDirectFormIStep(ChorusCEPreEmphasis(2 * kBlock, rate), "pre-emphasis");
-    expectTheDirectFormIStep(ChorusCEPreDelayFilter(2 * kBlock, rate), "pre-delay filter");
-    expectTheDirectFormIStep(ChorusCEPostDelayFilter(2 * kBlock, rate), "post-delay filter");
-    expectTheDirectFormIStep(ChorusCEDeEmphasis(2 * kBlock, rate), "de-emphasis");
-    expectTheDirectFormIStep(ChorusCEDeEmphasis(5, rate), "de-emphasis of 5");
+    expectTheDirectFormIStep(CePreEmphasis(2 * kBlock, rate), "pre-emphasis");
+    expectTheDirectFormIStep(CeBbdInputFilter(2 * kBlock, rate), "pre-delay filter");
+    expectTheDirectFormIStep(CeBbdOutputFilter(2 * kBlock, rate), "post-delay filter");
+    expectTheDirectFormIStep(CeDeEmphasis(2 * kBlock, rate), "de-emphasis");
+    expectTheDirectFormIStep(CeDeEmphasis(5, rate), "de-emphasis of 5");
 }
 
 // The level filter's block step first takes its level and designs for it (a fresh filter is not
@@ -132,7 +132,7 @@ TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
 TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
     EXPECT_NEAR(StandardTaper("t15r").calc(0.5f), 0.85f, 0.005f);
     for (float v : {0.0f, 0.3f, 1.0f}) {
-        ChorusCE2BLevelFilter level(256, 2.0f * kRate);
+        CeLevelOutputFilter level(256, 2.0f * kRate);
         level.setLevel(v, true);
         std::vector<float> block(256, 0.0f);
         block[0] = 0.5f;
@@ -141,7 +141,7 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
         const auto& b = level.numerator();
         const auto& a = level.denominator();
         ASSERT_EQ(a[0], 1.0) << "level " << v;
-        ChorusCE2BLevelFilter designed(256, 2.0f * kRate);
+        CeLevelOutputFilter designed(256, 2.0f * kRate);
         designed.updateCoefficients(v);
         EXPECT_EQ(b, designed.numerator()) << "level " << v;
         EXPECT_EQ(a, designed.denominator()) << "level " << v;
@@ -228,6 +228,46 @@ TEST(ChorusCE2, EveryClockIsTheDelayLawOfItsTriangleValue) {
             }
         }
         EXPECT_EQ(mismatches, 0) << c.rateHz << " Hz, depth " << c.depth;
+    }
+}
+
+// The shelf after the line is -6 dB at 2700 Hz, Q 0.54, at twice the sample rate, in all three
+// choruses. Rate and depth start at 0.3 Hz and 0 and glide in block steps with a 0.0032 s time
+// constant: a block moves them 1 - exp(-N / (0.0032 fs)) of the way (0.3647 for 64 samples at
+// 44.1 kHz), which the clock law shows from the first block on.
+TEST(ChorusCE2, TheShelfAndTheGlideOfRateAndDepth) {
+    const auto coefficientsOf = [](const SVHighShelf& shelf) {
+        const auto f = shelf.getLaneForm();
+        return std::vector<float>{f.a1, f.a2, f.a3, f.m0, f.m1, f.m2};
+    };
+    const std::vector<float> shelf = coefficientsOf(SVHighShelf(-6.0f, 2700.0f, 0.54f, 2.0f * kRate));
+    EXPECT_EQ(coefficientsOf(ChorusCE2(kBlock, kRate).getShelf()), shelf);
+    EXPECT_EQ(coefficientsOf(ChorusCE2B(kBlock, kRate).getShelf()), shelf);
+    EXPECT_EQ(coefficientsOf(ChorusCE3(kBlock, kRate).getShelf()), shelf);
+
+    const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.0032 * kRate));
+    ChorusCE2 chorus(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    chorus.process(block.data()); // as built: depth 0, so the clock rests at 512 / 3.9 ms
+    for (int i = 0; i < 2 * kBlock; ++i) {
+        ASSERT_EQ(chorus.getClock(i), static_cast<float>(512.0 / static_cast<double>(0.0039f))) << i;
+    }
+    chorus.setDepth(1.0f, false);
+    chorus.setRate(4.0f, false);
+    LfoTriangle triangle(0.3f, 0.0f, 2.0f * kRate, 1.0f, 0.0f);
+    for (int i = 0; i < 2 * kBlock; ++i) {
+        (void)triangle.process();
+    }
+    double depth = 0.0, rate = 0.3;
+    for (int b = 0; b < 4; ++b) {
+        chorus.process(block.data());
+        depth += (1.0 - depth) * step;
+        rate += (4.0 - rate) * step;
+        triangle.setFreq(static_cast<float>(rate));
+        for (int i = 0; i < 2 * kBlock; ++i) {
+            const double seconds = depth * 0.0013117414 * triangle.process() + 0.0039;
+            ASSERT_NEAR(chorus.getClock(i), 512.0 / seconds, 2e-5 * 512.0 / seconds) << b << " " << i;
+        }
     }
 }
 

@@ -113,6 +113,34 @@ TEST(ChorusCE5, TheRateBecomesItsKnobPosition) {
 // The delay curve's two ends follow the sample rate: 0.0046 fs to the nearest sample and 0.011 fs
 // rounded up, both products in float (203 and 486 at 44.1 kHz, 221 and 528 at 48 kHz). At 48 kHz the
 // sweep is measured too, at rate 4.502 (depth scale 0.9).
+// Rate, depth and width glide with a 1 s time constant, one step a channel pass: each step moves
+// them 1 - exp(-N / fs) of the way to their targets (the rate towards its position), the mono
+// chorus once a block, the stereo one twice (its left and its right pass).
+TEST(ChorusCE5, RateDepthAndWidthGlideWithAOneSecondTimeConstant) {
+    const double keep = std::exp(-static_cast<double>(kBlock) / kRate);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    Chorus_CE5Mono mono(kBlock, kRate);
+    mono.setRate(4.502f, true); // position 0.5; the rate glides even on init
+    mono.setDepth(0.8f, false);
+    Chorus_CE5Stereo stereo(kBlock, kRate);
+    stereo.setRate(4.502f, true);
+    stereo.setDepth(0.8f, false);
+    stereo.setWidth(1.0f, false);
+    double monoLeft = 1.0, stereoLeft = 1.0; // the share still to go
+    for (int b = 1; b <= 200; ++b) {
+        mono.process(in.data(), outL.data());
+        stereo.process(in.data(), in.data(), outL.data(), outR.data());
+        monoLeft *= keep;
+        stereoLeft *= keep * keep;
+        // Within the float steps' rounding, 1e-5 of the target.
+        EXPECT_NEAR(mono.getRatePosition(), 0.5 * (1.0 - monoLeft), 5e-6) << b;
+        EXPECT_NEAR(mono.getDepth(), 0.8 * (1.0 - monoLeft), 8e-6) << b;
+        EXPECT_NEAR(stereo.getRatePosition(), 0.5 * (1.0 - stereoLeft), 5e-6) << b;
+        EXPECT_NEAR(stereo.getDepth(), 0.8 * (1.0 - stereoLeft), 8e-6) << b;
+        EXPECT_NEAR(stereo.getWidthDegrees(), 180.0 * (1.0 - stereoLeft), 1.8e-3) << b;
+    }
+}
+
 TEST(ChorusCE5, TheDelayCurvesEndsFollowTheSampleRate) {
     struct Case {
         float sampleRate;

@@ -193,6 +193,39 @@ TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePh
     }
 }
 
+// Before any control reaches it the chorus runs at its built-in values: 0.25 Hz, a swing of 5 ms
+// about a centre of 29.25 ms, the two taps together (the second oscillator's phase follows the
+// phase control's start, 0).
+TEST(Chorus, BeforeAnyControlItSweepsFiveMillisecondsAboutItsCentreAtAQuarterHertz) {
+    for (const Wave wave : {Wave::sine, Wave::triangle}) {
+        auto chorus = makeChorus(wave, kSmallBlock);
+        std::vector<float> zero(static_cast<std::size_t>(kSmallBlock), 0.0f), out(zero);
+        std::vector<double> rising;
+        float last = 0.0f, lowest = 1e9f, highest = -1e9f;
+        const int blocks = static_cast<int>(9.0f * kRate / kSmallBlock);
+        for (int b = 0; b < blocks; ++b) {
+            chorus->process(zero.data(), zero.data(), out.data(), out.data());
+            const float l = chorus->getDelayL();
+            ASSERT_EQ(chorus->getDelayR(), l) << b;
+            if (b > 20) { // past the taps' glide from 0 ms
+                if (last < 29.25f && l >= 29.25f) {
+                    rising.push_back((b + 1) * kSmallBlock / static_cast<double>(kRate));
+                }
+                lowest = std::min(lowest, l);
+                highest = std::max(highest, l);
+            }
+            last = l;
+        }
+        EXPECT_EQ(chorus->getGlidedRate(), 0.25f);
+        ASSERT_GE(rising.size(), 2u);
+        // The period to 0.5 % (0.25 Hz to its printed digits); the centre and the swing read from
+        // the extremes at block ends, which a triangle's sharp turn can miss by up to 0.01 ms.
+        EXPECT_NEAR((rising.back() - rising.front()) / static_cast<double>(rising.size() - 1), 4.0, 0.02);
+        EXPECT_NEAR(0.5f * (highest + lowest), 29.25f, 5e-3f) << static_cast<int>(wave);
+        EXPECT_NEAR(0.5f * (highest - lowest), 5.0f, 1e-2f) << static_cast<int>(wave);
+    }
+}
+
 // The amplitude keeps the shortest delay three blocks above zero; a centre below that margin
 // inverts the sweep with the width of the shortfall (the current delay then passes below 0 ms as it
 // comes, while the line reads its input there), and the longest stays inside the 100 ms line.

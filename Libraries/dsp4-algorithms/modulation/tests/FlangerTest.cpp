@@ -154,6 +154,39 @@ TEST(Flanger, TheSweepCoversTheDepthAroundTheCentreAtTheRate) {
     }
 }
 
+// Before any control reaches it the flanger runs at its built-in values: 0.25 Hz, a swing of
+// 4.2 ms about its fixed 4.4 ms, the two taps together, the feedback at 0.7255.
+TEST(Flanger, BeforeAnyControlItSweepsItsDepthAboutItsCentreAtAQuarterHertz) {
+    EXPECT_EQ(FlangerBase::kCentreDelayMs, 4.4f);
+    for (const Wave wave : {Wave::sine, Wave::triangle}) {
+        auto flanger = makeFlanger(wave);
+        EXPECT_EQ(flanger->getFeedbackTarget(), 0.7255f);
+        std::vector<float> zero(kBlock, 0.0f), out(zero);
+        std::vector<double> rising;
+        float last = 0.0f, lowest = 1e9f, highest = -1e9f;
+        const int blocks = static_cast<int>(9.0f * kRate / kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            flanger->process(zero.data(), zero.data(), out.data(), out.data());
+            const float d = flanger->getDelayL();
+            ASSERT_EQ(flanger->getDelayR(), d) << b;
+            if (b > 20) { // past the taps' glide from 0 ms
+                if (last < 4.4f && d >= 4.4f) {
+                    rising.push_back((b + 1) * kBlock / static_cast<double>(kRate));
+                }
+                lowest = std::min(lowest, d);
+                highest = std::max(highest, d);
+            }
+            last = d;
+        }
+        ASSERT_GE(rising.size(), 2u);
+        // The period to 0.5 % (0.25 Hz to its printed digits); the centre and the swing read from
+        // the extremes at block ends, which a triangle's sharp turn can miss by up to 0.01 ms.
+        EXPECT_NEAR((rising.back() - rising.front()) / static_cast<double>(rising.size() - 1), 4.0, 0.02);
+        EXPECT_NEAR(0.5f * (highest + lowest), 4.4f, 5e-3f) << static_cast<int>(wave);
+        EXPECT_NEAR(0.5f * (highest - lowest), 4.2f, 1e-2f) << static_cast<int>(wave);
+    }
+}
+
 TEST(Flanger, WetZeroPassesTheInputsAndResetSilencesTheLine) {
     std::vector<float> in(2048);
     for (std::size_t i = 0; i < in.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "modulation/KdzFlanger/KdzFlanger.h"
+#include "tables/ModulationTables.h"
 
 namespace {
 
@@ -116,6 +117,115 @@ TEST(KdzFlanger, TheSweepNarrowsAsTheSpeedRises) {
         EXPECT_NEAR(lowest, 6.0 - swing, 5e-4) << speedHz;
         if (speedHz == 8.26f) {
             EXPECT_NEAR(swing, 2.683, 5e-4);
+        }
+    }
+}
+
+// The flanger's chain built here from its figures, one sample at a time: the input x 0.96371025
+// through the +20 dB 4 kHz (Q 0.45) shelf; the regenerated sample through the 60 Hz (Q 0.45)
+// high-pass x 2.5, times the regeneration, added and low-passed twice at 11 kHz, then curve A;
+// the bucket-brigade line (512 stages, first clock 189463 Hz, hiss depth 0.01); the +7 dB 11750 Hz
+// (Q 0.5) bell, less its 40 Hz lag, x -0.79357282; the 12 kHz (Q 0.3) low-pass and curve B, the
+// next regenerated sample; the dry share x 0.55 added, less its 82 Hz lag, through curve C,
+// x -0.22544348. The three curves run over -3.2..2.8, -6.5..6.5 and -2..2 at scale 1.
+class KdzFlangerChain {
+public:
+    // The four controls as the flanger's smoothers hold them, stepped once a block.
+    KdzFlangerChain(float manual, float width, float rate, float regeneration) {
+        const float values[4] = {manual, width, rate, regeneration};
+        for (int c = 0; c < 4; ++c) {
+            controls[c].setTarget(values[c], true);
+        }
+        bbd.setDepth(0.01f);
+    }
+
+    void block(const float* in, float* out, int count) {
+        const float m = controls[0].process();
+        const float w = controls[1].process();
+        const float r = controls[2].process();
+        const float g = controls[3].process();
+        lfo.setFreq(r);
+        lfo.setAmplitude(static_cast<float>(4.5 - 0.219995 * static_cast<double>(r)));
+        for (int i = 0; i < count; ++i) {
+            const float l = lfo.process();
+            float e = in[i] * 0.96371025f;
+            shelf.processInPlace(&e, 1);
+            float f = regenerated;
+            feedbackHighPass.processInPlace(&f, 1);
+            f *= 2.5f;
+            float v = lowPass2.process(lowPass1.process(f * g + e));
+            v = curveA.calcWithEnds(v);
+            const float k = l * w + (1.0f - w) * m;
+            const double kd = k;
+            float sum = static_cast<float>(static_cast<double>(0.36728823f) + 0.04339809 * kd + 0.25647203 * kd * kd);
+            sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * kd * kd * kd);
+            bbd.setClockRate(static_cast<float>(static_cast<double>(sum) * 39500.0 + 5000.0));
+            v = bbd.processSaturated(v);
+            bell.processInPlace(&v, 1);
+            v = (v - lag40.process(v)) * -0.79357282f;
+            lowPass12k.processInPlace(&v, 1);
+            regenerated = curveB.calcWithEnds(v);
+            const float s = e * 0.55f + regenerated;
+            out[i] = -curveC.calcWithEnds(s - lag82.process(s)) * 0.22544348f;
+        }
+    }
+
+private:
+    static PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& c) {
+        return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    }
+
+    SmoothedValue controls[4] = {{0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock},
+                                 {0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock},
+                                 {0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock},
+                                 {0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock}};
+    SVHighShelf shelf{20.0f, 4000.0f, 0.45f, kRate};
+    OnePoleLpf lowPass1{11000.0f, kRate};
+    OnePoleLpf lowPass2{11000.0f, kRate};
+    SVBell bell{7.0f, 11750.0f, 0.5f, kRate};
+    OnePoleLag lag40{40.0f, kRate, 0.0f};
+    SVLpf lowPass12k{0.0f, 12000.0f, 0.3f, kRate};
+    OnePoleLag lag82{82.0f, kRate, 0.0f};
+    SVHpf feedbackHighPass{0.0f, 60.0f, 0.45f, kRate};
+    LfoTriangle lfo{0.45f, 0.0f, kRate, 4.5f, 6.0f};
+    PiecewiseCubic curveA = curveOf(tables::kKdzFlangerInputCurve);
+    PiecewiseCubic curveB = curveOf(tables::kKdzFlangerFeedbackCurve);
+    PiecewiseCubic curveC = curveOf(tables::kKdzFlangerOutputCurve);
+    BbdDelay bbd{512, 189463.0f, kBlock, kRate, 0.0f, 0.0f, 0.0f, -60.0f};
+    float regenerated = 0.0f;
+};
+
+TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
+    const struct {
+        const tables::FittedPiecewiseCubic<10>& curve;
+        float lo, hi;
+    } ranges[] = {{tables::kKdzFlangerInputCurve, -3.2f, 2.8f},
+                  {tables::kKdzFlangerFeedbackCurve, -6.5f, 6.5f},
+                  {tables::kKdzFlangerOutputCurve, -2.0f, 2.0f}};
+    for (const auto& range : ranges) {
+        EXPECT_EQ(range.curve.scale, 1.0f);
+        EXPECT_EQ(range.curve.lo, range.lo);
+        EXPECT_EQ(range.curve.hi, range.hi);
+    }
+    // Settings given at once, so every smoother holds its value from the first block: manual 3.5,
+    // width 0.6, 1.7 Hz, regeneration 0.01 + 0.99 x 0.8.
+    KdzFlanger flanger(kBlock, kRate, 1.0f);
+    flanger.setManual(0.35f, true);
+    flanger.setWidth(0.6f, true);
+    flanger.setRate(1.7f, true);
+    flanger.setRegen(0.8f, true);
+    KdzFlangerChain chain(10.0f * 0.35f, 0.6f, 1.7f, 0.01f + 0.99f * 0.8f);
+    std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t) + 0.2f * std::sin(0.47f * t);
+        }
+        flanger.process(in.data(), in.data() + kBlock, out.data());
+        chain.block(in.data(), expected.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-6f)
+                << "block " << b << " sample " << i;
         }
     }
 }

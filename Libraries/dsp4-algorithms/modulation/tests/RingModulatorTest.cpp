@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -90,6 +91,48 @@ TEST(RingModulator, TheCarrierFollowsDepthBalanceShapeAndRate) {
         EXPECT_NEAR(magnitude / static_cast<double>(whole), c.meanMagnitude, 0.01) << c.name;
         EXPECT_NEAR(rising, 100, 1) << c.name;
     }
+}
+
+// Before any control reaches it the carrier is a plain 500 Hz sine of amplitude 0.5 about 0, heard
+// fully wet: a DC input of 1 comes out as the carrier itself.
+TEST(RingModulator, BeforeAnyControlTheCarrierIsA500HzSineOfAmplitudeOneHalf) {
+    RingModulator ring(kBlock, kRate, 1.0f);
+    const std::vector<float> out = carrierOf(ring, 345); // 1 s to a block
+    const std::size_t whole = static_cast<std::size_t>(kRate);
+    float lowest = 1e9f, highest = -1e9f;
+    int rising = 0;
+    for (std::size_t i = 0; i < whole; ++i) {
+        lowest = std::min(lowest, out[i]);
+        highest = std::max(highest, out[i]);
+        rising += i > 0 && out[i - 1] < 0.0f && out[i] >= 0.0f ? 1 : 0;
+    }
+    EXPECT_NEAR(rising, 500, 1);
+    EXPECT_NEAR(highest, 0.5f, 1e-3f);
+    EXPECT_NEAR(lowest, -0.5f, 1e-3f);
+}
+
+// Depth, balance, duty cycle, shape and wet glide once a block through a 5 Hz one-pole: each block
+// moves them 1 - exp(-2 pi 5 N / fs) of the way. Seen on the wet share, which a DC input of 1 shows
+// beside the carrier's last sample: out = wet x carrier + (1 - wet).
+TEST(RingModulator, TheKnobsGlideOnceABlockThroughAFiveHertzOnePole) {
+    RingModulator ring(kBlock, kRate, 1.0f);
+    apply(ring, {100.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});
+    carrierOf(ring, 4);
+    ring.setWetLvl(0.0f, false);
+    const double keep = std::exp(-2.0 * 3.141592653589793 * 5.0 * kBlock / kRate);
+    double wet = 1.0;
+    std::vector<float> one(kBlock, 1.0f), left(kBlock), right(kBlock);
+    int checked = 0;
+    for (int b = 0; b < 40; ++b) {
+        ring.process(one.data(), one.data(), left.data(), right.data());
+        wet *= keep;
+        const double carrier = ring.getModulation();
+        if (std::fabs(1.0 - carrier) > 0.2) {
+            EXPECT_NEAR((1.0 - left.back()) / (1.0 - carrier), wet, 2e-6) << b;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {

@@ -11,6 +11,8 @@
 
 #include "modulation/StepTremolo/StepTremolo.h"
 #include "modulation/StepTremolo/StepTremoloVoice.h"
+#include "dsp4-math/OnePoleMath.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -112,6 +114,65 @@ TEST(StepTremolo, StepsPlayTheirLevelsInTurnForTheSyncedTime) {
         // No glitch: every step has the synced length (a step starts on the sample after its last
         // counted one, so it spans length + 1 samples).
         EXPECT_EQ(at[k] - at[k - 1], 442) << k;
+    }
+}
+
+// A step's gain glides with the time constant 0.001 + 0.149 x "t10"(smoothness) seconds: 1 ms at
+// the knob's bottom, 150 ms at its top. Read from the fall after a 0 dB step, where the level
+// decays towards the -100 dB step's level by the smoother's pole for tau a sample.
+TEST(StepTremolo, TheStepGainGlidesOverTheSmoothnessTime) {
+    const StandardTaper t10("t10");
+    for (const float knob : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(knob);
+        const float tau = 0.001f + 0.149f * t10.calc(knob);
+        // The smoothers take a new time through the fast pole (fastPow2 in place of exp), so the
+        // level falls by that pole a sample: 156 ms of exact decay at the top's 150 ms.
+        const double pole = onepole::poleFast(onepole::cutoffForTimeConstant(tau), kRate);
+        StepTremolo tremolo(64, kRate);
+        tremolo.setStereo(0.0f);
+        tremolo.setStepSmoothness(knob);
+        tremolo.setSyncTime(1.0f, true);
+        run(tremolo, 2 * 44100); // the wet gain and the 0 dB step settled
+        tremolo.setRestartSequence(true);
+        const Played r = run(tremolo, 44100 + 2000);
+        const std::vector<int> at = boundaries(r);
+        ASSERT_GE(at.size(), 1u);
+        const std::size_t fall = static_cast<std::size_t>(at[0]); // the -100 dB step starts here
+        // Three points a span apart: for x = F + A p^n the floor F drops out of the differences.
+        const std::size_t span = tau < 0.01f ? 40 : 400;
+        const double x0 = r.left.at(fall + 1), x1 = r.left.at(fall + 1 + span), x2 = r.left.at(fall + 1 + 2 * span);
+        const double ratio = (x2 - x1) / (x1 - x0);
+        EXPECT_NEAR(std::log(ratio) / static_cast<double>(span), std::log(pole), 5e-4 * std::fabs(std::log(pole)));
+    }
+}
+
+// The step length glides towards a new synced time with a 0.01 s time constant, sample by sample:
+// after a change from 441 to 882 samples the next steps end where the gliding length says.
+TEST(StepTremolo, TheStepLengthGlidesWithATenMillisecondTimeConstant) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setSyncTime(0.01f, true); // 441 samples
+    run(tremolo, 44100);
+    tremolo.setRestartSequence(true);
+    tremolo.setSyncTime(0.02f, false); // 882 samples, gliding
+    const std::vector<int> at = boundaries(run(tremolo, 6000));
+    const double keep = std::exp(-1.0 / (0.01 * kRate));
+    double length = 441.0;
+    int counter = 0;
+    std::vector<int> expected;
+    for (int n = 0; n < 6000; ++n) {
+        length = 882.0 + (length - 882.0) * keep;
+        const int played = counter++;
+        if (n == 0 || played >= static_cast<int>(length)) {
+            counter = 0;
+            if (n > 0) {
+                expected.push_back(n);
+            }
+        }
+    }
+    ASSERT_GE(expected.size(), 4u);
+    ASSERT_GE(at.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(at[k], expected[k], 1) << k;
     }
 }
 
