@@ -57,13 +57,14 @@ std::string describe(const LogRecord& record) {
 }
 
 ::testing::AssertionResult holdsRecord(const std::vector<LogRecord>& records, const std::string& level,
-                                       const std::string& source, const std::string& text) {
+                                       const std::string& source, const std::string& text, int line) {
     for (const LogRecord& r : records) {
-        if (r.level == level && r.source == source && r.text == text) {
+        if (r.level == level && r.source == source && r.text == text && (line == 0 || r.line == line)) {
             return ::testing::AssertionSuccess();
         }
     }
-    auto failure = ::testing::AssertionFailure() << "no record " << level << " " << source << ": \"" << text
+    auto failure = ::testing::AssertionFailure() << "no record " << level << " " << source << ":"
+                                                 << (line != 0 ? std::to_string(line) : "<line>") << ": \"" << text
                                                  << "\" among " << records.size() << ":";
     for (const LogRecord& r : records) {
         failure << "\n  " << describe(r);
@@ -75,7 +76,7 @@ void expectStatedRecords(const std::vector<StatedRecord>& cases) {
     for (const StatedRecord& c : cases) {
         LogCapture capture;
         c.trigger();
-        EXPECT_TRUE(holdsRecord(capture.records(), c.level, c.source, c.text)) << c.name;
+        EXPECT_TRUE(holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << c.name;
     }
 }
 

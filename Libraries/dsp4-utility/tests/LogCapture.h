@@ -44,17 +44,19 @@ private:
 // "Warn Libraries/dsp4-math/BqHpf:12: text", for failure messages.
 std::string describe(const LogRecord& record);
 
-// Whether `records` hold one with this level, source and text; the line is not compared.
+// Whether `records` hold one with this level, source and text, and this line unless it is 0.
 ::testing::AssertionResult holdsRecord(const std::vector<LogRecord>& records, const std::string& level,
-                                       const std::string& source, const std::string& text);
+                                       const std::string& source, const std::string& text, int line = 0);
 
-// One record a trigger must log, with its level, source (tag or file) and text.
+// One record a trigger must log, with its level, source (tag or file) and text, and its line where
+// the record names a fixed one (0: any line).
 struct StatedRecord {
     const char* name;
     std::function<void()> trigger;
     std::string level;
     std::string source;
     std::string text;
+    int line = 0;
 };
 
 // Runs each case's trigger under a capture of its own and holds the records to the case's.
