@@ -1,0 +1,151 @@
+// The records the model units log: each control's init and set handler traces the control's
+// label, the step and the value under the unit's class name; a rate unit refuses a tap time that
+// is not above 0 with an error of its own source and line; the database warns of an id it has not.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "UnitRig.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+
+namespace {
+
+constexpr int kBlockSize = 64;
+constexpr float kSampleRate = 44100.0f;
+
+AcdDspUnitDatabase& database() {
+    static AcdDspUnitDatabase instance;
+    return instance;
+}
+
+struct HandlerCase {
+    const char* unit;
+    const char* control;
+    vlx::WireValueVariant value;
+    bool byInit;
+    std::string level;
+    std::string source; // the tag of a trace, the source of an error
+    std::string text;
+    int line = 0;
+};
+
+const std::string kModulation = "app/bv-stomp-sdk/lib/dsp4-acd/Acds/modulation/";
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(UnitLogRecords, HandlersLogTheirRecords) {
+    const HandlerCase cases[] = {
+        {"ACD_AC30BrilliantCabIR", "treble", 0.25f, false, "Debug", "ACD_AC30BrilliantCabIR", "Treble set, 0.250000"},
+        {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "ACD_Lirrow", "Gain init, 0.500000"},
+        {"ACD_LirrowKV", "strdynfreq", 0.75f, false, "Debug", "ACD_LirrowKV", "StrDynFreq set, 0.750000"},
+        {"ACD_AcousticSimRW", "prefilttype", 1, true, "Debug", "ACD_AcousticSimRW", "PreFiltType init, 1"},
+        {"ACD_Ampeg66B15", "volume", 0.5f, true, "Debug", "ACD_Ampeg66B15", "Volume init, 0.500000"},
+        {"ACD_Ampeg66B15CabIR", "bass", 0.5f, false, "Debug", "ACD_Ampeg66B15CabIR", "Bass set, 0.500000"},
+        {"ACD_Ampeg66B15KVACD", "gain", 0.5f, true, "Debug", "ACD_Ampeg66B15KVACD", "Gain init, 0.500000"},
+        {"ACD_Ampeg66B15", "inputjack", std::string("bass"), true, "Debug", "ACD_Ampeg66B15", "InputJack init, bass"},
+        {"ACD_Ampeg66B15", "inputjack", std::string("bass"), false, "Debug", "ACD_Ampeg66B15", "InputJack set, bass"},
+        {"ACD_Tolliver57RW", "presence", 0.5f, true, "Debug", "ACD_Tolliver57RW", "Presence init, 0.500000"},
+        {"ACD_Tolliver57RW", "bias", 0.5f, false, "Debug", "ACD_Tolliver57RW", "Bias set, 0.500000"},
+        {"ACD_Tolliver57RW", "sag", 1, true, "Debug", "ACD_Tolliver57RW", "Sag init, 1"},
+        {"ACD_BE100", "mastervolume", 0.5f, true, "Debug", "ACD_BE100", "MasterVolume init, 0.500000"},
+        {"ACD_BE100KV", "presence", 0.5f, false, "Debug", "ACD_BE100KV", "Presence set, 0.500000"},
+        {"ACD_Dorrick59", "blend", 0.5f, true, "Debug", "ACD_Dorrick59", "Blend init, 0.500000"},
+        {"ACD_DorrickTVKV", "bias", 0.5f, false, "Debug", "ACD_DorrickTVKV", "Bias set, 0.500000"},
+        {"ACD_HarwickDriveCabIR", "leadgain", 0.5f, true, "Debug", "ACD_HarwickDriveCabIR", "LeadGain init, 0.500000"},
+        {"ACD_HarwickDriveCabIR", "tonestackbypass", true, true, "Debug", "ACD_HarwickDriveCabIR", "TonestackBypass init, 1"},
+        {"ACD_HarwickDriveCabIR", "leadmaster", 0.5f, false, "Debug", "ACD_HarwickDriveCabIR", "LeadMaster set, 0.500000"},
+        {"ACD_PellumIVKV", "mastervolume", 0.5f, false, "Debug", "ACD_PellumIVKV", "MasterVolume set, 0.500000"},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", "low", 0.5f, true, "Debug", "ACD_CorvintAmp6L6GreenHalfCabIR", "Low init, 0.500000"},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", "resonance", 0.5f, false, "Debug", "ACD_CorvintAmp6L6GreenHalfCabIR", "Resonance set, 0.500000"},
+        {"ACD_JC120KV", "bright", true, false, "Debug", "ACD_JC120KV", "Bright set, 1"},
+        {"ACD_JC120RW", "treb", 0.5f, true, "Debug", "ACD_JC120RW", "Treb init, 0.500000"},
+        {"ACD_JubileeClipKV", "rhythmclip", true, true, "Debug", "ACD_JubileeClipKV", "RhythmClip init, 1"},
+        {"ACD_Kelderan65", "sag", 1, true, "Debug", "ACD_Kelderan65", "Sag init, 1"},
+        {"ACD_Kelderan7W3", "speed", 0.2f, true, "Debug", "ACD_Kelderan7W3", "Speed init, 0.200000"},
+        {"ACD_StudioTubePreamp", "midfreq", 0.5f, true, "Debug", "ACD_StudioTubePreamp", "Midfreq init, 0.500000"},
+        {"ACD_SuperDorrick", "midfreq", 0.5f, false, "Debug", "ACD_SuperDorrick", "MidFreq set, 0.500000"},
+        {"ACD_SuperDorrick", "deep", true, true, "Debug", "ACD_SuperDorrick", "Deep init, 1"},
+        {"ACD_SuperDorrickVintage", "brightsw", true, false, "Debug", "ACD_SuperDorrickVintage", "BrightSw set, 1"},
+        {"ACD_AlcornRW", "sag", 2, true, "Debug", "ACD_AlcornRW", "Sag init, 2"},
+        {"ACD_Quenby", "sag", 1, false, "Debug", "ACD_Quenby", "Sag set, 1"},
+        {"ACD_BV59Dorrick", "brightvolume", 0.5f, true, "Debug", "ACD_BV59Dorrick", "BrightVolume init, 0.500000"},
+        {"ACD_BVDorrickTV", "bright", false, false, "Debug", "ACD_BVDorrickTV", "Bright set, 0"},
+        {"ACD_BVWrennet57", "volume", 0.5f, false, "Debug", "ACD_BVWrennet57", "Volume set, 0.500000"},
+        {"ACD_BVCust59Dorrick", "brightvolume", 0.5f, false, "Debug", "ACD_BVCust59Dorrick", "BrightVolume set, 0.500000"},
+        {"ACD_SICBVS", "sicid", std::string("None"), true, "Debug", "ACD_SICBVS", "SICID init, None"},
+        {"ACD_SICBVS", "sicid", std::string("None"), false, "Debug", "ACD_SICBVS", "SICID set, None"},
+        {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", -3.0f, true, "Debug", "ACD_CompressorSimpleSoftKnee", "DisplayGainReductionDB init, -3.000000"},
+        {"ACD_UA1176", "displaymetervalue", 0.5f, false, "Debug", "ACD_UA1176", "DisplayMeterValue set, 0.500000"},
+        {"ACD_ChorusCE3", "stereomode", true, false, "Debug", "ACD_ChorusCE3", "StereoMode set, 1"},
+        {"ACD_Chorus_CE5Mono", "mix", 0.5f, false, "Debug", "ACD_Chorus_CE5Mono", "Mix set, 0.500000"},
+        {"ACD_Chorus_CE5Stereo", "width", 0.5f, true, "Debug", "ACD_Chorus_CE5Stereo", "Width init, 0.500000"},
+        {"ACD_DimensionChorus", "mode", 2, true, "Debug", "ACD_DimensionChorus", "Mode init, 2"},
+        {"ACD_Cirrostratus", "synthwave", 1, false, "Debug", "ACD_Cirrostratus", "SynthWave set, 1"},
+        {"ACD_JC120VibratoEffect", "depth", 0.5f, true, "Debug", "ACD_JC120VibratoEffect", "Depth init, 0.500000"},
+        {"ACD_VibratoVB2", "risetime", 0.5f, false, "Debug", "ACD_VibratoVB2", "RiseTime set, 0.500000"},
+        {"ACD_TrisoletTremolo", "lfoshape", 1, true, "Debug", "ACD_TrisoletTremolo", "LfoShape init, 1"},
+        {"ACD_StereoPanner", "secondaryrt", 0.5f, true, "Debug", "ACD_StereoPanner", "SecondaryRt init, 0.500000"},
+        {"ACD_RingModulator", "wetlvl", 0.5f, true, "Debug", "ACD_RingModulator", "WetLvl init, 0.500000"},
+        {"ACD_TorvaneLeslie122", "slowfast", true, false, "Debug", "ACD_TorvaneLeslie122", "SlowFast set, 1"},
+        {"ACD_BVLargeHall", "predelay", 0.5f, true, "Debug", "ACD_BVLargeHall", "PreDelay init, 0.500000"},
+        {"ACD_AutoSwellDelay", "swelltaper", 1, true, "Debug", "ACD_AutoSwellDelay", "SwellTaper init, 1"},
+        {"ACD_AutoSwellDelay", "dryswell", true, false, "Debug", "ACD_AutoSwellDelay", "DrySwell set, 1"},
+        {"ACD_ModDelay", "dlymodtype", 1, true, "Debug", "ACD_ModDelay", "DlyModType init, 1"},
+        {"ACD_ModDelay", "fblowcut", 0.5f, false, "Debug", "ACD_ModDelay", "FBLowCut set, 0.500000"},
+        {"ACD_DynamicDelay", "modmode", 1, false, "Debug", "ACD_DynamicDelay", "ModMode set, 1"},
+        {"ACD_DynamicDelay", "attenuationdb", -6.0f, true, "Debug", "ACD_DynamicDelay", "AttenuationDB init, -6.000000"},
+        {"ACD_EchoplexEP3", "bypassed", true, true, "Debug", "ACD_EchoplexEP3", "Bypassed init, 1"},
+        {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "ACD_EchoplexEP3", "Sustain set, 0.500000"},
+        {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "Echoplex", "sustain set, 0.500000"},
+        {"ACD_Ravell", "numlayers", 2, true, "Debug", "ACD_Ravell", "NumLayers init, 2"},
+        {"ACD_BVPingPong", "fdbkfc", 0.5f, true, "Debug", "ACD_BVPingPong", "FdbkFc init, 0.500000"},
+        {"ACD_BVPingPong", "mixlevel", 0.5f, true, "Debug", "ACD_BVPingPong", "MixLevel init, 0.500000"},
+        {"ACD_BVReverse", "highshelfgain", 0.5f, false, "Debug", "ACD_BVReverse", "HighShelfGain set, 0.500000"},
+        {"ACD_BVReverse", "inputlevel", 0.5f, true, "Debug", "ACD_BVReverse", "InputLevel init, 0.500000"},
+        // The parameter's own trace comes first on either path.
+        {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "Parameter", "In Parameter::init"},
+        {"ACD_Lirrow", "gain", 0.5f, false, "Debug", "Parameter", "In Parameter::set"},
+        // A tap time not above 0 is refused under the unit's source, at the line of its path.
+        {"ACD_VibratoVB2", "tapTime", 0.0f, false, "Error", kModulation + "ACD_VibratoVB2", "nonsense value detected", 130},
+        {"ACD_VibratoVB2", "tapTime", -1.0f, true, "Error", kModulation + "ACD_VibratoVB2", "nonsense value detected", 140},
+        {"ACD_JC120VibratoEffect", "tapTime", 0.0f, false, "Error", kModulation + "ACD_JC120VibratoEffect", "nonsense value detected", 133},
+        {"ACD_JC120VibratoEffect", "tapTime", kNaN, true, "Error", kModulation + "ACD_JC120VibratoEffect", "nonsense value detected", 143},
+        {"ACD_UniVibe", "tapTime", 0.0f, false, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 178},
+        {"ACD_UniVibe", "tapTime", 0.0f, true, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 188},
+        {"ACD_Ossiter", "tapTime", 0.0f, false, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 175},
+        {"ACD_Ossiter", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 185},
+        {"ACD_ElectricMistress", "tapTime", 0.0f, false, "Error", kModulation + "ACD_ElectricMistress", "nonsense value detected", 158},
+        {"ACD_ElectricMistress", "tapTime", 0.0f, true, "Error", kModulation + "ACD_ElectricMistress", "nonsense value detected", 168},
+        {"ACD_KdzFlanger", "tapTime", 0.0f, false, "Error", kModulation + "ACD_KdzFlanger", "nonsense value detected", 152},
+        {"ACD_KdzFlanger", "tapTime", 0.0f, true, "Error", kModulation + "ACD_KdzFlanger", "nonsense value detected", 162},
+        {"ACD_ChorusCE2", "tapTime", -0.5f, false, "Error", kModulation + "ACD_ChorusCE2", "nonsense value detected"},
+        {"ACD_ChorusCE3", "tapTime", 0.0f, false, "Error", kModulation + "ACD_ChorusCE3", "nonsense value detected"},
+        {"ACD_Flanger2p0Mono", "tapTime", 0.0f, false, "Error", kModulation + "ACD_Flanger2p0Mono", "nonsense value detected"},
+        {"ACD_Flanger2p0Stereo", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Flanger2p0Stereo", "nonsense value detected"},
+    };
+    for (const HandlerCase& c : cases) {
+        const std::string name = std::string(c.unit) + " " + c.control + (c.byInit ? " init" : " set");
+        std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << name;
+        IParameter* parameter = nullptr;
+        ASSERT_NO_THROW(parameter = unit->getParameter(c.control)) << name;
+        ASSERT_NE(parameter, nullptr) << name;
+        vlx::testing::LogCapture capture;
+        ASSERT_TRUE(unitrig::applyTo(*parameter, c.value, c.byInit)) << name;
+        EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << name;
+    }
+}
+
+TEST(UnitLogRecords, DatabaseWarnsOfAnUnknownModel) {
+    vlx::testing::LogCapture capture;
+    std::unique_ptr<IDspUnit> unit(database().create("ACD_NoSuchModel", kBlockSize, kSampleRate));
+    EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
+                                          "can't find ACD_NoSuchModel in database"));
+}
+
+} // namespace
