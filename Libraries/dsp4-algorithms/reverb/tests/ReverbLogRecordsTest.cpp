@@ -6,6 +6,8 @@
 
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
+#include "reverb/Ambient/Ambient.h"
+#include "reverb/Arena/Arena.h"
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 #include "reverb/common/SpringBase/SpringBase.h"
 #include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
@@ -49,6 +51,16 @@ TEST(ReverbLogRecords, SettersReportAtTheirLines) {
         {"legacy hall diffuse above 1", [] { legacyHall().setDiffuse(2.0f); }, "Error", legacy, "Invalid knob value for Diffuse", 225},
         {"legacy hall level below its minimum", [] { legacyHall().setLevelDb(-200.0f, false); }, "Error", legacy, "doh", 121},
         {"legacy hall level above its maximum", [] { legacyHall().setLevelDb(100.0f, true); }, "Error", legacy, "doh", 125},
+    });
+}
+
+// The feedback-delay-network reverbs trace their construction under one tag.
+TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
+    vlx::testing::expectStatedRecords({
+        {"Ambient started", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},
+        {"Ambient ended", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
+        {"Arena started", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},
+        {"Arena ended", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
     });
 }
 
