@@ -146,6 +146,39 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
     }
 }
 
+// Nothing fills the convolver pool here: a unit over a convolution reverb logs the empty pool when
+// it is built, and the missing convolver when it is destroyed, under its base's tag.
+TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
+    struct Case {
+        const char* unit;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"ACD_SablinReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_KelderanReverb65CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_KelderanReverb68CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_HarwickDriveConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVSpring63Conv", "DspUnitACDConvolutionEffectWarn"},
+    };
+    for (const Case& c : cases) {
+        std::vector<vlx::testing::LogRecord> built;
+        std::vector<vlx::testing::LogRecord> destroyed;
+        {
+            vlx::testing::LogCapture capture;
+            std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr) << c.unit;
+            built = capture.records();
+            capture.clear();
+            unit.reset();
+            destroyed = capture.records();
+        }
+        EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "ReverbConvolver pointer not available")) << c.unit;
+        EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "Failed to create ReverbConvolver object")) << c.unit;
+        EXPECT_TRUE(vlx::testing::holdsRecord(destroyed, "Debug", c.tag, "Tried to release null reverbProc object")) << c.unit;
+    }
+}
+
 TEST(UnitLogRecords, DatabaseWarnsOfAnUnknownModel) {
     vlx::testing::LogCapture capture;
     std::unique_ptr<IDspUnit> unit(database().create("ACD_NoSuchModel", kBlockSize, kSampleRate));
