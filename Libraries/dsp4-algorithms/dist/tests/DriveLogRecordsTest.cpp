@@ -12,6 +12,7 @@
 #include "dist/GreenRussianBmp/GreenRussianBmp.h"
 #include "dist/Greenbox/Greenbox.h"
 #include "dist/JRockettDude/JRockettDude.h"
+#include "dist/KlonCentaur/KlonCentaur.h"
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
@@ -84,6 +85,13 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"JRockettDude treble", on(&JRockettDude::setTreble, 0.5f), "Debug", "JRockettDude", "setTreble: 0.500000"},
         {"JRockettDude deep", on(&JRockettDude::setDeep, 0.25f), "Debug", "JRockettDude", "setDeep: 0.250000"},
         {"JRockettDude level", on(&JRockettDude::setLevel, -1.0f), "Debug", "JRockettDude", "setLevel: -1.000000"},
+        {"KlonCentaur gain", on(&KlonCentaur::setGain, 0.5f), "Debug", "KlonCentaur", "Gain: knob=0.500, value=0.510, panel=5.50"},
+        {"KlonCentaur gain above 1", on(&KlonCentaur::setGain, 1.5f), "Debug", "KlonCentaur", "Gain: knob=1.500, value=1.000, panel=14.50"},
+        {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
+        {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
+        {"Plumes gain", on(&Plumes::setGain, 0.3f), "Debug", "Plumes", "setGain: knob=0.300, value=0.056, panel=3.70"},
+        {"Plumes tone", on(&Plumes::setTone, 0.4f), "Debug", "Plumes", "setTone: knob=0.400, value=0.264, panel=4.60"},
+        {"Plumes level", on(&Plumes::setLevel, 0.2f), "Debug", "Plumes", "setLevel: knob=0.200, value=0.099, panel=2.80"},
         {"Plumes mode", [] { Plumes(kBlock, kRate).setMode(1); }, "Debug", "Plumes", "setMode: mode=1"},
         {"Octavia built", [] { Octavia(kBlock, kRate); }, "Debug", "RUVO_Octavia", "made it to constructor...."},
         {"Octavia mid gain", on(&Octavia::setMidEqGaindB, 3.0f), "Debug", "RUVO_Octavia", "mid gain is = 3.000000 dB"},
