@@ -112,6 +112,10 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_BVPingPong", "mixlevel", 0.5f, true, "Debug", "ACD_BVPingPong", "MixLevel init, 0.500000"},
         {"ACD_BVReverse", "highshelfgain", 0.5f, false, "Debug", "ACD_BVReverse", "HighShelfGain set, 0.500000"},
         {"ACD_BVReverse", "inputlevel", 0.5f, true, "Debug", "ACD_BVReverse", "InputLevel init, 0.500000"},
+        // What the algorithms log of a value the unit forwards as it comes.
+        {"ACD_MonsterLite", "midfreq", 10.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
+        {"ACD_SVTBlueLine", "midfreqlowmidhi", std::string("mid"), false, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
+        {"ACD_Ampeg66B15", "inputjack", std::string("Guitar"), false, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
         // The parameter's own trace comes first on either path.
         {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "Parameter", "In Parameter::init"},
         {"ACD_Lirrow", "gain", 0.5f, false, "Debug", "Parameter", "In Parameter::set"},
