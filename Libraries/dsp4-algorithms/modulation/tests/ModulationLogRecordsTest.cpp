@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include "LogCapture.h"
 
 #include "modulation/KdzFlanger/KdzFlanger.h"
+#include "modulation/Phaser4Stage/PhaseShiftStage.h"
+#include "modulation/Phaser4Stage/Phaser4StageCore.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/Torvane/TorvaneLeslie.h"
@@ -26,6 +29,26 @@ template <typename Effect> std::function<void()> on(void (Effect::*setter)(float
         Effect effect(kBlock, kRate);
         (effect.*setter)(value, false);
     };
+}
+
+// A four-stage phaser whose first stage takes the given modulation selector (1 is the modulation
+// value; the others are reported and connected to it all the same).
+void buildPhaserWithSelector(std::int32_t selector) {
+    static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
+                                               0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
+    const PhaseShiftStageConfig first{1.0f, selector, 0, 0, 0, 300.0f, 1.0f};
+    static const PhaseShiftStageConfig other{1.0f, 1, 0, 0, 0, 300.0f, 1.0f};
+    const Phaser4StageConfig config{&settings, {&first, &other, &other, &other}};
+    Phaser4StageCore core(kRate, config);
+}
+
+void setInfiniteDepth() {
+    static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
+                                               0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
+    static const PhaseShiftStageConfig stage{1.0f, 1, 0, 0, 0, 300.0f, 1.0f};
+    const Phaser4StageConfig config{&settings, {&stage, &stage, &stage, &stage}};
+    Phaser4StageCore core(kRate, config);
+    core.setDepth(std::numeric_limits<float>::infinity());
 }
 
 // The modulation effects' records: a knob or rate outside its range is an error (the P90's knob a
@@ -49,6 +72,11 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"vintage tremolo duty above 1", on(&TremoloVintage::setDutyCycle, 1.5f), "Error", vintage, "doh"},
         {"vintage tremolo attack below 0", on(&TremoloVintage::setAttackRatio, -1.0f), "Error", vintage, "doh"},
         {"vintage tremolo release above 1", on(&TremoloVintage::setReleaseRatio, 3.0f), "Error", vintage, "doh"},
+        {"phase stage without a modulation source", [] { PhaseShiftStage(kRate, nullptr, 100.0f, 1.0f, 300.0f, 1.0f, nullptr, nullptr, nullptr); }, "Error", kModulation + "Phaser4Stage/PhaseShiftStage", "doh", 43},
+        {"phaser stage selector 0", [] { buildPhaserWithSelector(0); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 155},
+        {"phaser stage selector 2", [] { buildPhaserWithSelector(2); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 160},
+        {"phaser depth infinite, P90", setInfiniteDepth, "Debug", "RUVO_PhaserP90", "Depth Value set to INF"},
+        {"phaser depth infinite, UniVibe", setInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
         {"KdzFlanger built", [] { KdzFlanger(kBlock, kRate, 2.0f); }, "Debug", "RUVO_KdzFlanger", "I BOOTED with inputScale = 2.000000"},
         {"KdzFlanger regen", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(0.5f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 0.505000"},
         {"KdzFlanger regen above 1", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(2.0f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 1.000000"},
