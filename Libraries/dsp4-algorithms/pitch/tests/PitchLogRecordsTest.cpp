@@ -1,5 +1,7 @@
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,10 @@
 
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
+#include "pitch/Freqout/FindPeaks.h"
+#include "pitch/Freqout/Freqout.h"
+#include "pitch/Freqout/FreqoutLFO.h"
+#include "pitch/Freqout/FrequencyDomainDataClass.h"
 #include "pitch/WhammyV5/WhammyV5Classic.h"
 #include "pitch/WhammyV5/WhammyV5Detune.h"
 #include "pitch/WhammyV5/WhammyV5Harmony.h"
@@ -47,6 +53,38 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony mix out of range uses one half", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Debug", "Harmony", "Mix = 0.500000"},
         {"harmony mix", [] { WhammyV5Harmony(kBlock, kRate).setMix(0.25f, true); }, "Debug", "Harmony", "Mix = 0.250000"},
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
+    });
+}
+
+// A peak search over a 64-bin spectrum between the given bins.
+void searchPeaks(int lower, int upper) {
+    std::vector<float> magnitudes(64, 0.0f);
+    std::vector<std::int32_t> bins(64);
+    std::vector<float> values(64);
+    FindPeaks(64, 0, 7.0078e-5f).findpeaks(magnitudes.data(), lower, upper, bins.data(), values.data());
+}
+
+// The feedback generator's records: its knobs out of 0..1 under its source, the tone generator's
+// at the lines it names, the spectral frame's transform lengths, the peak search's bounds.
+TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
+    const std::string freqout = kPitch + "Freqout/Freqout";
+    const std::string lfo = kPitch + "Freqout/FreqoutLFO";
+    const std::string frame = kPitch + "Freqout/FrequencyDomainDataClass";
+    const std::string peaks = kPitch + "Freqout/FindPeaks";
+    vlx::testing::expectStatedRecords({
+        {"onset below 0", [] { Freqout(kBlock, kRate).setOnset(-0.5f, false); }, "Error", freqout, "Knob value received for onset is below 0"},
+        {"onset above 1", [] { Freqout(kBlock, kRate).setOnset(1.5f, true); }, "Error", freqout, "Knob value received for onset is above 1"},
+        {"level below 0", [] { Freqout(kBlock, kRate).setLevel(-0.5f, false); }, "Error", freqout, "Knob value received for level is below 0"},
+        {"level above 1", [] { Freqout(kBlock, kRate).setLevel(2.0f, false); }, "Error", freqout, "Knob value received for level is above 1"},
+        {"tone onset below 0", [] { FreqoutLFO(kBlock, 256, kRate).setOnset(-0.2f, false); }, "Error", lfo, "Knob value received for depth is below 0", 37},
+        {"tone onset above 1", [] { FreqoutLFO(kBlock, 256, kRate).setOnset(1.2f, false); }, "Error", lfo, "Knob value received for depth is above 1", 40},
+        {"tone level below 0", [] { FreqoutLFO(kBlock, 256, kRate).setLevel(-0.2f, false); }, "Error", lfo, "Knob value received for depth is below 0", 64},
+        {"tone level above 1", [] { FreqoutLFO(kBlock, 256, kRate).setLevel(1.2f, true); }, "Error", lfo, "Knob value received for depth is above 1", 67},
+        {"frame shorter than 32", [] { FrequencyDomainDataClass(16, kRate); }, "Error", frame, "Error: minimum FFT transformation length is 32.000000", 65},
+        {"frame shorter than 32 has no set-up", [] { FrequencyDomainDataClass(16, kRate); }, "Error", frame, "Error: fft length is not decomposable into small prime factors.", 70},
+        {"frame of a length with a factor 7", [] { FrequencyDomainDataClass(224, kRate); }, "Error", frame, "Error: fft length is not decomposable into small prime factors.", 70},
+        {"peaks below bin 2", [] { searchPeaks(1, 20); }, "Error", peaks, "Lower Bin Bound violates basic function of findpeaks."},
+        {"peaks above the last bin but two", [] { searchPeaks(2, 63); }, "Error", peaks, "Upper Bin Bound violates basic function of findpeaks."},
     });
 }
 
