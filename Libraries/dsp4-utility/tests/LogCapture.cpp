@@ -72,8 +72,8 @@ std::string describe(const LogRecord& record) {
     return failure;
 }
 
-void expectStatedRecords(const std::vector<StatedRecord>& cases) {
-    for (const StatedRecord& c : cases) {
+void expectRecords(const std::vector<ExpectedRecord>& cases) {
+    for (const ExpectedRecord& c : cases) {
         LogCapture capture;
         c.trigger();
         EXPECT_TRUE(holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << c.name;

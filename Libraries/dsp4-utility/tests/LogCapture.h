@@ -50,7 +50,7 @@ std::string describe(const LogRecord& record);
 
 // One record a trigger must log, with its level, source (tag or file) and text, and its line where
 // the record names a fixed one (0: any line).
-struct StatedRecord {
+struct ExpectedRecord {
     const char* name;
     std::function<void()> trigger;
     std::string level;
@@ -60,6 +60,6 @@ struct StatedRecord {
 };
 
 // Runs each case's trigger under a capture of its own and holds the records to the case's.
-void expectStatedRecords(const std::vector<StatedRecord>& cases);
+void expectRecords(const std::vector<ExpectedRecord>& cases);
 
 } // namespace vlx::testing

@@ -34,7 +34,7 @@ template <typename Amp> std::function<void()> through(void (IStandardAmpAlgorith
 // implemented; a text setting an amp does not know is a warning or an error of its source.
 TEST(AmpLogRecords, OperationsLogTheirRecords) {
     using I = IStandardAmpAlgorithmInterface;
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"SuperDorrick middle frequency", through<SuperDorrick>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
         {"SuperDorrick vintage blend", through<SuperDorrickVintage>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"SuperDorrick vintage middle frequency", through<SuperDorrickVintage>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},

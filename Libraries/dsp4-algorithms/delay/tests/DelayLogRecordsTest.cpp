@@ -25,7 +25,7 @@
 
 namespace {
 
-using vlx::testing::StatedRecord;
+using vlx::testing::ExpectedRecord;
 
 constexpr int kBlock = 64;
 constexpr float kRate = 44100.0f;
@@ -62,7 +62,7 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
     const std::string filterSource = kDelay + "BVDelayFilter/BVDelayFilter";
     const std::string stereoFilterSource = kDelay + "BVDelayFilter/BVDelayFilterStereo";
     const std::string swellSource = kDelay + "AutoSwellDelay/AutoSwellDelay";
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"Mono built past its line", [] { mono(3.0f); }, "Error", kDelay + "Mono/Mono", "dlyTime<=maxDlyTime"},
         {"Mono set past its line", [] { mono().setDelayTime(2.0f, false); }, "Error", kDelay + "Mono/Mono", "newDelayTime<=maxDlyTime"},
         {"Stereo built past its line", [] { Stereo(0.1f, 2.0f, 1.0f, 5000.0f, kBlock, kRate); }, "Error", kDelay + "Stereo/Stereo", "dlyTime<=maxDlyTime"},

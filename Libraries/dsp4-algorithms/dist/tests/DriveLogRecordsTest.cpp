@@ -25,7 +25,7 @@
 
 namespace {
 
-using vlx::testing::StatedRecord;
+using vlx::testing::ExpectedRecord;
 
 constexpr int kBlock = 64;
 constexpr float kRate = 44100.0f;
@@ -44,7 +44,7 @@ template <typename Pedal, typename... Args> std::function<void()> on(void (Pedal
 // The knob and level records of the drives: an out-of-range value is an "Error" under the pedal's
 // source; the pedals that trace their settings log them under their tag.
 TEST(DriveLogRecords, SettersLogTheirRecords) {
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"Blackbox gain above 1", on(&Blackbox::setGain, 1.5f, 1.0f), "Error", kDist + "Blackbox/Blackbox", "knob > 1.0f"},
         {"Blackbox gain below 0", on(&Blackbox::setGain, -0.5f, 1.0f), "Error", kDist + "Blackbox/Blackbox", "knob < 0.0f"},
         {"BigFuzzKV gain above 1", on(&BigFuzzKV::setGain, 1.5f), "Error", kDist + "BigFuzzKV/BigFuzzKV", "doh"},

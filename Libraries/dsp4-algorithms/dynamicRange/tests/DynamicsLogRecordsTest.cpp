@@ -33,7 +33,7 @@ CompressorSimpleSoftKnee simpleSoftKnee() {
 TEST(DynamicsLogRecords, SettersLogTheirRecords) {
     const std::string knee = kDynamics + "CompressorSoftKnee/CompressorSoftKnee";
     const std::string swell = kDynamics + "VolumeSwell/VolumeSwell";
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"soft knee attack below 0", [] { softKnee().setAttackTime(-1.0f); }, "Error", knee, "Invalid attackTime setting, -1.000000"},
         {"soft knee attack traced", [] { softKnee().setAttackTime(0.0f); }, "Debug", "CompressorSoftKnee", "attackTime=0.000, attackCoef=1.000000"},
         {"soft knee release below 0", [] { softKnee().setReleaseTime(-2.0f); }, "Error", knee, "Invalid releaseTime setting, -2.000000"},

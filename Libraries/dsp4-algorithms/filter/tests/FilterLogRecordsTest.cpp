@@ -29,7 +29,7 @@ template <typename Filter> void runWithoutResonance() {
 }
 
 TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"Kestril middle below 20 Hz", [] { kestril().setMidFreq(10.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"Kestril middle above 20 kHz", [] { kestril().setMidFreq(25000.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
         {"Palomar middle Q", [] { PalomarPEQ(kBlock, kRate).setMidQ(0.5f); }, "Debug", "RUVO_PalomarPEQ", "Mid Q internal, 3.100000"},

@@ -58,7 +58,7 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
     const std::string smallStone = kModulation + "SmallStone/SmallStone";
     const std::string sine = kModulation + "TremoloSine/TremoloSine";
     const std::string vintage = kModulation + "TremoloVintage/TremoloVintage";
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"SmallStone rate below 0.15 Hz", on(&SmallStone::setRate, 0.1f), "Error", smallStone, "Knob value received for rate is below MIN_HZ", 141},
         {"SmallStone rate above 16 Hz", on(&SmallStone::setRate, 20.0f), "Error", smallStone, "Knob value received for rate is above MAX_HZ", 146},
         {"SmallStone rate knob below 0", on(&SmallStone::setRateKnob, -0.5f), "Error", smallStone, "Knob value received for rate is below 0.0", 121},

@@ -37,7 +37,7 @@ std::function<void()> inMode(int mode, std::function<void(DiatonicPitchShifter&)
 // the pedal effects' warnings for a setting they ignore and the traces of what they take.
 TEST(PitchLogRecords, SettersLogTheirRecords) {
     const std::string shifter = kPitch + "DiatonicPitch/DiatonicPitchShifter";
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"shifter mode unknown", [] { DiatonicPitchShifter(kBlock, kRate, 0.5f).setMode(5); }, "Error", shifter, "type 5 not recognized"},
         {"chromatic interval in diatonic mode", inMode(0, [](auto& s) { s.setChromaticPitchInterval(3.0f); }), "Warn", shifter, "setChromaticPitchInterval called in Diatonic mode"},
         {"diatonic interval in chromatic mode", inMode(1, [](auto& s) { s.setDiatonicPitchInterval(2); }), "Warn", shifter, "setDiatonicPitchInterval called in Chromatic mode"},
@@ -71,7 +71,7 @@ TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
     const std::string lfo = kPitch + "Freqout/FreqoutLFO";
     const std::string frame = kPitch + "Freqout/FrequencyDomainDataClass";
     const std::string peaks = kPitch + "Freqout/FindPeaks";
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"onset below 0", [] { Freqout(kBlock, kRate).setOnset(-0.5f, false); }, "Error", freqout, "Knob value received for onset is below 0"},
         {"onset above 1", [] { Freqout(kBlock, kRate).setOnset(1.5f, true); }, "Error", freqout, "Knob value received for onset is above 1"},
         {"level below 0", [] { Freqout(kBlock, kRate).setLevel(-0.5f, false); }, "Error", freqout, "Knob value received for level is below 0"},

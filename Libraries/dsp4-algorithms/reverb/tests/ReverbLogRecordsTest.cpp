@@ -37,7 +37,7 @@ TEST(ReverbLogRecords, SettersReportAtTheirLines) {
     const std::string legacySpring = kReverb + "acdLegacy/common/AcdSpringBase";
     const std::string base = kReverb + "common/VelmarBaseReverb/VelmarBaseReverb";
     const std::string legacy = kReverb + "acdLegacy/common/AcdVelmarBaseReverb";
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"spring dwell above 1", [] { spring().setDwell(2.0f); }, "Error", springBase, "doh", 192},
         {"spring diffuse below 0", [] { spring().setDiffuse(-1.0f); }, "Error", springBase, "doh", 209},
         {"1965 spring dwell above 1", [] { AcdSpring65(kBlock, kRate).setDwell(2.0f); }, "Error", legacySpring, "doh", 193},
@@ -56,7 +56,7 @@ TEST(ReverbLogRecords, SettersReportAtTheirLines) {
 
 // The feedback-delay-network reverbs trace their construction under one tag.
 TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"Ambient started", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},
         {"Ambient ended", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
         {"Arena started", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},

@@ -34,7 +34,7 @@ const std::string kParameterSource = "app/bv-stomp-sdk/lib/dsp4-core/Parameter/P
 
 // The records of the parameters, the units' parameter table and the processor budget's table.
 TEST(CoreLogRecords, OperationsLogTheirRecords) {
-    vlx::testing::expectStatedRecords({
+    vlx::testing::expectRecords({
         {"removing an observer of another type",
          [] {
              Level level;
