@@ -104,4 +104,24 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
     });
 }
 
+// The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1.
+TEST(DriveLogRecords, RamsHeadLogsItsLinearGain) {
+    const auto loggedGain = [](float knob) {
+        RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+        vlx::testing::LogCapture capture;
+        fuzz.setGain(knob, true);
+        const std::string prefix = "gain value (linear): ";
+        for (const auto& record : capture.records()) {
+            if (record.source == "RamsHeadBmp" && record.text.rfind(prefix, 0) == 0) {
+                return std::stod(record.text.substr(prefix.size()));
+            }
+        }
+        ADD_FAILURE() << "no gain record at knob " << knob;
+        return 0.0;
+    };
+    // Half a unit of each figure's last digit, plus the record's own rounding to six decimals.
+    EXPECT_NEAR(loggedGain(0.0f), 0.08913, 0.000005 + 0.0000005);
+    EXPECT_NEAR(loggedGain(1.0f), 7.328, 0.0005 + 0.0000005);
+}
+
 } // namespace

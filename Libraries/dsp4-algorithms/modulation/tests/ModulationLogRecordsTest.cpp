@@ -12,6 +12,7 @@
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/Torvane/TorvaneLeslie.h"
+#include "modulation/Torvane/TorvaneOssiter.h"
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
 #include "modulation/TremoloVintage/TremoloVintage.h"
@@ -81,6 +82,8 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"KdzFlanger regen", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(0.5f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 0.505000"},
         {"KdzFlanger regen above 1", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(2.0f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 1.000000"},
         {"Leslie 122 drive", [] { TorvaneLeslie122(kBlock, kRate, 1.0f).setDrive(0.5f, false); }, "Debug", "RUVO_TorvaneLeslie122", "Drive set, 0.500000"},
+        {"Ossiter built", [] { TorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_TorvaneOssiter", "Drive set, 0.300000"},
+        {"BV Ossiter built", [] { BVTorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_BVTorvaneOssiter", "Drive set, 0.300000"},
         {"Leslie 147 drive", [] { TorvaneLeslie147(kBlock, kRate, 1.0f).setDrive(0.25f, true); }, "Debug", "RUVO_TorvaneLeslie147", "Drive set, 0.250000"},
     });
 }
