@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 
+#include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
 #include "pitch/Freqout/FindPeaks.h"
@@ -41,6 +42,11 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"shifter mode unknown", [] { DiatonicPitchShifter(kBlock, kRate, 0.5f).setMode(5); }, "Error", shifter, "type 5 not recognized"},
         {"chromatic interval in diatonic mode", inMode(0, [](auto& s) { s.setChromaticPitchInterval(3.0f); }), "Warn", shifter, "setChromaticPitchInterval called in Diatonic mode"},
         {"diatonic interval in chromatic mode", inMode(1, [](auto& s) { s.setDiatonicPitchInterval(2); }), "Warn", shifter, "setDiatonicPitchInterval called in Chromatic mode"},
+        {"key above 11", [] { DiatonicPitchComputer().setKey(12); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "key < 0 || key >= NUM_CHROMATIC_PITCHES, 12"},
+        {"key below 0", [] { DiatonicPitchComputer().setKey(-1); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "key < 0 || key >= NUM_CHROMATIC_PITCHES, -1"},
+        {"scale above 8", [] { DiatonicPitchComputer().setScale(9); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "scale < 0 || scale >= NUM_SCALES, 9"},
+        {"interval above 14", [] { DiatonicPitchComputer().setInterval(15); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "interval < -7 || interval > 14, 15"},
+        {"interval below -7", [] { DiatonicPitchComputer().setInterval(-8); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "interval < -7 || interval > 14, -8"},
         {"fade delay above its maximum", [] { FadeDelayLine(0.5f, kRate).setDelay(0.7f, true); }, "Error", shifter, "delay > maxDelaySeconds, 0.700000 seconds"},
         {"fade delay below 0", [] { FadeDelayLine(0.5f, kRate).setDelay(-1.0f, false); }, "Error", shifter, "delay < 0, -1.000000 seconds"},
         {"whammy pedal above 1", [] { WhammyV5Classic(kBlock, kRate).setPedal(1.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = 1.500000, out of range"},
