@@ -151,6 +151,8 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_CompressorSimpleSoftKnee", "ratiodb", std::string("3:1"), false, "Error", "Libraries/dsp4-algorithms/dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee", "Invalid ratioDB setting, 3:1"},
         {"ACD_NoiseGatePalomar", "thresholddb", 3.0f, false, "Warn", "Libraries/dsp4-algorithms/dynamicRange/NoiseGate/NoiseGate", "invalid value- thresh must be under 0dB: 3.000000"},
         {"ACD_ExternalCab", "sicid", std::string("Nope"), true, "Error", "Libraries/dsp4-algorithms/utility/SICBVS/SICBVS", "Invalid SIC string. Double check input string against those in SICBVS::setSICIDList: Nope"},
+        {"ACD_SeprenSablin61RW", "brightsw", true, false, "Debug", "RUVO_SeprenSablin61", "bright enabled, set"},
+        {"ACD_WhammyV5Detune", "pitch", std::string("Deep"), true, "Debug", "ACD_WhammyV5Detune", "Pitch init, Deep"},
         // The parameter's own trace comes first on either path.
         {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "Parameter", "In Parameter::init"},
         {"ACD_Lirrow", "gain", 0.5f, false, "Debug", "Parameter", "In Parameter::set"},

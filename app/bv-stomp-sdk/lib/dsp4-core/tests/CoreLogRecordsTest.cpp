@@ -73,6 +73,12 @@ TEST(CoreLogRecords, OperationsLogTheirRecords) {
              unit.addParameter(&bypass);
          },
          "Error", "app/bv-stomp-sdk/lib/dsp4-core/DspUnit/DspUnit", "cannot add parameter \"bypass\", parameter is reserved"},
+        {"a unit's default impedance (the base's answer; the test unit answers its own)",
+         [] { unittest::GainUnit("gain", 8, 44100.0f).DspUnitBypassStereo::getDspUnitImpedance(); },
+         "Debug", "DspUnitBypassStereo", "getDspUnitImpedance: (1000000) Default value"},
+        {"a unit's default capacitance",
+         [] { unittest::GainUnit("gain", 8, 44100.0f).getDspUnitCapacitance(); },
+         "Debug", "DspUnitBypassStereo", "getDspUnitCapacitance: (0.010000) Default value"},
         {"a profile without a budget",
          [] { ProcessorUtilizationData(DspArchive(std::string(R"({"modules": []})"))); },
          "Warn", "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/ProcessorUtilizationData", "utilizationBudget not found"},
