@@ -1,5 +1,4 @@
 #include "dsp4-utility/VelmarLogger.h"
-#include "dsp4-utility/VelmarLoggerKeeps.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,18 +9,6 @@ namespace {
 std::atomic<bool> gLoggingEnabled{false};
 std::atomic<bool> gExtendedLogs{false};
 } // namespace
-
-// The sinks are empty on purpose: records are formatted by nobody and stored nowhere.
-void log(const char*, const char*, ...) noexcept {}
-void logAt(const char*, const char*, int, const char*, ...) noexcept {}
-void logStrings(std::string, std::string) noexcept {}
-void logAtStrings(std::string, std::string, int, std::string) noexcept {}
-void noteName(const char*) noexcept {}
-
-// Must answer true for whatever a sink above keeps once one keeps anything.
-bool willKeep(const char*, const char*) noexcept {
-    return false;
-}
 
 void enable() noexcept {
     gExtendedLogs = true;

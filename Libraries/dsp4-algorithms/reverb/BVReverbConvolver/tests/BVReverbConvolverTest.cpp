@@ -20,6 +20,7 @@
 
 #include "AllocationCounter.h"
 #include "FloatWav.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "dsp4-math/kernels/DirectFir.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
@@ -404,6 +405,33 @@ TEST(BVReverbConvolver, OwnWorkerAudioAndControlThreadsRunTogether) {
     audio.join();
     EXPECT_GE(blocks, 200);
     EXPECT_TRUE(finiteAndBounded);
+}
+
+// The engine's records: an unknown name, a change of response, a worker late at a frame's end
+// (a warning of the engine's source), and its destruction, the engine's and then its thread's.
+TEST(BVReverbConvolver, LogsItsRecords) {
+    std::vector<float> h(5001, 0.0f);
+    h[5000] = 1.0f;
+    auto built = engineWith({{"HallOfDoom", h}});
+    vlx::testing::LogCapture capture;
+    EXPECT_FALSE(built->setImpulseResponse("NoSuchRoom"));
+    EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver", "Invalid IR name NoSuchRoom"));
+    ASSERT_TRUE(built->setImpulseResponse("HallOfDoom"));
+    EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver", "Resetting currentData"));
+
+    capture.clear();
+    const std::vector<float> x = impulse(4 * kFrame);
+    std::vector<float> y(x.size());
+    built->process(x.data(), y.data(), static_cast<int>(x.size()));
+    EXPECT_TRUE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
+                            "Convolution background thread overruning"));
+
+    capture.clear();
+    built.reset();
+    const std::vector<vlx::testing::LogRecord> records = capture.records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(describe(records[0]), "Debug BVReverbConvolver:0: destructor called");
+    EXPECT_EQ(describe(records[1]), "Debug IVelmarThread:0: destructor called");
 }
 
 } // namespace

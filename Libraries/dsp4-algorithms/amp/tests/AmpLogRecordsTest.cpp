@@ -1,0 +1,63 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "amp/Ampeg66B15/Ampeg66B15.h"
+#include "amp/Morvel65/Morvel65.h"
+#include "amp/Or120/Or120.h"
+#include "amp/Plexi87/Plexi87.h"
+#include "amp/SVTBlueLine/SVTBlueLine.h"
+#include "amp/SuperDorrick/SuperDorrick.h"
+#include "amp/SuperDorrick/SuperDorrickVintage.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+const std::string kInterface = "Libraries/dsp4-algorithms/amp/common/StandardAmpAlgorithmInterface";
+
+// An operation of the amp interface called through the interface on an amp built for the row.
+template <typename Amp> std::function<void()> through(void (IStandardAmpAlgorithmInterface::*operation)(float, bool)) {
+    return [=] {
+        Amp amp(kBlock, kRate, 1.0f);
+        IStandardAmpAlgorithmInterface& amplifier = amp;
+        (amplifier.*operation)(0.5f, false);
+    };
+}
+
+// The amps' records: the interface's operations an amp leaves to it warn that they are not
+// implemented; a text setting an amp does not know is a warning or an error of its source.
+TEST(AmpLogRecords, OperationsLogTheirRecords) {
+    using I = IStandardAmpAlgorithmInterface;
+    vlx::testing::expectRecords({
+        {"SuperDorrick middle frequency", through<SuperDorrick>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"SuperDorrick vintage blend", through<SuperDorrickVintage>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"SuperDorrick vintage middle frequency", through<SuperDorrickVintage>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Morvel65 presence", through<Morvel65>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"Or120 presence", through<Or120>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"Or120 blend", through<Or120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
+        {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, "},
+        {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
+        {"SVT middle setting of two characters", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("12", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = 12", 141},
+    });
+}
+
+// The input jack's own texts are taken without a warning.
+TEST(AmpLogRecords, AmpegInputJackPositionsWarnOfNothing) {
+    Ampeg66B15 amp(kBlock, kRate, 1.0f);
+    vlx::testing::LogCapture capture;
+    amp.setInputJack("guitar");
+    amp.setInputJack("bass");
+    for (const auto& record : capture.records()) {
+        EXPECT_NE(record.level, "Warn") << describe(record);
+    }
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "delay/AutoSwellDelay/AutoSwellDelay.h"
+#include "delay/BVDelayFilter/BVDelayFilter.h"
+#include "delay/BVDelayFilter/BVDelayFilterStereo.h"
+#include "delay/BVPingPong/BVPingPong.h"
+#include "delay/DelayFilter/StereoFilter.h"
+#include "delay/Ducking/Ducking.h"
+#include "delay/EchoplexEP3/EchoplexEP3.h"
+#include "delay/Mono/Mono.h"
+#include "delay/MultiTap/BoilerPlateMultiTap.h"
+#include "delay/MultiTap/MultiTap.h"
+#include "delay/PingPong/PingPong.h"
+#include "delay/Reverse/Reverse.h"
+#include "delay/SpaceEcho/SpaceEcho.h"
+#include "delay/Stereo/Stereo.h"
+#include "delay/TapeLite/TapeLite.h"
+
+namespace {
+
+using vlx::testing::ExpectedRecord;
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+const std::string kDelay = "Libraries/dsp4-algorithms/delay/";
+
+// The cores, each with a one-second line.
+Mono mono(float initialSec = 0.1f) {
+    return Mono(initialSec, 1.0f, 1.0f, 5000.0f, 0.02f, kBlock, kRate);
+}
+PingPong pingPong(float tapSec = 0.1f) {
+    return PingPong({tapSec}, {1.0f, 1.0f}, 1.0f, kBlock, kRate);
+}
+Ducking ducking(float tapSec = 0.1f) {
+    return Ducking({tapSec}, {1.0f, 1.0f}, 1.0f, 0.0f, kRate, kBlock);
+}
+MultiTap multiTap(float tapSec = 0.1f) {
+    return MultiTap({tapSec}, {1.0f, 1.0f}, 1.0f, kBlock, 0.02f, kRate);
+}
+
+// A setter's call on a delay built for the row alone: the setter's class, or Delay where the setter
+// is its base's.
+template <typename Delay = void, typename Base, typename Arg>
+std::function<void()> on(void (Base::*setter)(Arg, bool), Arg value) {
+    return [=] {
+        std::conditional_t<std::is_void_v<Delay>, Base, Delay> delay(kBlock, kRate);
+        (delay.*setter)(value, false);
+    };
+}
+
+// The limits of the delay cores and wrappers: a delay past the line or a knob past its range is
+// an "Error" under the class's source (the traced wrappers log under their tag), then clamped.
+TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
+    const std::string filterSource = kDelay + "BVDelayFilter/BVDelayFilter";
+    const std::string stereoFilterSource = kDelay + "BVDelayFilter/BVDelayFilterStereo";
+    const std::string swellSource = kDelay + "AutoSwellDelay/AutoSwellDelay";
+    vlx::testing::expectRecords({
+        {"Mono built past its line", [] { mono(3.0f); }, "Error", kDelay + "Mono/Mono", "dlyTime<=maxDlyTime"},
+        {"Mono set past its line", [] { mono().setDelayTime(2.0f, false); }, "Error", kDelay + "Mono/Mono", "newDelayTime<=maxDlyTime"},
+        {"Stereo built past its line", [] { Stereo(0.1f, 2.0f, 1.0f, 5000.0f, kBlock, kRate); }, "Error", kDelay + "Stereo/Stereo", "dlyTime<=maxDlyTime"},
+        {"Stereo set past its line", [] { Stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate).setDelayTimeLeft(2.0f, true); }, "Error", kDelay + "Stereo/Stereo", "newDelayTime<=maxDlyTime"},
+        {"StereoFilter built past its line", [] { StereoFilter(2.0f, 0.1f, 1.0f, kBlock, kRate, 90.0f); }, "Error", kDelay + "DelayFilter/StereoFilter", "dlyTime<=maxDlyTime"},
+        {"StereoFilter set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "DelayFilter/StereoFilter", "newDelayTime<=maxDlyTime"},
+        {"TapeLite time past its line", [] { TapeLite(kBlock, kRate, 1.0f).setDelayTime(2.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "req delay time larger than max"},
+        {"TapeLite spread below 0", [] { TapeLite(kBlock, kRate, 1.0f).setStereoSpread(-1.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "spread>=0.0f"},
+        {"TapeLite spread above 1", [] { TapeLite(kBlock, kRate, 1.0f).setStereoSpread(2.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "spread<=1.0f"},
+        {"TapeLite wow below 0", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(-1.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "lvl>=0.0f"},
+        {"TapeLite wow above 1", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(2.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "lvl<=1.0f"},
+        {"Reverse built past its line", [] { Reverse(3.0f, 1.0f, kBlock, kRate); }, "Error", kDelay + "Reverse/Reverse", "sampleTime<=maxDlyTime"},
+        {"Reverse set past its line", [] { Reverse(0.1f, 1.0f, kBlock, kRate).setDelayTime(2.0f, true); }, "Error", kDelay + "Reverse/Reverse", "newDelayTime greater than max"},
+        {"PingPong built past its line", [] { pingPong(3.0f); }, "Error", kDelay + "PingPong/PingPong", "delay time exceeds max"},
+        {"PingPong tap beyond the last", [] { pingPong().setDelayTime(1, 0.2f); }, "Error", kDelay + "PingPong/PingPong", "k<numTaps"},
+        {"Ducking built past its line", [] { ducking(3.0f); }, "Error", kDelay + "Ducking/Ducking", "delay time exceeds max"},
+        {"Ducking tap beyond the last", [] { ducking().setDelayTime(1, 0.2f, false); }, "Error", kDelay + "Ducking/Ducking", "k<numTaps"},
+        {"Ducking channel above 1", [] { ducking().setTapGain(2, 0, 0.5f); }, "Error", kDelay + "Ducking/Ducking", "channel<numChan"},
+        {"Ducking gain of a tap beyond the last", [] { ducking().setTapGain(0, 1, 0.5f); }, "Error", kDelay + "Ducking/Ducking", "k>=numTaps"},
+        {"MultiTap built past its line", [] { multiTap(3.0f); }, "Error", kDelay + "MultiTap/MultiTap", "delay time exceeds max"},
+        {"MultiTap tap beyond the last", [] { multiTap().setDelayTime(1, 0.2f, false); }, "Error", kDelay + "MultiTap/MultiTap", "k<numTaps"},
+        {"MultiTap channel above 1", [] { multiTap().setTapGain(2, 0, 0.5f); }, "Error", kDelay + "MultiTap/MultiTap", "channel<numChan"},
+        {"MultiTap gain of a tap beyond the last", [] { multiTap().setTapGain(1, 1, 0.5f); }, "Error", kDelay + "MultiTap/MultiTap", "k>=numTaps"},
+        {"BoilerPlateMultiTap time above 0.5 s", on(&BoilerPlateMultiTap::setDelayTime, 0.75f), "Warn", kDelay + "MultiTap/BoilerPlateMultiTap", "requested delay time = 0.750000 will be truncated"},
+        {"BVDelayFilter time below", on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 0.0f), "Error", filterSource, "Request for delay under minimum of 0.001000"},
+        {"BVDelayFilter time above", on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 3.0f), "Error", filterSource, "Request for delay under maximum of 2.000000"},
+        {"BVDelayFilter feedback below", on<BVDelayFilter>(&BVDelayFilter::setFeedback, -1.0f), "Error", filterSource, "Knob value received for feedback level is below 0"},
+        {"BVDelayFilter feedback above", on<BVDelayFilter>(&BVDelayFilter::setFeedback, 2.0f), "Error", filterSource, "Knob value received for feedback level is above 1"},
+        {"BVDelayFilter mix below", on<BVDelayFilter>(&BVDelayFilter::setMixLevel, -1.0f), "Error", filterSource, "Knob value received for mix level is below 0"},
+        {"BVDelayFilter mix above", on<BVDelayFilter>(&BVDelayFilter::setMixLevel, 2.0f), "Error", filterSource, "Knob value received for max level is above 1"},
+        {"BVDelayFilter speed below", on<BVDelayFilter>(&BVDelayFilter::setSweepSpeed, -1.0f), "Error", filterSource, "Knob value received for sweep speed is below 0.000000"},
+        {"BVDelayFilter speed above", on<BVDelayFilter>(&BVDelayFilter::setSweepSpeed, 2.0f), "Error", filterSource, "Knob value received for feedback level is above 1.000000"},
+        {"BVDelayFilter depth below", on<BVDelayFilter>(&BVDelayFilter::setSweepDepth, -1.0f), "Error", filterSource, "Knob value received for depth is below 0"},
+        {"BVDelayFilter depth above", on<BVDelayFilter>(&BVDelayFilter::setSweepDepth, 2.0f), "Error", filterSource, "Knob value received for depth is above 1"},
+        {"BVDelayFilter resonance below", on<BVDelayFilter>(&BVDelayFilter::setResonance, -1.0f), "Error", filterSource, "Knob value received for depth is below 0.000000"},
+        {"BVDelayFilter resonance above", on<BVDelayFilter>(&BVDelayFilter::setResonance, 2.0f), "Error", filterSource, "Knob value received for depth is above 1.000000"},
+        {"BVDelayFilter filter mix below", on<BVDelayFilter>(&BVDelayFilter::setFilterMix, -1.0f), "Error", filterSource, "Knob value received for filter mix level is below 0"},
+        {"BVDelayFilter filter mix above", on<BVDelayFilter>(&BVDelayFilter::setFilterMix, 2.0f), "Error", filterSource, "Knob value received for filter max level is above 1"},
+        {"BVDelayFilterStereo time below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setDelayTime, 0.0f), "Error", stereoFilterSource, "Knob value received for delay time is below 0.001000"},
+        {"BVDelayFilterStereo time above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setDelayTime, 3.0f), "Error", stereoFilterSource, "Knob value received for delay time is above 2.000000"},
+        {"BVDelayFilterStereo feedback below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setFeedback, -1.0f), "Error", stereoFilterSource, "Knob value received for feedback is below 0.000000"},
+        {"BVDelayFilterStereo mix below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setMixLevel, -1.0f), "Error", stereoFilterSource, "Knob value received for mic level is below 0.000000"},
+        {"BVDelayFilterStereo mix above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setMixLevel, 2.0f), "Error", stereoFilterSource, "Knob value received for mix level is above 1.000000"},
+        {"BVDelayFilterStereo speed above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setSweepSpeed, 2.0f), "Error", stereoFilterSource, "Knob value received for sweep speed is above 1.000000"},
+        {"BVDelayFilterStereo depth above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setSweepDepth, 2.0f), "Error", stereoFilterSource, "Knob value received for depth is above 1"},
+        {"BVDelayFilterStereo resonance below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setResonance, -1.0f), "Error", stereoFilterSource, "Knob value received for resonance is below 0.000000"},
+        {"BVDelayFilterStereo filter mix above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setFilterMix, 2.0f), "Error", stereoFilterSource, "Knob value received for filter mix is above 1.000000"},
+        {"BVDelayFilterStereo offset below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setOffset, -1.0f), "Error", stereoFilterSource, "Knob value received for offset is below 0.000000"},
+        {"BVDelayFilterStereo spread above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setStereoSpread, 2.0f), "Error", stereoFilterSource, "Knob value received for spread is above 1.000000"},
+        {"BVPingPong time below", on(&BVPingPong::setDelayTime, 0.0f), "Debug", "BVPingPong", "Request for delay under minimum of 0.001000"},
+        {"BVPingPong time above", on(&BVPingPong::setDelayTime, 3.0f), "Debug", "BVPingPong", "Request for delay under maximum of 2.000000"},
+        {"BVPingPong offset below", on(&BVPingPong::setOffset, -1.0f), "Debug", "BVPingPong", "Knob value received for offset is below 0"},
+        {"BVPingPong offset above", on(&BVPingPong::setOffset, 2.0f), "Debug", "BVPingPong", "Knob value received for offset is above 1"},
+        {"BVPingPong feedback below", on(&BVPingPong::setFeedback, -1.0f), "Debug", "BVPingPong", "Knob value received for feedback level is below 0"},
+        {"BVPingPong feedback above", on(&BVPingPong::setFeedback, 2.0f), "Debug", "BVPingPong", "Knob value received for feedback level is above 1"},
+        {"BVPingPong mix below", on(&BVPingPong::setMixLevel, -1.0f), "Debug", "BVPingPong", "Knob value received for mix level is below 0"},
+        {"BVPingPong mix above", on(&BVPingPong::setMixLevel, 2.0f), "Debug", "BVPingPong", "Knob value received for max level is above 1"},
+        {"BVPingPong spread below", on(&BVPingPong::setStereoSpread, -1.0f), "Debug", "BVPingPong", "Knob value received for spread level is below 0"},
+        {"BVPingPong spread above", on(&BVPingPong::setStereoSpread, 2.0f), "Debug", "BVPingPong", "Knob value received for spread level is above 1"},
+        {"BVPingPong feedback cut below", [] { BVPingPong(kBlock, kRate).setFdbkFc(-1.0f); }, "Debug", "BVPingPong", "knob value received for feedback fc is below 0.000000"},
+        {"BVPingPong feedback cut above", [] { BVPingPong(kBlock, kRate).setFdbkFc(2.0f); }, "Debug", "BVPingPong", "knob value received for feedback fc is above 1.000000"},
+        {"AutoSwellDelay time below", on(&AutoSwellDelay::setDelayTime, 0.01f), "Error", swellSource, "Knob value received for delay time is below MINDELAY"},
+        {"AutoSwellDelay time above", on(&AutoSwellDelay::setDelayTime, 2.0f), "Error", swellSource, "Knob value received for delay time is above MAXDELAY"},
+        {"AutoSwellDelay feedback below", on(&AutoSwellDelay::setFeedback, -1.0f), "Error", swellSource, "Knob value received for feedback is below 0"},
+        {"AutoSwellDelay feedback above", on(&AutoSwellDelay::setFeedback, 2.0f), "Error", swellSource, "Knob value received for feedback is above 1"},
+        {"AutoSwellDelay mix below", on(&AutoSwellDelay::setMix, -1.0f), "Error", swellSource, "Knob value received for mix is below 0"},
+        {"AutoSwellDelay mix above", on(&AutoSwellDelay::setMix, 2.0f), "Error", swellSource, "Knob value received for mix is above 1"},
+        {"AutoSwellDelay sensitivity below", [] { AutoSwellDelay(kBlock, kRate).setSensitivity(-1.0f); }, "Error", swellSource, "Knob value received for sensitivity is below setSensitivityMin"},
+        {"AutoSwellDelay sensitivity above", [] { AutoSwellDelay(kBlock, kRate).setSensitivity(2.0f); }, "Error", swellSource, "Knob value received for sensitivity is above setSensitivityMax"},
+        {"AutoSwellDelay swell below", [] { AutoSwellDelay(kBlock, kRate).setSwell(0.05f); }, "Error", swellSource, "Knob value received for swell time is below setSwellMin"},
+        {"AutoSwellDelay swell above", [] { AutoSwellDelay(kBlock, kRate).setSwell(5.0f); }, "Error", swellSource, "Knob value received for swell time is above setSwellMax"},
+        {"AutoSwellDelay taper below", [] { AutoSwellDelay(kBlock, kRate).setSwellTaper(-1); }, "Error", swellSource, "Knob value received for taper choice is below setSwellTaperMin"},
+        {"AutoSwellDelay taper above", [] { AutoSwellDelay(kBlock, kRate).setSwellTaper(3); }, "Error", swellSource, "Knob value received for taper choice is above setSwellTaperMax"},
+        {"AutoSwellDelay tone below", [] { AutoSwellDelay(kBlock, kRate).setTone(-1.0f); }, "Error", swellSource, "Knob value received for tone is below 0"},
+        {"AutoSwellDelay tone above", [] { AutoSwellDelay(kBlock, kRate).setTone(2.0f); }, "Error", swellSource, "Knob value received for tone is above 1"},
+        {"AutoSwellDelay wow below", on(&AutoSwellDelay::setWowFlutter, -1.0f), "Error", swellSource, "Knob value received for wow/flutter is below 0"},
+        {"AutoSwellDelay wow above", on(&AutoSwellDelay::setWowFlutter, 2.0f), "Error", swellSource, "Knob value received for wow/flutter is above 1"},
+    });
+}
+
+// The tape echoes trace their settings under their tags, the init records only on the init path.
+TEST(DelayLogRecords, TapeEchoesTraceTheirSettings) {
+    struct Case {
+        const char* name;
+        std::function<void()> trigger;
+        const char* tag;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"Echoplex bias, set", [] { EchoplexEP3(kBlock, kRate).setBias(0.5f, false); }, "Echoplex",
+         {"bias set, 0.500000", "feedback limit set, 0.600000"}},
+        {"Echoplex bias, init", [] { EchoplexEP3(kBlock, kRate).setBias(0.5f, true); }, "Echoplex",
+         {"bias set, 0.500000", "feedback limit set, 0.600000", "bias init, 0.500000", "feedback limit init, 0.600000"}},
+        {"Echoplex sustain, init", [] { EchoplexEP3(kBlock, kRate).setSustain(0.25f, true); }, "Echoplex",
+         {"sustain set, 0.250000", "sustain init, 0.250000"}},
+        {"SpaceEcho mode above 6", [] { SpaceEcho(kBlock, kRate).setMode(9); }, "SpaceEcho", {"mode set, 6"}},
+        {"SpaceEcho mode below 1", [] { SpaceEcho(kBlock, kRate).setMode(-2); }, "SpaceEcho", {"mode set, 0"}},
+        {"SpaceEcho sustain, set", [] { SpaceEcho(kBlock, kRate).setSustain(0.25f, false); }, "SpaceEcho",
+         {"sustain set, 0.250000"}},
+        {"SpaceEcho sustain, init", [] { SpaceEcho(kBlock, kRate).setSustain(0.25f, true); }, "SpaceEcho",
+         {"sustain set, 0.250000", "sustain init, 0.250000"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            c.trigger();
+            records = capture.records();
+        }
+        std::vector<std::string> texts;
+        for (const auto& r : records) {
+            if (r.level == "Debug" && r.source == c.tag) {
+                texts.push_back(r.text);
+            }
+        }
+        EXPECT_EQ(texts, c.texts) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "dist/BigFuzzKV/BigFuzzKV.h"
+#include "dist/Blackbox/Blackbox.h"
+#include "dist/Boost/Boost.h"
+#include "dist/Fuzz/Fuzz.h"
+#include "dist/GreenRussianBmp/GreenRussianBmp.h"
+#include "dist/Greenbox/Greenbox.h"
+#include "dist/JRockettDude/JRockettDude.h"
+#include "dist/KlonCentaur/KlonCentaur.h"
+#include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
+#include "dist/Octavia/Octavia.h"
+#include "dist/Orangebox/Orangebox.h"
+#include "dist/Plumes/Plumes.h"
+#include "dist/RamsHeadBmp/RamsHeadBmp.h"
+#include "dist/Ranger/Ranger.h"
+#include "dist/RoundFuzz/RoundFuzz.h"
+#include "dist/VariFuzz/VariFuzz.h"
+#include "dist/Yellowbox/Yellowbox.h"
+
+namespace {
+
+using vlx::testing::ExpectedRecord;
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+const std::string kDist = "Libraries/dsp4-algorithms/dist/";
+
+// A setter's call on a pedal built for the row alone.
+template <typename Pedal, typename... Args> std::function<void()> on(void (Pedal::*setter)(float, bool), float value,
+                                                                     Args... args) {
+    return [=] {
+        Pedal pedal(kBlock, kRate, args...);
+        (pedal.*setter)(value, false);
+    };
+}
+
+// The knob and level records of the drives: an out-of-range value is an "Error" under the pedal's
+// source; the pedals that trace their settings log them under their tag.
+TEST(DriveLogRecords, SettersLogTheirRecords) {
+    vlx::testing::expectRecords({
+        {"Blackbox gain above 1", on(&Blackbox::setGain, 1.5f, 1.0f), "Error", kDist + "Blackbox/Blackbox", "knob > 1.0f"},
+        {"Blackbox gain below 0", on(&Blackbox::setGain, -0.5f, 1.0f), "Error", kDist + "Blackbox/Blackbox", "knob < 0.0f"},
+        {"BigFuzzKV gain above 1", on(&BigFuzzKV::setGain, 1.5f), "Error", kDist + "BigFuzzKV/BigFuzzKV", "doh"},
+        {"BigFuzzKV gain below 0", on(&BigFuzzKV::setGain, -0.5f), "Error", kDist + "BigFuzzKV/BigFuzzKV", "doh"},
+        {"BigFuzzKV tone above 1", on(&BigFuzzKV::setTone, 2.0f), "Error", kDist + "BigFuzzKV/BigFuzzKV", "doh"},
+        {"Boost gain below 0 dB", on(&Boost::setGain, -3.0f), "Error", "Boost", "Knob value received for gain is below 0.000000"},
+        {"Fuzz gain below 0.001", on(&Fuzz::setGain, 0.0005f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "knob value < 0.0"},
+        {"Fuzz gain above 1", on(&Fuzz::setGain, 1.5f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "knob value > 1.0"},
+        {"Fuzz level below -60 dB", on(&Fuzz::setLevel, -70.0f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "level out of bounds, -60-0dB"},
+        {"Fuzz level above 0 dB", on(&Fuzz::setLevel, 3.0f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "level out of bounds, -60-0dB"},
+        {"Fuzz octave below 0", on(&Fuzz::setOctaveLevel, -1.0f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "knob value < 0.0"},
+        {"Fuzz octave above 1", on(&Fuzz::setOctaveLevel, 2.0f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "knob value > 1.0"},
+        {"Fuzz octave traced", on(&Fuzz::setOctaveLevel, 0.5f, 1.0f), "Debug", "RUVO_Fuzz", "Octave(internal) set, 0.250000"},
+        {"Greenbox gain above 1", on(&Greenbox::setGain, 1.5f, 1.0f), "Error", kDist + "Greenbox/Greenbox", "doh"},
+        {"Greenbox mix below 0", on(&Greenbox::setMix, -1.0f, 1.0f), "Error", kDist + "Greenbox/Greenbox", "doh"},
+        {"Greenbox tone above 1", on(&Greenbox::setTone, 2.0f, 1.0f), "Error", kDist + "Greenbox/Greenbox", "doh"},
+        {"Orangebox gain above 1", on(&Orangebox::setGain, 1.5f, 1.0f), "Error", kDist + "Orangebox/Orangebox", "knob > 1.0f"},
+        {"Orangebox gain below 0", on(&Orangebox::setGain, -1.0f, 1.0f), "Error", kDist + "Orangebox/Orangebox", "knob < 0.0f"},
+        {"Orangebox tone above 1", on(&Orangebox::setTone, 1.2f, 1.0f), "Error", kDist + "Orangebox/Orangebox", "knob > 1.0f"},
+        {"Ranger gain above 1", on(&Ranger::setGain, 1.5f, 1.0f), "Error", kDist + "Ranger/Ranger", "knob > 1.0f"},
+        {"Ranger gain below 0", on(&Ranger::setGain, -0.2f, 1.0f), "Error", kDist + "Ranger/Ranger", "knob < 0.0f"},
+        {"Ranger high trim above 1", [] { Ranger(kBlock, kRate, 1.0f).setHighTrim(1.5f); }, "Error", kDist + "Ranger/Ranger", "knob > 1.0f"},
+        {"Ranger low trim below 0", [] { Ranger(kBlock, kRate, 1.0f).setLowTrim(-0.2f); }, "Error", kDist + "Ranger/Ranger", "knob < 0.0f"},
+        {"Yellowbox gain above 1", on(&Yellowbox::setGain, 1.2f, 1.0f), "Error", kDist + "Yellowbox/Yellowbox", "knob value > 1.0", 163},
+        {"Yellowbox gain below 0", on(&Yellowbox::setGain, -0.1f, 1.0f), "Error", kDist + "Yellowbox/Yellowbox", "knob value < 0.0", 167},
+        {"ModernBassOverdrive drive", [] { ModernBassOverdrive(kBlock, kRate, 1.0f).setDrive(0.5f, true); }, "Debug", "ModernBassOverdrive", "setDrive(0.50, 1)"},
+        {"ModernBassOverdrive blend", on(&ModernBassOverdrive::setBlend, 0.25f, 1.0f), "Debug", "ModernBassOverdrive", "setBlend(0.25, 0)"},
+        {"ModernBassOverdrive bass", on(&ModernBassOverdrive::setBass, 0.75f, 1.0f), "Debug", "ModernBassOverdrive", "setBass(0.75, 0)"},
+        {"ModernBassOverdrive treble", on(&ModernBassOverdrive::setTreb, 1.0f, 1.0f), "Debug", "ModernBassOverdrive", "setTreb(1.00, 0)"},
+        {"ModernBassOverdrive presence", on(&ModernBassOverdrive::setPres, 0.0f, 1.0f), "Debug", "ModernBassOverdrive", "setPres(0.00, 0)"},
+        {"ModernBassOverdrive presence above 1", on(&ModernBassOverdrive::setPres, 1.5f, 1.0f), "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.500000"},
+        {"GreenRussianBmp gain", on(&GreenRussianBmp::setGain, 0.5f), "Debug", "GreenRussianBmp", "setGain knob in: 0.500000"},
+        {"GreenRussianBmp level", on(&GreenRussianBmp::setOutputLevel, 0.25f), "Debug", "GreenRussianBmp", "levelKnob in: 0.250000"},
+        {"GreenRussianBmp blend", on(&GreenRussianBmp::setBlend, 0.75f), "Debug", "GreenRussianBmp", "setBlend knob in: 0.750000"},
+        {"GreenRussianBmp tone", on(&GreenRussianBmp::setTone, 1.0f), "Debug", "GreenRussianBmp", "setTone knob in: 1.000000"},
+        {"RamsHeadBmp built", [] { RamsHeadBmp(kBlock, kRate, 2.0f); }, "Debug", "RamsHeadBmp", "inputScale: 2.000000"},
+        {"JRockettDude drive above 1", on(&JRockettDude::setDrive, 2.0f), "Debug", "JRockettDude", "setDrive: 2.000000"},
+        {"JRockettDude treble", on(&JRockettDude::setTreble, 0.5f), "Debug", "JRockettDude", "setTreble: 0.500000"},
+        {"JRockettDude deep", on(&JRockettDude::setDeep, 0.25f), "Debug", "JRockettDude", "setDeep: 0.250000"},
+        {"JRockettDude level", on(&JRockettDude::setLevel, -1.0f), "Debug", "JRockettDude", "setLevel: -1.000000"},
+        {"KlonCentaur gain", on(&KlonCentaur::setGain, 0.5f), "Debug", "KlonCentaur", "Gain: knob=0.500, value=0.510, panel=5.50"},
+        {"KlonCentaur gain above 1", on(&KlonCentaur::setGain, 1.5f), "Debug", "KlonCentaur", "Gain: knob=1.500, value=1.000, panel=14.50"},
+        {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
+        {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
+        {"Plumes gain", on(&Plumes::setGain, 0.3f), "Debug", "Plumes", "setGain: knob=0.300, value=0.056, panel=3.70"},
+        {"Plumes tone", on(&Plumes::setTone, 0.4f), "Debug", "Plumes", "setTone: knob=0.400, value=0.264, panel=4.60"},
+        {"Plumes level", on(&Plumes::setLevel, 0.2f), "Debug", "Plumes", "setLevel: knob=0.200, value=0.099, panel=2.80"},
+        {"Plumes mode", [] { Plumes(kBlock, kRate).setMode(1); }, "Debug", "Plumes", "setMode: mode=1"},
+        {"Octavia built", [] { Octavia(kBlock, kRate); }, "Debug", "RUVO_Octavia", "made it to constructor...."},
+        {"Octavia mid gain", on(&Octavia::setMidEqGaindB, 3.0f), "Debug", "RUVO_Octavia", "mid gain is = 3.000000 dB"},
+        {"Octavia octave on", [] { Octavia(kBlock, kRate).setOctaveEn(true); }, "Debug", "RUVO_Octavia", "octave is enabled"},
+        {"Octavia octave off", [] { Octavia(kBlock, kRate).setOctaveEn(false); }, "Debug", "RUVO_Octavia", "octave is disabled"},
+        {"VariFuzz built", [] { VariFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz", "made it constructor...."},
+        {"VariFuzz gain 0", on(&VariFuzz::setGain, 0.0f), "Debug", "RUVO_VariFuzz", "gain is = 0.000000"},
+        {"VariFuzz gain 1", on(&VariFuzz::setGain, 1.0f), "Debug", "RUVO_VariFuzz", "gain is = 1.000000"},
+        {"RoundFuzz gain as received", on(&RoundFuzz::setGain, 1.5f), "Debug", "RUVO_VariFuzz", "gain is = 1.500000"},
+    });
+}
+
+// The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1.
+TEST(DriveLogRecords, RamsHeadLogsItsLinearGain) {
+    const auto loggedGain = [](float knob) {
+        RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+        vlx::testing::LogCapture capture;
+        fuzz.setGain(knob, true);
+        const std::string prefix = "gain value (linear): ";
+        for (const auto& record : capture.records()) {
+            if (record.source == "RamsHeadBmp" && record.text.rfind(prefix, 0) == 0) {
+                return std::stod(record.text.substr(prefix.size()));
+            }
+        }
+        ADD_FAILURE() << "no gain record at knob " << knob;
+        return 0.0;
+    };
+    // Half a unit of each figure's last digit, plus the record's own rounding to six decimals.
+    EXPECT_NEAR(loggedGain(0.0f), 0.08913, 0.000005 + 0.0000005);
+    EXPECT_NEAR(loggedGain(1.0f), 7.328, 0.0005 + 0.0000005);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "dynamicRange/Compressor/Compressor.h"
+#include "dynamicRange/CompressorSimple/CompressorSimple.h"
+#include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
+#include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "dynamicRange/UA1176/UA1176.h"
+#include "dynamicRange/VolumeSwell/VolumeSwell.h"
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+const std::string kDynamics = "Libraries/dsp4-algorithms/dynamicRange/";
+
+CompressorSoftKnee softKnee() {
+    return CompressorSoftKnee(kBlock, kRate, 0.5f, 0.5f, 0.0f, 2.0f, 6.0f);
+}
+CompressorSimpleSoftKnee simpleSoftKnee() {
+    return CompressorSimpleSoftKnee(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
+}
+
+// The dynamics' records: a setting out of its range is an error (a gate threshold and the
+// embedded compressor's ratio and preset a warning) under the class's source; the settings each
+// class traces under its tag.
+TEST(DynamicsLogRecords, SettersLogTheirRecords) {
+    const std::string knee = kDynamics + "CompressorSoftKnee/CompressorSoftKnee";
+    const std::string swell = kDynamics + "VolumeSwell/VolumeSwell";
+    vlx::testing::expectRecords({
+        {"soft knee attack below 0", [] { softKnee().setAttackTime(-1.0f); }, "Error", knee, "Invalid attackTime setting, -1.000000"},
+        {"soft knee attack traced", [] { softKnee().setAttackTime(0.0f); }, "Debug", "CompressorSoftKnee", "attackTime=0.000, attackCoef=1.000000"},
+        {"soft knee release below 0", [] { softKnee().setReleaseTime(-2.0f); }, "Error", knee, "Invalid releaseTime setting, -2.000000"},
+        {"soft knee release traced", [] { softKnee().setReleaseTime(0.0f); }, "Debug", "CompressorSoftKnee", "releaseTime=0.000, releaseCoef=1.000000"},
+        {"soft knee threshold traced", [] { softKnee().setThreshDB(-12.5f); }, "Debug", "CompressorSoftKnee", "threshDB=-12.500"},
+        {"soft knee ratio below 1", [] { softKnee().setRatioDB(0.5f); }, "Error", knee, "Invalid ratioDB setting, 0.500000"},
+        {"soft knee ratio traced", [] { softKnee().setRatioDB(-4.0f); }, "Debug", "CompressorSoftKnee", "ratioDB=-4.000"},
+        {"soft knee knee below 0", [] { softKnee().setKneeWidthDB(-1.0f); }, "Error", knee, "Invalid kneeWidthDB setting, -1.000000"},
+        {"soft knee knee traced", [] { softKnee().setKneeWidthDB(3.0f); }, "Debug", "CompressorSoftKnee", "kneeWidthDB=3.000"},
+        {"soft knee dry/wet below 0", [] { softKnee().setDryWet(-0.5f, false); }, "Error", knee, "Invalid dry/wet setting, -0.500000"},
+        {"soft knee dry/wet above 1", [] { softKnee().setDryWet(1.5f, true); }, "Error", knee, "Invalid dry/wet setting, 1.500000"},
+        {"simple soft knee attack", [] { simpleSoftKnee().setAttackTime(0.25f); }, "Debug", "CompressorSimpleSoftKnee", "attackTime=0.250"},
+        {"simple soft knee release", [] { simpleSoftKnee().setReleaseTime(0.125f); }, "Debug", "CompressorSimpleSoftKnee", "releaseTime=0.125"},
+        {"simple soft knee threshold", [] { simpleSoftKnee().setThresholdDB(-20.0f); }, "Debug", "CompressorSimpleSoftKnee", "threshDB=-20.000"},
+        {"simple soft knee knee", [] { simpleSoftKnee().setKneeWidthDB(6.0f); }, "Debug", "CompressorSimpleSoftKnee", "kneeWidthDB=6.000"},
+        {"simple soft knee ratio", [] { simpleSoftKnee().setRatioDB("inf"); }, "Debug", "CompressorSimpleSoftKnee", "ratioDB=inf"},
+        {"simple soft knee ratio unknown", [] { simpleSoftKnee().setRatioDB("3:1"); }, "Error", kDynamics + "CompressorSimpleSoftKnee/CompressorSimpleSoftKnee", "Invalid ratioDB setting, 3:1"},
+        {"simple soft knee ratio unknown traced", [] { simpleSoftKnee().setRatioDB("3:1"); }, "Debug", "CompressorSimpleSoftKnee", "ratioDB=3:1"},
+        {"gate threshold above 0 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(3.0f); }, "Warn", kDynamics + "NoiseGate/NoiseGate", "invalid value- thresh must be under 0dB: 3.000000"},
+        {"gate threshold below -200 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(-250.0f); }, "Warn", kDynamics + "NoiseGate/NoiseGate", "invalid value- thresh must be over -200.000000dB: -250.000000"},
+        {"simple compressor preset", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(7); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
+        {"compressor ratio above 1000", [] { Compressor(kBlock, kRate).setRatio(2000.0f); }, "Warn", kDynamics + "Compressor/Compressor", "max ratio exceeded"},
+        {"compressor preset unknown", [] { Compressor(kBlock, kRate).setPreset("nope"); }, "Warn", kDynamics + "Compressor/Compressor", "invalid presetId=nope"},
+        {"UA1176 input", [] { UA1176(kBlock, kRate).setInput(0.5f); }, "Debug", "UA1176", "input = 0.500000"},
+        {"UA1176 output", [] { UA1176(kBlock, kRate).setOutput(0.25f); }, "Debug", "UA1176", "output = 0.250000"},
+        {"UA1176 release", [] { UA1176(kBlock, kRate).setRelease(0.75f); }, "Debug", "UA1176", "release = 0.750000"},
+        {"UA1176 blend", [] { UA1176(kBlock, kRate).setBlend(1.0f); }, "Debug", "UA1176", "blend = 1.000000"},
+        {"UA1176 ratio", [] { UA1176(kBlock, kRate).setRatio("4+8+12"); }, "Debug", "UA1176", "ratio = 4+8+12"},
+        {"UA1176 ratio outside the list", [] { UA1176(kBlock, kRate).setRatio("3"); }, "Debug", "UA1176", "ratio = 3"},
+        {"UA1176 reduction on", [] { UA1176(kBlock, kRate).setGainReductionActive(true); }, "Debug", "UA1176", "gainReductionActive = true"},
+        {"UA1176 reduction off", [] { UA1176(kBlock, kRate).setGainReductionActive(false); }, "Debug", "UA1176", "gainReductionActive = false"},
+        {"UA1176 meter output", [] { UA1176(kBlock, kRate).setMeterMode(true); }, "Debug", "UA1176", "meterMode = output level"},
+        {"UA1176 meter reduction", [] { UA1176(kBlock, kRate).setMeterMode(false); }, "Debug", "UA1176", "meterMode = gain reduction"},
+        {"VolumeSwell sensitivity below 0", [] { VolumeSwell(kBlock, kRate).setSensitivity(-1.0f); }, "Error", swell, "VolumeSwell"},
+        {"VolumeSwell swell time above 4", [] { VolumeSwell(kBlock, kRate).setSwellTime(5.0f); }, "Error", swell, "VolumeSwell"},
+        {"VolumeSwell taper above 2", [] { VolumeSwell(kBlock, kRate).setSwellTaper(3); }, "Error", swell, "VolumeSwell"},
+    });
+}
+
+// UA1176's attack is taken without a record.
+TEST(DynamicsLogRecords, UA1176AttackLogsNothing) {
+    UA1176 limiter(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    limiter.setAttack(0.5f);
+    EXPECT_TRUE(capture.records().empty());
+}
+
+} // namespace

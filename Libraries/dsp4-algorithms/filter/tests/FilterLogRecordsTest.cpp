@@ -1,0 +1,50 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "filter/HighPass/HighPass.h"
+#include "filter/KestrilPEQ/KestrilPEQ.h"
+#include "filter/LowPass/LowPass.h"
+#include "filter/PalomarPEQ/PalomarPEQ.h"
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+KestrilPEQ kestril() {
+    return KestrilPEQ(kBlock, kRate, {0.0f, 100.0f, 0.7f}, {0.0f, 1000.0f, 0.7f}, {0.0f, 5000.0f, 0.7f});
+}
+
+// One stereo block of a cut filter whose resonance is at 0: each section it reaches takes 1 instead.
+template <typename Filter> void runWithoutResonance() {
+    Filter filter(kBlock, kRate);
+    filter.setOrder(0, true); // at order 1 the Q passes a taper that starts at 0.1
+    filter.setQ(0.0f, true);
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, 0.1f);
+    filter.process(left.data(), right.data(), left.data(), right.data());
+}
+
+TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
+    vlx::testing::expectRecords({
+        {"Kestril middle below 20 Hz", [] { kestril().setMidFreq(10.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
+        {"Kestril middle above 20 kHz", [] { kestril().setMidFreq(25000.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
+        {"Palomar middle Q", [] { PalomarPEQ(kBlock, kRate).setMidQ(0.5f); }, "Debug", "RUVO_PalomarPEQ", "Mid Q internal, 3.100000"},
+        {"high-pass without resonance", runWithoutResonance<HighPass>, "Error", "Libraries/dsp4-math/SVHpf", "SVHpf Invalid Q Argument: 0.000000\n"},
+        {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n"},
+    });
+}
+
+// Within 20 Hz .. 20 kHz the middle frequency is taken without a record.
+TEST(FilterLogRecords, KestrilMiddleInRangeLogsNothing) {
+    KestrilPEQ eq = kestril();
+    vlx::testing::LogCapture capture;
+    eq.setMidFreq(20.0f);
+    eq.setMidFreq(20000.0f);
+    EXPECT_TRUE(capture.records().empty());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include <functional>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "modulation/KdzFlanger/KdzFlanger.h"
+#include "modulation/Phaser4Stage/PhaseShiftStage.h"
+#include "modulation/Phaser4Stage/Phaser4StageCore.h"
+#include "modulation/Phaser4Stage/PhaserP90.h"
+#include "modulation/SmallStone/SmallStone.h"
+#include "modulation/Torvane/TorvaneLeslie.h"
+#include "modulation/Torvane/TorvaneOssiter.h"
+#include "modulation/TremoloHarmonic/TremoloHarmonic.h"
+#include "modulation/TremoloHarmonic/TrisoletTremolo.h"
+#include "modulation/TremoloSine/TremoloSine.h"
+#include "modulation/TremoloVintage/TremoloVintage.h"
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+const std::string kModulation = "Libraries/dsp4-algorithms/modulation/";
+
+// A setter's call on an effect built for the row alone.
+template <typename Effect> std::function<void()> on(void (Effect::*setter)(float, bool), float value) {
+    return [=] {
+        Effect effect(kBlock, kRate);
+        (effect.*setter)(value, false);
+    };
+}
+
+// A four-stage phaser whose first stage takes the given modulation selector (1 is the modulation
+// value; the others are reported and connected to it all the same).
+void buildPhaserWithSelector(std::int32_t selector) {
+    static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
+                                               0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
+    const PhaseShiftStageConfig first{1.0f, selector, 0, 0, 0, 300.0f, 1.0f};
+    static const PhaseShiftStageConfig other{1.0f, 1, 0, 0, 0, 300.0f, 1.0f};
+    const Phaser4StageConfig config{&settings, {&first, &other, &other, &other}};
+    Phaser4StageCore core(kRate, config);
+}
+
+void setInfiniteDepth() {
+    static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
+                                               0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
+    static const PhaseShiftStageConfig stage{1.0f, 1, 0, 0, 0, 300.0f, 1.0f};
+    const Phaser4StageConfig config{&settings, {&stage, &stage, &stage, &stage}};
+    Phaser4StageCore core(kRate, config);
+    core.setDepth(std::numeric_limits<float>::infinity());
+}
+
+// The modulation effects' records: a knob or rate outside its range is an error (the P90's knob a
+// warning) under the effect's source, at the line the effect names where it names one; the
+// settings some effects trace under their tags.
+TEST(ModulationLogRecords, SettersLogTheirRecords) {
+    const std::string smallStone = kModulation + "SmallStone/SmallStone";
+    const std::string sine = kModulation + "TremoloSine/TremoloSine";
+    const std::string vintage = kModulation + "TremoloVintage/TremoloVintage";
+    vlx::testing::expectRecords({
+        {"SmallStone rate below 0.15 Hz", on(&SmallStone::setRate, 0.1f), "Error", smallStone, "Knob value received for rate is below MIN_HZ", 141},
+        {"SmallStone rate above 16 Hz", on(&SmallStone::setRate, 20.0f), "Error", smallStone, "Knob value received for rate is above MAX_HZ", 146},
+        {"SmallStone rate knob below 0", on(&SmallStone::setRateKnob, -0.5f), "Error", smallStone, "Knob value received for rate is below 0.0", 121},
+        {"SmallStone rate knob above 1", on(&SmallStone::setRateKnob, 1.5f), "Error", smallStone, "Knob value received for rate is above 1.0", 126},
+        {"SmallStone rate tagged", on(&SmallStone::setRate, 0.1f), "Debug", "SmallStone", "Knob value received for rate is below MIN_HZ"},
+        {"P90 depth knob above 1", [] { PhaserP90(kBlock, kRate).setDepthKnob(1.5f); }, "Warn", kModulation + "Phaser4Stage/PhaserP90", "invalid knob value, 1.500000", 190},
+        {"harmonic tremolo shape above 1", on(&TremoloHarmonic::setLfoShape, 1.5f), "Error", kModulation + "TremoloHarmonic/TremoloHarmonic", "Knob value out of range"},
+        {"sine tremolo duty below 0", on(&TremoloSine::setDutyCycle, -0.5f), "Error", sine, "doh"},
+        {"sine tremolo clip above 1", on(&TremoloSine::setLfoClip, 1.5f), "Error", sine, "doh"},
+        {"sine tremolo shape above 1", on(&TremoloSine::setShape, 2.0f), "Error", sine, "doh"},
+        {"vintage tremolo duty above 1", on(&TremoloVintage::setDutyCycle, 1.5f), "Error", vintage, "doh"},
+        {"vintage tremolo attack below 0", on(&TremoloVintage::setAttackRatio, -1.0f), "Error", vintage, "doh"},
+        {"vintage tremolo release above 1", on(&TremoloVintage::setReleaseRatio, 3.0f), "Error", vintage, "doh"},
+        {"phase stage without a modulation source", [] { PhaseShiftStage(kRate, nullptr, 100.0f, 1.0f, 300.0f, 1.0f, nullptr, nullptr, nullptr); }, "Error", kModulation + "Phaser4Stage/PhaseShiftStage", "doh", 43},
+        {"phaser stage selector 0", [] { buildPhaserWithSelector(0); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 155},
+        {"phaser stage selector 2", [] { buildPhaserWithSelector(2); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 160},
+        {"phaser depth infinite, P90", setInfiniteDepth, "Debug", "RUVO_PhaserP90", "Depth Value set to INF"},
+        {"phaser depth infinite, UniVibe", setInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
+        {"Trisolet intensity", on(&TrisoletTremolo::setIntensity, 0.25f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=0.250, value=0.250, panel=3.25"},
+        {"Trisolet intensity above 1", on(&TrisoletTremolo::setIntensity, 1.5f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=1.500, value=1.000, panel=14.50"},
+        {"KdzFlanger built", [] { KdzFlanger(kBlock, kRate, 2.0f); }, "Debug", "RUVO_KdzFlanger", "I BOOTED with inputScale = 2.000000"},
+        {"KdzFlanger regen", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(0.5f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 0.505000"},
+        {"KdzFlanger regen above 1", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(2.0f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 1.000000"},
+        {"Leslie 122 drive", [] { TorvaneLeslie122(kBlock, kRate, 1.0f).setDrive(0.5f, false); }, "Debug", "RUVO_TorvaneLeslie122", "Drive set, 0.500000"},
+        {"Ossiter built", [] { TorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_TorvaneOssiter", "Drive set, 0.300000"},
+        {"BV Ossiter built", [] { BVTorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_BVTorvaneOssiter", "Drive set, 0.300000"},
+        {"Leslie 147 drive", [] { TorvaneLeslie147(kBlock, kRate, 1.0f).setDrive(0.25f, true); }, "Debug", "RUVO_TorvaneLeslie147", "Drive set, 0.250000"},
+    });
+}
+
+} // namespace

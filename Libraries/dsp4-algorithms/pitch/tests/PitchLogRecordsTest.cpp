@@ -1,0 +1,97 @@
+#include <functional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
+#include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
+#include "pitch/DiatonicPitch/FadeDelayLine.h"
+#include "pitch/Freqout/FindPeaks.h"
+#include "pitch/Freqout/Freqout.h"
+#include "pitch/Freqout/FreqoutLFO.h"
+#include "pitch/Freqout/FrequencyDomainDataClass.h"
+#include "pitch/WhammyV5/WhammyV5Classic.h"
+#include "pitch/WhammyV5/WhammyV5Detune.h"
+#include "pitch/WhammyV5/WhammyV5Harmony.h"
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+const std::string kPitch = "Libraries/dsp4-algorithms/pitch/";
+
+// A shifter in the given mode, then the call.
+std::function<void()> inMode(int mode, std::function<void(DiatonicPitchShifter&)> call) {
+    return [=] {
+        DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+        shifter.setMode(mode);
+        call(shifter);
+    };
+}
+
+// The pitch effects' records: the diatonic shifter's mode and delay errors and its mode warnings;
+// the pedal effects' warnings for a setting they ignore and the traces of what they take.
+TEST(PitchLogRecords, SettersLogTheirRecords) {
+    const std::string shifter = kPitch + "DiatonicPitch/DiatonicPitchShifter";
+    vlx::testing::expectRecords({
+        {"shifter mode unknown", [] { DiatonicPitchShifter(kBlock, kRate, 0.5f).setMode(5); }, "Error", shifter, "type 5 not recognized"},
+        {"chromatic interval in diatonic mode", inMode(0, [](auto& s) { s.setChromaticPitchInterval(3.0f); }), "Warn", shifter, "setChromaticPitchInterval called in Diatonic mode"},
+        {"diatonic interval in chromatic mode", inMode(1, [](auto& s) { s.setDiatonicPitchInterval(2); }), "Warn", shifter, "setDiatonicPitchInterval called in Chromatic mode"},
+        {"key above 11", [] { DiatonicPitchComputer().setKey(12); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "key < 0 || key >= NUM_CHROMATIC_PITCHES, 12"},
+        {"key below 0", [] { DiatonicPitchComputer().setKey(-1); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "key < 0 || key >= NUM_CHROMATIC_PITCHES, -1"},
+        {"scale above 8", [] { DiatonicPitchComputer().setScale(9); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "scale < 0 || scale >= NUM_SCALES, 9"},
+        {"interval above 14", [] { DiatonicPitchComputer().setInterval(15); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "interval < -7 || interval > 14, 15"},
+        {"interval below -7", [] { DiatonicPitchComputer().setInterval(-8); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "interval < -7 || interval > 14, -8"},
+        {"fade delay above its maximum", [] { FadeDelayLine(0.5f, kRate).setDelay(0.7f, true); }, "Error", shifter, "delay > maxDelaySeconds, 0.700000 seconds"},
+        {"fade delay below 0", [] { FadeDelayLine(0.5f, kRate).setDelay(-1.0f, false); }, "Error", shifter, "delay < 0, -1.000000 seconds"},
+        {"whammy pedal above 1", [] { WhammyV5Classic(kBlock, kRate).setPedal(1.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = 1.500000, out of range"},
+        {"whammy pedal", [] { WhammyV5Classic(kBlock, kRate).setPedal(0.5f); }, "Debug", "Whammy", "Pedal = 0.500000"},
+        {"whammy interval re-applies the pedal", [] { WhammyV5Classic(kBlock, kRate).setPitch(2); }, "Debug", "Whammy", "Pedal = 0.000000"},
+        {"detune interval unknown", [] { WhammyV5Detune(kBlock, kRate).setPitch("Wide"); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Ignoring Pitch Interval = Wide, out of range"},
+        {"detune interval", [] { WhammyV5Detune(kBlock, kRate).setPitch("Deep"); }, "Debug", "Detune", "Pitch Interval = Deep"},
+        {"detune mix above 1", [] { WhammyV5Detune(kBlock, kRate).setMix(2.0f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = 2.000000, out of range"},
+        {"harmony mix below 0", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = -1.000000, out of range"},
+        {"harmony mix out of range uses one half", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Debug", "Harmony", "Mix = 0.500000"},
+        {"harmony mix", [] { WhammyV5Harmony(kBlock, kRate).setMix(0.25f, true); }, "Debug", "Harmony", "Mix = 0.250000"},
+        {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
+    });
+}
+
+// A peak search over a 64-bin spectrum between the given bins.
+void searchPeaks(int lower, int upper) {
+    std::vector<float> magnitudes(64, 0.0f);
+    std::vector<std::int32_t> bins(64);
+    std::vector<float> values(64);
+    FindPeaks(64, 0, 7.0078e-5f).findpeaks(magnitudes.data(), lower, upper, bins.data(), values.data());
+}
+
+// The feedback generator's records: its knobs out of 0..1 under its source, the tone generator's
+// at the lines it names, the spectral frame's transform lengths, the peak search's bounds.
+TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
+    const std::string freqout = kPitch + "Freqout/Freqout";
+    const std::string lfo = kPitch + "Freqout/FreqoutLFO";
+    const std::string frame = kPitch + "Freqout/FrequencyDomainDataClass";
+    const std::string peaks = kPitch + "Freqout/FindPeaks";
+    vlx::testing::expectRecords({
+        {"onset below 0", [] { Freqout(kBlock, kRate).setOnset(-0.5f, false); }, "Error", freqout, "Knob value received for onset is below 0"},
+        {"onset above 1", [] { Freqout(kBlock, kRate).setOnset(1.5f, true); }, "Error", freqout, "Knob value received for onset is above 1"},
+        {"level below 0", [] { Freqout(kBlock, kRate).setLevel(-0.5f, false); }, "Error", freqout, "Knob value received for level is below 0"},
+        {"level above 1", [] { Freqout(kBlock, kRate).setLevel(2.0f, false); }, "Error", freqout, "Knob value received for level is above 1"},
+        {"tone onset below 0", [] { FreqoutLFO(kBlock, 256, kRate).setOnset(-0.2f, false); }, "Error", lfo, "Knob value received for depth is below 0", 37},
+        {"tone onset above 1", [] { FreqoutLFO(kBlock, 256, kRate).setOnset(1.2f, false); }, "Error", lfo, "Knob value received for depth is above 1", 40},
+        {"tone level below 0", [] { FreqoutLFO(kBlock, 256, kRate).setLevel(-0.2f, false); }, "Error", lfo, "Knob value received for depth is below 0", 64},
+        {"tone level above 1", [] { FreqoutLFO(kBlock, 256, kRate).setLevel(1.2f, true); }, "Error", lfo, "Knob value received for depth is above 1", 67},
+        {"frame shorter than 32", [] { FrequencyDomainDataClass(16, kRate); }, "Error", frame, "Error: minimum FFT transformation length is 32.000000", 65},
+        {"frame shorter than 32 has no set-up", [] { FrequencyDomainDataClass(16, kRate); }, "Error", frame, "Error: fft length is not decomposable into small prime factors.", 70},
+        {"frame of a length with a factor 7", [] { FrequencyDomainDataClass(224, kRate); }, "Error", frame, "Error: fft length is not decomposable into small prime factors.", 70},
+        {"peaks below bin 2", [] { searchPeaks(1, 20); }, "Error", peaks, "Lower Bin Bound violates basic function of findpeaks."},
+        {"peaks above the last bin but two", [] { searchPeaks(2, 63); }, "Error", peaks, "Upper Bin Bound violates basic function of findpeaks."},
+    });
+}
+
+} // namespace

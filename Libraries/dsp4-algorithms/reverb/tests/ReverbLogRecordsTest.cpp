@@ -1,0 +1,67 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+#include "reverb/AcdSpring65/AcdSpring65.h"
+#include "reverb/AcdSpring65New/AcdSpring65New.h"
+#include "reverb/Ambient/Ambient.h"
+#include "reverb/Arena/Arena.h"
+#include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
+#include "reverb/common/SpringBase/SpringBase.h"
+#include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
+#include "tables/SpringReverbConfigs.h"
+#include "tables/VelmarReverbConfigs.h"
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr float kRate = 44100.0f;
+
+const std::string kReverb = "Libraries/dsp4-algorithms/reverb/";
+
+SpringBase spring() {
+    return SpringBase(tables::kSpringReverbConfig, kBlock, kRate);
+}
+rvb::VelmarBaseReverb hall() {
+    return rvb::VelmarBaseReverb(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate);
+}
+AcdVelmarBaseReverb legacyHall() {
+    return AcdVelmarBaseReverb(tables::kAcdVelmarLargeHallConfig, kBlock, kRate);
+}
+
+// The reverbs' knob and level errors, each at its file and the line it names.
+TEST(ReverbLogRecords, SettersReportAtTheirLines) {
+    const std::string springBase = kReverb + "common/SpringBase/SpringBase";
+    const std::string legacySpring = kReverb + "acdLegacy/common/AcdSpringBase";
+    const std::string base = kReverb + "common/VelmarBaseReverb/VelmarBaseReverb";
+    const std::string legacy = kReverb + "acdLegacy/common/AcdVelmarBaseReverb";
+    vlx::testing::expectRecords({
+        {"spring dwell above 1", [] { spring().setDwell(2.0f); }, "Error", springBase, "doh", 192},
+        {"spring diffuse below 0", [] { spring().setDiffuse(-1.0f); }, "Error", springBase, "doh", 209},
+        {"1965 spring dwell above 1", [] { AcdSpring65(kBlock, kRate).setDwell(2.0f); }, "Error", legacySpring, "doh", 193},
+        {"1965 spring diffuse below 0", [] { AcdSpring65(kBlock, kRate).setDiffuse(-1.0f); }, "Error", legacySpring, "doh", 210},
+        {"newer 1965 spring diffuse above 1", [] { AcdSpring65New(kBlock, kRate).setDiffuse(1.5f); }, "Error", kReverb + "acdLegacy/common/AcdSpringBaseNew", "doh", 277},
+        {"hall dwell above 1", [] { hall().setDwell(1.5f); }, "Error", base, "Invalid knob value for Dwell", 220},
+        {"hall diffuse below 0", [] { hall().setDiffuse(-0.5f); }, "Error", base, "Invalid knob value for Diffuse", 238},
+        {"hall level below its minimum", [] { hall().setLevelDb(-200.0f, true); }, "Error", base, "doh", 128},
+        {"hall level above its maximum", [] { hall().setLevelDb(100.0f, false); }, "Error", base, "doh", 132},
+        {"legacy hall dwell below 0", [] { legacyHall().setDwell(-1.0f); }, "Error", legacy, "Invalid knob value for Dwell", 207},
+        {"legacy hall diffuse above 1", [] { legacyHall().setDiffuse(2.0f); }, "Error", legacy, "Invalid knob value for Diffuse", 225},
+        {"legacy hall level below its minimum", [] { legacyHall().setLevelDb(-200.0f, false); }, "Error", legacy, "doh", 121},
+        {"legacy hall level above its maximum", [] { legacyHall().setLevelDb(100.0f, true); }, "Error", legacy, "doh", 125},
+    });
+}
+
+// The feedback-delay-network reverbs trace their construction under one tag.
+TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
+    vlx::testing::expectRecords({
+        {"Ambient started", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},
+        {"Ambient ended", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
+        {"Arena started", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},
+        {"Arena ended", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
+    });
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "dsp4-math/AutoCorrelator.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/XFadeDelay.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// The records of the building blocks the effects' records come through: a tap beyond the line, a
+// feedback outside -1..1, a pitch detector's stride below 1.
+TEST(MathLogRecords, BuildingBlocksLogTheirRecords) {
+    vlx::testing::expectRecords({
+        {"tap beyond the line", [] { ConstFractDelay({30.0f}, {1.0f}, 10.0f, 0.0f, kRate); }, "Error", "Libraries/dsp4-math/ConstFractDelay", "invalid tap size, greater than requested max delay.", 85},
+        {"feedback above 1", [] { ConstFractDelay({5.0f}, {1.0f}, 10.0f, 0.0f, kRate).setFeedback(1.5f); }, "Error", "Libraries/dsp4-math/ConstFractDelay", "Is this right? See ConstFractDelay::setFeedback."},
+        {"feedback below -1", [] { ConstFractDelay({5.0f}, {1.0f}, 10.0f, 0.0f, kRate).setFeedback(-2.0f); }, "Error", "Libraries/dsp4-math/ConstFractDelay", "Is this right? See ConstFractDelay::setFeedback."},
+        {"tap index beyond the taps", [] { ConstFractDelay({5.0f}, {1.0f}, 10.0f, 0.0f, kRate).setTapDelay(2.0f, 1, kRate); }, "Error", "Libraries/dsp4-math/ConstFractDelay", "requested tap index out of range."},
+        {"hold neither 0 nor 1", [] { XFadeDelay(64, kRate, 4096, 0.01f, 0.02f, 0.005f, 0.1f, 5.0f).setHold(2); }, "Error", "Libraries/dsp4-math/XFadeDelay", "Invalid hold set"},
+        {"stride below 1", [] { AutoCorrelator(kRate, 1024, 10, 0, -60.0f); }, "Error", "Libraries/dsp4-math/AutoCorrelator", "calculationStride < 1"},
+    });
+}
+
+// A tap delay past the line is clamped with a record of the requested and the longest delay.
+TEST(MathLogRecords, TapDelayPastTheLineIsLogged) {
+    ConstFractDelay delay({5.0f}, {1.0f}, 10.0f, 0.0f, kRate);
+    vlx::testing::LogCapture capture;
+    delay.setTapDelay(30.0f, 0, kRate);
+    const std::vector<vlx::testing::LogRecord> records = capture.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].level, "Error");
+    EXPECT_EQ(records[0].source, "Libraries/dsp4-math/ConstFractDelay");
+    const std::string& text = records[0].text;
+    EXPECT_EQ(text.rfind("dlyTime=1323.000000, dlyLine.size()=", 0), 0u) << text;
+    const std::string tail = ", numExtraInterpSamples=3";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+// Test sinks of the logging front end. A test executable that links the object library
+// dsp4-utility-log-capture gets these sinks in place of the library's discarding ones: while a
+// LogCapture is alive every record is formatted and kept, and willKeep answers true; with none
+// alive the records are dropped exactly as the product drops them. Product targets never link it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vlx::testing {
+
+struct LogRecord {
+    std::string level;  // "Debug" for log() and logStrings(), else the level passed ("Warn", "Error")
+    std::string source; // the tag of a "Debug" record, the source of a "Warn" or "Error" one
+    int line = 0;       // the call site's line; 0 for a "Debug" record
+    std::string text;   // the printf-formatted text
+};
+
+// Keeps the records logged from any thread while it is alive. Captures may nest; each keeps every
+// record logged during its own life.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogRecord> records() const;
+    void clear();
+
+    // Called by the sinks.
+    void keep(LogRecord record);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogRecord> records_;
+};
+
+// "Warn Libraries/dsp4-math/BqHpf:12: text", for failure messages.
+std::string describe(const LogRecord& record);
+
+// Whether `records` hold one with this level, source and text, and this line unless it is 0.
+::testing::AssertionResult holdsRecord(const std::vector<LogRecord>& records, const std::string& level,
+                                       const std::string& source, const std::string& text, int line = 0);
+
+// One record a trigger must log, with its level, source (tag or file) and text, and its line where
+// the record names a fixed one (0: any line).
+struct ExpectedRecord {
+    const char* name;
+    std::function<void()> trigger;
+    std::string level;
+    std::string source;
+    std::string text;
+    int line = 0;
+};
+
+// Runs each case's trigger under a capture of its own and holds the records to the case's.
+void expectRecords(const std::vector<ExpectedRecord>& cases);
+
+} // namespace vlx::testing

@@ -1,0 +1,230 @@
+// The records the model units log: each control's init and set handler traces the control's
+// label, the step and the value under the unit's class name; a rate unit refuses a tap time that
+// is not above 0 with an error of its own source and line; the database warns of an id it has not.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "UnitRig.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+
+namespace {
+
+constexpr int kBlockSize = 64;
+constexpr float kSampleRate = 44100.0f;
+
+AcdDspUnitDatabase& database() {
+    static AcdDspUnitDatabase instance;
+    return instance;
+}
+
+struct HandlerCase {
+    const char* unit;
+    const char* control;
+    vlx::WireValueVariant value;
+    bool byInit;
+    std::string level;
+    std::string source; // the tag of a trace, the source of an error
+    std::string text;
+    int line = 0;
+};
+
+const std::string kModulation = "app/bv-stomp-sdk/lib/dsp4-acd/Acds/modulation/";
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(UnitLogRecords, HandlersLogTheirRecords) {
+    const HandlerCase cases[] = {
+        {"ACD_AC30BrilliantCabIR", "treble", 0.25f, false, "Debug", "ACD_AC30BrilliantCabIR", "Treble set, 0.250000"},
+        {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "ACD_Lirrow", "Gain init, 0.500000"},
+        {"ACD_LirrowKV", "strdynfreq", 0.75f, false, "Debug", "ACD_LirrowKV", "StrDynFreq set, 0.750000"},
+        {"ACD_AcousticSimRW", "prefilttype", 1, true, "Debug", "ACD_AcousticSimRW", "PreFiltType init, 1"},
+        {"ACD_Ampeg66B15", "volume", 0.5f, true, "Debug", "ACD_Ampeg66B15", "Volume init, 0.500000"},
+        {"ACD_Ampeg66B15CabIR", "bass", 0.5f, false, "Debug", "ACD_Ampeg66B15CabIR", "Bass set, 0.500000"},
+        {"ACD_Ampeg66B15KVACD", "gain", 0.5f, true, "Debug", "ACD_Ampeg66B15KVACD", "Gain init, 0.500000"},
+        {"ACD_Ampeg66B15", "inputjack", std::string("bass"), true, "Debug", "ACD_Ampeg66B15", "InputJack init, bass"},
+        {"ACD_Ampeg66B15", "inputjack", std::string("bass"), false, "Debug", "ACD_Ampeg66B15", "InputJack set, bass"},
+        {"ACD_Tolliver57RW", "presence", 0.5f, true, "Debug", "ACD_Tolliver57RW", "Presence init, 0.500000"},
+        {"ACD_Tolliver57RW", "bias", 0.5f, false, "Debug", "ACD_Tolliver57RW", "Bias set, 0.500000"},
+        {"ACD_Tolliver57RW", "sag", 1, true, "Debug", "ACD_Tolliver57RW", "Sag init, 1"},
+        {"ACD_BE100", "mastervolume", 0.5f, true, "Debug", "ACD_BE100", "MasterVolume init, 0.500000"},
+        {"ACD_BE100KV", "presence", 0.5f, false, "Debug", "ACD_BE100KV", "Presence set, 0.500000"},
+        {"ACD_Dorrick59", "blend", 0.5f, true, "Debug", "ACD_Dorrick59", "Blend init, 0.500000"},
+        {"ACD_DorrickTVKV", "bias", 0.5f, false, "Debug", "ACD_DorrickTVKV", "Bias set, 0.500000"},
+        {"ACD_HarwickDriveCabIR", "leadgain", 0.5f, true, "Debug", "ACD_HarwickDriveCabIR", "LeadGain init, 0.500000"},
+        {"ACD_HarwickDriveCabIR", "tonestackbypass", true, true, "Debug", "ACD_HarwickDriveCabIR", "TonestackBypass init, 1"},
+        {"ACD_HarwickDriveCabIR", "leadmaster", 0.5f, false, "Debug", "ACD_HarwickDriveCabIR", "LeadMaster set, 0.500000"},
+        {"ACD_PellumIVKV", "mastervolume", 0.5f, false, "Debug", "ACD_PellumIVKV", "MasterVolume set, 0.500000"},
+        {"ACD_DiezelVh4Ch3", "deep", 0.5f, false, "Debug", "ACD_DiezelVh4Ch3", "Deep set, 0.500000"},
+        {"ACD_HiwattDR103CanMod", "normalvolume", 0.5f, true, "Debug", "ACD_HiwattDR103CanMod", "NormalVolume init, 0.500000"},
+        {"ACD_JC120", "bright", true, true, "Debug", "ACD_JC120", "Bright init, 1"},
+        {"ACD_MorvelReverb65NoFx", "brightsw", true, true, "Debug", "ACD_MorvelReverb65NoFx", "BrightSw init, 1"},
+        {"ACD_MorvelReverb65Normal", "brightsw", true, false, "Debug", "ACD_MorvelReverb65Normal", "BrightSw set, 1"},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", "reverbmute", true, false, "Debug", "ACD_MorvelReverb65VibratoCabIRConvRvb", "ReverbMute set, 1"},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", "tremolomute", false, true, "Debug", "ACD_MorvelReverb65VibratoCabIRConvRvb", "TremoloMute init, 0"},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", "low", 0.5f, true, "Debug", "ACD_CorvintAmp6L6GreenHalfCabIR", "Low init, 0.500000"},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", "resonance", 0.5f, false, "Debug", "ACD_CorvintAmp6L6GreenHalfCabIR", "Resonance set, 0.500000"},
+        {"ACD_JC120KV", "bright", true, false, "Debug", "ACD_JC120KV", "Bright set, 1"},
+        {"ACD_JC120RW", "treb", 0.5f, true, "Debug", "ACD_JC120RW", "Treb init, 0.500000"},
+        {"ACD_JubileeClipKV", "rhythmclip", true, true, "Debug", "ACD_JubileeClipKV", "RhythmClip init, 1"},
+        {"ACD_Kelderan65", "sag", 1, true, "Debug", "ACD_Kelderan65", "Sag init, 1"},
+        {"ACD_Kelderan7W3", "speed", 0.2f, true, "Debug", "ACD_Kelderan7W3", "Speed init, 0.200000"},
+        {"ACD_StudioTubePreamp", "midfreq", 0.5f, true, "Debug", "ACD_StudioTubePreamp", "Midfreq init, 0.500000"},
+        {"ACD_SuperDorrick", "midfreq", 0.5f, false, "Debug", "ACD_SuperDorrick", "MidFreq set, 0.500000"},
+        {"ACD_SuperDorrick", "deep", true, true, "Debug", "ACD_SuperDorrick", "Deep init, 1"},
+        {"ACD_SuperDorrickVintage", "brightsw", true, false, "Debug", "ACD_SuperDorrickVintage", "BrightSw set, 1"},
+        {"ACD_AlcornRW", "sag", 2, true, "Debug", "ACD_AlcornRW", "Sag init, 2"},
+        {"ACD_Quenby", "sag", 1, false, "Debug", "ACD_Quenby", "Sag set, 1"},
+        {"ACD_BV59Dorrick", "brightvolume", 0.5f, true, "Debug", "ACD_BV59Dorrick", "BrightVolume init, 0.500000"},
+        {"ACD_BVDorrickTV", "bright", false, false, "Debug", "ACD_BVDorrickTV", "Bright set, 0"},
+        {"ACD_BVWrennet57", "volume", 0.5f, false, "Debug", "ACD_BVWrennet57", "Volume set, 0.500000"},
+        {"ACD_BVCust59Dorrick", "brightvolume", 0.5f, false, "Debug", "ACD_BVCust59Dorrick", "BrightVolume set, 0.500000"},
+        {"ACD_Ampeg810E", "mic", std::string("c414"), false, "Debug", "ACD_Ampeg810E", "Mic set, c414"},
+        {"ACD_Ampeg810E", "mic", std::string("c414"), true, "Debug", "ACD_Ampeg810E", "Mic init, c414"},
+        {"ACD_CabSimBVS", "cabsimid", std::string("Ampeg810E"), true, "Debug", "ACD_CabSimBVS", "CabSimID init, Ampeg810E"},
+        {"ACD_CabSimBVS", "cabsim2enabled", true, true, "Debug", "ACD_CabSimBVS", "CabSim2Enabled init, 1"},
+        {"ACD_CabSimBVS", "hpfcab2", 260.0f, true, "Debug", "ACD_CabSimBVS", "HPFCab2 init, 260.000000"},
+        {"ACD_SICBVS", "sicid", std::string("None"), true, "Debug", "ACD_SICBVS", "SICID init, None"},
+        {"ACD_SICBVS", "sicid", std::string("None"), false, "Debug", "ACD_SICBVS", "SICID set, None"},
+        {"ACD_BigFuzz", "outputlevel", 0.5f, true, "Debug", "ACD_BigFuzz", "OutputLevel init, 0.500000"},
+        {"ACD_BigFuzz", "midsswitchstate", 1, false, "Debug", "ACD_BigFuzz", "MidsSwitchState set, 1"},
+        {"ACD_Rockman", "mode", 1, false, "Debug", "ACD_Rockman", "Mode set, 1"},
+        {"ACD_Rockman", "effects", 2, true, "Debug", "ACD_Rockman", "Effects init, 2"},
+        {"ACD_FiveBandParamEQ", "filter3q", 0.5f, false, "Debug", "ACD_FiveBandParamEQ", "Filter3Q set, 0.500000"},
+        {"ACD_FiveBandParamEQ", "filter2type", 2, true, "Debug", "ACD_FiveBandParamEQ", "Filter2Type init, 2"},
+        {"ACD_CompressorSimple", "comppreset", 1, false, "Debug", "ACD_CompressorSimple", "CompPreset set, 1"},
+        {"ACD_UA1176", "ratio", std::string("4+8"), true, "Debug", "ACD_UA1176", "Ratio init, 4+8"},
+        {"ACD_CompressorSimpleSoftKnee", "ratiodb", std::string("3:1"), true, "Debug", "ACD_CompressorSimpleSoftKnee", "RatioDB init, 3:1"},
+        {"ACD_NoiseGatePalomar", "ngtype", 1, false, "Debug", "ACD_NoiseGatePalomar", "NGType set, 1"},
+        {"ACD_VolumePedal", "tapertype", std::string("t10"), true, "Debug", "ACD_VolumePedal", "TaperType init, t10"},
+        {"ACD_ExternalCab", "sicid", std::string("None"), true, "Debug", "ACD_ExternalCab", "SICID init, None"},
+        {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", -3.0f, true, "Debug", "ACD_CompressorSimpleSoftKnee", "DisplayGainReductionDB init, -3.000000"},
+        {"ACD_UA1176", "displaymetervalue", 0.5f, false, "Debug", "ACD_UA1176", "DisplayMeterValue set, 0.500000"},
+        {"ACD_ChorusCE3", "stereomode", true, false, "Debug", "ACD_ChorusCE3", "StereoMode set, 1"},
+        {"ACD_Chorus_CE5Mono", "mix", 0.5f, false, "Debug", "ACD_Chorus_CE5Mono", "Mix set, 0.500000"},
+        {"ACD_Chorus_CE5Stereo", "width", 0.5f, true, "Debug", "ACD_Chorus_CE5Stereo", "Width init, 0.500000"},
+        {"ACD_DimensionChorus", "mode", 2, true, "Debug", "ACD_DimensionChorus", "Mode init, 2"},
+        {"ACD_Cirrostratus", "synthwave", 1, false, "Debug", "ACD_Cirrostratus", "SynthWave set, 1"},
+        {"ACD_JC120VibratoEffect", "depth", 0.5f, true, "Debug", "ACD_JC120VibratoEffect", "Depth init, 0.500000"},
+        {"ACD_VibratoVB2", "risetime", 0.5f, false, "Debug", "ACD_VibratoVB2", "RiseTime set, 0.500000"},
+        {"ACD_TrisoletTremolo", "lfoshape", 1, true, "Debug", "ACD_TrisoletTremolo", "LfoShape init, 1"},
+        {"ACD_StereoPanner", "secondaryrt", 0.5f, true, "Debug", "ACD_StereoPanner", "SecondaryRt init, 0.500000"},
+        {"ACD_RingModulator", "wetlvl", 0.5f, true, "Debug", "ACD_RingModulator", "WetLvl init, 0.500000"},
+        {"ACD_TorvaneLeslie122", "slowfast", true, false, "Debug", "ACD_TorvaneLeslie122", "SlowFast set, 1"},
+        {"ACD_StepTremolo", "numsteps", 4, true, "Debug", "ACD_StepTremolo", "NumSteps init, 4"},
+        {"ACD_StepTremolo", "restartsequence", true, true, "Debug", "ACD_StepTremolo", "RestartSequence init, 1"},
+        {"ACD_BVLargeHall", "decay", 0.5f, true, "Debug", "ACD_BVLargeHall", "Decay init, 0.500000"},
+        {"ACD_BVLargeHall", "decay", 0.5f, false, "Debug", "ACD_BVLargeHall", "Decay set, 0.500000"},
+        {"ACD_BVSmallRoom", "roomsize", 0.5f, false, "Debug", "ACD_BVSmallRoom", "RoomSize set, 0.500000"},
+        {"ACD_BVShimmer", "pitch1", 0.5f, true, "Debug", "ACD_BVShimmer", "Pitch1 init, 0.500000"},
+        {"ACD_BVShimmer", "pitchfbk", 0.5f, false, "Debug", "ACD_BVShimmer", "PitchFbk set, 0.500000"},
+        {"ACD_SlimmerShimmer", "dampingfc", 0.5f, true, "Debug", "ACD_SlimmerShimmer", "DampingFc init, 0.500000"},
+        {"ACD_SlimmerShimmer", "hpffc", 0.5f, false, "Debug", "ACD_SlimmerShimmer", "HpfFc set, 0.500000"},
+        {"ACD_NebulaReverse", "response", 0.5f, true, "Debug", "ACD_NebulaReverse", "Response init, 0.500000"},
+        {"ACD_NebulaReverse", "feedbackhighcut", 0.5f, false, "Debug", "ACD_NebulaReverse", "FeedbackHighCut set, 0.500000"},
+        {"ACD_NebulaReverse", "modulationspeed", 0.5f, true, "Debug", "ACD_NebulaReverse", "ModulationSpeed init, 0.500000"},
+        {"ACD_BVLargeHall", "predelay", 0.5f, true, "Debug", "ACD_BVLargeHall", "PreDelay init, 0.500000"},
+        {"ACD_AutoSwellDelay", "swelltaper", 1, true, "Debug", "ACD_AutoSwellDelay", "SwellTaper init, 1"},
+        {"ACD_AutoSwellDelay", "dryswell", true, false, "Debug", "ACD_AutoSwellDelay", "DrySwell set, 1"},
+        {"ACD_ModDelay", "dlymodtype", 1, true, "Debug", "ACD_ModDelay", "DlyModType init, 1"},
+        {"ACD_ModDelay", "fblowcut", 0.5f, false, "Debug", "ACD_ModDelay", "FBLowCut set, 0.500000"},
+        {"ACD_DynamicDelay", "modmode", 1, false, "Debug", "ACD_DynamicDelay", "ModMode set, 1"},
+        {"ACD_DynamicDelay", "attenuationdb", -6.0f, true, "Debug", "ACD_DynamicDelay", "AttenuationDB init, -6.000000"},
+        {"ACD_EchoplexEP3", "bypassed", true, true, "Debug", "ACD_EchoplexEP3", "Bypassed init, 1"},
+        {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "ACD_EchoplexEP3", "Sustain set, 0.500000"},
+        {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "Echoplex", "sustain set, 0.500000"},
+        {"ACD_Ravell", "numlayers", 2, true, "Debug", "ACD_Ravell", "NumLayers init, 2"},
+        {"ACD_BVPingPong", "fdbkfc", 0.5f, true, "Debug", "ACD_BVPingPong", "FdbkFc init, 0.500000"},
+        {"ACD_BVPingPong", "mixlevel", 0.5f, true, "Debug", "ACD_BVPingPong", "MixLevel init, 0.500000"},
+        {"ACD_BVReverse", "highshelfgain", 0.5f, false, "Debug", "ACD_BVReverse", "HighShelfGain set, 0.500000"},
+        {"ACD_BVReverse", "inputlevel", 0.5f, true, "Debug", "ACD_BVReverse", "InputLevel init, 0.500000"},
+        // What the algorithms log of a value the unit forwards as it comes.
+        {"ACD_MonsterLite", "midfreq", 10.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
+        {"ACD_SVTBlueLine", "midfreqlowmidhi", std::string("mid"), false, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
+        {"ACD_Ampeg66B15", "inputjack", std::string("Guitar"), false, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
+        {"ACD_CompressorSimple", "comppreset", 7, false, "Error", "Libraries/dsp4-algorithms/dynamicRange/CompressorSimple/CompressorSimple", "invalid compressor preset"},
+        {"ACD_CompressorSimpleSoftKnee", "ratiodb", std::string("3:1"), false, "Error", "Libraries/dsp4-algorithms/dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee", "Invalid ratioDB setting, 3:1"},
+        {"ACD_NoiseGatePalomar", "thresholddb", 3.0f, false, "Warn", "Libraries/dsp4-algorithms/dynamicRange/NoiseGate/NoiseGate", "invalid value- thresh must be under 0dB: 3.000000"},
+        {"ACD_ExternalCab", "sicid", std::string("Nope"), true, "Error", "Libraries/dsp4-algorithms/utility/SICBVS/SICBVS", "Invalid SIC string. Double check input string against those in SICBVS::setSICIDList: Nope"},
+        {"ACD_SeprenSablin61RW", "brightsw", true, false, "Debug", "RUVO_SeprenSablin61", "bright enabled, set"},
+        {"ACD_WhammyV5Detune", "pitch", std::string("Deep"), true, "Debug", "ACD_WhammyV5Detune", "Pitch init, Deep"},
+        // The parameter's own trace comes first on either path.
+        {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "Parameter", "In Parameter::init"},
+        {"ACD_Lirrow", "gain", 0.5f, false, "Debug", "Parameter", "In Parameter::set"},
+        // A tap time not above 0 is refused under the unit's source, at the line of its path.
+        {"ACD_VibratoVB2", "tapTime", 0.0f, false, "Error", kModulation + "ACD_VibratoVB2", "nonsense value detected", 130},
+        {"ACD_VibratoVB2", "tapTime", -1.0f, true, "Error", kModulation + "ACD_VibratoVB2", "nonsense value detected", 140},
+        {"ACD_JC120VibratoEffect", "tapTime", 0.0f, false, "Error", kModulation + "ACD_JC120VibratoEffect", "nonsense value detected", 133},
+        {"ACD_JC120VibratoEffect", "tapTime", kNaN, true, "Error", kModulation + "ACD_JC120VibratoEffect", "nonsense value detected", 143},
+        {"ACD_UniVibe", "tapTime", 0.0f, false, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 178},
+        {"ACD_UniVibe", "tapTime", 0.0f, true, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 188},
+        {"ACD_Ossiter", "tapTime", 0.0f, false, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 175},
+        {"ACD_Ossiter", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 185},
+        {"ACD_ElectricMistress", "tapTime", 0.0f, false, "Error", kModulation + "ACD_ElectricMistress", "nonsense value detected", 158},
+        {"ACD_ElectricMistress", "tapTime", 0.0f, true, "Error", kModulation + "ACD_ElectricMistress", "nonsense value detected", 168},
+        {"ACD_KdzFlanger", "tapTime", 0.0f, false, "Error", kModulation + "ACD_KdzFlanger", "nonsense value detected", 152},
+        {"ACD_KdzFlanger", "tapTime", 0.0f, true, "Error", kModulation + "ACD_KdzFlanger", "nonsense value detected", 162},
+        {"ACD_ChorusCE2", "tapTime", -0.5f, false, "Error", kModulation + "ACD_ChorusCE2", "nonsense value detected"},
+        {"ACD_ChorusCE3", "tapTime", 0.0f, false, "Error", kModulation + "ACD_ChorusCE3", "nonsense value detected"},
+        {"ACD_Flanger2p0Mono", "tapTime", 0.0f, false, "Error", kModulation + "ACD_Flanger2p0Mono", "nonsense value detected"},
+        {"ACD_Flanger2p0Stereo", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Flanger2p0Stereo", "nonsense value detected"},
+    };
+    for (const HandlerCase& c : cases) {
+        const std::string name = std::string(c.unit) + " " + c.control + (c.byInit ? " init" : " set");
+        std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << name;
+        IParameter* parameter = nullptr;
+        ASSERT_NO_THROW(parameter = unit->getParameter(c.control)) << name;
+        ASSERT_NE(parameter, nullptr) << name;
+        vlx::testing::LogCapture capture;
+        ASSERT_TRUE(unitrig::applyTo(*parameter, c.value, c.byInit)) << name;
+        EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << name;
+    }
+}
+
+// Nothing fills the convolver pool here: a unit over a convolution reverb logs the empty pool when
+// it is built, and the missing convolver when it is destroyed, under its base's tag.
+TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
+    struct Case {
+        const char* unit;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"ACD_SablinReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_KelderanReverb65CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_KelderanReverb68CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_HarwickDriveConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVSpring63Conv", "DspUnitACDConvolutionEffectWarn"},
+    };
+    for (const Case& c : cases) {
+        std::vector<vlx::testing::LogRecord> built;
+        std::vector<vlx::testing::LogRecord> destroyed;
+        {
+            vlx::testing::LogCapture capture;
+            std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr) << c.unit;
+            built = capture.records();
+            capture.clear();
+            unit.reset();
+            destroyed = capture.records();
+        }
+        EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "ReverbConvolver pointer not available")) << c.unit;
+        EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "Failed to create ReverbConvolver object")) << c.unit;
+        EXPECT_TRUE(vlx::testing::holdsRecord(destroyed, "Debug", c.tag, "Tried to release null reverbProc object")) << c.unit;
+    }
+}
+
+TEST(UnitLogRecords, DatabaseWarnsOfAnUnknownModel) {
+    vlx::testing::LogCapture capture;
+    std::unique_ptr<IDspUnit> unit(database().create("ACD_NoSuchModel", kBlockSize, kSampleRate));
+    EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
+                                          "can't find ACD_NoSuchModel in database"));
+}
+
+} // namespace

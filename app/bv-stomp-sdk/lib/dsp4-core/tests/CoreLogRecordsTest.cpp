@@ -1,0 +1,94 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "UnitTestModels.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/ProcessorUtilizationData.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+struct Level {
+    int value = 0;
+    int get() { return value; }
+    void set(const int& v) { value = v; }
+    Property<int> property() { return Property<int>(new PropertySlot<int, Level>(this, &Level::get, &Level::set, &Level::set)); }
+};
+
+struct Switch {
+    bool value = false;
+    bool get() { return value; }
+    void set(const bool& v) { value = v; }
+    Property<bool> property() {
+        return Property<bool>(new PropertySlot<bool, Switch>(this, &Switch::get, &Switch::set, &Switch::set));
+    }
+};
+
+struct FloatObserver : Observer<float> {
+    void update(float) override {}
+};
+
+const std::string kParameterSource = "app/bv-stomp-sdk/lib/dsp4-core/Parameter/Parameter";
+
+// The records of the parameters, the units' parameter table and the processor budget's table.
+TEST(CoreLogRecords, OperationsLogTheirRecords) {
+    vlx::testing::expectRecords({
+        {"removing an observer of another type",
+         [] {
+             Level level;
+             Parameter<int> parameter("sag", level.property());
+             FloatObserver observer;
+             parameter.removeObserver(&observer);
+         },
+         "Error", kParameterSource, "Bad observer type", 225},
+        {"unlinking a parameter of another type",
+         [] {
+             Level level;
+             Switch flag;
+             Parameter<int> parameter("sag", level.property());
+             Parameter<bool> other("deep", flag.property());
+             parameter.linkParameter(&other);
+             parameter.unlinkParameter(&other);
+         },
+         "Error", kParameterSource, "type mismatch", 248},
+        {"a parameter's init",
+         [] {
+             Level level;
+             Parameter<int>("sag", level.property()).init(1);
+         },
+         "Debug", "Parameter", "In Parameter::init"},
+        {"a parameter's set",
+         [] {
+             Level level;
+             Parameter<int>("sag", level.property()).set(1);
+         },
+         "Debug", "Parameter", "In Parameter::set"},
+        {"a model parameter under a reserved name",
+         [] {
+             Switch flag;
+             Parameter<bool> bypass("bypass", flag.property());
+             unittest::MarkerUnit unit("marker", 8, 44100.0f);
+             unit.addParameter(&bypass);
+         },
+         "Error", "app/bv-stomp-sdk/lib/dsp4-core/DspUnit/DspUnit", "cannot add parameter \"bypass\", parameter is reserved"},
+        {"a unit's default impedance (the base's answer; the test unit answers its own)",
+         [] { unittest::GainUnit("gain", 8, 44100.0f).DspUnitBypassStereo::getDspUnitImpedance(); },
+         "Debug", "DspUnitBypassStereo", "getDspUnitImpedance: (1000000) Default value"},
+        {"a unit's default capacitance",
+         [] { unittest::GainUnit("gain", 8, 44100.0f).getDspUnitCapacitance(); },
+         "Debug", "DspUnitBypassStereo", "getDspUnitCapacitance: (0.010000) Default value"},
+        {"a profile without a budget",
+         [] { ProcessorUtilizationData(DspArchive(std::string(R"({"modules": []})"))); },
+         "Warn", "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/ProcessorUtilizationData", "utilizationBudget not found"},
+        {"a model the profile does not list",
+         [] {
+             ProcessorUtilizationData(DspArchive(std::string(R"({"utilizationBudget": 90, "modules": []})")))
+                 .getUtilization("ACD_Unlisted");
+         },
+         "Debug", "ProcessorUtilizationData", "velmarId not known, ACD_Unlisted"},
+    });
+}
+
+} // namespace
