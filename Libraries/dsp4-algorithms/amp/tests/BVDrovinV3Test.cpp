@@ -124,6 +124,13 @@ void initialise(BVDrovinV3& a) {
     a.setMasterVolume(0.6f, true);
 }
 
+// The amp takes twice the level it is built with over 6.7741 as its input scale: the units' level 1
+// gives 2 / 6.7741, about 0.2952.
+TEST(BVDrovinV3, TheInputScaleIsTwiceTheLevelOver6point7741) {
+    expectInputScaledByTheBuiltLevel<BVDrovinV3>(initialise, 6.7741f, 2.0f);
+    EXPECT_NEAR(BVDrovinV3(kBlock, kRate, 1.0f).getInputScale(), 0.2952f, 5e-5f);
+}
+
 TEST(BVDrovinV3, OutputsAreTheInvertedMonoChain) {
     BVDrovinV3 stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
     initialise(stereo);
