@@ -257,6 +257,32 @@ TEST(CorlanSablinPowerAmp, TheLimiterPassesUpToItsKneeAndBendsAboveIt) {
     }
 }
 
+// The output ceiling glides to a new target as a smoother of 49.73592 Hz from its start at 18: the
+// limiter on a loud block gives, sample for sample, the limiter law on that smoother's values.
+TEST(CorlanSablinPowerAmp, TheCeilingGlidesAtFortyNinePointSevenHertz) {
+    CorlanSablinPowerAmp amp(kBlock, kRate);
+    amp.setInstKnob(0.9f, false);
+    amp.setMicKnob(0.9f, false);
+    const float target = amp.sagThreshold();
+    ASSERT_GT(std::fabs(target - 18.0f), 1.0f);
+    SmoothedValue ceiling(49.73592f, kRate);
+    ceiling.setImmediate(18.0f);
+    ceiling.setTarget(target);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int block = 0; block < 20; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = (i % 2 == 0 ? 1.0f : -1.0f) * (40.0f + 0.1f * static_cast<float>(i));
+        }
+        amp.processLimiter(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float c = ceiling.process();
+            const float level = std::fabs(1.3f * in[k]);
+            ASSERT_EQ(out[k], in[k] * ((c / (level > c ? level : c) + 0.1f) * 0.9090909f)) << block << " " << i;
+        }
+    }
+}
+
 // The preamp's grid shift at its start settings (thresholds 2.91, factor target 1, attack 20.25 ms
 // and release 34.5 ms at three times the rate) and the power amp's supply sag (start threshold 27,
 // factor toward 2.2 while attacking, 3.94 ms, 50.3 ms and 50 ms at the base rate): two samples above
