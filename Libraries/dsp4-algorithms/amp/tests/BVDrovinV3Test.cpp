@@ -80,6 +80,48 @@ TEST(BVDrovinV3, EqIsFlatAtMidTravelAndReachesItsEnds) {
                 0.5f);
 }
 
+// The four bands are their figures, bit for bit: -15 dB in, peaks at 72.5 Hz (the units' bass), 280 Hz
+// and 1300 Hz with proportional Q 0.71 and a 2500 Hz shelf of Q 2.3, each at the root gain of its
+// mapped value; and the bright switch's filter is a +12 dB shelf at 2400 Hz.
+TEST(BVDrovinV3, TheBandsAndTheBrightShelfAreTheirFigures) {
+    const float v[4] = {0.1f, 0.8f, 0.3f, 0.95f};
+    DrovinV3FourBandEq eq(kBlock, kRate, 72.5f, 1.0f);
+    BqPeakProportionalQ peaks[3] = {
+        {0.0f, 72.5f, 0.71f, kRate}, {0.0f, 280.0f, 0.71f, kRate}, {0.0f, 1300.0f, 0.71f, kRate}};
+    BqHighShelf shelf(0.0f, 2500.0f, 2.3f, kRate);
+    // Each band's root gain through a smoother of its own, as the bands step theirs per sample.
+    SmoothedValue amplitudes[4] = {SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate),
+                                   SmoothedValue(kRate)};
+    for (int band = 0; band < 4; ++band) {
+        eq.setBand(band, v[band], true);
+        amplitudes[band].setImmediate(DrovinV3FourBandEq::amplitudeFor(v[band]));
+    }
+    DrovinV3Bright bright(kBlock, kRate);
+    BqHighShelf brightShelf(12.0f, 2400.0f, 2.0f, kRate);
+    for (int b = 0; b < 10; ++b) {
+        std::vector<float> block = noiseBlock(b), expected = block;
+        eq.process(block.data());
+        for (float& x : expected) {
+            for (int k = 0; k < 3; ++k) {
+                peaks[k].setGainLinear(amplitudes[k].process());
+            }
+            shelf.setGainLinear(amplitudes[3].process());
+            float y = x * 0.17782794f;
+            for (BqPeakProportionalQ& peak : peaks) {
+                y = peak.processSample(y);
+            }
+            x = shelf.processSample(y);
+        }
+        ASSERT_EQ(block, expected) << "block " << b;
+
+        std::vector<float> lit = noiseBlock(b + 100), lifted = lit;
+        bright.process(lit.data());
+        brightShelf.process(lifted.data(), lifted.data() + kBlock, lifted.data());
+        ASSERT_EQ(lit, lifted) << "block " << b;
+    }
+    EXPECT_NEAR(20.0 * std::log10(0.17782794), -15.0, 5e-6);
+}
+
 TEST(BVDrovinV3, VintageShaperIsLimitedBeforeItsSegmentSearch) {
     const VintageBoostShaper shaper(4, 0.9999999f, 1.0f);
     EXPECT_NEAR(shaper.curve(0.0f), 0.1367745, 1e-9);
