@@ -122,6 +122,33 @@ TEST(BVDrovinV3, TheBandsAndTheBrightShelfAreTheirFigures) {
     EXPECT_NEAR(20.0 * std::log10(0.17782794), -15.0, 5e-6);
 }
 
+// The master stage multiplies by t30 of the knob times 10^1.2 ahead of its limiter: at master 1 a
+// signal well under the -15 dB threshold leaves 15.848932 times louder (the limiter's look-ahead only
+// delays it).
+TEST(BVDrovinV3, TheMasterLiftsByTenToThePowerOnePointTwo) {
+    DrovinV3MasterStage master(kBlock, kRate, -15.0f);
+    master.setMaster(1.0f, true);
+    double in2 = 0.0, out2 = 0.0;
+    for (int b = 0; b < 200; ++b) {
+        std::vector<float> block = noiseBlock(b);
+        for (float& x : block) {
+            x *= 1e-4f;
+        }
+        if (b >= 100) {
+            for (float x : block) {
+                in2 += static_cast<double>(x) * x;
+            }
+        }
+        master.process(block.data());
+        if (b >= 100) {
+            for (float y : block) {
+                out2 += static_cast<double>(y) * y;
+            }
+        }
+    }
+    EXPECT_NEAR(std::sqrt(out2 / in2), std::pow(10.0, 1.2), 1e-3);
+}
+
 TEST(BVDrovinV3, VintageShaperIsLimitedBeforeItsSegmentSearch) {
     const VintageBoostShaper shaper(4, 0.9999999f, 1.0f);
     EXPECT_NEAR(shaper.curve(0.0f), 0.1367745, 1e-9);
