@@ -183,6 +183,21 @@ TEST(BVDrovinV3, OverdriveStagesFollowTheirCurves) {
     EXPECT_EQ(peakOf(block), 0.0f) << "level 0 silences the overdrive path";
 }
 
+// The overdrive's drive is 0.1 + 0.9 x t30 of the knob, on the drive clipper's scale of 12: 1.2 at
+// knob 0, 12 at 1 and 12 x (0.1 + 0.9 x t30(0.5)) between.
+TEST(BVDrovinV3, TheOverdrivesDriveFollowsItsLaw) {
+    const StandardTaper t30("t30");
+    struct Case {
+        float knob, drive;
+    };
+    for (const Case c : {Case{0.0f, 1.2f}, Case{1.0f, 12.0f}, Case{0.5f, 12.0f * (0.1f + 0.9f * t30.calc(0.5f))},
+                         Case{0.25f, 12.0f * (0.1f + 0.9f * t30.calc(0.25f))}}) {
+        DrovinV3Overdrive overdrive(kBlock, kRate);
+        overdrive.setDrive(c.knob, true);
+        EXPECT_NEAR(overdrive.driveClip().getDriveTarget(), c.drive, 2e-6f * c.drive) << c.knob;
+    }
+}
+
 // Every control the units set, at once, as they initialise it.
 void initialise(BVDrovinV3& a) {
     a.setGain(0.7f, true);
