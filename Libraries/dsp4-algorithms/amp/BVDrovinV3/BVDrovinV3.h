@@ -96,6 +96,8 @@ public:
 
     // A knob's mapped value (band 0 bass .. 3 treble), held within the taper's ends.
     float mappedValue(int band, float knob) const;
+    // The scale processMono puts on the mono input: twice the constructor's level / 6.7741.
+    float getInputScale() const { return 2.0f * inputGain_; }
 
     static constexpr float kLevelForUnitScale = 6.7741f;
     static constexpr float kOutputGain = 8.153846f;

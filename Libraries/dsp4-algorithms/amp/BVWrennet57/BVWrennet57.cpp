@@ -140,15 +140,19 @@ void BVWrennet57::setVolume(float volume, bool immediate) {
     volumeEq_.setVolume(v, immediate);
 }
 
+void BVWrennet57::processMono(float* block) {
+    preamp_.process(block);
+    volumeEq_.process(block);
+    powerAmp_.process(block);
+    powerSupply_.process(block);
+}
+
 void BVWrennet57::process(const float* inL, const float* inR, float* outL, float* outR) {
     float* w = work_.data();
     for (int i = 0; i < blockSize_; ++i) {
         w[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    preamp_.process(w);
-    volumeEq_.process(w);
-    powerAmp_.process(w);
-    powerSupply_.process(w);
+    processMono(w);
     for (int i = 0; i < blockSize_; ++i) {
         const float y = -w[i] * kOutputGain;
         outL[i] = y;

@@ -93,6 +93,8 @@ public:
     // the clamp would read it as 0 and drop the amp to its quietest setting.
     void setVolume(float volume, bool immediate);
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The chain on one block in place, without the summing, the output gain and the inversion.
+    void processMono(float* block);
 
     static constexpr float kOutputGain = 0.06679269f;
 

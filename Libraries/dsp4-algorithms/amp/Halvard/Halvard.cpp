@@ -66,13 +66,11 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
     gain_.setTarget(gainTaper_.calc(0.3f));
 }
 
-// 10^-0.072697, 10^0.365 and 10^0.075 are constants here: the same floats the single-precision
-// power function gives for them on every block.
 void HalvardPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
     float* block = b1_.data();
     for (int i = 0; i < n; ++i) {
-        block[i] = first[i] * 0.84586877f; // 10^-0.072697
+        block[i] = first[i] * kInputTrim;
     }
     float* p = path1_.data();
     float* q = path2_.data();
@@ -86,7 +84,7 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
     stage1_.processWithEnds(p, end, q);
     dcBlocker1_.processHighPass(q, qEnd, q);
     for (float* c = p; c != end; ++c) {
-        *c = *c * 2.3173947f; // 10^0.365
+        *c = *c * kFatBoost;
     }
     stage2_.processWithEnds(p, end, p);
     dcBlocker2_.processHighPass(p, end, p);
@@ -100,7 +98,7 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
         *c = *c * gain_.process();
     }
     for (float* c = p; c != end; ++c) {
-        *c = *c * 1.1885022f; // 10^0.075
+        *c = *c * kPostVolume;
     }
     lowShelf_.process(p, end, p);
     stage3_.processWithEnds(p, end, p);

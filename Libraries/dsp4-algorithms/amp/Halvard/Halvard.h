@@ -28,7 +28,16 @@ public:
     void setGain(float knob, bool immediate);
     void setFat(bool on);
 
+    // The path blend (normal, fat) and the volume, as they stand.
+    const SmoothedPair& blend() const { return blend_; }
+    const SmoothedValue& volume() const { return gain_; }
+
     static constexpr int kOversampling = 3;
+    // 10^-0.072697 at the input, 10^0.365 on the fat path and 10^0.075 after the volume: the floats
+    // the single-precision power function gives for them, taken here once.
+    static constexpr float kInputTrim = 0.84586877f;
+    static constexpr float kFatBoost = 2.3173947f;
+    static constexpr float kPostVolume = 1.1885022f;
 
 private:
     using Stage = CurveStage<PiecewiseCubic>;

@@ -94,6 +94,8 @@ public:
     void reset();
 
     const Morvel57PowerAmp& powerAmp() const { return powerAmp_; }
+    // The scale on the mono input: the constructor's level / 4.2426.
+    float getInputScale() const { return inputGain_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputGain = 2.5238097f;

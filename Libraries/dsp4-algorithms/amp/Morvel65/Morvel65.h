@@ -120,6 +120,8 @@ public:
     // The whole chain on one mono block; in and out may be the same array.
     void processMono(const float* in, float* out);
     void reset();
+    // The scale on the mono input: the constructor's level / 4.2426.
+    float getInputScale() const { return inputGain_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputGain = 3.5333333f;

@@ -114,6 +114,8 @@ public:
     const QuenbyPreamp& preamp() const { return preamp_; }
     const PushPullPowerAmp4x& powerAmp() const { return powerAmp_; }
     const QuenbyPowerSupply& supply() const { return supply_; }
+    // The scale on the mono input: the constructor's level / 4.2426.
+    float getInputScale() const { return inputLevel_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputGain = 1.7966101f; // +5.09 dB

@@ -46,6 +46,8 @@ public:
 
     void process(const float* in, float* out);
     void setDrive(float value, bool immediate);
+    // The drive the smoother moves to: the last setting x the drive scale.
+    float getDriveTarget() const { return drive_.getTarget(); }
 
 private:
     int count_;
@@ -110,6 +112,7 @@ public:
     // Knob 0..1; NaN and infinities are ignored.
     void setDrive(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
+    const DriveSoftClip& driveClip() const { return driveClip_; }
 
 private:
     int blockSize_;

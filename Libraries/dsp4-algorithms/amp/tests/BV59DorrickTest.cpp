@@ -168,13 +168,19 @@ TEST(BV59Dorrick, FamilyProperties) {
             a.setTreble(0.9f, false);
         },
         1e-4f);
-    // Every setter glides, immediate or not: both give the same blocks.
-    BV59DorrickAmp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
-    initialise(jump);
-    initialise(glide);
-    jump.setBass(0.9f, true);
-    glide.setBass(0.9f, false);
-    EXPECT_EQ(stereoamp::runNoise(jump, 5), stereoamp::runNoise(glide, 5));
+    // Every setter glides, immediate or not: both give the same blocks, and the change has begun.
+    for (auto setter : {&BV59Dorrick::setBrightVolume, &BV59Dorrick::setNormalVolume, &BV59Dorrick::setTreble,
+                        &BV59Dorrick::setBass, &BV59Dorrick::setMiddle, &BV59Dorrick::setPresence}) {
+        BV59DorrickAmp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), still(kBlock, kRate, 1.0f);
+        for (BV59DorrickAmp* a : {&jump, &glide, &still}) {
+            initialise(*a);
+        }
+        (jump.*setter)(0.9f, true);
+        (glide.*setter)(0.9f, false);
+        const std::vector<float> g = stereoamp::runNoise(glide, 5);
+        EXPECT_EQ(stereoamp::runNoise(jump, 5), g);
+        EXPECT_NE(g, stereoamp::runNoise(still, 5));
+    }
     stereoamp::expectHostileSettersBounded<BV59DorrickAmp>(
         [](BV59DorrickAmp& a, float v) {
             for (auto setter : {&BV59Dorrick::setBrightVolume, &BV59Dorrick::setNormalVolume, &BV59Dorrick::setTreble,

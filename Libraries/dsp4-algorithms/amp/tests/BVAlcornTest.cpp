@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AmpTestHarness.h"
+#include "ComboChannelTwin.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
@@ -138,6 +139,38 @@ TEST(BVAlcorn, VibratoWithoutItsConvolverIsTheDryChannel) {
                   a.setTremoloMute(false, true);
               }),
               dry);
+}
+
+// The no-effects and vibrato channels write their chain's output inverted, the normal channel
+// upright: each equals its chain built with its own polarity and is the negative of the chain built
+// with the other.
+TEST(BVAlcorn, TheNoFxAndVibratoChannelsInvertAndTheNormalChannelDoesNot) {
+    const auto gain = [](auto& a) { a.setGain(0.7f, true); };
+    const auto volume = [](auto& a) { a.setVolume(0.7f, true); };
+    using VibratoChain = ComboTwin<BVAlcornVibratoPreamp, BVAlcornOutputChain>;
+    using NormalChain = ComboTwin<BVAlcornNormalPreamp, BVAlcornOutputChain>;
+    for (const bool inverted : {true, false}) {
+        SCOPED_TRACE(inverted ? "chain inverted" : "chain upright");
+        NoFx noFx(kBlock, kRate, 1.0f);
+        VibratoChain noFxChain(30.0f, inverted, false, nullptr, "BVAlcornVibratoPreampNoFx",
+                               "BVAlcornVibratoTonestackNoFx");
+        const std::vector<float> noFxOut = comboResponse(noFx, gain);
+        const std::vector<float> noFxChainOut = comboResponse(noFxChain, volume);
+        EXPECT_EQ(noFxOut, inverted ? noFxChainOut : negated(noFxChainOut)) << "no effects";
+
+        Vibrato vibrato(kBlock, kRate, 1.0f);
+        VibratoChain vibratoChain(30.0f, inverted, true, nullptr, "BVAlcornVibratoPreamp", "BVAlcornVibratoTonestack");
+        const std::vector<float> vibratoOut = comboResponse(vibrato, volume);
+        const std::vector<float> vibratoChainOut = comboResponse(vibratoChain, volume);
+        EXPECT_EQ(vibratoOut, inverted ? vibratoChainOut : negated(vibratoChainOut)) << "vibrato";
+
+        Normal normal(kBlock, kRate, 1.0f);
+        NormalChain normalChain(5.0f, inverted);
+        const std::vector<float> normalOut = comboResponse(normal, volume);
+        const std::vector<float> normalChainOut = comboResponse(normalChain, volume);
+        EXPECT_EQ(normalOut, inverted ? negated(normalChainOut) : normalChainOut) << "normal";
+        EXPECT_GT(peakOf(normalOut), 1e-3f);
+    }
 }
 
 TEST(BVAlcorn, NormalMiddleIsFixed) {

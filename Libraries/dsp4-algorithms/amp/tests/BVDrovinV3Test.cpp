@@ -80,6 +80,75 @@ TEST(BVDrovinV3, EqIsFlatAtMidTravelAndReachesItsEnds) {
                 0.5f);
 }
 
+// The four bands are their figures, bit for bit: -15 dB in, peaks at 72.5 Hz (the units' bass), 280 Hz
+// and 1300 Hz with proportional Q 0.71 and a 2500 Hz shelf of Q 2.3, each at the root gain of its
+// mapped value; and the bright switch's filter is a +12 dB shelf at 2400 Hz.
+TEST(BVDrovinV3, TheBandsAndTheBrightShelfAreTheirFigures) {
+    const float v[4] = {0.1f, 0.8f, 0.3f, 0.95f};
+    DrovinV3FourBandEq eq(kBlock, kRate, 72.5f, 1.0f);
+    BqPeakProportionalQ peaks[3] = {
+        {0.0f, 72.5f, 0.71f, kRate}, {0.0f, 280.0f, 0.71f, kRate}, {0.0f, 1300.0f, 0.71f, kRate}};
+    BqHighShelf shelf(0.0f, 2500.0f, 2.3f, kRate);
+    // Each band's root gain through a smoother of its own, as the bands step theirs per sample.
+    SmoothedValue amplitudes[4] = {SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate),
+                                   SmoothedValue(kRate)};
+    for (int band = 0; band < 4; ++band) {
+        eq.setBand(band, v[band], true);
+        amplitudes[band].setImmediate(DrovinV3FourBandEq::amplitudeFor(v[band]));
+    }
+    DrovinV3Bright bright(kBlock, kRate);
+    BqHighShelf brightShelf(12.0f, 2400.0f, 2.0f, kRate);
+    for (int b = 0; b < 10; ++b) {
+        std::vector<float> block = noiseBlock(b), expected = block;
+        eq.process(block.data());
+        for (float& x : expected) {
+            for (int k = 0; k < 3; ++k) {
+                peaks[k].setGainLinear(amplitudes[k].process());
+            }
+            shelf.setGainLinear(amplitudes[3].process());
+            float y = x * 0.17782794f;
+            for (BqPeakProportionalQ& peak : peaks) {
+                y = peak.processSample(y);
+            }
+            x = shelf.processSample(y);
+        }
+        ASSERT_EQ(block, expected) << "block " << b;
+
+        std::vector<float> lit = noiseBlock(b + 100), lifted = lit;
+        bright.process(lit.data());
+        brightShelf.process(lifted.data(), lifted.data() + kBlock, lifted.data());
+        ASSERT_EQ(lit, lifted) << "block " << b;
+    }
+    EXPECT_NEAR(20.0 * std::log10(0.17782794), -15.0, 5e-6);
+}
+
+// The master stage multiplies by t30 of the knob times 10^1.2 ahead of its limiter: at master 1 a
+// signal well under the -15 dB threshold leaves 15.848932 times louder (the limiter's look-ahead only
+// delays it).
+TEST(BVDrovinV3, TheMasterLiftsByTenToThePowerOnePointTwo) {
+    DrovinV3MasterStage master(kBlock, kRate, -15.0f);
+    master.setMaster(1.0f, true);
+    double in2 = 0.0, out2 = 0.0;
+    for (int b = 0; b < 200; ++b) {
+        std::vector<float> block = noiseBlock(b);
+        for (float& x : block) {
+            x *= 1e-4f;
+        }
+        if (b >= 100) {
+            for (float x : block) {
+                in2 += static_cast<double>(x) * x;
+            }
+        }
+        master.process(block.data());
+        if (b >= 100) {
+            for (float y : block) {
+                out2 += static_cast<double>(y) * y;
+            }
+        }
+    }
+    EXPECT_NEAR(std::sqrt(out2 / in2), std::pow(10.0, 1.2), 1e-3);
+}
+
 TEST(BVDrovinV3, VintageShaperIsLimitedBeforeItsSegmentSearch) {
     const VintageBoostShaper shaper(4, 0.9999999f, 1.0f);
     EXPECT_NEAR(shaper.curve(0.0f), 0.1367745, 1e-9);
@@ -114,6 +183,21 @@ TEST(BVDrovinV3, OverdriveStagesFollowTheirCurves) {
     EXPECT_EQ(peakOf(block), 0.0f) << "level 0 silences the overdrive path";
 }
 
+// The overdrive's drive is 0.1 + 0.9 x t30 of the knob, on the drive clipper's scale of 12: 1.2 at
+// knob 0, 12 at 1 and 12 x (0.1 + 0.9 x t30(0.5)) between.
+TEST(BVDrovinV3, TheOverdrivesDriveFollowsItsLaw) {
+    const StandardTaper t30("t30");
+    struct Case {
+        float knob, drive;
+    };
+    for (const Case c : {Case{0.0f, 1.2f}, Case{1.0f, 12.0f}, Case{0.5f, 12.0f * (0.1f + 0.9f * t30.calc(0.5f))},
+                         Case{0.25f, 12.0f * (0.1f + 0.9f * t30.calc(0.25f))}}) {
+        DrovinV3Overdrive overdrive(kBlock, kRate);
+        overdrive.setDrive(c.knob, true);
+        EXPECT_NEAR(overdrive.driveClip().getDriveTarget(), c.drive, 2e-6f * c.drive) << c.knob;
+    }
+}
+
 // Every control the units set, at once, as they initialise it.
 void initialise(BVDrovinV3& a) {
     a.setGain(0.7f, true);
@@ -122,6 +206,13 @@ void initialise(BVDrovinV3& a) {
     a.setMidHi(0.5f, true);
     a.setTreb(0.7f, true);
     a.setMasterVolume(0.6f, true);
+}
+
+// The amp takes twice the level it is built with over 6.7741 as its input scale: the units' level 1
+// gives 2 / 6.7741, about 0.2952.
+TEST(BVDrovinV3, TheInputScaleIsTwiceTheLevelOver6point7741) {
+    expectInputScaledByTheBuiltLevel<BVDrovinV3>(initialise, 6.7741f, 2.0f);
+    EXPECT_NEAR(BVDrovinV3(kBlock, kRate, 1.0f).getInputScale(), 0.2952f, 5e-5f);
 }
 
 TEST(BVDrovinV3, OutputsAreTheInvertedMonoChain) {

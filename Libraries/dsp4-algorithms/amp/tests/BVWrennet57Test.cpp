@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -59,6 +61,30 @@ TEST(BVWrennet57, VolumeIsHeldWithinItsTravel) {
     EXPECT_EQ(after(2.0f), after(1.0f));
     EXPECT_GT(peakOf(after(0.0f)), 0.0f) << "volume 0 is -90 dB, not silence";
     EXPECT_GT(peakOf(after(1.0f)), peakOf(after(0.0f)));
+}
+
+// Both outputs carry the chain's output on the inputs' mean, inverted and scaled by 0.06679269.
+TEST(BVWrennet57, OutputsAreTheInvertedMonoChain) {
+    BVWrennet57 stereo(kBlock, kRate), mono(kBlock, kRate);
+    stereo.setVolume(0.7f, true);
+    mono.setVolume(0.7f, true);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    float loudest = 0.0f;
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> a = noiseBlock(b), c = noiseBlock(b + 1000);
+        std::vector<float> folded(kBlock);
+        for (std::size_t i = 0; i < folded.size(); ++i) {
+            folded[i] = (a[i] + c[i]) * 0.5f;
+        }
+        stereo.process(a.data(), c.data(), outL.data(), outR.data());
+        mono.processMono(folded.data());
+        ASSERT_EQ(outL, outR);
+        for (std::size_t i = 0; i < folded.size(); ++i) {
+            ASSERT_EQ(outL[i], -folded[i] * 0.06679269f) << "block " << b;
+        }
+        loudest = std::max(loudest, peakOf(outL));
+    }
+    EXPECT_GT(loudest, 1e-3f);
 }
 
 TEST(BVWrennet57, SilenceSettlesToSilence) {

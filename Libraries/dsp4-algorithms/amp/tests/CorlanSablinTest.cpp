@@ -257,6 +257,32 @@ TEST(CorlanSablinPowerAmp, TheLimiterPassesUpToItsKneeAndBendsAboveIt) {
     }
 }
 
+// The output ceiling glides to a new target as a smoother of 49.73592 Hz from its start at 18: the
+// limiter on a loud block gives, sample for sample, the limiter law on that smoother's values.
+TEST(CorlanSablinPowerAmp, TheCeilingGlidesAtFortyNinePointSevenHertz) {
+    CorlanSablinPowerAmp amp(kBlock, kRate);
+    amp.setInstKnob(0.9f, false);
+    amp.setMicKnob(0.9f, false);
+    const float target = amp.sagThreshold();
+    ASSERT_GT(std::fabs(target - 18.0f), 1.0f);
+    SmoothedValue ceiling(49.73592f, kRate);
+    ceiling.setImmediate(18.0f);
+    ceiling.setTarget(target);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int block = 0; block < 20; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = (i % 2 == 0 ? 1.0f : -1.0f) * (40.0f + 0.1f * static_cast<float>(i));
+        }
+        amp.processLimiter(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float c = ceiling.process();
+            const float level = std::fabs(1.3f * in[k]);
+            ASSERT_EQ(out[k], in[k] * ((c / (level > c ? level : c) + 0.1f) * 0.9090909f)) << block << " " << i;
+        }
+    }
+}
+
 // The preamp's grid shift at its start settings (thresholds 2.91, factor target 1, attack 20.25 ms
 // and release 34.5 ms at three times the rate) and the power amp's supply sag (start threshold 27,
 // factor toward 2.2 while attacking, 3.94 ms, 50.3 ms and 50 ms at the base rate): two samples above
@@ -336,6 +362,25 @@ TEST(CorlanSablin, TheChainsFixedFiguresAreTheirValues) {
     }
 }
 
+// Each curve stage's table: its segments over its input range, with a row below and a row above it,
+// and an output scale of 1.
+TEST(CorlanSablin, TheCurveStagesSpanTheirRangesInTheirSegments) {
+    const auto check = [](const char* name, const auto& curve, int segments, float lo, float hi) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(static_cast<int>(sizeof(curve.rows) / sizeof(curve.rows[0])), segments + 2);
+        EXPECT_EQ(curve.lo, lo);
+        EXPECT_EQ(curve.hi, hi);
+        EXPECT_EQ(curve.scale, 1.0f);
+    };
+    check("instrument first stage", tables::kCorlanSablinInstrumentCurve, 22, -6.0f, 6.0f);
+    check("mic first stage", tables::kCorlanSablinMicCurve, 26, -6.0f, 6.0f);
+    check("second stage", tables::kCorlanSablinThirdStageCurve, 28, -1.9f, 1.69f);
+    check("drive stage A", tables::kCorlanSablinPowerACurve, 48, -100.0f, 100.0f);
+    check("drive stage B", tables::kCorlanSablinPowerBCurve, 52, -100.0f, 100.0f);
+    check("output stage A", tables::kCorlanSablinOutputACurve, 32, -40.0f, 40.0f);
+    check("output stage B", tables::kCorlanSablinOutputBCurve, 32, -40.0f, 40.0f);
+}
+
 // The tone stack writes the sum of its two filtered paths times 1.23, over the oversampled block.
 TEST(CorlanSablinTonestack, TheOutputIsTheFilteredPathsSummedTimesOnePointTwoThree) {
     constexpr int kOversampling = 3;
@@ -359,6 +404,44 @@ TEST(CorlanSablinTonestack, TheOutputIsTheFilteredPathsSummedTimesOnePointTwoThr
             const auto k = static_cast<std::size_t>(i);
             ASSERT_EQ(out[k], (inst2[k] + mic2[k]) * 1.23f) << "block " << block << ", sample " << i;
         }
+    }
+}
+
+// A new tone stack starts both filters at the tapers' values of instrument volume 0.02, mic volume
+// 0.02 and tone 0.066, as if each had been set there at once; a volume starting half a unit of the
+// last digit away sounds different.
+TEST(CorlanSablinTonestack, StartsAtTheTaperValuesOfItsBuiltPositions) {
+    constexpr int kOversampling = 3;
+    constexpr int n = kOversampling * kBlock;
+    const auto run = [&](const float* positions) {
+        CorlanSablinTonestack stack(n, kOversampling * kRate);
+        if (positions != nullptr) {
+            stack.setInstVolume(positions[0], true);
+            stack.setMicVolume(positions[1], true);
+            stack.setTone(positions[2], true);
+        }
+        std::vector<float> inst(n), mic(n), out, all;
+        for (int block = 0; block < 4; ++block) {
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inst[k] = std::sin(0.05f * static_cast<float>(block * n + i));
+                mic[k] = 0.5f * std::cos(0.013f * static_cast<float>(block * n + i));
+            }
+            out.assign(n, 0.0f);
+            stack.process(inst.data(), mic.data(), out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    const float built[3] = {0.02f, 0.02f, 0.066f};
+    const std::vector<float> fresh = run(nullptr);
+    EXPECT_EQ(fresh, run(built));
+    EXPECT_GT(peakOf(fresh), 1e-4f);
+    // The tone taper is flat about 0.066, so only the volumes' starts can be told from their neighbours.
+    const float moved[][3] = {{0.025f, 0.02f, 0.066f}, {0.015f, 0.02f, 0.066f}, {0.02f, 0.025f, 0.066f},
+                              {0.02f, 0.015f, 0.066f}};
+    for (const auto& m : moved) {
+        EXPECT_NE(fresh, run(m)) << m[0] << " " << m[1] << " " << m[2];
     }
 }
 

@@ -149,6 +149,83 @@ std::vector<float> after(const std::function<void(Unit&)>& settings) {
     });
 }
 
+// The preamp's fixed gains are the floats the single-precision power function gives for them:
+// 10^-0.072697 at its input, 10^0.365 on the fat path, 10^0.075 after the volume.
+TEST(HalvardPreamp, TheFixedGainsAreTheirPowersOfTen) {
+    EXPECT_EQ(HalvardPreamp::kInputTrim, std::pow(10.0f, -0.072697f));
+    EXPECT_EQ(HalvardPreamp::kFatBoost, std::pow(10.0f, 0.365f));
+    EXPECT_EQ(HalvardPreamp::kPostVolume, std::pow(10.0f, 0.075f));
+}
+
+// A new preamp fades in on the normal path by itself: the blend starts at (0, 0) toward (1, 0) with
+// the coefficient of a 0.02 s pair at three times the rate, the volume at 0 toward the gain taper's
+// value at 0.3, with the default smoothing of 3.2 ms.
+TEST(HalvardPreamp, FadesInOnTheNormalPathFromItsBuiltSettings) {
+    const HalvardPreamp fresh(kBlock, kRate);
+    const SmoothedPair& blend = fresh.blend();
+    EXPECT_EQ(blend.getA(), 0.0f);
+    EXPECT_EQ(blend.getB(), 0.0f);
+    EXPECT_EQ(blend.getCoefficient(), SmoothedPair(1.0f, 0.0f, 0.02f, 3.0f * kRate).getCoefficient());
+    EXPECT_NE(blend.getCoefficient(), SmoothedPair(1.0f, 0.0f, 0.015f, 3.0f * kRate).getCoefficient());
+    EXPECT_NE(blend.getCoefficient(), SmoothedPair(1.0f, 0.0f, 0.025f, 3.0f * kRate).getCoefficient());
+    SmoothedPair toward(1.0f, 0.0f, 0.02f, 3.0f * kRate);
+    toward.advance();
+    SmoothedPair copy = blend;
+    copy.advance();
+    EXPECT_EQ(copy.getA(), toward.getA());
+    EXPECT_EQ(copy.getB(), 0.0f);
+
+    const SmoothedValue& volume = fresh.volume();
+    EXPECT_EQ(volume.getCurrent(), 0.0f);
+    HalvardPreamp set(kBlock, kRate);
+    set.setGain(0.3f, false);
+    EXPECT_EQ(volume.getTarget(), set.volume().getTarget());
+    for (const float knob : {0.25f, 0.35f}) {
+        HalvardPreamp other(kBlock, kRate);
+        other.setGain(knob, false);
+        EXPECT_NE(volume.getTarget(), other.volume().getTarget()) << knob;
+    }
+    EXPECT_EQ(volume.getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, 3.0f * kRate).getInputWeight());
+}
+
+// The block is its steps, bit for bit: input x level, the preamp, the tone stack, 10^0.15 (the
+// single-precision power), the power amp, the sag supply on its middle row, and 1/35.
+TEST(Halvard, TheBlockIsItsStepsBitForBit) {
+    Halvard amp(kBlock, kRate, 0.8f);
+    HalvardPreamp preamp(kBlock, kRate);
+    HalvardTonestack tonestack(kBlock, kRate, kHalvardToneComponents);
+    HalvardPowerAmp powerAmp(kBlock, kRate);
+    HalvardPowerSupply supply(kRate);
+    amp.setGain(0.7f, true);
+    preamp.setGain(0.7f, true);
+    amp.setBass(0.3f, true);
+    tonestack.setBass(0.3f, true);
+    amp.setTreb(0.8f, true);
+    tonestack.setTreble(0.8f, true);
+    const float drive = std::pow(10.0f, 0.15f);
+    const float scale = 1.0f / 35.0f;
+    std::vector<float> out(kBlock), w(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        const std::vector<float> in = noiseBlock(b);
+        amp.process(in.data(), in.data() + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = in[static_cast<std::size_t>(i)] * 0.8f;
+        }
+        preamp.process(w.data(), w.data() + kBlock, w.data());
+        tonestack.process(w.data(), w.data() + kBlock, w.data());
+        for (float& x : w) {
+            x *= drive;
+        }
+        powerAmp.process(w.data(), w.data() + kBlock, w.data());
+        supply.processBlock(w.data(), w.data() + kBlock, w.data());
+        for (float& x : w) {
+            x *= scale;
+        }
+        ASSERT_EQ(out, w) << "block " << b;
+    }
+    EXPECT_GT(peakOf(out), 1e-4f);
+}
+
 TEST(Halvard, SettingsSelectTheirRowsAndPaths) {
     const auto none = after([](Unit&) {});
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(1, false); }), none) << "sag 1 is the built setting";

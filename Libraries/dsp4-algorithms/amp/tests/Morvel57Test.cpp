@@ -31,6 +31,12 @@ std::vector<float> afterSettings(const std::function<void(Morvel57&)>& settings)
     });
 }
 
+// The amp divides the level it is built with by 4.2426: the units' level 1 scales the mono input by
+// 1 / 4.2426.
+TEST(Morvel57, TheInputLevelIsDividedBy4point2426) {
+    expectInputScaledByTheBuiltLevel<Morvel57>(initialise, 4.2426f, 1.0f);
+}
+
 TEST(Morvel57, BiasKnobMovesTheOutputTubesRest) {
     struct Case {
         float knob, bias;

@@ -143,6 +143,19 @@ TEST(Morvel65, BothOutputsCarryTheFoldedMonoChain) {
     EXPECT_GT(peakOf(out), 0.01f);
 }
 
+// The amp divides the level it is built with by 4.2426: the units' level 1 scales the mono input by
+// 1 / 4.2426.
+TEST(Morvel65, TheInputLevelIsDividedBy4point2426) {
+    stereoamp::expectInputScaledByTheBuiltLevel<Morvel65>(
+        [](Morvel65& a) {
+            a.setGain(0.8f, true);
+            a.setBass(0.5f, true);
+            a.setMid(0.5f, true);
+            a.setTreb(0.5f, true);
+        },
+        4.2426f, 1.0f);
+}
+
 TEST(Morvel65, SilenceSettlesToSilence) {
     expectSilenceSettles<Morvel65>([](Morvel65& a) { a.setGain(1.0f, true); });
     Morvel65 fresh(kBlock, kRate, 1.0f);

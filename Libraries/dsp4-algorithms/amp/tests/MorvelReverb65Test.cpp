@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AmpTestHarness.h"
+#include "ComboChannelTwin.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/MorvelReverb65NoFx/MorvelReverb65NoFx.h"
@@ -138,6 +139,52 @@ TEST(MorvelReverb65, VibratoWithoutItsConvolverIsTheDryChannel) {
                   a.setTremoloMute(false, true);
               }),
               dry);
+}
+
+// The amp-only and vibrato channels write their chain's output inverted after a 55 Hz coupling
+// high-pass; the normal channel writes it upright after a 30 Hz one. Each equals its chain built with
+// its own polarity and corner, is the negative of the chain built with the other polarity, and differs
+// from the chain whose corner lies half a hertz away.
+TEST(MorvelReverb65, ChannelPolaritiesAndCouplingCorners) {
+    const auto gain = [](auto& a) { a.setGain(0.7f, true); };
+    const auto volume = [](auto& a) { a.setVolume(0.7f, true); };
+    using Chain = ComboTwin<MorvelReverb65Preamp, MorvelReverb65OutputChain>;
+    using Kind = MorvelReverb65Preamp::Kind;
+    const auto noFxChain = [&](float hz, bool inverted) {
+        Chain chain(hz, inverted, Kind::vibratoNoFx, nullptr, "MorvelReverb65VibratoPreampNoFx",
+                    "MorvelReverb65VibratoTonestackNoFx");
+        return comboResponse(chain, volume);
+    };
+    const auto vibratoChain = [&](float hz, bool inverted) {
+        Chain chain(hz, inverted, Kind::vibratoEffects, nullptr, "MorvelReverb65VibratoPreampBVS",
+                    "MorvelReverb65VibratoTonestack");
+        return comboResponse(chain, volume);
+    };
+    const auto normalChain = [&](float hz, bool inverted) {
+        Chain chain(hz, inverted, Kind::normal, nullptr, "MorvelReverb65NormalPreamp", "MorvelReverb65NormalTonestack");
+        return comboResponse(chain, volume);
+    };
+    NoFx noFx(kBlock, kRate, 1.0f);
+    const std::vector<float> noFxOut = comboResponse(noFx, gain);
+    EXPECT_EQ(noFxOut, noFxChain(55.0f, true));
+    EXPECT_EQ(noFxOut, negated(noFxChain(55.0f, false)));
+    EXPECT_NE(noFxOut, noFxChain(54.5f, true));
+    EXPECT_NE(noFxOut, noFxChain(55.5f, true));
+
+    Vibrato vibrato(kBlock, kRate, 1.0f);
+    const std::vector<float> vibratoOut = comboResponse(vibrato, volume);
+    EXPECT_EQ(vibratoOut, vibratoChain(55.0f, true));
+    EXPECT_EQ(vibratoOut, negated(vibratoChain(55.0f, false)));
+    EXPECT_NE(vibratoOut, vibratoChain(54.5f, true));
+    EXPECT_NE(vibratoOut, vibratoChain(55.5f, true));
+
+    Normal normal(kBlock, kRate, 1.0f);
+    const std::vector<float> normalOut = comboResponse(normal, volume);
+    EXPECT_EQ(normalOut, normalChain(30.0f, false));
+    EXPECT_EQ(normalOut, negated(normalChain(30.0f, true)));
+    EXPECT_NE(normalOut, normalChain(29.5f, false));
+    EXPECT_NE(normalOut, normalChain(30.5f, false));
+    EXPECT_GT(peakOf(normalOut), 1e-3f);
 }
 
 TEST(MorvelReverb65, SagSettingsRestoreTheBuiltSupply) {

@@ -126,6 +126,12 @@ TEST(Quenby, ASignalOnOneInputOnlyIsHalved) {
     }
 }
 
+// The amp divides the level it is built with by 4.2426: the units' level 1 scales the mono input by
+// 1 / 4.2426.
+TEST(Quenby, TheInputLevelIsDividedBy4point2426) {
+    stereoamp::expectInputScaledByTheBuiltLevel<Quenby>(initialise, 4.2426f, 1.0f);
+}
+
 TEST(Quenby, TheControlsMoveTheSound) {
     stereoamp::expectEachSetterMovesTheSound<Quenby>(initialise,
                                                      {{"gain", &Quenby::setGain, 1.0f},

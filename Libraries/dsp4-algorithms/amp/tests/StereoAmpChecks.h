@@ -211,6 +211,34 @@ void expectHostileSettersBounded(const std::function<void(Amp&, float)>& setAll,
     }
 }
 
+// An amp built with a level scales its mono input by perLevel x level / divisor, which getInputScale
+// reports, to half a unit of the divisor's fourth decimal: the units' level 1 gives perLevel / divisor.
+// And the scale is what the block applies: twice the level on half the input gives the same output,
+// bit for bit (halving and doubling are exact).
+template <typename Amp>
+void expectInputScaledByTheBuiltLevel(const std::function<void(Amp&)>& initialise, float divisor, float perLevel) {
+    for (float level : {1.0f, 0.5f, divisor}) {
+        const Amp amp(kBlock, kRate, level);
+        EXPECT_NEAR(perLevel * level / amp.getInputScale(), divisor, 5e-5f) << level;
+    }
+    EXPECT_EQ(Amp(kBlock, kRate, divisor / perLevel).getInputScale(), 1.0f);
+    Amp once(kBlock, kRate, 1.0f), twice(kBlock, kRate, 2.0f);
+    initialise(once);
+    initialise(twice);
+    std::vector<float> a(kBlock), b(kBlock), c(kBlock), d(kBlock);
+    for (int blk = 0; blk < 20; ++blk) {
+        const std::vector<float> in = noiseBlock(blk);
+        std::vector<float> half(in);
+        for (float& x : half) {
+            x *= 0.5f;
+        }
+        once.process(in.data(), in.data(), a.data(), b.data());
+        twice.process(half.data(), half.data(), c.data(), d.data());
+        ASSERT_EQ(a, c) << "block " << blk;
+    }
+    EXPECT_GT(std::fabs(a[0]) + std::fabs(a[kBlock / 2]), 0.0f) << "the amp sounds";
+}
+
 } // namespace stereoamp
 
 namespace stereoamp {

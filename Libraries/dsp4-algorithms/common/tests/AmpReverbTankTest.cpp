@@ -38,6 +38,11 @@ std::vector<float> run(AmpReverbTank& tank, int blocks, unsigned seed = 3u) {
     return out;
 }
 
+// The spring the tank selects on a lent convolver: the 1965 reissue panel's response.
+TEST(AmpReverbTank, SelectsTheReissueSpringResponse) {
+    EXPECT_STREQ(AmpReverbTank::impulseResponseName(), "JettanPanel65Reissue");
+}
+
 TEST(AmpReverbTank, GivesSilenceWithoutAConvolverAResponseALevelOrWhenBypassed) {
     struct Case {
         const char* name;

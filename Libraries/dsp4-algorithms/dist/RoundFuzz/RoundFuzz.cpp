@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kTag = "RUVO_VariFuzz";
 constexpr int kFactor = 3;
-constexpr float kOutputScale = 0.501187234f * 0.054209918f; // 10^-0.3 x 0.054209918
 constexpr float kInputReference = 4.2426f;
 
 } // namespace

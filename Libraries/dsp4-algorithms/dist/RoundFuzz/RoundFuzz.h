@@ -29,6 +29,8 @@ public:
     static constexpr float kBiasAttackSeconds = 0.002f;
     static constexpr float kBiasReleaseSeconds = 0.0021f;
     static constexpr float kBiasDepth = 0.01f;
+    // After the output high-pass, the block is scaled to line level by 10^-0.3 x 0.054209918.
+    static constexpr float kOutputScale = 0.501187234f * 0.054209918f;
 
     RoundFuzz(int blockSize, float sampleRate);
 

@@ -31,6 +31,11 @@ public:
     void setLevel(float knob, bool immediate);
 
     float* getInputBuffer() { return baseBuffer.data(); }
+
+    // Where the diode curve's middle piece ends on either side, compared in double: as a float it
+    // rounds up, which would hand the one sample value at the float limit to the middle piece rather
+    // than the outer one.
+    static constexpr double kClipLimit = 0.009050966799187809;
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
@@ -59,9 +64,6 @@ private:
     CurveStage<CubicSpline<25, float>> clipMiddle;
     CurveStage<CubicSpline<120, float>> clipUpper;
     CurveStage<CubicSpline<43, float>> outputCurve;
-    // Where the diode curve's middle piece ends, compared in double: as a float it rounds up, which
-    // would hand the one sample value at the float limit to the middle piece rather than the outer one.
-    double clipLimit = 0.009050966799187809;
     // The up and down filter sets, five biquad sections each, each run over the whole oversampled
     // block in place (processSosCascade5).
     UpDownSampler::UpSampleFilter310 upFilter;

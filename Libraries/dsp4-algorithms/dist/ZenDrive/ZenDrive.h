@@ -35,6 +35,16 @@ public:
     // One block of the construction size, in place.
     void process(float* buffer);
 
+    // The clipper, per oversampled sample: +3 dB (in double), the curve's upper piece from
+    // kUpperJoin, its middle piece from kLowerJoin, the lower piece below; the blend of the dry
+    // copy added, the sum scaled by kCurveScale and held to the rails.
+    static constexpr double kCurveDrive = 1.412537545;
+    static constexpr float kUpperJoin = 2.2053978f;
+    static constexpr float kLowerJoin = -2.1102698f;
+    static constexpr float kCurveScale = 0.82038f;
+    static constexpr float kLowerRail = -3.445f;
+    static constexpr float kUpperRail = 3.27f;
+
 private:
     [[maybe_unused]] float sampleRate;
     int blockSize;

@@ -52,6 +52,12 @@ TEST(RoundFuzz, BiasFollowerTimesAndDepth) {
     EXPECT_EQ(RoundFuzz::kBiasDepth, 0.01f);
 }
 
+// After the output high-pass the block is scaled to line level by 10^-0.3 x 0.054209918.
+TEST(RoundFuzz, TheOutputScaleIsItsFigure) {
+    EXPECT_FLOAT_EQ(RoundFuzz::kOutputScale, static_cast<float>(std::pow(10.0, -0.3) * 5.4209918e-2));
+    EXPECT_NEAR(RoundFuzz::kOutputScale, 0.027169, 5e-7);
+}
+
 TEST(RoundFuzz, FamilyProperties) {
     for (const auto& [gain, level] : {std::pair{1.0f, 1.0f}, std::pair{0.3f, 0.5f}, std::pair{0.05f, 1.0f}}) {
         // The second transistor swings between -3.72 and 3.73, scaled to line level by 0.0272.

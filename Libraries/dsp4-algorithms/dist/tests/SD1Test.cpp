@@ -82,8 +82,9 @@ TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     EXPECT_EQ(hash, 0xaafb2f6d7bbe3aedull) << std::hex << hash;
 }
 
-// The tone network's prototype at the two ends of its position: N0 = D0 = 294,000,000 at both, N1,
-// N2, D1, D2 and D3 to their printed digits.
+// The tone network's prototype at the two ends of its position and at a quarter of it (where the
+// squared terms part from the linear ones): N0 = D0 = 294,000,000 throughout, N1, N2, D1, D2 and D3
+// from their polynomials in the position.
 TEST(SD1ToneStage, PrototypeAtTheEndsOfTheTonePosition) {
     struct Case {
         double x;
@@ -92,6 +93,7 @@ TEST(SD1ToneStage, PrototypeAtTheEndsOfTheTonePosition) {
     const Case cases[] = {
         {0.0, 33130.86, 0.373086, 165430.86, 14.2746408, 0.00006715548},
         {1.0, 112510.86, 0.373086, 86050.86, 6.3366408, 0.00006715548},
+        {0.25, 82743.36, 3.349836, 175353.36, 20.6250408, 0.00060297048},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x = " << c.x);
@@ -114,7 +116,8 @@ TEST(SD1ToneStage, PrototypeAtTheEndsOfTheTonePosition) {
 // The drive network: N1 = 3618, N2 = 180.24876 m + 7.443378252, N3 = 0.03228336 m + 0.001217082672
 // over D0..D3 = 2010000, 4448.64954, 1.579464612, 0.000151731792, then the gain 0.00453361628243487;
 // the level network: N1 = 0.01 c, N2 = 0.00048034 c over D0 = 1, D1 = 0.060034 + 0.00047 c,
-// D2 = 0.000576408 + 0.00000564 c - 0.0000047 c^2, then the gain 0.925. Each held at both ends.
+// D2 = 0.000576408 + 0.00000564 c - 0.0000047 c^2, then the gain 0.925. Each held at both ends, the
+// level network also at half travel, where its squared term parts from the linear one.
 TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
     const auto expectDigits = [](double actual, double printed) {
         EXPECT_NEAR(actual, printed, std::fabs(printed) * 1e-12 + 1e-300) << printed;
@@ -143,7 +146,9 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
     const struct {
         double c;
         double n1, n2, d1, d2;
-    } level[] = {{0.0, 0.0, 0.0, 0.060034, 0.000576408}, {1.0, 0.01, 0.00048034, 0.060504, 0.000577348}};
+    } level[] = {{0.0, 0.0, 0.0, 0.060034, 0.000576408},
+                 {1.0, 0.01, 0.00048034, 0.060504, 0.000577348},
+                 {0.5, 0.005, 0.00024017, 0.060269, 0.000578053}};
     for (const auto& c : level) {
         SCOPED_TRACE(testing::Message() << "level pot " << c.c);
         std::array<double, 3> n;
@@ -157,6 +162,8 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
         expectDigits(d[2], c.d2);
     }
     EXPECT_EQ(SD1LevelStage::kOutputGain, 0.925);
+    // The diode curve's middle piece between -0.009050966799187809 and its mirror.
+    EXPECT_EQ(SD1::kClipLimit, 0.009050966799187809);
 }
 
 TEST(SD1, FamilyProperties) {

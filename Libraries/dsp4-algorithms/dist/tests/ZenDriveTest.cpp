@@ -57,6 +57,18 @@ struct Shelf {
     void process(float* buffer, int count) { shelf.processInPlace(buffer, count); }
 };
 
+// The clipper's figures: +3 dB ahead of the curve, its pieces joined at 2.2053978 and -2.1102698,
+// the scale 0.82038 after the blend, and the rails -3.445 and 3.27.
+TEST(ZenDrive, TheClippersFiguresAreTheirValues) {
+    EXPECT_EQ(ZenDrive::kCurveDrive, 1.412537545);
+    EXPECT_NEAR(20.0 * std::log10(ZenDrive::kCurveDrive), 3.0, 5e-9);
+    EXPECT_EQ(ZenDrive::kUpperJoin, 2.2053978f);
+    EXPECT_EQ(ZenDrive::kLowerJoin, -2.1102698f);
+    EXPECT_EQ(ZenDrive::kCurveScale, 0.82038f);
+    EXPECT_EQ(ZenDrive::kLowerRail, -3.445f);
+    EXPECT_EQ(ZenDrive::kUpperRail, 3.27f);
+}
+
 TEST(ZenDrive, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.5f, 0.0f, 0.0f, 0.0f}, Knobs{1.0f, 0.5f, 0.5f, 0.5f}}) {

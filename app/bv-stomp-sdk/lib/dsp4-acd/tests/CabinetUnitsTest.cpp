@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -180,6 +181,37 @@ TEST(DualCabinet, TheSwitchNotifiesTheSecondCabinetsObservers) {
     }
     for (auto& [id, observer] : observers) {
         unit->getParameter(id)->removeObserver(observer.get());
+    }
+}
+
+template <typename T> struct NamingObserver : Observer<T> {
+    NamingObserver(std::string id, std::vector<std::string>& heard) : id(std::move(id)), heard(heard) {}
+    void update(T) override { heard.push_back(id); }
+    std::string id;
+    std::vector<std::string>& heard;
+};
+
+// The switch's notification reaches the second cabinet's parameters in the order it links them.
+TEST(DualCabinet, TheSwitchNotifiesInItsLinkOrder) {
+    const std::unique_ptr<IDspUnit> unit = createCabinet();
+    const std::vector<std::string> linked{"miccab2", "dualcabblend",    "pancab1",         "pancab2",     "hpfcab2",
+                                          "lpfcab2", "micpositioncab2", "micdistancecab2", "micaxiscab2", "cab2simid"};
+    const std::set<std::string> floats{"dualcabblend", "pancab1", "pancab2", "hpfcab2", "lpfcab2"};
+    std::vector<std::string> heard;
+    std::vector<std::unique_ptr<IObserver>> observers;
+    for (const std::string& id : linked) {
+        if (floats.count(id) != 0) {
+            observers.emplace_back(new NamingObserver<float>(id, heard));
+        } else {
+            observers.emplace_back(new NamingObserver<std::string>(id, heard));
+        }
+        unit->getParameter(id)->addObserver(observers.back().get());
+    }
+    heard.clear(); // adding an observer tells it the value once
+    parameter<bool>(*unit, "cabsim2enabled").set(true);
+    EXPECT_EQ(heard, linked);
+    for (std::size_t i = 0; i < linked.size(); ++i) {
+        unit->getParameter(linked[i])->removeObserver(observers[i].get());
     }
 }
 
