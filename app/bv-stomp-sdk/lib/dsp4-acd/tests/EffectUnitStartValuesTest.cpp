@@ -259,6 +259,46 @@ TEST(EffectUnitStartValues, ThePhaserPedalsGiveTheirInputImpedances) {
     }
 }
 
+// The pitch lists of the spectral reverb, the spectral delay and both Polyhedron voices: 25 items
+// from "-Oct" through "-11" .. "-1", "0", "+1" .. "+11" to "+Oct", item i giving i - 12 semitones.
+TEST(EffectUnitStartValues, ThePitchListsRunAnOctaveEachWay) {
+    std::vector<std::string> names{"-Oct"};
+    for (int n = 11; n >= 1; --n) {
+        names.push_back("-" + std::to_string(n));
+    }
+    names.push_back("0");
+    for (int n = 1; n <= 11; ++n) {
+        names.push_back("+" + std::to_string(n));
+    }
+    names.push_back("+Oct");
+    std::vector<int> values;
+    for (int i = 0; i < 25; ++i) {
+        values.push_back(i - 12);
+    }
+    const std::pair<const char*, const char*> lists[] = {{"ACD_SpectralReverb", "pitch"},
+                                                         {"ACD_SpectralDelay", "pitch"},
+                                                         {"ACD_Polyhedron", "voice1"},
+                                                         {"ACD_Polyhedron", "voice2"}};
+    for (const auto& [id, control] : lists) {
+        SCOPED_TRACE(std::string(id) + " " + control);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const acd::UiDefinition* shown = nullptr;
+        for (const acd::UiDefinition& entry : model->ui) {
+            shown = entry.controlId == control ? &entry : shown;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->displayType, "multi");
+        ASSERT_TRUE(shown->displayListItems.has_value());
+        std::vector<std::string> shownNames;
+        for (const DisplayNames& item : *shown->displayListItems) {
+            shownNames.push_back(item.name32);
+        }
+        EXPECT_EQ(shownNames, names);
+        EXPECT_EQ(shown->acdListMap, values);
+    }
+}
+
 // Every generated modulation, reverb and delay unit starts its own controls by one rule: a
 // continuous control at (min + max) / 2, a discrete one at its minimum, a switch off. The controls a
 // tempo object drives read its 1 s (1 Hz in a rate unit) instead, and so does the tap time.
