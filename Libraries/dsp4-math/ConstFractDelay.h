@@ -43,6 +43,8 @@ public:
     float getFeedback() const { return feedback_; }
 
     int getTapCount() const { return numTaps_; }
+    // The ring's length in samples (the maximum delay and the interpolation margin).
+    int getBufferSize() const { return bufferSize_; }
     // What the tap gave in the last step, its gain applied; the index is the caller's to check.
     float getTapOutput(int tapIndex) const {
         const auto tap = static_cast<std::size_t>(tapIndex);

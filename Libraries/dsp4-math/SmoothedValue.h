@@ -105,6 +105,8 @@ public:
     }
     float getTarget() const { return target_; }
     float getFirstStageState() const { return stages_[0].getState(); }
+    // Each stage's weight of its input, alike in all four.
+    float getInputWeight() const { return stages_[0].getInputWeight(); }
 
     void setCutoffFast(float hz) {
         for (auto& stage : stages_) {

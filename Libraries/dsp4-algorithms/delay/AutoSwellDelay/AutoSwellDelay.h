@@ -54,6 +54,12 @@ public:
     void resetState();
 
     float getDelayTime() const { return delayTime.getTarget(); }
+    // The per-sample delay-time smoother, and the block-rate ones: 0 feedback, 1 wow depth, 2 dry
+    // gain, 3 wet gain.
+    const SmoothedValue4& getDelayTimeSmoother() const { return delayTime; }
+    const SmoothedValue& getBlockSmoother(int which) const {
+        return which == 0 ? feedback : which == 1 ? wowFlutter : which == 2 ? dryGain : wetGain;
+    }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getBufferSize() const { return bufferSize; }

@@ -37,9 +37,10 @@ public:
     // Dry gain 1 up to mix 0.5, the wet gain 1 from 0.5 on, each falling along "t35" beyond.
     void setMixLevel(float mix, bool immediate);
     void setStereoSpread(float value, bool immediate);
-    // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once. It takes the value alone, as
-    // the delay's setter: the cutoff is never smoothed, so an init flag would change nothing (the
-    // unit's handlers have one to pass; they call this with the value alone).
+    // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once. It takes the value alone: the
+    // delay's own description of its setters gives it no flag, and that holds over the shorter
+    // list of the delay services and the unit's table, which give it one; the unit's handlers
+    // call it with the value alone from init and set.
     void setFdbkFc(float value);
 
     // One block of blockSize samples; the outputs may be the inputs.

@@ -33,6 +33,8 @@ public:
     void setReleaseSeconds(float seconds);
 
     const ModDelay& getCore() const { return core; }
+    // The mix's smoother (stepped once a block).
+    const SmoothedValue& getMixSmoother() const { return mix; }
     const EnvelopeDucker& getLeftDucker() const { return duckerLeft; }
 
 private:

@@ -69,6 +69,10 @@ public:
 
     float getFeedbackLimit() const { return static_cast<const Echo&>(*this).feedbackLimit; }
 
+    // A random value of [-0.01, 0.01) above this starts or ends a flutter event: about once in
+    // 200,000 samples.
+    static constexpr float kFlutterEventAbove = 0.0099999f;
+
     // The tape time of one sample. The flutter sine is halved, then scaled by the tape time, so its swing
     // is a share of the delay (0.007 of it at full depth). A product by 0.5 is exact, so the other
     // grouping, q·t·0.5, gives the same bits.
@@ -101,7 +105,7 @@ protected:
     Step stepModulation() {
         Echo& e = echo();
         const float r = e.random.next();
-        if (r > 0.0099999f) {
+        if (r > kFlutterEventAbove) {
             e.glitchUp = !e.glitchUp;
         }
         const float o = delaylevel::pulseExpanded(e.glitch.step(e.glitchUp));

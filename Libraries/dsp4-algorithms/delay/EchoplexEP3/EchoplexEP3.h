@@ -52,6 +52,11 @@ public:
     std::int64_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     int getBufferSize() const { return tape.getBufferSize(); }
+    // The tape, the flutter event's and the splice's ramps and the splice's period in samples.
+    const EchoplexTapeDelay& getTape() const { return tape; }
+    const LinearRamp& getFlutterEventRamp() const { return glitch; }
+    const LinearRamp& getSpliceRamp() const { return slowEvent; }
+    long long getSplicePeriod() const { return period; }
 
 private:
     friend class EchoplexControls<EchoplexEP3>;

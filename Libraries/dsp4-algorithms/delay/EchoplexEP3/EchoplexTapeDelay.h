@@ -53,6 +53,11 @@ public:
 
     static const float kTapeGain; // 10^0.15
 
+    // The record stage's 250 Hz high-pass (its output less this lag) and the hiss's two filters.
+    const OnePoleLag& getRecordHighPass() const { return recordHighPass; }
+    const OnePoleLpf& getHissLowPass() const { return hissLowPass; }
+    const OnePoleLag& getHissHighPass() const { return hissHighPass; }
+
 private:
     // The record path after the filter behind the curve: the high-pass, the hiss and the tape gain.
     float finishRecord(float v);

@@ -31,6 +31,8 @@ public:
 
     const XFadeDelay& getLine() const { return line; }
     float getQuantScale() const { return quantScale; }
+    // The pre-delay low-pass's cutoff target (Hz), as the quality switch last set it.
+    float getCutoffTarget() const { return cutoff.getTarget(); }
 
 private:
     int blockSize;

@@ -34,6 +34,9 @@ public:
     float getLineClockRate() const { return line.getClockRate(); }
     // The sweep's swing in Hz either side of the clock, as the last block set it.
     float getSweepAmplitude() const { return lfo.getAmplitude(); }
+    // The bucket line and the feedback loop's low-pass, for checks.
+    const BbdDelay& getLine() const { return line; }
+    const OnePoleLpf& getFeedbackLowPass() const { return feedbackLowPass; }
     // The seamless change's state: 0 running, 1 fading out, 2 fading in (there is no clear state).
     int getSeamlessState() const { return changeState; }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamlessPhase(); }

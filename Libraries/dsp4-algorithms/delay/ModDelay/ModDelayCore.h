@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "delay/common/SeamlessTimeChange.h"
@@ -50,6 +51,25 @@ public:
     float getFBLowCutTargetHz() const { return lowCutSmoother.getTarget(); }
     float getFBHighCutTargetHz() const { return highCutSmoother.getTarget(); }
     int getLineLength() const { return lineLength; }
+    // Read-only views of the block's stages. Block-rate smoothers: 0 mix, 1 feedback, 2 low cut,
+    // 3 high cut, 4 modulation rate, 5 modulation depth, 6 pan rate, 7 pan depth.
+    const SmoothedValue& getBlockSmoother(int which) const {
+        const SmoothedValue* smoothers[] = {&mixSmoother, &feedbackSmoother, &lowCutSmoother,   &highCutSmoother,
+                                            &modRate,     &modDepthSmoother, &panRate,          &panDepthSmoother};
+        return *smoothers[std::clamp(which, 0, 7)];
+    }
+    const SmoothedValue& getDelaySmoother() const { return delaySmoother; }
+    const SmoothedValue& getEnvelopeShift() const { return dynamicDrift; }
+    const LfoSine& getModSine() const { return modSine; }
+    const LfoTriangle& getModTriangle() const { return modTriangle; }
+    const LfoSine& getPanSine() const { return panSine; }
+    const LfoTriangle& getPanTriangle() const { return panTriangle; }
+    const HysteresisGate& getGate() const { return gate; }
+    const OnePoleLpf& getInputEnvelope() const { return envelope; }
+    // The random drift's block-rate one-pole and the delay and pan modulations' one-poles.
+    const OnePoleLpf& getDriftFilter() const { return randomFilter; }
+    const OnePoleLpf& getModFilter() const { return modFilter; }
+    const OnePoleLpf& getPanFilter() const { return panFilter; }
     // The seamless change's state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 

@@ -48,6 +48,10 @@ public:
     int getLineLength() const { return length; }
     float getCurrentDelaySamples(int tap) const;
     float getFeedbackPole() const { return feedbackLpf.getFeedbackWeight(); }
+    // The block-rate smoothers: 0 wet gain, 1 dry gain, 2 feedback, 3 input gain, 4 stereo depth.
+    const SmoothedValue& getSmoother(int which) const {
+        return which == 0 ? wetGain : which == 1 ? dryGain : which == 2 ? feedback : which == 3 ? inputGain : stereoDepth;
+    }
 
 private:
     // The tap's index: one beyond the last is logged with message and the last tap used.

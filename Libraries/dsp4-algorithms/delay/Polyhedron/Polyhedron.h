@@ -70,6 +70,8 @@ public:
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getLineBufferSize() const { return bufferSize; }
+    // The per-sample smoother of the left (0) or the right (1) voice's delay time.
+    const SmoothedValue& getDelaySmoother(int side) const { return side == 0 ? leftDelay : rightDelay; }
 
 private:
     std::array<float, 2> shiftInput(float mono, float fb);

@@ -38,6 +38,20 @@ static_assert(std::is_same_v<decltype(&AutoSwellDelay::setWowFlutter), void (Aut
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setMix), void (AutoSwellDelay::*)(float, bool)>,
               "AutoSwellDelay::setMix takes the init flag");
 
+// The delay time glides through four 25 Hz one-poles at the sample rate; feedback, wow depth and
+// the dry and wet gains step once a block with a 0.02 s time constant.
+TEST(AutoSwellDelay, TheTimeGlidesAt25HzAndTheBlockValuesIn20Milliseconds) {
+    const AutoSwellDelay delay(kBlock, kRate);
+    const auto stageWeight = [](float hz) { return SmoothedValue4(hz, kRate).getInputWeight(); };
+    EXPECT_EQ(delay.getDelayTimeSmoother().getInputWeight(), stageWeight(25.0f));
+    EXPECT_NE(delay.getDelayTimeSmoother().getInputWeight(), stageWeight(24.5f));
+    EXPECT_NE(delay.getDelayTimeSmoother().getInputWeight(), stageWeight(25.5f));
+    for (int which = 0; which < 4; ++which) {
+        SCOPED_TRACE(which);
+        delaytest::expectTimeConstant(delay.getBlockSmoother(which), 0.02f, 0.005f, kRate / kBlock);
+    }
+}
+
 TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
     struct Case {
         float request, expected;

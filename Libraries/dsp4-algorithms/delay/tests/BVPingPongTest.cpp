@@ -25,8 +25,9 @@ void openRepeats(BVPingPong& delay, float seconds, float feedback, float offset)
     delay.setFdbkFc(1.0f);
 }
 
-// The high cut applies at once, so its setter takes the knob alone; the unit's handlers call it
-// so from init and set alike. A flag parameter coming back fails to build here.
+// The high cut applies at once and its setter takes the knob alone, the delay's own form; the
+// unit's handlers call it so from init and set alike. A flag parameter coming back fails to build
+// here.
 static_assert(std::is_same_v<decltype(&BVPingPong::setFdbkFc), void (BVPingPong::*)(float)>,
               "BVPingPong::setFdbkFc takes the knob alone");
 

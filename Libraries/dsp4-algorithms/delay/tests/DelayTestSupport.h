@@ -10,12 +10,22 @@
 #include "AllocationCounter.h"
 
 #include "delay/common/SeamlessTimeChange.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // What the delay tests share: a seeded noise source, window sums, and a fuzz run.
 namespace delaytest {
 
 constexpr float kFuzzRate = 44100.0f;
 constexpr int kFuzzBlock = 64;
+
+// A smoother's time constant held to its printed digits: it weighs its input as one built from the
+// figure at its rate does, and unlike ones built half a unit of the figure's last digit away.
+inline void expectTimeConstant(const SmoothedValue& smoother, float seconds, float halfUnit, float rate) {
+    const auto weight = [rate](float s) { return SmoothedValue(TimeConstantSec{s}, rate).getInputWeight(); };
+    EXPECT_EQ(smoother.getInputWeight(), weight(seconds)) << seconds << " s";
+    EXPECT_NE(smoother.getInputWeight(), weight(seconds - halfUnit)) << seconds << " s";
+    EXPECT_NE(smoother.getInputWeight(), weight(seconds + halfUnit)) << seconds << " s";
+}
 
 // Uniform noise in [-0.5, 0.5) from a fixed seed.
 inline std::vector<float> noise(std::size_t count, unsigned seed) {

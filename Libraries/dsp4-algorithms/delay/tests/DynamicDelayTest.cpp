@@ -159,6 +159,25 @@ TEST(DynamicDelay, TheDuckersPerSampleFormsMatchItsBlockForm) {
 }
 
 // Mix 0.5 keeps dry and wet at unity, mix 1 the wet alone (dry at "t35"(0)), mix 0 the dry alone.
+// As built, before any setter: the core fully wet with its pan still (depth 0 at 0.1 Hz, the pan
+// sine), the delay sine at 0.1 Hz and depth 0, 0.5 s and feedback 0.5 (those jumped there); the
+// mix at 0.5 through a 3.2 ms smoother, which steps once a block.
+TEST(DynamicDelay, ItStartsFromItsOwnSettings) {
+    const DynamicDelay delay(kBlock, kRate);
+    const ModDelay& core = delay.getCore();
+    EXPECT_EQ(core.getBlockSmoother(0).getCurrent(), 1.0f); // mix
+    EXPECT_EQ(core.getBlockSmoother(7).getTarget(), 0.0f); // pan depth
+    EXPECT_EQ(core.getBlockSmoother(6).getTarget(), 0.1f); // pan rate
+    EXPECT_EQ(core.getBlockSmoother(5).getCurrent(), 0.0f); // modulation depth
+    EXPECT_EQ(core.getBlockSmoother(4).getCurrent(), 0.1f); // modulation rate
+    EXPECT_EQ(core.getDelaySmoother().getCurrent(), 0.5f);
+    EXPECT_EQ(core.getBlockSmoother(1).getCurrent(), 0.5f); // feedback
+    EXPECT_EQ(delay.getMixSmoother().getCurrent(), 0.5f);
+    EXPECT_EQ(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, kRate).getInputWeight());
+    EXPECT_NE(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.00315f}, kRate).getInputWeight());
+    EXPECT_NE(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.00325f}, kRate).getInputWeight());
+}
+
 TEST(DynamicDelay, TheMixFollowsTheFlatMiddleTaper) {
     StandardTaper t35("t35");
     struct Case {

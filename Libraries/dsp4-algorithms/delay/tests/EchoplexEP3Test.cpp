@@ -376,6 +376,64 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
                                     [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); }, 131072, 512);
 }
 
+// The tape time's terms: the drift as it comes, the flutter sine halved and scaled by the time, the
+// splice bump -0.05 and the flutter event +0.002, all times the wow-and-flutter depth; each bump is
+// 16a^4 - 32a^3 + 16a^2 of its ramp.
+TEST(EchoplexEP3, TheTapeTimeTakesItsModulationTerms) {
+    using Step = EchoplexEP3::Step;
+    const struct {
+        Step step;
+        float depth, time;
+    } cases[] = {{{0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 0.5f - 0.05f},  {{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0.5f + 0.002f},
+                 {{0.0f, 1.0f, 0.0f, 0.0f}, 1.0f, 0.5f + 0.25f},  {{0.01f, 0.0f, 0.0f, 0.0f}, 1.0f, 0.51f},
+                 {{0.01f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.5f},         {{0.0f, 0.0f, 1.0f, 0.0f}, 0.5f, 0.5f - 0.025f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(EchoplexEP3::timeFor(0.5f, c.depth, c.step), c.time);
+    }
+    for (const auto& [a, bump] : {std::pair{0.0f, 0.0f}, std::pair{0.25f, 0.5625f}, std::pair{0.5f, 1.0f},
+                                  std::pair{1.0f, 0.0f}}) {
+        EXPECT_FLOAT_EQ(delaylevel::pulseExpanded(a), bump) << a;
+    }
+}
+
+// The splice passes every int(100 fs) samples on a ramp rising in 0.07 s and falling in 0.1 s; a
+// flutter event runs on a ramp of 0.35 s each way and starts or ends on a random value of
+// [-0.01, 0.01) above 0.0099999. The record stage's high-pass is at 250 Hz, the hiss is shaped by
+// an 8000 Hz low-pass less a 100 Hz lag.
+TEST(EchoplexEP3, TheSpliceFlutterEventsAndRecordFiltersHaveTheirFigures) {
+    for (const float rate : {44100.0f, 48000.0f}) {
+        const EchoplexEP3 echo(kBlock, rate);
+        EXPECT_EQ(echo.getSplicePeriod(), static_cast<long long>(100.0 * rate)) << rate;
+        const auto rampOf = [rate](float rise, float fall) { return LinearRamp(rise, fall, rate, 0.0f, 1.0f, 0.0f); };
+        const struct {
+            const char* what;
+            const LinearRamp& ramp;
+            float rise, fall, halfUnitRise, halfUnitFall;
+        } ramps[] = {{"splice", echo.getSpliceRamp(), 0.07f, 0.1f, 0.005f, 0.05f},
+                     {"flutter event", echo.getFlutterEventRamp(), 0.35f, 0.35f, 0.005f, 0.005f}};
+        for (const auto& r : ramps) {
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(r.ramp.getRiseStep(), rampOf(r.rise, r.fall).getRiseStep());
+            EXPECT_EQ(r.ramp.getFallStep(), rampOf(r.rise, r.fall).getFallStep());
+            EXPECT_NE(r.ramp.getRiseStep(), rampOf(r.rise - r.halfUnitRise, r.fall).getRiseStep());
+            EXPECT_NE(r.ramp.getRiseStep(), rampOf(r.rise + r.halfUnitRise, r.fall).getRiseStep());
+            EXPECT_NE(r.ramp.getFallStep(), rampOf(r.rise, r.fall - r.halfUnitFall).getFallStep());
+            EXPECT_NE(r.ramp.getFallStep(), rampOf(r.rise, r.fall + r.halfUnitFall).getFallStep());
+            EXPECT_EQ(r.ramp.getValue(), 0.0f);
+        }
+        const auto lagAt = [rate](float hz) { return OnePoleLag(hz, rate, 0.0f).coefficient(); };
+        const EchoplexTapeDelay& tape = echo.getTape();
+        for (const auto& [lag, hz] : {std::pair{&tape.getRecordHighPass(), 250.0f}, std::pair{&tape.getHissHighPass(), 100.0f}}) {
+            EXPECT_EQ(lag->coefficient(), lagAt(hz)) << hz;
+            EXPECT_NE(lag->coefficient(), lagAt(hz - 0.5f)) << hz;
+            EXPECT_NE(lag->coefficient(), lagAt(hz + 0.5f)) << hz;
+        }
+        EXPECT_EQ(tape.getHissLowPass().getInputWeight(), OnePoleLpf(8000.0f, rate).getInputWeight());
+        EXPECT_NE(tape.getHissLowPass().getInputWeight(), OnePoleLpf(7999.5f, rate).getInputWeight());
+    }
+    EXPECT_NEAR(EchoplexEP3::kFlutterEventAbove, 0.0099999, 5e-8);
+}
+
 TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         float seconds, other, sustain, bias, record, mix, noise, wowFlutter;

@@ -29,6 +29,15 @@ template <typename Delay> void openLowPass(Delay& delay) {
 
 // Until the quality switch first sets the cutoff the line is fed through a closed low-pass and
 // the echoes are silent; once it is set they sound.
+// The quality switch aims the pre-delay low-pass at 8000 Hz (lo-fi, any value but 0) or 20000 Hz.
+TEST(HoldDelay, QualityAimsTheLowPassAtEightOrTwentyKilohertz) {
+    HoldDelay delay(kBlock, kRate);
+    for (const auto& [quality, hz] : {std::pair{1, 8000.0f}, std::pair{0, 20000.0f}, std::pair{5, 8000.0f}}) {
+        delay.setQuality(quality);
+        EXPECT_EQ(delay.getCutoffTarget(), hz) << quality;
+    }
+}
+
 TEST(HoldDelay, TheEchoesAreSilentUntilQualitySetsTheCutoff) {
     HoldDelay mono(kBlock, kRate);
     HoldDelayStereo stereo(kBlock, kRate);

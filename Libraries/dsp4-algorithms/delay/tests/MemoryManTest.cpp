@@ -64,6 +64,64 @@ TEST(MemoryManBandPass, TheScaledPrototypeIsFlatThroughTheBandAndFallsAboveIt) {
     }
 }
 
+// The line as built: 16384 stages (8192 buckets) at a 16640 Hz clock, its shaping y + 0.0625 -
+// 0.0060241 y^2 - 0.03125 y^3 and a hiss of -50 dB at full noise; the feedback loop's 2820 Hz
+// low-pass.
+TEST(MemoryMan, TheLineAndTheFeedbackLowPassHaveTheirFigures) {
+    MemoryMan delay(64, 44100.0f);
+    const BbdDelay& line = delay.getLine();
+    EXPECT_EQ(line.getBucketCount(), 8192);
+    EXPECT_EQ(line.getClockRate(), 16640.0f);
+    EXPECT_NEAR(line.getParameter1(), 0.0060241, 5e-8);
+    EXPECT_EQ(line.getParameter2(), 0.03125f);
+    EXPECT_EQ(line.getParameter3(), 0.0625f);
+    EXPECT_NEAR(line.getNoiseAmount(), std::pow(10.0, -50.0 / 20.0), 1e-8);
+    const auto weight = [](float hz) { return OnePoleLpf(hz, 44100.0f).getInputWeight(); };
+    EXPECT_EQ(delay.getFeedbackLowPass().getInputWeight(), weight(2820.0f));
+    EXPECT_NE(delay.getFeedbackLowPass().getInputWeight(), weight(2819.5f));
+    EXPECT_NE(delay.getFeedbackLowPass().getInputWeight(), weight(2820.5f));
+}
+
+// One sample of a channel around stages that pass their input (the envelopes and lags read 0, the
+// expander 1): the compressor divides by its envelope plus 0.0001, and the loop feeds back the
+// line's output times 2.3 times the feedback.
+struct PassStage {
+    float process(float x) { return x; }
+    float process() { return 0.0f; } // the sweep
+    float processSaturated(float x) { return x; }
+    float processRectified(float) { return level; }
+    void setClockRate(float) {}
+    void reset() {}
+    float level = 0.0f;
+};
+struct StubChannel {
+    float lastFeedback = 0.0f, lastCompressed = 0.0f;
+    PassStage inputLowPass, compressorEnvelope, inputBandPass, lfo, line, outputBandPass, expanderEnvelope,
+        feedbackLowPass;
+    struct Zero {
+        float process(float) { return 0.0f; }
+    } inputLag, outputLag;
+};
+struct ChannelProbe : MemoryManControls<ChannelProbe> {
+    using MemoryManControls::Block;
+    using MemoryManControls::channelSample;
+};
+
+TEST(MemoryMan, TheCompressorAndTheLoopTakeTheirConstants) {
+    StubChannel channel;
+    channel.expanderEnvelope.level = 1.0f;
+    ChannelProbe::Block controls{};
+    controls.inputGain = 1.0f;
+    controls.feedback = 0.5f;
+    ChannelProbe::channelSample(channel, 2e-5f, controls, 1.0f, false);
+    EXPECT_FLOAT_EQ(channel.lastCompressed, 2e-5f / 0.0001f);
+    EXPECT_FLOAT_EQ(channel.lastFeedback, 0.2f * 2.3f * 0.5f);
+    channel.compressorEnvelope.level = 0.0099f; // the envelope of the compressed sample
+    channel.lastFeedback = 0.0f;
+    ChannelProbe::channelSample(channel, 0.03f, controls, 1.0f, false);
+    EXPECT_FLOAT_EQ(channel.lastCompressed, 0.03f / 0.01f);
+}
+
 TEST(MemoryMan, DelayTimeIsHeldToThirtyMillisecondsToOneSecond) {
     struct Case {
         float seconds;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 
 #include "delay/ModDelay/ModDelay.h"
 #include "delay/ModDelay/ModDelayJUX.h"
@@ -396,6 +397,71 @@ TEST(ModDelay, ABlockOfThirteenEqualsThirteenSingleSamples) {
     }
     // The random drift steps once a call; the triangle source does not read it.
     EXPECT_EQ(runLeft(blocks, in, 13), runLeft(singles, in, 1));
+}
+
+// The core as built: its eight block values step with 0.1 s at fs / B and the delay time with 0.02 s
+// at fs; the delay oscillators run at 0.6 Hz with 0.005 s of swing, the pan oscillators at 0.5 Hz
+// with 0.5; the input envelope has a 0.01 s time constant and the gate closes at -55 dB and opens at
+// -45 dB; the random drift passes a 0.5 Hz one-pole at the block rate, the delay and pan
+// modulations 10 Hz and 5 Hz one-poles. Each figure is held against its neighbours half a unit of
+// its last digit away.
+TEST(ModDelay, TheCoresOscillatorsGateAndSmoothersHaveTheirFigures) {
+    ModDelay delay(kBlock, kRate);
+    for (int which = 0; which < 8; ++which) {
+        SCOPED_TRACE(which);
+        delaytest::expectTimeConstant(delay.getBlockSmoother(which), 0.1f, 0.05f, kRate / kBlock);
+    }
+    delaytest::expectTimeConstant(delay.getDelaySmoother(), 0.02f, 0.005f, kRate);
+    for (const Lfo* lfo : {static_cast<const Lfo*>(&delay.getModSine()), static_cast<const Lfo*>(&delay.getModTriangle())}) {
+        EXPECT_EQ(lfo->getFreq(), 0.6f);
+        EXPECT_EQ(lfo->getAmplitude(), 0.005f);
+        EXPECT_EQ(lfo->getOffset(), 0.0f);
+    }
+    for (const Lfo* lfo : {static_cast<const Lfo*>(&delay.getPanSine()), static_cast<const Lfo*>(&delay.getPanTriangle())}) {
+        EXPECT_EQ(lfo->getFreq(), 0.5f);
+        EXPECT_EQ(lfo->getAmplitude(), 0.5f);
+        EXPECT_EQ(lfo->getOffset(), 0.0f);
+    }
+    EXPECT_NEAR(delay.getGate().getCloseLevel(), std::pow(10.0, -55.0 / 20.0), 1e-7);
+    EXPECT_NEAR(delay.getGate().getOpenLevel(), std::pow(10.0, -45.0 / 20.0), 1e-7);
+    const auto weight = [](float hz, float rate) { return OnePoleLpf(hz, rate).getInputWeight(); };
+    const struct {
+        const char* what;
+        const OnePoleLpf& filter;
+        float hz, halfUnit, rate;
+    } filters[] = {{"drift", delay.getDriftFilter(), 0.5f, 0.05f, kRate / kBlock},
+                   {"delay modulation", delay.getModFilter(), 10.0f, 0.5f, kRate},
+                   {"pan modulation", delay.getPanFilter(), 5.0f, 0.5f, kRate}};
+    for (const auto& f : filters) {
+        EXPECT_EQ(f.filter.getInputWeight(), weight(f.hz, f.rate)) << f.what;
+        EXPECT_NE(f.filter.getInputWeight(), weight(f.hz - f.halfUnit, f.rate)) << f.what;
+        EXPECT_NE(f.filter.getInputWeight(), weight(f.hz + f.halfUnit, f.rate)) << f.what;
+    }
+    const auto envelopeWeight = [](float seconds) {
+        return OnePoleLpf::initFromTimeConstant(seconds, kRate).getInputWeight();
+    };
+    EXPECT_EQ(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.01f));
+    EXPECT_NE(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.005f));
+    EXPECT_NE(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.015f));
+}
+
+// The envelope source, with the gate closed on silence: it glides towards -0.08 times the delay
+// time, through a smoother whose cutoff is 0.1 / min(T, 1.5) Hz.
+TEST(ModDelay, TheEnvelopeShiftAimsAtEightPercentShorterWithATimeBoundGlide) {
+    for (const float seconds : {1.0f, 0.5f, 2.0f}) {
+        ModDelay delay(kBlock, kRate);
+        delay.setDlyModType(3);
+        delay.setDelayTime(seconds, true);
+        runLeft(delay, std::vector<float>(kBlock, 0.0f));
+        const float t = delay.getDelayTime();
+        EXPECT_NEAR(t, seconds, 1e-6f);
+        EXPECT_NEAR(delay.getEnvelopeShift().getTarget(), -0.08f * t, 1e-7f) << seconds;
+        SmoothedValue glide(kRate);
+        glide.setCutoffHz(0.1f / std::min(seconds, 1.5f));
+        EXPECT_EQ(delay.getEnvelopeShift().getInputWeight(), glide.getInputWeight()) << seconds;
+        // The shift's coefficient takes the fast form, whose steps at these cutoffs (about 7.6e-6)
+        // are coarser than the figure's digits: the cutoff is held as the form makes it.
+    }
 }
 
 TEST(ModDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {

@@ -134,6 +134,20 @@ TEST(PingPong, TheLineTheFeedbackLowPassAndTheTwoHertzDelayGlideAreAsBuilt) {
     }
 }
 
+// The five block-rate values (wet, dry, feedback, input gain, stereo depth) step with a 0.02 s time
+// constant at fs / B; a delay time not above 0 has no period, and the pan then runs at 1e-6 Hz.
+TEST(PingPong, TheBlockValuesSmoothIn20MillisecondsAndATimelessPanCrawls) {
+    BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+    for (int which = 0; which < 5; ++which) {
+        SCOPED_TRACE(which);
+        delaytest::expectTimeConstant(delay.getCore().getSmoother(which), 0.02f, 0.005f, kRate / kBlock);
+    }
+    for (const float seconds : {0.0f, -0.5f}) {
+        delay.setDelayTime(seconds, false, 0);
+        EXPECT_EQ(delay.getCore().getPanFrequency(), 1e-6f) << seconds;
+    }
+}
+
 TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, wet, feedback, cutoff, depth;

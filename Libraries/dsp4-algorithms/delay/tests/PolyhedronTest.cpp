@@ -167,6 +167,15 @@ TEST(Polyhedron, TheBlendGoesOnAlongItsTaperPastTheKnobsEnds) {
     }
 }
 
+// Both voices' delay times glide per sample with a 0.02 s time constant.
+TEST(Polyhedron, TheDelayTimesGlideIn20Milliseconds) {
+    const Polyhedron poly(kBlock, kRate);
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        delaytest::expectTimeConstant(poly.getDelaySmoother(side), 0.02f, 0.005f, kRate);
+    }
+}
+
 TEST(Polyhedron, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         float left, right, blend, feedback;

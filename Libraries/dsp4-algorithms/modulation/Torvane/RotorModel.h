@@ -58,6 +58,11 @@ public:
     float getDepthMs() const { return depth_.getTarget(); }
     float getFeedbackCoefficient() const { return feedback_.getTarget(); }
     const Lfo& getCutoffModulator(int tap) const { return tap == 0 ? filterMod0_ : filterMod1_; }
+    const ConstFractDelay& getLine() const { return line_; }
+    // The block-rate controls' smoothers: 0 depth, 1 feedback, 2 phase, 3 mix.
+    const SmoothedValue& getControlSmoother(int which) const {
+        return which == 0 ? depth_ : which == 1 ? feedback_ : which == 2 ? phase_ : mix_;
+    }
 
 private:
     using LfoSine::process;

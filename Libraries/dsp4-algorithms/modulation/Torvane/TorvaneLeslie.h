@@ -98,6 +98,13 @@ public:
         return which == 0 ? pedalPosition_ : which == 1 ? driveGain_ : which == 2 ? toneHz_ : level_;
     }
     const SmoothedPair& getPathSelector(int which) const { return cabinetGains_[static_cast<std::size_t>(which)]; }
+    const SVHpf& getHornCrossover(int side) const { return hornCrossover_[side != 0]; }
+    // The rotor outputs' low-passed copies: 0 horn A, 1 horn B, 2 drum A, 3 drum B.
+    const OnePoleLpf& getCopyLowPass(int which) const { return noCabinet_[static_cast<std::size_t>(which)]; }
+    const OnePoleLpf& getToneFilter(int side) const { return tone_[side != 0]; }
+    const SVLowShelf& getDrumShelf(int side) const { return bassLift_[side != 0]; }
+    // The envelope level above which the input counts as loud.
+    float getThreshold() const { return threshold_; }
 
 protected:
     // driveScale: the gain in front of the overdrive at full drive (10^3.05 or 10^3.15).

@@ -49,6 +49,10 @@ public:
     // The treble filters' cutoff target (Hz), as the tone or high-cut setter left it.
     float getTrebleTarget() const { return trebleHz_.getTarget(); }
     bool isFast() const { return fastIndicator_; }
+    // The rotor outputs' low-passed copies (left, right) and the envelope level above which the
+    // input counts as loud.
+    const OnePoleLpf& getCopyLowPass(int side) const { return noCabinet_[side != 0]; }
+    float getThreshold() const { return threshold_; }
 
 protected:
     struct Voicing {

@@ -105,6 +105,36 @@ TEST(RotorModel, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
     }
 }
 
+// As built at 44.1 kHz: a 51 ms line of ceil(51 x 44.1) + 3 = 2253 samples with both taps 50 ms
+// behind the write position, where they stay until a speed above 0.0001 Hz moves them; the depth
+// set at once to 3.75 ms, the feedback to 0.49, the wet share to the "t30" taper's value at 1, and
+// these smoothers' cutoff 5 x the block size in Hz.
+TEST(RotorModel, ItIsBuiltWithItsLineTapsAndControlStarts) {
+    constexpr int kBlock = 64;
+    RotorModel rotor(kRate, kBlock);
+    EXPECT_EQ(rotor.getLine().getBufferSize(), 2253);
+    std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+    const std::vector<float> stopped(kBlock, 0.0f);
+    for (int b = 0; b < 3; ++b) {
+        for (const int tap : {0, 1}) {
+            EXPECT_FLOAT_EQ(rotor.getLine().getTapDelay(tap, kRate), 50.0f) << tap << " block " << b;
+        }
+        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), stopped.data());
+    }
+    EXPECT_EQ(rotor.getDepthMs(), 3.75f);
+    EXPECT_EQ(rotor.getControlSmoother(0).getCurrent(), 3.75f);
+    EXPECT_EQ(rotor.getFeedbackCoefficient(), 0.49f);
+    EXPECT_EQ(rotor.getControlSmoother(1).getCurrent(), 0.49f);
+    EXPECT_EQ(rotor.getControlSmoother(2).getCurrent(), 0.0f);
+    EXPECT_EQ(rotor.getControlSmoother(3).getCurrent(), StandardTaper("t30").calc(1.0f));
+    for (int which = 0; which < 4; ++which) {
+        EXPECT_EQ(rotor.getControlSmoother(which).getInputWeight(), SmoothedValue(5.0f * kBlock, kRate).getInputWeight())
+            << which;
+        EXPECT_NE(rotor.getControlSmoother(which).getInputWeight(), SmoothedValue(4.5f * kBlock, kRate).getInputWeight())
+            << which;
+    }
+}
+
 // The tap-B phase smoother starts at 0: from the first block the taps run together. A phase of 1
 // puts tap B a quarter turn from tap A: at A's upward pass B is at a swing's end.
 TEST(RotorModel, TapBRunsWithTapAUntilThePhaseIsSet) {

@@ -14,6 +14,7 @@
 #include "dsp4-math/LfoSine.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
+#include "modulation/Torvane/TorvaneOssiter.h"
 #include "modulation/Torvane/RotorModel.h"
 #include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/TorvaneStages.h"
@@ -273,6 +274,52 @@ TEST(TorvaneLeslie122, TheStagesAroundTheRotorsHaveTheirFigures) {
         const TorvaneLeslie147 cabinet(kBlock, kRate, 1.0f);
         expectStageFigures(cabinet, 180.0f);
     }
+}
+
+// The rest of the path as built: the horn band's 600 Hz high-passes, the rotor outputs' 4000 Hz
+// low-passed copies, the 3000 Hz tone low-passes, the drum's +3 dB 60 Hz Q 0.5 shelves and the
+// loudness threshold 0.3; in the single-rotor cabinet the copies at 6000 Hz and the threshold 0.3.
+// Each filter is the one built from its figures, not one half a unit of a last digit away. The
+// built slow horn speed is 0.74627 Hz.
+template <typename Cabinet> void expectPathFigures(const Cabinet& cabinet) {
+    const auto sameLane = [](const auto& a, const auto& b) {
+        const auto x = a.getLaneForm();
+        const auto y = b.getLaneForm();
+        return x.a1 == y.a1 && x.a2 == y.a2 && x.a3 == y.a3 && x.m0 == y.m0 && x.m1 == y.m1 && x.m2 == y.m2;
+    };
+    const auto weight = [](float hz) { return OnePoleLpf(hz, kRate).getInputWeight(); };
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(sameLane(cabinet.getHornCrossover(side), SVHpf(0.0f, 600.0f, 0.707f, kRate)));
+        EXPECT_FALSE(sameLane(cabinet.getHornCrossover(side), SVHpf(0.0f, 599.5f, 0.707f, kRate)));
+        EXPECT_FALSE(sameLane(cabinet.getHornCrossover(side), SVHpf(0.0f, 600.5f, 0.707f, kRate)));
+        EXPECT_TRUE(sameLane(cabinet.getDrumShelf(side), SVLowShelf(3.0f, 60.0f, 0.5f, kRate)));
+        EXPECT_FALSE(sameLane(cabinet.getDrumShelf(side), SVLowShelf(2.5f, 60.0f, 0.5f, kRate)));
+        EXPECT_FALSE(sameLane(cabinet.getDrumShelf(side), SVLowShelf(3.0f, 59.5f, 0.5f, kRate)));
+        EXPECT_FALSE(sameLane(cabinet.getDrumShelf(side), SVLowShelf(3.0f, 60.0f, 0.45f, kRate)));
+        EXPECT_EQ(cabinet.getToneFilter(side).getInputWeight(), weight(3000.0f));
+        EXPECT_NE(cabinet.getToneFilter(side).getInputWeight(), weight(2999.5f));
+    }
+    for (int which = 0; which < 4; ++which) {
+        EXPECT_EQ(cabinet.getCopyLowPass(which).getInputWeight(), weight(4000.0f)) << which;
+        EXPECT_NE(cabinet.getCopyLowPass(which).getInputWeight(), weight(3999.5f)) << which;
+        EXPECT_NE(cabinet.getCopyLowPass(which).getInputWeight(), weight(4000.5f)) << which;
+    }
+    EXPECT_EQ(cabinet.getThreshold(), 0.3f);
+    EXPECT_NEAR(cabinet.getHornSpeed(), 0.74627f, 5e-6f);
+    EXPECT_NEAR(cabinet.getDrumSpeed(), 0.67f, 5e-6f);
+}
+
+TEST(TorvaneLeslie122, TheHornBandCopiesToneShelvesAndThresholdHaveTheirFigures) {
+    expectPathFigures(TorvaneLeslie122(kBlock, kRate, 1.0f));
+    expectPathFigures(TorvaneLeslie147(kBlock, kRate, 1.0f));
+    const TorvaneOssiter ossiter(kBlock, kRate);
+    for (const int side : {0, 1}) {
+        EXPECT_EQ(ossiter.getCopyLowPass(side).getInputWeight(), OnePoleLpf(6000.0f, kRate).getInputWeight()) << side;
+        EXPECT_NE(ossiter.getCopyLowPass(side).getInputWeight(), OnePoleLpf(5999.5f, kRate).getInputWeight()) << side;
+    }
+    EXPECT_EQ(ossiter.getThreshold(), 0.3f);
+    EXPECT_NEAR(ossiter.getSpeed(), 0.67f, 5e-6f);
 }
 
 TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {

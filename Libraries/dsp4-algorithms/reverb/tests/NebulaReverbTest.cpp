@@ -106,6 +106,15 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
 
 // The two algorithms' diffusion laws apart: Reverse's offset 0.4 and slope 0.42, Tamed's offset
 // 0.84 and slope 0.14, each applied negated to the stages.
+// The base stage delay is trunc(0.090703 fs) samples: 4000 at 44.1 kHz and 17414 at 192 kHz,
+// where 0.0907025 would give 3999 and 0.0907035 17415.
+TEST(NebulaReverb, TheBaseStageDelayIsTheFractionOfTheRate) {
+    for (const auto& [rate, samples] : {std::pair{44100.0f, 4000}, std::pair{48000.0f, 4353}, std::pair{192000.0f, 17414}}) {
+        NebulaReverse reverse(kBlock, rate, 1.0f, 1.0f, 50, 50);
+        EXPECT_EQ(reverse.getCore().getDelaySize(), samples) << rate;
+    }
+}
+
 TEST(NebulaReverb, TheDiffusionLawsHoldTheirOffsetsAndSlopes) {
     NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);

@@ -412,6 +412,109 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
     EXPECT_NEAR(tap.get(), 0.1211, 5e-5);
 }
 
+// The phasers' and the delays' tempo objects: a rate or time set past an end of the model's range,
+// directly or through a tap or a division, reaches the algorithm at that end. The bounds are the
+// models' own figures (the tests above take them from the tempo objects), held to within a float's
+// rounding. A rate reaches its setter as the reciprocal of the held period.
+TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
+    const struct {
+        const char* id;
+        const char* control; // set directly, "tapTime", or a division name set on "noteDivision"
+        const char* setter;
+        float set;
+        double reached;
+    } rows[] = {
+        {"ACD_PhaserVelmar", "ratehz", "setRate", 0.05f, 0.08},
+        {"ACD_PhaserVelmar", "ratehz", "setRate", 20.0f, 10.0},
+        {"ACD_PhaserVelmar", "tapTime", "setRate", 20.0f, 0.08},
+        {"ACD_PhaserP90", "ratehz", "setRate", 0.05f, 0.1},
+        {"ACD_PhaserP90", "ratehz", "setRate", 20.0f, 10.0},
+        {"ACD_PhaserP90", "sixtyFourthsNote", "setRate", 0.0f, 10.0}, // 0.03125 s at 120 bpm, 32 Hz
+        {"ACD_PhaserPH3", "rate", "setRate", 30.0f, 22.0},
+        {"ACD_PhaserPH3", "rate", "setRate", 0.05f, 0.1},
+        {"ACD_PhaserPH3", "eighth", "setRate", 0.0f, 4.0},
+        {"ACD_SmallStone", "tapTime", "setRate", 0.25f, 4.0},
+        {"ACD_SmallStone", "tapTime", "setRate", 20.0f, 0.15},
+        {"ACD_SmallStone", "ratehz", "setRate", 20.0f, 16.0},
+        {"ACD_AutoSwellDelay", "delaytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_AutoSwellDelay", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_BoilerPlateMono", "delaytime", "setDelayTime", 0.0005f, 0.001},
+        {"ACD_BoilerPlateMono", "delaytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_BoilerPlateMonoJUX", "delaytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_BoilerPlateMonoJUX", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_BoilerPlateStereo", "delaytimeleft", "setDelayTimeLeft", 0.0005f, 0.001},
+        {"ACD_BoilerPlateStereo", "delaytimeright", "setDelayTimeRight", 3.0f, 2.0},
+        {"ACD_BoilerPlateDelayFilter", "time", "setDelayTime", 0.01f, 0.03},
+        {"ACD_BoilerPlateDelayFilter", "time", "setDelayTime", 2.0f, 1.11},
+        {"ACD_BoilerPlateStereoFilter", "time", "setDelayTime", 2.0f, 1.11},
+        {"ACD_BoilerPlatePingPong", "dlytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_BoilerPlatePingPong", "dlytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_BoilerPlateReverse", "time", "setDelayTime", 0.01f, 0.03},
+        {"ACD_BoilerPlateReverse", "time", "setDelayTime", 1.0f, 0.8},
+        {"ACD_BoilerPlateTapeLite", "dlytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_BoilerPlateTapeLite", "dlytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_DM2", "delaytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_DM2", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_EchoMachine", "time", "setDelayTime", 0.01f, 0.03},
+        {"ACD_EchoMachine", "time", "setDelayTime", 2.0f, 1.5},
+        {"ACD_DuckingDelay", "time", "setDelayTime", 0.01f, 0.03},
+        {"ACD_DuckingDelay", "time", "setDelayTime", 3.0f, 2.0},
+        {"ACD_ModDelay", "dlytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_ModDelay", "dlytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_DynamicDelay", "delaytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_DynamicDelay", "delaytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_EchoplexEP3", "delaytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_EchoplexEP3", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_EchoplexEP3Stereo", "delaytimeleft", "setDelayTimeLeft", 0.01f, 0.03},
+        {"ACD_EchoplexEP3Stereo", "delaytimeright", "setDelayTimeRight", 2.0f, 1.5},
+        {"ACD_Ravell", "time", "setDelayTime", -1.0f, 0.0},
+        {"ACD_Ravell", "time", "setDelayTime", 5.0f, 3.0},
+        {"ACD_MemoryMan", "delay", "setDelayTime", 0.01f, 0.03},
+        {"ACD_MemoryMan", "delay", "setDelayTime", 2.0f, 1.0},
+        {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 0.01f, 0.03},
+        {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 2.0f, 1.0},
+        {"ACD_HoldDelay", "time", "setDelayTime", 0.001f, 0.005},
+        {"ACD_HoldDelay", "time", "setDelayTime", 3.0f, 2.0},
+        {"ACD_HoldDelayStereo", "delayleft", "setDelayTimeLeft", 0.001f, 0.005},
+        {"ACD_HoldDelayStereo", "delayright", "setDelayTimeRight", 3.0f, 2.0},
+        {"ACD_BVPingPong", "delaytime", "setDelayTime", 0.0005f, 0.001},
+        {"ACD_BVPingPong", "delaytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_BVReverse", "dlytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_BVReverse", "tapTime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_BVDelayFilter", "delaytime", "setDelayTime", 0.0005f, 0.001},
+        {"ACD_BVDelayFilter", "delaytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_BVDelayFilter", "eighth", "setDelayTime", 90.0f, 1.0 / 3.0}, // 90 bpm
+        {"ACD_MultitapDelay", "time", "setDelayTime", 0.01f, 0.03},
+        {"ACD_MultitapDelay", "time", "setDelayTime", 0.8f, 0.5},
+        {"ACD_MultitapDelay", "eighth", "setDelayTime", 40.0f, 0.5}, // 0.75 s at 40 bpm
+        {"ACD_SpectralDelay", "tapTime", "setDelayTime", 0.0f, 0.0},
+        {"ACD_SpectralDelay", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 0.0f, 0.001},
+        {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 3.0f, 2.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        ASSERT_NE(source, nullptr);
+        const std::string control = row.control;
+        if (control != "eighth" && control != "sixtyFourthsNote") {
+            dynamic_cast<Parameter<float>&>(*unit->getParameter(control)).set(row.set);
+        } else {
+            // A division at 120 bpm, or at the row's tempo where it gives one.
+            if (row.set > 0.0f) {
+                dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPM")).set(row.set);
+            }
+            dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set(control);
+        }
+        const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(row.setter);
+        ASSERT_NE(call, nullptr);
+        EXPECT_NEAR(std::get<float>(call->value), row.reached, 1e-6 * std::max(1.0, row.reached));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
