@@ -54,6 +54,9 @@ public:
     float getReleaseSec() const { return releaseSec; }
     float getGlideSec() const { return glideSec; }
     bool isFrozen() const { return frozen; }
+    // The retrigger fade's level, and whether a retrigger is fading the old sound out.
+    float getRetriggerFade() const { return fadeB.getValue(); }
+    bool isRetriggering() const { return release; }
 
 private:
     // Every band holds its present partial, frequencies within 3 % locked to a stronger band's: the
