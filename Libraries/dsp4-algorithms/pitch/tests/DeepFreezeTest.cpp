@@ -144,6 +144,8 @@ TEST(DeepFreeze, ATriggerDuringTheFadeOutRunsATenMillisecondFade) {
         }
     }
     EXPECT_NEAR(n, 441 + 32, 2);
+    // The automatic path watches the input a quarter second late.
+    EXPECT_EQ(freeze.getCaptureDelaySamples(), static_cast<std::size_t>(0.25f * kRate) + 1);
 }
 
 // The attack is taken past 1: a swell at attack 1.2 (past the 5 s of the knob's top) is still
