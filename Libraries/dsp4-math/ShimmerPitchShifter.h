@@ -28,6 +28,8 @@ public:
     // pitch smoother. Returns the ratio.
     float setPitch(float semitones);
     void setPitchSmoothing(float cutoffHz) { rate.setCutoffHz(cutoffHz); }
+    // The pitch glide's one-pole weight per sample.
+    float getPitchSmoothingWeight() const { return rate.getInputWeight(); }
     // Reached through a 30 Hz smoother.
     void setWindowLength(float samples);
 

@@ -53,6 +53,9 @@ public:
 
     int getMode() const { return mode_; }
     float getCurrentDelay() const { return currentDelay_; }
+    // The modulation rate in Hz as held to the line's range, and the depth in samples.
+    float getModRateHz() const { return rate_; }
+    float getModDepthSamples() const { return depth_; }
 
 private:
     float nextModulation();

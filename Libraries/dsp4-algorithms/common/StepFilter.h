@@ -73,6 +73,8 @@ public:
     float getStepLengthTarget() const { return stepLength_.getTarget(); }
     float getPanMin() const { return panMin_; }
     float getPanMax() const { return panMax_; }
+    // The glide time in seconds the step smoothness last handed the voice.
+    float getSmoothingSec() const { return smoothingSec_; }
 
     // The shared draw and glitch law (common/StepDraws.h).
     static double uniform(std::uint32_t word) { return stepdraws::uniform(word); }
@@ -104,6 +106,7 @@ private:
     // level range below and a first "t20" taper ahead of the six the controls read. Without the
     // type, the level range and that taper every step would still play at level 1, which the
     // range 1..1 gives too.
+    float smoothingSec_ = 0.0f;
     int filterType_ = 0;
     // Every step plays at one level: the random per-step level draws from the range 1..1.
     float levelMin_ = 1.0f;

@@ -60,6 +60,9 @@ public:
     }
     float getVariation() const { return variation; }
     int getLayers() const { return layers; }
+    // Whether the last sample was an onset, and the drift added to every tap.
+    bool lastSampleWasOnset() const { return onset; }
+    const RandomRamp& getDrift() const { return drift; }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);

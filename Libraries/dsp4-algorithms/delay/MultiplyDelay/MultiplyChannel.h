@@ -159,6 +159,12 @@ public:
     float getCutoffTarget() const { return cutoff.getTarget(); }
     float getRateTarget() const { return rateSmoother.getTarget(); }
     float getDepthTarget() const { return depthSmoother.getTarget(); }
+    // What a line was last handed: its modulation rate (held to the lines' 0.1..80 Hz) and depth
+    // in samples of the line.
+    float getLineModRateHz(int line) const { return lines[static_cast<std::size_t>(line)].getModRateHz(); }
+    float getLineModDepthSamples(int line) const {
+        return lines[static_cast<std::size_t>(line)].getModDepthSamples();
+    }
 
 protected:
     Core(int blockSize, float sampleRate);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/LfoSine.h"
@@ -51,6 +52,10 @@ public:
     float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
     float getHeadGain(int head) const { return tape.getHeadGain(head); }
     int getBufferSize() const { return static_cast<int>(bufferSize); }
+    // A head's distance behind the record head, in tape positions (2^30 a loop).
+    std::int64_t getHeadPosition(int head) const { return tape.getHeadPosition(head); }
+    // The smoothed delay time of the last sample.
+    float getCurrentDelaySec() const { return currentDelaySec; }
 
 private:
     friend class SpaceEchoControls<SpaceEcho>;

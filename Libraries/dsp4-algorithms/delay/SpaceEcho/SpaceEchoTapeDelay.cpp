@@ -28,6 +28,10 @@ SpaceEchoTapeDelay::SpaceEchoTapeDelay(float sampleRate)
                                                             OnePoleLpf(2000.0f, sampleRate)},
       hiss(-1.0f, 1.0f), hissLowPass(8000.0f, sampleRate), hissHighPass(100.0f, sampleRate, 0.0f) {}
 
+float SpaceEchoTapeDelay::hissLevel() {
+    return kHissLevel;
+}
+
 // Before the first mode no head sounds and the shares would be 0 / 0: every head's feedback is 0
 // then (each mode has a sounding head, so afterwards the shares always exist).
 void SpaceEchoTapeDelay::setHeadFeedback(int head, float value) {

@@ -43,6 +43,8 @@ public:
 
     // A head's playback low-pass, for reading its coefficients back.
     const OnePoleLpf& getHeadLowPass(int head) const { return headLowPass[static_cast<std::size_t>(head)]; }
+    // The level of the tape's hiss at full noise level, -70 dB.
+    static float hissLevel();
 
 private:
     OnePoleLag dcBlocker;

@@ -8,6 +8,8 @@
 #include "AllocationCounter.h"
 
 #include "delay/Doubler/Doubler.h"
+#include "dsp4-math/OnsetDetector.h"
+#include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
 
 namespace {
@@ -173,6 +175,38 @@ TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
         EXPECT_EQ(doubler.getTapDelaySec(0), (0.01f + 0.01f * v) + u1 * (v + 1.0f)) << v;
         EXPECT_EQ(doubler.getTapDelaySec(2), (0.01f + 0.00950000063f * v) + u2 * (v + 1.0f) * 0.75f) << v;
     }
+}
+
+// The onset test is the detector of fast attack 0.012 s and release 0.03 s, slow attack 0.15 s and
+// release 0.19 s, a 6 dB trigger margin, a -55 dB floor and 3 dB re-arm hysteresis, on L + R; the
+// drift is a random ramp of 1.8 s segments (spread 0.29, slope limit 0.25) over 0..0.15 ms. Both
+// against their own builds from those figures, sample for sample.
+TEST(Doubler, TheOnsetTestAndTheDriftAreTheirFigures) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    OnsetDetector detector(kBlock, kRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f);
+    RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, 0.00015f);
+    EXPECT_EQ(doubler.getDrift().getBaseLength(), 79380);
+    EXPECT_EQ(doubler.getDrift().getSpread(), 0.29f);
+    EXPECT_EQ(doubler.getDrift().getSlopeLimit(), 0.25f);
+    EXPECT_EQ(doubler.getDrift().getMin(), 0.0f);
+    EXPECT_EQ(doubler.getDrift().getMax(), 0.00015f);
+    int onsets = 0;
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int n = 0; n < 8 * 44100; ++n) {
+        // Plucks of falling loudness every half second, quiet ones under the floor among them.
+        const int phase = n % 22050;
+        const float level = (n / 22050) % 4 == 3 ? 0.0005f : 0.5f / static_cast<float>(1 + (n / 22050) % 4);
+        const float x = level * std::exp(-static_cast<float>(phase) / 4000.0f) * sine(n, 196.0f, 1.0f);
+        const float y = 0.7f * x;
+        doubler.processSample(x, y, outL, outR);
+        const bool expected = detector.process(x + y);
+        ASSERT_EQ(doubler.lastSampleWasOnset(), expected) << n;
+        onsets += expected ? 1 : 0;
+        drift.process();
+        ASSERT_EQ(doubler.getDrift().getOutput(), drift.getOutput()) << n;
+    }
+    EXPECT_GE(onsets, 6);
 }
 
 TEST(Doubler, ASustainedNoteJumpsOnceAndSilenceNever) {

@@ -259,6 +259,30 @@ TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {
     }
 }
 
+// The lines take rates of 0.1..80 Hz and step once per working-rate sample, so the slowest real
+// rate is 0.1 x F Hz: 0.8 at "X1", 0.4 at "X2", 0.2 at "X4", 0.1 at "X8" (the Rate knob's 0.1 Hz
+// times the rate scale 1/F lies below the lines' floor). Full depth reaches a line as 0.015 x fs
+// samples of it times F/8, the same 1.875 ms of real time at every factor.
+TEST(MultiplyDelay, TheSlowestRealRateAndTheWidestRealExcursionPerFactor) {
+    struct Case {
+        int multiply;
+        float factor;
+        float slowestHz;
+    };
+    for (const Case c : {Case{3, 8.0f, 0.8f}, Case{2, 4.0f, 0.4f}, Case{1, 2.0f, 0.2f}, Case{0, 1.0f, 0.1f}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        delay.setMultiply(c.multiply);
+        delay.setRate(0.0f, true);
+        delay.setDepth(1.0f, true);
+        run(delay, std::vector<float>(kBlock, 0.0f), std::vector<float>(kBlock, 0.0f));
+        for (int line = 0; line < 2; ++line) {
+            EXPECT_NEAR(delay.getLineModRateHz(line) * c.factor, c.slowestHz, 5e-6f) << c.multiply << " line " << line;
+            const double seconds = delay.getLineModDepthSamples(line) / (c.factor * kRate);
+            EXPECT_NEAR(seconds * 1000.0, 1.875, 5e-4) << c.multiply << " line " << line;
+        }
+    }
+}
+
 // A fresh delay's output cutoff is 0 Hz: its echoes are silent until a multiply or a quality
 // setting gives the cutoff its first target, after which they sound at the next block.
 TEST(MultiplyDelay, TheEchoesAreSilentUntilMultiplyOrQualitySetsTheCutoff) {

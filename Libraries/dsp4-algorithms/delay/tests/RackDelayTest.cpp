@@ -239,10 +239,13 @@ TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 17500.0f);
     colour.setHiCut(1);
     EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 14000.0f);
+    EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.2f);
     colour.setHiCut(7);
     EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 14000.0f);
+    EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.2f);
     colour.setHiCut(0);
     EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 21500.0f);
+    EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.7f);
 }
 
 // The worked control values: the feedback taper tops out at 0.96, diffusion 0.5 takes a fifth of
@@ -252,7 +255,10 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         float feedback;
         float loopGain;
     };
-    for (const Case c : {Case{1.0f, 0.96f}, Case{0.5f, 0.42f}, Case{0.55f, 0.4715f}, Case{2.0f, 0.96f},
+    // The eleven points of the taper at 0, 0.1, ..., 1, then between points and past the ends.
+    for (const Case c : {Case{0.0f, 0.0f}, Case{0.1f, 0.1f}, Case{0.2f, 0.2f}, Case{0.3f, 0.27f}, Case{0.4f, 0.346f},
+                         Case{0.5f, 0.42f}, Case{0.6f, 0.523f}, Case{0.7f, 0.626f}, Case{0.8f, 0.73f},
+                         Case{0.9f, 0.845f}, Case{1.0f, 0.96f}, Case{0.55f, 0.4715f}, Case{2.0f, 0.96f},
                          Case{-1.0f, 0.0f}, Case{kNan, 0.0f}}) {
         RackDelay delay(kBlock, kRate);
         delay.setFeedback(c.feedback, true);
@@ -443,6 +449,37 @@ TEST(RackDelay, HoldLoopsTheLineWithAndWithoutDiffusion) {
     diffused.setDiffusion(0.0f, false);
     EXPECT_EQ(diffused.getHoldState(), 4);
     EXPECT_EQ(diffused.getDiffusionState(), 3);
+}
+
+// The diffusion fades and the hold's engage fade step the shared cross-fade by 1/floor(0.005 fs):
+// 5 ms, 220 loop samples at 44.1 kHz, which is 220 samples in "X2" (loop at fs) and 110 in "X1"
+// (loop at twice fs). Counted sample by sample, within the one sample the sum of the steps may
+// fall short of 1.
+TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
+    struct Case {
+        int multiply;
+        int samples;
+    };
+    for (const Case c : {Case{0, 220}, Case{1, 110}}) {
+        RackDelay delay(1, kRate);
+        plain(delay, 0.1f, 0.5f, c.multiply);
+        const auto samplesUntil = [&](auto done) {
+            float x = 0.0f;
+            int n = 0;
+            while (!done() && n < 10000) {
+                delay.process(&x, &x + 1, &x);
+                x = 0.0f;
+                ++n;
+            }
+            return n;
+        };
+        delay.setDiffusion(0.3f, true);
+        ASSERT_EQ(delay.getDiffusionState(), 2);
+        EXPECT_NEAR(samplesUntil([&] { return delay.getDiffusionState() == 0; }), c.samples, 1) << c.multiply;
+        delay.setHold(1);
+        ASSERT_EQ(delay.getHoldState(), 2);
+        EXPECT_NEAR(samplesUntil([&] { return delay.getHoldState() == 0; }), c.samples, 1) << c.multiply;
+    }
 }
 
 // The lines take the loop's feedback gain as their release style: a hold released with feedback

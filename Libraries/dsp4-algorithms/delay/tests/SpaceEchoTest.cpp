@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "DelayTestSupport.h"
 
 #include "delay/SpaceEcho/SpaceEcho.h"
@@ -326,6 +328,29 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
         }
     }
     EXPECT_GE(dropOuts, 2);
+}
+
+// The heads lie 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record head; a new
+// delay time glides there with a 0.8 s time constant (63.2 % of a step after 0.8 s); the hiss
+// comes in at -70 dB.
+TEST(SpaceEcho, HeadPlacesTimeGlideAndHissLevel) {
+    SpaceEcho echo(kBlock, kRate);
+    const double loop = static_cast<double>(std::int64_t{1} << 30);
+    const double places[] = {0.33, 0.6667, 1.0};
+    for (int head = 0; head < SpaceEcho::kHeads; ++head) {
+        EXPECT_NEAR(static_cast<double>(echo.getHeadPosition(head)) / loop, places[head], 5e-5) << head;
+    }
+    echo.setWowFlutter(0.0f, true);
+    echo.setDelayTime(0.5f, true);
+    echo.setDelayTime(1.0f, false);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    const int blocks = static_cast<int>(0.8f * kRate) / kBlock;
+    for (int b = 0; b < blocks; ++b) {
+        echo.process(in.data(), out.data());
+    }
+    const double elapsed = static_cast<double>(blocks * kBlock) / kRate;
+    EXPECT_NEAR(echo.getCurrentDelaySec(), 1.0 - 0.5 * std::exp(-elapsed / 0.8), 2e-4);
+    EXPECT_NEAR(20.0 * std::log10(SpaceEchoTapeDelay::hissLevel()), -70.0, 5e-4);
 }
 
 TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {

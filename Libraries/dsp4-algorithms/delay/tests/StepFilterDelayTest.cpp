@@ -84,6 +84,19 @@ TEST(StepFilterDelay, TheLeftTimeSetsBothEchoesAndMixHalfKeepsTheDryAtFullLevel)
     EXPECT_NEAR(static_cast<double>(echoR - start), 4410.0, 20.0);
 }
 
+// A seamless tempo change moves the delay only: the step filter keeps its step length (the step
+// time passed beside the delay time is not applied), until the next plain step time.
+TEST(StepFilterDelay, ASeamlessChangeKeepsTheStepLength) {
+    StepFilterDelay delay(kBlock, kRate);
+    delay.setDelayTimeRight(0.3f, true);
+    const float length = delay.stepFilter().getStepLengthTarget();
+    EXPECT_EQ(length, std::trunc(0.3f * kRate));
+    delay.setDelayTimeSeamless(0.2f, 0.1f);
+    EXPECT_EQ(delay.stepFilter().getStepLengthTarget(), length);
+    delay.setDelayTimeRight(0.1f, false);
+    EXPECT_EQ(delay.stepFilter().getStepLengthTarget(), std::trunc(0.1f * kRate));
+}
+
 // Mix 0 leaves the dry input alone once the gains have glided there; every setting stays bounded
 // and finite; process allocates nothing.
 TEST(StepFilterDelay, MixZeroPassesTheDryInputAndEverySettingStaysBounded) {

@@ -87,11 +87,15 @@ public:
     void setGain(float wiper, bool immediate);
     void process(float* block, int count);
 
+    // The corner the DC blocker was last tuned to, 142.8 a + 13.2 Hz of the block's gain a.
+    float getDcBlockerHz() const { return dcBlockerHz; }
+
 private:
     int blockSize;
     float sampleRate;
     SmoothedValue gain;
     OnePoleLag dcBlocker;
+    float dcBlockerHz;
     int oversampling;
     int filterOrder;
     int oversampledSize;

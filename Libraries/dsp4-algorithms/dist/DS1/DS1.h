@@ -79,6 +79,10 @@ public:
     const PiecewiseCubic& boosterCurve() const { return curveA; }
     const PiecewiseCubic& railsCurve() const { return curveB; }
     const PiecewiseCubic& diodeCurve() const { return curveC; }
+    // What the distortion knob last set: the drive and the two tracking corners (Hz).
+    float getDriveTarget() const { return drive.getTarget(); }
+    float getHighPassTarget() const { return highPassHz.getTarget(); }
+    float getLowPassTarget() const { return lowPassHz.getTarget(); }
 
 private:
     // processCore's steps, defined beside it and inlined into it.

@@ -13,8 +13,8 @@ using drive_controls::lengthOf;
 
 namespace {
 
-constexpr float kSlewVoltsPerMicrosecond = 0.5f;
-constexpr float kDcBlockerHz = 5.0f;
+constexpr float kSlewVoltsPerMicrosecond = DistortionPlus::kSlewVoltsPerMicrosecond;
+constexpr float kDcBlockerHz = DistortionPlus::kDcBlockerHz;
 
 std::vector<float> lowPassEndpoints(float nyquist) {
     std::vector<float> points(4, nyquist);

@@ -44,6 +44,11 @@ public:
     void setDistortion(float knob, bool immediate);
     void setOutputLevel(float knob, bool immediate);
 
+    // The op-amp's slew rate (V/us, at the oversampled rate: a step of at most 0.5e6 / (fs x factor)
+    // a sample) and the corner of both DC blockers.
+    static constexpr float kSlewVoltsPerMicrosecond = 0.5f;
+    static constexpr float kDcBlockerHz = 5.0f;
+
     float* getInputBuffer() { return input.data(); }
     // One block of the construction block size from src into dst.
     void process(const float* src, float* dst) { process(src, src + blockSize, dst); }

@@ -14,11 +14,11 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 3;
-constexpr float kFullScaleDivisor = 4.2426f;
-constexpr float kDrive = 45.0f;
-constexpr float kOctaveWeight = 16.0f;
-constexpr float kToneFloor = 0.25119f;
-constexpr float kToneSpan = 0.74881f;
+constexpr float kFullScaleDivisor = Fuzz::kFullScaleDivisor;
+constexpr float kDrive = Fuzz::kDrive;
+constexpr float kOctaveWeight = Fuzz::kOctaveWeight;
+constexpr float kToneFloor = Fuzz::kToneFloor;
+constexpr float kToneSpan = Fuzz::kToneSpan;
 
 } // namespace
 

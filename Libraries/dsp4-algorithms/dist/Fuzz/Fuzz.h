@@ -40,6 +40,14 @@ public:
     // The transistor curve, for the tests of its segments.
     static float applyShaper(float y);
 
+    // The input scale's divisor, the drive at gain 1, the octave term's weight at octave knob 1 (16
+    // times the internal 0.5), and the tone law's floor and span.
+    static constexpr float kFullScaleDivisor = 4.2426f;
+    static constexpr float kDrive = 45.0f;
+    static constexpr float kOctaveWeight = 16.0f;
+    static constexpr float kToneFloor = 0.25119f;
+    static constexpr float kToneSpan = 0.74881f;
+
 private:
     int blockSize;
     float inputGain;

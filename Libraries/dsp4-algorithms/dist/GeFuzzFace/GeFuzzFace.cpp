@@ -26,14 +26,14 @@ GeFuzzFace::KnobFilters GeFuzzFace::knobFilters(float knob) {
 }
 
 GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, 66.8f, 0.707f, this->sampleRate),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, kInputHighPassHz, kInputHighPassQ, this->sampleRate),
       highPassQ(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       oversampledDcBlocker(10.0f, kOversampling * sampleRate, 0.0f),
-      oversampledShelf(kOversampling * this->blockSize, sampleRate, 0.0f, -10.0f, 70.0f),
+      oversampledShelf(kOversampling * this->blockSize, sampleRate, 0.0f, kOversampledShelfNyquistDb, kOversampledShelfHz),
       oversampledShelfNyquistDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      dcBlocker(10.0f, sampleRate, 0.0f), shelf2(this->blockSize, sampleRate, 0.0f, 15.8f, 31.0f),
-      shelf3(this->blockSize, sampleRate, 0.0f, -3.0f, 6000.0f),
-      shelf2DcDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), lowPass(3200.0f, sampleRate),
+      dcBlocker(10.0f, sampleRate, 0.0f), shelf2(this->blockSize, sampleRate, 0.0f, kShelf2NyquistDb, kShelf2Hz),
+      shelf3(this->blockSize, sampleRate, 0.0f, kShelf3NyquistDb, kShelf3Hz),
+      shelf2DcDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), lowPass(kLowPassHz, sampleRate),
       stage1(tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper, tables::kGeFuzzFaceStage1Breakpoints,
              tables::kGeFuzzFaceStage1Rows, 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
       stage2(tables::kGeFuzzFaceStage2Lower, tables::kGeFuzzFaceStage2Upper, tables::kGeFuzzFaceStage2Breakpoints,

@@ -25,6 +25,18 @@ public:
     static constexpr float kBiasRiseSeconds = 0.017f;
     static constexpr float kBiasFallSeconds = 0.024f;
     static constexpr float kBiasDepth = 0.2f;
+    // The fixed voicing: the input high-pass (Hz, Q), the oversampled shelf's centre and its gain
+    // at Nyquist before the fuzz knob moves it, the second shelf's centre and gain at Nyquist, the
+    // third shelf's centre and gain at Nyquist, and the output low-pass (Hz).
+    static constexpr float kInputHighPassHz = 66.8f;
+    static constexpr float kInputHighPassQ = 0.707f;
+    static constexpr float kOversampledShelfHz = 70.0f;
+    static constexpr float kOversampledShelfNyquistDb = -10.0f;
+    static constexpr float kShelf2Hz = 31.0f;
+    static constexpr float kShelf2NyquistDb = 15.8f;
+    static constexpr float kShelf3Hz = 6000.0f;
+    static constexpr float kShelf3NyquistDb = -3.0f;
+    static constexpr float kLowPassHz = 3200.0f;
 
     GeFuzzFace(int blockSize, float sampleRate);
     GeFuzzFace(const GeFuzzFace&) = delete;
@@ -46,6 +58,9 @@ public:
         float shelf2DcDb;
     };
     static KnobFilters knobFilters(float knob);
+
+    // The drive the gain knob last set, "t50"(knob) x 0.535 + 0.015.
+    float getGainTarget() const { return gain.getTarget(); }
 
     float* getInputBuffer() { return input.data(); }
     float* getOutputBuffer() { return output.data(); }

@@ -9,6 +9,13 @@
 #include "DriveTestKit.h"
 
 #include "dist/BigFuzz/BigFuzz.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/BigFuzzCurves.h"
 
 namespace {
 
@@ -89,6 +96,54 @@ TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
     EXPECT_NEAR(fuzz.curve(1.31) - fuzz.curve(0.31), -0.0841322, 1e-4);
     for (double x : {0.003, 0.05, 0.2, 0.5}) {
         EXPECT_NEAR(fuzz.curve(-x), -fuzz.curve(x), 1e-4) << x;
+    }
+}
+
+// The chain at blend 1 against its stages run one after another as their figures give them: the
+// drive, the 1005 Hz low-pass with zero, the 7 Hz high-pass, the 12898 Hz (Q 0.3487) pre-filter and
+// the trim 0.29853827; four times up, the curve, the 12942.8 Hz (Q 0.3444) inter-stage filter at
+// 4 fs and the trim 0.29557317, the curve again, back down; the tone stack and the output factor.
+// Bit for bit, over blocks of a loud and a quiet noise.
+TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
+    BigFuzz fuzz(kBlock, kRate);
+    apply(fuzz, {1.0f, 0.7f, 0.3f, 1.0f, 1}, true);
+    const float drive = BigFuzz::kGainMin + (BigFuzz::kGainMax - BigFuzz::kGainMin) * StandardTaper("t30").calc(0.7f);
+    OnePoleLpfWithZero withZero(1005.0f, kRate, kBlock);
+    OnePoleHpf highPass(7.0f, kRate, kBlock);
+    SVLpf preFilter(0.0f, 12898.0f, 0.3487f, kRate);
+    SVLpf interStage(0.0f, 12942.8f, 0.3444f, 4.0f * kRate);
+    UpDownSampler sampler(kBlock, 4, 6);
+    const auto& table = tables::kBigFuzzTransferCurve;
+    CubicSpline<256, double> curve(table.rows, table.scale, table.lo, table.hi);
+    BigFuzzToneStack tone(kBlock, kRate);
+    tone.setTone(0.3f, true);
+    tone.setMidsSwitch(1, true);
+    std::vector<float> work(kBlock), os(4 * kBlock), left(kBlock), right(kBlock);
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.5f);
+    for (int b = 0; b < 40; ++b) {
+        const float level = b % 2 == 0 ? 1.0f : 0.01f;
+        std::vector<float> block(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+        for (float& x : block) {
+            x *= level;
+        }
+        std::vector<float> copy = block;
+        fuzz.process(block.data(), copy.data(), left.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            work[i] = preFilter.processSample(highPass.process(withZero.process(drive * block[i]))) * 0.29853827f;
+        }
+        sampler.getUpsampler().upsample(work.data(), os.data(), kBlock, 4);
+        sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            x = static_cast<float>(curve.calc(x));
+            x = interStage.processSample(x) * 0.29557317f;
+            x = static_cast<float>(curve.calc(x));
+        }
+        sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+        sampler.getDownsampler().downsample(os.data(), work.data(), kBlock, 4);
+        tone.process(work.data(), work.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(left[i], work[i] * 2.8510184f) << "block " << b << " sample " << i;
+        }
     }
 }
 

@@ -80,6 +80,41 @@ TEST(BluesBreaker, IsItsStagesInOrderWithTheOutputNegated) {
     }
 }
 
+// The circuit's parts: the gain stage's two sets (rev off, rev on), the tone and volume network's
+// components, and the clipper's DC blocker, retuned each block to 142.8 a + 13.2 Hz.
+TEST(BluesBreaker, TheCircuitPartsAndTheClipperCornerAreTheirFigures) {
+    const struct {
+        const BluesBreakerGainStage::Components& parts;
+        double c3, r1, r2;
+    } stages[] = {{BluesBreakerGainStage::kStageA, 1e-11, 26880.0, 32580.0},
+                  {BluesBreakerGainStage::kStageB, 4.7e-11, 4700.0, 3300.0}};
+    for (const auto& s : stages) {
+        EXPECT_EQ(s.parts.c1, 1e-8);
+        EXPECT_EQ(s.parts.c2, 1e-8);
+        EXPECT_EQ(s.parts.c3, s.c3);
+        EXPECT_EQ(s.parts.r1, s.r1);
+        EXPECT_EQ(s.parts.r2, s.r2);
+        EXPECT_EQ(s.parts.rp, 100000.0);
+    }
+    const BluesBreakerToneVolume::Components& tv = BluesBreakerToneVolume::kComponents;
+    EXPECT_EQ(tv.c1, 1e-8);
+    EXPECT_EQ(tv.c2, 1e-8);
+    EXPECT_EQ(tv.c3, 1e-7);
+    EXPECT_EQ(tv.r1, 985.0);
+    EXPECT_EQ(tv.r2, 6740.0);
+    EXPECT_EQ(tv.r3, 1e6);
+    EXPECT_EQ(tv.tonePot, 25000.0);
+    EXPECT_EQ(tv.volumePot, 100000.0);
+
+    for (const float a : {0.0001f, 0.37f, 0.9999f}) {
+        BluesBreakerClipper clipper(kBlock, kRate);
+        clipper.setGain(a, true);
+        std::vector<float> block(kBlock, 0.1f);
+        clipper.process(block.data(), kBlock);
+        EXPECT_NEAR(clipper.getDcBlockerHz(), 142.8f * a + 13.2f, 5e-5f) << a;
+    }
+}
+
 // Each receiving stage holds the wiper position it is handed before smoothing it: the gain stages and
 // the tone pot within 0.001..0.999, the clipper within 0.0001..0.9999, the volume pot within
 // 0.00001..0.9999. A position beyond a hold sounds as the hold itself.

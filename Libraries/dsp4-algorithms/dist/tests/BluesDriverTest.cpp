@@ -135,6 +135,46 @@ TEST(BluesDriver, TheInterStageEqualiserEndsInItsTrim) {
     }
 }
 
+// The tone and level network's prototype term by term, and the output voicing: peaks of 5.5 dB at
+// 130 Hz (Q 2.3) and 0.5 dB at 700 Hz (Q 0.05), then a -0.8 dB low shelf at 80 Hz (Q 3), in turn,
+// bit for bit.
+TEST(BluesDriver, TheToneLevelTermsAndTheOutputVoicingAreTheirFigures) {
+    for (const double t : {0.0, 0.3, 0.8, 1.0}) {
+        for (const double l : {0.00006, 0.175, 0.988}) {
+            const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
+            const double n[4] = {0.0, 180.0 * l, 0.0068544 * l + 0.0324 * t * l, 1.233792e-6 * t * l};
+            const double d[3] = {100000.0 * (1.0 + l), 395.024 * (1.0 + l) - 360.0 * l * l,
+                                 0.07679232 * (1.0 + l) - 0.0755424 * l * l + 0.0050544 * t * (1.0 + l) -
+                                     0.00324 * t * t * (1.0 + l)};
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(h.numerator[k], n[k], 1e-12 * std::fabs(n[k])) << "n" << k << " t " << t << " l " << l;
+            }
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(h.denominator[k], d[k], 1e-12 * std::fabs(d[k])) << "d" << k << " t " << t << " l " << l;
+            }
+        }
+    }
+
+    constexpr float kRate = 44100.0f;
+    for (const int n : {1, 5, 64}) {
+        BluesDriverPostEq postEq(n, kRate);
+        BqPeakDouble peak1(5.5, 130.0, 2.3, kRate);
+        BqPeakDouble peak2(0.5, 700.0, 0.05, kRate);
+        BqLowShelfDouble lowShelf(-0.8, 80.0, 3.0, kRate);
+        const std::vector<float> in = noise(n * 50, 21, 0.5f);
+        for (int b = 0; b < 50; ++b) {
+            std::vector<float> block(in.begin() + b * n, in.begin() + (b + 1) * n);
+            std::vector<float> expected = block;
+            postEq.process(block.data());
+            for (BiQuadDouble* section : {static_cast<BiQuadDouble*>(&peak1), static_cast<BiQuadDouble*>(&peak2),
+                                          static_cast<BiQuadDouble*>(&lowShelf)}) {
+                section->process(expected.data(), expected.data() + expected.size(), expected.data());
+            }
+            ASSERT_EQ(block, expected) << "block size " << n << ", block " << b;
+        }
+    }
+}
+
 TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable) {
     for (double l : {0.00006, 0.175, 0.988}) {
         for (double t : {0.0, 1.0}) {

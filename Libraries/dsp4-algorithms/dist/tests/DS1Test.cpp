@@ -9,6 +9,10 @@
 #include "DriveTestKit.h"
 
 #include "dist/DS1/DS1.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SVResponses.h"
 
 namespace {
 
@@ -134,6 +138,76 @@ TEST(DS1, ToneLevelRunsItsSectionInDirectFormOne) {
         y2 = y1;
         y1 = y;
         ASSERT_EQ(block[static_cast<std::size_t>(i)], static_cast<float>(y)) << i;
+    }
+}
+
+// The distortion knob through its taper (0, 0.01, 0.015, 0.15, 1 at the quarter points): drive
+// 22.1 c + 1, high-pass 87 c + 3 Hz, low-pass 60000 - 42600 c Hz; distortion 1 gives 23.1, 90 Hz
+// and 17400 Hz.
+TEST(DS1, TheDistortionKnobFollowsItsTaperAndLaws) {
+    DS1 drive(kBlock, kRate, 3, 10);
+    const struct {
+        float knob;
+        float c;
+    } cases[] = {{0.0f, 0.0f}, {0.25f, 0.01f}, {0.5f, 0.015f}, {0.75f, 0.15f}, {1.0f, 1.0f}, {0.625f, 0.0825f}};
+    for (const auto& k : cases) {
+        drive.setDistortion(k.knob, true);
+        EXPECT_NEAR(drive.getDriveTarget(), 22.1f * k.c + 1.0f, 5e-6f) << k.knob;
+        EXPECT_NEAR(drive.getHighPassTarget(), 87.0f * k.c + 3.0f, 5e-5f) << k.knob;
+        EXPECT_NEAR(drive.getLowPassTarget(), 60000.0f - 42600.0f * k.c, 5e-3f) << k.knob;
+    }
+    drive.setDistortion(1.0f, true);
+    EXPECT_NEAR(drive.getDriveTarget(), 23.1f, 5e-5f);
+    EXPECT_NEAR(drive.getHighPassTarget(), 90.0f, 5e-4f);
+    EXPECT_NEAR(drive.getLowPassTarget(), 17400.0f, 0.5f);
+}
+
+// processBlock is the input bell (1.5 dB, 222 Hz, Q 1.19), the core, the tone and level network at
+// the tapers' positions (tone 0.5 at knob 0.5, level 0.422 at knob 0.5) and the output voicing in
+// its order (high shelf 3 dB 600 Hz, low shelf 0.75 dB 700 Hz, low-pass 16 kHz, low shelf -2 dB
+// 45 Hz, bell 2 dB 60 Hz Q 2.11, low-pass 18 kHz, high shelf -0.6 dB 1410 Hz, bell 0.5 dB 190 Hz
+// Q 1.58; Q 0.707 elsewhere) times 1.122, bit for bit.
+TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
+    const auto knobs = [](DS1& d) {
+        d.setDistortion(0.6f, true);
+        d.setTone(0.5f, true);
+        d.setLevel(0.5f, true);
+    };
+    DS1 drive(kBlock, kRate, 3, 10);
+    DS1 core(kBlock, kRate, 3, 10);
+    knobs(drive);
+    knobs(core);
+    SVBell bell(1.5f, 222.0f, 1.19f, kRate);
+    DS1ToneLevel toneLevel(kBlock, kRate);
+    toneLevel.setTone(0.5f, false, true);
+    toneLevel.setLevel(0.422f, false, true);
+    SVHighShelf shelf600(3.0f, 600.0f, 0.707f, kRate);
+    SVLowShelf shelf700(0.75f, 700.0f, 0.707f, kRate);
+    SVLpf low16k(0.0f, 16000.0f, 0.707f, kRate);
+    SVLowShelf shelf45(-2.0f, 45.0f, 0.707f, kRate);
+    SVBell bell60(2.0f, 60.0f, 2.11f, kRate);
+    SVLpf low18k(0.0f, 18000.0f, 0.707f, kRate);
+    SVHighShelf shelf1410(-0.6f, 1410.0f, 0.707f, kRate);
+    SVBell bell190(0.5f, 190.0f, 1.58f, kRate);
+    SVCore* const voicing[] = {&shelf600, &shelf700, &low16k, &shelf45, &bell60, &low18k, &shelf1410, &bell190};
+    const std::vector<float> in = noise(kBlock * 30, 13, 0.4f);
+    std::vector<float> out(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        const float* block = in.data() + b * kBlock;
+        drive.processBlock(block, out.data());
+        std::vector<float> expected(block, block + kBlock);
+        for (float& x : expected) {
+            x = bell.processSample(x);
+        }
+        core.processCore(expected.data());
+        toneLevel.process(expected.data());
+        for (SVCore* filter : voicing) {
+            filter->processInPlace(expected.data(), kBlock);
+        }
+        for (float& x : expected) {
+            x *= 1.122f;
+        }
+        ASSERT_EQ(out, expected) << "block " << b;
     }
 }
 

@@ -97,6 +97,12 @@ TEST(DistortionPlus, SmallSignalGainAndOutputTaper) {
 }
 
 // A full-scale input at distortion 1 ends in the diode curve's region, well below 0.25.
+// The op-amp slews at 0.5 V/us at the oversampled rate; both DC blockers sit at 5 Hz.
+TEST(DistortionPlus, TheSlewRateAndTheDcBlockersAreTheirFigures) {
+    EXPECT_EQ(DistortionPlus::kSlewVoltsPerMicrosecond, 0.5f);
+    EXPECT_EQ(DistortionPlus::kDcBlockerHz, 5.0f);
+}
+
 TEST(DistortionPlus, FullScaleAtFullDistortionSitsOnTheDiodeCurve) {
     const std::vector<float> out = runBlocks(factoryOf(1.0f, 1.0f)(kBlock), sine(200.0f, 1.0f, kBlock * 100), kBlock);
     const float p = peakOf(out, out.size() / 2);

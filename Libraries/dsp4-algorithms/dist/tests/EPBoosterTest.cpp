@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -9,7 +10,12 @@
 #include "DriveTestKit.h"
 
 #include "dist/EPBooster/EPBooster.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqLowShelfDouble.h"
+#include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SVBell.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/WideSpline.h"
 #include "tables/fitted/EPBoosterCurves.h"
@@ -250,6 +256,106 @@ TEST(EPBooster, StagesRedesignWhenTheirControlMovesAfterHolding) {
             n, [] { return EPBoosterOutputEq(n, kRate); },
             [&](EPBoosterOutputEq& s, int v) { s.setGain(knob(v), true); },
             [](EPBoosterOutputEq& s, float* b) { s.process(b); });
+    }
+}
+
+// The switch stages and the output equaliser against their sections built from their figures, bit
+// for bit: the boost shelf at 13500 Hz (Q 0.44), -1.5 dB and x 0.633869708 off, -0.01 dB and
+// x 0.883764446 on; the bright stage at 8 fs, the fixed -15.5 dB 3070 Hz shelf (Q 0.45) and the
+// 3500 Hz bright shelf (Q 2) at 0 dB and x 0.847227395 off, 9 dB and x 0.827942193 on; the output
+// equaliser at gain 0 and 1: the low shelf (-2.5 dB 10 Hz or -8 dB 25 Hz, Q 3), the 2.5 dB 1075 Hz
+// shelf (Q 2.35), the 4.4 dB 5450 Hz (Q 0.9) and -1.7 dB 3320 Hz (Q 1) peaks and the -3 dB 15000 Hz
+// shelf (Q 3) in that order, times -1.6 or -1.75 dB.
+TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
+    // A setting as the stages' block-rate smoothers give it once set at once.
+    const auto smoothed = [](float value, int length) {
+        SmoothedValue s(SmoothedValue::kDefaultCutoffHz, kRate / static_cast<float>(length));
+        s.setTarget(value, true);
+        return s.process();
+    };
+    const std::vector<float> in = noise(kBlock * 20, 61, 0.5f);
+    const struct {
+        int on;
+        float shelfDb, gain;
+    } boosts[] = {{0, -1.5f, 0.633869708f}, {1, -0.01f, 0.883764446f}};
+    for (const auto& c : boosts) {
+        EPBoosterBoostStage stage(kBlock, kRate);
+        stage.setBoost(c.on, true);
+        SVHighShelf shelf(-1.5f, 13500.0f, 0.44f, kRate);
+        shelf.setGainDB(smoothed(c.shelfDb, kBlock));
+        const float gain = smoothed(c.gain, kBlock);
+        std::vector<float> out(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            stage.process(in.data() + b * kBlock, out.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], shelf.processSample(in[b * kBlock + i]) * gain) << "boost " << c.on << " " << i;
+            }
+        }
+    }
+    const struct {
+        int on;
+        double brightDb;
+        float gain;
+    } brights[] = {{0, 0.0, 0.847227395f}, {1, 9.0, 0.827942193f}};
+    for (const auto& c : brights) {
+        const float rate = 8.0f * kRate;
+        EPBoosterBrightStage stage(8 * kBlock, rate);
+        stage.setBright(c.on, true);
+        SVHighShelf fixed(-15.5f, 3070.0f, 0.45f, rate);
+        BqHighShelfDouble bright(0.0, 3500.0, 2.0, rate);
+        bright.setGain(static_cast<double>(smoothed(static_cast<float>(c.brightDb), kBlock)));
+        const float gain = smoothed(c.gain, kBlock);
+        std::vector<float> block(8 * kBlock);
+        for (int b = 0; b < 10; ++b) {
+            for (int i = 0; i < 8 * kBlock; ++i) {
+                block[i] = in[(b * 8 * kBlock + i) % in.size()];
+            }
+            std::vector<float> expected = block;
+            stage.process(block.data());
+            for (float& x : expected) {
+                x = bright.processSample(fixed.processSample(x)) * gain;
+            }
+            ASSERT_EQ(block, expected) << "bright " << c.on << " block " << b;
+        }
+    }
+    const struct {
+        float knob;
+        double lowDb, lowHz;
+        float outputDb;
+    } eqs[] = {{0.0f, -2.5, 10.0, -1.6f}, {1.0f, -8.0, 25.0, -1.75f}};
+    for (const auto& c : eqs) {
+        EPBoosterOutputEq eq(kBlock, kRate);
+        eq.setGain(c.knob, true);
+        // The three-point laws of the smoothed knob: low shelf -2.5, -5.5, -8 dB at 10, 20, 25 Hz,
+        // output -1.6, -1.75, -1.75 dB.
+        TaperPiecewiseLinear lowDb, lowHz, outputDb;
+        lowDb.init({-2.5f, -5.5f, -8.0f});
+        lowHz.init({10.0f, 20.0f, 25.0f});
+        outputDb.init({-1.6f, -1.75f, -1.75f});
+        const float k = smoothed(c.knob, kBlock);
+        EXPECT_NEAR(lowDb.calc(k), c.lowDb, 5e-5);
+        EXPECT_NEAR(lowHz.calc(k), c.lowHz, 5e-4);
+        EXPECT_NEAR(outputDb.calc(k), c.outputDb, 5e-5);
+        BqLowShelfDouble lowShelf(-2.5, 10.0, 3.0, kRate);
+        lowShelf.setGain(lowDb.calc(k));
+        lowShelf.setFreq(lowHz.calc(k));
+        BqHighShelfDouble highShelf1(2.5f, 1075.0f, 2.35f, kRate);
+        BqPeakDouble peak1(4.4, 5450.0, 0.9, kRate);
+        BqPeakDouble peak2(-1.7, 3320.0, 1.0, kRate);
+        BqHighShelfDouble highShelf2(-3.0f, 15000.0f, 3.0f, kRate);
+        const float g = std::pow(10.0f, outputDb.calc(k) / 20.0f);
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            std::copy_n(in.begin() + b * kBlock, kBlock, block.begin());
+            std::vector<float> expected = block;
+            eq.process(block.data());
+            for (float& x : expected) {
+                x = highShelf2.processSample(peak2.processSample(peak1.processSample(
+                        highShelf1.processSample(lowShelf.processSample(x))))) *
+                    g;
+            }
+            ASSERT_EQ(block, expected) << "gain " << c.knob << " block " << b;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,25 @@ TEST(Fuzz, ToneBandsRunFromMinusTwelveDecibelsToUnity) {
     std::vector<float> highOut(high.size());
     fuzz->applyTone(high.data(), high.data() + high.size(), highOut.data());
     EXPECT_NEAR(toDb(toneAmplitude(highOut, 15000.0f, highOut.size() / 2) / 0.1f), 0.0f, 0.5f);
+}
+
+// The clip stage's figures: the input scaled by 1 / 4.2426, the drive 45 x gain, the octave term
+// 16 x the internal octave (8 at knob 1). Each band's gain runs 0.74881 x knob + 0.25119: with both
+// bands at one knob (reset to it) a steady input comes out at that gain, 0.25119 at 0 to 1 at 1.
+TEST(Fuzz, TheClipFiguresAndTheToneLaw) {
+    EXPECT_EQ(Fuzz::kFullScaleDivisor, 4.2426f);
+    EXPECT_EQ(Fuzz::kDrive, 45.0f);
+    EXPECT_EQ(Fuzz::kOctaveWeight, 16.0f);
+    for (const float knob : {0.0f, 0.3f, 1.0f}) {
+        Fuzz fuzz(kBlock, kRate, 1.0f);
+        fuzz.setLowTone(knob);
+        fuzz.setHighTone(knob);
+        fuzz.reset(); // the gains at their targets
+        std::vector<float> steady(256, 1.0f);
+        std::vector<float> out(steady.size());
+        fuzz.applyTone(steady.data(), steady.data() + steady.size(), out.data());
+        EXPECT_NEAR(out.back(), 0.74881f * knob + 0.25119f, 5e-6f) << knob;
+    }
 }
 
 TEST(Fuzz, SetterFuzzStaysFinite) {

@@ -10,6 +10,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/GeFuzzFace/GeFuzzFace.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
 #include "tables/GeFuzzFaceTables.h"
 
@@ -47,6 +48,32 @@ TEST(GeFuzzFace, BiasFollowerTimesAndDepth) {
     EXPECT_EQ(GeFuzzFace::kBiasRiseSeconds, 0.017f);
     EXPECT_EQ(GeFuzzFace::kBiasFallSeconds, 0.024f);
     EXPECT_EQ(GeFuzzFace::kBiasDepth, 0.2f);
+}
+
+// The drive "t50"(knob) x 0.535 + 0.015 (0.015 at knob 0, 0.55 at knob 1), and the fixed voicing:
+// the 66.8 Hz input high-pass (Q 0.707), the oversampled shelf at 70 Hz (-10 dB at Nyquist before
+// the fuzz knob), the second shelf at 31 Hz (15.8 dB at Nyquist), the third at 6000 Hz (-3 dB) and
+// the 3200 Hz low-pass.
+TEST(GeFuzzFace, TheDriveLawAndTheFixedVoicing) {
+    GeFuzzFace fuzz(kBlock, kRate);
+    const StandardTaper t50("t50");
+    for (const float knob : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        fuzz.setGain(knob, true);
+        EXPECT_NEAR(fuzz.getGainTarget(), t50.calc(knob) * 0.535f + 0.015f, 5e-7f) << knob;
+    }
+    fuzz.setGain(0.0f, true);
+    EXPECT_NEAR(fuzz.getGainTarget(), 0.015f, 5e-7f);
+    fuzz.setGain(1.0f, true);
+    EXPECT_NEAR(fuzz.getGainTarget(), 0.55f, 5e-6f);
+    EXPECT_EQ(GeFuzzFace::kInputHighPassHz, 66.8f);
+    EXPECT_EQ(GeFuzzFace::kInputHighPassQ, 0.707f);
+    EXPECT_EQ(GeFuzzFace::kOversampledShelfHz, 70.0f);
+    EXPECT_EQ(GeFuzzFace::kOversampledShelfNyquistDb, -10.0f);
+    EXPECT_EQ(GeFuzzFace::kShelf2Hz, 31.0f);
+    EXPECT_EQ(GeFuzzFace::kShelf2NyquistDb, 15.8f);
+    EXPECT_EQ(GeFuzzFace::kShelf3Hz, 6000.0f);
+    EXPECT_EQ(GeFuzzFace::kShelf3NyquistDb, -3.0f);
+    EXPECT_EQ(GeFuzzFace::kLowPassHz, 3200.0f);
 }
 
 TEST(GeFuzzFace, FamilyPropertiesAndSilenceStaysNearlySilent) {

@@ -40,6 +40,71 @@ Factory factoryOf(const Knobs& k) {
     return knobbedFactory(k, apply, runOf);
 }
 
+// The wet path at blend 1 against its stages built from their figures: the 30 Hz high-pass, the
+// 630 Hz low-pass, the -2 dB 50 Hz low shelf (Q 3.2), two 80 Hz high-passes and two 1200 Hz
+// low-passes; three times up, the first clip (-10 dB in, -8 dB out), the -3 dB 80 Hz shelf (Q 2.8)
+// at 3 fs, the second clip (-12 dB in, -20 dB out), back down; the blend tone (740 Hz and 1700 Hz
+// before any mids setting), the 3 dB 90 Hz shelf (Q 2.8), the 0.6 dB 2200 Hz bell (Q 1.5), the -3 dB
+// 5100 Hz (Q 0.95) and -3.7 dB 10224 Hz (Q 0.89) high shelves and the level 10^0.55, bit for bit.
+TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
+    GreenRussianBmp fuzz(kBlock, kRate, 1.0f);
+    fuzz.setGain(0.8f, true);
+    fuzz.setOutputLevel(1.0f, true);
+    fuzz.setBlend(1.0f, true);
+    fuzz.setTone(0.4f, true);
+    const float gain = 0.089125097f + (4.6238103f - 0.089125097f) * StandardTaper("t25").calc(0.8f);
+    OnePoleLag inputHighPass(30.0f, kRate, 0.0f);
+    OnePoleLpf inputLowPass(630.0f, kRate);
+    BqLowShelf lowShelf1(-2.0f, 50.0f, 3.2f, kRate);
+    OnePoleLag highPassA(80.0f, kRate, 0.0f);
+    OnePoleLag highPassB(80.0f, kRate, 0.0f);
+    OnePoleLpf lowPassA(1200.0f, kRate);
+    OnePoleLpf lowPassB(1200.0f, kRate);
+    UpDownSampler sampler(kBlock, 3, 6);
+    PolyShaperStage clip1(3 * kBlock, -10.0f, -8.0f);
+    BqLowShelf oversampledShelf(-3.0f, 80.0f, 2.8f, 3.0f * kRate);
+    PolyShaperStage clip2(3 * kBlock, -12.0f, -20.0f);
+    BlendTone tone(kBlock, kRate, 740.0f, 1700.0f, 0.140316993f, 0.755963981f, 0.019953f, 0.999f);
+    tone.setKnob(0.4f, true);
+    BqLowShelf lowShelf2(3.0f, 90.0f, 2.8f, kRate);
+    SVBell bell(0.6f, 2200.0f, 1.5f, kRate);
+    SVHighShelf highShelf1(-3.0f, 5100.0f, 0.95f, kRate);
+    SVHighShelf highShelf2(-3.7f, 10224.0f, 0.89f, kRate);
+    const std::vector<float> in = noise(kBlock * 30, 41, 0.5f);
+    std::vector<float> out(kBlock), w(kBlock), os(3 * kBlock);
+    for (int b = 0; b < 30; ++b) {
+        const float* block = in.data() + b * kBlock;
+        fuzz.process(block, block + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = gain * 1.0f * block[i];
+        }
+        float* const first = w.data();
+        float* const last = first + kBlock;
+        inputHighPass.processHighPass(first, last, first);
+        inputLowPass.processBlock(first, last, first);
+        lowShelf1.process(first, last, first);
+        highPassA.processHighPass(first, last, first);
+        highPassB.processHighPass(first, last, first);
+        lowPassA.processBlock(first, last, first);
+        lowPassB.processBlock(first, last, first);
+        sampler.getUpsampler().upsample(first, os.data(), kBlock, 3);
+        sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+        clip1.process(os.data(), os.data(), 3 * kBlock);
+        oversampledShelf.process(os.data(), os.data() + os.size(), os.data());
+        clip2.process(os.data(), os.data(), 3 * kBlock);
+        sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+        sampler.getDownsampler().downsample(os.data(), first, kBlock, 3);
+        tone.processBlock(first, first, kBlock);
+        lowShelf2.process(first, last, first);
+        bell.processInPlace(first, kBlock);
+        highShelf1.processInPlace(first, kBlock);
+        highShelf2.processInPlace(first, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], w[i] * 1.0f * 3.5481339f) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 TEST(GreenRussianBmp, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 0.5f, 0.5f}, Knobs{0.0f, 1.0f, 1.0f, 0.0f, 0.0f},
                            Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}}) {

@@ -8,6 +8,8 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SVHighShelf.h"
 
 #include "dist/Greenbox10/Greenbox10.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -106,20 +108,28 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
     // The drive network at a held drive of 0.4; the bass capacitance glides from 0 towards 47 nF, so
     // the first block's design is the one the network keeps only if nothing steps it again: one
     // block of process, then the rest through filter alone.
-    Greenbox10DriveFilter drive(kBlock, kRate);
-    drive.setDrive(0.4f, true);
-    drive.setBassMode(0);
-    std::vector<float> driven(in.size());
-    drive.process(in.data(), driven.data(), kBlock);
-    drive.filter(in.data() + kBlock, driven.data() + kBlock, static_cast<int>(in.size()) - kBlock);
-    const double alpha = smoothed(0.4f, true);
-    const double cb = smoothed(4.7e-8f, false);
-    expectSection(digital({0.0, 0.01, cb * (557.0 + 5000.0 * alpha) + 2.55e-7 * alpha + 2.601e-8,
-                           cb * (1.22247e-4 + 1.1985e-3 * alpha)}),
-                  digital({1.0, 0.010224601 + 4700.0 * cb + 2.55e-5 * alpha,
-                           2.6587422e-8 + 2.60661e-7 * alpha + cb * (48.0556247 + 0.11985 * alpha),
-                           cb * (1.249608834e-4 + 1.2251067e-3 * alpha)}),
-                  in, driven, "drive");
+    // The bass switch's capacitances: 47 nF "Stock", 69 nF "Bass+", 115 nF "Bass++" (and any other
+    // value).
+    const struct {
+        int mode;
+        float farad;
+    } bass[] = {{0, 4.7e-8f}, {1, 6.9e-8f}, {2, 1.15e-7f}, {5, 1.15e-7f}};
+    for (const auto& c : bass) {
+        Greenbox10DriveFilter drive(kBlock, kRate);
+        drive.setDrive(0.4f, true);
+        drive.setBassMode(c.mode);
+        std::vector<float> driven(in.size());
+        drive.process(in.data(), driven.data(), kBlock);
+        drive.filter(in.data() + kBlock, driven.data() + kBlock, static_cast<int>(in.size()) - kBlock);
+        const double alpha = smoothed(0.4f, true);
+        const double cb = smoothed(c.farad, false);
+        expectSection(digital({0.0, 0.01, cb * (557.0 + 5000.0 * alpha) + 2.55e-7 * alpha + 2.601e-8,
+                               cb * (1.22247e-4 + 1.1985e-3 * alpha)}),
+                      digital({1.0, 0.010224601 + 4700.0 * cb + 2.55e-5 * alpha,
+                               2.6587422e-8 + 2.60661e-7 * alpha + cb * (48.0556247 + 0.11985 * alpha),
+                               cb * (1.249608834e-4 + 1.2251067e-3 * alpha)}),
+                      in, driven, "drive");
+    }
 
     Greenbox10ToneStage tone(kBlock, kRate);
     tone.setTone(0.3f, true);
@@ -199,6 +209,36 @@ TEST(Greenbox10, BlendZeroIsTheCleanPathAtTheTaperedLevel) {
         EXPECT_NEAR(measured, c.gain, 0.01f) << c.level;
         if (c.gain == 0.0f) {
             EXPECT_EQ(peakOf(out), 0.0f) << c.level;
+        }
+    }
+}
+
+// The clean path at blend 0 against its filters built from their figures: the 18 Hz input high-pass,
+// the level, the 4 Hz output high-pass and the output shelf at the ends of the tone knob (1.2 dB
+// at 250 Hz, Q 0.5 at tone 0; 1.5 dB at 6000 Hz, Q 0.7 at tone 1), bit for bit.
+TEST(Greenbox10, TheCleanPathIsItsFiltersAtTheirFiguresBitForBit) {
+    const struct {
+        float tone;
+        float gainDb, hz, q;
+    } cases[] = {{0.0f, 1.2f, 250.0f, 0.5f}, {1.0f, 1.5f, 6000.0f, 0.7f}};
+    const std::vector<float> inL = noise(kBlock * 40, 31, 0.4f);
+    const std::vector<float> inR = noise(kBlock * 40, 32, 0.4f);
+    for (const auto& c : cases) {
+        Greenbox10 drive(kBlock, kRate);
+        apply(drive, {0.5f, c.tone, 1.0f, 0.0f, 0}, true);
+        OnePoleHpf inputHighPass(18.0f, kRate, kBlock);
+        OnePoleHpf outputHighPass(4.0f, kRate, kBlock);
+        SVHighShelf shelf(c.gainDb, c.hz, c.q, kRate);
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            std::copy_n(inL.begin() + b * kBlock, kBlock, l.begin());
+            std::copy_n(inR.begin() + b * kBlock, kBlock, r.begin());
+            drive.process(l.data(), r.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = (l[i] + r[i]) * 0.5f;
+                const float expected = shelf.processSample(outputHighPass.process(inputHighPass.process(x) * 1.0f));
+                ASSERT_EQ(outL[i], expected) << "tone " << c.tone << " block " << b << " sample " << i;
+            }
         }
     }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -11,6 +12,13 @@
 #include "dist/Greenbox/Greenbox.h"
 #include "dist/Greenbox/GreenboxShaper.h"
 #include "tables/GreenboxTables.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/SmoothedGain.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 
 namespace {
 
@@ -46,6 +54,69 @@ Factory factoryOf(const Knobs& k) {
         warmUp(run, blockSize);
         return run;
     };
+}
+
+// The block against its stages built from their figures: the input times 1 / 4.2426; three times up,
+// the 720.484 Hz high-pass at 3 fs, the drive glide at 6 dB over the gain target "t10"(knob) +
+// 10^-1.2, the clip at 10^0.5, the shaper, then 10^-1.05 and the sum 0.9 x clipped + 0.9 x clean;
+// back down, the 723.431 Hz low-pass, the tone rows, the 12 dB post gain, the mix (fully wet) and
+// the level 10^(dB/20) x 1.9953 over the input gain, bit for bit.
+TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
+    constexpr float kRate = 44100.0f;
+    Greenbox drive(kBlock, kRate, 1.0f);
+    drive.setGain(0.6f, true);
+    drive.setTone(0.3f, true);
+    drive.setMix(1.0f, true);
+    drive.setOutputLevel(-6.0f, true);
+    const float inputGain = 1.0f / 4.2426f;
+    OnePoleLag highPass(720.484f, 3.0f * kRate, 0.0f);
+    OnePoleLpf lowPass(723.431f, kRate);
+    SmoothedGain driveGain(6.0f, 0.2f, 3.0f * kRate);
+    driveGain.setLevelNow(std::min(StandardTaper("t10").calc(0.6f) + 0.063095734f, 1.0f));
+    SmoothedGain postGain(12.0f, 0.2f, kRate);
+    postGain.setLevel(1.0f);
+    SmoothedPair sum(0.9f, 0.9f, 0.02f, 3.0f * kRate);
+    sum.setImmediate(0.9f, 0.9f);
+    SmoothedPair mix(0.3f, 0.7f, 0.02f, kRate);
+    mix.setImmediate(0.0f, 1.0f);
+    OneDli tone(tables::kGreenboxToneRows, kBlock, kRate);
+    tone.calc(0.3f, kRate);
+    tone.snapGains();
+    GreenboxShaper shaper;
+    UpDownSampler sampler(kBlock, 3, 6);
+    const float level = std::pow(10.0f, -6.0f / 20.0f) * 1.9953f;
+    const std::vector<float> in = noise(kBlock * 30, 51, 0.5f);
+    std::vector<float> out(kBlock), x(kBlock), os(3 * kBlock), clean(3 * kBlock);
+    for (int b = 0; b < 30; ++b) {
+        const float* block = in.data() + b * kBlock;
+        drive.process(block, block + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = block[i] * inputGain;
+        }
+        sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
+        sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+        clean = os;
+        highPass.processHighPass(clean.data(), clean.data() + clean.size(), os.data());
+        for (float& v : os) {
+            v = std::max(std::min(driveGain.process(v) * 3.1622777f, 1.0f), -1.0f);
+        }
+        shaper.process(os.data(), os.data(), 3 * kBlock);
+        for (std::size_t i = 0; i < os.size(); ++i) {
+            sum.advance();
+            os[i] = sum.getA() * (os[i] * 0.089125104f) + sum.getB() * clean[i];
+        }
+        sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+        sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
+        lowPass.processBlock(x.data(), x.data() + kBlock, x.data());
+        for (float& v : x) {
+            v = postGain.process(tone.process(v));
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            mix.advance();
+            ASSERT_EQ(out[i], level * (1.0f / inputGain) * (mix.getA() * block[i] + mix.getB() * x[i]))
+                << "block " << b << " sample " << i;
+        }
+    }
 }
 
 TEST(Greenbox, FamilyProperties) {

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "common/StepFilterVoice.h"
+#include "dsp4-math/StandardTaper.h"
 #include "filter/StepFilter/StepFilter.h"
 
 namespace {
@@ -262,6 +263,30 @@ TEST(StepFilter, ResonanceSetsTheActiveStepsOnly) {
     EXPECT_EQ(filter.getStepQ(7), 50.0f);
     filter.setResonance(0.0f);
     EXPECT_EQ(filter.getStepQ(7), 50.0f);
+}
+
+// Step Smooth glides the steps over 0.001 + 0.149 x "t10"(knob) seconds: 1 ms at 0, 150 ms at 1,
+// the knob held to 0..1 first. The step count is held to 1..8: 0 plays one step, 9 eight.
+TEST(StepFilter, StepSmoothnessFollowsItsLawAndTheStepCountIsHeldToOneToEight) {
+    StepFilter filter(kBlock, kRate);
+    const StandardTaper t10("t10");
+    const struct {
+        float knob;
+        float seconds;
+    } smooth[] = {{0.0f, 0.001f}, {1.0f, 0.150f}, {0.5f, 0.001f + 0.149f * t10.calc(0.5f)}, {-2.0f, 0.001f},
+                  {3.0f, 0.150f}};
+    for (const auto& c : smooth) {
+        filter.setStepSmoothness(c.knob);
+        EXPECT_NEAR(filter.getSmoothingSec(), c.seconds, 5e-7f) << c.knob;
+    }
+    const struct {
+        int count;
+        int active;
+    } counts[] = {{0, 1}, {-3, 1}, {1, 1}, {5, 5}, {8, 8}, {9, 8}};
+    for (const auto& c : counts) {
+        filter.setNumSteps(c.count);
+        EXPECT_EQ(filter.getActiveSteps(), c.active) << c.count;
+    }
 }
 
 // A low-pass step at 200 Hz removes a 5 kHz tone that depth 0 (fully open) passes at the centre

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 
 #include "dsp4-math/ComplexFilterBank.h"
@@ -54,6 +56,11 @@ public:
     float getReleaseSec() const { return releaseSec; }
     float getGlideSec() const { return glideSec; }
     bool isFrozen() const { return frozen; }
+    // The retrigger fade's level, and whether a retrigger is fading the old sound out.
+    float getRetriggerFade() const { return fadeB.getValue(); }
+    bool isRetriggering() const { return release; }
+    // The automatic path's delay of the input, in samples (0.25 s).
+    std::size_t getCaptureDelaySamples() const { return ring.size(); }
 
 private:
     // Every band holds its present partial, frequencies within 3 % locked to a stronger band's: the

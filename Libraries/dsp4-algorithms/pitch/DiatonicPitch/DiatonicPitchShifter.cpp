@@ -28,7 +28,7 @@ DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, floa
       detectionFilter(0.0f, 5000.0f, 0.707f, sampleRate), delayLine(maxDelaySeconds, sampleRate),
       detector(sampleRate, maxPeriod, 0, 4, -66.32f), shifter(sampleRate, maxPeriod, 10000.0f),
       highTrimCeiling(sampleRate / 2.1f), trim1(highTrimCeiling, sampleRate), trim2(highTrimCeiling, sampleRate),
-      highTrimTaper("t10"), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
+      highTrimTaper("t10"), highTrimCutoff(highTrimCeiling), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
       detectionBuffer(detectionBuffer) {}
 
 void DiatonicPitchShifter::updateGrain() {
@@ -155,6 +155,7 @@ void DiatonicPitchShifter::setHighTrim(float position) {
     // Taken as it comes: past 1 the corner rises beyond the ceiling (the trims then pass all),
     // below 0 the taper keeps it above about 240 Hz.
     const float cutoff = 500.0f + (highTrimCeiling - 500.0f) * highTrimTaper.calc(position);
+    highTrimCutoff = cutoff;
     trim1.setFreqFast(cutoff);
     trim2.setFreqFast(cutoff);
 }

@@ -83,6 +83,11 @@ public:
     int getBlockSize() const { return blockSize; }
     // The pitch ratio the shifter glides to.
     float getTargetRatio() const { return shifter.getTargetRatio(); }
+    // The corner of the two tone low-passes, and the per-sample weights of the pitch glide and of
+    // the mix smoother.
+    float getHighTrimCutoffHz() const { return highTrimCutoff; }
+    float getPitchSmoothingWeight() const { return shifter.getPitchSmoothingWeight(); }
+    float getMixSmoothingWeight() const { return wetDry.getInputWeight(); }
     int getGrainMultiple() const { return grainMultiple; }
     bool isDiatonic() const { return diatonic; }
     const DiatonicPitchComputer& getComputer() const { return computer; }
@@ -107,6 +112,7 @@ private:
     OnePoleLpf trim1;
     OnePoleLpf trim2;
     StandardTaper highTrimTaper;
+    float highTrimCutoff;
     SmoothedValue wetDry;
     SmoothedValue feedbackGate;
     float feedbackState = 0.0f;

@@ -35,6 +35,8 @@ public:
 
     const DiatonicPitchShifter& getLeftCore() const { return leftCore; }
     const DiatonicPitchShifter& getRightCore() const { return rightCore; }
+    // The left delay in samples as it glides.
+    float getDelayLeftSamples() const { return delayL.getCurrent(); }
 
 private:
     int blockSize;

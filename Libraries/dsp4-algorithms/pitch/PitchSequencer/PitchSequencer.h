@@ -91,6 +91,10 @@ public:
     float getSpeedGlitchChance() const { return speedGlitch_; }
     float getPitchGlitchChance() const { return pitchGlitch_; }
     float getRandomizeChance() const { return randomize_; }
+    // The range the pan is drawn from, and the random generator's state.
+    float getPanMin() const { return panMin_; }
+    float getPanMax() const { return panMax_; }
+    std::uint32_t getGeneratorState() const { return random_; }
 
     // A draw from a random word, word x 2^-32, kept exact in double (common/StepDraws.h): in
     // [0, 1) for every word, so a probability of 1 always wins its draw and the glitch's edge at

@@ -121,6 +121,33 @@ TEST(DeepFreeze, ModeZeroCapturesFadesOutAndFadesBackIn) {
     EXPECT_GT(powerAt(end, 330.0), 20.0 * powerAt(start, 330.0)) << "fades in over the attack time";
 }
 
+// A trigger while the old sound still fades out clears the bank and runs the retrigger fade down over
+// 10 ms (441 samples at 44.1 kHz); once it has been at or below 0.001 for 32 samples the new capture
+// is made.
+TEST(DeepFreeze, ATriggerDuringTheFadeOutRunsATenMillisecondFade) {
+    DeepFreeze freeze = makeFreeze(0);
+    run(freeze, 22050, 220.0);
+    freeze.setFreeze(1);
+    run(freeze, 4410, 220.0);
+    freeze.setDecayTime(1.0f); // a 5 s fade-out
+    freeze.setFreeze(2);
+    run(freeze, 441, 0.0);
+    ASSERT_TRUE(freeze.isFrozen()) << "still fading out";
+    freeze.setFreeze(0);
+    ASSERT_TRUE(freeze.isRetriggering());
+    int n = 0;
+    while (freeze.isRetriggering() && n < 44100) {
+        freeze.process(sine(n, 330.0));
+        ++n;
+        if (n == 220) {
+            EXPECT_NEAR(freeze.getRetriggerFade(), 1.0f - 220.0f / 441.0f, 1.5f / 441.0f);
+        }
+    }
+    EXPECT_NEAR(n, 441 + 32, 2);
+    // The automatic path watches the input a quarter second late.
+    EXPECT_EQ(freeze.getCaptureDelaySamples(), static_cast<std::size_t>(0.25f * kRate) + 1);
+}
+
 // The attack is taken past 1: a swell at attack 1.2 (past the 5 s of the knob's top) is still
 // quieter after 2 s than one at attack 1.
 TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {

@@ -93,10 +93,15 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
     EXPECT_EQ(arp.engine().getLoopTimeSamples(), 44100);
     arp.setSyncTime(std::numeric_limits<float>::quiet_NaN(), true);
     EXPECT_EQ(arp.engine().getLoopTimeSamples(), 44100);
-    arp.setSpeed(9);
-    EXPECT_EQ(arp.engine().voice(0).getSpeedFactor(), 4.0f);
-    arp.setSpeed(-9);
-    EXPECT_EQ(arp.engine().voice(0).getSpeedFactor(), 0.125f);
+    // Speed -2..3 plays at 0.125x to 4x, as the display items read; past the ends, the ends.
+    const struct {
+        int speed;
+        float factor;
+    } speeds[] = {{-2, 0.125f}, {-1, 0.25f}, {0, 0.5f}, {1, 1.0f}, {2, 2.0f}, {3, 4.0f}, {9, 4.0f}, {-9, 0.125f}};
+    for (const auto& c : speeds) {
+        arp.setSpeed(c.speed);
+        EXPECT_EQ(arp.engine().voice(0).getSpeedFactor(), c.factor) << c.speed;
+    }
 }
 
 TEST(GranularArp, ANoteIsReplayedAtTheArpeggioRate) {

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,53 @@ TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
     }
     EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptL, 220.0), 50.0f, 10.0f);
     EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptR, 220.0), -50.0f, 10.0f);
+}
+
+// Spread s places u = 0.5 + 0.5 s of each voice on its own side and 1 - u on the other: at 0 both
+// sides carry the same blend, at 0.5 three quarters and one quarter, at 1 each voice alone. A new
+// delay glides there with a 32 ms time constant.
+TEST(MicroPitch, SpreadBlendsTheVoicesAndTheDelaysGlideOver32Milliseconds) {
+    const auto run = [](float spread) {
+        MicroPitch micro(kBlock, kRate);
+        micro.setMix(1.0f, true);
+        micro.setSpread(spread, true);
+        micro.setPitchL(30.0f, true);
+        micro.setPitchR(-30.0f, true);
+        micro.setDlyLeft(0.01f, true);
+        micro.setDlyRight(0.02f, true);
+        micro.setFeedback(0.0f, true);
+        std::vector<float> inL(kBlock), outL(kBlock), outR(kBlock);
+        std::vector<float> left, right;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * (b * kBlock + i) / kRate));
+            }
+            micro.process(inL.data(), inL.data(), outL.data(), outR.data());
+            left.insert(left.end(), outL.begin(), outL.end());
+            right.insert(right.end(), outR.begin(), outR.end());
+        }
+        return std::make_pair(left, right);
+    };
+    const auto [voiceL, voiceR] = run(1.0f);
+    const auto [sameL, sameR] = run(0.0f);
+    const auto [halfL, halfR] = run(0.5f);
+    EXPECT_EQ(sameL, sameR);
+    for (std::size_t i = 0; i < voiceL.size(); ++i) {
+        ASSERT_NEAR(sameL[i], 0.5f * voiceL[i] + 0.5f * voiceR[i], 1e-6f) << i;
+        ASSERT_NEAR(halfL[i], 0.75f * voiceL[i] + 0.25f * voiceR[i], 1e-6f) << i;
+        ASSERT_NEAR(halfR[i], 0.75f * voiceR[i] + 0.25f * voiceL[i], 1e-6f) << i;
+    }
+
+    MicroPitch micro(kBlock, kRate);
+    micro.setDlyLeft(0.0f, true);
+    micro.setDlyLeft(0.1f, false);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    const int blocks = 22; // 1408 samples, about 32 ms
+    for (int b = 0; b < blocks; ++b) {
+        micro.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    const double n = blocks * kBlock;
+    EXPECT_NEAR(micro.getDelayLeftSamples(), 0.1 * kRate * (1.0 - std::exp(-n / (0.032 * kRate))), 0.5);
 }
 
 // A delay is taken as it comes: one set past the controls' 0.5 s still reads that far back, so a

@@ -70,6 +70,44 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(0.5f) * glitch.calc(0.5f));
     EXPECT_EQ(seq.getRandomizeChance(), 1.0f);
     EXPECT_EQ(seq.getCurrentStep(), 0);
+    // Glide 0.8 over the 1.5 s step, full spread.
+    const StandardTaper t10("t10");
+    EXPECT_FLOAT_EQ(seq.getRatioGlideSec(), 1.5f / 10.0f * t10.calc(0.8f));
+    EXPECT_FLOAT_EQ(seq.getPanGlideSec(), 0.01f + 0.005f * t10.calc(0.8f));
+    EXPECT_EQ(seq.getPanMin(), 0.0f);
+    EXPECT_EQ(seq.getPanMax(), 1.0f);
+}
+
+// The draws come from a 32-bit xorshift (left 13, right 17, left 5) seeded with 0x12345678: with
+// no glitch and no randomizing a step boundary draws four words (pan, speed, pitch, order).
+TEST(PitchSequencer, TheGeneratorIsTheSeededXorshift) {
+    PitchSequencer seq(kBlock, kRate);
+    EXPECT_EQ(seq.getGeneratorState(), 0x12345678u);
+    seq.setSpeedGlitch(0.0f);
+    seq.setPitchGlitch(0.0f);
+    seq.setRandomizeOrder(0.0f);
+    seq.setSyncTime(0.001f, true);
+    std::uint32_t expected = 0x12345678u;
+    const auto next = [&expected] {
+        expected ^= expected << 13;
+        expected ^= expected >> 17;
+        expected ^= expected << 5;
+    };
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int boundary = 0; boundary < 3; ++boundary) {
+        const int step = seq.getCurrentStep();
+        int n = 0;
+        while (seq.getCurrentStep() == step && n < 1000) {
+            seq.process(0.0f, 0.0f, l, r);
+            ++n;
+        }
+        ASSERT_LT(n, 1000);
+        for (int k = 0; k < 4; ++k) {
+            next();
+        }
+        EXPECT_EQ(seq.getGeneratorState(), expected) << "boundary " << boundary;
+    }
 }
 
 TEST(PitchSequencer, StepsAtTheSetStepTimeAndGlitchesShortenThem) {

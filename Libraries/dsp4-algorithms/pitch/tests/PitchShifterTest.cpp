@@ -14,6 +14,7 @@
 
 #include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/BqLpf.h"
+#include "dsp4-math/StandardTaper.h"
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
@@ -298,6 +299,32 @@ TEST(FadeDelayLine, LimitsTheDelayAndChangesItByFadingAndClearing) {
         changing.process(1.0f);
     }
     EXPECT_NEAR(changing.process(1.0f), 1.0f, 1e-6f);
+}
+
+// The tone low-passes sit at 500 Hz + (fs / 2.1 - 500 Hz) x "t10"(HighTrim): 500 Hz at 0, fs / 2.1
+// at 1. The chromatic shift glides with a 5 Hz one-pole, the diatonic one with 10000 Hz, and the
+// mix with 50 Hz (the cutoffs read back from the per-sample weights).
+TEST(PitchShifters, TheToneLawAndTheGlideCutoffs) {
+    const StandardTaper t10("t10");
+    const float ceiling = kRate / 2.1f;
+    ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f);
+    DiatonicPitchShifter diatonic(kBlock, kRate, 0.5f);
+    for (const float position : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        chromatic.setHighTrim(position);
+        EXPECT_NEAR(chromatic.getHighTrimCutoffHz(), 500.0f + (ceiling - 500.0f) * t10.calc(position), 0.05f)
+            << position;
+    }
+    chromatic.setHighTrim(0.0f);
+    EXPECT_NEAR(chromatic.getHighTrimCutoffHz(), 500.0f, 0.5f);
+    chromatic.setHighTrim(1.0f);
+    EXPECT_NEAR(chromatic.getHighTrimCutoffHz(), 21000.0f, 0.5f);
+    const auto cutoffOf = [](float weight) {
+        return -std::log(1.0 - static_cast<double>(weight)) * kRate / (2.0 * M_PI);
+    };
+    EXPECT_NEAR(cutoffOf(chromatic.getPitchSmoothingWeight()), 5.0, 0.05);
+    EXPECT_NEAR(cutoffOf(chromatic.getMixSmoothingWeight()), 50.0, 0.5);
+    EXPECT_NEAR(cutoffOf(diatonic.getMixSmoothingWeight()), 50.0, 0.5);
+    EXPECT_GT(cutoffOf(diatonic.getPitchSmoothingWeight()), 5000.0); // 10000 Hz: all but at once
 }
 
 // The chromatic shifter on a sine: the output's strongest component lies at 2^(n/12) times

@@ -164,6 +164,47 @@ TEST(SynthPresetTables, BothGuitarSynthsHoldEveryCellOfTheirSheets) {
     }
 }
 
+// Every cell of the wave-morph synth's five sounds ("Amplify", "Dubstep", "Vocaloid",
+// "Crystallis", "Grunge"): wave morph 0 and pitch wheel 0.5 in each, the LFO rate a division.
+TEST(SynthPresetTables, TheWaveMorphSynthHoldsEveryCellOfItsSheet) {
+    struct Row {
+        const char* control;
+        std::array<const char*, 5> cells;
+    };
+    const Row rows[] = {
+        {"wavemorph", {"0", "0", "0", "0", "0"}},
+        {"attack", {"0.15", "0", "0.15", "0.15", "0.72"}},
+        {"lpffc", {"20000", "8000", "20000", "20000", "5980"}},
+        {"lpfq", {"1.5", "2.2", "1.5", "1.5", "2.4"}},
+        {"envamount", {"0", "1", "0", "0", "0"}},
+        {"envsensitivity", {"0.9", "0.9", "0.9", "0.9", "0.84"}},
+        {"envdestination", {"1", "1", "1", "1", "0"}},
+        {"osc1waveform", {"3", "1", "5", "4", "3"}},
+        {"osc1pitch", {"-12", "-24", "-24", "-12", "-12"}},
+        {"synthfreezemode", {"1", "1", "1", "1", "0"}},
+        {"synthfreeze", {"0", "0", "0", "1", "0"}},
+        {"synthfreezeglissando", {"0.4", "0.4", "0.4", "0.4", "0"}},
+        {"spread", {"0.73", "1", "1", "1", "1"}},
+        {"mix", {"1", "1", "1", "1", "1"}},
+        {"lfodestination", {"0", "0", "0", "0", "0"}},
+        {"lfoshape", {"1", "1", "1", "1", "3"}},
+        {"lfodepth", {"1", "1", "1", "1", "0.24"}},
+        {"ratehz", {"half", "half", "half", "whole", "eighthNoteTriplet"}},
+        {"pitchwheel", {"0.5", "0.5", "0.5", "0.5", "0.5"}},
+        {"mastervolume", {"1", "0.95", "1", "1", "1"}},
+    };
+    const acd::SynthPresetTable& table = ACD_WaveMorphSynth::presetTable();
+    const std::vector<std::string> rates = {"ratehz"};
+    ASSERT_EQ(table.builtInSounds.size(), 5u);
+    ASSERT_EQ(std::size(rows), table.soundControls.size() + rates.size());
+    for (std::size_t p = 0; p < 5; ++p) {
+        for (const Row& row : rows) {
+            expectCell(table, table.builtInSounds[p], rates, row.control, row.cells[p],
+                       std::string("ACD_WaveMorphSynth preset ") + std::to_string(p + 1) + " " + row.control);
+        }
+    }
+}
+
 // The custom sound each synth holds before its first load: the full synth's triangle-filtered
 // strings over a sawtooth, its LFOs at "quarter", "quarter" and "sixteenthNote"; the lite synth's
 // fuzz bell with a sawtooth LFO on the cutoff at "eighthNoteTriplet".
