@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -120,6 +121,42 @@ TEST(CryBaby, VoicingFiguresHoldTheirDigits) {
         EXPECT_NEAR(wah.getCentreHz(), c.centreHz, within(c.centreHz, c.centreWithin)) << c.name;
         EXPECT_NEAR(wah.getPeakQ(), c.peakQ, within(c.peakQ, c.peakQWithin)) << c.name;
         EXPECT_NEAR(wah.getPeakAmplitude(), c.amplitude, within(c.amplitude, c.amplitudeWithin)) << c.name;
+    }
+}
+
+// The two fixed voicings' tilt and low-cut ends, heel and toe: DC gain, high-frequency gain (dB) and
+// the low-cut corner (Hz), each to half a unit in its last digit (or one float step where that is
+// coarser).
+TEST(CryBaby, FixedVoicingsHoldTheirTiltAndLowCutEnds) {
+    struct Case {
+        const char* name;
+        int model;
+        float position;
+        double dcDb, cornerHz, highDb;
+    };
+    const Case cases[] = {
+        {"GCB95 heel", 0, 0.0f, -21.5, 22.0, -27.361542},  {"GCB95 toe", 0, 1.0f, -6.0, 175.0, -5.5},
+        {"V847 heel", 1, 0.0f, -20.0, 22.0, -29.361542},   {"V847 toe", 1, 1.0f, -3.7759323, 150.0, -9.123503},
+    };
+    const auto within = [](double figure) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", figure);
+        const std::string s(text);
+        const std::size_t point = s.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(s.size() - point - 1);
+        const float f = static_cast<float>(figure);
+        return std::max(0.5 * std::pow(10.0, -decimals),
+                        static_cast<double>(std::fabs(std::nextafter(f, 2.0f * f - 1.0f) - f)));
+    };
+    for (const Case& c : cases) {
+        CryBabyGCB95 gcb95(kBlock, kRate);
+        CryBabyV847 v847(kBlock, kRate);
+        CryBaby& wah = c.model == 0 ? static_cast<CryBaby&>(gcb95) : static_cast<CryBaby&>(v847);
+        wah.setPosition(c.position, true);
+        runBlocks(wah, 1);
+        EXPECT_NEAR(wah.getGainDcDb(), c.dcDb, within(c.dcDb)) << c.name;
+        EXPECT_NEAR(wah.getHighPassHz(), c.cornerHz, within(c.cornerHz)) << c.name;
+        EXPECT_NEAR(wah.getGainPiDb(), c.highDb, within(c.highDb)) << c.name;
     }
 }
 
