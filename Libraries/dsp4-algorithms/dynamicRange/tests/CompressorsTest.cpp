@@ -9,6 +9,8 @@
 
 #include "DspMeasure.h"
 
+#include "dsp4-math/OnePoleLpf.h"
+
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
@@ -234,6 +236,28 @@ TEST(CompressorSimple, ThePresetsHoldTheirListedConstants) {
     }
     CompressorSimple quiet(kBlock, kRate, 1.0f);
     EXPECT_NEAR(quiet.process(1e-6f) / 1e-6f, 1.705f, 5e-4f);
+}
+
+// The detector path: the input scaled by input gain / 4.2426 and low-passed at 1000 Hz, its
+// magnitude (held at the reference + 1e-7) followed at 181.41 Hz and 2.7411 Hz, both followers
+// set to the larger. A loud burst and its decay run sample for sample as that chain gives them.
+TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
+    for (float inputGain : {1.0f, 2.5f}) {
+        CompressorSimple compressor(kBlock, kRate, inputGain);
+        const CompressorSimple::Preset& p = CompressorSimple::kPresets[0];
+        OnePoleLpf detector(1000.0f, kRate), fast(181.41f, kRate), slow(2.7411f, kRate);
+        const float scale = inputGain / 4.2426f;
+        for (int i = 0; i < 6000; ++i) {
+            const float x = i < 3000 ? 0.8f * std::sin(0.07f * static_cast<float>(i)) : 0.0f;
+            const float floorLevel = p.reference + 1e-7f;
+            const float e = std::max(floorLevel, std::fabs(detector.process(x * scale)));
+            const float env = std::max(std::max(fast.process(e), slow.process(e)), floorLevel);
+            fast.setState(env);
+            slow.setState(env);
+            const float expected = ((p.reference / env) * 0.25f + p.floor) * p.trim * 4.0f * x * p.scale;
+            ASSERT_EQ(compressor.process(x), expected) << "gain " << inputGain << ", sample " << i;
+        }
+    }
 }
 
 TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {
