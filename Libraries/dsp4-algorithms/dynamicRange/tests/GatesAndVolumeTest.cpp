@@ -10,6 +10,7 @@
 #include "DspMeasure.h"
 
 #include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
@@ -118,6 +119,25 @@ TEST(VolumePedal, PositionsPassOnUnchangedUnlessTheirGainOverflows) {
         std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
         pedal.process(left.data(), right.data(), left.data(), right.data());
         EXPECT_FLOAT_EQ(left.back(), StandardTaper("t30").calc(c.heldPosition)) << c.position;
+    }
+}
+
+// The glide is four one-pole stages at 31.83 Hz, stepped per sample, then the "t30" taper: a move
+// from full volume to 0.2 runs sample for sample as that smoother gives it.
+TEST(VolumePedal, TheGlideIsAFourStageSmootherAt31Point83Hz) {
+    VolumePedal pedal(kBlock, kRate);
+    pedal.setPedal(0.2f, false);
+    SmoothedValue4 reference(1.0f, 31.83f, kRate);
+    reference.setTarget(0.2f, false);
+    const StandardTaper t30("t30");
+    for (int b = 0; b < 40; ++b) {
+        std::vector<float> left(kBlock, 1.0f), right(kBlock, 0.5f);
+        pedal.process(left.data(), right.data(), left.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float gain = t30.calc(reference.process());
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], gain) << b << " " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], gain * 0.5f) << b << " " << i;
+        }
     }
 }
 
