@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,6 +9,8 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
@@ -293,6 +296,40 @@ TEST(EcFilter, TheSweepRunsFromItsStartToNinetyPercentAsTheEnvelopeReachesTheThr
 
 // Until a mode is set the sweep runs on its built coefficients, whatever the sample rate: span
 // 0.14906 and offset 0.007854 (the 40 to 800 Hz sweep as worked out at 32 kHz).
+// The detector with its own figures, sample for sample: the input through a +30 dB, 800 Hz, Q 0.5
+// peak (taps newest first) and back down by 10^1.5, its magnitude low-passed at 100 Hz and times
+// 32, rising through a 10 Hz and falling through a 5 Hz one-pole (each handing its state to the
+// other); the sweep coefficient min(0.9, min(threshold, envelope) / max(0.08, threshold)) x span +
+// offset, the threshold 0.42000002 x knob + 0.08.
+TEST(EcFilter, TheDetectorEmphasisesRectifiesAndFollowsAsWritten) {
+    for (float knob : {0.0f, 0.6f, 1.0f}) {
+        EcFilter filter = makeEcFilter(2, knob);
+        BqPeak emphasis(30.0f, 800.0f, 0.5f, kRate);
+        OnePoleLpf rectifier(100.0f, kRate), rise(10.0f, kRate), fall(5.0f, kRate);
+        const float threshold = knob * 0.42000002f + 0.08f;
+        const float offset = sweepCoefficient(200.0f);
+        const float span = sweepCoefficient(2000.0f) - offset;
+        float envelope = 0.0f;
+        for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
+            const float amplitude = i < static_cast<int>(kRate) ? 0.02f : (i < 2 * static_cast<int>(kRate) ? 0.3f : 0.0f);
+            const float x = amplitude * std::sin(2.0f * kPi * 650.0f * static_cast<float>(i) / kRate);
+            const float e = emphasis.processSampleNewestFirst(x) / 31.622776f;
+            const float m = 32.0f * rectifier.process(std::fabs(e));
+            if (m > envelope) {
+                envelope = rise.process(m);
+                fall.setState(envelope);
+            } else {
+                envelope = fall.process(m);
+                rise.setState(envelope);
+            }
+            (void)filter.processSample(x);
+            ASSERT_EQ(filter.getEnvelope(), envelope) << knob << " " << i;
+            const float t = std::min(threshold, envelope) / std::max(0.08f, threshold);
+            ASSERT_NEAR(filter.getFrequencyCoefficient(), std::min(0.9f, t) * span + offset, 1e-6f) << knob << " " << i;
+        }
+    }
+}
+
 TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
     for (float rate : {32000.0f, 44100.0f, 96000.0f}) {
         const EcFilter filter(kBlock, rate);
