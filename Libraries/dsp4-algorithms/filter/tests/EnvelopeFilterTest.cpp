@@ -11,6 +11,7 @@
 
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
@@ -108,6 +109,39 @@ TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
         MicroTronIV filter = makeEnvelopeFilter(c.down, c.high);
         // To a tenth of a hertz: each end is a curve's flat end row (times 2.2 in the high range).
         EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.1f) << c.name;
+    }
+}
+
+// Down, the envelope (attack 0.852 s, release 0.13 s, from 0.5) is multiplied by the envelope
+// compressor's gain on the envelope gain: a soft-knee compressor at threshold -44 dB, ratio -4,
+// knee 0, attack 0.0001 s, release 0.25 s, dry/wet 1 and make-up 0 dB; the down curve of that,
+// mapped to 400..3300 Hz. A rising and a falling level run sample for sample as that chain gives.
+TEST(MicroTronIV, DownTheEnvelopeCompressorRunsWithItsSettings) {
+    for (bool high : {false, true}) {
+        MicroTronIV filter = makeEnvelopeFilter(true, high);
+        filter.setGain(1.0f, true);
+        CompressorSoftKnee compressor(kBlock, kRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f);
+        compressor.setAttackTime(0.0001f);
+        compressor.setReleaseTime(0.25f);
+        compressor.setRatioDB(-4.0f);
+        compressor.setThreshDB(-44.0f);
+        compressor.setKneeWidthDB(0.0f);
+        compressor.setDryWet(1.0f, true);
+        compressor.setMakeupGainDB(0.0f, true);
+        const PiecewiseCubic down(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, 0.0f, 3.0f);
+        const auto share = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
+        const float attack = share(0.852f), release = share(0.13f);
+        float envelope = 0.5f;
+        for (int i = 0; i < 4 * static_cast<int>(kRate); ++i) {
+            const float amplitude = i < static_cast<int>(kRate) ? 0.004f : (i < 3 * static_cast<int>(kRate) ? 0.5f : 0.0f);
+            const float x = amplitude * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+            (void)filter.process(x);
+            const float magnitude = std::fabs(x);
+            envelope += (magnitude - envelope) * (magnitude > envelope ? attack : release);
+            const float compressed = envelope * compressor.process(envelope, filter.getCurrentGain());
+            const float curve = down.calc(compressed) * (high ? 2.2f : 1.0f);
+            ASSERT_NEAR(filter.getCutoffHz(), (curve - 780.0f) * 2900.0f / 2520.0f + 400.0f, 0.01f) << high << " " << i;
+        }
     }
 }
 
