@@ -11,6 +11,13 @@
 
 #include "dist/JRockettDude/JRockettDude.h"
 #include "dist/JRockettDude/JRockettDudeStages.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/WideSpline.h"
 #include "tables/fitted/JRockettDudeCurves.h"
 
@@ -283,6 +290,136 @@ TEST(JRockettDude, FixedStagesEndOnTheirGains) {
         const std::vector<float> byParts = c.byParts(signal);
         for (std::size_t i = 0; i < signal.size(); ++i) {
             ASSERT_EQ(byStage[i], byParts[i] * c.gain) << c.stage << " " << i;
+        }
+    }
+}
+
+// The input, level and treble stages with their own sections, block for block: the input stage a
+// -14 dB 68 Hz Q 1.4 low shelf, a 3875 Hz low-pass and x 0.5522; the level stage five sections
+// (-12.2 dB 29 Hz Q 1.75 shelf, 6 dB 68 Hz Q 0.29 and -1.4 dB 520 Hz Q 0.38 peaks, -9.3 dB 7800 Hz
+// Q 1.1 and -12 dB 15500 Hz Q 3.2 shelves) and x 5.3088446 at level 1; the treble stage a low-pass
+// at the cutoff taper of the knob, x 0.52481.
+TEST(JRockettDude, TheInputLevelAndTrebleStagesRunTheirSections) {
+    const std::vector<float> signal = noise(kBlock * 6, 17, 0.7f);
+    const auto blocks = [&](auto&& run) {
+        std::vector<float> out = signal;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            run(out.data() + at);
+        }
+        return out;
+    };
+    {
+        JRockettDudeInputStage stage(kBlock, kRate);
+        BqLowShelf shelf(-14.0f, 68.0f, 1.4f, kRate);
+        OnePoleLpfWithZero lowPass(3875.0f, kRate, kBlock);
+        const std::vector<float> byStage = blocks([&](float* b) { stage.process(b, b); });
+        const std::vector<float> byParts = blocks([&](float* b) {
+            shelf.process(b, b + kBlock, b);
+            for (int i = 0; i < kBlock; ++i) {
+                b[i] = lowPass.process(b[i]) * 0.5522f;
+            }
+        });
+        EXPECT_EQ(byStage, byParts) << "input stage";
+    }
+    {
+        JRockettDudeLevelStage stage(kBlock, kRate);
+        stage.setLevel(1.0f, true);
+        BqLowShelf shelf(-12.2f, 29.0f, 1.75f, kRate);
+        BqPeak lowPeak(6.0f, 68.0f, 0.29f, kRate), midPeak(-1.4f, 520.0f, 0.38f, kRate);
+        BqHighShelf highShelf(-9.3f, 7800.0f, 1.1f, kRate), topShelf(-12.0f, 15500.0f, 3.2f, kRate);
+        const std::vector<float> byStage = blocks([&](float* b) { stage.process(b, b); });
+        const std::vector<float> byParts = blocks([&](float* b) {
+            shelf.process(b, b + kBlock, b);
+            lowPeak.process(b, b + kBlock, b);
+            midPeak.process(b, b + kBlock, b);
+            highShelf.process(b, b + kBlock, b);
+            topShelf.process(b, b + kBlock, b);
+            for (int i = 0; i < kBlock; ++i) {
+                b[i] = b[i] * (1.0f * 5.3088446f);
+            }
+        });
+        EXPECT_EQ(byStage, byParts) << "level stage";
+    }
+    for (float knob : {0.0f, 0.3f, 1.0f}) {
+        JRockettDudeTrebleStage stage(kBlock, kRate);
+        stage.setTreble(knob, true);
+        TaperPiecewiseLinear cutoff;
+        cutoff.init({420.0f, 530.0f, 840.0f, 1720.0f, 22039.0f});
+        OnePoleLpfWithZero lowPass(420.0f, kRate, kBlock);
+        lowPass.setFreq(cutoff.calc(knob));
+        const std::vector<float> byStage = blocks([&](float* b) { stage.process(b, b); });
+        const std::vector<float> byParts = blocks([&](float* b) {
+            for (int i = 0; i < kBlock; ++i) {
+                b[i] = lowPass.process(b[i]) * 0.52481f;
+            }
+        });
+        EXPECT_EQ(byStage, byParts) << "treble " << knob;
+    }
+}
+
+// The chain between its 77 Hz and 5 Hz high-passes, on the mono mix, as its seven stages run in
+// order; level changes glide with a 0.03 s time constant stepped once a block.
+TEST(JRockettDude, TheChainRunsItsStagesBetweenItsHighPassesAndTheLevelGlides) {
+    const std::vector<float> left = noise(kBlock * 30, 23, 0.4f), right = noise(kBlock * 30, 24, 0.4f);
+    JRockettDude drive(kBlock, kRate);
+    JRockettDudeInputStage input(kBlock, kRate);
+    JRockettDudeDriveStage driveStage(kBlock, kRate);
+    JRockettDudeDiodeStage diode(kBlock, kRate);
+    JRockettDudeVoicingEq voicing(kBlock, kRate);
+    JRockettDudeLevelStage level(kBlock, kRate);
+    JRockettDudeDeepStage deep(kBlock, kRate);
+    JRockettDudeTrebleStage treble(kBlock, kRate);
+    OnePoleHpf inputHighPass(77.0f, kRate, kBlock), outputHighPass(5.0f, kRate, kBlock);
+    drive.setDrive(0.7f, true);
+    drive.setTreble(0.4f, true);
+    drive.setDeep(0.6f, true);
+    drive.setLevel(1.0f, true);
+    driveStage.setDrive(0.7f, true);
+    treble.setTreble(0.4f, true);
+    deep.setDeep(0.6f, true);
+    level.setLevel(1.0f, true);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 10) {
+            drive.setLevel(0.5f, false);
+            level.setLevel(0.5f, false);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+        std::vector<float> inL(left.begin() + at, left.begin() + at + kBlock), inR(right.begin() + at, right.begin() + at + kBlock);
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = inputHighPass.process((inL[i] + inR[i]) * 0.5f);
+        }
+        input.process(w.data(), w.data());
+        driveStage.process(w.data(), w.data());
+        diode.process(w.data(), w.data());
+        voicing.process(w.data(), w.data());
+        level.process(w.data(), w.data());
+        deep.process(w.data(), w.data());
+        treble.process(w.data(), w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = outputHighPass.process(w[i]);
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+    // The level's glide: one block after a change from 1 to 0.5 the stage scales by a 0.03 s
+    // smoother's first step toward the taper's 0.43381497.
+    JRockettDudeLevelStage full(kBlock, kRate), gliding(kBlock, kRate);
+    full.setLevel(1.0f, true);
+    gliding.setLevel(1.0f, true);
+    gliding.setLevel(0.5f, false);
+    SmoothedValue expected(1.0f, TimeConstantSec{0.03f}, kRate / kBlock);
+    expected.setTarget(0.43381497f, false);
+    for (int b = 0; b < 5; ++b) {
+        std::vector<float> a = noise(kBlock, 31 + b, 0.5f), c = a;
+        full.process(a.data(), a.data());
+        gliding.process(c.data(), c.data());
+        const float l = expected.process();
+        for (int i = 0; i < kBlock; ++i) {
+            if (a[i] != 0.0f) {
+                ASSERT_NEAR(c[i] / a[i], l, 1e-6f) << b << " " << i;
+            }
         }
     }
 }
