@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/LargeOverdrive/LargeOverdrive.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeBandTone.h"
 
 namespace {
@@ -171,6 +173,50 @@ TEST(LargeOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
             apply(*drive, {a, b, a, b, a}, step % 2 == 0);
         },
         100.0f, 2.5f);
+}
+
+// The tone splits at 300 Hz and 1080 Hz with one-poles (1 - exp(-2 pi f / fs)): with the low band
+// at 1 and the others at -30 dB, a quiet tone comes out by that split's response against all three
+// bands at 1 (everything before the tone is the same in both runs), at probes across both splits.
+TEST(LargeOverdrive, TheToneSplitsAt300And1080Hz) {
+    const auto onePole = [](double hz, double f) {
+        const double b = std::exp(-2.0 * 3.14159265358979323846 * hz / static_cast<double>(kRate));
+        const std::complex<double> z = std::polar(1.0, -2.0 * 3.14159265358979323846 * f / static_cast<double>(kRate));
+        return (1.0 - b) / (1.0 - b * z);
+    };
+    const double floorGain = std::pow(10.0, -30.0 / 20.0), topGain = std::pow(10.0, -0.000001 / 20.0);
+    for (float hz : {150.0f, 300.0f, 600.0f, 1080.0f, 2500.0f}) {
+        const std::vector<float> in = sine(hz, 1e-4f, kBlock * 400);
+        const auto level = [&](const Knobs& k) {
+            const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+            return static_cast<double>(toneAmplitude(out, hz, out.size() / 2));
+        };
+        const std::complex<double> h1 = onePole(1080.0, hz), low = onePole(300.0, hz) * h1;
+        const double expected = std::abs(low + floorGain * (h1 - low) + floorGain * (1.0 - h1)) / topGain;
+        EXPECT_NEAR(level({0.0f, 1.0f, 1.0f, 0.0f, 0.0f}) / level({0.0f, 1.0f, 1.0f, 1.0f, 1.0f}), expected, 2e-3 * expected)
+            << hz << " Hz";
+    }
+}
+
+// The level is stepped every sample with the default 0.0032 s smoother and multiplies last: a level
+// moving from 1 to 0.5 scales each sample by the smoother's value against a level held at 1.
+TEST(LargeOverdrive, TheLevelGlidesPerSampleWithTheDefaultSmoother) {
+    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*held, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
+    apply(*gliding, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
+    gliding->setLevel(0.5f, false);
+    SmoothedValue expected(1.0f, TimeConstantSec{0.0032f}, kRate);
+    expected.setTarget(0.5f, false);
+    const std::vector<float> in = noise(kBlock * 10, 41, 0.5f);
+    const std::vector<float> a = runBlocks(runOf(held, kBlock), in, kBlock);
+    const std::vector<float> b = runBlocks(runOf(gliding, kBlock), in, kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float l = expected.process();
+        if (std::fabs(a[i]) > 1e-6f) {
+            ASSERT_NEAR(b[i] / a[i], l, 1e-5f) << i;
+        }
+    }
 }
 
 } // namespace
