@@ -219,4 +219,29 @@ TEST(LargeOverdrive, TheLevelGlidesPerSampleWithTheDefaultSmoother) {
     }
 }
 
+// The tone's gains move toward their targets once a block by 1 - exp(-2 pi 10 n / fs): with all three
+// bands alike the tone is that gain times its input, so bands moving from -30 dB to the top scale
+// each block by the moved gain against bands held at the top.
+TEST(LargeOverdrive, TheToneGainsGlideAtTenHertzOnceABlock) {
+    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*held, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
+    apply(*gliding, {0.5f, 1.0f, 0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, false);
+    const double top = std::pow(10.0, -0.000001 / 20.0);
+    const double step = 1.0 - std::exp(-2.0 * 3.14159265358979323846 * 10.0 * kBlock / static_cast<double>(kRate));
+    double g = std::pow(10.0, -30.0 / 20.0);
+    const std::vector<float> in = noise(kBlock * 40, 43, 0.5f);
+    const std::vector<float> a = runBlocks(runOf(held, kBlock), in, kBlock);
+    const std::vector<float> b = runBlocks(runOf(gliding, kBlock), in, kBlock);
+    for (int block = 0; block < 40; ++block) {
+        g += (top - g) * step;
+        for (int i = block * kBlock; i < (block + 1) * kBlock; ++i) {
+            if (std::fabs(a[static_cast<std::size_t>(i)]) > 1e-5f) {
+                ASSERT_NEAR(b[static_cast<std::size_t>(i)] / a[static_cast<std::size_t>(i)], g / top, 1e-4 * g) << block << " " << i;
+            }
+        }
+    }
+}
+
 } // namespace
