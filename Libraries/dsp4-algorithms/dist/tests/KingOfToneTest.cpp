@@ -10,8 +10,15 @@
 #include "DriveTestKit.h"
 
 #include "dist/KingOfTone/KingOfTone.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
 #include "tables/KingOfToneTables.h"
+#include "tables/fitted/KingOfToneCurves.h"
 
 namespace {
 
@@ -304,6 +311,71 @@ TEST(KingOfTone, SetterFuzzStaysFinite) {
             apply(*drive, {a, b, b, a, step % 4}, step % 2 == 0);
         },
         5.0f, 5.0f);
+}
+
+// The inverting stage's clipper at 4x over the signal's magnitude with the sign put back (0 counts
+// as negative), curve 1 for modes 0 and 2, curve 2 for mode 1, and in mode 2 a diode clipper after it
+// (1000 ohm, 2.778e-12 F, 1.968e-11 A, ideality 1.57 at 4 fs, 0.0253 V): block for block as that chain.
+TEST(KingOfTone, TheClipStagesCurvesAndDiodeRunAsWritten) {
+    for (int mode : {0, 1, 2}) {
+        KingOfToneClipStage stage(kBlock, kRate);
+        stage.setMode(mode);
+        UpDownSampler oversampler(kBlock, 4, 10);
+        const tables::FittedSpline<127>& table = mode == 1 ? tables::kKingOfToneClipCurve2 : tables::kKingOfToneClipCurve1;
+        CubicSpline<127, float> curve(table.rows, table.scale, table.lo, table.hi);
+        DiodeClipper diode(1000.0f, 2.778e-12f, 1.968e-11f, 1.57f, 4.0f * kRate, 0.0253f);
+        std::vector<float> os(4 * kBlock);
+        for (int b = 0; b < 20; ++b) {
+            std::vector<float> block = noise(kBlock, 200 + b, 4.0f), expected = block;
+            stage.processClip(block.data(), kBlock);
+            oversampler.getUpsampler().upsample(expected.data(), os.data(), kBlock, 4);
+            oversampler.filterAround(os.data(), 4 * kBlock, [&](float* chunk, int count) {
+                for (int i = 0; i < count; ++i) {
+                    const float y = curve.calc(std::fabs(chunk[i]));
+                    chunk[i] = chunk[i] > 0.0f ? y : -y;
+                }
+                if (mode == 2) {
+                    diode.processBlock(chunk, chunk, count);
+                }
+            });
+            oversampler.getDownsampler().downsample(os.data(), expected.data(), kBlock, 4);
+            ASSERT_EQ(block, expected) << "mode " << mode << ", block " << b;
+        }
+    }
+}
+
+// The chain: a 16 Hz DC blocker (the input less its 16 Hz lag), then the gain stage's filter and
+// clipper, the inverting stage's filter and clipper and the tone stack, block for block.
+TEST(KingOfTone, TheChainRunsItsBlockerAndStagesInOrder) {
+    KingOfTone drive(kBlock, kRate);
+    apply(drive, {0.7f, 0.4f, 0.6f, 0.8f, 2}, true);
+    KingOfToneGainStage gainStage(kBlock, kRate);
+    KingOfToneClipStage clipStage(kBlock, kRate);
+    KingOfToneToneStack toneStack(kBlock, kRate);
+    TaperPiecewiseLinear curveA, curveB;
+    curveA.init(tables::endpoints(tables::KingOfToneCurveA));
+    curveB.init(tables::endpoints(tables::KingOfToneCurveB));
+    gainStage.setGain(curveA.calc(0.7f), true);
+    clipStage.setGain(curveA.calc(0.7f), true);
+    toneStack.setTone(curveA.calc(0.4f), true);
+    toneStack.setPresence(curveA.calc(0.6f), true);
+    toneStack.setVolume(curveB.calc(0.8f), true);
+    clipStage.setMode(2);
+    OnePoleLag blocker(16.0f, kRate, 0.0f);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = noise(kBlock, 230 + b, 0.5f);
+        std::vector<float> out(kBlock), w(kBlock);
+        drive.process(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = in[i] - blocker.process(in[i]);
+        }
+        gainStage.processFilter(w.data(), kBlock);
+        gainStage.processClip(w.data(), kBlock);
+        clipStage.processFilter(w.data(), kBlock);
+        clipStage.processClip(w.data(), kBlock);
+        toneStack.process(w.data(), kBlock);
+        ASSERT_EQ(out, w) << "block " << b;
+    }
 }
 
 } // namespace
