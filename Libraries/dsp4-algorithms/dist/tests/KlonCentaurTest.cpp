@@ -288,6 +288,54 @@ TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
     }
 }
 
+// Treble and output glide over 0.0032 s, one step a block (output first, then treble): after a move
+// of both knobs each block runs the section of the values the two smoothers have reached.
+TEST(KlonCentaur, ToneOutputGlidesOverThreePointTwoMilliseconds) {
+    TaperPiecewiseLinear trebleTaper, outputTaper;
+    trebleTaper.init(tables::endpoints(tables::kKlonCentaurTrebleTaper));
+    outputTaper.init(tables::endpoints(tables::kKlonCentaurOutputTaper));
+    KlonCentaurToneOutput stage(kBlock, kRate);
+    stage.setTreble(0.5f, true);
+    stage.setOutput(0.75f, true);
+    stage.setTreble(0.9f, false);
+    stage.setOutput(0.2f, false);
+    SmoothedValue treble(trebleTaper.calc(0.5f), TimeConstantSec{0.0032f}, kRate / kBlock);
+    SmoothedValue output(outputTaper.calc(0.75f), TimeConstantSec{0.0032f}, kRate / kBlock);
+    treble.setTarget(trebleTaper.calc(0.9f), false);
+    output.setTarget(outputTaper.calc(0.2f), false);
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (int block = 0; block < 40; ++block) {
+        const double o = output.process();
+        const double t = treble.process();
+        const double t2 = t * t;
+        const double o2 = o * o;
+        const double n1 = -6.3023052e12 * o;
+        const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
+        const double d0 = 1.572e14 + 1.340916e13 * o;
+        const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
+                          o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
+        const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
+                          o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
+                          o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
+        const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
+        const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+        const std::vector<float> in = noise(kBlock, 290 + block, 0.6f);
+        std::vector<float> out(kBlock);
+        stage.process(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const double x = in[i];
+            const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(out[i], static_cast<float>(y)) << "block " << block << ", sample " << i;
+        }
+    }
+}
+
 TEST(KlonCentaur, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
         // The curve limits near +-11.6 before the tone stage, whose treble lift adds up to about 9 dB.
