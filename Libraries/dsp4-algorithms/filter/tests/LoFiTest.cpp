@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "AllocationCounter.h"
 #include "FilterTestSignals.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "filter/LoFi/LoFi.h"
 #include "tables/LoFiTables.h"
 
@@ -188,6 +193,75 @@ TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             EXPECT_EQ(allocations.count(), 0u);
             EXPECT_LT(peak, 50.0f) << v << " sine " << sine;
         }
+    }
+}
+
+// The tape's modulation sample for sample (block size 1, so each sample's delays and dropout gain can
+// be read): the slow 0.2765 Hz wobble and the 5 / 5.1 Hz flutters sweep 4.73..7.65 ms (flutter
+// weight 0.07); the random wow, drawn from the 32-bit xorshift (13, 17, 5) from state 1 at each wrap
+// of its phase with a new rate between 0.5 and 2 times the wobble rate, smoothed at 4.44 Hz Q 0.707,
+// adds up to 40.2 ms times the depth, which glides over 0.3 s; the dropout value, drawn from a second
+// xorshift at the dropout rate and smoothed at 40 Hz Q 0.707, dips the level toward its floor.
+TEST(LoFi, TheTapeModulationRunsItsSourcesAndSmoothers) {
+    LoFi lofi(1, kRate);
+    initialise(lofi);
+    const StandardTaper t30("t30"), t50("t50");
+    SmoothedValue depth(TimeConstantSec{0.3f}, kRate), floor(SmoothedValue::kDefaultCutoffHz, kRate);
+    depth.setTarget(t30.calc(0.5f), true);
+    floor.setTarget(1.0f - t50.calc(0.5f), true);
+    LfoSine slow(0.2765f, 0.0f, kRate, 1.0f, 0.0f), leftFlutter(5.0f, 0.0f, kRate, 1.0f, 0.0f),
+        rightFlutter(5.1f, 0.0f, kRate, 1.0f, 0.0f);
+    SVLpf wowSmoother(0.0f, 4.44f, 0.707f, kRate), dropoutSmoother(0.0f, 40.0f, 0.707f, kRate);
+    const auto draw = [](std::uint32_t& state) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
+    };
+    std::uint32_t wowState = 1u, dropoutState = 1u;
+    const float wobbleRate = 1.4f, dropoutRate = 0.3f * 75.6f + 4.4f;
+    EXPECT_EQ(lofi.getWobbleRateHz(), wobbleRate);
+    float wowPhase = 0.0f, wowIncrement = wobbleRate / kRate, wowValue = 0.0f;
+    float dropoutPhase = 0.0f, dropoutValue = 0.0f;
+    const float dropoutIncrement = lofi.getDropoutRateHz() / kRate;
+    EXPECT_NEAR(lofi.getDropoutRateHz(), dropoutRate, 1e-3f);
+    const float shortest = 4.73f * kRate / 1000.0f, longest = 7.65f * kRate / 1000.0f, span = 40.2f * kRate / 1000.0f;
+    for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
+        if (i == static_cast<int>(kRate)) {
+            lofi.setWobbleDepth(1.0f, false);
+            lofi.setDropoutDepth(1.0f, false);
+            depth.setTarget(t30.calc(1.0f), false);
+            floor.setTarget(1.0f - t50.calc(1.0f), false);
+        }
+        float x = 0.0f, left = 0.0f, right = 0.0f;
+        lofi.process(&x, &x, &left, &right);
+        const float d = depth.process();
+        const float f = floor.process();
+        const float s = slow.process();
+        wowPhase += wowIncrement;
+        if (wowPhase >= 1.0f) {
+            wowPhase -= 1.0f;
+            wowValue = draw(wowState);
+            const float u2 = draw(wowState);
+            wowIncrement = (wobbleRate * (0.5f + 0.75f * (u2 + 1.0f)) + wobbleRate) / kRate;
+        }
+        dropoutPhase += dropoutIncrement;
+        if (dropoutPhase >= 1.0f) {
+            dropoutPhase -= 1.0f;
+            dropoutValue = draw(dropoutState);
+        }
+        const float wander = wowSmoother.processSample(wowValue);
+        const float smoothDropout = dropoutSmoother.processSample(dropoutValue);
+        const float wow = (span * (wander + 1.0f) / 2.0f) * d;
+        const auto delay = [&](float flutter) {
+            return std::clamp(shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f + wow, 0.0f,
+                              0.49f * kRate);
+        };
+        const float expectedLeft = delay(leftFlutter.process());
+        const float expectedRight = delay(rightFlutter.process());
+        ASSERT_EQ(lofi.getDelayLeft(), expectedLeft) << i;
+        ASSERT_EQ(lofi.getDelayRight(), expectedRight) << i;
+        ASSERT_EQ(lofi.getDropoutGain(), (smoothDropout + 1.0f) * (1.0f - f) / 2.0f + f) << i;
     }
 }
 
