@@ -592,4 +592,52 @@ TEST(JRockettDude, TheDeepStageRunsItsShelvesAndGainsAroundTheCore) {
     }
 }
 
+// The clipping core's steps one after another: both copies repeated five times through their
+// oversampler's up filter and their extra cascade; each filtered sample replaced by the dry one less
+// the feedback piece its value selects (lower at or below -25.01, upper at or above 9.98, middle
+// between; in double); the 0.05/0.22 s follower of the result; the result less 0.4 x the follower;
+// the output curve; the third cascade, the down filter and every fifth sample. (The core runs its
+// filters and pieces in vector lanes, a few parts in a million from these plain steps, which the
+// tolerance allows; a shift of 0.39 in place of 0.4 falls outside it.)
+TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
+    CoreParts core(kBlock), reference(kBlock);
+    CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
+    CubicSpline<256, double> middle = widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
+    CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
+    const int size = 5 * kBlock;
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> dry = noise(kBlock, 300 + b, 2.0f);
+        std::vector<float> filtered = noise(kBlock, 340 + b, b < 15 ? 40.0f : 4.0f), expected = filtered;
+        feedbackclip::run<256>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2, core.extra3,
+                                core.oversampledDry.data(), core.oversampledFiltered.data(), core.envelopeBuffer.data(),
+                                lower, middle, upper, -25.01f, 9.98f, core.envelope, core.outputCurve},
+                               dry.data(), filtered.data(), kBlock);
+        float* d = reference.oversampledDry.data();
+        float* v = reference.oversampledFiltered.data();
+        reference.dryOversampler.getUpsampler().upsample(dry.data(), d, kBlock, 5);
+        reference.filteredOversampler.getUpsampler().upsample(expected.data(), v, kBlock, 5);
+        reference.dryOversampler.getUpFilter()->process(d, d + size, d);
+        reference.extra1.process(d, d + size, d);
+        reference.filteredOversampler.getUpFilter()->process(v, v + size, v);
+        reference.extra2.process(v, v + size, v);
+        for (int i = 0; i < size; ++i) {
+            const float u = v[i];
+            const double piece = u <= -25.01f ? lower.calc(u) : (u >= 9.98f ? upper.calc(u) : middle.calc(u));
+            v[i] = d[i] - static_cast<float>(piece);
+        }
+        for (int i = 0; i < size; ++i) {
+            v[i] = v[i] - 0.4f * reference.envelope.process(v[i]);
+        }
+        for (int i = 0; i < size; ++i) {
+            v[i] = static_cast<float>(reference.outputCurve.calc(v[i]));
+        }
+        reference.extra3.process(v, v + size, v);
+        reference.filteredOversampler.getDownFilter()->process(v, v + size, v);
+        reference.filteredOversampler.getDownsampler().downsample(v, expected.data(), kBlock, 5);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(filtered[i], expected[i], 2e-5f * (1.0f + std::fabs(expected[i]))) << "block " << b << ", sample " << i;
+        }
+    }
+}
+
 } // namespace
