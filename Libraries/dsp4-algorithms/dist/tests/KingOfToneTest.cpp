@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -376,6 +377,40 @@ TEST(KingOfTone, TheChainRunsItsBlockerAndStagesInOrder) {
         toneStack.process(w.data(), kBlock);
         ASSERT_EQ(out, w) << "block " << b;
     }
+}
+
+// A later gain change glides with a 3.2 ms smoother stepped once a block and keeps the history: the
+// inverting stage then runs each block's section from the value the smoother has reached (to its
+// rounding); a 4 ms smoother misses it many times over.
+TEST(KingOfTone, TheStagesGlideWithAThreePointTwoMillisecondSmoother) {
+    const double k = 2.0 * static_cast<double>(kRate);
+    const auto largestMiss = [&](float seconds) {
+        KingOfToneClipStage stage(kBlock, kRate);
+        stage.setGain(0.3f, true);
+        stage.setGain(0.9f, false);
+        SmoothedValue gain(0.3f, TimeConstantSec{seconds}, kRate / kBlock);
+        gain.setTarget(0.9f, false);
+        double x1 = 0.0, y1 = 0.0, miss = 0.0;
+        for (int b = 0; b < 30; ++b) {
+            const double g = gain.process();
+            const double d = 1e-7 * (10000.0 + (1.0 - g) * 100000.0) * k;
+            const double b0 = -1e-7 * 220000.0 * k, b1 = 1e-7 * 220000.0 * k, a0 = 1.0 + d, a1 = 1.0 - d;
+            std::vector<float> block = noise(kBlock, 360 + b, 0.5f);
+            const std::vector<float> in = block;
+            stage.processFilter(block.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                const double x = in[i];
+                const double y = (b0 * x + b1 * x1 - a1 * y1) / a0;
+                x1 = x;
+                y1 = y;
+                miss = std::max(miss, std::fabs(block[i] - y) / (1.0 + std::fabs(y)));
+            }
+        }
+        return miss;
+    };
+    const double miss = largestMiss(0.0032f);
+    EXPECT_LT(miss, 1e-6);
+    EXPECT_GT(largestMiss(0.004f), 10.0 * miss);
 }
 
 } // namespace
