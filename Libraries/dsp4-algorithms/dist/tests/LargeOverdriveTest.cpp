@@ -12,6 +12,7 @@
 #include "dist/LargeOverdrive/LargeOverdrive.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeBandTone.h"
+#include "dsp4-math/UpDownSampler.h"
 
 namespace {
 
@@ -240,6 +241,57 @@ TEST(LargeOverdrive, TheToneGainsGlideAtTenHertzOnceABlock) {
             if (std::fabs(a[static_cast<std::size_t>(i)]) > 1e-5f) {
                 ASSERT_NEAR(b[static_cast<std::size_t>(i)] / a[static_cast<std::size_t>(i)], g / top, 1e-4 * g) << block << " " << i;
             }
+        }
+    }
+}
+
+// The chain block for block with its own parts: x input level / 4.2426; the 200 Hz fixed high-pass;
+// the gain stepped every sample with the default 0.0032 s smoother, the shaper's q2 set from each step
+// (the last holding for the block); at 3x the shaper between the up and down filters; the 1000 Hz
+// fixed low-pass; the tone split at 300/1080 Hz with its -30 dB .. -0.000001 dB gains from -120 dB;
+// the level. A gain change mid-run glides.
+TEST(LargeOverdrive, TheChainRunsItsPartsAndTheGainGlidesPerSample) {
+    auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*drive, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
+    const float floorGain = std::pow(10.0f, -30.0f / 20.0f), topGain = std::pow(10.0f, -0.000001f / 20.0f),
+                startGain = std::pow(10.0f, -120.0f / 20.0f);
+    ThreeBandTone tone({300.0f, 1080.0f, floorGain, topGain, startGain, floorGain, topGain, startGain, floorGain,
+                        topGain, startGain},
+                       kBlock, kRate);
+    tone.setControl1(0.3f, true);
+    tone.setControl2(0.6f, true);
+    tone.setControl3(0.9f, true);
+    FixedBiquad highPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f);
+    FixedBiquad lowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f);
+    UpDownSampler::UpSampleFilter36 up, down;
+    RationalExtended shaper;
+    SmoothedValue gain(0.5f, TimeConstantSec{0.0032f}, kRate), level(0.5f, TimeConstantSec{0.0032f}, kRate);
+    gain.setTarget(0.2f, true);
+    level.setTarget(0.8f, true);
+    std::vector<float> os(3 * kBlock);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 10) {
+            drive->setGain(0.9f, false);
+            gain.setTarget(0.9f, false);
+        }
+        const std::vector<float> in = noise(kBlock, 380 + b, 0.8f);
+        std::vector<float> out(kBlock), x(kBlock);
+        drive->process(in.data(), in.data() + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = in[i] * (1.0f / 4.2426f);
+        }
+        highPass.processRange(x.data(), x.data() + kBlock, x.data());
+        for (int i = 0; i < kBlock; ++i) {
+            shaper.setDenominatorCoefficient(2, gain.process());
+        }
+        upsample3x(x.data(), x.data() + kBlock, os.data());
+        UpDownSampler::filterAround(up, down, os.data(), 3 * kBlock,
+                                    [&](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
+        downsample3x(os.data(), os.data() + 3 * kBlock, x.data());
+        lowPass.processRange(x.data(), x.data() + kBlock, x.data());
+        tone.processBlock(x.data(), x.data() + kBlock, x.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], level.process() * x[i]) << "block " << b << ", sample " << i;
         }
     }
 }
