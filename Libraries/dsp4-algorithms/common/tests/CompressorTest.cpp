@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/OnePoleLpf.h"
 #include "dynamicRange/Compressor/Compressor.h"
 
 namespace {
@@ -114,6 +116,44 @@ TEST(Compressor, MakeupRisesFromSilenceWithAnEightMillisecondGlide) {
     EXPECT_NEAR(compressor.makeupGain(), target * (1.0f - std::exp(-1.0f)), 0.01f);
     compressor.reset();
     EXPECT_FLOAT_EQ(compressor.makeupGain(), target);
+}
+
+// The detector's attack and release one-poles sit at 1 / (2 pi t): after setAttackTime and
+// setReleaseTime, and after a preset carrying the times, a loud burst and its decay run sample for
+// sample as one-poles at those cutoffs give them (behind the 1 kHz detector low-pass).
+TEST(Compressor, AttackAndReleaseFiltersSitAtOneOverTwoPiT) {
+    const auto reference = [](float attackSec, float releaseSec, float threshold, float k) {
+        return [=, pre = OnePoleLpf(1000.0f, kRate),
+                attack = OnePoleLpf(1.0f / (6.28318530717958647692f * attackSec), kRate),
+                release = OnePoleLpf(1.0f / (6.28318530717958647692f * releaseSec), kRate)](float x) mutable {
+            const float h = std::max(std::fabs(pre.process(x)), threshold);
+            const float env = std::max(attack.process(h), release.process(h));
+            attack.setState(env);
+            release.setState(env);
+            return (threshold / env + k) * (1.0f / (k + 1.0f)) * x;
+        };
+    };
+    const auto burst = [](int i) { return i < 4410 ? 0.9f * std::sin(0.05f * static_cast<float>(i)) : 0.0f; };
+
+    Compressor set(512, kRate);
+    set.setThreshold(0.1f, 1);
+    set.setMakeupGain(1.0f, 1);
+    set.setRatio(4.0f);
+    set.setAttackTime(0.004f);
+    set.setReleaseTime(0.3f);
+    auto bySetters = reference(0.004f, 0.3f, 0.1f, 1.0f / 3.0f);
+
+    Compressor preset(512, kRate);
+    preset.addPreset("slow", -20.0f, 4.0f, 0.02f, 0.8f, 0.0f);
+    preset.setPreset("slow");
+    preset.setThreshold(0.1f, 1);
+    preset.setMakeupGain(1.0f, 1);
+    auto byPreset = reference(0.02f, 0.8f, 0.1f, 1.0f / 3.0f);
+    for (int i = 0; i < 22050; ++i) {
+        const float x = burst(i);
+        ASSERT_NEAR(set.processAtTarget(x), bySetters(x), 1e-6f) << "setters, sample " << i;
+        ASSERT_NEAR(preset.processAtTarget(x), byPreset(x), 1e-6f) << "preset, sample " << i;
+    }
 }
 
 TEST(Compressor, PresetsSelectByIdAndAnUnknownIdChangesNothing) {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -78,6 +80,57 @@ TYPED_TEST(KestrilTonestack, FlatBandsPassDcAtThePadAndHostileSettersStayFinite)
             }
         }
     }
+}
+
+// The pad: with flat bands (each band's first tap is then 1) the first output of an impulse after a
+// reset is 1 x 0.177827941, as a float.
+TYPED_TEST(KestrilTonestack, TheInputPadIs0Point177827941) {
+    TypeParam eq(kBlock, kRate, kLow, kMid, kHigh);
+    eq.reset();
+    std::vector<float> block(kBlock, 0.0f);
+    block[0] = 1.0f;
+    eq.process(block.data());
+    EXPECT_EQ(block[0], static_cast<float>(1.0 * 0.177827941));
+}
+
+// Built and not reset, the smoothers start from 0 toward their targets (amplitudes 1 and the middle
+// band at 500 Hz): the first output lies below the pad, and once they have settled the tonestack runs
+// as one set to 500 Hz and reset (to the smoothers' last rounding), not as one at 600 Hz. The middle
+// knob is moved off flat in all three, so that its frequency is heard.
+TYPED_TEST(KestrilTonestack, AnUnresetTonestackGlidesInFromZeroToItsTargets) {
+    TypeParam fresh(kBlock, kRate, kLow, kMid, kHigh);
+    std::vector<float> block(kBlock, 1.0f);
+    fresh.process(block.data());
+    EXPECT_LT(std::fabs(block[0]), 0.9f * 0.177827941f);
+    TypeParam at500(kBlock, kRate, kLow, kMid, kHigh), at600(kBlock, kRate, kLow, kMid, kHigh);
+    for (TypeParam* eq : {&fresh, &at500, &at600}) {
+        eq->setMid(0.9f);
+    }
+    at500.setMidFreq(500.0f);
+    at500.reset();
+    at600.setMidFreq(600.0f);
+    at600.reset();
+    unsigned seed = 5u;
+    double miss500 = 0.0, miss600 = 0.0;
+    for (int b = 0; b < 400; ++b) {
+        std::vector<float> x(kBlock);
+        for (float& v : x) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        std::vector<float> y = x, z = x;
+        fresh.process(x.data());
+        at500.process(y.data());
+        at600.process(z.data());
+        if (b >= 200) {
+            for (int i = 0; i < kBlock; ++i) {
+                miss500 = std::max(miss500, static_cast<double>(std::fabs(x[i] - y[i])));
+                miss600 = std::max(miss600, static_cast<double>(std::fabs(x[i] - z[i])));
+            }
+        }
+    }
+    EXPECT_LT(miss500, 1e-4);
+    EXPECT_GT(miss600, 1e-2);
 }
 
 TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {

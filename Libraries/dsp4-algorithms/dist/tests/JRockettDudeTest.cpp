@@ -9,8 +9,20 @@
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
 
+#include "common/WidenedSpline.h"
+#include "dist/common/FeedbackClipCore.h"
 #include "dist/JRockettDude/JRockettDude.h"
 #include "dist/JRockettDude/JRockettDudeStages.h"
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/WideSpline.h"
 #include "tables/fitted/JRockettDudeCurves.h"
 
@@ -283,6 +295,347 @@ TEST(JRockettDude, FixedStagesEndOnTheirGains) {
         const std::vector<float> byParts = c.byParts(signal);
         for (std::size_t i = 0; i < signal.size(); ++i) {
             ASSERT_EQ(byStage[i], byParts[i] * c.gain) << c.stage << " " << i;
+        }
+    }
+}
+
+// The input, level and treble stages with their own sections, block for block: the input stage a
+// -14 dB 68 Hz Q 1.4 low shelf, a 3875 Hz low-pass and x 0.5522; the level stage five sections
+// (-12.2 dB 29 Hz Q 1.75 shelf, 6 dB 68 Hz Q 0.29 and -1.4 dB 520 Hz Q 0.38 peaks, -9.3 dB 7800 Hz
+// Q 1.1 and -12 dB 15500 Hz Q 3.2 shelves) and x 5.3088446 at level 1; the treble stage a low-pass
+// at the cutoff taper of the knob, x 0.52481.
+TEST(JRockettDude, TheInputLevelAndTrebleStagesRunTheirSections) {
+    const std::vector<float> signal = noise(kBlock * 6, 17, 0.7f);
+    const auto blocks = [&](auto&& run) {
+        std::vector<float> out = signal;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            run(out.data() + at);
+        }
+        return out;
+    };
+    {
+        JRockettDudeInputStage stage(kBlock, kRate);
+        BqLowShelf shelf(-14.0f, 68.0f, 1.4f, kRate);
+        OnePoleLpfWithZero lowPass(3875.0f, kRate, kBlock);
+        const std::vector<float> byStage = blocks([&](float* b) { stage.process(b, b); });
+        const std::vector<float> byParts = blocks([&](float* b) {
+            shelf.process(b, b + kBlock, b);
+            for (int i = 0; i < kBlock; ++i) {
+                b[i] = lowPass.process(b[i]) * 0.5522f;
+            }
+        });
+        EXPECT_EQ(byStage, byParts) << "input stage";
+    }
+    {
+        JRockettDudeLevelStage stage(kBlock, kRate);
+        stage.setLevel(1.0f, true);
+        BqLowShelf shelf(-12.2f, 29.0f, 1.75f, kRate);
+        BqPeak lowPeak(6.0f, 68.0f, 0.29f, kRate), midPeak(-1.4f, 520.0f, 0.38f, kRate);
+        BqHighShelf highShelf(-9.3f, 7800.0f, 1.1f, kRate), topShelf(-12.0f, 15500.0f, 3.2f, kRate);
+        const std::vector<float> byStage = blocks([&](float* b) { stage.process(b, b); });
+        const std::vector<float> byParts = blocks([&](float* b) {
+            shelf.process(b, b + kBlock, b);
+            lowPeak.process(b, b + kBlock, b);
+            midPeak.process(b, b + kBlock, b);
+            highShelf.process(b, b + kBlock, b);
+            topShelf.process(b, b + kBlock, b);
+            for (int i = 0; i < kBlock; ++i) {
+                b[i] = b[i] * (1.0f * 5.3088446f);
+            }
+        });
+        EXPECT_EQ(byStage, byParts) << "level stage";
+    }
+    for (float knob : {0.0f, 0.3f, 1.0f}) {
+        JRockettDudeTrebleStage stage(kBlock, kRate);
+        stage.setTreble(knob, true);
+        TaperPiecewiseLinear cutoff;
+        cutoff.init({420.0f, 530.0f, 840.0f, 1720.0f, 22039.0f});
+        OnePoleLpfWithZero lowPass(420.0f, kRate, kBlock);
+        lowPass.setFreq(cutoff.calc(knob));
+        const std::vector<float> byStage = blocks([&](float* b) { stage.process(b, b); });
+        const std::vector<float> byParts = blocks([&](float* b) {
+            for (int i = 0; i < kBlock; ++i) {
+                b[i] = lowPass.process(b[i]) * 0.52481f;
+            }
+        });
+        EXPECT_EQ(byStage, byParts) << "treble " << knob;
+    }
+}
+
+// The chain between its 77 Hz and 5 Hz high-passes, on the mono mix, as its seven stages run in
+// order; level changes glide with a 0.03 s time constant stepped once a block.
+TEST(JRockettDude, TheChainRunsItsStagesBetweenItsHighPassesAndTheLevelGlides) {
+    const std::vector<float> left = noise(kBlock * 30, 23, 0.4f), right = noise(kBlock * 30, 24, 0.4f);
+    JRockettDude drive(kBlock, kRate);
+    JRockettDudeInputStage input(kBlock, kRate);
+    JRockettDudeDriveStage driveStage(kBlock, kRate);
+    JRockettDudeDiodeStage diode(kBlock, kRate);
+    JRockettDudeVoicingEq voicing(kBlock, kRate);
+    JRockettDudeLevelStage level(kBlock, kRate);
+    JRockettDudeDeepStage deep(kBlock, kRate);
+    JRockettDudeTrebleStage treble(kBlock, kRate);
+    OnePoleHpf inputHighPass(77.0f, kRate, kBlock), outputHighPass(5.0f, kRate, kBlock);
+    drive.setDrive(0.7f, true);
+    drive.setTreble(0.4f, true);
+    drive.setDeep(0.6f, true);
+    drive.setLevel(1.0f, true);
+    driveStage.setDrive(0.7f, true);
+    treble.setTreble(0.4f, true);
+    deep.setDeep(0.6f, true);
+    level.setLevel(1.0f, true);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 10) {
+            drive.setLevel(0.5f, false);
+            level.setLevel(0.5f, false);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+        std::vector<float> inL(left.begin() + at, left.begin() + at + kBlock), inR(right.begin() + at, right.begin() + at + kBlock);
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = inputHighPass.process((inL[i] + inR[i]) * 0.5f);
+        }
+        input.process(w.data(), w.data());
+        driveStage.process(w.data(), w.data());
+        diode.process(w.data(), w.data());
+        voicing.process(w.data(), w.data());
+        level.process(w.data(), w.data());
+        deep.process(w.data(), w.data());
+        treble.process(w.data(), w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = outputHighPass.process(w[i]);
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+    // The level's glide: one block after a change from 1 to 0.5 the stage scales by a 0.03 s
+    // smoother's first step toward the taper's 0.43381497.
+    JRockettDudeLevelStage full(kBlock, kRate), gliding(kBlock, kRate);
+    full.setLevel(1.0f, true);
+    gliding.setLevel(1.0f, true);
+    gliding.setLevel(0.5f, false);
+    SmoothedValue expected(1.0f, TimeConstantSec{0.03f}, kRate / kBlock);
+    expected.setTarget(0.43381497f, false);
+    for (int b = 0; b < 5; ++b) {
+        std::vector<float> a = noise(kBlock, 31 + b, 0.5f), c = a;
+        full.process(a.data(), a.data());
+        gliding.process(c.data(), c.data());
+        const float l = expected.process();
+        for (int i = 0; i < kBlock; ++i) {
+            if (a[i] != 0.0f) {
+                ASSERT_NEAR(c[i] / a[i], l, 1e-6f) << b << " " << i;
+            }
+        }
+    }
+}
+
+// The two clipping stages with their own figures, block for block, each around the shared clipping
+// core: the parts it is handed (5x oversamplers of order 10, the pieces, the thresholds, the
+// 0.05/0.22 s envelope at 5 fs, the output curve) and what each stage does before and after it.
+struct CoreParts {
+    explicit CoreParts(int n)
+        : dryOversampler(n, 5, 10), filteredOversampler(n, 5, 10), oversampledDry(static_cast<std::size_t>(5 * n)),
+          oversampledFiltered(static_cast<std::size_t>(5 * n)), envelopeBuffer(static_cast<std::size_t>(5 * n)),
+          envelope(0.05f, 0.22f, 5.0f * kRate),
+          outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()) {}
+    UpDownSampler dryOversampler;
+    UpDownSampler filteredOversampler;
+    UpDownSampler::UpSampleFilter510 extra1, extra2, extra3;
+    std::vector<float> oversampledDry, oversampledFiltered, envelopeBuffer;
+    AttackReleaseGain envelope;
+    CubicSpline<100, double> outputCurve;
+};
+
+// Drive: the fourth-order network of the pot (each coefficient c0 + c1 p + c2 p^2 from its table
+// row, d0 = n0 and d4 = n4, K = 2 x the whole-hertz rate) in direct form I in double; the core with
+// thresholds -25.01 and 9.98; x 0.95 x the output gain taper of the knob; a 5 Hz high-pass. Pot
+// and knob glide over 0.005 s, stepped once a block.
+TEST(JRockettDude, TheDriveStageRunsItsNetworkAndGainsAroundTheCore) {
+    struct Row {
+        double c0, c1, c2;
+        double at(double p) const { return c0 + c1 * p + c2 * (p * p); }
+    };
+    const Row n[5] = {{1.3354e10, -1.3255e10, 0},
+                      {176053607.6, 14500043028, -14566800600},
+                      {131185.7738408, 14519472.01235, -14541879.41011},
+                      {11.69213451284672, 1375.769457879704, -1377.165374583704},
+                      {5.02488919296e-8, 6.72776631072e-6, -6.72776631072e-6}};
+    const Row d[5] = {n[0],
+                      {67256567.6, -66693592, -63889.1},
+                      {22576.7338408, -22085.176338, -321.77106704},
+                      {1.40703903764672, -1.287798444136, -0.1080015268112},
+                      n[4]};
+    TaperPiecewiseLinear potTaper, gainTaper;
+    potTaper.init({0, 0.0031f, 0.0413f, 0.0793f, 0.1101f, 0.141f, 0.3169f, 0.4928f, 0.7303f, 0.9704f, 0.99f});
+    gainTaper.init({0.64565f, 0.85114f, 0.87096f, 1.0116f, 0.95499f, 1.0593f, 0.93325f, 0.92257f, 0.90157f, 0.88105f,
+                    0.80353f});
+    EXPECT_EQ(potTaper.calc(0.5f), 0.141f);
+    EXPECT_EQ(gainTaper.calc(0.5f), 1.0593f);
+
+    JRockettDudeDriveStage stage(kBlock, kRate);
+    stage.setDrive(0.5f, true);
+    CoreParts core(kBlock);
+    CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
+    CubicSpline<256, double> middle = widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
+    CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
+    OnePoleHpf highPass(5.0f, kRate, kBlock);
+    SmoothedValue pot(potTaper.calc(0.5f), TimeConstantSec{0.005f}, kRate / kBlock);
+    SmoothedValue knob(0.5f, TimeConstantSec{0.005f}, kRate / kBlock);
+    const double k = 2.0 * 44100.0;
+    double x[5] = {}, y[4] = {};
+    for (int b = 0; b < 40; ++b) {
+        if (b == 15) {
+            stage.setDrive(0.85f, false);
+            pot.setTarget(potTaper.calc(0.85f), false);
+            knob.setTarget(0.85f, false);
+        }
+        const std::vector<float> in = noise(kBlock, 40 + b, b < 25 ? 0.3f : 0.02f);
+        std::vector<float> out(kBlock);
+        stage.process(in.data(), out.data());
+
+        const double p = pot.process();
+        const float outputGain = gainTaper.calc(knob.process());
+        double bz[5], az[5];
+        const auto bilinear = [&](const Row* c, double* z) {
+            const double c0 = c[0].at(p), c1 = c[1].at(p) * k, c2 = c[2].at(p) * k * k, c3 = c[3].at(p) * k * k * k,
+                         c4 = c[4].at(p) * k * k * k * k;
+            z[0] = c0 + c1 + c2 + c3 + c4;
+            z[1] = 4.0 * c0 + 2.0 * c1 - 2.0 * c3 - 4.0 * c4;
+            z[2] = 6.0 * c0 - 2.0 * c2 + 6.0 * c4;
+            z[3] = 4.0 * c0 - 2.0 * c1 + 2.0 * c3 - 4.0 * c4;
+            z[4] = c0 - c1 + c2 - c3 + c4;
+        };
+        bilinear(n, bz);
+        bilinear(d, az);
+        std::vector<float> filtered(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            for (int j = 4; j > 0; --j) {
+                x[j] = x[j - 1];
+            }
+            x[0] = in[i];
+            const double v = ((bz[0] * x[0] + bz[1] * x[1] + bz[2] * x[2] + bz[3] * x[3] + bz[4] * x[4]) -
+                              (az[1] * y[0] + az[2] * y[1] + az[3] * y[2] + az[4] * y[3])) /
+                             az[0];
+            for (int j = 3; j > 0; --j) {
+                y[j] = y[j - 1];
+            }
+            y[0] = v;
+            filtered[i] = static_cast<float>(v);
+        }
+        feedbackclip::run<256>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2, core.extra3,
+                                core.oversampledDry.data(), core.oversampledFiltered.data(), core.envelopeBuffer.data(),
+                                lower, middle, upper, -25.01f, 9.98f, core.envelope, core.outputCurve},
+                               in.data(), filtered.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], highPass.process(filtered[i] * (0.95f * outputGain))) << "block " << b << " sample " << i;
+        }
+    }
+}
+
+// Deep: the input x 0.3144 in place, a 9 dB 45 Hz Q 1 low shelf and a 5.2 dB 4200 Hz Q 0.5 high
+// shelf, the knob shelf, high-pass and gain from the deep lists; the core with thresholds -25.01
+// and 24.98; x 1.748; a 5 Hz high-pass. The knob glides over 0.005 s, stepped once a block.
+TEST(JRockettDude, TheDeepStageRunsItsShelvesAndGainsAroundTheCore) {
+    TaperPiecewiseLinear shelfGain, shelfHz, shelfQ, highPassHz, gainDb;
+    shelfGain.init({-19.1f, -21.5f, -9.9f, -8.2f, 0.0f});
+    shelfHz.init({670.0f, 820.0f, 1170.0f, 2280.0f, 2280.0f});
+    shelfQ.init({2.0f, 1.4f, 1.7f, 1.8f, 1.8f});
+    highPassHz.init({1.0f, 12.0f, 62.0f, 105.0f, 280.0f});
+    gainDb.init({23.4f, 25.1f, 22.5f, 24.2f, 24.0f});
+
+    JRockettDudeDeepStage stage(kBlock, kRate);
+    stage.setDeep(0.3f, true);
+    CoreParts core(kBlock);
+    CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
+    CubicSpline<512, double> middle = widened_spline::splineOf<512, tables::kJRockettDudeDeepMiddlePiece>();
+    CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDeepUpperPiece>();
+    BqLowShelf lowShelf(9.0f, 45.0f, 1.0f, kRate);
+    BqHighShelf highShelf(5.2f, 4200.0f, 0.5f, kRate);
+    BqLowShelf knobShelf(-19.1f, 670.0f, 2.0f, kRate);
+    OnePoleHpf knobHighPass(1.0f, kRate, kBlock), outputHighPass(5.0f, kRate, kBlock);
+    SmoothedValue deep(0.3f, TimeConstantSec{0.005f}, kRate / kBlock);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 15) {
+            stage.setDeep(0.9f, false);
+            deep.setTarget(0.9f, false);
+        }
+        std::vector<float> in = noise(kBlock, 60 + b, b < 25 ? 0.8f : 0.05f);
+        std::vector<float> dry = in;
+        std::vector<float> out(kBlock);
+        stage.process(in.data(), out.data());
+
+        const float position = deep.process();
+        knobShelf.setGain(shelfGain.calc(position));
+        knobShelf.setFreq(shelfHz.calc(position));
+        knobShelf.setQ(shelfQ.calc(position));
+        knobHighPass.setFreq(highPassHz.calc(position));
+        const float knobGain = std::pow(10.0f, gainDb.calc(position) / 20.0f);
+        for (int i = 0; i < kBlock; ++i) {
+            dry[i] = dry[i] * 0.3144f;
+        }
+        ASSERT_EQ(in, dry) << "the input is scaled in place, block " << b;
+        std::vector<float> filtered = dry;
+        float* f = filtered.data();
+        lowShelf.process(f, f + kBlock, f);
+        highShelf.process(f, f + kBlock, f);
+        knobShelf.process(f, f + kBlock, f);
+        for (int i = 0; i < kBlock; ++i) {
+            f[i] = knobHighPass.process(f[i]) * knobGain;
+        }
+        feedbackclip::run<512>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2, core.extra3,
+                                core.oversampledDry.data(), core.oversampledFiltered.data(), core.envelopeBuffer.data(),
+                                lower, middle, upper, -25.01f, 24.98f, core.envelope, core.outputCurve},
+                               dry.data(), f, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], outputHighPass.process(f[i] * 1.748f)) << "block " << b << " sample " << i;
+        }
+    }
+}
+
+// The clipping core's steps one after another: both copies repeated five times through their
+// oversampler's up filter and their extra cascade; each filtered sample replaced by the dry one less
+// the feedback piece its value selects (lower at or below -25.01, upper at or above 9.98, middle
+// between; in double); the 0.05/0.22 s follower of the result; the result less 0.4 x the follower;
+// the output curve; the third cascade, the down filter and every fifth sample. (The core runs its
+// filters and pieces in vector lanes, a few parts in a million from these plain steps, which the
+// tolerance allows; a shift of 0.39 in place of 0.4 falls outside it.)
+TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
+    CoreParts core(kBlock), reference(kBlock);
+    CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
+    CubicSpline<256, double> middle = widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
+    CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
+    const int size = 5 * kBlock;
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> dry = noise(kBlock, 300 + b, 2.0f);
+        std::vector<float> filtered = noise(kBlock, 340 + b, b < 15 ? 40.0f : 4.0f), expected = filtered;
+        feedbackclip::run<256>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2, core.extra3,
+                                core.oversampledDry.data(), core.oversampledFiltered.data(), core.envelopeBuffer.data(),
+                                lower, middle, upper, -25.01f, 9.98f, core.envelope, core.outputCurve},
+                               dry.data(), filtered.data(), kBlock);
+        float* d = reference.oversampledDry.data();
+        float* v = reference.oversampledFiltered.data();
+        reference.dryOversampler.getUpsampler().upsample(dry.data(), d, kBlock, 5);
+        reference.filteredOversampler.getUpsampler().upsample(expected.data(), v, kBlock, 5);
+        reference.dryOversampler.getUpFilter()->process(d, d + size, d);
+        reference.extra1.process(d, d + size, d);
+        reference.filteredOversampler.getUpFilter()->process(v, v + size, v);
+        reference.extra2.process(v, v + size, v);
+        for (int i = 0; i < size; ++i) {
+            const float u = v[i];
+            const double piece = u <= -25.01f ? lower.calc(u) : (u >= 9.98f ? upper.calc(u) : middle.calc(u));
+            v[i] = d[i] - static_cast<float>(piece);
+        }
+        for (int i = 0; i < size; ++i) {
+            v[i] = v[i] - 0.4f * reference.envelope.process(v[i]);
+        }
+        for (int i = 0; i < size; ++i) {
+            v[i] = static_cast<float>(reference.outputCurve.calc(v[i]));
+        }
+        reference.extra3.process(v, v + size, v);
+        reference.filteredOversampler.getDownFilter()->process(v, v + size, v);
+        reference.filteredOversampler.getDownsampler().downsample(v, expected.data(), kBlock, 5);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(filtered[i], expected[i], 2e-5f * (1.0f + std::fabs(expected[i]))) << "block " << b << ", sample " << i;
         }
     }
 }

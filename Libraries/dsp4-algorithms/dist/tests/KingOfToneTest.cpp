@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -10,8 +11,15 @@
 #include "DriveTestKit.h"
 
 #include "dist/KingOfTone/KingOfTone.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
 #include "tables/KingOfToneTables.h"
+#include "tables/fitted/KingOfToneCurves.h"
 
 namespace {
 
@@ -304,6 +312,105 @@ TEST(KingOfTone, SetterFuzzStaysFinite) {
             apply(*drive, {a, b, b, a, step % 4}, step % 2 == 0);
         },
         5.0f, 5.0f);
+}
+
+// The inverting stage's clipper at 4x over the signal's magnitude with the sign put back (0 counts
+// as negative), curve 1 for modes 0 and 2, curve 2 for mode 1, and in mode 2 a diode clipper after it
+// (1000 ohm, 2.778e-12 F, 1.968e-11 A, ideality 1.57 at 4 fs, 0.0253 V): block for block as that chain.
+TEST(KingOfTone, TheClipStagesCurvesAndDiodeRunAsWritten) {
+    for (int mode : {0, 1, 2}) {
+        KingOfToneClipStage stage(kBlock, kRate);
+        stage.setMode(mode);
+        UpDownSampler oversampler(kBlock, 4, 10);
+        const tables::FittedSpline<127>& table = mode == 1 ? tables::kKingOfToneClipCurve2 : tables::kKingOfToneClipCurve1;
+        CubicSpline<127, float> curve(table.rows, table.scale, table.lo, table.hi);
+        DiodeClipper diode(1000.0f, 2.778e-12f, 1.968e-11f, 1.57f, 4.0f * kRate, 0.0253f);
+        std::vector<float> os(4 * kBlock);
+        for (int b = 0; b < 20; ++b) {
+            std::vector<float> block = noise(kBlock, 200 + b, 4.0f), expected = block;
+            stage.processClip(block.data(), kBlock);
+            oversampler.getUpsampler().upsample(expected.data(), os.data(), kBlock, 4);
+            oversampler.filterAround(os.data(), 4 * kBlock, [&](float* chunk, int count) {
+                for (int i = 0; i < count; ++i) {
+                    const float y = curve.calc(std::fabs(chunk[i]));
+                    chunk[i] = chunk[i] > 0.0f ? y : -y;
+                }
+                if (mode == 2) {
+                    diode.processBlock(chunk, chunk, count);
+                }
+            });
+            oversampler.getDownsampler().downsample(os.data(), expected.data(), kBlock, 4);
+            ASSERT_EQ(block, expected) << "mode " << mode << ", block " << b;
+        }
+    }
+}
+
+// The chain: a 16 Hz DC blocker (the input less its 16 Hz lag), then the gain stage's filter and
+// clipper, the inverting stage's filter and clipper and the tone stack, block for block.
+TEST(KingOfTone, TheChainRunsItsBlockerAndStagesInOrder) {
+    KingOfTone drive(kBlock, kRate);
+    apply(drive, {0.7f, 0.4f, 0.6f, 0.8f, 2}, true);
+    KingOfToneGainStage gainStage(kBlock, kRate);
+    KingOfToneClipStage clipStage(kBlock, kRate);
+    KingOfToneToneStack toneStack(kBlock, kRate);
+    TaperPiecewiseLinear curveA, curveB;
+    curveA.init(tables::endpoints(tables::KingOfToneCurveA));
+    curveB.init(tables::endpoints(tables::KingOfToneCurveB));
+    gainStage.setGain(curveA.calc(0.7f), true);
+    clipStage.setGain(curveA.calc(0.7f), true);
+    toneStack.setTone(curveA.calc(0.4f), true);
+    toneStack.setPresence(curveA.calc(0.6f), true);
+    toneStack.setVolume(curveB.calc(0.8f), true);
+    clipStage.setMode(2);
+    OnePoleLag blocker(16.0f, kRate, 0.0f);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = noise(kBlock, 230 + b, 0.5f);
+        std::vector<float> out(kBlock), w(kBlock);
+        drive.process(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = in[i] - blocker.process(in[i]);
+        }
+        gainStage.processFilter(w.data(), kBlock);
+        gainStage.processClip(w.data(), kBlock);
+        clipStage.processFilter(w.data(), kBlock);
+        clipStage.processClip(w.data(), kBlock);
+        toneStack.process(w.data(), kBlock);
+        ASSERT_EQ(out, w) << "block " << b;
+    }
+}
+
+// A later gain change glides with a 3.2 ms smoother stepped once a block and keeps the history: the
+// inverting stage then runs each block's section from the value the smoother has reached (to its
+// rounding); a 4 ms smoother misses it many times over.
+TEST(KingOfTone, TheStagesGlideWithAThreePointTwoMillisecondSmoother) {
+    const double k = 2.0 * static_cast<double>(kRate);
+    const auto largestMiss = [&](float seconds) {
+        KingOfToneClipStage stage(kBlock, kRate);
+        stage.setGain(0.3f, true);
+        stage.setGain(0.9f, false);
+        SmoothedValue gain(0.3f, TimeConstantSec{seconds}, kRate / kBlock);
+        gain.setTarget(0.9f, false);
+        double x1 = 0.0, y1 = 0.0, miss = 0.0;
+        for (int b = 0; b < 30; ++b) {
+            const double g = gain.process();
+            const double d = 1e-7 * (10000.0 + (1.0 - g) * 100000.0) * k;
+            const double b0 = -1e-7 * 220000.0 * k, b1 = 1e-7 * 220000.0 * k, a0 = 1.0 + d, a1 = 1.0 - d;
+            std::vector<float> block = noise(kBlock, 360 + b, 0.5f);
+            const std::vector<float> in = block;
+            stage.processFilter(block.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                const double x = in[i];
+                const double y = (b0 * x + b1 * x1 - a1 * y1) / a0;
+                x1 = x;
+                y1 = y;
+                miss = std::max(miss, std::fabs(block[i] - y) / (1.0 + std::fabs(y)));
+            }
+        }
+        return miss;
+    };
+    const double miss = largestMiss(0.0032f);
+    EXPECT_LT(miss, 1e-6);
+    EXPECT_GT(largestMiss(0.004f), 10.0 * miss);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -11,8 +12,11 @@
 
 #include "common/CircuitSection.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/EndpointList.h"
 #include "tables/KlonCentaurTables.h"
 
@@ -284,6 +288,54 @@ TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
     }
 }
 
+// Treble and output glide over 0.0032 s, one step a block (output first, then treble): after a move
+// of both knobs each block runs the section of the values the two smoothers have reached.
+TEST(KlonCentaur, ToneOutputGlidesOverThreePointTwoMilliseconds) {
+    TaperPiecewiseLinear trebleTaper, outputTaper;
+    trebleTaper.init(tables::endpoints(tables::kKlonCentaurTrebleTaper));
+    outputTaper.init(tables::endpoints(tables::kKlonCentaurOutputTaper));
+    KlonCentaurToneOutput stage(kBlock, kRate);
+    stage.setTreble(0.5f, true);
+    stage.setOutput(0.75f, true);
+    stage.setTreble(0.9f, false);
+    stage.setOutput(0.2f, false);
+    SmoothedValue treble(trebleTaper.calc(0.5f), TimeConstantSec{0.0032f}, kRate / kBlock);
+    SmoothedValue output(outputTaper.calc(0.75f), TimeConstantSec{0.0032f}, kRate / kBlock);
+    treble.setTarget(trebleTaper.calc(0.9f), false);
+    output.setTarget(outputTaper.calc(0.2f), false);
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (int block = 0; block < 40; ++block) {
+        const double o = output.process();
+        const double t = treble.process();
+        const double t2 = t * t;
+        const double o2 = o * o;
+        const double n1 = -6.3023052e12 * o;
+        const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
+        const double d0 = 1.572e14 + 1.340916e13 * o;
+        const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
+                          o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
+        const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
+                          o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
+                          o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
+        const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
+        const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+        const std::vector<float> in = noise(kBlock, 290 + block, 0.6f);
+        std::vector<float> out(kBlock);
+        stage.process(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const double x = in[i];
+            const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(out[i], static_cast<float>(y)) << "block " << block << ", sample " << i;
+        }
+    }
+}
+
 TEST(KlonCentaur, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
         // The curve limits near +-11.6 before the tone stage, whose treble lift adds up to about 9 dB.
@@ -327,6 +379,100 @@ TEST(KlonCentaur, GlidesSettleAndSetterFuzzStaysFinite) {
     apply(*drive, {1.0f, 1.0f, 1.0f}, true);
     const std::vector<float> held = runBlocks(run, sine(100.0f, 100.0f, kBlock * 200), kBlock);
     EXPECT_LT(peakOf(held, held.size() - kBlock), 64.0f);
+}
+
+// The pot glides over 0.01 s, one step a call: a path filter moving from one pot to another runs as
+// one handed, before each call, the value a 0.01 s smoother has reached (to within the rounding a
+// value set at once steps by); a 12 ms time constant misses it many times over.
+TEST(KlonCentaurPathFilter, ThePotGlidesOverTenMilliseconds) {
+    constexpr int kCount = 4 * kBlock;
+    const float rate = 4.0f * kRate;
+    const auto largestMiss = [&](float seconds) {
+        KlonCentaurFilterA gliding(kCount, rate), stepped(kCount, rate);
+        gliding.setPot(0.1f, true);
+        gliding.setPot(0.9f, false);
+        SmoothedValue pot(0.1f, TimeConstantSec{seconds}, rate / kCount);
+        pot.setTarget(0.9f, false);
+        double miss = 0.0;
+        for (int b = 0; b < 20; ++b) {
+            stepped.setPot(pot.process(), true);
+            std::vector<float> x = noise(kCount, 270 + b, 0.3f), y = x;
+            gliding.process(x.data(), x.data());
+            stepped.process(y.data(), y.data());
+            for (int i = 0; i < kCount; ++i) {
+                miss = std::max(miss, std::fabs(static_cast<double>(x[i]) - y[i]) / (1.0 + std::fabs(y[i])));
+            }
+        }
+        return miss;
+    };
+    const double miss = largestMiss(0.01f);
+    EXPECT_LT(miss, 1e-5);
+    EXPECT_GT(largestMiss(0.012f), 10.0 * miss);
+}
+
+// Path B is strongest at the lowest gain: its DC gain at pot 0 is -5.3214e13 / 1.7025975e13 = -3.1255.
+TEST(KlonCentaurPathFilter, PathBGivesMinus3Point1255AtDcWithThePotAtZero) {
+    const KlonCentaurPrototype<6> b = klonCentaurPrototypeB(0.0);
+    EXPECT_NEAR(b.numerator[0] / b.denominator[0], -3.1255, 5e-5);
+}
+
+// The drive as its steps run one after another, block for block: the 22 Hz input high-pass, the 4x
+// up filter, paths A and B from the upsampled input, path C through C1, C2, the diode clipper
+// (1000 ohm, 9.64e-12 F, 8e-7 A, ideality 1.3 at 4 fs, 0.0253 V) and C3, the unit-weight sum, the
+// transfer curve, the down filter and every fourth sample, then the tone and output stage.
+TEST(KlonCentaur, TheDriveRunsItsStepsAsWritten) {
+    const Knobs k{0.7f, 0.4f, 0.6f};
+    KlonCentaur drive(kBlock, kRate);
+    apply(drive, k, true);
+    KlonCentaur curveOnly(kBlock, kRate); // its transfer curve alone, held by its own test
+    TaperPiecewiseLinear gainTaper;
+    gainTaper.init(tables::endpoints(tables::kKlonCentaurGainTaper));
+    const float p = gainTaper.calc(k.gain);
+    const int size = 4 * kBlock;
+    const float rate = 4.0f * kRate;
+    KlonCentaurFilterA filterA(size, rate);
+    KlonCentaurFilterB filterB(size, rate);
+    KlonCentaurFilterC1 filterC1(size, rate);
+    KlonCentaurFilterC2 filterC2(size, rate);
+    KlonCentaurFilterC3 filterC3(size, rate);
+    filterA.setPot(p, true);
+    filterB.setPot(p, true);
+    filterC1.setPot(p, true);
+    filterC2.setPot(p, true);
+    filterC3.setPot(p, true);
+    KlonCentaurToneOutput tone(kBlock, kRate);
+    tone.setTreble(k.treble, true);
+    tone.setOutput(k.output, true);
+    OnePoleHpf highPass(22.0f, kRate, kBlock);
+    UpDownSampler sampler(kBlock, 4, 12);
+    DiodeClipper diode(1000.0f, 9.64e-12f, 8e-7f, 1.3f, rate, 0.0253f);
+    std::vector<float> up(size), a(size), b(size), c(size), sum(size);
+    for (int block = 0; block < 30; ++block) {
+        std::vector<float> x = noise(kBlock, 250 + block, 1.5f);
+        std::vector<float> out(x);
+        std::copy(x.begin(), x.end(), drive.getMonoBuffer());
+        drive.process(drive.getMonoBuffer());
+        std::copy(drive.getMonoBuffer(), drive.getMonoBuffer() + kBlock, out.begin());
+
+        highPass.processBlock(x.data(), x.data());
+        sampler.getUpsampler().upsample(x.data(), up.data(), kBlock, 4);
+        sampler.getUpFilter()->process(up.data(), up.data() + size, up.data());
+        filterA.process(up.data(), a.data());
+        filterB.process(up.data(), b.data());
+        filterC1.process(up.data(), c.data());
+        filterC2.process(c.data(), c.data());
+        for (float& v : c) {
+            v = diode.process(v);
+        }
+        filterC3.process(c.data(), c.data());
+        for (int i = 0; i < size; ++i) {
+            sum[i] = curveOnly.curve(b[i] + a[i] + c[i]);
+        }
+        sampler.getDownFilter()->process(sum.data(), sum.data() + size, sum.data());
+        sampler.getDownsampler().downsample(sum.data(), x.data(), kBlock, 4);
+        tone.process(x.data(), x.data());
+        ASSERT_EQ(out, x) << "block " << block;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "DriveTestKit.h"
 
 #include "dist/LargeOverdrive/LargeOverdrive.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeBandTone.h"
+#include "dsp4-math/UpDownSampler.h"
 
 namespace {
 
@@ -171,6 +174,126 @@ TEST(LargeOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
             apply(*drive, {a, b, a, b, a}, step % 2 == 0);
         },
         100.0f, 2.5f);
+}
+
+// The tone splits at 300 Hz and 1080 Hz with one-poles (1 - exp(-2 pi f / fs)): with the low band
+// at 1 and the others at -30 dB, a quiet tone comes out by that split's response against all three
+// bands at 1 (everything before the tone is the same in both runs), at probes across both splits.
+TEST(LargeOverdrive, TheToneSplitsAt300And1080Hz) {
+    const auto onePole = [](double hz, double f) {
+        const double b = std::exp(-2.0 * 3.14159265358979323846 * hz / static_cast<double>(kRate));
+        const std::complex<double> z = std::polar(1.0, -2.0 * 3.14159265358979323846 * f / static_cast<double>(kRate));
+        return (1.0 - b) / (1.0 - b * z);
+    };
+    const double floorGain = std::pow(10.0, -30.0 / 20.0), topGain = std::pow(10.0, -0.000001 / 20.0);
+    for (float hz : {150.0f, 300.0f, 600.0f, 1080.0f, 2500.0f}) {
+        const std::vector<float> in = sine(hz, 1e-4f, kBlock * 400);
+        const auto level = [&](const Knobs& k) {
+            const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+            return static_cast<double>(toneAmplitude(out, hz, out.size() / 2));
+        };
+        const std::complex<double> h1 = onePole(1080.0, hz), low = onePole(300.0, hz) * h1;
+        const double expected = std::abs(low + floorGain * (h1 - low) + floorGain * (1.0 - h1)) / topGain;
+        EXPECT_NEAR(level({0.0f, 1.0f, 1.0f, 0.0f, 0.0f}) / level({0.0f, 1.0f, 1.0f, 1.0f, 1.0f}), expected, 2e-3 * expected)
+            << hz << " Hz";
+    }
+}
+
+// The level is stepped every sample with the default 0.0032 s smoother and multiplies last: a level
+// moving from 1 to 0.5 scales each sample by the smoother's value against a level held at 1.
+TEST(LargeOverdrive, TheLevelGlidesPerSampleWithTheDefaultSmoother) {
+    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*held, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
+    apply(*gliding, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
+    gliding->setLevel(0.5f, false);
+    SmoothedValue expected(1.0f, TimeConstantSec{0.0032f}, kRate);
+    expected.setTarget(0.5f, false);
+    const std::vector<float> in = noise(kBlock * 10, 41, 0.5f);
+    const std::vector<float> a = runBlocks(runOf(held, kBlock), in, kBlock);
+    const std::vector<float> b = runBlocks(runOf(gliding, kBlock), in, kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float l = expected.process();
+        if (std::fabs(a[i]) > 1e-6f) {
+            ASSERT_NEAR(b[i] / a[i], l, 1e-5f) << i;
+        }
+    }
+}
+
+// The tone's gains move toward their targets once a block by 1 - exp(-2 pi 10 n / fs): with all three
+// bands alike the tone is that gain times its input, so bands moving from -30 dB to the top scale
+// each block by the moved gain against bands held at the top.
+TEST(LargeOverdrive, TheToneGainsGlideAtTenHertzOnceABlock) {
+    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*held, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
+    apply(*gliding, {0.5f, 1.0f, 0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, false);
+    const double top = std::pow(10.0, -0.000001 / 20.0);
+    const double step = 1.0 - std::exp(-2.0 * 3.14159265358979323846 * 10.0 * kBlock / static_cast<double>(kRate));
+    double g = std::pow(10.0, -30.0 / 20.0);
+    const std::vector<float> in = noise(kBlock * 40, 43, 0.5f);
+    const std::vector<float> a = runBlocks(runOf(held, kBlock), in, kBlock);
+    const std::vector<float> b = runBlocks(runOf(gliding, kBlock), in, kBlock);
+    for (int block = 0; block < 40; ++block) {
+        g += (top - g) * step;
+        for (int i = block * kBlock; i < (block + 1) * kBlock; ++i) {
+            if (std::fabs(a[static_cast<std::size_t>(i)]) > 1e-5f) {
+                ASSERT_NEAR(b[static_cast<std::size_t>(i)] / a[static_cast<std::size_t>(i)], g / top, 1e-4 * g) << block << " " << i;
+            }
+        }
+    }
+}
+
+// The chain block for block with its own parts: x input level / 4.2426; the 200 Hz fixed high-pass;
+// the gain stepped every sample with the default 0.0032 s smoother, the shaper's q2 set from each step
+// (the last holding for the block); at 3x the shaper between the up and down filters; the 1000 Hz
+// fixed low-pass; the tone split at 300/1080 Hz with its -30 dB .. -0.000001 dB gains from -120 dB;
+// the level. A gain change mid-run glides.
+TEST(LargeOverdrive, TheChainRunsItsPartsAndTheGainGlidesPerSample) {
+    auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*drive, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
+    const float floorGain = std::pow(10.0f, -30.0f / 20.0f), topGain = std::pow(10.0f, -0.000001f / 20.0f),
+                startGain = std::pow(10.0f, -120.0f / 20.0f);
+    ThreeBandTone tone({300.0f, 1080.0f, floorGain, topGain, startGain, floorGain, topGain, startGain, floorGain,
+                        topGain, startGain},
+                       kBlock, kRate);
+    tone.setControl1(0.3f, true);
+    tone.setControl2(0.6f, true);
+    tone.setControl3(0.9f, true);
+    FixedBiquad highPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f);
+    FixedBiquad lowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f);
+    UpDownSampler::UpSampleFilter36 up, down;
+    RationalExtended shaper;
+    SmoothedValue gain(0.5f, TimeConstantSec{0.0032f}, kRate), level(0.5f, TimeConstantSec{0.0032f}, kRate);
+    gain.setTarget(0.2f, true);
+    level.setTarget(0.8f, true);
+    std::vector<float> os(3 * kBlock);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 10) {
+            drive->setGain(0.9f, false);
+            gain.setTarget(0.9f, false);
+        }
+        const std::vector<float> in = noise(kBlock, 380 + b, 0.8f);
+        std::vector<float> out(kBlock), x(kBlock);
+        drive->process(in.data(), in.data() + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = in[i] * (1.0f / 4.2426f);
+        }
+        highPass.processRange(x.data(), x.data() + kBlock, x.data());
+        for (int i = 0; i < kBlock; ++i) {
+            shaper.setDenominatorCoefficient(2, gain.process());
+        }
+        upsample3x(x.data(), x.data() + kBlock, os.data());
+        UpDownSampler::filterAround(up, down, os.data(), 3 * kBlock,
+                                    [&](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
+        downsample3x(os.data(), os.data() + 3 * kBlock, x.data());
+        lowPass.processRange(x.data(), x.data() + kBlock, x.data());
+        tone.processBlock(x.data(), x.data() + kBlock, x.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], level.process() * x[i]) << "block " << b << ", sample " << i;
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "common/CircuitSection.h"
 #include "dist/Lightspeed/Lightspeed.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/LightspeedTables.h"
 
 namespace {
@@ -265,6 +268,127 @@ TEST(Lightspeed, GlidesSettleAndSetterFuzzStaysFinite) {
             apply(*drive, {a, b, a}, step % 2 == 0);
         },
         100.0f, 8.0f); // retuning between blocks overshoots a little
+}
+
+// The two filters' controls glide over 0.01 s, stepped once a call: a filter moving from one setting
+// to another runs as one handed, before each call, the value a 0.01 s smoother has reached. (A control
+// set at once steps from there to within a rounding of it, which the gain stage's lift and low poles
+// carry on, so the gain stage is held to a part in a thousand and the tone filter to a part in a
+// million; a 12 ms time constant misses them many times over.)
+TEST(Lightspeed, TheFiltersControlsGlideOverTenMilliseconds) {
+    constexpr int kGainCount = 2 * kBlock, kToneCount = 4 * kBlock;
+    const float gainRate = 2.0f * kRate, toneRate = 4.0f * kRate;
+    const auto largestMiss = [&](float seconds) {
+        LightspeedGainStageFilter gliding(kGainCount, gainRate), stepped(kGainCount, gainRate);
+        LightspeedToneFilter toneGliding(kToneCount, toneRate), toneStepped(kToneCount, toneRate);
+        gliding.setDrive(0.2f, true);
+        gliding.setFreq(0.7f, true);
+        toneGliding.setFreq(0.7f, true);
+        toneGliding.setLoudness(0.1f, true);
+        gliding.setDrive(0.9f, false);
+        gliding.setFreq(0.1f, false);
+        toneGliding.setFreq(0.1f, false);
+        toneGliding.setLoudness(0.95f, false);
+        SmoothedValue drive(0.2f, TimeConstantSec{seconds}, gainRate / kGainCount);
+        SmoothedValue freq(0.7f, TimeConstantSec{seconds}, gainRate / kGainCount);
+        SmoothedValue toneFreq(0.7f, TimeConstantSec{seconds}, toneRate / kToneCount);
+        SmoothedValue loud(0.1f, TimeConstantSec{seconds}, toneRate / kToneCount);
+        drive.setTarget(0.9f, false);
+        freq.setTarget(0.1f, false);
+        toneFreq.setTarget(0.1f, false);
+        loud.setTarget(0.95f, false);
+        double gainMiss = 0.0, toneMiss = 0.0;
+        for (int b = 0; b < 20; ++b) {
+            stepped.setDrive(drive.process(), true);
+            stepped.setFreq(freq.process(), true);
+            toneStepped.setFreq(toneFreq.process(), true);
+            toneStepped.setLoudness(loud.process(), true);
+            std::vector<float> a = noise(kGainCount, 150 + b, 0.3f), c = a;
+            gliding.process(a.data());
+            stepped.process(c.data());
+            std::vector<float> t = noise(kToneCount, 170 + b, 0.3f), u = t;
+            toneGliding.process(t.data(), t.data());
+            toneStepped.process(u.data(), u.data());
+            for (int i = 0; i < kGainCount; ++i) {
+                gainMiss = std::max(gainMiss, std::fabs(static_cast<double>(a[i]) - c[i]) / (1.0 + std::fabs(c[i])));
+            }
+            for (int i = 0; i < kToneCount; ++i) {
+                toneMiss = std::max(toneMiss, std::fabs(static_cast<double>(t[i]) - u[i]) / (1.0 + std::fabs(u[i])));
+            }
+        }
+        return std::pair{gainMiss, toneMiss};
+    };
+    const auto [gain, tone] = largestMiss(0.01f);
+    EXPECT_LT(gain, 1e-3);
+    EXPECT_LT(tone, 1e-6);
+    const auto [gainOff, toneOff] = largestMiss(0.012f);
+    EXPECT_GT(gainOff, 10.0 * gain);
+    EXPECT_GT(toneOff, 10.0 * tone);
+}
+
+// The chain with its own setter laws, block for block: drive knob held to 0.001..0.999, the drive
+// taper held to 0.001..0.999 into the gain stage and the blend taper into a 0.0032 s smoother stepped
+// once a block; frequency knob held to 0.01..0.99 and its taper to 0.01..0.99 into both filters;
+// loudness knob held to 0.0001..0.9999, its taper unheld into the tone filter; the signal up by two
+// twice, the gain stage at 2x, the 4x step, the tone filter and the decimation by four.
+TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
+    const auto taper = [](const std::array<float, 11>& points) {
+        TaperPiecewiseLinear t;
+        t.init(std::vector<float>(points.begin(), points.end()));
+        return t;
+    };
+    TaperPiecewiseLinear driveTaper = taper(tables::kLightspeedDriveTaper);
+    TaperPiecewiseLinear frequencyTaper = taper(tables::kLightspeedFrequencyTaper);
+    TaperPiecewiseLinear loudnessTaper = taper(tables::kLightspeedLoudnessTaper);
+    TaperPiecewiseLinear blendTaper = taper(tables::kLightspeedBlendTaper);
+    EXPECT_EQ(std::clamp(driveTaper.calc(0.001f), 0.001f, 0.999f), 0.001f);
+    EXPECT_NEAR(blendTaper.calc(0.001f), 0.003f, 5e-7f);
+    EXPECT_NEAR(loudnessTaper.calc(0.9999f), 0.970967f, 5e-7f);
+
+    Lightspeed drive(kBlock, kRate);
+    Lightspeed shaper(kBlock, kRate); // its 4x step alone, held by its own test
+    UpDownSampler upA(kBlock, 2, 12), upB(2 * kBlock, 2, 12), upC(2 * kBlock, 2, 12), downD(kBlock, 4, 12);
+    LightspeedGainStageFilter gainStage(2 * kBlock, 2.0f * kRate);
+    LightspeedToneFilter tone(4 * kBlock, 4.0f * kRate);
+    SmoothedValue blend(0.5f, TimeConstantSec{0.0032f}, kRate);
+    const auto set = [&](const Knobs& k, bool immediate) {
+        apply(drive, k, immediate);
+        const float dk = std::clamp(k.drive, 0.001f, 0.999f);
+        gainStage.setDrive(std::clamp(driveTaper.calc(dk), 0.001f, 0.999f), immediate);
+        blend.setTarget(blendTaper.calc(dk), immediate);
+        const float f = std::clamp(frequencyTaper.calc(std::clamp(k.freq, 0.01f, 0.99f)), 0.01f, 0.99f);
+        tone.setFreq(f, immediate);
+        gainStage.setFreq(f, immediate);
+        tone.setLoudness(loudnessTaper.calc(std::clamp(k.loudness, 0.0001f, 0.9999f)), immediate);
+    };
+    set({0.0f, 0.0f, 1.0f}, true);
+    std::vector<float> twice(2 * kBlock), clean(4 * kBlock), driven(4 * kBlock);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 10) {
+            set({0.8f, 0.6f, 0.3f}, false);
+        }
+        if (b == 20) {
+            set({1.4f, -2.0f, 0.5f}, true);
+        }
+        std::vector<float> x = noise(kBlock, 190 + b, 0.5f);
+        std::vector<float> out = x;
+        drive.process(out.data());
+
+        const float m = blend.process();
+        upA.getUpsampler().upsample(x.data(), twice.data(), kBlock, 2);
+        upA.getUpFilter()->process(twice.data(), twice.data() + 2 * kBlock, twice.data());
+        upB.getUpsampler().upsample(twice.data(), clean.data(), 2 * kBlock, 2);
+        gainStage.process(twice.data());
+        upC.getUpsampler().upsample(twice.data(), driven.data(), 2 * kBlock, 2);
+        UpDownSampler::upFilterPair(upB, clean.data(), upC, driven.data(), 4 * kBlock);
+        for (int i = 0; i < 4 * kBlock; ++i) {
+            driven[i] = shaper.shape(m, clean[i], driven[i]);
+        }
+        tone.process(driven.data(), driven.data());
+        downD.getDownFilter()->process(driven.data(), driven.data() + 4 * kBlock, driven.data());
+        downD.getDownsampler().downsample(driven.data(), x.data(), kBlock, 4);
+        ASSERT_EQ(out, x) << "block " << b;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -8,7 +9,16 @@
 #include "DriveTestKit.h"
 
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqLpf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/kernels/ClippedRational.h"
 #include "tables/ModernBassOverdriveTables.h"
 #include "tables/tests/ToneTableChecks.h"
@@ -254,6 +264,103 @@ TEST(ModernBassOverdriveTone, TheBuiltStackShapesASineAsEachRecordStates) {
                             0.02)
                     << "bass " << r.bass << "/4, treble " << r.treble << "/4, mid " << mid << ", " << hz << " Hz";
             }
+        }
+    }
+}
+
+// The whole chain with its own figures, block for block: the mono mix x 1/6.7741 x 0.944 (the dry
+// copy); a 27 Hz blocker, a -8.5 dB 300 Hz Q 2 shelf and a -37.2 dB 716 Hz Q 1.524 notch; at 3x a
+// 2192 Hz one-pole, the presence, the drive gain, the clipper and the half-and-half mix with the clean
+// copy; back down x 0.944; a -11 dB 200 Hz Q 2.25 shelf, 2224 Hz Q 1 and 2800 Hz Q 0.707 low-passes,
+// a -10.8 dB 424 Hz Q 0.513 cut and a 34 Hz blocker; the tone stack and the blend against the dry
+// copy; a second 34 Hz blocker and 6.7741 x the level.
+TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
+    const float rate = kRate;
+    ModernBassOverdrive drive(kBlock, rate, 1.0f);
+    const struct {
+        float level, drive, blend, bass, treb, pres;
+    } k{0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 0.4f};
+    drive.setLevel(k.level, true);
+    drive.setDrive(k.drive, true);
+    drive.setBlend(k.blend, true);
+    drive.setBass(k.bass, true);
+    drive.setTreb(k.treb, true);
+    drive.setPres(k.pres, true);
+
+    ModernBassOverdriveClipper clipper(3 * kBlock);
+    SmoothedValue level(SmoothedValue::kDefaultCutoffHz, rate / kBlock), gain(SmoothedValue::kDefaultCutoffHz, rate / kBlock);
+    SmoothedValue blend(rate);
+    level.setTarget(std::pow(10.0f, (24.0f * k.level - 12.0f) / 20.0f), true);
+    gain.setTarget(clipper.driveGain(k.drive), true);
+    blend.setTarget(0.01f + 0.99f * k.blend, true);
+    ThreeDli tone(tables::ModernBassOverdriveToneTable.data(), kBlock, rate);
+    tone.setControl1(k.bass);
+    tone.setControl3(k.treb);
+    tone.snapGains();
+    float presenceRows[OneDli::kRows][OneDli::kColumns];
+    for (int r = 0; r < OneDli::kRows; ++r) {
+        std::copy(tables::kModernBassOverdrivePresenceRows[r], tables::kModernBassOverdrivePresenceRows[r] + OneDli::kColumns,
+                  presenceRows[r]);
+    }
+    OneDli presence(presenceRows, 3 * kBlock, 3.0f * rate);
+    presence.calc(k.pres, 3.0f * rate);
+    presence.snapGains();
+    UpDownSampler sampler(kBlock, 3, 6);
+    OnePoleLag blocker1(27.0f, rate, 0.0f), blocker2(34.0f, rate, 0.0f), blocker3(34.0f, rate, 0.0f);
+    BqLowShelf lowShelf(-8.5f, 300.0f, 2.0f, rate);
+    BqPeak notch(-37.2f, 716.0f, 1.524f, rate);
+    OnePoleLpf oversampledLowPass(2192.0f, 3.0f * rate);
+    BqHighShelf highShelf(-11.0f, 200.0f, 2.25f, rate);
+    BqLpf lowPass1(0.0f, 2224.0f, 1.0f, rate), lowPass2(0.0f, 2800.0f, 0.707f, rate);
+    BqPeak midCut(-10.8f, 424.0f, 0.513f, rate);
+    std::vector<float> os(3 * kBlock), clean(3 * kBlock);
+    for (int b = 0; b < 30; ++b) {
+        std::vector<float> inL = noise(kBlock, 90 + b, 0.5f), inR = noise(kBlock, 130 + b, 0.5f);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+
+        const float l = level.process();
+        const float g = gain.process();
+        std::vector<float> x(kBlock), dry(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = (inL[i] + inR[i]) * 0.5f * (1.0f / 6.7741f) * 0.944f;
+            dry[i] = x[i];
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = x[i] - blocker1.process(x[i]);
+        }
+        lowShelf.process(x.data(), x.data() + kBlock, x.data());
+        notch.process(x.data(), x.data() + kBlock, x.data());
+        sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
+        sampler.filterAround(os.data(), 3 * kBlock, [&](float* chunk, int count) {
+            float* copy = clean.data() + (chunk - os.data());
+            std::copy(chunk, chunk + count, copy);
+            for (int i = 0; i < count; ++i) {
+                chunk[i] = presence.process(oversampledLowPass.process(chunk[i])) * g;
+            }
+            clipper.process(chunk, chunk, count);
+            for (int i = 0; i < count; ++i) {
+                chunk[i] = (copy[i] + chunk[i]) * 0.5f;
+            }
+        });
+        sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] *= 0.944f;
+        }
+        for (BiQuad* section : std::initializer_list<BiQuad*>{&highShelf, &lowPass1, &lowPass2, &midCut}) {
+            section->process(x.data(), x.data() + kBlock, x.data());
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = x[i] - blocker2.process(x[i]);
+            const float bl = blend.process();
+            x[i] = (1.0f - bl) * dry[i] + bl * tone.processSmoothed(x[i]);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = 6.7741f * l * (x[i] - blocker3.process(x[i]));
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], x[i]) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], outL[i]);
         }
     }
 }

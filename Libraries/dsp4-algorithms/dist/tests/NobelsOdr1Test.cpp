@@ -13,6 +13,12 @@
 #include "common/WidenedSpline.h"
 #include "dist/NobelsOdr1/NobelsOdr1.h"
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/WideSpline.h"
 #include "tables/DrivePotTaper.h"
 #include "tables/EndpointList.h"
@@ -386,6 +392,75 @@ TEST(NobelsOdr1, ClipStageRunsFromInputIntoOutput) {
             ASSERT_EQ(output[i], work[i]) << at + i;
             ASSERT_EQ(input[i], signal[at + i]) << at + i;
         }
+    }
+}
+
+// The diode stage with its own parts, block for block: a diode clipper (0.8622 ohm, 2.7e-7 F,
+// 0.012 A, emission 5.57, 0.0253 V) into a -0.5 dB 81 Hz Q 0.9 low shelf and a -9.6 dB 8700 Hz Q 3.1
+// high shelf, x 20 x 10^-1.395 = 0.8054341.
+TEST(NobelsOdr1, TheDiodeStageRunsItsClipperAndShelves) {
+    EXPECT_NEAR(20.0 * std::pow(10.0, -1.395), 0.8054341, 5e-8);
+    NobelsOdr1DiodeStage stage(kBlock, kRate);
+    DiodeClipper diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, kRate, 0.0253f);
+    BqLowShelf lowShelf(-0.5f, 81.0f, 0.9f, kRate);
+    BqHighShelf highShelf(-9.6f, 8700.0f, 3.1f, kRate);
+    const float gain = static_cast<float>(20.0 * std::pow(10.0, -1.395));
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = noise(kBlock, 70 + b, 3.0f);
+        std::vector<float> out(kBlock), expected(kBlock);
+        stage.process(in.data(), out.data());
+        diode.processBlock(in.data(), expected.data(), kBlock);
+        lowShelf.process(expected.data(), expected.data() + kBlock, expected.data());
+        highShelf.process(expected.data(), expected.data() + kBlock, expected.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], expected[i] * gain) << "block " << b << " sample " << i;
+        }
+    }
+}
+
+// The chain between its two 5 Hz DC blockers, on the mono mix, as its five stages run in order, and
+// the level last; level changes glide with a 0.005 s time constant stepped once a block.
+TEST(NobelsOdr1, TheChainRunsItsStagesBetweenItsBlockersAndTheLevelGlides) {
+    NobelsOdr1 drive(kBlock, kRate);
+    NobelsOdr1InputStage input(kBlock, kRate);
+    NobelsOdr1ClipStage clip(kBlock, kRate);
+    NobelsOdr1DiodeStage diode(kBlock, kRate);
+    NobelsOdr1SpectrumStage spectrum(kBlock, kRate, 0.5f);
+    NobelsOdr1OutputFilter output(kBlock, kRate);
+    OnePoleHpf inputBlocker(5.0f, kRate, kBlock), outputBlocker(5.0f, kRate, kBlock);
+    drive.setDrive(0.6f, true);
+    drive.setSpectrum(0.3f, true);
+    drive.setLevel(1.0f, true);
+    drive.setBassCutEnable(true);
+    clip.setDrive(0.6f, true);
+    spectrum.setSpectrum(0.3f, true);
+    clip.setBassCut(0.0f, false);
+    TaperPiecewiseLinear levelTaper;
+    levelTaper.init({0, 0.005028613f, 0.035771687f, 0.06497766f, 0.095872514f, 0.12129819f, 0.14603889f, 0.35295048f,
+                     0.61753833f, 0.998007f, 1});
+    SmoothedValue level(levelTaper.calc(1.0f), TimeConstantSec{0.005f}, kRate / kBlock);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 10) {
+            drive.setLevel(0.5f, false);
+            level.setTarget(levelTaper.calc(0.5f), false);
+        }
+        std::vector<float> inL = noise(kBlock, 80 + b, 0.4f), inR = noise(kBlock, 120 + b, 0.4f);
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = inputBlocker.process((inL[i] + inR[i]) * 0.5f);
+        }
+        input.process(w.data(), w.data());
+        clip.process(w.data(), w.data());
+        diode.process(w.data(), w.data());
+        spectrum.process(w.data(), w.data());
+        output.process(w.data(), w.data());
+        const float l = level.process();
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = l * outputBlocker.process(w[i]);
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
     }
 }
 

@@ -1,10 +1,17 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dynamicRange/CS3/CS3.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 namespace {
 
@@ -72,6 +79,69 @@ TEST(CS3, FullSustainEvensOutTheLevelAndTheLevelKnobScalesIt) {
 
     CS3 silent(kBlock, kRate); // no setLevel: the level smoother is still at 0
     EXPECT_EQ(settledPeak(silent, 0.5f), 0.0f);
+}
+
+// The chain with its own figures, block for block: the input boosted by 38 x sustain dB, an 85 Hz
+// high-pass, the limiter (threshold -9 dB, knee 6 dB, the largest float as ratio, attack
+// 0.002 + 0.002 (1 - attack) s, the release blend, make-up 0.5 x sustain + 0.75 x attack dB gliding),
+// the 630 Hz Q 0.5 shelf at the tone taper's gain, a 10 kHz low-pass, then the level, the tone level
+// and the attack-sustain make-up; the five tapers with their points.
+TEST(CS3, TheChainRunsItsFiltersLimiterAndTapersAsWritten) {
+    const auto taper = [](std::vector<float> points) {
+        TaperPiecewiseLinear t;
+        t.init(std::move(points));
+        return t;
+    };
+    TaperPiecewiseLinear tone = taper({-9.25f, 0.0f, 10.0f});
+    TaperPiecewiseLinear toneLevel = taper({0.75f, 1.5f, 0.0f});
+    TaperPiecewiseLinear attackSustain = taper({0.0f, 0.0f, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f, 0.75f, 1.0f, 1.25f});
+    TaperPiecewiseLinear toneFactor = taper({1.0f, 0.0f, 1.0f});
+    TaperPiecewiseLinear levelDb = taper({-60.0f, -25.0f, -18.0f, -6.6f, -1.5f});
+    const auto db = [](float v) { return std::pow(10.0f, v / 20.0f); };
+    struct Knobs {
+        float tone, sustain, attack, level;
+    };
+    for (const Knobs& k : {Knobs{0.8f, 0.6f, 0.3f, 0.7f}, Knobs{0.2f, 1.0f, 0.0f, 0.4f}, Knobs{0.5f, 0.0f, 1.0f, 1.0f}}) {
+        CS3 cs3(kBlock, kRate);
+        cs3.setTone(k.tone);
+        cs3.setSustain(k.sustain);
+        cs3.setAttack(k.attack);
+        cs3.setLevel(k.level, true);
+
+        OnePoleHpf highPass(85.0f, kRate, kBlock);
+        OnePoleLpfWithZero lowPass(10000.0f, kRate, kBlock);
+        SVHighShelf shelf(0.0f, 630.0f, 0.5f, kRate);
+        shelf.setGainDB(tone.calc(k.tone));
+        CompressorSoftKnee limiter(kBlock, kRate, 0.002f, 0.1f, -9.0f, 3.4028235e38f, 6.0f);
+        limiter.setAttackTime((1.0f - k.attack) * 0.002f + 0.002f);
+        limiter.setReleaseTime(cs3.getReleaseTime());
+        limiter.setMakeupGainDB(0.5f * k.sustain + 0.75f * k.attack, false);
+        SmoothedValue level(49.73592f, kRate / kBlock);
+        level.setTarget(db(levelDb.calc(k.level)), true);
+        const float inputGain = db(38.0f * k.sustain);
+        const float trim = db(toneLevel.calc(k.tone));
+        const float makeup = db(attackSustain.calc(k.sustain * k.attack) * toneFactor.calc(k.tone));
+
+        for (int b = 0; b < 200; ++b) {
+            std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i) / kRate;
+                in[i] = (b < 100 ? 0.3f : 0.01f) * std::sin(2.0f * kPi * 220.0f * t);
+            }
+            cs3.processMono(in.data(), out.data());
+            const float l = level.process();
+            for (int i = 0; i < kBlock; ++i) {
+                expected[i] = in[i] * inputGain;
+            }
+            highPass.processBlock(expected.data(), expected.data());
+            limiter.process(expected.data());
+            shelf.processInPlace(expected.data(), kBlock);
+            lowPass.processBlock(expected.data(), expected.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], l * expected[i] * trim * makeup) << "tone " << k.tone << ", block " << b << ", sample " << i;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "DspMeasure.h"
 
+#include "dsp4-math/OnePoleLpf.h"
+
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
@@ -105,6 +107,56 @@ TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
     }
 }
 
+// The detector covers 1 - exp(-1 / ((t / 2.2) fs)) of the way per sample, t the 10-90 % rise time
+// (t / 2.2 rounded to float first): one loud sample after rest (computed gain -10 dB at ratio 2,
+// threshold -20 dB) moves the gain by that share with the attack time, one silent sample after it
+// back by that share with the release time. A time below 0 stands for 0.01 s (attack) or 0.1 s
+// (release). The share is held to 2e-4 of itself: the single-precision exponential of a share
+// this small rounds about 1e-4 apart, while another rise-time factor moves it by far more.
+TEST(CompressorSoftKnee, AttackAndReleaseCoverTheirRiseTimeShareEachSample) {
+    const auto share = [](double seconds) {
+        const double scaled = static_cast<double>(static_cast<float>(seconds / 2.2));
+        return 1.0 - std::exp(-1.0 / (scaled * static_cast<double>(kRate)));
+    };
+    struct Case {
+        float attackSec, releaseSec;
+        double usedAttack, usedRelease;
+    };
+    for (const Case& c : {Case{0.01f, 0.5f, 0.01, 0.5}, Case{0.2f, 0.05f, 0.2, 0.05}, Case{-1.0f, -1.0f, 0.01, 0.1}}) {
+        CompressorSoftKnee compressor(1, kRate, c.attackSec, c.releaseSec, -20.0f, 2.0f, 0.0f);
+        float x = 1.0f;
+        compressor.process(&x);
+        const double attacked = -10.0 * share(c.usedAttack);
+        EXPECT_NEAR(compressor.getGainMeterDB(), attacked, 2e-4 * std::fabs(attacked)) << c.attackSec;
+        x = 0.0f;
+        compressor.process(&x);
+        const double released = attacked * (1.0 - share(c.usedRelease));
+        EXPECT_NEAR(compressor.getGainMeterDB(), released, 2e-4 * std::fabs(released)) << c.releaseSec;
+    }
+}
+
+// Make-up and dry/wet glide with a 1 s time constant, stepped once a block: one block after a 20 dB
+// make-up change (nothing compressed) scales by a 1 s smoother's first step toward 10.
+TEST(CompressorSoftKnee, MakeupAndDryWetGlideWithAOneSecondTimeConstant) {
+    CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, 0.0f, 4.0f, 0.0f);
+    compressor.setMakeupGainDB(20.0f, false);
+    compressor.setDryWet(0.0f, false);
+    SmoothedValue makeup(1.0f, TimeConstantSec{1.0f}, kRate / kBlock);
+    SmoothedValue wet(1.0f, TimeConstantSec{1.0f}, kRate / kBlock);
+    makeup.setTarget(10.0f, false);
+    wet.setTarget(0.0f, false);
+    std::vector<float> block(kBlock, 0.01f);
+    compressor.process(block.data());
+    // Below the threshold the gain is 1, so the wet share changes nothing and make-up alone shows.
+    (void)wet.process();
+    EXPECT_NEAR(block.back() / 0.01f, makeup.process(), 1e-6f);
+    const float first = block.back();
+    std::fill(block.begin(), block.end(), 0.01f);
+    compressor.process(block.data());
+    EXPECT_GT(block.back(), first);
+    EXPECT_LT(block.back() / 0.01f, 1.1f); // about 0.3 % of the way per block at 64 samples
+}
+
 TEST(CompressorSimpleSoftKnee, RatioNamesChooseTheRatioAndAnUnknownNameGivesOne) {
     CompressorSimpleSoftKnee compressor(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
     EXPECT_EQ(compressor.getRatio(), 2.0f);
@@ -184,6 +236,28 @@ TEST(CompressorSimple, ThePresetsHoldTheirListedConstants) {
     }
     CompressorSimple quiet(kBlock, kRate, 1.0f);
     EXPECT_NEAR(quiet.process(1e-6f) / 1e-6f, 1.705f, 5e-4f);
+}
+
+// The detector path: the input scaled by input gain / 4.2426 and low-passed at 1000 Hz, its
+// magnitude (held at the reference + 1e-7) followed at 181.41 Hz and 2.7411 Hz, both followers
+// set to the larger. A loud burst and its decay run sample for sample as that chain gives them.
+TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
+    for (float inputGain : {1.0f, 2.5f}) {
+        CompressorSimple compressor(kBlock, kRate, inputGain);
+        const CompressorSimple::Preset& p = CompressorSimple::kPresets[0];
+        OnePoleLpf detector(1000.0f, kRate), fast(181.41f, kRate), slow(2.7411f, kRate);
+        const float scale = inputGain / 4.2426f;
+        for (int i = 0; i < 6000; ++i) {
+            const float x = i < 3000 ? 0.8f * std::sin(0.07f * static_cast<float>(i)) : 0.0f;
+            const float floorLevel = p.reference + 1e-7f;
+            const float e = std::max(floorLevel, std::fabs(detector.process(x * scale)));
+            const float env = std::max(std::max(fast.process(e), slow.process(e)), floorLevel);
+            fast.setState(env);
+            slow.setState(env);
+            const float expected = ((p.reference / env) * 0.25f + p.floor) * p.trim * 4.0f * x * p.scale;
+            ASSERT_EQ(compressor.process(x), expected) << "gain " << inputGain << ", sample " << i;
+        }
+    }
 }
 
 TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {

@@ -1,10 +1,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/FirstOrderAllpass.h"
+#include "dsp4-math/OmegaJunction.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dynamicRange/DynaComp/DynaComp.h"
 
 namespace {
@@ -90,6 +102,73 @@ TEST(DynaComp, TheSettledBiasHoldsTheTapersPointsAtTheSensitivityKnobsEnds) {
         peakAfter(comp, 0.0f, 0.2f);
         const double expected = c.ceiling - c.floor * 0.6548 * c.span;
         EXPECT_NEAR(comp.getBiasCurrent(), expected, 5e-12) << c.knob;
+    }
+}
+
+// The circuit with its own parts and figures, sample for sample: the 31 Hz coupling, the input stage
+// (1000 and 100 ohm, 1e-14 A, 9 V rail, ideality 1, 0.026 V) biased at 1.25 V, the 0.15 Hz bias
+// follower from 0.60502237, the 16/9/18 kHz low-passes and the 18.8 kHz all-pass into the OTA's
+// tanh, the 1061 Hz low-pass and 82 Hz high-pass of 150000 x its current, the +1.5 dB 1400 Hz Q 0.707
+// shelf, the rectifier curve (its breakpoints and rows as listed) into the 0.8775/1.5 s follower
+// under 7.27e-05, and the bias law with its least value 3.4e-11. A loud burst and its decay.
+TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
+    const float breakpoints[7] = {-1.4f, -0.7f, -0.45f, 0.1f, 0.62f, 1.0f, 1.5f};
+    const float rows[8][4] = {
+        {0.0087794038f, 0.11336452f, 0.34491748f, -0.16343303f}, {0.089174643f, 0.38389793f, 0.62968701f, -0.07439664f},
+        {-2.1707428f, -3.0161004f, -0.80823219f, -0.19009253f},  {-0.83982646f, -0.19092868f, 0.9258908f, 0.13944526f},
+        {-2.5794513f, 2.1353896f, 0.51281583f, 0.15922919f},     {0.16970725f, -0.5833391f, 0.71370989f, 0.42455277f},
+        {0.025013899f, -0.1264662f, 0.23404416f, 0.59203899f},   {0.095101304f, -0.4782517f, 0.81631064f, 0.27361158f},
+    };
+    const auto taper = [](std::vector<float> points) {
+        TaperPiecewiseLinear t;
+        t.init(std::move(points));
+        return t;
+    };
+    TaperPiecewiseLinear span = taper({0.27958f, 0.308862f, 0.344679f, 0.390087f, 0.449444f, 0.529708f, 0.646819f,
+                                       0.825621f, 1.147245f, 1.883287f, 5.360931f});
+    TaperPiecewiseLinear ceiling = taper({1.36862e-05f, 1.510279e-05f, 1.685745e-05f, 1.906446e-05f, 2.194082e-05f,
+                                          2.585916e-05f, 3.1478e-05f, 4.02669e-05f, 5.5897e-05f, 9.167158e-05f,
+                                          2.580868e-04f});
+    TaperPiecewiseLinear floor = taper({5.5881e-07f, 5.9181e-07f, 6.309e-07f, 6.7797e-07f, 7.3608e-07f, 8.1019e-07f,
+                                        9.0909e-07f, 1.05e-06f, 1.27e-06f, 1.7e-06f, 3.15e-06f});
+    EXPECT_EQ(AttackReleaseGainWithCeiling::kCeiling, 7.27e-05f);
+
+    DynaComp comp(kBlock, kRate);
+    comp.setSensitivity(1.0f, true);
+    comp.setOutput(1.0f, true);
+    const float gainA = std::pow(10.0f, -1.82f / 20.0f);
+    const float gainB = std::pow(10.0f, -1.25f / 20.0f);
+    OmegaJunction stage(1000.0f, 100.0f, 1e-14f, 9.0f, kRate, 1.0f, 0.026f);
+    OnePoleLag coupling(31.0f, kRate, 0.0f), biasFollower(0.15f, kRate, 0.60502237f);
+    OnePoleLpf lowA(16000.0f, kRate), lowB(9000.0f, kRate), lowC(18000.0f, kRate);
+    FirstOrderAllpass allpass(kRate, 18800.0f);
+    OnePoleLpfWithZero outputLowPass(1061.0f, kRate, kBlock);
+    OnePoleHpf outputHighPass(82.0f, kRate, kBlock);
+    SVHighShelf shelf(1.5f, 1400.0f, 0.707f, kRate);
+    const PiecewiseCubic curve(rows, breakpoints, 1.0f, -1.630101f, 1.6128401f);
+    AttackReleaseGainWithCeiling follower(0.8775f, 1.5f, 1.0f, kRate);
+    follower.setState(0.0f);
+    float bias = 1.353e-05f;
+    const float s = 1.0f; // the sensitivity taper's top, taken at once
+    for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
+        const float x = i < static_cast<int>(kRate) ? 0.5f * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate) : 0.0f;
+        const float coupled = x - coupling.process(x);
+        const float d = stage.process(coupled * 0.97f + 1.25f);
+        const float u = lowA.process(d - biasFollower.process(d));
+        const float w = u * 0.94f;
+        const float ap = allpass.process(lowC.process(lowB.process(w)));
+        const float current = std::tanh((w - 0.87f * ap) / 0.052f) * -bias;
+        const float o = outputHighPass.process(150000.0f * outputLowPass.process(current));
+        float y = gainB * gainA * o;
+        shelf.process(&y, &y + 1, &y);
+        const float c1 = curve.calc(-o * 0.99f);
+        const float c2 = curve.calc(o * 0.83f);
+        const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * 9.99e-15) +
+                                 static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * 9.99e-15));
+        const float q = follower.process(r);
+        const float next = ceiling.calc(s) - (q + floor.calc(s)) * 0.6548f * span.calc(s);
+        bias = static_cast<double>(next) < 3.4e-11 ? 3.4e-11f : next;
+        ASSERT_EQ(comp.processSample(x), -y) << i;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 #include "DspMeasure.h"
 
 #include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/HysteresisGate.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
@@ -86,6 +91,56 @@ TEST(ChromeGate, AFastRiseOutOfAQuietKeyRetriggersTheGain) {
     EXPECT_GT(peak, 0.1f);
 }
 
+// The gate's chain with its own figures, sample for sample: the key through a 40 Hz lag taken off
+// and an 800 Hz low-pass, rectified into a 0.01 s and a 0.018 s envelope; the detector opening at
+// the threshold and closing 2.5 dB under it; a closed gate's gain collapsing by 15 x the fast
+// envelope's distance from the close level while above 0.1 and by 3 x the slow one's below, set
+// back to 1 when the slow envelope is under the floor and the fast one above 1.2 x it; the target
+// smoothed over 0.001 s. A tone, silence and a burst out of the silence cover every branch.
+TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
+    for (float thresholdDb : {-50.0f, -30.0f}) {
+        ChromeGate gate(kBlock, kRate);
+        gate.setThreshold(thresholdDb);
+        gate.setFloor(-40.0f);
+        OnePoleLag lag(40.0f, kRate, 0.0f);
+        OnePoleLpf band(800.0f, kRate);
+        OnePoleLpf fastEnvelope = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
+        OnePoleLpf slowEnvelope = OnePoleLpf::initFromTimeConstant(0.018f, kRate);
+        OnePoleLpf smoother = OnePoleLpf::initFromTimeConstant(0.001f, kRate);
+        HysteresisGate detector(-60.0f, -40.0f);
+        detector.setOpenDb(thresholdDb);
+        detector.setCloseDb(thresholdDb - 2.5f);
+        const float closeLevel = std::pow(10.0f, (thresholdDb - 2.5f) / 20.0f);
+        const float floorGain = std::pow(10.0f, -40.0f / 20.0f);
+        float gain = 1.0f;
+        int clock = 0;
+        for (const auto& [samples, amplitude] : {std::pair{8820, 0.1f}, std::pair{44100, 0.0f}, std::pair{4410, 0.002f},
+                                                  std::pair{22050, 0.0f}, std::pair{2205, 0.3f}}) {
+            for (int i = 0; i < samples; ++i, ++clock) {
+                const float key = tone(clock, amplitude);
+                const float high = key - lag.process(key);
+                const float b = band.process(high);
+                const float fast = fastEnvelope.processRectified(b);
+                const float slow = slowEnvelope.processRectified(b);
+                float target = 1.0f;
+                if (detector.process(fast) == 0) {
+                    if (gain > 0.1f) {
+                        gain = (1.0f - std::fabs((closeLevel - fast) * 15.0f)) * gain;
+                    } else {
+                        gain = (1.0f - std::fabs((closeLevel - slow) * 3.0f)) * gain;
+                        if (floorGain > slow && fast > 1.2f * floorGain) {
+                            gain = 1.0f;
+                        }
+                    }
+                    target = std::max(floorGain, gain);
+                }
+                gain = smoother.processRectified(target);
+                ASSERT_EQ(gate.processSample(key, key), gain * key) << thresholdDb << " dB, sample " << clock;
+            }
+        }
+    }
+}
+
 TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
     struct Case {
         const char* name;
@@ -118,6 +173,25 @@ TEST(VolumePedal, PositionsPassOnUnchangedUnlessTheirGainOverflows) {
         std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
         pedal.process(left.data(), right.data(), left.data(), right.data());
         EXPECT_FLOAT_EQ(left.back(), StandardTaper("t30").calc(c.heldPosition)) << c.position;
+    }
+}
+
+// The glide is four one-pole stages at 31.83 Hz, stepped per sample, then the "t30" taper: a move
+// from full volume to 0.2 runs sample for sample as that smoother gives it.
+TEST(VolumePedal, TheGlideIsAFourStageSmootherAt31Point83Hz) {
+    VolumePedal pedal(kBlock, kRate);
+    pedal.setPedal(0.2f, false);
+    SmoothedValue4 reference(1.0f, 31.83f, kRate);
+    reference.setTarget(0.2f, false);
+    const StandardTaper t30("t30");
+    for (int b = 0; b < 40; ++b) {
+        std::vector<float> left(kBlock, 1.0f), right(kBlock, 0.5f);
+        pedal.process(left.data(), right.data(), left.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float gain = t30.calc(reference.process());
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], gain) << b << " " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], gain * 0.5f) << b << " " << i;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/OnePoleLpf.h"
 #include "dynamicRange/NoiseGate/NoiseGate.h"
 #include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 
@@ -133,6 +135,49 @@ TEST(NoiseGateCore, AKeyFarAboveTheThresholdInEveryBandPassesTheSignal) {
 // process runs the splitters and followers in vector lanes: bit for bit the plain loop's samples,
 // states and gains, over settings that keep the gate open, closing and off, with loud, quiet and
 // non-finite keys, in blocks of several lengths (key, input and output one buffer or three).
+// The gate's bands with their own corners, sample for sample: key and signal split by one-poles at
+// 300 Hz and 1080 Hz; each key band's level against the threshold followed fast and slow (low
+// 20/3 Hz, mid 50/10 Hz, high 100/30 Hz); each band's gain min(1, min(depth + slow, 0.2) + fast).
+// Noise with a loud stretch and a quiet one moves every follower.
+TEST(NoiseGateCore, BandsSplitAt300And1080HzAndFollowAtTheirOwnCorners) {
+    for (const auto& [thresholdDb, depthKnob] : {std::pair{-30.0f, 1.0f}, std::pair{-50.0f, 0.0f}, std::pair{-40.0f, 0.8f}}) {
+        NoiseGateCore gate(kRate);
+        gate.setThresholdDB(thresholdDb);
+        gate.setDepth(depthKnob);
+        OnePoleLpf keyLow(300.0f, kRate), keyHigh(1080.0f, kRate), signalLow(300.0f, kRate), signalHigh(1080.0f, kRate);
+        OnePoleLpf fast[3] = {{20.0f, kRate}, {50.0f, kRate}, {100.0f, kRate}};
+        OnePoleLpf slow[3] = {{3.0f, kRate}, {10.0f, kRate}, {30.0f, kRate}};
+        const float threshold = std::pow(10.0f, thresholdDb / 20.0f);
+        const float inverse = 1.0f / threshold;
+        const float depth = 0.5f - 0.5f * depthKnob;
+        std::vector<float> key = noise(6000, 21);
+        const std::vector<float> input = noise(6000, 22);
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            key[i] *= i < 3000 ? 0.5f : 0.002f;
+        }
+        std::vector<float> out(key.size());
+        gate.process(key.data(), input.data(), out.data(), static_cast<int>(key.size()));
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const float k = key[i];
+            const float low = keyLow.process(k);
+            const float split = keyHigh.process(k);
+            const float bands[3] = {low, split - low, k - split};
+            float gains[3];
+            for (int b = 0; b < 3; ++b) {
+                const float level = std::min(std::fabs(bands[b]), threshold) * inverse;
+                const float f = fast[b].process(level);
+                const float s = slow[b].process(level);
+                gains[b] = std::min(1.0f, std::min(depth + s, 0.2f) + f);
+            }
+            const float x = input[i];
+            const float xLow = signalLow.process(x);
+            const float xSplit = signalHigh.process(x);
+            const float expected = gains[0] * xLow + gains[1] * (xSplit - xLow) + gains[2] * (x - xSplit);
+            ASSERT_NEAR(out[i], expected, 1e-6f) << thresholdDb << " dB, sample " << i;
+        }
+    }
+}
+
 TEST(NoiseGateCore, TheLaneFormGivesThePlainLoopsBits) {
     struct Setting {
         float thresholdDb;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 #include "dynamicRange/Sustain/Sustain.h"
+#include "tables/SustainTables.h"
 
 namespace {
 
@@ -100,6 +103,83 @@ TEST(Sustain, TheOutputLevelGlidesWithATenthOfASecondTimeConstant) {
         sustain.process(in.data(), out.data());
         level *= 1.0 - step;
         EXPECT_NEAR(out.back() / (sustain.getGain() * 0.25f), level, 5e-6) << b;
+    }
+}
+
+// The seven curves' breakpoints (dB) and curve 0's eight rows (a, b, c, d), as the curves are given;
+// curve 0 read at a level inside each row's span is that row's cubic, and below -76.9897 dB and above
+// 9.0309 dB it holds its ends.
+TEST(Sustain, TheCurvesHoldTheirBreakpointsAndCurveZeroItsRows) {
+    const float breakpoints[7][7] = {
+        {-60, -40, -30, -25, -15, -8, 0}, {-70, -50, -40, -35, -22, -12, 0}, {-60, -50, -44, -35, -25, -12, 0},
+        {-60, -50, -44, -35, -25, -12, 0}, {-60, -53, -44, -35, -25, -12, 0}, {-60, -53, -44, -35, -25, -12, 0},
+        {-63, -53, -44, -35, -25, -12, 0},
+    };
+    const double rows[8][4] = {
+        {-0.00035767487, -0.081724249, -5.9440217, -136.24847}, {-8.5725027e-09, -2.8430546e-05, -0.0033190825, 3.3446531},
+        {-4.3980394e-06, -0.00093221635, -0.054552503, 2.4604478}, {0.00032323666, 0.022405246, 0.46108159, 5.7718906},
+        {0.00086830207, 0.048398897, 0.73876649, 4.9846282},       {0.00059555244, 0.02337552, 0.17217119, 1.1954286},
+        {7.9438563e-05, 0.0037623756, -0.042545274, 0.46868783},   {9.445953e-05, 0.00045777671, -0.042545274, 0.46868783},
+    };
+    for (int c = 0; c < 7; ++c) {
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_EQ(tables::kSustainBreakpoints[c][k], breakpoints[c][k]) << "curve " << c << ", breakpoint " << k;
+        }
+    }
+    for (int r = 0; r < 8; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(tables::kSustainRows[0][r][k], static_cast<float>(rows[r][k])) << "row " << r << ", entry " << k;
+        }
+    }
+    const Sustain sustain(kBlock, kRate, 1.0f);
+    const PiecewiseCubic& curve = sustain.getCurves()[0];
+    const float inside[8] = {-70.0f, -50.0f, -35.0f, -27.0f, -20.0f, -10.0f, -4.0f, 5.0f};
+    for (int r = 0; r < 8; ++r) {
+        const float l = inside[r];
+        const float* row = tables::kSustainRows[0][r];
+        EXPECT_FLOAT_EQ(curve.calc(l), ((row[0] * l + row[1]) * l + row[2]) * l + row[3]) << "row " << r;
+    }
+    EXPECT_EQ(curve.calc(-200.0f), curve.calc(-76.9897f));
+    EXPECT_EQ(curve.calc(40.0f), curve.calc(9.0309f));
+    EXPECT_NE(curve.calc(-76.9f), curve.calc(-76.9897f));
+    EXPECT_NE(curve.calc(9.0f), curve.calc(9.0309f));
+}
+
+// The level in dB (held within -120..20) is followed at 238.68 Hz and 0.45 Hz from -120, both set
+// to the larger: at sensitivity 0 each sample's gain is curve 0 at that envelope.
+TEST(Sustain, TheLevelFollowersRunAt238Point68And0Point45Hz) {
+    Sustain sustain(1, kRate, 1.0f);
+    sustain.setSensitivity(0.0f, true);
+    sustain.setOutput(1.0f, true);
+    OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
+    fast.setState(-120.0f);
+    slow.setState(-120.0f);
+    const PiecewiseCubic& curve = sustain.getCurves()[0];
+    for (int i = 0; i < 30000; ++i) {
+        const float x = i < 10000 ? 0.5f * std::sin(0.05f * static_cast<float>(i)) : (i < 20000 ? 20.0f : 0.0f);
+        const float level = std::max(-120.0f, std::min(20.0f * std::log10(std::fabs(x)), 20.0f));
+        const float envelope = std::max(fast.process(level), slow.process(level));
+        fast.setState(envelope);
+        slow.setState(envelope);
+        float out = 0.0f;
+        sustain.process(&x, &out);
+        ASSERT_EQ(sustain.getGain(), curve.calc(envelope)) << i;
+    }
+}
+
+// Output and sensitivity glide with a 0.1 s time constant, stepped once a block.
+TEST(Sustain, TheOutputGlidesWithATenthOfASecond) {
+    Sustain sustain(kBlock, kRate, 1.0f);
+    sustain.setSensitivity(0.0f, true);
+    sustain.setOutput(1.0f, true);
+    sustain.setOutput(0.25f, false);
+    const StandardTaper t25("t25");
+    SmoothedValue reference(t25.calc(1.0f), TimeConstantSec{0.1f}, kRate / kBlock);
+    reference.setTarget(t25.calc(0.25f), false);
+    std::vector<float> in(kBlock, 0.25f), out(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        sustain.process(in.data(), out.data());
+        EXPECT_NEAR(out.back() / (sustain.getGain() * 0.25f), reference.process(), 1e-6f) << b;
     }
 }
 

@@ -13,6 +13,9 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kRiseTimeFactor = 2.2f; // a 10-90 % rise takes 2.2 time constants
 constexpr float kHighRange = 2.2f;
+// The cutoff is held at 0.49 of the sample rate: the high range lifts the sweep to 7260 Hz, which at a
+// low sample rate lies at or past half the rate, where the state-variable filter's integrator gain
+// tan(pi f / fs) turns infinite or negative and the filter blows up. At 44.1 kHz nothing reaches the hold.
 constexpr float kMaxCutoffFraction = 0.49f;
 
 float followerCoefficient(float seconds, float sampleRate) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -11,10 +12,16 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/BqPeak.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "filter/CryBaby/CryBabyGCB95.h"
 #include "filter/CryBaby/CryBabyQ535.h"
 #include "filter/CryBaby/CryBabyV847.h"
+#include "tables/fitted/CryBabyCurves.h"
 
 namespace {
 
@@ -120,6 +127,86 @@ TEST(CryBaby, VoicingFiguresHoldTheirDigits) {
         EXPECT_NEAR(wah.getCentreHz(), c.centreHz, within(c.centreHz, c.centreWithin)) << c.name;
         EXPECT_NEAR(wah.getPeakQ(), c.peakQ, within(c.peakQ, c.peakQWithin)) << c.name;
         EXPECT_NEAR(wah.getPeakAmplitude(), c.amplitude, within(c.amplitude, c.amplitudeWithin)) << c.name;
+    }
+}
+
+// The two fixed voicings' tilt and low-cut ends, heel and toe: DC gain, high-frequency gain (dB) and
+// the low-cut corner (Hz), each to half a unit in its last digit (or one float step where that is
+// coarser).
+TEST(CryBaby, FixedVoicingsHoldTheirTiltAndLowCutEnds) {
+    struct Case {
+        const char* name;
+        int model;
+        float position;
+        double dcDb, cornerHz, highDb;
+    };
+    const Case cases[] = {
+        {"GCB95 heel", 0, 0.0f, -21.5, 22.0, -27.361542},  {"GCB95 toe", 0, 1.0f, -6.0, 175.0, -5.5},
+        {"V847 heel", 1, 0.0f, -20.0, 22.0, -29.361542},   {"V847 toe", 1, 1.0f, -3.7759323, 150.0, -9.123503},
+    };
+    const auto within = [](double figure) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", figure);
+        const std::string s(text);
+        const std::size_t point = s.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(s.size() - point - 1);
+        const float f = static_cast<float>(figure);
+        return std::max(0.5 * std::pow(10.0, -decimals),
+                        static_cast<double>(std::fabs(std::nextafter(f, 2.0f * f - 1.0f) - f)));
+    };
+    for (const Case& c : cases) {
+        CryBabyGCB95 gcb95(kBlock, kRate);
+        CryBabyV847 v847(kBlock, kRate);
+        CryBaby& wah = c.model == 0 ? static_cast<CryBaby&>(gcb95) : static_cast<CryBaby&>(v847);
+        wah.setPosition(c.position, true);
+        runBlocks(wah, 1);
+        EXPECT_NEAR(wah.getGainDcDb(), c.dcDb, within(c.dcDb)) << c.name;
+        EXPECT_NEAR(wah.getHighPassHz(), c.cornerHz, within(c.cornerHz)) << c.name;
+        EXPECT_NEAR(wah.getGainPiDb(), c.highDb, within(c.highDb)) << c.name;
+    }
+}
+
+// The core's signal path block for block, re-tuned from the smoothed voicing: the peak (taps newest
+// first), the tilt, the low cut (the input less its lag), plus 0.01 x a 0.01/0.01 s follower of the
+// result's magnitude; then at 2x (order 8) the transfer curve, and x -0.5.
+TEST(CryBaby, TheCoreRunsItsFiltersEnvelopeBiasAndCurve) {
+    CryBabyV847 wah(kBlock, kRate);
+    wah.setPosition(0.3f, true);
+    BqPeak peak(0.0f, 520.685f, 0.74f, kRate);
+    FirstOrderShelf tilt(kBlock, kRate, -21.5f, 0.0f, 520.685f);
+    OnePoleLag lowCut(22.0f, kRate, 0.0f);
+    AttackReleaseFilter envelope(0.01f, 0.01f, kRate);
+    UpDownSampler oversampler(kBlock, 2, 8);
+    CubicSpline<40, float> curve(tables::kCryBabyTransferCurve.rows, tables::kCryBabyTransferCurve.scale,
+                                 tables::kCryBabyTransferCurve.lo, tables::kCryBabyTransferCurve.hi);
+    std::vector<float> work(2 * kBlock);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 20) {
+            wah.setPosition(0.9f, false);
+        }
+        std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = (b < 10 ? 0.4f : 0.05f) * std::sin(2.0f * kPi * 700.0f * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        wah.process(in.data(), out.data());
+        peak.setAllParameters(wah.getPeakAmplitude(), wah.getCentreHz(), wah.getPeakQ());
+        tilt.retune(wah.getGainDcDb(), wah.getGainPiDb(), wah.getCentreHz());
+        lowCut.setFreq(wah.getHighPassHz());
+        for (int i = 0; i < kBlock; ++i) {
+            const float tilted = tilt.process(peak.processSampleNewestFirst(in[i]));
+            const float h = tilted - lowCut.process(tilted);
+            expected[i] = h + 0.01f * envelope.process(std::fabs(h));
+        }
+        oversampler.getUpsampler().upsample(expected.data(), work.data(), kBlock, 2);
+        oversampler.filterAround(work.data(), 2 * kBlock, [&](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                chunk[i] = curve.calc(chunk[i]);
+            }
+        });
+        oversampler.getDownsampler().downsample(work.data(), expected.data(), kBlock, 2);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], expected[i] * -0.5f) << "block " << b << ", sample " << i;
+        }
     }
 }
 

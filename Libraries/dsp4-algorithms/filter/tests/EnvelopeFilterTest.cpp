@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,6 +9,9 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
@@ -105,6 +109,39 @@ TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
         MicroTronIV filter = makeEnvelopeFilter(c.down, c.high);
         // To a tenth of a hertz: each end is a curve's flat end row (times 2.2 in the high range).
         EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.1f) << c.name;
+    }
+}
+
+// Down, the envelope (attack 0.852 s, release 0.13 s, from 0.5) is multiplied by the envelope
+// compressor's gain on the envelope gain: a soft-knee compressor at threshold -44 dB, ratio -4,
+// knee 0, attack 0.0001 s, release 0.25 s, dry/wet 1 and make-up 0 dB; the down curve of that,
+// mapped to 400..3300 Hz. A rising and a falling level run sample for sample as that chain gives.
+TEST(MicroTronIV, DownTheEnvelopeCompressorRunsWithItsSettings) {
+    for (bool high : {false, true}) {
+        MicroTronIV filter = makeEnvelopeFilter(true, high);
+        filter.setGain(1.0f, true);
+        CompressorSoftKnee compressor(kBlock, kRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f);
+        compressor.setAttackTime(0.0001f);
+        compressor.setReleaseTime(0.25f);
+        compressor.setRatioDB(-4.0f);
+        compressor.setThreshDB(-44.0f);
+        compressor.setKneeWidthDB(0.0f);
+        compressor.setDryWet(1.0f, true);
+        compressor.setMakeupGainDB(0.0f, true);
+        const PiecewiseCubic down(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, 0.0f, 3.0f);
+        const auto share = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
+        const float attack = share(0.852f), release = share(0.13f);
+        float envelope = 0.5f;
+        for (int i = 0; i < 4 * static_cast<int>(kRate); ++i) {
+            const float amplitude = i < static_cast<int>(kRate) ? 0.004f : (i < 3 * static_cast<int>(kRate) ? 0.5f : 0.0f);
+            const float x = amplitude * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+            (void)filter.process(x);
+            const float magnitude = std::fabs(x);
+            envelope += (magnitude - envelope) * (magnitude > envelope ? attack : release);
+            const float compressed = envelope * compressor.process(envelope, filter.getCurrentGain());
+            const float curve = down.calc(compressed) * (high ? 2.2f : 1.0f);
+            ASSERT_NEAR(filter.getCutoffHz(), (curve - 780.0f) * 2900.0f / 2520.0f + 400.0f, 0.01f) << high << " " << i;
+        }
     }
 }
 
@@ -311,6 +348,40 @@ TEST(EcFilter, TheSweepRunsFromItsStartToNinetyPercentAsTheEnvelopeReachesTheThr
 
 // Until a mode is set the sweep runs on its built coefficients, whatever the sample rate: span
 // 0.14906 and offset 0.007854 (the 40 to 800 Hz sweep as worked out at 32 kHz).
+// The detector with its own figures, sample for sample: the input through a +30 dB, 800 Hz, Q 0.5
+// peak (taps newest first) and back down by 10^1.5, its magnitude low-passed at 100 Hz and times
+// 32, rising through a 10 Hz and falling through a 5 Hz one-pole (each handing its state to the
+// other); the sweep coefficient min(0.9, min(threshold, envelope) / max(0.08, threshold)) x span +
+// offset, the threshold 0.42000002 x knob + 0.08.
+TEST(EcFilter, TheDetectorEmphasisesRectifiesAndFollowsAsWritten) {
+    for (float knob : {0.0f, 0.6f, 1.0f}) {
+        EcFilter filter = makeEcFilter(2, knob);
+        BqPeak emphasis(30.0f, 800.0f, 0.5f, kRate);
+        OnePoleLpf rectifier(100.0f, kRate), rise(10.0f, kRate), fall(5.0f, kRate);
+        const float threshold = knob * 0.42000002f + 0.08f;
+        const float offset = sweepCoefficient(200.0f);
+        const float span = sweepCoefficient(2000.0f) - offset;
+        float envelope = 0.0f;
+        for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
+            const float amplitude = i < static_cast<int>(kRate) ? 0.02f : (i < 2 * static_cast<int>(kRate) ? 0.3f : 0.0f);
+            const float x = amplitude * std::sin(2.0f * kPi * 650.0f * static_cast<float>(i) / kRate);
+            const float e = emphasis.processSampleNewestFirst(x) / 31.622776f;
+            const float m = 32.0f * rectifier.process(std::fabs(e));
+            if (m > envelope) {
+                envelope = rise.process(m);
+                fall.setState(envelope);
+            } else {
+                envelope = fall.process(m);
+                rise.setState(envelope);
+            }
+            (void)filter.processSample(x);
+            ASSERT_EQ(filter.getEnvelope(), envelope) << knob << " " << i;
+            const float t = std::min(threshold, envelope) / std::max(0.08f, threshold);
+            ASSERT_NEAR(filter.getFrequencyCoefficient(), std::min(0.9f, t) * span + offset, 1e-6f) << knob << " " << i;
+        }
+    }
+}
+
 TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
     for (float rate : {32000.0f, 44100.0f, 96000.0f}) {
         const EcFilter filter(kBlock, rate);

@@ -95,6 +95,37 @@ TEST(GraphicEQ7, EachPeakAtItsCentreGivesItsGainWithinTheLimits) {
     }
 }
 
+// Every band is limited to ±15 dB: 20 dB gives the bits of 15 dB (A = 10^0.375) and -20 dB those of
+// -15 dB, while 14.9 dB is heard apart, on all seven bands of both voicings.
+TEST(GraphicEQ7, EveryBandIsLimitedToFifteenDecibels) {
+    const std::function<GraphicEQ7Pair*()> makers[] = {[] { return new BVBassGraphicEQ7(kBlock, kRate); },
+                                                        [] { return new BVGraphicEQ7Wide(kBlock, kRate); }};
+    const std::vector<float> in = sine(700.0f, kBlock * 4);
+    for (const auto& make : makers) {
+        for (int band = 0; band < 7; ++band) {
+            const auto run = [&](float db) {
+                std::unique_ptr<GraphicEQ7Pair> eq(make());
+                const Setter setters[] = {
+                    [&](float v, bool i) { eq->setBand1(v, i); }, [&](float v, bool i) { eq->setBand2(v, i); },
+                    [&](float v, bool i) { eq->setBand3(v, i); }, [&](float v, bool i) { eq->setBand4(v, i); },
+                    [&](float v, bool i) { eq->setBand5(v, i); }, [&](float v, bool i) { eq->setBand6(v, i); },
+                    [&](float v, bool i) { eq->setBand7(v, i); },
+                };
+                setters[band](db, true);
+                std::vector<float> buffer = in, out(in.size());
+                for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                    eq->getLeftChannel().process(buffer.data() + at, buffer.data() + at + kBlock, out.data() + at);
+                }
+                return out;
+            };
+            EXPECT_EQ(run(20.0f), run(15.0f)) << "band " << band + 1;
+            EXPECT_EQ(run(-20.0f), run(-15.0f)) << "band " << band + 1;
+            EXPECT_NE(run(14.9f), run(15.0f)) << "band " << band + 1;
+            EXPECT_NE(run(-14.9f), run(-15.0f)) << "band " << band + 1;
+        }
+    }
+}
+
 // A chain of reference sections built from the equaliser's band rows (frequency, Q), each at the
 // gain set on the equaliser, run in series over the block: the equaliser must answer as it does
 // off the centres too, where a band's Q shapes the skirts.

@@ -12,6 +12,7 @@
 #include "BitPattern.h"
 #include "FilterTestSignals.h"
 
+#include "dsp4-math/SmoothedValue.h"
 #include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/LowPass/LowPass.h"
@@ -388,6 +389,42 @@ TEST(PassFilters, SettingsGlideInBlockStepsWithATenMillisecondTimeConstant) {
         EXPECT_NEAR(notch.getCurrentFc(), fc, 5e-3) << b;
         EXPECT_NEAR(notch.getCurrentQ(), q, 5e-6) << b;
         EXPECT_NEAR(notch.getCurrentCutDb(), cut, 5e-5) << b;
+    }
+}
+
+// The pair starts at 500 Hz (high-pass) and 5000 Hz (low-pass) and glides to a new cutoff with a
+// 0.01 s time constant stepped once a block; a LowPass starts at 1000 Hz, Q 0.707, order 1. Each
+// block runs as filters re-tuned to the smoothed cutoffs.
+TEST(HighLowPass, StartsAt500And5000HzAndGlidesWithATenMillisecondTimeConstant) {
+    LowPass built(kBlock, kRate);
+    EXPECT_EQ(built.getCutoff(), 1000.0f);
+    EXPECT_EQ(built.getCutoffTarget(), 1000.0f);
+    EXPECT_EQ(built.getQ(), 0.707f);
+    EXPECT_EQ(built.getQTarget(), 0.707f);
+    EXPECT_EQ(built.getOrder(), 1);
+
+    HighLowPass pair(kBlock, kRate);
+    HighPass highPass(kBlock, kRate);
+    LowPass lowPass(kBlock, kRate);
+    SmoothedValue highHz(500.0f, TimeConstantSec{0.01f}, kRate / kBlock);
+    SmoothedValue lowHz(5000.0f, TimeConstantSec{0.01f}, kRate / kBlock);
+    const std::vector<float> in = noise(kBlock * 40, 5u);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 10) {
+            pair.setHpfFc(2000.0f, false);
+            pair.setLpfFc(800.0f, false);
+            highHz.setTarget(2000.0f, false);
+            lowHz.setTarget(800.0f, false);
+        }
+        const float* block = in.data() + b * kBlock;
+        std::vector<float> left(block, block + kBlock), right(left);
+        pair.process(left.data(), right.data(), left.data(), right.data());
+        highPass.applyCutoff(highHz.process());
+        lowPass.applyCutoff(lowHz.process());
+        for (int i = 0; i < kBlock; ++i) {
+            const float expected = lowPass.processSample(highPass.processSample(block[i]));
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], expected) << "block " << b << " sample " << i;
+        }
     }
 }
 
