@@ -105,6 +105,13 @@ TEST(RotorModel, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
     }
 }
 
+// A rotor as built glides from a 3.75 ms swing and a feedback coefficient of 0.49.
+TEST(RotorModel, TheDepthAndFeedbackStartAtTheirBuiltValues) {
+    const RotorModel rotor(kRate, 64);
+    EXPECT_EQ(rotor.getDepthMs(), 3.75f);
+    EXPECT_EQ(rotor.getFeedbackCoefficient(), 0.49f);
+}
+
 // The tap-B phase smoother starts at 0: from the first block the taps run together. A phase of 1
 // puts tap B a quarter turn from tap A: at A's upward pass B is at a swing's end.
 TEST(RotorModel, TapBRunsWithTapAUntilThePhaseIsSet) {
