@@ -9,6 +9,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
 
 namespace {
@@ -133,6 +134,30 @@ TEST(TrisoletNetworks, FullIntensityIsItsPrototypeFromTheFirstBlock) {
     intensity.process(buffer.data());
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         ASSERT_NEAR(buffer[i], reference[i], 1e-6f) << i;
+    }
+}
+
+// At a part intensity every term of the prototype shows: d = "t30r"(0.4), and the first block is
+// 100000 d / (127000 + (29210 d - 23000 d^2 + 596.9) s + (131.318 d - 103.4 d^2) s^2), d and d^2 in
+// single precision.
+TEST(TrisoletNetworks, PartIntensityIsItsPrototypeFromTheFirstBlock) {
+    TrisoletIntensityFilter intensity(kBlock, kRate);
+    intensity.setIntensity(0.4f, true);
+    const float d = StandardTaper("t30r").calc(0.4f);
+    ASSERT_GT(d, 0.05f);
+    ASSERT_LT(d, 0.95f);
+    const float d2 = d * d;
+    const long double ld = d, ld2 = d2;
+    std::vector<float> buffer(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        buffer[static_cast<std::size_t>(i)] = i == 0 ? 1.0f : std::sin(0.05f * static_cast<float>(i));
+    }
+    const std::vector<float> reference = bilinearReference(
+        {100000.0L * ld, 0.0L, 0.0L},
+        {127000.0L, 29210.0L * ld - 23000.0L * ld2 + 596.9L, 131.318L * ld - 103.4L * ld2}, buffer);
+    intensity.process(buffer.data());
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        ASSERT_NEAR(buffer[i], reference[i], 1e-6f * (1.0f + std::fabs(reference[i]))) << i;
     }
 }
 
