@@ -137,6 +137,27 @@ TEST(GranularVoice, TheWalkBoundsOfEverySliceClassAndRange) {
     }
 }
 
+// Both onset detectors run at the voice's rate and block size with a fast envelope of 0.012 s
+// attack and 0.03 s release and a slow one of 0.15 s and 0.19 s; the grain length glides from 0
+// towards its one second of samples with a 0.32 s time constant (1 - 1/e of the way after 0.32 s).
+TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
+    GranularVoice v(kBlock, kRate, 3.0f);
+    for (const OnsetDetector* d : {&v.getStartDetector(), &v.getRetriggerDetector()}) {
+        EXPECT_EQ(d->getSampleRate(), kRate);
+        EXPECT_EQ(d->getBlockSize(), kBlock);
+        EXPECT_EQ(d->getFastAttackSec(), 0.012f);
+        EXPECT_EQ(d->getFastReleaseSec(), 0.03f);
+        EXPECT_EQ(d->getSlowAttackSec(), 0.15f);
+        EXPECT_EQ(d->getSlowReleaseSec(), 0.19f);
+    }
+    const int samples = static_cast<int>(0.32f * kRate);
+    for (int i = 0; i < samples; ++i) {
+        v.processArp(0.0f);
+    }
+    // 0.005 s either way of 0.32 s moves the length by about 250 samples here.
+    EXPECT_NEAR(v.getLoopLength(), 44100.0 * (1.0 - std::exp(-1.0)), 250.0);
+}
+
 // Speed indices -2 to 3 are 0.125x to 4x; any other index is 1x.
 TEST(GranularVoice, SpeedIndicesMapToTheirFactors) {
     const std::pair<int, float> factors[] = {{-2, 0.125f}, {-1, 0.25f}, {0, 0.5f}, {1, 1.0f},
