@@ -360,9 +360,9 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     EXPECT_NEAR(blend[last + 1], 1.0, 1e-6);
 }
 
-// As built, the level glides with a 0.01 s time constant: from 1 towards 0.5 the output's steps
-// shrink by the pole of 0.01 s a sample.
-TEST(StepFilterVoice, TheBuiltLevelGlidesOverTenMilliseconds) {
+// As built, the level and the pan glide with a 0.01 s time constant: from 1 towards 0.5 the
+// output's steps shrink by the pole of 0.01 s a sample.
+TEST(StepFilterVoice, TheBuiltLevelAndPanGlideOverTenMilliseconds) {
     StepFilterVoice voice(kRate);
     float l = 0.0f;
     float r = 0.0f;
@@ -378,6 +378,29 @@ TEST(StepFilterVoice, TheBuiltLevelGlidesOverTenMilliseconds) {
     const double pole = (out[201] - out[200]) / (out[101] - out[100]);
     const double tau = -100.0 / (static_cast<double>(kRate) * std::log(pole));
     EXPECT_NEAR(tau, 0.01, 5e-4);
+
+    // The pan glides the same way, from the centre towards 0: the left gain C = c + 0.54641336 c
+    // (1 - c^2) with c = 1 - pan is turned back into the pan position, whose steps shrink alike.
+    StepFilterVoice panned(kRate);
+    for (int i = 0; i < 4410; ++i) {
+        panned.processSample(1.0f, 1.0f, &l, &r);
+    }
+    panned.setPan(0.0f);
+    const auto panOf = [](double left) {
+        double lo = 0.0, hi = 1.0; // c
+        for (int k = 0; k < 60; ++k) {
+            const double c = 0.5 * (lo + hi);
+            (c + 0.54641336 * c * (1.0 - c * c) < left ? lo : hi) = c;
+        }
+        return 1.0 - lo;
+    };
+    std::vector<double> pan;
+    for (int i = 0; i < 400; ++i) {
+        panned.processSample(1.0f, 1.0f, &l, &r);
+        pan.push_back(panOf(l));
+    }
+    const double panPole = (pan[201] - pan[200]) / (pan[101] - pan[100]);
+    EXPECT_NEAR(-100.0 / (static_cast<double>(kRate) * std::log(panPole)), 0.01, 5e-4);
 }
 
 TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
