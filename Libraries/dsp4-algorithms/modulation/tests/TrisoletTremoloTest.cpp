@@ -161,6 +161,36 @@ TEST(TrisoletNetworks, PartIntensityIsItsPrototypeFromTheFirstBlock) {
     }
 }
 
+// The intensity glides once a block with a 0.0032 s time constant at the block rate. Each block
+// starts from a cleared state with an impulse, whose first output is b0 / a0 of that block's d:
+// solved for d, the distance to a full intensity shrinks by the pole of 0.0032 s a block.
+TEST(TrisoletNetworks, TheIntensityGlidesOverItsTimeConstantAtTheBlockRate) {
+    TrisoletIntensityFilter intensity(kBlock, kRate);
+    intensity.setIntensity(1.0f, false);
+    const auto firstOutput = [](double d) {
+        const double k = 88200.0;
+        const double a1 = 29210.0 * d - 23000.0 * d * d + 596.9;
+        const double a2 = 131.318 * d - 103.4 * d * d;
+        return 100000.0 * d / (127000.0 + a1 * k + a2 * k * k);
+    };
+    std::vector<double> d;
+    for (int block = 0; block < 3; ++block) {
+        intensity.reset();
+        std::vector<float> buffer(kBlock, 0.0f);
+        buffer[0] = 1.0f;
+        intensity.process(buffer.data());
+        double lo = 1e-6, hi = 1.0;
+        for (int k = 0; k < 60; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            (firstOutput(mid) < buffer[0] ? lo : hi) = mid;
+        }
+        d.push_back(lo);
+    }
+    const double pole = (1.0 - d[2]) / (1.0 - d[1]);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    EXPECT_NEAR(-1.0 / (blockRate * std::log(pole)), 0.0032, 5e-5) << d[0] << " " << d[1] << " " << d[2];
+}
+
 // Intensity 0: every band gain is 0.5, no tremolo. Full intensity: the gains swing within 0..1 at
 // the rate, the low and the high band of a side against each other.
 TEST(TrisoletTremolo, TheBandGainsSwingAtTheRateOnlyWithIntensity) {
