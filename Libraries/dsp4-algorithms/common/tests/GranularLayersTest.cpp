@@ -138,7 +138,8 @@ TEST(GranularVoice, TheWalkBoundsOfEverySliceClassAndRange) {
 }
 
 // Both onset detectors run at the voice's rate and block size with a fast envelope of 0.012 s
-// attack and 0.03 s release and a slow one of 0.15 s and 0.19 s; the grain length glides from 0
+// attack and 0.03 s release and a slow one of 0.15 s and 0.19 s, a rise of 4 dB over a floor of
+// -55 dB, 3 dB of hysteresis and no input gain (0 dB, a factor 1); the grain length glides from 0
 // towards its one second of samples with a 0.32 s time constant (1 - 1/e of the way after 0.32 s).
 TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
     GranularVoice v(kBlock, kRate, 3.0f);
@@ -149,6 +150,10 @@ TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
         EXPECT_EQ(d->getFastReleaseSec(), 0.03f);
         EXPECT_EQ(d->getSlowAttackSec(), 0.15f);
         EXPECT_EQ(d->getSlowReleaseSec(), 0.19f);
+        EXPECT_EQ(d->getThresholdDb(), 4.0f);
+        EXPECT_EQ(d->getFloorDb(), -55.0f);
+        EXPECT_EQ(d->getHysteresisDb(), 3.0f);
+        EXPECT_EQ(d->getInputGain(), 1.0f);
     }
     const int samples = static_cast<int>(0.32f * kRate);
     for (int i = 0; i < samples; ++i) {
