@@ -137,10 +137,10 @@ TEST(TrisoletNetworks, FullIntensityIsItsPrototypeFromTheFirstBlock) {
     }
 }
 
-// At a part intensity every term of the prototype shows: d = "t30r"(0.4), and the first block is
+// At a partial intensity every term of the prototype shows: d = "t30r"(0.4), and the first block is
 // 100000 d / (127000 + (29210 d - 23000 d^2 + 596.9) s + (131.318 d - 103.4 d^2) s^2), d and d^2 in
 // single precision.
-TEST(TrisoletNetworks, PartIntensityIsItsPrototypeFromTheFirstBlock) {
+TEST(TrisoletNetworks, PartialIntensityIsItsPrototypeFromTheFirstBlock) {
     TrisoletIntensityFilter intensity(kBlock, kRate);
     intensity.setIntensity(0.4f, true);
     const float d = StandardTaper("t30r").calc(0.4f);
