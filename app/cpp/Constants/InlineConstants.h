@@ -33,6 +33,12 @@ inline const QString PLACEHOLDER_VALUE_TEXT = QStringLiteral("?");
 inline const std::string DUAL_CAB_BLEND_ID = "dualcabblend";
 inline const std::string CAB_SIM_2_ENABLED_ID = "cabsim2enabled";
 
+// Control id of the speaker-impedance-curve choice of the user impulse-response block, one object
+// for the program like the two ids above. The parameters model and the impulse-response panel
+// each compare with a file-local copy of the same text (sicParameterId in their own sources), built
+// from its own characters; this object is the id every other file reads.
+inline const std::string SIC_PARAMETER_ID = "sicid";
+
 // The keywords memorised by any KeywordMemorizer in this run: a keyword memorised through one
 // item reads as memorised through every item. Only grows, is never stored, and is touched on
 // the GUI thread only (no lock).

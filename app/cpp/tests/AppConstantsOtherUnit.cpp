@@ -16,6 +16,7 @@ const void* seenFromOtherUnit(const char* name) {
         {"unknownNodeName", &unknownNodeName},
         {"unknownParameterName", &unknownParameterName},
         {"dualCabBlendParameterId", &dualCabBlendParameterId},
+        {"SIC_PARAMETER_ID", &SIC_PARAMETER_ID},
         {"genreByKey", &GENRE_KEY_TABLE},
         {"presetListTypeByTab", &vlx::presetListTypeByTab},
         {"unknownModelId", &unknownModelId},

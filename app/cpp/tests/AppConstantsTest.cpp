@@ -15,6 +15,7 @@ TEST(AppConstants, InlineObjectsExistOncePerProgram) {
         {"unknownNodeName", &unknownNodeName},
         {"unknownParameterName", &unknownParameterName},
         {"dualCabBlendParameterId", &dualCabBlendParameterId},
+        {"SIC_PARAMETER_ID", &SIC_PARAMETER_ID},
         {"genreByKey", &GENRE_KEY_TABLE},
     };
     for (const auto& [name, here] : shared) {
@@ -48,6 +49,12 @@ TEST(AppConstants, KeywordMemoryIsSharedByEveryIncludingFile) {
     const auto& seenElsewhere = *static_cast<const std::set<QString>*>(seenFromOtherUnit("memorizedKeywords"));
     EXPECT_EQ(seenElsewhere.count(QStringLiteral("Crunch")), 1u);
     EXPECT_EQ(seenElsewhere.count(QStringLiteral("crunch")), 0u);
+}
+
+TEST(AppConstants, TheCabinetAndImpulseResponseControlIds) {
+    EXPECT_EQ(DUAL_CAB_BLEND_ID, "dualcabblend");
+    EXPECT_EQ(CAB_SIM_2_ENABLED_ID, "cabsim2enabled");
+    EXPECT_EQ(SIC_PARAMETER_ID, "sicid");
 }
 
 TEST(AppConstants, PlaceholdersAreEqualButSeparateObjects) {

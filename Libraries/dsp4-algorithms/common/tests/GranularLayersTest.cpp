@@ -91,6 +91,87 @@ TEST(GranularVoice, ArpeggioWalksOverTheScaleAndRange) {
     }
 }
 
+// The walk bounds, lo and hi of every slice class in every range: a reset puts the index at lo, and
+// an upward walk climbs to hi before it starts again at lo ("Chromatic" walks semitones from 0).
+// A range outside 0 to 7 resets the index to 0 and walks with the bounds of range 0.
+TEST(GranularVoice, TheWalkBoundsOfEverySliceClassAndRange) {
+    const struct {
+        int scale;
+        int bounds[8][2];
+    } classes[] = {
+        {2, {{14, 21}, {14, 28}, {7, 14}, {0, 14}, {7, 21}, {7, 28}, {0, 21}, {0, 28}}},
+        {4, {{10, 15}, {10, 20}, {5, 10}, {0, 10}, {5, 15}, {5, 20}, {0, 15}, {0, 20}}},
+        {6, {{2, 3}, {2, 4}, {1, 2}, {0, 2}, {1, 3}, {1, 4}, {0, 3}, {0, 4}}},
+        {8, {{4, 6}, {4, 8}, {2, 4}, {0, 4}, {2, 6}, {2, 8}, {0, 6}, {0, 8}}},
+        {13, {{6, 9}, {6, 12}, {3, 6}, {0, 6}, {3, 9}, {3, 12}, {0, 9}, {0, 12}}},
+        {14, {{6, 8}, {6, 11}, {3, 5}, {0, 5}, {3, 8}, {3, 11}, {0, 8}, {0, 11}}},
+        {16, {{8, 11}, {8, 15}, {4, 7}, {0, 7}, {4, 11}, {4, 15}, {0, 11}, {0, 15}}},
+        {1, {{0, 12}, {0, 24}, {-12, 0}, {-24, 0}, {-12, 12}, {-12, 24}, {-24, 12}, {-24, 24}}},
+    };
+    for (const auto& c : classes) {
+        for (int range = 0; range <= 8; ++range) {
+            const int lo = c.bounds[range == 8 ? 0 : range][0];
+            const int hi = c.bounds[range == 8 ? 0 : range][1];
+            GranularVoice v(kBlock, kRate, 0.1f);
+            v.setArpScale(c.scale);
+            v.setArpRange(range);
+            v.setArpDirection(0);
+            v.resetArpIndex();
+            const bool chromatic = c.scale == 1;
+            if (!chromatic) {
+                EXPECT_EQ(v.getArpIndex(), range == 8 ? 0 : lo) << "scale " << c.scale << " range " << range;
+            }
+            int lowest = 1000;
+            int highest = -1000;
+            for (int i = 0; i < 120; ++i) {
+                v.nextArpStep();
+                const int at = chromatic ? v.getStep() : v.getArpIndex();
+                if (i >= 60) { // past the first climb from the reset (or from 0)
+                    lowest = std::min(lowest, at);
+                    highest = std::max(highest, at);
+                }
+            }
+            EXPECT_EQ(lowest, lo) << "scale " << c.scale << " range " << range;
+            EXPECT_EQ(highest, hi) << "scale " << c.scale << " range " << range;
+        }
+    }
+}
+
+// Both onset detectors run at the voice's rate and block size with a fast envelope of 0.012 s
+// attack and 0.03 s release and a slow one of 0.15 s and 0.19 s, a rise of 4 dB over a floor of
+// -55 dB, 3 dB of hysteresis and no input gain (0 dB, a factor 1); the grain length glides from 0
+// towards its one second of samples with a 0.32 s time constant (1 - 1/e of the way after 0.32 s).
+TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
+    GranularVoice v(kBlock, kRate, 3.0f);
+    for (const OnsetDetector* d : {&v.getStartDetector(), &v.getRetriggerDetector()}) {
+        EXPECT_EQ(d->getSampleRate(), kRate);
+        EXPECT_EQ(d->getBlockSize(), kBlock);
+        EXPECT_EQ(d->getFastAttackSec(), 0.012f);
+        EXPECT_EQ(d->getFastReleaseSec(), 0.03f);
+        EXPECT_EQ(d->getSlowAttackSec(), 0.15f);
+        EXPECT_EQ(d->getSlowReleaseSec(), 0.19f);
+        EXPECT_EQ(d->getThresholdDb(), 4.0f);
+        EXPECT_EQ(d->getFloorDb(), -55.0f);
+        EXPECT_EQ(d->getHysteresisDb(), 3.0f);
+        EXPECT_EQ(d->getInputGain(), 1.0f);
+    }
+    const int samples = static_cast<int>(0.32f * kRate);
+    for (int i = 0; i < samples; ++i) {
+        v.processArp(0.0f);
+    }
+    // 0.005 s either way of 0.32 s moves the length by about 250 samples here.
+    EXPECT_NEAR(v.getLoopLength(), 44100.0 * (1.0 - std::exp(-1.0)), 250.0);
+}
+
+// Speed indices -2 to 3 are 0.125x to 4x; any other index is 1x.
+TEST(GranularVoice, SpeedIndicesMapToTheirFactors) {
+    const std::pair<int, float> factors[] = {{-2, 0.125f}, {-1, 0.25f}, {0, 0.5f}, {1, 1.0f},
+                                             {2, 2.0f},    {3, 4.0f},   {4, 1.0f}, {-3, 1.0f}};
+    for (const auto& [index, factor] : factors) {
+        EXPECT_EQ(GranularVoice::speedFactorOf(index), factor) << index;
+    }
+}
+
 TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {
     for (int scale = 1; scale <= 35; ++scale) {
         for (int range = 0; range < 8; ++range) {

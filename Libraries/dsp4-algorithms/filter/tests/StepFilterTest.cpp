@@ -352,6 +352,82 @@ TEST(StepFilterVoice, ATypeChangeFadesWithTheTypeFadeTime) {
     }
 }
 
+// The built fade, read sample by sample on a steady input (the high-pass settled at 0, the
+// low-pass at 1, pan 0 so the left output is the blend r itself): r climbs as 1 - p^n with the
+// pole of a 0.0032 s time constant (to half a unit of its last digit), the last blended sample is
+// the first at 0.99 or more, and the sample after it is the low-pass alone.
+TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
+    StepFilterVoice voice(kRate);
+    voice.setPan(0.0f);
+    voice.setSmoothing(0.001f);
+    voice.setFilterType(2);
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int i = 0; i < 8820; ++i) {
+        voice.processSample(1.0f, 1.0f, &l, &r);
+    }
+    ASSERT_NEAR(l, 0.0f, 1e-6f);
+    voice.setFilterType(0);
+    std::vector<double> blend;
+    for (int i = 0; i < 2000; ++i) {
+        voice.processSample(1.0f, 1.0f, &l, &r);
+        blend.push_back(l);
+    }
+    const double pole = (1.0 - blend[41]) / (1.0 - blend[40]);
+    const double tau = -1.0 / (static_cast<double>(kRate) * std::log(pole));
+    EXPECT_NEAR(tau, 0.0032, 5e-5);
+    std::size_t last = 0;
+    while (last < blend.size() && blend[last] < 0.99) {
+        ++last;
+    }
+    ASSERT_LT(last + 1, blend.size());
+    EXPECT_LT(blend[last], 0.9999);
+    EXPECT_NEAR(blend[last + 1], 1.0, 1e-6);
+}
+
+// As built, the level and the pan glide with a 0.01 s time constant: from 1 towards 0.5 the
+// output's steps shrink by the pole of 0.01 s a sample.
+TEST(StepFilterVoice, TheBuiltLevelAndPanGlideOverTenMilliseconds) {
+    StepFilterVoice voice(kRate);
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int i = 0; i < 4410; ++i) {
+        voice.processSample(1.0f, 1.0f, &l, &r);
+    }
+    voice.setLevel(0.5f);
+    std::vector<double> out;
+    for (int i = 0; i < 400; ++i) {
+        voice.processSample(1.0f, 1.0f, &l, &r);
+        out.push_back(l);
+    }
+    const double pole = (out[201] - out[200]) / (out[101] - out[100]);
+    const double tau = -100.0 / (static_cast<double>(kRate) * std::log(pole));
+    EXPECT_NEAR(tau, 0.01, 5e-4);
+
+    // The pan glides the same way, from the centre towards 0: the left gain C = c + 0.54641336 c
+    // (1 - c^2) with c = 1 - pan is turned back into the pan position, whose steps shrink alike.
+    StepFilterVoice panned(kRate);
+    for (int i = 0; i < 4410; ++i) {
+        panned.processSample(1.0f, 1.0f, &l, &r);
+    }
+    panned.setPan(0.0f);
+    const auto panOf = [](double left) {
+        double lo = 0.0, hi = 1.0; // c
+        for (int k = 0; k < 60; ++k) {
+            const double c = 0.5 * (lo + hi);
+            (c + 0.54641336 * c * (1.0 - c * c) < left ? lo : hi) = c;
+        }
+        return 1.0 - lo;
+    };
+    std::vector<double> pan;
+    for (int i = 0; i < 400; ++i) {
+        panned.processSample(1.0f, 1.0f, &l, &r);
+        pan.push_back(panOf(l));
+    }
+    const double panPole = (pan[201] - pan[200]) / (pan[101] - pan[100]);
+    EXPECT_NEAR(-100.0 / (static_cast<double>(kRate) * std::log(panPole)), 0.01, 5e-4);
+}
+
 TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
     struct Case {
         float pan;

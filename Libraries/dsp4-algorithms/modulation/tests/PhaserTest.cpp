@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/LfoQuad.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/PhaserVelmar/PhaserVelmar.h"
@@ -126,6 +127,44 @@ TEST(PhaserP90, AtDepthZeroTheNotchLiesWhereTheStagesAtRestPutIt) {
     EXPECT_NEAR(measured(notchHz), response(notchHz), 0.01 + 0.02 * response(notchHz));
     EXPECT_LT(measured(notchHz), 0.5 * measured(notchHz * 3.0));
     EXPECT_LT(measured(notchHz), 0.5 * measured(notchHz / 3.0));
+}
+
+// One sample at a time, against the core built from the P90's figures: the quad oscillator at
+// 0.33 Hz (balance 0.876, phase spread 0.671, mode 0, shape 0.25) times the depth sweeps the four
+// stages (gains 0.707, 1, 1, 1; rests 375, 350, 342 and 335 Hz; depth shares 0.98, 0.95, 0.89 and
+// 0.99; all above 50 Hz), the input scaled by 1.2, stage 4 fed back into stage 2 times 0.35, the
+// dry input added at 1.0 and no output tremolo.
+TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
+    PhaserP90 phaser(64, kRate);
+    phaser.setDepth(0.2f);
+    LfoQuad lfo(kRate);
+    lfo.setFreq(0.33f);
+    lfo.setAmplitude(1.0f);
+    lfo.setBalance(0.876f);
+    lfo.setPhaseSpread(0.671f);
+    lfo.setMode(0);
+    lfo.setShape(0.25f);
+    float m = 0.0f;
+    float feedbackSample = 0.0f;
+    const float feedbackGain = 0.35f;
+    PhaseShiftStage stages[4] = {
+        {kRate, &m, 50.0f, 0.707f, 375.0f, 0.98f, &feedbackGain, nullptr, nullptr},
+        {kRate, &m, 50.0f, 1.0f, 350.0f, 0.95f, &feedbackGain, &feedbackSample, nullptr},
+        {kRate, &m, 50.0f, 1.0f, 342.0f, 0.89f, &feedbackGain, nullptr, nullptr},
+        {kRate, &m, 50.0f, 1.0f, 335.0f, 0.99f, &feedbackGain, nullptr, &feedbackSample},
+    };
+    for (int n = 0; n < 3 * static_cast<int>(kRate); ++n) {
+        const float x = 0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
+        float out = 0.0f;
+        phaser.Phaser4StageCore::process(&x, &out, 1);
+        m = lfo.process() * 0.2f;
+        ASSERT_NEAR(phaser.getModulation(), m, 1e-7f) << n;
+        float y = x * 1.2f;
+        for (PhaseShiftStage& stage : stages) {
+            y = stage.process(y);
+        }
+        ASSERT_NEAR(out, x * 1.0f + y, 1e-6f) << n;
+    }
 }
 
 // The depth follows the rate: 0.2 (0.28 clamped) at the slow end, 0.1 at 10 Hz; a rate outside

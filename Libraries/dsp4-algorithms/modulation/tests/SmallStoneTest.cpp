@@ -42,6 +42,16 @@ TEST(SmallStoneAllpassStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeS
     float previous = stage.process(0.0f);
     const float first = stage.process(1000.0f) - 1000.0f;
     EXPECT_LE(std::fabs(first - previous), g * 1404.0f / 1800.0f * 1.001f);
+    // Far past the knee the step is that bound itself, 0.78 g, to half a unit of its last digit.
+    EXPECT_NEAR(std::fabs(first - previous), 0.78 * stage.getCoefficient(), 0.005 * stage.getCoefficient());
+    // Around the knee the step from rest is g A / I tanh(-I x / A), A = 2 x 27000 x 0.026 = 1404 and
+    // I = 1800: the knee lies at x = A / I = 0.78.
+    for (const float x : {0.78f, 0.3f, 2.0f}) {
+        SmallStoneAllpassStage knee(kBlock, 2.0f * kRate);
+        const double gk = knee.getCoefficient();
+        const double step = std::tanh(-1800.0 * x / 1404.0) * (gk * 1404.0 / 1800.0);
+        EXPECT_NEAR(knee.process(x) - x, step, 1e-6) << x;
+    }
 }
 
 TEST(SmallStone, TheStageCornersFollowTheLfoAlongTheirCurves) {

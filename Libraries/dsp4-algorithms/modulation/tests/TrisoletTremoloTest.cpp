@@ -9,6 +9,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
 
 namespace {
@@ -134,6 +135,60 @@ TEST(TrisoletNetworks, FullIntensityIsItsPrototypeFromTheFirstBlock) {
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         ASSERT_NEAR(buffer[i], reference[i], 1e-6f) << i;
     }
+}
+
+// At a partial intensity every term of the prototype shows: d = "t30r"(0.4), and the first block is
+// 100000 d / (127000 + (29210 d - 23000 d^2 + 596.9) s + (131.318 d - 103.4 d^2) s^2), d and d^2 in
+// single precision.
+TEST(TrisoletNetworks, PartialIntensityIsItsPrototypeFromTheFirstBlock) {
+    TrisoletIntensityFilter intensity(kBlock, kRate);
+    intensity.setIntensity(0.4f, true);
+    const float d = StandardTaper("t30r").calc(0.4f);
+    ASSERT_GT(d, 0.05f);
+    ASSERT_LT(d, 0.95f);
+    const float d2 = d * d;
+    const long double ld = d, ld2 = d2;
+    std::vector<float> buffer(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        buffer[static_cast<std::size_t>(i)] = i == 0 ? 1.0f : std::sin(0.05f * static_cast<float>(i));
+    }
+    const std::vector<float> reference = bilinearReference(
+        {100000.0L * ld, 0.0L, 0.0L},
+        {127000.0L, 29210.0L * ld - 23000.0L * ld2 + 596.9L, 131.318L * ld - 103.4L * ld2}, buffer);
+    intensity.process(buffer.data());
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        ASSERT_NEAR(buffer[i], reference[i], 1e-6f * (1.0f + std::fabs(reference[i]))) << i;
+    }
+}
+
+// The intensity glides once a block with a 0.0032 s time constant at the block rate. Each block
+// starts from a cleared state with an impulse, whose first output is b0 / a0 of that block's d:
+// solved for d, the distance to a full intensity shrinks by the pole of 0.0032 s a block.
+TEST(TrisoletNetworks, TheIntensityGlidesOverItsTimeConstantAtTheBlockRate) {
+    TrisoletIntensityFilter intensity(kBlock, kRate);
+    intensity.setIntensity(1.0f, false);
+    const auto firstOutput = [](double d) {
+        const double k = 88200.0;
+        const double a1 = 29210.0 * d - 23000.0 * d * d + 596.9;
+        const double a2 = 131.318 * d - 103.4 * d * d;
+        return 100000.0 * d / (127000.0 + a1 * k + a2 * k * k);
+    };
+    std::vector<double> d;
+    for (int block = 0; block < 3; ++block) {
+        intensity.reset();
+        std::vector<float> buffer(kBlock, 0.0f);
+        buffer[0] = 1.0f;
+        intensity.process(buffer.data());
+        double lo = 1e-6, hi = 1.0;
+        for (int k = 0; k < 60; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            (firstOutput(mid) < buffer[0] ? lo : hi) = mid;
+        }
+        d.push_back(lo);
+    }
+    const double pole = (1.0 - d[2]) / (1.0 - d[1]);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    EXPECT_NEAR(-1.0 / (blockRate * std::log(pole)), 0.0032, 5e-5) << d[0] << " " << d[1] << " " << d[2];
 }
 
 // Intensity 0: every band gain is 0.5, no tremolo. Full intensity: the gains swing within 0..1 at

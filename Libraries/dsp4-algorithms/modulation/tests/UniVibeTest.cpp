@@ -57,6 +57,25 @@ TEST(UniVibePhaseStage, PassesItsLowGainAtDcAndItsHighGainAtNyquist) {
         EXPECT_NEAR(y, c.dcGain, 5e-5f) << c.lowGain << " " << c.highGain;
         EXPECT_NEAR(std::fabs(z), std::fabs(c.highGain), 2e-3f) << c.highGain;
     }
+    // With the vibrato's weight, alpha is 0.995322 and beta 0.004678, each to half a unit of its last
+    // digit: the DC gain lg alpha + hg beta, read where the stage settles fast (a 10 kHz corner), is
+    // held to |lg - hg| x 5e-7. The Nyquist gain is hg itself, sign included.
+    const float stageGains[4][2] = {{1.02f, -1.21f}, {1.02f, -1.15f}, {1.08f, -1.29f}, {0.99f, -1.05f}};
+    for (const auto& g : stageGains) {
+        UniVibePhaseStage dc(8, kRate, 4.7e-10f, g[0], g[1]);
+        UniVibePhaseStage nyquist(8, kRate, 4.7e-10f, g[0], g[1]);
+        dc.setFrequency(10000.0f);
+        nyquist.setFrequency(10000.0f);
+        float y = 0.0f, z = 0.0f, x = 0.0f;
+        for (int n = 0; n < 2000; ++n) {
+            y = dc.processSample(1.0f);
+            x = n % 2 == 0 ? 1.0f : -1.0f;
+            z = nyquist.processSample(x);
+        }
+        const double expectedDc = g[0] * 0.995322 + g[1] * 0.004678;
+        EXPECT_NEAR(y, expectedDc, std::fabs(g[0] - g[1]) * 5e-7) << g[0] << " " << g[1];
+        EXPECT_NEAR(z / x, g[1], 5e-5f) << g[1];
+    }
 }
 
 // 2000 blocks of a 1 kHz tone; returns the output peak over the second half, once the glides have

@@ -99,6 +99,8 @@ TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
         float onset;
         int expectedHoldFrames;
     };
+    // Built, before any onset, the detector holds a released note's frequency for 28 frames.
+    EXPECT_EQ(FreqoutNoteDetector(0.5f, kRate).getHoldFrames(), 28);
     for (const OnsetCase& c : {OnsetCase{0.0f, 12}, OnsetCase{0.6f, 33}, OnsetCase{1.0f, 48}}) {
         FreqoutNoteDetector detector(0.5f, kRate);
         detector.setOnset(c.onset);
@@ -375,7 +377,8 @@ TEST(Freqout, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
 }
 
 // A bin is a peak when it is at least its upper neighbour, above its lower one and above the
-// threshold the frame builds its finder with, 7.0078e-5 (to half a unit of its last digit). The
+// threshold the frame builds its finder with, 7.007849e-5 (to half a unit of its last digit: a
+// magnitude of 7.0078485e-5, the threshold's own float, is no peak; one of 7.0078495e-5 is). The
 // search runs from bin 2 at the lowest up to, not including, binLimit - 2.
 TEST(FindPeaks, LocalMaximaAboveTheThresholdBetweenTheBounds) {
     FrequencyDomainDataClass frame(2048, kRate);
@@ -386,6 +389,7 @@ TEST(FindPeaks, LocalMaximaAboveTheThresholdBetweenTheBounds) {
         bool found;
     } cases[] = {
         {10, 7.00775e-5f, 4, 69, false}, {10, 7.00785e-5f, 4, 69, true}, {1, 1.0f, 0, 69, false},
+        {10, 7.0078485e-5f, 4, 69, false}, {10, 7.0078495e-5f, 4, 69, true},
         {2, 1.0f, 0, 69, true},          {68, 1.0f, 4, 69, true},         {69, 1.0f, 4, 69, false},
         {1021, 1.0f, 4, 5000, true},     {1022, 1.0f, 4, 5000, false},
     };

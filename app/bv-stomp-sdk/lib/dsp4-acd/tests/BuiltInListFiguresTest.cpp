@@ -556,6 +556,9 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "lowpassfilter", "High Cut", "knob", {}},
+        // The feedback tone's multiple: the five fixed ones, then the two note sequences.
+        {"ACD_Freqout", "feedbacktype", "Type", "multi", {"Sub", "1st", "2nd", "3rd", "5th", "low", "high"},
+         {0, 1, 2, 3, 4, 5, 6}},
         // Known controls of a unit that stay shown, each with every value it allows.
         {"ACD_ModDelay", "panmodtype", "", "multi", {"0", "1", "2", "3", "4"}},
         {"ACD_VolumePedal", "tapertype", "", "multi", {"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"}},
