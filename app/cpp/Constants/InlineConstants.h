@@ -34,9 +34,11 @@ inline const std::string DUAL_CAB_BLEND_ID = "dualcabblend";
 inline const std::string CAB_SIM_2_ENABLED_ID = "cabsim2enabled";
 
 // Control id of the speaker-impedance-curve choice of the user impulse-response block, one object
-// for the program like the two ids above. The parameters model and the impulse-response panel
-// each compare with a file-local copy of the same text (sicParameterId in their own sources), built
-// from its own characters; this object is the id every other file reads.
+// for the program like the two ids above. The id is described twice: as this shared object, read by
+// the impulse-response panel, and as a file-local instance in each of the two sources that read it
+// (sicParameterId in the parameters model's and the panel's sources). Where the two disagree on
+// which object those readers compare with, the file-local instances hold, as the account of which
+// file reads which of its instances gives them theirs; this object stays as the shared form.
 inline const std::string SIC_PARAMETER_ID = "sicid";
 
 // The keywords memorised by any KeywordMemorizer in this run: a keyword memorised through one

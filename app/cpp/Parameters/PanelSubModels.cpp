@@ -11,7 +11,7 @@ namespace {
 // This file's own instance of the speaker-impedance-curve control id (internal linkage), built
 // from its own text: its initialiser reads no other constant, so the order in which source files
 // build their statics cannot matter to it. The parameters model and the impulse-response panel
-// each hold one; no other file defines the id.
+// each hold one and compare with it (SIC_PARAMETER_ID is the shared form of the same id).
 const std::string sicParameterId = "sicid";
 
 QString placementText(const QString& value, const std::vector<std::pair<const char*, const char*>>& table) {

@@ -17,6 +17,7 @@ const void* seenFromOtherUnit(const char* name) {
         {"unknownParameterName", &unknownParameterName},
         {"dualCabBlendParameterId", &dualCabBlendParameterId},
         {"SIC_PARAMETER_ID", &SIC_PARAMETER_ID},
+        {"SIC_PARAMETER_ID", &SIC_PARAMETER_ID},
         {"genreByKey", &GENRE_KEY_TABLE},
         {"presetListTypeByTab", &vlx::presetListTypeByTab},
         {"unknownModelId", &unknownModelId},

@@ -16,6 +16,7 @@ TEST(AppConstants, InlineObjectsExistOncePerProgram) {
         {"unknownParameterName", &unknownParameterName},
         {"dualCabBlendParameterId", &dualCabBlendParameterId},
         {"SIC_PARAMETER_ID", &SIC_PARAMETER_ID},
+        {"SIC_PARAMETER_ID", &SIC_PARAMETER_ID},
         {"genreByKey", &GENRE_KEY_TABLE},
     };
     for (const auto& [name, here] : shared) {
