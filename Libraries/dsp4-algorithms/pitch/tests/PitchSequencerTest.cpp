@@ -11,8 +11,10 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/PitchSequencer/PitchSequencer.h"
+#include "pitch/PitchSequencer/PitchSequencerVoice.h"
 
 namespace {
 
@@ -235,6 +237,27 @@ TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
         EXPECT_GT(energyL, 1.0) << c.stereo;
         EXPECT_GT(energyR, 1.0) << c.stereo;
     }
+}
+
+// The voice's pan glides from the centre with a 0.01 s time constant a sample: each sample's two
+// outputs stand in the ratio of the pan law at that smoother's value.
+TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother) {
+    PitchSequencerVoice voice(kBlock, kRate);
+    voice.setPan(1.0f);
+    SmoothedValue pan(0.5f, TimeConstantSec{0.01f}, kRate);
+    pan.setTarget(1.0f);
+    int compared = 0;
+    for (int n = 0; n < 2205; ++n) {
+        float a = 0.0f;
+        float b = 0.0f;
+        voice.process(static_cast<float>(sine(n, 330.0)), a, b);
+        const auto [gc, gs] = PitchSequencerVoice::panGains(pan.process());
+        if (std::fabs(b) > 1e-4f) {
+            ASSERT_NEAR(a / b, gc / gs, 1e-5f * (gc / gs) + 1e-7f) << n;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 // The flat-middle mix law: both gains whole at 0.5, the far gain at t35(0) at the ends.
