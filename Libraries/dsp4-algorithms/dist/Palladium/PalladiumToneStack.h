@@ -106,6 +106,10 @@ public:
     // One block; out may equal in.
     void process(const float* in, float* out);
 
+    // The fixed trims around the presence network: +0.5 dB ahead of it, -0.5 dB behind it.
+    static constexpr double kPlusHalfDb = 1.0592537251772889;
+    static constexpr double kMinusHalfDb = 0.9440608762859234;
+
 private:
     int blockSize;                      // the work buffer's length
     [[maybe_unused]] float sampleRate; // the networks run at it
