@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kFactor = 4;
 constexpr int kFilterChoice = 12;
-constexpr float kLowerJoin = -2.1102698f;
-constexpr float kUpperJoin = 2.2053978f;
-constexpr double kCurveDrive = 1.412537545; // +3 dB, applied in double
-constexpr float kCurveScale = 0.82038f;
-constexpr float kLowerRail = -3.445f;
-constexpr float kUpperRail = 3.27f;
 
 // A piece of the clipping curve over the table's rows in double, its work buffer one oversampled block.
 template <const tables::FittedSpline<128>& Table> CurveStage<CubicSpline<128, double>> curvePiece(int blockSize) {

@@ -35,6 +35,15 @@ public:
     // One block of the construction size, in place.
     void process(float* buffer);
 
+    // Where the clipping curve's pieces join, the drive into it (+3 dB, applied in double), the
+    // scale after it and the op-amp's rails.
+    static constexpr float kLowerJoin = -2.1102698f;
+    static constexpr float kUpperJoin = 2.2053978f;
+    static constexpr double kCurveDrive = 1.412537545;
+    static constexpr float kCurveScale = 0.82038f;
+    static constexpr float kLowerRail = -3.445f;
+    static constexpr float kUpperRail = 3.27f;
+
 private:
     [[maybe_unused]] float sampleRate;
     int blockSize;

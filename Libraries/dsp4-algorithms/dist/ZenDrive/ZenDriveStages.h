@@ -29,6 +29,11 @@ public:
     void step();
     void filter(float* buffer, int count);
 
+    // Where the smoothed controls stand: the gain and voice resistances (ohms) and the shelf (dB).
+    float getGainResistance() const { return gainResistance.getCurrent(); }
+    float getVoiceResistance() const { return voiceResistance.getCurrent(); }
+    float getShelfGainDb() const { return shelfGain.getCurrent(); }
+
 private:
     [[maybe_unused]] int length; // samples per call
     [[maybe_unused]] float rate;
