@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/PitchSequencer/PitchSequencer.h"
@@ -258,6 +259,35 @@ TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother
         }
     }
     EXPECT_GT(compared, 1000);
+}
+
+// The voice's ratio glides from 1 with a 0.01 s time constant a sample, and with the glide time once
+// it is set; its shifter is the bank built with five bands a step of 4 up to 8000 Hz.
+TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsAndItsShifterIsBuiltAsStated) {
+    PitchSequencerVoice voice(kBlock, kRate);
+    voice.setRatio(2.0f);
+    SmoothedValue ratio(1.0f, TimeConstantSec{0.01f}, kRate);
+    ratio.setTarget(2.0f);
+    float a = 0.0f;
+    float b = 0.0f;
+    for (int n = 0; n < 1000; ++n) {
+        voice.process(static_cast<float>(sine(n, 330.0)), a, b);
+        ASSERT_EQ(voice.getRatio(), ratio.process()) << n;
+    }
+    voice.setGlide(0.05f);
+    voice.setRatio(0.5f);
+    ratio.setTimeConstant(0.05f);
+    ratio.setTarget(0.5f);
+    for (int n = 0; n < 1000; ++n) {
+        voice.process(static_cast<float>(sine(n, 330.0)), a, b);
+        ASSERT_EQ(voice.getRatio(), ratio.process()) << n;
+    }
+    const ComplexFilterBank stated(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+    const ComplexFilterBank& shifter = voice.getShifter();
+    ASSERT_EQ(shifter.getBandCountD(), stated.getBandCountD());
+    for (int i = 0; i < stated.getBandCountD(); ++i) {
+        EXPECT_EQ(shifter.getBandD(i).centreHz, stated.getBandD(i).centreHz) << i;
+    }
 }
 
 // The flat-middle mix law: both gains whole at 0.5, the far gain at t35(0) at the ends.
