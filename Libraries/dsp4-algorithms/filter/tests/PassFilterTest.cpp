@@ -355,6 +355,31 @@ TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
     }
 }
 
+// The unit path's cutoff and resonance start at 1000 Hz and 0.707 and glide with 0.01 s time
+// constants, a step a block (here toward 3000 Hz and, at order 0, Q 4).
+TEST(CutFilter, TheUnitPathGlidesFromItsStartsInTenMilliseconds) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto check = [blockRate](auto filter, const char* name) {
+        EXPECT_EQ(filter.getCutoffNow(), 1000.0f) << name;
+        EXPECT_EQ(filter.getQNow(), 0.707f) << name;
+        filter.setOrder(0, false);
+        filter.setCutoff(3000.0f, false);
+        filter.setQ(4.0f, false);
+        SmoothedValue cutoff(1000.0f, TimeConstantSec{0.01f}, blockRate);
+        SmoothedValue q(0.707f, TimeConstantSec{0.01f}, blockRate);
+        cutoff.setTarget(3000.0f);
+        q.setTarget(4.0f);
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        for (int b = 0; b < 10; ++b) {
+            filter.processStereo(left.data(), right.data(), left.data(), right.data());
+            EXPECT_EQ(filter.getCutoffNow(), cutoff.process()) << name << ", block " << b;
+            EXPECT_EQ(filter.getQNow(), q.process()) << name << ", block " << b;
+        }
+    };
+    check(HighPass(kBlock, kRate), "HighPass");
+    check(LowPass(kBlock, kRate), "LowPass");
+}
+
 // The pair's cutoffs start at 500 Hz (low cut) and 5000 Hz (high cut) and glide with 0.01 s time
 // constants a step a block; each step tunes both channels' chains (order 1: no correction).
 TEST(HighLowPass, TheCutoffsStartAtFiveHundredAndFiveThousandHertzAndGlideInTenMilliseconds) {
