@@ -132,11 +132,11 @@ template <typename F> float stepOf(F& filter, float x) {
 
 // A stage as a pedal built it against one built from its figures: both, from rest, answer the same
 // noise sample for sample.
-template <typename F> void expectBuiltAs(F built, F stated, const char* what) {
+template <typename F> void expectBuiltAs(F built, F figures, const char* what) {
     const std::vector<float> x = noise(512, 19u);
     for (std::size_t i = 0; i < x.size(); ++i) {
         const float a = stepOf(built, x[i]);
-        const float b = stepOf(stated, x[i]);
+        const float b = stepOf(figures, x[i]);
         ASSERT_EQ(a, b) << what << ", sample " << i;
     }
 }

@@ -200,7 +200,7 @@ TEST(TCIntegratedPre, TheTrebleLowPassFollowsItsTaper) {
 // both shelves from 0 dB, 1000 Hz and Q 0.7; every one of them glides with a 0.01 s time constant a
 // step a block, here toward treble 1 (13411.3 Hz) and bass 1 (-1.45 dB, 1000 Hz, Q 0.7 and 2.58 dB,
 // 96.8 Hz, Q 0.7), to the float (the tapers' ends come out within a unit of their figures).
-TEST(TCIntegratedPre, TheLowPassAndShelvesStartAndGlideAsStated) {
+TEST(TCIntegratedPre, TheLowPassAndShelvesStartAtTheirFiguresAndGlideInTenMilliseconds) {
     using drivetest::expectBuiltAs;
     TCIntegratedPre pre(kBlock, kRate);
     std::vector<float> block(kBlock, 0.0f);

@@ -60,7 +60,7 @@ TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
 // tangent gives 1.0040119 and the coefficient about 0.002; below the minimum frequency the angle is
 // exactly the minimum's, f_min pi/fs. And reset clears the all-pass alone: the feedback term and the
 // last modulation stay, and the next sample is that of a stage from rest.
-TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetAreAsStated) {
+TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetKeepTheirFigures) {
     float m = 0.0f;
     PhaseShiftStage quarter(kRate, &m, 50.0f, 1.0f, kRate / 4.0f, 1.0f, nullptr, nullptr, nullptr);
     quarter.process(0.0f);

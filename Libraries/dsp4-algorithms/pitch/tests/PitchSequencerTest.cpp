@@ -263,7 +263,7 @@ TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother
 
 // The voice's ratio glides from 1 with a 0.01 s time constant a sample, and with the glide time once
 // it is set; its shifter is the bank built with five bands a step of 4 up to 8000 Hz.
-TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsAndItsShifterIsBuiltAsStated) {
+TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightThousandBank) {
     PitchSequencerVoice voice(kBlock, kRate);
     voice.setRatio(2.0f);
     SmoothedValue ratio(1.0f, TimeConstantSec{0.01f}, kRate);
@@ -282,11 +282,11 @@ TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsAndItsShifterIsBuiltAsS
         voice.process(static_cast<float>(sine(n, 330.0)), a, b);
         ASSERT_EQ(voice.getRatio(), ratio.process()) << n;
     }
-    const ComplexFilterBank stated(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+    const ComplexFilterBank built(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
     const ComplexFilterBank& shifter = voice.getShifter();
-    ASSERT_EQ(shifter.getBandCountD(), stated.getBandCountD());
-    for (int i = 0; i < stated.getBandCountD(); ++i) {
-        EXPECT_EQ(shifter.getBandD(i).centreHz, stated.getBandD(i).centreHz) << i;
+    ASSERT_EQ(shifter.getBandCountD(), built.getBandCountD());
+    for (int i = 0; i < built.getBandCountD(); ++i) {
+        EXPECT_EQ(shifter.getBandD(i).centreHz, built.getBandD(i).centreHz) << i;
     }
 }
 
