@@ -80,6 +80,9 @@ public:
     // The smoothers' targets: what the next blocks of the unit path glide to.
     float getCutoffTarget() const { return cutoffSmoother.getTarget(); }
     float getQTarget() const { return qSmoother.getTarget(); }
+    // Where the two smoothers stand: the cutoff and the resonance the unit path's last block used.
+    float getCutoffNow() const { return cutoffSmoother.getCurrent(); }
+    float getQNow() const { return qSmoother.getCurrent(); }
     // The frequency the mono chain is tuned to.
     float getChainHz() const { return chainHz; }
     int getBlockSize() const { return blockSize; }

@@ -113,6 +113,15 @@ TEST(FourBiquadCascade, EachAmpsOutputEqualiserHoldsItsSections) {
     }
 }
 
+// The last step of each chain scales it to the output: 2.2037423 (+6.86 dB) for the Rect2, 2.6400995
+// (+8.43 dB) for the Kelderan65.
+TEST(FourBiquadCascade, EachAmpsOutputScaleIsItsFigure) {
+    EXPECT_EQ(Rect2::kOutputLevel, 2.2037423f);
+    EXPECT_EQ(Kelderan65::kOutputGain, 2.6400995f);
+    EXPECT_NEAR(20.0 * std::log10(Rect2::kOutputLevel), 6.86, 5e-3);
+    EXPECT_NEAR(20.0 * std::log10(Kelderan65::kOutputGain), 8.43, 5e-3);
+}
+
 TEST(Rect2, WorkedValuesOfItsControls) {
     Rect2 amp(kBlock, kRate, 1.0f);
     EXPECT_NEAR(amp.powerAmp().masterTarget(), 0.3f, 1e-6f) << "the master starts at t30 of 0.5";

@@ -47,6 +47,12 @@ public:
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
+    // Read-backs: the two channels, the low-mid peak and the DC blocker as last set.
+    const MarrekStageA& getChannelA() const { return channelA; }
+    const MarrekStageB& getChannelB() const { return channelB; }
+    const BqPeak& getLowMid() const { return lowMid; }
+    const OnePoleLag& getDcBlocker() const { return dcBlocker; }
+
 private:
     void processBlock(const float* in, float* out, int count);
 

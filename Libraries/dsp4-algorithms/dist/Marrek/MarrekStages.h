@@ -106,6 +106,8 @@ public:
     void setTone(float value, bool immediate);
     void setStageGain(float gain) { stageGain = gain; }
     float getStageGain() const { return stageGain; }
+    // The presence shelf, as built.
+    const BqHighShelf& getPresenceShelf() const { return presenceShelf; }
     // count samples (at most one block) in place: the drive's block form, which the unit calls,
     // passes a whole block; its [first, last) form hands a run over in pieces of one block, the
     // last one shorter.

@@ -38,6 +38,15 @@ public:
     // One block; both outputs receive the same signal. An output may be its own input.
     void process(float* inL, float* inR, float* outL, float* outR);
 
+    // Read-backs of the input high-pass and the fixed output equaliser, as built.
+    const BqHpf& getInputHighPass() const { return inputHighPass; }
+    const BqPeak& getPresenceCut() const { return presenceCut; }
+    const BqPeak& getBassPeak() const { return bassPeak; }
+    const BqPeak& getAirPeak() const { return airPeak; }
+    const BqHpf& getOutputHighPass() const { return outputHighPass; }
+    const SVHighShelf& getTrebleShelf() const { return trebleShelf; }
+    const SVLowShelf& getLowShelf() const { return lowShelf; }
+
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;

@@ -36,6 +36,11 @@ public:
     float filterStep(float x) { return biasStep(static_cast<float>(networkStep(x))); }
     void saturate(float* span, int count) const { gainCurve.calcBlock(span, span, count); }
 
+    // The bias's threshold, its coefficient (either way) and its depth.
+    float getBiasThreshold() const { return biasThreshold; }
+    float getBiasCoefficient() const { return biasCoefficient; }
+    float getBiasDepth() const { return biasDepth; }
+
 private:
     // One sample of the network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1
     // - a2 y2 - a3 y3) / a0, summed left to right; the histories shift.
@@ -92,12 +97,17 @@ public:
         return postFilter.process(c - kClipRest);
     }
 
-private:
-    [[maybe_unused]] int length;  // samples per call
-    [[maybe_unused]] float rate;
     static constexpr float kClipInputScale = 0.831763771f; // 10^-0.08
     static constexpr float kClipJoin = 2.0310369f;
     static constexpr float kClipRest = 1.1843932e-7f;
+
+    // Read-backs of the two filters around the curve, as built.
+    const OnePoleLpfWithZero& getPreFilter() const { return preFilter; }
+    const OnePoleHpf& getPostFilter() const { return postFilter; }
+
+private:
+    [[maybe_unused]] int length;  // samples per call
+    [[maybe_unused]] float rate;
 
     OnePoleLpfWithZero preFilter;
     OnePoleHpf postFilter;

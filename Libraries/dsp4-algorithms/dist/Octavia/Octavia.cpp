@@ -16,11 +16,10 @@ namespace {
 
 constexpr const char* kTag = "RUVO_Octavia";
 constexpr int kFactor = 4;
-constexpr float kInputGain = 12.2f;
-constexpr float kStage1EnvelopeShift = 0.4f;
-constexpr float kStage3EnvelopeShift = 0.16f;
-constexpr float kOctaveEnvelopeShift = 0.22f;
-constexpr float kOctaveRest = 0.9556066f; // the octave curve's value with no signal
+constexpr float kStage1EnvelopeShift = Octavia::kStage1EnvelopeShift;
+constexpr float kStage3EnvelopeShift = Octavia::kStage3EnvelopeShift;
+constexpr float kOctaveEnvelopeShift = Octavia::kOctaveEnvelopeShift;
+constexpr float kOctaveRest = Octavia::kOctaveRest; // the octave curve's value with no signal
 constexpr float kLog2Of10 = 3.3218646f;
 constexpr int kStagePart = 32;
 
@@ -255,7 +254,7 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     Upsampler().upsample(base, w, blockSize, kFactor);
     // Every stage between the up and down filters treats its samples one after another, so they
     // run chunk by chunk inside the filters' shared pass.
-    stage3Gain = 4.6f * fuzz + 0.4f;
+    stage3Gain = kStage3GainPerFuzz * fuzz + kStage3GainFloor;
     UpDownSampler::filterAround(upFilter, downFilter, w, oversampledLength, [&](float* chunk, int count) {
         const std::ptrdiff_t at = chunk - w;
         runStages(chunk, count, envelope.data() + at, octave.data() + at, stage3Gain, direct, oct);

@@ -42,6 +42,32 @@ public:
     // One block; both outputs receive the same signal. An output may be its own input.
     void process(float* inL, float* inR, float* outL, float* outR);
 
+    // The drive into the chain (12.2 x fuzz), stage 3's drive law (4.6 x fuzz + 0.4), the envelope's
+    // shares taken off ahead of stage 1 and the octave curve and added ahead of stage 3, and the octave
+    // curve's value with no signal, taken off its output.
+    static constexpr float kInputGain = 12.2f;
+    static constexpr float kStage3GainPerFuzz = 4.6f;
+    static constexpr float kStage3GainFloor = 0.4f;
+    static constexpr float kStage1EnvelopeShift = 0.4f;
+    static constexpr float kStage3EnvelopeShift = 0.16f;
+    static constexpr float kOctaveEnvelopeShift = 0.22f;
+    static constexpr float kOctaveRest = 0.9556066f;
+
+    // Read-backs of the fixed stages, as built.
+    const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower; }
+    const OnePoleLag& getInputDcBlocker() const { return inputDcBlocker; }
+    const OnePoleLag& getOutputDcBlocker() const { return outputDcBlocker; }
+    const BqLowShelf& getLowShelf() const { return lowShelf; }
+    const BqHighShelf& getHighShelf() const { return highShelf; }
+    const OnePoleLag& getStage2HighPassA() const { return stage2HighPassA; }
+    const OnePoleLag& getStage2HighPassB() const { return stage2HighPassB; }
+    const ChamberlinSvf& getBassCut() const { return bassCut; }
+    const OnePoleLpf& getTrebleCut() const { return trebleCut; }
+    const BqPeak2& getMidEq() const { return midEq; }
+    const OnePoleLag& getOctaveHighPass() const { return octaveHighPass; }
+    const OnePoleLag& getOctaveDcBlocker() const { return octaveDcBlocker; }
+    const OnePoleLpf& getOutputLowPass() const { return outputLowPass; }
+
 private:
     // process's steps, defined beside it and inlined into it.
     inline void mixToInput(const float* inL, const float* inR, float* out, float gain);

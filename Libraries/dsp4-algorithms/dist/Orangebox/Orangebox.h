@@ -34,6 +34,14 @@ public:
     // One block of blockSize samples.
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
 
+    // Read-backs: the input high-pass as last tuned, the output low-pass, and the drive's factors
+    // (the input scale, the drive multiplier and the gain into the clip limit).
+    const OnePoleLag& getInputHighPass() const { return inputHighPass; }
+    const OnePoleLpf& getOutputLowPass() const { return outputLowPass; }
+    float getInputScale() const { return inputScale; }
+    float getDriveScale() const { return driveScale; }
+    float getClipPreGain() const { return clipPreGain; }
+
 private:
     int blockSize;
     int oversampledLength;

@@ -13,15 +13,6 @@
 namespace {
 
 constexpr int kFactor = 3;
-constexpr float kResonanceStageDb = -36.33608f;
-constexpr float kGainStageDb = -55.673607f;
-constexpr float kBoostInputGain = 1.33352143f;  // 10^0.125, +2.5 dB
-constexpr float kBoostOutputGain = 1.40000641f; // 10^0.14613001, +2.92 dB
-constexpr float kResonanceTrim = 1.09647820f;   // 10^0.04, +0.8 dB
-constexpr float kGainTrim = 0.988473415f;       // 10^-0.005035
-// 10^0.602 and 10^0.301, computed in double and applied as float.
-const float kResonanceMix = static_cast<float>(std::pow(10.0, 0.602));
-const float kGainMix = static_cast<float>(std::pow(10.0, 0.301));
 
 template <int N> CurveStage<CubicSpline<N, float>> curveOf(const tables::FittedSpline<N>& curve, int blockSize) {
     return CurveStage<CubicSpline<N, float>>(

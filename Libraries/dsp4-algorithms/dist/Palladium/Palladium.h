@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <vector>
 
 #include "dist/Palladium/PalladiumStages.h"
@@ -47,6 +49,28 @@ public:
     // path's is added ahead of its saturation, the gain path's subtracted.
     static float resonanceBiasFor(float envelope);
     static float gainBiasFor(float envelope);
+
+    // The pot stages' gains after their networks (dB), the boost path's gains into its curve's
+    // section and out of it (+2.5 dB, 10^0.125; +2.92 dB, 10^0.14613001), the two paths' trims (+0.8 dB,
+    // 10^0.04; 10^-0.005035) and their mix (10^0.602 and 10^0.301, worked out in double).
+    static constexpr float kResonanceStageDb = -36.33608f;
+    static constexpr float kGainStageDb = -55.673607f;
+    static constexpr float kBoostInputGain = 1.33352143f;
+    static constexpr float kBoostOutputGain = 1.40000641f;
+    static constexpr float kResonanceTrim = 1.09647820f;
+    static constexpr float kGainTrim = 0.988473415f;
+    static inline const float kResonanceMix = static_cast<float>(std::pow(10.0, 0.602));
+    static inline const float kGainMix = static_cast<float>(std::pow(10.0, 0.301));
+
+    // Read-backs of the fixed stages, as built.
+    const OnePoleLag& getInputHighPass() const { return inputHighPass; }
+    const OnePoleLag& getBoostHighPass() const { return boostHighPass; }
+    const PalladiumBoost& getBoost() const { return boost; }
+    const SVLowShelf& getOutputShelf() const { return outputShelf; }
+    const AttackReleaseGain& getResonanceEnvelope() const { return resonanceEnvelope; }
+    const AttackReleaseGain& getGainEnvelope() const { return gainEnvelope; }
+    const OnePoleLag& getPreampDcBlocker() const { return preampDcBlocker; }
+    const OnePoleLag& getMixDcBlocker() const { return mixDcBlocker; }
 
 private:
     // process's stages over the oversampled block, in place.

@@ -90,6 +90,8 @@ public:
 
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setResonance(float knob, bool immediate);
+    // The gain after the network, 10^(dB/20) of the construction's figure.
+    double getOutputGain() const { return outputGain; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
     // count samples in place.
@@ -122,6 +124,8 @@ public:
 
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setGain(float knob, bool immediate);
+    // The gain after the network, 10^(dB/20) of the construction's figure.
+    double getOutputGain() const { return outputGain; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
     // count samples in place.
@@ -154,6 +158,14 @@ public:
     // The knob 0..1.
     void setBoost(float knob, bool immediate);
     void process(float* buffer, int count);
+
+    // Read-backs of the section's filters, as built (the knob's laws retune them as the block runs).
+    const OnePoleLag& getHighPass() const { return highPass; }
+    const OnePoleLpf& getLowPass() const { return lowPass; }
+    const OnePoleLpf& getOutputLowPass() const { return outputLowPass; }
+    const SVLowShelf& getLowShelf() const { return lowShelf; }
+    const SVHighShelf& getHighShelf() const { return highShelf; }
+    const SVLowShelf& getMidShelf() const { return midShelf; }
 
 private:
     TaperPiecewiseLinear lowPassLaw;

@@ -13,8 +13,6 @@
 namespace {
 
 // The two trims, +0.5 dB and -0.5 dB, applied in double.
-constexpr double kPlusHalfDb = 1.0592537251772889;
-constexpr double kMinusHalfDb = 0.9440608762859234;
 
 void trim(float* buffer, int count, double gain) {
     for (int i = 0; i < count; ++i) {

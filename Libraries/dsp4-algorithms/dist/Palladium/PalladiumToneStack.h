@@ -70,7 +70,10 @@ public:
     void setTreble(float knob, bool immediate) { setSecond(knob, immediate, true); }
 };
 
-// The mid bell (order 2): the mid-gain pot first, the mid-frequency pot second.
+// The mid bell (order 2): the mid-gain pot first, the mid-frequency pot second. Its centre is where
+// these polynomials put it, about 292 Hz at mid-frequency pot 0.15, 419.4 Hz at 0.5, 762 Hz at 0.86
+// and 1116 Hz at 0.9999 (moving a little with the mid-gain pot too, which D2 carries), a hertz or so
+// off the round 291, 420, 763 and 1114 Hz: the polynomials hold.
 class PalladiumMid : public PalladiumPotPair<2> {
 public:
     PalladiumMid(int blockSize, float sampleRate);
@@ -105,6 +108,10 @@ public:
     void setLevel(float knob, bool immediate);
     // One block; out may equal in.
     void process(const float* in, float* out);
+
+    // The fixed trims around the presence network: +0.5 dB ahead of it, -0.5 dB behind it.
+    static constexpr double kPlusHalfDb = 1.0592537251772889;
+    static constexpr double kMinusHalfDb = 0.9440608762859234;
 
 private:
     int blockSize;                      // the work buffer's length

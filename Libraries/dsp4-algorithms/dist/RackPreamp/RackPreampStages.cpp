@@ -21,7 +21,6 @@ const std::vector<float> kRackPreampPostTaper{0.0f,  0.23f, 0.5f,  0.65f, 0.74f,
 
 namespace {
 
-constexpr float kClipDrive = 3.19889511f; // 10^0.505, +10.1 dB
 constexpr float kPostRangeDb = 26.5f;
 
 CubicSpline<256, float> curveOf(const tables::FittedSpline<256>& curve) {

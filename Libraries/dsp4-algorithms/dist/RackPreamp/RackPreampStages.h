@@ -29,6 +29,8 @@ public:
     void setPre(float knob, bool immediate);
     // One block of the construction size; out may be in.
     void process(const float* in, float* out);
+    // The 20 Hz high-pass, as built.
+    const SVHpf& getHighPass() const { return highPass; }
 
 private:
     int blockSize;
@@ -56,6 +58,8 @@ public:
     void reset();
     // The op-amp stage's coefficients for the pot position (beginBlock does it once a block).
     void updateCoefficients(double position);
+    // The 18 kHz low-pass, as built.
+    const SVLpf& getLowPass() const { return lowPass; }
 
 private:
     int blockSize;
@@ -89,6 +93,9 @@ public:
     void process(const float* in, float* out);
     // A memoryless curve: any span of a block, in place.
     void processSpan(float* buffer, int count);
+
+    // The drive into the curve, 10^0.505 (+10.1 dB).
+    static constexpr float kClipDrive = 3.19889511f;
 
 private:
     int blockSize;

@@ -39,6 +39,11 @@ public:
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
+    // Read-backs of the two coupling high-passes and the bias smoother, as built.
+    const OnePoleLag& getInputCoupling() const { return inputCoupling; }
+    const OnePoleLag& getOutputCoupling() const { return outputCoupling; }
+    const OnePoleLpf& getBiasSmoother() const { return biasSmoother; }
+
 private:
     void processBlock(const float* in, float* out, int count);
 

@@ -36,6 +36,17 @@ public:
     // The mono chain over blockSize samples; out may equal in.
     void process(const float* in, float* out);
 
+    // Read-backs: the filters as built or last tuned, the drive's factors (the input scale and the
+    // drive multiplier) and the gain where its smoother stands.
+    const OnePoleLpf& getInputLowPass() const { return inputLowPass; }
+    const OnePoleLag& getLowTrim(int which) const { return which == 0 ? lowTrim1 : lowTrim2; }
+    const OnePoleLpf& getHighTrim(int which) const { return which == 0 ? highTrim1 : highTrim2; }
+    const OnePoleLag& getInputCoupling() const { return inputCoupling; }
+    const OnePoleLag& getOutputCoupling() const { return outputCoupling; }
+    float getInputScale() const { return inputScale; }
+    float getDriveMultiplier() const { return driveMultiplier; }
+    float getGain() const { return gain.getCurrent(); }
+
 private:
     int blockSize;
     int oversampledLength;

@@ -53,6 +53,13 @@ public:
     static float liftOf(float level);
     // The slew limiter's largest step per oversampled sample (0.3 V/us at five times the rate).
     float getSlewStep() const { return slewLimiter.getMaxStep(); }
+    // Read-backs of the fixed stages, as built.
+    const OnePoleLag& getOpAmpHighPass() const { return opAmpHighPass; }
+    const BqLowShelf& getOpAmpShelf() const { return opAmpShelf; }
+    const AttackReleaseFilter& getLevelFollower() const { return levelFollower; }
+    const OnePoleLag& getDiodeCoupling() const { return diodeCoupling; }
+    const DiodeClipper& getDiodes() const { return diodes; }
+    const OnePoleLag& getOutputHighPass() const { return outputHighPass; }
 
 private:
     void processBlock(const float* in, float* out, int count);

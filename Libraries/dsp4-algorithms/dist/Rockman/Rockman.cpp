@@ -12,13 +12,10 @@
 
 namespace {
 
-constexpr float kHeadTrim = 0.5957f;
 constexpr float kDryMix = 0.6f;
 constexpr float kCompressorCeiling = 0.138f;
 constexpr int kClipFactor = 5;
 constexpr int kClipFilterChoice = 10;
-constexpr float kClipDrive = 158.49f;
-constexpr float kClipTrim = 0.004467f;
 
 // Quadratic knees: above the threshold the value bends over width onto threshold + width; below the
 // negative threshold the same mirrored.
@@ -270,7 +267,7 @@ void Rockman::runVoicing(int which, const float* in, float* b, float clean, floa
             SVCore* const bells[6] = {&clean1Bell1, &clean1Bell2, &clean1Bell3, &clean1Bell4, &clean1Bell5, &clean1Bell6};
             runBells(b, n, bells);
         }
-        drive_controls::scaleBlock(b, n, 0.4411f);
+        drive_controls::scaleBlock(b, n, kClean1Trim);
         break;
     case 2:
         runHead(in, b, edge);
@@ -309,7 +306,7 @@ void Rockman::runVoicing(int which, const float* in, float* b, float clean, floa
             SVCore* const bells[3] = {&clean2Bell1, &clean2Bell2, &clean2Bell3};
             runBells(b, n, bells);
         }
-        drive_controls::scaleBlock(b, n, 0.3981f);
+        drive_controls::scaleBlock(b, n, kClean2Trim);
         break;
     }
 }
@@ -410,13 +407,13 @@ void Rockman::runChorus(const float* in, float* left, float* right) {
     for (int done = 0; done < count; done += kPart) {
         const int n = std::min(kPart, count - done);
         for (int i = 0; i < n; ++i) {
-            clocks[i] = (chorusLfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f;
+            clocks[i] = (chorusLfo.process() + 1.0f) * kChorusClockSpan * 0.5f + kChorusClockBase;
             wet[i] = pre(in[done + i]);
         }
         chorusLine.processBlock(wet, clocks, 256000.0f, wet, n);
         for (int i = 0; i < n; ++i) {
             const float x = in[done + i];
-            const float w = post(wet[i]) * 1.7783f;
+            const float w = post(wet[i]) * kChorusWetLift;
             left[done + i] = (w * kChorusLeft.wet + x * kChorusLeft.dry) * kChorusLeft.gain;
             right[done + i] = (w * kChorusRight.wet + x * kChorusRight.dry) * kChorusRight.gain;
         }
@@ -448,10 +445,10 @@ void Rockman::runEcho(const float* in, float* left, float* right) {
         echoFeedback2 = y2 * 0.15f;
         echoFeedback1 = echoFeedbackHighPass.process(y2) * 0.5f;
         left[i] = echoLeftHighPass.process(left2(left1(echoLeftLowPass.process(t6 * 0.667f + t4 * 0.833f + t2)))) *
-                  0.08925f;
+                  kEchoTrim;
         right[i] = echoRightHighPass.process(
                        right2(right1(echoRightLowPass.process(t5 * 0.667f + t3 * 0.833f + t1 + y2 * 0.78f)))) *
-                   0.7f * 0.08925f;
+                   kEchoRightShare * kEchoTrim;
     }
     input1.store(echoInputLowPass1);
     input2.store(echoInputLowPass2);

@@ -64,10 +64,26 @@ public:
     static constexpr ChorusMix kChorusRight{0.0495f, 0.0237f, 7.47f};
     // The echo's six taps on its first line, t1 to t6, in seconds (31.4 to 158 ms).
     static constexpr float kEchoTapSeconds[6] = {0.0314f, 0.0525f, 0.0789f, 0.105f, 0.131f, 0.158f};
+    // The voicings' trims: the common head's drive trim, the CLEAN2 and CLEAN1 output trims; the
+    // clipper's drive and its trim after the knees; the chorus's wet lift and its clock law (the LFO
+    // swing times 7857 Hz x 0.5 above 22260 Hz); the echo's output trim and its right side's share.
+    static constexpr float kHeadTrim = 0.5957f;
+    static constexpr float kClean2Trim = 0.3981f;
+    static constexpr float kClean1Trim = 0.4411f;
+    static constexpr float kClipDrive = 158.49f;
+    static constexpr float kClipTrim = 0.004467f;
+    static constexpr float kChorusWetLift = 1.7783f;
+    static constexpr float kChorusClockSpan = 7857.0f;
+    static constexpr float kChorusClockBase = 22260.0f;
+    static constexpr float kEchoTrim = 0.08925f;
+    static constexpr float kEchoRightShare = 0.7f;
 
     // The knob tapers by letter, 'A' to 'K' (the input gain's A to J, the volume's K); read-only.
     // Any other letter gives K.
     const TaperPiecewiseLinear& getTaper(char name) const;
+    // The low-pass filters ending the EDGE and DIST voicings.
+    const LowPass& getEdgeLowPass() const { return edgeLowPass; }
+    const LowPass& getDistLowPass() const { return distLowPass; }
 
 private:
     // The first stage of each voicing reads the mono input and writes the voicing buffer; the rest run

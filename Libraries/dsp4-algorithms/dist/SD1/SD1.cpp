@@ -10,9 +10,6 @@
 namespace {
 
 constexpr int kFactor = 3;
-// 10^-0.05 and 10^0.05: -1 dB and +1 dB.
-constexpr float kMinusOneDb = 0.891250938f;
-constexpr float kPlusOneDb = 1.12201845f;
 
 template <int N> CurveStage<CubicSpline<N, float>> stageOf(const tables::FittedSpline<N>& curve, int blockSize) {
     return CurveStage<CubicSpline<N, float>>(

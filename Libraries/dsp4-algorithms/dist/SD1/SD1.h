@@ -39,6 +39,13 @@ public:
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
+    // The trims: -1 dB (10^-0.05) ahead of the tone network and on the output, +1 dB (10^0.05)
+    // behind the level network.
+    static constexpr float kMinusOneDb = 0.891250938f;
+    static constexpr float kPlusOneDb = 1.12201845f;
+    // Where the diode curve's middle piece ends.
+    double getClipLimit() const { return clipLimit; }
+
 private:
     void processBlock(const float* in, float* out, int count);
 

@@ -58,6 +58,16 @@ public:
     // The same chain on one channel.
     void process(const float* in, float* out);
 
+    // Read-backs: the filters as built, and the squelch offset where its smoother stands (0.06 x
+    // the knob).
+    const SVHpf& getWeightHighPass() const { return weightHighPass; }
+    const SVLowShelf& getWeightShelf() const { return weightShelf; }
+    const SVLpf& getSharpnessLowPass() const { return sharpnessLowPass; }
+    const SVHighShelf& getSharpnessShelf() const { return sharpnessShelf; }
+    const SVHpf& getOutputHighPass() const { return outputHighPass; }
+    const SVHpf& getRectifierHighPass() const { return rectifierHighPass; }
+    float getSquelchOffset() const { return squelch.getCurrent(); }
+
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;

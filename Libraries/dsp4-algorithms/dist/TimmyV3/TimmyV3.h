@@ -39,6 +39,10 @@ public:
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
+    // Read-backs of the two DC blockers, as built.
+    const OnePoleLag& getInputDcBlocker() const { return inputDcBlocker; }
+    const OnePoleLag& getInterStageDcBlocker() const { return interStageDcBlocker; }
+
 private:
     void processBlock(const float* in, float* out, int count);
 

@@ -197,10 +197,10 @@ TimmyV3Clipper::TimmyV3Clipper(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       oversampler(this->blockSize, oversamplingFactor, filterChoice),
       workBuffer(drive_controls::lengthOf(this->blockSize * oversamplingFactor), 0.0f),
-      first(tables::kTimmyV3ClipSet1Lower, tables::kTimmyV3ClipSet1Middle, tables::kTimmyV3ClipSet1Upper, -10.0f,
-            9.994047f),
-      second(tables::kTimmyV3ClipSet2Lower, tables::kTimmyV3ClipSet2Middle, tables::kTimmyV3ClipSet2Upper, -10.0f,
-             9.995963f),
+      first(tables::kTimmyV3ClipSet1Lower, tables::kTimmyV3ClipSet1Middle, tables::kTimmyV3ClipSet1Upper,
+            kSet1LowerThreshold, kSet1UpperThreshold),
+      second(tables::kTimmyV3ClipSet2Lower, tables::kTimmyV3ClipSet2Middle, tables::kTimmyV3ClipSet2Upper,
+             kSet2LowerThreshold, kSet2UpperThreshold),
       active(&first) {}
 
 void TimmyV3Clipper::selectCurves(bool useSecond) {

@@ -100,6 +100,13 @@ public:
     // count samples (at most one block) in place.
     void process(float* buffer, int count);
 
+    // Where each set's pieces meet: below the lower threshold the lower piece, below the upper one the
+    // middle piece, else the upper piece.
+    static constexpr float kSet1LowerThreshold = -10.0f;
+    static constexpr float kSet1UpperThreshold = 9.994047f;
+    static constexpr float kSet2LowerThreshold = -10.0f;
+    static constexpr float kSet2UpperThreshold = 9.995963f;
+
 private:
     struct CurveSet {
         explicit CurveSet(const tables::FittedSpline<254>& lower, const tables::FittedSpline<254>& middle,

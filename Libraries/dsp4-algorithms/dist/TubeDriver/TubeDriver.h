@@ -50,6 +50,13 @@ public:
     // one whole block, which runs as the single call of process(in, out) does.
     void process(const float* first, const float* last, float* out);
 
+    // Read-backs: the gains ahead of and after the drive stage (10^-0.306 and 10^-0.3105), the
+    // 14000 Hz low-pass after it and the 64 Hz high-pass after the triodes, as built.
+    float getPreDriveGain() const { return preDriveGain; }
+    float getPostDriveGain() const { return postDriveGain; }
+    const OnePoleLpf& getLowPass() const { return lowPass; }
+    const OnePoleLag& getOutputHighPass() const { return outputHighPass; }
+
 private:
     void processBlock(const float* in, float* out, int count);
 

@@ -37,6 +37,12 @@ public:
     // The same path on one channel.
     void processMono(const float* in, float* out);
 
+    // Read-backs: the input lag and the output high-pass as built, and the dry path's level where
+    // its smoother stands.
+    const OnePoleLag& getInputDcBlocker() const { return inputDcBlocker; }
+    const OnePoleHpf& getOutputHighPass() const { return outputHighPass; }
+    float getDryLevel() const { return dryLevel.getCurrent(); }
+
 private:
     void processBlock(float* out);
 

@@ -31,6 +31,10 @@ public:
     // count samples (at most one block) in place.
     void process(float* buffer, int count);
 
+    // The two lags that leave the band the curves clip, as built.
+    const OnePoleLag& getClipBand() const { return clipBand; }
+    const OnePoleLag& getClipFloor() const { return clipFloor; }
+
 private:
     static constexpr int kCurves = 3;
 

@@ -71,6 +71,16 @@ public:
     float* getInputBuffer() { return monoBuffer.data(); }
     // The treble roll-off between the stages (its weights read back; its state is the block's).
     const OnePoleLpf& getTrebleCut() const { return trebleCut; }
+    // Read-backs: the input filter as last tuned, the output filters, the two operating points, the
+    // source-impedance gain, and the gain and level where their smoothers stand.
+    const OnePoleLag& getInputFilter() const { return inputFilter; }
+    const OnePoleLag& getOutputHighPass() const { return outputHighPass; }
+    const OnePoleLpf& getOutputLowPass() const { return outputLowPass; }
+    float getStage1Bias() const { return stage1Bias; }
+    float getStage2Bias() const { return stage2Bias; }
+    float getSourceImpedanceGain() const { return sourceImpedanceGain; }
+    float getGain() const { return gainSmoother.getCurrent(); }
+    float getLevel() const { return levelSmoother.getCurrent(); }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 

@@ -32,6 +32,16 @@ public:
     // blockSize samples; out may equal in.
     void processBlock(const float* in, float* out);
 
+    // Read-backs: the filters as built or last tuned, the drive's scale and pre-gain, and the gain
+    // where its smoother stands.
+    const OnePoleLag& getInputHighPass() const { return inputHighPass; }
+    const OnePoleLag& getDcBlocker() const { return dcBlocker; }
+    const OnePoleLpf& getInputLowPass() const { return inputLowPass; }
+    const OnePoleLpf& getOutputLowPass() const { return outputLowPass; }
+    float getDriveScale() const { return driveScale; }
+    float getPreGain() const { return preGain; }
+    float getGain() const { return gainSmoother.getCurrent(); }
+
 private:
     int blockSize;
     int processLength;

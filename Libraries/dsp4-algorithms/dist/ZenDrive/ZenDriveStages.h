@@ -29,6 +29,11 @@ public:
     void step();
     void filter(float* buffer, int count);
 
+    // Where the smoothed controls stand: the gain and voice resistances (ohms) and the shelf (dB).
+    float getGainResistance() const { return gainResistance.getCurrent(); }
+    float getVoiceResistance() const { return voiceResistance.getCurrent(); }
+    float getShelfGainDb() const { return shelfGain.getCurrent(); }
+
 private:
     [[maybe_unused]] int length; // samples per call
     [[maybe_unused]] float rate;
@@ -49,7 +54,8 @@ private:
 
 // The tone and volume network: a band-pass from 3.8 Hz up to 894 Hz (tone 0) to 4.8 kHz (tone 1)
 // passing 0.985 x the volume position, then a 0..-2.75 dB shelf at 3000 Hz that follows the volume
-// knob.
+// knob. Its coefficients are the ones below; their -3 dB points lie at 3.72 Hz and 899 Hz at tone 0
+// (3.8 Hz and 894 Hz read -3.05 and -3.12 dB), and the coefficients hold over those round edges.
 class ZenDriveToneStage {
 public:
     ZenDriveToneStage(int length, float rate);

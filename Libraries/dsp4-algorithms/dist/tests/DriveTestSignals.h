@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "DspMeasure.h"
+#include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/UpDownSampler.h"
 
 // Signals of the drive tests (their measures are DspMeasure.h's): a sine, uniform noise in
@@ -107,6 +110,35 @@ std::vector<float> runStereo(Pedal& pedal, const std::vector<float>& in, std::si
     }
     sidesAlike = left == right;
     return left;
+}
+
+// One step of a filter of the math library, in the form it offers: the biquads and the
+// state-variable sections take a sample, the one-poles return their output (a lag its lag),
+// Chamberlin's section gives its high-pass.
+template <typename F, typename = void> struct HasProcessSample : std::false_type {};
+template <typename F>
+struct HasProcessSample<F, std::void_t<decltype(std::declval<F&>().processSample(0.0f))>> : std::true_type {};
+
+template <typename F> float stepOf(F& filter, float x) {
+    if constexpr (std::is_same_v<F, ChamberlinSvf>) {
+        filter.process(x);
+        return filter.getHighPass();
+    } else if constexpr (HasProcessSample<F>::value) {
+        return filter.processSample(x);
+    } else {
+        return static_cast<float>(filter.process(x));
+    }
+}
+
+// A stage as a pedal built it against one built from its figures: both, from rest, answer the same
+// noise sample for sample.
+template <typename F> void expectBuiltAs(F built, F figures, const char* what) {
+    const std::vector<float> x = noise(512, 19u);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const float a = stepOf(built, x[i]);
+        const float b = stepOf(figures, x[i]);
+        ASSERT_EQ(a, b) << what << ", sample " << i;
+    }
 }
 
 } // namespace drivetest

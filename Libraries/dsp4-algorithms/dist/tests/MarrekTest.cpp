@@ -1,8 +1,10 @@
 #include <array>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/Marrek/Marrek.h"
 #include "dist/Marrek/MarrekStages.h"
@@ -132,6 +135,37 @@ TEST(MarrekStages, InputAndBassBoostStagesAtTheirEnds) {
 
 // In series the blend does nothing; side by side 0 is channel A alone and 1 channel B alone, so the
 // two differ.
+// The series and parallel settings as the pedal makes them: series gives channel A the stage gain
+// 0.15, channel B 0.125 and the 150 Hz Q 0.707 peak +7 dB; parallel both 1 and the peak 0 dB. And the
+// fixed stages: the 15.9 Hz DC blocker and each channel's +15.5 dB 15500 Hz Q 2.707 presence shelf.
+TEST(Marrek, TheModeSettingsAndFixedStagesAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    Marrek drive(kBlock, kRate);
+    expectBuiltAs(drive.getDcBlocker(), OnePoleLag(15.9f, kRate, 0.0f), "DC blocker");
+    expectBuiltAs(drive.getChannelA().getPresenceShelf(), BqHighShelf(15.5f, 15500.0f, 2.707f, kRate), "presence A");
+    expectBuiltAs(drive.getChannelB().getPresenceShelf(), BqHighShelf(15.5f, 15500.0f, 2.707f, kRate), "presence B");
+    for (bool series : {true, false, true}) {
+        drive.setBlendMode(series);
+        EXPECT_EQ(drive.getChannelA().getStageGain(), series ? 0.15f : 1.0f) << series;
+        EXPECT_EQ(drive.getChannelB().getStageGain(), series ? 0.125f : 1.0f) << series;
+        expectBuiltAs(drive.getLowMid(), BqPeak(series ? 7.0f : 0.0f, 150.0f, 0.707f, kRate), "low-mid peak");
+    }
+}
+
+// The bass boost's shelf lies at 1/(2 pi C Rv): 6.8 nF with 109641.109375 ohms (about 213 Hz, boost
+// off) or 470 kohm (about 50 Hz, on). There the stage gives |100k + Rv/(1 + j)| / 220k.
+TEST(MarrekStages, TheBassBoostShelfLiesWhereItsComponentsPutIt) {
+    for (const auto& [on, rv, nearHz] : {std::tuple{false, 109641.109375, 213.0}, std::tuple{true, 470000.0, 50.0}}) {
+        const double corner = 1.0 / (2.0 * 3.141592653589793 * 6.8e-9 * rv);
+        EXPECT_NEAR(corner, nearHz, 0.5) << on;
+        const double gain = std::abs(100000.0 + rv / std::complex<double>(1.0, 1.0)) / 220000.0;
+        MarrekBassBoostStage stage(kBlock, kRate);
+        stage.setBoost(on);
+        const float measured = sampleStageGainDb([&](float x) { return stage.process(x); }, static_cast<float>(corner));
+        EXPECT_NEAR(measured, toDb(static_cast<float>(gain)), 0.01f) << on;
+    }
+}
+
 TEST(Marrek, BlendModeAndAmount) {
     const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 100);
     Knobs series;

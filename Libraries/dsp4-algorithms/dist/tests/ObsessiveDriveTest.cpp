@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "BitPattern.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/ObsessiveDrive/ObsessiveDrive.h"
 #include "dist/ObsessiveDrive/ObsessiveDriveStages.h"
@@ -68,6 +69,34 @@ template <typename Run> float upRateGainDb(Run run, float hz) {
         run(in.data() + i, out.data() + i, kLength);
     }
     return toDb(toneAmplitude(out, hz, out.size() / 2, kUpRate) / 1e-4f);
+}
+
+// The fixed stages as built, each against one built from its figures: the 25 Hz Q 0.7 input high-pass
+// and the output equaliser (-0.7 dB 4217.5 Hz Q 0.6, +2 dB 115 Hz Q 0.6, +1 dB 8000 Hz Q 0.2, a 25 Hz
+// Q 0.7 high-pass, a -1.5 dB 8000 Hz Q 0.7 high shelf, a +2 dB 80 Hz Q 0.95 low shelf); the clipper's
+// 12361 Hz low-pass with a zero and 5 Hz high-pass at four times the rate, its -0.8 dB input and its
+// rest 1.1843932e-7; the gain stage's bias (threshold 0.1, 1 ms either way, depth 0.51).
+TEST(ObsessiveDrive, TheFixedStagesAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const ObsessiveDrive drive(kBlock, kRate);
+    expectBuiltAs(drive.getInputHighPass(), BqHpf(0.0f, 25.0f, 0.7f, kRate), "input high-pass");
+    expectBuiltAs(drive.getPresenceCut(), BqPeak(-0.7f, 4217.5f, 0.6f, kRate), "presence cut");
+    expectBuiltAs(drive.getBassPeak(), BqPeak(2.0f, 115.0f, 0.6f, kRate), "bass peak");
+    expectBuiltAs(drive.getAirPeak(), BqPeak(1.0f, 8000.0f, 0.2f, kRate), "air peak");
+    expectBuiltAs(drive.getOutputHighPass(), BqHpf(0.0f, 25.0f, 0.7f, kRate), "output high-pass");
+    expectBuiltAs(drive.getTrebleShelf(), SVHighShelf(-1.5f, 8000.0f, 0.7f, kRate), "treble shelf");
+    expectBuiltAs(drive.getLowShelf(), SVLowShelf(2.0f, 80.0f, 0.95f, kRate), "low shelf");
+    const float up = 4.0f * kRate;
+    const ObsessiveDriveClipper clipper(4 * kBlock, up);
+    expectBuiltAs(clipper.getPreFilter(), OnePoleLpfWithZero(12361.0f, up, 4 * kBlock), "clipper low-pass");
+    expectBuiltAs(clipper.getPostFilter(), OnePoleHpf(5.0f, up, 4 * kBlock), "clipper high-pass");
+    EXPECT_EQ(ObsessiveDriveClipper::kClipInputScale, static_cast<float>(std::pow(10.0, -0.08)));
+    EXPECT_EQ(ObsessiveDriveClipper::kClipRest, 1.1843932e-7f);
+    EXPECT_EQ(ObsessiveDriveClipper::kClipJoin, 2.0310369f);
+    const ObsessiveDriveGainStage gain(4 * kBlock, up);
+    EXPECT_EQ(gain.getBiasThreshold(), 0.1f);
+    EXPECT_EQ(gain.getBiasDepth(), 0.51f);
+    EXPECT_NEAR(gain.getBiasCoefficient(), 1.0 - std::exp(-1.0 / (0.001 * up)), 1e-7);
 }
 
 TEST(ObsessiveDrive, FamilyProperties) {

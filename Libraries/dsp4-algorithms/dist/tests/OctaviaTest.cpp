@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/Octavia/Octavia.h"
 #include "dsp4-math/StandardTaper.h"
@@ -44,6 +45,37 @@ std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
 float levelAt(const Knobs& k, float inHz, float amplitude, float outHz) {
     const std::vector<float> out = runOf(k, sine(inHz, amplitude, kBlock * 600));
     return toneAmplitude(out, outHz, out.size() / 2);
+}
+
+// The chain's fixed stages as built, each against one built from its figures: the 10 Hz input and
+// output DC blockers and the 9500 Hz output low-pass at the sample rate; at four times it, the +7 dB
+// 400 Hz and -8 dB 4200 Hz shelves (Q 0.5), the two 31 Hz high-passes, the 90 Hz Q 1.08 bass cut,
+// the 3800 Hz treble cut, the 800 Hz Q 0.8 mid peak, the octave path's 150 Hz and 31 Hz high-passes,
+// and the envelope (attack 0.2 s, release 0.49 s); then the drive and envelope figures.
+TEST(Octavia, TheFixedStagesAndGainsAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const Octavia drive(kBlock, kRate);
+    const float up = 4.0f * kRate;
+    expectBuiltAs(drive.getInputDcBlocker(), OnePoleLag(10.0f, kRate, 0.0f), "input DC blocker");
+    expectBuiltAs(drive.getOutputDcBlocker(), OnePoleLag(10.0f, kRate, 0.0f), "output DC blocker");
+    expectBuiltAs(drive.getOutputLowPass(), OnePoleLpf(9500.0f, kRate), "output low-pass");
+    expectBuiltAs(drive.getLowShelf(), BqLowShelf(7.0f, 400.0f, 0.5f, up), "low shelf");
+    expectBuiltAs(drive.getHighShelf(), BqHighShelf(-8.0f, 4200.0f, 0.5f, up), "high shelf");
+    expectBuiltAs(drive.getStage2HighPassA(), OnePoleLag(31.0f, up, 0.0f), "stage 2 high-pass A");
+    expectBuiltAs(drive.getStage2HighPassB(), OnePoleLag(31.0f, up, 0.0f), "stage 2 high-pass B");
+    expectBuiltAs(drive.getBassCut(), ChamberlinSvf(90.0f, 1.08f, up), "bass cut");
+    expectBuiltAs(drive.getTrebleCut(), OnePoleLpf(3800.0f, up), "treble cut");
+    expectBuiltAs(drive.getMidEq(), BqPeak2(0.0f, 800.0f, 0.8f, up), "mid peak");
+    expectBuiltAs(drive.getOctaveHighPass(), OnePoleLag(150.0f, up, 0.0f), "octave high-pass");
+    expectBuiltAs(drive.getOctaveDcBlocker(), OnePoleLag(31.0f, up, 0.0f), "octave DC blocker");
+    expectBuiltAs(drive.getEnvelopeFollower(), AttackReleaseGain(0.2f, 0.49f, up), "envelope");
+    EXPECT_EQ(Octavia::kInputGain, 12.2f);
+    EXPECT_EQ(Octavia::kStage3GainPerFuzz, 4.6f);
+    EXPECT_EQ(Octavia::kStage3GainFloor, 0.4f);
+    EXPECT_EQ(Octavia::kStage1EnvelopeShift, 0.4f);
+    EXPECT_EQ(Octavia::kStage3EnvelopeShift, 0.16f);
+    EXPECT_EQ(Octavia::kOctaveEnvelopeShift, 0.22f);
+    EXPECT_EQ(Octavia::kOctaveRest, 0.9556066f);
 }
 
 TEST(Octavia, FamilyProperties) {

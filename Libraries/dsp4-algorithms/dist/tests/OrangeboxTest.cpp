@@ -10,7 +10,10 @@
 #include "DspMeasure.h"
 
 #include "dist/Orangebox/Orangebox.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PolyShaper.h"
+#include "dsp4-math/StandardTaper.h"
 #include "tables/OrangeboxTables.h"
 
 namespace {
@@ -92,6 +95,28 @@ TEST(Orangebox, ToneRowsAndClipTableHoldTheVoicing) {
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(tables::kOrangeboxClipCurve[k], clip[k]) << "clip table entry " << k;
     }
+}
+
+// The fixed stages and the drive as built: the 15000 Hz output low-pass; the input high-pass at
+// 300 + 350 "t20"(g) Hz, about 302 Hz at gain 0 and 650 Hz at gain 1; and the drive into the clip
+// limit, 32 / 4.2426 x 10^0.5 (3.1623), about 23.85 at gain 1 for an input level of 1, so that
+// signals above about 0.042 reach the limit.
+TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    Orangebox pedal(kBlock, kRate, 1.0f);
+    expectBuiltAs(pedal.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass");
+    pedal.setGain(1.0f, true);
+    expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(650.0f, kRate, 0.0f), "input high-pass at gain 1");
+    pedal.setGain(0.0f, true);
+    const float lowest = 300.0f + 350.0f * StandardTaper("t20").calc(std::pow(10.0f, -1.5f));
+    EXPECT_NEAR(lowest, 302.0f, 0.5f);
+    expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(lowest, kRate, 0.0f), "input high-pass at gain 0");
+    EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
+    EXPECT_EQ(pedal.getDriveScale(), 32.0f);
+    EXPECT_NEAR(pedal.getClipPreGain(), 3.1623f, 5e-5f);
+    const float drive = pedal.getDriveScale() * pedal.getInputScale() * pedal.getClipPreGain();
+    EXPECT_NEAR(drive, 23.85f, 5e-3f);
+    EXPECT_NEAR(1.0f / drive, 0.042f, 5e-4f);
 }
 
 TEST(Orangebox, ClippingHoldsTheOutputWhateverTheLevelIn) {

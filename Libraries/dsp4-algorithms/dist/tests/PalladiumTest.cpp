@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "BitPattern.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/Palladium/Palladium.h"
 #include "dist/Palladium/PalladiumStages.h"
@@ -132,6 +133,17 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
                 << "gain " << c.knob;
         }
     }
+}
+
+// The pot stages' gains after their networks, 10^(dB/20) of -36.33608 dB and -55.673607 dB: 0.015247
+// and 0.0016456; and the tone stack's trims around the presence network, +0.5 dB and -0.5 dB.
+TEST(PalladiumStages, TheOutputGainsAndTrimsAreTheirFigures) {
+    EXPECT_NEAR(PalladiumResonanceStage(3 * kBlock, kUpRate, -36.33608f).getOutputGain(), 0.015247, 5e-7);
+    EXPECT_NEAR(PalladiumGainStage(3 * kBlock, kUpRate, -55.673607f).getOutputGain(), 0.0016456, 5e-8);
+    EXPECT_EQ(PalladiumToneStack::kPlusHalfDb, 1.0592537251772889);
+    EXPECT_EQ(PalladiumToneStack::kMinusHalfDb, 0.9440608762859234);
+    EXPECT_NEAR(20.0 * std::log10(PalladiumToneStack::kPlusHalfDb), 0.5, 1e-12);
+    EXPECT_NEAR(20.0 * std::log10(PalladiumToneStack::kMinusHalfDb), -0.5, 1e-12);
 }
 
 // A setting applied at once clears the pot stages' history: after loud input, silence in gives
@@ -589,6 +601,38 @@ TEST(PalladiumToneStack, CentredBassAndTrebleNetworkIsMinusOne) {
 // The offsets the two clipping paths take from their envelopes while the boost is off: none below
 // 0.165 (resonance) and 0.0253 (gain), a steep step, then a gentler line up to the ceiling 0.11 above
 // 0.22 and 0.398 above 0.049.
+// The drive's fixed stages as built, each against one built from its figures: at three times the
+// rate the 34 Hz input and 23 Hz boost high-passes, the 5 Hz DC blockers, the two envelopes (0.0001 s
+// and 0.00005 s attack, 0.01 s release, input scales 1.1 and 1.2) and the boost section (352 Hz
+// high-pass, 9600 Hz and 1128 Hz low-passes, shelves -2 dB 40 Hz Q 0.6, -1.5 dB 12000 Hz Q 0.3, -0.6 dB
+// 130 Hz Q 0.6); at the rate the -0.4 dB 150 Hz Q 0.707 output shelf; then the path gains.
+TEST(Palladium, TheFixedStagesAndGainsAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const Palladium drive(kBlock, kRate);
+    expectBuiltAs(drive.getInputHighPass(), OnePoleLag(34.0f, kUpRate, 0.0f), "input high-pass");
+    expectBuiltAs(drive.getBoostHighPass(), OnePoleLag(23.0f, kUpRate, 0.0f), "boost high-pass");
+    expectBuiltAs(drive.getPreampDcBlocker(), OnePoleLag(5.0f, kUpRate, 0.0f), "preamp DC blocker");
+    expectBuiltAs(drive.getMixDcBlocker(), OnePoleLag(5.0f, kUpRate, 0.0f), "mix DC blocker");
+    expectBuiltAs(drive.getResonanceEnvelope(), AttackReleaseGain(0.0001f, 0.01f, 1.1f, kUpRate), "resonance envelope");
+    expectBuiltAs(drive.getGainEnvelope(), AttackReleaseGain(0.00005f, 0.01f, 1.2f, kUpRate), "gain envelope");
+    expectBuiltAs(drive.getOutputShelf(), SVLowShelf(-0.4f, 150.0f, 0.707f, kRate), "output shelf");
+    const PalladiumBoost& boost = drive.getBoost();
+    expectBuiltAs(boost.getHighPass(), OnePoleLag(352.0f, kUpRate, 0.0f), "boost section high-pass");
+    expectBuiltAs(boost.getLowPass(), OnePoleLpf(9600.0f, kUpRate), "boost section low-pass");
+    expectBuiltAs(boost.getOutputLowPass(), OnePoleLpf(1128.0f, kUpRate), "boost section output low-pass");
+    expectBuiltAs(boost.getLowShelf(), SVLowShelf(-2.0f, 40.0f, 0.6f, kUpRate), "boost section low shelf");
+    expectBuiltAs(boost.getHighShelf(), SVHighShelf(-1.5f, 12000.0f, 0.3f, kUpRate), "boost section high shelf");
+    expectBuiltAs(boost.getMidShelf(), SVLowShelf(-0.6f, 130.0f, 0.6f, kUpRate), "boost section mid shelf");
+    EXPECT_EQ(Palladium::kResonanceStageDb, -36.33608f);
+    EXPECT_EQ(Palladium::kGainStageDb, -55.673607f);
+    EXPECT_EQ(Palladium::kBoostInputGain, static_cast<float>(std::pow(10.0, 0.125)));
+    EXPECT_EQ(Palladium::kBoostOutputGain, static_cast<float>(std::pow(10.0, 0.14613001)));
+    EXPECT_EQ(Palladium::kResonanceTrim, static_cast<float>(std::pow(10.0, 0.04)));
+    EXPECT_EQ(Palladium::kGainTrim, static_cast<float>(std::pow(10.0, -0.005035)));
+    EXPECT_NEAR(Palladium::kResonanceMix, 3.99945, 5e-6);
+    EXPECT_NEAR(Palladium::kGainMix, 1.99986, 5e-6);
+}
+
 TEST(Palladium, TheBiasLawsFollowTheEnvelope) {
     struct Case {
         const char* path;

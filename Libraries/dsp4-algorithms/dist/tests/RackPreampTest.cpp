@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/RackPreamp/RackPreamp.h"
 #include "dist/RackPreamp/RackPreampStages.h"
@@ -88,6 +89,17 @@ TEST(RackPreampDriveStage, PotSetsTheMidBandGainAndTheLowCorner) {
 
 // Before any setter the input gain is 0: silence. A steady input gives nothing once the high-pass
 // settles.
+// The fixed stages as built, each against one built from its figures: the 20 Hz Q 0.45 input
+// high-pass at the rate, the 18 kHz Q 0.7 low-pass at four times it; and the clipper's drive 10^0.505.
+TEST(RackPreamp, TheFixedStagesAndTheClipDriveAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    expectBuiltAs(RackPreampInputStage(kBlock, kRate).getHighPass(), SVHpf(0.0f, 20.0f, 0.45f, kRate), "high-pass");
+    expectBuiltAs(RackPreampDriveStage(4 * kBlock, 4.0f * kRate).getLowPass(), SVLpf(0.0f, 18000.0f, 0.7f, 4.0f * kRate),
+                  "low-pass");
+    EXPECT_EQ(RackPreampClipper::kClipDrive, static_cast<float>(std::pow(10.0, 0.505)));
+    EXPECT_NEAR(RackPreampClipper::kClipDrive, 3.1989f, 5e-5f);
+}
+
 TEST(RackPreamp, SilentUnsetAndOnSteadyInput) {
     auto unset = std::make_shared<RackPreamp>(kBlock, kRate);
     EXPECT_LT(peakOf(runBlocks(stereoRun(unset, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 1e-9f);

@@ -59,6 +59,16 @@ TEST(Rangemaster, BiasTargetHoldsItsSlopeOffsetAndLimitToTheFloat) {
     EXPECT_EQ(rangemasterBiasTarget(0.058f), 0.0f);
 }
 
+// The coupling stages and the bias smoother as built, each against one built from its figures: the
+// 1600 Hz input and 30 Hz output high-passes at the rate, the bias smoother at 10 Hz at the block rate.
+TEST(Rangemaster, TheCouplingsAndTheBiasSmootherAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const Rangemaster pedal(kBlock, kRate);
+    expectBuiltAs(pedal.getInputCoupling(), OnePoleLag(1600.0f, kRate, 0.0f), "input coupling");
+    expectBuiltAs(pedal.getOutputCoupling(), OnePoleLag(30.0f, kRate, 0.0f), "output coupling");
+    expectBuiltAs(pedal.getBiasSmoother(), OnePoleLpf(10.0f, kRate / static_cast<float>(kBlock)), "bias smoother");
+}
+
 // Out 1 gives the transistor's small-signal gain of about 76 above the input coupling's 1600 Hz
 // corner, in the input's polarity; out 0 and the unset pedal are silent.
 TEST(Rangemaster, SmallSignalsComeOutAmplifiedInTheirPolarity) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,40 @@ TEST(Ranger, ControlsMoveTheirStagesByTheirStatedAmounts) {
         const double measured = smallSignalGain(c.b, c.freqHz) / smallSignalGain(c.a, c.freqHz);
         EXPECT_NEAR(measured / c.ratio, 1.0, c.tolerance) << c.what;
     }
+}
+
+// The filters as built and as the trims tune them, each against one built from its figures: the 8000
+// Hz input low-pass, the 2136 Hz coupling at three times the rate and the 30 Hz output high-pass; the
+// low trims at 10 Hz until set, then 20 Hz (knob 0) to 200 Hz (knob 1), exact; the high trims at
+// 15000 Hz until set, then 500 Hz to fs/2.1 (21000 Hz), through the fast exponential. And the drive
+// into the curve: 10^-1.2 x 32/4.2426 (about 0.476) at gain 0, 32/4.2426 (about 7.54) at gain 1.
+TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    Ranger pedal(kBlock, kRate, 1.0f);
+    expectBuiltAs(pedal.getInputLowPass(), OnePoleLpf(8000.0f, kRate), "input low-pass");
+    expectBuiltAs(pedal.getInputCoupling(), OnePoleLag(2136.0f, 3.0f * kRate, 0.0f), "input coupling");
+    expectBuiltAs(pedal.getOutputCoupling(), OnePoleLag(30.0f, kRate, 0.0f), "output coupling");
+    for (int which = 0; which < 2; ++which) {
+        expectBuiltAs(pedal.getLowTrim(which), OnePoleLag(10.0f, kRate, 0.0f), "low trim as built");
+        expectBuiltAs(pedal.getHighTrim(which), OnePoleLpf(15000.0f, kRate), "high trim as built");
+    }
+    for (const auto& [knob, lowHz, highHz] : {std::tuple{0.0f, 20.0f, 500.0f}, std::tuple{1.0f, 200.0f, kRate / 2.1f}}) {
+        pedal.setLowTrim(knob);
+        pedal.setHighTrim(knob);
+        OnePoleLpf high(15000.0f, kRate);
+        high.setFreqFast(highHz);
+        for (int which = 0; which < 2; ++which) {
+            expectBuiltAs(pedal.getLowTrim(which), OnePoleLag(lowHz, kRate, 0.0f), "low trim");
+            expectBuiltAs(pedal.getHighTrim(which), high, "high trim");
+        }
+    }
+    EXPECT_NEAR(kRate / 2.1f, 21000.0f, 0.5f);
+    EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
+    EXPECT_EQ(pedal.getDriveMultiplier(), 32.0f);
+    pedal.setGain(0.0f, true);
+    EXPECT_NEAR(pedal.getGain() * pedal.getDriveMultiplier() * pedal.getInputScale(), 0.476f, 5e-4f);
+    pedal.setGain(1.0f, true);
+    EXPECT_NEAR(pedal.getGain() * pedal.getDriveMultiplier() * pedal.getInputScale(), 7.54f, 5e-3f);
 }
 
 TEST(Ranger, TheCurveInvertsAndTheUnsetPedalIsSilent) {

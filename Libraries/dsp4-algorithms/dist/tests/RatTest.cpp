@@ -12,9 +12,12 @@
 #include "DspMeasure.h"
 
 #include "dist/Rat/Rat.h"
+#include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "tables/RatTables.h"
 #include "tables/fitted/RatCurves.h"
@@ -95,6 +98,22 @@ TEST(Rat, DistortionSetsTheDriveAndTheOpAmpResponse) {
 
 // Filter 0 leaves the tone low-pass at 20000 Hz, 1 brings it to 425 Hz; heard as the ratio of two
 // settings, so the rest of the chain cancels.
+// The fixed stages as built, each against one built from its figures: at the rate the 60 Hz op-amp
+// high-pass, the +8 dB 250 Hz Q 0.707 shelf, the level follower (attack 0.01 s, release 0.0125 s) and
+// the 5 Hz output high-pass; at five times it the 5 Hz diode coupling and the diode pair (1005 ohm,
+// 8 pF, 2.52 nA, ideality 1.752, thermal voltage 0.0253 V).
+TEST(Rat, TheFixedStagesAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const Rat pedal(kBlock, kRate);
+    const float up = 5.0f * kRate;
+    expectBuiltAs(pedal.getOpAmpHighPass(), OnePoleLag(60.0f, kRate, 0.0f), "op-amp high-pass");
+    expectBuiltAs(pedal.getOpAmpShelf(), BqLowShelf(8.0f, 250.0f, 0.707f, kRate), "op-amp shelf");
+    expectBuiltAs(pedal.getLevelFollower(), AttackReleaseFilter(0.01f, 0.0125f, kRate), "level follower");
+    expectBuiltAs(pedal.getOutputHighPass(), OnePoleLag(5.0f, kRate, 0.0f), "output high-pass");
+    expectBuiltAs(pedal.getDiodeCoupling(), OnePoleLag(5.0f, up, 0.0f), "diode coupling");
+    expectBuiltAs(pedal.getDiodes(), DiodeClipper(1005.0f, 8e-12f, 2.52e-9f, 1.752f, up, 0.0253f), "diode pair");
+}
+
 TEST(Rat, FilterMovesTheToneLowPassFrom20000To425Hz) {
     for (float freq : {425.0f, 2000.0f, 6000.0f}) {
         const double open = smallSignalGain(0.0f, 0.0f, 1.0f, freq, 1e-4f);

@@ -86,6 +86,27 @@ TEST(Rockman, KnobTapersMeetTheirEndpoints) {
     }
 }
 
+// The voicings' fixed gains, the chorus's lift and clock law, the echo's trims, and the LowPass that
+// ends the EDGE and DIST voicings: built at 10000 Hz and order 4, its mono chain at 10000 x 1.51 Hz.
+TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
+    EXPECT_EQ(Rockman::kHeadTrim, 0.5957f);
+    EXPECT_EQ(Rockman::kClean2Trim, 0.3981f);
+    EXPECT_EQ(Rockman::kClean1Trim, 0.4411f);
+    EXPECT_EQ(Rockman::kClipDrive, 158.49f);
+    EXPECT_EQ(Rockman::kClipTrim, 0.004467f);
+    EXPECT_EQ(Rockman::kChorusWetLift, 1.7783f);
+    EXPECT_EQ(Rockman::kChorusClockSpan, 7857.0f);
+    EXPECT_EQ(Rockman::kChorusClockBase, 22260.0f);
+    EXPECT_EQ(Rockman::kEchoTrim, 0.08925f);
+    EXPECT_EQ(Rockman::kEchoRightShare, 0.7f);
+    const Rockman amp(kBlock, kRate);
+    for (const LowPass* ending : {&amp.getEdgeLowPass(), &amp.getDistLowPass()}) {
+        EXPECT_EQ(ending->getOrder(), 4);
+        EXPECT_EQ(ending->getCutoff(), 10000.0f);
+        EXPECT_FLOAT_EQ(ending->getChainHz(), 15100.0f);
+    }
+}
+
 TEST(Rockman, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{3, 1.0f, 1.0f, 3}, Knobs{0, 1.0f, 1.0f, 0}, Knobs{1, 0.5f, 0.5f, 1}, Knobs{2, 1.0f, 0.0f, 2}}) {

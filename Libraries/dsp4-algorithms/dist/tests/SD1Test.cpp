@@ -166,6 +166,14 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
     EXPECT_EQ(SD1::kClipLimit, 0.009050966799187809);
 }
 
+// The pedal's trims, 10^-0.05 ahead of the tone network and on the output and 10^0.05 behind the
+// level network, and the end of the diode curve's middle piece, 0.009050966799187809.
+TEST(SD1, TheTrimsAndTheClipLimitAreTheirFigures) {
+    EXPECT_EQ(SD1::kMinusOneDb, static_cast<float>(std::pow(10.0, -0.05)));
+    EXPECT_EQ(SD1::kPlusOneDb, static_cast<float>(std::pow(10.0, 0.05)));
+    EXPECT_EQ(SD1(kBlock, kRate).getClipLimit(), 0.009050966799187809);
+}
+
 TEST(SD1, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 0.0f, 0.5f}, Knobs{0.5f, 0.5f, 1.0f}}) {
         // The output buffer curve holds the signal at about 2.07, and the level network passes it at

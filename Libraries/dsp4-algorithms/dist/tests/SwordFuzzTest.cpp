@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/SwordFuzz/SwordFuzz.h"
 #include "dsp4-math/CubicSpline.h"
@@ -65,6 +66,25 @@ TEST(SwordFuzz, ClipCurveIsTheIdentityThenFlat) {
                                              {2.6f, 2.528f}, {-2.5f, -2.487f}, {6.0f, 2.536754f}, {-6.0f, -2.5378226f}};
     for (const auto& [x, y] : cases) {
         EXPECT_NEAR(curve.calc(x), y, 3e-3f) << x;
+    }
+}
+
+// The filters as built, each against one built from its figures: the 1000 Hz Q 1.15 weight high-pass,
+// the 0 dB 294 Hz Q 0.7 weight shelf, the 18000 Hz Q 0.4 sharpness low-pass, the 0 dB 3500 Hz Q 0.7
+// sharpness shelf, the 10 Hz Q 0.7 output and 11 Hz Q 0.7 rectifier high-passes; and the squelch
+// offset 0.06 x the knob.
+TEST(SwordFuzz, TheFiltersAndTheSquelchOffsetAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    SwordFuzz fuzz(kBlock, kRate);
+    expectBuiltAs(fuzz.getWeightHighPass(), SVHpf(0.0f, 1000.0f, 1.15f, kRate), "weight high-pass");
+    expectBuiltAs(fuzz.getWeightShelf(), SVLowShelf(0.0f, 294.0f, 0.7f, kRate), "weight shelf");
+    expectBuiltAs(fuzz.getSharpnessLowPass(), SVLpf(0.0f, 18000.0f, 0.4f, kRate), "sharpness low-pass");
+    expectBuiltAs(fuzz.getSharpnessShelf(), SVHighShelf(0.0f, 3500.0f, 0.7f, kRate), "sharpness shelf");
+    expectBuiltAs(fuzz.getOutputHighPass(), SVHpf(0.0f, 10.0f, 0.7f, kRate), "output high-pass");
+    expectBuiltAs(fuzz.getRectifierHighPass(), SVHpf(0.0f, 11.0f, 0.7f, kRate), "rectifier high-pass");
+    for (float knob : {1.0f, 0.5f, 0.0f}) {
+        fuzz.setSquelch(knob, true);
+        EXPECT_EQ(fuzz.getSquelchOffset(), 0.06f * knob) << knob;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/TCIntegratedPre/TCIntegratedPre.h"
 #include "dist/TCIntegratedPre/TCIntegratedPreStatic.h"
@@ -16,6 +17,7 @@
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -190,6 +192,45 @@ TEST(TCIntegratedPre, TheTrebleLowPassFollowsItsTaper) {
             const float expected = amplitude([&](float* b) { network.process(b, kBlock); }, hz) *
                                    amplitude([&](float* b) { lowPass.processInPlace(b, kBlock); }, hz) * 0.79f;
             EXPECT_NEAR(preamp / expected, 1.0f, 2e-3f) << "treble " << c.treble << ", " << hz << " Hz";
+        }
+    }
+}
+
+// Before any setter the treble low-pass glides from 1000 Hz (and its first block tunes it there) and
+// both shelves from 0 dB, 1000 Hz and Q 0.7; every one of them glides with a 0.01 s time constant a
+// step a block, here toward treble 1 (13411.3 Hz) and bass 1 (-1.45 dB, 1000 Hz, Q 0.7 and 2.58 dB,
+// 96.8 Hz, Q 0.7), to the float (the tapers' ends come out within a unit of their figures).
+TEST(TCIntegratedPre, TheLowPassAndShelvesStartAtTheirFiguresAndGlideInTenMilliseconds) {
+    using drivetest::expectBuiltAs;
+    TCIntegratedPre pre(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    pre.process(block.data(), block.data());
+    EXPECT_EQ(pre.getLowPassFreq(), 1000.0f);
+    expectBuiltAs(pre.getTrebleLowPass(), SVLpf(0.0f, 1000.0f, 0.66f, kRate), "treble low-pass before any setter");
+    for (int shelf = 0; shelf < 2; ++shelf) {
+        EXPECT_EQ(pre.getShelfGainDb(shelf), 0.0f) << shelf;
+        EXPECT_EQ(pre.getShelfFreq(shelf), 1000.0f) << shelf;
+        EXPECT_EQ(pre.getShelfQ(shelf), 0.7f) << shelf;
+    }
+    pre.setTreble(1.0f, false);
+    pre.setBass(1.0f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto glide = [blockRate](float from, float to) {
+        SmoothedValue v(from, TimeConstantSec{0.01f}, blockRate);
+        v.setTarget(to);
+        return v;
+    };
+    SmoothedValue lowPass = glide(1000.0f, 13411.3f);
+    SmoothedValue gains[2] = {glide(0.0f, -1.45f), glide(0.0f, 2.58f)};
+    SmoothedValue freqs[2] = {glide(1000.0f, 1000.0f), glide(1000.0f, 96.8f)};
+    SmoothedValue qs[2] = {glide(0.7f, 0.7f), glide(0.7f, 0.7f)};
+    for (int b = 0; b < 12; ++b) {
+        pre.process(block.data(), block.data());
+        EXPECT_FLOAT_EQ(pre.getLowPassFreq(), lowPass.process()) << "block " << b;
+        for (int shelf = 0; shelf < 2; ++shelf) {
+            EXPECT_FLOAT_EQ(pre.getShelfGainDb(shelf), gains[shelf].process()) << "block " << b << ", shelf " << shelf;
+            EXPECT_FLOAT_EQ(pre.getShelfFreq(shelf), freqs[shelf].process()) << "block " << b << ", shelf " << shelf;
+            EXPECT_FLOAT_EQ(pre.getShelfQ(shelf), qs[shelf].process()) << "block " << b << ", shelf " << shelf;
         }
     }
 }

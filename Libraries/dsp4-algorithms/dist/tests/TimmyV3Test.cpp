@@ -7,9 +7,12 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/TimmyV3/TimmyV3.h"
 #include "dist/TimmyV3/TimmyV3Stages.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "tables/fitted/TimmyV3Curves.h"
 
 namespace {
 
@@ -79,6 +82,34 @@ float steadyOutput(TimmyV3Clipper& clipper, float in) {
 // signals, set 2 lower on the negative side. The oversampling round trip passes DC at a little below
 // 1 (measured on a small input), which puts each figure between that share of itself and itself.
 // Beyond 3000 the transfer goes on rising slowly.
+// The DC blockers as built (4 Hz at the input, 10 Hz between the stages), and the clipper's pieces:
+// each set's ranges (set 1: -3000..-10, -9.993333..9.994047, 9.994047..3000; set 2: -3000..-9.999073,
+// -9.999073..9.995963, 9.995963..3000) and the thresholds where they meet (-10 and 9.994047; -10 and
+// 9.995963).
+TEST(TimmyV3, TheDcBlockersAndTheClipperPiecesAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const TimmyV3 pedal(kBlock, kRate);
+    expectBuiltAs(pedal.getInputDcBlocker(), OnePoleLag(4.0f, kRate, 0.0f), "input DC blocker");
+    expectBuiltAs(pedal.getInterStageDcBlocker(), OnePoleLag(10.0f, kRate, 0.0f), "inter-stage DC blocker");
+    const struct {
+        const tables::FittedSpline<254>& piece;
+        float lo, hi;
+    } pieces[] = {
+        {tables::kTimmyV3ClipSet1Lower, -3000.0f, -10.0f},     {tables::kTimmyV3ClipSet1Middle, -9.993333f, 9.994047f},
+        {tables::kTimmyV3ClipSet1Upper, 9.994047f, 3000.0f},   {tables::kTimmyV3ClipSet2Lower, -3000.0f, -9.999073f},
+        {tables::kTimmyV3ClipSet2Middle, -9.999073f, 9.995963f}, {tables::kTimmyV3ClipSet2Upper, 9.995963f, 3000.0f},
+    };
+    for (const auto& p : pieces) {
+        EXPECT_EQ(p.piece.lo, p.lo);
+        EXPECT_EQ(p.piece.hi, p.hi);
+        EXPECT_EQ(p.piece.scale, 1.0f);
+    }
+    EXPECT_EQ(TimmyV3Clipper::kSet1LowerThreshold, -10.0f);
+    EXPECT_EQ(TimmyV3Clipper::kSet1UpperThreshold, 9.994047f);
+    EXPECT_EQ(TimmyV3Clipper::kSet2LowerThreshold, -10.0f);
+    EXPECT_EQ(TimmyV3Clipper::kSet2UpperThreshold, 9.995963f);
+}
+
 TEST(TimmyV3, ClipperCurveSetsTransfer) {
     struct Case {
         bool second;

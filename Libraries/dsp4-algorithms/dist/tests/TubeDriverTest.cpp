@@ -7,9 +7,12 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/TubeDriver/TubeDriver.h"
 #include "dist/TubeDriver/TubeDriverStages.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -129,6 +132,17 @@ TEST(TubeDriverDriveStage, GainsFollowTheCouplingCornerAndThePosition) {
         }
         EXPECT_NEAR(toDb(toneAmplitude(v, r.hz, v.size() / 2) / 1e-4f), r.db, 0.05f) << r.position << " " << r.hz;
     }
+}
+
+// The fixed gains and filters as built: 10^-0.306 ahead of the drive stage and 10^-0.3105 after it,
+// the 14000 Hz low-pass after it and the 64 Hz high-pass after the triodes.
+TEST(TubeDriver, TheFixedGainsAndFiltersAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const TubeDriver pedal(kBlock, kRate, 1.0f);
+    EXPECT_EQ(pedal.getPreDriveGain(), static_cast<float>(std::pow(10.0, -0.306)));
+    EXPECT_EQ(pedal.getPostDriveGain(), static_cast<float>(std::pow(10.0, -0.3105)));
+    expectBuiltAs(pedal.getLowPass(), OnePoleLpf(14000.0f, kRate), "low-pass");
+    expectBuiltAs(pedal.getOutputHighPass(), OnePoleLag(64.0f, kRate, 0.0f), "output high-pass");
 }
 
 TEST(TubeDriver, FamilyProperties) {

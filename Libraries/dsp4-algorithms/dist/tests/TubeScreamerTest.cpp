@@ -7,8 +7,12 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/TubeScreamer/TubeScreamer.h"
+#include "dist/TubeScreamer/TubeScreamerStages.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/CubicSpline.h"
 #include "tables/fitted/TubeScreamerCurves.h"
 
@@ -49,6 +53,22 @@ float gainAt(const Knobs& k, float hz, float amplitude) {
 float slopeAtZero(const tables::FittedSpline<512>& table) {
     CubicSpline<512, float> curve(table.rows, table.scale, table.lo, table.hi);
     return (curve.calc(2e-3f) - curve.calc(-2e-3f)) / 4e-3f;
+}
+
+// The fixed stages as built, each against one built from its figures: the 15.6 Hz input lag, the 20 Hz
+// output high-pass, and the clipper's 740 Hz and 15.6 Hz lags; and the dry level, 10^(14.5/20) as
+// built and 10^(-60/20) = 0.001 at level 0.
+TEST(TubeScreamer, TheFixedStagesAndTheDryLevelAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    TubeScreamer pedal(kBlock, kRate);
+    expectBuiltAs(pedal.getInputDcBlocker(), OnePoleLag(15.6f, kRate, 0.0f), "input lag");
+    expectBuiltAs(pedal.getOutputHighPass(), OnePoleHpf(20.0f, kRate, kBlock), "output high-pass");
+    const TubeScreamerClipper clipper(kBlock, kRate);
+    expectBuiltAs(clipper.getClipBand(), OnePoleLag(740.0f, kRate, 0.0f), "clip band lag");
+    expectBuiltAs(clipper.getClipFloor(), OnePoleLag(15.6f, kRate, 0.0f), "clip floor lag");
+    EXPECT_FLOAT_EQ(pedal.getDryLevel(), std::pow(10.0f, 14.5f / 20.0f));
+    pedal.setLevel(0.0f, true);
+    EXPECT_NEAR(pedal.getDryLevel(), 0.001f, 5e-7f);
 }
 
 TEST(TubeScreamer, FamilyProperties) {

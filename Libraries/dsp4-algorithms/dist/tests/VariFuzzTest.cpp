@@ -96,6 +96,32 @@ TEST(VariFuzz, BiasFollowerTimesAndDepth) {
     EXPECT_EQ(VariFuzz::kBiasDepth, 0.16f);
 }
 
+// The stages as built: the input filter at 10 Hz until a mode is chosen, then 3948, 1874, 567, 274
+// and 154.5 Hz for modes 0 to 4 and 10 Hz for any other; the 83 Hz output high-pass and 15000 Hz
+// low-pass; the operating points 0.938069 and 2.103511; the source-impedance gain at the setting 0.1,
+// 1/g with g = 0.1^0.8293268 x 2.0572581 + 0.9062141 (about 1.2110, so 0.8258); gain and level at 0.3.
+TEST(VariFuzz, TheStagesAndStartsAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    VariFuzz fuzz(kBlock, kRate);
+    expectBuiltAs(fuzz.getInputFilter(), OnePoleLag(10.0f, kRate, 0.0f), "input filter as built");
+    const std::pair<int, float> corners[] = {{0, 3948.0f}, {1, 1874.0f}, {2, 567.0f},  {3, 274.0f},
+                                             {4, 154.5f},  {5, 10.0f},   {7, 10.0f},   {-1, 10.0f}};
+    for (const auto& [mode, hz] : corners) {
+        fuzz.setInputFilterMode(mode);
+        expectBuiltAs(fuzz.getInputFilter(), OnePoleLag(hz, kRate, 0.0f), "input filter");
+    }
+    expectBuiltAs(fuzz.getOutputHighPass(), OnePoleLag(83.0f, kRate, 0.0f), "output high-pass");
+    expectBuiltAs(fuzz.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass");
+    EXPECT_EQ(fuzz.getStage1Bias(), 0.938069f);
+    EXPECT_EQ(fuzz.getStage2Bias(), 2.103511f);
+    const double g = std::pow(0.1, 0.8293268) * 2.0572581 + 0.9062141;
+    EXPECT_NEAR(g, 1.2110, 5e-5);
+    EXPECT_NEAR(fuzz.getSourceImpedanceGain(), 1.0 / g, 1e-6);
+    EXPECT_NEAR(fuzz.getSourceImpedanceGain(), 0.8258, 5e-5);
+    EXPECT_EQ(fuzz.getGain(), 0.3f);
+    EXPECT_EQ(fuzz.getLevel(), 0.3f);
+}
+
 TEST(VariFuzz, FamilyProperties) {
     for (int mode : {0, 3, 5}) {
         // The second transistor swings between -3.72 and 3.73, scaled to line level by 0.0272.

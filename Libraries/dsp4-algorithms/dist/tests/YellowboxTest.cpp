@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -10,6 +11,9 @@
 #include "DspMeasure.h"
 
 #include "dist/Yellowbox/Yellowbox.h"
+#include "dist/common/RationalClipper.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 
 namespace {
 
@@ -61,6 +65,36 @@ TEST(Yellowbox, GainAndLevelScaleTheSmallSignalPath) {
     const double settled =
         amplitudeAt(run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f)), 8000.0f, kRate, kSettle) / 1e-5;
     EXPECT_NEAR(settled / low, 0.3758, 5e-5);
+}
+
+// The stages and the drive as built: the two 15990 Hz low-passes and the 20 Hz DC blocker; the input
+// high-pass at 580 g + 20 Hz (38.3, 96.3 and 600 Hz at gain knob 0, 0.5 and 1, g = min(1, (81^k - 1)/80
+// + 10^-1.5)); the drive scale 1/4.2426 (0.235705) and pre-gain 16, so the stage gains 0.119, 0.496
+// and 3.771; and the clipper's slope at 0, 210.6.
+TEST(Yellowbox, TheStagesAndTheDriveAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    Yellowbox pedal(kBlock, kRate, 1.0f);
+    expectBuiltAs(pedal.getInputLowPass(), OnePoleLpf(15990.0f, kRate), "input low-pass");
+    expectBuiltAs(pedal.getOutputLowPass(), OnePoleLpf(15990.0f, kRate), "output low-pass");
+    expectBuiltAs(pedal.getDcBlocker(), OnePoleLag(20.0f, kRate, 0.0f), "DC blocker");
+    expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(20.0f, kRate, 0.0f), "input high-pass as built");
+    EXPECT_NEAR(pedal.getDriveScale(), 0.235705f, 5e-7f);
+    EXPECT_EQ(pedal.getPreGain(), 16.0f);
+    const struct {
+        float knob;
+        float highPassHz;
+        float stageGain;
+    } cases[] = {{0.0f, 38.3f, 0.119f}, {0.5f, 96.3f, 0.496f}, {1.0f, 600.0f, 3.771f}};
+    for (const auto& c : cases) {
+        pedal.setGain(c.knob, true);
+        const float g = pedal.getGain();
+        EXPECT_NEAR(g, std::min(1.0, (std::pow(81.0, c.knob) - 1.0) / 80.0 + std::pow(10.0, -1.5)), 1e-6) << c.knob;
+        EXPECT_NEAR(580.0f * g + 20.0f, c.highPassHz, 0.05f) << c.knob;
+        expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(580.0f * g + 20.0f, kRate, 0.0f), "input high-pass");
+        EXPECT_NEAR(g * pedal.getPreGain() * pedal.getDriveScale(), c.stageGain, 5e-4f) << c.knob;
+    }
+    const float* curve = RationalClipper::kCurve;
+    EXPECT_NEAR(curve[1] / curve[5], 210.6f, 0.05f);
 }
 
 TEST(Yellowbox, ClippingHoldsTheOutputWhateverTheLevelIn) {

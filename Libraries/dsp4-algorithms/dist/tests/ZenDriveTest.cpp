@@ -1,12 +1,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/ZenDrive/ZenDrive.h"
 #include "dist/ZenDrive/ZenDriveStages.h"
@@ -142,6 +144,64 @@ TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {
         stage.setVolume(1.0f, c.volume, true);
         EXPECT_NEAR(upRateGainDb(stage, c.hz), c.db, 0.15f) << c.tone << " " << c.hz;
     }
+}
+
+// The tone network against its transfer function from its figures, 0.041924 V s over 1 + (0.04257253 -
+// 1.4553e-4 T) s + (7.56860082e-6 - 6.16959882e-6 T) s^2, through the bilinear map with k = 2 x the
+// rate (not normalised) and run in double, then its 0 dB shelf at 3000 Hz (Q 0.4): sample for sample.
+TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
+    const std::vector<float> x = drivetest::noise(4 * kBlock * 8, 5u);
+    for (const auto& [tone, volume] : {std::pair{0.0f, 1.0f}, std::pair{1.0f, 1.0f}, std::pair{0.494f, 0.3f}}) {
+        ZenDriveToneStage stage(4 * kBlock, kUpRate);
+        stage.setTone(tone, true);
+        stage.setVolume(0.0f, volume, true);
+        std::vector<float> out(x);
+        for (std::size_t i = 0; i < out.size(); i += 4 * kBlock) {
+            stage.process(out.data() + i, 4 * kBlock);
+        }
+        const double k = 2.0 * static_cast<double>(kUpRate);
+        const double t = tone;
+        const double n1 = 0.041924 * static_cast<double>(volume);
+        const double d1 = 0.04257253 - 1.4553e-4 * t;
+        const double d2 = 7.56860082e-6 - 6.16959882e-6 * t;
+        const double b0 = n1 * k, b2 = -n1 * k;
+        const double a0 = 1.0 + d1 * k + d2 * k * k, a1 = 2.0 - 2.0 * d2 * k * k, a2 = 1.0 - d1 * k + d2 * k * k;
+        SVHighShelf shelf(0.0f, 3000.0f, 0.4f, kUpRate);
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double y = (b0 * x[i] + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+            x2 = x1;
+            x1 = x[i];
+            y2 = y1;
+            y1 = y;
+            const float expected = shelf.processSample(static_cast<float>(y));
+            ASSERT_NEAR(out[i], expected, 1e-6f * std::fabs(expected) + 1e-9f) << tone << " " << volume << " " << i;
+        }
+    }
+}
+
+// The gain network's pots and starts: the gain resistance 481000 c + 984 ohms, the voice resistance
+// (1 - law) x 9680 + 1000 ohms (10,679 at knob 0, 1,000 at knob 1), starting at 241484 and 5840 ohms with
+// the shelf at -3.2 dB; and the clipping stage's figures.
+TEST(ZenDrive, ThePotsStartsAndClipFiguresAreTheirFigures) {
+    ZenDriveGainStage stage(4 * kBlock, kUpRate);
+    EXPECT_EQ(stage.getGainResistance(), 241484.0f);
+    EXPECT_EQ(stage.getVoiceResistance(), 5840.0f);
+    EXPECT_EQ(stage.getShelfGainDb(), -3.2f);
+    for (float c : {0.0f, 0.25f, 1.0f}) {
+        stage.setGainResistance(c, true);
+        EXPECT_EQ(stage.getGainResistance(), static_cast<float>(481000.0 * c + 984.0)) << c;
+    }
+    stage.setVoice(0.0f, true);
+    EXPECT_NEAR(stage.getVoiceResistance(), 10679.0f, 0.5f);
+    stage.setVoice(1.0f, true);
+    EXPECT_EQ(stage.getVoiceResistance(), 1000.0f);
+    EXPECT_EQ(ZenDrive::kCurveDrive, 1.412537545);
+    EXPECT_EQ(ZenDrive::kCurveScale, 0.82038f);
+    EXPECT_EQ(ZenDrive::kLowerRail, -3.445f);
+    EXPECT_EQ(ZenDrive::kUpperRail, 3.27f);
+    EXPECT_EQ(ZenDrive::kLowerJoin, -2.1102698f);
+    EXPECT_EQ(ZenDrive::kUpperJoin, 2.2053978f);
 }
 
 // The rails: the clipped signal never leaves [-3.445, 3.27], so however loud the input the output

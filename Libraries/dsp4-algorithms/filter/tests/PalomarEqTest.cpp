@@ -16,6 +16,7 @@
 #include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
 
 #include "dsp4-math/BqPeak.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // The equalisers' own forms: every five-band and parametric setter and the seven-band output gain
 // take the value alone (every change glides); the seven-band bands take the init flag; the graphic
@@ -243,13 +244,14 @@ TEST(PalomarPEQ, TheMiddleBandIsBuiltAtSevenHundredHertzAndItsOwnQ) {
     }
 }
 
-// The mid width control becomes Q = 5.8 x + 0.2: 1.36 at 0.2, 2.52 at 0.4, 3.68 at 0.6. With the
+// The mid width control becomes Q = 5.8 x + 0.2: 1.36 at 0.2, 2.52 at 0.4, 3.68 at 0.6, and past the
+// unit's range 0.2 at 0 and 6 at 1. With the
 // other bands flat, the parametric's response is that of one peak of that Q, on its skirts too.
 TEST(PalomarPEQ, TheMidWidthControlGivesTheQOfItsLaw) {
     const struct {
         float control;
         float q;
-    } cases[] = {{0.2f, 1.36f}, {0.4f, 2.52f}, {0.6f, 3.68f}};
+    } cases[] = {{0.2f, 1.36f}, {0.4f, 2.52f}, {0.6f, 3.68f}, {0.0f, 0.2f}, {1.0f, 6.0f}};
     for (const auto& c : cases) {
         PalomarPEQ eq(kBlock, kRate);
         eq.setMid(12.0f);
@@ -267,6 +269,66 @@ TEST(PalomarPEQ, TheMidWidthControlGivesTheQOfItsLaw) {
                 },
                 hz, kBlock, kRate);
             EXPECT_NEAR(gainDb(eq, hz), expected, 0.002f) << "control " << c.control << " at " << hz << " Hz";
+        }
+    }
+}
+
+// The graphic channels' amplitudes and output gain glide through one-poles of 49.73592 Hz at the block
+// rate, one step a block: a fresh five-band channel rises from 0 toward unity, a reset one from unity
+// toward a new setting, step for step as such a smoother does; the seven-band gain glides the same way.
+TEST(PalomarGraphicEq, TheBandsAndGainGlideAtFortyNineSevenHertzAtTheBlockRate) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    std::vector<float> block(kBlock, 0.0f);
+    const auto run = [&block](auto& eq) {
+        eq.process(block.data(), block.data() + kBlock, block.data(), block.data(), block.data());
+    };
+    PalomarFiveBandEq1 fresh(kBlock, kRate);
+    SmoothedValue rising(0.0f, 49.73592f, blockRate);
+    rising.setTarget(1.0f);
+    for (int b = 0; b < 6; ++b) {
+        run(fresh);
+        const float expected = rising.process();
+        for (std::size_t band = 0; band < 5; ++band) {
+            EXPECT_EQ(fresh.getChannel(0).getBandAmplitude(band), expected) << "block " << b << ", band " << band;
+        }
+        EXPECT_EQ(fresh.getChannel(1).getGain(), expected) << "block " << b;
+    }
+
+    PalomarFiveBandEq1 mid(kBlock, kRate);
+    mid.reset();
+    mid.setMid(12.0f);
+    SmoothedValue toMid(1.0f, 49.73592f, blockRate);
+    toMid.setTarget(std::pow(10.0f, 12.0f / 40.0f));
+    PalomarSevenBandEq seven(kBlock, kRate);
+    seven.setGain(-12.0f);
+    SmoothedValue toGain(1.0f, 49.73592f, blockRate);
+    toGain.setTarget(std::pow(10.0f, -12.0f / 20.0f));
+    for (int b = 0; b < 6; ++b) {
+        run(mid);
+        run(seven);
+        EXPECT_EQ(mid.getChannel(0).getBandAmplitude(2), toMid.process()) << "block " << b;
+        EXPECT_EQ(seven.getChannel(0).getGain(), toGain.process()) << "block " << b;
+    }
+}
+
+// The parametric's output gain glides with a 0.008 s time constant, a step a sample: with the bands
+// flat, a steady input comes out times that smoother's value sample by sample.
+TEST(PalomarPEQ, TheOutputGainGlidesWithItsEightMillisecondSmoother) {
+    PalomarPEQ eq(kBlock, kRate);
+    eq.setGain(0.0f);
+    eq.reset();
+    eq.setGain(-12.0f);
+    SmoothedValue expected(1.0f, TimeConstantSec{0.008f}, kRate);
+    expected.setTarget(std::pow(10.0f, -12.0f / 20.0f));
+    std::vector<float> left(kBlock), right(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        std::fill(left.begin(), left.end(), 0.5f);
+        std::fill(right.begin(), right.end(), 0.5f);
+        eq.process(left.data(), right.data(), left.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float g = expected.process();
+            ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.5f * g, 2e-6f) << "block " << b << ", sample " << i;
+            ASSERT_NEAR(right[static_cast<std::size_t>(i)], 0.5f * g, 2e-6f) << "block " << b << ", sample " << i;
         }
     }
 }

@@ -60,6 +60,8 @@ TEST(CutFilter, ResonanceAndChainTuningFollowTheOrder) {
         {"q 5 at order 1 between 1.9 and 2.15", true, 1, 5.0f, 1000.0f, 2.137374f, 1000.0f},
         {"high-pass order 4 divides by 1.51", false, 4, 0.707f, 1000.0f, 0.707f, 662.25165f},
         {"low-pass order 4 multiplies by 1.51", true, 4, 0.707f, 1000.0f, 0.707f, 1510.0f},
+        {"high-pass order 3 divides by 1.4", false, 3, 0.707f, 1000.0f, 0.707f, 714.28571f},
+        {"low-pass order 3 multiplies by 1.4", true, 3, 0.707f, 1000.0f, 0.707f, 1400.0f},
         {"low-pass order 2 at 15 kHz", true, 2, 0.707f, 15000.0f, 0.707f, 18717.0f},
         {"low-pass order 4 at 15 kHz is held at 20 kHz", true, 4, 0.707f, 15000.0f, 0.707f, 20000.0f},
         {"high-pass order 1 at 30 kHz is held at 20 kHz", false, 1, 0.707f, 30000.0f, 0.590505f, 20000.0f},
@@ -457,6 +459,59 @@ TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
                 ASSERT_EQ(left[static_cast<std::size_t>(i)], expected) << "mode " << mode << " sample " << i;
                 ASSERT_EQ(right[static_cast<std::size_t>(i)], expected) << "mode " << mode << " sample " << i;
             }
+        }
+    }
+}
+
+// The unit path's cutoff and resonance start at 1000 Hz and 0.707 and glide with 0.01 s time
+// constants, a step a block (here toward 3000 Hz and, at order 0, Q 4).
+TEST(CutFilter, TheUnitPathGlidesFromItsStartsInTenMilliseconds) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto check = [blockRate](auto filter, const char* name) {
+        EXPECT_EQ(filter.getCutoffNow(), 1000.0f) << name;
+        EXPECT_EQ(filter.getQNow(), 0.707f) << name;
+        filter.setOrder(0, false);
+        filter.setCutoff(3000.0f, false);
+        filter.setQ(4.0f, false);
+        SmoothedValue cutoff(1000.0f, TimeConstantSec{0.01f}, blockRate);
+        SmoothedValue q(0.707f, TimeConstantSec{0.01f}, blockRate);
+        cutoff.setTarget(3000.0f);
+        q.setTarget(4.0f);
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        for (int b = 0; b < 10; ++b) {
+            filter.processStereo(left.data(), right.data(), left.data(), right.data());
+            EXPECT_EQ(filter.getCutoffNow(), cutoff.process()) << name << ", block " << b;
+            EXPECT_EQ(filter.getQNow(), q.process()) << name << ", block " << b;
+        }
+    };
+    check(HighPass(kBlock, kRate), "HighPass");
+    check(LowPass(kBlock, kRate), "LowPass");
+}
+
+// The pair's cutoffs start at 500 Hz (low cut) and 5000 Hz (high cut) and glide with 0.01 s time
+// constants a step a block; each step tunes both channels' chains (order 1: no correction).
+TEST(HighLowPass, TheCutoffsStartAtFiveHundredAndFiveThousandHertzAndGlideInTenMilliseconds) {
+    HighLowPass pair(kBlock, kRate);
+    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+    pair.process(left.data(), right.data(), left.data(), right.data());
+    for (int channel = 0; channel < 2; ++channel) {
+        EXPECT_EQ(pair.getHighPass(channel).getChainHz(), 500.0f) << channel;
+        EXPECT_EQ(pair.getLowPass(channel).getChainHz(), 5000.0f) << channel;
+    }
+    pair.setHpfFc(900.0f, false);
+    pair.setLpfFc(2000.0f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue low(500.0f, TimeConstantSec{0.01f}, blockRate);
+    SmoothedValue high(5000.0f, TimeConstantSec{0.01f}, blockRate);
+    low.setTarget(900.0f);
+    high.setTarget(2000.0f);
+    for (int b = 0; b < 10; ++b) {
+        pair.process(left.data(), right.data(), left.data(), right.data());
+        const float lowHz = low.process();
+        const float highHz = high.process();
+        for (int channel = 0; channel < 2; ++channel) {
+            EXPECT_EQ(pair.getHighPass(channel).getChainHz(), lowHz) << "block " << b;
+            EXPECT_EQ(pair.getLowPass(channel).getChainHz(), highHz) << "block " << b;
         }
     }
 }

@@ -1,13 +1,16 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/LfoQuad.h"
+#include "dsp4-math/MathConstants.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/PhaserVelmar/PhaserVelmar.h"
@@ -52,6 +55,41 @@ TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
         }
         EXPECT_EQ(stage.getLastModulation(), m);
     }
+}
+
+// The figures of the sweep's ends and middle: at a centre of fs/4 the angle is pi/4, where the fast
+// tangent gives 1.0040119 and the coefficient about 0.002; below the minimum frequency the angle is
+// exactly the minimum's, f_min pi/fs. And reset clears the all-pass alone: the feedback term and the
+// last modulation stay, and the next sample is that of a stage from rest.
+TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetKeepTheirFigures) {
+    float m = 0.0f;
+    PhaseShiftStage quarter(kRate, &m, 50.0f, 1.0f, kRate / 4.0f, 1.0f, nullptr, nullptr, nullptr);
+    quarter.process(0.0f);
+    EXPECT_FLOAT_EQ(fastTan(math_constants::kPi / 4.0f), 1.0040119f);
+    const float t = fastTan(math_constants::kPi / 4.0f);
+    EXPECT_FLOAT_EQ(quarter.getCoefficient(), -(1.0f - t) / (1.0f + t));
+    EXPECT_NEAR(quarter.getCoefficient(), 0.002f, 5e-4f);
+
+    for (const auto& [centreHz, mod] : {std::pair{30.0f, 0.0f}, std::pair{375.0f, -2.0f}}) {
+        m = mod;
+        PhaseShiftStage low(kRate, &m, 50.0f, 1.0f, centreHz, 1.0f, nullptr, nullptr, nullptr);
+        low.process(0.0f);
+        const float tMin = fastTan(50.0f * math_constants::kPi / kRate);
+        EXPECT_EQ(low.getCoefficient(), -(1.0f - tMin) / (1.0f + tMin)) << centreHz << " " << mod;
+    }
+
+    m = 0.3f;
+    float source = 0.5f;
+    const float gain = 0.25f;
+    PhaseShiftStage used(kRate, &m, 50.0f, 0.8f, 500.0f, 0.9f, &gain, &source, nullptr);
+    PhaseShiftStage fresh(kRate, &m, 50.0f, 0.8f, 500.0f, 0.9f, &gain, &source, nullptr);
+    for (int n = 0; n < 50; ++n) {
+        used.process(std::sin(0.1f * static_cast<float>(n)));
+    }
+    used.reset();
+    EXPECT_EQ(used.getFeedbackTerm(), 0.125f);
+    EXPECT_EQ(used.getLastModulation(), 0.3f);
+    EXPECT_EQ(used.process(0.7f), fresh.process(0.7f));
 }
 
 TEST(PhaseShiftStage, EverySweepPositionGivesAFiniteUnitMagnitudeSection) {

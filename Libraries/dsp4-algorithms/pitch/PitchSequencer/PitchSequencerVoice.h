@@ -47,6 +47,10 @@ public:
     // at p = 1).
     static std::pair<float, float> panGains(float p);
 
+    // Read-backs: the pitch ratio where its smoother stands, and the shifter as built.
+    float getRatio() const { return ratio_.getCurrent(); }
+    const ComplexFilterBank& getShifter() const { return shifter_; }
+
 private:
     // Kept as built; nothing after the constructor reads them.
     [[maybe_unused]] std::int32_t blockSize_;

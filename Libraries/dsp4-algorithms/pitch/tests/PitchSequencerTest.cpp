@@ -11,8 +11,11 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/PitchSequencer/PitchSequencer.h"
+#include "pitch/PitchSequencer/PitchSequencerVoice.h"
 
 namespace {
 
@@ -272,6 +275,56 @@ TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
         EXPECT_EQ(opposite, c.opposite) << c.stereo;
         EXPECT_GT(energyL, 1.0) << c.stereo;
         EXPECT_GT(energyR, 1.0) << c.stereo;
+    }
+}
+
+// The voice's pan glides from the centre with a 0.01 s time constant a sample: each sample's two
+// outputs stand in the ratio of the pan law at that smoother's value.
+TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother) {
+    PitchSequencerVoice voice(kBlock, kRate);
+    voice.setPan(1.0f);
+    SmoothedValue pan(0.5f, TimeConstantSec{0.01f}, kRate);
+    pan.setTarget(1.0f);
+    int compared = 0;
+    for (int n = 0; n < 2205; ++n) {
+        float a = 0.0f;
+        float b = 0.0f;
+        voice.process(static_cast<float>(sine(n, 330.0)), a, b);
+        const auto [gc, gs] = PitchSequencerVoice::panGains(pan.process());
+        if (std::fabs(b) > 1e-4f) {
+            ASSERT_NEAR(a / b, gc / gs, 1e-5f * (gc / gs) + 1e-7f) << n;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+// The voice's ratio glides from 1 with a 0.01 s time constant a sample, and with the glide time once
+// it is set; its shifter is the bank built with five bands a step of 4 up to 8000 Hz.
+TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightThousandBank) {
+    PitchSequencerVoice voice(kBlock, kRate);
+    voice.setRatio(2.0f);
+    SmoothedValue ratio(1.0f, TimeConstantSec{0.01f}, kRate);
+    ratio.setTarget(2.0f);
+    float a = 0.0f;
+    float b = 0.0f;
+    for (int n = 0; n < 1000; ++n) {
+        voice.process(static_cast<float>(sine(n, 330.0)), a, b);
+        ASSERT_EQ(voice.getRatio(), ratio.process()) << n;
+    }
+    voice.setGlide(0.05f);
+    voice.setRatio(0.5f);
+    ratio.setTimeConstant(0.05f);
+    ratio.setTarget(0.5f);
+    for (int n = 0; n < 1000; ++n) {
+        voice.process(static_cast<float>(sine(n, 330.0)), a, b);
+        ASSERT_EQ(voice.getRatio(), ratio.process()) << n;
+    }
+    const ComplexFilterBank built(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+    const ComplexFilterBank& shifter = voice.getShifter();
+    ASSERT_EQ(shifter.getBandCountD(), built.getBandCountD());
+    for (int i = 0; i < built.getBandCountD(); ++i) {
+        EXPECT_EQ(shifter.getBandD(i).centreHz, built.getBandD(i).centreHz) << i;
     }
 }
 
