@@ -47,10 +47,9 @@ public:
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
-    // Read-backs: the two channels, the low-mid peak and the DC blocker as last set.
+    // Read-backs: the two channels and the DC blocker as last set (the low-mid peak above).
     const MarrekStageA& getChannelA() const { return channelA; }
     const MarrekStageB& getChannelB() const { return channelB; }
-    const BqPeak& getLowMid() const { return lowMid; }
     const OnePoleLag& getDcBlocker() const { return dcBlocker; }
 
 private:

@@ -43,8 +43,6 @@ public:
     // behind the level network.
     static constexpr float kMinusOneDb = 0.891250938f;
     static constexpr float kPlusOneDb = 1.12201845f;
-    // Where the diode curve's middle piece ends.
-    double getClipLimit() const { return clipLimit; }
 
 private:
     void processBlock(const float* in, float* out, int count);

@@ -167,11 +167,10 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
 }
 
 // The pedal's trims, 10^-0.05 ahead of the tone network and on the output and 10^0.05 behind the
-// level network, and the end of the diode curve's middle piece, 0.009050966799187809.
-TEST(SD1, TheTrimsAndTheClipLimitAreTheirFigures) {
+// level network (the clip limit is held with the curve's figures above).
+TEST(SD1, TheTrimsAreTheirFigures) {
     EXPECT_EQ(SD1::kMinusOneDb, static_cast<float>(std::pow(10.0, -0.05)));
     EXPECT_EQ(SD1::kPlusOneDb, static_cast<float>(std::pow(10.0, 0.05)));
-    EXPECT_EQ(SD1(kBlock, kRate).getClipLimit(), 0.009050966799187809);
 }
 
 TEST(SD1, FamilyProperties) {
