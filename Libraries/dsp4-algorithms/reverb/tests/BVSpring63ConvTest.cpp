@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "ReverbEngineFiles.h"
 #include "dsp4-math/CubicSpline.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "tables/BVSpring63ConvTables.h"
@@ -160,6 +161,36 @@ TEST(BVSpring63Conv, WithoutAnEngineBothSidesCarryTheDryNetworkWhateverTheDwell)
     bright.setMixer(1.0f, true);
     const Stereo c = run(bright, left, right);
     EXPECT_NE(c.left, a.left);
+}
+
+// The tank is the engine's "Standalone63TubeReverb" response: an engine holding one under that name
+// alone puts a wet path on top of the dry network, and one holding silence there gives the dry
+// network alone, as no engine does (a name the engine did not know would pass the send through).
+TEST(BVSpring63Conv, TheTankIsTheStandalone63TubeReverbResponse) {
+    std::vector<float> response(64);
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        response[i] = (i % 2 == 0 ? 1.0f : -0.5f) * std::exp(-static_cast<float>(i) / 12.0f);
+    }
+    std::vector<float> left(200 * kBlock), right(left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        right[i] = left[i];
+    }
+    BVSpring63Conv tank(kBlock, kRate, engineWithResponse("Standalone63TubeReverb", response, kBlock));
+    BVSpring63Conv silent(kBlock, kRate, engineWithResponse("Standalone63TubeReverb", {0.0f}, kBlock));
+    BVSpring63Conv none(kBlock, kRate, nullptr);
+    for (BVSpring63Conv* r : {&tank, &silent, &none}) {
+        r->setDwell(1.0f, true);
+    }
+    const Stereo withTank = run(tank, left, right);
+    const Stereo dryOnly = run(none, left, right);
+    EXPECT_EQ(run(silent, left, right).left, dryOnly.left);
+    std::vector<float> wet(left.size());
+    for (std::size_t i = 0; i < wet.size(); ++i) {
+        wet[i] = withTank.left[i] - dryOnly.left[i];
+    }
+    EXPECT_EQ(withTank.left, withTank.right);
+    EXPECT_GT(reverbtest::energy(wet, wet.size() / 2, wet.size()), 1e-6);
 }
 
 TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {
