@@ -33,6 +33,9 @@ public:
     float process(float x);
     void reset();
     float getValue() const { return value.getTarget(); }
+    // The digital coefficients the last design gave (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
@@ -62,6 +65,9 @@ public:
     void reset();
     float getVolume() const { return volume.getTarget(); }
     float getTreble() const { return treble.getTarget(); }
+    // The digital coefficients the last design gave (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
@@ -91,6 +97,9 @@ public:
     float process(float x);
     void reset();
     float getTreble() const { return treble.getTarget(); }
+    // The digital coefficients the last design gave (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
@@ -116,6 +125,9 @@ public:
     BVSpring63ConvReturnFilter(int blockSize, float rate);
     float process(float x);
     void reset();
+    // The digital coefficients (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
