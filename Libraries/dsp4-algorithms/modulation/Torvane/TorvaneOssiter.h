@@ -49,6 +49,10 @@ public:
     // The treble filters' cutoff target (Hz), as the tone or high-cut setter left it.
     float getTrebleTarget() const { return trebleHz_.getTarget(); }
     bool isFast() const { return fastIndicator_; }
+    // The envelope follower, the stereo rotation oscillator and the gain after the preamp, as built.
+    const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
+    const LfoSine& getOutputRotation() const { return outputRotation_; }
+    float getPostGain() const { return postGain_; }
 
 protected:
     struct Voicing {
