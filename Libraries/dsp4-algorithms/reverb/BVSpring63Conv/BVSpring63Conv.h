@@ -172,6 +172,12 @@ public:
     float getDryTrebleValue() const { return dryToneMixer_.getTreble(); }
 
     static const char* impulseResponseName() { return "Standalone63TubeReverb"; }
+    // The fixed filters, as built: the driver's high-pass (at 4 fs), the tank's low cut and bells, the
+    // output shelf.
+    const OnePoleHpf& getDriverHighPass() const { return driverHighPass_; }
+    const OnePoleHpf& getTankLowCut() const { return tankLowCut_; }
+    const SVBell& getTankBell(int n) const { return n == 1 ? tankBell1_ : tankBell2_; }
+    const SVHighShelf& getOutputShelf() const { return outputShelf_; }
 
 private:
     void oversampled(UpDownSampler& sampler, const float* in, float* out);

@@ -10,6 +10,8 @@
 #include "ReverbChecks.h"
 #include "ReverbEngineFiles.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/OnePoleHpf.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "tables/BVSpring63ConvTables.h"
 #include "tables/fitted/BVSpring63ConvCurves.h"
@@ -292,6 +294,46 @@ TEST(BVSpring63Conv, TheKnobNetworksDesignTheirPolynomials) {
     const BVSpring63ConvReturnFilter ret(kBlock, kRate);
     expectDesign(ret.numerator(), ret.denominator(), {-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11}, 2.0 * kRate,
                  "return");
+}
+
+// The fixed filters as built, each giving the bits of one built from its listed values: the
+// driver's 271 Hz high-pass at 4 fs, the tank's 250 Hz low cut, its bells (-6 dB at 500 Hz, Q 0.5;
+// +12 dB at 7800 Hz, Q 2) and the output shelf (+15 dB at 18 kHz, Q 0.4). The curves' ranges and the
+// rows they use outside them.
+TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesEndRowsAsBuilt) {
+    const BVSpring63Conv reverb(kBlock, kRate, nullptr);
+    OnePoleHpf driver = reverb.getDriverHighPass(), driverReference(271.0f, 4.0f * kRate, 4 * kBlock);
+    OnePoleHpf lowCut = reverb.getTankLowCut(), lowCutReference(250.0f, kRate, kBlock);
+    SVBell bell1 = reverb.getTankBell(1), bell1Reference(-6.0f, 500.0f, 0.5f, kRate);
+    SVBell bell2 = reverb.getTankBell(2), bell2Reference(12.0f, 7800.0f, 2.0f, kRate);
+    SVHighShelf shelf = reverb.getOutputShelf(), shelfReference(15.0f, 18000.0f, 0.4f, kRate);
+    for (int n = 0; n < 500; ++n) {
+        const float x = std::sin(0.37f * static_cast<float>(n)) + (n % 11 == 0 ? 0.5f : 0.0f);
+        ASSERT_EQ(driver.process(x), driverReference.process(x)) << n;
+        ASSERT_EQ(lowCut.process(x), lowCutReference.process(x)) << n;
+        ASSERT_EQ(bell1.processSample(x), bell1Reference.processSample(x)) << n;
+        ASSERT_EQ(bell2.processSample(x), bell2Reference.processSample(x)) << n;
+        ASSERT_EQ(shelf.processSample(x), shelfReference.processSample(x)) << n;
+    }
+    const auto& c2 = tables::kBVSpring63ConvDriverCurve2;
+    const auto& c3 = tables::kBVSpring63ConvDriverCurve3;
+    const auto& r = tables::kBVSpring63ConvRecoveryCurve;
+    EXPECT_EQ(tables::kBVSpring63ConvDriverCurve1.lo, -7.115492820739746f);
+    EXPECT_EQ(tables::kBVSpring63ConvDriverCurve1.hi, 12.51002025604248f);
+    EXPECT_EQ(c2.lo, -9.270291328430176f);
+    EXPECT_EQ(c2.hi, 12.725873947143555f);
+    EXPECT_EQ(c3.lo, -26.61590003967285f);
+    EXPECT_EQ(c3.hi, 26.61590003967285f);
+    EXPECT_EQ(r.lo, -40.0f);
+    EXPECT_EQ(r.hi, 40.0f);
+    CubicSpline<128, float> second(c2.rows, c2.scale, c2.lo, c2.hi);
+    CubicSpline<128, float> third(c3.rows, c3.scale, c3.lo, c3.hi);
+    CubicSpline<256, float> recovery(r.rows, r.scale, r.lo, r.hi);
+    EXPECT_NEAR(second.calc(-20.0f), 0.232265636f * -20.0f + 86.9356384f, 1e-4f);
+    EXPECT_NEAR(second.calc(20.0f), -1.26642776f * 20.0f - 96.1328506f, 1e-4f);
+    EXPECT_NEAR(third.calc(-40.0f), -0.0117361574f * -40.0f + 5.08495092f, 1e-5f);
+    EXPECT_NEAR(third.calc(40.0f), 0.000860357366f * 40.0f - 6.49671984f, 1e-5f);
+    EXPECT_NEAR(recovery.calc(60.0f), -0.0248037986f * 60.0f - 145.396942f, 1e-4f);
 }
 
 TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {
