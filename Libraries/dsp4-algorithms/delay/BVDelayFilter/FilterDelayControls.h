@@ -103,6 +103,8 @@ public:
     }
 
     float getDelayTargetSec() const { return self().delay.getTarget(); }
+    float getFeedbackTarget() const { return self().feedback.getTarget(); }
+    float getDepthTarget() const { return self().depth.getTarget(); }
     float getSweepSpeedTargetHz() const { return self().speed.getTarget(); }
     float getDampingTarget() const { return self().damping.getTarget(); }
     float getFilteredTarget() const { return self().filtered.getTarget(); }

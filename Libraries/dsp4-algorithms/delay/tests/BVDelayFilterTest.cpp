@@ -7,6 +7,10 @@
 
 #include "DelayTestSupport.h"
 
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/ChamberlinSvf.h"
+#include "dsp4-math/LfoTriangle.h"
 #include "delay/BVDelayFilter/BVDelayFilter.h"
 #include "delay/BVDelayFilter/BVDelayFilterStereo.h"
 
@@ -67,6 +71,66 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
         BVDelayFilter delay(delaytest::kFuzzBlock, kRate);
         c.set(delay, c.value);
         EXPECT_NEAR(c.read(delay), c.expected, 1e-4f * std::max(1.0f, c.expected)) << c.what;
+    }
+}
+
+// The settings each form is built with, and its lines: the mono form at 0.47 s, mix 0.5 (dry and wet 1),
+// feedback 0.3, depth 0.5, sweep speed knob 0.07, Q 3, filter mix 1, lines of int(2 fs + 3) samples;
+// the stereo form at 0.02 s, mix 0 (dry 1, wet 0), feedback 0, depth 0.5, Q 0.5, both filter levels 0
+// until a filter mix is set (its int(2 fs) lines are held by the seamless change's count).
+TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
+    const float speedHz = StandardTaper("t10").calc(0.07f) * 9.8307f + 0.1693f;
+    const BVDelayFilter mono(delaytest::kFuzzBlock, kRate);
+    const BVDelayFilterStereo stereo(delaytest::kFuzzBlock, kRate);
+    const struct {
+        const char* what;
+        float held;
+        float expected;
+    } cases[] = {
+        {"mono delay", mono.getDelayTargetSec(), 0.47f},
+        {"mono dry", mono.getDryTarget(), 1.0f},
+        {"mono wet", mono.getWetTarget(), 1.0f},
+        {"mono feedback", mono.getFeedbackTarget(), 0.3f},
+        {"mono depth", mono.getDepthTarget(), 0.5f},
+        {"mono speed", mono.getSweepSpeedTargetHz(), speedHz},
+        {"mono damping (Q 3)", mono.getDampingTarget(), 1.0f / 3.0f},
+        {"mono filtered level", mono.getFilteredTarget(), 1.0f},
+        {"mono plain level", mono.getPlainTarget(), 0.0f},
+        {"stereo delay", stereo.getDelayTargetSec(), 0.02f},
+        {"stereo dry", stereo.getDryTarget(), 1.0f},
+        {"stereo wet", stereo.getWetTarget(), 0.0f},
+        {"stereo feedback", stereo.getFeedbackTarget(), 0.0f},
+        {"stereo depth", stereo.getDepthTarget(), 0.5f},
+        {"stereo speed", stereo.getSweepSpeedTargetHz(), speedHz},
+        {"stereo damping (Q 0.5)", stereo.getDampingTarget(), 2.0f},
+        {"stereo filtered level", stereo.getFilteredTarget(), 0.0f},
+        {"stereo plain level", stereo.getPlainTarget(), 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.held, c.expected, 5e-7f) << c.what;
+    }
+    EXPECT_EQ(mono.getLineBufferSize(),
+              FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass).getBufferSize());
+}
+
+// The band-pass input is scaled by 1 / (0.99177235 / q + 0.002688735), about Q: one step of the swept
+// band-pass gives the band value of a Chamberlin step on that scaled input, bit for bit.
+TEST(BVDelayFilter, TheBandPassInputIsScaledByAboutQ) {
+    for (const float damping : {2.0f, 1.0f, 1.0f / 3.0f}) {
+        LfoTriangle sweep(0.5f, 0.0f, kRate, 1.0f, 0.0f);
+        LfoTriangle twinSweep(0.5f, 0.0f, kRate, 1.0f, 0.0f);
+        ChamberlinSvf filter(500.0f, 1.0f, kRate);
+        ChamberlinSvf twin(500.0f, 1.0f, kRate);
+        const float k = 1.0f / (0.99177235f * (1.0f / damping) + 0.002688735f);
+        for (int n = 0; n < 200; ++n) {
+            const float x = std::sin(0.07f * static_cast<float>(n));
+            const float y = sweptband::process(sweep, filter, x, 2.0f, 0.7f, damping, kRate);
+            twinSweep.setFreq(2.0f);
+            twin.setFreqFast(sweptband::cutoffHz(0.7f, twinSweep.process()), kRate);
+            twin.setDamping(damping);
+            twin.process(k * x);
+            ASSERT_EQ(y, twin.getBandPass()) << damping << " " << n;
+        }
     }
 }
 

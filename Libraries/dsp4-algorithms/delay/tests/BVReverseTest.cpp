@@ -9,6 +9,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/BVReverse/BVReverse.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -164,6 +165,43 @@ TEST(BVReverse, ForwardTapEchoesAtTheDelayTime) {
     const std::vector<float> out = run(delay, in);
     const float d = 0.1f * kRate + 1.0f;
     EXPECT_NEAR(delaytest::echoGain(out, d), 0.831f, 0.01f);
+}
+
+// The mix law's knee is 0.48: the dry gain is 1 up to mix 0.48 and falls along "t20" of
+// (1 - m) / 0.52 beyond, the wet gain is 1 from 0.52 on and "t20" of m / 0.52 below. A new delay starts
+// at mix 0.5, both cuts at their -40 dB corners (520 Hz and 1800 Hz), forward level 0 and the
+// reversed level 1, and its segments end at floor(0.99 fs).
+TEST(BVReverse, TheMixKneeIsAt048AndTheBuiltSettings) {
+    const StandardTaper t20("t20");
+    const BVReverse built(kBlock, kRate);
+    EXPECT_EQ(built.getMixTarget(), 0.5f);
+    EXPECT_EQ(built.getLowCutTargetHz(), 520.0f);
+    EXPECT_EQ(built.getHighCutTargetHz(), 1800.0f);
+    EXPECT_EQ(built.getForwardLevelTarget(), 0.0f);
+    EXPECT_EQ(built.getReverseLevelTarget(), 1.0f);
+    EXPECT_EQ(built.getSegmentEnd(), static_cast<int>(std::floor(0.99f * kRate)));
+    // The dry gain, from the first sample of a block, before the empty line gives anything back.
+    for (const float m : {0.3f, 0.48f, 0.49f, 0.5f, 0.6f, 1.0f}) {
+        BVReverse delay(kBlock, kRate);
+        if (m != 0.5f) {
+            delay.setWetDryMix(m, true);
+        }
+        std::vector<float> in(kBlock, 0.25f), out(kBlock);
+        delay.process(in.data(), in.data(), out.data(), out.data());
+        const float dry = m <= 0.48f ? 1.0f : t20.calc((1.0f - m) / 0.52f);
+        EXPECT_NEAR(out[0], 0.25f * dry, 1e-6f) << m;
+    }
+    // The wet gain, from the forward tap's echo (0.831 of the wet gain at forward level 1).
+    for (const float m : {0.3f, 0.51f, 0.52f}) {
+        BVReverse delay(kBlock, kRate);
+        wetOnly(delay, 0.1f, 1.0f);
+        delay.setWetDryMix(m, true);
+        std::vector<float> in(12800, 0.0f);
+        in[0] = 1.0f;
+        const std::vector<float> out = run(delay, in);
+        const float wet = m >= 0.52f ? 1.0f : t20.calc(m / 0.52f);
+        EXPECT_NEAR(delaytest::echoGain(out, 0.1f * kRate + 1.0f), 0.831f * wet, 0.01f) << m;
+    }
 }
 
 TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {

@@ -165,6 +165,40 @@ TEST(StepFilter, TheStepsFollowTheirOrderRules) {
     }
 }
 
+// A new filter is built with its pan range 0.25..0.75 (Stereo 0.5) and its random state at
+// 0x12345678: with random order over eight steps, each step start draws the level, the pan and the
+// glitch, then the order draw and the raw word whose remainder by 8 picks the next step (one on
+// when it is the step just applied), so the order is that of the xorshift sequence from that seed.
+TEST(StepFilter, TheBuiltPanRangeAndTheSeedOfItsRandomOrder) {
+    StepFilter filter(kBlock, kRate);
+    EXPECT_EQ(filter.getPanMin(), 0.25f);
+    EXPECT_EQ(filter.getPanMax(), 0.75f);
+    filter.setNumSteps(8);
+    filter.setRandomizeOrder(1.0f);
+    filter.setStepTime(0.001f, true);
+    const Applied applied = watchSteps(filter, 40 * 45);
+    ASSERT_GE(applied.steps.size(), 30u);
+    std::uint32_t x = 0x12345678u;
+    const auto draw = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    int current = 0;
+    for (std::size_t k = 0; k < applied.steps.size(); ++k) {
+        ASSERT_EQ(applied.steps[k], current) << "start " << k;
+        draw(); // level
+        draw(); // pan
+        draw(); // glitch
+        const int previous = current;
+        current = (current + 1) % 8;
+        draw(); // order
+        const int pick = static_cast<int>(draw() % 8u);
+        current = pick == previous ? (current + 1) % 8 : pick;
+    }
+}
+
 // Speed glitch 1 gives every step a length factor of 1/8, 1/4, 1/2 or 2; glitch 0 never.
 TEST(StepFilter, SpeedGlitchScalesSingleStepsByItsFactors) {
     for (const float glitch : {0.0f, 1.0f}) {

@@ -31,6 +31,11 @@ public:
     // The smoothed rate position and depth the next block starts from.
     float getRatePosition() const { return rate.getCurrent(); }
     float getDepth() const { return depth.getCurrent(); }
+    // The filter corners the knobs last asked for, in Hz.
+    float getHighPassTargetHz() const { return highPassHz.getTarget(); }
+    float getLowPassTargetHz() const { return lowPassHz.getTarget(); }
+    // The sweep oscillator's rate, as the last block set it.
+    float getOscillatorHz() const { return oscillator.getFreq(); }
 
 private:
     [[maybe_unused]] float sampleRate;

@@ -37,6 +37,9 @@ public:
     // The smoothed rate position, depth and width (degrees) the next channel pass starts from.
     float getRatePosition() const { return rate.getCurrent(); }
     float getDepth() const { return depth.getCurrent(); }
+    // The filter corners the knobs last asked for, in Hz.
+    float getHighPassTargetHz() const { return highPassHz.getTarget(); }
+    float getLowPassTargetHz() const { return lowPassHz.getTarget(); }
     float getWidthDegrees() const { return width.getCurrent(); }
 
 private:

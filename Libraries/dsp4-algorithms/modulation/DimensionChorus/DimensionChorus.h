@@ -43,6 +43,8 @@ public:
     float getMaxDelay() const { return maxDelay; }
     float getDelayL() const { return lastDelayL; }
     float getDelayR() const { return lastDelayR; }
+    // The sweep oscillator's rate, as the mode set it.
+    float getRateHz() const { return lfo.getFreq(); }
     // The dry and wet gains the mix last asked for.
     float getDryGainTarget() const { return dryGain.getTarget(); }
     float getWetGainTarget() const { return wetGain.getTarget(); }

@@ -53,6 +53,10 @@ public:
     // input counts as loud.
     const OnePoleLpf& getCopyLowPass(int side) const { return noCabinet_[side != 0]; }
     float getThreshold() const { return threshold_; }
+    // The envelope follower, the stereo rotation oscillator and the gain after the preamp, as built.
+    const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
+    const LfoSine& getOutputRotation() const { return outputRotation_; }
+    float getPostGain() const { return postGain_; }
 
 protected:
     struct Voicing {

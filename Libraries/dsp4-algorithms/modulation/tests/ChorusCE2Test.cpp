@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -55,6 +56,81 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     const double full = gainDb(level, 1000.0);
     level.updateCoefficients(0.0f);
     EXPECT_NEAR(gainDb(level, 1000.0) - full, -16.0, 2.0);
+}
+
+// The bilinear transform s = K (1 - 1/z) / (1 + 1/z) of an order-n polynomial given from s^0 up: the
+// coefficients of 1/z^0 .. 1/z^n after multiplying through by (1 + 1/z)^n.
+std::vector<double> bilinear(const std::vector<double>& s, double k) {
+    const std::size_t n = s.size() - 1;
+    std::vector<double> z(n + 1, 0.0);
+    for (std::size_t i = 0; i <= n; ++i) {
+        std::vector<double> poly{1.0};
+        for (std::size_t j = 0; j < n; ++j) {
+            const double sign = j < i ? -1.0 : 1.0; // i factors (1 - 1/z), then (1 + 1/z)
+            std::vector<double> next(poly.size() + 1, 0.0);
+            for (std::size_t m = 0; m < poly.size(); ++m) {
+                next[m] += poly[m];
+                next[m + 1] += sign * poly[m];
+            }
+            poly = next;
+        }
+        for (std::size_t m = 0; m <= n; ++m) {
+            z[m] += s[i] * std::pow(k, static_cast<double>(i)) * poly[m];
+        }
+    }
+    return z;
+}
+
+// A filter's digital transfer function against the transform of its s-domain polynomials: every
+// coefficient over the denominator's 1/z^0 one, to 1e-12 of its size.
+template <typename Filter>
+void expectDesign(const Filter& filter, const std::vector<double>& numerator, const std::vector<double>& denominator,
+                  const char* what) {
+    const double k = 4.0 * kRate; // twice the oversampled rate
+    const std::vector<double> bz = bilinear(numerator, k);
+    const std::vector<double> az = bilinear(denominator, k);
+    const auto& b = filter.numerator();
+    const auto& a = filter.denominator();
+    ASSERT_EQ(b.size(), bz.size()) << what;
+    for (std::size_t i = 0; i < bz.size(); ++i) {
+        const double wantB = bz[i] / az[0];
+        const double wantA = az[i] / az[0];
+        EXPECT_NEAR(b[i] / a[0], wantB, 1e-12 * std::max(1.0, std::fabs(wantB))) << what << " B" << i;
+        EXPECT_NEAR(a[i] / a[0], wantA, 1e-12 * std::max(1.0, std::fabs(wantA))) << what << " A" << i;
+    }
+}
+
+// The circuit filters' s-domain polynomials, as each filter's design at twice the sample rate: the
+// pre- and de-emphasis, the band limits before and after the line, and the level filter at levels
+// across its travel (each denominator coefficient p v - q).
+TEST(ChorusCE2, TheCircuitFiltersDesignTheirPolynomials) {
+    const float rate = 2.0f * kRate;
+    expectDesign(CePreEmphasis(2 * kBlock, rate), {0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
+                 {-1494827.0, -58218.0653611, -507.020567522111, -0.0361055865429814, -1.58502216060221e-7},
+                 "pre-emphasis");
+    expectDesign(CeBbdInputFilter(2 * kBlock, rate), {0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0},
+                 {-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6, -4.250421295362e-11},
+                 "pre-delay filter");
+    expectDesign(CeBbdOutputFilter(2 * kBlock, rate), {0.0, 0.0, -9.553204584e11, -853167.37968, -0.364535153136, 0.0},
+                 {-8.1001691064e16, -871842014451677.0, -1145129063902.02, -51833683.7347983, -1143.69232593179,
+                  -0.0121854413357283},
+                 "post-delay filter");
+    expectDesign(CeDeEmphasis(2 * kBlock, rate), {0.0, -4700.0, -0.3196, 0.0},
+                 {47000.0, 4740.5281, 1.8524909282, 1.509179964e-6}, "de-emphasis");
+    const double p[6] = {1.9341378e16,     4.105595764536e14, 2143082307943.64,
+                         97951958.0833205, 2186.20452502164,  0.0235645683434996};
+    const double q[6] = {1.00343069064e17, 1201596938641280.0, 2581196111838.78,
+                         117285544.883416, 2607.32606827147,   0.0279956379201281};
+    for (const float v : {0.0f, 0.4f, 1.0f}) {
+        CeLevelOutputFilter level(2 * kBlock, rate);
+        level.updateCoefficients(v);
+        std::vector<double> denominator(6);
+        for (int i = 0; i < 6; ++i) {
+            denominator[static_cast<std::size_t>(i)] = p[i] * static_cast<double>(v) - q[i];
+        }
+        expectDesign(level, {0.0, 0.0, -3.473892576e11, -310242.68352, -0.132558237504, 0.0}, denominator,
+                     "level filter");
+    }
 }
 
 // The band limits' own polynomials, seen through a rate so high that the unwarped transform no

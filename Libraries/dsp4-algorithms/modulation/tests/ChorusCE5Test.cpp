@@ -81,6 +81,32 @@ TEST(ChorusCE5, TheDelaySweepsTheCurveAtTheCurvesRate) {
 // tap) is 0.2053, 4.502 Hz 0.5, 8.747 Hz 1, and 0.257 Hz and anything slower 0.001. A chorus given
 // the rate sweeps its delay as one given that position does, over ten seconds of gliding and
 // sweeping (a position 1e-4 away drifts half a sample and more apart).
+// The three five-point curves at their points (positions 0, 0.25, 0.5, 0.75, 1): the oscillator rate
+// 0.257 .. 5.747 Hz (the lowest position the rate keeps is 0.001), the high-pass corner 97.76 ..
+// 976 Hz and the falling low-pass corner 8880 .. 517.63 Hz, on both forms.
+TEST(ChorusCE5, TheCurvesGiveTheirPointsAtTheirPositions) {
+    const float positions[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    const float rateHz[5] = {0.257f + (0.777f - 0.257f) * 0.004f, 0.777f, 1.354f, 2.729f, 5.747f};
+    const float highPassHz[5] = {97.76f, 185.1f, 381.41f, 615.39f, 976.0f};
+    const float lowPassHz[5] = {8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f};
+    for (int k = 0; k < 5; ++k) {
+        Chorus_CE5Mono mono(kBlock, kRate);
+        Chorus_CE5Stereo stereo(kBlock, kRate);
+        mono.setRateNormalized(positions[k], true);
+        mono.setHighpassFilter(positions[k], false);
+        mono.setLowpassFilter(positions[k], false);
+        stereo.setHighpassFilter(positions[k], true);
+        stereo.setLowpassFilter(positions[k], true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        mono.process(in.data(), out.data());
+        EXPECT_NEAR(mono.getOscillatorHz(), rateHz[k], 5e-4f) << positions[k];
+        EXPECT_NEAR(mono.getHighPassTargetHz(), highPassHz[k], 5e-3f) << positions[k];
+        EXPECT_NEAR(mono.getLowPassTargetHz(), lowPassHz[k], 5e-3f) << positions[k];
+        EXPECT_NEAR(stereo.getHighPassTargetHz(), highPassHz[k], 5e-3f) << positions[k];
+        EXPECT_NEAR(stereo.getLowPassTargetHz(), lowPassHz[k], 5e-3f) << positions[k];
+    }
+}
+
 TEST(ChorusCE5, TheRateBecomesItsKnobPosition) {
     const struct {
         float rateHz;

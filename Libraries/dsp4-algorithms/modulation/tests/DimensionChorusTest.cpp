@@ -8,6 +8,12 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "modulation/DimensionChorus/DimensionChorus.h"
 
 namespace {
@@ -23,7 +29,10 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
         float minMs;
         float rateHz;
     };
-    const Case cases[] = {{0, 7.65f, 4.73f, 0.2765f}, {1, 9.22f, 4.17f, 0.2622f},  {3, 8.71f, 4.69f, 0.7715f},
+    // Every button and pair of buttons, then two indices outside the table.
+    const Case cases[] = {{0, 7.65f, 4.73f, 0.2765f}, {1, 9.22f, 4.17f, 0.2622f},  {2, 8.14f, 4.71f, 0.5547f},
+                          {3, 8.71f, 4.69f, 0.7715f}, {4, 8.47f, 4.33f, 0.2627f},  {5, 8.01f, 4.53f, 0.3691f},
+                          {6, 8.71f, 4.87f, 0.3991f}, {7, 8.72f, 4.47f, 0.3566f},  {8, 8.77f, 4.40f, 0.3838f},
                           {9, 8.42f, 5.03f, 0.6234f}, {12, 7.65f, 4.73f, 0.2765f}, {-1, 7.65f, 4.73f, 0.2765f}};
     for (const Case& c : cases) {
         DimensionChorus chorus(64, kRate);
@@ -31,6 +40,7 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
         chorus.setMode(c.mode);
         EXPECT_FLOAT_EQ(chorus.getMaxDelay(), kRate * c.maxMs * 0.001f) << c.mode;
         EXPECT_FLOAT_EQ(chorus.getMinDelay(), kRate * c.minMs * 0.001f) << c.mode;
+        EXPECT_NEAR(chorus.getRateHz(), c.rateHz, 5e-5f) << c.mode;
         float out[2];
         int rising = 0;
         float last = chorus.getDelayL();
@@ -125,6 +135,61 @@ TEST(DimensionChorus, MixZeroIsTheDeEmphasisedShelvedDryPath) {
         const float s = step(shelf, x);
         const float expected = step(de, (s + p) * gd);
         ASSERT_NEAR(out[0], expected, 1e-5f) << n;
+    }
+}
+
+// At mix 1 each output is the de-emphasised wet path plus the other side's cross-feed, built here
+// from its stages as listed: the pre-emphasis, a 16 kHz Q 0.85 low-pass either side of the
+// 2048-sample line swept by mode 0's triangle (4.73..7.65 ms at 0.2765 Hz, the sides opposite), the
+// wet shelves (-3 dB at 15 kHz, then +7 dB at 18 kHz, Q 0.707), the 260 Hz high-pass, on the right
+// the +0.66 dB 2500 Hz presence shelf, the 2.3068 lift times the wet gain gliding to -4.4 dB, and the
+// 13,450 Hz high-pass of each output fed to the other side on the next sample.
+TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
+    DimensionChorus chorus(64, kRate);
+    chorus.setMix(1.0f, true);
+    struct Side {
+        SVHighShelf pre{14.4f, 1550.0f, 0.46f, kRate};
+        SVLpf before{0.0f, 16000.0f, 0.85f, kRate};
+        FractionalDelay line{2048, FractionalDelay::kAllpass};
+        SVLpf after{0.0f, 16000.0f, 0.85f, kRate};
+        SVHighShelf cut{-3.0f, 15000.0f, 0.707f, kRate};
+        SVHighShelf lift{7.0f, 18000.0f, 0.707f, kRate};
+        OnePoleHpf highPass{260.0f, kRate, 64};
+        SVHighShelf de{-14.8f, 1550.0f, 0.46f, kRate};
+        OnePoleHpf crossFeed{13450.0f, kRate, 64};
+    } left, right;
+    SVHighShelf presence(0.66f, 2500.0f, 0.707f, kRate);
+    LfoTriangle sweep(1.0f, 0.0f, kRate, 1.0f, 0.0f);
+    sweep.setFreq(0.2765f);
+    SmoothedValue wet(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    wet.setTarget(std::pow(10.0f, -4.4f / 20.0f));
+    const auto step = [](SVCore& f, float x) {
+        f.processInPlace(&x, 1);
+        return x;
+    };
+    const float lo = kRate * 4.73f * 0.001f;
+    const float hi = kRate * 7.65f * 0.001f;
+    float feedL = 0.0f;
+    float feedR = 0.0f;
+    float out[2];
+    for (int n = 0; n < 6000; ++n) {
+        const float xL = std::sin(0.13f * static_cast<float>(n)) + 0.3f * std::sin(0.011f * static_cast<float>(n));
+        const float xR = 0.6f * std::sin(0.047f * static_cast<float>(n));
+        chorus.process(xL, xR, out);
+        const float gw = wet.process();
+        const float t = sweep.process();
+        const float dL = lo + (t + 1.0f) * (hi - lo) * 0.5f;
+        const float dR = lo + (1.0f - t) * (hi - lo) * 0.5f;
+        float wL = step(left.after, left.line.process(step(left.before, step(left.pre, xL)), dL));
+        wL = left.highPass.process(step(left.lift, step(left.cut, wL)));
+        float wR = step(right.after, right.line.process(step(right.before, step(right.pre, xR)), dR));
+        wR = step(presence, right.highPass.process(step(right.lift, step(right.cut, wR))));
+        const float outL = step(left.de, wL * 2.3068f * gw + feedR);
+        const float outR = step(right.de, wR * 2.3068f * gw + feedL);
+        feedL = left.crossFeed.process(outL);
+        feedR = right.crossFeed.process(outR);
+        ASSERT_NEAR(out[0], outL, 1e-5f) << n;
+        ASSERT_NEAR(out[1], outR, 1e-5f) << n;
     }
 }
 

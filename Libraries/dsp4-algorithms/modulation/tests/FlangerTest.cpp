@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -151,6 +152,31 @@ TEST(Flanger, TheSweepCoversTheDepthAroundTheCentreAtTheRate) {
         const float swing = 4.2f * c.depthKnob;
         EXPECT_NEAR(highest, FlangerBase::kCentreDelayMs + swing, 0.05f + 0.02f * c.rateHz) << c.rateHz;
         EXPECT_NEAR(lowest, FlangerBase::kCentreDelayMs - swing, 0.05f + 0.02f * c.rateHz) << c.rateHz;
+    }
+}
+
+// The L/R phase knob turns into degrees x 360 and puts the right sweep that far ahead: at 0.25 the
+// two sine sweeps stand a quarter turn apart, so (dL - c)^2 + (dR - c)^2 stays the swing squared; at
+// 0.5 they are opposite (dL + dR = 2c); at 1 a whole turn brings them together again.
+TEST(Flanger, TheLRPhaseKnobSetsTheRightSweepAheadByItsTurns) {
+    const float c = FlangerBase::kCentreDelayMs;
+    for (const float knob : {0.25f, 0.5f, 1.0f}) {
+        auto flanger = makeFlanger(Wave::sine);
+        setAll(*flanger, 1.0f, 1.0f, 0.5f, knob, 1.0f);
+        std::vector<float> zero(kBlock, 0.0f), out(zero);
+        float worst = 0.0f;
+        for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
+            flanger->process(zero.data(), zero.data(), out.data(), out.data());
+            if (b < 40) { // the taps' glide up from 0 ms
+                continue;
+            }
+            const float l = flanger->getDelayL() - c;
+            const float r = flanger->getDelayR() - c;
+            const float off = knob == 0.25f ? std::sqrt(l * l + r * r) - 4.2f : knob == 0.5f ? l + r : l - r;
+            worst = std::max(worst, std::fabs(off));
+        }
+        // The taps' 100 Hz smoothers lag a 1 Hz sweep by 0.09 degrees alike on both sides.
+        EXPECT_LT(worst, 0.02f) << knob;
     }
 }
 

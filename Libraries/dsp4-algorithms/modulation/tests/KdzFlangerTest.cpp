@@ -195,6 +195,81 @@ private:
     float regenerated = 0.0f;
 };
 
+// The three shaper curves segment by segment (a, b, c, d of y = ((a x + b) x + c) x + d; segment 8
+// below the range, 9 above it), their breakpoints (then the upper limit) and limits. The clock
+// law's ends: 19,507 whole hertz at K = 0, about 374,000 Hz at K = 10.
+TEST(KdzFlanger, TheShaperCurvesHoldTheirSegmentsAndBreakpoints) {
+    struct Curve {
+        const char* name;
+        const tables::FittedPiecewiseCubic<10>& held;
+        float rows[10][4];
+        float breakpoints[8];
+        float lo, hi;
+    };
+    const Curve curves[] = {
+        {"input",
+         tables::kKdzFlangerInputCurve,
+         {{0.0011975481f, -0.0055025965f, -0.20227633f, 0.16955514f},
+          {-0.024584886f, -0.13243748f, -0.40062666f, 0.074334562f},
+          {0.054987073f, -0.13938573f, -0.52732497f, 0.016343554f},
+          {0.58922255f, 0.18585545f, -0.52356511f, 0.0f},
+          {0.96292549f, -0.52808267f, -0.52356511f, 0.0f},
+          {-0.17459223f, 0.52970791f, -0.72821742f, -0.019931775f},
+          {-0.029532719f, 0.15620051f, -0.43306711f, -0.085727341f},
+          {-7.3613366e-05f, 0.0061954511f, -0.18655616f, -0.21440189f},
+          {0.0f, 0.0f, -0.13027105f, 0.30438426f},
+          {0.0f, 0.0f, -0.15359302f, -0.25974229f}},
+         {-2.0f, -0.7f, -0.4f, 0.0f, 0.5f, 1.1f, 2.0f, 2.8f},
+         -3.2f,
+         2.8f},
+        {"feedback",
+         tables::kKdzFlangerFeedbackCurve,
+         {{0.00029372165f, 0.0060434844f, 0.041336078f, -5.7420959f},
+          {-0.66778463f, -10.358761f, -53.343403f, -96.97435f},
+          {-3.6966751f, -54.540291f, -266.79807f, -438.14792f},
+          {-0.0025643175f, -0.026939323f, 1.033632f, 0.0f},
+          {-0.00089917367f, -0.0080502369f, 1.033632f, 0.0f},
+          {-3.63936f, 55.942825f, -285.59058f, 489.15668f},
+          {-0.29665905f, 4.6486096f, -24.032511f, 46.127476f},
+          {0.00033309709f, -0.0072072167f, 0.051473763f, 5.1165166f},
+          {0.0f, 0.0f, 0.0f, -5.8361063f},
+          {0.0f, 0.0f, 0.0f, 5.2380681f}},
+         {-5.5f, -5.25f, -4.75f, 0.0f, 5.0f, 5.4f, 5.75f, 6.5f},
+         -6.5f,
+         6.5f},
+        {"output",
+         tables::kKdzFlangerOutputCurve,
+         {{0.0f, 0.0f, 0.0f, 5.1331096f},
+          {0.30419055f, 1.0772502f, 1.1784647f, 5.5036368f},
+          {72.77449f, 273.22757f, 338.276f, 142.87236f},
+          {0.26008627f, -0.023925824f, -4.2653346f, 0.0f},
+          {0.31938478f, -0.79289818f, -4.2653346f, 0.0f},
+          {628.37366f, -2218.6306f, 2604.9561f, -1022.7062f},
+          {1.9807158f, -4.0166235f, 0.015319648f, -3.4847057f},
+          {0.0f, 0.0f, 0.0f, -5.9110169f},
+          {0.0f, 0.0f, 0.0f, 5.1331096f},
+          {0.0f, 0.0f, 0.0f, -5.9110169f}},
+         {-1.5f, -1.38f, -1.2f, 0.0f, 1.15f, 1.23f, 1.35f, 2.0f},
+         -2.0f,
+         2.0f},
+    };
+    for (const Curve& c : curves) {
+        for (int s = 0; s < 10; ++s) {
+            for (int j = 0; j < 4; ++j) {
+                // The middle segments' d of about 1e-16 count as the 0 they are printed as.
+                EXPECT_NEAR(c.held.rows[s][j], c.rows[s][j], 1e-15f) << c.name << " segment " << s << " term " << j;
+            }
+        }
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(c.held.breakpoints[k], c.breakpoints[k]) << c.name << " breakpoint " << k;
+        }
+        EXPECT_EQ(c.held.lo, c.lo) << c.name;
+        EXPECT_EQ(c.held.hi, c.hi) << c.name;
+    }
+    EXPECT_EQ(static_cast<int>(clockLaw(0.0)), 19507); // 19,507.9 Hz, in whole hertz
+    EXPECT_NEAR(clockLaw(10.0), 374000.0, 500.0);
+}
+
 TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
     const struct {
         const tables::FittedPiecewiseCubic<10>& curve;

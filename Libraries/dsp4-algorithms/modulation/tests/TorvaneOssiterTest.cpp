@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
+#include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/RotorModel.h"
 
 // The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
@@ -255,6 +260,77 @@ TEST(BVTorvaneOssiter, ItsPedalModeRunsOnItsOwnPair) {
 
 // The BV cabinet's drum rotor turns at every speed it is given, however slow; the shared rotor of
 // the other cabinets holds its oscillators and taps while the speed is not above 0.0001 Hz.
+// The BV cabinet's stages as built: the envelope follower (attack 0.183 s, release 0.705 s, gain
+// 1), the rotation oscillator (0.25 Hz, 0.85397 +- 0.14) and the 4.5704226 after the preamp; the
+// rotation scales the left side by the oscillator and the right by its mirror 1.7079 minus it.
+TEST(BVTorvaneOssiter, ItsFollowerRotationAndPostGainAsBuilt) {
+    const BVTorvaneOssiter ossiter(kBlock, kRate);
+    EXPECT_NEAR(ossiter.getPostGain(), 4.5704226f, 5e-8f);
+    AttackReleaseGain follower = ossiter.getEnvelopeFollower();
+    AttackReleaseGain reference(0.183f, 0.705f, 1.0f, kRate);
+    LfoSine rotation = ossiter.getOutputRotation();
+    LfoSine rotationReference(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+    for (int n = 0; n < 4000; ++n) {
+        const float x = (n / 500) % 2 == 0 ? 0.8f * std::sin(0.1f * static_cast<float>(n)) : 0.0f;
+        ASSERT_EQ(follower.process(x), reference.process(x)) << n;
+        ASSERT_EQ(rotation.process(), rotationReference.process()) << n;
+    }
+    LfoSine turning(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+    LfoSine mirror(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+    std::vector<float> ones(kBlock, 1.0f), speeds(kBlock, 2.0f), outL(kBlock), outR(kBlock);
+    torvane::rotateSides(turning, ones.data(), ones.data(), speeds.data(), 1.0f, outL.data(), outR.data(), kBlock);
+    mirror.setFreq(2.0f);
+    for (int i = 0; i < kBlock; ++i) {
+        const float f = mirror.process();
+        EXPECT_EQ(outL[static_cast<std::size_t>(i)], f) << i;
+        EXPECT_EQ(outR[static_cast<std::size_t>(i)], 1.7079f - f) << i;
+    }
+}
+
+// The rotor against its stages run here, with no sweep (depth 0), no feedback, the phase smoother at
+// 0 and the mix fully wet: each tap 3.2 ms behind the two-tap 51 ms line fed 1.2 x the input,
+// low-passed at the block-rate cutoff oscillator's 4200 +- 3500 Hz, times its tremolo 0.85397 +-
+// 0.14 (A at 0 degrees, B at 90), every oscillator turning at the sample's speed.
+TEST(BVTorvaneRotor, ItsTapsAreTheLineOfTheLiftedInputThroughTheCutoffsAndTremolos) {
+    constexpr int kN = 64;
+    constexpr float kFs = 44100.0f;
+    BVTorvaneRotor rotor(kFs, kN);
+    rotor.setDepth(0.0f, true);
+    rotor.setFdbkLvl(0.0f, true);
+    rotor.setLRPhase(0.0f, true);
+    rotor.setWetLvl(1.0f, true);
+    ConstFractDelay line(std::vector<float>{50.0f, 50.0f}, std::vector<float>{1.0f, 1.0f}, 51.0f, 0.0f, kFs);
+    LfoSine cutoffA(0.25f, 0.0f, kFs / kN, 3500.0f, 4200.0f), cutoffB(0.25f, 90.0f, kFs / kN, 3500.0f, 4200.0f);
+    LfoSine tremoloA(0.25f, 0.0f, kFs, 0.14f, 0.85397f), tremoloB(0.25f, 90.0f, kFs, 0.14f, 0.85397f);
+    OnePoleLpf lowPassA(4200.0f, kFs), lowPassB(4200.0f, kFs);
+    const float speed = 5.67f;
+    std::vector<float> m(kN), a(kN), b(kN), speeds(kN, speed);
+    double energy = 0.0;
+    for (int block = 0; block < 200; ++block) {
+        for (int i = 0; i < kN; ++i) {
+            m[static_cast<std::size_t>(i)] = std::sin(0.031f * static_cast<float>(block * kN + i));
+        }
+        rotor.process(m.data(), a.data(), b.data(), speeds.data());
+        cutoffB.setPhase(0.0f);
+        lowPassA.setFreqFast(cutoffA.process());
+        lowPassB.setFreqFast(cutoffB.process());
+        for (int i = 0; i < kN; ++i) {
+            for (LfoSine* lfo : {&cutoffA, &cutoffB, &tremoloA, &tremoloB}) {
+                lfo->setFreq(speed);
+            }
+            line.setTapDelay(3.2f, 0, kFs);
+            line.setTapDelay(3.2f, 1, kFs);
+            line.processSample(m[static_cast<std::size_t>(i)] * 1.2f);
+            const float wantA = tremoloA.process() * lowPassA.process(line.getTapOutput(0));
+            const float wantB = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
+            ASSERT_NEAR(a[static_cast<std::size_t>(i)], wantA, 1e-5f) << block << " " << i;
+            ASSERT_NEAR(b[static_cast<std::size_t>(i)], wantB, 1e-5f) << block << " " << i;
+            energy += static_cast<double>(wantA) * wantA;
+        }
+    }
+    EXPECT_GT(energy, 1.0);
+}
+
 TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {
     const std::vector<float> silence(kBlock, 0.0f), crawl(kBlock, 0.00005f), turning(kBlock, 1.0f);
     std::vector<float> outL(kBlock), outR(kBlock);

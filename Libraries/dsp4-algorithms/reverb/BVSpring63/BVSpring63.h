@@ -89,6 +89,8 @@ public:
     const AllpassDiffuserChain& getCombAllpass() const { return combAllpass; }
     // Comb 0..7's delay in samples.
     int getCombLength(int comb) const { return combs.getLength(comb); }
+    // Tank 1's and tank 2's fixed delays, in samples.
+    int getTankDelayLength(int tank) const { return (tank == 1 ? tankDelay1 : tankDelay2).getLength(); }
     // The saturator: an odd rational curve close to tanh(u).
     static float driveCurve(float u);
 

@@ -33,6 +33,9 @@ public:
     float process(float x);
     void reset();
     float getValue() const { return value.getTarget(); }
+    // The digital coefficients the last design gave (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
@@ -62,6 +65,9 @@ public:
     void reset();
     float getVolume() const { return volume.getTarget(); }
     float getTreble() const { return treble.getTarget(); }
+    // The digital coefficients the last design gave (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
@@ -91,6 +97,9 @@ public:
     float process(float x);
     void reset();
     float getTreble() const { return treble.getTarget(); }
+    // The digital coefficients the last design gave (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
@@ -116,6 +125,9 @@ public:
     BVSpring63ConvReturnFilter(int blockSize, float rate);
     float process(float x);
     void reset();
+    // The digital coefficients (a0 = 1).
+    const auto& numerator() const { return b; }
+    const auto& denominator() const { return a; }
 
 private:
     [[maybe_unused]] int blockSize;
@@ -160,6 +172,12 @@ public:
     float getDryTrebleValue() const { return dryToneMixer_.getTreble(); }
 
     static const char* impulseResponseName() { return "Standalone63TubeReverb"; }
+    // The fixed filters, as built: the driver's high-pass (at 4 fs), the tank's low cut and bells, the
+    // output shelf.
+    const OnePoleHpf& getDriverHighPass() const { return driverHighPass_; }
+    const OnePoleHpf& getTankLowCut() const { return tankLowCut_; }
+    const SVBell& getTankBell(int n) const { return n == 1 ? tankBell1_ : tankBell2_; }
+    const SVHighShelf& getOutputShelf() const { return outputShelf_; }
 
 private:
     void oversampled(UpDownSampler& sampler, const float* in, float* out);

@@ -71,6 +71,8 @@ public:
     const AllpassDiffuserChain& getTankAllpass2() const { return tankAllpass2; }
     const AllpassDiffuserChain& getCombAllpass() const { return combAllpass; }
     int getCombLength(int comb) const { return combs.getLength(comb); }
+    // Tank 1's and tank 2's fixed delays, in samples.
+    int getTankDelayLength(int tank) const { return (tank == 1 ? tankDelay1 : tankDelay2).getLength(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 

@@ -59,6 +59,9 @@ public:
     float getTankFeedRight() const { return tankFeedRight; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    const FastHPFLPF& getBankLeft() const { return bankLeft; }
+    const FastHPFLPF& getBankRight() const { return bankRight; }
+    const ChorusSine& getChorus() const { return chorus; }
 
 private:
     // The fields in the reverb's own order, released in reverse: the chorus first (its two sine

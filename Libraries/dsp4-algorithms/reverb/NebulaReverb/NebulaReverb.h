@@ -76,6 +76,8 @@ public:
     float getFeedbackTarget() const { return feedbackGain.getTarget(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
+    const OnePoleHpf& getHighPass() const { return highPass; }
+    float getGrainTarget() const { return shifter.getWindowTarget(); }
     // The delay share of the i-th of n voices (from the longest).
     static float primeShare(int i, int voices);
     // The primes from low to high, both included, into out (cleared first) in ascending order;

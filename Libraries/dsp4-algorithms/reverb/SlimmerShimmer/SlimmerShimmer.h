@@ -62,6 +62,15 @@ public:
     const AllpassDiffuserChain& getInputDiffusers() const { return inputDiffusers; }
     const AllpassDiffuserChain& getTankDiffusersA() const { return tankDiffusersA; }
     const AllpassDiffuserChain& getTankDiffusersB() const { return tankDiffusersB; }
+    // The fixed filters and the two re-write sweeps, as built.
+    const OnePoleLpf& getInputLowpass() const { return inputLowpass; }
+    const BqHighShelf& getShimmerShelf() const { return shimmerShelf; }
+    const BqPeak& getPeakA1() const { return peakA1; }
+    const BqPeak& getPeakA2() const { return peakA2; }
+    const OnePoleLpf& getDamping(int branch) const { return branch == 0 ? dampA : dampB; }
+    const OnePoleLag& getDcBlocker(int branch) const { return branch == 0 ? dcA : dcB; }
+    const SVHpf& getHighPass(int side) const { return side == 0 ? highPassL : highPassR; }
+    const RandomRamp& getRamp(int branch) const { return branch == 0 ? rampA : rampB; }
 
 private:
     struct Line {

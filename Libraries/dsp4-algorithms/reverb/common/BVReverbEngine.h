@@ -187,6 +187,15 @@ public:
     float getLowCutFreq() const { return lowCut[0].getFreqHz(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
+    float getHighShelfFreq() const { return outHighShelf[0].getFreq(); }
+    float getLowShelfFreq() const { return outLowShelf[0].getFreq(); }
+    float getLineSizeMs() const { return lineSizeMs; }
+    float getOuterModRangeMs() const { return outerModRangeMs; }
+    float getInnerModRangeMs() const { return innerModRangeMs; }
+    float getOuterRateScale() const { return outerRateScale; }
+    float getInnerRateScale() const { return innerRateScale; }
+    float getOuterDampingCoefficient() const { return outerDampingCoefficient; }
+    float getInnerDampingCoefficient() const { return innerDampingCoefficient; }
 
     // The mix law of one side: 1 from 0.52 up, else t20(v x 1.923077).
     float mixGain(float v) const;

@@ -14,6 +14,9 @@ public:
         : buffer_(2 * static_cast<std::size_t>(std::max(samples, 1)), 0.0f),
           write_(static_cast<std::size_t>(std::max(samples, 1))) {}
 
+    // The delay n, in samples.
+    int getLength() const { return static_cast<int>(buffer_.size() / 2); }
+
     float process(float x) {
         buffer_[write_] = x;
         write_ = next(write_);

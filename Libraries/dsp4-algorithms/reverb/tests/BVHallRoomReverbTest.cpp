@@ -610,6 +610,42 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
         2e-4f);
 }
 
+// The rooms' further setters hold their values before passing them on: shelf corners to 1000..4000
+// Hz, line size to 0..100 ms, modulation depths and damping coefficients to 0..1, modulation ranges
+// to 0..10 ms, rate scales to 0..200 (stored over 100), on both rooms alike.
+TEST(BVHallRoomReverbs, TheRoomsFurtherSettersHoldTheirRanges) {
+    BVLargeRoom large(kBlock, kRate);
+    BVSmallRoom small(kBlock, kRate);
+    const BVReverbEngine& e = large.getEngine();
+    const BVReverbEngine& s = small.getEngine();
+    expectSetterCases(
+        {
+            {"high shelf 500 Hz", [&] { large.setHighShelfFreq(500.0f); }, [&] { return e.getHighShelfFreq(); },
+             1000.0f},
+            {"high shelf 9000 Hz", [&] { large.setHighShelfFreq(9000.0f); }, [&] { return e.getHighShelfFreq(); },
+             4000.0f},
+            {"low shelf 200 Hz", [&] { small.setLowShelfFreq(200.0f); }, [&] { return s.getLowShelfFreq(); }, 1000.0f},
+            {"low shelf 5000 Hz", [&] { small.setLowShelfFreq(5000.0f); }, [&] { return s.getLowShelfFreq(); },
+             4000.0f},
+            {"line size 150 ms", [&] { large.setLineSizeMs(150.0f); }, [&] { return e.getLineSizeMs(); }, 100.0f},
+            {"outer depth 2", [&] { large.setOuterModDepth(2.0f); }, [&] { return e.getOuterModDepth(); }, 1.0f},
+            {"inner depth -1", [&] { small.setInnerModDepth(-1.0f); }, [&] { return s.getInnerModDepth(); }, 0.0f},
+            {"outer range 25 ms", [&] { large.setOuterModRangeMs(25.0f); }, [&] { return e.getOuterModRangeMs(); },
+             10.0f},
+            {"inner range -3 ms", [&] { small.setInnerModRangeMs(-3.0f); }, [&] { return s.getInnerModRangeMs(); },
+             0.0f},
+            {"outer rate 500 %", [&] { large.setOuterRateScale(500.0f); }, [&] { return e.getOuterRateScale(); },
+             2.0f},
+            {"inner rate -20 %", [&] { small.setInnerRateScale(-20.0f); }, [&] { return s.getInnerRateScale(); },
+             0.0f},
+            {"outer damping 1.5", [&] { large.setOuterDamping(1.5f); },
+             [&] { return e.getOuterDampingCoefficient(); }, 1.0f},
+            {"inner damping -0.5", [&] { small.setInnerDamping(-0.5f); },
+             [&] { return s.getInnerDampingCoefficient(); }, 0.0f},
+        },
+        2e-4f);
+}
+
 // The rooms' decay ends to their four printed digits.
 TEST(BVHallRoomReverbs, TheRoomDecayEndsHoldTheirFourDigits) {
     BVLargeRoom room(kBlock, kRate);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -7,7 +8,10 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "ReverbEngineFiles.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/OnePoleHpf.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "tables/BVSpring63ConvTables.h"
 #include "tables/fitted/BVSpring63ConvCurves.h"
@@ -160,6 +164,176 @@ TEST(BVSpring63Conv, WithoutAnEngineBothSidesCarryTheDryNetworkWhateverTheDwell)
     bright.setMixer(1.0f, true);
     const Stereo c = run(bright, left, right);
     EXPECT_NE(c.left, a.left);
+}
+
+// The tank is the engine's "Standalone63TubeReverb" response: an engine holding one under that name
+// alone puts a wet path on top of the dry network, and one holding silence there gives the dry
+// network alone, as no engine does (a name the engine did not know would pass the send through).
+TEST(BVSpring63Conv, TheTankIsTheStandalone63TubeReverbResponse) {
+    std::vector<float> response(64);
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        response[i] = (i % 2 == 0 ? 1.0f : -0.5f) * std::exp(-static_cast<float>(i) / 12.0f);
+    }
+    std::vector<float> left(200 * kBlock), right(left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        right[i] = left[i];
+    }
+    BVSpring63Conv tank(kBlock, kRate, engineWithResponse("Standalone63TubeReverb", response, kBlock));
+    BVSpring63Conv silent(kBlock, kRate, engineWithResponse("Standalone63TubeReverb", {0.0f}, kBlock));
+    BVSpring63Conv none(kBlock, kRate, nullptr);
+    for (BVSpring63Conv* r : {&tank, &silent, &none}) {
+        r->setDwell(1.0f, true);
+    }
+    const Stereo withTank = run(tank, left, right);
+    const Stereo dryOnly = run(none, left, right);
+    EXPECT_EQ(run(silent, left, right).left, dryOnly.left);
+    std::vector<float> wet(left.size());
+    for (std::size_t i = 0; i < wet.size(); ++i) {
+        wet[i] = withTank.left[i] - dryOnly.left[i];
+    }
+    EXPECT_EQ(withTank.left, withTank.right);
+    EXPECT_GT(reverbtest::energy(wet, wet.size() / 2, wet.size()), 1e-6);
+}
+
+// The bilinear transform s = K (1 - 1/z) / (1 + 1/z) of an order-n polynomial given from s^0 up: the
+// coefficients of 1/z^0 .. 1/z^n after multiplying through by (1 + 1/z)^n.
+std::vector<double> bilinear(const std::vector<double>& s, double k) {
+    const std::size_t n = s.size() - 1;
+    std::vector<double> z(n + 1, 0.0);
+    for (std::size_t i = 0; i <= n; ++i) {
+        std::vector<double> poly{1.0};
+        for (std::size_t j = 0; j < n; ++j) {
+            const double sign = j < i ? -1.0 : 1.0; // i factors (1 - 1/z), then (1 + 1/z)
+            std::vector<double> next(poly.size() + 1, 0.0);
+            for (std::size_t m = 0; m < poly.size(); ++m) {
+                next[m] += poly[m];
+                next[m + 1] += sign * poly[m];
+            }
+            poly = next;
+        }
+        for (std::size_t m = 0; m <= n; ++m) {
+            z[m] += s[i] * std::pow(k, static_cast<double>(i)) * poly[m];
+        }
+    }
+    return z;
+}
+
+// A network's digital coefficients against the transform of its polynomials, divided through by
+// the denominator's 1/z^0 coefficient, each to 1e-12 of its size.
+template <std::size_t N>
+void expectDesign(const std::array<double, N>& b, const std::array<double, N>& a, const std::vector<double>& numerator,
+                  const std::vector<double>& denominator, double k, const char* what) {
+    const std::vector<double> bz = bilinear(numerator, k);
+    const std::vector<double> az = bilinear(denominator, k);
+    for (std::size_t i = 0; i < N; ++i) {
+        const double wantB = bz[i] / az[0];
+        const double wantA = az[i] / az[0];
+        EXPECT_NEAR(b[i], wantB, 1e-12 * std::max(1.0, std::fabs(wantB))) << what << " b" << i;
+        EXPECT_NEAR(a[i], wantA, 1e-12 * std::max(1.0, std::fabs(wantA))) << what << " a" << i;
+    }
+}
+
+// The four networks' polynomials, the knob networks at knob values across their travel: the Dwell network at
+// 4 fs (K = 8 fs), the tone mixer and the dry tone mixer at fs (K = 2 fs); knob squares are formed
+// in single precision.
+TEST(BVSpring63Conv, TheKnobNetworksDesignTheirPolynomials) {
+    for (const float knob : {0.0f, 0.3f, 0.5f, 1.0f}) {
+        // The Dwell value reaches the design through its block-rate smoother, whose step lands a float
+        // step off a value inside a taper segment: three knobs at taper points, where it lands on the
+        // value, settle its three coefficients of x.
+        if (knob != 0.3f) {
+            BVSpring63ConvStage1Dwell dwell(4 * kBlock, 4.0f * kRate);
+            dwell.setVolume(knob, true);
+            dwell.updateCoefficients();
+            const double x = dwell.getValue();
+            const double x2 = static_cast<double>(dwell.getValue() * dwell.getValue());
+            expectDesign(dwell.numerator(), dwell.denominator(), {0.0, 417203.058076 * x, 0.79211823485984 * x},
+                         {200001466.0 + 208600.0 * x, 417582.78877344 + 2104.32342400001 * x - 435.1396 * x2,
+                          0.79211823485984 + 3.481917456864 * x - 3.481917456864 * x2},
+                         8.0 * kRate, "Dwell");
+        }
+
+        BVSpring63ConvDryToneMixer dry(kBlock, kRate);
+        dry.setTreble(knob, true);
+        dry.process(0.0f);
+        const double t = dry.getTreble();
+        const double t2 = static_cast<double>(dry.getTreble() * dry.getTreble());
+        expectDesign(dry.numerator(), dry.denominator(), {0.0, 10879.0, 0.63017967375 * (1.0 - t), 0.0},
+                     {99515.0, 11043.0858242688 + 2594.06484423125 * t,
+                      0.643590848204606 + 1.70664971237299 * t - 0.150598366333594 * t2,
+                      2.3253629961375e-7 + 9.01264835005425e-5 * t - 9.03590198001563e-5 * t2},
+                     2.0 * kRate, "dry tone mixer");
+
+        for (const float other : {0.2f, 0.9f}) {
+            BVSpring63ConvToneMixer tone(kBlock, kRate);
+            tone.setVolume(knob, true);
+            tone.setTreble(other, true);
+            tone.process(0.0f);
+            const double v = tone.getVolume();
+            const double w = tone.getTreble();
+            const double v2 = static_cast<double>(tone.getVolume() * tone.getVolume());
+            const double w2 = static_cast<double>(tone.getTreble() * tone.getTreble());
+            const double a4 = 1.1698029915e-15 + 2.43319022232e-16 * v - 2.43319022232e-16 * v2 +
+                              4.585975407585e-13 * w + 9.56316075e-14 * w * v - 9.56316075e-14 * w * v2 -
+                              4.5976734375e-13 * w2;
+            const double a3 = 3.2767575814505e-9 + 6.7467252307572e-10 * v - 6.7516507170372e-10 * v2 +
+                              9.6121018373475e-9 * w - 3.42002374999995e-11 * w * v - 1.593860125e-10 * w * v2 -
+                              1.69698203125e-9 * w2;
+            const double a2 = 6.281612062333e-5 - 1.36063001437998e-6 * v - 6.1009e-9 * v2 + 3.038566267125e-5 * w -
+                              3.22643750000001e-7 * w * v - 1.551171875e-6 * w2;
+            const double a1 = 0.1114821958 - 1.23500000000001e-5 * v + 0.026065625 * w;
+            expectDesign(tone.numerator(), tone.denominator(),
+                         {0.0, 2.5e-4, 1.66177e-8 + 1.235e-7 * v + 6.53125e-6 * w,
+                          8.2091438e-12 * v + 3.2264375e-9 * w * v, 0.0},
+                         {1.0, a1, a2, a3, a4}, 2.0 * kRate, "tone mixer");
+        }
+    }
+    // The fixed return network, its common factor s cancelled: (-8.24448e-11 s - 1.88936e-7) /
+    // (8.6e-11 s + 1.1e-7) at fs.
+    const BVSpring63ConvReturnFilter ret(kBlock, kRate);
+    expectDesign(ret.numerator(), ret.denominator(), {-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11}, 2.0 * kRate,
+                 "return");
+}
+
+// The fixed filters as built, each giving the bits of one built from its listed values: the
+// driver's 271 Hz high-pass at 4 fs, the tank's 250 Hz low cut, its bells (-6 dB at 500 Hz, Q 0.5;
+// +12 dB at 7800 Hz, Q 2) and the output shelf (+15 dB at 18 kHz, Q 0.4). The curves' ranges and the
+// rows they use outside them.
+TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesEndRowsAsBuilt) {
+    const BVSpring63Conv reverb(kBlock, kRate, nullptr);
+    OnePoleHpf driver = reverb.getDriverHighPass(), driverReference(271.0f, 4.0f * kRate, 4 * kBlock);
+    OnePoleHpf lowCut = reverb.getTankLowCut(), lowCutReference(250.0f, kRate, kBlock);
+    SVBell bell1 = reverb.getTankBell(1), bell1Reference(-6.0f, 500.0f, 0.5f, kRate);
+    SVBell bell2 = reverb.getTankBell(2), bell2Reference(12.0f, 7800.0f, 2.0f, kRate);
+    SVHighShelf shelf = reverb.getOutputShelf(), shelfReference(15.0f, 18000.0f, 0.4f, kRate);
+    for (int n = 0; n < 500; ++n) {
+        const float x = std::sin(0.37f * static_cast<float>(n)) + (n % 11 == 0 ? 0.5f : 0.0f);
+        ASSERT_EQ(driver.process(x), driverReference.process(x)) << n;
+        ASSERT_EQ(lowCut.process(x), lowCutReference.process(x)) << n;
+        ASSERT_EQ(bell1.processSample(x), bell1Reference.processSample(x)) << n;
+        ASSERT_EQ(bell2.processSample(x), bell2Reference.processSample(x)) << n;
+        ASSERT_EQ(shelf.processSample(x), shelfReference.processSample(x)) << n;
+    }
+    const auto& c2 = tables::kBVSpring63ConvDriverCurve2;
+    const auto& c3 = tables::kBVSpring63ConvDriverCurve3;
+    const auto& r = tables::kBVSpring63ConvRecoveryCurve;
+    EXPECT_EQ(tables::kBVSpring63ConvDriverCurve1.lo, -7.115492820739746f);
+    EXPECT_EQ(tables::kBVSpring63ConvDriverCurve1.hi, 12.51002025604248f);
+    EXPECT_EQ(c2.lo, -9.270291328430176f);
+    EXPECT_EQ(c2.hi, 12.725873947143555f);
+    EXPECT_EQ(c3.lo, -26.61590003967285f);
+    EXPECT_EQ(c3.hi, 26.61590003967285f);
+    EXPECT_EQ(r.lo, -40.0f);
+    EXPECT_EQ(r.hi, 40.0f);
+    CubicSpline<128, float> second(c2.rows, c2.scale, c2.lo, c2.hi);
+    CubicSpline<128, float> third(c3.rows, c3.scale, c3.lo, c3.hi);
+    CubicSpline<256, float> recovery(r.rows, r.scale, r.lo, r.hi);
+    EXPECT_NEAR(second.calc(-20.0f), 0.232265636f * -20.0f + 86.9356384f, 1e-4f);
+    EXPECT_NEAR(second.calc(20.0f), -1.26642776f * 20.0f - 96.1328506f, 1e-4f);
+    EXPECT_NEAR(third.calc(-40.0f), -0.0117361574f * -40.0f + 5.08495092f, 1e-5f);
+    EXPECT_NEAR(third.calc(40.0f), 0.000860357366f * 40.0f - 6.49671984f, 1e-5f);
+    EXPECT_NEAR(recovery.calc(60.0f), -0.0248037986f * 60.0f - 145.396942f, 1e-4f);
 }
 
 TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {

@@ -20,7 +20,7 @@ constexpr float kPi = 3.14159265f;
 
 using reverbtest::Stereo;
 
-// An engine holding a short decaying response under the tank's name; it fits the engine's direct
+// An engine holding a short decaying response under the tank's name, "JettanPanel65Reissue"; it fits the engine's direct
 // part, so no tail worker is needed.
 std::shared_ptr<BVReverbConvolver> springEngine() {
     std::vector<float> response(256);
@@ -30,7 +30,7 @@ std::shared_ptr<BVReverbConvolver> springEngine() {
         const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
         response[i] = x * std::exp(-static_cast<float>(i) / 40.0f);
     }
-    return engineWithResponse(BVSpring65Conv::impulseResponseName(), response, kBlock);
+    return engineWithResponse("JettanPanel65Reissue", response, kBlock);
 }
 
 Stereo run(BVSpring65Conv& reverb, const std::vector<float>& left, const std::vector<float>& right) {
@@ -94,6 +94,15 @@ TEST(BVSpring65Conv, TheWetPathIsTheTankReturnRaised32DbAndLowPassed) {
         }
     }
     EXPECT_GT(wetEnergy, 1e-3);
+
+    // A silent response under the tank's name leaves the dry sum alone (a name the engine did not
+    // know would pass the send through, raised by 32 dB).
+    BVSpring65Conv silent(kBlock, kRate, engineWithResponse("JettanPanel65Reissue", {0.0f}, kBlock));
+    silent.setReverb(1.0f, true);
+    const Stereo quiet = run(silent, inL, inR);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        ASSERT_EQ(quiet.left[i], (inL[i] + inR[i]) * 0.5f) << i;
+    }
 }
 
 // The sweep's settings table, knob values at the ends, out of range and NaN, jumping and gliding,

@@ -70,6 +70,15 @@ TEST(BVSpringReverbs, EachSpringBuildsItsOwnRecord) {
     EXPECT_EQ(s63.getTankLowpass2().getFeedbackWeight(), pole(5100.0f));
     EXPECT_EQ(s65.getTankLowpass1().getFeedbackWeight(), pole(6200.0f));
     EXPECT_EQ(s65.getTankLowpass2().getFeedbackWeight(), pole(6300.0f));
+    // The tanks' fixed delays, in samples at any rate.
+    for (const float rate : {44100.0f, 96000.0f}) {
+        const BVSpring63 at63(kBlock, rate);
+        const BVSpring65 at65(kBlock, rate);
+        EXPECT_EQ(at63.getTankDelayLength(1), 1061) << rate;
+        EXPECT_EQ(at63.getTankDelayLength(2), 1317) << rate;
+        EXPECT_EQ(at65.getTankDelayLength(1), 932) << rate;
+        EXPECT_EQ(at65.getTankDelayLength(2), 1413) << rate;
+    }
     EXPECT_EQ(s63.getInputScale(), 0.35f);
     EXPECT_EQ(s65.getInputScale(), 0.707f);
 
@@ -176,6 +185,18 @@ void expectTheLengths(const char* name, const std::vector<int>& tank1, const std
     const int combs[8] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
     for (int n = 0; n < 8; ++n) {
         EXPECT_EQ(spring.getCombLength(n), combs[n]) << name << " comb " << n;
+    }
+}
+
+// The '65's tone gain glides toward its target once a block with a 3.2 ms time constant at the
+// block rate: from 0 dB toward the built 3 dB, each block takes 1 - exp(-N / (0.0032 fs)) of the way.
+TEST(BVSpringReverbs, TheToneGainGlidesOnceABlockWithAThreePointTwoMillisecondTimeConstant) {
+    BVSpring65 spring(kBlock, kRate);
+    const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.0032 * kRate));
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 1; b <= 4; ++b) {
+        spring.process(zero.data(), zero.data(), outL.data(), outR.data());
+        EXPECT_NEAR(spring.getToneShelf().getGain(), 3.0 * (1.0 - std::pow(1.0 - step, b)), 1e-4) << "block " << b;
     }
 }
 

@@ -10,6 +10,9 @@
 
 #include "ReverbChecks.h"
 #include "SaturatedInt.h"
+#include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/Cirrostratus/Cirrostratus.h"
 #include "reverb/Cirrostratus/CirrostratusLite.h"
@@ -166,6 +169,58 @@ TEST(DiffuseFdnReverb, TheHouseholderFeedbackReflectsTheLinesWithoutLoss) {
         EXPECT_NEAR(energy, 1.0, 1e-4) << "pass " << p + 1;
     }
 }
+// The core's built shelves (0 dB at DC, -3 dB at Nyquist, centre 13,000 Hz): each line's shelf gives
+// the bits of one built so. Delays and the sweep depth glide by 0.001 of the way a step: a stage once
+// a sample, the network's depth once for each of its eight lines.
+TEST(DiffuseFdnReverb, TheBuiltShelvesAndTheGlides) {
+    diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.997f);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        FirstOrderShelf built = core.shelves[i];
+        FirstOrderShelf reference(1, kRate, 0.0f, -3.0f, 13000.0f);
+        for (int n = 0; n < 200; ++n) {
+            const float x = std::sin(0.9f * static_cast<float>(n)) + (n % 5 == 0 ? 0.5f : 0.0f);
+            ASSERT_EQ(built.process(x), reference.process(x)) << "line " << i << " sample " << n;
+        }
+    }
+    diffusefdn::DiffusionStage stage(1);
+    const float from = stage.currentDelay[3];
+    stage.targetDelay[3] = 0.6f * from;
+    stage.process(Frame{});
+    EXPECT_FLOAT_EQ(stage.currentDelay[3], from + (0.6f * from - from) * 0.001f);
+
+    core.depthTarget = 40.0f;
+    const float line = core.currentDelay[5];
+    core.targetDelay[5] = line + 100.0f;
+    core.processFeedback(Frame{});
+    EXPECT_FLOAT_EQ(core.currentDelay[5], line + 100.0f * 0.001f);
+    EXPECT_NEAR(core.depth, 40.0 * (1.0 - std::pow(0.999, 8.0)), 1e-5);
+}
+
+// A gate is built closed with its levels at -60 dB (close) and -40 dB (open) and follows the key's
+// magnitude through a one-pole low-pass of 1 ms time constant: a key step to 0.02 opens it on the
+// sample where that envelope first reaches 0.01.
+TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
+    diffusefdn::ReverbGate gate(kRate, 0.1f);
+    EXPECT_FLOAT_EQ(gate.getOpenLevel(), 0.01f);
+    EXPECT_FLOAT_EQ(gate.getCloseLevel(), 0.001f);
+    const double a = 1.0 - std::exp(-1.0 / (0.001 * kRate));
+    double envelope = 0.0;
+    int expected = -1;
+    int opened = -1;
+    for (int n = 0; n < 200; ++n) {
+        const float key = n % 2 == 0 ? 0.02f : -0.02f;
+        envelope += a * (0.02 - envelope);
+        if (expected < 0 && envelope >= 0.01) {
+            expected = n;
+        }
+        if (gate.process(key, 1.0f) != 0.0f && opened < 0) {
+            opened = n;
+        }
+    }
+    EXPECT_GT(expected, 20);
+    EXPECT_EQ(opened, expected);
+}
+
 TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
     diffusefdn::ReverbGate gate(kRate, 0.001f);
     gate.setThresholdDb(-50.0f);
@@ -269,6 +324,61 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              3000.0f},
         },
         1e-3f, 1e-3f);
+}
+
+// The lite reverb at mix 1, against its own network run here: the input vector (left, right, ...)
+// through the four stages and the network, the reverb's sides a quarter of the even and of the odd
+// mixed channels, gated by each side's dry input, then the wet gain lifted by 1.2 through the
+// 22,000 Hz high cut and the low cut.
+TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
+    CirrostratusLite lite(kBlock, kRate);
+    lite.setMix(1.0f, true);
+    diffusefdn::DiffuseFdnReverb core = lite.getCore();
+    diffusefdn::ReverbGate gateL = lite.getGate();
+    diffusefdn::ReverbGate gateR = lite.getGate();
+    OnePoleLpfWithZero highCutL(22000.0f, kRate, kBlock), highCutR(22000.0f, kRate, kBlock);
+    OnePoleHpf lowCutL(550.0f, kRate, kBlock), lowCutR(550.0f, kRate, kBlock);
+    highCutL.setFreq(22000.0f);
+    highCutR.setFreq(22000.0f);
+    lowCutL.setFreq(lite.getLowCutHz());
+    lowCutR.setFreq(lite.getLowCutHz());
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    double energy = 0.0;
+    for (int b = 0; b < 60; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            inL[static_cast<std::size_t>(i)] = n < 300 ? noiseAt(n) : 0.0f;
+            inR[static_cast<std::size_t>(i)] = n < 300 ? 0.5f * noiseAt(n + 77) : 0.0f;
+        }
+        lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float l = inL[static_cast<std::size_t>(i)];
+            const float r = inR[static_cast<std::size_t>(i)];
+            const Frame s0 = core.stages[0].process({l, r, l, r, l, r, l, r});
+            const Frame s1 = core.stages[1].process(s0);
+            const Frame s2 = core.stages[2].process(s1);
+            const Frame s3 = core.stages[3].process(s2);
+            const Frame net = core.processFeedback(s3);
+            Frame z{};
+            for (std::size_t c = 0; c < z.size(); ++c) {
+                z[c] = s0[c] + s1[c] + s2[c] + s3[c] + net[c];
+            }
+            const float gl = gateL.process(l, 0.25f * (z[0] + z[2] + z[4] + z[6]));
+            const float gr = gateR.process(r, 0.25f * (z[1] + z[3] + z[5] + z[7]));
+            const float wantL = lowCutL.process(highCutL.process(1.2f * gl));
+            const float wantR = lowCutR.process(highCutR.process(1.2f * gr));
+            ASSERT_NEAR(outL[static_cast<std::size_t>(i)], wantL, 1e-6f + 1e-5f * std::fabs(wantL)) << b << " " << i;
+            ASSERT_NEAR(outR[static_cast<std::size_t>(i)], wantR, 1e-6f + 1e-5f * std::fabs(wantR)) << b << " " << i;
+            energy += static_cast<double>(wantL) * wantL;
+        }
+    }
+    EXPECT_GT(energy, 1e-3);
+}
+
+// Cirrostratus builds its synth layer with both synth filters at 13,000 Hz.
+TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
+    const Cirrostratus c(kBlock, kRate);
+    EXPECT_EQ(c.getSynthFilterHz(), 13000.0f);
 }
 
 // Decay sets one size factor on the core and each of its stages, and every delay target of the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -138,6 +139,33 @@ TEST(CloudReverb, TheVoicingTablesAndTheirLengthsAt44100Hz) {
             EXPECT_EQ(chain.getLength(k), diffuserSamples[side][k]) << "side " << side << ", element " << k + 1;
         }
     }
+}
+
+// Until Decay, HiDampFreq or LoDampFreq is set, every comb line of both banks damps at 12,000 Hz and
+// loses what lies below 70 Hz. The chorus is built at delay knob 0.25, depth knob 0.35 and 0.8 Hz:
+// its taps sweep 18.875 +- 3.5 ms.
+TEST(CloudReverb, TheBuiltCombCornersAndChorus) {
+    CloudReverb reverb(64, kRate);
+    for (int j = 0; j < 8; ++j) {
+        for (const FastHPFLPF* bank : {&reverb.getBankLeft(), &reverb.getBankRight()}) {
+            EXPECT_NEAR(bank->getLPFFreq(j), 12000.0f, 0.5f) << "line " << j;
+            EXPECT_NEAR(bank->getHPFFreq(j), 70.0f, 5e-3f) << "line " << j;
+        }
+    }
+    EXPECT_EQ(reverb.getChorus().getRate(), 0.8f);
+    std::vector<float> zero(64, 0.0f), outL(64), outR(64);
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int b = 0; b < static_cast<int>(3.0f * kRate / 64.0f); ++b) {
+        reverb.process(zero.data(), zero.data(), outL.data(), outR.data());
+        if (b > static_cast<int>(0.5f * kRate / 64.0f)) { // past the taps' glide up from 0 ms
+            lowest = std::min(lowest, reverb.getChorus().getDelayL());
+            highest = std::max(highest, reverb.getChorus().getDelayL());
+        }
+    }
+    // Block-end samples of a 0.8 Hz sweep miss its turns by at most about 1e-3 ms.
+    EXPECT_NEAR(0.5f * (lowest + highest), 18.875f, 2e-3f);
+    EXPECT_NEAR(0.5f * (highest - lowest), 3.5f, 5e-3f);
 }
 
 // Each tank is fed 0.3 x its own input gain (-16 dB each, so both 0.3 x 0.15848932).

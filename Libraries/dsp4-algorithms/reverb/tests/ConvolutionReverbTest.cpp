@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 #include "ReverbChecks.h"
+#include "ReverbEngineFiles.h"
 #include "reverb/BVAmbienceConv/BVAmbienceConv.h"
 #include "reverb/BVCathedralConv/BVCathedralConv.h"
 #include "reverb/BVChamberConv/BVChamberConv.h"
@@ -130,6 +131,41 @@ TEST(ConvolutionReverb, WithoutAnEngineTheWetSideIsTheSendAfterThePreDelay) {
             EXPECT_NEAR(out.right[c.expectedLag], 1.0f, 1e-5f) << member.name << " " << c.preDelaySec;
             EXPECT_LT(dspmeasure::peakOf(out.right, c.expectedLag + 1), 1e-5f) << member.name << " " << c.preDelaySec;
         }
+    }
+}
+
+// Each member selects its own response by its name: an engine holding a response (half the send,
+// one sample late) under that name alone gives it back on the wet side. A member asking for another
+// name would hear that row's missing file (silence) or, for a name the engine does not know, the
+// send itself. ("Harwick" shares its file with "Cathedral" and the placeholders.)
+template <typename T> std::unique_ptr<ConvolutionReverb> withEngine(std::shared_ptr<BVReverbConvolver> engine) {
+    return std::make_unique<T>(kBlock, kRate, std::move(engine));
+}
+
+TEST(ConvolutionReverb, EachMemberSelectsTheResponseOfItsName) {
+    const struct {
+        const char* member;
+        const char* response;
+        std::unique_ptr<ConvolutionReverb> (*build)(std::shared_ptr<BVReverbConvolver>);
+    } cases[] = {
+        {"HarwickDriveConv", "Harwick", withEngine<HarwickDriveConv>},
+        {"BVAmbienceConv", "Ambience", withEngine<BVAmbienceConv>},
+        {"BVCathedralConv", "Cathedral", withEngine<BVCathedralConv>},
+        {"BVChamberConv", "Chamber", withEngine<BVChamberConv>},
+        {"BVEtherealHallConv", "Ethereal", withEngine<BVEtherealHallConv>},
+        {"BVHallOfDoomConv", "HallOfDoom", withEngine<BVHallOfDoomConv>},
+        {"BVNewAgeHallConv", "NewAgeHall", withEngine<BVNewAgeHallConv>},
+        {"BVRichPlateConv", "RichPlate", withEngine<BVRichPlateConv>},
+        {"BVWarmPlateConv", "WarmPlate", withEngine<BVWarmPlateConv>},
+    };
+    for (const auto& c : cases) {
+        auto reverb = c.build(engineWithResponse(c.response, {0.0f, 0.5f}, kBlock));
+        setFlat(*reverb, 1.0f);
+        const std::vector<float> in = impulse(16 * kBlock, 1.0f);
+        const Stereo out = run(*reverb, in, in);
+        EXPECT_NEAR(out.right[0], 0.0f, 1e-6f) << c.member;
+        EXPECT_NEAR(out.right[1], 0.5f, 1e-5f) << c.member;
+        EXPECT_LT(dspmeasure::peakOf(out.right, 2), 1e-5f) << c.member;
     }
 }
 

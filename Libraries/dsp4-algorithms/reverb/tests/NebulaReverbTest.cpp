@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "dsp4-math/OnePoleHpf.h"
 #include "reverb/NebulaReverb/NebulaReverse.h"
 #include "reverb/NebulaReverb/NebulaTamed.h"
 
@@ -102,6 +103,27 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getChainLength()); }, 50.0f},
         },
         1e-5f);
+}
+
+// Before any control reaches them both algorithms run at the core's built settings: every voice at
+// gain -0.9, feedback 0.5 and the mix law at 0.5 (dry and wet 1), the chain output high-passed at a
+// fixed 217 Hz, the shifter's grain floor(0.2 fs) samples.
+TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
+    NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    for (NebulaReverb* core : {&reverse.getCore(), &tamed.getCore()}) {
+        EXPECT_EQ(core->getVoiceGain(), -0.9f);
+        EXPECT_EQ(core->getFeedbackTarget(), 0.5f);
+        EXPECT_EQ(core->getDryTarget(), 1.0f);
+        EXPECT_EQ(core->getWetTarget(), 1.0f);
+        EXPECT_EQ(core->getGrainTarget(), std::floor(kRate * 200.0f / 1000.0f));
+        OnePoleHpf built = core->getHighPass();
+        OnePoleHpf reference(217.0f, kRate, kBlock);
+        for (int n = 0; n < 300; ++n) {
+            const float x = std::sin(0.02f * static_cast<float>(n)) + (n % 9 == 0 ? 0.4f : 0.0f);
+            ASSERT_EQ(built.process(x), reference.process(x)) << n;
+        }
+    }
 }
 
 // The two algorithms' diffusion laws apart: Reverse's offset 0.4 and slope 0.42, Tamed's offset

@@ -98,6 +98,56 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
     EXPECT_NEAR(s.getShimmerFeedback(), 0.01368f, 5e-6f);
 }
 
+// The fixed filters as built, each giving the bits of one built from its listed values: the input
+// low-pass at 2700 Hz, the shimmer shelf (-10 dB, 1850 Hz, Q 2.83), branch A's output peaks (-5 dB at
+// 720 Hz, Q 0.5; -6 dB at 2200 Hz, Q 0.8), both branches' 5000 Hz damping and 120 Hz DC lags, both
+// sides' 60 Hz Q 0.707 high-passes; and the two re-write sweeps, random ramps of about 1.02 s
+// (spread 0.29, slope 0.25) and 0.81 s (0.34, 0.29) between -1 and 1.
+TEST(SlimmerShimmer, TheFiltersAndSweepsAreBuiltAtTheirValues) {
+    const SlimmerShimmer s(kBlock, kRate);
+    const auto signal = [](int n) { return std::sin(0.05f * static_cast<float>(n)) + (n % 7 == 0 ? 0.4f : 0.0f); };
+    const auto same = [&](auto built, auto reference, const char* what) {
+        for (int n = 0; n < 400; ++n) {
+            ASSERT_EQ(built(signal(n)), reference(signal(n))) << what << " " << n;
+        }
+    };
+    {
+        OnePoleLpf a = s.getInputLowpass(), b(2700.0f, kRate);
+        same([&](float x) { return a.process(x); }, [&](float x) { return b.process(x); }, "input low-pass");
+    }
+    {
+        BqHighShelf a = s.getShimmerShelf(), b(-10.0f, 1850.0f, 2.83f, kRate);
+        same([&](float x) { return a.processSample(x); }, [&](float x) { return b.processSample(x); }, "shelf");
+    }
+    {
+        BqPeak a = s.getPeakA1(), b(-5.0f, 720.0f, 0.5f, kRate);
+        same([&](float x) { return a.processSample(x); }, [&](float x) { return b.processSample(x); }, "peak 1");
+    }
+    {
+        BqPeak a = s.getPeakA2(), b(-6.0f, 2200.0f, 0.8f, kRate);
+        same([&](float x) { return a.processSample(x); }, [&](float x) { return b.processSample(x); }, "peak 2");
+    }
+    for (int branch = 0; branch < 2; ++branch) {
+        OnePoleLpf a = s.getDamping(branch), b(5000.0f, kRate);
+        same([&](float x) { return a.process(x); }, [&](float x) { return b.process(x); }, "damping");
+        OnePoleLag c = s.getDcBlocker(branch), d(120.0f, kRate, 0.0f);
+        same([&](float x) { return c.process(x); }, [&](float x) { return d.process(x); }, "DC lag");
+        SVHpf e = s.getHighPass(branch), f(0.0f, 60.0f, 0.707f, kRate);
+        same([&](float x) { return e.processSample(x); }, [&](float x) { return f.processSample(x); }, "high-pass");
+    }
+    const struct {
+        float seconds, spread, slope;
+    } ramps[] = {{1.02f, 0.29f, 0.25f}, {0.81f, 0.34f, 0.29f}};
+    for (int branch = 0; branch < 2; ++branch) {
+        const auto& r = ramps[branch];
+        RandomRamp a = s.getRamp(branch);
+        RandomRamp b(kRate, static_cast<int>(std::lround(r.seconds * kRate)), r.spread, r.slope, -1.0f, 1.0f);
+        for (int n = 0; n < 3 * static_cast<int>(kRate); ++n) {
+            ASSERT_EQ(a.process(), b.process()) << "ramp " << branch << " " << n;
+        }
+    }
+}
+
 TEST(SlimmerShimmer, AnImpulseDecaysAndMixZeroPassesTheScaledDrySignal) {
     SlimmerShimmer s(kBlock, kRate);
     s.setMix(1.0f, true);
