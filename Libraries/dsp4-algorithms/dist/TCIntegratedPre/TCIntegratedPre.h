@@ -38,6 +38,18 @@ public:
     // The same chain on one channel; out may equal in.
     void process(const float* in, float* out);
 
+    // Where the low-pass cutoff's and the two shelves' smoothers stand after the last block.
+    struct FilterSettings {
+        float lowPassHz;
+        float shelf1GainDb, shelf1Hz, shelf1Q;
+        float shelf2GainDb, shelf2Hz, shelf2Q;
+    };
+    FilterSettings getFilterSettings() const {
+        return {lowPassFreq.getCurrent(),   firstShelfGain.getCurrent(),  firstShelfFreq.getCurrent(),
+                firstShelfQ.getCurrent(),   secondShelfGain.getCurrent(), secondShelfFreq.getCurrent(),
+                secondShelfQ.getCurrent()};
+    }
+
 private:
     void setLowPassFrom(float knob);
     void setShelvesFrom(float knob);
