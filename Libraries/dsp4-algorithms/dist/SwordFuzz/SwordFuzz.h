@@ -58,6 +58,9 @@ public:
     // The same chain on one channel.
     void process(const float* in, float* out);
 
+    // The weight high-pass's Q smoother after the last block.
+    float getWeightHighPassQ() const { return weightHighPassQ.getCurrent(); }
+
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;
