@@ -38,6 +38,9 @@ public:
     // One block; both outputs receive the same signal. An output may be its own input.
     void process(float* inL, float* inR, float* outL, float* outR);
 
+    // The output low shelf that the drive's lists set (gain and corner) keeps this Q.
+    static constexpr float kDriveShelfQ = 0.8f;
+
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;

@@ -70,6 +70,11 @@ template <typename Run> float upRateGainDb(Run run, float hz) {
     return toDb(toneAmplitude(out, hz, out.size() / 2, kUpRate) / 1e-4f);
 }
 
+// The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8.
+TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
+    EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);
+}
+
 TEST(ObsessiveDrive, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1, 1.0f}, Knobs{0.0f, 0.0f, 0.5f, 0, 0.5f}, Knobs{0.5f, 0.5f, 1.0f, 0, 0.0f}}) {
