@@ -183,6 +183,19 @@ TEST(ChorusCE5, TheFiltersStartAtTheFirstEntriesOfTheirCurves) {
     EXPECT_EQ(run(stereoUnset, false, stereo), run(stereoSet, true, stereo));
 }
 
+// The oscillator starts at 0.257 Hz with phase 0, amplitude 0.5 and offset 0.5: over the first block of a
+// fresh chorus at full depth (no rate set: the first rate entry, depth scale 1) the delay rises from
+// the middle of its curve, 203 + 283 x (0.5 + 0.5 sin(2 pi 0.257 n / fs)).
+TEST(ChorusCE5, TheOscillatorStartsMidSweepAtPhaseZero) {
+    Chorus_CE5Mono chorus(kBlock, kRate);
+    chorus.setDepth(1.0f, true);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    chorus.process(in.data(), out.data());
+    const double n = static_cast<double>(kBlock) - 0.5; // the last sample, within half a step either way
+    const double expected = 203.0 + 283.0 * (0.5 + 0.5 * std::sin(2.0 * 3.141592653589793 * 0.257 * n / kRate));
+    EXPECT_NEAR(chorus.getDelaySamples(), expected, 0.02);
+}
+
 TEST(ChorusCE5, TheDelayCurvesEndsFollowTheSampleRate) {
     struct Case {
         float sampleRate;
