@@ -61,6 +61,9 @@ public:
     // The weight high-pass's Q smoother after the last block.
     float getWeightHighPassQ() const { return weightHighPassQ.getCurrent(); }
 
+    // The Q both output shelves keep (their gains follow the controls).
+    static constexpr float kShelfQ = 0.7f;
+
 private:
     int blockSize;
     [[maybe_unused]] float sampleRate;

@@ -209,6 +209,7 @@ TEST(SwordFuzz, TheHighPassQGlidesFromItsStartAndTheFiltersKeepTheirBuiltParts) 
     EXPECT_NE(runWith([](SwordFuzz& d) { d.setWeightShelfFreq(300.0f); }), plain);
     EXPECT_NE(runWith([](SwordFuzz& d) { d.setSharpnessShelfFreq(3400.0f); }), plain);
     EXPECT_NE(runWith([](SwordFuzz& d) { d.setSharpnessLowPassQ(0.45f); }), plain);
+    EXPECT_EQ(SwordFuzz::kShelfQ, 0.7f); // both shelves
 }
 
 TEST(SwordFuzz, GlidingSettingsSettleWhereImmediateOnesStart) {
