@@ -92,7 +92,7 @@ AC30BrilliantPreamp::AC30BrilliantPreamp(int blockSize, float sampleRate)
       stage2_(CurveStageSettings(), spline(tables::kAC30PreampStage2Curve), kOversampling, blockSize_),
       volume_(kOversampling * blockSize_, kOversampling * sampleRate,
               sampleRate / static_cast<float>(std::max(blockSize, 1))),
-      tone_(kOversampling * blockSize_, kOversampling * sampleRate), inputShelf_(-6.0f, 16000.0f, 1.6f, sampleRate),
+      tone_(kOversampling * blockSize_, kOversampling * sampleRate), inputShelf_(kInputShelfGainDb, 16000.0f, kInputShelfQ, sampleRate),
       interStageLpf_(20000.0f, kOversampling * sampleRate), outputShelf_(-3.0f, 11500.0f, 1.5f, sampleRate) {
     // The three knobs at their start, 0.5, without a glide.
     setVolume(0.5f, true);

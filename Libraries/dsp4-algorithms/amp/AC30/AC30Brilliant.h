@@ -79,6 +79,9 @@ public:
     static constexpr float kAfterStage1 = 1.5848932f;  // +4 dB
     static constexpr float kAfterStage2 = 0.78523564f; // -2.1 dB
     static constexpr float kPreampOut = 0.46773615f;   // -6.6 dB
+    // The input high shelf at the base rate; its corner follows the volume position.
+    static constexpr float kInputShelfGainDb = -6.0f;
+    static constexpr float kInputShelfQ = 1.6f;
 
 private:
     int blockSize_;

@@ -86,6 +86,15 @@ public:
     static float lookupSurface(unsigned gridPoints, const tables::DeepPresenceGrid& surface, float presence,
                                float deep);
 
+    // Where the six smoothers stand after the last block: the Presence and Deep positions and the four
+    // surface values.
+    float getSmoothedPresence() const { return presenceSmoother_.getCurrent(); }
+    float getSmoothedDeep() const { return deepSmoother_.getCurrent(); }
+    Vh4Ch3SurfaceValues getSmoothedSurfaces() const {
+        return {bellAGainSmoother_.getCurrent(), bellBGainSmoother_.getCurrent(), bellBFreqSmoother_.getCurrent(),
+                bellBQSmoother_.getCurrent()};
+    }
+
     // The grid the stage reads its four surfaces on, nodes per axis.
     static constexpr int kSurfaceGrid = 5;
 

@@ -237,6 +237,11 @@ public:
     void setReverb(float knob, bool immediate);
     void setReverbMute(bool muted, bool immediate);
 
+    // The 68 voicing's treble shelf as its smoothers hold it: amplitude factor 10^(dB / 40), corner Hz, Q.
+    float getTrebleShelfAmplitude() const { return trebleAmplitude_.getCurrent(); }
+    float getTrebleShelfFreq() const { return trebleFreq_.getCurrent(); }
+    float getTrebleShelfQ() const { return trebleQ_.getCurrent(); }
+
 private:
     using Curve = CurveStage<CubicSpline<256, float>>;
 

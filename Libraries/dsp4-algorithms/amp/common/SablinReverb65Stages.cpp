@@ -155,7 +155,7 @@ SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSi
       volume_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       peakAGainTaper_(taper(tables::kSablin68VolPeakGainDb)), peakAFreqTaper_(taper(tables::kSablin68VolPeakFreq)),
       peakAQTaper_(taper(tables::kSablin68VolPeakQ)), peakBGainTaper_(taper(tables::kSablin68VolPeak2GainDb)),
-      peakA_(-0.5, 11500.0, 2.5, sampleRate), peakB_(0.0, 9200.0, 1.0, sampleRate) {
+      peakA_(-0.5, 11500.0, 2.5, sampleRate), peakB_(0.0, kPeak2FreqHz, kPeak2Q, sampleRate) {
     updateCoefficients(0.5, 0.5, 0.5, 0.5);
 }
 

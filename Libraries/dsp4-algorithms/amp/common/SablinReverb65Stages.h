@@ -130,6 +130,10 @@ public:
     void setVolume(float position, bool immediate) { set(volume_, position, immediate); }
     void updateCoefficients(double bass, double middle, double treble, double volume);
 
+    // The second peak's centre and Q, which stay as built (its gain alone follows the volume).
+    static constexpr double kPeak2FreqHz = 9200.0;
+    static constexpr double kPeak2Q = 1.0;
+
 private:
     static void set(SmoothedValue& position, float value, bool immediate);
 

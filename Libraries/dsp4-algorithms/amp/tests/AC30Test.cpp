@@ -116,6 +116,9 @@ TEST(AC30Brilliant, FixedPreampGainsAreTheirFullValues) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.gain, c.expected) << c.name;
     }
+    // The input high shelf whose corner the volume position sets: -6 dB at Q 1.6.
+    EXPECT_EQ(AC30BrilliantPreamp::kInputShelfGainDb, -6.0f);
+    EXPECT_EQ(AC30BrilliantPreamp::kInputShelfQ, 1.6f);
 }
 
 // The normal preamp's and the shared power amp's fixed gains, each to its last digit and as the

@@ -13,6 +13,8 @@
 #include "DspMeasure.h"
 
 #include "amp/BVDorrickTV/BVDorrickTV.h"
+#include "tables/BVDorrickTVTables.h"
+#include "tables/EndpointList.h"
 
 namespace {
 
@@ -268,6 +270,74 @@ void initialise(BVDorrickTV& a) {
 
 // The amp divides the level it is built with by 6.7741: the units' level 1 scales the mono input
 // by 1 / 6.7741.
+// The mid EQ is a -20 dB low shelf at 27 Hz (Q 4.3), a 3.4 dB peak at 70 Hz (Q 0.33), the first peak at
+// its three lists' values, the second peak at its two lists' values with Q 0.7, and a -7 dB high shelf
+// at 4700 Hz (Q 1.8). As built (mid 0.5) the peaks are at -0.94 dB, 1100 Hz, Q 0.5 and 0.1 dB, 300 Hz;
+// mid 0.25 gives -1.37 dB, 950 Hz, Q 0.55 and 0.33 dB, 300 Hz; mid 0 reaches it as 0.000001 and gives
+// the first entries, -3 dB, 750 Hz, Q 0.8 and 1.15 dB, 420 Hz, to within rounding. An ordinary change
+// glides from 0.5 with a 3.2 ms time constant at the block rate.
+TEST(BVDorrickTVMidEq, IsItsFixedBandsAndItsTwoPeaksAtTheirListedSettings) {
+    struct Peaks {
+        double gain1, freq1, q1, gain2, freq2;
+    };
+    const auto expectChain = [](BVDorrickTVMidEq& eq, const std::function<Peaks(int)>& peaksAt, const char* name) {
+        BqLowShelfDouble lowShelf(-20.0f, 27.0f, 4.3f, kRate);
+        BqPeakDouble lowPeak(3.4f, 70.0f, 0.33f, kRate);
+        BqPeakDouble peak1(-0.94f, 1100.0f, 0.5f, kRate);
+        BqPeakDouble peak2(0.1f, 300.0f, 0.7f, kRate);
+        BqHighShelfDouble highShelf(-7.0f, 4700.0f, 1.8f, kRate);
+        double worst = 0.0;
+        for (int b = 0; b < 12; ++b) {
+            std::vector<float> source = noiseBlock(b), out(kBlock), expected = source;
+            eq.process(source.data(), out.data());
+            const Peaks p = peaksAt(b);
+            peak1.setGain(p.gain1);
+            peak1.setFreq(p.freq1);
+            peak1.setQ(p.q1);
+            peak2.setGain(p.gain2);
+            peak2.setFreq(p.freq2);
+            float* x = expected.data();
+            float* end = x + kBlock;
+            lowShelf.process(x, end, x);
+            lowPeak.process(x, end, x);
+            peak1.process(x, end, x);
+            peak2.process(x, end, x);
+            highShelf.process(x, end, x);
+            for (int i = 0; i < kBlock; ++i) {
+                worst = std::max(worst, double(std::fabs(out[std::size_t(i)] - expected[std::size_t(i)])));
+            }
+        }
+        EXPECT_LT(worst, 2e-6) << name;
+    };
+    const auto fixed = [](Peaks p) { return [p](int) { return p; }; };
+    BVDorrickTVMidEq built(kBlock, kRate);
+    expectChain(built, fixed({-0.94, 1100.0, 0.5, 0.1, 300.0}), "as built");
+    BVDorrickTVMidEq quarter(kBlock, kRate);
+    quarter.setMid(0.25f, true);
+    expectChain(quarter, fixed({-1.37, 950.0, 0.55, 0.33, 300.0}), "mid 0.25");
+    BVDorrickTVMidEq bottom(kBlock, kRate);
+    bottom.setMid(0.0f, true);
+    expectChain(bottom, fixed({-3.0, 750.0, 0.8, 1.15, 420.0}), "mid 0");
+
+    // Towards mid 1 from 0.5, each block 1 - exp(-N / (0.0032 fs)) of the way; the lists read there.
+    TaperPiecewiseLinear lists[5];
+    lists[0].init(tables::endpoints(tables::kBVDorrickTVMidGainTaper));
+    lists[1].init(tables::endpoints(tables::kBVDorrickTVMidFreqTaper));
+    lists[2].init(tables::endpoints(tables::kBVDorrickTVMidQTaper));
+    lists[3].init(tables::endpoints(tables::kBVDorrickTVLowMidGainTaper));
+    lists[4].init(tables::endpoints(tables::kBVDorrickTVLowMidFreqTaper));
+    BVDorrickTVMidEq gliding(kBlock, kRate);
+    gliding.setMid(1.0f, false);
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.0032 * kRate));
+    expectChain(gliding,
+                [&](int b) {
+                    const float m = static_cast<float>(1.0 - 0.5 * std::pow(keep, b + 1));
+                    return Peaks{lists[0].calc(m), lists[1].calc(m), lists[2].calc(m), lists[3].calc(m),
+                                 lists[4].calc(m)};
+                },
+                "gliding to mid 1");
+}
+
 TEST(BVDorrickTV, TheInputLevelIsDividedBy6point7741) {
     for (float level : {1.0f, 0.5f, 6.7741f}) {
         const BVDorrickTV amp(kBlock, kRate, level);

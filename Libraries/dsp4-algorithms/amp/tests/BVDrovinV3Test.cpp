@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -38,6 +39,14 @@ TEST(BVDrovinV3, KnobsMapOntoTheirBandsAsStated) {
         {"treble 1", 3, 1.0f, 1.0f, 15.0f},
         {"low mid 1", 1, 1.0f, 0.95f, 13.5f},
         {"bass NaN", 0, std::nanf(""), 0.02f, -14.4f},
+        {"low mid 0", 1, 0.0f, 0.03f, -14.1f},
+        {"high mid 1", 2, 1.0f, 0.9f, 12.0f},
+        {"bass 0.25", 0, 0.25f, 0.3f, -6.0f},
+        {"high mid 0.25", 2, 0.25f, 0.3f, -6.0f},
+        {"treble 0.75", 3, 0.75f, 0.68f, 5.4f},
+        {"low mid 0.75", 1, 0.75f, 0.68f, 5.4f},
+        {"bass 0.1", 0, 0.1f, 0.132f, -11.04f},
+        {"treble 0.1", 3, 0.1f, 0.12f, -11.4f},
     };
     for (const Case& c : cases) {
         const float v = amp.mappedValue(c.band, c.knob);
@@ -125,6 +134,63 @@ TEST(BVDrovinV3, TheBandsAndTheBrightShelfAreTheirFigures) {
 // The master stage multiplies by t30 of the knob times 10^1.2 ahead of its limiter: at master 1 a
 // signal well under the -15 dB threshold leaves 15.848932 times louder (the limiter's look-ahead only
 // delays it).
+// The voicing network is its 45 Hz high-pass (Q 0.707), its fixed -4 dB shelf at 12500 Hz (Q 1.5) and
+// -0.37 dB peak at 2500 Hz (Q 0.707), then its eight sections at the gains their lists give the mapped
+// values: at the lowest ends of the four knobs (0.02, 0.03, 0.08, 0) -2.4, +2.016, -0.768, -1.316, -0.799,
+// -0.3192, -0.84 and -0.8 dB, at the top ends (0.96, 0.95, 0.9, 1) +2.3, -2.116, +0.828, +1.17, +0.45,
+// +0.36, +0.56 and +0.8 dB, and at bass 0.16 (knob 0.125) -1.7, +1.428 and -0.544 dB.
+TEST(BVDrovinV3EqVoicing, IsItsFixedFiltersThenItsSectionsAtTheirListedGains) {
+    struct Case {
+        float v[4];
+        double gainDb[8];
+    };
+    const Case cases[] = {
+        {{0.02f, 0.03f, 0.08f, 0.0f}, {-2.4, 2.016, -0.768, -1.316, -0.799, -0.3192, -0.84, -0.8}},
+        {{0.96f, 0.95f, 0.9f, 1.0f}, {2.3, -2.116, 0.828, 1.17, 0.45, 0.36, 0.56, 0.8}},
+        {{0.16f, 0.5f, 0.5f, 0.5f}, {-1.7, 1.428, -0.544, 0.0, 0.0, 0.0, 0.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        BVDrovinV3EqVoicing voicing(kBlock, kRate);
+        for (int band = 0; band < 4; ++band) {
+            voicing.setBand(band, c.v[band], true);
+        }
+        SVHpf highPass(0.0f, 45.0f, 0.707f, kRate);
+        BqHighShelfDouble fixedShelf(-4.0f, 12500.0f, 1.5f, kRate);
+        BqPeakDouble fixedPeak(-0.37f, 2500.0f, 0.707f, kRate);
+        BqPeakDouble bassSub(c.gainDb[0], 31.5f, 0.9f, kRate);
+        BqPeakDouble bassLow(c.gainDb[1], 150.0f, 1.5f, kRate);
+        BqHighShelfDouble bassShelf(c.gainDb[2], 900.0f, 1.0f, kRate);
+        BqPeakDouble midLoPeak(c.gainDb[3], 37.0f, 1.0f, kRate);
+        BqHighShelfDouble midLoShelf(c.gainDb[4], 1050.0f, 1.5f, kRate);
+        BqPeakDouble midHiPeak(c.gainDb[5], 47.5f, 0.707f, kRate);
+        BqHighShelfDouble midHiShelf(c.gainDb[6], 6250.0f, 3.25f, kRate);
+        BqPeakDouble trebPeak(c.gainDb[7], 10250.0f, 0.5f, kRate);
+        double worst = 0.0;
+        for (int b = 0; b < 20; ++b) {
+            std::vector<float> block = noiseBlock(b), expected = block;
+            voicing.process(block.data());
+            float* x = expected.data();
+            float* end = x + kBlock;
+            highPass.process(x, end, x);
+            fixedShelf.process(x, end, x);
+            fixedPeak.process(x, end, x);
+            bassSub.process(x, end, x);
+            bassLow.process(x, end, x);
+            bassShelf.process(x, end, x);
+            midLoPeak.process(x, end, x);
+            midLoShelf.process(x, end, x);
+            midHiPeak.process(x, end, x);
+            midHiShelf.process(x, end, x);
+            trebPeak.process(x, end, x);
+            for (int i = 0; i < kBlock; ++i) {
+                worst = std::max(worst, double(std::fabs(block[std::size_t(i)] - expected[std::size_t(i)])));
+            }
+        }
+        // The listed gains are the lookups to their printed digits, so the two runs agree to rounding.
+        EXPECT_LT(worst, 2e-6) << c.v[0];
+    }
+}
+
 TEST(BVDrovinV3, TheMasterLiftsByTenToThePowerOnePointTwo) {
     DrovinV3MasterStage master(kBlock, kRate, -15.0f);
     master.setMaster(1.0f, true);

@@ -87,6 +87,46 @@ TEST(BVWrennet57, OutputsAreTheInvertedMonoChain) {
     EXPECT_GT(loudest, 1e-3f);
 }
 
+// The volume EQ is a -4.3 dB low shelf at 90 Hz (Q 2), a 0.7 dB peak at 250 Hz (Q 0.7), the 16000 Hz
+// high shelf at its lists' gain and Q, the 12000 Hz peak at its lists' gain and Q, and the Q 0.7 peak at
+// its lists' gain and centre: at volume 0 a flat shelf (Q 1.5), a flat 12 kHz peak (Q 1) and 0.5 dB at
+// 10500 Hz; at 3/11 6 dB (Q 2), 0.5 dB (Q 1) and -0.2 dB at 4500 Hz; at volume 1 5.8 dB (Q 1.5), 0 dB
+// (Q 1.5) and -0.25 dB at 4000 Hz.
+TEST(BVWrennet57VolumeEq, IsItsFixedBandsAndItsThreeSectionsAtTheirListedSettings) {
+    struct Case {
+        float volume;
+        double shelfDb, shelfQ, peak1Db, peak1Q, peak2Db, peak2Hz;
+    };
+    const Case cases[] = {{0.0f, 0.0, 1.5, 0.0, 1.0, 0.5, 10500.0},
+                          {3.0f / 11.0f, 6.0, 2.0, 0.5, 1.0, -0.2, 4500.0},
+                          {1.0f, 5.8, 1.5, 0.0, 1.5, -0.25, 4000.0}};
+    for (const Case& c : cases) {
+        BVWrennet57VolumeEq eq(kBlock, kRate);
+        eq.setVolume(c.volume, true);
+        BqLowShelfDouble lowShelf(-4.3f, 90.0f, 2.0f, kRate);
+        BqPeakDouble lowPeak(0.7f, 250.0f, 0.7f, kRate);
+        BqHighShelfDouble highShelf(c.shelfDb, 16000.0f, c.shelfQ, kRate);
+        BqPeakDouble peak1(c.peak1Db, 12000.0f, c.peak1Q, kRate);
+        BqPeakDouble peak2(c.peak2Db, c.peak2Hz, 0.7f, kRate);
+        double worst = 0.0;
+        for (int b = 0; b < 12; ++b) {
+            std::vector<float> block = noiseBlock(b), expected = block;
+            eq.process(block.data());
+            float* x = expected.data();
+            float* end = x + kBlock;
+            lowShelf.process(x, end, x);
+            lowPeak.process(x, end, x);
+            highShelf.process(x, end, x);
+            peak1.process(x, end, x);
+            peak2.process(x, end, x);
+            for (int i = 0; i < kBlock; ++i) {
+                worst = std::max(worst, double(std::fabs(block[std::size_t(i)] - expected[std::size_t(i)])));
+            }
+        }
+        EXPECT_LT(worst, 2e-6) << c.volume;
+    }
+}
+
 TEST(BVWrennet57, SilenceSettlesToSilence) {
     expectSilenceSettles<Wrennet>([](Wrennet& a) { a.setVolume(0.8f, true); });
 }

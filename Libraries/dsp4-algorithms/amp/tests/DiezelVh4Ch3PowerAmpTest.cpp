@@ -100,6 +100,39 @@ TEST(DiezelVh4Ch3PowerAmp, TheBellsAtTheStartAndAtTheTopOfBothKnobs) {
     }
 }
 
+// The six smoothers start at the positions 0.5 and 0.5 and their surface values, and glide with a 3.2 ms
+// time constant at the block rate: each block moves them 1 - exp(-N / (0.0032 fs)) of the way to their
+// targets, the surface values towards the surfaces at the stored positions.
+TEST(DiezelVh4Ch3PowerAmp, PresenceAndDeepGlideWithA3point2MsTimeConstant) {
+    constexpr unsigned kGrid = DiezelVh4Ch3PowerAmp::kSurfaceGrid;
+    DiezelVh4Ch3PowerAmp amp(kBlock, kRate);
+    const Vh4Ch3SurfaceValues start = vh4Ch3Surfaces(kGrid, 0.5f, 0.5f);
+    const auto expectAt = [&](const Vh4Ch3SurfaceValues& expected, double presence, double deep, const char* when) {
+        const Vh4Ch3SurfaceValues got = amp.getSmoothedSurfaces();
+        EXPECT_NEAR(amp.getSmoothedPresence(), presence, 2e-6) << when;
+        EXPECT_NEAR(amp.getSmoothedDeep(), deep, 2e-6) << when;
+        EXPECT_NEAR(got.lowBellGainDb, expected.lowBellGainDb, 2e-5) << when;
+        EXPECT_NEAR(got.midBellGainDb, expected.midBellGainDb, 2e-5) << when;
+        EXPECT_NEAR(got.midBellFreqHz, expected.midBellFreqHz, 2e-3) << when;
+        EXPECT_NEAR(got.midBellQ, expected.midBellQ, 2e-6) << when;
+    };
+    expectAt(start, 0.5, 0.5, "built");
+    amp.setPresence(1.0f, false);
+    amp.setDeep(0.0f, false);
+    const Vh4Ch3SurfaceValues target = vh4Ch3Surfaces(kGrid, 1.0f, 0.0f);
+    std::vector<float> block(kBlock, 0.0f);
+    double left = 1.0;
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.0032 * kRate));
+    for (int b = 1; b <= 3; ++b) {
+        amp.process(block.data(), block.data());
+        left *= keep;
+        const auto at = [&](float from, float to) { return static_cast<float>(to + (from - to) * left); };
+        expectAt({at(start.lowBellGainDb, target.lowBellGainDb), at(start.midBellGainDb, target.midBellGainDb),
+                  at(start.midBellFreqHz, target.midBellFreqHz), at(start.midBellQ, target.midBellQ)},
+                 1.0 - 0.5 * left, 0.5 * left, "gliding");
+    }
+}
+
 TEST(DiezelVh4Ch3PowerAmp, SilenceSettlesToSilence) {
     DiezelVh4Ch3PowerAmp amp(kBlock, kRate);
     std::vector<float> block(kBlock);

@@ -351,6 +351,31 @@ template <typename Amp> void familyProperties(const char* name, const std::funct
     stereoamp::expectHostileSettersBounded<Amp>([&](Amp& a, float v) { setTone(a, v, v, v, true); });
 }
 
+// The 68 voicing's treble shelf holds its Treb settings as an amplitude factor 10^(dB / 40): from its
+// start at knob 0.5, -0.35 dB as A = 0.98005396 at 3800 Hz and Q 3.5; knob 0 gives -1.75 dB (A =
+// 0.9041698) at 2300 Hz and Q 3; knob 1 leaves the shelf flat (A = 1) at 3800 Hz and Q 3.5. A to within
+// one float step, finer than its printed digits at these magnitudes.
+TEST(KelderanReverbStages, TheTrebleShelfHoldsItsAmplitudeFactor) {
+    KelderanReverbPreamp<KelderanReverb68Tonestack> preamp(kBlock, kRate, false, nullptr);
+    struct Case {
+        float knob;
+        double amplitude;
+        float freq;
+        float q;
+    };
+    const Case cases[] = {{0.5f, 0.98005396, 3800.0f, 3.5f}, {0.0f, 0.9041698, 2300.0f, 3.0f}, {1.0f, 1.0, 3800.0f, 3.5f}};
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!first) {
+            preamp.setTreble(c.knob, true);
+        }
+        first = false;
+        EXPECT_NEAR(preamp.getTrebleShelfAmplitude(), c.amplitude, 6e-8) << c.knob;
+        EXPECT_EQ(preamp.getTrebleShelfFreq(), c.freq) << c.knob;
+        EXPECT_EQ(preamp.getTrebleShelfQ(), c.q) << c.knob;
+    }
+}
+
 TEST(KelderanReverb, FamilyProperties) {
     familyProperties<Dry<KelderanReverb65NoFx>>("65 NoFx", [](auto&) {});
     familyProperties<Dry<KelderanReverb68NoFx>>("68 NoFx", [](auto&) {});

@@ -148,6 +148,12 @@ TYPED_TEST(SablinReverb65Channels, AThirteenSampleBlockEqualsTheSampleBySampleRe
     amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-5f);
 }
 
+// The second peak keeps its built centre and Q, 9200 Hz and Q 1; the volume moves its gain alone.
+TEST(SablinReverb68Custom, TheSecondPeakKeepsItsCentreAndQ) {
+    EXPECT_EQ(SablinReverb68CustomTonestackCore::kPeak2FreqHz, 9200.0);
+    EXPECT_EQ(SablinReverb68CustomTonestackCore::kPeak2Q, 1.0);
+}
+
 TEST(SablinReverb68Custom, TheVolumeMovesTheTwoPeaks) {
     TaperPiecewiseLinear volume, peakGain, peak2Gain;
     volume.init(tables::endpoints(tables::kSablinReverb68CustomVolumeTaper));

@@ -113,7 +113,7 @@ void Greenbox::process(const float* first, const float* last, float* out) {
         std::copy(chunk, chunk + count, c);
         highPass.processHighPass(c, c + count, chunk);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = std::max(std::min(driveGain.process(chunk[i]) * tables::kGreenboxPreClipGain, 1.0f), -1.0f);
+            chunk[i] = preClip(driveGain.process(chunk[i]));
         }
         shaper.process(chunk, chunk, count);
         for (int i = 0; i < count; ++i) {

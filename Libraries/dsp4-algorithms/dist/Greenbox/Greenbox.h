@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "dist/Greenbox/GreenboxShaper.h"
@@ -10,6 +11,7 @@
 #include "dsp4-math/SmoothedPair.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "tables/GreenboxTables.h"
 
 // Op-amp overdrive in the green-pedal layout: at 3x a high-passed (720 Hz), driven copy of the input
 // is hard-limited and shaped by the rational curve, then added back to the clean oversampled input
@@ -40,6 +42,12 @@ public:
     void process(const float* first, const float* last, float* out);
     // Filters cleared, smoothers at their targets.
     void reset();
+
+    // One oversampled sample on its way to the clipping curve, after the gain: times the pre-clip gain
+    // (+10 dB), then held within -1..1, the range the curve is fitted over.
+    static float preClip(float x) {
+        return std::max(std::min(x * tables::kGreenboxPreClipGain, 1.0f), -1.0f);
+    }
 
 private:
     int blockSize;

@@ -221,8 +221,8 @@ void JRockettDudeDriveStage::process(const float* input, float* output) {
 // A negative block size is taken as 0 (no samples), not used as a count.
 JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), dry(lengthOf(blockSize)),
-      filtered(lengthOf(blockSize)), lowShelf(9.0f, 45.0f, 1.0f, this->sampleRate),
-      highShelf(5.2f, 4200.0f, 0.5f, sampleRate),
+      filtered(lengthOf(blockSize)), lowShelf(kLowShelfGainDb, kLowShelfHz, kLowShelfQ, this->sampleRate),
+      highShelf(kHighShelfGainDb, kHighShelfHz, kHighShelfQ, sampleRate),
       deep(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knobShelf(tables::kJRockettDudeDeepShelfGainDb[0], tables::kJRockettDudeDeepShelfFreq[0],
                 tables::kJRockettDudeDeepShelfQ[0], sampleRate),

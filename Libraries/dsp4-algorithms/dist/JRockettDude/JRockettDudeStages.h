@@ -138,6 +138,10 @@ public:
     // input.
     void process(const float* input, float* output);
 
+    // The smoothed potentiometer position and knob after the last block.
+    float getPot() const { return pot.getCurrent(); }
+    float getKnob() const { return knob.getCurrent(); }
+
 private:
     void designNetwork(double p);
 
@@ -195,6 +199,17 @@ public:
     // the dry buffer, the filters from it into the filtered buffer, the clipping core, x 1.748, the
     // high-pass from the filtered buffer into output, which may be input.
     void process(float* input, float* output);
+
+    // The smoothed deep knob after the last block.
+    float getDeep() const { return deep.getCurrent(); }
+
+    // The two fixed shelves ahead of the knob's filters: gain dB, corner Hz, Q.
+    static constexpr float kLowShelfGainDb = 9.0f;
+    static constexpr float kLowShelfHz = 45.0f;
+    static constexpr float kLowShelfQ = 1.0f;
+    static constexpr float kHighShelfGainDb = 5.2f;
+    static constexpr float kHighShelfHz = 4200.0f;
+    static constexpr float kHighShelfQ = 0.5f;
 
 private:
     void applyDeep(float position);

@@ -31,6 +31,9 @@ public:
     // One block of blockSize samples per buffer; outputs may be inputs.
     void process(float* inL, float* inR, float* outL, float* outR);
 
+    // The output level's smoother after the last block (a linear gain).
+    float getLevel() const { return level.getCurrent(); }
+
 private:
     int blockSize;
     float sampleRate;

@@ -33,7 +33,7 @@ ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
       presenceCut(-0.7f, 4217.5f, 0.6f, sampleRate), bassPeak(2.0f, 115.0f, 0.6f, sampleRate),
       airPeak(1.0f, 8000.0f, 0.2f, sampleRate), outputHighPass(0.0f, 25.0f, 0.7f, sampleRate),
       trebleShelf(-1.5f, 8000.0f, 0.7f, sampleRate), lowShelf(2.0f, 80.0f, 0.95f, sampleRate),
-      driveShelf(0.0f, 100.0f, 0.8f, sampleRate) {
+      driveShelf(0.0f, 100.0f, kDriveShelfQ, sampleRate) {
     driveTaper.init(tables::endpoints(tables::kObsessiveDriveGainTaper));
     shelfGainTaper.init(tables::endpoints(tables::kObsessiveDriveShelfGainTaper));
     shelfFreqTaper.init(tables::endpoints(tables::kObsessiveDriveShelfFreqTaper));

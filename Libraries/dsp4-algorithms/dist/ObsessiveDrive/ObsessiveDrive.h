@@ -46,6 +46,8 @@ public:
     const BqHpf& getOutputHighPass() const { return outputHighPass; }
     const SVHighShelf& getTrebleShelf() const { return trebleShelf; }
     const SVLowShelf& getLowShelf() const { return lowShelf; }
+    // The output low shelf that the drive's lists set (gain and corner) keeps this Q.
+    static constexpr float kDriveShelfQ = 0.8f;
 
 private:
     int blockSize;

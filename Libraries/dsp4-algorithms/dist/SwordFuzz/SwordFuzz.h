@@ -67,6 +67,11 @@ public:
     const SVHpf& getOutputHighPass() const { return outputHighPass; }
     const SVHpf& getRectifierHighPass() const { return rectifierHighPass; }
     float getSquelchOffset() const { return squelch.getCurrent(); }
+    // The weight high-pass's Q smoother after the last block.
+    float getWeightHighPassQ() const { return weightHighPassQ.getCurrent(); }
+
+    // The Q both output shelves keep (their gains follow the controls).
+    static constexpr float kShelfQ = 0.7f;
 
 private:
     int blockSize;

@@ -45,6 +45,17 @@ public:
     float getShelfFreq(int shelf) const { return (shelf == 0 ? firstShelfFreq : secondShelfFreq).getCurrent(); }
     float getShelfQ(int shelf) const { return (shelf == 0 ? firstShelfQ : secondShelfQ).getCurrent(); }
     const SVLpf& getTrebleLowPass() const { return trebleLowPass; }
+    // Where the low-pass cutoff's and the two shelves' smoothers stand after the last block.
+    struct FilterSettings {
+        float lowPassHz;
+        float shelf1GainDb, shelf1Hz, shelf1Q;
+        float shelf2GainDb, shelf2Hz, shelf2Q;
+    };
+    FilterSettings getFilterSettings() const {
+        return {lowPassFreq.getCurrent(),   firstShelfGain.getCurrent(),  firstShelfFreq.getCurrent(),
+                firstShelfQ.getCurrent(),   secondShelfGain.getCurrent(), secondShelfFreq.getCurrent(),
+                secondShelfQ.getCurrent()};
+    }
 
 private:
     void setLowPassFrom(float knob);

@@ -71,6 +71,44 @@ TEST(EPBooster, GainHalfGivesTheInputStageItsThirdEntriesAndTrim) {
     }
 }
 
+// The output stage is the low shelf at its lists' gain and corner (Q 3), a 2.5 dB high shelf at 1075 Hz
+// (Q 2.35), a 4.4 dB peak at 5450 Hz (Q 0.9), a -1.7 dB peak at 3320 Hz (Q 1) and a -3 dB high shelf at
+// 15000 Hz (Q 3), times its listed output level: gain 0 gives -2.5 dB at 10 Hz and -1.6 dB, gain 0.5
+// -5.5 dB at 20 Hz and -1.75 dB, gain 1 -8 dB at 25 Hz and -1.75 dB.
+TEST(EPBooster, TheOutputStageIsItsFiveSectionsAndItsListedLevel) {
+    struct Case {
+        float gain;
+        double shelfDb, shelfHz, levelDb;
+    };
+    for (const Case& c : {Case{0.0f, -2.5, 10.0, -1.6}, Case{0.5f, -5.5, 20.0, -1.75}, Case{1.0f, -8.0, 25.0, -1.75}}) {
+        EPBoosterOutputEq eq(kBlock, kRate);
+        eq.setGain(c.gain, true);
+        BqLowShelfDouble lowShelf(c.shelfDb, c.shelfHz, 3.0, kRate);
+        BqHighShelfDouble highShelf1(2.5f, 1075.0f, 2.35f, kRate);
+        BqPeakDouble peak1(4.4, 5450.0, 0.9, kRate);
+        BqPeakDouble peak2(-1.7, 3320.0, 1.0, kRate);
+        BqHighShelfDouble highShelf2(-3.0f, 15000.0f, 3.0f, kRate);
+        const std::vector<float> in = noise(kBlock * 8, 5, 0.2f);
+        std::vector<float> stage(in), expected(in);
+        for (std::size_t start = 0; start < in.size(); start += kBlock) {
+            eq.process(stage.data() + start);
+        }
+        float* x = expected.data();
+        float* end = x + expected.size();
+        lowShelf.process(x, end, x);
+        highShelf1.process(x, end, x);
+        peak1.process(x, end, x);
+        peak2.process(x, end, x);
+        highShelf2.process(x, end, x);
+        const double level = std::pow(10.0, c.levelDb / 20.0);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            worst = std::max(worst, std::fabs(double(stage[i]) - level * expected[i]));
+        }
+        EXPECT_LT(worst, 2e-6) << c.gain;
+    }
+}
+
 // The shapers keep their figures: A limits near -13 and +1.5, B near -7.25 with slope 0.996 above -6.
 TEST(EPBooster, ShapersLimitAsymmetrically) {
     EPBooster booster(kBlock, kRate);

@@ -148,6 +148,44 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
                   in, toned, "tone");
 }
 
+// The drive filter and the tone and level network hold every pot position within 0.001..0.999: a table
+// end of 0 (level up to 0.1, drive and tone 0) reaches them as 0.001 and one of 1 as 0.999, while a
+// position just inside the bounds is its own.
+TEST(Greenbox10, TheStagesHoldTheirPotPositionsWithin0point001And0point999) {
+    const std::vector<float> in = noise(kBlock * 12, 9, 0.3f);
+    const auto tone = [&](void (Greenbox10ToneStage::*set)(float, bool), float position) {
+        Greenbox10ToneStage stage(kBlock, kRate);
+        stage.setTone(0.5f, true);
+        stage.setLevel(0.5f, true);
+        (stage.*set)(position, true);
+        std::vector<float> out(in);
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+        return out;
+    };
+    const auto drive = [&](float alpha) {
+        Greenbox10DriveFilter stage(kBlock, kRate);
+        stage.setBassMode(0);
+        stage.setDrive(alpha, true);
+        std::vector<float> out(in.size());
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(in.data() + at, out.data() + at, kBlock);
+        }
+        return out;
+    };
+    for (auto set : {&Greenbox10ToneStage::setTone, &Greenbox10ToneStage::setLevel}) {
+        EXPECT_EQ(tone(set, 0.0f), tone(set, 0.001f));
+        EXPECT_EQ(tone(set, 1.0f), tone(set, 0.999f));
+        EXPECT_NE(tone(set, 0.0011f), tone(set, 0.001f));
+        EXPECT_NE(tone(set, 0.9989f), tone(set, 0.999f));
+    }
+    EXPECT_EQ(drive(0.0f), drive(0.001f));
+    EXPECT_EQ(drive(1.0f), drive(0.999f));
+    EXPECT_NE(drive(0.0011f), drive(0.001f));
+    EXPECT_NE(drive(0.9989f), drive(0.999f));
+}
+
 TEST(Greenbox10, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 0.5f, 1.0f, 1.0f, 2}, Knobs{0.0f, 0.0f, 0.5f, 0.5f, 0}, Knobs{0.55f, 1.0f, 0.8f, 0.0f, 1}}) {

@@ -218,6 +218,16 @@ TEST(Greenbox, ShaperIsZeroAtRestAndMeetsItsEnds) {
     EXPECT_EQ(out[2], -out[1]);
 }
 
+// Ahead of the clipping curve each sample is lifted by the pre-clip gain, 10^0.5 as a float, and held
+// within -1..1: 0.5 becomes 1.5811388 and is held at 1, -0.2 becomes -0.6324555 and passes.
+TEST(Greenbox, ThePreClipGainLiftsThenHoldsWithinOne) {
+    EXPECT_EQ(0.5f * tables::kGreenboxPreClipGain, 1.5811388f);
+    EXPECT_EQ(Greenbox::preClip(0.5f), 1.0f);
+    EXPECT_EQ(Greenbox::preClip(-0.5f), -1.0f);
+    EXPECT_NEAR(Greenbox::preClip(-0.2f), -0.6324555, 5e-8);
+    EXPECT_EQ(Greenbox::preClip(0.3162f), 0.3162f * tables::kGreenboxPreClipGain);
+}
+
 // Knobs outside 0..1 fall back: gain to 0, mix and tone to 0.5.
 TEST(Greenbox, OutOfRangeKnobsFallBack) {
     const std::vector<float> in = noise(kBlock * 30, 5, 0.2f);

@@ -209,6 +209,37 @@ TEST(JRockettDude, ClippingStagesRunFromInputIntoOutput) {
     expectSameBitsAsInPlace<JRockettDudeDeepStage>(0.3144f);
 }
 
+// The drive stage's pot position and knob and the deep stage's knob start at 0.5 and glide with a 5 ms
+// time constant, one step a block: each block moves them 1 - exp(-N / (0.005 fs)) of the way (drive 1:
+// the pot towards 0.99, its taper's top). Ahead of the deep knob's filters sit a +9 dB low shelf at
+// 45 Hz (Q 1) and a +5.2 dB high shelf at 4200 Hz (Q 0.5).
+TEST(JRockettDude, DriveAndDeepGlideFromHalfOverFiveMilliseconds) {
+    JRockettDudeDriveStage drive(kBlock, kRate);
+    JRockettDudeDeepStage deep(kBlock, kRate);
+    EXPECT_EQ(drive.getPot(), 0.5f);
+    EXPECT_EQ(drive.getKnob(), 0.5f);
+    EXPECT_EQ(deep.getDeep(), 0.5f);
+    drive.setDrive(1.0f, false);
+    deep.setDeep(0.0f, false);
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.005 * kRate));
+    double left = 1.0;
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    for (int b = 1; b <= 4; ++b) {
+        drive.process(in.data(), out.data());
+        deep.process(in.data(), out.data());
+        left *= keep;
+        EXPECT_NEAR(drive.getPot(), 0.99 + (0.5 - 0.99) * left, 2e-6) << b;
+        EXPECT_NEAR(drive.getKnob(), 1.0 - 0.5 * left, 2e-6) << b;
+        EXPECT_NEAR(deep.getDeep(), 0.5 * left, 2e-6) << b;
+    }
+    EXPECT_EQ(JRockettDudeDeepStage::kLowShelfGainDb, 9.0f);
+    EXPECT_EQ(JRockettDudeDeepStage::kLowShelfHz, 45.0f);
+    EXPECT_EQ(JRockettDudeDeepStage::kLowShelfQ, 1.0f);
+    EXPECT_EQ(JRockettDudeDeepStage::kHighShelfGainDb, 5.2f);
+    EXPECT_EQ(JRockettDudeDeepStage::kHighShelfHz, 4200.0f);
+    EXPECT_EQ(JRockettDudeDeepStage::kHighShelfQ, 0.5f);
+}
+
 // Before any Deep value is set the stage runs at its starting position, Deep 0.5, although its knob
 // filters were built from the Deep-0 entries: an unset stage gives the bits of one set to 0.5 at
 // once, from the first block on, and not those of one set to 0.

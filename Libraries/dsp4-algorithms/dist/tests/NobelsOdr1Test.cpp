@@ -219,6 +219,24 @@ TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
               runBlocks(factoryOf({1.0f, 0.0f, 1.0f, false})(kBlock), in, kBlock));
 }
 
+// The output level starts at 0.5 and glides with a 5 ms time constant, one step a block: each block
+// moves it 1 - exp(-N / (0.005 fs)) of the way to the taper's value; an initialising set jumps.
+TEST(NobelsOdr1, TheLevelStartsAtHalfAndGlidesOverFiveMilliseconds) {
+    NobelsOdr1 drive(kBlock, kRate);
+    EXPECT_EQ(drive.getLevel(), 0.5f);
+    drive.setLevel(1.0f, false);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.005 * kRate));
+    double left = 0.5;
+    for (int b = 1; b <= 4; ++b) {
+        drive.process(l.data(), r.data(), l.data(), r.data());
+        left *= keep;
+        EXPECT_NEAR(drive.getLevel(), 1.0 - left, 2e-6) << b;
+    }
+    drive.setLevel(0.5f, true);
+    EXPECT_EQ(drive.getLevel(), 0.12129819f);
+}
+
 // The bass cut lowers the lows of the driven signal; more drive compresses a loud sine against a quiet
 // one.
 TEST(NobelsOdr1, BassCutAndDriveShapeTheSignal) {

@@ -99,6 +99,11 @@ TEST(ObsessiveDrive, TheFixedStagesAreTheirFigures) {
     EXPECT_NEAR(gain.getBiasCoefficient(), 1.0 - std::exp(-1.0 / (0.001 * up)), 1e-7);
 }
 
+// The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8.
+TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
+    EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);
+}
+
 TEST(ObsessiveDrive, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1, 1.0f}, Knobs{0.0f, 0.0f, 0.5f, 0, 0.5f}, Knobs{0.5f, 0.5f, 1.0f, 0, 0.0f}}) {

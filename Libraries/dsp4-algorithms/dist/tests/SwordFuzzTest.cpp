@@ -197,6 +197,41 @@ TEST(SwordFuzz, DirectFilterSettersReachTheirFilters) {
     EXPECT_EQ(runWith([](SwordFuzz& d) { d.setWeightHighPassFreq(3000.0f); }), plain);
 }
 
+// The weight high-pass's Q starts at 0.7 and glides with a 0.01 s time constant, one step a block. The
+// filters keep their built parts: the weight shelf at 294 Hz, the sharpness shelf at 3500 Hz and the
+// sharpness low-pass at Q 0.4, so setting those values directly leaves the sound as it is (with both
+// shelves lifted, weight and sharpness 1), and another value changes it.
+TEST(SwordFuzz, TheHighPassQGlidesFromItsStartAndTheFiltersKeepTheirBuiltParts) {
+    SwordFuzz fuzz(kBlock, kRate);
+    EXPECT_EQ(fuzz.getWeightHighPassQ(), 0.7f);
+    fuzz.setWeight(0.5f, false);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.01 * kRate));
+    double left = 1.15 - 0.7;
+    for (int b = 1; b <= 4; ++b) {
+        fuzz.process(l.data(), r.data(), l.data(), r.data());
+        left *= keep;
+        EXPECT_NEAR(fuzz.getWeightHighPassQ(), 1.15 - left, 2e-6) << b;
+    }
+
+    const std::vector<float> in = sine(200.0f, 0.01f, kBlock * 100);
+    const Knobs k{1.0f, 0.5f, 1.0f, 0.0f, 0.0f, 1.0f}; // weight and sharpness 1
+    const auto runWith = [&](const std::function<void(SwordFuzz&)>& set) {
+        auto drive = std::make_shared<SwordFuzz>(kBlock, kRate);
+        apply(*drive, k, true);
+        set(*drive);
+        return runBlocks(stereoRun(drive, kBlock), in, kBlock);
+    };
+    const std::vector<float> plain = runWith([](SwordFuzz&) {});
+    EXPECT_EQ(runWith([](SwordFuzz& d) { d.setWeightShelfFreq(294.0f); }), plain);
+    EXPECT_EQ(runWith([](SwordFuzz& d) { d.setSharpnessShelfFreq(3500.0f); }), plain);
+    EXPECT_EQ(runWith([](SwordFuzz& d) { d.setSharpnessLowPassQ(0.4f); }), plain);
+    EXPECT_NE(runWith([](SwordFuzz& d) { d.setWeightShelfFreq(300.0f); }), plain);
+    EXPECT_NE(runWith([](SwordFuzz& d) { d.setSharpnessShelfFreq(3400.0f); }), plain);
+    EXPECT_NE(runWith([](SwordFuzz& d) { d.setSharpnessLowPassQ(0.45f); }), plain);
+    EXPECT_EQ(SwordFuzz::kShelfQ, 0.7f); // both shelves
+}
+
 TEST(SwordFuzz, GlidingSettingsSettleWhereImmediateOnesStart) {
     const Knobs k{0.8f, 0.3f, 0.7f, 0.2f, 0.5f, 0.6f};
     expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), sine(300.0f, 0.2f, kBlock * 400), 1e-4f);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -231,6 +232,35 @@ TEST(TCIntegratedPre, TheLowPassAndShelvesStartAtTheirFiguresAndGlideInTenMillis
             EXPECT_FLOAT_EQ(pre.getShelfGainDb(shelf), gains[shelf].process()) << "block " << b << ", shelf " << shelf;
             EXPECT_FLOAT_EQ(pre.getShelfFreq(shelf), freqs[shelf].process()) << "block " << b << ", shelf " << shelf;
             EXPECT_FLOAT_EQ(pre.getShelfQ(shelf), qs[shelf].process()) << "block " << b << ", shelf " << shelf;
+        }
+    }
+}
+
+// The low-pass cutoff starts at 1000 Hz and the two shelves at 0 dB, 1000 Hz and Q 0.7; treble and bass
+// always glide there with a 0.01 s time constant, one step a block, even when set with immediate: each
+// block moves them 1 - exp(-N / (0.01 fs)) of the way (here to treble 0 and bass 0: 20000 Hz, and
+// 0 dB, 548.4 Hz with Q 0.7 and Q 0.58).
+TEST(TCIntegratedPre, TheLowPassAndShelvesGlideFromTheirStartValues) {
+    TCIntegratedPre pre(kBlock, kRate);
+    using F = TCIntegratedPre::FilterSettings;
+    const F start{1000.0f, 0.0f, 1000.0f, 0.7f, 0.0f, 1000.0f, 0.7f};
+    const F target{20000.0f, 0.0f, 548.4f, 0.7f, 0.0f, 548.4f, 0.58f};
+    const auto fields = [](const F& f) {
+        return std::vector<float>{f.lowPassHz, f.shelf1GainDb, f.shelf1Hz, f.shelf1Q, f.shelf2GainDb, f.shelf2Hz, f.shelf2Q};
+    };
+    EXPECT_EQ(fields(pre.getFilterSettings()), fields(start));
+    pre.setTreble(0.0f, true);
+    pre.setBass(0.0f, true);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.01 * kRate));
+    double left = 1.0;
+    for (int b = 1; b <= 4; ++b) {
+        pre.process(l.data(), r.data(), l.data(), r.data());
+        left *= keep;
+        const std::vector<float> got = fields(pre.getFilterSettings()), from = fields(start), to = fields(target);
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            const double expected = to[k] + (from[k] - to[k]) * left;
+            EXPECT_NEAR(got[k], expected, 2e-6 * std::max(1.0, std::fabs(expected))) << "block " << b << ", field " << k;
         }
     }
 }

@@ -44,7 +44,11 @@ FractionalDelay delayLine(int maxDelay);
 OnePoleLag highPassAtStart(float sampleRate);
 OnePoleLpf lowPassAtStart(float sampleRate);
 
-SmoothedValue controlSmoother(float sampleRate, int blockSize); // 3.2 ms at the block rate
+SmoothedValue controlSmoother(float sampleRate, int blockSize, float start = 0.0f); // 3.2 ms at the block rate
+// The cutoff smoothers start where the filters are built, at the first entries of their tables, so that
+// a chorus whose tone controls have not arrived yet keeps its filters at 97.76 Hz and 8880 Hz.
+SmoothedValue highPassSmootherAtStart(float sampleRate, int blockSize);
+SmoothedValue lowPassSmootherAtStart(float sampleRate, int blockSize);
 SmoothedValue slowSmoother(float sampleRate, int blockSize);    // 1 s at the block rate
 
 // The equal-power law as this chorus gives it: dry = sqrt(1 - mix), wet = sqrt(mix), mix within 0..1

@@ -224,6 +224,8 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"TCIntegratedPre level at 0.55", lookUp(kTCIntegratedPreLevelTaper, 0.55f), 0.135},
         {"TCIntegratedPreStatic level at 0.95", lookUp(kTCIntegratedPreStaticLevelTaper, 0.95f), 1.05},
         {"TubeScreamer clean level at 0.125, dB", lookUp(kTubeScreamerLevelTaper, 0.125f), -26.0},
+        {"TubeScreamer pre-curve gain at overdrive 0.25, dB", lookUp(kTubeScreamerPreGainTaper, 0.25f), 1.945},
+        {"TubeScreamer post-curve gain at overdrive 0.25, dB", lookUp(kTubeScreamerPostGainTaper, 0.25f), -0.625},
     };
     for (const Case& c : cases) {
         // Each figure to half a unit in its last digit.
