@@ -58,16 +58,8 @@ OnePoleLpf lowPassAtStart(float sampleRate) {
     return OnePoleLpf(tables::kChorusCE5LowpassCutoffTaper.front(), sampleRate);
 }
 
-SmoothedValue controlSmoother(float sampleRate, int blockSize, float start) {
-    return SmoothedValue(start, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize));
-}
-
-SmoothedValue highPassSmootherAtStart(float sampleRate, int blockSize) {
-    return controlSmoother(sampleRate, blockSize, tables::kChorusCE5HighpassCutoffTaper.front());
-}
-
-SmoothedValue lowPassSmootherAtStart(float sampleRate, int blockSize) {
-    return controlSmoother(sampleRate, blockSize, tables::kChorusCE5LowpassCutoffTaper.front());
+SmoothedValue controlSmoother(float sampleRate, int blockSize) {
+    return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize));
 }
 
 SmoothedValue slowSmoother(float sampleRate, int blockSize) {

@@ -20,8 +20,10 @@
 // Controls: mix and the two filter positions held to 0..1, the depth and width taken as given (a
 // NaN taken as 0 throughout); the rate in Hz as (rate - 0.257) / 8.49, at least 0.001, always
 // gliding with a 1 s time constant; depth and width glide with 1 s, mix and corners with 3.2 ms,
-// once per channel pass (so twice a block in the stereo form). All smoothers start at 0: dry only
-// until the controls are set.
+// once per channel pass (so twice a block in the stereo form). All smoothers start at 0, the corner
+// smoothers too: dry only until the controls are set. The filters are built at the curves' first
+// corners (97.76 Hz and 8880 Hz) and keep them until the first block tunes them to the smoothed
+// corners, which a unit's init handlers have set by then.
 //
 // Built for one block size and sample rate; one owner thread; a block allocates, locks and logs
 // nothing.
@@ -44,11 +46,7 @@ FractionalDelay delayLine(int maxDelay);
 OnePoleLag highPassAtStart(float sampleRate);
 OnePoleLpf lowPassAtStart(float sampleRate);
 
-SmoothedValue controlSmoother(float sampleRate, int blockSize, float start = 0.0f); // 3.2 ms at the block rate
-// The cutoff smoothers start where the filters are built, at the first entries of their tables, so that
-// a chorus whose tone controls have not arrived yet keeps its filters at 97.76 Hz and 8880 Hz.
-SmoothedValue highPassSmootherAtStart(float sampleRate, int blockSize);
-SmoothedValue lowPassSmootherAtStart(float sampleRate, int blockSize);
+SmoothedValue controlSmoother(float sampleRate, int blockSize); // 3.2 ms at the block rate
 SmoothedValue slowSmoother(float sampleRate, int blockSize);    // 1 s at the block rate
 
 // The equal-power law as this chorus gives it: dry = sqrt(1 - mix), wet = sqrt(mix), mix within 0..1

@@ -8,8 +8,8 @@ Chorus_CE5Mono::Chorus_CE5Mono(int blockSize, float sampleRate)
       maxDelay(chorusce5::maximumDelay(sampleRate)), minDelay(chorusce5::minimumDelay(sampleRate)),
       mix(chorusce5::controlSmoother(sampleRate, blockSize)), rate(chorusce5::slowSmoother(sampleRate, blockSize)),
       depth(chorusce5::slowSmoother(sampleRate, blockSize)),
-      highPassHz(chorusce5::highPassSmootherAtStart(sampleRate, blockSize)),
-      lowPassHz(chorusce5::lowPassSmootherAtStart(sampleRate, blockSize)), oscillator(chorusce5::oscillatorAtStart(sampleRate)),
+      highPassHz(chorusce5::controlSmoother(sampleRate, blockSize)),
+      lowPassHz(chorusce5::controlSmoother(sampleRate, blockSize)), oscillator(chorusce5::oscillatorAtStart(sampleRate)),
       delay(chorusce5::delayLine(maxDelay)), highPass(chorusce5::highPassAtStart(sampleRate)),
       lowPass(chorusce5::lowPassAtStart(sampleRate)), input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     chorusce5::buildCurves(rateCurve, delayCurve, highPassCurve, lowPassCurve, depthScaleCurve, minDelay, maxDelay);

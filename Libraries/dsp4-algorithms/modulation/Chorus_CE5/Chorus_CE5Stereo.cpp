@@ -7,8 +7,8 @@ Chorus_CE5Stereo::Chorus_CE5Stereo(int blockSize, float sampleRate)
       maxDelay(chorusce5::maximumDelay(sampleRate)), minDelay(chorusce5::minimumDelay(sampleRate)),
       mix(chorusce5::controlSmoother(sampleRate, blockSize)), rate(chorusce5::slowSmoother(sampleRate, blockSize)),
       depth(chorusce5::slowSmoother(sampleRate, blockSize)),
-      highPassHz(chorusce5::highPassSmootherAtStart(sampleRate, blockSize)),
-      lowPassHz(chorusce5::lowPassSmootherAtStart(sampleRate, blockSize)), width(chorusce5::slowSmoother(sampleRate, blockSize)) {
+      highPassHz(chorusce5::controlSmoother(sampleRate, blockSize)),
+      lowPassHz(chorusce5::controlSmoother(sampleRate, blockSize)), width(chorusce5::slowSmoother(sampleRate, blockSize)) {
     chorusce5::buildCurves(rateCurve, delayCurve, highPassCurve, lowPassCurve, depthScaleCurve, minDelay, maxDelay);
     for (int k = 0; k < 2; ++k) {
         oscillators.push_back(chorusce5::oscillatorAtStart(sampleRate));

@@ -167,48 +167,6 @@ TEST(ChorusCE5, RateDepthAndWidthGlideWithAOneSecondTimeConstant) {
     }
 }
 
-// Before its tone controls arrive the chorus keeps its filters where they are built, the high-pass at
-// 97.76 Hz and the low-pass at 8880 Hz (the first entries of their curves): a chorus never given them
-// plays the bits of one set to 0 at once, and not a wet path closed by a 0 Hz low-pass.
-TEST(ChorusCE5, TheFiltersStartAtTheFirstEntriesOfTheirCurves) {
-    std::vector<float> in(kBlock);
-    const auto run = [&](auto& chorus, bool setTone, auto&& play) {
-        if (setTone) {
-            chorus.setHighpassFilter(0.0f, true);
-            chorus.setLowpassFilter(0.0f, true);
-        }
-        chorus.setMix(1.0f, true);
-        chorus.setDepth(0.5f, true);
-        chorus.setRate(2.0f, true);
-        std::vector<float> all;
-        for (int b = 0; b < 20; ++b) {
-            for (int i = 0; i < kBlock; ++i) {
-                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.0713f * static_cast<float>(b * kBlock + i));
-            }
-            const std::vector<float> out = play(chorus);
-            all.insert(all.end(), out.begin(), out.end());
-        }
-        return all;
-    };
-    const auto mono = [&](Chorus_CE5Mono& c) {
-        std::vector<float> out(kBlock);
-        c.process(in.data(), out.data());
-        return out;
-    };
-    const auto stereo = [&](Chorus_CE5Stereo& c) {
-        std::vector<float> l(kBlock), r(kBlock);
-        c.process(in.data(), in.data(), l.data(), r.data());
-        l.insert(l.end(), r.begin(), r.end());
-        return l;
-    };
-    Chorus_CE5Mono monoUnset(kBlock, kRate), monoSet(kBlock, kRate);
-    Chorus_CE5Stereo stereoUnset(kBlock, kRate), stereoSet(kBlock, kRate);
-    const std::vector<float> unset = run(monoUnset, false, mono);
-    EXPECT_EQ(unset, run(monoSet, true, mono));
-    EXPECT_GT(*std::max_element(unset.begin(), unset.end()), 0.1f) << "the wet path sounds";
-    EXPECT_EQ(run(stereoUnset, false, stereo), run(stereoSet, true, stereo));
-}
-
 // The oscillator starts at 0.257 Hz with phase 0, amplitude 0.5 and offset 0.5: over the first block of a
 // fresh chorus at full depth (no rate set: the first rate entry, depth scale 1) the delay rises from
 // the middle of its curve, 203 + 283 x (0.5 + 0.5 sin(2 pi 0.257 n / fs)).
