@@ -295,6 +295,69 @@ TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime
     }
 }
 
+// Each line holds (int)(longest delay x rate) + 3 samples: 88203 for 2 s and 66153 for 1.5 s at
+// 44.1 kHz, in both cores.
+TEST(DelayCores, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
+    for (const auto& [maxSec, samples] : {std::pair{2.0f, 88203}, std::pair{1.5f, 66153}}) {
+        for (auto& core : bothCores(0.1f, 0.0f, maxSec)) {
+            EXPECT_EQ(core->lineLength(), samples) << core->name() << " " << maxSec << " s";
+        }
+    }
+}
+
+// A seamless change fades Mono's input into the line and leaves its feedback running, while Stereo
+// fades the whole sample it writes; Stereo fades back in along the fourth power. A 100-sample loop
+// full of ones, recirculating at feedback 1 with no input: over the fade-out Mono's echo falls as
+// 1 - f alone and Stereo's as 1 - f times the fades of every earlier pass (f 100, 200 ... samples
+// earlier), f = k/441 at sample k. After the
+// clear a steady input of 1 comes back as h(k)·h(k - 100), h = (k/441)^4.
+TEST(DelayCores, TheFadesFollowEachCoresLaw) {
+    for (auto& core : bothCores(100.0f / kRate, 0.0f)) {
+        const bool mono = core->clearChunk() == 1024;
+        std::vector<float> in(1, 1.0f), out(1);
+        float right = 0.0f;
+        for (int i = 0; i < 4000; ++i) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+        }
+        in[0] = 0.0f;
+        if (mono) {
+            static_cast<MonoCore&>(*core).core.setFeedback(1.0f, true);
+        } else {
+            static_cast<StereoCore&>(*core).core.setFeedback(1.0f, true);
+        }
+        for (int i = 0; i < 400; ++i) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+        }
+        core->seamless(100.0f / kRate);
+        for (int k = 0; core->phase() == Phase::fadingOut; ++k) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+            double expected = 1.0 - k / 441.0;
+            for (int j = k - 100; !mono && j >= 0; j -= 100) {
+                expected *= 1.0 - j / 441.0; // each earlier pass through the line was faded too
+            }
+            if (k % 50 == 0) {
+                EXPECT_NEAR(out[0], expected, 0.01) << core->name() << " fade-out sample " << k;
+            }
+        }
+        while (core->phase() == Phase::clearing) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+        }
+        if (mono) {
+            continue; // its read position ran on through the clear (see the seamless test above)
+        }
+        in[0] = 1.0f;
+        static_cast<StereoCore&>(*core).core.setFeedback(0.0f, true);
+        for (int k = 0; core->phase() == Phase::fadingIn; ++k) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+            const double h = std::pow(k / 441.0, 4.0);
+            const double earlier = k >= 100 ? std::pow((k - 100) / 441.0, 4.0) : 0.0;
+            if (k % 50 == 0) {
+                EXPECT_NEAR(out[0], h * earlier, 1e-3 * h + 1e-6) << "Stereo fade-in sample " << k;
+            }
+        }
+    }
+}
+
 // With every control applied at once, a 13-sample block gives what 13 one-sample calls give.
 TEST(DelayCores, ABlockOfThirteenEqualsThirteenSingleSamples) {
     const std::vector<float> in = noise(13 * 400, 9);
