@@ -420,6 +420,40 @@ static_assert(takes(&BoilerPlatePingPong::setStereoDepth, static_cast<void (Boil
 static_assert(takes(&AcdBoilerPlateReverse::setChase, static_cast<void (AcdBoilerPlateReverse::*)(float)>(nullptr)),
               "AcdBoilerPlateReverse::setChase takes the value alone");
 
+// As built, left to run: the filtered delays settle at 0.575 s, the mono and stereo ones at 1 s and
+// the ping-pong at 0.5 s; the reverse glides to its unit's start, 0.15 s with feedback 0.3, wet
+// 0.3 and dry 0.7; the tape-lite's head sits at 4600 Hz.
+TEST(BoilerPlateFamily, EachDelayStartsAtItsBuiltSettings) {
+    BoilerPlateDelayFilter filter(kBlock, kRate, 1.11f);
+    BoilerPlateMono mono(kBlock, kRate);
+    BoilerPlateMonoJUX jux(kBlock, kRate);
+    BoilerPlateStereo stereo(kBlock, kRate);
+    BoilerPlatePingPong pingPong(kBlock, kRate, 1.5f);
+    AcdBoilerPlateReverse reverse(kBlock, kRate);
+    BoilerPlateTapeLite tape(kBlock, kRate, 1.5f);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    for (int b = 0; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
+        filter.process(l.data(), r.data(), l.data(), r.data());
+        mono.process(l.data(), r.data(), l.data(), r.data());
+        jux.process(l.data(), r.data(), l.data(), r.data());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+        reverse.process(l.data(), r.data(), l.data(), r.data());
+    }
+    EXPECT_NEAR(filter.getCore().getDelayTimeLeft(), 0.575f, 1e-4f);
+    EXPECT_NEAR(filter.getCore().getDelayTimeRight(), 0.575f, 1e-4f);
+    EXPECT_NEAR(mono.getCore().getDelayTime(), 1.0f, 1e-3f); // the per-sample glide stalls some 20 samples short
+    EXPECT_NEAR(jux.getCore().getDelayTime(), 1.0f, 1e-3f);
+    EXPECT_NEAR(stereo.getCore().getDelayTimeLeft(), 1.0f, 1e-4f);
+    EXPECT_NEAR(stereo.getCore().getDelayTimeRight(), 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(pingPong.getDelayTime(0), 0.5f);
+    EXPECT_NEAR(reverse.getCore().getDelayTime(), 0.15f, 1e-4f);
+    EXPECT_NEAR(reverse.getCore().getFeedback(), 0.3f, 1e-4f);
+    EXPECT_NEAR(std::pow(10.0f, reverse.getCore().getWetLevel() / 20.0f), 0.3f, 1e-4f);
+    EXPECT_NEAR(std::pow(10.0f, reverse.getCore().getDryLevel() / 20.0f), 0.7f, 1e-4f);
+    EXPECT_FLOAT_EQ(reverse.getCore().getChase(), 0.0f);
+    EXPECT_FLOAT_EQ(tape.getCore().getHeadCutoff(), 4600.0f);
+}
+
 TEST(BoilerPlateDelays, OutputStaysFiniteAndBoundedUnderASetterFuzzTable) {
     expectBoundedUnderFuzz<BoilerPlateMono>("BoilerPlateMono");
     expectBoundedUnderFuzz<BoilerPlateMonoJUX>("BoilerPlateMonoJUX");
