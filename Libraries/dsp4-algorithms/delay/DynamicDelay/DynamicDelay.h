@@ -34,6 +34,7 @@ public:
 
     const ModDelay& getCore() const { return core; }
     const EnvelopeDucker& getLeftDucker() const { return duckerLeft; }
+    float getMix() const { return mix.getCurrent(); }
 
 private:
     int blockSize;

@@ -49,6 +49,13 @@ public:
     // The feedback cuts' glide targets, Hz.
     float getFBLowCutTargetHz() const { return lowCutSmoother.getTarget(); }
     float getFBHighCutTargetHz() const { return highCutSmoother.getTarget(); }
+    float getFeedbackTarget() const { return feedbackSmoother.getTarget(); }
+    float getMixTarget() const { return mixSmoother.getTarget(); }
+    // The modulation and pan glide targets.
+    float getModRateTargetHz() const { return modRate.getTarget(); }
+    float getModDepthTarget() const { return modDepthSmoother.getTarget(); }
+    float getPanRateTargetHz() const { return panRate.getTarget(); }
+    float getPanDepthTarget() const { return panDepthSmoother.getTarget(); }
     int getLineLength() const { return lineLength; }
     // The seamless change's state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
