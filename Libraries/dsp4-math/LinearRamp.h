@@ -22,6 +22,7 @@ public:
     void setFallTime(float sec) { fallStep_ = (max_ - min_) / (sec * sampleRate_); }
 
     float getValue() const { return value_; }
+    float getRiseStep() const { return riseStep_; }
     // True when a step in that direction leaves the value where it is (at the bound it moves
     // toward): every further step then returns the same value. Holds for non-negative times.
     bool isResting(bool up) const { return value_ == (up ? max_ : min_); }

@@ -105,6 +105,8 @@ public:
     }
     float getTarget() const { return target_; }
     float getFirstStageState() const { return stages_[0].getState(); }
+    // The last value process returned.
+    float getCurrent() const { return current_; }
 
     void setCutoffFast(float hz) {
         for (auto& stage : stages_) {
