@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -98,6 +99,24 @@ std::complex<double> toneNetwork(double A, double B, std::complex<double> s) {
 
 // The stack's digital response (its impulse response's transform at w) is the network's at
 // s = j 2 fs tan(w / 2), the bilinear transform's frequency, at every setting.
+// Both positions start at 0.5 (flat) and glide once a block with a 0.1 s time constant.
+TEST(SpaceEchoToneStack, BothPositionsStartFlatAndGlideATenthOfASecond) {
+    SpaceEchoToneStack tone(kBlock, kRate);
+    EXPECT_FLOAT_EQ(tone.getBass(), 0.5f);
+    EXPECT_FLOAT_EQ(tone.getTreble(), 0.5f);
+    tone.setBass(0.999f, false);
+    tone.setTreble(0.001f, false);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int k = 1; k <= 40; ++k) {
+        tone.process(block.data(), block.data());
+        const auto at = [&](double tau, double to) { return to + (0.5 - to) * std::exp(-k * kBlock / (tau * kRate)); };
+        for (const auto& [value, to] : {std::pair{tone.getBass(), 0.999}, std::pair{tone.getTreble(), 0.001}}) {
+            EXPECT_GE(value, std::min(at(0.095, to), at(0.105, to)) - 1e-6) << "block " << k;
+            EXPECT_LE(value, std::max(at(0.095, to), at(0.105, to)) + 1e-6) << "block " << k;
+        }
+    }
+}
+
 TEST(SpaceEchoToneStack, ItsResponseIsTheNetworksTransferFunction) {
     const float settings[][2] = {{0.5f, 0.5f}, {0.001f, 0.999f}, {0.999f, 0.2f}, {0.3f, 0.7f}, {0.8f, 0.001f}};
     for (const auto& setting : settings) {
