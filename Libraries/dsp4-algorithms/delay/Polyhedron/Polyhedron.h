@@ -70,6 +70,10 @@ public:
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getLineBufferSize() const { return bufferSize; }
+    const ComplexFilterBank& getShifter() const { return shifter; }
+    // The delays in samples as they glide.
+    float getLeftDelaySamples() const { return leftDelay.getCurrent(); }
+    float getRightDelaySamples() const { return rightDelay.getCurrent(); }
 
 private:
     std::array<float, 2> shiftInput(float mono, float fb);
