@@ -203,6 +203,26 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     }
 }
 
+// The speed codes of the arpeggiator form: -2, -1, 0, 2 and 3 give 0.125, 0.25, 0.5, 2 and 4, any
+// other code 1. A voice's loop length glides per sample with a 0.32 s time constant.
+TEST(GranularVoice, SpeedCodesAndTheLoopLengthGlide) {
+    for (const auto& [code, factor] : {std::pair{-2, 0.125f}, std::pair{-1, 0.25f}, std::pair{0, 0.5f},
+                                       std::pair{1, 1.0f}, std::pair{2, 2.0f}, std::pair{3, 4.0f},
+                                       std::pair{4, 1.0f}, std::pair{-3, 1.0f}}) {
+        EXPECT_EQ(GranularVoice::speedFactorOf(code), factor) << code;
+    }
+    GranularVoice v(kBlock, kRate, 3.0f);
+    v.setLength(22050, true);
+    v.setLength(44100, false);
+    const int n = static_cast<int>(0.32f * kRate);
+    for (int i = 0; i < n; ++i) {
+        v.processLooper(0.0f);
+    }
+    const auto at = [&](double tau) { return 44100.0 - 22050.0 * std::exp(-n / (tau * kRate)); };
+    EXPECT_GE(v.getLoopLength(), static_cast<int>(at(0.325)) - 1);
+    EXPECT_LE(v.getLoopLength(), static_cast<int>(at(0.315)) + 1);
+}
+
 TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     GranularLayers layers(kBlock, kRate, 1.0f, 4);
     layers.setLoopTime(1.0f, true);
@@ -216,7 +236,8 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
         int code;
         float divisor;
     };
-    for (const Division d : {Division{1, 1.0f}, Division{4, 1.75f}, Division{5, 2.0f}, Division{6, 2.25f},
+    for (const Division d : {Division{1, 1.0f}, Division{2, 1.25f}, Division{3, 1.5f}, Division{4, 1.75f},
+                             Division{5, 2.0f}, Division{6, 2.25f}, Division{7, 2.5f}, Division{12, 3.75f},
                              Division{13, 4.0f}, Division{0, 2.0f}, Division{14, 2.0f}}) {
         layers.setDivision(d.code, true);
         EXPECT_EQ(layers.getDivisor(), d.divisor) << d.code;
