@@ -31,6 +31,7 @@ public:
 
     const XFadeDelay& getLine() const { return line; }
     float getQuantScale() const { return quantScale; }
+    float getCutoffTarget() const { return cutoff.getTarget(); }
 
 private:
     int blockSize;

@@ -134,6 +134,19 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
 // pre-delay low-pass holds its cutoff. While it glides to its lo-fi cutoff, the stereo form steps
 // its one smoother once for the left side and again for the right one each block: the right side
 // runs a step ahead and comes out darker than the left.
+// The quality switch sends the pre-delay low-pass to 8000 Hz when set and to 20000 Hz when clear,
+// in both forms.
+TEST(HoldDelay, QualityMovesTheLowPassBetweenEightAndTwentyKilohertz) {
+    for (const auto& [quality, hz] : {std::pair{true, 8000.0f}, std::pair{false, 20000.0f}}) {
+        HoldDelay mono(kBlock, kRate);
+        HoldDelayStereo stereo(kBlock, kRate);
+        mono.setQuality(quality);
+        stereo.setQuality(quality);
+        EXPECT_EQ(mono.getCutoffTarget(), hz) << quality;
+        EXPECT_EQ(stereo.getCutoffTarget(), hz) << quality;
+    }
+}
+
 TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
     HoldDelay mono(kBlock, kRate);
     HoldDelayStereo stereo(kBlock, kRate);
