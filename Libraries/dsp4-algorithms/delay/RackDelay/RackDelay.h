@@ -74,6 +74,11 @@ public:
     int getLinePath() const { return linePath_; }
     float getRateTarget() const { return rate_.getTarget(); }
     float getDepthTarget() const { return depth_.getTarget(); }
+    // The block-rate glides as they stand.
+    float getRate() const { return rate_.getCurrent(); }
+    float getDepth() const { return depth_.getCurrent(); }
+    float getFeedbackSign() const { return feedbackSign_.getCurrent(); }
+    float getDelaySign() const { return delaySign_.getCurrent(); }
     float getDryTarget() const { return dry_.getTarget(); }
     float getWetTarget() const { return wet_.getTarget(); }
     const RackDelayColour& getColour() const { return colour_; }
