@@ -18,6 +18,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/DelayReverbTables.h"
 
@@ -213,6 +214,25 @@ TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
                 (u > 0.0f ? 1.0 : -1.0) * std::tanh(1.1 * std::pow(std::fabs(static_cast<double>(u)), exponent));
             EXPECT_NEAR(powertanh::plain(u, exponent), i == 0 ? 0.0 : expected, 5e-4) << bias << " at " << u;
         }
+    }
+}
+
+// The tape's gains and hiss: playback adds 10^0.15; with no input the record path gives only the
+// hiss, a [-1, 1) draw through the 8000 Hz low-pass and the 100 Hz high-pass (input minus its lag) at
+// -50 dB, times 10^0.15 again.
+TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
+    EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+    EXPECT_NEAR(tape.playback(0, 1.0f, 0u), std::pow(10.0f, 0.15f), 1e-6f);
+
+    RandomUniform draws(-1.0f, 1.0f);
+    OnePoleLpf lowPass(8000.0f, kRate);
+    OnePoleLag highPass(100.0f, kRate, 0.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float s = lowPass.process(draws.next());
+        float b = 0.0f;
+        highPass.processHighPass(&s, &s + 1, &b);
+        const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
+        ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "sample " << n;
     }
 }
 

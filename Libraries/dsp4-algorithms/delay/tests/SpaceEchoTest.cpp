@@ -12,7 +12,12 @@
 
 #include "delay/SpaceEcho/SpaceEcho.h"
 #include "delay/SpaceEcho/SpaceEchoStereo.h"
+#include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SVResponses.h"
 
 namespace {
 
@@ -188,6 +193,26 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
             const float hz = -std::log(pole) * kRate / (2.0f * kPi);
             EXPECT_NEAR(hz, c.hz, 0.5f) << c.seconds << " s, head " << j;
         }
+    }
+}
+
+// The tape's gains and hiss: a head plays back through its low-pass (2000 Hz as built) after
+// 10^0.15; with no input the record path gives only the hiss, a [-1, 1) draw through the 8000 Hz
+// low-pass and the 100 Hz high-pass at -70 dB, times the record output gain 10^-0.2425.
+TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
+    SpaceEchoTapeDelay tape(kRate);
+    OnePoleLpf head(2000.0f, kRate);
+    EXPECT_NEAR(tape.playback(0, 1.0f, 0u), head.process(std::pow(10.0f, 0.15f)), 1e-6f);
+
+    RandomUniform draws(-1.0f, 1.0f);
+    OnePoleLpf lowPass(8000.0f, kRate);
+    OnePoleLag highPass(100.0f, kRate, 0.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float s = lowPass.process(draws.next());
+        float b = 0.0f;
+        highPass.processHighPass(&s, &s + 1, &b);
+        const float expected = std::pow(10.0f, -70.0f / 20.0f) * b * std::pow(10.0f, -0.2425f);
+        ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-10f) << "sample " << n;
     }
 }
 
