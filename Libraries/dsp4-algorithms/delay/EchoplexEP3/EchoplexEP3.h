@@ -52,6 +52,8 @@ public:
     std::int64_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     int getBufferSize() const { return tape.getBufferSize(); }
+    // The triangle that swings the flutter's rate.
+    const LfoTriangle& getFlutterSwing() const { return flutterSwing; }
 
 private:
     friend class EchoplexControls<EchoplexEP3>;

@@ -51,6 +51,8 @@ public:
     float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
     float getHeadGain(int head) const { return tape.getHeadGain(head); }
     int getBufferSize() const { return static_cast<int>(bufferSize); }
+    // The delay time in seconds as it glides.
+    float getDelayTimeNow() const { return delayTime.getCurrent(); }
 
 private:
     friend class SpaceEchoControls<SpaceEcho>;

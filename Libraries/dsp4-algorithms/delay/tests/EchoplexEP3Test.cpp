@@ -236,6 +236,15 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
     }
 }
 
+// The flutter's rate swings by a 0.1 Hz triangle of amplitude 0.4 from 90 degrees: 2.3 Hz plus or
+// minus 0.4.
+TEST(EchoplexEP3, TheFlutterRateSwingsByATenthOfAHertzTriangle) {
+    const EchoplexEP3 echo(64, kRate);
+    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getFreq(), 0.1f);
+    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getAmplitude(), 0.4f);
+    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getPhase(), 90.0f);
+}
+
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     tape.setHeadGain(0, 1.0f);

@@ -230,6 +230,23 @@ TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {
 // The flutter's rate follows the tape speed: 4.335989 / t + 2.131043 Hz, 5.02 Hz at 1.5 s, 6.47 Hz
 // at 1 s and 31.0 Hz at 0.15 s, plus a random wander (the 1 Hz low-pass of the drop-out source,
 // a few hundredths of a hertz), which both forms' oscillators run at.
+// A new delay time glides per sample with a 0.8 s time constant.
+TEST(SpaceEcho, TheDelayTimeGlidesWithAnEightTenthsSecondTimeConstant) {
+    SpaceEcho echo(kBlock, kRate);
+    echo.setMode(2);
+    echo.setDelayTime(0.03f, true);
+    echo.setDelayTime(1.0f, false);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    for (int k = 1; k <= 1400; ++k) { // about 2 s
+        echo.process(in.data(), out.data());
+        if (k % 200 == 0) {
+            const auto at = [&](double tau) { return 1.0 - 0.97 * std::exp(-k * kBlock / (tau * kRate)); };
+            EXPECT_GE(echo.getDelayTimeNow(), at(0.85) - 1e-4) << "block " << k;
+            EXPECT_LE(echo.getDelayTimeNow(), at(0.75) + 1e-4) << "block " << k;
+        }
+    }
+}
+
 TEST(SpaceEcho, TheFlutterRateFollowsTheTapeSpeed) {
     struct Case {
         float seconds;
