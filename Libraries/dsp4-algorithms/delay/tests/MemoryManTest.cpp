@@ -158,6 +158,34 @@ TEST(MemoryMan, LevelSpansInputGainPointThreeTwoToTen) {
     EXPECT_NEAR(peaks[1] / peaks[0], 10.0f / 0.32f, 0.01f * 10.0f / 0.32f);
 }
 
+// The output d·2·blend + t·(1 - blend) is linear in the blend: at blend 0.5 it is the mean of blend 1
+// (twice the wet signal) and blend 0 (the conditioned dry signal), sample for sample, with the echoes
+// and their feedback running. The controls glide once a block with a 0.1 s time constant.
+TEST(MemoryMan, BlendMixesTwiceTheWetWithTheDryAndTheControlsGlideATenthOfASecond) {
+    const auto play = [](float blend) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(0.05f, true);
+        mm.setFeedback(0.6f, true);
+        mm.setLevel(0.5f, true);
+        mm.setBlend(blend, true);
+        return run(mm, 200, [](int n) { return 0.05f * std::sin(0.031f * static_cast<float>(n)); });
+    };
+    const std::vector<float> dry = play(0.0f), wet = play(1.0f), half = play(0.5f);
+    for (std::size_t k = 0; k < half.size(); k += 7) {
+        ASSERT_NEAR(half[k], 0.5f * (dry[k] + wet[k]), 1e-5f * (std::fabs(dry[k]) + std::fabs(wet[k])) + 1e-7f) << k;
+    }
+
+    MemoryMan mm(kBlock, kRate);
+    mm.setLevel(1.0f, false);
+    const float target = mm.getLevelTarget();
+    for (int k = 1; k <= 40; ++k) {
+        run(mm, 1, [](int) { return 0.0f; });
+        const auto at = [&](double tau) { return target * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
+        EXPECT_GE(mm.getLevelNow(), at(0.105) - 1e-6) << "block " << k;
+        EXPECT_LE(mm.getLevelNow(), at(0.095) + 1e-6) << "block " << k;
+    }
+}
+
 TEST(MemoryMan, FirstEchoArrivesAtTheDelayTime) {
     MemoryMan mm(kBlock, kRate);
     const float seconds = 0.3f;
