@@ -72,6 +72,12 @@ public:
     float getFastReleaseSec() const { return fastReleaseSec_; }
     float getSlowAttackSec() const { return slowAttackSec_; }
     float getSlowReleaseSec() const { return slowReleaseSec_; }
+    // The onset margin over the slow level, the floor below which it only arms, the re-arm
+    // hysteresis below the margin (dB) and the input gain.
+    float getThresholdDb() const { return thresholdDb_; }
+    float getFloorDb() const { return floorDb_; }
+    float getHysteresisDb() const { return hysteresisDb_; }
+    float getInputGain() const { return inputGain_; }
     float getFastLevel() const { return fast_.getState(); }
     float getSlowLevel() const { return slow_.getState(); }
 
