@@ -223,6 +223,22 @@ TEST(GranularVoice, SpeedCodesAndTheLoopLengthGlide) {
     EXPECT_LE(v.getLoopLength(), static_cast<int>(at(0.315)) + 1);
 }
 
+// Both onset detectors of a voice: fast follower 0.012 / 0.03 s, slow 0.15 / 0.19 s, an onset 4 dB
+// above the slow level, re-armed 3 dB below that margin, armed only above -55 dB, unit input gain.
+TEST(GranularVoice, TheOnsetDetectorsAsBuilt) {
+    const GranularVoice v(kBlock, kRate, 3.0f);
+    for (const OnsetDetector* d : {&v.getStartDetector(), &v.getRetriggerDetector()}) {
+        EXPECT_FLOAT_EQ(d->getFastAttackSec(), 0.012f);
+        EXPECT_FLOAT_EQ(d->getFastReleaseSec(), 0.03f);
+        EXPECT_FLOAT_EQ(d->getSlowAttackSec(), 0.15f);
+        EXPECT_FLOAT_EQ(d->getSlowReleaseSec(), 0.19f);
+        EXPECT_FLOAT_EQ(d->getThresholdDb(), 4.0f);
+        EXPECT_FLOAT_EQ(d->getHysteresisDb(), 3.0f);
+        EXPECT_FLOAT_EQ(d->getFloorDb(), -55.0f);
+        EXPECT_FLOAT_EQ(d->getInputGain(), 1.0f);
+    }
+}
+
 TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     GranularLayers layers(kBlock, kRate, 1.0f, 4);
     layers.setLoopTime(1.0f, true);

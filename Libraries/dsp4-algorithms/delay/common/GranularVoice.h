@@ -129,6 +129,8 @@ public:
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
     float getInputDelayTarget() const { return inputDelay_.getTarget(); }
+    const OnsetDetector& getStartDetector() const { return startDetector_; }
+    const OnsetDetector& getRetriggerDetector() const { return retriggerDetector_; }
 
 private:
     static float windowOfType(int type, float x, int index, float length);
