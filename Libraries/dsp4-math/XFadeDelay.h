@@ -53,6 +53,12 @@ public:
 
     int getMode() const { return mode_; }
     float getCurrentDelay() const { return currentDelay_; }
+    float getMaxDelay() const { return maxDelay_; }
+    int getCrossfadeLength() const { return crossfadeLength_; }
+    // The modulation rate in use (after the rate limits) and the depth and its limit, in samples.
+    float getModRateHz() const { return rate_; }
+    float getModDepthSamples() const { return depth_; }
+    float getMaxDepthSamples() const { return maxDepthSamples_; }
 
 private:
     float nextModulation();

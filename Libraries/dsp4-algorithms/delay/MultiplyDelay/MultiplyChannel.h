@@ -159,6 +159,11 @@ public:
     float getCutoffTarget() const { return cutoff.getTarget(); }
     float getRateTarget() const { return rateSmoother.getTarget(); }
     float getDepthTarget() const { return depthSmoother.getTarget(); }
+    // The glides as they stand, and a line.
+    float getFeedbackNow() const { return feedback.getCurrent(); }
+    float getRateNow() const { return rateSmoother.getCurrent(); }
+    float getDepthNow() const { return depthSmoother.getCurrent(); }
+    const XFadeDelay& getLine(int i) const { return lines[static_cast<std::size_t>(i)]; }
 
 protected:
     Core(int blockSize, float sampleRate);
