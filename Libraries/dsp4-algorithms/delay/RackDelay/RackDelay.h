@@ -82,6 +82,10 @@ public:
     float getDryTarget() const { return dry_.getTarget(); }
     float getWetTarget() const { return wet_.getTarget(); }
     const RackDelayColour& getColour() const { return colour_; }
+    const XFadeDelay& getDelayA() const { return delayA_; }
+    const XFadeDelay& getDelayB() const { return delayB_; }
+    const DelayBank& getDiffuser() const { return diffuser_; }
+    float getCrossfadeLength() const { return crossfadeLength_; }
 
 private:
     void updateLengths(bool immediate);

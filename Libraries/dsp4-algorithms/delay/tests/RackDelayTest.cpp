@@ -377,6 +377,28 @@ TEST(RackDelay, TheModulationAndTheSignsGlideAtTheirTimeConstants) {
     }
 }
 
+// Both lines hold int(20 fs + 2·0.015 fs + 1) samples with a 0.5 s cross-fade and a 0.015 s depth
+// limit; the diffusion and hold fades last 5 ms; each diffuser stage modulates at a 0.02 Hz centre
+// rate (segments drawn from 0 .. 0.04 Hz) by 0.05 of its 3 x base-time line.
+TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
+    const RackDelay delay(kBlock, kRate);
+    for (const XFadeDelay* line : {&delay.getDelayA(), &delay.getDelayB()}) {
+        EXPECT_EQ(line->getMaxDelay(), static_cast<float>(static_cast<int>(20.0f * kRate + 2.0f * 0.015f * kRate + 1.0f)));
+        EXPECT_EQ(line->getCrossfadeLength(), 22050);
+        EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
+    }
+    EXPECT_FLOAT_EQ(delay.getCrossfadeLength(), 0.005f * kRate);
+    const DelayBank& diffuser = delay.getDiffuser();
+    ASSERT_EQ(diffuser.getVoiceCount(), 14);
+    for (int i = 0; i < 14; ++i) {
+        const DelayBankVoice& v = diffuser.getVoice(i);
+        EXPECT_FLOAT_EQ(v.glide.getCenter(), 0.02f) << "stage " << i;
+        EXPECT_FLOAT_EQ(v.glide.getLowRate(), 0.0f) << "stage " << i;
+        EXPECT_FLOAT_EQ(v.glide.getHighRate(), 0.04f) << "stage " << i;
+        EXPECT_FLOAT_EQ(v.depthSamples, 0.05f * 3.0f * v.baseDelaySec * kRate) << "stage " << i;
+    }
+}
+
 TEST(RackDelay, TheSameDiffusionTwiceDoesNothing) {
     RackDelay once(kBlock, kRate);
     RackDelay twice(kBlock, kRate);
