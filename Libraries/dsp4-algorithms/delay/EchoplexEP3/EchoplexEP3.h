@@ -54,6 +54,11 @@ public:
     int getBufferSize() const { return tape.getBufferSize(); }
     // The triangle that swings the flutter's rate.
     const LfoTriangle& getFlutterSwing() const { return flutterSwing; }
+    // The random glitch's and the slow event's ramps, and the slow event's period in samples.
+    const LinearRamp& getGlitchRamp() const { return glitch; }
+    const LinearRamp& getSlowEventRamp() const { return slowEvent; }
+    long long getSlowEventPeriod() const { return period; }
+    float getFeedbackLimit() const { return feedbackLimit; }
 
 private:
     friend class EchoplexControls<EchoplexEP3>;

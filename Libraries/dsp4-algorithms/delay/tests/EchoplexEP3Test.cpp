@@ -245,6 +245,18 @@ TEST(EchoplexEP3, TheFlutterRateSwingsByATenthOfAHertzTriangle) {
     EXPECT_FLOAT_EQ(echo.getFlutterSwing().getPhase(), 90.0f);
 }
 
+// The random glitch ramps 0 .. 1 over 0.35 s each way; the slow event every floor(100 fs) samples
+// rises in 0.07 s and falls in 0.1 s; the feedback limit starts at 0.6.
+TEST(EchoplexEP3, TheGlitchAndSlowEventRampsAndTheirPeriod) {
+    const EchoplexEP3 echo(64, kRate);
+    EXPECT_FLOAT_EQ(echo.getGlitchRamp().getRiseStep(), 1.0f / (0.35f * kRate));
+    EXPECT_FLOAT_EQ(echo.getGlitchRamp().getFallStep(), 1.0f / (0.35f * kRate));
+    EXPECT_FLOAT_EQ(echo.getSlowEventRamp().getRiseStep(), 1.0f / (0.07f * kRate));
+    EXPECT_FLOAT_EQ(echo.getSlowEventRamp().getFallStep(), 1.0f / (0.1f * kRate));
+    EXPECT_EQ(echo.getSlowEventPeriod(), static_cast<long long>(std::floor(100.0 * kRate)));
+    EXPECT_FLOAT_EQ(echo.getFeedbackLimit(), 0.6f);
+}
+
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     tape.setHeadGain(0, 1.0f);
