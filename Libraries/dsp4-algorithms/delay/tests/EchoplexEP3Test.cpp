@@ -20,6 +20,7 @@
 #include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/DelayReverbTables.h"
 
 namespace {
@@ -233,6 +234,38 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         highPass.processHighPass(&s, &s + 1, &b);
         const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
         ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "sample " << n;
+    }
+}
+
+// The record path step by step against plain stages: three passes on each sample through the
+// anti-imaging filter, the curve sign(u) tanh(1.1 |u|^(3 - k)) with k = 1.75 + 0.5 bias, and the
+// anti-aliasing filter, the last pass kept; then the 250 Hz high-pass (input minus its lag) and the
+// tape gain 10^0.15 (hiss off).
+TEST(EchoplexTapeDelay, TheRecordPathRunsItsStagesInOrder) {
+    for (const float bias : {0.0f, 0.5f, 1.0f}) {
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+        tape.setNoiseLevel(0.0f);
+        tape.setBias(bias);
+        UpDownSampler::UpSampleFilter310 before, after;
+        OnePoleLag highPass(250.0f, kRate, 0.0f);
+        const float exponent = 3.0f - (1.75f + 0.5f * bias);
+        for (int n = 0; n < 3000; ++n) {
+            const float x = 0.6f * std::sin(0.021f * static_cast<float>(n)) + 0.2f * std::sin(0.37f * static_cast<float>(n));
+            float v = 0.0f;
+            float y[3];
+            for (float& yi : y) {
+                float u = 0.0f;
+                before.runSerial(&x, &x + 1, &u);
+                yi = powertanh::plain(u, exponent);
+            }
+            for (const float yi : y) {
+                after.runSerial(&yi, &yi + 1, &v);
+            }
+            float h = 0.0f;
+            highPass.processHighPass(&v, &v + 1, &h);
+            const float expected = h * std::pow(10.0f, 0.15f);
+            ASSERT_NEAR(tape.record(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << bias << ", sample " << n;
+        }
     }
 }
 

@@ -16,8 +16,11 @@
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 
 namespace {
 
@@ -213,6 +216,40 @@ TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         highPass.processHighPass(&s, &s + 1, &b);
         const float expected = std::pow(10.0f, -70.0f / 20.0f) * b * std::pow(10.0f, -0.2425f);
         ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-10f) << "sample " << n;
+    }
+}
+
+// The record path step by step against plain stages (hiss off): the input gain 10^0.2425, the 15 Hz
+// blocker (input minus its lag), the +2.8 dB, 12500 Hz, Q 0.4 bell, the 12500 Hz low-pass, three
+// passes through the anti-imaging filter, the curve 2 / (1 + e^(-2.2 |u|)) - 1 (signed, e^z as the
+// fast power of two of 1.442695 z) and the anti-aliasing filter, the last pass kept, the 250 Hz
+// high-pass and the output gain 10^-0.2425.
+TEST(SpaceEchoTapeDelay, TheRecordPathRunsItsStagesInOrder) {
+    SpaceEchoTapeDelay tape(kRate);
+    tape.setNoiseLevel(0.0f);
+    OnePoleLag blocker(15.0f, kRate, 0.0f), highPass(250.0f, kRate, 0.0f);
+    SVBell lift(2.8f, 12500.0f, 0.4f, kRate);
+    OnePoleLpf treble(12500.0f, kRate);
+    UpDownSampler::UpSampleFilter310 before, after;
+    for (int n = 0; n < 3000; ++n) {
+        const float x = 0.5f * std::sin(0.021f * static_cast<float>(n)) + 0.2f * std::sin(0.9f * static_cast<float>(n));
+        const float lifted = x * std::pow(10.0f, 0.2425f);
+        float h = 0.0f;
+        blocker.processHighPass(&lifted, &lifted + 1, &h);
+        lift.process(&h, &h + 1, &h);
+        const float w = treble.process(h);
+        float v = 0.0f;
+        for (int pass = 0; pass < 3; ++pass) {
+            float u = 0.0f;
+            before.runSerial(&w, &w + 1, &u);
+            float y = 2.0f / (1.0f + fastPow2(1.442695f * (-2.2f * std::fabs(u)))) - 1.0f;
+            y = u > 0.0f ? y : -y;
+            after.runSerial(&y, &y + 1, &v);
+        }
+        float r = 0.0f;
+        highPass.processHighPass(&v, &v + 1, &r);
+        const float expected = r * std::pow(10.0f, -0.2425f);
+        ASSERT_NEAR(tape.record(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
     }
 }
 
