@@ -204,8 +204,8 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
 }
 
 // The speed codes of the arpeggiator form: -2, -1, 0, 2 and 3 give 0.125, 0.25, 0.5, 2 and 4, any
-// other code 1. A voice's loop length glides per sample with a 0.32 s time constant.
-TEST(GranularVoice, SpeedCodesAndTheLoopLengthGlide) {
+// other code 1. A voice's loop length and pre-delay glide per sample with a 0.32 s time constant.
+TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
     for (const auto& [code, factor] : {std::pair{-2, 0.125f}, std::pair{-1, 0.25f}, std::pair{0, 0.5f},
                                        std::pair{1, 1.0f}, std::pair{2, 2.0f}, std::pair{3, 4.0f},
                                        std::pair{4, 1.0f}, std::pair{-3, 1.0f}}) {
@@ -214,6 +214,8 @@ TEST(GranularVoice, SpeedCodesAndTheLoopLengthGlide) {
     GranularVoice v(kBlock, kRate, 3.0f);
     v.setLength(22050, true);
     v.setLength(44100, false);
+    v.setInputDelay(0.0f, true);
+    v.setInputDelay(10000.0f, false);
     const int n = static_cast<int>(0.32f * kRate);
     for (int i = 0; i < n; ++i) {
         v.processLooper(0.0f);
@@ -221,6 +223,9 @@ TEST(GranularVoice, SpeedCodesAndTheLoopLengthGlide) {
     const auto at = [&](double tau) { return 44100.0 - 22050.0 * std::exp(-n / (tau * kRate)); };
     EXPECT_GE(v.getLoopLength(), static_cast<int>(at(0.325)) - 1);
     EXPECT_LE(v.getLoopLength(), static_cast<int>(at(0.315)) + 1);
+    const auto delayAt = [&](double tau) { return 10000.0 * (1.0 - std::exp(-n / (tau * kRate))); };
+    EXPECT_GE(v.getInputDelay(), delayAt(0.325) - 0.05);
+    EXPECT_LE(v.getInputDelay(), delayAt(0.315) + 0.05);
 }
 
 // Both onset detectors of a voice: fast follower 0.012 / 0.03 s, slow 0.15 / 0.19 s, an onset 4 dB

@@ -32,6 +32,7 @@ public:
     const XFadeDelay& getLine() const { return line; }
     float getQuantScale() const { return quantScale; }
     float getCutoffTarget() const { return cutoff.getTarget(); }
+    const SVLpf& getLowPass() const { return lowPass; }
 
 private:
     int blockSize;

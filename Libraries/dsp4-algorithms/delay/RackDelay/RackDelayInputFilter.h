@@ -42,6 +42,7 @@ public:
         return {toneQ_.getCurrent(), toneFreq_.getCurrent(), bell1Gain_.getCurrent(),
                 bell1Freq_.getCurrent(), bell1Q_.getCurrent(), bell2Gain_.getCurrent()};
     }
+    const SVBell& getBell2() const { return bell2_; }
     Tone getToneTargets() const {
         return {toneQ_.getTarget(), toneFreq_.getTarget(), bell1Gain_.getTarget(),
                 bell1Freq_.getTarget(), bell1Q_.getTarget(), bell2Gain_.getTarget()};

@@ -129,6 +129,7 @@ public:
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
     float getInputDelayTarget() const { return inputDelay_.getTarget(); }
+    float getInputDelay() const { return inputDelay_.getCurrent(); }
     const OnsetDetector& getStartDetector() const { return startDetector_; }
     const OnsetDetector& getRetriggerDetector() const { return retriggerDetector_; }
 

@@ -143,7 +143,8 @@ TEST(HoldDelay, TheLinesAsBuilt) {
         EXPECT_EQ(line->getCrossfadeLength(), 22050);
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.02f * kRate);
         EXPECT_EQ(line->getModDepthSamples(), 0.0f);
-    }
+    }    EXPECT_EQ(mono.getLowPass().getFreqHz(), 20000.0f);
+    EXPECT_EQ(mono.getLowPass().getQ(), 0.5f);
 }
 
 // The quality switch sends the pre-delay low-pass to 8000 Hz when set and to 20000 Hz when clear,

@@ -120,6 +120,14 @@ TEST(Polyhedron, VoicesRepeatTheInputShiftedOnTheirSides) {
 TEST(Polyhedron, TheBuiltVoicesAreAFifthUpAndDownAndTheDelaysGlide) {
     Polyhedron poly(kBlock, kRate);
     EXPECT_EQ(poly.getShifter().getSelectedType(), 2);
+    // Built with 5 bands a step, steps of 4.0 and bands up to 5500 Hz: the same layout as a bank
+    // built so.
+    const ComplexFilterBank reference(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+    EXPECT_EQ(poly.getShifter().getMaxFreqHz(), 5500.0f);
+    EXPECT_EQ(poly.getShifter().getBandCountA(), reference.getBandCountA());
+    EXPECT_EQ(poly.getShifter().getBandCountB(), reference.getBandCountB());
+    EXPECT_EQ(poly.getShifter().getBandCountC(), reference.getBandCountC());
+    EXPECT_EQ(poly.getShifter().getBandCountD(), reference.getBandCountD());
     poly.setStereo(1.0f, true);
     poly.setBlend(1.0f, true);
     poly.setFeedback(0.0f, true);

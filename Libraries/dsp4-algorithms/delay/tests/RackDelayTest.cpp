@@ -270,7 +270,8 @@ TEST(RackDelayColour, TheToneStageStartsAndMovesByTheModeTable) {
     colour.setMultiplyMode(1);
     expectTone(colour.getInputFilter().getToneTargets(), Tone{0.7f, 8500.0f, 4.36f, 10109.0f, 2.157f, 0.0f}, "X1");
     colour.setMultiplyMode(0);
-    expectTone(colour.getInputFilter().getToneTargets(), Tone{1.017f, 20000.0f, 1.85f, 3847.0f, 0.7f, 14.8f}, "X2");
+    expectTone(colour.getInputFilter().getToneTargets(), Tone{1.017f, 20000.0f, 1.85f, 3847.0f, 0.7f, 14.8f}, "X2");    EXPECT_EQ(colour.getInputFilter().getBell2().getFreqHz(), 8330.0f);
+    EXPECT_EQ(colour.getInputFilter().getBell2().getQ(), 2.573f);
 }
 
 // The worked control values: the feedback taper tops out at 0.96, diffusion 0.5 takes a fifth of
