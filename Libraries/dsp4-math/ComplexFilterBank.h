@@ -111,6 +111,9 @@ public:
     int getBandCountD() const { return countD_; }
     int getSelectedType() const { return type_; }
     int getSelectedBandCount() const { return selectedCount_; }
+    // The top bands the dual form leaves out.
+    int getDualReduction() const { return dualReduction_; }
+    float getMaxFreqHz() const { return maxFreqHz_; }
     const PitchBand& getBandA(int i) const { return bankA_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandB(int i) const { return bankB_[static_cast<std::size_t>(i)]; }
     const PitchBand& getBandC(int i) const { return bankC_[static_cast<std::size_t>(i)]; }

@@ -72,6 +72,8 @@ public:
     float getFastReleaseSec() const { return fastReleaseSec_; }
     float getSlowAttackSec() const { return slowAttackSec_; }
     float getSlowReleaseSec() const { return slowReleaseSec_; }
+    // The onset margin over the slow level, the floor below which it only arms, the re-arm
+    // hysteresis below the margin (dB) and the input gain.
     float getThresholdDb() const { return thresholdDb_; }
     float getFloorDb() const { return floorDb_; }
     float getHysteresisDb() const { return hysteresisDb_; }

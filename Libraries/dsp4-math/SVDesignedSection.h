@@ -42,6 +42,8 @@ public:
 
     // A Q <= 0 is logged and replaced by 1. None of the setters touches the state.
     void setFreq(float freqHz);
+    float getFreqHz() const { return freqHz_; }
+    float getQ() const { return q_; }
     void setQ(float q);
     // setFreq(freqHz), bit for bit; where twin holds the same frequency, Q, gain and sample rate
     // (the same bits), its design is taken instead of designing again.

@@ -107,6 +107,8 @@ public:
     float getFirstStageState() const { return stages_[0].getState(); }
     // Each stage's weight of its input, alike in all four.
     float getInputWeight() const { return stages_[0].getInputWeight(); }
+    // The last value process returned.
+    float getCurrent() const { return current_; }
 
     void setCutoffFast(float hz) {
         for (auto& stage : stages_) {

@@ -33,6 +33,8 @@ public:
         setThresholdBounds();
     }
     void setRiseTime(float sec) { ramp_.setRiseTime(sec); }
+    // The swell ramp's rise per sample.
+    float getRiseStep() const { return ramp_.getRiseStep(); }
 
     float getSampleRate() const { return sampleRate_; }
     int getBlockSize() const { return blockSize_; }

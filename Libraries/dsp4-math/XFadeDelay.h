@@ -56,6 +56,9 @@ public:
     // The modulation rate in Hz as held to the line's range, and the depth in samples.
     float getModRateHz() const { return rate_; }
     float getModDepthSamples() const { return depth_; }
+    float getMaxDelay() const { return maxDelay_; }
+    int getCrossfadeLength() const { return crossfadeLength_; }
+    float getMaxDepthSamples() const { return maxDepthSamples_; }
 
 private:
     float nextModulation();

@@ -89,11 +89,9 @@ void StepFilter::setDepth(float knob) {
 
 void StepFilter::updateCutoffs() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-        // Band-pass: the first four steps take their own frequency and the last four that of
-        // the fourth. This is the depth setter's own rule, which holds over each step taking its
-        // own band-pass cutoff from the step setters: the depth setter is where the effective
-        // cutoffs are defined.
-        const float fc = filterType_ == 0 || filterType_ == 2 ? baseHz_[i] : baseHz_[std::min<std::size_t>(i, 3)];
+        // Every step takes its own frequency; the band-pass keeps it as it is (its depth blends
+        // dry and filtered instead).
+        const float fc = baseHz_[i];
         float hz = fc;
         if (filterType_ == 0) {
             hz = fc + (1.0f - depth_) * (maxCutoffHz_ - fc);

@@ -16,8 +16,8 @@
 //   step length  int(StepTime x fs) samples, gliding 10 ms; a step lasts int(glided length) + 1
 //                samples, which the glide's settling just under its target makes the step time
 //   depth        low-pass: cutoff fc + (1 - d)(fs/2.2 - fc); high-pass: 10 + d (fc - 10);
-//                band-pass: fc for steps 1 to 4 and step 4's fc for steps 5 to 8, with d
-//                blending dry and filtered (glide 0.1 s); d from the
+//                band-pass: each step's own fc, with d blending dry and filtered
+//                (glide 0.1 s); d from the
 //                type's taper of the Depth knob ("t10r", "t10r", "t20")
 //   order        each step start applies the current step and moves on; RandomizeOrder x² is the
 //                chance of a random next step (never the one just applied); SpeedGlitch's
@@ -75,6 +75,9 @@ public:
     float getPanMax() const { return panMax_; }
     // The glide time in seconds the step smoothness last handed the voice.
     float getSmoothingSec() const { return smoothingSec_; }
+    const StepFilterVoice& getVoice() const { return voice_; }
+    // The band-pass blend of filtered and dry, as it glides.
+    float getBandPassDepth() const { return depthFade_.getCurrent(); }
 
     // The shared draw and glitch law (common/StepDraws.h).
     static double uniform(std::uint32_t word) { return stepdraws::uniform(word); }

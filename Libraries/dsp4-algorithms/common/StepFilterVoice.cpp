@@ -43,7 +43,7 @@ StepFilterVoice::StepFilterVoice(float sampleRate)
       typeFade_(1.0f, TimeConstantSec{kTypeFadeSec}, sampleRate),
       cutoff_(sampleRate / 2.2f, kInitialCutoffSmootherHz, sampleRate),
       q_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), pan_(0.5f, TimeConstantSec{kGlideSec}, sampleRate),
-      level_(1.0f, TimeConstantSec{kGlideSec}, sampleRate) {}
+      level_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), smoothingSec_(kGlideSec) {}
 
 void StepFilterVoice::setFilterType(int type) {
     if (type != type_) {
@@ -53,6 +53,7 @@ void StepFilterVoice::setFilterType(int type) {
 }
 
 void StepFilterVoice::setSmoothing(float seconds) {
+    smoothingSec_ = seconds;
     const float hz = onepole::cutoffForTimeConstant(seconds);
     cutoff_.setCutoffFast(hz);
     q_.setCutoffHz(hz);

@@ -34,6 +34,7 @@ public:
     void setFilterType(int type);
     // The glide time in seconds of every target.
     void setSmoothing(float seconds);
+    float getSmoothing() const { return smoothingSec_; }
     // The time constant in seconds of the cross-fade a type change starts (3.2 ms as built).
     void setTypeFadeTime(float seconds);
 
@@ -58,6 +59,7 @@ private:
     SmoothedValue q_;
     SmoothedValue pan_;
     SmoothedValue level_;
+    float smoothingSec_;
     // The frequency and Q the six filters were last designed for (none before the first sample).
     float designedHz_ = -1.0f;
     float designedQ_ = -1.0f;

@@ -284,6 +284,47 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     }
 }
 
+// The speed codes of the arpeggiator form: -2, -1, 0, 2 and 3 give 0.125, 0.25, 0.5, 2 and 4, any
+// other code 1. A voice's loop length and pre-delay glide per sample with a 0.32 s time constant.
+TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
+    for (const auto& [code, factor] : {std::pair{-2, 0.125f}, std::pair{-1, 0.25f}, std::pair{0, 0.5f},
+                                       std::pair{1, 1.0f}, std::pair{2, 2.0f}, std::pair{3, 4.0f},
+                                       std::pair{4, 1.0f}, std::pair{-3, 1.0f}}) {
+        EXPECT_EQ(GranularVoice::speedFactorOf(code), factor) << code;
+    }
+    GranularVoice v(kBlock, kRate, 3.0f);
+    v.setLength(22050, true);
+    v.setLength(44100, false);
+    v.setInputDelay(0.0f, true);
+    v.setInputDelay(10000.0f, false);
+    const int n = static_cast<int>(0.32f * kRate);
+    for (int i = 0; i < n; ++i) {
+        v.processLooper(0.0f);
+    }
+    const auto at = [&](double tau) { return 44100.0 - 22050.0 * std::exp(-n / (tau * kRate)); };
+    EXPECT_GE(v.getLoopLength(), static_cast<int>(at(0.325)) - 1);
+    EXPECT_LE(v.getLoopLength(), static_cast<int>(at(0.315)) + 1);
+    const auto delayAt = [&](double tau) { return 10000.0 * (1.0 - std::exp(-n / (tau * kRate))); };
+    EXPECT_GE(v.getInputDelay(), delayAt(0.325) - 0.05);
+    EXPECT_LE(v.getInputDelay(), delayAt(0.315) + 0.05);
+}
+
+// Both onset detectors of a voice: fast follower 0.012 / 0.03 s, slow 0.15 / 0.19 s, an onset 4 dB
+// above the slow level, re-armed 3 dB below that margin, armed only above -55 dB, unit input gain.
+TEST(GranularVoice, TheOnsetDetectorsAsBuilt) {
+    const GranularVoice v(kBlock, kRate, 3.0f);
+    for (const OnsetDetector* d : {&v.getStartDetector(), &v.getRetriggerDetector()}) {
+        EXPECT_FLOAT_EQ(d->getFastAttackSec(), 0.012f);
+        EXPECT_FLOAT_EQ(d->getFastReleaseSec(), 0.03f);
+        EXPECT_FLOAT_EQ(d->getSlowAttackSec(), 0.15f);
+        EXPECT_FLOAT_EQ(d->getSlowReleaseSec(), 0.19f);
+        EXPECT_FLOAT_EQ(d->getThresholdDb(), 4.0f);
+        EXPECT_FLOAT_EQ(d->getHysteresisDb(), 3.0f);
+        EXPECT_FLOAT_EQ(d->getFloorDb(), -55.0f);
+        EXPECT_FLOAT_EQ(d->getInputGain(), 1.0f);
+    }
+}
+
 TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     GranularLayers layers(kBlock, kRate, 1.0f, 4);
     layers.setLoopTime(1.0f, true);
@@ -297,7 +338,8 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
         int code;
         float divisor;
     };
-    for (const Division d : {Division{1, 1.0f}, Division{4, 1.75f}, Division{5, 2.0f}, Division{6, 2.25f},
+    for (const Division d : {Division{1, 1.0f}, Division{2, 1.25f}, Division{3, 1.5f}, Division{4, 1.75f},
+                             Division{5, 2.0f}, Division{6, 2.25f}, Division{7, 2.5f}, Division{12, 3.75f},
                              Division{13, 4.0f}, Division{0, 2.0f}, Division{14, 2.0f}}) {
         layers.setDivision(d.code, true);
         EXPECT_EQ(layers.getDivisor(), d.divisor) << d.code;

@@ -60,6 +60,14 @@ public:
     const SmoothedValue& getBlockSmoother(int which) const {
         return which == 0 ? feedback : which == 1 ? wowFlutter : which == 2 ? dryGain : wetGain;
     }
+    // The glides as they stand: the delay per sample, the rest per block.
+    float getDelayTimeNow() const { return delayTime.getCurrent(); }
+    float getFeedback() const { return feedback.getCurrent(); }
+    float getWowFlutter() const { return wowFlutter.getCurrent(); }
+    float getDryGain() const { return dryGain.getCurrent(); }
+    float getWetGain() const { return wetGain.getCurrent(); }
+    int getSwellTaper() const { return swellTaper; }
+    float getSwellRiseStep() const { return detectorLeft.getRiseStep(); }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getBufferSize() const { return bufferSize; }

@@ -51,6 +51,7 @@ public:
     float getInputGain() const { return inputGain.getCurrent(); }
     float getSweepMin() const { return sweepMin; }
     float getSweepMax() const { return sweepMax; }
+    int getLineLength() const { return length; }
     // The damping the last block ran with.
     float getBlockDamping() const { return svfLeft.getDamping(); }
     // The band-passes' frequency coefficients as the last sample left them, each following its LFO.

@@ -18,8 +18,7 @@
 // outside 0..1 give weights beyond 1 and below 0.
 //
 // Until the first onset both crossfades are at 0 and only the dry part is heard. The levels
-// rise from 0 to their construction targets (one layer, dry, wet and spread 1, base delays 10 ms)
-// over the first few milliseconds. process (one block, its dry, wet and spread smoothers stepped once a
+// start at their construction values (one layer, dry, wet and spread 1, base delays 10 ms). process (one block, its dry, wet and spread smoothers stepped once a
 // block) and processSample (one sample, those three smoothers stepped every sample) share the
 // taps, crossfades and layouts. A NaN setter value is ignored, and so is an infinite spread: either
 // would stay in the level and delay smoothers for good (an infinite dry, wet or variation is held
@@ -63,6 +62,11 @@ public:
     // Whether the last sample was an onset, and the drift added to every tap.
     bool lastSampleWasOnset() const { return onset; }
     const RandomRamp& getDrift() const { return drift; }
+    const OnsetDetector& getDetector() const { return detector; }
+    // The single and double layers' weights and the block-rate dry level, as they glide.
+    float getSingleLayerWeight() const { return layerGain1.getCurrent(); }
+    float getDoubleLayerWeight() const { return layerGain2.getCurrent(); }
+    float getDryLevel() const { return dryBlock.getCurrent(); }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);

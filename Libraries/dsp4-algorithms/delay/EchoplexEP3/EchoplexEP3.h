@@ -57,6 +57,13 @@ public:
     const LinearRamp& getFlutterEventRamp() const { return glitch; }
     const LinearRamp& getSpliceRamp() const { return slowEvent; }
     long long getSplicePeriod() const { return period; }
+    // The triangle that swings the flutter's rate.
+    const LfoTriangle& getFlutterSwing() const { return flutterSwing; }
+    // The random glitch's and the slow event's ramps, and the slow event's period in samples.
+    const LinearRamp& getGlitchRamp() const { return glitch; }
+    const LinearRamp& getSlowEventRamp() const { return slowEvent; }
+    long long getSlowEventPeriod() const { return period; }
+    float getFeedbackLimit() const { return feedbackLimit; }
 
 private:
     friend class EchoplexControls<EchoplexEP3>;

@@ -80,6 +80,9 @@ public:
     float getBlendTarget() const { return blend.getTarget(); }
     float getMakeupTarget() const { return makeup.getTarget(); }
     std::size_t getLineBufferSize() const { return bufferSize; }
+    unsigned getClearChunk() const { return clearChunk; }
+    // The delay in samples as it glides.
+    float getDelaySamples() const { return delayTime.getCurrent(); }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 

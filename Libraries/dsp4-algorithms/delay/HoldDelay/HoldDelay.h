@@ -33,6 +33,7 @@ public:
     float getQuantScale() const { return quantScale; }
     // The pre-delay low-pass's cutoff target (Hz), as the quality switch last set it.
     float getCutoffTarget() const { return cutoff.getTarget(); }
+    const SVLpf& getLowPass() const { return lowPass; }
 
 private:
     int blockSize;

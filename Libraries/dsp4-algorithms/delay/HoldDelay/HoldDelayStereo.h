@@ -23,6 +23,7 @@ public:
 
     const XFadeDelay& getLeftLine() const { return lineLeft; }
     const XFadeDelay& getRightLine() const { return lineRight; }
+    float getCutoffTarget() const { return cutoff.getTarget(); }
 
 private:
     int blockSize;

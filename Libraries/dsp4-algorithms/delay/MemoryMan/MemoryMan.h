@@ -39,6 +39,8 @@ public:
     const OnePoleLpf& getFeedbackLowPass() const { return feedbackLowPass; }
     // The seamless change's state: 0 running, 1 fading out, 2 fading in (there is no clear state).
     int getSeamlessState() const { return changeState; }
+    // The level's glide as it stands (the other controls glide alike).
+    float getLevelNow() const { return level.getCurrent(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamlessPhase(); }
 
 private:

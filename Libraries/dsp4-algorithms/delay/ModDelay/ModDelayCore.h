@@ -50,6 +50,13 @@ public:
     // The feedback cuts' glide targets, Hz.
     float getFBLowCutTargetHz() const { return lowCutSmoother.getTarget(); }
     float getFBHighCutTargetHz() const { return highCutSmoother.getTarget(); }
+    float getFeedbackTarget() const { return feedbackSmoother.getTarget(); }
+    float getMixTarget() const { return mixSmoother.getTarget(); }
+    // The modulation and pan glide targets.
+    float getModRateTargetHz() const { return modRate.getTarget(); }
+    float getModDepthTarget() const { return modDepthSmoother.getTarget(); }
+    float getPanRateTargetHz() const { return panRate.getTarget(); }
+    float getPanDepthTarget() const { return panDepthSmoother.getTarget(); }
     int getLineLength() const { return lineLength; }
     // Read-only views of the block's stages. Block-rate smoothers: 0 mix, 1 feedback, 2 low cut,
     // 3 high cut, 4 modulation rate, 5 modulation depth, 6 pan rate, 7 pan depth.

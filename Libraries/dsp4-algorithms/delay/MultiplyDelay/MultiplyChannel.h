@@ -165,6 +165,11 @@ public:
     float getLineModDepthSamples(int line) const {
         return lines[static_cast<std::size_t>(line)].getModDepthSamples();
     }
+    // The glides as they stand, and a line.
+    float getFeedbackNow() const { return feedback.getCurrent(); }
+    float getRateNow() const { return rateSmoother.getCurrent(); }
+    float getDepthNow() const { return depthSmoother.getCurrent(); }
+    const XFadeDelay& getLine(int i) const { return lines[static_cast<std::size_t>(i)]; }
 
 protected:
     Core(int blockSize, float sampleRate);

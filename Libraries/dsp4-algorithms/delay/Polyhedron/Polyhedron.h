@@ -72,6 +72,10 @@ public:
     std::size_t getLineBufferSize() const { return bufferSize; }
     // The per-sample smoother of the left (0) or the right (1) voice's delay time.
     const SmoothedValue& getDelaySmoother(int side) const { return side == 0 ? leftDelay : rightDelay; }
+    const ComplexFilterBank& getShifter() const { return shifter; }
+    // The delays in samples as they glide.
+    float getLeftDelaySamples() const { return leftDelay.getCurrent(); }
+    float getRightDelaySamples() const { return rightDelay.getCurrent(); }
 
 private:
     std::array<float, 2> shiftInput(float mono, float fb);

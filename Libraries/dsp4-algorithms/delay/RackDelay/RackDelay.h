@@ -74,9 +74,18 @@ public:
     int getLinePath() const { return linePath_; }
     float getRateTarget() const { return rate_.getTarget(); }
     float getDepthTarget() const { return depth_.getTarget(); }
+    // The block-rate glides as they stand.
+    float getRate() const { return rate_.getCurrent(); }
+    float getDepth() const { return depth_.getCurrent(); }
+    float getFeedbackSign() const { return feedbackSign_.getCurrent(); }
+    float getDelaySign() const { return delaySign_.getCurrent(); }
     float getDryTarget() const { return dry_.getTarget(); }
     float getWetTarget() const { return wet_.getTarget(); }
     const RackDelayColour& getColour() const { return colour_; }
+    const XFadeDelay& getDelayA() const { return delayA_; }
+    const XFadeDelay& getDelayB() const { return delayB_; }
+    const DelayBank& getDiffuser() const { return diffuser_; }
+    float getCrossfadeLength() const { return crossfadeLength_; }
 
 private:
     void updateLengths(bool immediate);

@@ -31,6 +31,8 @@ public:
     float getQuantiserScale() const { return quantiserScale_; }
     float getFeedbackLowPassTarget() const { return lowPassAFreq_.getTarget(); }
     float getHiCutTarget() const { return hiCutFreq_.getTarget(); }
+    float getFeedbackLowPassQTarget() const { return lowPassAQ_.getTarget(); }
+    float getFeedbackBellGainTarget() const { return bellGain_.getTarget(); }
     float getHiCutQTarget() const { return hiCutQ_.getTarget(); }
     const RackDelayInputFilter& getInputFilter() const { return inputFilter_; }
 

@@ -33,6 +33,20 @@ public:
     static void digitalCoefficients(const double (&c)[9], const double (&kPowers)[5], double (&b)[6], double (&a)[6]);
 
     double getComponentValue(int i) const { return static_cast<double>(components_[i].getCurrent()); }
+    // The tone smoothers, as they stand or where they head: low-pass Q and frequency, bell 1 gain,
+    // frequency and Q, bell 2 gain.
+    struct Tone {
+        float lowPassQ, lowPassHz, bell1Db, bell1Hz, bell1Q, bell2Db;
+    };
+    Tone getTone() const {
+        return {toneQ_.getCurrent(), toneFreq_.getCurrent(), bell1Gain_.getCurrent(),
+                bell1Freq_.getCurrent(), bell1Q_.getCurrent(), bell2Gain_.getCurrent()};
+    }
+    const SVBell& getBell2() const { return bell2_; }
+    Tone getToneTargets() const {
+        return {toneQ_.getTarget(), toneFreq_.getTarget(), bell1Gain_.getTarget(),
+                bell1Freq_.getTarget(), bell1Q_.getTarget(), bell2Gain_.getTarget()};
+    }
 
 private:
     int blockSize_;

@@ -56,6 +56,8 @@ public:
     std::int64_t getHeadPosition(int head) const { return tape.getHeadPosition(head); }
     // The smoothed delay time of the last sample.
     float getCurrentDelaySec() const { return currentDelaySec; }
+    // The delay time in seconds as it glides.
+    float getDelayTimeNow() const { return delayTime.getCurrent(); }
 
 private:
     friend class SpaceEchoControls<SpaceEcho>;

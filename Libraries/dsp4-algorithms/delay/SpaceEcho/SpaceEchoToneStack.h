@@ -18,6 +18,10 @@ public:
     void process(const float* in, float* out);
     void reset();
 
+    // The bass and treble positions as they glide.
+    float getBass() const { return bass.getCurrent(); }
+    float getTreble() const { return treble.getCurrent(); }
+
 private:
     void design(double a, double b);
 

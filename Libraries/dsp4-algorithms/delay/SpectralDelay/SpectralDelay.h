@@ -51,6 +51,7 @@ public:
     float getMakeUpTarget() const { return makeUp.getTarget(); }
     float getCompensationTarget() const { return compensation.getTarget(); }
     const SimpleDelayLine& getBand(int band) const { return bands[static_cast<std::size_t>(band)]; }
+    const Doubler& getDoubler() const { return doubler; }
 
 private:
     void applyDensity();

@@ -37,6 +37,7 @@ public:
     void setPattern(int pattern);
 
     const StepFilter& stepFilter() const { return filter_; }
+    const BoilerPlateStereo& delay() const { return delay_; }
     float getSampleRate() const { return sampleRate_; }
 
 private:

@@ -48,6 +48,8 @@ public:
     float getFeedback() const { return feedback.getCurrent(); }
     float getInputGain() const { return inputGain.getCurrent(); }
     int getLineLength() const { return length; }
+    // The left feedback low-pass's pole (the right one is set alike).
+    float getFeedbackPoleLeft() const { return lpfLeft.getFeedbackWeight(); }
     // transitionState as the shared phase names (0 running, 1 fading out, 2 clearing, 3 fading in).
     SeamlessTimeChange::Phase getTransitionPhase() const {
         return static_cast<SeamlessTimeChange::Phase>(transitionState);

@@ -84,6 +84,7 @@ public:
     int getMaxLayers() const { return maxLayers_; }
     int getLoopTimeSamples() const { return loopTime_; }
     float getDivisor() const { return divisor_; }
+    float getStereoWidthTarget() const { return width_.getTarget(); }
     const GranularVoice& voice(int layer) const { return voices_[static_cast<std::size_t>(layer)]; }
 
 private:

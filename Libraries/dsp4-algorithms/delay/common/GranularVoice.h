@@ -129,7 +129,8 @@ public:
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
     float getInputDelayTarget() const { return inputDelay_.getTarget(); }
-    // Read-only views of the two onset detectors.
+    // The input delay as it glides, and read-only views of the two onset detectors.
+    float getInputDelay() const { return inputDelay_.getCurrent(); }
     const OnsetDetector& getStartDetector() const { return startDetector_; }
     const OnsetDetector& getRetriggerDetector() const { return retriggerDetector_; }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/AutoSwellDelay/AutoSwellDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
 
@@ -67,6 +69,53 @@ TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
 // square first; 2 6c⁵ - 15c⁴ + 10c³ of the clamped "t25r", each power one factor at a time. With
 // mix 0 (dry gain 1 at once) and the echo 1.5 s away the output is the swelled dry signal alone,
 // compared bit for bit with a detector of its own run on the same input.
+// The swell time is held to 0.1 .. 4 s (the detectors' ramps rise 1 / (t fs) a sample) and the taper
+// choice to 0 .. 2.
+TEST(AutoSwellDelay, SwellTimeAndTaperChoiceAreHeldToTheirRanges) {
+    for (const auto& [request, held] : {std::pair{0.05f, 0.1f}, std::pair{9.0f, 4.0f}, std::pair{1.5f, 1.5f}}) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setSwell(request);
+        EXPECT_FLOAT_EQ(delay.getSwellRiseStep(), 1.0f / (held * kRate)) << request;
+    }
+    for (const auto& [request, held] : {std::pair{5, 2}, std::pair{-1, 0}, std::pair{0, 0}, std::pair{2, 2}}) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setSwellTaper(request);
+        EXPECT_EQ(delay.getSwellTaper(), held) << request;
+    }
+    EXPECT_EQ(AutoSwellDelay(kBlock, kRate).getSwellTaper(), 1);
+}
+
+// The delay time glides per sample through four one-pole stages at 25 Hz; feedback, wow depth and
+// the dry and wet gains glide once a block with a 0.02 s time constant (0.5 x for the wow).
+TEST(AutoSwellDelay, TheControlsGlideAsBuilt) {
+    AutoSwellDelay delay(kBlock, kRate);
+    delay.setDelayTime(0.5f, false);
+    delay.setFeedback(1.0f, false);
+    delay.setWowFlutter(1.0f, false);
+    delay.setMix(0.5f, false);
+    OnePoleLpf stages[4] = {{25.0f, kRate}, {25.0f, kRate}, {25.0f, kRate}, {25.0f, kRate}};
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    for (int k = 1; k <= 8; ++k) {
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        float v = 0.0f;
+        for (int i = 0; i < kBlock; ++i) {
+            v = 0.5f;
+            for (OnePoleLpf& stage : stages) {
+                v = stage.process(v);
+            }
+        }
+        EXPECT_NEAR(delay.getDelayTimeNow(), v, 1e-6f) << "block " << k;
+        const auto at = [&](double tau, double to) { return to * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
+        for (const auto& [what, value, to] : {std::tuple{"feedback", delay.getFeedback(), 1.0},
+                                              std::tuple{"wow", delay.getWowFlutter(), 0.5},
+                                              std::tuple{"dry", delay.getDryGain(), 1.0},
+                                              std::tuple{"wet", delay.getWetGain(), 1.0}}) {
+            EXPECT_GE(value, std::min(at(0.0195, to), at(0.0205, to)) - 1e-6) << what << ", block " << k;
+            EXPECT_LE(value, std::max(at(0.0195, to), at(0.0205, to)) + 1e-6) << what << ", block " << k;
+        }
+    }
+}
+
 TEST(AutoSwellDelay, EachSwellTaperShapesTheRisingGainAsWritten) {
     const StandardTaper t20("t20");
     const StandardTaper t25r("t25r");

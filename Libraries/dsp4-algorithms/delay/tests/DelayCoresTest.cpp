@@ -295,6 +295,69 @@ TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime
     }
 }
 
+// Each line holds (int)(longest delay x rate) + 3 samples: 88203 for 2 s and 66153 for 1.5 s at
+// 44.1 kHz, in both cores.
+TEST(DelayCores, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
+    for (const auto& [maxSec, samples] : {std::pair{2.0f, 88203}, std::pair{1.5f, 66153}}) {
+        for (auto& core : bothCores(0.1f, 0.0f, maxSec)) {
+            EXPECT_EQ(core->lineLength(), samples) << core->name() << " " << maxSec << " s";
+        }
+    }
+}
+
+// A seamless change fades Mono's input into the line and leaves its feedback running, while Stereo
+// fades the whole sample it writes; Stereo fades back in along the fourth power. A 100-sample loop
+// full of ones, recirculating at feedback 1 with no input: over the fade-out Mono's echo falls as
+// 1 - f alone and Stereo's as 1 - f times the fades of every earlier pass (f 100, 200 ... samples
+// earlier), f = k/441 at sample k. After the
+// clear a steady input of 1 comes back as h(k)·h(k - 100), h = (k/441)^4.
+TEST(DelayCores, TheFadesFollowEachCoresLaw) {
+    for (auto& core : bothCores(100.0f / kRate, 0.0f)) {
+        const bool mono = core->clearChunk() == 1024;
+        std::vector<float> in(1, 1.0f), out(1);
+        float right = 0.0f;
+        for (int i = 0; i < 4000; ++i) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+        }
+        in[0] = 0.0f;
+        if (mono) {
+            static_cast<MonoCore&>(*core).core.setFeedback(1.0f, true);
+        } else {
+            static_cast<StereoCore&>(*core).core.setFeedback(1.0f, true);
+        }
+        for (int i = 0; i < 400; ++i) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+        }
+        core->seamless(100.0f / kRate);
+        for (int k = 0; core->phase() == Phase::fadingOut; ++k) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+            double expected = 1.0 - k / 441.0;
+            for (int j = k - 100; !mono && j >= 0; j -= 100) {
+                expected *= 1.0 - j / 441.0; // each earlier pass through the line was faded too
+            }
+            if (k % 50 == 0) {
+                EXPECT_NEAR(out[0], expected, 0.01) << core->name() << " fade-out sample " << k;
+            }
+        }
+        while (core->phase() == Phase::clearing) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+        }
+        if (mono) {
+            continue; // its read position ran on through the clear (see the seamless test above)
+        }
+        in[0] = 1.0f;
+        static_cast<StereoCore&>(*core).core.setFeedback(0.0f, true);
+        for (int k = 0; core->phase() == Phase::fadingIn; ++k) {
+            core->run(in.data(), in.data(), out.data(), &right, 1);
+            const double h = std::pow(k / 441.0, 4.0);
+            const double earlier = k >= 100 ? std::pow((k - 100) / 441.0, 4.0) : 0.0;
+            if (k % 50 == 0) {
+                EXPECT_NEAR(out[0], h * earlier, 1e-3 * h + 1e-6) << "Stereo fade-in sample " << k;
+            }
+        }
+    }
+}
+
 // With every control applied at once, a 13-sample block gives what 13 one-sample calls give.
 TEST(DelayCores, ABlockOfThirteenEqualsThirteenSingleSamples) {
     const std::vector<float> in = noise(13 * 400, 9);
@@ -356,6 +419,40 @@ static_assert(takes(&BoilerPlatePingPong::setStereoDepth, static_cast<void (Boil
               "BoilerPlatePingPong::setStereoDepth takes the value alone");
 static_assert(takes(&AcdBoilerPlateReverse::setChase, static_cast<void (AcdBoilerPlateReverse::*)(float)>(nullptr)),
               "AcdBoilerPlateReverse::setChase takes the value alone");
+
+// As built, left to run: the filtered delays settle at 0.575 s, the mono and stereo ones at 1 s and
+// the ping-pong at 0.5 s; the reverse glides to its unit's start, 0.15 s with feedback 0.3, wet
+// 0.3 and dry 0.7; the tape-lite's head sits at 4600 Hz.
+TEST(BoilerPlateFamily, EachDelayStartsAtItsBuiltSettings) {
+    BoilerPlateDelayFilter filter(kBlock, kRate, 1.11f);
+    BoilerPlateMono mono(kBlock, kRate);
+    BoilerPlateMonoJUX jux(kBlock, kRate);
+    BoilerPlateStereo stereo(kBlock, kRate);
+    BoilerPlatePingPong pingPong(kBlock, kRate, 1.5f);
+    AcdBoilerPlateReverse reverse(kBlock, kRate);
+    BoilerPlateTapeLite tape(kBlock, kRate, 1.5f);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    for (int b = 0; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
+        filter.process(l.data(), r.data(), l.data(), r.data());
+        mono.process(l.data(), r.data(), l.data(), r.data());
+        jux.process(l.data(), r.data(), l.data(), r.data());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+        reverse.process(l.data(), r.data(), l.data(), r.data());
+    }
+    EXPECT_NEAR(filter.getCore().getDelayTimeLeft(), 0.575f, 1e-4f);
+    EXPECT_NEAR(filter.getCore().getDelayTimeRight(), 0.575f, 1e-4f);
+    EXPECT_NEAR(mono.getCore().getDelayTime(), 1.0f, 1e-3f); // the per-sample glide stalls some 20 samples short
+    EXPECT_NEAR(jux.getCore().getDelayTime(), 1.0f, 1e-3f);
+    EXPECT_NEAR(stereo.getCore().getDelayTimeLeft(), 1.0f, 1e-4f);
+    EXPECT_NEAR(stereo.getCore().getDelayTimeRight(), 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(pingPong.getDelayTime(0), 0.5f);
+    EXPECT_NEAR(reverse.getCore().getDelayTime(), 0.15f, 1e-4f);
+    EXPECT_NEAR(reverse.getCore().getFeedback(), 0.3f, 1e-4f);
+    EXPECT_NEAR(std::pow(10.0f, reverse.getCore().getWetLevel() / 20.0f), 0.3f, 1e-4f);
+    EXPECT_NEAR(std::pow(10.0f, reverse.getCore().getDryLevel() / 20.0f), 0.7f, 1e-4f);
+    EXPECT_FLOAT_EQ(reverse.getCore().getChase(), 0.0f);
+    EXPECT_FLOAT_EQ(tape.getCore().getHeadCutoff(), 4600.0f);
+}
 
 TEST(BoilerPlateDelays, OutputStaysFiniteAndBoundedUnderASetterFuzzTable) {
     expectBoundedUnderFuzz<BoilerPlateMono>("BoilerPlateMono");

@@ -93,6 +93,12 @@ TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
     }
 }
 
+// Each line holds (int)(longest delay x rate) + 3 samples: 48954 for the units' 1.11 s at 44.1 kHz.
+TEST(StereoFilter, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
+    EXPECT_EQ(StereoFilter(0.575f, 0.575f, 1.11f, kBlock, kRate, 0.0f).getLineLength(), 48954);
+    EXPECT_EQ(StereoFilter(0.1f, 0.1f, 0.5f, kBlock, kRate, 90.0f).getLineLength(), 22053);
+}
+
 TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     for (const float ms : {30.0f, 100.0f, 500.0f}) {
         for (const float g : {0.0f, 0.5f, 1.0f}) {

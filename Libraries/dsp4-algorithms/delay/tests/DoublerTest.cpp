@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -71,33 +72,64 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
     }
 }
 
-// Construction sets one layer, dry, wet and spread 1 as targets: the levels start from 0, so the
-// first sample of either form is nearly silent, and both forms then settle on the one-layer dry
-// law (outL = 1.0199·L, outR = the silent wet voice) within 8000 samples.
-TEST(Doubler, ConstructionLevelsRiseFromZero) {
+// The doubler's onset detector (fast follower 0.012 / 0.03 s, slow 0.15 / 0.19 s, an onset 6 dB
+// above the slow level, re-armed 3 dB above it, armed only above -55 dB, unit input gain) and its
+// drift (segments of 1.8 s at the rate, length spread 0.29, slope limit 0.25, 0 .. 0.00015 s). The
+// layer weights glide per sample with a 0.01 s time constant, the block-rate dry level with 0.0032 s.
+TEST(Doubler, TheDetectorTheDriftAndTheGlidesAsBuilt) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    const OnsetDetector& d = doubler.getDetector();
+    EXPECT_FLOAT_EQ(d.getFastAttackSec(), 0.012f);
+    EXPECT_FLOAT_EQ(d.getFastReleaseSec(), 0.03f);
+    EXPECT_FLOAT_EQ(d.getSlowAttackSec(), 0.15f);
+    EXPECT_FLOAT_EQ(d.getSlowReleaseSec(), 0.19f);
+    EXPECT_FLOAT_EQ(d.getThresholdDb(), 6.0f);
+    EXPECT_FLOAT_EQ(d.getThresholdDb() - d.getHysteresisDb(), 3.0f);
+    EXPECT_FLOAT_EQ(d.getFloorDb(), -55.0f);
+    EXPECT_FLOAT_EQ(d.getInputGain(), 1.0f);
+    const RandomRamp& drift = doubler.getDrift();
+    EXPECT_EQ(drift.getBaseLength(), static_cast<int>(std::lround(1.8f * kRate)));
+    EXPECT_FLOAT_EQ(drift.getSpread(), 0.29f);
+    EXPECT_FLOAT_EQ(drift.getSlopeLimit(), 0.25f);
+    EXPECT_FLOAT_EQ(drift.getMin(), 0.0f);
+    EXPECT_FLOAT_EQ(drift.getMax(), kDriftMaxSec);
+
+    EXPECT_FLOAT_EQ(doubler.getSingleLayerWeight(), 1.0f);
+    EXPECT_FLOAT_EQ(doubler.getDoubleLayerWeight(), 0.0f);
+    doubler.setLayers(1, false);
+    doubler.setDry(0.0f, false);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int k = 1; k <= 6; ++k) {
+        doubler.process(silence.data(), silence.data(), outL.data(), outR.data());
+        // Two steps a sample (each sample weighs both sides of the cross-fade), one step a block.
+        const auto weight = [&](double tau) { return 1.0 - std::exp(-2.0 * k * kBlock / (tau * kRate)); };
+        const auto dry = [&](double tau) { return std::exp(-static_cast<double>(k) * kBlock / (tau * kRate)); };
+        EXPECT_GE(doubler.getDoubleLayerWeight(), std::min(weight(0.0095), weight(0.0105)) - 1e-6) << k;
+        EXPECT_LE(doubler.getDoubleLayerWeight(), std::max(weight(0.0095), weight(0.0105)) + 1e-6) << k;
+        EXPECT_GE(doubler.getDryLevel(), std::min(dry(0.00315), dry(0.00325)) - 1e-6) << k;
+        EXPECT_LE(doubler.getDryLevel(), std::max(dry(0.00315), dry(0.00325)) + 1e-6) << k;
+    }
+}
+
+// Construction sets one layer, dry, wet and spread 1 at once: from the first sample either form
+// gives the one-layer dry law (outL = 1.0199·L, outR = the silent wet voice).
+TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
     const float inL = 3e-4f;
     const float inR = -1e-4f;
     Doubler sample(kBlock, kRate, 0.01f);
     float outL = 1.0f;
     float outR = 1.0f;
     sample.processSample(inL, inR, outL, outR);
-    EXPECT_LT(std::fabs(outL), 0.1f * inL);
-    for (int i = 1; i < 8000; ++i) {
-        sample.processSample(inL, inR, outL, outR);
-    }
-    EXPECT_NEAR(outL, 1.0199f * inL, 1e-4f * inL);
-    EXPECT_NEAR(outR, 0.0f, 1e-4f * inL);
+    EXPECT_NEAR(outL, 1.0199f * inL, 1e-6f * inL);
+    EXPECT_EQ(outR, 0.0f);
 
     Doubler block(kBlock, kRate, 0.01f);
     std::vector<float> l(kBlock, inL), r(kBlock, inR), blockL(kBlock), blockR(kBlock);
     block.process(l.data(), r.data(), blockL.data(), blockR.data());
-    EXPECT_LT(std::fabs(blockL[0]), 0.1f * inL);
-    EXPECT_LT(std::fabs(blockL[kBlock - 1]), 0.9f * 1.0199f * inL) << "the block-rate dry level is still rising";
-    for (int b = 1; b < 8000 / kBlock; ++b) {
-        block.process(l.data(), r.data(), blockL.data(), blockR.data());
+    for (int i = 0; i < kBlock; ++i) {
+        EXPECT_NEAR(blockL[i], 1.0199f * inL, 1e-6f * inL) << i;
+        EXPECT_EQ(blockR[i], 0.0f) << i;
     }
-    EXPECT_NEAR(blockL[kBlock - 1], 1.0199f * inL, 1e-4f * inL);
-    EXPECT_NEAR(blockR[kBlock - 1], 0.0f, 1e-4f * inL);
 }
 
 // A picked note on the left input loads tap pair 1 at the attack; an impulse on the right input

@@ -10,6 +10,8 @@
 #include "DelayTestSupport.h"
 
 #include "delay/Ducking/BoilerPlateDucking.h"
+#include "delay/Ducking/Ducking.h"
+#include "dsp4-math/OnePoleLpf.h"
 
 namespace {
 
@@ -135,6 +137,72 @@ TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
 
 // The feedback knob reaches the core as it comes (halved there for its one tap), negative too;
 // only past +-1, where the repeats would grow, is it held, and a NaN is 0.
+// As built the feedback passes a 2000 Hz one-pole: the second echo is the first, summed from both
+// tap gains (2y) and low-passed there, times the halved feedback.
+TEST(Ducking, TheFeedbackPassesATwoKilohertzLowPass) {
+    Ducking core({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    core.setDelayTime(0, 100.0f / kRate, true);
+    core.setWetLevel(0.0f, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setFeedback(0.5f, true);
+    std::vector<float> in(6 * kBlock, 0.0f);
+    in[0] = 1.0f;
+    const std::vector<float> out = run(core, in, std::vector<float>(in.size(), 0.0f));
+    OnePoleLpf loop(2000.0f, kRate);
+    for (std::size_t n = 60; n < 200; ++n) {
+        const float back = loop.process(2.0f * out[n]) * 0.25f;
+        EXPECT_NEAR(out[n + 100], back, 1e-4f * std::fabs(back) + 1e-6f) << "sample " << n + 100;
+    }
+}
+
+// The repeats are not ducked at all while the key's envelope is below 0.001, and from there on along
+// 1 + (e - 0.001)(0.005 - 1): a steady line of ones under two faint steady keys either side of it.
+TEST(Ducking, NothingIsDuckedBelowTheFloorOfOneThousandth) {
+    for (const float key : {4e-6f, 2e-5f}) {
+        Ducking core = echoesOnly(0.01f, 0.0f);
+        const std::vector<float> out = run(core, std::vector<float>(200 * kBlock, 1.0f),
+                                           std::vector<float>(200 * kBlock, key));
+        const float e = core.getEnvelope();
+        const float expected = e < 0.001f ? 1.0f : 1.0f + (e - 0.001f) * (0.005f - 1.0f);
+        EXPECT_NEAR(out.back(), expected, 2e-7f) << "key " << key << ", envelope " << e;
+        EXPECT_EQ(e < 0.001f, key < 1e-5f) << "the key lies on its side of the floor";
+    }
+}
+
+// Levels, feedback and input gain glide once a block with a 0.02 s time constant (within its
+// printed precision); the wrapper starts its one tap at 0.5 s.
+TEST(Ducking, TheControlsGlideWithATwentyMillisecondTimeConstant) {
+    struct Case {
+        const char* what;
+        double from, to;
+        void (*set)(Ducking&);
+        double (*read)(const Ducking&);
+    };
+    const Case cases[] = {
+        {"wet", 0.0, 1.0, [](Ducking& c) { c.setWetLevel(0.0f, false); },
+         [](const Ducking& c) { return std::pow(10.0, c.getWetLevel() / 20.0); }},
+        {"dry", 0.0, 1.0, [](Ducking& c) { c.setDryLevel(0.0f, false); },
+         [](const Ducking& c) { return std::pow(10.0, c.getDryLevel() / 20.0); }},
+        {"feedback", 0.0, 1.0, [](Ducking& c) { c.setFeedback(1.0f, false); },
+         [](const Ducking& c) { return static_cast<double>(c.getFeedback()); }},
+        {"input gain", 1.0, 0.0, [](Ducking& c) { c.setInputGain(0.0f, false); },
+         [](const Ducking& c) { return static_cast<double>(c.getInputGain()); }},
+    };
+    for (const Case& c : cases) {
+        Ducking core({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+        c.set(core);
+        const std::vector<float> silence(kBlock, 0.0f);
+        for (int k = 1; k <= 8; ++k) {
+            run(core, silence, silence);
+            const auto at = [&](double tau) { return c.to + (c.from - c.to) * std::exp(-k * kBlock / (tau * kRate)); };
+            const double a = at(0.0195), b = at(0.0205), value = c.read(core);
+            EXPECT_GE(value, std::min(a, b) - 1e-6) << c.what << ", block " << k;
+            EXPECT_LE(value, std::max(a, b) + 1e-6) << c.what << ", block " << k;
+        }
+    }
+    EXPECT_FLOAT_EQ(BoilerPlateDucking(kBlock, kRate, 2.0f).getCore().getDelayTime(0), 0.5f);
+}
+
 TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {
     const struct {
         float knob, feedback;

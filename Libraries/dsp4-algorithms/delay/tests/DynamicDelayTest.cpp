@@ -158,6 +158,33 @@ TEST(DynamicDelay, TheDuckersPerSampleFormsMatchItsBlockForm) {
     EXPECT_LT(block.getGainDb(), -1.0f);
 }
 
+// As built the core is fully wet and centred (pan depth 0 at 0.1 Hz), unmodulated (depth 0, rate 0.1
+// Hz), at 0.5 s with feedback 0.5; the mix starts at 0.5 and glides once a block by a 49.73592 Hz step
+// figured for the sample rate, so one block moves it as far as one sample would.
+TEST(DynamicDelay, TheBuiltCoreAndTheMixGlide) {
+    DynamicDelay delay(kBlock, kRate);
+    const ModDelay& core = delay.getCore();
+    EXPECT_FLOAT_EQ(core.getMixTarget(), 1.0f);
+    EXPECT_FLOAT_EQ(core.getFeedbackTarget(), 0.5f);
+    EXPECT_FLOAT_EQ(core.getModRateTargetHz(), 0.1f);
+    EXPECT_FLOAT_EQ(core.getModDepthTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(core.getPanRateTargetHz(), 0.1f);
+    EXPECT_FLOAT_EQ(core.getPanDepthTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(delay.getMix(), 0.5f);
+    delay.setMix(1.0f, false);
+    const std::vector<float> silence(kBlock, 0.0f);
+    constexpr double kPi = 3.141592653589793;
+    for (int k = 1; k <= 6; ++k) {
+        delaytest::runStereoLeft(delay, silence);
+        if (k == 1) {
+            EXPECT_FLOAT_EQ(core.getDelayTime(), 0.5f);
+        }
+        const auto at = [&](double hz) { return 1.0 - 0.5 * std::exp(-2.0 * kPi * hz * k / kRate); };
+        EXPECT_GE(delay.getMix(), at(49.735915) - 1e-6) << "block " << k;
+        EXPECT_LE(delay.getMix(), at(49.735925) + 1e-6) << "block " << k;
+    }
+}
+
 // Mix 0.5 keeps dry and wet at unity, mix 1 the wet alone (dry at "t35"(0)), mix 0 the dry alone.
 // As built, before any setter: the core fully wet with its pan still (depth 0 at 0.1 Hz, the pan
 // sine), the delay sine at 0.1 Hz and depth 0, 0.5 s and feedback 0.5 (those jumped there); the

@@ -8,7 +8,13 @@
 #include "AllocationCounter.h"
 
 #include "delay/EchoMachine/EchoMachine.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
+#include "tables/DelayReverbTables.h"
 
 namespace {
 
@@ -106,6 +112,56 @@ TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {
     for (std::size_t k = 1; k < peaks.size(); ++k) {
         EXPECT_LT(peaks[k], peaks[k - 1]) << "echo " << k + 1;
         EXPECT_GT(peaks[k], 0.0f) << "echo " << k + 1;
+    }
+}
+
+// The echo machine's steps one after another against plain instances of its stages: the +15 dB
+// 1300 Hz pre-emphasis, the 0.75 input scale and the fed-back sample, the 6000 Hz low-pass and the
+// +20 dB 18750 Hz and +22 dB 20000 Hz shelves, the line, the five-times oversampled clip, the 2500 Hz
+// low-pass and +28 dB 17000 Hz shelf, the feedback through 1900 Hz low and 10 Hz high passes, and
+// the output through the +1.5 dB 60 Hz low shelf, the wet gain and the -15 dB 1300 Hz de-emphasis.
+// Shelves at Q 0.44, passes at Q 0.707.
+TEST(EchoMachine, RunsItsStepsInTheirOrderThroughTheirStages) {
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(0.01f, true);
+    echo.setFeedback(0.5f, true); // 0.16 into the loop
+    echo.setMix(0.5f, true);      // dry and wet 1
+
+    SVHighShelf preEmphasis(15.0f, 1300.0f, 0.44f, kRate), bright1(20.0f, 18750.0f, 0.44f, kRate),
+        bright2(22.0f, 20000.0f, 0.44f, kRate), clipShelf(28.0f, 17000.0f, 0.44f, kRate),
+        deEmphasis(-15.0f, 1300.0f, 0.44f, kRate);
+    SVLpf low6000(0.0f, 6000.0f, 0.707f, kRate), low2500(0.0f, 2500.0f, 0.707f, kRate),
+        low1900(0.0f, 1900.0f, 0.707f, kRate);
+    SVHpf high10(0.0f, 10.0f, 0.707f, kRate);
+    SVLowShelf lowShelf(1.5f, 60.0f, 0.707f, kRate);
+    FractionalDelay line(static_cast<std::size_t>(std::floor(1.6f * kRate)), FractionalDelay::kLinear);
+    Upsampler up;
+    Downsampler down;
+    UpDownSampler::UpSampleFilter510 antiImaging, antiAliasing;
+    PiecewiseCubic curve(tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f,
+                         4.0f);
+    const auto run = [](SVCore& filter, float x) {
+        filter.process(&x, &x + 1, &x);
+        return x;
+    };
+    const float d = 0.01f * kRate;
+    float fed = 0.0f;
+    for (int n = 0; n < 6000; ++n) {
+        const float x = n < 2000 ? 0.4f * std::sin(0.05f * static_cast<float>(n)) : 0.0f;
+        float u = run(preEmphasis, x) * 0.75f + fed;
+        u = run(bright2, run(bright1, run(low6000, u)));
+        float clipIn = line.process(u, d), work[5], clipped = 0.0f;
+        up.upsample(&clipIn, work, 1, 5);
+        antiImaging.runSerial(work, work + 5, work);
+        for (float& v : work) {
+            v = curve.calc(v);
+        }
+        antiAliasing.runSerial(work, work + 5, work);
+        down.downsample(work, &clipped, 1, 5);
+        const float k = run(clipShelf, run(low2500, clipped));
+        fed = run(high10, run(low1900, k * 0.16f));
+        const float expected = run(deEmphasis, run(lowShelf, k) * 1.0f) + 1.0f * x;
+        ASSERT_NEAR(echo.process(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
     }
 }
 

@@ -18,7 +18,9 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/DelayReverbTables.h"
 
 namespace {
@@ -214,6 +216,78 @@ TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
             EXPECT_NEAR(powertanh::plain(u, exponent), i == 0 ? 0.0 : expected, 5e-4) << bias << " at " << u;
         }
     }
+}
+
+// The tape's gains and hiss: playback adds 10^0.15; with no input the record path gives only the
+// hiss, a [-1, 1) draw through the 8000 Hz low-pass and the 100 Hz high-pass (input minus its lag) at
+// -50 dB, times 10^0.15 again.
+TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
+    EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+    EXPECT_NEAR(tape.playback(0, 1.0f, 0u), std::pow(10.0f, 0.15f), 1e-6f);
+
+    RandomUniform draws(-1.0f, 1.0f);
+    OnePoleLpf lowPass(8000.0f, kRate);
+    OnePoleLag highPass(100.0f, kRate, 0.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float s = lowPass.process(draws.next());
+        float b = 0.0f;
+        highPass.processHighPass(&s, &s + 1, &b);
+        const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
+        ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "sample " << n;
+    }
+}
+
+// The record path step by step against plain stages: three passes on each sample through the
+// anti-imaging filter, the curve sign(u) tanh(1.1 |u|^(3 - k)) with k = 1.75 + 0.5 bias, and the
+// anti-aliasing filter, the last pass kept; then the 250 Hz high-pass (input minus its lag) and the
+// tape gain 10^0.15 (hiss off).
+TEST(EchoplexTapeDelay, TheRecordPathRunsItsStagesInOrder) {
+    for (const float bias : {0.0f, 0.5f, 1.0f}) {
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+        tape.setNoiseLevel(0.0f);
+        tape.setBias(bias);
+        UpDownSampler::UpSampleFilter310 before, after;
+        OnePoleLag highPass(250.0f, kRate, 0.0f);
+        const float exponent = 3.0f - (1.75f + 0.5f * bias);
+        for (int n = 0; n < 3000; ++n) {
+            const float x = 0.6f * std::sin(0.021f * static_cast<float>(n)) + 0.2f * std::sin(0.37f * static_cast<float>(n));
+            float v = 0.0f;
+            float y[3];
+            for (float& yi : y) {
+                float u = 0.0f;
+                before.runSerial(&x, &x + 1, &u);
+                yi = powertanh::plain(u, exponent);
+            }
+            for (const float yi : y) {
+                after.runSerial(&yi, &yi + 1, &v);
+            }
+            float h = 0.0f;
+            highPass.processHighPass(&v, &v + 1, &h);
+            const float expected = h * std::pow(10.0f, 0.15f);
+            ASSERT_NEAR(tape.record(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << bias << ", sample " << n;
+        }
+    }
+}
+
+// The flutter's rate swings by a 0.1 Hz triangle of amplitude 0.4 from 90 degrees: 2.3 Hz plus or
+// minus 0.4.
+TEST(EchoplexEP3, TheFlutterRateSwingsByATenthOfAHertzTriangle) {
+    const EchoplexEP3 echo(64, kRate);
+    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getFreq(), 0.1f);
+    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getAmplitude(), 0.4f);
+    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getPhase(), 90.0f);
+}
+
+// The random glitch ramps 0 .. 1 over 0.35 s each way; the slow event every floor(100 fs) samples
+// rises in 0.07 s and falls in 0.1 s; the feedback limit starts at 0.6.
+TEST(EchoplexEP3, TheGlitchAndSlowEventRampsAndTheirPeriod) {
+    const EchoplexEP3 echo(64, kRate);
+    EXPECT_FLOAT_EQ(echo.getGlitchRamp().getRiseStep(), 1.0f / (0.35f * kRate));
+    EXPECT_FLOAT_EQ(echo.getGlitchRamp().getFallStep(), 1.0f / (0.35f * kRate));
+    EXPECT_FLOAT_EQ(echo.getSlowEventRamp().getRiseStep(), 1.0f / (0.07f * kRate));
+    EXPECT_FLOAT_EQ(echo.getSlowEventRamp().getFallStep(), 1.0f / (0.1f * kRate));
+    EXPECT_EQ(echo.getSlowEventPeriod(), static_cast<long long>(std::floor(100.0 * kRate)));
+    EXPECT_FLOAT_EQ(echo.getFeedbackLimit(), 0.6f);
 }
 
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {

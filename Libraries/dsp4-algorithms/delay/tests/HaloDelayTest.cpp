@@ -238,6 +238,26 @@ TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
 
 // The stereo form runs a core a side: what enters on the left stays on the left, and the right
 // core's phase range runs the other way.
+// The delay time glides per sample with a 0.5 s time constant; the stereo form's two cores clear 32
+// cells a sample, the mono unit's core 256.
+TEST(HaloDelay, TheTimeGlidesHalfASecondAndTheCoresClearTheirChunks) {
+    HaloDelay halo = makeCore();
+    halo.setDelayTime(0.2f, false);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int k = 1; k <= 690; ++k) { // 1 s
+        halo.processMono(silence.data(), out.data());
+        if (k % 115 == 0) {
+            const auto at = [&](double tau) { return 0.2 * kRate * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
+            EXPECT_GE(halo.getDelaySamples(), at(0.55) - 0.05) << "block " << k;
+            EXPECT_LE(halo.getDelaySamples(), at(0.45) + 0.05) << "block " << k;
+        }
+    }
+    EXPECT_EQ(makeCore().getClearChunk(), 256u);
+    HaloDelayStereo stereo(kBlock, kRate);
+    EXPECT_EQ(stereo.getLeft().getClearChunk(), 32u);
+    EXPECT_EQ(stereo.getRight().getClearChunk(), 32u);
+}
+
 TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
     HaloDelayStereo halo(kBlock, kRate);
     halo.setMode(0);

@@ -143,6 +143,32 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
 // pre-delay low-pass holds its cutoff. While it glides to its lo-fi cutoff, the stereo form steps
 // its one smoother once for the left side and again for the right one each block: the right side
 // runs a step ahead and comes out darker than the left.
+// Each line holds 2 fs samples with a 0.5 s cross-fade and a 0.02 s depth limit, unmodulated.
+TEST(HoldDelay, TheLinesAsBuilt) {
+    const HoldDelay mono(kBlock, kRate);
+    const HoldDelayStereo stereo(kBlock, kRate);
+    for (const XFadeDelay* line : {&mono.getLine(), &stereo.getLeftLine(), &stereo.getRightLine()}) {
+        EXPECT_EQ(line->getMaxDelay(), 2.0f * kRate);
+        EXPECT_EQ(line->getCrossfadeLength(), 22050);
+        EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.02f * kRate);
+        EXPECT_EQ(line->getModDepthSamples(), 0.0f);
+    }    EXPECT_EQ(mono.getLowPass().getFreqHz(), 20000.0f);
+    EXPECT_EQ(mono.getLowPass().getQ(), 0.5f);
+}
+
+// The quality switch sends the pre-delay low-pass to 8000 Hz when set and to 20000 Hz when clear,
+// in both forms.
+TEST(HoldDelay, QualityMovesTheLowPassBetweenEightAndTwentyKilohertz) {
+    for (const auto& [quality, hz] : {std::pair{true, 8000.0f}, std::pair{false, 20000.0f}}) {
+        HoldDelay mono(kBlock, kRate);
+        HoldDelayStereo stereo(kBlock, kRate);
+        mono.setQuality(quality);
+        stereo.setQuality(quality);
+        EXPECT_EQ(mono.getCutoffTarget(), hz) << quality;
+        EXPECT_EQ(stereo.getCutoffTarget(), hz) << quality;
+    }
+}
+
 TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
     HoldDelay mono(kBlock, kRate);
     HoldDelayStereo stereo(kBlock, kRate);

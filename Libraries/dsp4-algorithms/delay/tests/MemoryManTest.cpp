@@ -12,8 +12,10 @@
 #include "delay/MemoryMan/MemoryMan.h"
 #include "delay/MemoryMan/MemoryManBandPass.h"
 #include "delay/MemoryMan/MemoryManStereo.h"
+#include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -214,6 +216,86 @@ TEST(MemoryMan, LevelSpansInputGainPointThreeTwoToTen) {
         }
     }
     EXPECT_NEAR(peaks[1] / peaks[0], 10.0f / 0.32f, 0.01f * 10.0f / 0.32f);
+}
+
+// The output d·2·blend + t·(1 - blend) is linear in the blend: at blend 0.5 it is the mean of blend 1
+// (twice the wet signal) and blend 0 (the conditioned dry signal), sample for sample, with the echoes
+// and their feedback running. The controls glide once a block with a 0.1 s time constant.
+TEST(MemoryMan, BlendMixesTwiceTheWetWithTheDryAndTheControlsGlideATenthOfASecond) {
+    const auto play = [](float blend) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(0.05f, true);
+        mm.setFeedback(0.6f, true);
+        mm.setLevel(0.5f, true);
+        mm.setBlend(blend, true);
+        return run(mm, 200, [](int n) { return 0.05f * std::sin(0.031f * static_cast<float>(n)); });
+    };
+    const std::vector<float> dry = play(0.0f), wet = play(1.0f), half = play(0.5f);
+    for (std::size_t k = 0; k < half.size(); k += 7) {
+        ASSERT_NEAR(half[k], 0.5f * (dry[k] + wet[k]), 1e-5f * (std::fabs(dry[k]) + std::fabs(wet[k])) + 1e-7f) << k;
+    }
+
+    MemoryMan mm(kBlock, kRate);
+    mm.setLevel(1.0f, false);
+    const float target = mm.getLevelTarget();
+    for (int k = 1; k <= 40; ++k) {
+        run(mm, 1, [](int) { return 0.0f; });
+        const auto at = [&](double tau) { return target * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
+        EXPECT_GE(mm.getLevelNow(), at(0.105) - 1e-6) << "block " << k;
+        EXPECT_LE(mm.getLevelNow(), at(0.095) + 1e-6) << "block " << k;
+    }
+}
+
+// The delay's steps one after another against plain instances of its stages, with the sweep still
+// (depth 0) and no hiss: the input gain 9.68 level + 0.32, the 5 Hz blocker and 4000 Hz low-pass,
+// the compressor (t + feedback) / (envelope + 0.0001), the band-passes either side of the 16384-stage
+// line at 8192 / t, the 20 Hz blocker and the expander, the feedback 2.3 x the control through the
+// 2820 Hz low-pass, and the output d·2·blend + t·(1 - blend).
+TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
+    MemoryMan mm(kBlock, kRate);
+    mm.setDelayTime(0.1f, true);
+    mm.setFeedback(0.6f, true);
+    mm.setLevel(0.5f, true);
+    mm.setBlend(0.7f, true);
+    const StandardTaper t20("t20");
+    const float inputGain = t20.calc(0.5f) * 9.68f + 0.32f;
+    const float feedback = t20.calc(0.6f);
+    const float clock = 8192.0f / 0.1f;
+
+    OnePoleLpf inputLowPass(4000.0f, kRate), feedbackLowPass(2820.0f, kRate);
+    OnePoleLag inputLag(5.0f, kRate, 0.0f), outputLag(20.0f, kRate, 0.0f);
+    OnePoleLpf compressor = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
+    OnePoleLpf expander = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
+    MemoryManBandPass inputBandPass(kBlock, kRate), outputBandPass(kBlock, kRate);
+    BbdDelay line(16384, 16640.0f, kBlock, kRate, 6.024096e-3f, 0.03125f, 0.0625f, -50.0f);
+    float lastFeedback = 0.0f, lastCompressed = 0.0f;
+    std::vector<float> x(kBlock), y(kBlock);
+    int n = 0;
+    for (int b = 0; b < 160; ++b) {
+        for (float& v : x) {
+            v = n < 3000 ? 0.2f * std::sin(0.043f * static_cast<float>(n)) : 0.0f;
+            ++n;
+        }
+        mm.process(x.data(), x.data() + kBlock, y.data());
+        line.setDepth(0.0f);
+        for (int i = 0; i < kBlock; ++i) {
+            float t = inputGain * x[static_cast<std::size_t>(i)];
+            t = inputLowPass.process(t - inputLag.process(t));
+            const float e = compressor.processRectified(lastCompressed);
+            const float u = (t + lastFeedback) / (e + 0.0001f);
+            lastCompressed = u;
+            const float v = inputBandPass.process(u);
+            line.setClockRate(clock);
+            const float a = line.processSaturated(v);
+            const float bp = outputBandPass.process(a);
+            float d = bp - outputLag.process(bp);
+            d = expander.processRectified(d) * d;
+            lastFeedback = feedbackLowPass.process(static_cast<float>(static_cast<double>(d) * 2.3 * feedback));
+            const float expected = d * 2.0f * 0.7f + t * (1.0f - 0.7f);
+            ASSERT_NEAR(y[static_cast<std::size_t>(i)], expected, 1e-6f + 1e-5f * std::fabs(expected))
+                << "block " << b << ", sample " << i;
+        }
+    }
 }
 
 TEST(MemoryMan, FirstEchoArrivesAtTheDelayTime) {

@@ -114,6 +114,28 @@ TEST(ModDelay, TheFeedbackCutsFollowTheirLaws) {
 
 // A mod type outside 0..3 and a pan type other than 0, 1 and 4 leave the sources as they were: the
 // triangles chosen before type 5 and pan type 2 sound exactly as when nothing else was asked.
+// The modulation and pan rates are held to 0.1 .. 10 Hz and their depths to 0 .. 1, in both classes.
+TEST(ModDelay, RatesAreHeldToATenthToTenHertzAndDepthsToZeroToOne) {
+    struct Case {
+        float value, rate, depth;
+    };
+    for (const Case& c : {Case{0.05f, 0.1f, 0.05f}, Case{20.0f, 10.0f, 1.0f}, Case{-1.0f, 0.1f, 0.0f},
+                          Case{3.0f, 3.0f, 1.0f}, Case{0.5f, 0.5f, 0.5f}}) {
+        ModDelay full(kBlock, kRate);
+        ModDelayJUX jux(kBlock, kRate);
+        for (ModDelayCore* d : {static_cast<ModDelayCore*>(&full), static_cast<ModDelayCore*>(&jux)}) {
+            d->setModRateHz(c.value, true);
+            d->setPanRateHz(c.value, false);
+            d->setModDepth(c.value, true);
+            d->setPanDepth(c.value, false);
+            EXPECT_FLOAT_EQ(d->getModRateTargetHz(), c.rate) << c.value;
+            EXPECT_FLOAT_EQ(d->getPanRateTargetHz(), c.rate) << c.value;
+            EXPECT_FLOAT_EQ(d->getModDepthTarget(), c.depth) << c.value;
+            EXPECT_FLOAT_EQ(d->getPanDepthTarget(), c.depth) << c.value;
+        }
+    }
+}
+
 TEST(ModDelay, UnknownModAndPanTypesKeepTheSourcesSelected) {
     ModDelay kept(kBlock, kRate);
     ModDelay triangles(kBlock, kRate);

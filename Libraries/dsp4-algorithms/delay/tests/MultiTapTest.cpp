@@ -11,6 +11,8 @@
 #include "DelayTestSupport.h"
 
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
+#include "delay/MultiTap/MultiTap.h"
+#include "dsp4-math/OnePoleLpf.h"
 
 namespace {
 
@@ -108,6 +110,72 @@ TEST(BoilerPlateMultiTap, TheLineIsHeldToTenEitherWay) {
     const std::vector<float> hot(kBlock * 300, 1000.0f);
     const std::vector<float> out = delaytest::runStereoLeft(delay, hot);
     EXPECT_NEAR(*std::max_element(out.begin(), out.end()), 29.7f, 0.01f); // the interpolators may overshoot a little
+}
+
+// As built the taps sit at 0.2, 0.4 and 0.6 s, the wet gain at 0 (only the dry signal passes) and
+// the feedback smoother at 0.3 (1.8 read back, six times it with three taps).
+TEST(BoilerPlateMultiTap, TheBuiltTapsLevelsAndFeedback) {
+    BoilerPlateMultiTap delay(kBlock, kRate);
+    EXPECT_FLOAT_EQ(delay.getDelayTime(0), 0.2f);
+    EXPECT_FLOAT_EQ(delay.getDelayTime(1), 0.4f);
+    EXPECT_FLOAT_EQ(delay.getDelayTime(2), 0.6f);
+    EXPECT_EQ(std::pow(10.0f, delay.getWetLevel() / 20.0f), 0.0f);
+    EXPECT_FLOAT_EQ(std::pow(10.0f, delay.getDryLevel() / 20.0f), 1.0f);
+    EXPECT_FLOAT_EQ(delay.getFeedback(), 1.8f);
+    std::vector<float> in(4 * kBlock, 0.0f), outL(in.size()), outR(in.size());
+    in[5] = 1.0f;
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        delay.process(in.data() + i, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    EXPECT_EQ(outL, in) << "the dry signal alone";
+}
+
+// The feedback control x reaches the loop as x / (2 x 3) through a 5000 Hz one-pole: with one
+// sounding tap of gain 1 on both sides, the second echo is the first, doubled (left and right
+// summed) and low-passed, times x / 6.
+TEST(MultiTap, TheLoopTakesASixthOfTheFeedbackThroughAFiveKilohertzLowPass) {
+    MultiTap core({0.01f, 0.5f, 0.6f}, {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}, 2.0f, kBlock, 0.02f, kRate);
+    core.setWetLevel(0.0f, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setFeedback(0.9f, true);
+    std::vector<float> in(20 * kBlock, 0.0f), outL(in.size()), outR(in.size());
+    in[0] = 1.0f;
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    OnePoleLpf loop(5000.0f, kRate);
+    for (std::size_t n = 400; n < 600; ++n) {
+        const float back = loop.process(2.0f * outL[n]) * 0.9f / 6.0f;
+        EXPECT_NEAR(outL[n + 441], back, 1e-4f * std::fabs(back) + 1e-6f) << "sample " << n + 441;
+    }
+}
+
+// The wrapper's levels and feedback glide once a block with its 0.02 s time constant.
+TEST(BoilerPlateMultiTap, TheControlsGlideWithATwentyMillisecondTimeConstant) {
+    struct Case {
+        const char* what;
+        double from, to;
+        void (*set)(BoilerPlateMultiTap&);
+        double (*read)(const BoilerPlateMultiTap&);
+    };
+    const Case cases[] = {
+        {"wet", 0.0, 1.0, [](BoilerPlateMultiTap& d) { d.setLevel(0.0f, false); },
+         [](const BoilerPlateMultiTap& d) { return std::pow(10.0, d.getWetLevel() / 20.0); }},
+        {"feedback", 1.8, 1.0, [](BoilerPlateMultiTap& d) { d.setFeedback(1.0f, false); },
+         [](const BoilerPlateMultiTap& d) { return static_cast<double>(d.getFeedback()); }},
+    };
+    for (const Case& c : cases) {
+        BoilerPlateMultiTap delay(kBlock, kRate);
+        c.set(delay);
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+        for (int k = 1; k <= 8; ++k) {
+            delay.process(l.data(), r.data(), l.data(), r.data());
+            const auto at = [&](double tau) { return c.to + (c.from - c.to) * std::exp(-k * kBlock / (tau * kRate)); };
+            const double a = at(0.0195), b = at(0.0205), value = c.read(delay);
+            EXPECT_GE(value, std::min(a, b) - 1e-6) << c.what << ", block " << k;
+            EXPECT_LE(value, std::max(a, b) + 1e-6) << c.what << ", block " << k;
+        }
+    }
 }
 
 TEST(BoilerPlateMultiTap, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {

@@ -233,6 +233,45 @@ TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
 
 // The output cutoff falls with the working rate when lo-fi is on and stays at 16 kHz when off;
 // the modulation targets keep the heard rate and the real depth whatever the factor.
+// Each line holds int(16 fs + 0.015 fs 8 + 1) samples (710893 at 44.1 kHz) and a modulation depth of
+// at most 0.015 s; at X1 (8 fs) the lowest rate knob asks for 0.1 / 8 Hz, which the line raises to its
+// 0.1 Hz floor. Feedback, dry and wet glide once a block by 49.73592 Hz steps at the block rate; the
+// rate and depth once a block by 0.001 s steps figured for the sample rate.
+TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
+    MultiplyDelay stereo(kBlock, kRate);
+    MultiplyDelayMono mono(kBlock, kRate);
+    for (const XFadeDelay* line : {&stereo.getLine(0), &stereo.getLine(1), &mono.getLine(0)}) {
+        EXPECT_EQ(line->getMaxDelay(), 710893.0f);
+        EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
+    }
+    stereo.setMultiply(3);
+    stereo.setRate(0.0f, true);
+    stereo.setDepth(1.0f, true);
+    stereo.setFeedback(1.0f, false);
+    const std::vector<float> silent(kBlock, 0.0f);
+    constexpr double kPi = 3.141592653589793;
+    run(stereo, silent, silent);
+    EXPECT_FLOAT_EQ(stereo.getLine(0).getModRateHz(), 0.1f);
+    EXPECT_FLOAT_EQ(stereo.getLine(0).getModDepthSamples(), 0.015f * kRate);
+    for (int k = 2; k <= 6; ++k) {
+        run(stereo, silent, silent);
+        const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };
+        EXPECT_GE(stereo.getFeedbackNow(), at(49.735915) - 1e-6) << "block " << k;
+        EXPECT_LE(stereo.getFeedbackNow(), at(49.735925) + 1e-6) << "block " << k;
+    }
+    MultiplyDelay glide(kBlock, kRate);
+    glide.setRate(1.0f, false);
+    glide.setDepth(1.0f, false);
+    for (int k = 1; k <= 4; ++k) {
+        run(glide, silent, silent);
+        const auto at = [&](double tau, double to) { return to * (1.0 - std::exp(-k / (tau * kRate))); };
+        EXPECT_GE(glide.getRateNow(), at(0.00105, 10.0) - 1e-5) << "block " << k;
+        EXPECT_LE(glide.getRateNow(), at(0.00095, 10.0) + 1e-5) << "block " << k;
+        EXPECT_GE(glide.getDepthNow(), at(0.00105, 1.0) - 1e-6) << "block " << k;
+        EXPECT_LE(glide.getDepthNow(), at(0.00095, 1.0) + 1e-6) << "block " << k;
+    }
+}
+
 TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {
     struct Case {
         int multiply;

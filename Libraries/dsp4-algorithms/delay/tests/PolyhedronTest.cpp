@@ -114,6 +114,60 @@ TEST(Polyhedron, VoicesRepeatTheInputShiftedOnTheirSides) {
     EXPECT_NEAR(static_cast<float>(zeroCrossings(outR, from, length)) / (2.0f * seconds), 165.0f, 10.0f);
 }
 
+// As built the voices are a fifth up on the left and a fifth down on the right: a 330 Hz tone comes
+// back at 495 Hz and 220 Hz. The shifter runs its band table 2; lo-fi x leaves out its top
+// int(15 x) bands; each delay glides per sample with a 0.02 s time constant.
+TEST(Polyhedron, TheBuiltVoicesAreAFifthUpAndDownAndTheDelaysGlide) {
+    Polyhedron poly(kBlock, kRate);
+    EXPECT_EQ(poly.getShifter().getSelectedType(), 2);
+    // Built with 5 bands a step, steps of 4.0 and bands up to 5500 Hz: the same layout as a bank
+    // built so.
+    const ComplexFilterBank reference(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+    EXPECT_EQ(poly.getShifter().getMaxFreqHz(), 5500.0f);
+    EXPECT_EQ(poly.getShifter().getBandCountA(), reference.getBandCountA());
+    EXPECT_EQ(poly.getShifter().getBandCountB(), reference.getBandCountB());
+    EXPECT_EQ(poly.getShifter().getBandCountC(), reference.getBandCountC());
+    EXPECT_EQ(poly.getShifter().getBandCountD(), reference.getBandCountD());
+    poly.setStereo(1.0f, true);
+    poly.setBlend(1.0f, true);
+    poly.setFeedback(0.0f, true);
+    poly.setAttack(0.0f);
+    poly.setLoFi(0.0f);
+    poly.setDelayTimeLeft(0.1f, true);
+    poly.setDelayTimeRight(0.1f, true);
+    const std::size_t length = 44032;
+    std::vector<float> in(length), outL(length), outR(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        in[i] = 0.3f * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+    }
+    for (std::size_t i = 0; i + kBlock <= length; i += kBlock) {
+        poly.process(&in[i], &in[i], &outL[i], &outR[i]);
+    }
+    const std::size_t from = 22050;
+    const float seconds = static_cast<float>(length - from) / kRate;
+    EXPECT_NEAR(static_cast<float>(zeroCrossings(outL, from, length)) / (2.0f * seconds), 495.0f, 15.0f);
+    EXPECT_NEAR(static_cast<float>(zeroCrossings(outR, from, length)) / (2.0f * seconds), 220.0f, 10.0f);
+
+    for (const auto& [x, bands] : {std::pair{1.0f, 15}, std::pair{0.5f, 7}, std::pair{0.0f, 0}}) {
+        Polyhedron lofi(kBlock, kRate);
+        lofi.setLoFi(x);
+        EXPECT_EQ(lofi.getShifter().getDualReduction(), bands) << x;
+    }
+
+    Polyhedron glide(kBlock, kRate);
+    glide.setDelayTimeLeft(0.1f, false);
+    glide.setDelayTimeRight(0.2f, false);
+    std::vector<float> silence(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (int k = 1; k <= 20; ++k) {
+        glide.process(silence.data(), silence.data(), l.data(), r.data());
+        const auto at = [&](double tau, double to) { return to * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
+        EXPECT_GE(glide.getLeftDelaySamples(), at(0.0205, 4410.0) - 1e-2) << "block " << k;
+        EXPECT_LE(glide.getLeftDelaySamples(), at(0.0195, 4410.0) + 1e-2) << "block " << k;
+        EXPECT_GE(glide.getRightDelaySamples(), at(0.0205, 8820.0) - 1e-2) << "block " << k;
+        EXPECT_LE(glide.getRightDelaySamples(), at(0.0195, 8820.0) + 1e-2) << "block " << k;
+    }
+}
+
 TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
     Polyhedron poly(1, kRate);
     poly.setBlend(0.5f, true);

@@ -235,8 +235,12 @@ TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 0.0f);
     colour.setMultiplyMode(1);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 21500.0f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPassQTarget(), 0.1f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackBellGainTarget(), -0.35f);
     colour.setMultiplyMode(0);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 17500.0f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPassQTarget(), 0.3f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackBellGainTarget(), 0.0f);
     colour.setHiCut(1);
     EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 14000.0f);
     EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.2f);
@@ -246,6 +250,29 @@ TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
     colour.setHiCut(0);
     EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 21500.0f);
     EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.7f);
+}
+
+// The input filter's tone stage starts at 1.017 Q and 20000 Hz, bell 1 at 1.85 dB, 3847 Hz and Q 0.7,
+// bell 2 at 12.8 dB; each mode sets its own targets (X1: 0.7, 8500 Hz, 4.36 dB, 10109 Hz, Q 2.157,
+// 0 dB; X2: 1.017, 20000 Hz, 1.85 dB, 3847 Hz, Q 0.7, 14.8 dB).
+TEST(RackDelayColour, TheToneStageStartsAndMovesByTheModeTable) {
+    using Tone = RackDelayInputFilter::Tone;
+    const auto expectTone = [](const Tone& t, const Tone& e, const char* what) {
+        EXPECT_FLOAT_EQ(t.lowPassQ, e.lowPassQ) << what;
+        EXPECT_FLOAT_EQ(t.lowPassHz, e.lowPassHz) << what;
+        EXPECT_FLOAT_EQ(t.bell1Db, e.bell1Db) << what;
+        EXPECT_FLOAT_EQ(t.bell1Hz, e.bell1Hz) << what;
+        EXPECT_FLOAT_EQ(t.bell1Q, e.bell1Q) << what;
+        EXPECT_FLOAT_EQ(t.bell2Db, e.bell2Db) << what;
+    };
+    RackDelayColour colour(kBlock, kRate);
+    expectTone(colour.getInputFilter().getTone(), Tone{1.017f, 20000.0f, 1.85f, 3847.0f, 0.7f, 12.8f}, "as built");
+    colour.setMultiplyMode(1);
+    expectTone(colour.getInputFilter().getToneTargets(), Tone{0.7f, 8500.0f, 4.36f, 10109.0f, 2.157f, 0.0f}, "X1");
+    colour.setMultiplyMode(0);
+    expectTone(colour.getInputFilter().getToneTargets(), Tone{1.017f, 20000.0f, 1.85f, 3847.0f, 0.7f, 14.8f}, "X2");
+    EXPECT_EQ(colour.getInputFilter().getBell2().getFreqHz(), 8330.0f);
+    EXPECT_EQ(colour.getInputFilter().getBell2().getQ(), 2.573f);
 }
 
 // The worked control values: the feedback taper tops out at 0.96, diffusion 0.5 takes a fifth of
@@ -328,6 +355,55 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
 }
 
 // Setting the diffusion it already has starts no fade and leaves the output as it was.
+// The rate and depth glide once a block with a 0.1 s time constant, the two polarity signs (from +1)
+// with 0.5 s.
+TEST(RackDelay, TheModulationAndTheSignsGlideAtTheirTimeConstants) {
+    RackDelay delay(kBlock, kRate);
+    delay.setRate(1.0f, false);
+    delay.setDepth(1.0f, false);
+    delay.setFBInv(1);
+    delay.setDlyInv(1);
+    EXPECT_FLOAT_EQ(delay.getFeedbackSign(), 1.0f);
+    EXPECT_FLOAT_EQ(delay.getDelaySign(), 1.0f);
+    const float rate = delay.getRateTarget();
+    const float depth = delay.getDepthTarget();
+    std::vector<float> block(kBlock, 0.0f);
+    for (int k = 1; k <= 60; ++k) {
+        delay.process(block.data(), block.data());
+        const auto left = [&](double tau) { return std::exp(-k * kBlock / (tau * kRate)); };
+        const auto within = [&](double value, double a, double b, const char* what) {
+            EXPECT_GE(value, std::min(a, b) - 1e-5) << what << ", block " << k;
+            EXPECT_LE(value, std::max(a, b) + 1e-5) << what << ", block " << k;
+        };
+        within(delay.getRate(), rate * (1.0 - left(0.095)), rate * (1.0 - left(0.105)), "rate");
+        within(delay.getDepth(), depth * (1.0 - left(0.095)), depth * (1.0 - left(0.105)), "depth");
+        within(delay.getFeedbackSign(), -1.0 + 2.0 * left(0.45), -1.0 + 2.0 * left(0.55), "feedback sign");
+        within(delay.getDelaySign(), -1.0 + 2.0 * left(0.45), -1.0 + 2.0 * left(0.55), "delay sign");
+    }
+}
+
+// Both lines hold int(20 fs + 2·0.015 fs + 1) samples with a 0.5 s cross-fade and a 0.015 s depth
+// limit; the diffusion and hold fades last 5 ms; each diffuser stage modulates at a 0.02 Hz centre
+// rate (segments drawn from 0 .. 0.04 Hz) by 0.05 of its 3 x base-time line.
+TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
+    const RackDelay delay(kBlock, kRate);
+    for (const XFadeDelay* line : {&delay.getDelayA(), &delay.getDelayB()}) {
+        EXPECT_EQ(line->getMaxDelay(), static_cast<float>(static_cast<int>(20.0f * kRate + 2.0f * 0.015f * kRate + 1.0f)));
+        EXPECT_EQ(line->getCrossfadeLength(), 22050);
+        EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
+    }
+    EXPECT_FLOAT_EQ(delay.getCrossfadeLength(), 0.005f * kRate);
+    const DelayBank& diffuser = delay.getDiffuser();
+    ASSERT_EQ(diffuser.getVoiceCount(), 14);
+    for (int i = 0; i < 14; ++i) {
+        const DelayBankVoice& v = diffuser.getVoice(i);
+        EXPECT_FLOAT_EQ(v.glide.getCenter(), 0.02f) << "stage " << i;
+        EXPECT_FLOAT_EQ(v.glide.getLowRate(), 0.0f) << "stage " << i;
+        EXPECT_FLOAT_EQ(v.glide.getHighRate(), 0.04f) << "stage " << i;
+        EXPECT_FLOAT_EQ(v.depthSamples, 0.05f * 3.0f * v.baseDelaySec * kRate) << "stage " << i;
+    }
+}
+
 TEST(RackDelay, TheSameDiffusionTwiceDoesNothing) {
     RackDelay once(kBlock, kRate);
     RackDelay twice(kBlock, kRate);

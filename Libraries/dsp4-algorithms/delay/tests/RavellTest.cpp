@@ -78,6 +78,25 @@ TEST(Ravell, ConstructionAndTheClampedControls) {
     EXPECT_EQ(looper.getWetTarget(), 1.0f);
 }
 
+// As built both banks stand at width 0.5; the loops are held to 1 .. 8, the pitch to -12 .. 12, the
+// speed mode to -1 .. 11 and the width to 0 .. 1 at either end.
+TEST(Ravell, TheBuiltWidthAndTheLowerLimits) {
+    Ravell looper(kBlock, kRate, 3.0f);
+    EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), 0.5f);
+    EXPECT_FLOAT_EQ(looper.overdubBank().getStereoWidthTarget(), 0.5f);
+    looper.setNumLoops(0);
+    EXPECT_EQ(looper.mainBank().voice(1).getNumLoops(), 1);
+    looper.setPitchShift(-30);
+    EXPECT_EQ(looper.overdubBank().voice(0).getStep(), -12);
+    looper.setSpeedMode(-5);
+    EXPECT_EQ(looper.mainBank().voice(2).getSpeedMode(), -1);
+    for (const auto& [width, held] : {std::pair{-1.0f, 0.0f}, std::pair{2.0f, 1.0f}, std::pair{0.3f, 0.3f}}) {
+        looper.setStereoWidth(width, true);
+        EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), held) << width;
+        EXPECT_FLOAT_EQ(looper.overdubBank().getStereoWidthTarget(), held) << width;
+    }
+}
+
 TEST(Ravell, ItRepeatsWhatItCapturedAndFreezingHoldsIt) {
     Ravell looper(kBlock, kRate, 3.0f);
     looper.setMix(1.0f, true); // wet only

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -13,7 +14,15 @@
 
 #include "delay/SpaceEcho/SpaceEcho.h"
 #include "delay/SpaceEcho/SpaceEchoStereo.h"
+#include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleMath.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 
 namespace {
 
@@ -100,6 +109,24 @@ std::complex<double> toneNetwork(double A, double B, std::complex<double> s) {
 
 // The stack's digital response (its impulse response's transform at w) is the network's at
 // s = j 2 fs tan(w / 2), the bilinear transform's frequency, at every setting.
+// Both positions start at 0.5 (flat) and glide once a block with a 0.1 s time constant.
+TEST(SpaceEchoToneStack, BothPositionsStartFlatAndGlideATenthOfASecond) {
+    SpaceEchoToneStack tone(kBlock, kRate);
+    EXPECT_FLOAT_EQ(tone.getBass(), 0.5f);
+    EXPECT_FLOAT_EQ(tone.getTreble(), 0.5f);
+    tone.setBass(0.999f, false);
+    tone.setTreble(0.001f, false);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int k = 1; k <= 40; ++k) {
+        tone.process(block.data(), block.data());
+        const auto at = [&](double tau, double to) { return to + (0.5 - to) * std::exp(-k * kBlock / (tau * kRate)); };
+        for (const auto& [value, to] : {std::pair{tone.getBass(), 0.999}, std::pair{tone.getTreble(), 0.001}}) {
+            EXPECT_GE(value, std::min(at(0.095, to), at(0.105, to)) - 1e-6) << "block " << k;
+            EXPECT_LE(value, std::max(at(0.095, to), at(0.105, to)) + 1e-6) << "block " << k;
+        }
+    }
+}
+
 TEST(SpaceEchoToneStack, ItsResponseIsTheNetworksTransferFunction) {
     const float settings[][2] = {{0.5f, 0.5f}, {0.001f, 0.999f}, {0.999f, 0.2f}, {0.3f, 0.7f}, {0.8f, 0.001f}};
     for (const auto& setting : settings) {
@@ -174,6 +201,60 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
     }
 }
 
+// The tape's gains and hiss: a head plays back through its low-pass (2000 Hz as built) after
+// 10^0.15; with no input the record path gives only the hiss, a [-1, 1) draw through the 8000 Hz
+// low-pass and the 100 Hz high-pass at -70 dB, times the record output gain 10^-0.2425.
+TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
+    SpaceEchoTapeDelay tape(kRate);
+    OnePoleLpf head(2000.0f, kRate);
+    EXPECT_NEAR(tape.playback(0, 1.0f, 0u), head.process(std::pow(10.0f, 0.15f)), 1e-6f);
+
+    RandomUniform draws(-1.0f, 1.0f);
+    OnePoleLpf lowPass(8000.0f, kRate);
+    OnePoleLag highPass(100.0f, kRate, 0.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float s = lowPass.process(draws.next());
+        float b = 0.0f;
+        highPass.processHighPass(&s, &s + 1, &b);
+        const float expected = std::pow(10.0f, -70.0f / 20.0f) * b * std::pow(10.0f, -0.2425f);
+        ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-10f) << "sample " << n;
+    }
+}
+
+// The record path step by step against plain stages (hiss off): the input gain 10^0.2425, the 15 Hz
+// blocker (input minus its lag), the +2.8 dB, 12500 Hz, Q 0.4 bell, the 12500 Hz low-pass, three
+// passes through the anti-imaging filter, the curve 2 / (1 + e^(-2.2 |u|)) - 1 (signed, e^z as the
+// fast power of two of 1.442695 z) and the anti-aliasing filter, the last pass kept, the 250 Hz
+// high-pass and the output gain 10^-0.2425.
+TEST(SpaceEchoTapeDelay, TheRecordPathRunsItsStagesInOrder) {
+    SpaceEchoTapeDelay tape(kRate);
+    tape.setNoiseLevel(0.0f);
+    OnePoleLag blocker(15.0f, kRate, 0.0f), highPass(250.0f, kRate, 0.0f);
+    SVBell lift(2.8f, 12500.0f, 0.4f, kRate);
+    OnePoleLpf treble(12500.0f, kRate);
+    UpDownSampler::UpSampleFilter310 before, after;
+    for (int n = 0; n < 3000; ++n) {
+        const float x = 0.5f * std::sin(0.021f * static_cast<float>(n)) + 0.2f * std::sin(0.9f * static_cast<float>(n));
+        const float lifted = x * std::pow(10.0f, 0.2425f);
+        float h = 0.0f;
+        blocker.processHighPass(&lifted, &lifted + 1, &h);
+        lift.process(&h, &h + 1, &h);
+        const float w = treble.process(h);
+        float v = 0.0f;
+        for (int pass = 0; pass < 3; ++pass) {
+            float u = 0.0f;
+            before.runSerial(&w, &w + 1, &u);
+            float y = 2.0f / (1.0f + fastPow2(1.442695f * (-2.2f * std::fabs(u)))) - 1.0f;
+            y = u > 0.0f ? y : -y;
+            after.runSerial(&y, &y + 1, &v);
+        }
+        float r = 0.0f;
+        highPass.processHighPass(&v, &v + 1, &r);
+        const float expected = r * std::pow(10.0f, -0.2425f);
+        ASSERT_NEAR(tape.record(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
+    }
+}
+
 // The three playback heads sit 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record
 // head (to 1e-7 of a loop, well inside half a unit of each figure's last digit).
 TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {
@@ -188,6 +269,23 @@ TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {
 // The flutter's rate follows the tape speed: 4.335989 / t + 2.131043 Hz, 5.02 Hz at 1.5 s, 6.47 Hz
 // at 1 s and 31.0 Hz at 0.15 s, plus a random wander (the 1 Hz low-pass of the drop-out source,
 // a few hundredths of a hertz), which both forms' oscillators run at.
+// A new delay time glides per sample with a 0.8 s time constant.
+TEST(SpaceEcho, TheDelayTimeGlidesWithAnEightTenthsSecondTimeConstant) {
+    SpaceEcho echo(kBlock, kRate);
+    echo.setMode(2);
+    echo.setDelayTime(0.03f, true);
+    echo.setDelayTime(1.0f, false);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    for (int k = 1; k <= 1400; ++k) { // about 2 s
+        echo.process(in.data(), out.data());
+        if (k % 200 == 0) {
+            const auto at = [&](double tau) { return 1.0 - 0.97 * std::exp(-k * kBlock / (tau * kRate)); };
+            EXPECT_GE(echo.getDelayTimeNow(), at(0.85) - 1e-4) << "block " << k;
+            EXPECT_LE(echo.getDelayTimeNow(), at(0.75) + 1e-4) << "block " << k;
+        }
+    }
+}
+
 TEST(SpaceEcho, TheFlutterRateFollowsTheTapeSpeed) {
     struct Case {
         float seconds;

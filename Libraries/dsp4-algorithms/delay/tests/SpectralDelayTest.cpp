@@ -58,6 +58,26 @@ TEST(SpectralDelay, FortyBandsOnTheErbScale) {
     EXPECT_NEAR(delay.getBandQ(39), 22.5f, 0.05f);
 }
 
+// As built every band loops 1 s over its divisor with feedback 0.5, the reverse table of density 4
+// applied (bands 0-5 an eighth, 6 whole, 7-11 a sixth, ... 34-39 whole), the make-up at 2.35, the
+// compensation at 1, no band left out, and the doubler at one layer and variation 0.5.
+TEST(SpectralDelay, TheBuiltBandsAndDoubler) {
+    SpectralDelay delay(kBlock, kRate);
+    const float reverse4[40] = {8, 8, 8, 8, 8, 8, 1, 6, 6, 6, 6, 6, 1, 4, 4, 4, 4, 1, 3, 3,
+                                3, 3, 3, 1, 2, 2, 2, 2, 1, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1, 1, 1, 1, 1, 1};
+    ASSERT_EQ(delay.getBandCount(), 40);
+    for (int j = 0; j < 40; ++j) {
+        EXPECT_EQ(delay.getBand(j).getFeedback(), 0.5f) << "band " << j;
+        EXPECT_EQ(delay.getBandDivisor(j), reverse4[j]) << "band " << j;
+        EXPECT_EQ(delay.getBand(j).getDelay()->getLength(), static_cast<int>(kRate / reverse4[j])) << "band " << j;
+    }
+    EXPECT_FLOAT_EQ(delay.getMakeUpTarget(), 2.35f);
+    EXPECT_FLOAT_EQ(delay.getCompensationTarget(), 1.0f);
+    EXPECT_EQ(delay.getLofiCount(), 0);
+    EXPECT_EQ(delay.getDoubler().getLayers(), 1);
+    EXPECT_FLOAT_EQ(delay.getDoubler().getVariation(), 0.5f);
+}
+
 TEST(SpectralDelay, ControlsMapToTheirTargets) {
     struct SpreadCase {
         float spread, expectedCompensation;

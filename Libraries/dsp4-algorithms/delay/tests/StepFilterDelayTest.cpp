@@ -8,6 +8,8 @@
 
 #include "AllocationCounter.h"
 #include "delay/StepFilterDelay/StepFilterDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -61,6 +63,29 @@ TEST(StepFilterDelay, PatternsPresetTheEightStepCutoffs) {
         for (int s = 0; s < 8; ++s) {
             EXPECT_NEAR(delay.stepFilter().getStepCutoff(s), c.expected[s], 1e-2f) << c.pattern << " step " << s;
         }
+    }
+}
+
+// As built: both echoes at 0.5 s, fully wet, their feedback low-passes at 15000 Hz; the step filter
+// at 0.25 s steps, four of them, smoothness 0.1 and pattern 0's cutoffs.
+TEST(StepFilterDelay, TheBuiltDelayAndStepFilter) {
+    StepFilterDelay delay(kBlock, kRate);
+    run(delay, std::vector<float>(kBlock * 1400, 0.0f), std::vector<float>(kBlock * 1400, 0.0f));
+    const auto& core = delay.delay().getCore();
+    EXPECT_NEAR(core.getDelayTimeLeft(), 0.5f, 1e-4f);
+    EXPECT_NEAR(core.getDelayTimeRight(), 0.5f, 1e-4f);
+    EXPECT_NEAR(std::pow(10.0f, core.getWetLevel() / 20.0f), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::pow(10.0f, core.getDryLevel() / 20.0f), StandardTaper("t35").calc(0.0f), 1e-5f);
+    OnePoleLpf bright(3000.0f, kRate);
+    bright.setFreqFast(15000.0f);
+    EXPECT_FLOAT_EQ(core.getFeedbackPoleLeft(), bright.getFeedbackWeight());
+    const StepFilter& filter = delay.stepFilter();
+    EXPECT_EQ(filter.getStepLengthTarget(), 11025.0f);
+    EXPECT_EQ(filter.getActiveSteps(), 4);
+    EXPECT_NEAR(filter.getVoice().getSmoothing(), StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f, 1e-7f);
+    const float pattern0[8] = {500, 500, 5000, 500, 500, 5000, 500, 5000};
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_NEAR(filter.getStepCutoff(s), pattern0[s], 1e-2f) << "step " << s;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
 #include "delay/TapeLite/TapeLite.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 
 namespace {
@@ -161,6 +162,79 @@ TEST(TapeLite, TheDelayGlidesWithAQuarterSecondTimeConstant) {
             const double remaining = std::exp(-static_cast<double>(b * kBlock) / (0.25 * kRate));
             // Within the float pole's own rounding (1 - pole is 9e-5, a float step near 1 is 6e-8).
             EXPECT_NEAR(delay.getCore().getDelayTime(), 0.5 - 0.293 * remaining, 1e-4) << "block " << b;
+        }
+    }
+}
+
+// Without wow each tap is the head's one-pole at 4600 Hz (its corner set the fast way every
+// sample, never below 10 Hz), the gain 1.1885 and the 60 Hz low cut taken off as input minus its
+// lag: a click saturated into the line (0.5 into x / (2x² + 1)) comes back through that chain, and
+// with the head corner set far below it through the 10 Hz floor instead.
+TEST(TapeLite, EachTapIsTheHeadLowPassTheGainAndTheLowCut) {
+    for (const float headHz : {4600.0f, -1000.0f}) {
+        BoilerPlateTapeLite delay = echoesOnly(0.1f, 0.0f, 0.0f);
+        delay.setHeadCutoff(headHz);
+        EXPECT_FLOAT_EQ(delay.getCore().getHeadCutoff(), headHz);
+        std::vector<float> in(109 * kBlock, 0.0f); // whole blocks, 2.5k samples past the echo
+        in[0] = 0.5f;
+        const std::vector<float> left = runAll(delay, in).first;
+
+        OnePoleLpf head(4600.0f, kRate);
+        head.setFreqFast(std::max(10.0f, headHz));
+        OnePoleLag lowCut(60.0f, kRate, 0.0f);
+        for (std::size_t n = 4400; n < left.size(); ++n) {
+            const float tap = n == 4410 ? 0.5f / (2.0f * 0.25f + 1.0f) : 0.0f;
+            const float h = head.process(tap) * 1.1885f;
+            float t = 0.0f;
+            lowCut.processHighPass(&h, &h + 1, &t);
+            ASSERT_NEAR(left[n], t, 1e-6f + 1e-5f * std::fabs(t)) << headHz << " Hz, sample " << n;
+        }
+    }
+}
+
+// As built the feedback smoother holds 0.1 (0.2 read back) and the spread 0.2; the levels, input gain
+// and feedback glide once a block with a 0.05 s time constant, the wow depth and the spread with
+// 0.25 s. Each reading lies where the time constant's printed ends (half a unit of its last digit)
+// put it.
+TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
+    {
+        TapeLite core(kBlock, kRate, 1.5f);
+        EXPECT_FLOAT_EQ(core.getFeedback(), 0.2f);
+        EXPECT_FLOAT_EQ(core.getStereoSpread(), 0.2f);
+        EXPECT_FLOAT_EQ(core.getInputGain(), 1.0f);
+        EXPECT_FLOAT_EQ(core.getWowLevel(), 0.0f);
+    }
+    struct Case {
+        const char* what;
+        double tau, halfUnit, from, to;
+        void (*set)(TapeLite&);
+        double (*read)(const TapeLite&);
+    };
+    const Case cases[] = {
+        {"dry", 0.05, 0.005, 0.0, 1.0, [](TapeLite& c) { c.setDryLevel(0.0f, false); },
+         [](const TapeLite& c) { return std::pow(10.0, c.getDryLevel() / 20.0); }},
+        {"wet", 0.05, 0.005, 0.0, 1.0, [](TapeLite& c) { c.setWetLevel(0.0f, false); },
+         [](const TapeLite& c) { return std::pow(10.0, c.getWetLevel() / 20.0); }},
+        {"input gain", 0.05, 0.005, 1.0, 0.0, [](TapeLite& c) { c.setInputGain(0.0f, false); },
+         [](const TapeLite& c) { return static_cast<double>(c.getInputGain()); }},
+        {"feedback", 0.05, 0.005, 0.2, 1.0, [](TapeLite& c) { c.setFeedback(1.0f, false); },
+         [](const TapeLite& c) { return static_cast<double>(c.getFeedback()); }},
+        {"wow", 0.25, 0.005, 0.0, 1.0, [](TapeLite& c) { c.setWowLevel(1.0f, false); },
+         [](const TapeLite& c) { return static_cast<double>(c.getWowLevel()); }},
+        {"spread", 0.25, 0.005, 0.2, 0.5, [](TapeLite& c) { c.setStereoSpread(1.0f, false); },
+         [](const TapeLite& c) { return static_cast<double>(c.getStereoSpread()); }},
+    };
+    for (const Case& c : cases) {
+        TapeLite core(kBlock, kRate, 1.5f);
+        c.set(core);
+        std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int k = 1; k <= 12; ++k) {
+            core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+            const auto at = [&](double tau) { return c.to + (c.from - c.to) * std::exp(-k * kBlock / (tau * kRate)); };
+            const double a = at(c.tau - c.halfUnit), b = at(c.tau + c.halfUnit);
+            const double value = c.read(core);
+            EXPECT_GE(value, std::min(a, b) - 1e-6) << c.what << ", block " << k;
+            EXPECT_LE(value, std::max(a, b) + 1e-6) << c.what << ", block " << k;
         }
     }
 }

@@ -269,8 +269,8 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         {"high-pass depth 0.5 halves the way", 2, highPassHalf, 3, 1010.0f, 510.0f},
         {"band-pass keeps step 4's own cutoff", 1, 0.3f, 3, 2000.0f, 2000.0f},
         {"band-pass step 1 is its own", 1, 1.0f, 0, 200.0f, 200.0f},
-        {"band-pass step 7 takes step 4's (1530 Hz)", 1, 0.3f, 6, 2000.0f, 1530.0f},
-        {"band-pass step 8 takes step 4's (1530 Hz)", 1, 1.0f, 7, 200.0f, 1530.0f},
+        {"band-pass step 7 is its own", 1, 0.3f, 6, 2000.0f, 2000.0f},
+        {"band-pass step 8 is its own", 1, 1.0f, 7, 200.0f, 200.0f},
         {"a cutoff is held below fs / 2.2", 0, 1.0f, 1, 1e9f, open},
     };
     for (const Case& c : cases) {
@@ -280,6 +280,49 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         filter.setStepFc(c.step, c.stepHz);
         EXPECT_NEAR(filter.getStepCutoff(c.step), c.expected, c.expected * 1e-4f) << c.what;
     }
+}
+
+// In band-pass every step sounds at its own frequency, the last four as the first: the built
+// 300, 5000, 2000 and 200 Hz of steps 5 to 8, at whatever depth.
+TEST(StepFilter, BandPassStepsFiveToEightKeepTheirOwnFrequencies) {
+    for (const float depth : {0.0f, 0.4f, 1.0f}) {
+        StepFilter filter(kBlock, kRate);
+        filter.setFilterType(1);
+        filter.setDepth(depth);
+        const float built[8] = {1000.0f, 500.0f, 4000.0f, 1530.0f, 300.0f, 5000.0f, 2000.0f, 200.0f};
+        for (int s = 0; s < 8; ++s) {
+            EXPECT_FLOAT_EQ(filter.getStepCutoff(s), built[s]) << "depth " << depth << " step " << s + 1;
+        }
+    }
+}
+
+// Step smoothness x gives the voice's glide "t10"(x)·0.149 + 0.001 s (0.1 as built); the band-pass
+// depth, "t10r" of the knob, is reached along a 0.1 s time constant.
+TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASecond) {
+    const StandardTaper t10("t10");
+    for (const float x : {0.0f, 0.25f, 1.0f}) {
+        StepFilter filter(kBlock, kRate);
+        filter.setStepSmoothness(x);
+        EXPECT_NEAR(filter.getVoice().getSmoothing(), t10.calc(x) * 0.149f + 0.001f, 1e-7f) << x;
+    }
+    EXPECT_NEAR(StepFilter(kBlock, kRate).getVoice().getSmoothing(), t10.calc(0.1f) * 0.149f + 0.001f, 1e-7f);
+
+    StepFilter filter(kBlock, kRate);
+    filter.setFilterType(1);
+    filter.setDepth(1.0f);
+    float l = 0.0f, r = 0.0f;
+    for (int i = 0; i < static_cast<int>(kRate); ++i) {
+        filter.processSample(0.0f, 0.0f, &l, &r);
+    }
+    const float from = filter.getBandPassDepth();
+    ASSERT_NEAR(from, StandardTaper("t10r").calc(1.0f), 1e-3f); // settled, to the float step it stalls at
+    filter.setDepth(0.3f);
+    const float to = StandardTaper("t10r").calc(0.3f);
+    const int n = static_cast<int>(0.1f * kRate); // one time constant
+    for (int i = 0; i < n; ++i) {
+        filter.processSample(0.0f, 0.0f, &l, &r);
+    }
+    EXPECT_NEAR(filter.getBandPassDepth(), to + (from - to) * std::exp(-1.0f), 2e-3f * std::fabs(from - to));
 }
 
 // Resonance reaches only the steps active when it is set; later-activated steps keep theirs.

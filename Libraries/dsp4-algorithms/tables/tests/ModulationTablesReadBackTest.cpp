@@ -92,6 +92,8 @@ const std::vector<ListedList> kFirstNames = {
     LISTED(kHaloSaturationMakeupTaper, {1, 3.5, 1.85, 1.2, 0.85, 0.6, 0.55, 0.5, 0.5, 0.4, 0.35}),
     LISTED(kHaloToneTaper, {0, 0.03, 0.06, 0.09, 0.12, 0.15, 0.4, 0.6, 0.7, 0.85, 1}),
     LISTED(kRackDelayFeedbackTaper, {0, 0.1, 0.2, 0.27, 0.346, 0.42, 0.523, 0.626, 0.73, 0.845, 0.96}),
+    LISTED(kRackDelayDiffuserTimesSec, {0.001519, 0.00238, 0.003628, 0.004807, 0.007006, 0.010544, 0.014489,
+                                        0.020657, 0.029705, 0.042199, 0.061269, 0.087233, 0.126099, 0.181995}),
     LISTED(kRackDelayDiffusionTaper, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1, 1, 1, 1, 1}),
 };
 
