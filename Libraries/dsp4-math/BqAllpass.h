@@ -14,6 +14,7 @@ public:
     void setFreq(float freqHz);
     void setQ(float q);
     void setFreqAndQ(float freqHz, float q);
+    float getFreq() const { return freqHz_; }
 
 private:
     void design();
