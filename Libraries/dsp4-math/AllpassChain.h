@@ -40,8 +40,9 @@ public:
     int getActiveStages() const { return activeStages_; }
     // A biquad stage's centre frequency as last set; 0 for a first-order chain or an index outside it.
     float getStageFreq(int index) const {
-        return kind_ == kBiquad && index >= 0 && index < stageCount_ ? biquads_[static_cast<std::size_t>(index)]->getFreq()
-                                                                      : 0.0f;
+        return kind_ == kBiquad && index >= 0 && index < stageCount_
+                   ? biquads_[static_cast<std::size_t>(index)]->getCentreFreq()
+                   : 0.0f;
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "tables/ModulationTables.h"
 
-
 namespace tables {
 
 const std::vector<float> kChorusCE5RateTaper{0.257f, 0.777f, 1.354f, 2.729f, 5.747f};

@@ -248,9 +248,8 @@ TEST(PhaserPH3, TheSweepStopsAtHalfTheSampleRate) {
         float rate;
         float top;
     };
-    const Case cases[] = {{0, 2, 4, 11.05f, 32000.0f, 16000.0f},
-                          {1, 1, 3, 22.0f, 32000.0f, 16000.0f},
-                          {1, 1, 3, 22.0f, kRate, 18000.0f}};
+    const Case cases[] = {
+        {0, 2, 4, 11.05f, 32000.0f, 16000.0f}, {1, 1, 3, 22.0f, 32000.0f, 16000.0f}, {1, 1, 3, 22.0f, kRate, 18000.0f}};
     for (const Case& c : cases) {
         PhaserPH3 phaser(kBlock, c.rate);
         phaser.setMode(c.mode);

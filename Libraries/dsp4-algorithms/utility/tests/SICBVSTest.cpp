@@ -145,8 +145,11 @@ TEST(SICBVS, TheNameCheckLogsItsRecords) {
     vlx::testing::expectRecords({
         {"a set as built", [] { SICBVS set(kBlock, kRate); }, "Error", source,
          "SICBVS: Not all speakers initialized. Expected 71 but received 70."},
-        {"one name short", [=] { SICBVS::checkNames({complete.begin() + 1, complete.end()}); }, "Error", source,
-         "SICBVS: Not all speakers initialized. Expected 71 but received 70."},
+        {"one name short",
+         [=] {
+             SICBVS::checkNames({complete.begin() + 1, complete.end()});
+         },
+         "Error", source, "SICBVS: Not all speakers initialized. Expected 71 but received 70."},
         {"a misspelt name", [=] { SICBVS::checkNames(misspelt); }, "Error", source,
          "Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: Ampeg810e"},
     });
