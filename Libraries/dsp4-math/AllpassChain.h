@@ -38,6 +38,12 @@ public:
 
     int getStageCount() const { return stageCount_; }
     int getActiveStages() const { return activeStages_; }
+    // A biquad stage's centre frequency as last set; 0 for a first-order chain or an index outside it.
+    float getStageFreq(int index) const {
+        return kind_ == kBiquad && index >= 0 && index < stageCount_
+                   ? biquads_[static_cast<std::size_t>(index)]->getCentreFreq()
+                   : 0.0f;
+    }
 
 private:
     enum Kind { kFirstOrder = 0, kBiquad = 1 };

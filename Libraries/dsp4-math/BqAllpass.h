@@ -14,6 +14,8 @@ public:
     void setFreq(float freqHz);
     void setQ(float q);
     void setFreqAndQ(float freqHz, float q);
+    // The centre frequency as last set (the base getFreq slot keeps answering 0 for an all-pass).
+    float getCentreFreq() const { return freqHz_; }
 
 private:
     void design();

@@ -61,6 +61,10 @@ public:
     }
     template <bool G = Shape::kHasGain, If<G> = 0> void setGainDB(float gainDb) { setGain(gainDb); }
 
+    // The frequency and Q the section was last designed for.
+    float getFreq() const { return freqHz_; }
+    float getQ() const { return q_; }
+
 private:
     template <typename> friend class SVDesignedSection;
 

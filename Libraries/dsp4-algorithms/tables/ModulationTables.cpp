@@ -1,7 +1,5 @@
 #include "tables/ModulationTables.h"
 
-#include <iterator>
-
 namespace tables {
 
 const std::vector<float> kChorusCE5RateTaper{0.257f, 0.777f, 1.354f, 2.729f, 5.747f};
@@ -24,7 +22,7 @@ constexpr int kPhaserPH3SectionCounts[kPhaserPH3ModeGroups][kPhaserPH3StageSetti
 namespace {
 
 // One list per table, mode group and stage setting, section 0 first, each as long as the setting
-// drives sections (the sweep ends of group 1 setting 3 hold one value more, below).
+// drives sections.
 constexpr float kRestHz00[] = {375, 375};
 constexpr float kRestHz01[] = {384, 900, 900, 3500};
 constexpr float kRestHz02[] = {375, 750, 1300, 4500, 11000};
@@ -50,14 +48,7 @@ constexpr float kSweepEndHz03[] = {4750, 7050, 14000};
 constexpr float kSweepEndHz10[] = {2000, 15000};
 constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
-// Each section of this setting ends its sweep on its own rest frequency: it sweeps from its start (the
-// rest of the section below) up to its rest and no further, so the twelve-stage Fall and Rise sweep
-// stays below 5 kHz, where the other settings carry each section on to the next one's rest. The list
-// holds seven values, 50 to 5000 and then 18000, one more than the six sections; the section update
-// reads the first six. Those six are this setting's voicing, the one presets with a twelve-stage
-// Fall or Rise sweep are heard with: read from the second value on (150 to 18000), every section
-// would end one step higher, on the next one's rest, and those presets would sound otherwise.
-constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000, 18000};
+constexpr float kSweepEndHz13[] = {150, 300, 700, 2000, 5000, 18000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};
 constexpr float kSweepStartQ01[] = {0.5f, 0.5f, 0.07f, 0.07f};
@@ -89,8 +80,7 @@ static_assert(drives(kSweepStartHz00, 0, 0) && drives(kSweepStartHz01, 0, 1) && 
               drives(kSweepStartHz12, 1, 2) && drives(kSweepStartHz13, 1, 3));
 static_assert(drives(kSweepEndHz00, 0, 0) && drives(kSweepEndHz01, 0, 1) && drives(kSweepEndHz02, 0, 2) &&
               drives(kSweepEndHz03, 0, 3) && drives(kSweepEndHz10, 1, 0) && drives(kSweepEndHz11, 1, 1) &&
-              drives(kSweepEndHz12, 1, 2) && std::size(kSweepEndHz13) == 7 &&
-              kPhaserPH3SectionCounts[1][3] == 6);
+              drives(kSweepEndHz12, 1, 2) && drives(kSweepEndHz13, 1, 3));
 static_assert(drives(kSweepStartQ00, 0, 0) && drives(kSweepStartQ01, 0, 1) && drives(kSweepStartQ02, 0, 2) &&
               drives(kSweepStartQ03, 0, 3) && drives(kSweepStartQ10, 1, 0) && drives(kSweepStartQ11, 1, 1) &&
               drives(kSweepStartQ12, 1, 2) && drives(kSweepStartQ13, 1, 3));
@@ -109,8 +99,7 @@ constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepStartHz = {
     {kSweepStartHz10, kSweepStartHz11, kSweepStartHz12, kSweepStartHz13},
 };
 // In group 1 a section sweeps from the rest frequency of the section below it to that of the section
-// above it, the last section ending on a top frequency of its setting (15, 18 and 10 kHz), but for
-// setting 3, whose sections end on their own rest frequencies.
+// above it, the last section ending on a top frequency of its setting (15, 18, 10 and 18 kHz).
 constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz = {
     {kSweepEndHz00, kSweepEndHz01, kSweepEndHz02, kSweepEndHz03},
     {kSweepEndHz10, kSweepEndHz11, kSweepEndHz12, kSweepEndHz13},

@@ -76,6 +76,9 @@ public:
     // Raw control positions; the schedules and the surfaces clamp them.
     void setPresence(float value, bool immediate);
     void setDeep(float value, bool immediate);
+    // The low and the mid bell, as the last block step left them.
+    const SVBell& getLowBell() const { return bellA_; }
+    const SVBell& getMidBell() const { return bellB_; }
 
     // Clears the bank's filter states and the DC blocker; the tube bias and the resampling
     // filters keep theirs.

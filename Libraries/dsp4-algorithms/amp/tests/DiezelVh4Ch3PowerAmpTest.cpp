@@ -238,4 +238,20 @@ TEST(DiezelVh4Ch3OutputEq, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     EXPECT_EQ(a, b);
 }
 
+// The two bells the surfaces drive are built at 65 Hz, Q 0.72 (low) and 300 Hz, Q 1 (mid); from the
+// first block the low bell's corner and Q follow the presence schedule and the mid bell's follow the
+// surfaces (300 Hz, Q 0.50000006 at the start positions).
+TEST(DiezelVh4Ch3PowerAmp, TheBellsAreBuiltAtTheirCorners) {
+    DiezelVh4Ch3PowerAmp amp(kBlock, kRate);
+    EXPECT_FLOAT_EQ(amp.getLowBell().getFreq(), 65.0f);
+    EXPECT_FLOAT_EQ(amp.getLowBell().getQ(), 0.72f);
+    EXPECT_FLOAT_EQ(amp.getMidBell().getFreq(), 300.0f);
+    EXPECT_FLOAT_EQ(amp.getMidBell().getQ(), 1.0f);
+    std::vector<float> block(kBlock, 0.0f);
+    amp.process(block.data(), block.data());
+    const Vh4Ch3SurfaceValues start = vh4Ch3Surfaces(DiezelVh4Ch3PowerAmp::kSurfaceGrid, 0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(amp.getMidBell().getFreq(), start.midBellFreqHz);
+    EXPECT_FLOAT_EQ(amp.getMidBell().getQ(), start.midBellQ);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "TestSignals.h"
 
 #include "amp/JCM800BVS/JCM800BVS.h"
+#include "tables/JCM800BVSTables.h"
 
 namespace {
 
@@ -36,6 +37,58 @@ std::vector<float> runNoise(JCM800BVS& amp, int blocks, float level, unsigned se
         std::copy(buffer, buffer + kBlock, out);
     };
     return amptest::playNoise(run, kBlock, blocks, level, seed);
+}
+
+// The tone stack's fitted corrections: a 3000 Hz shelf at Q 3, a +3 dB 125 Hz peak at Q 0.3, the
+// notch built at -22.25 dB, 7228 Hz, Q 1.5 and the top lift at +19 dB, 20000 Hz, Q 0.707. Once the
+// knobs are set the notch takes its centre from the master list and both take the low-treble weight
+// w: the notch w x -22.25 dB x the master's depth factor, the lift w x 19 dB; corners and Qs stay.
+TEST(JCM800BVSTonestack, TheCorrectionsKeepTheirCornersAndFollowTheWeight) {
+    struct Setting {
+        float gainDb, freqHz, q;
+    };
+    const auto expectSection = [](const auto& section, Setting expected, const char* what) {
+        EXPECT_NEAR(section.getGain(), expected.gainDb, 1e-4f) << what;
+        EXPECT_FLOAT_EQ(section.getFreq(), expected.freqHz) << what;
+        EXPECT_FLOAT_EQ(section.getQ(), expected.q) << what;
+    };
+    JCM800BVSTonestack stack(kBlock, kRate);
+    expectSection(stack.getMasterShelf(), {0.0f, 3000.0f, 3.0f}, "master shelf as built");
+    expectSection(stack.getLowPeak(), {3.0f, 125.0f, 0.3f}, "125 Hz peak as built");
+    expectSection(stack.getNotch(), {-22.25f, 7228.0f, 1.5f}, "notch as built");
+    expectSection(stack.getTopLift(), {19.0f, 20000.0f, 0.707f}, "top lift as built");
+    stack.setBass(0.5f, true);
+    stack.setMid(0.1f, true);
+    stack.setTreb(0.15f, true);
+    stack.setMasterVolume(0.5f, true);
+    std::vector<float> block(kBlock, 0.0f);
+    stack.process(block.data());
+    const float w = tables::lowTrebleCorrectionWeight(0.15f, 0.65f, 0.48f);
+    EXPECT_GT(w, 0.4f);
+    EXPECT_EQ(stack.getMasterShelf().getFreq(), 3000.0f);
+    EXPECT_EQ(stack.getMasterShelf().getQ(), 3.0f);
+    expectSection(stack.getLowPeak(), {3.0f, 125.0f, 0.3f}, "125 Hz peak");
+    expectSection(stack.getNotch(), {w * -22.25f * 0.8f, 6950.0f, 1.5f}, "notch at master 0.5");
+    expectSection(stack.getTopLift(), {w * 19.0f, 20000.0f, 0.707f}, "top lift");
+}
+
+// The presence voicing's filters keep their corners and Qs: the bell at 20000 Hz, Q 0.17, the low
+// shelf at Q 0.49 (its corner from the list, 80 Hz as built, 130 Hz at presence 0.5), the high shelf
+// at 8000 Hz, Q 0.5.
+TEST(JCM800BVSPowerAmp, ThePresenceFiltersKeepTheirCornersAndQs) {
+    JCM800BVSPowerAmp amp(4 * kBlock, 4.0f * kRate);
+    const auto expectCorner = [](const auto& section, float freqHz, float q, const char* what) {
+        EXPECT_FLOAT_EQ(section.getFreq(), freqHz) << what;
+        EXPECT_FLOAT_EQ(section.getQ(), q) << what;
+    };
+    expectCorner(amp.getBell(), 20000.0f, 0.17f, "bell as built");
+    expectCorner(amp.getLowShelf(), 80.0f, 0.49f, "low shelf as built");
+    expectCorner(amp.getHighShelf(), 8000.0f, 0.5f, "high shelf as built");
+    amp.setPresence(0.5f, true);
+    amp.stepControls();
+    expectCorner(amp.getBell(), 20000.0f, 0.17f, "bell");
+    expectCorner(amp.getLowShelf(), 130.0f, 0.49f, "low shelf at presence 0.5");
+    expectCorner(amp.getHighShelf(), 8000.0f, 0.5f, "high shelf");
 }
 
 TEST(JCM800BVS, SilentUntilThePresenceIsSetThenSilenceSettlesToSilence) {

@@ -160,4 +160,26 @@ TEST(PowerSupplyGains, TheSagThresholdRunsFromMinusSixtyToMinusThreeDecibels) {
     }
 }
 
+// The curve parameter follows the threshold t and the shape through s = 7.999 shape + 2.001:
+// (t^2 - 2t - s + 1) / (t^2 s - 2t s), formed anew by the constructor and by every setter that moves
+// the amount or the shape. Shape 0 gives s = 2.001 and shape 1 gives s = 10.
+TEST(PowerSupplyGains, TheCurveParameterFollowsTheThresholdAndTheShape) {
+    const auto expected = [](float t, float s) { return (t * t - 2.0f * t - s + 1.0f) / (t * t * s - 2.0f * t * s); };
+    struct Case {
+        float amount;
+        float shape;
+        float s;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 2.001f}, {1.0f, 1.0f, 10.0f}, {0.5f, 0.25f, 4.00075f}, {0.3f, 0.6f, 6.8004f}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(7.999f * c.shape + 2.001f, c.s) << c.shape;
+        PowerSupply built(0.01f, 0.1f, c.amount, c.shape, kRate, 1.0f);
+        EXPECT_FLOAT_EQ(built.curveParameter(), expected(built.threshold(), c.s)) << c.amount << " " << c.shape;
+        PowerSupply set(0.01f, 0.1f, 0.9f, 0.9f, kRate, 1.0f);
+        set.setAmount(c.amount);
+        set.setShape(c.shape);
+        EXPECT_EQ(set.curveParameter(), built.curveParameter()) << c.amount << " " << c.shape;
+    }
+}
+
 } // namespace

@@ -144,15 +144,21 @@ bool CabSimBVS::initIRProcCab2() {
     return true;
 }
 
+bool CabSimBVS::checkCabinetName(const std::string& name) {
+    if (isSicName(name)) {
+        return true;
+    }
+    VLX_LOG_ERROR("Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s", name.c_str());
+    return false;
+}
+
 void CabSimBVS::setCabSimIDList(int slot) {
     CabinetMap& map = maps_[slot];
     for (CabSimBVSBase* cabinetObject : store_->slot(slot)) {
         map[cabinetObject->getCabinetName()] = cabinetObject;
     }
     for (auto& [name, cabinetObject] : map) {
-        if (!isSicName(name)) {
-            VLX_LOG_ERROR("Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s", name.c_str());
-        }
+        checkCabinetName(name);
         cabinetObject->setIRProcessor(processors_[slot]);
     }
 }

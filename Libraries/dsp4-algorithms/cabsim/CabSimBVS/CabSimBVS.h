@@ -36,6 +36,11 @@
 // loading happens only in the setters.
 class CabSimBVS {
 public:
+    // Whether a cabinet name is one of the speaker-impedance curve names (common/SicNames.h). A name
+    // that is not is logged as an error; the cabinet is set up all the same. Each slot's set-up runs
+    // this for every cabinet of the slot.
+    static bool checkCabinetName(const std::string& name);
+
     CabSimBVS(int blockSize, float sampleRate);
     CabSimBVS(int blockSize, float sampleRate, std::string searchPath);
     ~CabSimBVS();

@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "CabTestSignals.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "cabsim/CabSimBVS/CabSimBVS.h"
 #include "common/CabinetCatalogue.h"
@@ -210,6 +211,23 @@ TEST(CabSimBVS, OnlyFortyFourOneKilohertzBuildsASimulator) {
     EXPECT_THROW((CabSimBVS{kBlock, 48000.0f}), vlx::Exception);
     EXPECT_EQ(pool.size(), 1u); // the processor was never taken
     EXPECT_NO_THROW((CabSimBVS{kBlock, kRate}));
+}
+
+// A slot's set-up checks each cabinet name against the speaker-impedance names: a name the list
+// lacks logs an error of the simulator's source, with the name; the list's own names log nothing.
+TEST(CabSimBVS, ACabinetNameMissingFromTheNameListIsLogged) {
+    const std::string source = "Libraries/dsp4-algorithms/cabsim/CabSimBVS/CabSimBVS";
+    vlx::testing::expectRecords({
+        {"a trailing blank", [] { EXPECT_FALSE(CabSimBVS::checkCabinetName("Ampeg810E ")); }, "Error", source,
+         "Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: Ampeg810E "},
+        {"a model id", [] { EXPECT_FALSE(CabSimBVS::checkCabinetName("ACD_Ampeg810E")); }, "Error", source,
+         "Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: ACD_Ampeg810E"},
+    });
+    vlx::testing::LogCapture capture;
+    for (const std::string& name : sicNames) {
+        EXPECT_TRUE(CabSimBVS::checkCabinetName(name)) << name;
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 TEST(CabSimBVSBase, MicrophoneRulesAndTheFileTheyName) {

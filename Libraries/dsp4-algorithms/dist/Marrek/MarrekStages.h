@@ -108,6 +108,10 @@ public:
     float getStageGain() const { return stageGain; }
     // The presence shelf, as built.
     const BqHighShelf& getPresenceShelf() const { return presenceShelf; }
+    // The hard clip's bounds ahead of the transfer curves, and how many curves the gain morphs through.
+    float getClipFloor() const { return clipFloor; }
+    float getClipCeiling() const { return clipCeiling; }
+    int getCurveCount() const { return static_cast<int>(curves.size()); }
     // count samples (at most one block) in place: the drive's block form, which the unit calls,
     // passes a whole block; its [first, last) form hands a run over in pieces of one block, the
     // last one shorter.

@@ -33,6 +33,10 @@ public:
     void setGain(float position, bool immediate);
     void setBass(float position, bool immediate);
     void setTreble(float position, bool immediate);
+    // The positions as held, where the smoothers glide to.
+    float getGainTarget() const { return gain.getTarget(); }
+    float getBassTarget() const { return bass.getTarget(); }
+    float getTrebleTarget() const { return treble.getTarget(); }
     // count samples in place.
     void process(float* buffer, int count);
     void reset();
@@ -143,6 +147,9 @@ public:
     // Held within 0.00001..0.99999 (treble) and 0.0000001..0.999999 (volume).
     void setTreble(float position, bool immediate);
     void setVolume(float position, bool immediate);
+    // The positions as held, where the smoothers glide to.
+    float getTrebleTarget() const { return treble.getTarget(); }
+    float getVolumeTarget() const { return volume.getTarget(); }
     // count samples (at most one block) in place.
     void process(float* buffer, int count);
     void reset();

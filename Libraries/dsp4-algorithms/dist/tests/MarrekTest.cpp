@@ -79,6 +79,19 @@ TEST(Marrek, FamilyProperties) {
     }
 }
 
+// Channel A clips at -3.25..3.5 and morphs through five curves, channel B clips at -2.2275..1.716 and
+// morphs through nine.
+TEST(MarrekStages, EachChannelHasItsClipBoundsAndCurves) {
+    const MarrekStageA a(kBlock, kRate, 4, 6);
+    const MarrekStageB b(kBlock, kRate, 4, 6);
+    EXPECT_EQ(a.getClipFloor(), -3.25f);
+    EXPECT_EQ(a.getClipCeiling(), 3.5f);
+    EXPECT_EQ(a.getCurveCount(), 5);
+    EXPECT_EQ(b.getClipFloor(), -2.2275f);
+    EXPECT_EQ(b.getClipCeiling(), 1.716f);
+    EXPECT_EQ(b.getCurveCount(), 9);
+}
+
 // The input stage: 11 in the low mids, toward 24.75 at high frequencies; the bass boost: 0.4545 above
 // its shelf, about 0.95 below it with the boost off and 2.59 with it on.
 TEST(MarrekStages, InputAndBassBoostStagesMeetTheirFigures) {

@@ -175,6 +175,38 @@ TEST(TimmyV3, GainStageFollowsItsPots) {
     EXPECT_NEAR(steady.back(), 0.01f, 1e-4f);
 }
 
+// The stages hold their pot positions within their own bounds whatever reaches them: the first
+// stages' gain 0.001..0.9999999, bass and treble 0.00001..0.99999, the tone stage's treble
+// 0.00001..0.99999 and volume 0.0000001..0.999999; a position inside passes unchanged.
+TEST(TimmyV3, TheStagesHoldTheirPotPositionsInTheirBounds) {
+    TimmyV3FirstStageBoostOff off(kBlock, kRate);
+    TimmyV3FirstStageBoostOn on(kBlock, kRate);
+    TimmyV3ToneStage tone(kBlock, kRate);
+    struct Case {
+        float position;
+        float gain, bass, treble, volume;
+    };
+    const Case cases[] = {{0.0f, 0.001f, 0.00001f, 0.00001f, 0.0000001f},
+                          {-1.0f, 0.001f, 0.00001f, 0.00001f, 0.0000001f},
+                          {1.0f, 0.9999999f, 0.99999f, 0.99999f, 0.999999f},
+                          {2.0f, 0.9999999f, 0.99999f, 0.99999f, 0.999999f},
+                          {0.3f, 0.3f, 0.3f, 0.3f, 0.3f}};
+    for (const Case& c : cases) {
+        for (TimmyV3FirstStage* stage : {static_cast<TimmyV3FirstStage*>(&off), static_cast<TimmyV3FirstStage*>(&on)}) {
+            stage->setGain(c.position, false);
+            stage->setBass(c.position, false);
+            stage->setTreble(c.position, false);
+            EXPECT_EQ(stage->getGainTarget(), c.gain) << c.position;
+            EXPECT_EQ(stage->getBassTarget(), c.bass) << c.position;
+            EXPECT_EQ(stage->getTrebleTarget(), c.treble) << c.position;
+        }
+        tone.setTreble(c.position, false);
+        tone.setVolume(c.position, false);
+        EXPECT_EQ(tone.getTrebleTarget(), c.treble) << c.position;
+        EXPECT_EQ(tone.getVolumeTarget(), c.volume) << c.position;
+    }
+}
+
 // The treble and volume network: no response at DC, the treble pot lifting the highs, the volume pot
 // scaling it all (its taper's first point, 0.002, at volume 0).
 TEST(TimmyV3, ToneStageFollowsItsPots) {

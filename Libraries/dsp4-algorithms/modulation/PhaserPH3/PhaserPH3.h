@@ -41,6 +41,8 @@ public:
     void setMode(int mode);
 
     int getStageCount() const { return stageCount; }
+    // The centre frequency a section of a voice (0 or 1) was last set to.
+    float getSectionFreq(int voice, int section) const { return voices[voice == 0 ? 0 : 1].getStageFreq(section); }
     int getMode() const { return mode; }
     int getStepCount() const { return stepped.getSteps(); }
     float getFeedback() const { return feedback; }

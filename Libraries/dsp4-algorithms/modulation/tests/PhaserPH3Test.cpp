@@ -236,6 +236,42 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
     }
 }
 
+// A section never sweeps past half the sample rate: at 32000 Hz and full depth the 17000 Hz end of the
+// top section of the "10" setting (Standard) and the 18000 Hz end of the top section of the "8" setting
+// (Fall) stop at 16000 Hz, which the sweep reaches; at 44100 Hz the same sweeps reach their ends.
+TEST(PhaserPH3, TheSweepStopsAtHalfTheSampleRate) {
+    struct Case {
+        int mode;
+        int setting;
+        int section;
+        float rateHz;
+        float rate;
+        float top;
+    };
+    const Case cases[] = {
+        {0, 2, 4, 11.05f, 32000.0f, 16000.0f}, {1, 1, 3, 22.0f, 32000.0f, 16000.0f}, {1, 1, 3, 22.0f, kRate, 18000.0f}};
+    for (const Case& c : cases) {
+        PhaserPH3 phaser(kBlock, c.rate);
+        phaser.setMode(c.mode);
+        phaser.setNumStages(c.setting);
+        phaser.setRate(c.rateHz, true);
+        phaser.setDepth(1.0f, true);
+        std::vector<float> block(kBlock, 0.0f);
+        float highest = 0.0f;
+        for (int b = 0; b < 1200; ++b) {
+            phaser.process(block.data());
+            for (int voice = 0; voice < 2; ++voice) {
+                highest = std::max(highest, phaser.getSectionFreq(voice, c.section));
+            }
+        }
+        EXPECT_LE(highest, c.top) << c.mode << " at " << c.rate;
+        EXPECT_GT(highest, c.top * 0.998f) << c.mode << " at " << c.rate;
+        if (c.rate == 32000.0f) {
+            EXPECT_EQ(highest, 16000.0f) << c.mode;
+        }
+    }
+}
+
 TEST(PhaserPH3, EveryModeGivesBoundedFiniteOutputWithoutAllocating) {
     PhaserPH3 phaser(kBlock, kRate);
     std::vector<float> block(kBlock);

@@ -92,6 +92,9 @@ public:
     float getWetTarget() const { return wetGain.getTarget(); }
     float getInputTarget() const { return inputGain.getTarget(); }
     float getLoopTarget() const { return loopGain.getTarget(); }
+    // The diffusion gain after the last block: it glides to its target with a 0.02 s time constant,
+    // one step a block.
+    float getLoopGain() const { return loopGain.getCurrent(); }
     float getDecayHz() const { return decayHz; }
     float getToneHz() const { return toneHz; }
     int getLineLength(int line) const { return lineLength[static_cast<std::size_t>(line)]; }

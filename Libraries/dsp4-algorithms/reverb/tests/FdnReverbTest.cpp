@@ -205,6 +205,24 @@ TEST(FdnBase, DiffusePastTheStartingEndIsHeldAtTheStartingGain) {
     }
 }
 
+// The diffusion gain starts at its record's value and glides to a Diffuse value with a 0.02 s time
+// constant at the block rate: each block takes 1 - exp(-N / (0.02 fs)) of what is left.
+TEST(FdnBase, TheDiffusionGainGlidesWithATwentyMillisecondTimeConstant) {
+    Ambient ambient(kBlock, kRate);
+    EXPECT_EQ(ambient.getLoopGain(), 0.8912509f);
+    ambient.setDiffuse(1.0f);
+    const double from = 0.8912509;
+    const double to = ambient.getLoopTarget();
+    EXPECT_EQ(to, 0.9988494f);
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.02 * kRate));
+    double left = 1.0;
+    for (int b = 1; b <= 3; ++b) {
+        run(ambient, 1, [](int) { return 0.0f; });
+        left *= keep;
+        EXPECT_NEAR(ambient.getLoopGain(), to + (from - to) * left, 2e-6) << "block " << b;
+    }
+}
+
 // An impulse gives a tail that decays; after reset silence stays silent. The wet signal starts
 // inverted (wet gain -1.1) until the level is set.
 template <typename Reverb> void expectTailAndReset(const char* name) {

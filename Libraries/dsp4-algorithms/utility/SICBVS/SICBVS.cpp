@@ -41,23 +41,34 @@ void SICBVS::setSICIDList() {
     nameMap.emplace(kUser, userModel);
     nameMap.emplace(kNone, nullptr);
 
+    std::vector<std::string> names;
+    names.reserve(nameMap.size());
+    for (const auto& entry : nameMap) {
+        names.push_back(entry.first);
+    }
+    nameListCheck = checkNames(names);
+}
+
+SICBVS::NameListCheck SICBVS::checkNames(const std::vector<std::string>& names) {
     std::vector<std::string> reference = sicIdList;
     reference.push_back(kNone);
-    nameListCheck.expected = reference.size();
-    nameListCheck.received = nameMap.size();
-    if (nameListCheck.expected != nameListCheck.received) {
+    NameListCheck check;
+    check.expected = reference.size();
+    check.received = names.size();
+    if (check.expected != check.received) {
         VLX_LOG_ERROR("SICBVS: Not all speakers initialized. Expected %d but received %d.",
-                      static_cast<int>(nameListCheck.expected), static_cast<int>(nameListCheck.received));
+                      static_cast<int>(check.expected), static_cast<int>(check.received));
     }
-    for (const auto& [name, model] : nameMap) {
+    for (const std::string& name : names) {
         if (std::find(reference.begin(), reference.end(), name) == reference.end()) {
-            nameListCheck.unknown.push_back(name);
+            check.unknown.push_back(name);
             // The record is the cabinet simulator's own unknown-cabinet record, name and all: both
             // checks walk the same speaker-impedance name list, and one text for a name missing from
             // it lets a log search find every such cabinet, whichever set reported it.
             VLX_LOG_ERROR("Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s", name.c_str());
         }
     }
+    return check;
 }
 
 void SICBVS::setSICID(const std::string& id) {

@@ -47,6 +47,12 @@ public:
 
     const NameListCheck& getNameListCheck() const { return nameListCheck; }
 
+    // The check itself, over the names a set answers to (its map's keys, "User" and "None" among
+    // them, in the map's order): their count against the speaker-impedance name list with "None"
+    // appended (71), and each name's membership in it. A count that differs logs one error, with the
+    // list's count first; each name the list lacks logs one error of its own. Nothing else changes.
+    static NameListCheck checkNames(const std::vector<std::string>& names);
+
 private:
     void setSICIDList();
 

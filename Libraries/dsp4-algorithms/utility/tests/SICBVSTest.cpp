@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "LogCapture.h"
+#include "common/SicNames.h"
 #include "DspMeasure.h"
 #include "common/ImpedanceModelFactory.h"
 #include "common/UserImpedance.h"
@@ -130,6 +132,35 @@ TEST(SICBVS, ChecksItsNamesAgainstTheNameListOnce) {
     EXPECT_EQ(check.expected, 71u);
     EXPECT_EQ(check.received, 70u);
     EXPECT_TRUE(check.unknown.empty()) << check.unknown.front();
+}
+
+// The check's records, each an error of the set's source: a set built as it is (the list's 70 names
+// and "None" expected, 70 received), a name set short of one name, and one whose name is misspelt.
+TEST(SICBVS, TheNameCheckLogsItsRecords) {
+    const std::string source = "Libraries/dsp4-algorithms/utility/SICBVS/SICBVS";
+    std::vector<std::string> complete = sicNames;
+    complete.push_back("None");
+    std::vector<std::string> misspelt = complete;
+    misspelt.front() = "Ampeg810e";
+    vlx::testing::expectRecords({
+        {"a set as built", [] { SICBVS set(kBlock, kRate); }, "Error", source,
+         "SICBVS: Not all speakers initialized. Expected 71 but received 70."},
+        {"one name short",
+         [=] {
+             SICBVS::checkNames({complete.begin() + 1, complete.end()});
+         },
+         "Error", source, "SICBVS: Not all speakers initialized. Expected 71 but received 70."},
+        {"a misspelt name", [=] { SICBVS::checkNames(misspelt); }, "Error", source,
+         "Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: Ampeg810e"},
+    });
+    // The full list with "None" passes without a record.
+    vlx::testing::LogCapture capture;
+    const SICBVS::NameListCheck check = SICBVS::checkNames(complete);
+    EXPECT_EQ(check.expected, 71u);
+    EXPECT_EQ(check.received, 71u);
+    EXPECT_TRUE(check.unknown.empty());
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+    EXPECT_EQ(SICBVS::checkNames(misspelt).unknown, std::vector<std::string>{"Ampeg810e"});
 }
 
 TEST(SICBVS, OnlyA44100HzSetIsBuilt) {
