@@ -346,22 +346,27 @@ TEST(ImpedanceCurveGeneration, ModelLevelsBesideSingleElementsHoldTheirDigits) {
         EXPECT_NEAR(db[r.element], r.levelDb, r.within) << r.model << " element " << r.element;
     }
 
-    // Elements whose stored value is not the model's gain rounded to hundredths.
+    // Elements whose stored value is not the model's gain rounded to hundredths (the model read at
+    // the scaled frequency where the curve follows it there).
     struct Rounded {
         const char* model;
+        double scale;
         std::size_t element;
         long roundedHundredths;
         long storedHundredths;
     };
     const Rounded rounded[] = {
-        {"VelDorrick115Neo", 29, 12, 11},  // 50 Hz
-        {"VelSablinRvb_c12k", 79, 611, 616}, // 100 Hz
+        {"VelDorrick115Neo", 1.0, 29, 12, 11},    // 50 Hz
+        {"VelSablinRvb_c12k", 1.0, 79, 611, 616}, // 100 Hz
+        {"VelKelderanGB", 0.99687, 179, 96, 95},       // 199 Hz
+        {"VelKelderanGB", 0.99687, 249, 75, 74},       // 269 Hz, the first of the bottom
+        {"VelKelderanGB", 0.99687, 19961, 1389, 1390}, // 19,982 Hz, the first of the top value
     };
     for (const Rounded& r : rounded) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(r.model);
+        const std::vector<double> db = impedanceModelCurveResponseDb(r.model, r.scale);
         ASSERT_EQ(db.size(), kImpedanceCurveLength) << r.model;
-        EXPECT_EQ(std::lround(db[r.element] * 100.0), r.roundedHundredths) << r.model;
-        EXPECT_EQ(std::lround(getImpedanceCurve(r.model)[r.element] * 100.0f), r.storedHundredths) << r.model;
+        EXPECT_EQ(std::lround(db[r.element] * 100.0), r.roundedHundredths) << r.model << " element " << r.element;
+        EXPECT_EQ(std::lround(getImpedanceCurve(r.model)[r.element] * 100.0f), r.storedHundredths) << r.model << " element " << r.element;
     }
 }
 
