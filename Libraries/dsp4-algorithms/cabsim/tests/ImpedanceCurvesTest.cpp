@@ -356,8 +356,8 @@ TEST(ImpedanceCurveGeneration, ModelLevelsBesideSingleElementsHoldTheirDigits) {
         long storedHundredths;
     };
     const Rounded rounded[] = {
-        {"VelDorrick115Neo", 1.0, 29, 12, 11},    // 50 Hz
-        {"VelSablinRvb_c12k", 1.0, 79, 611, 616}, // 100 Hz
+        {"VelDorrick115Neo", 1.0, 29, 12, 11},         // 50 Hz
+        {"VelSablinRvb_c12k", 1.0, 79, 611, 616},      // 100 Hz
         {"VelKelderanGB", 0.99687, 179, 96, 95},       // 199 Hz
         {"VelKelderanGB", 0.99687, 249, 75, 74},       // 269 Hz, the first of the bottom
         {"VelKelderanGB", 0.99687, 19961, 1389, 1390}, // 19,982 Hz, the first of the top value
@@ -366,7 +366,8 @@ TEST(ImpedanceCurveGeneration, ModelLevelsBesideSingleElementsHoldTheirDigits) {
         const std::vector<double> db = impedanceModelCurveResponseDb(r.model, r.scale);
         ASSERT_EQ(db.size(), kImpedanceCurveLength) << r.model;
         EXPECT_EQ(std::lround(db[r.element] * 100.0), r.roundedHundredths) << r.model << " element " << r.element;
-        EXPECT_EQ(std::lround(getImpedanceCurve(r.model)[r.element] * 100.0f), r.storedHundredths) << r.model << " element " << r.element;
+        EXPECT_EQ(std::lround(getImpedanceCurve(r.model)[r.element] * 100.0f), r.storedHundredths)
+            << r.model << " element " << r.element;
     }
 }
 
