@@ -346,22 +346,28 @@ TEST(ImpedanceCurveGeneration, ModelLevelsBesideSingleElementsHoldTheirDigits) {
         EXPECT_NEAR(db[r.element], r.levelDb, r.within) << r.model << " element " << r.element;
     }
 
-    // Elements whose stored value is not the model's gain rounded to hundredths.
+    // Elements whose stored value is not the model's gain rounded to hundredths (the model read at
+    // the scaled frequency where the curve follows it there).
     struct Rounded {
         const char* model;
+        double scale;
         std::size_t element;
         long roundedHundredths;
         long storedHundredths;
     };
     const Rounded rounded[] = {
-        {"VelDorrick115Neo", 29, 12, 11},  // 50 Hz
-        {"VelSablinRvb_c12k", 79, 611, 616}, // 100 Hz
+        {"VelDorrick115Neo", 1.0, 29, 12, 11},         // 50 Hz
+        {"VelSablinRvb_c12k", 1.0, 79, 611, 616},      // 100 Hz
+        {"VelKelderanGB", 0.99687, 179, 96, 95},       // 199 Hz
+        {"VelKelderanGB", 0.99687, 249, 75, 74},       // 269 Hz, the first of the bottom
+        {"VelKelderanGB", 0.99687, 19961, 1389, 1390}, // 19,982 Hz, the first of the top value
     };
     for (const Rounded& r : rounded) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(r.model);
+        const std::vector<double> db = impedanceModelCurveResponseDb(r.model, r.scale);
         ASSERT_EQ(db.size(), kImpedanceCurveLength) << r.model;
-        EXPECT_EQ(std::lround(db[r.element] * 100.0), r.roundedHundredths) << r.model;
-        EXPECT_EQ(std::lround(getImpedanceCurve(r.model)[r.element] * 100.0f), r.storedHundredths) << r.model;
+        EXPECT_EQ(std::lround(db[r.element] * 100.0), r.roundedHundredths) << r.model << " element " << r.element;
+        EXPECT_EQ(std::lround(getImpedanceCurve(r.model)[r.element] * 100.0f), r.storedHundredths)
+            << r.model << " element " << r.element;
     }
 }
 
@@ -2368,22 +2374,27 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Diezel412FV", Taken::larger, 1, 180, -2},                     // from element 181 to the end
         {"Fried_BE4x12_Greenback_V30", Taken::larger, 1, 706, -2},     // above 727 Hz 0 or 0.01
         {"Fried_BE4x12_V30_Greenback", Taken::larger, 1, 706, -2},     // from element 707 on, 0.01 at most
+        {"Kdz6240iii_412st", Taken::larger, 1, 999, 2},                // from element 1000 (1,020 Hz) on, 0.01
         {"Kdz6240iii_4x12_Celestion_G12_KDZ", Taken::larger, 1, 577, 2}, // from element 578 (598 Hz) on, 0.01
         {"Marshall_JCM800_1960A", Taken::larger, 1, 217, -2},           // from element 218 (238 Hz) upward
         {"Mbg_RectifierTrad_CelestionV30", Taken::larger, 2, 658, -3},  // above 679 Hz at most 0.02
         {"Mbg_RectifierTrad_CelestionV30", Taken::exactly, 2, 2496, 2}, // above 2,517 Hz at most 0.01
         {"Sol_4x12_Slant_G12H", Taken::exactly, 7, 92, 7},              // rises of 0.07 from 74 to 93
         {"Sol_4x12_Slant_G12H", Taken::fall, 4, 147, -5},               // falls of 0.05 from 127 to 148
+        {"Vel57Wrennet", Taken::larger, 1, 321, 2},                     // from element 322 (342 Hz) on, 0.01
+        {"Vel57Wrennet", Taken::larger, 4, 147, -5},                    // 0.05 or more only from 93 to 168 Hz
         {"Vel57CustomSablin_eminence", Taken::larger, 1, 268, -2},      // from element 269 on, 0.01 at most
         {"Vel65SablinGB", Taken::larger, 1, 166, -2},                   // from value 167 on, 0.01 at most
         {"Vel65SablinGB", Taken::fall, 10, 95, -11},                    // falls of 0.11 up to 116 Hz
         {"Vel65MorvelJBLD120f", Taken::larger, 1, 143, -2},             // from element 144 to the end
         {"Vel65MorvelJBLD120f", Taken::fall, 9, 75, -10},               // falls of 0.10 or more up to 76
         {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
+        {"VelDorrick810Neo", Taken::exactly, 3, 51, 3},                 // steps of 0.03 only from 53 to 72 Hz
         {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
         {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
         {"VelDorrick_Jensen_Special", Taken::larger, 1, 82, -2},        // from element 83 (103 Hz) on, 0.01
         {"VelKelderanGB", Taken::larger, 1, 172, -2},                   // from element 173 to the last, 0.01
+        {"VelGrindel412V30", Taken::larger, 4, 149, -5},                // from entry 150 on, 0.04 at most
         {"VelPellumZUV_JensenSpecial", Taken::larger, 1, 164, -2},      // 0 or 0.01 but from 63 to 165
         {"VelSeprenKelderanJenC10R", Taken::larger, 1, 143, -2},        // from 164 Hz up, 0.01 at most
         {"VelSablinRvbBVCream_g12neo", Taken::fall, 0, 18075, -1},      // from index 18,077 on, no fall
