@@ -82,7 +82,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0x02ef17d661a4c6e0ull},
     {"Peavey6240_4x12_Sheffield_1200", 0x5d8dbcc29ef41e6dull},
-    {"Ochrel210", 0x729e9840512fac34ull},
+    {"Ochrel210", 0x0027bfadd8e5c2c0ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
     {"Sol_4x12_Slant_G12H", 0x736e95464c19425bull},
     {"User", 0x4307a3fd85f19be1ull},
