@@ -69,7 +69,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Kasino_CTS_137_7014", 0x022b70780706b597ull},
     {"Mar1960aV30", 0xf56d5b9b9f4f936full},
     {"Mar1960aV30Alt", 0xf56d5b9b9f4f936full},
-    {"Mar1960tvGB", 0x65fa5a75ceb8f6b4ull},
+    {"Mar1960tvGB", 0xb56a767fb858b973ull},
     {"Mar212Cent100", 0x562765b6d6e390e3ull},
     {"Mar412Cent100", 0x22b5f28a513eb8e8ull},
     {"Mar412G1265", 0x958ccd52d5387eafull},
