@@ -2352,8 +2352,9 @@ TEST(ImpedanceCurveData, BandsHoldOverExactlyTheirStatedStretch) {
 // Where a curve's steps are limited from some element on, the last step beyond the limit is the
 // one into that element, so the stretch starts there and not before: each row names the curve,
 // the pair (e, e + 1) of its last step larger than a limit (or of exactly that size, or its last
-// fall larger than it) and that step in hundredths. The data files bound both elements of each
-// pair; this reads the place off the compiled curve, so a stretch that starts early fails.
+// fall larger than it) and that step in hundredths. The data files hold each limit from its first
+// element (some bound both elements of the pair as well); this reads the place off the compiled
+// curve, so a stretch that starts early fails.
 TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
     enum class Taken { larger, exactly, fall };
     const struct {
