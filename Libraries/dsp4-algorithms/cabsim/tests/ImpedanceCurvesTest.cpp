@@ -2358,8 +2358,9 @@ TEST(ImpedanceCurveData, BandsHoldOverExactlyTheirStatedStretch) {
 // Where a curve's steps are limited from some element on, the last step beyond the limit is the
 // one into that element, so the stretch starts there and not before: each row names the curve,
 // the pair (e, e + 1) of its last step larger than a limit (or of exactly that size, or its last
-// fall larger than it) and that step in hundredths. The data files bound both elements of each
-// pair; this reads the place off the compiled curve, so a stretch that starts early fails.
+// fall larger than it) and that step in hundredths. The data files hold each limit from its first
+// element (some bound both elements of the pair as well); this reads the place off the compiled
+// curve, so a stretch that starts early fails.
 TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
     enum class Taken { larger, exactly, fall };
     const struct {
@@ -2375,10 +2376,15 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Fried_BE4x12_Greenback_V30", Taken::larger, 1, 706, -2},     // above 727 Hz 0 or 0.01
         {"Fried_BE4x12_V30_Greenback", Taken::larger, 1, 706, -2},     // from element 707 on, 0.01 at most
         {"Kdz6240iii_412st", Taken::larger, 1, 999, 2},                // from element 1000 (1,020 Hz) on, 0.01
+        {"Fried_BE4x12_Greenback_V30", Taken::larger, 5, 209, -6},     // above 230 Hz at most 0.05
         {"Kdz6240iii_4x12_Celestion_G12_KDZ", Taken::larger, 1, 577, 2}, // from element 578 (598 Hz) on, 0.01
+        {"Mar1960aV30", Taken::larger, 1, 601, 2},                      // more than 0.01 only below 623 Hz
+        {"Mar412Cent100", Taken::larger, 5, 16, 6},                     // more than 0.05 only among 0 to 17
         {"Marshall_JCM800_1960A", Taken::larger, 1, 217, -2},           // from element 218 (238 Hz) upward
         {"Mbg_RectifierTrad_CelestionV30", Taken::larger, 2, 658, -3},  // above 679 Hz at most 0.02
         {"Mbg_RectifierTrad_CelestionV30", Taken::exactly, 2, 2496, 2}, // above 2,517 Hz at most 0.01
+        {"Msh_Jubilee_Slant_Celestion_G12Vintage", Taken::larger, 1, 220, -2}, // above 241 Hz, 0.01 at most
+        {"Ochrel210", Taken::larger, 3, 112, -4},                       // more than 0.03 only below 133 Hz
         {"Sol_4x12_Slant_G12H", Taken::exactly, 7, 92, 7},              // rises of 0.07 from 74 to 93
         {"Sol_4x12_Slant_G12H", Taken::fall, 4, 147, -5},               // falls of 0.05 from 127 to 148
         {"Vel57Wrennet", Taken::larger, 1, 321, 2},                     // from element 322 (342 Hz) on, 0.01
@@ -2390,14 +2396,19 @@ TEST(ImpedanceCurveData, StepLimitsStartWhereStated) {
         {"Vel65MorvelJBLD120f", Taken::fall, 9, 75, -10},               // falls of 0.10 or more up to 76
         {"Vel65MorvelJBLD120f", Taken::fall, 0, 14937, -1},             // from element 14,939 on, no fall
         {"VelDorrick810Neo", Taken::exactly, 3, 51, 3},                 // steps of 0.03 only from 53 to 72 Hz
+        {"VelAlcorn_p10r", Taken::larger, 1, 91, -2},                   // from element 92 (112 Hz) upward
         {"VelDorrickGB", Taken::larger, 2, 104, -3},                    // more than 0.02 only up to 125 Hz
         {"VelDorrickGB", Taken::larger, 1, 120, -2},                    // more than 0.01 only up to 141 Hz
         {"VelDorrick_Jensen_Special", Taken::larger, 1, 82, -2},        // from element 83 (103 Hz) on, 0.01
+        {"VelHalvard_2x12_v30", Taken::larger, 9, 112, -10},            // 0.1 or more only up to 133 Hz
+        {"VelHalvard_2x12_v30", Taken::larger, 1, 180, -2},             // at most 0.01 from 201 Hz on
         {"VelKelderanGB", Taken::larger, 1, 172, -2},                   // from element 173 to the last, 0.01
         {"VelGrindel412V30", Taken::larger, 4, 149, -5},                // from entry 150 on, 0.04 at most
+        {"VelMorvelRvb_Jensen_C12K", Taken::larger, 1, 127, -2},        // more than 0.01 only below 148 Hz
         {"VelPellumZUV_JensenSpecial", Taken::larger, 1, 164, -2},      // 0 or 0.01 but from 63 to 165
         {"VelSeprenKelderanJenC10R", Taken::larger, 1, 143, -2},        // from 164 Hz up, 0.01 at most
         {"VelSablinRvbBVCream_g12neo", Taken::fall, 0, 18075, -1},      // from index 18,077 on, no fall
+        {"Vel_Grindel_Celestion_G12V_70", Taken::larger, 1, 143, -2},   // from element 144 on, 0.01 at most
     };
     for (const auto& row : kRows) {
         const ImpedanceCurve& curve = getImpedanceCurve(row.name);
