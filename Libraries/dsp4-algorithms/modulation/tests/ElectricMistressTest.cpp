@@ -7,6 +7,11 @@
 
 #include "modulation/ElectricMistress/ElectricMistress.h"
 
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -92,6 +97,56 @@ TEST(ElectricMistress, SlowRatesLetTheFeedbackKnobPullTheSweepTowardsTheShortDel
             EXPECT_NEAR(highestMs, 5.7f, 0.05f) << c.rateHz << " " << c.feedback;
         }
     }
+}
+
+// The signal path against a chain built from its figures, sample for sample, in filter-matrix mode
+// (the delay held where the depth puts it: 0.00433 s at depth 0.5) at full feedback (gain 0.6953):
+// the input x 1.25 through a 100 Hz high-pass plus the feedback, a +19.25 dB 1880 Hz Q 0.44 shelf,
+// the line, a 22 kHz Q 0.0014 low-pass, a +8 dB 18 kHz Q 0.707 shelf and a 90 Hz Q 0.707 high-pass;
+// the feedback a 555 Hz low-pass of that; out half wet and half pre-emphasised through -19.8 dB at
+// 4000 Hz and -6 dB at 3000 Hz (both Q 0.44).
+TEST(ElectricMistress, TheSignalPathIsItsFiltersInTurn) {
+    constexpr int kBlock = 64;
+    ElectricMistress flanger(kBlock, kRate);
+    flanger.setFilterMatrixMode(true);
+    flanger.setDepth(0.5f, true);
+    flanger.setFeedback(1.0f, true);
+    flanger.setRate(1.0f, true);
+    OnePoleHpf inputHighPass(100.0f, kRate, kBlock);
+    SVHighShelf preEmphasis(19.25f, 1880.0f, 0.44f, kRate);
+    SVLpf wetLowPass(0.0f, 22000.0f, 0.0014f, kRate);
+    SVHighShelf presence(8.0f, 18000.0f, 0.707f, kRate);
+    SVHpf wetHighPass(0.0f, 90.0f, 0.707f, kRate);
+    SVHighShelf firstDeEmphasis(-19.8f, 4000.0f, 0.44f, kRate);
+    SVHighShelf secondDeEmphasis(-6.0f, 3000.0f, 0.44f, kRate);
+    FractionalDelay line(2048, FractionalDelay::kAllpass);
+    OnePoleLpfWithZero feedbackFilter(555.0f, kRate, kBlock);
+    float feedback = 0.0f;
+    double worst = 0.0;
+    double peak = 0.0;
+    for (int n = 0; n < 20000; ++n) {
+        const float x = 0.3f * std::sin(0.013f * static_cast<float>(n)) + 0.2f * std::sin(0.29f * static_cast<float>(n));
+        const float y = flanger.process(x);
+        const float delay = flanger.getDelaySamples();
+        if (n == 0) {
+            EXPECT_NEAR(delay / kRate, 0.00433f, 5e-6f);
+        }
+        feedback *= 0.6953f;
+        float p = inputHighPass.process(x * 1.25f) + feedback;
+        preEmphasis.processInPlace(&p, 1);
+        float w = line.process(p, delay);
+        wetLowPass.processInPlace(&w, 1);
+        presence.processInPlace(&w, 1);
+        wetHighPass.processInPlace(&w, 1);
+        feedback = feedbackFilter.process(w);
+        float expected = w * 0.5f + p * 0.5f;
+        firstDeEmphasis.processInPlace(&expected, 1);
+        secondDeEmphasis.processInPlace(&expected, 1);
+        worst = std::max(worst, static_cast<double>(std::fabs(y - expected)));
+        peak = std::max(peak, static_cast<double>(std::fabs(expected)));
+    }
+    EXPECT_GT(peak, 0.05);
+    EXPECT_LT(worst, 1e-5 * peak);
 }
 
 TEST(ElectricMistress, SilenceStaysSilentAndFuzzedSettersStayBoundedWithoutAllocating) {
