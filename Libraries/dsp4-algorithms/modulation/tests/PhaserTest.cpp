@@ -11,6 +11,9 @@
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/PhaserVelmar/PhaserVelmar.h"
 
+#include "dsp4-math/FirstOrderAllpass.h"
+#include "dsp4-math/LfoQuad.h"
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -219,6 +222,62 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     }
     dry.process(in.data(), out.data());
     EXPECT_EQ(out, in);
+}
+
+// The block against its steps built from the figures, sample for sample: the oscillator from 0.2 Hz,
+// amplitude -0.1 - 0.25 x depth about the offset -0.6 (mode 1), the duty as its balance, the shape
+// 1 or 0; four sections on that coefficient fed 0.8 x the input plus the feedback gain
+// 0.25 + 0.6 x knob times the fourth section's last output; the wet mix on top.
+TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
+    struct Case {
+        float feedbackKnob;
+        float depth;
+        float duty;
+        int shape;
+        float wet;
+    };
+    for (const Case& c : {Case{0.7f, 0.6f, 0.3f, 1, 0.6f}, Case{0.0f, 1.0f, 0.5f, 0, 1.0f}, Case{1.0f, 0.2f, 0.8f, 0, 0.35f}}) {
+        PhaserVelmar phaser(64, kRate);
+        phaser.setRate(2.0f, true);
+        phaser.setDepth(c.depth, true);
+        phaser.setFeedbackLvl(c.feedbackKnob, true);
+        phaser.setDutyCycle(c.duty, true);
+        phaser.setModShape(c.shape, true);
+        phaser.setWetLvl(c.wet, true);
+        LfoQuad lfo(kRate);
+        lfo.setFreq(0.2f);
+        lfo.setAmplitude(-0.1f);
+        lfo.setMode(1);
+        lfo.setOffset(-0.6f);
+        FirstOrderAllpass sections[4] = {{kRate, 4000.0f}, {kRate, 4000.0f}, {kRate, 4000.0f}, {kRate, 4000.0f}};
+        const float feedbackGain = 0.25f + 0.6f * c.feedbackKnob;
+        float state = 0.0f;
+        std::vector<float> in(64), out(64);
+        double worst = 0.0;
+        for (int b = 0; b < 400; ++b) {
+            for (int i = 0; i < 64; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.07f * static_cast<float>(b * 64 + i));
+            }
+            phaser.process(in.data(), out.data());
+            lfo.setFreq(2.0f);
+            lfo.setAmplitude(-0.1f - 0.25f * c.depth);
+            lfo.setBalance(c.duty);
+            lfo.setShape(c.shape != 0 ? 1.0f : 0.0f);
+            for (int i = 0; i < 64; ++i) {
+                const float x = in[static_cast<std::size_t>(i)];
+                const float coefficient = lfo.process();
+                float y = 0.8f * x + feedbackGain * state;
+                for (FirstOrderAllpass& section : sections) {
+                    section.setCoefficient(coefficient);
+                    y = section.process(y);
+                }
+                state = y;
+                const float expected = c.wet * y + (1.0f - c.wet) * x;
+                worst = std::max(worst, static_cast<double>(std::fabs(out[static_cast<std::size_t>(i)] - expected)));
+            }
+        }
+        EXPECT_LT(worst, 1e-5) << c.feedbackKnob << " " << c.depth;
+    }
 }
 
 // A wet knob far past its range still mixes as it is given: out = w y + (1 - w) x with y the chain
