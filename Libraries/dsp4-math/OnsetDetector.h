@@ -72,6 +72,11 @@ public:
     float getFastReleaseSec() const { return fastReleaseSec_; }
     float getSlowAttackSec() const { return slowAttackSec_; }
     float getSlowReleaseSec() const { return slowReleaseSec_; }
+    float getThresholdDb() const { return thresholdDb_; }
+    float getFloorDb() const { return floorDb_; }
+    float getHysteresisDb() const { return hysteresisDb_; }
+    // The followers' input gain, linear.
+    float getInputGain() const { return inputGain_; }
     float getFastLevel() const { return fast_.getState(); }
     float getSlowLevel() const { return slow_.getState(); }
 

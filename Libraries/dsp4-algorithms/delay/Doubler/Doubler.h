@@ -60,6 +60,7 @@ public:
     }
     float getVariation() const { return variation; }
     int getLayers() const { return layers; }
+    const OnsetDetector& getDetector() const { return detector; }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);

@@ -12,6 +12,19 @@
 
 namespace {
 
+// The onset detectors' settings: fast 0.012 s up and 0.03 s down, slow 0.15 s and 0.19 s, the
+// threshold in dB, the -55 dB floor, 3 dB of hysteresis and an input gain of 0 dB.
+void expectDetectorSettings(const OnsetDetector& d, float thresholdDb, const char* name) {
+    EXPECT_EQ(d.getFastAttackSec(), 0.012f) << name;
+    EXPECT_EQ(d.getFastReleaseSec(), 0.03f) << name;
+    EXPECT_EQ(d.getSlowAttackSec(), 0.15f) << name;
+    EXPECT_EQ(d.getSlowReleaseSec(), 0.19f) << name;
+    EXPECT_EQ(d.getThresholdDb(), thresholdDb) << name;
+    EXPECT_EQ(d.getFloorDb(), -55.0f) << name;
+    EXPECT_EQ(d.getHysteresisDb(), 3.0f) << name;
+    EXPECT_EQ(d.getInputGain(), 1.0f) << name;
+}
+
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kPi = 3.14159265f;
@@ -383,6 +396,11 @@ TEST(Doubler, AGlideBetweenOppositeExtremeSpreadsRecovers) {
             ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 10.0f) << (perSample ? "per sample" : "block");
         }
     }
+}
+
+TEST(Doubler, TheOnsetDetectorIsBuiltWithItsSettings) {
+    const Doubler doubler(kBlock, kRate, 0.01f);
+    expectDetectorSettings(doubler.getDetector(), 6.0f, "doubler");
 }
 
 } // namespace

@@ -47,6 +47,9 @@ public:
     void setFreeze(int value);
 
     int getFreezeMode() const { return freezeMode; }
+    // The onset detectors of the automatic mode: on the input 0.25 s late, and on the live input.
+    const OnsetDetector& getDelayedOnsets() const { return delayedOnsets; }
+    const OnsetDetector& getLiveOnsets() const { return liveOnsets; }
     // The times (s) the controls last set, for the tests: the envelopes' attack and decay, the
     // automatic path's release and the held sound's glide.
     float getAttackSec() const { return attackSec; }

@@ -15,6 +15,19 @@
 
 namespace {
 
+// The onset detectors' settings: fast 0.012 s up and 0.03 s down, slow 0.15 s and 0.19 s, the
+// threshold in dB, the -55 dB floor, 3 dB of hysteresis and an input gain of 0 dB.
+void expectDetectorSettings(const OnsetDetector& d, float thresholdDb, const char* name) {
+    EXPECT_EQ(d.getFastAttackSec(), 0.012f) << name;
+    EXPECT_EQ(d.getFastReleaseSec(), 0.03f) << name;
+    EXPECT_EQ(d.getSlowAttackSec(), 0.15f) << name;
+    EXPECT_EQ(d.getSlowReleaseSec(), 0.19f) << name;
+    EXPECT_EQ(d.getThresholdDb(), thresholdDb) << name;
+    EXPECT_EQ(d.getFloorDb(), -55.0f) << name;
+    EXPECT_EQ(d.getHysteresisDb(), 3.0f) << name;
+    EXPECT_EQ(d.getInputGain(), 1.0f) << name;
+}
+
 using tone_analysis::kPi;
 using tone_analysis::kRate;
 using tone_analysis::powerAt;
@@ -215,6 +228,12 @@ TEST(DeepFreeze, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             EXPECT_EQ(allocations.count(), 0u) << v << " mode " << mode;
         }
     }
+}
+
+TEST(DeepFreeze, BothOnsetDetectorsAreBuiltWithTheirSettings) {
+    const DeepFreeze freeze(64, kRate, 8.0f);
+    expectDetectorSettings(freeze.getDelayedOnsets(), 4.0f, "delayed");
+    expectDetectorSettings(freeze.getLiveOnsets(), 4.0f, "live");
 }
 
 } // namespace

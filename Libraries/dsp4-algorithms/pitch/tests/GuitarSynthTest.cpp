@@ -14,6 +14,19 @@
 
 namespace {
 
+// The onset detectors' settings: fast 0.012 s up and 0.03 s down, slow 0.15 s and 0.19 s, the
+// threshold in dB, the -55 dB floor, 3 dB of hysteresis and an input gain of 0 dB.
+void expectDetectorSettings(const OnsetDetector& d, float thresholdDb, const char* name) {
+    EXPECT_EQ(d.getFastAttackSec(), 0.012f) << name;
+    EXPECT_EQ(d.getFastReleaseSec(), 0.03f) << name;
+    EXPECT_EQ(d.getSlowAttackSec(), 0.15f) << name;
+    EXPECT_EQ(d.getSlowReleaseSec(), 0.19f) << name;
+    EXPECT_EQ(d.getThresholdDb(), thresholdDb) << name;
+    EXPECT_EQ(d.getFloorDb(), -55.0f) << name;
+    EXPECT_EQ(d.getHysteresisDb(), 3.0f) << name;
+    EXPECT_EQ(d.getInputGain(), 1.0f) << name;
+}
+
 // The lite synthesiser's attack takes the knob alone (every voice's attack changes at once), so the
 // unit's handler passes no flag; volume, mix, spread and pitch wheel glide and take the init flag.
 // A flag coming back, or going, fails to build here.
@@ -441,6 +454,13 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreezeGlissando(v);
         },
         1.4e5f * 1000.0f * 100.0f);
+}
+
+TEST(GuitarSynth, TheOnsetDetectorIsBuiltWithItsSettings) {
+    const GuitarSynth full(kBlock, kRate);
+    const GuitarSynthLite lite(kBlock, kRate);
+    expectDetectorSettings(full.getEngine().getOnsetDetector(), 4.0f, "full");
+    expectDetectorSettings(lite.getEngine().getOnsetDetector(), 4.0f, "lite");
 }
 
 } // namespace
