@@ -84,6 +84,9 @@ public:
     // The pitch ratio the shifter glides to.
     float getTargetRatio() const { return shifter.getTargetRatio(); }
     int getGrainMultiple() const { return grainMultiple; }
+    // The feedback gain the gate heads for while a delay is set, and the two high-trim sections.
+    float getFeedbackGain() const { return feedbackGain; }
+    const OnePoleLpf& getTrim(int section) const { return section == 0 ? trim1 : trim2; }
     bool isDiatonic() const { return diatonic; }
     const DiatonicPitchComputer& getComputer() const { return computer; }
     const FadeDelayLine& getDelayLine() const { return delayLine; }

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/StandardTaper.h"
+
+#include "dsp4-math/OnePoleLpf.h"
+
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
@@ -379,6 +383,31 @@ TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
     const int high = shifter.getGrainMultiple();
     EXPECT_EQ(low, 2); // 400.9 samples: two periods, 802 samples (18 ms)
     EXPECT_EQ(high, 4);
+}
+
+// The high trim: both sections built at fs / 2.1 (21,000 Hz), then at 500 + (fs / 2.1 - 500) x
+// t10(position) Hz; the feedback gain is 0.5 x the amount.
+TEST(DiatonicPitchShifter, TheHighTrimAndTheFeedbackGainFollowTheirLaws) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    const float ceiling = kRate / 2.1f;
+    EXPECT_NEAR(ceiling, 21000.0f, 5e-3f);
+    const OnePoleLpf built(ceiling, kRate);
+    for (const int section : {0, 1}) {
+        EXPECT_EQ(shifter.getTrim(section).getInputWeight(), built.getInputWeight()) << section;
+    }
+    const StandardTaper t10("t10");
+    for (const float position : {0.0f, 0.3f, 0.5f, 1.0f}) {
+        shifter.setHighTrim(position);
+        OnePoleLpf expected(1000.0f, kRate);
+        expected.setFreqFast(500.0f + (ceiling - 500.0f) * t10.calc(position));
+        for (const int section : {0, 1}) {
+            EXPECT_EQ(shifter.getTrim(section).getInputWeight(), expected.getInputWeight()) << position;
+        }
+    }
+    for (const float amount : {0.0f, 0.4f, 1.0f}) {
+        shifter.setFeedback(amount);
+        EXPECT_EQ(shifter.getFeedbackGain(), 0.5f * amount) << amount;
+    }
 }
 
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
