@@ -90,6 +90,7 @@ public:
     bool isDiatonic() const { return diatonic; }
     const DiatonicPitchComputer& getComputer() const { return computer; }
     const FadeDelayLine& getDelayLine() const { return delayLine; }
+    const AutoCorrelator& getDetector() const { return detector; }
 
 private:
     void setDiatonicPitchIntervalChecked(int steps);

@@ -371,6 +371,16 @@ TEST(DiatonicPitchShifter, AFreshShifterStartsAtTheLongestAcceptedPeriod) {
     EXPECT_EQ(at48k.getPeriod(), 1510.0f);
 }
 
+// The core's detector takes a window as too quiet below 10^(-66.32 / 10) x 347 (the window of 1389
+// samples over the stride of 4), and reads from 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / 1389).
+TEST(DiatonicPitchShifter, TheDetectorsQuietLineIsMinus66Point32DbAWindow) {
+    const DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    const AutoCorrelator& detector = shifter.getDetector();
+    EXPECT_NEAR(detector.getEnergyThreshold(), std::pow(10.0, -66.32 / 10.0) * 347.0, 1e-6 * 8.1e-5);
+    EXPECT_NEAR(detector.getMaxFrequency(), 21000.0f, 0.5f);
+    EXPECT_NEAR(detector.getMinFrequency(), 31.75f, 0.005f);
+}
+
 TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
     DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
     for (int i = 0; i < 22050; ++i) {
