@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/SmoothedValue.h"
+
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/DelayRing.h"
 #include "dsp4-math/OnsetDetector.h"
@@ -227,6 +229,24 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
 // The cross-fade: tap A has the full weight while its delay lies within 0.35 W of the window W,
 // none from 0.65 W away, and half at 0.5 W (linear between). Taps sweeping at ratio 0.5 pass
 // every distance; each sample's weight is read against its distance just after the move.
+// The window glides to its length through a 30 Hz one-pole and each tap's gain to its cross-fade
+// weight through a 1000 Hz one-pole, all from 0, one step a sample.
+TEST(ShimmerPitchShifter, TheWindowGlidesAt30HzAndTheTapGainsAt1000Hz) {
+    ShimmerPitchShifter voice(kRate, 100, 1000.0f);
+    voice.setPitch(3.0f);
+    voice.setWindowLength(80.0f);
+    SmoothedValue window(0.0f, 30.0f, kRate), gainA(0.0f, 1000.0f, kRate), gainB(0.0f, 1000.0f, kRate);
+    window.setTarget(80.0f);
+    for (int n = 0; n < 4000; ++n) {
+        voice.process(std::sin(0.05f * static_cast<float>(n)));
+        ASSERT_EQ(voice.getWindow(), window.process()) << n;
+        gainA.setTarget(voice.getCrossfadeTarget());
+        gainB.setTarget(1.0f - voice.getCrossfadeTarget());
+        ASSERT_EQ(voice.getGainA(), gainA.process()) << n;
+        ASSERT_EQ(voice.getGainB(), gainB.process()) << n;
+    }
+}
+
 TEST(ShimmerPitchShifter, TapAIsHeardNearTheWindowCentreAndFadesOutBeyond) {
     ShimmerPitchShifter voice(kRate, 100, 1000.0f);
     voice.setPitch(-12.0f);
