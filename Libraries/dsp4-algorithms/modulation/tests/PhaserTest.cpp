@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
+#include "modulation/Phaser4Stage/Phaser4StageCore.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/PhaserVelmar/PhaserVelmar.h"
 
@@ -134,6 +135,39 @@ TEST(PhaserP90, AtDepthZeroTheNotchLiesWhereTheStagesAtRestPutIt) {
 // The depth follows the rate: 0.2 (0.28 clamped) at the slow end, 0.1 at 10 Hz; a rate outside
 // 0.1..10 Hz is taken, its depth position logged and taken as 0 (depth 0.1); a NaN rate keeps
 // the last one; the modulation value stays within the depth.
+// The P90's records as listed: 50 Hz floor, input 1.2, feedback 0.35 (stage 4 into stage 2), dry 1,
+// no tremolo, depth 0.28, the oscillator's balance 0.876, spread 0.671, mode 0, shape 0.25, rates
+// 0.1..10 Hz, depths 0.1..0.28, 0.33 Hz; the stages' gains 0.707, 1, 1, 1, rests 375, 350, 342,
+// 335 Hz and depth factors 0.98, 0.95, 0.89, 0.99. A core built from them sounds as the P90's.
+constexpr Phaser4StageSettings kListedP90{50.0f, 1.2f, 0.35f, 1.0f, 0.0f, 0.28f, 0.876f, 0.671f,
+                                          0,     0.25f, 0.1f, 10.0f, 0.1f, 0.28f, 0.33f};
+constexpr PhaseShiftStageConfig kListedStage1{0.707f, 1, 0, 0, 0, 375.0f, 0.98f};
+constexpr PhaseShiftStageConfig kListedStage2{1.0f, 1, 1, 1, 0, 350.0f, 0.95f};
+constexpr PhaseShiftStageConfig kListedStage3{1.0f, 1, 0, 0, 0, 342.0f, 0.89f};
+constexpr PhaseShiftStageConfig kListedStage4{1.0f, 1, 0, 0, 1, 335.0f, 0.99f};
+constexpr Phaser4StageConfig kListedP90Config{&kListedP90,
+                                              {&kListedStage1, &kListedStage2, &kListedStage3, &kListedStage4}};
+
+TEST(PhaserP90, ItsCoreSoundsAsOneBuiltFromTheListedRecords) {
+    PhaserP90 p90(64, kRate);
+    Phaser4StageCore listed(kRate, kListedP90Config);
+    EXPECT_EQ(p90.getDepth(), listed.getDepth());
+    for (Phaser4StageCore* core : {static_cast<Phaser4StageCore*>(&p90), &listed}) {
+        core->setRate(3.0f);
+        core->setDepth(0.17f);
+    }
+    std::vector<float> in(64), a(64), b(64);
+    for (int block = 0; block < 800; ++block) {
+        for (int i = 0; i < 64; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.043f * static_cast<float>(block * 64 + i)) +
+                                              0.2f * std::sin(0.61f * static_cast<float>(block * 64 + i));
+        }
+        p90.Phaser4StageCore::process(in.data(), a.data(), 64);
+        listed.process(in.data(), b.data(), 64);
+        ASSERT_EQ(a, b) << block;
+    }
+}
+
 TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     struct Case {
         float rateHz;
