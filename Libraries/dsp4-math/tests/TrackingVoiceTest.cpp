@@ -7,6 +7,10 @@
 #include "dsp4-math/SynthVoice.h"
 #include "dsp4-math/WaveMorphVoice.h"
 
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqBandPassComplex.h"
+#include "dsp4-math/OnePoleLpf.h"
+
 namespace {
 
 constexpr float kFs = 44100.0f;
@@ -504,6 +508,26 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
         }
         n += length;
         ++stretch;
+    }
+}
+
+// As built, the band-pass is 0 dB at 1000 Hz, Q 10; both followers rise with 1 s and fall with
+// 0.00001 s on its magnitude (the playing level and the modulation level, step for step); the
+// frozen level glides at 15.915494 Hz (a 10 ms time constant).
+TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
+    WaveMorphVoice voice(kFs);
+    BqBandPassComplex band(0.0f, 1000.0f, 10.0f, kFs);
+    AttackReleaseFilter playing(1.0f, 0.00001f, kFs), modulation(1.0f, 0.00001f, kFs);
+    EXPECT_EQ(voice.getGlideWeight(), OnePoleLpf(15.915494f, kFs).getInputWeight());
+    for (int n = 0; n < 6000; ++n) {
+        const float x = (n / 1500) % 2 == 0 ? 0.5f * std::sin(0.1425f * static_cast<float>(n)) : 0.0f;
+        float env = 0.0f;
+        voice.process(x, env, 1.0f);
+        float re = 0.0f, im = 0.0f;
+        band.process(x, re, im);
+        const float mag = std::sqrt(re * re + im * im);
+        ASSERT_EQ(voice.getLevel(), playing.process(mag)) << n;
+        ASSERT_EQ(env, modulation.process(mag)) << n;
     }
 }
 
