@@ -11,6 +11,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -147,6 +148,23 @@ TEST(ElectricMistress, TheSignalPathIsItsFiltersInTurn) {
     }
     EXPECT_GT(peak, 0.05);
     EXPECT_LT(worst, 1e-5 * peak);
+}
+
+// In filter-matrix mode a depth change glides the fixed delay with a 0.32 s time constant, one
+// step a sample (0.00087 fs to 0.00786 fs samples from depth 0 to 1).
+TEST(ElectricMistress, TheMatrixDelayGlidesWithAThirdOfASecond) {
+    ElectricMistress flanger(64, kRate);
+    flanger.setFilterMatrixMode(true);
+    flanger.setDepth(0.0f, true);
+    flanger.process(0.0f);
+    SmoothedValue expected(0.0f, TimeConstantSec{0.32f}, kRate);
+    expected.setTarget(flanger.getDelaySamples(), true);
+    flanger.setDepth(1.0f, false);
+    expected.setTarget(0.00786f * kRate);
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        flanger.process(0.0f);
+        ASSERT_NEAR(flanger.getDelaySamples(), expected.process(), 1e-3f) << n;
+    }
 }
 
 TEST(ElectricMistress, SilenceStaysSilentAndFuzzedSettersStayBoundedWithoutAllocating) {
