@@ -73,7 +73,7 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
 }
 
 // A fresh sequencer's random choices come from the xorshift (13, 17, 5) words of the seed 0x12345678,
-// u = word x 2^-32, drawn at each boundary in turn: the pan; the speed glitch's chance and, when it
+// u = word x 2^-32, drawn at each boundary in turn: the pan (0 + (1 - 0) u at the built stereo 1); the speed glitch's chance and, when it
 // wins, its cut (0.25 below 0.5, else 0.5); the pitch glitch's chance and, when it wins, its octave;
 // the order's chance (1, always won) and the word that picks the step. Its built glide 0.8 gives the
 // ratio 0.15 x t10(0.8) s and the pan 0.01 + 0.005 x t10(0.8) s.
@@ -104,7 +104,8 @@ TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
             continue;
         }
         ++boundaries;
-        uniform(); // the pan
+        // The pan between 0 and 1 (the built stereo 1), the draw taken as its nearest float.
+        ASSERT_EQ(seq.getVoice().getPanTarget(), static_cast<float>(uniform())) << "boundary " << boundaries;
         float factor = 1.0f;
         if (speedChance > uniform()) {
             factor = uniform() < 0.5 ? 0.25f : 0.5f;
