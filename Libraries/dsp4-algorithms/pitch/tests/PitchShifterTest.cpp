@@ -304,6 +304,34 @@ TEST(FadeDelayLine, LimitsTheDelayAndChangesItByFadingAndClearing) {
     EXPECT_NEAR(changing.process(1.0f), 1.0f, 1e-6f);
 }
 
+// The fades' curves, read at delay 0 (where each read is the sample just written, so the gain acts
+// twice): out over 441 steps by 1 - p, in over 441 steps by p^4, p counting up in steps of 1/441.
+TEST(FadeDelayLine, FadesOutLinearlyAndInByTheFourthPower) {
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.0f, true);
+    for (int i = 0; i < 100; ++i) {
+        line.process(1.0f);
+    }
+    line.changeDelay(0.0f);
+    const float step = 1.0f / 441.0f;
+    float p = 0.0f;
+    for (int i = 0; i < 441; ++i) {
+        const float g = 1.0f - p;
+        ASSERT_EQ(line.process(1.0f), g * (g * 1.0f)) << "out " << i;
+        p += step;
+    }
+    while (line.getState() == FadeDelayLine::clearing) {
+        line.process(1.0f);
+    }
+    p = 0.0f;
+    for (int i = 0; i < 441; ++i) {
+        const float g = p * p * p * p;
+        ASSERT_EQ(line.process(1.0f), g * (g * 1.0f)) << "in " << i;
+        p += step;
+    }
+    EXPECT_EQ(line.getState(), FadeDelayLine::running);
+}
+
 // The chromatic shifter on a sine: the output's strongest component lies at 2^(n/12) times
 // the input frequency, within 15 cents.
 TEST(ChromaticPitchShifter, ASineShiftedByNSemitonesComesOutAt2PowNOver12) {
