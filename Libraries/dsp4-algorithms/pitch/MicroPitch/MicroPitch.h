@@ -35,6 +35,9 @@ public:
 
     const DiatonicPitchShifter& getLeftCore() const { return leftCore; }
     const DiatonicPitchShifter& getRightCore() const { return rightCore; }
+    // The two paths' delays in samples as they stand.
+    float getDelayLeft() const { return delayL.getCurrent(); }
+    float getDelayRight() const { return delayR.getCurrent(); }
 
 private:
     int blockSize;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/SmoothedValue.h"
+
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
@@ -118,6 +120,26 @@ TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
             }
         }
         EXPECT_LT(worst, 1e-5) << c.spread << " " << c.mix;
+    }
+}
+
+// Each path's delay glides to value x fs samples with a 0.032 s time constant, one step a sample.
+TEST(MicroPitch, EachDelayGlidesWithThirtyTwoMilliseconds) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setDlyLeft(0.01f, false);
+    micro.setDlyRight(0.2f, false);
+    SmoothedValue left(0.0f, TimeConstantSec{0.032f}, kRate), right(0.0f, TimeConstantSec{0.032f}, kRate);
+    left.setTarget(0.01f * kRate);
+    right.setTarget(0.2f * kRate);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        micro.process(in.data(), in.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            left.process();
+            right.process();
+        }
+        ASSERT_EQ(micro.getDelayLeft(), left.getCurrent()) << b;
+        ASSERT_EQ(micro.getDelayRight(), right.getCurrent()) << b;
     }
 }
 
