@@ -61,6 +61,13 @@ public:
     float getVariation() const { return variation; }
     int getLayers() const { return layers; }
     const OnsetDetector& getDetector() const { return detector; }
+    // The drift of the taps, and the level, variation-depth, cross-fade and layer smoothers as built.
+    const RandomRamp& getDrift() const { return drift; }
+    const SmoothedValue& getDrySampleSmoother() const { return drySample; }
+    const SmoothedValue& getDryBlockSmoother() const { return dryBlock; }
+    const SmoothedValue& getDepthSmoother() const { return depthA; }
+    const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
+    const SmoothedValue& getLayerSmoother() const { return layerGain1; }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);

@@ -8,7 +8,9 @@
 #include "AllocationCounter.h"
 
 #include "delay/Doubler/Doubler.h"
+#include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -396,6 +398,26 @@ TEST(Doubler, AGlideBetweenOppositeExtremeSpreadsRecovers) {
             ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 10.0f) << (perSample ? "per sample" : "block");
         }
     }
+}
+
+// The drift: segments of 1.8 fs samples (rounded) spread by 29 %, slope limit 0.25, between 0 and
+// 0.00015 s; the per-sample levels and depths glide with 0.0032 s at fs, the block levels with
+// 0.0032 s at fs / N, the cross-fades with the time given to the constructor and the layers with
+// 0.01 s.
+TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
+    const Doubler doubler(kBlock, kRate, 0.02f);
+    const RandomRamp& drift = doubler.getDrift();
+    EXPECT_EQ(drift.getBaseLength(), static_cast<int>(std::lround(1.8 * kRate)));
+    EXPECT_EQ(drift.getSpread(), 0.29f);
+    EXPECT_EQ(drift.getSlopeLimit(), 0.25f);
+    EXPECT_EQ(drift.getMin(), 0.0f);
+    EXPECT_EQ(drift.getMax(), 0.00015f);
+    const auto weight = [](float seconds, float rate) { return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight(); };
+    EXPECT_EQ(doubler.getDrySampleSmoother().getInputWeight(), weight(0.0032f, kRate));
+    EXPECT_EQ(doubler.getDepthSmoother().getInputWeight(), weight(0.0032f, kRate));
+    EXPECT_EQ(doubler.getDryBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
+    EXPECT_EQ(doubler.getCrossfadeSmoother().getInputWeight(), weight(0.02f, kRate));
+    EXPECT_EQ(doubler.getLayerSmoother().getInputWeight(), weight(0.01f, kRate));
 }
 
 TEST(Doubler, TheOnsetDetectorIsBuiltWithItsSettings) {
