@@ -9,7 +9,9 @@
 
 #include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/BqBandPassComplex.h"
+#include "dsp4-math/ModLfoSet.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 
 namespace {
 
@@ -528,6 +530,24 @@ TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
         const float mag = std::sqrt(re * re + im * im);
         ASSERT_EQ(voice.getLevel(), playing.process(mag)) << n;
         ASSERT_EQ(env, modulation.process(mag)) << n;
+    }
+}
+
+// The volume LFO as built: a 0..1 LFO from 1 Hz stepped once a control tick (every 32 samples, at
+// fs / 32), times the depth, and the volume 1 - that through a 10 Hz low-pass with a zero.
+TEST(WaveMorphVoice, TheVolumeLfoRunsFromOneHertzThroughATenHertzSmoother) {
+    WaveMorphVoice voice(kFs);
+    voice.setLfoDestination(4);
+    voice.setLfoDepth(0.5f);
+    ModLfoSet lfo(1.0f, 0.0f, kFs * 0.03125f, 0.5f, 0.5f);
+    OnePoleLpfWithZero smoother(10.0f, kFs * 0.03125f, 32);
+    float env = 0.0f;
+    for (int tick = 0; tick < 2000; ++tick) {
+        for (int i = 0; i < 32; ++i) {
+            voice.process(0.0f, env, 1.0f);
+        }
+        const float expected = smoother.process(1.0f - lfo.processSelected() * 0.5f);
+        ASSERT_EQ(voice.getVolume(), expected) << tick;
     }
 }
 
