@@ -22,6 +22,9 @@ public:
     void setFallTime(float sec) { fallStep_ = (max_ - min_) / (sec * sampleRate_); }
 
     float getValue() const { return value_; }
+    // The change of one step up and of one step down.
+    float getRiseStep() const { return riseStep_; }
+    float getFallStep() const { return fallStep_; }
     // True when a step in that direction leaves the value where it is (at the bound it moves
     // toward): every further step then returns the same value. Holds for non-negative times.
     bool isResting(bool up) const { return value_ == (up ? max_ : min_); }

@@ -57,6 +57,12 @@ public:
     float getReleaseSec() const { return releaseSec; }
     float getGlideSec() const { return glideSec; }
     bool isFrozen() const { return frozen; }
+    // The release fade of the enveloped path, the automatic path's envelope and fade, and the
+    // samples a faded sound is held before it is cleared.
+    const LinearRamp& getFadeB() const { return fadeB; }
+    const LinearRamp& getEnvelopeC() const { return envelopeC; }
+    const LinearRamp& getFadeD() const { return fadeD; }
+    int getSettleLimit() const { return settleLimit; }
 
 private:
     // Every band holds its present partial, frequencies within 3 % locked to a stronger band's: the

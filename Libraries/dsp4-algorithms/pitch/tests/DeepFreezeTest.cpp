@@ -230,6 +230,23 @@ TEST(DeepFreeze, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     }
 }
 
+// The enveloped path's release fade takes 0.01 s either way; the automatic path's fade rises in
+// 0.005 s and its envelope falls in the attack time but at most 0.015 s; a faded sound is cleared
+// after 32 samples under the line.
+TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
+    DeepFreeze freeze(64, kRate, 8.0f);
+    const float step10ms = 1.0f / (0.01f * kRate);
+    EXPECT_EQ(freeze.getFadeB().getRiseStep(), step10ms);
+    EXPECT_EQ(freeze.getFadeB().getFallStep(), step10ms);
+    EXPECT_EQ(freeze.getFadeD().getRiseStep(), 1.0f / (0.005f * kRate));
+    EXPECT_EQ(freeze.getSettleLimit(), 32);
+    freeze.setAttackTime(1.0f); // 5 s
+    EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), 1.0f / (0.015f * kRate));
+    freeze.setAttackTime(0.0f); // 5 ms
+    EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), 1.0f / (0.005f * kRate));
+    EXPECT_EQ(freeze.getEnvelopeC().getRiseStep(), 1.0f / (0.005f * kRate));
+}
+
 TEST(DeepFreeze, BothOnsetDetectorsAreBuiltWithTheirSettings) {
     const DeepFreeze freeze(64, kRate, 8.0f);
     expectDetectorSettings(freeze.getDelayedOnsets(), 4.0f, "delayed");
