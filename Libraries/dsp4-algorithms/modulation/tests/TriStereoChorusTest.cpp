@@ -25,6 +25,18 @@ float bucketDelay(float clockHz) {
     return kRate * 1024.0f / (2.0f * clockHz);
 }
 
+// The bucket-brigade form as built: three lines of 1024 stages (512 buckets) clocked at 50,000,
+// 100,000 and 150,000 Hz until the first sample sweeps them, without hiss (-120 dB, held at 0).
+TEST(TriStereoChorus, TheBucketLinesStartAtTheirClocksWithoutHiss) {
+    const TriStereoChorus chorus(64, kRate);
+    const float clocks[3] = {50000.0f, 100000.0f, 150000.0f};
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(chorus.getClock(v), clocks[v]) << v;
+        EXPECT_EQ(chorus.getLine(v).getBucketCount(), 1024 / 2) << v;
+        EXPECT_EQ(chorus.getLine(v).getNoiseAmount(), 0.0f) << v;
+    }
+}
+
 // The Lite form as built (both sweeps on, stereo) and with the preset sweep alone, sample for sample
 // against its parts built from the figures: per voice a 0.23 Hz sine of 1 weighted 0.88 with both
 // sweeps on (else 1) plus a 5.1 Hz sine of 0.18, smoothed at 0.5 Hz; a 0.4 Hz manual sine of 0.5
