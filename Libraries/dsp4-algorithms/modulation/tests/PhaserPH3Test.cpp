@@ -138,6 +138,9 @@ TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
         }
     }
     EXPECT_LT(worst, 1e-5);
+    // The rate's glide is the one-pole of 49.73592 Hz at the block rate (49.7 Hz would differ).
+    EXPECT_EQ(phaser.getRateGlideWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
+    EXPECT_NE(phaser.getRateGlideWeight(), SmoothedValue(49.7f, blockRate).getInputWeight());
 }
 
 // The stepped mode's step count: 13 at 0.1 Hz, 3 at the top, an even count from the map raised by
