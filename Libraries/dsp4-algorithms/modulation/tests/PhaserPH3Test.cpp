@@ -209,6 +209,23 @@ TEST(PhaserPH3, SwitchesFadeOutSwitchAndFadeBackInButTheCurrentValueDoesNothing)
 
 // A request that changes nothing (the current value, or a stage setting or mode outside 0..3,
 // which is refused) starts no fade: the effect stays at full level and the setting stands.
+// A switch fades the effect out by 1 / (0.25 fs) / 1.1 a sample: 0.275 s for the whole way.
+TEST(PhaserPH3, TheFadeStepsBy1Over0Point275SecondsOfSamples) {
+    PhaserPH3 phaser(kBlock, kRate);
+    phaser.setNumStages(1);
+    std::vector<float> block(kBlock, 0.0f);
+    const float step = 1.0f / (0.25f * kRate) / 1.1f;
+    float expected = 1.0f;
+    for (int b = 0; b < 100; ++b) {
+        phaser.process(block.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected -= step;
+        }
+        ASSERT_EQ(phaser.getCrossfade(), expected) << b;
+    }
+    EXPECT_NEAR(1.0f / step / kRate, 0.275f, 5e-7f);
+}
+
 TEST(PhaserPH3, ARequestThatChangesNothingStartsNoFade) {
     struct Case {
         const char* name;
