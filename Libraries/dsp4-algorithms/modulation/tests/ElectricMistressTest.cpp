@@ -167,6 +167,30 @@ TEST(ElectricMistress, TheMatrixDelayGlidesWithAThirdOfASecond) {
     }
 }
 
+// Below 1.6744 Hz a depth change glides the sweep's long end with a 0.1 s time constant: against a
+// twin whose depth jumped (the same sweep position w = (D - Dmin) / (Dmax - Dmin)), the delay is
+// Dmin + (f fs - Dmin) w with f gliding from 0.0031 s to 0.0085 s, Dmin = 0.0008 fs.
+TEST(ElectricMistress, TheSweepsLongEndGlidesWithATenthOfASecond) {
+    ElectricMistress jumped(64, kRate), gliding(64, kRate);
+    for (ElectricMistress* f : {&jumped, &gliding}) {
+        f->setRate(1.0f, true);
+        f->setFeedback(0.3f, true);
+        f->setDepth(0.0f, true);
+    }
+    jumped.setDepth(1.0f, true);
+    gliding.setDepth(1.0f, false);
+    SmoothedValue longEnd(0.0f, TimeConstantSec{0.1f}, kRate);
+    longEnd.setTarget(0.0031f, true); // seconds, as the flanger glides it
+    longEnd.setTarget(0.0085f);
+    const float shortest = 0.0008f * kRate;
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        jumped.process(0.0f);
+        gliding.process(0.0f);
+        const float w = (jumped.getDelaySamples() - shortest) / (0.0085f * kRate - shortest);
+        ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 0.01f) << n;
+    }
+}
+
 TEST(ElectricMistress, SilenceStaysSilentAndFuzzedSettersStayBoundedWithoutAllocating) {
     ElectricMistress flanger(64, kRate);
     flanger.setFeedback(1.0f, true);
