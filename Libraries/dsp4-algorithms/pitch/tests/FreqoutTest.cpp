@@ -464,7 +464,7 @@ TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
     for (const auto& [share, fundamentalWins] : {std::pair<double, bool>{0.6, true}, {0.4, false}}) {
         FreqoutPitchTracker tracker(512, 2048, kRate);
         std::vector<float> frame(2048);
-        for (int k = 0; k < 19; ++k) {
+        for (int k = 0; k < 22; ++k) {
             for (std::size_t n = 0; n < frame.size(); ++n) {
                 const double t = static_cast<double>(512 * k + static_cast<int>(n)) / kRate;
                 double x = 0.01 * std::sin(2.0 * kPi * octaveHz * t);
@@ -479,7 +479,9 @@ TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
             if (k < 12) {
                 continue;
             }
-            if (fundamentalWins) {
+            // Every 20 frames the counts start again: frame 20 alone counts both bins once, and the
+            // first of them, the fundamental, has the top count and passes its own quarter.
+            if (fundamentalWins || k == 20) {
                 EXPECT_LT(std::fabs(hz - fundamentalHz), std::fabs(hz - octaveHz)) << share << " frame " << k;
             } else {
                 EXPECT_NEAR(hz, octaveHz, 0.5) << share << " frame " << k;
