@@ -11,7 +11,12 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/SoftClipper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
 
 namespace {
 
@@ -188,6 +193,37 @@ TEST(ElectricMistress, TheSweepsLongEndGlidesWithATenthOfASecond) {
         gliding.process(0.0f);
         const float w = (jumped.getDelaySamples() - shortest) / (0.0085f * kRate - shortest);
         ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 0.01f) << n;
+    }
+}
+
+// The sweep against its parts built from the figures while the rate glides from 1 to 1.5 Hz with
+// its 0.032 s time constant: the triangle (built at 0.2857 Hz, amplitude 1) at the glided rate,
+// rounded by the clipper whose knee and drive the rate curves give at (rate - 0.2857) / 11.2143,
+// swept between 0.0008 fs and the depth's 0.0085 fs samples.
+TEST(ElectricMistress, TheSweepFollowsTheRateThroughItsGlide) {
+    ElectricMistress flanger(64, kRate);
+    flanger.setRate(1.0f, true);
+    flanger.setDepth(1.0f, true);
+    flanger.setFeedback(0.3f, true);
+    flanger.setRate(1.5f, false);
+    TaperPiecewiseLinear knee, drive;
+    knee.init(tables::endpoints(tables::kElectricMistressRateKnee));
+    drive.init(tables::endpoints(tables::kElectricMistressRateDrive));
+    SoftClipper clipper;
+    const float n = (1.5f - 0.2857f) / 11.2143f;
+    clipper.setClampedCoefficient(knee.calc(n));
+    clipper.setDrive(drive.calc(n));
+    LfoTriangle lfo(0.2857f, 0.0f, kRate, 1.0f, 0.0f);
+    SmoothedValue rate(0.0f, TimeConstantSec{0.032f}, kRate);
+    rate.setTarget(1.0f, true);
+    rate.setTarget(1.5f);
+    const float shortest = (0.0f * 0.0021f + 0.0008f) * kRate;
+    const float longest = (0.0085f - 0.0f * 0.0025f) * kRate;
+    for (int i = 0; i < static_cast<int>(kRate); ++i) {
+        flanger.process(0.0f);
+        lfo.setFreq(rate.process());
+        const float s = clipper.process(lfo.process());
+        ASSERT_NEAR(flanger.getDelaySamples(), shortest + (longest - shortest) * (s + 1.0f) * 0.5f, 1e-3f) << i;
     }
 }
 
