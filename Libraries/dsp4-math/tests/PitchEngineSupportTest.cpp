@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/ComplexFilterBank.h"
+
 #include "dsp4-math/SmoothedValue.h"
 
 #include "dsp4-math/AttackReleaseGain.h"
@@ -178,6 +180,23 @@ TEST(OnsetDetector, DecidesEverySampleAsTheDbComparesDo) {
         EXPECT_GT(nearOnset, 0) << "threshold " << c.thresholdDb;
         EXPECT_GT(nearRearm, 0) << "threshold " << c.thresholdDb;
     }
+}
+
+// The filter bank's own onset detector follows the input with the detectors' times: fast 0.012 s up
+// and 0.03 s down, slow 0.15 s and 0.19 s, at unit gain.
+TEST(OnsetDetector, TheFilterBanksInlineFollowersHaveTheDetectorsTimes) {
+    const ComplexFilterBank bank(512, kRate, 8.0f, 4.0f, 5000.0f);
+    const AttackReleaseGain& fast = bank.getOnsetFollower(true);
+    const AttackReleaseGain& slow = bank.getOnsetFollower(false);
+    // Against followers built from the figures (a time read back from its coefficient rounds).
+    const AttackReleaseGain fastFigures(0.012f, 0.03f, 1.0f, kRate), slowFigures(0.15f, 0.19f, 1.0f, kRate);
+    EXPECT_EQ(fast.getAttackTime(), fastFigures.getAttackTime());
+    EXPECT_EQ(fast.getReleaseTime(), fastFigures.getReleaseTime());
+    EXPECT_EQ(slow.getAttackTime(), slowFigures.getAttackTime());
+    EXPECT_EQ(slow.getReleaseTime(), slowFigures.getReleaseTime());
+    EXPECT_NE(fast.getAttackTime(), AttackReleaseGain(0.013f, 0.03f, 1.0f, kRate).getAttackTime());
+    EXPECT_EQ(fast.getGain(), 1.0f);
+    EXPECT_EQ(slow.getGain(), 1.0f);
 }
 
 TEST(DelayRing, DelaysByItsSampleCount) {
