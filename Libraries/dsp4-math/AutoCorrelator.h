@@ -84,6 +84,8 @@ public:
     float getLevelDb() const;
     // The frequencies a detection is taken within, in Hz.
     float getMaxFrequency() const { return maxFrequency; }
+    // The lag-0 sum below which a window is too quiet for a detection.
+    float getEnergyThreshold() const { return energyThreshold; }
     float getMinFrequency() const { return minFrequency; }
     // Restarts the sweep and the peak search; the samples, the period and the level stay.
     void reset();

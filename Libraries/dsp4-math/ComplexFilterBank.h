@@ -105,6 +105,8 @@ public:
     void processGatedFreezeBlock(const float* in, float* out, int samples);
 
     int getBlockSize() const { return blockSize_; }
+    // The gated freeze's onset followers: the fast one (true) and the slow one.
+    const AttackReleaseGain& getOnsetFollower(bool fast) const { return fast ? fastFollower_ : slowFollower_; }
     int getBandCountA() const { return countA_; }
     int getBandCountB() const { return countB_; }
     int getBandCountC() const { return countC_; }

@@ -77,6 +77,7 @@ public:
     float getThresholdDb() const { return thresholdDb_; }
     float getFloorDb() const { return floorDb_; }
     float getHysteresisDb() const { return hysteresisDb_; }
+    // The followers' input gain, linear.
     float getInputGain() const { return inputGain_; }
     float getFastLevel() const { return fast_.getState(); }
     float getSlowLevel() const { return slow_.getState(); }

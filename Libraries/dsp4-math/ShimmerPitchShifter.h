@@ -47,6 +47,9 @@ public:
     float getTargetRatio() const { return 1.0f - rate.getTarget(); }
     // The weight tap A's gain is heading for (tap B's is its complement).
     float getCrossfadeTarget() const { return gainA.getTarget(); }
+    // The two taps' gains as they stand.
+    float getGainA() const { return gainA.getCurrent(); }
+    float getGainB() const { return gainB.getCurrent(); }
 
 private:
     float readTap(float delay) const;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/ComplexFilterBank.h"
+
+#include "dsp4-math/SmoothedValue.h"
+
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/DelayRing.h"
 #include "dsp4-math/OnsetDetector.h"
@@ -178,6 +182,23 @@ TEST(OnsetDetector, DecidesEverySampleAsTheDbComparesDo) {
     }
 }
 
+// The filter bank's own onset detector follows the input with the detectors' times: fast 0.012 s up
+// and 0.03 s down, slow 0.15 s and 0.19 s, at unit gain.
+TEST(OnsetDetector, TheFilterBanksInlineFollowersHaveTheDetectorsTimes) {
+    const ComplexFilterBank bank(512, kRate, 8.0f, 4.0f, 5000.0f);
+    const AttackReleaseGain& fast = bank.getOnsetFollower(true);
+    const AttackReleaseGain& slow = bank.getOnsetFollower(false);
+    // Against followers built from the figures (a time read back from its coefficient rounds).
+    const AttackReleaseGain fastFigures(0.012f, 0.03f, 1.0f, kRate), slowFigures(0.15f, 0.19f, 1.0f, kRate);
+    EXPECT_EQ(fast.getAttackTime(), fastFigures.getAttackTime());
+    EXPECT_EQ(fast.getReleaseTime(), fastFigures.getReleaseTime());
+    EXPECT_EQ(slow.getAttackTime(), slowFigures.getAttackTime());
+    EXPECT_EQ(slow.getReleaseTime(), slowFigures.getReleaseTime());
+    EXPECT_NE(fast.getAttackTime(), AttackReleaseGain(0.013f, 0.03f, 1.0f, kRate).getAttackTime());
+    EXPECT_EQ(fast.getGain(), 1.0f);
+    EXPECT_EQ(slow.getGain(), 1.0f);
+}
+
 TEST(DelayRing, DelaysByItsSampleCount) {
     DelayRing ring(11025, 1);
     ASSERT_EQ(ring.size(), 11026u);
@@ -227,6 +248,24 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
 // The cross-fade: tap A has the full weight while its delay lies within 0.35 W of the window W,
 // none from 0.65 W away, and half at 0.5 W (linear between). Taps sweeping at ratio 0.5 pass
 // every distance; each sample's weight is read against its distance just after the move.
+// The window glides to its length through a 30 Hz one-pole and each tap's gain to its cross-fade
+// weight through a 1000 Hz one-pole, all from 0, one step a sample.
+TEST(ShimmerPitchShifter, TheWindowGlidesAt30HzAndTheTapGainsAt1000Hz) {
+    ShimmerPitchShifter voice(kRate, 100, 1000.0f);
+    voice.setPitch(3.0f);
+    voice.setWindowLength(80.0f);
+    SmoothedValue window(0.0f, 30.0f, kRate), gainA(0.0f, 1000.0f, kRate), gainB(0.0f, 1000.0f, kRate);
+    window.setTarget(80.0f);
+    for (int n = 0; n < 4000; ++n) {
+        voice.process(std::sin(0.05f * static_cast<float>(n)));
+        ASSERT_EQ(voice.getWindow(), window.process()) << n;
+        gainA.setTarget(voice.getCrossfadeTarget());
+        gainB.setTarget(1.0f - voice.getCrossfadeTarget());
+        ASSERT_EQ(voice.getGainA(), gainA.process()) << n;
+        ASSERT_EQ(voice.getGainB(), gainB.process()) << n;
+    }
+}
+
 TEST(ShimmerPitchShifter, TapAIsHeardNearTheWindowCentreAndFadesOutBeyond) {
     ShimmerPitchShifter voice(kRate, 100, 1000.0f);
     voice.setPitch(-12.0f);

@@ -7,6 +7,12 @@
 #include "dsp4-math/SynthVoice.h"
 #include "dsp4-math/WaveMorphVoice.h"
 
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqBandPassComplex.h"
+#include "dsp4-math/ModLfoSet.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+
 namespace {
 
 constexpr float kFs = 44100.0f;
@@ -504,6 +510,44 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
         }
         n += length;
         ++stretch;
+    }
+}
+
+// As built, the band-pass is 0 dB at 1000 Hz, Q 10; both followers rise with 1 s and fall with
+// 0.00001 s on its magnitude (the playing level and the modulation level, step for step); the
+// frozen level glides at 15.915494 Hz (a 10 ms time constant).
+TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
+    WaveMorphVoice voice(kFs);
+    BqBandPassComplex band(0.0f, 1000.0f, 10.0f, kFs);
+    AttackReleaseFilter playing(1.0f, 0.00001f, kFs), modulation(1.0f, 0.00001f, kFs);
+    EXPECT_EQ(voice.getGlideWeight(), OnePoleLpf(15.915494f, kFs).getInputWeight());
+    for (int n = 0; n < 6000; ++n) {
+        const float x = (n / 1500) % 2 == 0 ? 0.5f * std::sin(0.1425f * static_cast<float>(n)) : 0.0f;
+        float env = 0.0f;
+        voice.process(x, env, 1.0f);
+        float re = 0.0f, im = 0.0f;
+        band.process(x, re, im);
+        const float mag = std::sqrt(re * re + im * im);
+        ASSERT_EQ(voice.getLevel(), playing.process(mag)) << n;
+        ASSERT_EQ(env, modulation.process(mag)) << n;
+    }
+}
+
+// The volume LFO as built: a 0..1 LFO from 1 Hz stepped once a control tick (every 32 samples, at
+// fs / 32), times the depth, and the volume 1 - that through a 10 Hz low-pass with a zero.
+TEST(WaveMorphVoice, TheVolumeLfoRunsFromOneHertzThroughATenHertzSmoother) {
+    WaveMorphVoice voice(kFs);
+    voice.setLfoDestination(4);
+    voice.setLfoDepth(0.5f);
+    ModLfoSet lfo(1.0f, 0.0f, kFs * 0.03125f, 0.5f, 0.5f);
+    OnePoleLpfWithZero smoother(10.0f, kFs * 0.03125f, 32);
+    float env = 0.0f;
+    for (int tick = 0; tick < 2000; ++tick) {
+        for (int i = 0; i < 32; ++i) {
+            voice.process(0.0f, env, 1.0f);
+        }
+        const float expected = smoother.process(1.0f - lfo.processSelected() * 0.5f);
+        ASSERT_EQ(voice.getVolume(), expected) << tick;
     }
 }
 

@@ -67,6 +67,11 @@ public:
     float getSingleLayerWeight() const { return layerGain1.getCurrent(); }
     float getDoubleLayerWeight() const { return layerGain2.getCurrent(); }
     float getDryLevel() const { return dryBlock.getCurrent(); }
+    const SmoothedValue& getDrySampleSmoother() const { return drySample; }
+    const SmoothedValue& getDryBlockSmoother() const { return dryBlock; }
+    const SmoothedValue& getDepthSmoother() const { return depthA; }
+    const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
+    const SmoothedValue& getLayerSmoother() const { return layerGain1; }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);

@@ -12,8 +12,22 @@
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
+
+// The onset detectors' settings: fast 0.012 s up and 0.03 s down, slow 0.15 s and 0.19 s, the
+// threshold in dB, the -55 dB floor, 3 dB of hysteresis and an input gain of 0 dB.
+void expectDetectorSettings(const OnsetDetector& d, float thresholdDb, const char* name) {
+    EXPECT_EQ(d.getFastAttackSec(), 0.012f) << name;
+    EXPECT_EQ(d.getFastReleaseSec(), 0.03f) << name;
+    EXPECT_EQ(d.getSlowAttackSec(), 0.15f) << name;
+    EXPECT_EQ(d.getSlowReleaseSec(), 0.19f) << name;
+    EXPECT_EQ(d.getThresholdDb(), thresholdDb) << name;
+    EXPECT_EQ(d.getFloorDb(), -55.0f) << name;
+    EXPECT_EQ(d.getHysteresisDb(), 3.0f) << name;
+    EXPECT_EQ(d.getInputGain(), 1.0f) << name;
+}
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -449,6 +463,31 @@ TEST(Doubler, AGlideBetweenOppositeExtremeSpreadsRecovers) {
             ASSERT_LT(std::fabs(outL[i]) + std::fabs(outR[i]), 10.0f) << (perSample ? "per sample" : "block");
         }
     }
+}
+
+// The drift: segments of 1.8 fs samples (rounded) spread by 29 %, slope limit 0.25, between 0 and
+// 0.00015 s; the per-sample levels and depths glide with 0.0032 s at fs, the block levels with
+// 0.0032 s at fs / N, the cross-fades with the time given to the constructor and the layers with
+// 0.01 s.
+TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
+    const Doubler doubler(kBlock, kRate, 0.02f);
+    const RandomRamp& drift = doubler.getDrift();
+    EXPECT_EQ(drift.getBaseLength(), static_cast<int>(std::lround(1.8 * kRate)));
+    EXPECT_EQ(drift.getSpread(), 0.29f);
+    EXPECT_EQ(drift.getSlopeLimit(), 0.25f);
+    EXPECT_EQ(drift.getMin(), 0.0f);
+    EXPECT_EQ(drift.getMax(), 0.00015f);
+    const auto weight = [](float seconds, float rate) { return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight(); };
+    EXPECT_EQ(doubler.getDrySampleSmoother().getInputWeight(), weight(0.0032f, kRate));
+    EXPECT_EQ(doubler.getDepthSmoother().getInputWeight(), weight(0.0032f, kRate));
+    EXPECT_EQ(doubler.getDryBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
+    EXPECT_EQ(doubler.getCrossfadeSmoother().getInputWeight(), weight(0.02f, kRate));
+    EXPECT_EQ(doubler.getLayerSmoother().getInputWeight(), weight(0.01f, kRate));
+}
+
+TEST(Doubler, TheOnsetDetectorIsBuiltWithItsSettings) {
+    const Doubler doubler(kBlock, kRate, 0.01f);
+    expectDetectorSettings(doubler.getDetector(), 6.0f, "doubler");
 }
 
 } // namespace

@@ -47,6 +47,8 @@ public:
     int getStepCount() const { return stepped.getSteps(); }
     float getFeedback() const { return feedback; }
     float getCrossfade() const { return crossfadePosition; }
+    // The rate glide's weight of the target, one step a block.
+    float getRateGlideWeight() const { return rate.getInputWeight(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return fs; }
 

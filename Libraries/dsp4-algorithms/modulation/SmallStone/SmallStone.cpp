@@ -20,9 +20,7 @@ SmallStone::SmallStone(int blockSize, float sampleRate)
                                                                  {blockSize, 2.0f * sampleRate},
                                                                  {blockSize, 2.0f * sampleRate}},
       lfo(0.15f, 0.0f, 2.0f * sampleRate, 0.5f, 0.5f), rate(0.15f, TimeConstantSec{0.2f}, 2.0f * sampleRate),
-      colourVoicing(-7.3f, 400.0f, 0.77f, sampleRate), plainVoicing(2.0f, 3740.0f, 0.71f, sampleRate),
-      coefficient12(static_cast<std::size_t>(oversampledSize), 0.0f),
-      coefficient34(static_cast<std::size_t>(oversampledSize), 0.0f) {
+      colourVoicing(-7.3f, 400.0f, 0.77f, sampleRate), plainVoicing(2.0f, 3740.0f, 0.71f, sampleRate) {
     stage12Map[0].init(tables::endpoints(tables::kSmallStoneStage12PlainHz));
     stage34Map[0].init(tables::endpoints(tables::kSmallStoneStage34PlainHz));
     stage12Map[1].init(tables::endpoints(tables::kSmallStoneStage12ColourHz));
@@ -42,11 +40,8 @@ void SmallStone::processMono(const float* input, float* output) {
     float* work = upsampled.data();
     resampler.getUpsampler().upsample(input, work, blockSize, 2);
     resampler.getUpFilter()->process(work, work + oversampledSize, work);
-    if (!colour) {
-        runPlain(work, oversampledOutput.data());
-    }
     const int c = colour ? 1 : 0;
-    for (int n = 0; colour && n < oversampledSize; ++n) {
+    for (int n = 0; n < oversampledSize; ++n) {
         lfo.setFreq(rate.process());
         float x = work[n];
         if (colour) {
@@ -81,51 +76,6 @@ void SmallStone::processMono(const float* input, float* output) {
         colourVoicing.processInPlace(output, blockSize);
     } else {
         plainVoicing.processInPlace(output, blockSize);
-    }
-}
-
-void SmallStone::runPlain(float* work, float* output) {
-    const int count = oversampledSize;
-    float* g12 = coefficient12.data();
-    float* g34 = coefficient34.data();
-    for (int n = 0; n < count; ++n) {
-        lfo.setFreq(rate.process());
-        const float o = lfo.process();
-        frequency12 = stage12Map[0].calc(o);
-        frequency34 = stage34Map[0].calc(o);
-        stages[0].setFrequency(frequency12);
-        stages[2].setFrequency(frequency34);
-        g12[n] = stages[0].getCoefficient();
-        g34[n] = stages[2].getCoefficient();
-    }
-    // The high-passed input waits in output; work takes the chain.
-    for (int n = 0; n < count; ++n) {
-        float hp = work[n];
-        inputHighPass.processInPlace(&hp, 1);
-        output[n] = hp;
-        work[n] = std::tanh(1.5f * hp);
-    }
-    // At step t stage k takes sample t - k, which stage k - 1 finished at the step before.
-    for (int t = 0; t < count + 3; ++t) {
-        if (t >= 3 && t - 3 < count) {
-            work[t - 3] = stages[3].processAt(work[t - 3], g34[t - 3]);
-        }
-        if (t >= 2 && t - 2 < count) {
-            work[t - 2] = stages[2].processAt(work[t - 2], g34[t - 2]);
-        }
-        if (t >= 1 && t - 1 < count) {
-            work[t - 1] = stages[1].processAt(work[t - 1], g12[t - 1]);
-        }
-        if (t < count) {
-            work[t] = stages[0].processAt(work[t], g12[t]);
-        }
-    }
-    for (int n = 0; n < count; ++n) {
-        float wet = work[n];
-        dcTracker.processHighPass(&wet, &wet + 1, &wet);
-        wet *= outputTrim;
-        output[n] = (wet + output[n]) * 0.5f;
-        feedbackState = wet * 0.5f;
     }
 }
 

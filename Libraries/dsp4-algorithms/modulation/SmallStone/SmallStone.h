@@ -40,12 +40,6 @@ public:
     float getSampleRate() const { return fs; }
 
 private:
-    // processMono's oversampled loop with colour off (no feedback around the stages): the
-    // modulation, the input stage, the four stages and the output stage each over the block, the
-    // stages skewed one sample apart so their steps run side by side; bit for bit the per-sample
-    // loop.
-    void runPlain(float* work, float* output);
-
     int blockSize;
     float fs;
     int oversampledSize;
@@ -70,7 +64,4 @@ private:
     bool colour = false;
     SVHighShelf colourVoicing;
     SVBell plainVoicing;
-    // Colour off: each oversampled sample's corner coefficients of stages 1-2 and 3-4.
-    std::vector<float> coefficient12;
-    std::vector<float> coefficient34;
 };

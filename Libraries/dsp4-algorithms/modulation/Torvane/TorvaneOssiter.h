@@ -48,6 +48,8 @@ public:
     float getSpeed() const { return currentSpeed_; }
     // The treble filters' cutoff target (Hz), as the tone or high-cut setter left it.
     float getTrebleTarget() const { return trebleHz_.getTarget(); }
+    // The output level's target, a linear gain.
+    float getLevelTarget() const { return level_.getTarget(); }
     bool isFast() const { return fastIndicator_; }
     // The rotor outputs' low-passed copies (left, right) and the envelope level above which the
     // input counts as loud.

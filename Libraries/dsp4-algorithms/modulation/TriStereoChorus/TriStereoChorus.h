@@ -42,6 +42,7 @@ public:
     }
 
     float getClock(int voice) const { return lines[voice < 0 ? 0 : (voice > 2 ? 2 : voice)].getClockRate(); }
+    const BbdDelay& getLine(int voice) const { return lines[voice < 0 ? 0 : (voice > 2 ? 2 : voice)]; }
     const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
     // The output's sparkle shelf, left (0) or right (1).
     const SVHighShelf& getSparkleShelf(int side) const { return side == 0 ? sparkleLeft : sparkleRight; }

@@ -7,6 +7,17 @@
 
 #include "modulation/ElectricMistress/ElectricMistress.h"
 
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/SoftClipper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -91,6 +102,128 @@ TEST(ElectricMistress, SlowRatesLetTheFeedbackKnobPullTheSweepTowardsTheShortDel
         } else {
             EXPECT_NEAR(highestMs, 5.7f, 0.05f) << c.rateHz << " " << c.feedback;
         }
+    }
+}
+
+// The signal path against a chain built from its figures, sample for sample, in filter-matrix mode
+// (the delay held where the depth puts it: 0.00433 s at depth 0.5) at full feedback (gain 0.6953):
+// the input x 1.25 through a 100 Hz high-pass plus the feedback, a +19.25 dB 1880 Hz Q 0.44 shelf,
+// the line, a 22 kHz Q 0.0014 low-pass, a +8 dB 18 kHz Q 0.707 shelf and a 90 Hz Q 0.707 high-pass;
+// the feedback a 555 Hz low-pass of that; out half wet and half pre-emphasised through -19.8 dB at
+// 4000 Hz and -6 dB at 3000 Hz (both Q 0.44).
+TEST(ElectricMistress, TheSignalPathIsItsFiltersInTurn) {
+    constexpr int kBlock = 64;
+    ElectricMistress flanger(kBlock, kRate);
+    flanger.setFilterMatrixMode(true);
+    flanger.setDepth(0.5f, true);
+    flanger.setFeedback(1.0f, true);
+    flanger.setRate(1.0f, true);
+    OnePoleHpf inputHighPass(100.0f, kRate, kBlock);
+    SVHighShelf preEmphasis(19.25f, 1880.0f, 0.44f, kRate);
+    SVLpf wetLowPass(0.0f, 22000.0f, 0.0014f, kRate);
+    SVHighShelf presence(8.0f, 18000.0f, 0.707f, kRate);
+    SVHpf wetHighPass(0.0f, 90.0f, 0.707f, kRate);
+    SVHighShelf firstDeEmphasis(-19.8f, 4000.0f, 0.44f, kRate);
+    SVHighShelf secondDeEmphasis(-6.0f, 3000.0f, 0.44f, kRate);
+    FractionalDelay line(2048, FractionalDelay::kAllpass);
+    OnePoleLpfWithZero feedbackFilter(555.0f, kRate, kBlock);
+    float feedback = 0.0f;
+    double worst = 0.0;
+    double peak = 0.0;
+    for (int n = 0; n < 20000; ++n) {
+        const float x = 0.3f * std::sin(0.013f * static_cast<float>(n)) + 0.2f * std::sin(0.29f * static_cast<float>(n));
+        const float y = flanger.process(x);
+        const float delay = flanger.getDelaySamples();
+        if (n == 0) {
+            EXPECT_NEAR(delay / kRate, 0.00433f, 5e-6f);
+        }
+        feedback *= 0.6953f;
+        float p = inputHighPass.process(x * 1.25f) + feedback;
+        preEmphasis.processInPlace(&p, 1);
+        float w = line.process(p, delay);
+        wetLowPass.processInPlace(&w, 1);
+        presence.processInPlace(&w, 1);
+        wetHighPass.processInPlace(&w, 1);
+        feedback = feedbackFilter.process(w);
+        float expected = w * 0.5f + p * 0.5f;
+        firstDeEmphasis.processInPlace(&expected, 1);
+        secondDeEmphasis.processInPlace(&expected, 1);
+        worst = std::max(worst, static_cast<double>(std::fabs(y - expected)));
+        peak = std::max(peak, static_cast<double>(std::fabs(expected)));
+    }
+    EXPECT_GT(peak, 0.05);
+    EXPECT_LT(worst, 1e-5 * peak);
+}
+
+// In filter-matrix mode a depth change glides the fixed delay with a 0.32 s time constant, one
+// step a sample (0.00087 fs to 0.00786 fs samples from depth 0 to 1).
+TEST(ElectricMistress, TheMatrixDelayGlidesWithAThirdOfASecond) {
+    ElectricMistress flanger(64, kRate);
+    flanger.setFilterMatrixMode(true);
+    flanger.setDepth(0.0f, true);
+    flanger.process(0.0f);
+    SmoothedValue expected(0.0f, TimeConstantSec{0.32f}, kRate);
+    expected.setTarget(flanger.getDelaySamples(), true);
+    flanger.setDepth(1.0f, false);
+    expected.setTarget(0.00786f * kRate);
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        flanger.process(0.0f);
+        ASSERT_NEAR(flanger.getDelaySamples(), expected.process(), 1e-3f) << n;
+    }
+}
+
+// Below 1.6744 Hz a depth change glides the sweep's long end with a 0.1 s time constant: against a
+// twin whose depth jumped (the same sweep position w = (D - Dmin) / (Dmax - Dmin)), the delay is
+// Dmin + (f fs - Dmin) w with f gliding from 0.0031 s to 0.0085 s, Dmin = 0.0008 fs.
+TEST(ElectricMistress, TheSweepsLongEndGlidesWithATenthOfASecond) {
+    ElectricMistress jumped(64, kRate), gliding(64, kRate);
+    for (ElectricMistress* f : {&jumped, &gliding}) {
+        f->setRate(1.0f, true);
+        f->setFeedback(0.3f, true);
+        f->setDepth(0.0f, true);
+    }
+    jumped.setDepth(1.0f, true);
+    gliding.setDepth(1.0f, false);
+    SmoothedValue longEnd(0.0f, TimeConstantSec{0.1f}, kRate);
+    longEnd.setTarget(0.0031f, true); // seconds, as the flanger glides it
+    longEnd.setTarget(0.0085f);
+    const float shortest = 0.0008f * kRate;
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        jumped.process(0.0f);
+        gliding.process(0.0f);
+        const float w = (jumped.getDelaySamples() - shortest) / (0.0085f * kRate - shortest);
+        ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 0.01f) << n;
+    }
+}
+
+// The sweep against its parts built from the figures while the rate glides from 1 to 1.5 Hz with
+// its 0.032 s time constant: the triangle (built at 0.2857 Hz, amplitude 1) at the glided rate,
+// rounded by the clipper whose knee and drive the rate curves give at (rate - 0.2857) / 11.2143,
+// swept between 0.0008 fs and the depth's 0.0085 fs samples.
+TEST(ElectricMistress, TheSweepFollowsTheRateThroughItsGlide) {
+    ElectricMistress flanger(64, kRate);
+    flanger.setRate(1.0f, true);
+    flanger.setDepth(1.0f, true);
+    flanger.setFeedback(0.3f, true);
+    flanger.setRate(1.5f, false);
+    TaperPiecewiseLinear knee, drive;
+    knee.init(tables::endpoints(tables::kElectricMistressRateKnee));
+    drive.init(tables::endpoints(tables::kElectricMistressRateDrive));
+    SoftClipper clipper;
+    const float n = (1.5f - 0.2857f) / 11.2143f;
+    clipper.setClampedCoefficient(knee.calc(n));
+    clipper.setDrive(drive.calc(n));
+    LfoTriangle lfo(0.2857f, 0.0f, kRate, 1.0f, 0.0f);
+    SmoothedValue rate(0.0f, TimeConstantSec{0.032f}, kRate);
+    rate.setTarget(1.0f, true);
+    rate.setTarget(1.5f);
+    const float shortest = (0.0f * 0.0021f + 0.0008f) * kRate;
+    const float longest = (0.0085f - 0.0f * 0.0025f) * kRate;
+    for (int i = 0; i < static_cast<int>(kRate); ++i) {
+        flanger.process(0.0f);
+        lfo.setFreq(rate.process());
+        const float s = clipper.process(lfo.process());
+        ASSERT_NEAR(flanger.getDelaySamples(), shortest + (longest - shortest) * (s + 1.0f) * 0.5f, 1e-3f) << i;
     }
 }
 

@@ -380,6 +380,46 @@ TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide)
     }
 }
 
+// The output stage against the engine run beside it on the mono sum (inL + inR) x 0.5, sample for
+// sample: split, the left input on the left and the engine's block on the right; mixed, each side
+// (its own input + the engine's block) x 0.5. Both forms, with unequal inputs on the two sides.
+TEST(JC120Effects, TheStageMixesTheEnginesBlockOfTheMonoSum) {
+    std::vector<float> inL(kBlock), inR(kBlock), mono(kBlock), wet(kBlock), l(kBlock), r(kBlock);
+    for (const bool vibratoForm : {false, true}) {
+        for (const int mode : {0, 1}) {
+            JC120ChorusEffect chorus(kBlock, kRate);
+            JC120VibratoEffect vibrato(kBlock, kRate);
+            JC120ChorusVibrato engine(kBlock, kRate);
+            engine.setVibratoMode(vibratoForm, true);
+            if (vibratoForm) {
+                vibrato.setRate(3.0f, true);
+                vibrato.setDepth(0.7f, true);
+                engine.setRate(3.0f, true);
+                engine.setDepth(0.7f, true);
+            }
+            JC120ModulationEffect& effect = vibratoForm ? static_cast<JC120ModulationEffect&>(vibrato) : chorus;
+            effect.setOutputMode(mode);
+            for (int b = 0; b < 60; ++b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    const float t = static_cast<float>(b * kBlock + i);
+                    inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t);
+                    inR[static_cast<std::size_t>(i)] = 0.25f * std::sin(0.0113f * t + 1.0f);
+                    mono[static_cast<std::size_t>(i)] =
+                        (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f;
+                }
+                effect.process(inL.data(), inR.data(), l.data(), r.data());
+                engine.process(mono.data(), mono.data() + kBlock, wet.data());
+                for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                    const float expectedL = mode != 0 ? inL[i] : (inL[i] + wet[i]) * 0.5f;
+                    const float expectedR = mode != 0 ? wet[i] : (inR[i] + wet[i]) * 0.5f;
+                    ASSERT_EQ(l[i], expectedL) << vibratoForm << " mode " << mode << " block " << b << " at " << i;
+                    ASSERT_EQ(r[i], expectedR) << vibratoForm << " mode " << mode << " block " << b << " at " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(JC120Effects, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     const float values[] = {std::numeric_limits<float>::quiet_NaN(),
                             -std::numeric_limits<float>::infinity(),

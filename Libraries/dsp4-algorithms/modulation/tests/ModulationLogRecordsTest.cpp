@@ -88,6 +88,9 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"Ossiter built", [] { TorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_TorvaneOssiter", "Drive set, 0.300000"},
         {"BV Ossiter built", [] { BVTorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_BVTorvaneOssiter", "Drive set, 0.300000"},
         {"Leslie 147 drive", [] { TorvaneLeslie147(kBlock, kRate, 1.0f).setDrive(0.25f, true); }, "Debug", "RUVO_TorvaneLeslie147", "Drive set, 0.250000"},
+        {"Leslie 147 built", [] { TorvaneLeslie147(kBlock, kRate, 1.0f); }, "Debug", "RUVO_TorvaneLeslie147", "Constructor completed."},
+        {"BV Ossiter dynamics", [] { BVTorvaneOssiter(kBlock, kRate).setEnableDynamics(true); }, "Debug", "RUVO_BVTorvaneOssiter", "Dynamics(internal) set, 1"},
+        {"Ossiter dynamics", [] { TorvaneOssiter(kBlock, kRate).setDynamics(false); }, "Debug", "RUVO_TorvaneOssiter", "Dynamics(internal) set, 0"},
     });
 }
 

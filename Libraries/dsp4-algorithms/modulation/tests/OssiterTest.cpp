@@ -27,6 +27,26 @@ void setAll(Ossiter& o, float rateHz, float depth, float feedback, float phase, 
 
 // The tap delays swing 3.2 +- 1.5 x depth ms at the rate, as it comes; LRPhase 1 puts the right tap
 // a quarter cycle ahead, 0 keeps both sides identical.
+// As built, before any control: the taps swing 3.2 +- 3.75 ms at 0.25 Hz (the sine's parabolic form
+// peaks at 0.99941533), in phase (LR phase 0), and a steady input comes back through the feedback 0.49 as 1.2 / (1 - 0.49) at wet "t30"(1) = 1.
+TEST(Ossiter, AsBuiltTheTapsSwingWideInPhaseWithItsFeedback) {
+    Ossiter o(kBlock, kRate);
+    std::vector<float> in(kBlock, 1.0f), l(kBlock), r(kBlock);
+    float lowest = 1e9f, highest = -1e9f;
+    for (int b = 0; b < static_cast<int>(4.2f * kRate / kBlock); ++b) {
+        o.process(in.data(), in.data(), l.data(), r.data());
+        lowest = std::min(lowest, o.getLfoOutL());
+        highest = std::max(highest, o.getLfoOutL());
+        if (b > 0) {
+            ASSERT_EQ(o.getLfoOutL(), o.getLfoOutR()) << b;
+            ASSERT_EQ(l, r) << b;
+        }
+    }
+    EXPECT_NEAR(highest, 3.2f + 3.75f * 0.99941533f, 5e-4f);
+    EXPECT_NEAR(lowest, 3.2f - 3.75f * 0.99941533f, 5e-4f);
+    EXPECT_NEAR(l.back(), 1.2f / (1.0f - 0.49f), 1e-3f);
+}
+
 TEST(Ossiter, TheTapsSweepAroundThreePointTwoMsAtTheRate) {
     struct Case {
         float rateHz;

@@ -9,6 +9,12 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/AllpassChain.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
 #include "modulation/PhaserPH3/PhaserPH3.h"
 
 namespace {
@@ -72,6 +78,69 @@ TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
         }
         EXPECT_LT(worst, 1e-5f) << "setting " << c.setting;
     }
+}
+
+// The sine mode of the first setting against its parts built from the figures, sample for sample,
+// while the depth glides (four one-poles of 35 Hz at the block rate) and the rate glides (one of
+// 49.73592 Hz): the sine from 0.0001 Hz between 0 and 1 at the rate map's rate, through "t30"; the
+// depth scaled by the rate factor; each section's Q 0.45 + (0.5 - 0.45) v D and frequency between
+// 375 + (80 - 375) D and 375 + (4200 - 375) D at v; the chain (mix 0.5) lifted by 1.2.
+TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
+    PhaserPH3 phaser(kBlock, kRate);
+    phaser.setResonance(0.0f, true);
+    phaser.setRate(3.0f, true);
+    phaser.setDepth(0.8f, true);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue rate(0.0f, 49.73592f, blockRate);
+    SmoothedValue4 depth(0.0f, 35.0f, blockRate);
+    rate.setTarget((3.0f - 0.1f) / 21.9f, true);
+    depth.setTarget(0.8f, true);
+    TaperPiecewiseLinear rateMap, rateFactor;
+    rateMap.init(tables::endpoints(tables::kPhaserPH3StandardRateTaper));
+    rateFactor.init(tables::endpoints(tables::kPhaserPH3RateScaleTaper));
+    LfoSine sine(0.0001f, 0.0f, kRate, 0.5f, 0.5f);
+    const StandardTaper t30("t30");
+    AllpassChain chain(12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate);
+    chain.setActiveStages(2);
+    std::vector<float> block(kBlock);
+    double worst = 0.0;
+    std::uint32_t seed = 3;
+    for (int b = 0; b < 600; ++b) {
+        if (b == 150) {
+            phaser.setDepth(0.3f, false);
+            depth.setTarget(0.3f);
+        } else if (b == 300) {
+            phaser.setRate(8.0f, false);
+            rate.setTarget((8.0f - 0.1f) / 21.9f);
+        }
+        for (float& v : block) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        std::vector<float> expected(block);
+        const float r = rate.process();
+        sine.setFreq(rateMap.calc(r));
+        const float d = depth.process() * rateFactor.calc(r);
+        for (float& v : expected) {
+            const float m = t30.calc(sine.process());
+            for (int i = 0; i < 2; ++i) {
+                chain.setStageQ(i, 0.45f + (0.5f - 0.45f) * m * d);
+                const float lo = 375.0f + (80.0f - 375.0f) * d;
+                const float hi = 375.0f + (4200.0f - 375.0f) * d;
+                chain.setStageFreq(i, std::min(kRate * 0.5f, lo + (hi - lo) * m));
+            }
+            v = chain.process(v) * 1.2f;
+        }
+        phaser.process(block.data());
+        for (int i = 0; i < kBlock; ++i) {
+            worst = std::max(worst, static_cast<double>(std::fabs(block[static_cast<std::size_t>(i)] -
+                                                                  expected[static_cast<std::size_t>(i)])));
+        }
+    }
+    EXPECT_LT(worst, 1e-5);
+    // The rate's glide is the one-pole of 49.73592 Hz at the block rate (49.7 Hz would differ).
+    EXPECT_EQ(phaser.getRateGlideWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
+    EXPECT_NE(phaser.getRateGlideWeight(), SmoothedValue(49.7f, blockRate).getInputWeight());
 }
 
 // The stepped mode's step count: 13 at 0.1 Hz, 3 at the top, an even count from the map raised by
@@ -140,6 +209,23 @@ TEST(PhaserPH3, SwitchesFadeOutSwitchAndFadeBackInButTheCurrentValueDoesNothing)
 
 // A request that changes nothing (the current value, or a stage setting or mode outside 0..3,
 // which is refused) starts no fade: the effect stays at full level and the setting stands.
+// A switch fades the effect out by 1 / (0.25 fs) / 1.1 a sample: 0.275 s for the whole way.
+TEST(PhaserPH3, TheFadeStepsBy1Over0Point275SecondsOfSamples) {
+    PhaserPH3 phaser(kBlock, kRate);
+    phaser.setNumStages(1);
+    std::vector<float> block(kBlock, 0.0f);
+    const float step = 1.0f / (0.25f * kRate) / 1.1f;
+    float expected = 1.0f;
+    for (int b = 0; b < 100; ++b) {
+        phaser.process(block.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected -= step;
+        }
+        ASSERT_EQ(phaser.getCrossfade(), expected) << b;
+    }
+    EXPECT_NEAR(1.0f / step / kRate, 0.275f, 5e-7f);
+}
+
 TEST(PhaserPH3, ARequestThatChangesNothingStartsNoFade) {
     struct Case {
         const char* name;

@@ -12,8 +12,12 @@
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/MathConstants.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
+#include "modulation/Phaser4Stage/Phaser4StageCore.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/PhaserVelmar/PhaserVelmar.h"
+
+#include "dsp4-math/FirstOrderAllpass.h"
+#include "dsp4-math/LfoQuad.h"
 
 namespace {
 
@@ -208,6 +212,39 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
 // The depth follows the rate: 0.2 (0.28 clamped) at the slow end, 0.1 at 10 Hz; a rate outside
 // 0.1..10 Hz is taken, its depth position logged and taken as 0 (depth 0.1); a NaN rate keeps
 // the last one; the modulation value stays within the depth.
+// The P90's records as listed: 50 Hz floor, input 1.2, feedback 0.35 (stage 4 into stage 2), dry 1,
+// no tremolo, depth 0.28, the oscillator's balance 0.876, spread 0.671, mode 0, shape 0.25, rates
+// 0.1..10 Hz, depths 0.1..0.28, 0.33 Hz; the stages' gains 0.707, 1, 1, 1, rests 375, 350, 342,
+// 335 Hz and depth factors 0.98, 0.95, 0.89, 0.99. A core built from them sounds as the P90's.
+constexpr Phaser4StageSettings kListedP90{50.0f, 1.2f, 0.35f, 1.0f, 0.0f, 0.28f, 0.876f, 0.671f,
+                                          0,     0.25f, 0.1f, 10.0f, 0.1f, 0.28f, 0.33f};
+constexpr PhaseShiftStageConfig kListedStage1{0.707f, 1, 0, 0, 0, 375.0f, 0.98f};
+constexpr PhaseShiftStageConfig kListedStage2{1.0f, 1, 1, 1, 0, 350.0f, 0.95f};
+constexpr PhaseShiftStageConfig kListedStage3{1.0f, 1, 0, 0, 0, 342.0f, 0.89f};
+constexpr PhaseShiftStageConfig kListedStage4{1.0f, 1, 0, 0, 1, 335.0f, 0.99f};
+constexpr Phaser4StageConfig kListedP90Config{&kListedP90,
+                                              {&kListedStage1, &kListedStage2, &kListedStage3, &kListedStage4}};
+
+TEST(PhaserP90, ItsCoreSoundsAsOneBuiltFromTheListedRecords) {
+    PhaserP90 p90(64, kRate);
+    Phaser4StageCore listed(kRate, kListedP90Config);
+    EXPECT_EQ(p90.getDepth(), listed.getDepth());
+    for (Phaser4StageCore* core : {static_cast<Phaser4StageCore*>(&p90), &listed}) {
+        core->setRate(3.0f);
+        core->setDepth(0.17f);
+    }
+    std::vector<float> in(64), a(64), b(64);
+    for (int block = 0; block < 800; ++block) {
+        for (int i = 0; i < 64; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.043f * static_cast<float>(block * 64 + i)) +
+                                              0.2f * std::sin(0.61f * static_cast<float>(block * 64 + i));
+        }
+        p90.Phaser4StageCore::process(in.data(), a.data(), 64);
+        listed.process(in.data(), b.data(), 64);
+        ASSERT_EQ(a, b) << block;
+    }
+}
+
 TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     struct Case {
         float rateHz;
@@ -296,6 +333,62 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     }
     dry.process(in.data(), out.data());
     EXPECT_EQ(out, in);
+}
+
+// The block against its steps built from the figures, sample for sample: the oscillator from 0.2 Hz,
+// amplitude -0.1 - 0.25 x depth about the offset -0.6 (mode 1), the duty as its balance, the shape
+// 1 or 0; four sections on that coefficient fed 0.8 x the input plus the feedback gain
+// 0.25 + 0.6 x knob times the fourth section's last output; the wet mix on top.
+TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
+    struct Case {
+        float feedbackKnob;
+        float depth;
+        float duty;
+        int shape;
+        float wet;
+    };
+    for (const Case& c : {Case{0.7f, 0.6f, 0.3f, 1, 0.6f}, Case{0.0f, 1.0f, 0.5f, 0, 1.0f}, Case{1.0f, 0.2f, 0.8f, 0, 0.35f}}) {
+        PhaserVelmar phaser(64, kRate);
+        phaser.setRate(2.0f, true);
+        phaser.setDepth(c.depth, true);
+        phaser.setFeedbackLvl(c.feedbackKnob, true);
+        phaser.setDutyCycle(c.duty, true);
+        phaser.setModShape(c.shape, true);
+        phaser.setWetLvl(c.wet, true);
+        LfoQuad lfo(kRate);
+        lfo.setFreq(0.2f);
+        lfo.setAmplitude(-0.1f);
+        lfo.setMode(1);
+        lfo.setOffset(-0.6f);
+        FirstOrderAllpass sections[4] = {{kRate, 4000.0f}, {kRate, 4000.0f}, {kRate, 4000.0f}, {kRate, 4000.0f}};
+        const float feedbackGain = 0.25f + 0.6f * c.feedbackKnob;
+        float state = 0.0f;
+        std::vector<float> in(64), out(64);
+        double worst = 0.0;
+        for (int b = 0; b < 400; ++b) {
+            for (int i = 0; i < 64; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.07f * static_cast<float>(b * 64 + i));
+            }
+            phaser.process(in.data(), out.data());
+            lfo.setFreq(2.0f);
+            lfo.setAmplitude(-0.1f - 0.25f * c.depth);
+            lfo.setBalance(c.duty);
+            lfo.setShape(c.shape != 0 ? 1.0f : 0.0f);
+            for (int i = 0; i < 64; ++i) {
+                const float x = in[static_cast<std::size_t>(i)];
+                const float coefficient = lfo.process();
+                float y = 0.8f * x + feedbackGain * state;
+                for (FirstOrderAllpass& section : sections) {
+                    section.setCoefficient(coefficient);
+                    y = section.process(y);
+                }
+                state = y;
+                const float expected = c.wet * y + (1.0f - c.wet) * x;
+                worst = std::max(worst, static_cast<double>(std::fabs(out[static_cast<std::size_t>(i)] - expected)));
+            }
+        }
+        EXPECT_LT(worst, 1e-5) << c.feedbackKnob << " " << c.depth;
+    }
 }
 
 // A wet knob far past its range still mixes as it is given: out = w y + (1 - w) x with y the chain

@@ -9,6 +9,9 @@
 
 #include "modulation/RingModulator/RingModulator.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -43,6 +46,36 @@ std::vector<float> carrierOf(RingModulator& ring, int blocks) {
         out.insert(out.end(), left.begin(), left.end());
     }
     return out;
+}
+
+// The carrier against its oscillators built apart, sample for sample: the main sine's phase set each
+// sample to (modulator x 60 - 90) degrees, the modulator's amplitude 2 duty - 1, cross-faded by the
+// shape with the triangle at -90 degrees (the built mode 1); depth 1 gives amplitude 2.
+TEST(RingModulator, TheCarriersPhaseIsBentByTheModulatorTimesSixty) {
+    struct Case {
+        float duty;
+        float shape;
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{1.0f, 0.0f}, Case{0.2f, 0.4f}, Case{0.5f, 1.0f}}) {
+        RingModulator ring(kBlock, kRate, 1.0f);
+        Settings settings;
+        settings.depth = 1.0f;
+        settings.duty = c.duty;
+        settings.shape = c.shape;
+        apply(ring, settings);
+        const std::vector<float> carrier = carrierOf(ring, 40);
+        LfoSine main(100.0f, 0.0f, kRate, 2.0f, 0.0f);
+        LfoSine modulator(100.0f, 0.0f, kRate, 2.0f * c.duty - 1.0f, 0.0f);
+        LfoTriangle triangle(100.0f, -90.0f, kRate, 2.0f, 0.0f);
+        double worst = 0.0;
+        for (float got : carrier) {
+            const float t = triangle.process();
+            main.setPhase(modulator.process() * 60.0f - 90.0f);
+            const float m = c.shape * t + (1.0f - c.shape) * main.process();
+            worst = std::max(worst, static_cast<double>(std::fabs(got - m)));
+        }
+        EXPECT_LT(worst, 1e-5) << c.duty << " " << c.shape;
+    }
 }
 
 // The carrier with its worked settings: its extremes, its mean magnitude and its rate.

@@ -9,6 +9,15 @@
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/SmallStone/SmallStoneAllpassStage.h"
 
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
+#include "tables/ModulationTables.h"
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -79,6 +88,84 @@ TEST(SmallStone, TheStageCornersFollowTheLfoAlongTheirCurves) {
 }
 
 // The sweep's period follows the rate, limited to 0.15..16 Hz.
+// The block against its parts built from the figures, sample for sample, in both colours and across
+// a switch: twice up (filter choice 8); per oversampled sample the rate's 0.2 s glide, with colour
+// 0.5956621 x the input plus the fed-back half, a 20 Hz Q 0.707 high-pass, the corners from the
+// triangle (0.15 Hz, 0..1) through the colour's curves, tanh(1.5 hp) through the four stages, the
+// 1.5 Hz DC tracker, x 0.98741561, with colour the -0.8 dB 86 Hz Q 0.1 shelf, (wet + hp) / 2; down
+// again; a -7.3 dB 400 Hz Q 0.77 shelf with colour or a +2 dB 3740 Hz Q 0.71 bell without.
+TEST(SmallStone, TheBlockRunsItsStagesInTurnInBothColours) {
+    SmallStone phaser(kBlock, kRate);
+    phaser.setRate(2.0f, false);
+    const float fs2 = 2.0f * kRate;
+    UpDownSampler resampler(kBlock, 2, 8);
+    SVHpf highPass(0.0f, 20.0f, 0.707f, fs2);
+    OnePoleLag dc(1.5f, fs2, 0.0f);
+    SVLowShelf shelf(-0.8f, 86.0f, 0.1f, fs2);
+    SmallStoneAllpassStage stages[4] = {{kBlock, fs2}, {kBlock, fs2}, {kBlock, fs2}, {kBlock, fs2}};
+    LfoTriangle lfo(0.15f, 0.0f, fs2, 0.5f, 0.5f);
+    SmoothedValue rate(0.15f, TimeConstantSec{0.2f}, fs2);
+    rate.setTarget(2.0f);
+    TaperPiecewiseLinear maps12[2], maps34[2];
+    maps12[0].init(tables::endpoints(tables::kSmallStoneStage12PlainHz));
+    maps34[0].init(tables::endpoints(tables::kSmallStoneStage34PlainHz));
+    maps12[1].init(tables::endpoints(tables::kSmallStoneStage12ColourHz));
+    maps34[1].init(tables::endpoints(tables::kSmallStoneStage34ColourHz));
+    SVHighShelf colourVoicing(-7.3f, 400.0f, 0.77f, kRate);
+    SVBell plainVoicing(2.0f, 3740.0f, 0.71f, kRate);
+    float feedback = 0.0f;
+    std::vector<float> in(kBlock), out(kBlock), work(2 * kBlock), expected(kBlock);
+    double worst = 0.0;
+    double peak = 0.0;
+    for (int b = 0; b < 1200; ++b) {
+        const bool colour = (b / 300) % 2 == 1;
+        phaser.setColorMode(colour);
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.031f * t) + 0.2f * std::sin(0.37f * t);
+        }
+        phaser.processMono(in.data(), out.data());
+        resampler.getUpsampler().upsample(in.data(), work.data(), kBlock, 2);
+        resampler.getUpFilter()->process(work.data(), work.data() + 2 * kBlock, work.data());
+        const int c = colour ? 1 : 0;
+        for (float& x : work) {
+            lfo.setFreq(rate.process());
+            float u = colour ? 0.5956621f * x + feedback : x;
+            highPass.processInPlace(&u, 1);
+            const float o = lfo.process();
+            stages[0].setFrequency(maps12[c].calc(o));
+            stages[1].setFrequency(maps12[c].calc(o));
+            stages[2].setFrequency(maps34[c].calc(o));
+            stages[3].setFrequency(maps34[c].calc(o));
+            float a = std::tanh(1.5f * u);
+            for (SmallStoneAllpassStage& stage : stages) {
+                a = stage.process(a);
+            }
+            dc.processHighPass(&a, &a + 1, &a);
+            a *= 0.98741561f;
+            if (colour) {
+                shelf.processInPlace(&a, 1);
+            }
+            feedback = a * 0.5f;
+            x = (a + u) * 0.5f;
+        }
+        resampler.getDownFilter()->process(work.data(), work.data() + 2 * kBlock, work.data());
+        resampler.getDownsampler().downsample(work.data(), expected.data(), kBlock, 2);
+        if (colour) {
+            colourVoicing.processInPlace(expected.data(), kBlock);
+        } else {
+            plainVoicing.processInPlace(expected.data(), kBlock);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            worst = std::max(worst, static_cast<double>(std::fabs(out[k] - expected[k])));
+            peak = std::max(peak, static_cast<double>(std::fabs(expected[k])));
+        }
+    }
+    EXPECT_GT(peak, 0.1);
+    EXPECT_LT(worst, 1e-5 * peak);
+}
+
 TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
     struct Case {
         float rateHz;

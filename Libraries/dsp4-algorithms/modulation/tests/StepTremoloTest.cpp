@@ -12,6 +12,7 @@
 #include "modulation/StepTremolo/StepTremolo.h"
 #include "modulation/StepTremolo/StepTremoloVoice.h"
 #include "dsp4-math/OnePoleMath.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -90,6 +91,53 @@ TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
             EXPECT_EQ(r, -0.4f * (sinPart * level)) << position << " " << level;
         }
     }
+}
+
+// A fresh tremolo against its parts built from its starting figures, sample for sample: steps of
+// int(0.25 fs) samples (each spans one more), each step's pan drawn as 0.25 + 0.5 u (stereo 0.5 at
+// full depth) from the xorshift (13, 17, 5) words of the seed 0x12345678, u = word x 2^-32, three
+// draws a step (the pan, the glitch and the order chances, both 0); a pan and level stage gliding
+// with "t10"(0.1) x 0.149 + 0.001 s; the wet level rising from 0 towards 1.
+TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
+    StepTremolo tremolo(64, kRate);
+    StepTremoloVoice voice(kRate);
+    voice.setSmoothing(StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f);
+    SmoothedValue wet(SmoothedValue::kDefaultCutoffHz, kRate);
+    wet.setTarget(1.0f);
+    std::uint32_t word = 0x12345678u;
+    const auto draw = [&word] {
+        word ^= word << 13;
+        word ^= word >> 17;
+        word ^= word << 5;
+        return static_cast<double>(word) * (1.0 / 4294967296.0);
+    };
+    std::vector<int> at;
+    double worst = 0.0;
+    for (int n = 0; n < 60000; ++n) {
+        const float inL = 0.5f * std::sin(0.01f * static_cast<float>(n));
+        const float inR = 0.4f * std::cos(0.013f * static_cast<float>(n));
+        const int before = tremolo.getCurrentStep();
+        float l = inL, r = inR;
+        tremolo.process(inL, inR, l, r);
+        if (tremolo.getCurrentStep() != before) {
+            at.push_back(n);
+            voice.setLevel(tremolo.getStepGain(before));
+            voice.setPan(static_cast<float>(0.25f + (0.75f - 0.25f) * draw()));
+            draw(); // the speed glitch's chance
+            draw(); // the random order's chance
+        }
+        float el = inL, er = inR;
+        voice.processSample(inL, inR, &el, &er);
+        const float w = wet.process();
+        worst = std::max(worst, static_cast<double>(std::fabs(l - w * el)));
+        worst = std::max(worst, static_cast<double>(std::fabs(r - w * er)));
+    }
+    // The length glides towards its 11025 samples and rests a hair under them (the 10 ms one-pole's
+    // last step is under half a float step), so each step runs trunc(11024.8...) + 1 samples.
+    ASSERT_GE(at.size(), 4u);
+    EXPECT_EQ(at[2] - at[1], 11025);
+    EXPECT_EQ(at[3] - at[2], 11025);
+    EXPECT_LT(worst, 1e-5);
 }
 
 TEST(StepTremolo, StepsPlayTheirLevelsInTurnForTheSyncedTime) {

@@ -49,6 +49,23 @@ Gains run(StereoPanner& panner, float input, float seconds) {
     return g;
 }
 
+// As built: the primary rate 0.5 Hz, the secondary 10.5 Hz (a span of 10), the threshold 0.015 and
+// dynamics off; each rate setter then keeps the other's start.
+TEST(StereoPanner, AsBuiltTheRatesAndTheThresholdHaveTheirStarts) {
+    const StereoPanner built(kBlock, kRate);
+    EXPECT_EQ(built.getRateBase(), 0.5f);
+    EXPECT_EQ(built.getRateSpan(), 10.0f);
+    EXPECT_EQ(built.getThreshold(), 0.015f);
+    EXPECT_FALSE(built.getEnableDynamics());
+    StereoPanner primary(kBlock, kRate);
+    primary.setRate(2.0f, false);
+    EXPECT_EQ(primary.getRateSpan(), 10.5f - 2.0f);
+    StereoPanner secondary(kBlock, kRate);
+    secondary.setSecondaryRt(3.0f, false);
+    EXPECT_EQ(secondary.getRateBase(), 0.5f);
+    EXPECT_EQ(secondary.getRateSpan(), 3.0f - 0.5f);
+}
+
 TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqualPower) {
     StereoPanner still(kBlock, kRate);
     still.setDepth(0.0f, true);

@@ -196,6 +196,14 @@ template <typename Cabinet> void expectRotorSettings(const char* name) {
     }
 }
 
+// The gain in front of each overdrive at full drive: 10^3.05 (1122.0185) and 10^3.15 (1412.538),
+// each the nearest float of the power.
+TEST(TorvaneLeslie122, TheDriveScalesAreTenToThe3Point05And3Point15) {
+    EXPECT_EQ(TorvaneLeslie122::kDriveScale, static_cast<float>(std::pow(10.0, 3.05)));
+    EXPECT_EQ(TorvaneLeslie147::kDriveScale, static_cast<float>(std::pow(10.0, 3.15)));
+    EXPECT_NEAR(TorvaneLeslie147::kDriveScale, 1412.538f, 5e-4f);
+}
+
 TEST(TorvaneLeslie122, TheRotorsTakeTheirDepthFeedbackAndCutoffSweep) {
     expectRotorSettings<TorvaneLeslie122>("122");
     expectRotorSettings<TorvaneLeslie147>("147");

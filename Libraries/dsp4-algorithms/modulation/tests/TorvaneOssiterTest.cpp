@@ -73,6 +73,18 @@ struct Ossiter {
 };
 
 // Blocks of 10 ms; the ramps step in single precision, within 1 % of their times.
+// As built, before the unit's init: the Ossiter's level at -3 dB (0.70794578) and its tone at 0 Hz,
+// the BV type's level at 0.5 and its high cut at 1000 Hz.
+TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
+    const TorvaneOssiter ossiter(64, 44100.0f);
+    EXPECT_NEAR(ossiter.getLevelTarget(), 0.70794578f, 5e-9f);
+    EXPECT_NEAR(ossiter.getLevelTarget(), std::pow(10.0f, -3.0f / 20.0f), 1e-7f);
+    EXPECT_EQ(ossiter.getTrebleTarget(), 0.0f);
+    const BVTorvaneOssiter bv(64, 44100.0f);
+    EXPECT_EQ(bv.getLevelTarget(), 0.5f);
+    EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
+}
+
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     Ossiter o;
     o.rotary.setSlowFast(true, false);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "modulation/TriStereoChorus/TriStereoChorus.h"
 #include "modulation/TriStereoChorusLite/TriStereoChorusLite.h"
 
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVResponses.h"
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -16,6 +23,85 @@ constexpr float kRate = 44100.0f;
 // The delay of a 1024-stage line at a clock, in samples.
 float bucketDelay(float clockHz) {
     return kRate * 1024.0f / (2.0f * clockHz);
+}
+
+// The bucket-brigade form as built: three lines of 1024 stages (512 buckets) clocked at 50,000,
+// 100,000 and 150,000 Hz until the first sample sweeps them, without hiss (-120 dB, held at 0).
+TEST(TriStereoChorus, TheBucketLinesStartAtTheirClocksWithoutHiss) {
+    const TriStereoChorus chorus(64, kRate);
+    const float clocks[3] = {50000.0f, 100000.0f, 150000.0f};
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(chorus.getClock(v), clocks[v]) << v;
+        EXPECT_EQ(chorus.getLine(v).getBucketCount(), 1024 / 2) << v;
+        EXPECT_EQ(chorus.getLine(v).getNoiseAmount(), 0.0f) << v;
+    }
+}
+
+// The Lite form as built (both sweeps on, stereo) and with the preset sweep alone, sample for sample
+// against its parts built from the figures: per voice a 0.23 Hz sine of 1 weighted 0.88 with both
+// sweeps on (else 1) plus a 5.1 Hz sine of 0.18, smoothed at 0.5 Hz; a 0.4 Hz manual sine of 0.5
+// smoothed at 1 Hz; the delay mapped onto its range; the allpass line of 1200 samples, a -2 dB
+// 3000 Hz Q 0.6 low shelf, a 13,000 Hz low-pass and the clock filter at fs x 128 / delay; the
+// -9.6 dB 7200 Hz shelves on voices 2 + 3 (left) and 1 + 2 (right).
+TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
+    constexpr int kBlock = 64;
+    for (const bool manualOn : {true, false}) {
+        TriStereoChorusLite lite(kBlock, kRate);
+        lite.setManualMode(manualOn);
+        lite.setFeedback(0.3f, true);
+        const float weight = manualOn ? 0.88f : 1.0f;
+        std::vector<LfoSine> slow, fast, manual;
+        std::vector<OnePoleLpfWithZero> presetSmooth, manualSmooth;
+        std::vector<FractionalDelay> lines;
+        std::vector<SVLowShelf> shelves;
+        std::vector<SVLpf> lowPasses;
+        std::vector<OnePoleLpf> clocks;
+        for (int v = 0; v < 3; ++v) {
+            const float phase = 120.0f * static_cast<float>(v);
+            slow.emplace_back(0.23f, phase, kRate, 1.0f, 0.0f);
+            fast.emplace_back(5.1f, phase, kRate, 0.18f, 0.0f);
+            manual.emplace_back(0.4f, phase, kRate, 0.5f, 0.0f);
+            presetSmooth.emplace_back(0.5f, kRate, kBlock);
+            manualSmooth.emplace_back(1.0f, kRate, kBlock);
+            lines.emplace_back(1200, FractionalDelay::kAllpass);
+            shelves.emplace_back(-2.0f, 3000.0f, 0.6f, kRate);
+            lowPasses.emplace_back(0.0f, 13000.0f, 0.707f, kRate);
+            clocks.emplace_back(12500.0f, kRate);
+        }
+        SVHighShelf sparkleLeft(-9.6f, 7200.0f, 0.707f, kRate), sparkleRight(-9.6f, 7200.0f, 0.707f, kRate);
+        const float bothMin = bucketDelay(118000.0f), bothMax = bucketDelay(20000.0f);
+        const float presetMin = bucketDelay(75000.0f), presetMax = bucketDelay(32000.0f);
+        float state[3] = {};
+        double worst = 0.0;
+        for (int n = 0; n < 30000; ++n) {
+            const float x = 0.4f * std::sin(0.021f * static_cast<float>(n)) + 0.1f * std::sin(0.43f * static_cast<float>(n));
+            float out[2];
+            lite.process(x, out);
+            float y[3];
+            for (std::size_t v = 0; v < 3; ++v) {
+                const float s0 = slow[v].process();
+                const float f0 = fast[v].process();
+                const float p = presetSmooth[v].process(f0 + weight * s0);
+                const float m = manualSmooth[v].process(manual[v].process());
+                const float delay = manualOn ? (m + p + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin
+                                             : (p + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
+                clocks[v].setFreqFast(kRate * 128.0f / delay);
+                float w = lines[v].process(x + 0.3f * state[v], delay);
+                shelves[v].processInPlace(&w, 1);
+                lowPasses[v].processInPlace(&w, 1);
+                w = clocks[v].process(w);
+                y[v] = w;
+                state[v] = w;
+            }
+            float left = y[1] + y[2];
+            float right = y[0] + y[1];
+            sparkleLeft.processInPlace(&left, 1);
+            sparkleRight.processInPlace(&right, 1);
+            worst = std::max(worst, static_cast<double>(std::fabs(out[0] - left)));
+            worst = std::max(worst, static_cast<double>(std::fabs(out[1] - right)));
+        }
+        EXPECT_LT(worst, 1e-5) << manualOn;
+    }
 }
 
 // Each mode sweeps the Lite delays and the bucket-brigade clocks within their ranges; with neither

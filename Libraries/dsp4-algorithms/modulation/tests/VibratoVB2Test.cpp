@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -125,6 +127,72 @@ TEST(VibratoVB2, ThePreAndDeEmphasisHaveTheirResponses) {
         EXPECT_NEAR(decibels(outputFilterResponse(c.hz)), c.db, 0.5) << c.hz;
     }
     EXPECT_LT(outputFilterResponse(150.0).real(), 0.0);
+}
+
+// The pre-emphasis against the bilinear transform of its analog prototype, worked here in double
+// from the printed coefficients (s = c (1 - z^-1) / (1 + z^-1), c = 2 x 88,200, no prewarping):
+// N(s) = -(6.7602027e13 s^2 + 25126937176.2 s^3 + 27288.9303189 s^4 + 0.00116584715514 s^5) and
+// D(s) = 6.313970564187e16 + 4800409830053390 s + 71477990253746.7 s^2 + 3983040673.67456 s^3 +
+// 20473.5122061833 s^4 + 0.191057367014329 s^5 + 2.61526352629523e-7 s^6, run in direct form I in
+// double, over a burst of noise and the silence after it.
+TEST(VibratoVB2, ThePreEmphasisIsTheBilinearTransformOfItsPrototype) {
+    const double n[7] = {0.0, 0.0, -6.7602027e13, -25126937176.2, -27288.9303189, -0.00116584715514, 0.0};
+    const double d[7] = {6.313970564187e16, 4800409830053390.0, 71477990253746.7, 3983040673.67456,
+                         20473.5122061833,  0.191057367014329,  2.61526352629523e-7};
+    const double c = 2.0 * kInternalRate;
+    // (1 - z^-1)^k (1 + z^-1)^(6 - k), coefficient of z^-j.
+    const auto term = [](int k, int j) {
+        std::vector<double> poly{1.0};
+        for (int i = 0; i < 6; ++i) {
+            const double sign = i < k ? -1.0 : 1.0;
+            std::vector<double> next(poly.size() + 1, 0.0);
+            for (std::size_t m = 0; m < poly.size(); ++m) {
+                next[m] += poly[m];
+                next[m + 1] += sign * poly[m];
+            }
+            poly = next;
+        }
+        return poly[static_cast<std::size_t>(j)];
+    };
+    double b[7] = {}, a[7] = {};
+    for (int k = 0; k <= 6; ++k) {
+        const double ck = std::pow(c, k);
+        for (int j = 0; j <= 6; ++j) {
+            b[j] += n[k] * ck * term(k, j);
+            a[j] += d[k] * ck * term(k, j);
+        }
+    }
+    constexpr int kLength = 6000;
+    std::vector<float> block(kLength, 0.0f);
+    std::uint32_t seed = 17;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        block[static_cast<std::size_t>(i)] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    const std::vector<float> in = block;
+    VibratoVB2PreEmphasis pre(kLength, static_cast<float>(kInternalRate));
+    pre.process(block.data(), kLength);
+    double x[7] = {}, y[7] = {};
+    double worst = 0.0, peak = 0.0;
+    for (int i = 0; i < kLength; ++i) {
+        for (int j = 6; j > 0; --j) {
+            x[j] = x[j - 1];
+            y[j] = y[j - 1];
+        }
+        x[0] = in[static_cast<std::size_t>(i)];
+        double acc = 0.0;
+        for (int j = 0; j <= 6; ++j) {
+            acc += b[j] * x[j];
+        }
+        for (int j = 1; j <= 6; ++j) {
+            acc -= a[j] * y[j];
+        }
+        y[0] = acc / a[0];
+        worst = std::max(worst, std::fabs(static_cast<double>(block[static_cast<std::size_t>(i)]) - y[0]));
+        peak = std::max(peak, std::fabs(y[0]));
+    }
+    EXPECT_GT(peak, 0.5);
+    EXPECT_LT(worst, 1e-5 * peak);
 }
 
 // 20 Hz is held at 15 Hz, which the table places at 0.9 + 0.1 x (15 - 12.6425171) /

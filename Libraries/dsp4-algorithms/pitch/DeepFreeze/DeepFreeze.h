@@ -49,6 +49,9 @@ public:
     void setFreeze(int value);
 
     int getFreezeMode() const { return freezeMode; }
+    // The onset detectors of the automatic mode: on the input 0.25 s late, and on the live input.
+    const OnsetDetector& getDelayedOnsets() const { return delayedOnsets; }
+    const OnsetDetector& getLiveOnsets() const { return liveOnsets; }
     // The times (s) the controls last set, for the tests: the envelopes' attack and decay, the
     // automatic path's release and the held sound's glide.
     float getAttackSec() const { return attackSec; }
@@ -61,6 +64,12 @@ public:
     bool isRetriggering() const { return release; }
     // The automatic path's delay of the input, in samples (0.25 s).
     std::size_t getCaptureDelaySamples() const { return ring.size(); }
+    // The release fade of the enveloped path, the automatic path's envelope and fade, and the
+    // samples a faded sound is held before it is cleared.
+    const LinearRamp& getFadeB() const { return fadeB; }
+    const LinearRamp& getEnvelopeC() const { return envelopeC; }
+    const LinearRamp& getFadeD() const { return fadeD; }
+    int getSettleLimit() const { return settleLimit; }
 
 private:
     // Every band holds its present partial, frequencies within 3 % locked to a stronger band's: the

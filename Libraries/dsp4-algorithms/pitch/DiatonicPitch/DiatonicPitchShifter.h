@@ -89,9 +89,13 @@ public:
     float getPitchSmoothingWeight() const { return shifter.getPitchSmoothingWeight(); }
     float getMixSmoothingWeight() const { return wetDry.getInputWeight(); }
     int getGrainMultiple() const { return grainMultiple; }
+    // The feedback gain the gate heads for while a delay is set, and the two high-trim sections.
+    float getFeedbackGain() const { return feedbackGain; }
+    const OnePoleLpf& getTrim(int section) const { return section == 0 ? trim1 : trim2; }
     bool isDiatonic() const { return diatonic; }
     const DiatonicPitchComputer& getComputer() const { return computer; }
     const FadeDelayLine& getDelayLine() const { return delayLine; }
+    const AutoCorrelator& getDetector() const { return detector; }
 
 private:
     void setDiatonicPitchIntervalChecked(int steps);

@@ -37,6 +37,9 @@ public:
     const DiatonicPitchShifter& getRightCore() const { return rightCore; }
     // The left delay in samples as it glides.
     float getDelayLeftSamples() const { return delayL.getCurrent(); }
+    // The two paths' delays in samples as they stand.
+    float getDelayLeft() const { return delayL.getCurrent(); }
+    float getDelayRight() const { return delayR.getCurrent(); }
 
 private:
     int blockSize;

@@ -80,6 +80,7 @@ public:
     // What the step logic has reached: the step the next boundary plays, and the length factor
     // (1, 0.5 or 0.25) of the step under way.
     int getCurrentStep() const { return currentStep_; }
+    const PitchSequencerVoice& getVoice() const { return voice_; }
     float getLengthFactor() const { return lengthFactor_; }
     // The time constants (s) the glide last gave the voice's pitch ratio and pan.
     float getRatioGlideSec() const { return ratioGlideSec_; }

@@ -15,6 +15,19 @@
 
 namespace {
 
+// The onset detectors' settings: fast 0.012 s up and 0.03 s down, slow 0.15 s and 0.19 s, the
+// threshold in dB, the -55 dB floor, 3 dB of hysteresis and an input gain of 0 dB.
+void expectDetectorSettings(const OnsetDetector& d, float thresholdDb, const char* name) {
+    EXPECT_EQ(d.getFastAttackSec(), 0.012f) << name;
+    EXPECT_EQ(d.getFastReleaseSec(), 0.03f) << name;
+    EXPECT_EQ(d.getSlowAttackSec(), 0.15f) << name;
+    EXPECT_EQ(d.getSlowReleaseSec(), 0.19f) << name;
+    EXPECT_EQ(d.getThresholdDb(), thresholdDb) << name;
+    EXPECT_EQ(d.getFloorDb(), -55.0f) << name;
+    EXPECT_EQ(d.getHysteresisDb(), 3.0f) << name;
+    EXPECT_EQ(d.getInputGain(), 1.0f) << name;
+}
+
 using tone_analysis::kPi;
 using tone_analysis::kRate;
 using tone_analysis::powerAt;
@@ -242,6 +255,29 @@ TEST(DeepFreeze, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             EXPECT_EQ(allocations.count(), 0u) << v << " mode " << mode;
         }
     }
+}
+
+// The enveloped path's release fade takes 0.01 s either way; the automatic path's fade rises in
+// 0.005 s and its envelope falls in the attack time but at most 0.015 s; a faded sound is cleared
+// after 32 samples under the line.
+TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
+    DeepFreeze freeze(64, kRate, 8.0f);
+    const float step10ms = 1.0f / (0.01f * kRate);
+    EXPECT_EQ(freeze.getFadeB().getRiseStep(), step10ms);
+    EXPECT_EQ(freeze.getFadeB().getFallStep(), step10ms);
+    EXPECT_EQ(freeze.getFadeD().getRiseStep(), 1.0f / (0.005f * kRate));
+    EXPECT_EQ(freeze.getSettleLimit(), 32);
+    freeze.setAttackTime(1.0f); // 5 s
+    EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), 1.0f / (0.015f * kRate));
+    freeze.setAttackTime(0.0f); // 5 ms
+    EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), 1.0f / (0.005f * kRate));
+    EXPECT_EQ(freeze.getEnvelopeC().getRiseStep(), 1.0f / (0.005f * kRate));
+}
+
+TEST(DeepFreeze, BothOnsetDetectorsAreBuiltWithTheirSettings) {
+    const DeepFreeze freeze(64, kRate, 8.0f);
+    expectDetectorSettings(freeze.getDelayedOnsets(), 4.0f, "delayed");
+    expectDetectorSettings(freeze.getLiveOnsets(), 4.0f, "live");
 }
 
 } // namespace

@@ -455,6 +455,45 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     }
 }
 
+// While a note is tracked the bin is chosen from the counts and summed magnitudes of the frames'
+// peaks: with the fundamental in every other frame and its octave in all, the octave's bin has the
+// largest count and its sum S; the fundamental (counted in more than a quarter as many frames) is
+// chosen while its sum exceeds 0.25 S (a level over half the octave's), else the octave is. The
+// first-peak rule of an untracked frame would take the fundamental either way. The octave, steady
+// from frame to frame, is refined by its phase advance over the 512-sample hop to 430 Hz, off its
+// bin's 430.66 Hz.
+TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
+    const double fundamentalHz = 10.0 * kRate / 2048.0;
+    const double octaveHz = 430.0;
+    for (const auto& [share, fundamentalWins] : {std::pair<double, bool>{0.6, true}, {0.4, false}}) {
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        std::vector<float> frame(2048);
+        for (int k = 0; k < 22; ++k) {
+            for (std::size_t n = 0; n < frame.size(); ++n) {
+                const double t = static_cast<double>(512 * k + static_cast<int>(n)) / kRate;
+                double x = 0.01 * std::sin(2.0 * kPi * octaveHz * t);
+                if (k % 2 == 0) {
+                    x += share * 0.01 * std::sin(2.0 * kPi * fundamentalHz * t);
+                }
+                frame[n] = static_cast<float>(x);
+            }
+            float level = 0.0f;
+            const float hz = tracker.analyze(frame.data(), level);
+            ASSERT_TRUE(tracker.isTracking()) << k;
+            if (k < 12) {
+                continue;
+            }
+            // Every 20 frames the counts start again: frame 20 alone counts both bins once, and the
+            // first of them, the fundamental, has the top count and passes its own quarter.
+            if (fundamentalWins || k == 20) {
+                EXPECT_LT(std::fabs(hz - fundamentalHz), std::fabs(hz - octaveHz)) << share << " frame " << k;
+            } else {
+                EXPECT_NEAR(hz, octaveHz, 0.5) << share << " frame " << k;
+            }
+        }
+    }
+}
+
 // The detector's edges: a frame votes above 0.0013968025 (the float of it does not) and within
 // half a semitone of the previous frame's pitch, 100 Hz at first (its edges included); an active
 // note is let go below 0.0002 (not at it), and inside its window a pitch below 79 Hz keeps the

@@ -104,6 +104,54 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
     }
 }
 
+// Each control past its range plays as its end: a scale past 35 as 35 and below 0 as 0, a direction
+// as 0..2, a range as 0..7, a pitch shift as -24..24 semitones, a stereo width and a speed
+// randomisation as 0..1; the end's neighbour inside the range sounds otherwise.
+TEST(GranularArp, EachControlPastItsRangePlaysAsItsEnd) {
+    using Set = void (*)(GranularArp&, float);
+    struct Case {
+        const char* name;
+        Set set;
+        float beyond;
+        float end;
+        float inside;
+    };
+    const Case cases[] = {
+        {"scale", [](GranularArp& a, float v) { a.setArpScale(static_cast<int>(v)); }, 40.0f, 35.0f, 34.0f},
+        {"scale", [](GranularArp& a, float v) { a.setArpScale(static_cast<int>(v)); }, -3.0f, 0.0f, 1.0f},
+        {"direction", [](GranularArp& a, float v) { a.setArpDirection(static_cast<int>(v)); }, 5.0f, 2.0f, 1.0f},
+        {"direction", [](GranularArp& a, float v) { a.setArpDirection(static_cast<int>(v)); }, -1.0f, 0.0f, 1.0f},
+        {"range", [](GranularArp& a, float v) { a.setArpRange(static_cast<int>(v)); }, 9.0f, 7.0f, 6.0f},
+        {"range", [](GranularArp& a, float v) { a.setArpRange(static_cast<int>(v)); }, -2.0f, 0.0f, 1.0f},
+        {"pitch", [](GranularArp& a, float v) { a.setPitchShift(static_cast<int>(v)); }, 30.0f, 24.0f, 23.0f},
+        {"pitch", [](GranularArp& a, float v) { a.setPitchShift(static_cast<int>(v)); }, -30.0f, -24.0f, -23.0f},
+        {"width", [](GranularArp& a, float v) { a.setStereoWidth(v, true); }, 1.5f, 1.0f, 0.5f},
+        {"width", [](GranularArp& a, float v) { a.setStereoWidth(v, true); }, -0.5f, 0.0f, 0.5f},
+        {"randomisation", [](GranularArp& a, float v) { a.setSpeedRandomization(v); }, 2.0f, 1.0f, 0.5f},
+        {"randomisation", [](GranularArp& a, float v) { a.setSpeedRandomization(v); }, -1.0f, 0.0f, 0.5f},
+    };
+    const std::vector<float> in = note(1.0);
+    const auto play = [&in](Set set, float value) {
+        GranularArp arp(kBlock, kRate, 1.0f);
+        arp.setMix(1.0f, true);
+        arp.setSyncTime(0.1f, true);
+        arp.setNumLayers(2, true);
+        arp.setSteps(17);
+        arp.setSpeedRandomization(0.0f);
+        arp.setArpScale(3);
+        arp.setArpDirection(1);
+        arp.setArpRange(3);
+        arp.setStereoWidth(0.5f, true);
+        set(arp, value);
+        return run(arp, in);
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> atEnd = play(c.set, c.end);
+        EXPECT_EQ(play(c.set, c.beyond), atEnd) << c.name << " " << c.beyond;
+        EXPECT_NE(play(c.set, c.inside), atEnd) << c.name << " " << c.inside;
+    }
+}
+
 TEST(GranularArp, ANoteIsReplayedAtTheArpeggioRate) {
     struct Case {
         int speed;

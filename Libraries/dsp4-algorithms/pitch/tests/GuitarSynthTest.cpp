@@ -14,6 +14,19 @@
 
 namespace {
 
+// The onset detectors' settings: fast 0.012 s up and 0.03 s down, slow 0.15 s and 0.19 s, the
+// threshold in dB, the -55 dB floor, 3 dB of hysteresis and an input gain of 0 dB.
+void expectDetectorSettings(const OnsetDetector& d, float thresholdDb, const char* name) {
+    EXPECT_EQ(d.getFastAttackSec(), 0.012f) << name;
+    EXPECT_EQ(d.getFastReleaseSec(), 0.03f) << name;
+    EXPECT_EQ(d.getSlowAttackSec(), 0.15f) << name;
+    EXPECT_EQ(d.getSlowReleaseSec(), 0.19f) << name;
+    EXPECT_EQ(d.getThresholdDb(), thresholdDb) << name;
+    EXPECT_EQ(d.getFloorDb(), -55.0f) << name;
+    EXPECT_EQ(d.getHysteresisDb(), 3.0f) << name;
+    EXPECT_EQ(d.getInputGain(), 1.0f) << name;
+}
+
 // The lite synthesiser's attack takes the knob alone (every voice's attack changes at once), so the
 // unit's handler passes no flag; volume, mix, spread and pitch wheel glide and take the init flag.
 // A flag coming back, or going, fails to build here.
@@ -381,6 +394,89 @@ TEST(GuitarSynth, SelectorsPastTheirListsReachTheOscillatorsAndLfos) {
 
 // A fresh synthesiser fades in; hostile settings keep both forms finite and bounded, and their
 // blocks allocate nothing.
+// As built, each synthesiser sounds as one whose controls were moved away and then set to its
+// starting values: full master 1, mix 1, spread 0.7, attack 0, 10000 Hz, Q 1.2, amount 0,
+// sensitivity 0.8, waveforms 4, 5, 6 at levels 1, 0.07, 0 and pitches 0, detune 0.5, wheel 0.5, the
+// filter LFO (shape 1, depth 0, 8 Hz), pitch LFO (0, 0.05, 4 Hz), volume LFO (3, 0, 16 Hz), freeze
+// mode 1, glissando 0.5, freeze 0; lite master 1, mix 1, spread 0.5, attack 0.25, 10000 Hz, Q 1.5,
+// amount 1, sensitivity 0.8, waveform 7, pitch 0, wheel 0.5, LFO to the volume (2), shape 0, depth
+// 0, 8 Hz, freeze 0.
+TEST(GuitarSynth, EachSynthStartsAtItsStartingValues) {
+    const auto applyFull = [](GuitarSynth& s, bool stated) {
+        const float k = stated ? 1.0f : 0.0f;
+        s.setMasterVolume(stated ? 1.0f : 0.4f, false);
+        s.setMix(stated ? 1.0f : 0.3f, false);
+        s.setSpread(stated ? 0.7f : 0.1f, false);
+        s.setAttack(stated ? 0.0f : 0.6f);
+        s.setLpfFc(stated ? 10000.0f : 700.0f);
+        s.setLpfQ(stated ? 1.2f : 4.0f);
+        s.setLpfEnvAmount(stated ? 0.0f : 0.9f);
+        s.setLpfEnvSensitivity(stated ? 0.8f : 0.2f);
+        s.setOsc1Waveform(stated ? 4 : 1);
+        s.setOsc2Waveform(stated ? 5 : 1);
+        s.setOsc3Waveform(stated ? 6 : 1);
+        s.setOsc1Level(stated ? 1.0f : 0.5f);
+        s.setOsc2Level(stated ? 0.07f : 0.5f);
+        s.setOsc3Level(stated ? 0.0f : 0.5f);
+        s.setOsc1Pitch(7.0f * (1.0f - k));
+        s.setOsc2Pitch(-5.0f * (1.0f - k));
+        s.setOsc3Pitch(12.0f * (1.0f - k));
+        s.setDetune(stated ? 0.5f : 0.9f);
+        s.setPitchWheel(stated ? 0.5f : 0.8f, false);
+        s.setFilterLfoShape(stated ? 1 : 4);
+        s.setFilterLfoDepth(stated ? 0.0f : 0.7f);
+        s.setFilterLfoRate(stated ? 8.0f : 2.0f);
+        s.setPitchLfoShape(stated ? 0 : 2);
+        s.setPitchLfoDepth(stated ? 0.05f : 0.5f);
+        s.setPitchLfoRate(stated ? 4.0f : 9.0f);
+        s.setVolumeLfoShape(stated ? 3 : 1);
+        s.setVolumeLfoDepth(stated ? 0.0f : 0.6f);
+        s.setVolumeLfoRate(stated ? 16.0f : 3.0f);
+        s.setSynthFreezeMode(stated ? 1 : 2);
+        s.setSynthFreezeGlissando(stated ? 0.5f : 0.9f);
+        s.setSynthFreeze(0);
+    };
+    const auto applyLite = [](GuitarSynthLite& s, bool stated) {
+        s.setMasterVolume(stated ? 1.0f : 0.4f, false);
+        s.setMix(stated ? 1.0f : 0.3f, false);
+        s.setSpread(stated ? 0.5f : 0.1f, false);
+        s.setAttack(stated ? 0.25f : 0.6f);
+        s.setLpfFc(stated ? 10000.0f : 700.0f);
+        s.setLpfQ(stated ? 1.5f : 4.0f);
+        s.setLpfEnvAmount(stated ? 1.0f : 0.2f);
+        s.setLpfEnvSensitivity(stated ? 0.8f : 0.2f);
+        s.setOscWaveform(stated ? 7 : 1);
+        s.setOscPitch(stated ? 0.0f : 7.0f);
+        s.setPitchWheel(stated ? 0.5f : 0.8f, false);
+        s.setLfoDestination(stated ? 2 : 0);
+        s.setLfoShape(stated ? 0 : 3);
+        s.setLfoDepth(stated ? 0.0f : 0.6f);
+        s.setLfoRate(stated ? 8.0f : 2.0f);
+        s.setSynthFreeze(0);
+    };
+    const auto play = [](auto& synth) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), kept;
+        for (int b = 0; b < 700; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                inL[i] = inR[i] = n > 2000 ? tone_analysis::sine(n, 196.0, 0.5) : 0.0f;
+            }
+            synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+            kept.insert(kept.end(), outL.begin(), outL.end());
+            kept.insert(kept.end(), outR.begin(), outR.end());
+        }
+        return kept;
+    };
+    GuitarSynth fresh(kBlock, kRate), reset(kBlock, kRate);
+    applyFull(reset, false);
+    applyFull(reset, true);
+    EXPECT_EQ(play(fresh), play(reset));
+    GuitarSynthLite freshLite(kBlock, kRate), resetLite(kBlock, kRate);
+    applyLite(resetLite, false);
+    applyLite(resetLite, true);
+    EXPECT_EQ(play(freshLite), play(resetLite));
+}
+
 TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
     GuitarSynth fresh(kBlock, kRate);
     synth_checks::expectFadesIn(fresh);
@@ -441,6 +537,13 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreezeGlissando(v);
         },
         1.4e5f * 1000.0f * 100.0f);
+}
+
+TEST(GuitarSynth, TheOnsetDetectorIsBuiltWithItsSettings) {
+    const GuitarSynth full(kBlock, kRate);
+    const GuitarSynthLite lite(kBlock, kRate);
+    expectDetectorSettings(full.getEngine().getOnsetDetector(), 4.0f, "full");
+    expectDetectorSettings(lite.getEngine().getOnsetDetector(), 4.0f, "lite");
 }
 
 } // namespace

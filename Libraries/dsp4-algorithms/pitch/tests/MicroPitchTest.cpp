@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/SmoothedValue.h"
+
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
@@ -123,6 +125,71 @@ TEST(MicroPitch, SpreadBlendsTheVoicesAndTheDelaysGlideOver32Milliseconds) {
     }
     const double n = blocks * kBlock;
     EXPECT_NEAR(micro.getDelayLeftSamples(), 0.1 * kRate * (1.0 - std::exp(-n / (0.032 * kRate))), 0.5);
+}
+
+// The spread law against a twin at spread 1 (whose outputs are the two paths, sL and sR, at mix 1):
+// with u = 0.5 s + 0.5, the left output is u sL + (1 - u) sR and the right u sR + (1 - u) sL, so
+// spread 0 gives both sides the average; mix 0.5 adds each dry input at 1 to the paths at 1.
+TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
+    struct Case {
+        float spread;
+        float mix;
+    };
+    for (const Case c : {Case{0.0f, 1.0f}, Case{0.3f, 1.0f}, Case{-0.5f, 1.0f}, Case{1.0f, 0.5f}}) {
+        MicroPitch paths(kBlock, kRate);
+        MicroPitch spread(kBlock, kRate);
+        for (MicroPitch* m : {&paths, &spread}) {
+            m->setPitchL(30.0f, true);
+            m->setPitchR(-20.0f, true);
+            m->setDlyLeft(0.005f, true);
+            m->setDlyRight(0.012f, true);
+            m->setFeedback(0.3f, true);
+        }
+        paths.setMix(1.0f, true);
+        paths.setSpread(1.0f, true);
+        spread.setMix(c.mix, true);
+        spread.setSpread(c.spread, true);
+        const float u = 0.5f * c.spread + 0.5f;
+        const float dry = c.mix == 0.5f ? 1.0f : 0.0f;
+        std::vector<float> inL(kBlock), inR(kBlock), sL(kBlock), sR(kBlock), outL(kBlock), outR(kBlock);
+        double worst = 0.0;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const double t = static_cast<double>(b * kBlock + i) / kRate;
+                inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+                inR[i] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 330.0 * t));
+            }
+            paths.process(inL.data(), inR.data(), sL.data(), sR.data());
+            spread.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float wantL = u * sL[i] + (1.0f - u) * sR[i] + dry * inL[i];
+                const float wantR = u * sR[i] + (1.0f - u) * sL[i] + dry * inR[i];
+                worst = std::max(worst, static_cast<double>(std::fabs(outL[i] - wantL)));
+                worst = std::max(worst, static_cast<double>(std::fabs(outR[i] - wantR)));
+            }
+        }
+        EXPECT_LT(worst, 1e-5) << c.spread << " " << c.mix;
+    }
+}
+
+// Each path's delay glides to value x fs samples with a 0.032 s time constant, one step a sample.
+TEST(MicroPitch, EachDelayGlidesWithThirtyTwoMilliseconds) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setDlyLeft(0.01f, false);
+    micro.setDlyRight(0.2f, false);
+    SmoothedValue left(0.0f, TimeConstantSec{0.032f}, kRate), right(0.0f, TimeConstantSec{0.032f}, kRate);
+    left.setTarget(0.01f * kRate);
+    right.setTarget(0.2f * kRate);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        micro.process(in.data(), in.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            left.process();
+            right.process();
+        }
+        ASSERT_EQ(micro.getDelayLeft(), left.getCurrent()) << b;
+        ASSERT_EQ(micro.getDelayRight(), right.getCurrent()) << b;
+    }
 }
 
 // A delay is taken as it comes: one set past the controls' 0.5 s still reads that far back, so a

@@ -113,6 +113,61 @@ TEST(PitchSequencer, TheGeneratorIsTheSeededXorshift) {
     }
 }
 
+// A fresh sequencer's random choices come from the xorshift (13, 17, 5) words of the seed 0x12345678,
+// u = word x 2^-32, drawn at each boundary in turn: the pan (0 + (1 - 0) u at the built stereo 1); the speed glitch's chance and, when it
+// wins, its cut (0.25 below 0.5, else 0.5); the pitch glitch's chance and, when it wins, its octave;
+// the order's chance (1, always won) and the word that picks the step. Its built glide 0.8 gives the
+// ratio 0.15 x t10(0.8) s and the pan 0.01 + 0.005 x t10(0.8) s.
+TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
+    PitchSequencer seq(kBlock, kRate);
+    const float glide = StandardTaper("t10").calc(0.8f);
+    EXPECT_FLOAT_EQ(seq.getRatioGlideSec(), 0.15f * glide);
+    EXPECT_FLOAT_EQ(seq.getPanGlideSec(), 0.01f + 0.005f * glide);
+    seq.setSyncTime(0.01f, true);
+    std::uint32_t word = 0x12345678u;
+    const auto next = [&word] {
+        word ^= word << 13;
+        word ^= word >> 17;
+        word ^= word << 5;
+        return word;
+    };
+    const auto uniform = [&next] { return static_cast<double>(next()) * (1.0 / 4294967296.0); };
+    const double speedChance = seq.getSpeedGlitchChance();
+    const double pitchChance = seq.getPitchGlitchChance();
+    int current = 0;
+    int boundaries = 0;
+    int cut = 0;
+    float wetL = 0.0f, wetR = 0.0f;
+    for (int n = 0; n < 20000; ++n) {
+        const int before = seq.getCurrentStep();
+        seq.process(0.0f, 0.0f, wetL, wetR);
+        if (seq.getCurrentStep() == before) {
+            continue;
+        }
+        ++boundaries;
+        // The pan between 0 and 1 (the built stereo 1), the draw taken as its nearest float.
+        ASSERT_EQ(seq.getVoice().getPanTarget(), static_cast<float>(uniform())) << "boundary " << boundaries;
+        float factor = 1.0f;
+        if (speedChance > uniform()) {
+            factor = uniform() < 0.5 ? 0.25f : 0.5f;
+        }
+        if (pitchChance > uniform()) {
+            uniform();
+        }
+        const int previous = current;
+        current = (current + 1) % 8;
+        if (1.0 > uniform()) {
+            const int r = static_cast<int>(next() % 8u);
+            current = r == previous ? (current + 1) % 8 : r;
+        }
+        cut += factor < 1.0f;
+        ASSERT_EQ(seq.getCurrentStep(), current) << "boundary " << boundaries;
+        ASSERT_EQ(seq.getLengthFactor(), factor) << "boundary " << boundaries;
+    }
+    EXPECT_GT(boundaries, 30);
+    EXPECT_GT(cut, 3);
+}
+
 TEST(PitchSequencer, StepsAtTheSetStepTimeAndGlitchesShortenThem) {
     struct Case {
         float stepSec;

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/StandardTaper.h"
+
+#include "dsp4-math/OnePoleLpf.h"
+
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
@@ -327,6 +331,34 @@ TEST(PitchShifters, TheToneLawAndTheGlideCutoffs) {
     EXPECT_GT(cutoffOf(diatonic.getPitchSmoothingWeight()), 5000.0); // 10000 Hz: all but at once
 }
 
+// The fades' curves, read at delay 0 (where each read is the sample just written, so the gain acts
+// twice): out over 441 steps by 1 - p, in over 441 steps by p^4, p counting up in steps of 1/441.
+TEST(FadeDelayLine, FadesOutLinearlyAndInByTheFourthPower) {
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.0f, true);
+    for (int i = 0; i < 100; ++i) {
+        line.process(1.0f);
+    }
+    line.changeDelay(0.0f);
+    const float step = 1.0f / 441.0f;
+    float p = 0.0f;
+    for (int i = 0; i < 441; ++i) {
+        const float g = 1.0f - p;
+        ASSERT_EQ(line.process(1.0f), g * (g * 1.0f)) << "out " << i;
+        p += step;
+    }
+    while (line.getState() == FadeDelayLine::clearing) {
+        line.process(1.0f);
+    }
+    p = 0.0f;
+    for (int i = 0; i < 441; ++i) {
+        const float g = p * p * p * p;
+        ASSERT_EQ(line.process(1.0f), g * (g * 1.0f)) << "in " << i;
+        p += step;
+    }
+    EXPECT_EQ(line.getState(), FadeDelayLine::running);
+}
+
 // The chromatic shifter on a sine: the output's strongest component lies at 2^(n/12) times
 // the input frequency, within 15 cents.
 TEST(ChromaticPitchShifter, ASineShiftedByNSemitonesComesOutAt2PowNOver12) {
@@ -394,6 +426,16 @@ TEST(DiatonicPitchShifter, AFreshShifterStartsAtTheLongestAcceptedPeriod) {
     EXPECT_EQ(at48k.getPeriod(), 1510.0f);
 }
 
+// The core's detector takes a window as too quiet below 10^(-66.32 / 10) x 347 (the window of 1389
+// samples over the stride of 4), and reads from 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / 1389).
+TEST(DiatonicPitchShifter, TheDetectorsQuietLineIsMinus66Point32DbAWindow) {
+    const DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    const AutoCorrelator& detector = shifter.getDetector();
+    EXPECT_NEAR(detector.getEnergyThreshold(), std::pow(10.0, -66.32 / 10.0) * 347.0, 1e-6 * 8.1e-5);
+    EXPECT_NEAR(detector.getMaxFrequency(), 21000.0f, 0.5f);
+    EXPECT_NEAR(detector.getMinFrequency(), 31.75f, 0.005f);
+}
+
 TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
     DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
     for (int i = 0; i < 22050; ++i) {
@@ -406,6 +448,31 @@ TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
     const int high = shifter.getGrainMultiple();
     EXPECT_EQ(low, 2); // 400.9 samples: two periods, 802 samples (18 ms)
     EXPECT_EQ(high, 4);
+}
+
+// The high trim: both sections built at fs / 2.1 (21,000 Hz), then at 500 + (fs / 2.1 - 500) x
+// t10(position) Hz; the feedback gain is 0.5 x the amount.
+TEST(DiatonicPitchShifter, TheHighTrimAndTheFeedbackGainFollowTheirLaws) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    const float ceiling = kRate / 2.1f;
+    EXPECT_NEAR(ceiling, 21000.0f, 5e-3f);
+    const OnePoleLpf built(ceiling, kRate);
+    for (const int section : {0, 1}) {
+        EXPECT_EQ(shifter.getTrim(section).getInputWeight(), built.getInputWeight()) << section;
+    }
+    const StandardTaper t10("t10");
+    for (const float position : {0.0f, 0.3f, 0.5f, 1.0f}) {
+        shifter.setHighTrim(position);
+        OnePoleLpf expected(1000.0f, kRate);
+        expected.setFreqFast(500.0f + (ceiling - 500.0f) * t10.calc(position));
+        for (const int section : {0, 1}) {
+            EXPECT_EQ(shifter.getTrim(section).getInputWeight(), expected.getInputWeight()) << position;
+        }
+    }
+    for (const float amount : {0.0f, 0.4f, 1.0f}) {
+        shifter.setFeedback(amount);
+        EXPECT_EQ(shifter.getFeedbackGain(), 0.5f * amount) << amount;
+    }
 }
 
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {

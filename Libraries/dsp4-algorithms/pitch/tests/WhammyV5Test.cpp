@@ -237,6 +237,11 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
         {6, 0.0f, 6, 0.0f, -5.0f}, {8, 0.0f, 8, 0.0f, -12.0f}, {8, 0.5f, 8, 0.5f, -4.583509f},
         {8, 1.0f, 8, 1.0f, 12.0f}, {3, 1.0f, 3, 1.0f, 7.0f},   {9, 1.0f, 0, 1.0f, 4.0f},
         {-2, 0.0f, 0, 0.0f, 2.0f}, {5, 2.0f, 5, 0.0f, 7.0f}, // a pedal beyond 1 is 0
+        // Each pair's ends: 300/400, 400/500, 700/900, 700/1000 and -700/-500 cents.
+        {1, 0.0f, 1, 0.0f, 3.0f},  {1, 1.0f, 1, 1.0f, 4.0f},   {2, 0.0f, 2, 0.0f, 4.0f},
+        {2, 1.0f, 2, 1.0f, 5.0f},  {4, 0.0f, 4, 0.0f, 7.0f},   {4, 1.0f, 4, 1.0f, 9.0f},
+        {5, 1.0f, 5, 1.0f, 10.0f}, {7, 0.0f, 7, 0.0f, -7.0f},  {7, 1.0f, 7, 1.0f, -5.0f},
+        {3, 0.0f, 3, 0.0f, 5.0f},
     };
     for (const Case& c : cases) {
         WhammyV5Harmony harmony(kBlock, kRate);
