@@ -963,6 +963,59 @@ TEST(ExtractedAmpFacts, Ac30TopBoostUnits) {
     expectFacts("ACD_Ac30TbRW", facts, "DspUnitACDAmpRW");
 }
 
+// The Dorrick units: on the 59 the sag sits between the bias and the presence; on the TV it comes
+// last, after the two switches and the bias.
+TEST(ExtractedAmpFacts, DorrickUnits) {
+    const std::vector<ControlFact> dorrick59{
+        {"gain", "continuous", 0.5f, "setGain", true},         {"bass", "continuous", 0.5f, "setBass", true},
+        {"mid", "continuous", 0.5f, "setMid", true},           {"treb", "continuous", 0.5f, "setTreb", true},
+        {"bias", "continuous", 0.5f, "setBias", true},         {"sag", "discrete", 0, "setSag", false},
+        {"presence", "continuous", 0.5f, "setPresence", true}, {"blend", "continuous", 0.5f, "setBlend", true},
+    };
+    expectFacts("ACD_Dorrick59", dorrick59, "DspUnitACDAmp");
+    expectFacts("ACD_Dorrick59KV", dorrick59, "DspUnitACDAmpKV");
+    expectFacts("ACD_Dorrick59RW", dorrick59, "DspUnitACDAmpRW");
+    expectFacts("ACD_DorrickTVKV",
+                {
+                    {"gain", "continuous", 0.5f, "setGain", true},
+                    {"bass", "continuous", 0.5f, "setBass", true},
+                    {"mid", "continuous", 0.5f, "setMid", true},
+                    {"treb", "continuous", 0.5f, "setTreb", true},
+                    {"deep", "bool", false, "setDeep", false},
+                    {"bright", "bool", false, "setBright", false},
+                    {"bias", "continuous", 0.5f, "setBias", true},
+                    {"sag", "discrete", 0, "setSag", false},
+                },
+                "DspUnitACDAmpKV");
+}
+
+// The Rectifier registers master first and gain last, the reverse of its panel.
+TEST(ExtractedAmpFacts, DualRectifierUnits) {
+    const std::vector<ControlFact> facts{
+        {"master", "continuous", 0.5f, "setMaster", true}, {"presence", "continuous", 0.5f, "setPresence", true},
+        {"bass", "continuous", 0.5f, "setBass", true},     {"mid", "continuous", 0.5f, "setMid", true},
+        {"treb", "continuous", 0.5f, "setTreb", true},     {"gain", "continuous", 0.5f, "setGain", true},
+    };
+    expectFacts("ACD_DualRectifier", facts, "DspUnitACDAmp");
+    expectFacts("ACD_DualRectifierCabIR", facts, "DspUnitACDAmpCabsim");
+}
+
+// The bass amp over the Morvel65 algorithm: its bright switch goes without the init flag from both
+// handlers.
+TEST(ExtractedAmpFacts, DualPeregalBassUnit) {
+    expectFacts("ACD_DualPeregalBassKV",
+                {
+                    {"gain", "continuous", 0.5f, "setGain", true},
+                    {"bass", "continuous", 0.5f, "setBass", true},
+                    {"mid", "continuous", 0.5f, "setMid", true},
+                    {"treb", "continuous", 0.5f, "setTreb", true},
+                    {"bias", "continuous", 0.5f, "setBias", true},
+                    {"sag", "discrete", 0, "setSag", false},
+                    {"brightsw", "bool", false, "setBrightSw", false},
+                },
+                "DspUnitACDAmpKV");
+}
+
 TEST(ExtractedAmpFacts, Kdz100SUnits) {
     const std::vector<ControlFact> facts{
         {"gain", "continuous", 0.5f, "setGain", true},
