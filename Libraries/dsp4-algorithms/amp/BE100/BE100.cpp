@@ -72,14 +72,17 @@ BE100VoiceSwitch::BE100VoiceSwitch(int blockSize, float sampleRate)
     : PushbuttonFilter(&filter_, blockSize, sampleRate), filter_(blockSize, sampleRate) {}
 
 BE100Preamp::BE100Preamp(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), inputHighPass_(0.0f, kBranchHighPassHz, 0.3f, kOversampling * sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      inputHighPass_(0.0f, kBranchHighPassHz, 0.3f, kOversampling * sampleRate),
       fatHighPass_(kFatHighPassHz, kOversampling * sampleRate, 0.0f),
       highShelf_(kHighShelfDb, kHighShelfHz, 0.5f, kOversampling * sampleRate),
       fatBell_(kFatBellDb, kFatBellHz, 0.1f, kOversampling * sampleRate),
-      c45_(kOversampling * blockSize, kOversampling * sampleRate), coupling1_(kCouplingHz, kOversampling * sampleRate, 0.0f),
+      c45_(kOversampling * blockSize, kOversampling * sampleRate),
+      coupling1_(kCouplingHz, kOversampling * sampleRate, 0.0f),
       stageHighPass_(0.0f, kStageHighPassHz, 0.27f, kOversampling * sampleRate),
       gain_(0.0f, TimeConstantSec{0.02f}, kOversampling * sampleRate),
-      lowShelf_(kLowShelfDb, kLowShelfHz, 0.5f, kOversampling * sampleRate), coupling2_(kCouplingHz, kOversampling * sampleRate, 0.0f),
+      lowShelf_(kLowShelfDb, kLowShelfHz, 0.5f, kOversampling * sampleRate),
+      coupling2_(kCouplingHz, kOversampling * sampleRate, 0.0f),
       voice_(kOversampling * blockSize, kOversampling * sampleRate),
       hbe_(1.0f, 0.0f, kBlendTimeSec, kOversampling * sampleRate),
       fat_(1.0f, 0.0f, kBlendTimeSec, kOversampling * sampleRate),
