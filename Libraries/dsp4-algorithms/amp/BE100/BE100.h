@@ -71,6 +71,20 @@ public:
     static constexpr int kOversampling = 3;
     // The Sat switch's gain on the fifth stage's output (about +5 dB) while it is on.
     static constexpr float kSatBoost = 1.7783f;
+    // The fixed filters of the chain (all at three times the rate): the 40 Hz high-pass of the HBE
+    // branch, the Fat pair's 480 Hz one-pole high-pass and -10 dB bell at 10 Hz, the -3 dB shelf at
+    // 9 kHz, the two 20 Hz coupling high-passes, the 57 Hz high-pass before the gain and the -6 dB
+    // low shelf at 1 kHz after it.
+    static constexpr float kBranchHighPassHz = 40.0f;
+    static constexpr float kFatHighPassHz = 480.0f;
+    static constexpr float kFatBellDb = -10.0f;
+    static constexpr float kFatBellHz = 10.0f;
+    static constexpr float kHighShelfDb = -3.0f;
+    static constexpr float kHighShelfHz = 9000.0f;
+    static constexpr float kCouplingHz = 20.0f;
+    static constexpr float kStageHighPassHz = 57.0f;
+    static constexpr float kLowShelfDb = -6.0f;
+    static constexpr float kLowShelfHz = 1000.0f;
 
 private:
     int blockSize_;

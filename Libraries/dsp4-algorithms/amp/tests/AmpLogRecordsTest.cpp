@@ -6,12 +6,14 @@
 #include "LogCapture.h"
 
 #include "amp/Ampeg66B15/Ampeg66B15.h"
+#include "amp/Kdz3/Kdz3.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/Or120/Or120.h"
 #include "amp/Plexi87/Plexi87.h"
 #include "amp/SVTBlueLine/SVTBlueLine.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
+#include "amp/Umbrin/Umbrin.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
 
 namespace {
@@ -42,6 +44,13 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Or120 presence", through<Or120>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Or120 blend", through<Or120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Umbrin master volume", through<Umbrin>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Kdz3 bright switch",
+         [] {
+             Kdz3 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
         {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
         {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, "},
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,25 @@ TEST(BE100, FixedGainsAreTheirFullValues) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.gain, c.expected) << c.name;
+    }
+}
+
+// The preamp's fixed filters, in hertz and decibels.
+TEST(BE100Preamp, FixedFiltersAreTheirFigures) {
+    const std::pair<const char*, float> figures[][2] = {
+        {{"HBE branch high-pass", BE100Preamp::kBranchHighPassHz}, {"Hz", 40.0f}},
+        {{"Fat one-pole high-pass", BE100Preamp::kFatHighPassHz}, {"Hz", 480.0f}},
+        {{"Fat bell gain", BE100Preamp::kFatBellDb}, {"dB", -10.0f}},
+        {{"Fat bell", BE100Preamp::kFatBellHz}, {"Hz", 10.0f}},
+        {{"high shelf gain", BE100Preamp::kHighShelfDb}, {"dB", -3.0f}},
+        {{"high shelf", BE100Preamp::kHighShelfHz}, {"Hz", 9000.0f}},
+        {{"coupling high-passes", BE100Preamp::kCouplingHz}, {"Hz", 20.0f}},
+        {{"stage high-pass", BE100Preamp::kStageHighPassHz}, {"Hz", 57.0f}},
+        {{"low shelf gain", BE100Preamp::kLowShelfDb}, {"dB", -6.0f}},
+        {{"low shelf", BE100Preamp::kLowShelfHz}, {"Hz", 1000.0f}},
+    };
+    for (const auto& figure : figures) {
+        EXPECT_EQ(figure[0].second, figure[1].second) << figure[0].first << " (" << figure[1].first << ")";
     }
 }
 

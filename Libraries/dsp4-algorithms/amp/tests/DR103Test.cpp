@@ -10,6 +10,7 @@
 
 #include "amp/DR103/DR103.h"
 #include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/StandardTaper.h"
 #include "tables/DR103Tables.h"
 
 namespace {
@@ -82,6 +83,29 @@ TEST(DR103, ANewAmpIsSilentUntilItsMasterVolumeIsSet) {
     EXPECT_EQ(silent, std::vector<float>(silent.size(), 0.0f)) << "the master starts at 0";
     const std::vector<float> sound = amptest::playStereo(told, in, kBlock);
     EXPECT_GT(amptest::rms(sound, 0, sound.size()), 1e-3);
+}
+
+// The master volume knob reaches the power amp through the "t30" taper: the amp at a knob plays
+// what the amp at full master (a level of 1) plays on the input times the taper at that knob.
+TEST(DR103PowerAmp, TheMasterKnobGoesThroughTheT30Taper) {
+    const StandardTaper t30("t30");
+    ASSERT_EQ(t30.calc(1.0f), 1.0f);
+    const std::vector<float> in = noise(kBlock * 8, 21u);
+    for (float knob : {0.25f, 0.5f, 0.8f}) {
+        DR103PowerAmp tapered(kBlock, kRate), full(kBlock, kRate);
+        tapered.setMasterVolume(knob, true);
+        full.setMasterVolume(1.0f, true);
+        const float level = t30.calc(knob);
+        std::vector<float> scaled(in.size()), a(in.size()), b(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            scaled[i] = in[i] * level;
+        }
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            tapered.process(in.data() + at, a.data() + at);
+            full.process(scaled.data() + at, b.data() + at);
+        }
+        EXPECT_EQ(a, b) << knob;
+    }
 }
 
 TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {

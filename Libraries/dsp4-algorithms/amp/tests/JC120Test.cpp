@@ -150,6 +150,30 @@ TEST(JC120, SilenceAndSteadyInputSettleToSilence) {
     EXPECT_EQ(out, silence);
 }
 
+// A new amp plays at volume 0.1 with its tone knobs at 0.5 and bright off, whatever its unit
+// reports until it first initialises the knobs.
+TEST(JC120, ANewAmpPlaysAtVolumeOneTenthWithItsKnobsCentred) {
+    const std::vector<float> in = noise(kBlock * 20, 12u);
+    const auto run = [&](auto adjust) {
+        JC120 amp(kBlock, kRate, 1.0f);
+        adjust(amp);
+        std::vector<float> out(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            amp.process(in.data() + at, out.data() + at);
+        }
+        return out;
+    };
+    const std::vector<float> fresh = run([](JC120&) {});
+    EXPECT_EQ(fresh, run([](JC120& a) {
+                  a.setGain(0.1f, true);
+                  a.setBass(0.5f, true);
+                  a.setMid(0.5f, true);
+                  a.setTreb(0.5f, true);
+                  a.setBright(false);
+              }));
+    EXPECT_NE(fresh, run([](JC120& a) { a.setGain(0.5f, true); }));
+}
+
 TEST(JC120, KnobsAreHeldInRangeAndNaNIsIgnored) {
     const std::vector<float> in = noise(kBlock * 20, 4u);
     const auto run = [&](float knobValue) {

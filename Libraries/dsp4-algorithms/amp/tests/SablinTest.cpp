@@ -85,6 +85,33 @@ TYPED_TEST(SablinAmps, SagSettingsBeyondTheTableBehaveAsItsEnds) {
     EXPECT_EQ(run(-1), run(0));
 }
 
+// Until its unit first sets them a new amp's power supply is on its middle row (the unit reports
+// sag 0), and the Sablin 65's preamp volume network is at 0.
+TYPED_TEST(SablinAmps, ANewAmpStartsOnTheMiddleSupplyRow) {
+    const std::vector<float> in = noise(kBlock * 40, 9u);
+    const auto run = [&](auto adjust) {
+        TypeParam amp(kBlock, kRate, 1.0f);
+        amp.setGain(0.7f, true);
+        adjust(amp);
+        return amptest::playStereo(amp, in, kBlock);
+    };
+    const std::vector<float> fresh = run([](TypeParam&) {});
+    EXPECT_EQ(fresh, run([](TypeParam& a) { a.setSag(1, false); }));
+    EXPECT_NE(fresh, run([](TypeParam& a) { a.setSag(0, false); }));
+}
+
+TEST(Sablin65, ANewAmpsVolumeNetworkIsAtZero) {
+    const std::vector<float> in = noise(kBlock * 40, 10u);
+    const auto run = [&](auto adjust) {
+        Sablin65 amp(kBlock, kRate, 1.0f);
+        adjust(amp);
+        return amptest::playStereo(amp, in, kBlock);
+    };
+    const std::vector<float> fresh = run([](Sablin65&) {});
+    EXPECT_EQ(fresh, run([](Sablin65& a) { a.setGain(0.0f, true); }));
+    EXPECT_NE(fresh, run([](Sablin65& a) { a.setGain(0.5f, true); }));
+}
+
 TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     std::vector<float> in = noise(13 * 40, 6u);
     for (float& x : in) {

@@ -41,6 +41,7 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
         return amptest::playStereo(a, in, kBlock);
     };
     EXPECT_EQ(run([](Wrennet57& a) { a.setSag(5, true); }), run([](Wrennet57& a) { a.setSag(2, true); }));
+    EXPECT_EQ(run([](Wrennet57& a) { a.setSag(-1, true); }), run([](Wrennet57& a) { a.setSag(0, true); }));
     EXPECT_EQ(run([](Wrennet57& a) { a.setBass(-1.0f, true); }), run([](Wrennet57& a) { a.setBass(0.0f, true); }));
     EXPECT_EQ(run([](Wrennet57& a) { a.setTreb(3.0f, true); }), run([](Wrennet57& a) { a.setTreb(1.0f, true); }));
     EXPECT_NE(run([](Wrennet57& a) { a.setMid(0.0f, true); }), run([](Wrennet57& a) { a.setMid(1.0f, true); }));

@@ -963,6 +963,59 @@ TEST(ExtractedAmpFacts, Ac30TopBoostUnits) {
     expectFacts("ACD_Ac30TbRW", facts, "DspUnitACDAmpRW");
 }
 
+// The Dorrick units: on the 59 the sag sits between the bias and the presence; on the TV it comes
+// last, after the two switches and the bias.
+TEST(ExtractedAmpFacts, DorrickUnits) {
+    const std::vector<ControlFact> dorrick59{
+        {"gain", "continuous", 0.5f, "setGain", true},         {"bass", "continuous", 0.5f, "setBass", true},
+        {"mid", "continuous", 0.5f, "setMid", true},           {"treb", "continuous", 0.5f, "setTreb", true},
+        {"bias", "continuous", 0.5f, "setBias", true},         {"sag", "discrete", 0, "setSag", false},
+        {"presence", "continuous", 0.5f, "setPresence", true}, {"blend", "continuous", 0.5f, "setBlend", true},
+    };
+    expectFacts("ACD_Dorrick59", dorrick59, "DspUnitACDAmp");
+    expectFacts("ACD_Dorrick59KV", dorrick59, "DspUnitACDAmpKV");
+    expectFacts("ACD_Dorrick59RW", dorrick59, "DspUnitACDAmpRW");
+    expectFacts("ACD_DorrickTVKV",
+                {
+                    {"gain", "continuous", 0.5f, "setGain", true},
+                    {"bass", "continuous", 0.5f, "setBass", true},
+                    {"mid", "continuous", 0.5f, "setMid", true},
+                    {"treb", "continuous", 0.5f, "setTreb", true},
+                    {"deep", "bool", false, "setDeep", false},
+                    {"bright", "bool", false, "setBright", false},
+                    {"bias", "continuous", 0.5f, "setBias", true},
+                    {"sag", "discrete", 0, "setSag", false},
+                },
+                "DspUnitACDAmpKV");
+}
+
+// The Rectifier registers master first and gain last, the reverse of its panel.
+TEST(ExtractedAmpFacts, DualRectifierUnits) {
+    const std::vector<ControlFact> facts{
+        {"master", "continuous", 0.5f, "setMaster", true}, {"presence", "continuous", 0.5f, "setPresence", true},
+        {"bass", "continuous", 0.5f, "setBass", true},     {"mid", "continuous", 0.5f, "setMid", true},
+        {"treb", "continuous", 0.5f, "setTreb", true},     {"gain", "continuous", 0.5f, "setGain", true},
+    };
+    expectFacts("ACD_DualRectifier", facts, "DspUnitACDAmp");
+    expectFacts("ACD_DualRectifierCabIR", facts, "DspUnitACDAmpCabsim");
+}
+
+// The bass amp over the Morvel65 algorithm: its bright switch goes without the init flag from both
+// handlers.
+TEST(ExtractedAmpFacts, DualPeregalBassUnit) {
+    expectFacts("ACD_DualPeregalBassKV",
+                {
+                    {"gain", "continuous", 0.5f, "setGain", true},
+                    {"bass", "continuous", 0.5f, "setBass", true},
+                    {"mid", "continuous", 0.5f, "setMid", true},
+                    {"treb", "continuous", 0.5f, "setTreb", true},
+                    {"bias", "continuous", 0.5f, "setBias", true},
+                    {"sag", "discrete", 0, "setSag", false},
+                    {"brightsw", "bool", false, "setBrightSw", false},
+                },
+                "DspUnitACDAmpKV");
+}
+
 TEST(ExtractedAmpFacts, Kdz100SUnits) {
     const std::vector<ControlFact> facts{
         {"gain", "continuous", 0.5f, "setGain", true},
@@ -1139,6 +1192,35 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
             }
         }
     }
+    // The three-step sag of the other amp families with one, each starting on step 0.
+    const std::vector<std::string> withSag{
+        "ACD_Ac30Tb",     "ACD_Ac30TbKV",    "ACD_Ac30TbRW",    "ACD_Tolliver57RW",
+        "ACD_BE100",      "ACD_BE100CabIR",  "ACD_BE100KV",     "ACD_BE100RW",
+        "ACD_Dorrick59",  "ACD_Dorrick59KV", "ACD_Dorrick59RW", "ACD_DorrickTVKV",
+        "ACD_Wrennet57",  "ACD_Wrennet57KV", "ACD_Wrennet57RW", "ACD_Sablin57",
+        "ACD_Sablin57KV", "ACD_Sablin57RW",  "ACD_Sablin65",    "ACD_Sablin65KV",
+        "ACD_Sablin65RW", "ACD_DR103",       "ACD_DR103KV",     "ACD_DR103RW",
+        "ACD_Ga15RvtRW",  "ACD_Kdz3",        "ACD_Kdz3KV",      "ACD_Kdz3RW",
+        "ACD_Umbrin",     "ACD_UmbrinKV",    "ACD_UmbrinRW",    "ACD_DualPeregalBassKV"};
+    for (const std::string& id : withSag) {
+        starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
+    }
+    for (const char* channel : {"Grindel15", "Grindel15Med", "Grindel15High"}) {
+        for (const char* variant : {"", "CabIR", "KV", "RW"}) {
+            starts.push_back({std::string("ACD_") + channel + variant, "sag", 0, 0.0f, 2.0f, {}});
+        }
+    }
+    // The Lirrow's string-dynamics frequency in hertz, the simulator's six pre-filters, the B-15's
+    // input jack.
+    for (const char* id : {"ACD_Lirrow", "ACD_LirrowKV", "ACD_LirrowRW"}) {
+        starts.push_back({id, "strdynfreq", 5500.0f, 5000.0f, 6000.0f, {}});
+    }
+    for (const char* id : {"ACD_AcousticSim", "ACD_AcousticSimKV", "ACD_AcousticSimRW"}) {
+        starts.push_back({id, "prefilttype", 0, 0.0f, 5.0f, {}});
+    }
+    for (const char* id : {"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR", "ACD_Ampeg66B15KVACD"}) {
+        starts.push_back({id, "inputjack", std::string("guitar"), std::nullopt, std::nullopt, {"guitar", "bass"}});
+    }
     for (const Start& start : starts) {
         SCOPED_TRACE(std::string(start.modelId) + "." + start.controlId);
         const std::unique_ptr<IDspUnit> unit = create(start.modelId);
@@ -1153,5 +1235,362 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
         EXPECT_EQ(parameter->min, start.min);
         EXPECT_EQ(parameter->max, start.max);
         EXPECT_EQ(parameter->listItems, start.listItems);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The amp families of the second amp catalogue and the acoustic, B-15, BE100, Grindel, Harwick,
+// Pellum, Diezel, Sablin, Kdz, Rectifier, Corvint, Hiwatt and JC families: what the descriptors
+// name and what the panels show, as the models have them.
+
+// Each unit's base and the algorithm class it is generated over, which its descriptor names too.
+TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
+    struct Unit {
+        const char* id;
+        const char* acdCategory;
+        const char* algorithm;
+    };
+    const Unit units[] = {
+        {"ACD_HarwickDrive", "DspUnitACDAmp", "HarwickDrive"},
+        {"ACD_HarwickDriveCabIR", "DspUnitACDAmpCabsim", "HarwickDrive"},
+        {"ACD_PellumIV", "DspUnitACDAmp", "PellumIV"},
+        {"ACD_PellumIVCabIR", "DspUnitACDAmpCabsim", "PellumIV"},
+        {"ACD_PellumIVKV", "DspUnitACDAmpKV", "PellumIV"},
+        {"ACD_PellumIVZUV", "DspUnitACDAmp", "PellumIVZUV"},
+        {"ACD_PellumIVZUVCabIR", "DspUnitACDAmpCabsim", "PellumIVZUV"},
+        {"ACD_PellumIVRW", "DspUnitACDAmpRW", "PellumIV"},
+        {"ACD_SeprenSablin61RW", "DspUnitACDAmpRW", "SeprenSablin61"},
+        {"ACD_Wrennet57", "DspUnitACDAmp", "Wrennet57"},
+        {"ACD_Wrennet57KV", "DspUnitACDAmpKV", "Wrennet57"},
+        {"ACD_Wrennet57RW", "DspUnitACDAmpRW", "Wrennet57"},
+        {"ACD_DR103", "DspUnitACDAmp", "DR103"},
+        {"ACD_DR103KV", "DspUnitACDAmpKV", "DR103"},
+        {"ACD_DR103RW", "DspUnitACDAmpRW", "DR103"},
+        {"ACD_Sablin57", "DspUnitACDAmp", "Sablin57"},
+        {"ACD_Sablin57KV", "DspUnitACDAmpKV", "Sablin57"},
+        {"ACD_Sablin57RW", "DspUnitACDAmpRW", "Sablin57"},
+        {"ACD_Sablin65", "DspUnitACDAmp", "Sablin65"},
+        {"ACD_Sablin65KV", "DspUnitACDAmpKV", "Sablin65"},
+        {"ACD_Sablin65RW", "DspUnitACDAmpRW", "Sablin65"},
+        {"ACD_SablinReverb65IvrelVibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "SablinReverb65IvrelVibratoBVS"},
+        {"ACD_SablinReverb65IvrelVibratoNoFx", "DspUnitACDAmp", "SablinReverb65IvrelVibratoBVSNoFx"},
+        {"ACD_SablinReverb65IvrelVibratoNoFxCabIR", "DspUnitACDAmpCabsim", "SablinReverb65IvrelVibratoBVSNoFx"},
+        {"ACD_SablinReverb65NoFx", "DspUnitACDAmp", "SablinReverb65NoFx"},
+        {"ACD_SablinReverb65NoFxCabIR", "DspUnitACDAmpCabsim", "SablinReverb65NoFx"},
+        {"ACD_SablinReverb65NoFxKV", "DspUnitACDAmpKV", "SablinReverb65NoFx"},
+        {"ACD_SablinReverb65Normal", "DspUnitACDAmp", "SablinReverb65Normal"},
+        {"ACD_SablinReverb65NormalCabIR", "DspUnitACDAmpCabsim", "SablinReverb65Normal"},
+        {"ACD_SablinReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "SablinReverb65VibratoBVS"},
+        {"ACD_SablinReverb68CustomCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "SablinReverb68CustomBVS"},
+        {"ACD_SablinReverb68CustomNoFx", "DspUnitACDAmp", "SablinReverb68CustomBVSNoFx"},
+        {"ACD_SablinReverb68CustomNoFxCabIR", "DspUnitACDAmpCabsim", "SablinReverb68CustomBVSNoFx"},
+        {"ACD_DiezelVh4Ch3", "DspUnitACDAmp", "DiezelVh4Ch3"},
+        {"ACD_DiezelVh4Ch3CabIR", "DspUnitACDAmpCabsim", "DiezelVh4Ch3"},
+        {"ACD_DualRectifier", "DspUnitACDAmp", "DualRectifier"},
+        {"ACD_DualRectifierCabIR", "DspUnitACDAmpCabsim", "DualRectifier"},
+        {"ACD_DualPeregalBassKV", "DspUnitACDAmpKV", "Morvel65"},
+        {"ACD_Kdz100SBlue", "DspUnitACDAmp", "Kdz100SBlue"},
+        {"ACD_Kdz100SBlueCabIR", "DspUnitACDAmpCabsim", "Kdz100SBlue"},
+        {"ACD_Kdz100SBlueKV", "DspUnitACDAmpKV", "Kdz100SBlue"},
+        {"ACD_Kdz100SGreen", "DspUnitACDAmp", "Kdz100SGreen"},
+        {"ACD_Kdz100SGreenCabIR", "DspUnitACDAmpCabsim", "Kdz100SGreen"},
+        {"ACD_Kdz100SGreenKV", "DspUnitACDAmpKV", "Kdz100SGreen"},
+        {"ACD_Kdz100SRed", "DspUnitACDAmp", "Kdz100SRed"},
+        {"ACD_Kdz100SRedCabIR", "DspUnitACDAmpCabsim", "Kdz100SRed"},
+        {"ACD_Kdz100SRedKV", "DspUnitACDAmpKV", "Kdz100SRed"},
+        {"ACD_Kdz3", "DspUnitACDAmp", "Kdz3"},
+        {"ACD_Kdz3KV", "DspUnitACDAmpKV", "Kdz3"},
+        {"ACD_Kdz3RW", "DspUnitACDAmpRW", "Kdz3"},
+        {"ACD_Umbrin", "DspUnitACDAmp", "Umbrin"},
+        {"ACD_UmbrinKV", "DspUnitACDAmpKV", "Umbrin"},
+        {"ACD_UmbrinRW", "DspUnitACDAmpRW", "Umbrin"},
+        {"ACD_GK800RB", "DspUnitACDAmp", "GK800RB"},
+        {"ACD_GK800RBCabIR", "DspUnitACDAmpCabsim", "GK800RB"},
+        {"ACD_GK800RBKV", "DspUnitACDAmpKV", "GK800RBKV"},
+        {"ACD_Ga15RvtRW", "DspUnitACDAmpRW", "Ga15Rvt"},
+        {"ACD_HiwattDR103CanMod", "DspUnitACDAmp", "HiwattDR103CanMod"},
+        {"ACD_HiwattDR103CanModCabIR", "DspUnitACDAmpCabsim", "HiwattDR103CanMod"},
+        {"ACD_CorvintAmp6L6Blue", "DspUnitACDAmp", "CorvintAmp6L6Blue"},
+        {"ACD_CorvintAmp6L6BlueCabIR", "DspUnitACDAmpCabsim", "CorvintAmp6L6Blue"},
+        {"ACD_CorvintAmp6L6BlueHalf", "DspUnitACDAmp", "CorvintAmp6L6BlueHalf"},
+        {"ACD_CorvintAmp6L6BlueHalfCabIR", "DspUnitACDAmpCabsim", "CorvintAmp6L6BlueHalf"},
+        {"ACD_CorvintAmp6L6Green", "DspUnitACDAmp", "CorvintAmp6L6Green"},
+        {"ACD_CorvintAmp6L6GreenCabIR", "DspUnitACDAmpCabsim", "CorvintAmp6L6Green"},
+        {"ACD_CorvintAmp6L6GreenHalf", "DspUnitACDAmp", "CorvintAmp6L6GreenHalf"},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", "DspUnitACDAmpCabsim", "CorvintAmp6L6GreenHalf"},
+        {"ACD_CorvintAmp6L6Red", "DspUnitACDAmp", "CorvintAmp6L6Red"},
+        {"ACD_CorvintAmp6L6RedCabIR", "DspUnitACDAmpCabsim", "CorvintAmp6L6Red"},
+        {"ACD_CorvintAmp6L6RedHalf", "DspUnitACDAmp", "CorvintAmp6L6RedHalf"},
+        {"ACD_CorvintAmp6L6RedHalfCabIR", "DspUnitACDAmpCabsim", "CorvintAmp6L6RedHalf"},
+        {"ACD_JC120", "DspUnitACDAmp", "JC120"},
+        {"ACD_JC120CabIR", "DspUnitACDAmpCabsim", "JC120"},
+        {"ACD_JC120KV", "DspUnitACDAmpKV", "JC120"},
+    };
+    std::map<std::string, std::string> generatedOver;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
+        }
+    }
+    EXPECT_EQ(std::size(units), 74u);
+    for (const Unit& unit : units) {
+        SCOPED_TRACE(unit.id);
+        const auto found = documents().find(unit.id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
+        EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
+        EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+    }
+}
+
+// The models' display names; the units without a control description show none.
+TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
+    const std::pair<std::vector<std::string>, DisplayNames> named[] = {
+        {{"ACD_Lirrow"}, {"Lirrow", "Lirrow"}},
+        {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, {"'66 Flip-Top", "'66 Flip-Top"}},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, {"FBE-100", "FBE-100"}},
+        {{"ACD_Grindel15", "ACD_Grindel15CabIR"}, {"Grindel Low", "Grindel Low"}},
+        {{"ACD_Grindel15Med", "ACD_Grindel15MedCabIR"}, {"Grindel Med", "Grindel Med"}},
+        {{"ACD_Grindel15High", "ACD_Grindel15HighCabIR"}, {"Grindel High", "Grindel High"}},
+        {{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"}, {"Harwick Drive", "HWD"}},
+        {{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"}, {"Pellum ZUV", "Pellum ZUV"}},
+        {{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"}, {"Petrol", "Petrol"}},
+        {{"ACD_SablinReverb65VibratoCabIRConvRvb"}, {"'65 Sablin Reverb", "'65 Sablin Rev"}},
+        {{"ACD_SablinReverb65IvrelVibratoCabIRConvRvb"}, {"'65 Sablin Reverb Ivrel YOV", "'65 Sablin Ivrel"}},
+        {{"ACD_SablinReverb68CustomCabIRConvRvb"}, {"'68 Custom Sablin Reverb", "'68 Sablin Rvb"}},
+        {{"ACD_SablinReverb65NoFx", "ACD_SablinReverb65NoFxCabIR"}, {"'65 Sablin Reverb (Amp Only)", "'65 Sablin"}},
+        {{"ACD_SablinReverb65IvrelVibratoNoFx", "ACD_SablinReverb65IvrelVibratoNoFxCabIR"},
+         {"'65 Sablin Reverb Ivrel YOV (Amp Only)", "'65 Sablin Ivrel"}},
+        {{"ACD_SablinReverb68CustomNoFx", "ACD_SablinReverb68CustomNoFxCabIR"},
+         {"'68 Custom Sablin Reverb (Amp Only)", "'68 Sablin"}},
+        {{"ACD_Kdz100SGreen", "ACD_Kdz100SGreenCabIR"}, {"KDZ 6240 IIIS 6L6 Green", "6240 IIIS Green"}},
+        {{"ACD_Kdz100SRed", "ACD_Kdz100SRedCabIR"}, {"KDZ 6240 IIIS 6L6 Red", "6240 IIIS Red"}},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, {"Double Wreck", "Double Wreck"}},
+        {{"ACD_CorvintAmp6L6Blue", "ACD_CorvintAmp6L6BlueCabIR"}, {"KDZ 6240 III 6L6 Blue Combo", "KDZ Bl"}},
+        {{"ACD_CorvintAmp6L6BlueHalf", "ACD_CorvintAmp6L6BlueHalfCabIR"}, {"KDZ 6240 III 6L6 Blue", "KDZ Bl"}},
+        {{"ACD_CorvintAmp6L6Green", "ACD_CorvintAmp6L6GreenCabIR"}, {"KDZ 6240 III 6L6 Green Combo", "KDZ Gr"}},
+        {{"ACD_CorvintAmp6L6GreenHalf", "ACD_CorvintAmp6L6GreenHalfCabIR"}, {"KDZ 6240 III 6L6 Green", "KDZ Gr"}},
+        {{"ACD_CorvintAmp6L6Red", "ACD_CorvintAmp6L6RedCabIR"}, {"KDZ 6240 III 6L6 Red Combo", "KDZ Rd"}},
+        {{"ACD_CorvintAmp6L6RedHalf", "ACD_CorvintAmp6L6RedHalfCabIR"}, {"KDZ 6240 III 6L6 Red", "KDZ Rd"}},
+        {{"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"}, {"Hiway 105", "Hiway 105"}},
+        {{"ACD_JC120", "ACD_JC120CabIR"}, {"JC Clean", "JC Clean"}},
+    };
+    for (const auto& [ids, names] : named) {
+        for (const std::string& id : ids) {
+            SCOPED_TRACE(id);
+            const auto found = documents().find(id);
+            ASSERT_NE(found, documents().end());
+            ASSERT_TRUE(found->second.description.has_value());
+            EXPECT_EQ(found->second.description->info.displayNames, names);
+        }
+    }
+    for (const char* id : {"ACD_LirrowKV",
+                           "ACD_LirrowRW",
+                           "ACD_AcousticSim",
+                           "ACD_AcousticSimKV",
+                           "ACD_AcousticSimRW",
+                           "ACD_Ampeg66B15KVACD",
+                           "ACD_Tolliver57RW",
+                           "ACD_BE100KV",
+                           "ACD_BE100RW",
+                           "ACD_Dorrick59",
+                           "ACD_Dorrick59KV",
+                           "ACD_Dorrick59RW",
+                           "ACD_DorrickTVKV",
+                           "ACD_Grindel15KV",
+                           "ACD_Grindel15MedRW",
+                           "ACD_Grindel15HighKV",
+                           "ACD_Wrennet57",
+                           "ACD_Wrennet57KV",
+                           "ACD_Wrennet57RW",
+                           "ACD_DR103",
+                           "ACD_DR103KV",
+                           "ACD_DR103RW",
+                           "ACD_Sablin57",
+                           "ACD_Sablin65RW",
+                           "ACD_SablinReverb65NoFxKV",
+                           "ACD_SablinReverb65Normal",
+                           "ACD_SablinReverb65NormalCabIR",
+                           "ACD_Ga15RvtRW",
+                           "ACD_Kdz100SGreenKV",
+                           "ACD_Kdz3",
+                           "ACD_UmbrinRW",
+                           "ACD_DualPeregalBassKV",
+                           "ACD_JC120KV",
+                           "ACD_Ac30Tb",
+                           "ACD_Ac30TbRW"}) {
+        SCOPED_TRACE(id);
+        const auto found = documents().find(id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_FALSE(found->second.description.has_value());
+    }
+}
+
+// The panels: the entries from "bypass" on (the base's entries that follow where the order
+// matters), and the names the amps print on their own knobs and switches.
+TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
+    const auto uiOf = [](const std::string& id) -> const std::vector<UiElement>& {
+        return documents().at(id).description.value().ui;
+    };
+    const std::vector<std::string> beOwn{"bypass",   "gain", "mastervolume", "treb", "mid", "bass",
+                                         "presence", "hbe",  "fat",          "c45",  "sat", "voice"};
+    const std::vector<std::string> grindelOwn{"bypass", "bright", "gain", "bass", "mid", "treb", "mastervolume"};
+    const std::vector<std::string> harwickOwn{"bypass",   "gain",       "treble", "middle",          "bass",
+                                              "leadgain", "leadmaster", "master", "presence",        "eq",
+                                              "bright",   "midswitch",  "deep",   "tonestackbypass", "leadswitch"};
+    const std::vector<std::string> zuvOwn{"bypass", "fat", "gain", "treb", "mid", "bass", "mastervolume"};
+    const std::vector<std::string> corvintOwn{"bypass", "gain",   "low",       "mid",
+                                              "high",   "volume", "resonance", "presence"};
+    const auto then = [](std::vector<std::string> ids, const std::vector<std::string>& more) {
+        ids.insert(ids.end(), more.begin(), more.end());
+        return ids;
+    };
+    const std::vector<std::string> level{"outputLevel", "gatePreset"};
+    const std::pair<std::string, std::vector<std::string>> panels[] = {
+        {"ACD_Lirrow", {"bypass", "gain", "treb", "mid", "bass", "strdyn", "strdynfreq", "outputLevel", "gatePreset"}},
+        {"ACD_Ampeg66B15", {"bypass", "volume", "bass", "mid", "treb", "outputLevel", "gatePreset"}},
+        {"ACD_Ampeg66B15CabIR", {"bypass", "volume", "bass", "mid", "treb", "cabsimid"}},
+        {"ACD_BE100", then(beOwn, level)},
+        {"ACD_BE100CabIR", then(beOwn, {"cabsimid"})},
+        {"ACD_Grindel15", then(grindelOwn, level)},
+        {"ACD_Grindel15MedCabIR", then(grindelOwn, {"cabsimid"})},
+        {"ACD_HarwickDrive", then(harwickOwn, level)},
+        {"ACD_HarwickDriveCabIR", then(harwickOwn, {"cabsimid"})},
+        {"ACD_PellumIVZUV", then(zuvOwn, level)},
+        {"ACD_PellumIVZUVCabIR", then(then(zuvOwn, level), {"cabsimid"})},
+        {"ACD_DiezelVh4Ch3",
+         {"bypass", "gain", "volume", "treble", "middle", "bass", "presence", "deep", "outputLevel"}},
+        {"ACD_DualRectifier",
+         {"bypass", "gain", "master", "treb", "mid", "bass", "presence", "outputLevel", "gatePreset"}},
+        {"ACD_DualRectifierCabIR", {"bypass", "gain", "master", "treb", "mid", "bass", "presence", "cabsimid"}},
+        {"ACD_CorvintAmp6L6RedHalf", then(corvintOwn, level)},
+        {"ACD_HiwattDR103CanMod",
+         {"bypass", "normalvolume", "brightvolume", "bass", "treble", "middle", "presence", "mastervolume",
+          "outputLevel", "gatePreset"}},
+        {"ACD_JC120", {"bypass", "bright", "gain", "treb", "mid", "bass", "outputLevel", "gatePreset"}},
+        {"ACD_JC120CabIR", {"bypass", "bright", "gain", "treb", "mid", "bass", "cabsimid"}},
+    };
+    for (const auto& [id, expected] : panels) {
+        const std::vector<std::string> ids = idsOf(uiOf(id));
+        ASSERT_GE(ids.size(), expected.size()) << id;
+        EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+                  expected)
+            << id;
+    }
+    for (const char* id : {"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}) {
+        const std::vector<std::string> ids = idsOf(uiOf(id));
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "inputjack"), 0) << id;
+    }
+    for (const char* id : {"ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15", "ACD_Grindel15HighCabIR"}) {
+        const std::vector<std::string> ids = idsOf(uiOf(id));
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "sag"), 0) << id;
+    }
+    for (const char* id : {"ACD_SablinReverb65VibratoCabIRConvRvb", "ACD_SablinReverb68CustomCabIRConvRvb"}) {
+        const std::vector<std::string> ids = idsOf(uiOf(id));
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "reverbmute") + std::count(ids.begin(), ids.end(), "tremolomute"),
+                  0)
+            << id;
+    }
+
+    struct Shown {
+        std::vector<std::string> ids;
+        const char* control;
+        DisplayNames names;
+        const char* displayType;
+    };
+    const std::vector<std::string> grindels{"ACD_Grindel15", "ACD_Grindel15MedCabIR", "ACD_Grindel15High"};
+    const std::vector<std::string> harwicks{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"};
+    const std::vector<std::string> zuvs{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"};
+    const std::vector<std::string> kdzs{"ACD_Kdz100SBlue", "ACD_Kdz100SGreenCabIR", "ACD_Kdz100SRed"};
+    const std::vector<std::string> sablins{"ACD_SablinReverb65VibratoCabIRConvRvb",
+                                           "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
+                                           "ACD_SablinReverb68CustomCabIRConvRvb"};
+    const std::vector<std::string> hiwatts{"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"};
+    const std::vector<std::string> jcs{"ACD_JC120", "ACD_JC120CabIR"};
+    const Shown shown[] = {
+        {{"ACD_Lirrow"}, "strdyn", {"String Dynamics", "String Dyn"}, "knob"},
+        {{"ACD_Lirrow"}, "strdynfreq", {"Dynamics Frequency", "Dyn Freq"}, "knob"},
+        {{"ACD_Lirrow"}, "treb", {"Treble", "Treble"}, "knob"},
+        {{"ACD_Lirrow"}, "mid", {"Middle", "Middle"}, "knob"},
+        {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "volume", {"Volume", "Volume"}, "knob"},
+        {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "mid", {"Mid", "Mid"}, "knob"},
+        {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "treb", {"Treble", "Treble"}, "knob"},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, "mastervolume", {"Master", "Master"}, "knob"},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, "mid", {"Middle", "Middle"}, "knob"},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, "hbe", {"HBE", "HBE"}, "2PositionToggle"},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, "fat", {"FAT", "FAT"}, "2PositionToggle"},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, "c45", {"C45", "C45"}, "2PositionToggle"},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, "sat", {"SAT", "SAT"}, "2PositionToggle"},
+        {{"ACD_BE100", "ACD_BE100CabIR"}, "voice", {"VCE", "VCE"}, "2PositionToggle"},
+        {grindels, "bright", {"Bright", "Bright"}, "2PositionToggle"},
+        {grindels, "mid", {"Middle", "Middle"}, "knob"},
+        {grindels, "treb", {"Treble", "Treble"}, "knob"},
+        {grindels, "mastervolume", {"Master", "Master"}, "knob"},
+        {harwicks, "leadgain", {"Lead Gain", "Ld Gain"}, "knob"},
+        {harwicks, "leadmaster", {"Lead Master", "Ld Mstr"}, "knob"},
+        {harwicks, "eq", {"EQ", "EQ"}, "2PositionToggle"},
+        {harwicks, "midswitch", {"Mid Switch", "Mid Sw"}, "2PositionToggle"},
+        {harwicks, "tonestackbypass", {"Tonestack Bypass", "TS Byp"}, "2PositionToggle"},
+        {harwicks, "leadswitch", {"Lead Switch", "Lead Sw"}, "2PositionToggle"},
+        {harwicks, "outputLevel", {"Amp Level", "Amp Lvl"}, "knob"},
+        {zuvs, "gain", {"Volume", "Volume"}, "knob"},
+        {zuvs, "mid", {"Middle", "Middle"}, "knob"},
+        {zuvs, "mastervolume", {"Master", "Master"}, "knob"},
+        {zuvs, "fat", {"Fat", "Fat"}, "2PositionToggle"},
+        {kdzs, "bass", {"Low", "Low"}, "knob"},
+        {kdzs, "treb", {"High", "High"}, "knob"},
+        {sablins, "treb", {"Treble", "Treble"}, "knob"},
+        {sablins, "reverb", {"Reverb", "Reverb"}, "knob"},
+        {sablins, "speed", {"Speed", "Speed"}, "knob"},
+        {sablins, "intensity", {"Intensity", "Intensity"}, "knob"},
+        {{"ACD_SablinReverb65NoFx", "ACD_SablinReverb65NoFxCabIR"}, "gain", {"Volume", "Volume"}, "knob"},
+        {{"ACD_SablinReverb68CustomNoFx", "ACD_SablinReverb65IvrelVibratoNoFxCabIR"},
+         "treb",
+         {"Treble", "Treble"},
+         "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "mid", {"Middle", "Middle"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "treb", {"Treble", "Treble"}, "knob"},
+        {{"ACD_CorvintAmp6L6Blue", "ACD_CorvintAmp6L6GreenHalfCabIR"}, "resonance", {"Resonance", "Resonance"}, "knob"},
+        {hiwatts, "normalvolume", {"Normal Vol", "Normal Vol"}, "knob"},
+        {hiwatts, "brightvolume", {"Bright Vol", "Bright Vol"}, "knob"},
+        {hiwatts, "mastervolume", {"Master Vol", "Master Vol"}, "knob"},
+        {jcs, "gain", {"Volume", "Volume"}, "knob"},
+        {jcs, "treb", {"Treble", "Treble"}, "knob"},
+        {jcs, "mid", {"Middle", "Middle"}, "knob"},
+        {jcs, "bright", {"Bright", "Bright"}, "2PositionToggle"},
+    };
+    for (const Shown& row : shown) {
+        for (const std::string& id : row.ids) {
+            SCOPED_TRACE(id + "." + row.control);
+            const std::vector<UiElement>& ui = uiOf(id);
+            const auto element =
+                std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == row.control; });
+            ASSERT_NE(element, ui.end());
+            EXPECT_EQ(element->displayNames, row.names);
+            EXPECT_EQ(element->displayType, row.displayType);
+        }
+    }
+    const std::vector<UiElement>& lirrow = uiOf("ACD_Lirrow");
+    const auto frequency =
+        std::find_if(lirrow.begin(), lirrow.end(), [](const UiElement& e) { return e.controlId == "strdynfreq"; });
+    ASSERT_NE(frequency, lirrow.end());
+    EXPECT_EQ(frequency->displayMap, (DisplayMap{5000, 6000, 10, "t50", "Hz", 0}));
+    // The gate's five choices: named twice on the Pellum ZUV, upper case with no short names on the
+    // Petrol and the JC.
+    const std::vector<DisplayNames> gateBoth{
+        {"Off", "Off"}, {"Low", "Low"}, {"Med", "Med"}, {"High", "High"}, {"Max", "Max"}};
+    const std::vector<DisplayNames> gateShort{{"OFF", ""}, {"LOW", ""}, {"MED", ""}, {"HIGH", ""}, {"MAX", ""}};
+    for (const auto& [id, items] :
+         std::vector<std::pair<std::string, std::vector<DisplayNames>>>{{"ACD_PellumIVZUV", gateBoth},
+                                                                        {"ACD_PellumIVZUVCabIR", gateBoth},
+                                                                        {"ACD_DiezelVh4Ch3", gateShort},
+                                                                        {"ACD_DiezelVh4Ch3CabIR", gateShort},
+                                                                        {"ACD_JC120", gateShort},
+                                                                        {"ACD_HiwattDR103CanMod", gateShort}}) {
+        const std::vector<UiElement>& ui = uiOf(id);
+        const auto gate =
+            std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "gatePreset"; });
+        ASSERT_NE(gate, ui.end()) << id;
+        EXPECT_EQ(gate->displayListItems, items) << id;
     }
 }

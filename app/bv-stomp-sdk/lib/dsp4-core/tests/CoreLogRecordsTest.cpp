@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationData.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-core/Parameter/Signal.h"
 
 namespace {
 
@@ -89,6 +92,33 @@ TEST(CoreLogRecords, OperationsLogTheirRecords) {
          },
          "Debug", "ProcessorUtilizationData", "velmarId not known, ACD_Unlisted"},
     });
+}
+
+// A value source logs how many connectors it holds after each connect and each disconnect.
+TEST(CoreLogRecords, SignalsCountTheirClients) {
+    struct Sink {
+        void take(int) {}
+    };
+    Sink first, second;
+    Signal<int> signal;
+    const auto text = [&](int clients) {
+        char line[64];
+        std::snprintf(line, sizeof line, "slot %p has %d clients", static_cast<void*>(&signal), clients);
+        return std::string(line);
+    };
+    vlx::testing::LogCapture capture;
+    signal.connect(&first, &Sink::take);
+    signal.connect(&second, &Sink::take);
+    signal.disconnect(&first, &Sink::take);
+    signal.disconnect(&first, &Sink::take);
+    std::vector<std::string> logged;
+    for (const auto& record : capture.records()) {
+        if (record.source == "Signal") {
+            EXPECT_EQ(record.level, "Debug");
+            logged.push_back(record.text);
+        }
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{text(1), text(2), text(1), text(1)}));
 }
 
 } // namespace
