@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kDcBlockerHz = 10.0f;
 constexpr float kGainTimeConstantSec = 0.0032f;
 
 } // namespace

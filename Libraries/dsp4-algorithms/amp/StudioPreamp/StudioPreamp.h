@@ -53,6 +53,8 @@ public:
     // (15.8489332); the boost belongs to this preamp, which is voiced with the nearest float.
     static constexpr float kBoost = 15.848932f;
     static constexpr float kOutputGain = 2.12f;
+    // The DC blocker's corner: a one-pole lag at 10 Hz, its difference from the input the output.
+    static constexpr float kDcBlockerHz = 10.0f;
 
 private:
     float inputLevel_;

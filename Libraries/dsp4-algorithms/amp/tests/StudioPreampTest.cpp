@@ -229,6 +229,12 @@ TEST(StudioPreamp, FixedBoostIsTheFloatNearestTenToThePowerOnePointTwo) {
     EXPECT_EQ(std::nextafter(StudioPreamp::kBoost, 16.0f), std::pow(10.0f, 1.2f));
 }
 
+// The output trim and the DC blocker's corner, each to its last digit.
+TEST(StudioPreamp, OutputTrimAndDcBlockerCornerAreTheirFigures) {
+    EXPECT_EQ(StudioPreamp::kOutputGain, 2.12f);
+    EXPECT_EQ(StudioPreamp::kDcBlockerHz, 10.0f);
+}
+
 TEST(StudioPreamp, FamilyProperties) {
     stereoamp::expectSilenceSettles<StudioPreampUnit>([](StudioPreampUnit& u) { u.setGain(1.0f, true); });
     stereoamp::expectOddBlockEqualsSampleBySample<StudioPreampUnit>([](StudioPreampUnit& u) {

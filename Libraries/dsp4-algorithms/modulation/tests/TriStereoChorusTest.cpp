@@ -242,6 +242,42 @@ TEST(TriStereoChorus, SparkleShelvesSitAt7200HzAndThePresetSweepIsTwoSines) {
     expectSparkleCornerAndPresetSines<TriStereoChorusLite>("TriStereoChorusLite");
 }
 
+// The smoothed sweeps as the choruses step them, one sample a call.
+struct SweepProbe : TriStereoChorusLite {
+    using TriStereoChorusLite::TriStereoChorusLite;
+    using TriStereoChorusVoices::step;
+};
+
+// With the preset and manual switches both on (as the chorus is built) the slow preset sine enters
+// each voice's preset sweep at 0.88 of its swing; with the preset switch alone, whole. The sweep's
+// smoother starts from rest, so its first output is one gain times its input: the first outputs of
+// the two settings, with the sines' first values, give the weight.
+TEST(TriStereoChorus, BothModesTakeTheSlowPresetSineAt088) {
+    SweepProbe both(64, kRate);
+    SweepProbe presetOnly(64, kRate);
+    presetOnly.setManualMode(false);
+    std::vector<LfoSine> sines;
+    for (int v = 0; v < 3; ++v) {
+        sines.push_back(both.getPresetLfo(v, 0));
+        sines.push_back(both.getPresetLfo(v, 1));
+    }
+    float sweepBoth[3], sweepPreset[3], manual[3];
+    both.step(sweepBoth, manual);
+    presetOnly.step(sweepPreset, manual);
+    int weighed = 0;
+    for (int v = 0; v < 3; ++v) {
+        const double slow = sines[static_cast<std::size_t>(2 * v)].process();
+        const double fast = sines[static_cast<std::size_t>(2 * v + 1)].process();
+        if (std::fabs(slow) < 0.1) {
+            continue; // voice 1's slow sine starts at phase 0
+        }
+        const double weight = (sweepBoth[v] * (fast + slow) / sweepPreset[v] - fast) / slow;
+        EXPECT_NEAR(weight, 0.88, 5e-4) << "voice " << v + 1;
+        ++weighed;
+    }
+    EXPECT_EQ(weighed, 2);
+}
+
 TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
     std::vector<float> base[2], left[2];
     for (int run = 0; run < 2; ++run) {

@@ -151,7 +151,14 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_CompressorSimpleSoftKnee", "ratiodb", std::string("3:1"), false, "Error", "Libraries/dsp4-algorithms/dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee", "Invalid ratioDB setting, 3:1"},
         {"ACD_NoiseGatePalomar", "thresholddb", 3.0f, false, "Warn", "Libraries/dsp4-algorithms/dynamicRange/NoiseGate/NoiseGate", "invalid value- thresh must be under 0dB: 3.000000"},
         {"ACD_ExternalCab", "sicid", std::string("Nope"), true, "Error", "Libraries/dsp4-algorithms/utility/SICBVS/SICBVS", "Invalid SIC string. Double check input string against those in SICBVS::setSICIDList: Nope"},
+        // The bright switch reaches the algorithm without the init flag from both handlers: an init
+        // logs the set records too, each followed by the switch's state.
         {"ACD_SeprenSablin61RW", "brightsw", true, false, "Debug", "RUVO_SeprenSablin61", "bright enabled, set"},
+        {"ACD_SeprenSablin61RW", "brightsw", true, false, "Debug", "RUVO_SeprenSablin61", "bright enabled"},
+        {"ACD_SeprenSablin61RW", "brightsw", true, true, "Debug", "RUVO_SeprenSablin61", "bright enabled, set"},
+        {"ACD_SeprenSablin61RW", "brightsw", false, false, "Debug", "RUVO_SeprenSablin61", "bright disabled, set"},
+        {"ACD_SeprenSablin61RW", "brightsw", false, true, "Debug", "RUVO_SeprenSablin61", "bright disabled, set"},
+        {"ACD_SeprenSablin61RW", "brightsw", false, true, "Debug", "RUVO_SeprenSablin61", "bright disabled"},
         {"ACD_WhammyV5Detune", "pitch", std::string("Deep"), true, "Debug", "ACD_WhammyV5Detune", "Pitch init, Deep"},
         // The parameter's own trace comes first on either path.
         {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "Parameter", "In Parameter::init"},
