@@ -114,6 +114,12 @@ public:
     void setTreb(float value, bool immediate);
     void setMasterVolume(float value, bool immediate);
 
+    // The fitted corrections as the last sample set them.
+    const BqHighShelf& getMasterShelf() const { return masterShelf_; }
+    const BqPeak& getLowPeak() const { return lowPeak_; }
+    const BqPeak& getNotch() const { return notch_; }
+    const BqPeak& getTopLift() const { return topLift_; }
+
 private:
     // Designed, and every smoothed position settled at the one the filters were last set for.
     bool rests() const;
@@ -164,6 +170,11 @@ public:
     // block may run in parts one after another.
     void process(float* block, int count);
     void setPresence(float value, bool immediate);
+
+    // The presence voicing as the last block step set it.
+    const SVBell& getBell() const { return bell_; }
+    const SVLowShelf& getLowShelf() const { return lowShelf_; }
+    const SVHighShelf& getHighShelf() const { return highShelf_; }
 
     static constexpr float kRestLevel = 3.033304f;
 
