@@ -50,7 +50,6 @@ public:
     // Read-backs: the two channels, the low-mid peak and the DC blocker as last set.
     const MarrekStageA& getChannelA() const { return channelA; }
     const MarrekStageB& getChannelB() const { return channelB; }
-    const BqPeak& getLowMid() const { return lowMid; }
     const OnePoleLag& getDcBlocker() const { return dcBlocker; }
 
 private:
