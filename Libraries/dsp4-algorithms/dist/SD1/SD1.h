@@ -44,7 +44,7 @@ public:
     static constexpr float kMinusOneDb = 0.891250938f;
     static constexpr float kPlusOneDb = 1.12201845f;
     // Where the diode curve's middle piece ends.
-    double getClipLimit() const { return clipLimit; }
+    double getClipLimit() const { return kClipLimit; }
 
 private:
     void processBlock(const float* in, float* out, int count);
