@@ -31,6 +31,7 @@ public:
     void reset();
 
     int getWaveform() const { return type_; }
+    float getFreq() const { return holdFreq_; }
 
 private:
     using Source = float (ModLfoSet::*)();

@@ -23,6 +23,8 @@ public:
     // State kept.
     void setFreq(float cutoffHz);
     void reset();
+    // The pole a, exp(-2π·fc/fs).
+    float pole() const { return a_; }
 
 private:
     float twoPiOverFs_;

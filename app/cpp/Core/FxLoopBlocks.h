@@ -32,7 +32,7 @@ static const vlx::TwoPositionSwitchControlData FX_LOOP_BYPASS_CONTROL{
 };
 
 // The one control of an effects-loop block.
-static const std::vector<vlx::ParameterControlData> FX_LOOP_PARAMETERS{
+static const std::vector<vlx::NodeParameter> FX_LOOP_PARAMETERS{
     {"bypass", vlx::ControlDataVariant{FX_LOOP_BYPASS_CONTROL}},
 };
 

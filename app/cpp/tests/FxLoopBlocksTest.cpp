@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+// A block's parameter is the node type's pair of control id and control data.
+static_assert(std::is_same_v<vlx::NodeParameter, std::pair<std::string, vlx::ControlDataVariant>>);
+static_assert(std::is_same_v<decltype(vlx::NodeData::parameters), std::vector<vlx::NodeParameter>>);
+
 TEST(FxLoopBlocks, EachLoopIsABlockOfGuitarGroupOneNamedAfterItsModel) {
     const std::pair<const FxLoopBlockId*, const vlx::NodeData*> loops[] = {
         {&FX_LOOP_1_BLOCK_ID, &FX_LOOP_1_NODE_DATA},

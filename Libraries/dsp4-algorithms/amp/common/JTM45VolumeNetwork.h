@@ -49,6 +49,8 @@ public:
     float tableValue(Setting setting, float bright, float normal) const;
     // The gain the last block used.
     float currentGain() const { return currentGain_; }
+    // The high-pass after the output gain.
+    const OnePoleHpf& getHighPass() const { return highPass_; }
 
 private:
     void updateTargets(bool immediate);

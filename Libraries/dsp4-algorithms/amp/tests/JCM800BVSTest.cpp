@@ -11,6 +11,7 @@
 #include "TestSignals.h"
 
 #include "amp/JCM800BVS/JCM800BVS.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/JCM800BVSTables.h"
 
 namespace {
@@ -234,6 +235,78 @@ TEST(JCM800BVS, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             };
             return dspmeasure::toDb(dspmeasure::fundamentalGain(run, kBlock, kRate, hz, 1e-4, 2.0));
         });
+    }
+}
+
+// The fitted corrections of the tone stack as the stack sets them: the 3 kHz high shelf (Q 3) at the
+// master shelf's amplitude, the +3 dB 125 Hz peak (Q 0.3), the notch (Q 1.5) at w x -22.25 dB x the
+// depth scale and the 20 kHz peak (Q 0.707) at w x 19 dB, w the low-treble weight. Treble and mid
+// at their floor 0.0001 and the master at 0 give w just under 1 and a 6000 Hz notch.
+TEST(JCM800BVS, TheToneStackCorrectionsTakeTheirFiguresAndLaws) {
+    JCM800BVSTonestack stack(kBlock, kRate);
+    stack.setBass(0.5f, true);
+    stack.setMid(0.0f, true);
+    stack.setTreb(0.0f, true);
+    stack.setMasterVolume(0.0f, true);
+    std::vector<float> block(kBlock, 0.0f);
+    stack.process(block.data());
+    // The two weight lists read at mid 0.0001, a thousandth of their first segment.
+    const float t = 0.0001f;
+    const float first = 1.0f + (0.65f - 1.0f) * 0.001f;
+    const float second = 0.775f + (0.48f - 0.775f) * 0.001f;
+    const float w = second * 10.0f * t + first * (1.0f - 10.0f * t);
+    struct Case {
+        const char* name;
+        float gainDb, freqHz, q;
+        const BqPeak& peak;
+    };
+    const Case peaks[] = {{"125 Hz peak", 3.0f, 125.0f, 0.3f, stack.getLowPeak()},
+                          {"notch", w * -22.25f * 0.65f, 6000.0f, 1.5f, stack.getNotch()},
+                          {"20 kHz peak", w * 19.0f, 20000.0f, 0.707f, stack.getTopLift()}};
+    for (const Case& c : peaks) {
+        EXPECT_NEAR(c.peak.getGain(), c.gainDb, 1e-4f) << c.name;
+        EXPECT_FLOAT_EQ(c.peak.getFreq(), c.freqHz) << c.name;
+        EXPECT_FLOAT_EQ(c.peak.getQ(), c.q) << c.name;
+    }
+    EXPECT_FLOAT_EQ(stack.getMasterShelf().getFreq(), 3000.0f);
+    EXPECT_FLOAT_EQ(stack.getMasterShelf().getQ(), 3.0f);
+    // The amplitude 0.89125 (-2 dB on the shelf's own A = 10^(dB/40)).
+    EXPECT_NEAR(stack.getMasterShelf().getGain(), 40.0f * std::log10(0.89125f + (0.86596f - 0.89125f) * 9.0f * 0.0001f),
+                1e-3f);
+}
+
+// The presence voicing as the power amp steps it: the bell at 20 kHz (Q 0.17), the low shelf (Q 0.49)
+// and the 8 kHz high shelf (Q 0.5), each at its list's value; the impulse response of each against a
+// filter built from those figures.
+TEST(JCM800BVS, ThePresenceVoicingTakesItsFigures) {
+    const float rate = 4.0f * kRate;
+    for (const float presence : {0.0f, 0.5f, 0.95f}) {
+        JCM800BVSPowerAmp amp(4 * kBlock, rate);
+        amp.setPresence(presence, true);
+        amp.stepControls();
+        const auto lookUp = [presence](const std::vector<float>& list) {
+            TaperPiecewiseLinear taper;
+            taper.init(list);
+            return taper.calc(presence);
+        };
+        const float bellDb = lookUp(tables::kJCM800BVSPresenceBellGainDb);
+        const float lowDb = lookUp(tables::kJCM800BVSPresenceLowShelfGainDb);
+        const float lowHz = lookUp(tables::kJCM800BVSPresenceLowShelfFreq);
+        const float highDb = lookUp(tables::kJCM800BVSPresenceHighShelfGainDb);
+        const auto impulse = [](auto filter) {
+            std::vector<float> x(512, 0.0f);
+            x[0] = 1.0f;
+            filter.processInPlace(x.data(), static_cast<int>(x.size()));
+            return x;
+        };
+        const auto expectSame = [&](const std::vector<float>& got, const std::vector<float>& wanted, const char* name) {
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                ASSERT_NEAR(got[i], wanted[i], 1e-6f) << name << " at presence " << presence << ", sample " << i;
+            }
+        };
+        expectSame(impulse(amp.getBell()), impulse(SVBell(bellDb, 20000.0f, 0.17f, rate)), "bell");
+        expectSame(impulse(amp.getLowShelf()), impulse(SVLowShelf(lowDb, lowHz, 0.49f, rate)), "low shelf");
+        expectSame(impulse(amp.getHighShelf()), impulse(SVHighShelf(highDb, 8000.0f, 0.5f, rate)), "high shelf");
     }
 }
 

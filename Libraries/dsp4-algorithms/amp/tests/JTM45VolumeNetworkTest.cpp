@@ -123,6 +123,25 @@ TEST(JTM45VolumeNetwork, ImmediateJumpsAndOtherwiseGlidesOncePerBlock) {
     EXPECT_NEAR(glide.currentGain(), loud, 1e-4f * loud);
 }
 
+// An ordinary change glides each setting with a 3.2 ms time constant at the block rate, block by
+// block as a smoother of that time constant does; the network ends on a 2 Hz one-pole high-pass.
+TEST(JTM45VolumeNetwork, SettingsGlideWithThreePointTwoMillisecondsAndAHighPassAtTwoHertzEndsIt) {
+    const float centre = tableReader().tableValue(Net::gain, 0.5f, 0.5f);
+    const float loud = tableReader().tableValue(Net::gain, 1.0f, 1.0f);
+    Net glide(kBlock, kRate);
+    glide.setBrightVolume(1.0f, false);
+    glide.setNormalVolume(1.0f, false);
+    SmoothedValue reference(centre, TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock));
+    reference.setTarget(loud);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 0; b < 8; ++b) {
+        glide.process(block.data(), block.data());
+        EXPECT_EQ(glide.currentGain(), reference.process()) << "block " << b;
+    }
+    const double pole = std::exp(-2.0 * 3.141592653589793 * 2.0 / kRate);
+    EXPECT_NEAR(glide.getHighPass().pole(), pole, 1e-7);
+}
+
 // Both volumes down leave the signal about 115 dB lower; silence stays exactly silent; non-finite
 // volumes never reach the filters.
 TEST(JTM45VolumeNetwork, LevelsAndHighPassOnATone) {

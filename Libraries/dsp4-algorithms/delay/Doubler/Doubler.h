@@ -58,6 +58,7 @@ public:
         }
     }
     float getVariation() const { return variation; }
+    float getSpreadTarget() const { return spreadBlock.getTarget(); }
     int getLayers() const { return layers; }
     // Whether the last sample was an onset, and the drift added to every tap.
     bool lastSampleWasOnset() const { return onset; }

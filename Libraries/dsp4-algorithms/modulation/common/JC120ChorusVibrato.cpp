@@ -8,18 +8,6 @@
 
 namespace {
 
-// The analog prototypes by ascending power of s.
-constexpr std::array<double, 6> kPreNumerator{0.0, 0.011609, 3.334338296e-6, -3.2960704448e-12, -1.266387347456e-16,
-                                              0.0};
-constexpr std::array<double, 6> kPreDenominator{
-    0.0, 0.012232612, 3.8931633496e-6, 1.1149869273984e-10, 1.01101339184384e-15, 2.83674760742912e-21};
-constexpr std::array<double, 8> kPostNumerator{
-    -8.827967808e19,   -1.68392201886103e18, 9.65699331097364e15, -1.81406724896726e15,
-    -827962162089.134, 262348.00013999,      7.40784318337402,    2.53210336411748e-5};
-constexpr std::array<double, 8> kPostDenominator{
-    -1.178811172e19,   -6.1421286114716e18, -1.27786718935475e17, -7.12587123083755e14,
-    -410137289045.376, -14811626.3192102,   -271.245133087596,    -0.00247044683909736};
-
 // K, K^2 ... K^M, K = 2 fs, each the previous times K.
 template <int M> std::array<double, M> powersOfK(float sampleRate) {
     std::array<double, M> powers{};
@@ -127,7 +115,7 @@ DSP4_AVX512 __attribute__((flatten)) void JC120ChorusVibrato::runStagesAvx512(JC
 
 JC120PreFilter::JC120PreFilter(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), kPowers(powersOfK<kOrder>(sampleRate)),
-      b(bilinear<kOrder>(kPreNumerator, kPowers)), a(bilinear<kOrder>(kPreDenominator, kPowers)) {}
+      b(bilinear<kOrder>(kPrototypeNumerator, kPowers)), a(bilinear<kOrder>(kPrototypeDenominator, kPowers)) {}
 
 void JC120PreFilter::processInPlace(float* buffer) {
     runFilter(*this, buffer, buffer + std::max(blockSize, 0), buffer);
@@ -144,7 +132,7 @@ void JC120PreFilter::reset() {
 
 JC120PostFilter::JC120PostFilter(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), kPowers(powersOfK<kOrder>(sampleRate)),
-      prototypeNumerator(reversed(kPostNumerator)), prototypeDenominator(reversed(kPostDenominator)),
+      prototypeNumerator(reversed(kPrototypeNumerator)), prototypeDenominator(reversed(kPrototypeDenominator)),
       b(bilinear<kOrder>(reversed(prototypeNumerator), kPowers)),
       a(bilinear<kOrder>(reversed(prototypeDenominator), kPowers)) {}
 

@@ -93,6 +93,11 @@ private:
 class JC120PreFilter {
 public:
     static constexpr int kOrder = 5;
+    // The analog prototype, coefficients of s^0 up to s^5 (neither side has a constant term).
+    static constexpr std::array<double, kOrder + 1> kPrototypeNumerator{
+        0.0, 0.011609, 3.334338296e-6, -3.2960704448e-12, -1.266387347456e-16, 0.0};
+    static constexpr std::array<double, kOrder + 1> kPrototypeDenominator{
+        0.0, 0.012232612, 3.8931633496e-6, 1.1149869273984e-10, 1.01101339184384e-15, 2.83674760742912e-21};
     using Steps = jc120::FilterSteps<kOrder>;
 
     JC120PreFilter(int blockSize, float sampleRate);
@@ -125,6 +130,13 @@ private:
 class JC120PostFilter {
 public:
     static constexpr int kOrder = 7;
+    // The analog prototype, coefficients of s^0 up to s^7.
+    static constexpr std::array<double, kOrder + 1> kPrototypeNumerator{
+        -8.827967808e19,   -1.68392201886103e18, 9.65699331097364e15, -1.81406724896726e15,
+        -827962162089.134, 262348.00013999,      7.40784318337402,    2.53210336411748e-5};
+    static constexpr std::array<double, kOrder + 1> kPrototypeDenominator{
+        -1.178811172e19,   -6.1421286114716e18, -1.27786718935475e17, -7.12587123083755e14,
+        -410137289045.376, -14811626.3192102,   -271.245133087596,    -0.00247044683909736};
     using Steps = jc120::FilterSteps<kOrder>;
 
     JC120PostFilter(int blockSize, float sampleRate);

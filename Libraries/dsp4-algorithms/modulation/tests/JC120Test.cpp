@@ -49,6 +49,90 @@ TEST(JC120ChorusVibrato, TheInputAndOutputFiltersHaveTheirStatedGains) {
     }
 }
 
+// The two analog prototypes, coefficient by coefficient from s^0 up, and the digital filters made
+// from them: each z^-k coefficient is the sum over j of p_j K^j c(j, k), K = 2 fs and c(j, k) the
+// z^-k coefficient of (1 - z^-1)^j (1 + z^-1)^(M - j).
+template <class Filter>
+void expectThePrototypeAndItsBilinearTransform(const std::array<double, Filter::kOrder + 1>& numerator,
+                                               const std::array<double, Filter::kOrder + 1>& denominator) {
+    constexpr int M = Filter::kOrder;
+    EXPECT_EQ(Filter::kPrototypeNumerator, numerator);
+    EXPECT_EQ(Filter::kPrototypeDenominator, denominator);
+    const auto transformed = [](const std::array<double, M + 1>& p) {
+        std::array<double, M + 1> out{};
+        for (int j = 0; j <= M; ++j) {
+            // (1 - z^-1)^j (1 + z^-1)^(M - j), z^0 first.
+            std::vector<double> poly{1.0};
+            for (int f = 0; f < M; ++f) {
+                std::vector<double> next(poly.size() + 1, 0.0);
+                for (std::size_t i = 0; i < poly.size(); ++i) {
+                    next[i] += poly[i];
+                    next[i + 1] += (f < j ? -1.0 : 1.0) * poly[i];
+                }
+                poly = next;
+            }
+            const double scaled = p[static_cast<std::size_t>(j)] * std::pow(2.0 * kRate, j);
+            for (int k = 0; k <= M; ++k) {
+                out[static_cast<std::size_t>(k)] += scaled * poly[static_cast<std::size_t>(k)];
+            }
+        }
+        return out;
+    };
+    const Filter filter(kBlock, kRate);
+    const auto b = transformed(numerator);
+    const auto a = transformed(denominator);
+    double scale = 0.0;
+    for (double v : a) {
+        scale = std::max(scale, std::fabs(v));
+    }
+    for (int k = 0; k <= M; ++k) {
+        EXPECT_NEAR(filter.numerator()[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(k)], 1e-12 * scale)
+            << "order " << M << " b" << k;
+        EXPECT_NEAR(filter.denominator()[static_cast<std::size_t>(k)], a[static_cast<std::size_t>(k)], 1e-12 * scale)
+            << "order " << M << " a" << k;
+    }
+}
+
+TEST(JC120ChorusVibrato, TheFiltersAreTheirAnalogPrototypesMadeDigital) {
+    expectThePrototypeAndItsBilinearTransform<JC120PreFilter>(
+        {0.0, 0.011609, 3.334338296e-6, -3.2960704448e-12, -1.266387347456e-16, 0.0},
+        {0.0, 0.012232612, 3.8931633496e-6, 1.1149869273984e-10, 1.01101339184384e-15, 2.83674760742912e-21});
+    expectThePrototypeAndItsBilinearTransform<JC120PostFilter>(
+        {-8.827967808e19, -1.68392201886103e18, 9.65699331097364e15, -1.81406724896726e15, -827962162089.134,
+         262348.00013999, 7.40784318337402, 2.53210336411748e-5},
+        {-1.178811172e19, -6.1421286114716e18, -1.27786718935475e17, -7.12587123083755e14, -410137289045.376,
+         -14811626.3192102, -271.245133087596, -0.00247044683909736});
+}
+
+// The line and the vibrato sine as built: 512 stages (256 buckets) clocked at 200 kHz, the sine at
+// 1.91557 Hz until the first block sets the rate; rate and depth glide once per block with a time
+// constant of 0.1 s.
+TEST(JC120ChorusVibrato, TheLineTheSineAndTheGlidesAsBuilt) {
+    JC120ChorusVibrato core(kBlock, kRate);
+    EXPECT_EQ(core.getBbd().getBucketCount(), 256);
+    EXPECT_EQ(core.getBbd().getClockRate(), 200000.0f);
+    EXPECT_EQ(core.getVibratoLfo().getFreq(), 1.91557f);
+
+    core.setVibratoMode(true, true);
+    core.setRate(8.26f, true);
+    core.setDepth(0.0f, true);
+    core.setRate(0.9538f, false);
+    core.setDepth(1.0f, false);
+    SmoothedValue rate(8.26f, TimeConstantSec{0.1f}, kRate / kBlock);
+    SmoothedValue depth(0.0f, TimeConstantSec{0.1f}, kRate / kBlock);
+    rate.setTarget(0.9538f);
+    depth.setTarget(1.0f);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    for (int block = 0; block < 20; ++block) {
+        core.process(in.data(), in.data() + kBlock, out.data());
+        const float r = rate.process();
+        const float d = depth.process();
+        ASSERT_EQ(core.getVibratoLfo().getFreq(), r) << block;
+        const double c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
+        EXPECT_NEAR(core.getVibratoLfo().getAmplitude(), (64370.0 - c * 32500.0) * d, 0.05) << block;
+    }
+}
+
 // Each filter runs y = (b0 x0 + ... + bM xM - (a1 y1 + ... + aM yM)) (1 / a0) in double, its
 // history kept in double and its output rounded where stored; processInPlace gives process's bits
 // and reset clears the history.

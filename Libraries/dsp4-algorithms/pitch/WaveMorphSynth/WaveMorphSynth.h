@@ -66,6 +66,12 @@ public:
     float getMorphTarget() const { return morph_.getTarget(); }
     // The envelope level that gives the full cutoff sweep.
     float getEnvThreshold() const { return envThreshold_; }
+    // The pitch-wheel ratio (times the pitch LFO's factor) of the last block, the cutoff LFO, the
+    // first low-pass and the doubler.
+    float getPitchMultiplier() const { return pitchMultiplier_; }
+    const ModLfoSet& getLfo() const { return lfo_; }
+    const SVLpf& getFilterA() const { return filterA_; }
+    const Doubler& getDoubler() const { return doubler_; }
 
 private:
     void tuneBands();

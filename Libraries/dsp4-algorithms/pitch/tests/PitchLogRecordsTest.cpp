@@ -52,6 +52,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"whammy pedal above 1", [] { WhammyV5Classic(kBlock, kRate).setPedal(1.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = 1.500000, out of range"},
         {"whammy pedal", [] { WhammyV5Classic(kBlock, kRate).setPedal(0.5f); }, "Debug", "Whammy", "Pedal = 0.500000"},
         {"whammy interval re-applies the pedal", [] { WhammyV5Classic(kBlock, kRate).setPitch(2); }, "Debug", "Whammy", "Pedal = 0.000000"},
+        {"whammy interval", [] { WhammyV5Classic(kBlock, kRate).setPitch(7); }, "Debug", "Whammy", "Pitch Interval = +5th"},
         {"detune interval unknown", [] { WhammyV5Detune(kBlock, kRate).setPitch("Wide"); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Ignoring Pitch Interval = Wide, out of range"},
         {"detune interval", [] { WhammyV5Detune(kBlock, kRate).setPitch("Deep"); }, "Debug", "Detune", "Pitch Interval = Deep"},
         {"detune mix above 1", [] { WhammyV5Detune(kBlock, kRate).setMix(2.0f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = 2.000000, out of range"},

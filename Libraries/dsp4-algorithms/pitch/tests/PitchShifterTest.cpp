@@ -84,6 +84,28 @@ TEST(DiatonicPitchComputer, ShiftsByScaleStepsInTheKey) {
     }
 }
 
+// C major's two tables as written: the degree of each offset from the key (a note outside the scale
+// counts as the one below it) and the semitones of degrees -7 to 20. Every offset and every interval
+// gives the difference of the two step entries its degree picks.
+TEST(DiatonicPitchComputer, MajorShiftsAreTheStepDifferencesOfEachOffsetsDegree) {
+    const int degree[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+    const int step[28] = {-12, -10, -8, -7, -5, -3, -1, 0,  2,  4,  5,  7,  9,  11,
+                          12,  14,  16, 17, 19, 21, 23, 24, 26, 28, 29, 31, 33, 35};
+    for (int key : {0, 7}) {
+        for (int interval = -7; interval <= 14; ++interval) {
+            DiatonicPitchComputer computer;
+            computer.setKey(key);
+            computer.setInterval(interval);
+            for (int offset = 0; offset < 12; ++offset) {
+                const int d = degree[offset];
+                const float expected = static_cast<float>(step[d + interval + 7] - step[d + 7]);
+                EXPECT_EQ(computer.getPitchShift(static_cast<float>((key + offset) % 12)), expected)
+                    << "key " << key << " offset " << offset << " interval " << interval;
+            }
+        }
+    }
+}
+
 TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     DiatonicPitchComputer computer;
     for (int key : {12, -1}) {
@@ -472,6 +494,25 @@ TEST(DiatonicPitchShifter, TheHighTrimAndTheFeedbackGainFollowTheirLaws) {
     for (const float amount : {0.0f, 0.4f, 1.0f}) {
         shifter.setFeedback(amount);
         EXPECT_EQ(shifter.getFeedbackGain(), 0.5f * amount) << amount;
+    }
+}
+
+// A steady period picks the smallest whole multiple that reaches the period of B1 (714.34 samples at
+// 44.1 kHz) while staying below the longest period (1388.01): 100 samples give 800 (8 periods), 500
+// give 1000 (2), 1000 and 700 one period each (two periods of 700 would reach the longest period).
+TEST(DiatonicPitchShifter, ASteadyPeriodTakesItsGrainMultiple) {
+    const struct {
+        double period;
+        int multiple;
+    } cases[] = {{100.0, 8}, {500.0, 2}, {1000.0, 1}, {700.0, 1}};
+    for (const auto& c : cases) {
+        DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+        for (int i = 0; i < 44100; ++i) {
+            shifter.process(sine(i, kRate / c.period));
+        }
+        EXPECT_NEAR(shifter.getPeriod(), c.period, 0.01 * c.period) << c.period;
+        EXPECT_EQ(shifter.getGrainMultiple(), c.multiple) << c.period;
+        EXPECT_EQ(shifter.getGrainLength(), static_cast<float>(c.multiple) * shifter.getPeriod()) << c.period;
     }
 }
 

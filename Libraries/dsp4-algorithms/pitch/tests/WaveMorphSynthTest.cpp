@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 #include "SynthChecks.h"
@@ -47,6 +49,49 @@ TEST(WaveMorphSynth, TheBandTableHoldsEachBandsCentreAndQ) {
     for (int b = 0; b < WaveMorphSynthEngine::kBands; ++b) {
         EXPECT_EQ(synth.getEngine().getBand(b).getBandFreq(), stated[b][0]) << "band " << b;
         EXPECT_EQ(synth.getEngine().getBand(b).getBandQ(), stated[b][1]) << "band " << b;
+    }
+}
+
+// What a fresh synthesiser is built with: attack 0.25 s (make-up 1 + 0.249 x 0.67 / 4.999), resonance
+// 1.1 on the low-passes (still at 440 Hz until the first block), the LFOs at 8 Hz, the glissando
+// knob at 0.5, a one-layer doubler of variation 0.5 at spread 0.7; the morph glides per sample and the
+// pitch wheel per block, each with a 32 ms time constant.
+TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
+    const WaveMorphSynth fresh(kBlock, kRate);
+    const WaveMorphSynthEngine& engine = fresh.getEngine();
+    EXPECT_FLOAT_EQ(engine.getOutput().getAttackTarget(), 1.0f + (0.25f - 0.001f) * 0.66999996f / 4.999f);
+    EXPECT_EQ(engine.getLfo().getFreq(), 8.0f);
+    EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.7f);
+    EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
+    EXPECT_EQ(engine.getDoubler().getLayers(), 1);
+    OnePoleLpf glide(1000.0f, kRate);
+    glide.setFreqFast(1.0f / (onepole::kTwoPi * (0.015f + 0.985f * StandardTaper("t20").calc(0.5f))));
+    EXPECT_EQ(engine.getBand(0).getGlideWeight(), glide.getInputWeight());
+    SVLpf held = engine.getFilterA();
+    SVLpf wanted(0.0f, 440.0f, 1.1f, kRate);
+    std::vector<float> a(256, 0.0f), b(256, 0.0f);
+    a[0] = b[0] = 1.0f;
+    held.processInPlace(a.data(), 256);
+    wanted.processInPlace(b.data(), 256);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+    }
+
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setWaveMorph(255.0f, false);
+    SmoothedValue morph(TimeConstantSec{0.032f}, kRate);
+    morph.setTarget(31.0f);
+    SmoothedValue wheel(TimeConstantSec{0.032f}, kRate / static_cast<float>(kBlock));
+    wheel.setTarget(1.0f);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int block = 0; block < 4; ++block) {
+        synth.process(in.data(), in.data(), outL.data(), outR.data());
+        float base = 0.0f;
+        for (int i = 0; i < kBlock; ++i) {
+            base = morph.process();
+        }
+        EXPECT_FLOAT_EQ(synth.getEngine().getBand(0).getMorphBase(), base) << block;
+        EXPECT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), wheel.process()) << block;
     }
 }
 

@@ -40,6 +40,11 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         {2, 0.5f, "-Oct", 0.5f, -3.708204f},
         {9, 1.0f, "+Oct2", 1.0f, 24.0f},
         {3, 1.0f, "-5th", 1.0f, -7.0f},
+        {1, 1.0f, "-Oct2", 1.0f, -24.0f},
+        {4, 1.0f, "-4th", 1.0f, -5.0f},
+        {5, 1.0f, "-2nd", 1.0f, -2.0f},
+        {6, 1.0f, "+4th", 1.0f, 5.0f},
+        {7, 1.0f, "+5th", 1.0f, 7.0f},
         {42, 1.0f, "+Oct", 1.0f, 12.0f}, // an unknown index is "+Oct"
         {-1, 1.0f, "+Oct", 1.0f, 12.0f},
         {0, 1.5f, "Dive Bomb", 0.0f, 0.0f}, // out of range: pedal 0, no shift

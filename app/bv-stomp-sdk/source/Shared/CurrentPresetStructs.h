@@ -73,8 +73,12 @@ struct OutputAssign {
 // Three routing flags per OutputType, in OutputType order: flag 3 * type + k.
 using OutputRouting = std::array<bool, 9>;
 
-// One parameter of a chain node: its control id and its control data.
+// One parameter of a chain node: its control id (first) and its control data (second). The
+// effects-loop blocks know the element as a NodeParameter with the fields id and controlData; the
+// node type's own form, a pair of the two in that order, holds, since the node signals carry it so
+// and every reader of a chain node reads first and second. NodeParameter names the same type.
 using ParameterControlData = std::pair<std::string, ControlDataVariant>;
+using NodeParameter = ParameterControlData;
 
 // One model node of a guitar or mic group, as the chain and the node signals carry it: its id
 // in its group, its model id and the control data of its controls in the order of the model's

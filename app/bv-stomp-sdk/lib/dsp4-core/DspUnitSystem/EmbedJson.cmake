@@ -47,9 +47,10 @@ inline constexpr NamedJsonText chainTemplateTexts[] = {
 ")
 endfunction()
 
-# bvs_generate_utilization_profile_texts(<output header> <bvStomp profile file>)
-function(bvs_generate_utilization_profile_texts output bvstomp_file)
+# bvs_generate_utilization_profile_texts(<output header> <bvStomp profile file> <kvr2 profile file>)
+function(bvs_generate_utilization_profile_texts output bvstomp_file kvr2_file)
   bvs_compact_json(bvstomp ${bvstomp_file} BLANK_AFTER_COLON)
+  bvs_compact_json(kvr2 ${kvr2_file} BLANK_AFTER_COLON)
   file(CONFIGURE OUTPUT ${output} @ONLY CONTENT
 "// Generated at configure time from dsp4-core/DspUnitSystem/UtilizationProfiles/*.json: edit those files.
 #pragma once
@@ -57,6 +58,7 @@ function(bvs_generate_utilization_profile_texts output bvstomp_file)
 namespace vlx::generated {
 
 inline constexpr char utilizationProfileBvStompText[] = R\"json(@bvstomp@)json\";
+inline constexpr char utilizationProfileKvr2Text[] = R\"json(@kvr2@)json\";
 
 } // namespace vlx::generated
 ")

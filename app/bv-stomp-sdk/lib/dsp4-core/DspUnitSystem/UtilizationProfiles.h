@@ -19,12 +19,17 @@ namespace vlx {
 // and their ids listed in UtilizationProfiles/bvStomp.estimated; replace them with the maker's
 // figures as they become known, and drop the ids from that list.
 //
-// The maker's second product ("kvr2", a budget of 100.0 and 83 models) has a profile of its own,
-// which nothing here would load. Its model ids are known but its per-model figures are not, so it
-// is not carried: a text with made-up costs would be worse than none.
-//
 // One object for the whole program, built during static initialisation and never changed: any
 // thread may read it without a lock.
 inline const std::string UTILIZATION_PROFILE_BVSTOMP = generated::utilizationProfileBvStompText;
+
+// The maker's second product ("kvr2"): a budget of 100.0 and 83 models in the same layout
+// (UtilizationProfiles/kvr2.json). No reader loads it. The maker's own figures are its three
+// loop blocks (0), ACD_AcousticSim (3) and its dearest model, ACD_MarkIICClassABCabIR (18.6);
+// every other cost is an estimate: 1.4 times the model's bvStomp cost (the typical ratio of the
+// two products), ACD_LargePlate as 1.4 times ACD_BVLargePlate, and never above 18.5, below the
+// dearest model. ACD_UberschallCabIR and ACD_HalvardCabIR therefore cost 18.5 here, less than
+// their bvStomp costs, which are themselves estimates (bvStomp.estimated) above this ceiling.
+inline const std::string UTILIZATION_PROFILE_KVR2 = generated::utilizationProfileKvr2Text;
 
 } // namespace vlx

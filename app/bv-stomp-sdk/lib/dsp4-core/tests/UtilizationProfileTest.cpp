@@ -278,3 +278,140 @@ TEST(UtilizationProfile, VariantsCostWhatTheMeasuredPairsShow) {
         EXPECT_NEAR(differences[differences.size() / 2], v.typical, v.typicalTolerance) << v.suffix;
     }
 }
+
+// The second product's profile, in the same layout: budget 100.0 (written so), its 83 models in their
+// stored order, the loop blocks free, ACD_AcousticSim at 3 and ACD_MarkIICClassABCabIR the dearest at
+// 18.6. 79 of its models are in the bvStomp profile too; each of those whose bvStomp cost is the
+// maker's costs more here, except ACD_AcousticSim (4.9 there), and the typical ratio is 1.4.
+TEST(UtilizationProfile, Kvr2HoldsItsBudgetAndItsModelsInOrder) {
+    const std::string& text = vlx::UTILIZATION_PROFILE_KVR2;
+    EXPECT_EQ(text.rfind("{\"productId\": \"kvr2\",\"utilizationBudget\": 100.0,\"modules\": [{\"velmarId\": ", 0), 0u);
+    const Json profile = Json::parse(text);
+    ASSERT_EQ(profile.size(), 3u);
+    EXPECT_EQ(profile.at("productId"), "kvr2");
+    EXPECT_DOUBLE_EQ(profile.at("utilizationBudget").get<double>(), 100.0);
+    const std::vector<std::string> stored = {
+        "ACD_Ac30Tb",
+        "ACD_Lirrow",
+        "ACD_AcousticSim",
+        "ACD_BE100CabIR",
+        "ACD_Grindel15CabIR",
+        "ACD_Grindel15HighCabIR",
+        "ACD_Grindel15MedCabIR",
+        "ACD_Dorrick59",
+        "ACD_BigFuzz",
+        "ACD_Blackbox",
+        "ACD_PellumIVCabIR",
+        "ACD_BoilerPlateMono",
+        "ACD_BoilerPlatePingPong",
+        "ACD_BoilerPlateReverse",
+        "ACD_BoilerPlateTapeLite",
+        "ACD_Wrennet57",
+        "ACD_ChorusSine",
+        "ACD_ChorusTriangle",
+        "ACD_ChromeGate",
+        "ACD_DR103",
+        "ACD_Sablin57",
+        "ACD_Sablin65",
+        "ACD_EcFilter",
+        "ACD_EchoplexEP3",
+        "ACD_Kdz3",
+        "ACD_KdzFlanger",
+        "ACD_Umbrin",
+        "ACD_VelmarLargeHall",
+        "ACD_VelmarLargeModulatedHall",
+        "ACD_VelmarSmallModulatedHall",
+        "ACD_VelmarSmallRoom",
+        "ACD_FlangerSine",
+        "ACD_FlangerTriangle",
+        "ACD_FxLoop1",
+        "ACD_FxLoop1_2",
+        "ACD_FxLoop2",
+        "ACD_GreenRussianBmp",
+        "ACD_Greenbox",
+        "ACD_JC120CabIR",
+        "ACD_JC120ChorusEffect",
+        "ACD_JC120VibratoEffect",
+        "ACD_Jcm800",
+        "ACD_JubileeCabIR",
+        "ACD_JubileeClipCabIR",
+        "ACD_JubileeLeadCabIR",
+        "ACD_LargeOverdrive",
+        "ACD_LargePlate",
+        "ACD_LinearGain",
+        "ACD_MarkIICClassABCabIR",
+        "ACD_MarkIICClassACabIR",
+        "ACD_MemoryMan",
+        "ACD_ModDelay",
+        "ACD_PalomarFiveBandEq1",
+        "ACD_PalomarPEQ",
+        "ACD_PalomarSevenBandEq",
+        "ACD_FablorDrive",
+        "ACD_Bramlet",
+        "ACD_Or120",
+        "ACD_PhaserVelmar",
+        "ACD_PhaserP90",
+        "ACD_Plexi87",
+        "ACD_Kelderan65",
+        "ACD_RamsHeadBmp",
+        "ACD_Rect2",
+        "ACD_RoundFuzz",
+        "ACD_Silvertone",
+        "ACD_SpaceEcho",
+        "ACD_Spring65",
+        "ACD_StudioTubePreamp",
+        "ACD_Quenby",
+        "ACD_Sustain",
+        "ACD_TremoloHarmonic",
+        "ACD_TremoloSine",
+        "ACD_TubeDriver",
+        "ACD_Morvel57",
+        "ACD_Morvel65",
+        "ACD_UberschallCabIR",
+        "ACD_UniVibe",
+        "ACD_VariFuzz",
+        "ACD_Ossiter",
+        "ACD_HalvardCabIR",
+        "ACD_WhammyV5Classic",
+        "ACD_WhammyV5Detune"};
+    const auto& modules = profile.at("modules");
+    ASSERT_EQ(modules.size(), 83u);
+    std::map<std::string, double> costs;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        ASSERT_EQ(modules[i].size(), 2u);
+        EXPECT_EQ(modules[i].at("velmarId"), stored[i]) << i;
+        costs[modules[i].at("velmarId").get<std::string>()] = modules[i].at("utilizationPercentage").get<double>();
+    }
+    for (const char* loop : {"ACD_FxLoop1", "ACD_FxLoop1_2", "ACD_FxLoop2"}) {
+        EXPECT_EQ(costs.at(loop), 0.0) << loop;
+    }
+    EXPECT_DOUBLE_EQ(costs.at("ACD_AcousticSim"), 3.0);
+    EXPECT_DOUBLE_EQ(costs.at("ACD_MarkIICClassABCabIR"), 18.6);
+    for (const auto& [id, cost] : costs) {
+        if (id != "ACD_MarkIICClassABCabIR") {
+            EXPECT_LT(cost, 18.6) << id;
+        }
+    }
+
+    const auto bvStomp = bvStompCosts();
+    std::set<std::string> estimated;
+    for (const auto& row : readProfileList("bvStomp.estimated")) {
+        estimated.insert(row[0]);
+    }
+    std::size_t shared = 0;
+    std::vector<double> ratios;
+    for (const auto& [id, cost] : costs) {
+        const auto there = bvStomp.find(id);
+        if (there == bvStomp.end()) {
+            continue;
+        }
+        ++shared;
+        ratios.push_back(cost / there->second);
+        if (id != "ACD_AcousticSim" && estimated.count(id) == 0) {
+            EXPECT_GT(cost, there->second) << id;
+        }
+    }
+    EXPECT_EQ(shared, 79u);
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    EXPECT_NEAR(ratios[ratios.size() / 2], 1.4, 0.05);
+}
