@@ -61,9 +61,8 @@ public:
     }
     template <bool G = Shape::kHasGain, If<G> = 0> void setGainDB(float gainDb) { setGain(gainDb); }
 
-    // The frequency and Q the section was last designed for.
+    // The frequency the section was last designed for (getQ above gives its Q).
     float getFreq() const { return freqHz_; }
-    float getQ() const { return q_; }
 
 private:
     template <typename> friend class SVDesignedSection;
