@@ -2209,9 +2209,10 @@ TEST(ImpedanceCurveData, Corvint_112ModelHasItsFeaturesJustBelowTheCurves) {
     EXPECT_NEAR(extremeIn(700.0, 780.0, true), 742.6, 0.05);
 }
 
-// Two curves that hold the response of their model's 44,100 Hz form: the same cascade built for
+// A curve that holds the response of its model's 44,100 Hz form: the same cascade built for
 // 48,000 Hz moves its top octave, so it lies off the stored values by a largest difference (to
-// hundredths) that falls in a known band of the top of the axis.
+// hundredths) that falls in a known band of the top of the axis. Mar412G1265's departure (0.22 dB
+// near 17.9 kHz) is held by Mar412G1265DepartsFromItsModelAt48kHz.
 TEST(ImpedanceCurveData, TheModelBuiltAt48000LiesOffTheCurveNearTheTop) {
     struct Case {
         const char* curve;
@@ -2220,7 +2221,6 @@ TEST(ImpedanceCurveData, TheModelBuiltAt48000LiesOffTheCurveNearTheTop) {
     };
     const Case cases[] = {
         {"VoxAC30_Celestion_Greenback", 0.50, {19900, 19979}}, // 0.50 dB, near 20,000 Hz
-        {"Mar412G1265", 0.22, {17780, 18080}},                  // 0.22 dB, near 17.9 kHz
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.curve);
