@@ -13,6 +13,7 @@
 #include "dist/Greenbox/Greenbox.h"
 #include "dist/JRockettDude/JRockettDude.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
+#include "dist/LargeOverdrive/LargeOverdrive.h"
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
@@ -101,6 +102,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"VariFuzz gain 0", on(&VariFuzz::setGain, 0.0f), "Debug", "RUVO_VariFuzz", "gain is = 0.000000"},
         {"VariFuzz gain 1", on(&VariFuzz::setGain, 1.0f), "Debug", "RUVO_VariFuzz", "gain is = 1.000000"},
         {"RoundFuzz gain as received", on(&RoundFuzz::setGain, 1.5f), "Debug", "RUVO_VariFuzz", "gain is = 1.500000"},
+        {"RationalExtended coefficient beyond the order", [] { RationalExtended().setDenominatorCoefficient(3, 0.5f); },
+         "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
+         "Attempted to modify denominator coefficient beyond order of polynomial.", 88},
     });
 }
 

@@ -25,6 +25,8 @@ public:
     void setSpeed(float knob, bool immediate);
 
     float getRampValue() const { return switchRamp.getValue(); }
+    // The switched ramp itself: its steps up and down as last set.
+    const LinearRamp& getSwitchRamp() const { return switchRamp; }
     // The switching threshold the sine is compared with, as last stepped.
     float getThreshold() const { return threshold.getCurrent(); }
     float getSampleRate() const { return sampleRate; }

@@ -33,7 +33,9 @@ public:
     // input block is first scaled in place by the input gain.
     void processChannel(float* in, float* out, int channel);
 
-    // Every setter takes the value and the unit's init flag; only the depth uses the flag.
+    // Every setter takes the value and the unit's init flag; only the depth uses the flag. The mode
+    // and the two switches take it too and ignore it: the unit reads them as a value alone, but the
+    // panner keeps one setter form for all its controls, so the unit calls each of them alike.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);

@@ -179,6 +179,16 @@ TEST(BVWL65Tremolo, TheRampRisesIn23Point8MsAndTheBuiltSpeedIsKnobPointThree) {
     }
 }
 
+// Until the first sample is stepped the switched ramp keeps its own times, a 23.8 ms rise and an
+// 83.2 ms fall; the fall-time smoother replaces the fall at the first step.
+TEST(BVWL65Tremolo, TheSwitchedRampIsBuiltWithItsOwnRiseAndFall) {
+    BVWL65Tremolo tremolo(kBlock, kRate);
+    const LinearRamp& ramp = tremolo.getSwitchRamp();
+    EXPECT_NEAR(1.0 / (static_cast<double>(ramp.getRiseStep()) * kRate), 0.0238, 5e-5);
+    EXPECT_NEAR(1.0 / (static_cast<double>(ramp.getFallStep()) * kRate), 0.0832, 5e-5);
+    EXPECT_EQ(ramp.getValue(), 1.0f);
+}
+
 // The threshold falls with the speed knob as 0.86 - 0.06 x "t10"(x): 0.86 at speed 0 and 0.80 at
 // speed 1, knobs beyond the ends held there. Read after an immediate set.
 TEST(BVWL65Tremolo, TheThresholdFollowsTheSpeedKnobThroughTheT10Taper) {

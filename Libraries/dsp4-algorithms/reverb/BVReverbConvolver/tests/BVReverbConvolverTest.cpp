@@ -407,16 +407,24 @@ TEST(BVReverbConvolver, OwnWorkerAudioAndControlThreadsRunTogether) {
     EXPECT_TRUE(finiteAndBounded);
 }
 
-// The engine's records: an unknown name, a change of response, a worker late at a frame's end
-// (a warning of the engine's source), and its destruction, the engine's and then its thread's.
+// The engine's records: its construction, each asked change of response (an unknown name too), a
+// worker late at a frame's end (a warning of the engine's source), and its destruction, the
+// engine's and then its thread's.
 TEST(BVReverbConvolver, LogsItsRecords) {
     std::vector<float> h(5001, 0.0f);
     h[5000] = 1.0f;
-    auto built = engineWith({{"HallOfDoom", h}});
     vlx::testing::LogCapture capture;
+    auto built = engineWith({{"HallOfDoom", h}});
+    EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver", "constructor called"));
+
+    capture.clear();
     EXPECT_FALSE(built->setImpulseResponse("NoSuchRoom"));
+    EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver",
+                            "trying to change the impulse response data to NoSuchRoom"));
     EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver", "Invalid IR name NoSuchRoom"));
     ASSERT_TRUE(built->setImpulseResponse("HallOfDoom"));
+    EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver",
+                            "trying to change the impulse response data to HallOfDoom"));
     EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver", "Resetting currentData"));
 
     capture.clear();
