@@ -207,8 +207,8 @@ TEST(MultiplyDelay, BelowTheKneeTheMixFollowsT35) {
         float dry;
         float wet;
     };
-    for (const Case c : {Case{0.25f, 1.0f, t35Half}, Case{0.75f, t35Half, 1.0f}, Case{0.1f, 1.0f,
-                                                                                       StandardTaper("t35").calc(0.2f)}}) {
+    const float t35Fifth = StandardTaper("t35").calc(0.2f);
+    for (const Case c : {Case{0.25f, 1.0f, t35Half}, Case{0.75f, t35Half, 1.0f}, Case{0.1f, 1.0f, t35Fifth}}) {
         MultiplyDelay delay(kBlock, kRate);
         delay.setMix(c.mix, true);
         delay.setFeedback(0.0f, true);

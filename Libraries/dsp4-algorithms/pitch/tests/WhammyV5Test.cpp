@@ -44,8 +44,8 @@ TEST(WhammyV5Classic, EachPitchPositionShiftsByItsInterval) {
 
 // Every harmony index: the lower interval at pedal 0 and the upper one at pedal 1, in cents.
 TEST(WhammyV5Harmony, EachIndexSweepsFromItsLowerToItsUpperInterval) {
-    const float pairs[9][2] = {{200.0f, 400.0f},  {300.0f, 400.0f},  {400.0f, 500.0f},
-                               {500.0f, 700.0f},  {700.0f, 900.0f},  {700.0f, 1000.0f},
+    const float pairs[9][2] = {{200.0f, 400.0f},   {300.0f, 400.0f},   {400.0f, 500.0f},
+                               {500.0f, 700.0f},   {700.0f, 900.0f},   {700.0f, 1000.0f},
                                {-500.0f, -300.0f}, {-700.0f, -500.0f}, {-1200.0f, 1200.0f}};
     for (int index = 0; index < 9; ++index) {
         for (int end = 0; end < 2; ++end) {

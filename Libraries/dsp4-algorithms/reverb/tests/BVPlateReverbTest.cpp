@@ -432,7 +432,8 @@ TEST(BVPlateReverbs, TheGainsGlideOnceABlockWithATwoHundredthsSecondTimeConstant
     const BVLargePlate large(kBlock, kRate);
     const BVSmallPlate small(kBlock, kRate);
     const float blockRate = kRate / static_cast<float>(kBlock);
-    for (const BVPlateReverb* plate : {static_cast<const BVPlateReverb*>(&large), static_cast<const BVPlateReverb*>(&small)}) {
+    const BVPlateReverb* plates[] = {&large, &small};
+    for (const BVPlateReverb* plate : plates) {
         expectGlideOf(plate->getWetGain(), 0.02f, 0.005f, blockRate, "wet");
         expectGlideOf(plate->getDryGain(), 0.02f, 0.005f, blockRate, "dry");
         expectGlideOf(plate->getEarlyGain(), 0.02f, 0.005f, blockRate, "early");
