@@ -488,6 +488,39 @@ TEST(BuiltInListFigures, ThreeModelsReadAsTheDevicesTexts) {
     EXPECT_EQ(external.at("info").at("displayNames"), json::parse(R"({"name32":"External Cabinet","name8":"External Cab"})"));
 }
 
+// The names the effect models show, long and short ("" where only the long one is given).
+TEST(BuiltInListFigures, EffectModelsShowTheirNames) {
+    struct Case {
+        const char* modelId;
+        const char* name32;
+        const char* name8;
+    };
+    const Case cases[] = {
+        {"ACD_VibratoVB2", "Analog Vibrato", ""},
+        {"ACD_StereoPanner", "Gyrel Stereo Panner", "Gyrel Pan"},
+        {"ACD_BVLargeHall", "Large Hall Reverb", "Large Hall"},
+        {"ACD_BVSmallHall", "Small Hall Reverb", "Small Hall"},
+        {"ACD_BVLargeRoom", "Large Room Reverb", "Lg Room Rev"},
+        {"ACD_BVSmallRoom", "Small Room Reverb", "Small Room"},
+        {"ACD_BVLargePlate", "Large Plate Reverb", "Large Plate"},
+        {"ACD_BVSmallPlate", "Small Plate Reverb", "Small Plate"},
+        {"ACD_MultiplyDelay", "Stereo Prime Delay", "St Prime Dly"},
+        {"ACD_MultiplyDelayMono", "Prime Delay", "Prime Delay"},
+        {"ACD_WhammyV5Classic", "Pedal Shifter", "Pedal Shifter"},
+        {"ACD_WhammyV5Detune", "Pedal Detune", "Pedal Detune"},
+        {"ACD_Freeze", "Arctic Sustainer", "Arctic"},
+        {"ACD_Freqout", "Feedback Generator", "Feedback Gen"},
+        {"ACD_GuitarSynthLite", "Aethon", "Aethon"},
+    };
+    for (const Case& c : cases) {
+        const json names = json::parse(acd::controlDescriptionText(modelOf(c.modelId))).at("info").at("displayNames");
+        EXPECT_EQ(names.at("name32"), c.name32) << c.modelId;
+        if (*c.name8 != '\0') {
+            EXPECT_EQ(names.at("name8"), c.name8) << c.modelId;
+        }
+    }
+}
+
 // The stated forms of the controls of units whose layout is derived: each label, display type,
 // item text and list map must show as stated ("" or empty where the case states none). Which
 // controls are shown at all is the table further down.
