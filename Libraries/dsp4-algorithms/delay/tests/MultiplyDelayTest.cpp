@@ -11,6 +11,7 @@
 
 #include "delay/MultiplyDelay/MultiplyDelay.h"
 #include "delay/MultiplyDelay/MultiplyDelayMono.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -193,6 +194,42 @@ TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     EXPECT_FLOAT_EQ(out.right[0], 0.0f);
     EXPECT_NEAR(sum(out.left, 1700, 1850), 0.5f, 0.02f);
     EXPECT_NEAR(sum(out.right, 1700, 1850), 0.5f, 0.02f);
+}
+
+// Below its knee of 0.5 each side of the mix follows "t35" of twice its share: mix 0.25 keeps the
+// dry whole and gives the wet t35(0.5), mix 0.75 the other way round, on both forms. An impulse on
+// the left at "X8" shows the dry gain at once and line A's echo (panned fully left) 40 ms later.
+TEST(MultiplyDelay, BelowTheKneeTheMixFollowsT35) {
+    const float t35Half = StandardTaper("t35").calc(0.5f);
+    EXPECT_NEAR(t35Half, 0.35f, 5e-3f);
+    struct Case {
+        float mix;
+        float dry;
+        float wet;
+    };
+    const float t35Fifth = StandardTaper("t35").calc(0.2f);
+    for (const Case c : {Case{0.25f, 1.0f, t35Half}, Case{0.75f, t35Half, 1.0f}, Case{0.1f, 1.0f, t35Fifth}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        delay.setMix(c.mix, true);
+        delay.setFeedback(0.0f, true);
+        delay.setMultiply(0);
+        delay.setPanA(0.0f, true);
+        delay.setDelayTimeLeft(0.005f, true); // 40 ms at "X8"
+        const std::vector<float> in = impulse(kBlock * 40);
+        const std::vector<float> silent(in.size(), 0.0f);
+        const Stereo out = run(delay, in, silent);
+        EXPECT_NEAR(out.left[0], c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(sum(out.left, 1700, 1850), c.wet, 0.01f) << c.mix;
+
+        MultiplyDelayMono mono(kBlock, kRate);
+        mono.setMix(c.mix, true);
+        mono.setFeedback(0.0f, true);
+        mono.setMultiply(0);
+        mono.setDelayTime(0.005f, true);
+        const std::vector<float> monoOut = run(mono, in);
+        EXPECT_NEAR(monoOut[0], c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(sum(monoOut, 1700, 1850), c.wet, 0.01f) << c.mix;
+    }
 }
 
 // The rate knob goes on along 0.1 + 9.9 x Hz past its ends (a rate that is no number is refused);

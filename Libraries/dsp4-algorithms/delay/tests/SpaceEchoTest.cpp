@@ -451,6 +451,23 @@ TEST(SpaceEcho, HeadPlacesTimeGlideAndHissLevel) {
     EXPECT_NEAR(20.0 * std::log10(SpaceEchoTapeDelay::hissLevel()), -70.0, 5e-4);
 }
 
+// Once a block the record level, dry and wet gains, noise level and wow and flutter glide with a
+// 0.1 s time constant and the noise gate with 0.01 s, while the sustain takes a new value at once;
+// wow and flutter start at 0.8 and the gate at 1.
+TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
+    const SpaceEcho echo(kBlock, kRate);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    delaytest::expectTimeConstant(echo.getRecordLevelGlide(), 0.1f, 0.05f, blockRate);
+    delaytest::expectTimeConstant(echo.getDryGlide(), 0.1f, 0.05f, blockRate);
+    delaytest::expectTimeConstant(echo.getWetGlide(), 0.1f, 0.05f, blockRate);
+    delaytest::expectTimeConstant(echo.getNoiseLevelGlide(), 0.1f, 0.05f, blockRate);
+    delaytest::expectTimeConstant(echo.getWowFlutterGlide(), 0.1f, 0.05f, blockRate);
+    delaytest::expectTimeConstant(echo.getHissGateGlide(), 0.01f, 0.005f, blockRate);
+    EXPECT_EQ(echo.getSustainGlide().getInputWeight(), 1.0f);
+    EXPECT_EQ(echo.getWowFlutterGlide().getCurrent(), 0.8f);
+    EXPECT_EQ(echo.getHissGateGlide().getCurrent(), 1.0f);
+}
+
 TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     SpaceEcho echo(1, kRate);
     echo.setMode(6);

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -282,6 +284,72 @@ TEST(NobelsOdr1, SetterFuzzStaysFinite) {
 // upper at or above 9.98, else the middle piece), the envelope (0.05 s up, 0.22 s down at the high
 // rate) taken off at 0.4, the output curve, the third extra filter and the way down, the shelf,
 // 0.95 x the compensation and the 5 Hz DC blocker.
+// The clipping stage's gain filter at drive d and bass-cut value bc (0 on, 1 off): the third-order
+// section of its circuit, through the bilinear transform with k = 2 x the whole-hertz rate.
+struct GainFilter {
+    std::array<double, 4> b;
+    std::array<double, 4> a;
+};
+
+GainFilter gainFilterOf(double d, double bc, double k) {
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const double c = 1.9159e-6 * bc + 7.021e-7;
+    const double r = 780.0 * bc + 720.0;
+    const double c0 = 1.3354e10 - 1.3255e10 * d;
+    const double g = c * r * c0;
+    const double n1 = g + 3.19446e15 * c * (d - d * d) + 2.3859e13 * c - 2.49231e8 * (d * d) + 2.48381e8 * d +
+                      2718270.0;
+    const double n2 = c * r * (2.48381e8 * d - 2.49231e8 * (d * d) + 2718270.0) + 2.04956e11 * c * (d - d * d) +
+                      1.53079e9 * c - 53.9198 * (d * d) + 53.7503 * d + 0.573545;
+    const double n3 = c * r * (53.7503 * d - 53.9198 * (d * d) + 0.573545) + 40863.5 * c * (d - d * d) + 305.204 * c;
+    const double m1 = g - 63889.1 * (d * d) - 786552.0 * d + 857270.0;
+    const double m2 =
+        c * r * (-63889.1 * (d * d) - 786552.0 * d + 857270.0) - 4.08635 * (d * d) + 3.91679 * d + 0.201345;
+    const double m3 = c * r * (3.91679 * d - 4.08635 * (d * d) + 0.201345);
+    const double b0 = c0 + n1 * k + n2 * k2 + n3 * k3, b1 = 3.0 * c0 + n1 * k - n2 * k2 - 3.0 * n3 * k3,
+                 b2 = 3.0 * c0 - n1 * k - n2 * k2 + 3.0 * n3 * k3, b3 = c0 - n1 * k + n2 * k2 - n3 * k3;
+    const double a0 = c0 + m1 * k + m2 * k2 + m3 * k3, a1 = 3.0 * c0 + m1 * k - m2 * k2 - 3.0 * m3 * k3,
+                 a2 = 3.0 * c0 - m1 * k - m2 * k2 + 3.0 * m3 * k3, a3 = c0 - m1 * k + m2 * k2 - m3 * k3;
+    return {{b0, b1, b2, b3}, {a0, a1, a2, a3}};
+}
+
+// Its response in dB at f Hz for a sample rate fs.
+double gainFilterDb(const GainFilter& f, double hz, double fs) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.141592653589793 * hz / fs);
+    const std::complex<double> num = f.b[0] + z1 * (f.b[1] + z1 * (f.b[2] + z1 * f.b[3]));
+    const std::complex<double> den = f.a[0] + z1 * (f.a[1] + z1 * (f.a[2] + z1 * f.a[3]));
+    return 20.0 * std::log10(std::abs(num / den));
+}
+
+// The gain filter rises with frequency and drive: from about +0 to +15 dB over 20 Hz..20 kHz at
+// drive 0 and from +27 to +55 dB at drive 0.99, bass cut on; with it off the lows lift, +37 dB at
+// 20 Hz at drive 0.99. Each to half a decibel, at 44.1 kHz.
+TEST(NobelsOdr1, TheClipStagesGainFilterSpansItsDecibels) {
+    const double fs = 44100.0;
+    const double k = 2.0 * fs;
+    struct Case {
+        double drive;
+        double bassCut;
+        double lowestDb;
+        double highestDb;
+    };
+    for (const Case c : {Case{0.0, 0.0, 0.0, 15.0}, Case{0.99, 0.0, 27.0, 55.0}}) {
+        const GainFilter f = gainFilterOf(c.drive, c.bassCut, k);
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (int i = 0; i <= 2000; ++i) {
+            const double db = gainFilterDb(f, 20.0 * std::pow(1000.0, i / 2000.0), fs);
+            lowest = std::min(lowest, db);
+            highest = std::max(highest, db);
+        }
+        EXPECT_NEAR(lowest, c.lowestDb, 0.5) << c.drive;
+        EXPECT_NEAR(highest, c.highestDb, 0.5) << c.drive;
+        EXPECT_NEAR(gainFilterDb(f, 20.0, fs), c.lowestDb, 0.5) << c.drive;
+    }
+    EXPECT_NEAR(gainFilterDb(gainFilterOf(0.99, 1.0, k), 20.0, fs), 37.0, 0.5);
+}
+
 TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
     const int n = kBlock;
     const float rate = kRate;
@@ -307,8 +375,6 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
         knob.setTarget(0.85f, false);
 
         const double k = 2.0 * static_cast<double>(static_cast<int>(rate));
-        const double k2 = k * k;
-        const double k3 = k2 * k;
         double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
         UpDownSampler a(n, 5, 10), b(n, 5, 10);
         UpDownSampler::UpSampleFilter510 extra1, extra2, extra3;
@@ -334,23 +400,9 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
             shelf.setGain(shelfGain.calc(kn));
             shelf.setFreq(shelfFreq.calc(kn));
             shelf.setQ(shelfQ.calc(kn));
-            const double c = 1.9159e-6 * bc + 7.021e-7;
-            const double r = 780.0 * bc + 720.0;
-            const double c0 = 1.3354e10 - 1.3255e10 * d;
-            const double g = c * r * c0;
-            const double n1 = g + 3.19446e15 * c * (d - d * d) + 2.3859e13 * c - 2.49231e8 * (d * d) + 2.48381e8 * d +
-                              2718270.0;
-            const double n2 = c * r * (2.48381e8 * d - 2.49231e8 * (d * d) + 2718270.0) + 2.04956e11 * c * (d - d * d) +
-                              1.53079e9 * c - 53.9198 * (d * d) + 53.7503 * d + 0.573545;
-            const double n3 = c * r * (53.7503 * d - 53.9198 * (d * d) + 0.573545) + 40863.5 * c * (d - d * d) + 305.204 * c;
-            const double m1 = g - 63889.1 * (d * d) - 786552.0 * d + 857270.0;
-            const double m2 =
-                c * r * (-63889.1 * (d * d) - 786552.0 * d + 857270.0) - 4.08635 * (d * d) + 3.91679 * d + 0.201345;
-            const double m3 = c * r * (3.91679 * d - 4.08635 * (d * d) + 0.201345);
-            const double b0 = c0 + n1 * k + n2 * k2 + n3 * k3, b1 = 3.0 * c0 + n1 * k - n2 * k2 - 3.0 * n3 * k3,
-                         b2 = 3.0 * c0 - n1 * k - n2 * k2 + 3.0 * n3 * k3, b3 = c0 - n1 * k + n2 * k2 - n3 * k3;
-            const double a0 = c0 + m1 * k + m2 * k2 + m3 * k3, a1 = 3.0 * c0 + m1 * k - m2 * k2 - 3.0 * m3 * k3,
-                         a2 = 3.0 * c0 - m1 * k - m2 * k2 + 3.0 * m3 * k3, a3 = c0 - m1 * k + m2 * k2 - m3 * k3;
+            const GainFilter f = gainFilterOf(d, bc, k);
+            const double b0 = f.b[0], b1 = f.b[1], b2 = f.b[2], b3 = f.b[3];
+            const double a0 = f.a[0], a1 = f.a[1], a2 = f.a[2], a3 = f.a[3];
             for (int i = 0; i < n; ++i) {
                 const double x0 = x[i];
                 const double y = (b0 * x0 + b1 * x1 + b2 * x2 + b3 * x3 - a1 * y1 - a2 * y2 - a3 * y3) / a0;

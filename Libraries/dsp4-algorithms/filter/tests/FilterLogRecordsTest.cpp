@@ -8,6 +8,7 @@
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/LowPass/LowPass.h"
+#include "filter/NotchFilter/NotchFilter.h"
 #include "filter/PalomarPEQ/PalomarPEQ.h"
 
 namespace {
@@ -17,6 +18,14 @@ constexpr float kRate = 44100.0f;
 
 KestrilPEQ kestril() {
     return KestrilPEQ(kBlock, kRate, {0.0f, 100.0f, 0.7f}, {0.0f, 1000.0f, 0.7f}, {0.0f, 5000.0f, 0.7f});
+}
+
+// One block of the notch with its Q at 0: both bells take 1 instead.
+void runNotchWithoutQ() {
+    NotchFilter notch(kBlock, kRate);
+    notch.setQ(0.0f, true);
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, 0.1f);
+    notch.process(left.data(), right.data(), left.data(), right.data());
 }
 
 // One stereo block of a cut filter whose resonance is at 0: each section it reaches takes 1 instead.
@@ -35,6 +44,7 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"Palomar middle Q", [] { PalomarPEQ(kBlock, kRate).setMidQ(0.5f); }, "Debug", "RUVO_PalomarPEQ", "Mid Q internal, 3.100000"},
         {"high-pass without resonance", runWithoutResonance<HighPass>, "Error", "Libraries/dsp4-math/SVHpf", "SVHpf Invalid Q Argument: 0.000000\n"},
         {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n"},
+        {"notch without Q", runNotchWithoutQ, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: 0.000000\n"},
     });
 }
 

@@ -24,6 +24,40 @@ float semitonesOf(const DiatonicPitchShifter& core) {
     return 12.0f * std::log2(core.getTargetRatio());
 }
 
+// Every pitch position at full pedal: its interval name and its whole shift in cents.
+TEST(WhammyV5Classic, EachPitchPositionShiftsByItsInterval) {
+    struct Case {
+        const char* name;
+        float cents;
+    };
+    const Case intervals[10] = {{"Dive Bomb", -3600.0f}, {"-Oct2", -2400.0f}, {"-Oct", -1200.0f}, {"-5th", -700.0f},
+                                {"-4th", -500.0f},       {"-2nd", -200.0f},   {"+4th", 500.0f},   {"+5th", 700.0f},
+                                {"+Oct", 1200.0f},       {"+Oct2", 2400.0f}};
+    for (int position = 0; position < 10; ++position) {
+        WhammyV5Classic whammy(kBlock, kRate);
+        whammy.setPedal(1.0f);
+        whammy.setPitch(position);
+        EXPECT_EQ(whammy.getPitchInterval(), intervals[position].name) << position;
+        EXPECT_NEAR(100.0f * semitonesOf(whammy.getShifter()), intervals[position].cents, 0.05f) << position;
+    }
+}
+
+// Every harmony index: the lower interval at pedal 0 and the upper one at pedal 1, in cents.
+TEST(WhammyV5Harmony, EachIndexSweepsFromItsLowerToItsUpperInterval) {
+    const float pairs[9][2] = {{200.0f, 400.0f},   {300.0f, 400.0f},   {400.0f, 500.0f},
+                               {500.0f, 700.0f},   {700.0f, 900.0f},   {700.0f, 1000.0f},
+                               {-500.0f, -300.0f}, {-700.0f, -500.0f}, {-1200.0f, 1200.0f}};
+    for (int index = 0; index < 9; ++index) {
+        for (int end = 0; end < 2; ++end) {
+            WhammyV5Harmony harmony(kBlock, kRate);
+            harmony.setPedal(static_cast<float>(end), true);
+            harmony.setPitch(index, true);
+            EXPECT_NEAR(100.0f * semitonesOf(harmony.getShifter()), pairs[index][end], 0.05f)
+                << index << " pedal " << end;
+        }
+    }
+}
+
 // The pedal taper (5^p - 1)/4 gives 0.309017 of the interval at mid-travel.
 TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
     struct Case {

@@ -187,6 +187,9 @@ public:
     float getLowCutFreq() const { return lowCut[0].getFreqHz(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
+    // The dry and wet gains' glides (per sample).
+    const SmoothedValue& getDryGain() const { return dryGain; }
+    const SmoothedValue& getWetGain() const { return wetGain; }
     float getHighShelfFreq() const { return outHighShelf[0].getFreq(); }
     float getLowShelfFreq() const { return outLowShelf[0].getFreq(); }
     float getLineSizeMs() const { return lineSizeMs; }

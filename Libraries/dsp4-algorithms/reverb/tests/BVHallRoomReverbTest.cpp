@@ -748,4 +748,17 @@ TEST(BVHallRoomReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocati
     fuzzControls<BVSmallRoom>("BVSmallRoom", roomSetters<BVSmallRoom>());
 }
 
+// The mix's dry and wet gains glide sample by sample with a 0.03 s time constant, in all four.
+TEST(BVHallRoomReverbs, TheMixGainsGlideWithAThreeHundredthsSecondTimeConstant) {
+    const BVLargeHall hall(kBlock, kRate);
+    const BVSmallHall smallHall(kBlock, kRate);
+    const BVLargeRoom room(kBlock, kRate);
+    const BVSmallRoom smallRoom(kBlock, kRate);
+    for (const BVReverbEngine* e :
+         {&hall.getEngine(), &smallHall.getEngine(), &room.getEngine(), &smallRoom.getEngine()}) {
+        expectGlideOf(e->getDryGain(), 0.03f, 0.005f, kRate, "dry");
+        expectGlideOf(e->getWetGain(), 0.03f, 0.005f, kRate, "wet");
+    }
+}
+
 } // namespace

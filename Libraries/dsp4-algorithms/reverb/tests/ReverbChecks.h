@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // Helpers shared by the reverb tests: block runners over any stereo algorithm with
 // process(inL, inR, outL, outR), an impulse response, tail energies per span or window, blocks of
@@ -25,6 +26,15 @@ struct Stereo {
     std::vector<float> left;
     std::vector<float> right;
 };
+
+// A smoother glides with the time constant of its figure, to half a unit of its last digit.
+inline void expectGlideOf(const SmoothedValue& smoother, float seconds, float halfUnit, float rate,
+                          const char* name) {
+    const auto weight = [rate](float s) { return SmoothedValue(TimeConstantSec{s}, rate).getInputWeight(); };
+    EXPECT_EQ(smoother.getInputWeight(), weight(seconds)) << name;
+    EXPECT_NE(smoother.getInputWeight(), weight(seconds - halfUnit)) << name;
+    EXPECT_NE(smoother.getInputWeight(), weight(seconds + halfUnit)) << name;
+}
 
 inline double energy(const std::vector<float>& v, std::size_t from, std::size_t to) {
     double e = 0.0;

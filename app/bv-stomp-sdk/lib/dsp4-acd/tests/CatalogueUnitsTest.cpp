@@ -946,6 +946,42 @@ void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, con
     }
 }
 
+// The effect models' knob and slider maps: range, step, taper, units and precision as shown.
+TEST(EffectControlDescriptions, KnobsShowTheirMaps) {
+    struct Case {
+        const char* id;
+        const char* control;
+        DisplayMap map;
+    };
+    const DisplayMap shelfDb{-12, 12, 0.1f, "t50", "dB", 1}, timeMs{5, 2000, 1, "t50", "ms", 0};
+    const Case cases[] = {
+        {"ACD_StereoPanner", "rate", {0.5f, 10, 0.1f, "t50", "Hz", 1}},
+        {"ACD_BVLargeHall", "predelay", {0, 500, 1, "t50", "ms", 0}},
+        {"ACD_BVSmallRoom", "predelay", {0, 500, 1, "t50", "ms", 0}},
+        {"ACD_BVLargeHall", "highshelfgaindb", shelfDb},
+        {"ACD_BVSmallHall", "lowshelfgaindb", shelfDb},
+        {"ACD_BVLargeRoom", "highshelfgaindb", shelfDb},
+        {"ACD_BVSmallRoom", "lowshelfgaindb", shelfDb},
+        {"ACD_BVLargePlate", "highdampgaindb", {-20, 0, 1, "t50", "dB", 0}},
+        {"ACD_BVLargePlate", "lowdampgaindb", {-20, 0, 1, "t50", "db", 0}},
+        {"ACD_BVSmallPlate", "highdamping", {-20, 0, 1, "t50", "dB", 0}},
+        {"ACD_BVSmallPlate", "lowdamping", {-20, 0, 1, "t50", "db", 0}},
+        {"ACD_MultiplyDelay", "delayleft", timeMs},
+        {"ACD_MultiplyDelay", "delayright", timeMs},
+        {"ACD_MultiplyDelayMono", "delay", timeMs},
+        {"ACD_GuitarSynthLite", "oscpitch", {-24, 12, 1, "t50", "semi", 0}},
+        {"ACD_GuitarSynthLite", "pitchwheel", {-1200, 1200, 1, "t50", "cents", 0}},
+        {"ACD_GuitarSynthLite", "ratehz", {0.01f, 20, 0.01f, "t50", "Hz", 2}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<UiElement>& ui = documents().at(c.id).description.value().ui;
+        const auto element =
+            std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == c.control; });
+        ASSERT_NE(element, ui.end()) << c.id << "." << c.control;
+        EXPECT_EQ(element->displayMap, c.map) << c.id << "." << c.control;
+    }
+}
+
 TEST(ExtractedAmpFacts, Ac30TopBoostUnits) {
     const std::vector<ControlFact> facts{
         {"gain", "continuous", 0.5f, "setGain", true},

@@ -390,6 +390,20 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 0.001f, 0.005, 5e-4},
         {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 3.0f, 2.0, 0.5},
         {"ACD_MultiplyDelayMono", "tapTime", "setDelayTime", 0.001f, 0.005, 5e-4},
+        {"ACD_VibratoVB2", "ratehz", "setRate", 1.0f, 2.4, 0.05},
+        {"ACD_VibratoVB2", "ratehz", "setRate", 20.0f, 15.0, 0.5},
+        {"ACD_Ossiter", "ratehz", "setRate", 0.1f, 0.67, 5e-3},
+        {"ACD_Ossiter", "ratehz", "setRate", 10.0f, 5.67, 5e-3},
+        {"ACD_StereoPanner", "tapTime", "setRate", 4.0f, 0.5, 0.05},
+        {"ACD_StereoPanner", "tapTime", "setRate", 0.05f, 10.0, 0.5},
+        {"ACD_HaloDelay", "time", "setDelayTime", 5.0f, 2.0, 0.5},
+        {"ACD_HaloDelay", "time", "setDelayTime", 0.0f, 0.001, 5e-4},
+        {"ACD_HaloDelayStereo", "time", "setDelayTime", 5.0f, 2.0, 0.5},
+        {"ACD_HaloDelayStereo", "tapTime", "setDelayTime", 0.0f, 0.001, 5e-4},
+        {"ACD_ModDelayJUX", "dlytime", "setDelayTime", 0.01f, 0.03, 5e-3},
+        {"ACD_ModDelayJUX", "dlytime", "setDelayTime", 2.0f, 1.5, 0.05},
+        {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 0.001f, 0.01, 5e-3},
+        {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 30.0f, 20.0, 0.5},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
