@@ -626,6 +626,10 @@ TEST(UniVibeCurves, CellsThatHoldOneCurveHoldItExactly) {
     low.insert(kUniVibeStage2Curves.begin(), kUniVibeStage2Curves.end());
     high.insert(kUniVibeStage3Curves.begin(), kUniVibeStage3Curves.end());
     high.insert(kUniVibeStage4Curves.begin(), kUniVibeStage4Curves.end());
+    // 159 different curves fill the 216 cells of the four sets.
+    std::set<UniVibeCurve> all = low;
+    all.insert(high.begin(), high.end());
+    EXPECT_EQ(all.size(), 159u);
     for (const UniVibeCurve& curve : low) {
         EXPECT_EQ(high.count(curve), 0u) << "a curve of stages 1 and 2 recurs in stages 3 and 4";
     }
