@@ -122,6 +122,8 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_StereoPanner", "secondaryrt", 0.5f, true, "Debug", "ACD_StereoPanner", "SecondaryRt init, 0.500000"},
         {"ACD_RingModulator", "wetlvl", 0.5f, true, "Debug", "ACD_RingModulator", "WetLvl init, 0.500000"},
         {"ACD_TorvaneLeslie122", "slowfast", true, false, "Debug", "ACD_TorvaneLeslie122", "SlowFast set, 1"},
+        {"ACD_TorvaneOssiter", "voicing", true, true, "Debug", "ACD_TorvaneOssiter", "Voicing init, 1"},
+        {"ACD_BVTorvaneOssiter", "highcut", 0.5f, false, "Debug", "ACD_BVTorvaneOssiter", "HighCut set, 0.500000"},
         {"ACD_StepTremolo", "numsteps", 4, true, "Debug", "ACD_StepTremolo", "NumSteps init, 4"},
         {"ACD_StepTremolo", "restartsequence", true, true, "Debug", "ACD_StepTremolo", "RestartSequence init, 1"},
         {"ACD_BVLargeHall", "decay", 0.5f, true, "Debug", "ACD_BVLargeHall", "Decay init, 0.500000"},
