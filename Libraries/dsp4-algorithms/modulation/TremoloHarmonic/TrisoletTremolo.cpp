@@ -16,8 +16,9 @@ std::vector<float> zeroedBlock(int blockSize) {
     return std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f);
 }
 
-// A rational tanh, then 0..1.
-float bandGain(float m) {
+} // namespace
+
+float TrisoletTremolo::bandGain(float m) {
     const float m2 = m * m;
     const float m4 = m2 * m2;
     const float m6 = m4 * m2;
@@ -26,8 +27,6 @@ float bandGain(float m) {
     t = std::min(std::max(t, -1.0f), 1.0f);
     return 0.5f + 0.5f * t;
 }
-
-} // namespace
 
 TrisoletTremolo::HighBand::HighBand(int blockSize, float sampleRate)
     : blockSize(blockSize), fs(sampleRate), highPass(950.0f, sampleRate, blockSize),
