@@ -16,9 +16,8 @@ std::vector<float> zeroedBlock(int blockSize) {
     return std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f);
 }
 
-} // namespace
-
-float TrisoletTremolo::bandGain(float m) {
+// A rational tanh, then 0..1.
+float squash(float m) {
     const float m2 = m * m;
     const float m4 = m2 * m2;
     const float m6 = m4 * m2;
@@ -26,6 +25,12 @@ float TrisoletTremolo::bandGain(float m) {
         m * (m6 + 378.0f * m4 + 17325.0f * m2 + 135135.0f) / (28.0f * m6 + 3150.0f * m4 + 62370.0f * m2 + 135135.0f);
     t = std::min(std::max(t, -1.0f), 1.0f);
     return 0.5f + 0.5f * t;
+}
+
+} // namespace
+
+float TrisoletTremolo::bandGain(float m) {
+    return squash(m);
 }
 
 TrisoletTremolo::HighBand::HighBand(int blockSize, float sampleRate)
@@ -152,7 +157,7 @@ void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, f
     splitLfo();
     for (std::vector<float>& m : gains) {
         for (float& v : m) {
-            v = bandGain(v);
+            v = squash(v);
         }
     }
     mixBands(inL, inR, outL, outR);
