@@ -55,6 +55,14 @@ public:
     float getReverseLevelTarget() const { return reverseLevel.getTarget(); }
     float getLowCutTargetHz() const { return lowCutHz.getTarget(); }
     float getHighCutTargetHz() const { return highCutHz.getTarget(); }
+    // The smoothers: the length a step a sample, the others a step a block.
+    const SmoothedValue& getLengthSmoother() const { return length; }
+    const SmoothedValue& getFeedbackSmoother() const { return feedback; }
+    const SmoothedValue& getMixSmoother() const { return mix; }
+    const SmoothedValue& getForwardLevelSmoother() const { return forwardLevel; }
+    const SmoothedValue& getReverseLevelSmoother() const { return reverseLevel; }
+    const SmoothedValue& getLowCutSmoother() const { return lowCutHz; }
+    const SmoothedValue& getHighCutSmoother() const { return highCutHz; }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getLineBufferSize() const { return bufferSize; }

@@ -9,6 +9,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/BVReverse/BVReverse.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -131,6 +132,33 @@ TEST(BVReverse, SettingsMapOntoLengthsLevelsAndCuts) {
 
 // A rising input comes back falling: inside a segment each output sample is the input sample
 // before the last one, one input step lower.
+// The length glides with 0.08 s a step a sample; feedback, mix, both levels and both cuts with
+// 0.02 s a step a block. Half a unit of the last digit either side gives another weight.
+TEST(BVReverse, EachSmootherHasItsTimeConstantAndRate) {
+    BVReverse reverse(kBlock, kRate);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto weight = [](float seconds, float rate) {
+        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
+    };
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+        float seconds;
+        float rate;
+    } glides[] = {{"length", reverse.getLengthSmoother(), 0.08f, kRate},
+                  {"feedback", reverse.getFeedbackSmoother(), 0.02f, blockRate},
+                  {"mix", reverse.getMixSmoother(), 0.02f, blockRate},
+                  {"forward level", reverse.getForwardLevelSmoother(), 0.02f, blockRate},
+                  {"reverse level", reverse.getReverseLevelSmoother(), 0.02f, blockRate},
+                  {"low cut", reverse.getLowCutSmoother(), 0.02f, blockRate},
+                  {"high cut", reverse.getHighCutSmoother(), 0.02f, blockRate}};
+    for (const auto& g : glides) {
+        EXPECT_EQ(g.smoother.getInputWeight(), weight(g.seconds, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds - 0.005f, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds + 0.005f, g.rate)) << g.what;
+    }
+}
+
 TEST(BVReverse, SegmentsPlayTheInputBackwards) {
     BVReverse delay(kBlock, kRate);
     wetOnly(delay, 0.2f, 0.0f);

@@ -61,6 +61,14 @@ public:
 
     // The drive the gain knob last set, "t50"(knob) x 0.535 + 0.015.
     float getGainTarget() const { return gain.getTarget(); }
+    // The drive and level smoothers, the two 10 Hz DC blockers (at three times the rate, then at the
+    // rate) and the bias follower's rise and fall coefficients per oversampled sample.
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getLevelSmoother() const { return level; }
+    const OnePoleLag& getOversampledDcBlocker() const { return oversampledDcBlocker; }
+    const OnePoleLag& getDcBlocker() const { return dcBlocker; }
+    float getBiasRise() const { return biasRise; }
+    float getBiasFall() const { return biasFall; }
 
     float* getInputBuffer() { return input.data(); }
     float* getOutputBuffer() { return output.data(); }

@@ -26,6 +26,14 @@ public:
     void setLevel(float knob, bool immediate);
     void setMode(unsigned mode);
 
+    // The stages the knobs reach (the gain and tone networks' controls, the level, the dry share)
+    // and the DC blocker.
+    const BlumesGainFilter& getGainFilter() const { return gainFilter; }
+    const BlumesToneFilter& getToneFilter() const { return toneFilter; }
+    const PlumesLevel& getLevelStage() const { return level; }
+    const SmoothedValue& getBlendSmoother() const { return blendSmoother; }
+    const OnePoleHpf& getDcBlocker() const { return dcBlocker; }
+
 private:
     friend class PlumesCore<Blumes>;
 

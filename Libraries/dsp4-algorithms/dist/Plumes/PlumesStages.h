@@ -46,6 +46,8 @@ public:
     void process(float* buffer, int count);
     // The analog network the filter runs, for its tests.
     const ThirdOrderNetwork& getNetwork() const { return *network; }
+    // The control's glide.
+    const SmoothedValue& getControl() const { return control; }
 
 private:
     void updateCoefficients(double u);
@@ -130,6 +132,8 @@ public:
 
     void setLevel(float level, bool immediate);
     void process(float* buffer, int count);
+    // The level's glide.
+    const SmoothedValue& getLevel() const { return level; }
 
 private:
     [[maybe_unused]] int blockSize;

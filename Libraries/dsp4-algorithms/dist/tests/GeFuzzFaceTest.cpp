@@ -10,6 +10,8 @@
 #include "DriveTestKit.h"
 
 #include "dist/GeFuzzFace/GeFuzzFace.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
 #include "tables/GeFuzzFaceTables.h"
@@ -254,6 +256,38 @@ TEST(GeFuzzFace, TransistorCurvesHoldTheirTablesAndEnds) {
         const double v = static_cast<double>(x);
         EXPECT_EQ(stage1.calc(x), static_cast<float>(((r[0] * v + r[1]) * v + r[2]) * v + r[3])) << i;
     }
+}
+
+// The glides and filters of fixed time: drive and level glide 0.003 s at the block rate; the DC
+// blockers sit at 10 Hz, the first at three times the rate; the bias follower rises with 0.017 s
+// and falls with 0.024 s at three times the rate. Half a unit of each figure's last digit either
+// side gives another coefficient.
+TEST(GeFuzzFace, TheGlidesBlockersAndBiasFollowerHaveTheirTimes) {
+    constexpr int kN = 64;
+    constexpr float kFs = 44100.0f;
+    const float blockRate = kFs / static_cast<float>(kN);
+    GeFuzzFace fuzz(kN, kFs);
+    const auto glide = [&](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, blockRate).getInputWeight(); };
+    for (const SmoothedValue* s : {&fuzz.getGainSmoother(), &fuzz.getLevelSmoother()}) {
+        EXPECT_EQ(s->getInputWeight(), glide(0.003f));
+        EXPECT_NE(s->getInputWeight(), glide(0.0025f));
+        EXPECT_NE(s->getInputWeight(), glide(0.0035f));
+    }
+    const auto blocker = [](float hz, float rate) { return OnePoleLag(hz, rate, 0.0f).coefficient(); };
+    EXPECT_EQ(fuzz.getOversampledDcBlocker().coefficient(), blocker(10.0f, 3.0f * kFs));
+    EXPECT_EQ(fuzz.getDcBlocker().coefficient(), blocker(10.0f, kFs));
+    for (float hz : {9.5f, 10.5f}) {
+        EXPECT_NE(fuzz.getOversampledDcBlocker().coefficient(), blocker(hz, 3.0f * kFs)) << hz;
+        EXPECT_NE(fuzz.getDcBlocker().coefficient(), blocker(hz, kFs)) << hz;
+    }
+    const auto follower = [&](float seconds) { return std::exp(-1.0f / (3.0f * kFs * seconds)); };
+    EXPECT_EQ(fuzz.getBiasRise(), follower(0.017f));
+    EXPECT_EQ(fuzz.getBiasFall(), follower(0.024f));
+    EXPECT_NE(fuzz.getBiasRise(), follower(0.0165f));
+    EXPECT_NE(fuzz.getBiasRise(), follower(0.0175f));
+    EXPECT_NE(fuzz.getBiasFall(), follower(0.0235f));
+    EXPECT_NE(fuzz.getBiasFall(), follower(0.0245f));
+    EXPECT_NE(fuzz.getBiasRise(), std::exp(-1.0f / (kFs * 0.017f))); // not at the base rate
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include "dist/Plumes/Blumes.h"
 #include "dist/Plumes/Plumes.h"
 #include "dist/Plumes/PlumesStages.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "common/WidenedSpline.h"
 #include "tables/fitted/PlumesCurves.h"
 
@@ -403,6 +407,67 @@ template <typename Pedal> void checkFamilyProperties() {
     quiet.setGain(0.9f, false);
     quiet.process(l.data(), r.data(), outL.data(), outR.data());
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+// Blumes maps gain through "t30", tone through "t15rs" and level through "t50"; the dry share
+// follows the mapped gain: none up to 0.1, then 0.3 at 0.2, 0.6 at 0.3 and all of it from 0.4.
+// Its DC blocker sits at 5 Hz; every knob glides with 3.2 ms: the networks' controls and the
+// dry share a step a block (the share's smoother built for the sample rate), the level a step a
+// sample.
+TEST(Blumes, KnobMapsBlendDcBlockerAndGlides) {
+    constexpr float kFs = 44100.0f;
+    constexpr int kN = 64;
+    Blumes blumes(kN, kFs);
+    const auto share = [](float v) {
+        const float points[] = {0.0f, 0.0f, 0.3f, 0.6f, 1.0f};
+        if (v >= 0.4f) {
+            return 1.0f;
+        }
+        const float at = v / 0.1f;
+        const int i = static_cast<int>(at);
+        return points[i] + (points[i + 1] - points[i]) * (at - static_cast<float>(i));
+    };
+    const StandardTaper t30("t30"), t15rs("t15rs"), t50("t50");
+    int onTheRamp = 0;
+    for (float knob : {0.0f, 0.2f, 0.45f, 0.55f, 0.62f, 0.7f, 1.0f}) {
+        blumes.setGain(knob, true);
+        blumes.setTone(knob, true);
+        blumes.setLevel(knob, true);
+        const float gain = t30.calc(knob);
+        EXPECT_FLOAT_EQ(blumes.getGainFilter().getControl().getTarget(), gain) << knob;
+        EXPECT_FLOAT_EQ(blumes.getToneFilter().getControl().getTarget(), t15rs.calc(knob)) << knob;
+        EXPECT_FLOAT_EQ(blumes.getLevelStage().getLevel().getTarget(), t50.calc(knob)) << knob;
+        EXPECT_NEAR(blumes.getBlendSmoother().getTarget(), share(gain), 1e-6f) << knob << " gain " << gain;
+        onTheRamp += gain > 0.1f && gain < 0.4f ? 1 : 0;
+    }
+    EXPECT_GE(onTheRamp, 2); // knobs whose mapped gain lies between the share's ends
+    for (auto [v, expected] : {std::pair{0.1f, 0.0f}, std::pair{0.2f, 0.3f}, std::pair{0.3f, 0.6f},
+                               std::pair{0.4f, 1.0f}, std::pair{0.25f, 0.45f}}) {
+        EXPECT_NEAR(share(v), expected, 1e-6f) << v; // the helper's own points
+    }
+
+    const auto pole = [&](float hz) { return OnePoleHpf(hz, kFs, kN).pole(); };
+    EXPECT_EQ(blumes.getDcBlocker().pole(), pole(5.0f));
+    EXPECT_NE(blumes.getDcBlocker().pole(), pole(4.5f));
+    EXPECT_NE(blumes.getDcBlocker().pole(), pole(5.5f));
+
+    const auto glide = [](float seconds, float rate) {
+        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
+    };
+    const float blockRate = kFs / static_cast<float>(kN);
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+        float rate;
+    } glides[] = {{"gain network", blumes.getGainFilter().getControl(), blockRate},
+                  {"tone network", blumes.getToneFilter().getControl(), blockRate},
+                  {"level", blumes.getLevelStage().getLevel(), kFs},
+                  {"dry share", blumes.getBlendSmoother(), kFs}};
+    for (const auto& g : glides) {
+        EXPECT_EQ(g.smoother.getInputWeight(), glide(0.0032f, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00315f, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00325f, g.rate)) << g.what;
+    }
 }
 
 TEST(Plumes, FamilyProperties) {

@@ -157,6 +157,26 @@ TEST(CompressorSoftKnee, MakeupAndDryWetGlideWithAOneSecondTimeConstant) {
     EXPECT_LT(block.back() / 0.01f, 1.1f); // about 0.3 % of the way per block at 64 samples
 }
 
+// Above the threshold the wet share shows: a dry/wet change from 1 to 0 takes the block one step of
+// a 1 s glide at the block rate back toward the dry input. A 0.95 s or 1.05 s glide would land
+// elsewhere.
+TEST(CompressorSoftKnee, TheDryWetBlendGlidesWithAOneSecondTimeConstantWhenCompressing) {
+    CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 1000.0f, 0.0f);
+    compressor.setDryWet(0.0f, false);
+    std::vector<float> block(kBlock, 1.0f);
+    compressor.process(block.data());
+    const double gain = std::pow(10.0, static_cast<double>(compressor.getGainMeterDB()) / 20.0);
+    ASSERT_LT(gain, 0.2); // compressed by about 20 dB
+    const auto expected = [&](float seconds) {
+        SmoothedValue wet(1.0f, TimeConstantSec{seconds}, kRate / kBlock);
+        wet.setTarget(0.0f, false);
+        return (gain - 1.0) * static_cast<double>(wet.process()) + 1.0;
+    };
+    EXPECT_NEAR(block.back(), expected(1.0f), 1e-6);
+    EXPECT_GT(std::fabs(block.back() - expected(0.95f)), 1e-5);
+    EXPECT_GT(std::fabs(block.back() - expected(1.05f)), 1e-5);
+}
+
 TEST(CompressorSimpleSoftKnee, RatioNamesChooseTheRatioAndAnUnknownNameGivesOne) {
     CompressorSimpleSoftKnee compressor(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
     EXPECT_EQ(compressor.getRatio(), 2.0f);

@@ -183,6 +183,10 @@ public:
     BVTorvaneOssiter(int blockSize, float sampleRate);
 
     void setDrive(float x, bool immediate);
+    // The speed targets, the sensitivity and the ramp take the value alone, as on every rotary type
+    // of this algorithm family, although the unit's control table marks them for the init flag: the
+    // family's setter forms hold over the unit's table, and a flag would select nothing here, since
+    // none of the four values is smoothed (the ramps themselves carry every speed change).
     void setSlowTarget(float x);
     void setFastTarget(float x);
     void setHighCut(float x, bool immediate);

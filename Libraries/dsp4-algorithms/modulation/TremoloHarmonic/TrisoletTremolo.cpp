@@ -17,7 +17,7 @@ std::vector<float> zeroedBlock(int blockSize) {
 }
 
 // A rational tanh, then 0..1.
-float bandGain(float m) {
+float squash(float m) {
     const float m2 = m * m;
     const float m4 = m2 * m2;
     const float m6 = m4 * m2;
@@ -28,6 +28,10 @@ float bandGain(float m) {
 }
 
 } // namespace
+
+float TrisoletTremolo::bandGain(float m) {
+    return squash(m);
+}
 
 TrisoletTremolo::HighBand::HighBand(int blockSize, float sampleRate)
     : blockSize(blockSize), fs(sampleRate), highPass(950.0f, sampleRate, blockSize),
@@ -153,7 +157,7 @@ void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, f
     splitLfo();
     for (std::vector<float>& m : gains) {
         for (float& v : m) {
-            v = bandGain(v);
+            v = squash(v);
         }
     }
     mixBands(inL, inR, outL, outR);

@@ -59,6 +59,12 @@ public:
         return m.empty() ? 0.0f : m.back();
     }
     float getSampleRate() const { return fs; }
+    // The LFO the shape chose, and the rate's glide.
+    const Lfo& getActiveLfo() const { return *activeLfo; }
+    const SmoothedValue& getRateSmoother() const { return rate; }
+
+    // A modulation sample as a band gain: a rational tanh, held to -1..1, then 0..1.
+    static float bandGain(float m);
 
 private:
     struct HighBand {

@@ -1,14 +1,20 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/LfoPWM.h"
+#include "dsp4-math/LfoSawtooth.h"
+#include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
 
@@ -239,6 +245,88 @@ TEST(TrisoletTremolo, TheBandGainsSwingAtTheRateOnlyWithIntensity) {
 // (0.5 low + 0.5 high) x 5.2480745 (+14.4 dB), the low band a -5.85 dB shelf above 625 Hz (Q 0.5),
 // a 142 Hz low-pass with zero and a 30 Hz high-pass at 0.52480745 (-5.6 dB), the high band the same
 // shelf and a 950 Hz high-pass at 0.9332543 (-0.6 dB).
+// The band gain is 0.5 + 0.5 clamp(t(m)), t the rational tanh
+// m (m^6 + 378 m^4 + 17325 m^2 + 135135) / (28 m^6 + 3150 m^4 + 62370 m^2 + 135135).
+TEST(TrisoletTremolo, ABandGainIsTheRationalTanhHeldToItsRange) {
+    const auto expected = [](double m) {
+        const double m2 = m * m;
+        const double t = m * (m2 * m2 * m2 + 378.0 * m2 * m2 + 17325.0 * m2 + 135135.0) /
+                         (28.0 * m2 * m2 * m2 + 3150.0 * m2 * m2 + 62370.0 * m2 + 135135.0);
+        return 0.5 + 0.5 * std::clamp(t, -1.0, 1.0);
+    };
+    for (float m : {0.0f, 0.25f, -0.5f, 1.0f, -2.0f, 3.0f, 4.0f, -4.0f}) {
+        EXPECT_NEAR(TrisoletTremolo::bandGain(m), expected(m), 1e-6) << m;
+    }
+    EXPECT_EQ(TrisoletTremolo::bandGain(10.0f), 1.0f);
+    EXPECT_EQ(TrisoletTremolo::bandGain(-10.0f), 0.0f);
+}
+
+// The three LFOs run at 0.975 Hz with amplitude 4 and no offset; shape 1 is the square, 2 the
+// sawtooth, anything else the triangle. The rate glides with 3.2 ms at the block rate.
+TEST(TrisoletTremolo, TheLfoShapesAndTheRateGlide) {
+    TrisoletTremolo tremolo(kBlock, kRate);
+    EXPECT_NE(dynamic_cast<const LfoTriangle*>(&tremolo.getActiveLfo()), nullptr);
+    const struct {
+        int type;
+        const char* shape;
+    } shapes[] = {{1, "square"}, {2, "sawtooth"}, {0, "triangle"}, {3, "triangle"}, {-1, "triangle"}};
+    for (const auto& c : shapes) {
+        tremolo.setLfoShape(c.type);
+        const Lfo& lfo = tremolo.getActiveLfo();
+        const bool square = dynamic_cast<const LfoPWM*>(&lfo) != nullptr;
+        const bool sawtooth = dynamic_cast<const LfoSawtooth*>(&lfo) != nullptr;
+        const bool triangle = dynamic_cast<const LfoTriangle*>(&lfo) != nullptr;
+        EXPECT_EQ(square, std::string(c.shape) == "square") << c.type;
+        EXPECT_EQ(sawtooth, std::string(c.shape) == "sawtooth") << c.type;
+        EXPECT_EQ(triangle, std::string(c.shape) == "triangle") << c.type;
+        EXPECT_EQ(lfo.getFreq(), 0.975f) << c.shape;
+        EXPECT_EQ(lfo.getAmplitude(), 4.0f) << c.shape;
+        EXPECT_EQ(lfo.getOffset(), 0.0f) << c.shape;
+    }
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto weight = [&](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, blockRate).getInputWeight(); };
+    EXPECT_EQ(tremolo.getRateSmoother().getInputWeight(), weight(0.0032f));
+    EXPECT_NE(tremolo.getRateSmoother().getInputWeight(), weight(0.00315f));
+    EXPECT_NE(tremolo.getRateSmoother().getInputWeight(), weight(0.00325f));
+    EXPECT_EQ(tremolo.getRateSmoother().getTarget(), 0.975f);
+}
+
+// The LFO network's four outputs land on their bands: M1 = C3(A(L)) on the left low band,
+// M2 = D(A(L)) on the left high band, M3 = D(B(L)) on the right low band, M4 = C3(B(L)) on the
+// right high band, L the triangle through the intensity filter.
+TEST(TrisoletTremolo, TheNetworkOutputsDriveTheirBands) {
+    TrisoletTremolo tremolo(kBlock, kRate);
+    tremolo.setIntensity(1.0f, true);
+    LfoTriangle lfo(0.975f, 0.0f, kRate, 4.0f, 0.0f);
+    TrisoletIntensityFilter intensity(kBlock, kRate);
+    intensity.setIntensity(1.0f, true);
+    TrisoletAllpassA a(kBlock, kRate);
+    TrisoletAllpassB b(kBlock, kRate);
+    TrisoletBandPass3 c3a(kBlock, kRate), c3b(kBlock, kRate);
+    TrisoletBandPass2 d2a(kBlock, kRate), d2b(kBlock, kRate);
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    std::vector<float> l(kBlock), pa(kBlock), pb(kBlock), m[4];
+    for (auto& v : m) {
+        v.resize(kBlock);
+    }
+    for (int block = 0; block < static_cast<int>(2.0f * kRate / kBlock); ++block) {
+        tremolo.process(zero.data(), zero.data(), outL.data(), outR.data());
+        lfo.setFreq(0.975f);
+        lfo.processBlock(l.data(), kBlock);
+        intensity.process(l.data());
+        a.process(l.data(), pa.data());
+        b.process(l.data(), pb.data());
+        c3a.process(pa.data(), m[0].data());
+        d2a.process(pa.data(), m[1].data());
+        d2b.process(pb.data(), m[2].data());
+        c3b.process(pb.data(), m[3].data());
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_NEAR(tremolo.getBandGain(k), TrisoletTremolo::bandGain(m[k].back()), 1e-5f)
+                << "band " << k << " block " << block;
+        }
+    }
+}
+
 TEST(TrisoletTremolo, AtIntensityZeroEachSideIsItsStaticBandSplit) {
     TrisoletTremolo tremolo(kBlock, kRate);
     tremolo.setIntensity(0.0f, true);

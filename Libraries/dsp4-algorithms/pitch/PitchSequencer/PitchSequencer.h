@@ -89,6 +89,8 @@ public:
     // smoother heads for, and the speed-glitch, pitch-glitch and order chances.
     float getStepRatio(int step) const { return stepRatio_[static_cast<std::size_t>(step)]; }
     float getStepLengthTarget() const { return stepLength_.getTarget(); }
+    // The step length in samples where its glide stands now.
+    float getStepLength() const { return stepLength_.getCurrent(); }
     float getSpeedGlitchChance() const { return speedGlitch_; }
     float getPitchGlitchChance() const { return pitchGlitch_; }
     float getRandomizeChance() const { return randomize_; }

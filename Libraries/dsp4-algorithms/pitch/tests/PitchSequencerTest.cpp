@@ -409,6 +409,36 @@ TEST(PitchSequencer, MixLawGivesDryAndWet) {
     }
 }
 
+// A new step time moves the step length along a 10 ms glide, a sample a step; a new mix moves the
+// dry and wet gains along a 3.2 ms glide at the block rate, a step a block. Each glide's first step
+// is its weight of the way; half a unit of the time constant's last digit either side is another.
+TEST(PitchSequencer, TheStepLengthAndTheMixGainsGlideWithTheirTimeConstants) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto weight = [](float seconds, float rate) {
+        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
+    };
+    PitchSequencer seq(kBlock, kRate);
+    seq.setSyncTime(1.0f, true);
+    seq.setSyncTime(0.5f, false);
+    float wetL = 0.0f;
+    float wetR = 0.0f;
+    seq.process(0.0f, 0.0f, wetL, wetR);
+    const float fromTo = 22050.0f - 44100.0f;
+    EXPECT_FLOAT_EQ(seq.getStepLength(), 44100.0f + fromTo * weight(0.01f, kRate));
+    EXPECT_GT(std::fabs(seq.getStepLength() - (44100.0f + fromTo * weight(0.0095f, kRate))), 1.0f);
+    EXPECT_GT(std::fabs(seq.getStepLength() - (44100.0f + fromTo * weight(0.0105f, kRate))), 1.0f);
+
+    seq.setMix(0.75f, true);
+    const float dryAt = seq.stepDryGain();
+    ASSERT_LT(dryAt, 0.9f);
+    seq.setMix(0.25f, false); // the dry gain heads back to 1
+    const float dry = seq.stepDryGain();
+    EXPECT_FLOAT_EQ(dry, dryAt + (1.0f - dryAt) * weight(0.0032f, blockRate));
+    for (float off : {-0.00005f, 0.00005f}) {
+        EXPECT_GT(std::fabs(dry - (dryAt + (1.0f - dryAt) * weight(0.0032f + off, blockRate))), 1e-4f) << off;
+    }
+}
+
 // Values past the unit's control ranges pass on: a step time above 3 s keeps its length, a mix
 // past 1 takes the dry gain along its taper below the start, and fewer steps than the one under
 // way let that step play out before the order wraps.

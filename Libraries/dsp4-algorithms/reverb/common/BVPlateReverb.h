@@ -123,6 +123,15 @@ public:
     std::uint32_t getEarlyLineLengthRight() const { return earlyLineR.getMaxDelay(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    // The smoothers, each stepped once a block: the low shelf's gain, the early delays, the mix and
+    // the balance.
+    const SmoothedValue& getLowShelfGainSmoother() const { return lowShelfGain; }
+    const SmoothedValue& getEarlyDelaySmootherLeft() const { return earlyDelayL; }
+    const SmoothedValue& getEarlyDelaySmootherRight() const { return earlyDelayR; }
+    const SmoothedValue& getWetGainSmoother() const { return wetGain; }
+    const SmoothedValue& getDryGainSmoother() const { return dryGain; }
+    const SmoothedValue& getEarlyGainSmoother() const { return earlyGain; }
+    const SmoothedValue& getLateGainSmoother() const { return lateGain; }
 
 protected:
     BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing);

@@ -8,12 +8,14 @@
 #include <functional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ReverbChecks.h"
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/common/AllpassSectionCascade.h"
 #include "tables/BVPlateTables.h"
@@ -350,6 +352,51 @@ TEST(BVPlateReverbs, TheEarlyLinesDelaysAndCutCornersAreEachPlatesOwn) {
     EXPECT_EQ(large.getEngine().getLowCutFreq(), 80.0f);
     EXPECT_EQ(small.getEngine().getHighCutFreq(), 3000.0f);
     EXPECT_EQ(small.getEngine().getLowCutFreq(), 300.0f);
+}
+
+// LowEq sets the output low shelves to 18 x value - 9 dB; the change reaches the engine in the next
+// block and glides there with 0.05 s at the block rate. The early delays glide with 0.18 s at the
+// sample rate, taken a step a block; the mix and the balance with 0.02 s at the block rate.
+TEST(BVPlateReverbs, TheLowShelfLawAndTheGlidesOfEachPlate) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto weight = [](float seconds, float rate) {
+        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
+    };
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    for (BVPlateReverb* plate : {static_cast<BVPlateReverb*>(&large), static_cast<BVPlateReverb*>(&small)}) {
+        const char* name = plate == &large ? "large" : "small";
+        struct Glide {
+            const char* what;
+            const SmoothedValue& smoother;
+            float seconds;
+            float rate;
+        };
+        const Glide glides[] = {
+            {"low shelf", plate->getLowShelfGainSmoother(), 0.05f, blockRate},
+            {"early delay, left", plate->getEarlyDelaySmootherLeft(), 0.18f, kRate},
+            {"early delay, right", plate->getEarlyDelaySmootherRight(), 0.18f, kRate},
+            {"wet", plate->getWetGainSmoother(), 0.02f, blockRate},
+            {"dry", plate->getDryGainSmoother(), 0.02f, blockRate},
+            {"early", plate->getEarlyGainSmoother(), 0.02f, blockRate},
+            {"late", plate->getLateGainSmoother(), 0.02f, blockRate},
+        };
+        for (const Glide& g : glides) {
+            // Half a unit of the last digit either side gives another weight.
+            constexpr float half = 0.005f;
+            EXPECT_EQ(g.smoother.getInputWeight(), weight(g.seconds, g.rate)) << name << " " << g.what;
+            EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds - half, g.rate)) << name << " " << g.what;
+            EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds + half, g.rate)) << name << " " << g.what;
+        }
+        for (const auto& [value, db] : {std::pair{0.0f, -9.0f}, std::pair{0.25f, -4.5f}, std::pair{1.0f, 9.0f}}) {
+            plate->setLowEq(value);
+            EXPECT_FLOAT_EQ(plate->getLowShelfGainSmoother().getTarget(), db) << name << " LowEq " << value;
+        }
+        // From the smoother's rest at 0 dB, the next block sets the shelves one step toward 9 dB.
+        std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        plate->process(inL.data(), inR.data(), outL.data(), outR.data());
+        EXPECT_NEAR(plate->getEngine().getLowShelfGainDb(), 9.0f * weight(0.05f, blockRate), 1e-5f) << name;
+    }
 }
 
 // The wet and early levels are their powers of ten as the nearest floats (law(1) = 1 on both).

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
 #include "reverb/Ambient/Ambient.h"
+#include "reverb/BVLargePlate/BVLargePlate.h"
+#include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "reverb/Arena/Arena.h"
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 #include "reverb/common/SpringBase/SpringBase.h"
@@ -61,6 +64,28 @@ TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
         {"Ambient ended", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
         {"Arena started", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},
         {"Arena ended", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
+    });
+}
+
+// An early delay at its cap asks each plate's right line for more than it holds: once the glide
+// passes the line's length the line clamps the read and says so. The glide takes one step a block,
+// so short blocks bring it there soonest.
+template <typename Plate>
+void runEarlyDelayToItsCap() {
+    constexpr int kShort = 16;
+    Plate plate(kShort, kRate);
+    plate.setEarlyDelay(400.0f);
+    std::vector<float> inL(kShort, 0.0f), inR(kShort, 0.0f), outL(kShort), outR(kShort);
+    for (int block = 0; block < 40000; ++block)
+        plate.process(inL.data(), inR.data(), outL.data(), outR.data());
+}
+
+TEST(ReverbLogRecords, PlateEarlyDelayAtItsCapReportsTheLine) {
+    const std::string line = "Libraries/dsp4-math/FractionalDelay";
+    const std::string text = "Delay out of bounds, increase the size of the delay buffer";
+    vlx::testing::expectRecords({
+        {"large plate", [] { runEarlyDelayToItsCap<BVLargePlate>(); }, "Error", line, text},
+        {"small plate", [] { runEarlyDelayToItsCap<BVSmallPlate>(); }, "Error", line, text},
     });
 }
 
