@@ -21,8 +21,8 @@ static_assert(std::is_same_v<decltype(&UniVibe::setRate), void (UniVibe::*)(floa
 static_assert(std::is_same_v<decltype(&UniVibe::setSpeed), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setIntensity), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setVolume), void (UniVibe::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(bool)>);
 
 namespace {
 
@@ -145,10 +145,9 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     UniVibe vibe(kBlock, kRate);
     EXPECT_EQ(vibe.getMode(), 1);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.995f);
-    vibe.setMode(0, false);
-    EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
-    vibe.setMode(2, false); // ignored
+    vibe.setMode(false);
     EXPECT_EQ(vibe.getMode(), 0);
+    EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
     // Intensity 0 (with speed above 0.5) and speed 0 (whatever the intensity) leave the voicing flat.
     vibe.setSpeed(0.8f, true);
     vibe.setIntensity(0.0f, true);
@@ -167,7 +166,7 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
     for (const int mode : {1, 0}) {
         UniVibe vibe(1, kRate);
-        vibe.setMode(mode, true);
+        vibe.setMode(mode == 1);
         const float c = 0.5f;
         const struct {
             float lowGain;
