@@ -650,6 +650,50 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
               json::parse(R"({"name32":"Stereo Digital Delay","name8":"Stereo Delay"})"));
 }
 
+// The two algorithmic spring reverbs' panels: their names, the controls in panel order with their
+// labels and kinds, and the Spillover switch, whose off position selects "Post" (list index 1) and
+// whose on position selects "Pre" (index 0).
+TEST(BuiltInListFigures, TheSpringReverbPanelsShowTheirControls) {
+    const struct {
+        const char* modelId;
+        const char* name32;
+        const char* name8;
+        std::vector<std::pair<std::string, std::string>> controls; // control id, label
+    } panels[] = {
+        {"ACD_BVSpring63", "'63 Spring Reverb", "'63 Spring Rev",
+         {{"bypass", "Bypass"}, {"mix", "Mixer"}, {"dwell", "Dwell"}, {"tone", "Tone"}, {"bypassType", "Spillover"}}},
+        {"ACD_BVSpring65", "'65 Spring Reverb", "'65 Spring Rev",
+         {{"bypass", "Bypass"}, {"mix", "Reverb"}, {"tone", "Tone"}, {"bypassType", "Spillover"}}},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.modelId);
+        const json description = json::parse(acd::controlDescriptionText(modelOf(panel.modelId)));
+        EXPECT_EQ(description.at("info").at("displayNames").at("name32"), panel.name32);
+        EXPECT_EQ(description.at("info").at("displayNames").at("name8"), panel.name8);
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const json& element : description.at("ui")) {
+            shown.emplace_back(element.at("controlId"), element.at("displayNames").at("name32"));
+            const std::string id = element.at("controlId");
+            const bool toggle = id == "bypass" || id == "bypassType";
+            EXPECT_EQ(element.at("displayType"), toggle ? "2PositionToggle" : "knob") << id;
+            if (toggle) {
+                std::vector<std::string> items;
+                for (const json& item : element.at("displayListItems")) {
+                    items.push_back(item.at("name32"));
+                }
+                EXPECT_EQ(items, (std::vector<std::string>{"Off", "On"})) << id;
+            }
+            if (id == "bypassType") {
+                EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 0}));
+            }
+        }
+        EXPECT_EQ(shown, panel.controls);
+    }
+    for (const char* unlabelled : {"ACD_Spring65", "ACD_Spring65New", "ACD_Ga15Reverb"}) {
+        EXPECT_EQ(modelOf(unlabelled).displayNames, std::nullopt) << unlabelled;
+    }
+}
+
 // The unit's own controls that each derived layout shows, its unit's known controls: every
 // control of the unit's table but those a description never shows (the tap time, which the
 // tap button sets, and the amps' internal reverb and tremolo mutes), those left out of the known
