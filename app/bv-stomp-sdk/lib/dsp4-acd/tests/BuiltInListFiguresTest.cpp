@@ -694,6 +694,47 @@ TEST(BuiltInListFigures, TheSpringReverbPanelsShowTheirControls) {
     }
 }
 
+// The prismatic delay's panel: its name, the controls in panel order with their labels and kinds,
+// the time shown in whole milliseconds from 1 to 1500, the densities 1 to 5 on their own values
+// and the two band patterns. The pitch list is held with the other pitch lists.
+TEST(BuiltInListFigures, ThePrismaticDelayPanelShowsItsControls) {
+    const json description = json::parse(acd::controlDescriptionText(modelOf("ACD_SpectralDelay")));
+    EXPECT_EQ(description.at("info").at("displayNames"),
+              json::parse(R"({"name32":"Prismatic Delay","name8":"Prismatic Dly"})"));
+    const std::vector<std::pair<std::string, std::string>> panel{
+        {"bypass", "2PositionToggle"}, {"delaytime", "knob"}, {"noteDivision", "multi"},
+        {"feedback", "knob"},          {"delaydensity", "multi"}, {"pattern", "2PositionToggle"},
+        {"attack", "knob"},            {"spread", "knob"},   {"pitch", "multi"},
+        {"lofi", "knob"},              {"mix", "knob"},      {"bypassType", "2PositionToggle"}};
+    const std::map<std::string, std::string> labels{
+        {"delaytime", "Time"},  {"noteDivision", "Tap Div"}, {"feedback", "Feedback"}, {"delaydensity", "Density"},
+        {"pattern", "Pattern"}, {"attack", "Attack"},        {"spread", "Spread"},     {"pitch", "Pitch"},
+        {"lofi", "Lo-Fi"},      {"mix", "Mix"},              {"bypassType", "Spillover"}};
+    std::vector<std::pair<std::string, std::string>> shown;
+    std::map<std::string, json> byId;
+    for (const json& element : description.at("ui")) {
+        const std::string id = element.at("controlId");
+        shown.emplace_back(id, element.at("displayType"));
+        byId[id] = element;
+        if (labels.count(id)) {
+            EXPECT_EQ(element.at("displayNames"), json({{"name32", labels.at(id)}, {"name8", labels.at(id)}})) << id;
+        }
+    }
+    EXPECT_EQ(shown, panel);
+    EXPECT_EQ(byId["delaytime"].at("displayMap"),
+              json::parse(R"({"min":1,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0})"));
+    const auto itemsOf = [](const json& element) {
+        std::vector<std::string> items;
+        for (const json& item : element.at("displayListItems")) {
+            items.push_back(item.at("name32"));
+        }
+        return items;
+    };
+    EXPECT_EQ(itemsOf(byId["delaydensity"]), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(byId["delaydensity"].value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(itemsOf(byId["pattern"]), (std::vector<std::string>{"HiLo", "LoHi"}));
+}
+
 // The unit's own controls that each derived layout shows, its unit's known controls: every
 // control of the unit's table but those a description never shows (the tap time, which the
 // tap button sets, and the amps' internal reverb and tremolo mutes), those left out of the known
