@@ -51,6 +51,8 @@ public:
 
     // blockSize samples, zeroed when built.
     float* getWorkBuffer() { return work_.data(); }
+    // The input scale: the level it was built with / 4.2426.
+    float getInputScale() const { return inputScale_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
 

@@ -81,6 +81,10 @@ public:
     float getSourceImpedanceGain() const { return sourceImpedanceGain; }
     float getGain() const { return gainSmoother.getCurrent(); }
     float getLevel() const { return levelSmoother.getCurrent(); }
+    // The input trim (the input level / 4.2426) and the gain and level smoothers as built.
+    float getInputScale() const { return inputScale; }
+    const SmoothedValue& getGainSmoother() const { return gainSmoother; }
+    const SmoothedValue& getLevelSmoother() const { return levelSmoother; }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 

@@ -102,6 +102,14 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Octavia octave on", [] { Octavia(kBlock, kRate).setOctaveEn(true); }, "Debug", "RUVO_Octavia", "octave is enabled"},
         {"Octavia octave off", [] { Octavia(kBlock, kRate).setOctaveEn(false); }, "Debug", "RUVO_Octavia", "octave is disabled"},
         {"VariFuzz built", [] { VariFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz", "made it constructor...."},
+        {"VariFuzz built, its source gain", [] { VariFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz",
+         "Src Impedance Gain, 0.825780"},
+        {"VariFuzz source 1",
+         [] {
+             VariFuzz fuzz(kBlock, kRate);
+             fuzz.setSourceImpedance(1.0f);
+         },
+         "Debug", "RUVO_VariFuzz", "Src Impedance Gain, 0.337442"},
         {"VariFuzz gain 0", on(&VariFuzz::setGain, 0.0f), "Debug", "RUVO_VariFuzz", "gain is = 0.000000"},
         {"VariFuzz gain 1", on(&VariFuzz::setGain, 1.0f), "Debug", "RUVO_VariFuzz", "gain is = 1.000000"},
         {"RoundFuzz gain as received", on(&RoundFuzz::setGain, 1.5f), "Debug", "RUVO_VariFuzz", "gain is = 1.500000"},

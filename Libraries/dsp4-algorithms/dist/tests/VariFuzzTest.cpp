@@ -14,6 +14,7 @@
 
 #include "dist/VariFuzz/VariFuzz.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/TransistorFuzzTables.h"
 #include "tables/fitted/VariFuzzCurves.h"
@@ -120,6 +121,25 @@ TEST(VariFuzz, TheStagesAndStartsAreTheirFigures) {
     EXPECT_NEAR(fuzz.getSourceImpedanceGain(), 0.8258, 5e-5);
     EXPECT_EQ(fuzz.getGain(), 0.3f);
     EXPECT_EQ(fuzz.getLevel(), 0.3f);
+}
+
+// The input trim is the input level over 4.2426; gain and level glide through 49.73592 Hz smoothers
+// stepped once a block; the curves switch segments at their seven breakpoints each.
+TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
+    EXPECT_EQ(VariFuzz(kBlock, kRate).getInputScale(), 1.0f / 4.2426f);
+    EXPECT_EQ(VariFuzz(kBlock, kRate, 2.0f).getInputScale(), 2.0f / 4.2426f);
+    const VariFuzz fuzz(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.3f, 49.73592f, kRate / kBlock).getInputWeight();
+    EXPECT_EQ(fuzz.getGainSmoother().getInputWeight(), perBlock);
+    EXPECT_EQ(fuzz.getLevelSmoother().getInputWeight(), perBlock);
+    const double stage1[] = {0.8, 0.85, 0.9, 0.93807, 0.975, 0.985, 1.1};
+    const double stage2[] = {2.0, 2.05, 2.08, 2.1035, 2.13, 2.135, 2.14};
+    const double stage1Within[] = {5e-2, 5e-3, 5e-2, 5e-6, 5e-4, 5e-4, 5e-2};
+    const double stage2Within[] = {5e-1, 5e-3, 5e-3, 5e-5, 5e-3, 5e-4, 5e-3};
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_NEAR(tables::kVariFuzzStage1Curve.breakpoints[i], stage1[i], stage1Within[i]) << i;
+        EXPECT_NEAR(tables::kTransistorFuzzStage2Breakpoints[i], stage2[i], stage2Within[i]) << i;
+    }
 }
 
 TEST(VariFuzz, FamilyProperties) {

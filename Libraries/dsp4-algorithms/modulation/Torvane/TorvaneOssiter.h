@@ -59,6 +59,9 @@ public:
     const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
     const LfoSine& getOutputRotation() const { return outputRotation_; }
     float getPostGain() const { return postGain_; }
+    // The gain in front of the preamp and the preamp, as built or last set.
+    float getPreGain() const { return preGain_; }
+    const StudioTubePreamp& getPreamp() const { return preamp_; }
 
 protected:
     struct Voicing {

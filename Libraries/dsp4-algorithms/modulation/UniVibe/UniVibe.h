@@ -44,10 +44,9 @@ public:
     void setSpeed(float knob, bool immediate);
     void setIntensity(float knob, bool immediate);
     void setVolume(float knob, bool immediate);
-    // 0 or 1; any other value (above 1, or below 0, which the byte it is kept in cannot hold) is
-    // ignored. They take the init flag as every setter does; a switch has nothing to glide.
-    void setMode(int mode, bool immediate);
-    void setInputBufferMode(int mode, bool immediate);
+    // The two switches take their position alone: a switch has nothing to glide.
+    void setMode(bool mode);
+    void setInputBufferMode(bool mode);
 
     // The four stage frequencies of cell (row, column) of the curve sets at phase (0 <= phase < 64).
     static void cellFrequencies(int row, int column, float phase, float (&stageHz)[4]) {

@@ -57,6 +57,29 @@ TEST(KdzFlanger, TheClockFollowsTheManualPositionOrTheSweep) {
     }
 }
 
+// The speed floor is 0.078 Hz: slower speeds run the sweep exactly as 0.078 Hz does, and a speed
+// just above it runs apart.
+TEST(KdzFlanger, SpeedsBelowTheFloorSweepAsTheFloor) {
+    EXPECT_EQ(KdzFlanger::kMinRateHz, 0.078f);
+    const auto clocks = [](float speedHz) {
+        KdzFlanger flanger(kBlock, kRate, 1.0f);
+        flanger.setManual(0.5f, true);
+        flanger.setWidth(1.0f, true);
+        flanger.setRate(speedHz, true);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        std::vector<float> seen;
+        for (int b = 0; b < 200; ++b) {
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+            seen.push_back(flanger.getClock());
+        }
+        return seen;
+    };
+    const std::vector<float> floor = clocks(0.078f);
+    EXPECT_EQ(clocks(0.01f), floor);
+    EXPECT_EQ(clocks(0.0f), floor);
+    EXPECT_NE(clocks(0.09f), floor);
+}
+
 // The clock law to the bit at fixed manual positions (width 0, so k = 10 x manual): the constant
 // term alone at 0; elsewhere the first-order term joins the constant in double and the sum is first
 // rounded with the k^2 term in it. Rounding after the first-order term as well lands one step

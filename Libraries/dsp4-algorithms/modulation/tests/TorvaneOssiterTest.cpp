@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+
 #include "AllocationCounter.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/ConstFractDelay.h"
@@ -247,6 +249,40 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     for (int i = 0; i < kBlock; ++i) {
         ASSERT_TRUE(std::isfinite(outL[i]) && std::fabs(outL[i]) < 20.0f) << i;
     }
+}
+
+// The BV cabinet's drive stage and speed ramp as built: 4 in front of the preamp, which is built at
+// the level 4.2426 (so its input scale is 1); the rotor outputs' copies low-passed at 6000 Hz; at
+// Ramp 0.5 the speed ramp rises from slow to fast in 0.9 s and falls back in 3 s (within 1 %).
+TEST(BVTorvaneOssiter, ItsDriveStageCopiesAndSpeedRampAsBuilt) {
+    BVTorvaneOssiter rotary(kBlock, kRate);
+    EXPECT_EQ(rotary.getPreGain(), 4.0f);
+    EXPECT_EQ(rotary.getPreamp().getInputScale(), 4.2426f / StudioTubePreamp::kLevelForUnitScale);
+    EXPECT_EQ(StudioTubePreamp::kLevelForUnitScale, 4.2426f);
+    for (int side : {0, 1}) {
+        EXPECT_EQ(rotary.getCopyLowPass(side).getFeedbackWeight(), OnePoleLpf(6000.0f, kRate).getFeedbackWeight())
+            << side;
+    }
+    rotary.setRamp(0.5f);
+    const auto in = noise(11, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    const auto run = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+    };
+    run(1);
+    EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-5f);
+    rotary.setSlowFast(true, false);
+    run(89);
+    EXPECT_LT(rotary.getSpeed(), 5.63f);
+    run(2);
+    EXPECT_NEAR(rotary.getSpeed(), 5.67f, 1e-4f);
+    rotary.setSlowFast(false, false);
+    run(294);
+    EXPECT_GT(rotary.getSpeed(), 1.36f);
+    run(9);
+    EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-4f);
 }
 
 // The pedal mode: as built from 0.67 Hz to 5.67 Hz, whatever the slow target; the pedal moves its

@@ -16,13 +16,13 @@
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
 
-// Every setter takes the value and the init flag, the two switches too.
+// The knobs take the value and the init flag; the two switches take their position alone.
 static_assert(std::is_same_v<decltype(&UniVibe::setRate), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setSpeed), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setIntensity), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setVolume), void (UniVibe::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(bool)>);
 
 namespace {
 
@@ -75,6 +75,39 @@ TEST(UniVibePhaseStage, PassesItsLowGainAtDcAndItsHighGainAtNyquist) {
         const double expectedDc = g[0] * 0.995322 + g[1] * 0.004678;
         EXPECT_NEAR(y, expectedDc, std::fabs(g[0] - g[1]) * 5e-7) << g[0] << " " << g[1];
         EXPECT_NEAR(z / x, g[1], 5e-5f) << g[1];
+    }
+}
+
+// A stage as built sits at its 1000 Hz corner; a corner change between samples changes only the
+// coefficients, so the two history values carry on. Against the stage's sample built here from its
+// figures: t = tan(fc x 6.2831855 x 1 / (2 fs)), a0 = t + 1, a1 = t - 1, b0 = (t beta + 1) hg + t alpha lg,
+// b1 = (t beta - 1) hg + t alpha lg, y = (x b0 + b1 x' - a1 y') / a0.
+TEST(UniVibePhaseStage, StartsAtItsThousandHertzCornerAndKeepsItsHistoryAcrossCornerChanges) {
+    const float weight = 4.7e-10f, lowGain = 1.08f, highGain = -1.29f;
+    const float alpha = 1e-7f / (weight + 1e-7f), beta = weight / (weight + 1e-7f);
+    const float halfPeriod = 1.0f / (2.0f * kRate);
+    float b0 = 0.0f, b1 = 0.0f, a0 = 0.0f, a1 = 0.0f;
+    const auto tune = [&](float hz) {
+        const float t = std::tan(hz * 6.2831855f * halfPeriod);
+        a0 = t + 1.0f;
+        a1 = t - 1.0f;
+        b0 = (t * beta + 1.0f) * highGain + t * alpha * lowGain;
+        b1 = (t * beta - 1.0f) * highGain + t * alpha * lowGain;
+    };
+    tune(1000.0f);
+    UniVibePhaseStage stage(kBlock, kRate, weight, lowGain, highGain);
+    float previousInput = 0.0f, previousOutput = 0.0f;
+    for (int n = 0; n < 600; ++n) {
+        if (n == 200 || n == 400) {
+            const float hz = n == 200 ? 3000.0f : 250.0f;
+            stage.setFrequency(hz);
+            tune(hz);
+        }
+        const float x = std::sin(0.05f * static_cast<float>(n)) + (n % 7 == 0 ? 0.3f : 0.0f);
+        const float y = (x * b0 + b1 * previousInput - a1 * previousOutput) / a0;
+        previousInput = x;
+        previousOutput = y;
+        ASSERT_EQ(stage.processSample(x), y) << n;
     }
 }
 
@@ -145,10 +178,9 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     UniVibe vibe(kBlock, kRate);
     EXPECT_EQ(vibe.getMode(), 1);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.995f);
-    vibe.setMode(0, false);
-    EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
-    vibe.setMode(2, false); // ignored
+    vibe.setMode(false);
     EXPECT_EQ(vibe.getMode(), 0);
+    EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
     // Intensity 0 (with speed above 0.5) and speed 0 (whatever the intensity) leave the voicing flat.
     vibe.setSpeed(0.8f, true);
     vibe.setIntensity(0.0f, true);
@@ -167,7 +199,7 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
     for (const int mode : {1, 0}) {
         UniVibe vibe(1, kRate);
-        vibe.setMode(mode, true);
+        vibe.setMode(mode == 1);
         const float c = 0.5f;
         const struct {
             float lowGain;

@@ -791,6 +791,169 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
               json::parse(R"({"name32":"Stereo Digital Delay","name8":"Stereo Delay"})"));
 }
 
+// The two algorithmic spring reverbs' panels: their names, the controls in panel order with their
+// labels and kinds, and the Spillover switch, whose off position selects "Post" (list index 1) and
+// whose on position selects "Pre" (index 0).
+TEST(BuiltInListFigures, TheSpringReverbPanelsShowTheirControls) {
+    const struct {
+        const char* modelId;
+        const char* name32;
+        const char* name8;
+        std::vector<std::pair<std::string, std::string>> controls; // control id, label
+    } panels[] = {
+        {"ACD_BVSpring63", "'63 Spring Reverb", "'63 Spring Rev",
+         {{"bypass", "Bypass"}, {"mix", "Mixer"}, {"dwell", "Dwell"}, {"tone", "Tone"}, {"bypassType", "Spillover"}}},
+        {"ACD_BVSpring65", "'65 Spring Reverb", "'65 Spring Rev",
+         {{"bypass", "Bypass"}, {"mix", "Reverb"}, {"tone", "Tone"}, {"bypassType", "Spillover"}}},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.modelId);
+        const json description = json::parse(acd::controlDescriptionText(modelOf(panel.modelId)));
+        EXPECT_EQ(description.at("info").at("displayNames").at("name32"), panel.name32);
+        EXPECT_EQ(description.at("info").at("displayNames").at("name8"), panel.name8);
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const json& element : description.at("ui")) {
+            shown.emplace_back(element.at("controlId"), element.at("displayNames").at("name32"));
+            const std::string id = element.at("controlId");
+            const bool toggle = id == "bypass" || id == "bypassType";
+            EXPECT_EQ(element.at("displayType"), toggle ? "2PositionToggle" : "knob") << id;
+            if (toggle) {
+                std::vector<std::string> items;
+                for (const json& item : element.at("displayListItems")) {
+                    items.push_back(item.at("name32"));
+                }
+                EXPECT_EQ(items, (std::vector<std::string>{"Off", "On"})) << id;
+            }
+            if (id == "bypassType") {
+                EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 0}));
+            }
+        }
+        EXPECT_EQ(shown, panel.controls);
+    }
+    for (const char* unlabelled : {"ACD_Spring65", "ACD_Spring65New", "ACD_Ga15Reverb"}) {
+        EXPECT_EQ(modelOf(unlabelled).displayNames, std::nullopt) << unlabelled;
+    }
+}
+
+// The prismatic delay's panel: its name, the controls in panel order with their labels and kinds,
+// the time shown in whole milliseconds from 1 to 1500, the densities 1 to 5 on their own values
+// and the two band patterns. The pitch list is held with the other pitch lists.
+TEST(BuiltInListFigures, ThePrismaticDelayPanelShowsItsControls) {
+    const json description = json::parse(acd::controlDescriptionText(modelOf("ACD_SpectralDelay")));
+    EXPECT_EQ(description.at("info").at("displayNames"),
+              json::parse(R"({"name32":"Prismatic Delay","name8":"Prismatic Dly"})"));
+    const std::vector<std::pair<std::string, std::string>> panel{
+        {"bypass", "2PositionToggle"}, {"delaytime", "knob"}, {"noteDivision", "multi"},
+        {"feedback", "knob"},          {"delaydensity", "multi"}, {"pattern", "2PositionToggle"},
+        {"attack", "knob"},            {"spread", "knob"},   {"pitch", "multi"},
+        {"lofi", "knob"},              {"mix", "knob"},      {"bypassType", "2PositionToggle"}};
+    const std::map<std::string, std::string> labels{
+        {"delaytime", "Time"},  {"noteDivision", "Tap Div"}, {"feedback", "Feedback"}, {"delaydensity", "Density"},
+        {"pattern", "Pattern"}, {"attack", "Attack"},        {"spread", "Spread"},     {"pitch", "Pitch"},
+        {"lofi", "Lo-Fi"},      {"mix", "Mix"},              {"bypassType", "Spillover"}};
+    std::vector<std::pair<std::string, std::string>> shown;
+    std::map<std::string, json> byId;
+    for (const json& element : description.at("ui")) {
+        const std::string id = element.at("controlId");
+        shown.emplace_back(id, element.at("displayType"));
+        byId[id] = element;
+        if (labels.count(id)) {
+            EXPECT_EQ(element.at("displayNames"), json({{"name32", labels.at(id)}, {"name8", labels.at(id)}})) << id;
+        }
+    }
+    EXPECT_EQ(shown, panel);
+    EXPECT_EQ(byId["delaytime"].at("displayMap"),
+              json::parse(R"({"min":1,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0})"));
+    const auto itemsOf = [](const json& element) {
+        std::vector<std::string> items;
+        for (const json& item : element.at("displayListItems")) {
+            items.push_back(item.at("name32"));
+        }
+        return items;
+    };
+    EXPECT_EQ(itemsOf(byId["delaydensity"]), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(byId["delaydensity"].value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(itemsOf(byId["pattern"]), (std::vector<std::string>{"HiLo", "LoHi"}));
+}
+
+// The wave-morph synth's panel, in panel order: each control's two names, its kind, its display map
+// ("" where it has none) and its list items. The division list is the shared one.
+TEST(BuiltInListFigures, TheWaveMorphSynthPanelShowsItsControls) {
+    struct Row {
+        const char* controlId;
+        const char* name32;
+        const char* name8;
+        const char* displayType;
+        const char* displayMap;
+        std::vector<std::string> items;
+    };
+    const std::vector<Row> rows{
+        {"bypass", "", "", "2PositionToggle", "", {}},
+        {"preset", "Preset", "Preset", "multi", "", {"Custom", "Amplify", "Dubstep", "Vocaloid", "Crystallis", "Grunge"}},
+        {"attack", "Attack", "Attack", "slider", "", {}},
+        {"lpffc", "Cutoff", "Cutoff", "slider",
+         R"({"min":100,"max":20000,"step":10,"taper":"t20","units":"Hz","precision":0})", {}},
+        {"lpfq", "Resonance", "Res", "slider", R"({"min":0.1,"max":10,"step":0.1,"taper":"t30","units":"Q","precision":1})",
+         {}},
+        {"envamount", "Envelope Amount", "Env", "slider", "", {}},
+        {"envsensitivity", "Envelope Sensitivity", "Sens", "slider",
+         R"({"min":0,"max":100,"step":1,"taper":"t20r","units":"","precision":0})", {}},
+        {"osc1waveform", "Wave Shape", "Wave", "multi", "", {"1", "2", "3", "4", "5", "6", "7"}},
+        {"wavemorph", "Wave Morph", "Wave Morph", "knob",
+         R"({"min":0,"max":255,"step":0.1,"taper":"t50","units":"","precision":1})", {}},
+        {"osc1pitch", "Wave Pitch", "Pitch", "knob",
+         R"({"min":-24,"max":-12,"step":1,"taper":"t50","units":"semi","precision":0})", {}},
+        {"envdestination", "Envelope Target", "Env Target", "multi", "", {"Morph", "Cutoff", "Morph+Cutoff"}},
+        {"mastervolume", "Volume", "Volume", "knob", "", {}},
+        {"pitchwheel", "Pitch Wheel", "P Wheel", "knob",
+         R"({"min":-1200,"max":1200,"step":1,"taper":"t50","units":"cents","precision":0})", {}},
+        {"lfoshape", "LFO Shape", "LFO", "multi", "",
+         {"Sine", "Triangle", "Square", "Sawtooth", "Random", "Sample-And-Hold"}},
+        {"lfodestination", "LFO Target", "LFO Target", "multi", "", {"Morph", "Cutoff", "Morph+Cutoff", "Pitch", "Volume"}},
+        {"spread", "Spread", "Spread", "knob", "", {}},
+        {"lfodepth", "LFO Depth", "Depth", "knob", "", {}},
+        {"ratehz", "LFO Rate", "Rate", "knob", R"({"min":0.01,"max":20,"step":0.1,"taper":"t50","units":"Hz","precision":1})",
+         {}},
+        {"noteDivision", "LFO Tap Div", "Tap Div", "multi", "", {}},
+        {"synthfreezemode", "Freeze Mode", "Freeze Mode", "3PositionToggle", "", {"Standard", "Auto", "Layer"}},
+        {"synthfreeze", "Freeze", "Freeze", "3PositionToggle", "", {"Off", "Trigger A", "Trigger B"}},
+        {"synthfreezeglissando", "Freeze Gliss", "Gliss", "knob", "", {}},
+        {"mix", "Mix", "Mix", "knob", "", {}},
+    };
+    const json description = json::parse(acd::controlDescriptionText(modelOf("ACD_WaveMorphSynth")));
+    EXPECT_EQ(description.at("info").at("displayNames"), json::parse(R"({"name32":"Wavemorph","name8":"Wavemorph"})"));
+    const json& ui = description.at("ui");
+    ASSERT_EQ(ui.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const json& element = ui.at(i);
+        SCOPED_TRACE(row.controlId);
+        ASSERT_EQ(element.at("controlId"), row.controlId);
+        if (*row.name32 != '\0') {
+            EXPECT_EQ(element.at("displayNames"), json({{"name32", row.name32}, {"name8", row.name8}}));
+        }
+        EXPECT_EQ(element.at("displayType"), row.displayType);
+        if (*row.displayMap != '\0') {
+            EXPECT_EQ(element.at("displayMap"), json::parse(row.displayMap));
+        } else if (std::string(row.displayType) == "knob" || std::string(row.displayType) == "slider") {
+            EXPECT_FALSE(element.contains("displayMap"));
+        }
+        if (!row.items.empty()) {
+            std::vector<std::string> items;
+            for (const json& item : element.at("displayListItems")) {
+                items.push_back(item.at("name32"));
+            }
+            EXPECT_EQ(items, row.items);
+        }
+    }
+    const auto mapOf = [&](const char* id) {
+        const auto found = std::find_if(ui.begin(), ui.end(), [&](const json& e) { return e.at("controlId") == id; });
+        return found->value("acdListMap", std::vector<int>{});
+    };
+    EXPECT_EQ(mapOf("synthfreeze"), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(mapOf("synthfreezemode"), (std::vector<int>{0, 1, 2}));
+}
+
 // The unit's own controls that each derived layout shows, its unit's known controls: every
 // control of the unit's table but those a description never shows (the tap time, which the
 // tap button sets, and the amps' internal reverb and tremolo mutes), those left out of the known

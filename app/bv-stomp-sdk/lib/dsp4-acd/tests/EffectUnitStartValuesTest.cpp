@@ -247,20 +247,30 @@ TEST(EffectUnitStartValues, EachModelsControlsStartAtTheirValues) {
     }
 }
 
-// The two phasers with an input impedance of their own: 480 kOhm and 1 MOhm, no capacitance.
-TEST(EffectUnitStartValues, ThePhaserPedalsGiveTheirInputImpedances) {
+// The pedals with an input load of their own, in ohms and picofarads: the two phasers, the three
+// drive pedals with a voicing switch and the one with a boost switch, and the photocell vibe.
+TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
     AcdDspUnitDatabase database;
-    for (const auto& [id, ohms] : {std::pair{"ACD_PhaserP90", 480000.0f}, std::pair{"ACD_SmallStone", 1000000.0f}}) {
-        const std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+    const struct {
+        const char* id;
+        float ohms;
+        float capacitance;
+    } rows[] = {
+        {"ACD_PhaserP90", 480000.0f, 0.0f},  {"ACD_SmallStone", 1000000.0f, 0.0f},
+        {"ACD_KingOfTone", 500000.0f, 2.0f}, {"ACD_TimmyV3", 580000.0f, 110.0f},
+        {"ACD_Blumes", 1000000.0f, 0.0f},    {"ACD_Plumes", 1000000.0f, 0.0f},
+        {"ACD_UniVibe", 44800.0f, 0.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
         auto* bypassable = dynamic_cast<DspUnitBypassStereo*>(unit.get());
-        ASSERT_NE(bypassable, nullptr) << id;
-        EXPECT_EQ(bypassable->getDspUnitImpedance(), ohms) << id;
-        EXPECT_EQ(bypassable->getDspUnitCapacitance(), 0.0f) << id;
+        ASSERT_NE(bypassable, nullptr);
+        EXPECT_EQ(bypassable->getDspUnitImpedance(), row.ohms);
+        EXPECT_EQ(bypassable->getDspUnitCapacitance(), row.capacitance);
     }
 }
 
-// The pitch lists of the spectral reverb, the spectral delay and both Polyhedron voices: 25 items
-// from "-Oct" through "-11" .. "-1", "0", "+1" .. "+11" to "+Oct", item i giving i - 12 semitones.
 TEST(EffectUnitStartValues, ThePitchListsRunAnOctaveEachWay) {
     std::vector<std::string> names{"-Oct"};
     for (int n = 11; n >= 1; --n) {

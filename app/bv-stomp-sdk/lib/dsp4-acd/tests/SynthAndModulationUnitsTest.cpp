@@ -472,4 +472,25 @@ TEST(VibratoVB2, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
     EXPECT_EQ(native->getName(), "ACD_VibratoVB2");
 }
 
+// The vibe's rate runs 0 .. 8.3 Hz: a tap or a note division faster than 8.3 Hz gives 8.3 Hz, a
+// slow division passes as it is, and speed 0 reads back an unbounded tap period.
+TEST(UniVibeUnit, TheTempoKeepsTheRateWithinZeroTo8Point3Hertz) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_UniVibe", kBlockSize, kSampleRate));
+    ASSERT_NE(unit, nullptr);
+    Parameter<float>& speed = parameter<float>(*unit, "speed");
+    EXPECT_FLOAT_EQ(speed.get(), 1.0f);
+    parameter<float>(*unit, "tapTime").set(0.05f);
+    EXPECT_NEAR(speed.get(), 8.3f, 5e-3f);
+    Parameter<std::string>& division = parameter<std::string>(*unit, "noteDivision");
+    parameter<float>(*unit, "tapTimeBPM").set(120.0f);
+    division.set("whole");
+    EXPECT_NEAR(speed.get(), 0.5f, 1e-6f);
+    division.set("sixtyFourthsNoteTriplet");
+    EXPECT_NEAR(speed.get(), 8.3f, 5e-3f);
+    division.set("off");
+    speed.set(0.0f);
+    EXPECT_TRUE(std::isinf(parameter<float>(*unit, "tapTime").get()));
+}
+
 } // namespace

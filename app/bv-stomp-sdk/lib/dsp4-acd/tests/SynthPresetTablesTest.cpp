@@ -207,7 +207,8 @@ TEST(SynthPresetTables, TheWaveMorphSynthHoldsEveryCellOfItsSheet) {
 
 // The custom sound each synth holds before its first load: the full synth's triangle-filtered
 // strings over a sawtooth, its LFOs at "quarter", "quarter" and "sixteenthNote"; the lite synth's
-// fuzz bell with a sawtooth LFO on the cutoff at "eighthNoteTriplet".
+// fuzz bell with a sawtooth LFO on the cutoff at "eighthNoteTriplet"; the wave-morph synth's open
+// low-pass over the first wave with a triangle LFO at "half" (1 Hz kept beside it).
 TEST(SynthPresetTables, TheCustomSoundBeforeAnyLoadIsTheBuiltInSnapshot) {
     struct Entry {
         const char* control;
@@ -227,8 +228,20 @@ TEST(SynthPresetTables, TheCustomSoundBeforeAnyLoadIsTheBuiltInSnapshot) {
                           {"oscwaveform", "6"}, {"oscpitch", "-12"}, {"pitchwheel", "0.5"}, {"lfodestination", "0"},
                           {"lfoshape", "3"}, {"lfodepth", "0.69"}, {"synthfreeze", "0"},
                           {"synthfreezeglissando", "0.5"}, {"synthfreezemode", "0"}, {"ratehz", "eighthNoteTriplet"}};
+    const Entry wave[] = {{"wavemorph", "0"}, {"spread", "0.7"}, {"attack", "0.2"}, {"lpffc", "20000"},
+                          {"lpfq", "1.5"}, {"envamount", "0"}, {"envsensitivity", "0.9"}, {"envdestination", "0"},
+                          {"osc1waveform", "0"}, {"osc1pitch", "-12"}, {"pitchwheel", "0.5"}, {"lfoshape", "1"},
+                          {"lfodepth", "1"}, {"lfodestination", "0"}, {"synthfreeze", "0"},
+                          {"synthfreezeglissando", "0.5"}, {"synthfreezemode", "1"}, {"mastervolume", "1"},
+                          {"mix", "1"}, {"ratehz", "half"}};
     const std::vector<std::string> fullRates = {"ratehz1", "ratehz2", "ratehz3"};
     const std::vector<std::string> liteRates = {"ratehz"};
+    const acd::SynthPresetTable& waveTable = ACD_WaveMorphSynth::presetTable();
+    ASSERT_EQ(std::size(wave), waveTable.soundControls.size() + liteRates.size());
+    for (const Entry& e : wave) {
+        expectCell(waveTable, waveTable.initialSnapshot, liteRates, e.control, e.value, std::string("wave ") + e.control);
+    }
+    EXPECT_EQ(waveTable.initialSnapshot.rates[0].rateHz, 1.0f);
     const acd::SynthPresetTable& fullTable = ACD_GuitarSynth::presetTable();
     const acd::SynthPresetTable& liteTable = ACD_GuitarSynthLite::presetTable();
     ASSERT_EQ(std::size(full), fullTable.soundControls.size() + fullRates.size());
