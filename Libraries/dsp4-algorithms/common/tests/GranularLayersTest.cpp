@@ -542,6 +542,88 @@ TEST(GranularVoice, ASecondOnsetEndsTheRepeatsAndRecordsAgain) {
     EXPECT_LT(alone.longestSilence(kSecond, kSecond + 2300), 10) << "the repeats play on";
 }
 
+// A held arpeggio voice (frozen before its first sample, as the arpeggiator builds it) first records
+// and replays silence. A note onset during the replay releases the hold at once; the sounding grain
+// plays to its end, the cycle restarts held again and records the new note at once (silent while it
+// records), and the arpeggio starts from the lowest note of the range when the step sounding at the
+// onset was not 0; a step of 0 leaves the walk where it was. Each second note comes after a gap of
+// at least 6,500 samples (the detectors' slow envelopes fall back), while the first note's grains
+// play; the onsets fall on different steps of the walk.
+TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpeggio) {
+    constexpr int kLength = 1000, kFirst = 2000, kGap = 6000;
+    GranularVoice reference(kBlock, kRate, 0.1f);
+    reference.setArpScale(7);
+    reference.setArpDirection(0);
+    reference.resetArpIndex();
+    const int lowestIndex = reference.getArpIndex();
+    reference.nextArpStep();
+    const int lowestStep = reference.getStep();
+
+    int restartsFromNonZero = 0, restartsFromZero = 0;
+    for (const int second : {12500, 13000, 13500, 14000}) {
+        SCOPED_TRACE(second);
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(1.0f, true);
+        v.setLength(kLength, true);
+        v.setArpScale(7);
+        v.setArpDirection(0);
+        v.setSpeedRandomization(0.0f);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setFreeze(true);
+        std::vector<float> in = sineFrom(kFirst, second + 6000, 0.3f);
+        std::fill(in.begin() + kGap, in.begin() + second, 0.0f);
+
+        std::vector<float> out;
+        int onset = -1, restart = -1;
+        int stepBefore = 0, indexBefore = 0, stepAtOnset = 0, indexAtOnset = 0, stepAtRestart = 0;
+        for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+            const bool wasFrozen = v.isFrozen();
+            const int step = v.getStep(), index = v.getArpIndex();
+            out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+            if (i >= second && onset < 0 && wasFrozen && !v.isFrozen()) {
+                onset = i;
+                stepBefore = step;
+                indexBefore = index;
+                stepAtOnset = v.getStep();
+                indexAtOnset = v.getArpIndex();
+            } else if (onset >= 0 && restart < 0 && v.isFrozen()) {
+                restart = i;
+                stepAtRestart = v.getStep();
+            }
+        }
+        ASSERT_GE(onset, second);
+        ASSERT_LE(onset, second + 400) << "the onset comes within a few milliseconds";
+        ASSERT_GT(restart, onset);
+        // The grain sounding at the onset plays on to its end: at most one grain (kLength at 1x).
+        EXPECT_LE(restart - onset, kLength + 1);
+        int sounding = 0;
+        for (int i = onset; i < restart; ++i) {
+            sounding += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+        }
+        EXPECT_GT(sounding, (restart - onset) / 2) << "the first note's grain goes on";
+        // Then the new note is recorded, the wet path silent meanwhile, and its grains follow.
+        for (int i = restart; i < restart + kLength - 1; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << i;
+        }
+        int laterSound = 0;
+        for (int i = restart + kLength + 1; i < restart + 2 * kLength; ++i) {
+            laterSound += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+        }
+        EXPECT_GT(laterSound, kLength / 2);
+        if (stepBefore != 0) {
+            ++restartsFromNonZero;
+            EXPECT_EQ(stepAtOnset, 0);
+            EXPECT_EQ(indexAtOnset, lowestIndex);
+            EXPECT_EQ(stepAtRestart, lowestStep) << "the new note starts on the lowest note";
+        } else {
+            ++restartsFromZero;
+            EXPECT_EQ(indexAtOnset, indexBefore) << "a step of 0 keeps the walk's place";
+        }
+    }
+    EXPECT_GT(restartsFromNonZero, 0);
+    EXPECT_GT(restartsFromZero, 0);
+}
+
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     constexpr int kLength = 2000;
     GranularVoice v(kBlock, kRate, 0.1f);

@@ -86,6 +86,8 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"MultiTap tap beyond the last", [] { multiTap().setDelayTime(1, 0.2f, false); }, "Error", kDelay + "MultiTap/MultiTap", "k<numTaps"},
         {"MultiTap channel above 1", [] { multiTap().setTapGain(2, 0, 0.5f); }, "Error", kDelay + "MultiTap/MultiTap", "channel<numChan"},
         {"MultiTap gain of a tap beyond the last", [] { multiTap().setTapGain(1, 1, 0.5f); }, "Error", kDelay + "MultiTap/MultiTap", "k>=numTaps"},
+        {"BoilerPlateMultiTap mode below 0", [] { BoilerPlateMultiTap(kBlock, kRate).setMode(-1); }, "Error", kDelay + "MultiTap/BoilerPlateMultiTap", ""},
+        {"BoilerPlateMultiTap mode above 3", [] { BoilerPlateMultiTap(kBlock, kRate).setMode(4); }, "Error", kDelay + "MultiTap/BoilerPlateMultiTap", ""},
         {"BoilerPlateMultiTap time above 0.5 s", on(&BoilerPlateMultiTap::setDelayTime, 0.75f), "Warn", kDelay + "MultiTap/BoilerPlateMultiTap", "requested delay time = 0.750000 will be truncated"},
         {"BVDelayFilter time below", on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 0.0f), "Error", filterSource, "Request for delay under minimum of 0.001000"},
         {"BVDelayFilter time above", on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 3.0f), "Error", filterSource, "Request for delay under maximum of 2.000000"},

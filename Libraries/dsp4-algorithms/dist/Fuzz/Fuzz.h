@@ -40,6 +40,13 @@ public:
     // The transistor curve, for the tests of its segments.
     static float applyShaper(float y);
 
+    // Read-backs of the control smoothers, the base-rate high-pass and the oversampled follower.
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getOctaveSmoother() const { return octave; }
+    const SmoothedValue& getLevelSmoother() const { return level; }
+    const OnePoleLag& getHighPass() const { return highPass; }
+    const OnePoleLag& getEnvelope() const { return envelope; }
+
     // The input scale's divisor, the drive at gain 1, the octave term's weight at octave knob 1 (16
     // times the internal 0.5), and the tone law's floor and span.
     static constexpr float kFullScaleDivisor = 4.2426f;

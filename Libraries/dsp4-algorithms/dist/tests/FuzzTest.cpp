@@ -134,6 +134,46 @@ TEST(Fuzz, TheClipFiguresAndTheToneLaw) {
     }
 }
 
+// The cutoff in Hz of a one-pole section whose pole (feedback weight) is e, at the given rate.
+double cutoffOfPole(double e, double rate) {
+    return -std::log(e) * rate / (2.0 * M_PI);
+}
+
+// A new fuzz starts gain 0.5, octave 0.2 and level 0.2, the first two smoothed at three times the
+// rate; the high-pass sits at 200 Hz, the rectified signal's follower at 20 Hz of the oversampled
+// rate, and the tone's crossover at 1000 Hz (read from the decay of its impulse response with the
+// low band at 1 and the high band at its floor).
+TEST(Fuzz, StartsAndCutoffs) {
+    Fuzz fuzz(kBlock, kRate, 1.0f);
+    const std::pair<const SmoothedValue*, float> starts[] = {
+        {&fuzz.getGainSmoother(), 0.5f}, {&fuzz.getOctaveSmoother(), 0.2f}, {&fuzz.getLevelSmoother(), 0.2f}};
+    for (const auto& [smoother, start] : starts) {
+        EXPECT_EQ(smoother->getTarget(), start);
+        EXPECT_EQ(smoother->getCurrent(), start);
+    }
+    const double oversampledRate = 3.0 * kRate;
+    EXPECT_NEAR(cutoffOfPole(1.0 - fuzz.getGainSmoother().getInputWeight(), oversampledRate),
+                SmoothedValue::kDefaultCutoffHz, 5e-3);
+    EXPECT_NEAR(cutoffOfPole(1.0 - fuzz.getOctaveSmoother().getInputWeight(), oversampledRate),
+                SmoothedValue::kDefaultCutoffHz, 5e-3);
+    EXPECT_NEAR(cutoffOfPole(1.0 - fuzz.getLevelSmoother().getInputWeight(), kRate), SmoothedValue::kDefaultCutoffHz,
+                5e-3);
+    EXPECT_NEAR(cutoffOfPole(1.0 - fuzz.getHighPass().coefficient(), kRate), 200.0, 0.5);
+    EXPECT_EQ(fuzz.getHighPass().state(), 0.0f);
+    EXPECT_NEAR(cutoffOfPole(1.0 - fuzz.getEnvelope().coefficient(), oversampledRate), 20.0, 0.5);
+    EXPECT_EQ(fuzz.getEnvelope().state(), 0.0f);
+
+    fuzz.setLowTone(1.0f);
+    fuzz.setHighTone(0.0f);
+    fuzz.reset();
+    std::vector<float> impulse(8, 0.0f);
+    impulse[0] = 1.0f;
+    std::vector<float> out(impulse.size());
+    fuzz.applyTone(impulse.data(), impulse.data() + impulse.size(), out.data());
+    EXPECT_NEAR(cutoffOfPole(static_cast<double>(out[2]) / out[1], kRate), 1000.0, 0.5);
+    EXPECT_NEAR(cutoffOfPole(static_cast<double>(out[5]) / out[4], kRate), 1000.0, 0.5);
+}
+
 TEST(Fuzz, SetterFuzzStaysFinite) {
     auto fuzz = std::make_shared<Fuzz>(kBlock, kRate, 1.0f);
     expectSetterFuzzStaysFinite(

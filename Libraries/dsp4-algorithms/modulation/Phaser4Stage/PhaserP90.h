@@ -40,6 +40,7 @@ public:
     float getRateRange() const { return rateRange; }
     float getMinDepth() const { return minDepth; }
     float getDepthRange() const { return depthRange; }
+    const SmoothedValue& getRateSmoother() const { return rateSmoother; }
 
 private:
     int blockSize;

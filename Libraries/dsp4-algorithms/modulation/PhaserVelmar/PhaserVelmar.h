@@ -46,6 +46,13 @@ public:
     float* getInputBuffer() { return input.data(); }
     float getLfoValue() const { return modulationValue; }
     float getRate() const { return rate; }
+    // The block-rate smoothers: 0 rate, 1 sweep amplitude, 2 feedback, 3 duty cycle, 4 wave shape,
+    // 5 wet level.
+    const SmoothedValue& getBlockSmoother(int which) const {
+        const SmoothedValue* const smoothers[] = {&rateSmoother, &amplitudeSmoother, &feedbackSmoother,
+                                                  &dutySmoother, &shapeSmoother,     &wetSmoother};
+        return *smoothers[std::clamp(which, 0, 5)];
+    }
 
 private:
     int blockSize;

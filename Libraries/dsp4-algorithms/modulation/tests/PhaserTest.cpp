@@ -278,6 +278,33 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_FLOAT_EQ(phaser.getDepth(), 0.1f);
 }
 
+// The cutoff in Hz of a one-pole smoother with this weight on its target, at the given step rate.
+double cutoffOfWeight(float weight, double stepRate) {
+    return -std::log(1.0 - static_cast<double>(weight)) * stepRate / (2.0 * kPi);
+}
+
+// Both phasers glide their controls once a block through 5 Hz smoothers at the block rate. A new
+// PhaserVelmar starts rate 0.2 Hz, sweep amplitude -0.1, feedback 0.55, duty cycle 0.5, shape 0 and
+// wet 1; the P90's rate smoother starts at 0.1 Hz.
+TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
+    for (const int block : {64, 256}) {
+        SCOPED_TRACE(block);
+        const double blockRate = kRate / block;
+        const PhaserVelmar phaser(block, kRate);
+        const float starts[] = {0.2f, -0.1f, 0.55f, 0.5f, 0.0f, 1.0f};
+        for (int which = 0; which < 6; ++which) {
+            const SmoothedValue& smoother = phaser.getBlockSmoother(which);
+            EXPECT_EQ(smoother.getTarget(), starts[which]) << which;
+            EXPECT_EQ(smoother.getCurrent(), starts[which]) << which;
+            EXPECT_NEAR(cutoffOfWeight(smoother.getInputWeight(), blockRate), 5.0, 0.05) << which;
+        }
+        EXPECT_EQ(phaser.getRate(), 0.2f);
+        const PhaserP90 p90(block, kRate);
+        EXPECT_EQ(p90.getRateSmoother().getCurrent(), 0.1f);
+        EXPECT_NEAR(cutoffOfWeight(p90.getRateSmoother().getInputWeight(), blockRate), 5.0, 0.05);
+    }
+}
+
 // The shared coefficient swings about -0.6 by 0.1 + 0.25 x depth at the rate (a depth below 0
 // too; the swing is held at 0.35); wet 0 is the dry input.
 TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {

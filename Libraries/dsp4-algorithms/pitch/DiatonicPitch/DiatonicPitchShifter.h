@@ -96,6 +96,7 @@ public:
     const DiatonicPitchComputer& getComputer() const { return computer; }
     const FadeDelayLine& getDelayLine() const { return delayLine; }
     const AutoCorrelator& getDetector() const { return detector; }
+    const BqLpf& getDetectionFilter() const { return detectionFilter; }
 
 private:
     void setDiatonicPitchIntervalChecked(int steps);

@@ -29,6 +29,8 @@ public:
 
     float getDelaySeconds() const { return delaySeconds; }
     State getState() const { return state; }
+    // The delay smoother's one-pole weight on its target per sample.
+    float getDelaySmoothingWeight() const { return delaySamples.getInputWeight(); }
 
 private:
     float readWrite(float x, float gain);

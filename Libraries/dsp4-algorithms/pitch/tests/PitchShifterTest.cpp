@@ -448,6 +448,29 @@ TEST(DiatonicPitchShifter, AFreshShifterStartsAtTheLongestAcceptedPeriod) {
     EXPECT_EQ(at48k.getPeriod(), 1510.0f);
 }
 
+// The detection input passes a 5,000 Hz low-pass (Q 0.707, 0 dB) on its way to the detector, and
+// the delay ahead of the shifter glides through a 10 Hz smoother. The tracker takes no period
+// shorter than fs / 1016.71 Hz (a quarter tone above B5): a 1,500 Hz tone leaves the period where
+// it was, a 900 Hz one is taken (49 samples).
+TEST(DiatonicPitchShifter, TheDetectionFilterTheDelayGlideAndTheHighestTrackedNote) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    const BqLpf& detection = shifter.getDetectionFilter();
+    EXPECT_NEAR(detection.getFreq(), 5000.0f, 0.5f);
+    EXPECT_NEAR(detection.getQ(), 0.707f, 5e-4f);
+    EXPECT_NEAR(detection.getGain(), 0.0f, 5e-6f);
+    const double weight = shifter.getDelayLine().getDelaySmoothingWeight();
+    EXPECT_NEAR(-std::log(1.0 - weight) * kRate / (2.0 * M_PI), 10.0, 0.05);
+
+    for (int i = 0; i < 44100; ++i) {
+        shifter.process(sine(i, 1500.0f));
+    }
+    EXPECT_EQ(shifter.getPeriod(), 1388.0f);
+    for (int i = 0; i < 44100; ++i) {
+        shifter.process(sine(i, 900.0f));
+    }
+    EXPECT_NEAR(shifter.getPeriod(), kRate / 900.0f, 0.5f);
+}
+
 // The core's detector takes a window as too quiet below 10^(-66.32 / 10) x 347 (the window of 1389
 // samples over the stride of 4), and reads from 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / 1389).
 TEST(DiatonicPitchShifter, TheDetectorsQuietLineIsMinus66Point32DbAWindow) {

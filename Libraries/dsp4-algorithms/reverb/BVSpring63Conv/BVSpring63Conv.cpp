@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kOversampling = 4;
 constexpr int kFilterChoice = 10;
-constexpr float kSendTrim = 0.776247144f;       // 10^-0.11, -2.2 dB
-constexpr float kTankReturn = -0.000824099989f; // -61.7 dB, inverted
+constexpr float kSendTrim = BVSpring63Conv::kSendTrim;
+constexpr float kTankReturn = BVSpring63Conv::kTankReturn;
 constexpr float kToneGlideSec = 0.03f;
 constexpr float kDryToneGlideSec = 0.02f;
 constexpr const char* kDwellTag = "BVSpring63ConvStage1Dwell";

@@ -172,6 +172,9 @@ public:
     float getDryTrebleValue() const { return dryToneMixer_.getTreble(); }
 
     static const char* impulseResponseName() { return "Standalone63TubeReverb"; }
+    // The send's trim (10^-0.11, -2.2 dB) and the tank's return gain (-61.7 dB, polarity inverted).
+    static constexpr float kSendTrim = 0.776247144f;
+    static constexpr float kTankReturn = -0.000824099989f;
     // The fixed filters, as built: the driver's high-pass (at 4 fs), the tank's low cut and bells, the
     // output shelf.
     const OnePoleHpf& getDriverHighPass() const { return driverHighPass_; }

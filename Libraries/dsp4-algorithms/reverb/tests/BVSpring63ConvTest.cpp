@@ -334,6 +334,10 @@ TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesEndRowsAsBuilt) {
     EXPECT_NEAR(third.calc(-40.0f), -0.0117361574f * -40.0f + 5.08495092f, 1e-5f);
     EXPECT_NEAR(third.calc(40.0f), 0.000860357366f * 40.0f - 6.49671984f, 1e-5f);
     EXPECT_NEAR(recovery.calc(60.0f), -0.0248037986f * 60.0f - 145.396942f, 1e-4f);
+    // The send's -2.2 dB trim and the tank's inverted -61.7 dB return, as floats.
+    EXPECT_NEAR(BVSpring63Conv::kSendTrim, 0.776247144, 5e-10);
+    EXPECT_NEAR(BVSpring63Conv::kTankReturn, -0.000824099989, 5e-13);
+    EXPECT_EQ(BVSpring63Conv::kTankReturn, -8.241e-4f);
 }
 
 TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {

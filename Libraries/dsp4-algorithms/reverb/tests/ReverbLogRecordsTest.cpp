@@ -11,6 +11,7 @@
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "reverb/Arena/Arena.h"
+#include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 #include "reverb/common/SpringBase/SpringBase.h"
 #include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
@@ -86,6 +87,17 @@ TEST(ReverbLogRecords, PlateEarlyDelayAtItsCapReportsTheLine) {
     vlx::testing::expectRecords({
         {"large plate", [] { runEarlyDelayToItsCap<BVLargePlate>(); }, "Error", line, text},
         {"small plate", [] { runEarlyDelayToItsCap<BVSmallPlate>(); }, "Error", line, text},
+    });
+}
+
+// The tube spring's knob networks trace each knob, its tapered value and its panel figure under
+// the network's name.
+TEST(ReverbLogRecords, TubeSpringNetworksTraceTheirKnobs) {
+    vlx::testing::expectRecords({
+        {"Dwell volume", [] { BVSpring63ConvStage1Dwell(kBlock, 4.0f * kRate).setVolume(0.5f, true); }, "Debug", "BVSpring63ConvStage1Dwell", "Volume: knob=0.500, value=0.513, panel=5.50"},
+        {"tone mixer volume", [] { BVSpring63ConvToneMixer(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "BVSpring63ConvToneMixer", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"tone mixer treble", [] { BVSpring63ConvToneMixer(kBlock, kRate).setTreble(0.5f, false); }, "Debug", "BVSpring63ConvToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
+        {"dry tone mixer treble", [] { BVSpring63ConvDryToneMixer(kBlock, kRate).setTreble(0.5f, true); }, "Debug", "BVSpring63ConvDryToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
     });
 }
 

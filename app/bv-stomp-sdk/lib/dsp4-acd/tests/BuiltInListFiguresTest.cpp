@@ -521,6 +521,104 @@ TEST(BuiltInListFigures, EffectModelsShowTheirNames) {
     }
 }
 
+// The names a few effect models show, and the panels and shift lists of the two polyphonic pitch
+// units: the capo's 24 shifts skip 0, each chord voice's 26 run from two octaves down through "OFF".
+TEST(BuiltInListFigures, EffectModelsShowTheirNamesAndThePitchUnitsTheirShifts) {
+    const std::pair<const char*, const char*> names[] = {
+        {"ACD_SmallStone", R"({"name32":"Little Rock Phaser","name8":"Little Rock"})"},
+        {"ACD_PhaserPH3", R"({"name32":"Phaser","name8":"Phaser"})"},
+        {"ACD_PolyPitchShifter", R"({"name32":"Virtual Capo","name8":"Virtual Capo"})"},
+        {"ACD_PolyChord", R"({"name32":"PolyVoice Pitch Shifter","name8":"PolyVoice"})"},
+    };
+    for (const auto& [modelId, expected] : names) {
+        EXPECT_EQ(json::parse(acd::controlDescriptionText(modelOf(modelId))).at("info").at("displayNames"),
+                  json::parse(expected))
+            << modelId;
+    }
+
+    const auto uiOf = [](const char* modelId) {
+        return json::parse(acd::controlDescriptionText(modelOf(modelId))).at("ui");
+    };
+    const auto idsOf = [](const json& ui) {
+        std::vector<std::string> ids;
+        for (const json& element : ui) {
+            ids.push_back(element.at("controlId").get<std::string>());
+        }
+        return ids;
+    };
+    const auto elementOf = [](const json& ui, const std::string& controlId) {
+        for (const json& element : ui) {
+            if (element.at("controlId") == controlId) {
+                return element;
+            }
+        }
+        ADD_FAILURE() << controlId << " not shown";
+        return json::object();
+    };
+    const auto itemsOf = [](const json& element) {
+        std::vector<std::string> items;
+        for (const json& item : element.value("displayListItems", json::array())) {
+            items.push_back(item.at("name32").get<std::string>());
+        }
+        return items;
+    };
+
+    const json capo = uiOf("ACD_PolyPitchShifter");
+    EXPECT_EQ(idsOf(capo), (std::vector<std::string>{"bypass", "mix", "resolution", "tracking", "pitchshiftcoarse"}));
+    std::vector<std::string> shifts{"-Oct"};
+    std::vector<int> semitones;
+    for (int n = 11; n >= 1; --n) {
+        shifts.push_back("-" + std::to_string(n));
+    }
+    for (int n = 1; n <= 11; ++n) {
+        shifts.push_back("+" + std::to_string(n));
+    }
+    shifts.push_back("+Oct");
+    for (int n = -12; n <= 12; ++n) {
+        if (n != 0) {
+            semitones.push_back(n);
+        }
+    }
+    const json coarse = elementOf(capo, "pitchshiftcoarse");
+    EXPECT_EQ(coarse.at("displayNames"), json::parse(R"({"name32":"Pitch","name8":"Pitch"})"));
+    EXPECT_EQ(coarse.at("displayType"), "multi");
+    EXPECT_EQ(itemsOf(coarse), shifts);
+    EXPECT_EQ(coarse.at("acdListMap").get<std::vector<int>>(), semitones);
+    EXPECT_EQ(itemsOf(elementOf(capo, "resolution")), (std::vector<std::string>{"Low", "Medium", "High"}));
+    EXPECT_EQ(elementOf(capo, "resolution").at("displayType"), "3PositionToggle");
+    EXPECT_EQ(itemsOf(elementOf(capo, "tracking")), (std::vector<std::string>{"Normal", "Fast"}));
+    EXPECT_EQ(elementOf(capo, "tracking").at("displayType"), "2PositionToggle");
+
+    const json chord = uiOf("ACD_PolyChord");
+    EXPECT_EQ(idsOf(chord),
+              (std::vector<std::string>{"bypass", "voice1", "voice2", "voice3", "blend", "attack", "lofi"}));
+    std::vector<std::string> voices{"-2Oct", "-Oct"};
+    std::vector<int> voiceSemitones{-24, -12};
+    for (int n = 11; n >= 1; --n) {
+        voices.push_back("-" + std::to_string(n));
+    }
+    voices.push_back("OFF");
+    for (int n = 1; n <= 11; ++n) {
+        voices.push_back("+" + std::to_string(n));
+    }
+    voices.push_back("+Oct");
+    for (int n = -11; n <= 12; ++n) {
+        voiceSemitones.push_back(n);
+    }
+    int voiceNumber = 1;
+    for (const char* voice : {"voice1", "voice2", "voice3"}) {
+        SCOPED_TRACE(voice);
+        const json element = elementOf(chord, voice);
+        const std::string shown = "Voice " + std::to_string(voiceNumber++);
+        EXPECT_EQ(element.at("displayNames"), (json{{"name32", shown}, {"name8", shown}}));
+        EXPECT_EQ(element.at("displayType"), "multi");
+        EXPECT_EQ(itemsOf(element), voices);
+        EXPECT_EQ(element.at("acdListMap").get<std::vector<int>>(), voiceSemitones);
+    }
+    EXPECT_EQ(elementOf(chord, "blend").at("displayNames"), json::parse(R"({"name32":"Mix","name8":"Mix"})"));
+    EXPECT_EQ(elementOf(chord, "lofi").at("displayNames"), json::parse(R"({"name32":"Lo-Fi","name8":"Lo-Fi"})"));
+}
+
 // The stated forms of the controls of units whose layout is derived: each label, display type,
 // item text and list map must show as stated ("" or empty where the case states none). Which
 // controls are shown at all is the table further down.

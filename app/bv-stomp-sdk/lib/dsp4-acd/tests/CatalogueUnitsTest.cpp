@@ -1410,6 +1410,7 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
         {{"ACD_CorvintAmp6L6RedHalf", "ACD_CorvintAmp6L6RedHalfCabIR"}, {"KDZ 6240 III 6L6 Red", "KDZ Rd"}},
         {{"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"}, {"Hiway 105", "Hiway 105"}},
         {{"ACD_JC120", "ACD_JC120CabIR"}, {"JC Clean", "JC Clean"}},
+        {{"ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR"}, {"'59 Dorrick Custom", "'59 Dorrick Cust"}},
     };
     for (const auto& [ids, names] : named) {
         for (const std::string& id : ids) {
@@ -1481,6 +1482,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         ids.insert(ids.end(), more.begin(), more.end());
         return ids;
     };
+    // The custom '59 shows its normal channel's volume first, unlike the order it declares them in.
+    const std::vector<std::string> cust59Own{"bypass", "normalvolume", "brightvolume", "treble",
+                                             "middle", "bass",         "presence"};
     const std::vector<std::string> level{"outputLevel", "gatePreset"};
     const std::pair<std::string, std::vector<std::string>> panels[] = {
         {"ACD_Lirrow", {"bypass", "gain", "treb", "mid", "bass", "strdyn", "strdynfreq", "outputLevel", "gatePreset"}},
@@ -1505,6 +1509,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
           "outputLevel", "gatePreset"}},
         {"ACD_JC120", {"bypass", "bright", "gain", "treb", "mid", "bass", "outputLevel", "gatePreset"}},
         {"ACD_JC120CabIR", {"bypass", "bright", "gain", "treb", "mid", "bass", "cabsimid"}},
+        {"ACD_BVCust59Dorrick", then(cust59Own, level)},
+        {"ACD_BVCust59DorrickCabIR", then(cust59Own, {"cabsimid"})},
     };
     for (const auto& [id, expected] : panels) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
@@ -1543,6 +1549,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                            "ACD_SablinReverb68CustomCabIRConvRvb"};
     const std::vector<std::string> hiwatts{"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"};
     const std::vector<std::string> jcs{"ACD_JC120", "ACD_JC120CabIR"};
+    const std::vector<std::string> cust59s{"ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR"};
     const Shown shown[] = {
         {{"ACD_Lirrow"}, "strdyn", {"String Dynamics", "String Dyn"}, "knob"},
         {{"ACD_Lirrow"}, "strdynfreq", {"Dynamics Frequency", "Dyn Freq"}, "knob"},
@@ -1594,6 +1601,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {jcs, "treb", {"Treble", "Treble"}, "knob"},
         {jcs, "mid", {"Middle", "Middle"}, "knob"},
         {jcs, "bright", {"Bright", "Bright"}, "2PositionToggle"},
+        {cust59s, "normalvolume", {"Vol Normal", "Vol Normal"}, "knob"},
+        {cust59s, "brightvolume", {"Vol Bright", "Vol Bright"}, "knob"},
+        {cust59s, "presence", {"Presence", "Presence"}, "knob"},
     };
     for (const Shown& row : shown) {
         for (const std::string& id : row.ids) {

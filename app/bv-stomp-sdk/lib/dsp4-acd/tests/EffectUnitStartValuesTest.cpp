@@ -1,4 +1,5 @@
-// What the modulation, reverb and delay model units read before their first init: every own
+// What the modulation, reverb and delay model units (and the external cabinet and the two
+// polyphonic pitch units) read before their first init: every own
 // control's range and starting value, in member order, written out here to the digits these
 // models are known by (the family files are checked against the same figures), and the rule the
 // generated units start by: a continuous control at the middle of its range, a discrete one at
@@ -180,6 +181,14 @@ const Model kModels[] = {
     {"ACD_Polyhedron", "blend 0 1 0.5, voice1 -12 12 -12, voice2 -12 12 -12, delayleft 0.001 2 1,"
                        "delayright 0.001 2 1, feedback 0 1 0.5, attack 0 1 0.5, crystallize - - off,"
                        "stereo 0 1 0.5, lofi 0 1 0.5, tapTime 0.001 2 1"},
+    // The external cabinet (its cabinet list, read apart, starts at "Ampeg810E").
+    {"ACD_ExternalCab", "hpf 20 500 260, lowfreq 20 500 260, lowfreqresonance 0 12 6, lowfreqq 0.1 10 5.05,"
+                        "cabinetresonance 0 12 6, highfreq 1000 20000 10500, highfreqresonance 0 12 6,"
+                        "highfreqq 0.1 10 5.05, lpf 1000 20000 10500, outputlevel -36 0 -18"},
+    // The polyphonic pitch units: the shifts start at the lowest item of their lists.
+    {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
+    {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
+                      "lofi 0 1 0.5"},
 };
 
 std::vector<std::string> idsOf(const char* ids) {
@@ -245,6 +254,28 @@ TEST(EffectUnitStartValues, EachModelsControlsStartAtTheirValues) {
             }
         }
     }
+}
+
+// The external cabinet's impedance-curve selector starts at the first cabinet of its list.
+TEST(EffectUnitStartValues, TheExternalCabinetStartsOnTheFirstCabinet) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_ExternalCab", kBlockSize, kSampleRate));
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("sicid")).get(), "Ampeg810E");
+    const acd::ModelDefinition* definition = acd::findModelDefinition("ACD_ExternalCab");
+    ASSERT_NE(definition, nullptr);
+    const acd::ControlDefinition* sicid = nullptr;
+    for (const acd::ControlDefinition& entry : definition->controls) {
+        sicid = entry.controlId == "sicid" ? &entry : sicid;
+    }
+    ASSERT_NE(sicid, nullptr);
+    EXPECT_EQ(sicid->controlType, "list");
+    // 69 cabinets, then the user-shaped curve and no curve at all.
+    ASSERT_EQ(sicid->listItems.size(), 71u);
+    EXPECT_EQ(sicid->listItems.front(), "Ampeg810E");
+    EXPECT_EQ(sicid->listItems[68], "VoxAC30_Celestion_Greenback");
+    EXPECT_EQ(sicid->listItems[69], "User");
+    EXPECT_EQ(sicid->listItems[70], "None");
+    EXPECT_EQ(std::get<std::string>(sicid->defaultValue), "Ampeg810E");
 }
 
 // The pedals with an input load of their own, in ohms and picofarads: the two phasers, the three

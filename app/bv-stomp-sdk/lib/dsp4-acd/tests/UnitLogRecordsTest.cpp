@@ -345,6 +345,14 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_ChorusCE3", "tapTime", 0.0f, false, "Error", kModulation + "ACD_ChorusCE3", "nonsense value detected"},
         {"ACD_Flanger2p0Mono", "tapTime", 0.0f, false, "Error", kModulation + "ACD_Flanger2p0Mono", "nonsense value detected"},
         {"ACD_Flanger2p0Stereo", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Flanger2p0Stereo", "nonsense value detected"},
+        {"ACD_PhaserVelmar", "tapTime", 0.0f, false, "Error", kModulation + "ACD_PhaserVelmar", "nonsense value detected", 200},
+        {"ACD_PhaserVelmar", "tapTime", -1.0f, true, "Error", kModulation + "ACD_PhaserVelmar", "nonsense value detected", 210},
+        {"ACD_PhaserP90", "tapTime", 0.0f, false, "Error", kModulation + "ACD_PhaserP90", "nonsense value detected", 83},
+        {"ACD_PhaserP90", "tapTime", -1.0f, true, "Error", kModulation + "ACD_PhaserP90", "nonsense value detected", 93},
+        {"ACD_PhaserPH3", "tapTime", 0.0f, false, "Error", kModulation + "ACD_PhaserPH3", "nonsense value detected", 177},
+        {"ACD_PhaserPH3", "tapTime", -1.0f, true, "Error", kModulation + "ACD_PhaserPH3", "nonsense value detected", 187},
+        {"ACD_SmallStone", "tapTime", 0.0f, false, "Error", kModulation + "ACD_SmallStone", "nonsense value detected", 107},
+        {"ACD_SmallStone", "tapTime", -1.0f, true, "Error", kModulation + "ACD_SmallStone", "nonsense value detected", 117},
     };
     for (const HandlerCase& c : cases) {
         const std::string name = std::string(c.unit) + " " + c.control + (c.byInit ? " init" : " set");
