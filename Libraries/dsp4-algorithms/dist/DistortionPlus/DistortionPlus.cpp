@@ -13,9 +13,6 @@ using drive_controls::lengthOf;
 
 namespace {
 
-constexpr float kSlewVoltsPerMicrosecond = DistortionPlus::kSlewVoltsPerMicrosecond;
-constexpr float kDcBlockerHz = DistortionPlus::kDcBlockerHz;
-
 std::vector<float> lowPassEndpoints(float nyquist) {
     std::vector<float> points(4, nyquist);
     points.insert(points.end(), tables::kDistortionPlusLowPassTaperTail.begin(),

@@ -14,11 +14,6 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 3;
-constexpr float kFullScaleDivisor = Fuzz::kFullScaleDivisor;
-constexpr float kDrive = Fuzz::kDrive;
-constexpr float kOctaveWeight = Fuzz::kOctaveWeight;
-constexpr float kToneFloor = Fuzz::kToneFloor;
-constexpr float kToneSpan = Fuzz::kToneSpan;
 
 } // namespace
 

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kOversampling = 4;
 constexpr int kFilterChoice = 10;
-constexpr float kSendTrim = BVSpring63Conv::kSendTrim;
-constexpr float kTankReturn = BVSpring63Conv::kTankReturn;
 constexpr float kToneGlideSec = 0.03f;
 constexpr float kDryToneGlideSec = 0.02f;
 constexpr const char* kDwellTag = "BVSpring63ConvStage1Dwell";
