@@ -177,4 +177,27 @@ template <typename Run> double sinePeakGain(Run run, int blockSize, double rate,
     return peak;
 }
 
+// The bilinear transform s = K (1 - 1/z) / (1 + 1/z) of an order-n polynomial given from s^0 up: the
+// coefficients of 1/z^0 .. 1/z^n after multiplying through by (1 + 1/z)^n.
+inline std::vector<double> bilinear(const std::vector<double>& s, double k) {
+    const std::size_t n = s.size() - 1;
+    std::vector<double> z(n + 1, 0.0);
+    for (std::size_t i = 0; i <= n; ++i) {
+        std::vector<double> poly{1.0};
+        for (std::size_t j = 0; j < n; ++j) {
+            const double sign = j < i ? -1.0 : 1.0; // i factors (1 - 1/z), then (1 + 1/z)
+            std::vector<double> next(poly.size() + 1, 0.0);
+            for (std::size_t m = 0; m < poly.size(); ++m) {
+                next[m] += poly[m];
+                next[m + 1] += sign * poly[m];
+            }
+            poly = next;
+        }
+        for (std::size_t m = 0; m <= n; ++m) {
+            z[m] += s[i] * std::pow(k, static_cast<double>(i)) * poly[m];
+        }
+    }
+    return z;
+}
+
 } // namespace dspmeasure

@@ -201,6 +201,7 @@ MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)
     setLeadMaster(0.3f, false);
 }
 
+// A number outside 1..6 reads the nearest stage, so that no number reads outside the six.
 const OnePoleLag& MarkIICPreamp::getHighPass(int n) const {
     const OnePoleLag* const stages[] = {&hp1_, &hp2_, &hp3_, &hp4_, &hp5_, &hp6_};
     return *stages[std::clamp(n, 1, 6) - 1];

@@ -63,7 +63,7 @@ public:
     const SmoothedValue& getBlockSmoother(int which) const {
         const SmoothedValue* smoothers[] = {&mixSmoother, &feedbackSmoother, &lowCutSmoother,   &highCutSmoother,
                                             &modRate,     &modDepthSmoother, &panRate,          &panDepthSmoother};
-        return *smoothers[std::clamp(which, 0, 7)];
+        return *smoothers[std::clamp(which, 0, 7)]; // an index outside 0..7 reads the nearest one
     }
     const SmoothedValue& getDelaySmoother() const { return delaySmoother; }
     const SmoothedValue& getEnvelopeShift() const { return dynamicDrift; }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "DspMeasure.h"
 #include "ReverbChecks.h"
 #include "ReverbEngineFiles.h"
 #include "dsp4-math/CubicSpline.h"
@@ -196,28 +197,7 @@ TEST(BVSpring63Conv, TheTankIsTheStandalone63TubeReverbResponse) {
     EXPECT_GT(reverbtest::energy(wet, wet.size() / 2, wet.size()), 1e-6);
 }
 
-// The bilinear transform s = K (1 - 1/z) / (1 + 1/z) of an order-n polynomial given from s^0 up: the
-// coefficients of 1/z^0 .. 1/z^n after multiplying through by (1 + 1/z)^n.
-std::vector<double> bilinear(const std::vector<double>& s, double k) {
-    const std::size_t n = s.size() - 1;
-    std::vector<double> z(n + 1, 0.0);
-    for (std::size_t i = 0; i <= n; ++i) {
-        std::vector<double> poly{1.0};
-        for (std::size_t j = 0; j < n; ++j) {
-            const double sign = j < i ? -1.0 : 1.0; // i factors (1 - 1/z), then (1 + 1/z)
-            std::vector<double> next(poly.size() + 1, 0.0);
-            for (std::size_t m = 0; m < poly.size(); ++m) {
-                next[m] += poly[m];
-                next[m + 1] += sign * poly[m];
-            }
-            poly = next;
-        }
-        for (std::size_t m = 0; m <= n; ++m) {
-            z[m] += s[i] * std::pow(k, static_cast<double>(i)) * poly[m];
-        }
-    }
-    return z;
-}
+using dspmeasure::bilinear;
 
 // A network's digital coefficients against the transform of its polynomials, divided through by
 // the denominator's 1/z^0 coefficient, each to 1e-12 of its size.
