@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -39,13 +40,9 @@ inline bool lineOverflowed(float magnitudes) {
     return !(magnitudes < kLineHeadroom);
 }
 
-// The rate of a smoother stepped once per block, sampleRate/blockSize. A block size below 1 is
-// taken as 1: 0 would give an infinite rate, at which a smoother never leaves its first value, and
-// a negative size a negative rate, whose pole lies above 1 and whose value grows without bound.
-// The block smoothers below and the delay cores' own smoothers are built on this one rate.
-inline float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
+// The rate of a smoother stepped once per block (the common smoothing's, a block size below 1 taken
+// as 1). The block smoothers below and the delay cores' own smoothers are built on this one rate.
+using modulation::blockRate;
 
 // A smoother stepped once per block (at blockRate), with a time constant or the default 3.2 ms.
 inline SmoothedValue blockSmoother(float initial, float timeSec, int blockSize, float sampleRate) {

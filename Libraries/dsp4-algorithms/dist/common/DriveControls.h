@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -18,12 +19,9 @@
 // no setter can make the level infinite.
 namespace drive_controls {
 
-// The rate of a smoother stepped once per block, sampleRate/blockSize. A block size below 1 is
-// taken as 1: 0 would give an infinite rate, at which a smoother never leaves its first value, and
-// a negative size a negative rate, whose pole lies above 1 and whose value grows without bound.
-inline float blockRate(int blockSize, float sampleRate) {
-    return sampleRate / static_cast<float>(std::max(blockSize, 1));
-}
+// The rate of a smoother stepped once per block (the common smoothing's, a block size below 1 taken
+// as 1).
+using modulation::blockRate;
 
 // A buffer's length for a count of samples, at least 1: a negative count taken as an unsigned size
 // would ask for an allocation far past any memory, and a buffer of one sample or more always has a
