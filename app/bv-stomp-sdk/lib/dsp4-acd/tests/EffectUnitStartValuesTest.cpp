@@ -1,5 +1,5 @@
-// What the modulation, reverb and delay model units (and the external cabinet and the two
-// polyphonic pitch units) read before their first init: every own
+// What the modulation, reverb and delay model units (and the drive pedals, the external cabinet
+// and the two polyphonic pitch units) read before their first init: every own
 // control's range and starting value, in member order, written out here to the digits these
 // models are known by (the family files are checked against the same figures), and the rule the
 // generated units start by: a continuous control at the middle of its range, a discrete one at
@@ -185,6 +185,29 @@ const Model kModels[] = {
     {"ACD_ExternalCab", "hpf 20 500 260, lowfreq 20 500 260, lowfreqresonance 0 12 6, lowfreqq 0.1 10 5.05,"
                         "cabinetresonance 0 12 6, highfreq 1000 20000 10500, highfreqresonance 0 12 6,"
                         "highfreqq 0.1 10 5.05, lpf 1000 20000 10500, outputlevel -36 0 -18"},
+    // The drive pedals: knobs 0..1 at 0.5, the coloured boxes' output levels in decibels.
+    {"ACD_ObsessiveDrive", "drive 0 1 0.5, tone 0 1 0.5, volume 0 1 0.5, filter 0 1 0, blend 0 1 0.5"},
+    {"ACD_LargeOverdrive", "level 0 1 0.5, gain 0 1 0.5, lowtone 0 1 0.5, midtone 0 1 0.5, hightone 0 1 0.5"},
+    {"ACD_TubeDriver", "outlevel 0 1 0.5, hilevel 0 1 0.5, lolevel 0 1 0.5, tubedrive 0 1 0.5, bias 0 1 0.5,"
+                       "tubetype - - off"},
+    {"ACD_Blackbox", "outputlevel -40 -7 -23.5, gain 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_Orangebox", "outputlevel -40 0 -20, gain 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_Yellowbox", "outputlevel -40 -8.5 -24.25, gain 0 1 0.5"},
+    {"ACD_Greenbox", "outputlevel -27 0 -13.5, gain 0 1 0.5, tone 0 1 0.5, mix 0 1 0.5"},
+    {"ACD_Greenbox10", "drive 0 1 0.5, tone 0 1 0.5, level 0 1 0.5, blend 0 1 0.5, bassmode 0 2 0"},
+    {"ACD_DS1", "level 0 1 0.5, distortion 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_DistortionPlus", "outputlevel 0 1 0.5, distortion 0 1 0.5"},
+    {"ACD_Rat", "distortion 0 1 0.5, filter 0 1 0.5, volume 0 1 0.5"},
+    {"ACD_BluesBreaker", "gain 0 1 0.5, tone 0 1 0.5, volume 0 1 0.5, rev - - off"},
+    {"ACD_Lightspeed", "loudness 0 1 0.5, drive 0 1 0.5, freq 0 1 0.5"},
+    {"ACD_FablorDrive", "gain 0 1 0.5, output 0 1 0.5, treble 0 1 0.5"},
+    {"ACD_Marrek", "tonea 0 1 0.5, gaina 0 1 0.5, blendamount 0 1 0.5, toneb 0 1 0.5, gainb 0 1 0.5, level 0 1 0.5,"
+                   "blendmode - - off, bassboostmode - - off"},
+    {"ACD_Palladium", "midfreq 0 1 0.5, midgain 0 1 0.5, bassgain 0 1 0.5, trebgain 0 1 0.5, presence 0 1 0.5,"
+                      "level 0 1 0.5, gain 0 1 0.5, resonance 0 1 0.5, boost 0 1 0.5, boostenable - - off"},
+    {"ACD_RackPreamp", "pre 0 1 0.5, level 0 1 0.5, post 0 1 0.5"},
+    {"ACD_Rockman", "mode 0 3 0, volume 0 1 0.5, inputgain 0 1 0.5, effects 0 3 0"},
+    {"ACD_ModernBassOverdrive", "level 0 1 0.5, drive 0 1 0.5, blend 0 1 0.5, bass 0 1 0.5, treb 0 1 0.5, pres 0 1 0.5"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
@@ -278,8 +301,8 @@ TEST(EffectUnitStartValues, TheExternalCabinetStartsOnTheFirstCabinet) {
     EXPECT_EQ(std::get<std::string>(sicid->defaultValue), "Ampeg810E");
 }
 
-// The pedals with an input load of their own, in ohms and picofarads: the two phasers, the three
-// drive pedals with a voicing switch and the one with a boost switch, and the photocell vibe.
+// The pedals' input loads, in ohms and picofarads: the two phasers, the drive pedals (those with a
+// load of their own, then those that keep the base's 1e6 and 0.01) and the photocell vibe.
 TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
     AcdDspUnitDatabase database;
     const struct {
@@ -291,6 +314,17 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         {"ACD_KingOfTone", 500000.0f, 2.0f}, {"ACD_TimmyV3", 580000.0f, 110.0f},
         {"ACD_Blumes", 1000000.0f, 0.0f},    {"ACD_Plumes", 1000000.0f, 0.0f},
         {"ACD_UniVibe", 44800.0f, 0.0f},
+        {"ACD_TubeDriver", 1000000.0f, 47.0f},  {"ACD_Greenbox10", 420000.0f, 0.0f},
+        {"ACD_DS1", 401000.0f, 3.5f},           {"ACD_DistortionPlus", 1000000.0f, 60.0f},
+        {"ACD_Rat", 540000.0f, 1000.0f},        {"ACD_BluesBreaker", 687500.0f, 0.0f},
+        {"ACD_Lightspeed", 1000000.0f, 0.0f},   {"ACD_FablorDrive", 1000000.0f, 0.0f},
+        {"ACD_Marrek", 824500.0f, 0.0f},        {"ACD_Palladium", 993400.0f, 220.0f},
+        // The drive pedals that keep the base's answers.
+        {"ACD_ObsessiveDrive", 1000000.0f, 0.01f}, {"ACD_LargeOverdrive", 1000000.0f, 0.01f},
+        {"ACD_Blackbox", 1000000.0f, 0.01f},       {"ACD_Orangebox", 1000000.0f, 0.01f},
+        {"ACD_Yellowbox", 1000000.0f, 0.01f},      {"ACD_Greenbox", 1000000.0f, 0.01f},
+        {"ACD_RackPreamp", 1000000.0f, 0.01f},     {"ACD_Rockman", 1000000.0f, 0.01f},
+        {"ACD_ModernBassOverdrive", 1000000.0f, 0.01f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -299,6 +333,32 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         ASSERT_NE(bypassable, nullptr);
         EXPECT_EQ(bypassable->getDspUnitImpedance(), row.ohms);
         EXPECT_EQ(bypassable->getDspUnitCapacitance(), row.capacitance);
+    }
+}
+
+// Two coloured boxes' descriptors list their own controls only; the others of the family end with
+// the base's five. The units have the base's controls either way.
+TEST(EffectUnitStartValues, TwoColouredBoxDescriptorsLeaveOutTheBaseControls) {
+    AcdDspUnitDatabase database;
+    const struct {
+        const char* id;
+        std::size_t own;
+        std::size_t base;
+    } rows[] = {{"ACD_Orangebox", 3, 0}, {"ACD_Yellowbox", 2, 0}, {"ACD_Blackbox", 3, 5}, {"ACD_Greenbox", 4, 5},
+                {"ACD_Greenbox10", 5, 5}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const acd::ModelDefinition* definition = acd::findModelDefinition(row.id);
+        ASSERT_NE(definition, nullptr);
+        std::size_t own = 0;
+        std::size_t base = 0;
+        for (const acd::ControlDefinition& entry : definition->controls) {
+            ++(entry.ownedByBase ? base : own);
+        }
+        EXPECT_EQ(own, row.own);
+        EXPECT_EQ(base, row.base);
+        const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
+        EXPECT_NE(unit->getParameter("bypass"), nullptr);
     }
 }
 
