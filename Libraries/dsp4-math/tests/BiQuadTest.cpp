@@ -533,6 +533,47 @@ TEST(BiQuadProcess, ResetClearsTheStateButKeepsTheDesign) {
     EXPECT_EQ(first, second);
 }
 
+// The kernel's step over a section set by hand, single and double precision: with b0 = 1 and the
+// other coefficients 0 the block passes unchanged and the state ends as the last two inputs (w1 the
+// last); an empty range leaves the state; and a general section gives, sample for sample and in
+// place, w = x - a1 w1 - a2 w2 and y = b2 w2 + b1 w1 + b0 w written out.
+template <typename T> void expectTheKernelsStep() {
+    BiQuadSection<T> identity;
+    const T pass[5] = {T(0), T(0), T(0), T(0), T(1)}; // a1, a2, b2, b1, b0
+    identity.setCoefficients(pass);
+    const std::vector<float> x = filtertest::testSignal(16);
+    std::vector<float> y(x.size());
+    identity.process(x.data(), x.data() + x.size(), y.data());
+    EXPECT_EQ(y, x);
+    T w1 = T(0), w2 = T(0);
+    identity.getState(w1, w2);
+    EXPECT_EQ(w1, static_cast<T>(x[15]));
+    EXPECT_EQ(w2, static_cast<T>(x[14]));
+    identity.process(x.data(), x.data(), y.data());
+    identity.getState(w1, w2);
+    EXPECT_EQ(w1, static_cast<T>(x[15]));
+    EXPECT_EQ(w2, static_cast<T>(x[14]));
+
+    const T c[5] = {T(-1.2), T(0.45), T(0.3), T(-0.6), T(0.8)};
+    BiQuadSection<T> section;
+    section.setCoefficients(c);
+    std::vector<float> inPlace = x;
+    section.process(inPlace.data(), inPlace.data() + inPlace.size(), inPlace.data());
+    T s1 = T(0), s2 = T(0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const T w = static_cast<T>(x[i]) - c[0] * s1 - c[1] * s2;
+        const T out = c[2] * s2 + c[3] * s1 + c[4] * w;
+        s2 = s1;
+        s1 = w;
+        EXPECT_EQ(inPlace[i], static_cast<float>(out)) << i;
+    }
+}
+
+TEST(BiQuadProcess, TheKernelRunsItsStepAndKeepsItsStateOverEmptyRanges) {
+    expectTheKernelsStep<float>();
+    expectTheKernelsStep<double>();
+}
+
 // The skewed-lane series against the sections run one after another, bit for bit: two, three and four
 // sections of different responses from states already under way, over block lengths from empty to
 // shorter than the lane skew, a vector's worth and odd ones, block after block.

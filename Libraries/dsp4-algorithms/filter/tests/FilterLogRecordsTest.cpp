@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 
+#include "filter/EcFilter/EcFilter.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/LowPass/LowPass.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kBlock = 64;
 constexpr float kRate = 44100.0f;
+const char* const kEcFilter = "Libraries/dsp4-algorithms/filter/EcFilter/EcFilter";
 
 KestrilPEQ kestril() {
     return KestrilPEQ(kBlock, kRate, {0.0f, 100.0f, 0.7f}, {0.0f, 1000.0f, 0.7f}, {0.0f, 5000.0f, 0.7f});
@@ -45,6 +47,11 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"high-pass without resonance", runWithoutResonance<HighPass>, "Error", "Libraries/dsp4-math/SVHpf", "SVHpf Invalid Q Argument: 0.000000\n"},
         {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n"},
         {"notch without Q", runNotchWithoutQ, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: 0.000000\n"},
+        {"envelope filter level above 1", [] { EcFilter(kBlock, kRate).setLevel(1.5f, false); }, "Warn", kEcFilter, "level out of bounds, 1.500000"},
+        {"envelope filter damping below 0", [] { EcFilter(kBlock, kRate).setDampingCoef(-0.5f, true); }, "Warn", kEcFilter, "damping out of bounds, -0.500000"},
+        {"envelope filter threshold below 0", [] { EcFilter(kBlock, kRate).setThreshold(-1.0f, false); }, "Warn", kEcFilter, "threshold out of bounds, -1.000000"},
+        {"envelope filter mode 5", [] { EcFilter(kBlock, kRate).setMode(5); }, "Warn", kEcFilter, "invalid mode, 5"},
+        {"envelope filter type 3", [] { EcFilter(kBlock, kRate).setType(3); }, "Warn", kEcFilter, "invalid filter type , 3"},
     });
 }
 

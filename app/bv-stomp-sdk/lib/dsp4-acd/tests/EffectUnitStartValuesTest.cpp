@@ -1,5 +1,5 @@
-// What the modulation, reverb and delay model units (and the drive pedals, the external cabinet
-// and the two polyphonic pitch units) read before their first init: every own
+// What the modulation, reverb and delay model units (and the drive, equaliser, filter and dynamics
+// units, the external cabinet and the two polyphonic pitch units) read before their first init: every own
 // control's range and starting value, in member order, written out here to the digits these
 // models are known by (the family files are checked against the same figures), and the rule the
 // generated units start by: a continuous control at the middle of its range, a discrete one at
@@ -208,6 +208,56 @@ const Model kModels[] = {
     {"ACD_RackPreamp", "pre 0 1 0.5, level 0 1 0.5, post 0 1 0.5"},
     {"ACD_Rockman", "mode 0 3 0, volume 0 1 0.5, inputgain 0 1 0.5, effects 0 3 0"},
     {"ACD_ModernBassOverdrive", "level 0 1 0.5, drive 0 1 0.5, blend 0 1 0.5, bass 0 1 0.5, treb 0 1 0.5, pres 0 1 0.5"},
+    // The equalisers. The five-band parametric one reports its algorithm's starts (every band a
+    // high cut at 1000 Hz, Q 0.707, 0 dB, 12 dB/octave, not bypassed).
+    {"ACD_FiveBandParamEQ", "filter1type 0 4 4, filter1frequency 20 20000 1000, filter1q 0.1 10 0.707, filter1gaindb -12 12 0,"
+                            "filter1order 0 4 1, filter1bypass - - off, filter2type 0 4 4, filter2frequency 20 20000 1000, filter2q 0.1 10 0.707, filter2gaindb -12 12 0,"
+                            "filter2order 0 4 1, filter2bypass - - off, filter3type 0 4 4, filter3frequency 20 20000 1000, filter3q 0.1 10 0.707, filter3gaindb -12 12 0,"
+                            "filter3order 0 4 1, filter3bypass - - off, filter4type 0 4 4, filter4frequency 20 20000 1000, filter4q 0.1 10 0.707, filter4gaindb -12 12 0,"
+                            "filter4order 0 4 1, filter4bypass - - off, filter5type 0 4 4, filter5frequency 20 20000 1000, filter5q 0.1 10 0.707, filter5gaindb -12 12 0,"
+                            "filter5order 0 4 1, filter5bypass - - off, leveldb -6 6 0"},
+    {"ACD_PalomarFiveBandEq1", "low -12 12 0, lowmid -12 12 0, mid -12 12 0, highmid -12 12 0, high -12 12 0, gain -12 12 0"},
+    {"ACD_PalomarSevenBandEq", "band1 -12 12 0, band2 -12 12 0, band3 -12 12 0, band4 -12 12 0, band5 -12 12 0,"
+                               "band6 -12 12 0, band7 -12 12 0, gain -12 12 0"},
+    {"ACD_PalomarPEQ", "bass -12 12 0, mid -12 12 0, midfreq 200 2000 1100, midq 0.2 0.6 0.4, treb -12 12 0, gain -12 12 0"},
+    {"ACD_BVBassGraphicEQ7 ACD_BVGraphicEQ7Wide", "band1 -15 15 0, band2 -15 15 0, band3 -15 15 0, band4 -15 15 0,"
+                                                 "band5 -15 15 0, band6 -15 15 0, band7 -15 15 0, gain -15 15 0"},
+    {"ACD_TenBandEQMono ACD_TenBandEQStereo", "gain31hz -12 12 0, gain62hz -12 12 0, gain125hz -12 12 0, gain250hz -12 12 0, gain500hz -12 12 0,"
+                                           "gain1khz -12 12 0, gain2khz -12 12 0, gain4khz -12 12 0, gain8khz -12 12 0, gain16khz -12 12 0,"
+                                           "overallgain -12 12 0"},
+    // The wahs, envelope filters, step filter, lo-fi and pass filters (the wah's lists are read apart).
+    {"ACD_CryBabyGCB95 ACD_CryBabyV847", "position 0 1 0.5"},
+    {"ACD_CryBabyQ535", "position 0 1 0.5, q 0 1 0.5"},
+    {"ACD_EcFilter", "level 0 1 0.5, mode 0 3 0, type 0 2 0, dampingcoef 0 1 0.5, threshold 0 1 0.5"},
+    {"ACD_KorgA2AutoWah", "sensitivity 0 1 0.5, fc 0 1 0.5, resonance 0 1 0.5, attack 0 1 0.5, release 0 1 0.5"},
+    {"ACD_MicroTronIV", "peak 0 1 0.5, gain 0 1 0.5, level 0 1 0.5, lphpbp 0 2 0, lohi - - off, updown - - off"},
+    {"ACD_StepFilter", "delaytime 0.02 2 1, filtertype 0 2 0, depth 0 1 0.5, stepsmoothness 0 1 0.5, numsteps 1 8 1,"
+                       "stereo 0 1 0.5, randomizeorder 0 1 0.5, restartsequence - - off, mix 0 1 0.5,"
+                       "speedglitch 0 1 0.5, resonance 0.1 20 10.05, step1fc 20 20000 10010, step2fc 20 20000 10010, step3fc 20 20000 10010, step4fc 20 20000 10010, step5fc 20 20000 10010, step6fc 20 20000 10010, step7fc 20 20000 10010, step8fc 20 20000 10010,"
+                       "tapTime 0.02 2 1"},
+    {"ACD_LoFi", "mix 0 1 0.5, wobbledepth 0 1 0.5, wobblerate 0 1 0.5, dropoutdepth 0 1 0.5, dropoutrate 0 1 0.5,"
+                 "profile 0 1 0.5, noiselevel 0 1 0.5, drive 0 1 0.5, drivetype - - off"},
+    {"ACD_LowPass ACD_HighPass", "fc 20 20000 10010, q 0.1 10 5.05, order 0 1 0"},
+    {"ACD_HighLowPass", "hpffc 20 1000 510, hpforder 0 4 0, hpfbypass - - off, lpffc 1000 20000 10500, lpforder 0 4 0,"
+                        "lpfbypass - - off"},
+    {"ACD_NotchFilter", "cutdb -24 0 -12, fc 20 20000 10010, q 0.1 10 5.05"},
+    // The dynamics units (the lists are read apart). The display controls report the algorithms'
+    // readings, 0 before any block, in place of their -60 and -8.5.
+    {"ACD_CS3", "level 0 1 0.5, tone 0 1 0.5, attack 0 1 0.5, sustain 0 1 0.5"},
+    {"ACD_CompressorSimple", "comppreset 0 3 0"},
+    {"ACD_CompressorSimpleSoftKnee", "attacktime 1e-05 1 0.500005, releasetime 0.001 3 1.5005, thresholddb -80 6 -37,"
+                                     "kneewidthdb 0 18 9, makeupgaindb -30 30 0, drywet 0 1 0.5,"
+                                     "displaygainreductiondb -120 0 0"},
+    {"ACD_DynaComp", "sensitivity 0 1 0.5, output 0 1 0.5"},
+    {"ACD_Sustain", "output 0 1 0.5, sensitivity 0 1 0.5"},
+    {"ACD_UA1176", "input 0 1 0.5, output 0 1 0.5, blend 0 1 0.5, attack 0 1 0.5, release 0 1 0.5, metermode - - off,"
+                   "gainreductionactive - - off, displaymetervalue -20 3 0"},
+    {"ACD_ChromeGate", "threshold -70 10 -30, floor -120 -60 -90"},
+    {"ACD_NoiseGate", "thresholddb -50 -20 -35, depthknob 0 1 0.5"},
+    {"ACD_NoiseGatePalomar", "ngtype 0 5 0, thresholddb -50 -20 -35, depthknob 0 1 0.5"},
+    {"ACD_VolumePedal", "pedal 0 1 0.5"},
+    {"ACD_VolumeSwell", "swelltime 0.1 4 2.05, sensitivity 0 1 0.5, swelltaper 0 2 0"},
+    {"ACD_SlowAttack", "attack 0 1 0.5"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
@@ -359,6 +409,52 @@ TEST(EffectUnitStartValues, TwoColouredBoxDescriptorsLeaveOutTheBaseControls) {
         EXPECT_EQ(base, row.base);
         const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
         EXPECT_NE(unit->getParameter("bypass"), nullptr);
+    }
+}
+
+// The list controls of the wah, the compressors and the volume pedal: their items in order, and a
+// fresh unit on the first; and the two display controls' descriptor defaults, which their getters
+// never report.
+TEST(EffectUnitStartValues, TheListControlsStartOnTheirFirstItems) {
+    AcdDspUnitDatabase database;
+    const struct {
+        const char* id;
+        const char* control;
+        std::vector<std::string> items;
+    } rows[] = {
+        {"ACD_CryBabyQ535", "freqrange", {"Low", "Low Mid", "Mid", "High Mid", "High"}},
+        {"ACD_CryBabyQ535", "inductor", {"Standard", "Halo", "Jorvo Stack", "Red", "Yellow"}},
+        {"ACD_CompressorSimpleSoftKnee", "ratiodb", {"1:1", "2:1", "4:1", "6:1", "10:1", "inf"}},
+        {"ACD_UA1176", "ratio", {"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"}},
+        {"ACD_VolumePedal", "tapertype", {"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.id) + " " + row.control);
+        const acd::ModelDefinition* definition = acd::findModelDefinition(row.id);
+        ASSERT_NE(definition, nullptr);
+        const acd::ControlDefinition* entry = nullptr;
+        for (const acd::ControlDefinition& candidate : definition->controls) {
+            entry = candidate.controlId == row.control ? &candidate : entry;
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->controlType, "list");
+        EXPECT_EQ(entry->listItems, row.items);
+        EXPECT_EQ(std::get<std::string>(entry->defaultValue), row.items.front());
+        const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
+        EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter(row.control)).get(), row.items.front());
+    }
+    const std::pair<const char*, const char*> displays[] = {{"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb"},
+                                                            {"ACD_UA1176", "displaymetervalue"}};
+    const float defaults[] = {-60.0f, -8.5f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(displays[i].second);
+        const acd::ModelDefinition* definition = acd::findModelDefinition(displays[i].first);
+        ASSERT_NE(definition, nullptr);
+        for (const acd::ControlDefinition& entry : definition->controls) {
+            if (entry.controlId == displays[i].second) {
+                EXPECT_EQ(std::get<float>(entry.defaultValue), defaults[i]);
+            }
+        }
     }
 }
 

@@ -404,6 +404,10 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_ModDelayJUX", "dlytime", "setDelayTime", 2.0f, 1.5, 0.05},
         {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 0.001f, 0.01, 5e-3},
         {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 30.0f, 20.0, 0.5},
+        {"ACD_StepFilter", "delaytime", "setStepTime", 0.5f, 0.5, 0.05},
+        {"ACD_StepFilter", "tapTime", "setStepTime", 0.0f, 0.02, 5e-3},
+        {"ACD_StepFilter", "tapTime", "setStepTime", 5.0f, 2.0, 0.05},
+        {"ACD_StepFilter", "delaytime", "setStepTime", 0.001f, 0.02, 5e-3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
