@@ -180,6 +180,23 @@ TEST(StateVariableFilter, BlockSplitsAndRedesignsKeepTheState) {
     }
 }
 
+// A count of 0 or below leaves the buffer and both integrator states as they were.
+TEST(StateVariableFilter, ANonPositiveCountChangesNothing) {
+    SVHighShelf shelf(-6.0f, 2700.0f, 0.54f, kFs);
+    std::vector<float> warm = filtertest::testSignal(64);
+    shelf.processInPlace(warm.data(), static_cast<int>(warm.size()));
+    const SVCore::LaneForm before = shelf.getLaneForm();
+    std::vector<float> buffer = filtertest::testSignal(8);
+    const std::vector<float> untouched = buffer;
+    for (const int count : {0, -3}) {
+        shelf.processInPlace(buffer.data(), count);
+        EXPECT_EQ(buffer, untouched) << count;
+        const SVCore::LaneForm after = shelf.getLaneForm();
+        EXPECT_EQ(after.ic1eq, before.ic1eq) << count;
+        EXPECT_EQ(after.ic2eq, before.ic2eq) << count;
+    }
+}
+
 // The split step's recursion over a run, then its output mix over the run, gives the block form's
 // bits and hands back its states: over loud, tiny and subnormal samples, signed zeros and a NaN,
 // in two runs so the states carry over.

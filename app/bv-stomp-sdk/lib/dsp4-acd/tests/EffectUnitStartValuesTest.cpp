@@ -22,6 +22,7 @@
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
 namespace {
@@ -95,7 +96,7 @@ const Model kModels[] = {
      "enabledynamics - - off, slowfast - - off, brake - - off, level -60 0 -30"},
     // Convolution reverbs.
     {"ACD_BVAmbienceConv ACD_BVCathedralConv ACD_BVChamberConv ACD_BVEtherealHallConv ACD_BVHallOfDoomConv "
-     "ACD_BVNewAgeHallConv ACD_BVRichPlateConv ACD_BVWarmPlateConv",
+     "ACD_BVNewAgeHallConv ACD_BVRichPlateConv ACD_BVWarmPlateConv ACD_HarwickDriveConv",
      "predelay 0 0.2 0.1, loweqfc 0 1 0.5, higheqgain 0 1 0.5, mix 0 1 0.5, stereo - - off"},
     {"ACD_BVSpring63Conv", "dwell 0 1 0.5, mixer 0 1 0.5, tone 0 1 0.5"},
     {"ACD_BVSpring65Conv", "reverb 0 1 0.5"},
@@ -185,6 +186,42 @@ const Model kModels[] = {
     {"ACD_ExternalCab", "hpf 20 500 260, lowfreq 20 500 260, lowfreqresonance 0 12 6, lowfreqq 0.1 10 5.05,"
                         "cabinetresonance 0 12 6, highfreq 1000 20000 10500, highfreqresonance 0 12 6,"
                         "highfreqq 0.1 10 5.05, lpf 1000 20000 10500, outputlevel -36 0 -18"},
+    // The choruses and flangers: the tempo control and the tap time read the tempo object's 1 Hz and
+    // 1 s; the tap-time ranges are the tempo objects' bounds as periods.
+    {"ACD_ChorusCE2", "ratehz 0.3 4 1, depth 0 1 0.5, tapTime 0.25 3.3333333333333335 1"},
+    {"ACD_ChorusCE2B", "ratehz 0.3 4 1, depth 0 1 0.5, effectlevel 0 1 0.5, tapTime 0.25 3.3333333333333335 1"},
+    {"ACD_ChorusCE3", "ratehz 0.3 4 1, depth 0 1 0.5, stereomode - - off, tapTime 0.25 3.3333333333333335 1"},
+    {"ACD_Chorus_CE5Mono", "mix 0 1 0.5, rate 0.257 8.747 1, depth 0 1 0.5, highpassfilter 0 1 0.5, lowpassfilter 0 1 0.5,"
+                           "tapTime 0.11432491139819367 3.8910505836575875 1"},
+    {"ACD_Chorus_CE5Stereo", "mix 0 1 0.5, rate 0.257 8.747 1, depth 0 1 0.5, highpassfilter 0 1 0.5,"
+                             "lowpassfilter 0 1 0.5, width 0 1 0.5, tapTime 0.11432491139819367 3.8910505836575875 1"},
+    {"ACD_DimensionChorus", "mix 0 1 0.5, mode 0 9 0"},
+    {"ACD_ChorusSine ACD_ChorusTriangle",
+     "ratehz 0.08 10 1, depth 0 1 0.5, lrphase 0 1 0.5, avgdelay 0 1 0.5, wetlvl 0 1 0.5, tapTime 0.1 10 1"},
+    {"ACD_FlangerSine ACD_FlangerTriangle",
+     "ratehz 0.08 10 1, depth 0 1 0.5, lrphase 0 1 0.5, fdbklvl 0 1 0.5, wetlvl 0 1 0.5, tapTime 0.1 10 1"},
+    {"ACD_Flanger2p0Mono", "ratehz 0.1 12 1, depth 0 1 0.5, feedback 0 1 0.5, manual 0 1 0.5,"
+                           "tapTime 0.08333333333333333 10 1"},
+    {"ACD_Flanger2p0Stereo", "ratehz 0.1 12 1, depth 0 1 0.5, lrphase 0 180 90, feedback 0 1 0.5, manual 0 1 0.5,"
+                             "tapTime 0.08333333333333333 10 1"},
+    {"ACD_ElectricMistress", "ratehz 0.0455 11.5 1, depth 0 1 0.5, feedback 0 1 0.5, filtermatrixmode - - off,"
+                             "tapTime 0.08695652173913043 10 1"},
+    {"ACD_KdzFlanger", "manual 0 1 0.5, width 0 1 0.5, speed 0.078 8.26 1, regen 0 1 0.5, tapTime 0.12106537530266344 10 1"},
+    // The algorithmic ambience, arena, hall, room, cloud and synth reverbs.
+    {"ACD_Ambient", "level -60 0 -30, decay 100 20000 10050, dwell 0 1 0.5, diffuse 0 1 0.5, tone 100 20000 10050"},
+    {"ACD_Arena", "wetlvl -60 0 -30, decay 0 1 0.5, dwell 0 1 0.5, diffuse 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_VelmarLargeHall ACD_VelmarSmallRoom",
+     "wetlvl 0 1 0.5, decay 0 1 0.5, dwell 0 1 0.5, diffuse 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_VelmarLargeModulatedHall ACD_VelmarSmallModulatedHall",
+     "wetlvl -60 0 -30, decay 0 1 0.5, dwell 0 1 0.5, diffuse 0 1 0.5, tone 0 1 0.5, depth 0 1 0.5, ratehz 0.1 8 4.05,"
+     "lowcut 0 1 0.5"},
+    {"ACD_Cirrostratus", "mix 0 1 0.5, decay 0 1 0.5, synthesis 0 1 0.5, synthwave 0 10 0, synthfiltfc 1000 22000 11500,"
+                         "synthattack 0 1 0.5, synthpitch -24 12 -6, modulation 0 1 0.5, damping 0 1 0.5, gate 0 1 0.5,"
+                         "highcut 0 1 0.5, lowcut 0 1 0.5"},
+    {"ACD_CirrostratusLite", "mix 0 1 0.5, decay 0 1 0.5, modulation 0 1 0.5, damping 0 1 0.5, gate 0 1 0.5,"
+                             "highcut 0 1 0.5, lowcut 0 1 0.5"},
+    {"ACD_CloudReverb", "mix 0 1 0.5, tone 0 1 0.5, decay 0 1 0.5, diffuse 0 1 0.5, hidampfreq 1500 15000 8250,"
+                        "lodampfreq 20 800 410, ratehz 0.05 8 4.025, depth 0 1 0.5"},
     // The drive pedals: knobs 0..1 at 0.5, the coloured boxes' output levels in decibels.
     {"ACD_ObsessiveDrive", "drive 0 1 0.5, tone 0 1 0.5, volume 0 1 0.5, filter 0 1 0, blend 0 1 0.5"},
     {"ACD_LargeOverdrive", "level 0 1 0.5, gain 0 1 0.5, lowtone 0 1 0.5, midtone 0 1 0.5, hightone 0 1 0.5"},
@@ -364,6 +401,7 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         {"ACD_KingOfTone", 500000.0f, 2.0f}, {"ACD_TimmyV3", 580000.0f, 110.0f},
         {"ACD_Blumes", 1000000.0f, 0.0f},    {"ACD_Plumes", 1000000.0f, 0.0f},
         {"ACD_UniVibe", 44800.0f, 0.0f},
+        {"ACD_KdzFlanger", 480000.0f, 0.0f},    {"ACD_ElectricMistress", 1000000.0f, 0.01f},
         {"ACD_TubeDriver", 1000000.0f, 47.0f},  {"ACD_Greenbox10", 420000.0f, 0.0f},
         {"ACD_DS1", 401000.0f, 3.5f},           {"ACD_DistortionPlus", 1000000.0f, 60.0f},
         {"ACD_Rat", 540000.0f, 1000.0f},        {"ACD_BluesBreaker", 687500.0f, 0.0f},
@@ -455,6 +493,35 @@ TEST(EffectUnitStartValues, TheListControlsStartOnTheirFirstItems) {
                 EXPECT_EQ(std::get<float>(entry.defaultValue), defaults[i]);
             }
         }
+    }
+}
+
+// The ambience reverb's descriptor lists its own five controls only and says it is not seamless;
+// the unit has the base's controls all the same, and its archive holds them.
+TEST(EffectUnitStartValues, TheAmbienceDescriptorLeavesOutTheBaseControls) {
+    const acd::ModelDefinition* definition = acd::findModelDefinition("ACD_Ambient");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->controls.size(), 5u);
+    ASSERT_TRUE(definition->seamless.has_value());
+    EXPECT_FALSE(*definition->seamless);
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_Ambient", kBlockSize, kSampleRate));
+    DspArchive written;
+    unit->getArchive(written);
+    const std::string text = written.toString();
+    for (const char* key : {"\"level\"", "\"decay\"", "\"dwell\"", "\"diffuse\"", "\"tone\"", "\"bypass\"", "\"bypassType\""}) {
+        EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+    }
+}
+
+// A selector set past its range reads back as set (the algorithm plays its default).
+TEST(EffectUnitStartValues, TheDimensionChorusModeReadsBackPastItsRange) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_DimensionChorus", kBlockSize, kSampleRate));
+    auto& mode = dynamic_cast<Parameter<int>&>(*unit->getParameter("mode"));
+    for (const int value : {10, -1}) {
+        mode.set(value);
+        EXPECT_EQ(mode.get(), value);
     }
 }
 

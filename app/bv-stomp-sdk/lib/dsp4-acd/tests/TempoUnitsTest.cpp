@@ -405,6 +405,20 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 0.001f, 0.01, 5e-3},
         {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 30.0f, 20.0, 0.5},
         {"ACD_StepFilter", "delaytime", "setStepTime", 0.5f, 0.5, 0.05},
+        {"ACD_ChorusCE2", "ratehz", "setRate", 10.0f, 4.0, 0.5},
+        {"ACD_ChorusCE2", "tapTime", "setRate", 10.0f, 0.3, 0.05},
+        {"ACD_ChorusCE2B", "ratehz", "setRate", 0.1f, 0.3, 0.05},
+        {"ACD_ChorusCE3", "tapTime", "setRate", 0.1f, 4.0, 0.5},
+        {"ACD_Chorus_CE5Mono", "rate", "setRate", 20.0f, 8.747, 5e-4},
+        {"ACD_Chorus_CE5Stereo", "rate", "setRate", 0.1f, 0.257, 5e-4},
+        {"ACD_Chorus_CE5Stereo", "tapTime", "setRate", 0.5f, 2.0, 0.5},
+        {"ACD_Flanger2p0Mono", "tapTime", "setRate", 0.05f, 12.0, 0.5},
+        {"ACD_Flanger2p0Stereo", "tapTime", "setRate", 0.25f, 4.0, 0.5},
+        {"ACD_Flanger2p0Stereo", "ratehz", "setRate", 0.01f, 0.1, 0.05},
+        {"ACD_ElectricMistress", "ratehz", "setRate", 20.0f, 11.5, 0.05},
+        {"ACD_ElectricMistress", "ratehz", "setRate", 0.01f, 0.0455, 5e-5},
+        {"ACD_KdzFlanger", "speed", "setRate", 20.0f, 8.26, 5e-3},
+        {"ACD_KdzFlanger", "tapTime", "setRate", 20.0f, 0.078, 5e-4},
         {"ACD_StepFilter", "tapTime", "setStepTime", 0.0f, 0.02, 5e-3},
         {"ACD_StepFilter", "tapTime", "setStepTime", 5.0f, 2.0, 0.05},
         {"ACD_StepFilter", "delaytime", "setStepTime", 0.001f, 0.02, 5e-3},
@@ -420,6 +434,14 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         ASSERT_NE(call, nullptr);
         EXPECT_NEAR(std::get<float>(call->value), row.reached, row.tolerance);
     }
+    // The tap times the bounded rates read back as: 0.25 s for the bucket-brigade choruses' 4 Hz,
+    // 0.11432491 s for the CE5's 8.747 Hz.
+    const std::unique_ptr<IDspUnit> bucket = acd::twins::create("ACD_ChorusCE2", kBlockSize, kSampleRate);
+    dynamic_cast<Parameter<float>&>(*bucket->getParameter("ratehz")).set(10.0f);
+    EXPECT_NEAR(dynamic_cast<Parameter<float>&>(*bucket->getParameter("tapTime")).get(), 0.25, 5e-3);
+    const std::unique_ptr<IDspUnit> ce5 = acd::twins::create("ACD_Chorus_CE5Mono", kBlockSize, kSampleRate);
+    dynamic_cast<Parameter<float>&>(*ce5->getParameter("rate")).set(20.0f);
+    EXPECT_NEAR(dynamic_cast<Parameter<float>&>(*ce5->getParameter("tapTime")).get(), 0.11432491, 5e-9);
     // The vibrato's tap period reads back within 0.1211 .. 1.0438 s.
     const std::unique_ptr<IDspUnit> vibrato = acd::twins::create("ACD_JC120VibratoEffect", kBlockSize, kSampleRate);
     auto& speed = dynamic_cast<Parameter<float>&>(*vibrato->getParameter("speed"));
