@@ -511,6 +511,8 @@ TEST(BuiltInListFigures, EffectModelsShowTheirNames) {
         {"ACD_Freeze", "Arctic Sustainer", "Arctic"},
         {"ACD_Freqout", "Feedback Generator", "Feedback Gen"},
         {"ACD_GuitarSynthLite", "Aethon", "Aethon"},
+        {"ACD_TriStereoChorus", "Triple-Double Chorus", "Triple-Double Chorus"},
+        {"ACD_UniVibe", "Uni-Verse Vibe", "Uni-Verse Vibe"},
     };
     for (const Case& c : cases) {
         const json names = json::parse(acd::controlDescriptionText(modelOf(c.modelId))).at("info").at("displayNames");
@@ -930,6 +932,124 @@ TEST(BuiltInListFigures, TheSpringReverbPanelsShowTheirControls) {
     }
     for (const char* unlabelled : {"ACD_Spring65", "ACD_Spring65New", "ACD_Ga15Reverb"}) {
         EXPECT_EQ(modelOf(unlabelled).displayNames, std::nullopt) << unlabelled;
+    }
+}
+
+// The tremolos' and the three-voice chorus's panels: their names, then each shown control in panel
+// order with its label, kind, items, list map, display map and device map (an empty item list or
+// display map is not checked; an empty list map or device map: the element has none). Every tap division is the shared "Tap Div" list.
+TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
+    struct Shown {
+        std::string id;
+        std::string label;
+        std::string type;
+        std::vector<std::string> items;
+        std::vector<int> listMap;
+        const char* displayMap; // JSON, "" for none
+        const char* acdMap;     // JSON, "" for none
+    };
+    const Shown bypass{"bypass", "Bypass", "2PositionToggle", {"Off", "On"}, {}, "", ""};
+    const Shown division{"noteDivision", "Tap Div", "multi", {}, {}, "", ""};
+    const auto knob = [](const char* id, const char* label) { return Shown{id, label, "knob", {}, {}, "", ""}; };
+    const auto toggle = [](const char* id, const char* label) {
+        return Shown{id, label, "2PositionToggle", {"Off", "On"}, {}, "", ""};
+    };
+    std::vector<Shown> step{bypass,
+                            knob("mix", "Mix"),
+                            {"delaytime", "Step Time", "knob", {}, {},
+                             R"({"min":20,"max":2000,"step":1,"taper":"t50","units":"ms","precision":0})", ""},
+                            division,
+                            knob("stereo", "Spread"),
+                            knob("speedglitch", "Glitch"),
+                            {"numsteps", "Num Steps", "multi", {"1", "2", "3", "4", "5", "6", "7", "8"},
+                             {1, 2, 3, 4, 5, 6, 7, 8}, "", ""},
+                            knob("depth", "Depth"),
+                            knob("randomizeorder", "Randomize"),
+                            knob("stepsmoothness", "Step Smooth"),
+                            toggle("restartsequence", "Restart Seq")};
+    for (int n = 1; n <= 8; ++n) {
+        step.push_back({"step" + std::to_string(n) + "gaindb", "Gain " + std::to_string(n), "slider", {}, {},
+                        R"({"min":-100,"max":0,"step":0.1,"taper":"t50","units":"dB","precision":0})", ""});
+    }
+    const struct {
+        const char* modelId;
+        const char* name32;
+        const char* name8;
+        std::vector<Shown> controls;
+    } panels[] = {
+        {"ACD_TremoloBias", "Tube Bias Tremolo", "TubeBias Trem",
+         {bypass,
+          {"ratehz", "Speed", "knob", {}, {},
+           R"({"min":0.75,"max":12,"step":0.05,"taper":"t50","units":"Hz","precision":2})", ""},
+          division, knob("intensity", "Intensity"), knob("level", "Level")}},
+        {"ACD_TremoloHarmonic", "Harmonic Tremolo", "Harmonic Trem",
+         {bypass,
+          {"ratehz", "Speed", "knob", {}, {},
+           R"({"min":1.75,"max":8.5,"step":0.05,"taper":"t50","units":"Hz","precision":2})", R"({"min":1.8,"max":8.5})"},
+          knob("intensity", "Intensity"), knob("lfoshape", "Shape"), division,
+          {"mode", "Mode", "2PositionToggle", {"7W5A", "7W5"}, {1, 0}, "", ""}}},
+        {"ACD_TremoloSine", "Tremolo", "Tremolo",
+         {bypass,
+          {"ratehz", "Rate", "knob", {}, {}, R"({"min":1.3,"max":10,"step":0.1,"taper":"t50","units":"Hz","precision":1})",
+           ""},
+          knob("wetlvl", "Intensity"), knob("dutycycle", "Duty Cycle"), division, knob("shape", "Shape"),
+          knob("lfoclip", "LFO Clip")}},
+        {"ACD_TrisoletTremolo", "Stereo Harmonic Tremolo", "St Harm Trem",
+         {bypass,
+          {"ratehz", "Speed", "knob", {}, {},
+           R"({"min":0.975,"max":10.8,"step":0.05,"taper":"t50","units":"Hz","precision":2})",
+           R"({"min":0.975,"max":10.8})"},
+          knob("intensity", "Intensity"),
+          {"lfoshape", "Shape", "3PositionToggle", {"Sawtooth", "Square", "Triangle"}, {2, 1, 0}, "", ""}, division}},
+        {"ACD_BVWL65Tremolo", "Optical Tremolo", "Optical Trem",
+         {bypass, knob("speed", "Speed"), knob("intensity", "Intensity")}},
+        {"ACD_StepTremolo", "Step Tremolo", "Step Tremolo", step},
+        {"ACD_TriStereoChorus", "Triple-Double Chorus", "Triple-Double Chorus",
+         {bypass, toggle("presetmode", "Preset"), toggle("manualmode", "Manual"), knob("rate", "Rate"),
+          knob("intensityleft", "L Depth"), knob("intensitycenter", "C Depth"), knob("intensityright", "R Depth"),
+          knob("feedback", "Feedback"), knob("sparkle", "Sparkle"), toggle("stereo", "Stereo")}},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.modelId);
+        const json description = json::parse(acd::controlDescriptionText(modelOf(panel.modelId)));
+        EXPECT_EQ(description.at("info").at("displayNames").at("name32"), panel.name32);
+        EXPECT_EQ(description.at("info").at("displayNames").at("name8"), panel.name8);
+        const json& ui = description.at("ui");
+        ASSERT_EQ(ui.size(), panel.controls.size());
+        for (std::size_t i = 0; i < ui.size(); ++i) {
+            const json& element = ui[i];
+            const Shown& expected = panel.controls[i];
+            SCOPED_TRACE(expected.id);
+            EXPECT_EQ(element.at("controlId"), expected.id);
+            EXPECT_EQ(element.at("displayNames").at("name32"), expected.label);
+            EXPECT_EQ(element.at("displayType"), expected.type);
+            if (!expected.items.empty()) {
+                std::vector<std::string> items;
+                for (const json& item : element.at("displayListItems")) {
+                    items.push_back(item.at("name32"));
+                }
+                EXPECT_EQ(items, expected.items);
+            }
+            if (expected.id == "noteDivision") {
+                EXPECT_EQ(element.at("displayListItems").size(), 20u);
+                EXPECT_EQ(element.at("acdListMap"),
+                          json::parse("[0,1,3,2,4,6,5,7,9,8,10,12,11,13,15,14,16,18,17,19]"));
+            }
+            if (expected.id != "noteDivision") {
+                EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), expected.listMap);
+            }
+            if (*expected.displayMap != '\0') {
+                EXPECT_EQ(element.at("displayMap"), json::parse(expected.displayMap));
+            }
+            if (*expected.acdMap != '\0') {
+                EXPECT_EQ(element.at("acdMap"), json::parse(expected.acdMap));
+            } else {
+                EXPECT_FALSE(element.contains("acdMap"));
+            }
+        }
+    }
+    for (const char* unnamed : {"ACD_TremoloVintage", "ACD_RingModulator", "ACD_Ossiter"}) {
+        EXPECT_EQ(modelOf(unnamed).displayNames, std::nullopt) << unnamed;
     }
 }
 

@@ -207,6 +207,35 @@ const Model kModels[] = {
     {"ACD_ElectricMistress", "ratehz 0.0455 11.5 1, depth 0 1 0.5, feedback 0 1 0.5, filtermatrixmode - - off,"
                              "tapTime 0.08695652173913043 10 1"},
     {"ACD_KdzFlanger", "manual 0 1 0.5, width 0 1 0.5, speed 0.078 8.26 1, regen 0 1 0.5, tapTime 0.12106537530266344 10 1"},
+    // The JC and three-voice choruses, the vibratos, tremolos, panner and ring modulator.
+    {"ACD_JC120ChorusEffect", "outputmode - - off"},
+    {"ACD_JC120VibratoEffect", "speed 0.958 8.26 1, depth 0 1 0.5, outputmode - - off,"
+                               "tapTime 0.12106537530266344 1.0438413361169103 1"},
+    {"ACD_TriStereoChorus ACD_TriStereoChorusLite",
+     "rate 0 1 0.5, intensityleft 0 1 0.5, intensitycenter 0 1 0.5, intensityright 0 1 0.5, sparkle 0 1 0.5,"
+     "feedback 0 1 0.5, stereo - - off, presetmode - - off, manualmode - - off"},
+    {"ACD_UniVibe", "intensity 0 1 0.5, speed 0 8.3 1, mode - - off, inputbuffermode - - off, volume 0 1 0.5,"
+                    "tapTime 0.12048192771084336 10 1"},
+    {"ACD_VibratoVB2", "ratehz 2.4 15 1, depth 0 1 0.5, risetime 0 10 5, tapTime 0.06666666666666667 0.4166666666666667 1"},
+    {"ACD_Ossiter", "ratehz 0.67 5.67 1, depth 0 1 0.5, lrphase 0 1 0.5, fdbklvl 0 1 0.5, wetlvl 0 1 0.5,"
+                    "tapTime 0.1763668430335097 1.4925373134328357 1"},
+    {"ACD_TremoloBias", "ratehz 0.75 12 1, intensity 0 1 0.5, level 0 1 0.5, tapTime 0.08333333333333333 1.3333333333333333 1"},
+    {"ACD_TremoloHarmonic", "ratehz 1.75 8.5 1, intensity 0 1 0.5, lfoshape 0 1 0.5, mode 0 1 0.5,"
+                            "tapTime 0.11764705882352941 0.5714285714285714 1"},
+    {"ACD_TremoloSine", "ratehz 1.3 10 1, dutycycle 0 1 0.5, lfoclip 0 1 0.5, shape 0 1 0.5, wetlvl 0 1 0.5,"
+                        "tapTime 0.1 0.7692307692307692 1"},
+    {"ACD_TremoloVintage", "ratehz 1.3 10 1, dutycycle 0 1 0.5, attackratio 0 1 0.5, releaseratio 0 1 0.5, wetlvl 0 1 0.5,"
+                           "tapTime 0.1 0.7692307692307692 1"},
+    {"ACD_TrisoletTremolo", "ratehz 0.975 10.8 1, intensity 0 1 0.5, lfoshape 0 2 0,"
+                            "tapTime 0.09259259259259259 1.0256410256410258 1"},
+    {"ACD_BVWL65Tremolo", "speed 0 1 0.5, intensity 0 1 0.5"},
+    {"ACD_StepTremolo", "delaytime 0.02 2 1, depth 0 1 0.5, stepsmoothness 0 1 0.5, numsteps 1 8 1, stereo 0 1 0.5,"
+                        "randomizeorder 0 1 0.5, restartsequence - - off, mix 0 1 0.5, speedglitch 0 1 0.5,"
+                        "step1gaindb -100 0 -50, step2gaindb -100 0 -50, step3gaindb -100 0 -50, step4gaindb -100 0 -50, step5gaindb -100 0 -50, step6gaindb -100 0 -50, step7gaindb -100 0 -50, step8gaindb -100 0 -50, tapTime 0.02 2 1"},
+    {"ACD_StereoPanner", "rate 0.5 10 1, secondaryrt 0.5 10 5.25, depth 0 1 0.5, sensitivity 0 1 0.5, ramp 0 1 0.5,"
+                         "mode 0 2 0, rtoneortwo - - off, enabledynamics - - off, tapTime 0.1 2 1"},
+    {"ACD_RingModulator", "ratehz 0.1 1000 1, depth 0 1 0.5, balance 0 1 0.5, dutycycle 0 1 0.5, modshape 0 1 0.5,"
+                          "wetlvl 0 1 0.5, tapTime 0.001 10 1"},
     // The algorithmic ambience, arena, hall, room, cloud and synth reverbs.
     {"ACD_Ambient", "level -60 0 -30, decay 100 20000 10050, dwell 0 1 0.5, diffuse 0 1 0.5, tone 100 20000 10050"},
     {"ACD_Arena", "wetlvl -60 0 -30, decay 0 1 0.5, dwell 0 1 0.5, diffuse 0 1 0.5, tone 0 1 0.5"},

@@ -156,6 +156,24 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_ChorusSine", "avgdelay", 0.5f, false, "Debug", "ACD_ChorusSine", "AvgDelay set, 0.500000"},
         {"ACD_FlangerTriangle", "fdbklvl", 0.5f, true, "Debug", "ACD_FlangerTriangle", "FdbkLvl init, 0.500000"},
         {"ACD_Chorus_CE5Mono", "highpassfilter", 0.5f, true, "Debug", "ACD_Chorus_CE5Mono", "HighpassFilter init, 0.500000"},
+        {"ACD_JC120ChorusEffect", "outputmode", true, true, "Debug", "ACD_JC120ChorusEffect", "OutputMode init, 1"},
+        {"ACD_JC120VibratoEffect", "outputmode", true, false, "Debug", "ACD_JC120VibratoEffect", "OutputMode set, 1"},
+        {"ACD_TriStereoChorus", "sparkle", 0.5f, true, "Debug", "ACD_TriStereoChorus", "Sparkle init, 0.500000"},
+        {"ACD_TriStereoChorusLite", "stereo", true, false, "Debug", "ACD_TriStereoChorusLite", "Stereo set, 1"},
+        {"ACD_UniVibe", "intensity", 0.5f, true, "Debug", "ACD_UniVibe", "Intensity init, 0.500000"},
+        {"ACD_UniVibe", "mode", true, false, "Debug", "ACD_UniVibe", "Mode set, 1"},
+        {"ACD_UniVibe", "inputbuffermode", true, true, "Debug", "ACD_UniVibe", "InputBufferMode init, 1"},
+        {"ACD_UniVibe", "volume", 0.5f, false, "Debug", "ACD_UniVibe", "Volume set, 0.500000"},
+        {"ACD_TremoloBias", "level", 0.5f, true, "Debug", "ACD_TremoloBias", "Level init, 0.500000"},
+        {"ACD_TremoloHarmonic", "mode", 0.5f, true, "Debug", "ACD_TremoloHarmonic", "Mode init, 0.500000"},
+        {"ACD_TremoloSine", "lfoclip", 0.5f, false, "Debug", "ACD_TremoloSine", "LfoClip set, 0.500000"},
+        {"ACD_TremoloVintage", "attackratio", 0.5f, true, "Debug", "ACD_TremoloVintage", "AttackRatio init, 0.500000"},
+        {"ACD_TremoloVintage", "releaseratio", 0.5f, false, "Debug", "ACD_TremoloVintage", "ReleaseRatio set, 0.500000"},
+        {"ACD_BVWL65Tremolo", "speed", 0.5f, true, "Debug", "ACD_BVWL65Tremolo", "Speed init, 0.500000"},
+        {"ACD_StepTremolo", "step1gaindb", -50.0f, true, "Debug", "ACD_StepTremolo", "Step1GainDB init, -50.000000"},
+        {"ACD_StepTremolo", "speedglitch", 0.5f, false, "Debug", "ACD_StepTremolo", "SpeedGlitch set, 0.500000"},
+        {"ACD_RingModulator", "balance", 0.5f, true, "Debug", "ACD_RingModulator", "Balance init, 0.500000"},
+        {"ACD_RingModulator", "modshape", 0.5f, false, "Debug", "ACD_RingModulator", "ModShape set, 0.500000"},
         {"ACD_FiveBandParamEQ", "filter3q", 0.5f, false, "Debug", "ACD_FiveBandParamEQ", "Filter3Q set, 0.500000"},
         {"ACD_FiveBandParamEQ", "filter2type", 2, true, "Debug", "ACD_FiveBandParamEQ", "Filter2Type init, 2"},
         {"ACD_CompressorSimple", "comppreset", 1, false, "Debug", "ACD_CompressorSimple", "CompPreset set, 1"},
@@ -460,6 +478,8 @@ TEST(UnitLogRecords, DatabaseWarnsOfAnUnknownModel) {
     std::unique_ptr<IDspUnit> unit(database().create("ACD_NoSuchModel", kBlockSize, kSampleRate));
     EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
                                           "can't find ACD_NoSuchModel in database"));
+    EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
+                                          "Unable to create ACD: invalid map<K, T> key"));
 }
 
 } // namespace

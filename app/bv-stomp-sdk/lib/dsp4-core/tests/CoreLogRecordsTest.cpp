@@ -10,6 +10,7 @@
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationData.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-core/Parameter/Signal.h"
+#include "dsp4-core/TapTempo/NoteDivisionAndBPM.h"
 
 namespace {
 
@@ -82,6 +83,13 @@ TEST(CoreLogRecords, OperationsLogTheirRecords) {
         {"a unit's default capacitance",
          [] { unittest::GainUnit("gain", 8, 44100.0f).getDspUnitCapacitance(); },
          "Debug", "DspUnitBypassStereo", "getDspUnitCapacitance: (0.010000) Default value"},
+        {"a tempo object's time read back",
+         [] { NoteDivisionAndBPM(120.0f, 1.0f, 0.03f, 1.5f, "off").getTimeSec(); },
+         "Debug", "NoteDivisionAndBPM", "NoteDivision getTimeSec, timeSec: 1.000000"},
+        {"a tempo object's time bounded",
+         [] { NoteDivisionAndBPM(120.0f, 1.0f, 0.03f, 1.5f, "off").setTimeSec(5.0f); },
+         "Debug", "NoteDivisionAndBPM",
+         "NoteDivision setTimeBoundsCheck, input: 5.000000 ,upperBoundsec: 1.500000, lowerBoundSec: 0.030000"},
         {"a profile without a budget",
          [] { ProcessorUtilizationData(DspArchive(std::string(R"({"modules": []})"))); },
          "Warn", "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/ProcessorUtilizationData", "utilizationBudget not found"},
