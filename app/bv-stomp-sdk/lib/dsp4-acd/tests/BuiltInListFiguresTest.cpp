@@ -935,7 +935,7 @@ TEST(BuiltInListFigures, TheSpringReverbPanelsShowTheirControls) {
     }
 }
 
-// The tremolos' and the three-voice chorus's panels: their names, then each shown control in panel
+// The tremolos', the three-voice chorus's and the reverbs' panels: their names, then each shown control in panel
 // order with its label, kind, items, list map, display map and device map (an empty item list or
 // display map is not checked; an empty list map or device map: the element has none). Every tap division is the shared "Tap Div" list.
 TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
@@ -947,9 +947,12 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
         std::vector<int> listMap;
         const char* displayMap; // JSON, "" for none
         const char* acdMap;     // JSON, "" for none
+        const char* name8 = ""; // checked where given
     };
     const Shown bypass{"bypass", "Bypass", "2PositionToggle", {"Off", "On"}, {}, "", ""};
     const Shown division{"noteDivision", "Tap Div", "multi", {}, {}, "", ""};
+    const Shown spillover{"bypassType", "Spillover", "2PositionToggle", {"Off", "On"}, {1, 0}, "", ""};
+    const char* const pitchMap = R"({"min":-12,"max":24,"step":0.01,"taper":"t50","units":"semi","precision":2})";
     const auto knob = [](const char* id, const char* label) { return Shown{id, label, "knob", {}, {}, "", ""}; };
     const auto toggle = [](const char* id, const char* label) {
         return Shown{id, label, "2PositionToggle", {"Off", "On"}, {}, "", ""};
@@ -971,12 +974,53 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
         step.push_back({"step" + std::to_string(n) + "gaindb", "Gain " + std::to_string(n), "slider", {}, {},
                         R"({"min":-100,"max":0,"step":0.1,"taper":"t50","units":"dB","precision":0})", ""});
     }
+    const std::vector<Shown> hall{bypass,
+                                  knob("mix", "Mix"),
+                                  knob("predelay", "Pre-Delay"),
+                                  knob("decay", "Decay"),
+                                  knob("damping", "Damping"),
+                                  knob("diffusion", "Diffuse"),
+                                  knob("hallsize", "Hall Size"),
+                                  knob("highshelfgaindb", "High EQ"),
+                                  knob("lowshelfgaindb", "Low EQ"),
+                                  knob("modulationdepth", "Mod"),
+                                  toggle("earlydispersion", "Disperse"),
+                                  spillover};
+    const std::vector<Shown> room{bypass,
+                                  knob("mix", "Mix"),
+                                  knob("predelay", "Pre-Delay"),
+                                  knob("decay", "Decay"),
+                                  knob("damping", "Damping"),
+                                  knob("diffusion", "Diffuse"),
+                                  knob("roomsize", "Room Size"),
+                                  knob("highshelfgaindb", "High EQ"),
+                                  knob("lowshelfgaindb", "Low EQ"),
+                                  toggle("earlydispersion", "Disperse"),
+                                  spillover};
+    const std::vector<Shown> convolution{
+        bypass,
+        knob("mix", "Mix"),
+        {"predelay", "Pre-Delay", "knob", {}, {}, R"({"min":0,"max":200,"step":1,"taper":"t50","units":"ms","precision":0})",
+         ""},
+        knob("loweqfc", "Low Cut"),
+        {"higheqgain", "Treble", "knob", {}, {},
+         R"({"min":-9,"max":9,"step":0.1,"taper":"t50","units":"dB","precision":1})", ""},
+        toggle("stereo", "Wide"),
+        spillover};
     const struct {
         const char* modelId;
         const char* name32;
         const char* name8;
         std::vector<Shown> controls;
     } panels[] = {
+        {"ACD_BVAmbienceConv", "Atmosphere Convolution Room", "Atmosphere", convolution},
+        {"ACD_BVCathedralConv", "Ascension Convolution Hall", "Ascension", convolution},
+        {"ACD_BVChamberConv", "Vast Convolution Chamber", "Vast", convolution},
+        {"ACD_BVEtherealHallConv", "Ethereal Convolution Hall", "Ethereal", convolution},
+        {"ACD_BVHallOfDoomConv", "Imperium Convolution Hall", "Imperium", convolution},
+        {"ACD_BVNewAgeHallConv", "Retrograde Convolution Hall", "Retrograde", convolution},
+        {"ACD_BVRichPlateConv", "Kinetic Convolution Plate", "Kinetic", convolution},
+        {"ACD_BVWarmPlateConv", "Alkaline Convolution Plate", "Alkaline", convolution},
         {"ACD_TremoloBias", "Tube Bias Tremolo", "TubeBias Trem",
          {bypass,
           {"ratehz", "Speed", "knob", {}, {},
@@ -1004,6 +1048,45 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
         {"ACD_BVWL65Tremolo", "Optical Tremolo", "Optical Trem",
          {bypass, knob("speed", "Speed"), knob("intensity", "Intensity")}},
         {"ACD_StepTremolo", "Step Tremolo", "Step Tremolo", step},
+        {"ACD_BVSpring63Conv", "'63 Spring Reverb Convolution", "'63 Spring CRV",
+         {bypass, knob("mixer", "Mixer"), knob("dwell", "Dwell"), knob("tone", "Tone"), spillover}},
+        {"ACD_BVSpring65Conv", "'65 Spring Reverb Convolution", "'65 Spring CRV",
+         {bypass, knob("reverb", "Reverb"), spillover}},
+        {"ACD_BVLargeHall", "Large Hall Reverb", "Large Hall", hall},
+        {"ACD_BVSmallHall", "Small Hall Reverb", "Small Hall", hall},
+        {"ACD_BVLargeRoom", "Large Room Reverb", "Lg Room Rev", room},
+        {"ACD_BVSmallRoom", "Small Room Reverb", "Small Room", room},
+        {"ACD_BVLargePlate", "Large Plate Reverb", "Large Plate",
+         {bypass, knob("wetdrymix", "Mix"), knob("decay", "Decay"), knob("diffusion", "Diffuse"),
+          {"highdampgaindb", "Hi Damp", "knob", {}, {},
+           R"({"min":-20,"max":0,"step":1,"taper":"t50","units":"dB","precision":0})", ""},
+          {"lowdampgaindb", "Low Damp", "knob", {}, {},
+           R"({"min":-20,"max":0,"step":1,"taper":"t50","units":"db","precision":0})", ""},
+          knob("higheq", "Hi Tone"), knob("loweq", "Low Tone"), knob("earlylatebalance", "Balance"), spillover}},
+        {"ACD_BVSmallPlate", "Small Plate Reverb", "Small Plate",
+         {bypass, knob("wetdrymix", "Mix"), knob("decay", "Decay"), knob("diffusion", "Diffuse"),
+          {"highdamping", "Hi Damp", "knob", {}, {},
+           R"({"min":-20,"max":0,"step":1,"taper":"t50","units":"dB","precision":0})", ""},
+          {"lowdamping", "Low Damp", "knob", {}, {},
+           R"({"min":-20,"max":0,"step":1,"taper":"t50","units":"db","precision":0})", ""},
+          knob("higheq", "Hi Tone"), knob("loweq", "Low Tone"), knob("earlylatebalance", "Balance"), spillover}},
+        {"ACD_BVShimmer", "Celestial Reverb", "Celestial",
+         {bypass, knob("mix", "Mix"), knob("decay", "Decay"), {"pitch1", "Pitch 1", "knob", {}, {}, pitchMap, ""},
+          {"pitch2", "Pitch 2", "knob", {}, {}, pitchMap, ""}, {"pitchfbk", "Pitch Decay", "knob", {}, {}, "", "", "Pitch Dcy"},
+          knob("highcut", "High Cut"), knob("pitchblend", "Blend"), spillover}},
+        {"ACD_SlimmerShimmer", "Shimmer Reverb", "Shimmer",
+         {bypass, knob("mix", "Mix"), knob("decay", "Decay"), knob("dampingfc", "Damping"), knob("diffusion", "Diffuse"),
+          knob("feedback", "Feedback"), knob("hpffc", "HPF"), spillover}},
+        {"ACD_NebulaReverse", "Reverse Nebula Reverb", "Rev Nebula",
+         {bypass, {"mix", "Mix", "knob", {}, {}, "", "", "Mix"}, knob("size", "Size"), knob("diffusion", "Diffuse"),
+          {"pitchshift", "Pitch", "knob", {}, {}, pitchMap, ""}, knob("feedback", "Pitch Dcy"),
+          knob("response", "Response"), knob("modulationspeed", "Mod Rate"), knob("modulationdepth", "Mod Depth"),
+          knob("feedbackhighcut", "High Cut"), knob("feedbacklowcut", "Low Cut"), spillover}},
+        {"ACD_NebulaTamed", "Nebula Reverb", "Nebula",
+         {bypass, {"mix", "Mix", "knob", {}, {}, "", "", "mix"}, knob("size", "Size"), knob("diffusion", "Diffuse"),
+          {"pitchshift", "Pitch", "knob", {}, {}, pitchMap, ""}, knob("feedback", "Pitch Dcy"),
+          knob("modulationdepth", "Mod"), knob("feedbackhighcut", "High Cut"), knob("feedbacklowcut", "Low Cut"),
+          spillover}},
         {"ACD_TriStereoChorus", "Triple-Double Chorus", "Triple-Double Chorus",
          {bypass, toggle("presetmode", "Preset"), toggle("manualmode", "Manual"), knob("rate", "Rate"),
           knob("intensityleft", "L Depth"), knob("intensitycenter", "C Depth"), knob("intensityright", "R Depth"),
@@ -1022,6 +1105,9 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
             SCOPED_TRACE(expected.id);
             EXPECT_EQ(element.at("controlId"), expected.id);
             EXPECT_EQ(element.at("displayNames").at("name32"), expected.label);
+            if (*expected.name8 != '\0') {
+                EXPECT_EQ(element.at("displayNames").at("name8"), std::string(expected.name8));
+            }
             EXPECT_EQ(element.at("displayType"), expected.type);
             if (!expected.items.empty()) {
                 std::vector<std::string> items;
@@ -1051,6 +1137,26 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
     for (const char* unnamed : {"ACD_TremoloVintage", "ACD_RingModulator", "ACD_Ossiter"}) {
         EXPECT_EQ(modelOf(unnamed).displayNames, std::nullopt) << unnamed;
     }
+    // The rotary speakers' names, and their tone knob shown the other way round (1 at its left end).
+    const struct {
+        const char* modelId;
+        const char* name32;
+        const char* name8;
+        const char* tone;
+    } rotaries[] = {{"ACD_TorvaneLeslie122", "Rotary Speaker 122", "Rotary 122", "tone"},
+                    {"ACD_TorvaneLeslie147", "Rotary Speaker 147", "Rotary 147", "tone"},
+                    {"ACD_BVTorvaneOssiter", "Ossiter", "Ossiter", "highcut"}};
+    for (const auto& rotary : rotaries) {
+        SCOPED_TRACE(rotary.modelId);
+        const json description = json::parse(acd::controlDescriptionText(modelOf(rotary.modelId)));
+        EXPECT_EQ(description.at("info").at("displayNames").at("name32"), rotary.name32);
+        EXPECT_EQ(description.at("info").at("displayNames").at("name8"), rotary.name8);
+        const json& ui = description.at("ui");
+        const auto tone = std::find_if(ui.begin(), ui.end(), [&](const json& e) { return e.at("controlId") == rotary.tone; });
+        ASSERT_NE(tone, ui.end());
+        EXPECT_EQ(tone->at("acdMap"), json::parse(R"({"min":1,"max":0})"));
+    }
+    EXPECT_EQ(modelOf("ACD_TorvaneOssiter").displayNames, std::nullopt);
 }
 
 // The prismatic delay's panel: its name, the controls in panel order with their labels and kinds,

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -207,6 +208,18 @@ const Model kModels[] = {
     {"ACD_ElectricMistress", "ratehz 0.0455 11.5 1, depth 0 1 0.5, feedback 0 1 0.5, filtermatrixmode - - off,"
                              "tapTime 0.08695652173913043 10 1"},
     {"ACD_KdzFlanger", "manual 0 1 0.5, width 0 1 0.5, speed 0.078 8.26 1, regen 0 1 0.5, tapTime 0.12106537530266344 10 1"},
+    // The hall, room and plate reverbs.
+    {"ACD_BVLargeHall ACD_BVSmallHall",
+     "predelay 0 500 250, damping 0 1 0.5, decay 0 1 0.5, highshelfgaindb -12 12 0, lowshelfgaindb -12 12 0,"
+     "hallsize 0 100 50, diffusion 0 1 0.5, earlydispersion - - off, mix 0 1 0.5, modulationdepth 0 100 50"},
+    {"ACD_BVLargeRoom", "predelay 0 500 250, damping 0 1 0.5, decay 0 1 0.5, highshelfgaindb -12 12 0,"
+                        "lowshelfgaindb -12 12 0, roomsize 0 100 50, diffusion 0 1 0.5, earlydispersion - - off, mix 0 1 0.5"},
+    {"ACD_BVSmallRoom", "predelay 0 500 250, damping 0 1 0.5, decay 0 1 0.5, highshelfgaindb -12 12 0,"
+                        "lowshelfgaindb -12 12 0, roomsize 0 30 15, diffusion 0 1 0.5, earlydispersion - - off, mix 0 1 0.5"},
+    {"ACD_BVLargePlate", "wetdrymix 0 1 0.5, decay 0 1 0.5, diffusion 0 1 0.5, earlylatebalance 0 1 0.5, higheq 0 1 0.5,"
+                         "loweq 0 1 0.5, highdampgaindb -20 0 -10, lowdampgaindb -20 0 -10"},
+    {"ACD_BVSmallPlate", "wetdrymix 0 1 0.5, decay 0 1 0.5, diffusion 0 1 0.5, earlylatebalance 0 1 0.5, higheq 0 1 0.5,"
+                         "loweq 0 1 0.5, highdamping 0 1 0.5, lowdamping 0 1 0.5"},
     // The JC and three-voice choruses, the vibratos, tremolos, panner and ring modulator.
     {"ACD_JC120ChorusEffect", "outputmode - - off"},
     {"ACD_JC120VibratoEffect", "speed 0.958 8.26 1, depth 0 1 0.5, outputmode - - off,"
@@ -540,6 +553,26 @@ TEST(EffectUnitStartValues, TheAmbienceDescriptorLeavesOutTheBaseControls) {
     const std::string text = written.toString();
     for (const char* key : {"\"level\"", "\"decay\"", "\"dwell\"", "\"diffuse\"", "\"tone\"", "\"bypass\"", "\"bypassType\""}) {
         EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+    }
+}
+
+// The GA-15 spring's descriptor lists its six controls only and is not seamless; the tamed nebula
+// has no response and no modulation speed, so looking them up fails.
+TEST(EffectUnitStartValues, TheSpringAndNebulaDescriptorsListTheirOwnControls) {
+    const acd::ModelDefinition* spring = acd::findModelDefinition("ACD_Ga15Reverb");
+    ASSERT_NE(spring, nullptr);
+    EXPECT_EQ(spring->controls.size(), 6u);
+    ASSERT_TRUE(spring->seamless.has_value());
+    EXPECT_FALSE(*spring->seamless);
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> tamed(database.create("ACD_NebulaTamed", kBlockSize, kSampleRate));
+    for (const char* absent : {"response", "modulationspeed"}) {
+        try {
+            tamed->getParameter(absent);
+            ADD_FAILURE() << absent << " found";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("Unknown parameter ") + absent + ".");
+        }
     }
 }
 
