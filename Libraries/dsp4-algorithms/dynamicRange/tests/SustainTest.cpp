@@ -49,6 +49,25 @@ TEST(Sustain, TheStaticGainFollowsTheMeasuredCurves) {
     EXPECT_GT(settledGain(0.9f, -40.0f), settledGain(0.3f, -40.0f));
 }
 
+// Between two curves the gain blends them: the sensitivity s (the knob through "t45r") puts the
+// curve position at s / (1/6); its whole part picks curve i, its fraction f weighs curve i + 1 by f
+// and curve i by 1 - f.
+TEST(Sustain, ASensitivityBetweenTwoCurvesBlendsThemByItsPosition) {
+    const StandardTaper taper("t45r");
+    for (const float knob : {0.3f, 0.5f, 0.8f}) {
+        Sustain probe(kBlock, kRate, 1.0f);
+        const float position = taper.calc(knob) / (1.0f / 6.0f);
+        const auto i = static_cast<std::size_t>(std::floor(position));
+        const float f = position - std::floor(position);
+        ASSERT_LT(i + 1, probe.getCurves().size());
+        for (const float levelDb : {-40.0f, -20.0f}) {
+            const float expected =
+                (1.0f - f) * probe.getCurves()[i].calc(levelDb) + f * probe.getCurves()[i + 1].calc(levelDb);
+            EXPECT_NEAR(settledGain(knob, levelDb), expected, 1e-3f * expected) << knob << " at " << levelDb << " dB";
+        }
+    }
+}
+
 // Every curve meets the measured gains to their three decimals, at both range ends too (a level
 // below -76.99 dB reads the curve there).
 TEST(Sustain, EachCurveMeetsItsMeasuredGains) {
