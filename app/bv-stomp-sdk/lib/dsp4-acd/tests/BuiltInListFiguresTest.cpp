@@ -1134,7 +1134,7 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
             }
         }
     }
-    for (const char* unnamed : {"ACD_TremoloVintage", "ACD_RingModulator", "ACD_Ossiter"}) {
+    for (const char* unnamed : {"ACD_TremoloVintage", "ACD_RingModulator", "ACD_Ossiter", "ACD_PhaserVelmar"}) {
         EXPECT_EQ(modelOf(unnamed).displayNames, std::nullopt) << unnamed;
     }
     // The rotary speakers' names, and their tone knob shown the other way round (1 at its left end).
