@@ -1124,6 +1124,59 @@ TEST(CompleteAmpCatalogue, EverySecondCabinetShowsItsPansAndBlend) {
     EXPECT_GT(shown, 0);
 }
 
+// Every amp panel that shows the cabinet shows each cabinet entry under the cabinet base's names
+// and display types, the four cut filters with their hertz maps.
+TEST(CompleteAmpCatalogue, EveryCabinetEntryShowsTheCabinetBasesNames) {
+    const DisplayMap highCut{1000, 20000, 100, "t50", "Hz", 0};
+    const DisplayMap lowCut{20, 500, 1, "t50", "Hz", 0};
+    struct Entry {
+        const char* id;
+        const char* name;
+        const char* displayType;
+        std::optional<DisplayMap> map;
+    };
+    const Entry entries[] = {
+        {"cabsimid", "Cabinet", "cab", std::nullopt},
+        {"mic", "Mic", "multi", std::nullopt},
+        {"micposition", "Mic Position", "multi", std::nullopt},
+        {"micdistance", "Mic Distance", "multi", std::nullopt},
+        {"micaxis", "Mic Axis", "multi", std::nullopt},
+        {"lpf", "High Cut", "knob", highCut},
+        {"hpf", "Low Cut", "knob", lowCut},
+        {"cab2simid", "Cabinet2", "cab", std::nullopt},
+        {"miccab2", "Mic 2", "multi", std::nullopt},
+        {"micpositioncab2", "Mic 2 Position", "multi", std::nullopt},
+        {"micdistancecab2", "Mic 2 Distance", "multi", std::nullopt},
+        {"micaxiscab2", "Mic 2 Axis", "multi", std::nullopt},
+        {"lpfcab2", "High Cut 2", "knob", highCut},
+        {"hpfcab2", "Low Cut 2", "knob", lowCut},
+        {"cabsim2enabled", "Enable Mic 2", "2PositionToggle", std::nullopt},
+        {"pancab1", "Pan 1", "knob", std::nullopt},
+        {"pancab2", "Pan 2", "knob", std::nullopt},
+        {"dualcabblend", "Blend", "knob", std::nullopt},
+    };
+    int shown = 0;
+    for (const auto& [id, docs] : documents()) {
+        if (docs.descriptorInfo.at("algoCategory") != "amp" ||
+            docs.descriptorInfo.at("acdCategory") != "DspUnitACDAmpCabsim" || !docs.description) {
+            continue;
+        }
+        const std::vector<UiElement>& ui = docs.description->ui;
+        ++shown;
+        for (const Entry& entry : entries) {
+            const auto element =
+                std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == entry.id; });
+            ASSERT_NE(element, ui.end()) << id << "." << entry.id;
+            EXPECT_EQ(element->displayNames, (DisplayNames{entry.name, entry.name})) << id << "." << entry.id;
+            EXPECT_EQ(element->displayType, entry.displayType) << id << "." << entry.id;
+            if (entry.map) {
+                EXPECT_EQ(element->displayMap, *entry.map) << id << "." << entry.id;
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------

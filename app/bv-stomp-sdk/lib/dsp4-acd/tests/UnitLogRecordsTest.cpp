@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
@@ -364,6 +365,74 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         vlx::testing::LogCapture capture;
         ASSERT_TRUE(unitrig::applyTo(*parameter, c.value, c.byInit)) << name;
         EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << name;
+    }
+}
+
+// Every control of an amp traces its own label from both handlers, in its value type's form: a
+// float as "%f", an int and a switch as a whole number, a text as it stands.
+struct LabelledUnit {
+    const char* unit;
+    std::vector<std::pair<const char*, const char*>> labels; // control id, label
+};
+
+TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
+    const std::vector<std::pair<const char*, const char*>> ac30tb{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"mastervolume", "MasterVolume"}, {"brightsw", "BrightSw"}, {"cut", "Cut"}};
+    const std::vector<std::pair<const char*, const char*>> lirrow{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"strdyn", "StrDyn"},
+        {"strdynfreq", "StrDynFreq"}};
+    const std::vector<std::pair<const char*, const char*>> acousticSim{
+        {"prefilttype", "PreFiltType"}, {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}};
+    const std::vector<std::pair<const char*, const char*>> b15{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"inputjack", "InputJack"}};
+    const std::vector<LabelledUnit> units{
+        {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
+        {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
+        {"ACD_Ac30Tb", ac30tb},
+        {"ACD_Ac30TbKV", ac30tb},
+        {"ACD_Ac30TbRW", ac30tb},
+        {"ACD_Lirrow", lirrow},
+        {"ACD_LirrowRW", lirrow},
+        {"ACD_AcousticSim", acousticSim},
+        {"ACD_AcousticSimKV", acousticSim},
+        {"ACD_Ampeg66B15CabIR", b15},
+        {"ACD_Ampeg66B15KVACD",
+         {{"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"inputjack", "InputJack"}}},
+        {"ACD_Tolliver57RW",
+         {{"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"presence", "Presence"},
+          {"bias", "Bias"}, {"sag", "Sag"}}},
+    };
+    for (const LabelledUnit& each : units) {
+        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << each.unit;
+        for (const auto& [control, label] : each.labels) {
+            const std::string name = std::string(each.unit) + " " + control;
+            IParameter* parameter = nullptr;
+            ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
+            ASSERT_NE(parameter, nullptr) << name;
+            vlx::WireValueVariant value;
+            std::string shown;
+            if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
+                value = 0.25f;
+                shown = "0.250000";
+            } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
+                value = 2;
+                shown = "2";
+            } else if (dynamic_cast<Parameter<bool>*>(parameter) != nullptr) {
+                value = true;
+                shown = "1";
+            } else {
+                value = std::string("bass");
+                shown = "bass";
+            }
+            for (const bool byInit : {true, false}) {
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
+                const std::string text = std::string(label) + (byInit ? " init, " : " set, ") + shown;
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
+            }
+        }
     }
 }
 
