@@ -386,6 +386,21 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"prefilttype", "PreFiltType"}, {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}};
     const std::vector<std::pair<const char*, const char*>> b15{
         {"volume", "Volume"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"inputjack", "InputJack"}};
+    const std::vector<std::pair<const char*, const char*>> be100{
+        {"gain", "Gain"}, {"bass", "Bass"},   {"mid", "Mid"}, {"treb", "Treb"}, {"mastervolume", "MasterVolume"},
+        {"voice", "Voice"}, {"hbe", "HBE"}, {"fat", "Fat"}, {"sat", "Sat"},   {"c45", "C45"},
+        {"presence", "Presence"}, {"sag", "Sag"}};
+    const std::vector<std::pair<const char*, const char*>> dorrick59{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"presence", "Presence"}, {"blend", "Blend"}};
+    const std::vector<std::pair<const char*, const char*>> grindel{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"sag", "Sag"},
+        {"mastervolume", "MasterVolume"}, {"bright", "Bright"}};
+    const std::vector<std::pair<const char*, const char*>> harwick{
+        {"gain", "Gain"}, {"treble", "Treble"}, {"middle", "Middle"}, {"bass", "Bass"}, {"leadgain", "LeadGain"},
+        {"leadmaster", "LeadMaster"}, {"master", "Master"}, {"presence", "Presence"}, {"eq", "Eq"},
+        {"bright", "Bright"}, {"midswitch", "MidSwitch"}, {"deep", "Deep"}, {"tonestackbypass", "TonestackBypass"},
+        {"leadswitch", "LeadSwitch"}};
     const std::vector<LabelledUnit> units{
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -402,6 +417,19 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"ACD_Tolliver57RW",
          {{"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"presence", "Presence"},
           {"bias", "Bias"}, {"sag", "Sag"}}},
+        {"ACD_BE100CabIR", be100},
+        {"ACD_BE100RW", be100},
+        {"ACD_Dorrick59", dorrick59},
+        {"ACD_Dorrick59RW", dorrick59},
+        {"ACD_DorrickTVKV",
+         {{"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"deep", "Deep"},
+          {"bright", "Bright"}, {"bias", "Bias"}, {"sag", "Sag"}}},
+        {"ACD_Grindel15", grindel},
+        {"ACD_Grindel15MedCabIR", grindel},
+        {"ACD_Grindel15HighRW", grindel},
+        {"ACD_Grindel15KV", grindel},
+        {"ACD_HarwickDrive", harwick},
+        {"ACD_HarwickDriveCabIR", harwick},
     };
     for (const LabelledUnit& each : units) {
         std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
