@@ -1442,6 +1442,7 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
         {{"ACD_Grindel15Med", "ACD_Grindel15MedCabIR"}, {"Grindel Med", "Grindel Med"}},
         {{"ACD_Grindel15High", "ACD_Grindel15HighCabIR"}, {"Grindel High", "Grindel High"}},
         {{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"}, {"Harwick Drive", "HWD"}},
+        {{"ACD_PellumIV", "ACD_PellumIVCabIR"}, {"Pellum", "Pellum"}},
         {{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"}, {"Pellum ZUV", "Pellum ZUV"}},
         {{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"}, {"Petrol", "Petrol"}},
         {{"ACD_SablinReverb65VibratoCabIRConvRvb"}, {"'65 Sablin Reverb", "'65 Sablin Rev"}},
@@ -1549,6 +1550,11 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_Grindel15MedCabIR", then(grindelOwn, {"cabsimid"})},
         {"ACD_HarwickDrive", then(harwickOwn, level)},
         {"ACD_HarwickDriveCabIR", then(harwickOwn, {"cabsimid"})},
+        {"ACD_PellumIV", then(zuvOwn, level)},
+        // The Pellum IV shows its level and gate among the cabinet entries, after the low cut.
+        {"ACD_PellumIVCabIR",
+         then(zuvOwn, {"cabsimid", "mic", "micposition", "micdistance", "micaxis", "lpf", "hpf", "outputLevel",
+                       "gatePreset", "cab2simid"})},
         {"ACD_PellumIVZUV", then(zuvOwn, level)},
         {"ACD_PellumIVZUVCabIR", then(then(zuvOwn, level), {"cabsimid"})},
         {"ACD_DiezelVh4Ch3",
@@ -1595,7 +1601,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
     };
     const std::vector<std::string> grindels{"ACD_Grindel15", "ACD_Grindel15MedCabIR", "ACD_Grindel15High"};
     const std::vector<std::string> harwicks{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"};
-    const std::vector<std::string> zuvs{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"};
+    const std::vector<std::string> zuvs{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR", "ACD_PellumIV",
+                                        "ACD_PellumIVCabIR"};
+    const std::vector<std::string> diezels{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"};
     const std::vector<std::string> kdzs{"ACD_Kdz100SBlue", "ACD_Kdz100SGreenCabIR", "ACD_Kdz100SRed"};
     const std::vector<std::string> sablins{"ACD_SablinReverb65VibratoCabIRConvRvb",
                                            "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
@@ -1633,6 +1641,16 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {zuvs, "mid", {"Middle", "Middle"}, "knob"},
         {zuvs, "mastervolume", {"Master", "Master"}, "knob"},
         {zuvs, "fat", {"Fat", "Fat"}, "2PositionToggle"},
+        {zuvs, "treb", {"Treble", "Treble"}, "knob"},
+        {zuvs, "bass", {"Bass", "Bass"}, "knob"},
+        {diezels, "gain", {"Gain", "Gain"}, "knob"},
+        {diezels, "bass", {"Bass", "Bass"}, "knob"},
+        {diezels, "middle", {"Middle", "Middle"}, "knob"},
+        {diezels, "treble", {"Treble", "Treble"}, "knob"},
+        {diezels, "volume", {"Volume", "Volume"}, "knob"},
+        {diezels, "presence", {"Presence", "Presence"}, "knob"},
+        {diezels, "deep", {"Deep", "Deep"}, "knob"},
+        {diezels, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
         {kdzs, "bass", {"Low", "Low"}, "knob"},
         {kdzs, "treb", {"High", "High"}, "knob"},
         {sablins, "treb", {"Treble", "Treble"}, "knob"},
@@ -1682,6 +1700,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
     for (const auto& [id, items] :
          std::vector<std::pair<std::string, std::vector<DisplayNames>>>{{"ACD_PellumIVZUV", gateBoth},
                                                                         {"ACD_PellumIVZUVCabIR", gateBoth},
+                                                                        {"ACD_PellumIV", gateShort},
+                                                                        {"ACD_PellumIVCabIR", gateShort},
                                                                         {"ACD_DiezelVh4Ch3", gateShort},
                                                                         {"ACD_DiezelVh4Ch3CabIR", gateShort},
                                                                         {"ACD_JC120", gateShort},

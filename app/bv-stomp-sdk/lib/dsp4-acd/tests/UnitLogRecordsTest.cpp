@@ -401,6 +401,18 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"leadmaster", "LeadMaster"}, {"master", "Master"}, {"presence", "Presence"}, {"eq", "Eq"},
         {"bright", "Bright"}, {"midswitch", "MidSwitch"}, {"deep", "Deep"}, {"tonestackbypass", "TonestackBypass"},
         {"leadswitch", "LeadSwitch"}};
+    // The Wrennet57 and the Sablin 57 and 65 share their six controls.
+    const std::vector<std::pair<const char*, const char*>> wrennet{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"}, {"sag", "Sag"}};
+    const std::vector<std::pair<const char*, const char*>> pellum{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"mastervolume", "MasterVolume"}, {"fat", "Fat"}};
+    const std::vector<std::pair<const char*, const char*>> zuv{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"mastervolume", "MasterVolume"},
+        {"fat", "Fat"}};
+    const std::vector<std::pair<const char*, const char*>> diezel{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"middle", "Middle"}, {"treble", "Treble"}, {"volume", "Volume"},
+        {"presence", "Presence"}, {"deep", "Deep"}};
     const std::vector<LabelledUnit> units{
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -430,6 +442,26 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"ACD_Grindel15KV", grindel},
         {"ACD_HarwickDrive", harwick},
         {"ACD_HarwickDriveCabIR", harwick},
+        {"ACD_Wrennet57", wrennet},
+        {"ACD_Wrennet57KV", wrennet},
+        {"ACD_Wrennet57RW", wrennet},
+        {"ACD_SeprenSablin61RW",
+         {{"gain", "Gain"}, {"tone", "Tone"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"},
+          {"brightsw", "BrightSw"}, {"bias", "Bias"}, {"sag", "Sag"}}},
+        {"ACD_PellumIV", pellum},
+        {"ACD_PellumIVCabIR", pellum},
+        {"ACD_PellumIVKV", pellum},
+        {"ACD_PellumIVRW", pellum},
+        {"ACD_PellumIVZUV", zuv},
+        {"ACD_PellumIVZUVCabIR", zuv},
+        {"ACD_DiezelVh4Ch3", diezel},
+        {"ACD_DiezelVh4Ch3CabIR", diezel},
+        {"ACD_Sablin57", wrennet},
+        {"ACD_Sablin57KV", wrennet},
+        {"ACD_Sablin57RW", wrennet},
+        {"ACD_Sablin65", wrennet},
+        {"ACD_Sablin65KV", wrennet},
+        {"ACD_Sablin65RW", wrennet},
     };
     for (const LabelledUnit& each : units) {
         std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
