@@ -1453,6 +1453,7 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
          {"'65 Sablin Reverb Ivrel YOV (Amp Only)", "'65 Sablin Ivrel"}},
         {{"ACD_SablinReverb68CustomNoFx", "ACD_SablinReverb68CustomNoFxCabIR"},
          {"'68 Custom Sablin Reverb (Amp Only)", "'68 Sablin"}},
+        {{"ACD_Kdz100SBlueCabIR"}, {"KDZ 6240 IIIS 6L6 Blue", "6240 IIIS Blue"}},
         {{"ACD_Kdz100SGreen", "ACD_Kdz100SGreenCabIR"}, {"KDZ 6240 IIIS 6L6 Green", "6240 IIIS Green"}},
         {{"ACD_Kdz100SRed", "ACD_Kdz100SRedCabIR"}, {"KDZ 6240 IIIS 6L6 Red", "6240 IIIS Red"}},
         {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, {"Double Wreck", "Double Wreck"}},
@@ -1530,6 +1531,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                               "leadgain", "leadmaster", "master", "presence",        "eq",
                                               "bright",   "midswitch",  "deep",   "tonestackbypass", "leadswitch"};
     const std::vector<std::string> zuvOwn{"bypass", "fat", "gain", "treb", "mid", "bass", "mastervolume"};
+    const std::vector<std::string> kdzOwn{"bypass", "gain", "volume", "bass", "mid", "treb", "presence", "resonance"};
     const std::vector<std::string> corvintOwn{"bypass", "gain",   "low",       "mid",
                                               "high",   "volume", "resonance", "presence"};
     const auto then = [](std::vector<std::string> ids, const std::vector<std::string>& more) {
@@ -1551,6 +1553,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_HarwickDrive", then(harwickOwn, level)},
         {"ACD_HarwickDriveCabIR", then(harwickOwn, {"cabsimid"})},
         {"ACD_PellumIV", then(zuvOwn, level)},
+        {"ACD_Kdz100SBlue", then(kdzOwn, level)},
+        {"ACD_Kdz100SGreenCabIR", then(kdzOwn, {"cabsimid"})},
+        {"ACD_Kdz100SRed", then(kdzOwn, level)},
         // The Pellum IV shows its level and gate among the cabinet entries, after the low cut.
         {"ACD_PellumIVCabIR",
          then(zuvOwn, {"cabsimid", "mic", "micposition", "micdistance", "micaxis", "lpf", "hpf", "outputLevel",
@@ -1653,6 +1658,12 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {diezels, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
         {kdzs, "bass", {"Low", "Low"}, "knob"},
         {kdzs, "treb", {"High", "High"}, "knob"},
+        {kdzs, "gain", {"Gain", "Gain"}, "knob"},
+        {kdzs, "volume", {"Volume", "Volume"}, "knob"},
+        {kdzs, "mid", {"Mid", "Mid"}, "knob"},
+        {kdzs, "presence", {"Presence", "Presence"}, "knob"},
+        {kdzs, "resonance", {"Resonance", "Resonance"}, "knob"},
+        {kdzs, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
         {sablins, "treb", {"Treble", "Treble"}, "knob"},
         {sablins, "reverb", {"Reverb", "Reverb"}, "knob"},
         {sablins, "speed", {"Speed", "Speed"}, "knob"},
@@ -1701,6 +1712,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
          std::vector<std::pair<std::string, std::vector<DisplayNames>>>{{"ACD_PellumIVZUV", gateBoth},
                                                                         {"ACD_PellumIVZUVCabIR", gateBoth},
                                                                         {"ACD_PellumIV", gateShort},
+                                                                        {"ACD_Kdz100SBlue", gateShort},
+                                                                        {"ACD_Kdz100SRedCabIR", gateShort},
                                                                         {"ACD_PellumIVCabIR", gateShort},
                                                                         {"ACD_DiezelVh4Ch3", gateShort},
                                                                         {"ACD_DiezelVh4Ch3CabIR", gateShort},

@@ -413,6 +413,22 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
     const std::vector<std::pair<const char*, const char*>> diezel{
         {"gain", "Gain"}, {"bass", "Bass"}, {"middle", "Middle"}, {"treble", "Treble"}, {"volume", "Volume"},
         {"presence", "Presence"}, {"deep", "Deep"}};
+    const std::vector<std::pair<const char*, const char*>> dr103{
+        {"gain", "Gain"}, {"mastervolume", "MasterVolume"}, {"bass", "Bass"}, {"mid", "Mid"},
+        {"treb", "Treb"}, {"bias", "Bias"}, {"sag", "Sag"}, {"presence", "Presence"}};
+    const std::vector<std::pair<const char*, const char*>> sablinReverb{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"treb", "Treb"}, {"reverb", "Reverb"},
+        {"reverbmute", "ReverbMute"}, {"speed", "Speed"}, {"intensity", "Intensity"},
+        {"tremolomute", "TremoloMute"}};
+    const std::vector<std::pair<const char*, const char*>> noFx{{"gain", "Gain"}, {"bass", "Bass"}, {"treb", "Treb"}};
+    const std::vector<std::pair<const char*, const char*>> ampOnly{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"treb", "Treb"}};
+    const std::vector<std::pair<const char*, const char*>> kdz100s{
+        {"gain", "Gain"}, {"volume", "Volume"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"},
+        {"presence", "Presence"}, {"resonance", "Resonance"}, {"speakerimpedanceenable", "SpeakerImpedanceEnable"}};
+    const std::vector<std::pair<const char*, const char*>> kdz3{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"mastervolume", "MasterVolume"}, {"presence", "Presence"}};
     const std::vector<LabelledUnit> units{
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -462,6 +478,32 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"ACD_Sablin65", wrennet},
         {"ACD_Sablin65KV", wrennet},
         {"ACD_Sablin65RW", wrennet},
+        {"ACD_DR103", dr103},
+        {"ACD_DR103KV", dr103},
+        {"ACD_DR103RW", dr103},
+        {"ACD_SablinReverb65VibratoCabIRConvRvb", sablinReverb},
+        {"ACD_SablinReverb65IvrelVibratoCabIRConvRvb", sablinReverb},
+        {"ACD_SablinReverb68CustomCabIRConvRvb", sablinReverb},
+        {"ACD_SablinReverb65NoFx", noFx},
+        {"ACD_SablinReverb65NoFxCabIR", noFx},
+        {"ACD_SablinReverb65NoFxKV", noFx},
+        {"ACD_SablinReverb65IvrelVibratoNoFx", ampOnly},
+        {"ACD_SablinReverb65IvrelVibratoNoFxCabIR", ampOnly},
+        {"ACD_SablinReverb68CustomNoFx", ampOnly},
+        {"ACD_SablinReverb68CustomNoFxCabIR", ampOnly},
+        {"ACD_SablinReverb65Normal", ampOnly},
+        {"ACD_SablinReverb65NormalCabIR", ampOnly},
+        {"ACD_Ga15RvtRW",
+         {{"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"reverblevel", "ReverbLevel"},
+          {"bias", "Bias"}, {"sag", "Sag"}, {"reverbchannelonly", "ReverbChannelOnly"}}},
+        {"ACD_Kdz100SBlue", kdz100s},
+        {"ACD_Kdz100SBlueCabIR", kdz100s},
+        {"ACD_Kdz100SGreenKV", kdz100s},
+        {"ACD_Kdz100SRed", kdz100s},
+        {"ACD_Kdz100SRedKV", kdz100s},
+        {"ACD_Kdz3", kdz3},
+        {"ACD_Kdz3KV", kdz3},
+        {"ACD_Kdz3RW", kdz3},
     };
     for (const LabelledUnit& each : units) {
         std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
