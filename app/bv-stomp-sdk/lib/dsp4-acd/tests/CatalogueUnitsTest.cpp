@@ -1036,6 +1036,40 @@ TEST(ExtractedAmpFacts, DualRectifierUnits) {
     expectFacts("ACD_DualRectifierCabIR", facts, "DspUnitACDAmpCabsim");
 }
 
+// The Rock-Bottom head's eleven controls; its KV unit's ten, whose mid frequency starts at 1575 Hz
+// and whose hi boost is a 0.5 knob. The switches go without the init flag from both handlers.
+TEST(ExtractedAmpFacts, GK800RBUnits) {
+    const std::vector<ControlFact> head{
+        {"volume", "continuous", 0.5f, "setVolume", true},
+        {"bass", "continuous", 0.5f, "setBass", true},
+        {"midlo", "continuous", 0.5f, "setMidLo", true},
+        {"midhi", "continuous", 0.5f, "setMidHi", true},
+        {"treb", "continuous", 0.5f, "setTreb", true},
+        {"boostenable", "bool", false, "setBoostEnable", false},
+        {"boost", "continuous", 0.5f, "setBoost", true},
+        {"locut", "bool", false, "setLoCut", false},
+        {"midcontour", "bool", false, "setMidContour", false},
+        {"hiboost", "bool", false, "setHiBoost", false},
+        {"mastervolume", "continuous", 0.5f, "setMasterVolume", true},
+    };
+    expectFacts("ACD_GK800RB", head, "DspUnitACDAmp");
+    expectFacts("ACD_GK800RBCabIR", head, "DspUnitACDAmpCabsim");
+    expectFacts("ACD_GK800RBKV",
+                {
+                    {"gain", "continuous", 0.5f, "setGain", true},
+                    {"bass", "continuous", 0.5f, "setBass", true},
+                    {"mid", "continuous", 0.5f, "setMid", true},
+                    {"midfreq", "continuous", 1575.0f, "setMidfreq", true},
+                    {"treb", "continuous", 0.5f, "setTreb", true},
+                    {"bias", "continuous", 0.5f, "setBias", true},
+                    {"boost", "continuous", 0.5f, "setBoost", true},
+                    {"locut", "bool", false, "setLoCut", false},
+                    {"midcontour", "bool", false, "setMidContour", false},
+                    {"hiboost", "continuous", 0.5f, "setHiBoost", true},
+                },
+                "DspUnitACDAmpKV");
+}
+
 // The bass amp over the Morvel65 algorithm: its bright switch goes without the init flag from both
 // handlers.
 TEST(ExtractedAmpFacts, DualPeregalBassUnit) {
@@ -1270,6 +1304,7 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
         starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
     }
     starts.push_back({"ACD_MonsterLite", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
+    starts.push_back({"ACD_GK800RBKV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
     for (const char* channel : {"Jubilee", "JubileeClip", "JubileeLead", "MarkIICClassA", "MarkIICClassAB"}) {
         for (const char* variant : {"", "CabIR", "KV", "RW"}) {
             const std::string id = std::string("ACD_") + channel + variant;
@@ -1464,6 +1499,7 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
         {{"ACD_CorvintAmp6L6Red", "ACD_CorvintAmp6L6RedCabIR"}, {"KDZ 6240 III 6L6 Red Combo", "KDZ Rd"}},
         {{"ACD_CorvintAmp6L6RedHalf", "ACD_CorvintAmp6L6RedHalfCabIR"}, {"KDZ 6240 III 6L6 Red", "KDZ Rd"}},
         {{"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"}, {"Hiway 105", "Hiway 105"}},
+        {{"ACD_GK800RB", "ACD_GK800RBCabIR"}, {"Rock-Bottom 400", "Rock-Bottom"}},
         {{"ACD_JC120", "ACD_JC120CabIR"}, {"JC Clean", "JC Clean"}},
         {{"ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR"}, {"'59 Dorrick Custom", "'59 Dorrick Cust"}},
     };
@@ -1532,6 +1568,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                               "bright",   "midswitch",  "deep",   "tonestackbypass", "leadswitch"};
     const std::vector<std::string> zuvOwn{"bypass", "fat", "gain", "treb", "mid", "bass", "mastervolume"};
     const std::vector<std::string> kdzOwn{"bypass", "gain", "volume", "bass", "mid", "treb", "presence", "resonance"};
+    const std::vector<std::string> gkOwn{"bypass", "volume",     "treb",       "midhi",   "midlo", "bass",
+                                         "mastervolume", "locut", "midcontour", "hiboost", "boost", "boostenable"};
     const std::vector<std::string> corvintOwn{"bypass", "gain",   "low",       "mid",
                                               "high",   "volume", "resonance", "presence"};
     const auto then = [](std::vector<std::string> ids, const std::vector<std::string>& more) {
@@ -1553,6 +1591,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_HarwickDrive", then(harwickOwn, level)},
         {"ACD_HarwickDriveCabIR", then(harwickOwn, {"cabsimid"})},
         {"ACD_PellumIV", then(zuvOwn, level)},
+        {"ACD_GK800RB", then(gkOwn, level)},
+        {"ACD_GK800RBCabIR", then(gkOwn, {"outputLevel", "gatePreset", "cabsimid"})},
         {"ACD_Kdz100SBlue", then(kdzOwn, level)},
         {"ACD_Kdz100SGreenCabIR", then(kdzOwn, {"cabsimid"})},
         {"ACD_Kdz100SRed", then(kdzOwn, level)},
@@ -1609,6 +1649,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
     const std::vector<std::string> zuvs{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR", "ACD_PellumIV",
                                         "ACD_PellumIVCabIR"};
     const std::vector<std::string> diezels{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"};
+    const std::vector<std::string> gks{"ACD_GK800RB", "ACD_GK800RBCabIR"};
+    const std::vector<std::string> corvints{"ACD_CorvintAmp6L6Blue", "ACD_CorvintAmp6L6GreenHalfCabIR",
+                                            "ACD_CorvintAmp6L6RedHalf"};
     const std::vector<std::string> kdzs{"ACD_Kdz100SBlue", "ACD_Kdz100SGreenCabIR", "ACD_Kdz100SRed"};
     const std::vector<std::string> sablins{"ACD_SablinReverb65VibratoCabIRConvRvb",
                                            "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
@@ -1659,6 +1702,31 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {kdzs, "bass", {"Low", "Low"}, "knob"},
         {kdzs, "treb", {"High", "High"}, "knob"},
         {kdzs, "gain", {"Gain", "Gain"}, "knob"},
+        {gks, "volume", {"Volume", "Volume"}, "knob"},
+        {gks, "treb", {"Treble", "Treble"}, "knob"},
+        {gks, "midhi", {"Hi-Mid", "Hi-Mid"}, "knob"},
+        {gks, "midlo", {"Lo-Mid", "Lo-Mid"}, "knob"},
+        {gks, "bass", {"Bass", "Bass"}, "knob"},
+        {gks, "mastervolume", {"Master", "Master"}, "knob"},
+        {gks, "locut", {"Lo Cut", "Lo Cut"}, "2PositionToggle"},
+        {gks, "midcontour", {"Mid Contour", "Mid Contour"}, "2PositionToggle"},
+        {gks, "hiboost", {"Hi Boost", "Hi Boost"}, "2PositionToggle"},
+        {gks, "boost", {"Boost", "Boost"}, "knob"},
+        {gks, "boostenable", {"Boost", "Boost"}, "2PositionToggle"},
+        {corvints, "gain", {"Gain", "Gain"}, "knob"},
+        {corvints, "low", {"Low", "Low"}, "knob"},
+        {corvints, "mid", {"Mid", "Mid"}, "knob"},
+        {corvints, "high", {"High", "High"}, "knob"},
+        {corvints, "volume", {"Volume", "Volume"}, "knob"},
+        {corvints, "presence", {"Presence", "Presence"}, "knob"},
+        {hiwatts, "bass", {"Bass", "Bass"}, "knob"},
+        {hiwatts, "treble", {"Treble", "Treble"}, "knob"},
+        {hiwatts, "middle", {"Middle", "Middle"}, "knob"},
+        {hiwatts, "presence", {"Presence", "Presence"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "gain", {"Gain", "Gain"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "master", {"Master", "Master"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "bass", {"Bass", "Bass"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "presence", {"Presence", "Presence"}, "knob"},
         {kdzs, "volume", {"Volume", "Volume"}, "knob"},
         {kdzs, "mid", {"Mid", "Mid"}, "knob"},
         {kdzs, "presence", {"Presence", "Presence"}, "knob"},
@@ -1712,6 +1780,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
          std::vector<std::pair<std::string, std::vector<DisplayNames>>>{{"ACD_PellumIVZUV", gateBoth},
                                                                         {"ACD_PellumIVZUVCabIR", gateBoth},
                                                                         {"ACD_PellumIV", gateShort},
+                                                                        {"ACD_GK800RB", gateBoth},
+                                                                        {"ACD_GK800RBCabIR", gateBoth},
                                                                         {"ACD_Kdz100SBlue", gateShort},
                                                                         {"ACD_Kdz100SRedCabIR", gateShort},
                                                                         {"ACD_PellumIVCabIR", gateShort},

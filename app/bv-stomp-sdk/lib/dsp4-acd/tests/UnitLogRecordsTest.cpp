@@ -429,6 +429,23 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
     const std::vector<std::pair<const char*, const char*>> kdz3{
         {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
         {"sag", "Sag"}, {"mastervolume", "MasterVolume"}, {"presence", "Presence"}};
+    // The Umbrin's seven controls; the Dual Peregal Bass has the same over the Morvel65 algorithm.
+    const std::vector<std::pair<const char*, const char*>> umbrin{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"brightsw", "BrightSw"}};
+    const std::vector<std::pair<const char*, const char*>> dualRectifier{
+        {"master", "Master"}, {"presence", "Presence"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"},
+        {"gain", "Gain"}};
+    const std::vector<std::pair<const char*, const char*>> corvint{
+        {"gain", "Gain"}, {"low", "Low"}, {"mid", "Mid"}, {"high", "High"}, {"volume", "Volume"},
+        {"resonance", "Resonance"}, {"presence", "Presence"}};
+    const std::vector<std::pair<const char*, const char*>> gk800rb{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"midlo", "MidLo"}, {"midhi", "MidHi"}, {"treb", "Treb"},
+        {"boostenable", "BoostEnable"}, {"boost", "Boost"}, {"locut", "LoCut"}, {"midcontour", "MidContour"},
+        {"hiboost", "HiBoost"}, {"mastervolume", "MasterVolume"}};
+    const std::vector<std::pair<const char*, const char*>> hiwatt{
+        {"normalvolume", "NormalVolume"}, {"brightvolume", "BrightVolume"}, {"bass", "Bass"},
+        {"treble", "Treble"}, {"middle", "Middle"}, {"presence", "Presence"}, {"mastervolume", "MasterVolume"}};
     const std::vector<LabelledUnit> units{
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -504,6 +521,24 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"ACD_Kdz3", kdz3},
         {"ACD_Kdz3KV", kdz3},
         {"ACD_Kdz3RW", kdz3},
+        {"ACD_Umbrin", umbrin},
+        {"ACD_UmbrinKV", umbrin},
+        {"ACD_UmbrinRW", umbrin},
+        {"ACD_DualRectifier", dualRectifier},
+        {"ACD_DualRectifierCabIR", dualRectifier},
+        {"ACD_DualPeregalBassKV", umbrin},
+        {"ACD_CorvintAmp6L6Blue", corvint},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", corvint},
+        {"ACD_CorvintAmp6L6RedCabIR", corvint},
+        {"ACD_CorvintAmp6L6BlueHalf", corvint},
+        {"ACD_GK800RB", gk800rb},
+        {"ACD_GK800RBCabIR", gk800rb},
+        {"ACD_GK800RBKV",
+         {{"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"midfreq", "Midfreq"}, {"treb", "Treb"},
+          {"bias", "Bias"}, {"boost", "Boost"}, {"locut", "LoCut"}, {"midcontour", "MidContour"},
+          {"hiboost", "HiBoost"}}},
+        {"ACD_HiwattDR103CanMod", hiwatt},
+        {"ACD_HiwattDR103CanModCabIR", hiwatt},
     };
     for (const LabelledUnit& each : units) {
         std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
