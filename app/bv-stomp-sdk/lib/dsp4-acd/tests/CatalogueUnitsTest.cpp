@@ -710,6 +710,22 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
     }
 }
 
+// The JC120's bright switch in an archive is a boolean: a number under "bright" is not taken, and the
+// switch keeps its stored state and sends it to the algorithm again, as for a missing key.
+TEST(JC120Units, AnArchivedBrightThatIsANumberLeavesTheSwitchAsItWas) {
+    for (const char* id : {"ACD_JC120KV", "ACD_JC120RW"}) {
+        SCOPED_TRACE(id);
+        const std::unique_ptr<IDspUnit> unit = createTwin(id);
+        auto& bright = dynamic_cast<Parameter<bool>&>(*unit->getParameter("bright"));
+        bright.set(true);
+        DspArchive archive{std::string(R"({"bright":0,"treb":0.25})")};
+        unit->setArchive(archive);
+        EXPECT_TRUE(bright.get());
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setBright")->value, amp::SetterValue(true));
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setTreb")->value, amp::SetterValue(0.25f));
+    }
+}
+
 // The mono form: the inputs' average runs through the algorithm into the left output and is
 // copied to the right.
 class MonoProbe : public ACD_AC30Brilliant {
@@ -1465,6 +1481,101 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
     }
+}
+
+// The third range of amp units, from the JC120's cabinet-list units to the Rect2: each unit's base
+// and algorithm, and how many stand on each base.
+TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
+    struct Unit {
+        const char* id;
+        const char* acdCategory;
+        const char* algorithm;
+    };
+    const Unit units[] = {
+        {"ACD_JC120KV", "DspUnitACDAmpKV", "JC120"},
+        {"ACD_JC120RW", "DspUnitACDAmpRW", "JC120"},
+        {"ACD_JCM800BVS", "DspUnitACDAmp", "JCM800BVS"},
+        {"ACD_JCM800BVSCabIR", "DspUnitACDAmpCabsim", "JCM800BVS"},
+        {"ACD_JCM800BVSKV", "DspUnitACDAmpKV", "JCM800BVS"},
+        {"ACD_JTM45Head", "DspUnitACDAmp", "JTM45Head"},
+        {"ACD_JTM45HeadCabIR", "DspUnitACDAmpCabsim", "JTM45Head"},
+        {"ACD_JTM45TremCombo", "DspUnitACDAmp", "JTM45TremCombo"},
+        {"ACD_JTM45TremComboCabIR", "DspUnitACDAmpCabsim", "JTM45TremCombo"},
+        {"ACD_Jcm800", "DspUnitACDAmp", "Jcm800"},
+        {"ACD_Jcm800KV", "DspUnitACDAmpKV", "Jcm800"},
+        {"ACD_Jcm800RW", "DspUnitACDAmpRW", "Jcm800"},
+        {"ACD_Jubilee", "DspUnitACDAmp", "Jubilee"},
+        {"ACD_JubileeCabIR", "DspUnitACDAmpCabsim", "Jubilee"},
+        {"ACD_JubileeClip", "DspUnitACDAmp", "JubileeClip"},
+        {"ACD_JubileeClipCabIR", "DspUnitACDAmpCabsim", "JubileeClip"},
+        {"ACD_JubileeClipKV", "DspUnitACDAmpKV", "JubileeClip"},
+        {"ACD_JubileeClipRW", "DspUnitACDAmpRW", "JubileeClip"},
+        {"ACD_JubileeKV", "DspUnitACDAmpKV", "Jubilee"},
+        {"ACD_JubileeLead", "DspUnitACDAmp", "JubileeLead"},
+        {"ACD_JubileeLeadCabIR", "DspUnitACDAmpCabsim", "JubileeLead"},
+        {"ACD_JubileeLeadKV", "DspUnitACDAmpKV", "JubileeLead"},
+        {"ACD_JubileeLeadRW", "DspUnitACDAmpRW", "JubileeLead"},
+        {"ACD_JubileeRW", "DspUnitACDAmpRW", "Jubilee"},
+        {"ACD_LinearGain", "DspUnitACDAmp", "LinearGain"},
+        {"ACD_LinearGainKV", "DspUnitACDAmpKV", "LinearGain"},
+        {"ACD_LinearGainRW", "DspUnitACDAmpRW", "LinearGain"},
+        {"ACD_MarkIICClassA", "DspUnitACDAmp", "MarkIICClassA"},
+        {"ACD_MarkIICClassAB", "DspUnitACDAmp", "MarkIICClassAB"},
+        {"ACD_MarkIICClassABCabIR", "DspUnitACDAmpCabsim", "MarkIICClassAB"},
+        {"ACD_MarkIICClassABKV", "DspUnitACDAmpKV", "MarkIICClassAB"},
+        {"ACD_MarkIICClassABRW", "DspUnitACDAmpRW", "MarkIICClassAB"},
+        {"ACD_MarkIICClassACabIR", "DspUnitACDAmpCabsim", "MarkIICClassA"},
+        {"ACD_MarkIICClassAKV", "DspUnitACDAmpKV", "MarkIICClassA"},
+        {"ACD_MarkIICClassARW", "DspUnitACDAmpRW", "MarkIICClassA"},
+        {"ACD_MarshallPlexi", "DspUnitACDAmp", "MarshallPlexi"},
+        {"ACD_MarshallPlexiCabIR", "DspUnitACDAmpCabsim", "MarshallPlexi"},
+        {"ACD_MarshallPlexiKV", "DspUnitACDAmpKV", "MarshallPlexi"},
+        {"ACD_MonsterLite", "DspUnitACDAmpKV", "MonsterLite"},
+        {"ACD_Or120", "DspUnitACDAmp", "Or120"},
+        {"ACD_Or120KV", "DspUnitACDAmpKV", "Or120"},
+        {"ACD_Or120RW", "DspUnitACDAmpRW", "Or120"},
+        {"ACD_OrangeRockerverb50MKIII", "DspUnitACDAmp", "OrangeRockerverb50MKIII"},
+        {"ACD_OrangeRockerverb50MKIIICabIR", "DspUnitACDAmpCabsim", "OrangeRockerverb50MKIII"},
+        {"ACD_Plexi87", "DspUnitACDAmp", "Plexi87"},
+        {"ACD_Plexi87KV", "DspUnitACDAmpKV", "Plexi87"},
+        {"ACD_Plexi87RW", "DspUnitACDAmpRW", "Plexi87"},
+        {"ACD_Kelderan65", "DspUnitACDAmp", "Kelderan65"},
+        {"ACD_Kelderan65KV", "DspUnitACDAmpKV", "Kelderan65"},
+        {"ACD_Kelderan65RW", "DspUnitACDAmpRW", "Kelderan65"},
+        {"ACD_Kelderan7W3", "DspUnitACDAmp", "Kelderan7W3"},
+        {"ACD_Kelderan7W3CabIR", "DspUnitACDAmpCabsim", "Kelderan7W3"},
+        {"ACD_KelderanReverb65CabIRConvRvb", "DspUnitACDAmpCabsimReverb", "KelderanReverb65BVS"},
+        {"ACD_KelderanReverb65NoFx", "DspUnitACDAmp", "KelderanReverb65NoFx"},
+        {"ACD_KelderanReverb65NoFxCabIR", "DspUnitACDAmpCabsim", "KelderanReverb65NoFx"},
+        {"ACD_KelderanReverb68CabIRConvRvb", "DspUnitACDAmpCabsimReverb", "KelderanReverb68BVS"},
+        {"ACD_KelderanReverb68NoFx", "DspUnitACDAmp", "KelderanReverb68NoFx"},
+        {"ACD_KelderanReverb68NoFxCabIR", "DspUnitACDAmpCabsim", "KelderanReverb68NoFx"},
+        {"ACD_Rect2", "DspUnitACDAmp", "Rect2"},
+        {"ACD_Rect2KV", "DspUnitACDAmpKV", "Rect2"},
+        {"ACD_Rect2RW", "DspUnitACDAmpRW", "Rect2"},
+    };
+    std::map<std::string, std::string> generatedOver;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
+        }
+    }
+    EXPECT_EQ(std::size(units), 61u);
+    std::map<std::string, int> byBase;
+    for (const Unit& unit : units) {
+        SCOPED_TRACE(unit.id);
+        ++byBase[unit.acdCategory];
+        const auto found = documents().find(unit.id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
+        EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
+        EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+    }
+    EXPECT_EQ(byBase["DspUnitACDAmp"], 19);
+    EXPECT_EQ(byBase["DspUnitACDAmpCabsim"], 13);
+    EXPECT_EQ(byBase["DspUnitACDAmpCabsimReverb"], 2);
+    EXPECT_EQ(byBase["DspUnitACDAmpKV"], 15);
+    EXPECT_EQ(byBase["DspUnitACDAmpRW"], 12);
 }
 
 // The models' display names; the units without a control description show none.

@@ -446,6 +446,17 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
     const std::vector<std::pair<const char*, const char*>> hiwatt{
         {"normalvolume", "NormalVolume"}, {"brightvolume", "BrightVolume"}, {"bass", "Bass"},
         {"treble", "Treble"}, {"middle", "Middle"}, {"presence", "Presence"}, {"mastervolume", "MasterVolume"}};
+    const std::vector<std::pair<const char*, const char*>> jc120{
+        {"gain", "Gain"}, {"bright", "Bright"}, {"treb", "Treb"}, {"mid", "Mid"}, {"bass", "Bass"}};
+    const std::vector<std::pair<const char*, const char*>> jcm800{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"mastervolume", "MasterVolume"}, {"presence", "Presence"}};
+    const std::vector<std::pair<const char*, const char*>> jcm800bvs{
+        {"presence", "Presence"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"},
+        {"mastervolume", "MasterVolume"}, {"preamp", "Preamp"}};
+    const std::vector<std::pair<const char*, const char*>> jtm45Head{
+        {"brightvolume", "BrightVolume"}, {"normalvolume", "NormalVolume"}, {"treble", "Treble"},
+        {"bass", "Bass"}, {"middle", "Middle"}, {"presence", "Presence"}};
     const std::vector<LabelledUnit> units{
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -539,6 +550,18 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
           {"hiboost", "HiBoost"}}},
         {"ACD_HiwattDR103CanMod", hiwatt},
         {"ACD_HiwattDR103CanModCabIR", hiwatt},
+        {"ACD_JC120", jc120},
+        {"ACD_JC120CabIR", jc120},
+        {"ACD_JC120KV", jc120},
+        {"ACD_JC120RW", jc120},
+        {"ACD_Jcm800", jcm800},
+        {"ACD_Jcm800KV", jcm800},
+        {"ACD_Jcm800RW", jcm800},
+        {"ACD_JCM800BVS", jcm800bvs},
+        {"ACD_JCM800BVSCabIR", jcm800bvs},
+        {"ACD_JCM800BVSKV", jcm800bvs},
+        {"ACD_JTM45Head", jtm45Head},
+        {"ACD_JTM45HeadCabIR", jtm45Head},
     };
     for (const LabelledUnit& each : units) {
         std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
