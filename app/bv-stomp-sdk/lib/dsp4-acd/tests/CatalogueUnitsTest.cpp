@@ -1611,6 +1611,11 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
         {{"ACD_CorvintAmp6L6RedHalf", "ACD_CorvintAmp6L6RedHalfCabIR"}, {"KDZ 6240 III 6L6 Red", "KDZ Rd"}},
         {{"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"}, {"Hiway 105", "Hiway 105"}},
         {{"ACD_GK800RB", "ACD_GK800RBCabIR"}, {"Rock-Bottom 400", "Rock-Bottom"}},
+        {{"ACD_Jubilee", "ACD_JubileeCabIR"}, {"British Jubilee Clean", "Jubilee Clean"}},
+        {{"ACD_JubileeClip", "ACD_JubileeClipCabIR"}, {"British Jubilee Rhythm", "Jubilee Clip"}},
+        {{"ACD_JubileeLead", "ACD_JubileeLeadCabIR"}, {"British Jubilee Lead", "Jubilee Lead"}},
+        {{"ACD_MarkIICClassA", "ACD_MarkIICClassACabIR"}, {"Marksman Ch1", "Marksman Ch1"}},
+        {{"ACD_MarkIICClassAB", "ACD_MarkIICClassABCabIR"}, {"Marksman Ch2", "Marksman Ch2"}},
         {{"ACD_JC120", "ACD_JC120CabIR"}, {"JC Clean", "JC Clean"}},
         {{"ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR"}, {"'59 Dorrick Custom", "'59 Dorrick Cust"}},
     };
@@ -1738,9 +1743,17 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "inputjack"), 0) << id;
     }
-    for (const char* id : {"ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15", "ACD_Grindel15HighCabIR"}) {
+    for (const char* id : {"ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15", "ACD_Grindel15HighCabIR",
+                           "ACD_MarkIICClassA", "ACD_MarkIICClassABCabIR"}) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "sag"), 0) << id;
+    }
+    // The Jubilee panels show neither the sag nor the rhythm clip nor the lead master.
+    for (const char* id : {"ACD_Jubilee", "ACD_JubileeClipCabIR", "ACD_JubileeLead", "ACD_JubileeLeadCabIR"}) {
+        const std::vector<std::string> ids = idsOf(uiOf(id));
+        for (const char* hidden : {"sag", "rhythmclip", "mastervolumelead"}) {
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), hidden), 0) << id << "." << hidden;
+        }
     }
     for (const char* id : {"ACD_SablinReverb65VibratoCabIRConvRvb", "ACD_SablinReverb68CustomCabIRConvRvb"}) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
@@ -1761,6 +1774,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                         "ACD_PellumIVCabIR"};
     const std::vector<std::string> diezels{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"};
     const std::vector<std::string> gks{"ACD_GK800RB", "ACD_GK800RBCabIR"};
+    const std::vector<std::string> jubilees{"ACD_Jubilee", "ACD_JubileeCabIR", "ACD_JubileeClip",
+                                            "ACD_JubileeClipCabIR", "ACD_JubileeLead", "ACD_JubileeLeadCabIR"};
     const std::vector<std::string> corvints{"ACD_CorvintAmp6L6Blue", "ACD_CorvintAmp6L6GreenHalfCabIR",
                                             "ACD_CorvintAmp6L6RedHalf"};
     const std::vector<std::string> kdzs{"ACD_Kdz100SBlue", "ACD_Kdz100SGreenCabIR", "ACD_Kdz100SRed"};
@@ -1813,6 +1828,15 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {kdzs, "bass", {"Low", "Low"}, "knob"},
         {kdzs, "treb", {"High", "High"}, "knob"},
         {kdzs, "gain", {"Gain", "Gain"}, "knob"},
+        {jubilees, "gain", {"Gain", "Gain"}, "knob"},
+        {jubilees, "mastervolume", {"Master", "Master"}, "knob"},
+        {jubilees, "treb", {"Treble", "Treble"}, "knob"},
+        {jubilees, "mid", {"Middle", "Middle"}, "knob"},
+        {jubilees, "bass", {"Bass", "Bass"}, "knob"},
+        {jubilees, "presence", {"Presence", "Presence"}, "knob"},
+        {jubilees, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {{"ACD_MarkIICClassA", "ACD_MarkIICClassACabIR"}, "gain", {"Volume", "Volume"}, "knob"},
+        {{"ACD_MarkIICClassAB", "ACD_MarkIICClassABCabIR"}, "gain", {"Gain", "Gain"}, "knob"},
         {gks, "volume", {"Volume", "Volume"}, "knob"},
         {gks, "treb", {"Treble", "Treble"}, "knob"},
         {gks, "midhi", {"Hi-Mid", "Hi-Mid"}, "knob"},

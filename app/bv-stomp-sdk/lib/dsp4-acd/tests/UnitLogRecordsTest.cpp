@@ -457,6 +457,26 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
     const std::vector<std::pair<const char*, const char*>> jtm45Head{
         {"brightvolume", "BrightVolume"}, {"normalvolume", "NormalVolume"}, {"treble", "Treble"},
         {"bass", "Bass"}, {"middle", "Middle"}, {"presence", "Presence"}};
+    const std::vector<std::pair<const char*, const char*>> jtm45Trem{
+        {"brightvolume", "BrightVolume"}, {"normalvolume", "NormalVolume"}, {"treble", "Treble"},
+        {"middle", "Middle"}, {"bass", "Bass"}, {"presence", "Presence"}, {"tremintensity", "TremIntensity"},
+        {"tremspeed", "TremSpeed"}};
+    const std::vector<std::pair<const char*, const char*>> jubilee{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"presence", "Presence"},
+        {"sag", "Sag"}, {"mastervolume", "MasterVolume"}};
+    std::vector<std::pair<const char*, const char*>> jubileeClip = jubilee;
+    jubileeClip.insert(jubileeClip.begin() + 4, {"rhythmclip", "RhythmClip"});
+    std::vector<std::pair<const char*, const char*>> jubileeLead = jubilee;
+    jubileeLead.push_back({"mastervolumelead", "MasterVolumeLead"});
+    const std::vector<std::pair<const char*, const char*>> linearGain{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}};
+    const std::vector<std::pair<const char*, const char*>> markIICA{
+        {"gain", "Gain"}, {"bright", "Bright"}, {"bassshift", "BassShift"}, {"bass", "Bass"}, {"mid", "Mid"},
+        {"treb", "Treb"}, {"trebshift", "TrebShift"}, {"deep", "Deep"}, {"mastervolume", "MasterVolume"},
+        {"lowgeq", "LowGEQ"}, {"lowmidgeq", "LowMidGEQ"}, {"midgeq", "MidGEQ"}, {"highmidgeq", "HighMidGEQ"},
+        {"highgeq", "HighGEQ"}, {"enablegeq", "EnableGEQ"}, {"presence", "Presence"}, {"sag", "Sag"}};
+    std::vector<std::pair<const char*, const char*>> markIICAB = markIICA;
+    markIICAB.insert(markIICAB.begin() + 8, {"leadbright", "LeadBright"});
     const std::vector<LabelledUnit> units{
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -562,6 +582,25 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"ACD_JCM800BVSKV", jcm800bvs},
         {"ACD_JTM45Head", jtm45Head},
         {"ACD_JTM45HeadCabIR", jtm45Head},
+        {"ACD_JTM45TremCombo", jtm45Trem},
+        {"ACD_JTM45TremComboCabIR", jtm45Trem},
+        {"ACD_Jubilee", jubilee},
+        {"ACD_JubileeRW", jubilee},
+        {"ACD_JubileeClip", jubileeClip},
+        {"ACD_JubileeClipKV", jubileeClip},
+        {"ACD_JubileeLeadCabIR", jubileeLead},
+        {"ACD_JubileeLeadRW", jubileeLead},
+        {"ACD_LinearGain", linearGain},
+        {"ACD_LinearGainKV", linearGain},
+        {"ACD_LinearGainRW", linearGain},
+        {"ACD_MarkIICClassA", markIICA},
+        {"ACD_MarkIICClassACabIR", markIICA},
+        {"ACD_MarkIICClassAKV", markIICA},
+        {"ACD_MarkIICClassARW", markIICA},
+        {"ACD_MarkIICClassAB", markIICAB},
+        {"ACD_MarkIICClassABCabIR", markIICAB},
+        {"ACD_MarkIICClassABKV", markIICAB},
+        {"ACD_MarkIICClassABRW", markIICAB},
     };
     for (const LabelledUnit& each : units) {
         std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
