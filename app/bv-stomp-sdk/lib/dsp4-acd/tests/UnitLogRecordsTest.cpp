@@ -477,6 +477,17 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"highgeq", "HighGEQ"}, {"enablegeq", "EnableGEQ"}, {"presence", "Presence"}, {"sag", "Sag"}};
     std::vector<std::pair<const char*, const char*>> markIICAB = markIICA;
     markIICAB.insert(markIICAB.begin() + 8, {"leadbright", "LeadBright"});
+    const std::vector<std::pair<const char*, const char*>> plexi{
+        {"volume1", "Volume1"}, {"volume2", "Volume2"}, {"treble", "Treble"}, {"bass", "Bass"},
+        {"middle", "Middle"}, {"presence", "Presence"}};
+    const std::vector<std::pair<const char*, const char*>> or120{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"mastervolume", "MasterVolume"}};
+    const std::vector<std::pair<const char*, const char*>> rockerverb{
+        {"gain", "Gain"}, {"treble", "Treble"}, {"mid", "Mid"}, {"bass", "Bass"}, {"volume", "Volume"}};
+    const std::vector<std::pair<const char*, const char*>> plexi87{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
+        {"sag", "Sag"}, {"presence", "Presence"}, {"blend", "Blend"}};
     const std::vector<LabelledUnit> units{
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -601,6 +612,20 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
         {"ACD_MarkIICClassABCabIR", markIICAB},
         {"ACD_MarkIICClassABKV", markIICAB},
         {"ACD_MarkIICClassABRW", markIICAB},
+        {"ACD_MarshallPlexi", plexi},
+        {"ACD_MarshallPlexiCabIR", plexi},
+        {"ACD_MarshallPlexiKV", plexi},
+        {"ACD_MonsterLite",
+         {{"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"midfreq", "Midfreq"}, {"treb", "Treb"},
+          {"bias", "Bias"}, {"sag", "Sag"}, {"blend", "Blend"}}},
+        {"ACD_Or120", or120},
+        {"ACD_Or120KV", or120},
+        {"ACD_Or120RW", or120},
+        {"ACD_OrangeRockerverb50MKIII", rockerverb},
+        {"ACD_OrangeRockerverb50MKIIICabIR", rockerverb},
+        {"ACD_Plexi87", plexi87},
+        {"ACD_Plexi87KV", plexi87},
+        {"ACD_Plexi87RW", plexi87},
     };
     for (const LabelledUnit& each : units) {
         std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
@@ -673,6 +698,24 @@ TEST(UnitLogRecords, DatabaseWarnsOfAnUnknownModel) {
     std::unique_ptr<IDspUnit> unit(database().create("ACD_NoSuchModel", kBlockSize, kSampleRate));
     EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
                                           "can't find ACD_NoSuchModel in database"));
+}
+
+// The Rockerverb's first stage is voiced for 44100 Hz alone: at another rate neither of its units
+// comes into being and the database builds its stand-in. The plain unit's warning carries the
+// algorithm's refusal; the cabinet unit's base refuses the rate before the algorithm is reached.
+TEST(UnitLogRecords, TheRockerverbUnitsAreRefusedAtAnotherRate) {
+    for (const char* id : {"ACD_OrangeRockerverb50MKIII", "ACD_OrangeRockerverb50MKIIICabIR"}) {
+        vlx::testing::LogCapture capture;
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, 48000.0f));
+        ASSERT_NE(unit, nullptr) << id;
+        EXPECT_EQ(unit->getName(), "RUVO_Unknown") << id;
+        if (std::string(id) == "ACD_OrangeRockerverb50MKIII") {
+            EXPECT_TRUE(vlx::testing::holdsRecord(
+                capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
+                "Unable to create ACD: Libraries/dsp4-algorithms/amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII: 18: "
+                "Unsupported sample rate, please implement firstStageSOSFilt for your sample rate "));
+        }
+    }
 }
 
 } // namespace
