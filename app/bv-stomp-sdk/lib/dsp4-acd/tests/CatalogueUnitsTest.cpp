@@ -1906,6 +1906,36 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         std::find_if(lirrow.begin(), lirrow.end(), [](const UiElement& e) { return e.controlId == "strdynfreq"; });
     ASSERT_NE(frequency, lirrow.end());
     EXPECT_EQ(frequency->displayMap, (DisplayMap{5000, 6000, 10, "t50", "Hz", 0}));
+    // The toggles' two positions: named twice on the B-15's and the Rock-Bottom's bypass, with no short
+    // names on the other bypass toggles and on the amps' own switches.
+    const std::vector<DisplayNames> offOnBoth{{"Off", "Off"}, {"On", "On"}}, offOnShort{{"Off", ""}, {"On", ""}};
+    const std::pair<std::vector<std::string>, std::vector<const char*>> toggles[] = {
+        {{"ACD_BE100", "ACD_BE100CabIR"}, {"bypass", "hbe", "fat", "c45", "sat", "voice"}},
+        {grindels, {"bypass", "bright"}},
+        {harwicks, {"eq", "bright", "midswitch", "deep", "tonestackbypass", "leadswitch"}},
+        {gks, {"locut", "midcontour", "hiboost", "boostenable"}},
+        {jcs, {"bypass", "bright"}},
+        {hiwatts, {"bypass"}},
+        {{"ACD_DualRectifier"}, {"bypass"}},
+        {{"ACD_DualRectifierCabIR"}, {"bypass", "cabsim2enabled"}},
+    };
+    for (const auto& [ids, controls] : toggles) {
+        for (const std::string& id : ids) {
+            const std::vector<UiElement>& ui = uiOf(id);
+            for (const char* control : controls) {
+                const auto element =
+                    std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == control; });
+                ASSERT_NE(element, ui.end()) << id << "." << control;
+                EXPECT_EQ(element->displayListItems, offOnShort) << id << "." << control;
+            }
+        }
+    }
+    for (const char* id : {"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR", "ACD_GK800RB", "ACD_GK800RBCabIR"}) {
+        const std::vector<UiElement>& ui = uiOf(id);
+        const auto bypass = std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "bypass"; });
+        ASSERT_NE(bypass, ui.end()) << id;
+        EXPECT_EQ(bypass->displayListItems, offOnBoth) << id;
+    }
     // The gate's five choices: named twice on the Pellum ZUV, upper case with no short names on the
     // Petrol and the JC.
     const std::vector<DisplayNames> gateBoth{
