@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AmpControlLabels.h"
 #include "CatalogueFamilies.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -1084,6 +1085,45 @@ TEST(ExtractedAmpFacts, GK800RBUnits) {
                     {"hiboost", "continuous", 0.5f, "setHiBoost", true},
                 },
                 "DspUnitACDAmpKV");
+}
+
+// Each amp control reaches the algorithm setter named after its label with the value as it came: a
+// knob with the init flag from its init handler and without it from its set handler, a switch, a
+// sag or a text never with the flag.
+TEST(ExtractedAmpFacts, EachControlReachesTheSetterOfItsLabel) {
+    for (const LabelledUnit& each : labelledAmpUnits()) {
+        const std::unique_ptr<IDspUnit> unit = createTwin(each.unit);
+        ASSERT_NE(unit, nullptr) << each.unit;
+        const amp::SetterLog* log = setterLogOf(*unit);
+        ASSERT_NE(log, nullptr) << each.unit;
+        for (const auto& [control, label] : each.labels) {
+            const std::string name = std::string(each.unit) + "." + control;
+            const std::string setter = std::string("set") + label;
+            IParameter& parameter = *unit->getParameter(control);
+            const bool knob = dynamic_cast<Parameter<float>*>(&parameter) != nullptr;
+            Value value;
+            if (knob) {
+                value = 0.25f;
+            } else if (dynamic_cast<Parameter<int>*>(&parameter) != nullptr) {
+                value = 2;
+            } else if (dynamic_cast<Parameter<bool>*>(&parameter) != nullptr) {
+                value = true;
+            } else {
+                value = std::string("bass");
+            }
+            for (const bool init : {true, false}) {
+                apply(parameter, value, init);
+                const amp::SetterCall* call = log->lastCallOf(setter);
+                ASSERT_NE(call, nullptr) << name << " reaches no " << setter;
+                EXPECT_TRUE(sameValue(call->value, value)) << name;
+                if (knob) {
+                    EXPECT_EQ(call->flag, init ? amp::SetterFlag::set : amp::SetterFlag::cleared) << name;
+                } else {
+                    EXPECT_NE(call->flag, amp::SetterFlag::set) << name;
+                }
+            }
+        }
+    }
 }
 
 // The bass amp over the Morvel65 algorithm: its bright switch goes without the init flag from both
