@@ -546,6 +546,7 @@ TEST(UpDownSampler, BlockSingleSampleAndSmallBlockFormsAgree) {
     Sampler::UpSampleFilter46 gainBlock;
     Sampler::UpSampleFilter46 gainSingle;
     EXPECT_EQ(gainBlock.getInputGain(), 0.100352f);
+    EXPECT_EQ(Sampler::UpSampleFilter36().getInputGain(), 0.21253f);
     std::vector<float> inPlace = x;
     gainBlock.process(inPlace.data(), inPlace.data() + inPlace.size(), inPlace.data());
     for (std::size_t n = 0; n < x.size(); ++n) {

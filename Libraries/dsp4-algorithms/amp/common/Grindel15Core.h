@@ -191,6 +191,7 @@ public:
     void reset();
 
     const Grindel15PowerAmp& powerAmp() const { return powerAmp_; }
+    const SmoothedValue& masterGain() const { return masterGain_; }
 
     // Around the master volume: x 10^-0.325 before it, x 10^0.3 after it (each its nearest float).
     static constexpr float kPreMaster = 0.47315127f;

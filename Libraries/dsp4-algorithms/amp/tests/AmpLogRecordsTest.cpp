@@ -6,6 +6,8 @@
 #include "LogCapture.h"
 
 #include "amp/Ampeg66B15/Ampeg66B15.h"
+#include "amp/Grindel15/Grindel15.h"
+#include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Kdz3/Kdz3.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/Or120/Or120.h"
@@ -53,6 +55,8 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
          "Warn", kInterface, "setBrightSw not implemented"},
         {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
         {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, "},
+        {"Grindel15 gain above 1", [] { Grindel15(kBlock, kRate, 1.0f).setGain(1.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.500000"},
+        {"Grindel15High gain below 0", [] { Grindel15High(kBlock, kRate, 1.0f).setGain(-0.5f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
         {"SVT middle setting of two characters", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("12", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = 12", 141},
     });

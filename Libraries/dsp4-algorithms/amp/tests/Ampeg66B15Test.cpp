@@ -61,6 +61,26 @@ TEST(Ampeg66B15, InputJackAndKnobLimits) {
     EXPECT_GT(rms(quiet), 0.0) << "the preamp gain never falls below 0.01";
 }
 
+// A new amp stands on the bass jack with its knobs at 0.5, taken at once: the B-15 with its volume,
+// the KV amp with its three tone knobs.
+TEST(Ampeg66B15, ANewAmpStartsOnTheBassJackWithItsKnobsCentred) {
+    const std::vector<float> in = noise(kBlock * 40, 6u);
+    const auto centred = [](auto& amp) {
+        amp.setBass(0.5f, true);
+        amp.setMid(0.5f, true);
+        amp.setTreb(0.5f, true);
+    };
+    Ampeg66B15 fresh(kBlock, kRate, 1.0f), set(kBlock, kRate, 1.0f);
+    centred(set);
+    set.setInputJack("bass");
+    set.setVolume(0.5f, true);
+    EXPECT_EQ(amptest::playStereo(fresh, in, kBlock), amptest::playStereo(set, in, kBlock));
+    Ampeg66B15KVACD freshKv(kBlock, kRate, 1.0f), setKv(kBlock, kRate, 1.0f);
+    centred(setKv);
+    setKv.setInputJack("bass", true);
+    EXPECT_EQ(amptest::playStereo(freshKv, in, kBlock), amptest::playStereo(setKv, in, kBlock));
+}
+
 TEST(Ampeg66B15, SilenceIsExactlySilentAndAThirteenSampleBlockMatches) {
     Ampeg66B15KVACD amp(kBlock, kRate, 1.0f);
     amp.setGain(0.8f, true);

@@ -81,6 +81,29 @@ TEST(Grindel15, NothingReachesThePowerAmpUntilTheMasterIsSet) {
     }
 }
 
+// The master gain glides one step a sample with the 49.73592 Hz smoother from a set, jumps from an
+// init, and holds 0.001 (-60 dB) for a master of 0.
+TEST(Grindel15, TheMasterGlidesPerSampleAtItsSmoothersCorner) {
+    const std::vector<float> in = noise(kBlock, 5u);
+    std::vector<float> out(kBlock);
+    for (const auto& amp : allStructures(kBlock)) {
+        initialise(*amp);
+        amp->setMasterVolume(0.25f, true);
+        EXPECT_EQ(amp->masterGain().getCurrent(), 0.25f);
+        amp->setMasterVolume(0.0f, false);
+        EXPECT_EQ(amp->masterGain().getTarget(), 0.001f);
+        amp->process(in.data(), in.data() + kBlock, out.data());
+        SmoothedValue expected(0.25f, 49.73592f, kRate);
+        expected.setTarget(0.001f);
+        for (int i = 0; i < kBlock; ++i) {
+            expected.process();
+        }
+        EXPECT_EQ(amp->masterGain().getCurrent(), expected.getCurrent());
+        amp->setMasterVolume(0.0f, true);
+        EXPECT_EQ(amp->masterGain().getCurrent(), 0.001f);
+    }
+}
+
 TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
     const std::vector<float> in = noise(kBlock * 40, 5u);
     Grindel15Med medium(kBlock, kRate, 1.0f);

@@ -405,15 +405,24 @@ template <typename Channel> struct ChannelFacts;
 template <> struct ChannelFacts<Jubilee> {
     using Preamp = JubileePreamp;
     static constexpr float kOutputScale = 0.0059460355f;
+    static constexpr double kOutputDb = -44.5;
 };
 template <> struct ChannelFacts<JubileeClip> {
     using Preamp = JubileeClipPreamp;
     static constexpr float kOutputScale = 0.033134792f;
+    static constexpr double kOutputDb = -29.6;
 };
 template <> struct ChannelFacts<JubileeLead> {
     using Preamp = JubileeLeadPreamp;
     static constexpr float kOutputScale = 0.015370634f;
+    static constexpr double kOutputDb = -36.3;
 };
+
+// Each channel's output scale is its decibel figure to the tenth of a decibel.
+TYPED_TEST(JubileeChannels, TheOutputScalesAreTheirDecibelFigures) {
+    EXPECT_NEAR(20.0 * std::log10(static_cast<double>(ChannelFacts<TypeParam>::kOutputScale)),
+                ChannelFacts<TypeParam>::kOutputDb, 0.05);
+}
 
 // A channel's block from its eight steps, bit for bit: the input gain; the channel's preamp; the
 // tone stack; the master volume, one smoother step (49.73592 Hz) per sample; the power amp; the sag

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AmpControlLabels.h"
 #include "CatalogueFamilies.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -710,6 +711,22 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
     }
 }
 
+// The JC120's bright switch in an archive is a boolean: a number under "bright" is not taken, and the
+// switch keeps its stored state and sends it to the algorithm again, as for a missing key.
+TEST(JC120Units, AnArchivedBrightThatIsANumberLeavesTheSwitchAsItWas) {
+    for (const char* id : {"ACD_JC120KV", "ACD_JC120RW"}) {
+        SCOPED_TRACE(id);
+        const std::unique_ptr<IDspUnit> unit = createTwin(id);
+        auto& bright = dynamic_cast<Parameter<bool>&>(*unit->getParameter("bright"));
+        bright.set(true);
+        DspArchive archive{std::string(R"({"bright":0,"treb":0.25})")};
+        unit->setArchive(archive);
+        EXPECT_TRUE(bright.get());
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setBright")->value, amp::SetterValue(true));
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setTreb")->value, amp::SetterValue(0.25f));
+    }
+}
+
 // The mono form: the inputs' average runs through the algorithm into the left output and is
 // copied to the right.
 class MonoProbe : public ACD_AC30Brilliant {
@@ -1036,6 +1053,79 @@ TEST(ExtractedAmpFacts, DualRectifierUnits) {
     expectFacts("ACD_DualRectifierCabIR", facts, "DspUnitACDAmpCabsim");
 }
 
+// The Rock-Bottom head's eleven controls; its KV unit's ten, whose mid frequency starts at 1575 Hz
+// and whose hi boost is a 0.5 knob. The switches go without the init flag from both handlers.
+TEST(ExtractedAmpFacts, GK800RBUnits) {
+    const std::vector<ControlFact> head{
+        {"volume", "continuous", 0.5f, "setVolume", true},
+        {"bass", "continuous", 0.5f, "setBass", true},
+        {"midlo", "continuous", 0.5f, "setMidLo", true},
+        {"midhi", "continuous", 0.5f, "setMidHi", true},
+        {"treb", "continuous", 0.5f, "setTreb", true},
+        {"boostenable", "bool", false, "setBoostEnable", false},
+        {"boost", "continuous", 0.5f, "setBoost", true},
+        {"locut", "bool", false, "setLoCut", false},
+        {"midcontour", "bool", false, "setMidContour", false},
+        {"hiboost", "bool", false, "setHiBoost", false},
+        {"mastervolume", "continuous", 0.5f, "setMasterVolume", true},
+    };
+    expectFacts("ACD_GK800RB", head, "DspUnitACDAmp");
+    expectFacts("ACD_GK800RBCabIR", head, "DspUnitACDAmpCabsim");
+    expectFacts("ACD_GK800RBKV",
+                {
+                    {"gain", "continuous", 0.5f, "setGain", true},
+                    {"bass", "continuous", 0.5f, "setBass", true},
+                    {"mid", "continuous", 0.5f, "setMid", true},
+                    {"midfreq", "continuous", 1575.0f, "setMidfreq", true},
+                    {"treb", "continuous", 0.5f, "setTreb", true},
+                    {"bias", "continuous", 0.5f, "setBias", true},
+                    {"boost", "continuous", 0.5f, "setBoost", true},
+                    {"locut", "bool", false, "setLoCut", false},
+                    {"midcontour", "bool", false, "setMidContour", false},
+                    {"hiboost", "continuous", 0.5f, "setHiBoost", true},
+                },
+                "DspUnitACDAmpKV");
+}
+
+// Each amp control reaches the algorithm setter named after its label with the value as it came: a
+// knob with the init flag from its init handler and without it from its set handler, a switch, a
+// sag or a text never with the flag.
+TEST(ExtractedAmpFacts, EachControlReachesTheSetterOfItsLabel) {
+    for (const LabelledUnit& each : labelledAmpUnits()) {
+        const std::unique_ptr<IDspUnit> unit = createTwin(each.unit);
+        ASSERT_NE(unit, nullptr) << each.unit;
+        const amp::SetterLog* log = setterLogOf(*unit);
+        ASSERT_NE(log, nullptr) << each.unit;
+        for (const auto& [control, label] : each.labels) {
+            const std::string name = std::string(each.unit) + "." + control;
+            const std::string setter = std::string("set") + label;
+            IParameter& parameter = *unit->getParameter(control);
+            const bool knob = dynamic_cast<Parameter<float>*>(&parameter) != nullptr;
+            Value value;
+            if (knob) {
+                value = 0.25f;
+            } else if (dynamic_cast<Parameter<int>*>(&parameter) != nullptr) {
+                value = 2;
+            } else if (dynamic_cast<Parameter<bool>*>(&parameter) != nullptr) {
+                value = true;
+            } else {
+                value = std::string("bass");
+            }
+            for (const bool init : {true, false}) {
+                apply(parameter, value, init);
+                const amp::SetterCall* call = log->lastCallOf(setter);
+                ASSERT_NE(call, nullptr) << name << " reaches no " << setter;
+                EXPECT_TRUE(sameValue(call->value, value)) << name;
+                if (knob) {
+                    EXPECT_EQ(call->flag, init ? amp::SetterFlag::set : amp::SetterFlag::cleared) << name;
+                } else {
+                    EXPECT_NE(call->flag, amp::SetterFlag::set) << name;
+                }
+            }
+        }
+    }
+}
+
 // The bass amp over the Morvel65 algorithm: its bright switch goes without the init flag from both
 // handlers.
 TEST(ExtractedAmpFacts, DualPeregalBassUnit) {
@@ -1120,6 +1210,59 @@ TEST(CompleteAmpCatalogue, EverySecondCabinetShowsItsPansAndBlend) {
         SCOPED_TRACE(id);
         ASSERT_GE(ids.end() - first, static_cast<std::ptrdiff_t>(group.size()));
         EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(group.size())), group);
+    }
+    EXPECT_GT(shown, 0);
+}
+
+// Every amp panel that shows the cabinet shows each cabinet entry under the cabinet base's names
+// and display types, the four cut filters with their hertz maps.
+TEST(CompleteAmpCatalogue, EveryCabinetEntryShowsTheCabinetBasesNames) {
+    const DisplayMap highCut{1000, 20000, 100, "t50", "Hz", 0};
+    const DisplayMap lowCut{20, 500, 1, "t50", "Hz", 0};
+    struct Entry {
+        const char* id;
+        const char* name;
+        const char* displayType;
+        std::optional<DisplayMap> map;
+    };
+    const Entry entries[] = {
+        {"cabsimid", "Cabinet", "cab", std::nullopt},
+        {"mic", "Mic", "multi", std::nullopt},
+        {"micposition", "Mic Position", "multi", std::nullopt},
+        {"micdistance", "Mic Distance", "multi", std::nullopt},
+        {"micaxis", "Mic Axis", "multi", std::nullopt},
+        {"lpf", "High Cut", "knob", highCut},
+        {"hpf", "Low Cut", "knob", lowCut},
+        {"cab2simid", "Cabinet2", "cab", std::nullopt},
+        {"miccab2", "Mic 2", "multi", std::nullopt},
+        {"micpositioncab2", "Mic 2 Position", "multi", std::nullopt},
+        {"micdistancecab2", "Mic 2 Distance", "multi", std::nullopt},
+        {"micaxiscab2", "Mic 2 Axis", "multi", std::nullopt},
+        {"lpfcab2", "High Cut 2", "knob", highCut},
+        {"hpfcab2", "Low Cut 2", "knob", lowCut},
+        {"cabsim2enabled", "Enable Mic 2", "2PositionToggle", std::nullopt},
+        {"pancab1", "Pan 1", "knob", std::nullopt},
+        {"pancab2", "Pan 2", "knob", std::nullopt},
+        {"dualcabblend", "Blend", "knob", std::nullopt},
+    };
+    int shown = 0;
+    for (const auto& [id, docs] : documents()) {
+        if (docs.descriptorInfo.at("algoCategory") != "amp" ||
+            docs.descriptorInfo.at("acdCategory") != "DspUnitACDAmpCabsim" || !docs.description) {
+            continue;
+        }
+        const std::vector<UiElement>& ui = docs.description->ui;
+        ++shown;
+        for (const Entry& entry : entries) {
+            const auto element =
+                std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == entry.id; });
+            ASSERT_NE(element, ui.end()) << id << "." << entry.id;
+            EXPECT_EQ(element->displayNames, (DisplayNames{entry.name, entry.name})) << id << "." << entry.id;
+            EXPECT_EQ(element->displayType, entry.displayType) << id << "." << entry.id;
+            if (entry.map) {
+                EXPECT_EQ(element->displayMap, *entry.map) << id << "." << entry.id;
+            }
+        }
     }
     EXPECT_GT(shown, 0);
 }
@@ -1217,6 +1360,7 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
         starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
     }
     starts.push_back({"ACD_MonsterLite", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
+    starts.push_back({"ACD_GK800RBKV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
     for (const char* channel : {"Jubilee", "JubileeClip", "JubileeLead", "MarkIICClassA", "MarkIICClassAB"}) {
         for (const char* variant : {"", "CabIR", "KV", "RW"}) {
             const std::string id = std::string("ACD_") + channel + variant;
@@ -1379,6 +1523,101 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
     }
 }
 
+// The third range of amp units, from the JC120's cabinet-list units to the Rect2: each unit's base
+// and algorithm, and how many stand on each base.
+TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
+    struct Unit {
+        const char* id;
+        const char* acdCategory;
+        const char* algorithm;
+    };
+    const Unit units[] = {
+        {"ACD_JC120KV", "DspUnitACDAmpKV", "JC120"},
+        {"ACD_JC120RW", "DspUnitACDAmpRW", "JC120"},
+        {"ACD_JCM800BVS", "DspUnitACDAmp", "JCM800BVS"},
+        {"ACD_JCM800BVSCabIR", "DspUnitACDAmpCabsim", "JCM800BVS"},
+        {"ACD_JCM800BVSKV", "DspUnitACDAmpKV", "JCM800BVS"},
+        {"ACD_JTM45Head", "DspUnitACDAmp", "JTM45Head"},
+        {"ACD_JTM45HeadCabIR", "DspUnitACDAmpCabsim", "JTM45Head"},
+        {"ACD_JTM45TremCombo", "DspUnitACDAmp", "JTM45TremCombo"},
+        {"ACD_JTM45TremComboCabIR", "DspUnitACDAmpCabsim", "JTM45TremCombo"},
+        {"ACD_Jcm800", "DspUnitACDAmp", "Jcm800"},
+        {"ACD_Jcm800KV", "DspUnitACDAmpKV", "Jcm800"},
+        {"ACD_Jcm800RW", "DspUnitACDAmpRW", "Jcm800"},
+        {"ACD_Jubilee", "DspUnitACDAmp", "Jubilee"},
+        {"ACD_JubileeCabIR", "DspUnitACDAmpCabsim", "Jubilee"},
+        {"ACD_JubileeClip", "DspUnitACDAmp", "JubileeClip"},
+        {"ACD_JubileeClipCabIR", "DspUnitACDAmpCabsim", "JubileeClip"},
+        {"ACD_JubileeClipKV", "DspUnitACDAmpKV", "JubileeClip"},
+        {"ACD_JubileeClipRW", "DspUnitACDAmpRW", "JubileeClip"},
+        {"ACD_JubileeKV", "DspUnitACDAmpKV", "Jubilee"},
+        {"ACD_JubileeLead", "DspUnitACDAmp", "JubileeLead"},
+        {"ACD_JubileeLeadCabIR", "DspUnitACDAmpCabsim", "JubileeLead"},
+        {"ACD_JubileeLeadKV", "DspUnitACDAmpKV", "JubileeLead"},
+        {"ACD_JubileeLeadRW", "DspUnitACDAmpRW", "JubileeLead"},
+        {"ACD_JubileeRW", "DspUnitACDAmpRW", "Jubilee"},
+        {"ACD_LinearGain", "DspUnitACDAmp", "LinearGain"},
+        {"ACD_LinearGainKV", "DspUnitACDAmpKV", "LinearGain"},
+        {"ACD_LinearGainRW", "DspUnitACDAmpRW", "LinearGain"},
+        {"ACD_MarkIICClassA", "DspUnitACDAmp", "MarkIICClassA"},
+        {"ACD_MarkIICClassAB", "DspUnitACDAmp", "MarkIICClassAB"},
+        {"ACD_MarkIICClassABCabIR", "DspUnitACDAmpCabsim", "MarkIICClassAB"},
+        {"ACD_MarkIICClassABKV", "DspUnitACDAmpKV", "MarkIICClassAB"},
+        {"ACD_MarkIICClassABRW", "DspUnitACDAmpRW", "MarkIICClassAB"},
+        {"ACD_MarkIICClassACabIR", "DspUnitACDAmpCabsim", "MarkIICClassA"},
+        {"ACD_MarkIICClassAKV", "DspUnitACDAmpKV", "MarkIICClassA"},
+        {"ACD_MarkIICClassARW", "DspUnitACDAmpRW", "MarkIICClassA"},
+        {"ACD_MarshallPlexi", "DspUnitACDAmp", "MarshallPlexi"},
+        {"ACD_MarshallPlexiCabIR", "DspUnitACDAmpCabsim", "MarshallPlexi"},
+        {"ACD_MarshallPlexiKV", "DspUnitACDAmpKV", "MarshallPlexi"},
+        {"ACD_MonsterLite", "DspUnitACDAmpKV", "MonsterLite"},
+        {"ACD_Or120", "DspUnitACDAmp", "Or120"},
+        {"ACD_Or120KV", "DspUnitACDAmpKV", "Or120"},
+        {"ACD_Or120RW", "DspUnitACDAmpRW", "Or120"},
+        {"ACD_OrangeRockerverb50MKIII", "DspUnitACDAmp", "OrangeRockerverb50MKIII"},
+        {"ACD_OrangeRockerverb50MKIIICabIR", "DspUnitACDAmpCabsim", "OrangeRockerverb50MKIII"},
+        {"ACD_Plexi87", "DspUnitACDAmp", "Plexi87"},
+        {"ACD_Plexi87KV", "DspUnitACDAmpKV", "Plexi87"},
+        {"ACD_Plexi87RW", "DspUnitACDAmpRW", "Plexi87"},
+        {"ACD_Kelderan65", "DspUnitACDAmp", "Kelderan65"},
+        {"ACD_Kelderan65KV", "DspUnitACDAmpKV", "Kelderan65"},
+        {"ACD_Kelderan65RW", "DspUnitACDAmpRW", "Kelderan65"},
+        {"ACD_Kelderan7W3", "DspUnitACDAmp", "Kelderan7W3"},
+        {"ACD_Kelderan7W3CabIR", "DspUnitACDAmpCabsim", "Kelderan7W3"},
+        {"ACD_KelderanReverb65CabIRConvRvb", "DspUnitACDAmpCabsimReverb", "KelderanReverb65BVS"},
+        {"ACD_KelderanReverb65NoFx", "DspUnitACDAmp", "KelderanReverb65NoFx"},
+        {"ACD_KelderanReverb65NoFxCabIR", "DspUnitACDAmpCabsim", "KelderanReverb65NoFx"},
+        {"ACD_KelderanReverb68CabIRConvRvb", "DspUnitACDAmpCabsimReverb", "KelderanReverb68BVS"},
+        {"ACD_KelderanReverb68NoFx", "DspUnitACDAmp", "KelderanReverb68NoFx"},
+        {"ACD_KelderanReverb68NoFxCabIR", "DspUnitACDAmpCabsim", "KelderanReverb68NoFx"},
+        {"ACD_Rect2", "DspUnitACDAmp", "Rect2"},
+        {"ACD_Rect2KV", "DspUnitACDAmpKV", "Rect2"},
+        {"ACD_Rect2RW", "DspUnitACDAmpRW", "Rect2"},
+    };
+    std::map<std::string, std::string> generatedOver;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
+        }
+    }
+    EXPECT_EQ(std::size(units), 61u);
+    std::map<std::string, int> byBase;
+    for (const Unit& unit : units) {
+        SCOPED_TRACE(unit.id);
+        ++byBase[unit.acdCategory];
+        const auto found = documents().find(unit.id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
+        EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
+        EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+    }
+    EXPECT_EQ(byBase["DspUnitACDAmp"], 19);
+    EXPECT_EQ(byBase["DspUnitACDAmpCabsim"], 13);
+    EXPECT_EQ(byBase["DspUnitACDAmpCabsimReverb"], 2);
+    EXPECT_EQ(byBase["DspUnitACDAmpKV"], 15);
+    EXPECT_EQ(byBase["DspUnitACDAmpRW"], 12);
+}
+
 // The models' display names; the units without a control description show none.
 TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
     const std::pair<std::vector<std::string>, DisplayNames> named[] = {
@@ -1389,6 +1628,7 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
         {{"ACD_Grindel15Med", "ACD_Grindel15MedCabIR"}, {"Grindel Med", "Grindel Med"}},
         {{"ACD_Grindel15High", "ACD_Grindel15HighCabIR"}, {"Grindel High", "Grindel High"}},
         {{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"}, {"Harwick Drive", "HWD"}},
+        {{"ACD_PellumIV", "ACD_PellumIVCabIR"}, {"Pellum", "Pellum"}},
         {{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"}, {"Pellum ZUV", "Pellum ZUV"}},
         {{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"}, {"Petrol", "Petrol"}},
         {{"ACD_SablinReverb65VibratoCabIRConvRvb"}, {"'65 Sablin Reverb", "'65 Sablin Rev"}},
@@ -1399,6 +1639,7 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
          {"'65 Sablin Reverb Ivrel YOV (Amp Only)", "'65 Sablin Ivrel"}},
         {{"ACD_SablinReverb68CustomNoFx", "ACD_SablinReverb68CustomNoFxCabIR"},
          {"'68 Custom Sablin Reverb (Amp Only)", "'68 Sablin"}},
+        {{"ACD_Kdz100SBlueCabIR"}, {"KDZ 6240 IIIS 6L6 Blue", "6240 IIIS Blue"}},
         {{"ACD_Kdz100SGreen", "ACD_Kdz100SGreenCabIR"}, {"KDZ 6240 IIIS 6L6 Green", "6240 IIIS Green"}},
         {{"ACD_Kdz100SRed", "ACD_Kdz100SRedCabIR"}, {"KDZ 6240 IIIS 6L6 Red", "6240 IIIS Red"}},
         {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, {"Double Wreck", "Double Wreck"}},
@@ -1409,6 +1650,12 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
         {{"ACD_CorvintAmp6L6Red", "ACD_CorvintAmp6L6RedCabIR"}, {"KDZ 6240 III 6L6 Red Combo", "KDZ Rd"}},
         {{"ACD_CorvintAmp6L6RedHalf", "ACD_CorvintAmp6L6RedHalfCabIR"}, {"KDZ 6240 III 6L6 Red", "KDZ Rd"}},
         {{"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"}, {"Hiway 105", "Hiway 105"}},
+        {{"ACD_GK800RB", "ACD_GK800RBCabIR"}, {"Rock-Bottom 400", "Rock-Bottom"}},
+        {{"ACD_Jubilee", "ACD_JubileeCabIR"}, {"British Jubilee Clean", "Jubilee Clean"}},
+        {{"ACD_JubileeClip", "ACD_JubileeClipCabIR"}, {"British Jubilee Rhythm", "Jubilee Clip"}},
+        {{"ACD_JubileeLead", "ACD_JubileeLeadCabIR"}, {"British Jubilee Lead", "Jubilee Lead"}},
+        {{"ACD_MarkIICClassA", "ACD_MarkIICClassACabIR"}, {"Marksman Ch1", "Marksman Ch1"}},
+        {{"ACD_MarkIICClassAB", "ACD_MarkIICClassABCabIR"}, {"Marksman Ch2", "Marksman Ch2"}},
         {{"ACD_JC120", "ACD_JC120CabIR"}, {"JC Clean", "JC Clean"}},
         {{"ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR"}, {"'59 Dorrick Custom", "'59 Dorrick Cust"}},
     };
@@ -1476,6 +1723,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                               "leadgain", "leadmaster", "master", "presence",        "eq",
                                               "bright",   "midswitch",  "deep",   "tonestackbypass", "leadswitch"};
     const std::vector<std::string> zuvOwn{"bypass", "fat", "gain", "treb", "mid", "bass", "mastervolume"};
+    const std::vector<std::string> kdzOwn{"bypass", "gain", "volume", "bass", "mid", "treb", "presence", "resonance"};
+    const std::vector<std::string> gkOwn{"bypass", "volume",     "treb",       "midhi",   "midlo", "bass",
+                                         "mastervolume", "locut", "midcontour", "hiboost", "boost", "boostenable"};
     const std::vector<std::string> corvintOwn{"bypass", "gain",   "low",       "mid",
                                               "high",   "volume", "resonance", "presence"};
     const auto then = [](std::vector<std::string> ids, const std::vector<std::string>& more) {
@@ -1496,6 +1746,16 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_Grindel15MedCabIR", then(grindelOwn, {"cabsimid"})},
         {"ACD_HarwickDrive", then(harwickOwn, level)},
         {"ACD_HarwickDriveCabIR", then(harwickOwn, {"cabsimid"})},
+        {"ACD_PellumIV", then(zuvOwn, level)},
+        {"ACD_GK800RB", then(gkOwn, level)},
+        {"ACD_GK800RBCabIR", then(gkOwn, {"outputLevel", "gatePreset", "cabsimid"})},
+        {"ACD_Kdz100SBlue", then(kdzOwn, level)},
+        {"ACD_Kdz100SGreenCabIR", then(kdzOwn, {"cabsimid"})},
+        {"ACD_Kdz100SRed", then(kdzOwn, level)},
+        // The Pellum IV shows its level and gate among the cabinet entries, after the low cut.
+        {"ACD_PellumIVCabIR",
+         then(zuvOwn, {"cabsimid", "mic", "micposition", "micdistance", "micaxis", "lpf", "hpf", "outputLevel",
+                       "gatePreset", "cab2simid"})},
         {"ACD_PellumIVZUV", then(zuvOwn, level)},
         {"ACD_PellumIVZUVCabIR", then(then(zuvOwn, level), {"cabsimid"})},
         {"ACD_DiezelVh4Ch3",
@@ -1523,9 +1783,17 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "inputjack"), 0) << id;
     }
-    for (const char* id : {"ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15", "ACD_Grindel15HighCabIR"}) {
+    for (const char* id : {"ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15", "ACD_Grindel15HighCabIR",
+                           "ACD_MarkIICClassA", "ACD_MarkIICClassABCabIR"}) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "sag"), 0) << id;
+    }
+    // The Jubilee panels show neither the sag nor the rhythm clip nor the lead master.
+    for (const char* id : {"ACD_Jubilee", "ACD_JubileeClipCabIR", "ACD_JubileeLead", "ACD_JubileeLeadCabIR"}) {
+        const std::vector<std::string> ids = idsOf(uiOf(id));
+        for (const char* hidden : {"sag", "rhythmclip", "mastervolumelead"}) {
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), hidden), 0) << id << "." << hidden;
+        }
     }
     for (const char* id : {"ACD_SablinReverb65VibratoCabIRConvRvb", "ACD_SablinReverb68CustomCabIRConvRvb"}) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
@@ -1542,7 +1810,14 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
     };
     const std::vector<std::string> grindels{"ACD_Grindel15", "ACD_Grindel15MedCabIR", "ACD_Grindel15High"};
     const std::vector<std::string> harwicks{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"};
-    const std::vector<std::string> zuvs{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"};
+    const std::vector<std::string> zuvs{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR", "ACD_PellumIV",
+                                        "ACD_PellumIVCabIR"};
+    const std::vector<std::string> diezels{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"};
+    const std::vector<std::string> gks{"ACD_GK800RB", "ACD_GK800RBCabIR"};
+    const std::vector<std::string> jubilees{"ACD_Jubilee", "ACD_JubileeCabIR", "ACD_JubileeClip",
+                                            "ACD_JubileeClipCabIR", "ACD_JubileeLead", "ACD_JubileeLeadCabIR"};
+    const std::vector<std::string> corvints{"ACD_CorvintAmp6L6Blue", "ACD_CorvintAmp6L6GreenHalfCabIR",
+                                            "ACD_CorvintAmp6L6RedHalf"};
     const std::vector<std::string> kdzs{"ACD_Kdz100SBlue", "ACD_Kdz100SGreenCabIR", "ACD_Kdz100SRed"};
     const std::vector<std::string> sablins{"ACD_SablinReverb65VibratoCabIRConvRvb",
                                            "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
@@ -1580,8 +1855,58 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {zuvs, "mid", {"Middle", "Middle"}, "knob"},
         {zuvs, "mastervolume", {"Master", "Master"}, "knob"},
         {zuvs, "fat", {"Fat", "Fat"}, "2PositionToggle"},
+        {zuvs, "treb", {"Treble", "Treble"}, "knob"},
+        {zuvs, "bass", {"Bass", "Bass"}, "knob"},
+        {diezels, "gain", {"Gain", "Gain"}, "knob"},
+        {diezels, "bass", {"Bass", "Bass"}, "knob"},
+        {diezels, "middle", {"Middle", "Middle"}, "knob"},
+        {diezels, "treble", {"Treble", "Treble"}, "knob"},
+        {diezels, "volume", {"Volume", "Volume"}, "knob"},
+        {diezels, "presence", {"Presence", "Presence"}, "knob"},
+        {diezels, "deep", {"Deep", "Deep"}, "knob"},
+        {diezels, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
         {kdzs, "bass", {"Low", "Low"}, "knob"},
         {kdzs, "treb", {"High", "High"}, "knob"},
+        {kdzs, "gain", {"Gain", "Gain"}, "knob"},
+        {jubilees, "gain", {"Gain", "Gain"}, "knob"},
+        {jubilees, "mastervolume", {"Master", "Master"}, "knob"},
+        {jubilees, "treb", {"Treble", "Treble"}, "knob"},
+        {jubilees, "mid", {"Middle", "Middle"}, "knob"},
+        {jubilees, "bass", {"Bass", "Bass"}, "knob"},
+        {jubilees, "presence", {"Presence", "Presence"}, "knob"},
+        {jubilees, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {{"ACD_MarkIICClassA", "ACD_MarkIICClassACabIR"}, "gain", {"Volume", "Volume"}, "knob"},
+        {{"ACD_MarkIICClassAB", "ACD_MarkIICClassABCabIR"}, "gain", {"Gain", "Gain"}, "knob"},
+        {gks, "volume", {"Volume", "Volume"}, "knob"},
+        {gks, "treb", {"Treble", "Treble"}, "knob"},
+        {gks, "midhi", {"Hi-Mid", "Hi-Mid"}, "knob"},
+        {gks, "midlo", {"Lo-Mid", "Lo-Mid"}, "knob"},
+        {gks, "bass", {"Bass", "Bass"}, "knob"},
+        {gks, "mastervolume", {"Master", "Master"}, "knob"},
+        {gks, "locut", {"Lo Cut", "Lo Cut"}, "2PositionToggle"},
+        {gks, "midcontour", {"Mid Contour", "Mid Contour"}, "2PositionToggle"},
+        {gks, "hiboost", {"Hi Boost", "Hi Boost"}, "2PositionToggle"},
+        {gks, "boost", {"Boost", "Boost"}, "knob"},
+        {gks, "boostenable", {"Boost", "Boost"}, "2PositionToggle"},
+        {corvints, "gain", {"Gain", "Gain"}, "knob"},
+        {corvints, "low", {"Low", "Low"}, "knob"},
+        {corvints, "mid", {"Mid", "Mid"}, "knob"},
+        {corvints, "high", {"High", "High"}, "knob"},
+        {corvints, "volume", {"Volume", "Volume"}, "knob"},
+        {corvints, "presence", {"Presence", "Presence"}, "knob"},
+        {hiwatts, "bass", {"Bass", "Bass"}, "knob"},
+        {hiwatts, "treble", {"Treble", "Treble"}, "knob"},
+        {hiwatts, "middle", {"Middle", "Middle"}, "knob"},
+        {hiwatts, "presence", {"Presence", "Presence"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "gain", {"Gain", "Gain"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "master", {"Master", "Master"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "bass", {"Bass", "Bass"}, "knob"},
+        {{"ACD_DualRectifier", "ACD_DualRectifierCabIR"}, "presence", {"Presence", "Presence"}, "knob"},
+        {kdzs, "volume", {"Volume", "Volume"}, "knob"},
+        {kdzs, "mid", {"Mid", "Mid"}, "knob"},
+        {kdzs, "presence", {"Presence", "Presence"}, "knob"},
+        {kdzs, "resonance", {"Resonance", "Resonance"}, "knob"},
+        {kdzs, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
         {sablins, "treb", {"Treble", "Treble"}, "knob"},
         {sablins, "reverb", {"Reverb", "Reverb"}, "knob"},
         {sablins, "speed", {"Speed", "Speed"}, "knob"},
@@ -1621,6 +1946,36 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         std::find_if(lirrow.begin(), lirrow.end(), [](const UiElement& e) { return e.controlId == "strdynfreq"; });
     ASSERT_NE(frequency, lirrow.end());
     EXPECT_EQ(frequency->displayMap, (DisplayMap{5000, 6000, 10, "t50", "Hz", 0}));
+    // The toggles' two positions: named twice on the B-15's and the Rock-Bottom's bypass, with no short
+    // names on the other bypass toggles and on the amps' own switches.
+    const std::vector<DisplayNames> offOnBoth{{"Off", "Off"}, {"On", "On"}}, offOnShort{{"Off", ""}, {"On", ""}};
+    const std::pair<std::vector<std::string>, std::vector<const char*>> toggles[] = {
+        {{"ACD_BE100", "ACD_BE100CabIR"}, {"bypass", "hbe", "fat", "c45", "sat", "voice"}},
+        {grindels, {"bypass", "bright"}},
+        {harwicks, {"eq", "bright", "midswitch", "deep", "tonestackbypass", "leadswitch"}},
+        {gks, {"locut", "midcontour", "hiboost", "boostenable"}},
+        {jcs, {"bypass", "bright"}},
+        {hiwatts, {"bypass"}},
+        {{"ACD_DualRectifier"}, {"bypass"}},
+        {{"ACD_DualRectifierCabIR"}, {"bypass", "cabsim2enabled"}},
+    };
+    for (const auto& [ids, controls] : toggles) {
+        for (const std::string& id : ids) {
+            const std::vector<UiElement>& ui = uiOf(id);
+            for (const char* control : controls) {
+                const auto element =
+                    std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.controlId == control; });
+                ASSERT_NE(element, ui.end()) << id << "." << control;
+                EXPECT_EQ(element->displayListItems, offOnShort) << id << "." << control;
+            }
+        }
+    }
+    for (const char* id : {"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR", "ACD_GK800RB", "ACD_GK800RBCabIR"}) {
+        const std::vector<UiElement>& ui = uiOf(id);
+        const auto bypass = std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "bypass"; });
+        ASSERT_NE(bypass, ui.end()) << id;
+        EXPECT_EQ(bypass->displayListItems, offOnBoth) << id;
+    }
     // The gate's five choices: named twice on the Pellum ZUV, upper case with no short names on the
     // Petrol and the JC.
     const std::vector<DisplayNames> gateBoth{
@@ -1629,6 +1984,12 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
     for (const auto& [id, items] :
          std::vector<std::pair<std::string, std::vector<DisplayNames>>>{{"ACD_PellumIVZUV", gateBoth},
                                                                         {"ACD_PellumIVZUVCabIR", gateBoth},
+                                                                        {"ACD_PellumIV", gateShort},
+                                                                        {"ACD_GK800RB", gateBoth},
+                                                                        {"ACD_GK800RBCabIR", gateBoth},
+                                                                        {"ACD_Kdz100SBlue", gateShort},
+                                                                        {"ACD_Kdz100SRedCabIR", gateShort},
+                                                                        {"ACD_PellumIVCabIR", gateShort},
                                                                         {"ACD_DiezelVh4Ch3", gateShort},
                                                                         {"ACD_DiezelVh4Ch3CabIR", gateShort},
                                                                         {"ACD_JC120", gateShort},

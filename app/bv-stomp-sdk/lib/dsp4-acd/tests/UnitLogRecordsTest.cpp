@@ -7,8 +7,10 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "AmpControlLabels.h"
 #include "LogCapture.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -449,6 +451,42 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
     }
 }
 
+// Every control of an amp traces its own label from both handlers, in its value type's form: a
+// float as "%f", an int and a switch as a whole number, a text as it stands.
+TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
+    for (const LabelledUnit& each : labelledAmpUnits()) {
+        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << each.unit;
+        for (const auto& [control, label] : each.labels) {
+            const std::string name = std::string(each.unit) + " " + control;
+            IParameter* parameter = nullptr;
+            ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
+            ASSERT_NE(parameter, nullptr) << name;
+            vlx::WireValueVariant value;
+            std::string shown;
+            if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
+                value = 0.25f;
+                shown = "0.250000";
+            } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
+                value = 2;
+                shown = "2";
+            } else if (dynamic_cast<Parameter<bool>*>(parameter) != nullptr) {
+                value = true;
+                shown = "1";
+            } else {
+                value = std::string("bass");
+                shown = "bass";
+            }
+            for (const bool byInit : {true, false}) {
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
+                const std::string text = std::string(label) + (byInit ? " init, " : " set, ") + shown;
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
+            }
+        }
+    }
+}
+
 // Nothing fills the convolver pool here: a unit over a convolution reverb logs the empty pool when
 // it is built, and the missing convolver when it is destroyed, under its base's tag.
 TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
@@ -489,6 +527,24 @@ TEST(UnitLogRecords, DatabaseWarnsOfAnUnknownModel) {
                                           "can't find ACD_NoSuchModel in database"));
     EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
                                           "Unable to create ACD: invalid map<K, T> key"));
+}
+
+// The Rockerverb's first stage is voiced for 44100 Hz alone: at another rate neither of its units
+// comes into being and the database builds its stand-in. The plain unit's warning carries the
+// algorithm's refusal; the cabinet unit's base refuses the rate before the algorithm is reached.
+TEST(UnitLogRecords, TheRockerverbUnitsAreRefusedAtAnotherRate) {
+    for (const char* id : {"ACD_OrangeRockerverb50MKIII", "ACD_OrangeRockerverb50MKIIICabIR"}) {
+        vlx::testing::LogCapture capture;
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, 48000.0f));
+        ASSERT_NE(unit, nullptr) << id;
+        EXPECT_EQ(unit->getName(), "RUVO_Unknown") << id;
+        if (std::string(id) == "ACD_OrangeRockerverb50MKIII") {
+            EXPECT_TRUE(vlx::testing::holdsRecord(
+                capture.records(), "Warn", "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
+                "Unable to create ACD: Libraries/dsp4-algorithms/amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII: 18: "
+                "Unsupported sample rate, please implement firstStageSOSFilt for your sample rate "));
+        }
+    }
 }
 
 } // namespace
