@@ -284,6 +284,28 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     }
 }
 
+// Speed mode 11 locks every active voice's speed: its code then moves on by two at each grain end,
+// past 3 back to 0 (half speed), so a voice built at 1 plays 3, 0, 2, 0, 2 in turn.
+TEST(GranularLayers, SpeedModeElevenLetsEveryVoiceCycleItsOwnCode) {
+    GranularLayers layers(kBlock, kRate, 1.0f, 4);
+    layers.setLoopTime(0.02f, true);
+    layers.setSpeedMode(11);
+    std::vector<int> codes{layers.voice(0).getSpeedMode()};
+    for (float x : noise(40000, 29u)) {
+        float l = 0.0f;
+        float r = 0.0f;
+        layers.processLooperSample(x, x, l, r);
+        if (layers.voice(0).getSpeedMode() != codes.back()) {
+            codes.push_back(layers.voice(0).getSpeedMode());
+        }
+    }
+    ASSERT_GE(codes.size(), 5u);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5), (std::vector<int>{1, 3, 0, 2, 0}));
+    // A later mode releases the lock and sets its code again.
+    layers.setSpeedMode(3);
+    EXPECT_EQ(layers.voice(0).getSpeedMode(), 3);
+}
+
 // The speed codes of the arpeggiator form: -2, -1, 0, 2 and 3 give 0.125, 0.25, 0.5, 2 and 4, any
 // other code 1. A voice's loop length and pre-delay glide per sample with a 0.32 s time constant.
 TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
