@@ -194,6 +194,16 @@ TEST(DiffuseFdnReverb, TheBuiltShelvesAndTheGlides) {
     core.processFeedback(Frame{});
     EXPECT_FLOAT_EQ(core.currentDelay[5], line + 100.0f * 0.001f);
     EXPECT_NEAR(core.depth, 40.0 * (1.0 - std::pow(0.999, 8.0)), 1e-5);
+
+    // Each line's sine is built at 1 Hz, phase 0, amplitude 1, offset 0.
+    const diffusefdn::DiffuseFdnReverb fresh(kRate, 100.0f, 0.997f);
+    ASSERT_EQ(fresh.lfos.size(), diffusefdn::kChannels);
+    for (const LfoSine& lfo : fresh.lfos) {
+        EXPECT_EQ(lfo.getFreq(), 1.0f);
+        EXPECT_EQ(lfo.getPhase(), 0.0f);
+        EXPECT_EQ(lfo.getAmplitude(), 1.0f);
+        EXPECT_EQ(lfo.getOffset(), 0.0f);
+    }
 }
 
 // A gate is built closed with its levels at -60 dB (close) and -40 dB (open) and follows the key's
@@ -219,6 +229,18 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     }
     EXPECT_GT(expected, 20);
     EXPECT_EQ(opened, expected);
+
+    // Once open its gain glides from 0 toward 1 with the time constant it is built with: 1 - 1/e of
+    // the way after 0.1 s.
+    diffusefdn::ReverbGate open(kRate, 0.1f);
+    open.setThresholdDb(-INFINITY);
+    float out = 0.0f;
+    const int n = static_cast<int>(0.1f * kRate);
+    for (int i = 0; i < n; ++i) {
+        out = open.process(0.0f, 1.0f);
+    }
+    EXPECT_GE(out, 1.0f - std::exp(-0.1f / 0.105f));
+    EXPECT_LE(out, 1.0f - std::exp(-0.1f / 0.095f));
 }
 
 TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
