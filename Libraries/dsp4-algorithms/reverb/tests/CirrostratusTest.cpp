@@ -312,6 +312,16 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
             {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
             {"Damping 1, dB", [] {}, [&] { return c.getDampingGainDb(); }, -7.0f},
+            {"Damping 0.5, Hz", [&] { c.setDamping(0.5f); }, [&] { return c.getDampingHz(); }, 8000.0f},
+            {"Damping 0.5, dB", [] {}, [&] { return c.getDampingGainDb(); }, -4.0f},
+            {"Damping 0, Hz", [&] { c.setDamping(0.0f); }, [&] { return c.getDampingHz(); }, 22000.0f},
+            {"Damping 0, dB", [] {}, [&] { return c.getDampingGainDb(); }, 0.0f},
+            {"Modulation 0, depth", [&] { c.setModulation(0.0f); }, [&] { return c.getCore().depthTarget; }, 2.0f},
+            {"Modulation 0, rate", [] {}, [&] { return c.getLfoRateHz(); }, 0.1f},
+            {"Modulation 0.5, depth", [&] { c.setModulation(0.5f); }, [&] { return c.getCore().depthTarget; }, 50.0f},
+            {"Modulation 0.5, rate", [] {}, [&] { return c.getLfoRateHz(); }, 1.0f},
+            {"Modulation 1, depth", [&] { c.setModulation(1.0f); }, [&] { return c.getCore().depthTarget; }, 50.0f},
+            {"Modulation 1, rate", [] {}, [&] { return c.getLfoRateHz(); }, 3.33f},
             {"Decay 0, feedback", [&] { lite.setDecay(0.0f); }, [&] { return lite.getCore().feedback; }, 0.1f},
             {"Decay 0, size", [] {}, [&] { return lite.getCore().sizeFactor; }, 0.6f},
             {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().feedback; }, 0.997f},
@@ -345,7 +355,7 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); },
              3000.0f},
         },
-        1e-3f, 1e-3f);
+        1e-3f, 2e-5f);
 }
 
 // The lite reverb at mix 1, against its own network run here: the input vector (left, right, ...)
@@ -397,10 +407,14 @@ TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
     EXPECT_GT(energy, 1e-3);
 }
 
-// Cirrostratus builds its synth layer with both synth filters at 13,000 Hz.
+// Cirrostratus builds its synth layer with both synth filters at 13,000 Hz and Q 0.1.
 TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
     const Cirrostratus c(kBlock, kRate);
     EXPECT_EQ(c.getSynthFilterHz(), 13000.0f);
+    for (int which : {0, 1}) {
+        EXPECT_EQ(c.getSynthFilter(which).getFreqHz(), 13000.0f) << which;
+        EXPECT_FLOAT_EQ(c.getSynthFilter(which).getQ(), 0.1f) << which;
+    }
 }
 
 // Decay sets one size factor on the core and each of its stages, and every delay target of the
