@@ -45,6 +45,10 @@ public:
     float getSampleRate() const { return sampleRate; }
     // The rate the last block swept at, in Hz: getRate's value as the rate's glide has reached it.
     float getGlidedRate() const { return rateSmoother.getCurrent(); }
+    // The depth, phase and wet smoothers, stepped once a block.
+    const SmoothedValue& getDepthSmoother() const { return depthSmoother; }
+    const SmoothedValue& getPhaseSmoother() const { return phaseSmoother; }
+    const SmoothedValue& getWetSmoother() const { return wetSmoother; }
 
 protected:
     ~ChorusBase() = default;

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/FastHPFLPF.h"
 #include "dsp4-math/XFadeDelay.h"
 
 namespace {
@@ -39,6 +40,29 @@ TEST(MathLogRecords, TapDelayPastTheLineIsLogged) {
     const std::string tail = ", numExtraInterpSamples=3";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+
+// The comb bank traces its construction under "LPBaseRvb": a begin, each line's two corners as set,
+// an end; a later corner change traces itself the same way.
+TEST(MathLogRecords, TheCombBankTracesItsConstructionAndCorners) {
+    const FastHPFLPF::Tap taps[] = {{10.0f, 3000.0f, 100.0f, 0.5f}, {20.0f, 5000.0f, 50.0f, 0.4f}};
+    std::vector<std::string> texts;
+    {
+        vlx::testing::LogCapture capture;
+        FastHPFLPF bank(taps, 2, kRate);
+        bank.setLPFFreq(1, 4000.0f);
+        bank.setHPFFreq(0, 80.0f);
+        for (const vlx::testing::LogRecord& r : capture.records()) {
+            EXPECT_EQ(r.level, "Debug") << r.text;
+            EXPECT_EQ(r.source, "LPBaseRvb") << r.text;
+            texts.push_back(r.text);
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "FastHPFLPF Constructor begin", "setLPFFreq, idx 0, freq 3000.000000",
+                         "setHPFFreq, idx 0, freq 100.000000", "setLPFFreq, idx 1, freq 5000.000000",
+                         "setHPFFreq, idx 1, freq 50.000000", "FastHPFLPF Constructor end",
+                         "setLPFFreq, idx 1, freq 4000.000000", "setHPFFreq, idx 0, freq 80.000000"}));
 }
 
 } // namespace

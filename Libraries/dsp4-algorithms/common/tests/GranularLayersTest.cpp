@@ -163,15 +163,6 @@ TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
     EXPECT_NEAR(v.getLoopLength(), 44100.0 * (1.0 - std::exp(-1.0)), 250.0);
 }
 
-// Speed indices -2 to 3 are 0.125x to 4x; any other index is 1x.
-TEST(GranularVoice, SpeedIndicesMapToTheirFactors) {
-    const std::pair<int, float> factors[] = {{-2, 0.125f}, {-1, 0.25f}, {0, 0.5f}, {1, 1.0f},
-                                             {2, 2.0f},    {3, 4.0f},   {4, 1.0f}, {-3, 1.0f}};
-    for (const auto& [index, factor] : factors) {
-        EXPECT_EQ(GranularVoice::speedFactorOf(index), factor) << index;
-    }
-}
-
 TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {
     for (int scale = 1; scale <= 35; ++scale) {
         for (int range = 0; range < 8; ++range) {
@@ -284,8 +275,30 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     }
 }
 
-// The speed codes of the arpeggiator form: -2, -1, 0, 2 and 3 give 0.125, 0.25, 0.5, 2 and 4, any
-// other code 1. A voice's loop length and pre-delay glide per sample with a 0.32 s time constant.
+// Speed mode 11 locks every active voice's speed: its code then moves on by two at each grain end,
+// past 3 back to 0 (half speed), so a voice built at 1 plays 3, 0, 2, 0, 2 in turn.
+TEST(GranularLayers, SpeedModeElevenLetsEveryVoiceCycleItsOwnCode) {
+    GranularLayers layers(kBlock, kRate, 1.0f, 4);
+    layers.setLoopTime(0.02f, true);
+    layers.setSpeedMode(11);
+    std::vector<int> codes{layers.voice(0).getSpeedMode()};
+    for (float x : noise(40000, 29u)) {
+        float l = 0.0f;
+        float r = 0.0f;
+        layers.processLooperSample(x, x, l, r);
+        if (layers.voice(0).getSpeedMode() != codes.back()) {
+            codes.push_back(layers.voice(0).getSpeedMode());
+        }
+    }
+    ASSERT_GE(codes.size(), 5u);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5), (std::vector<int>{1, 3, 0, 2, 0}));
+    // A later mode releases the lock and sets its code again.
+    layers.setSpeedMode(3);
+    EXPECT_EQ(layers.voice(0).getSpeedMode(), 3);
+}
+
+// The speed codes of the arpeggiator form: -2, -1, 0, 1, 2 and 3 give 0.125, 0.25, 0.5, 1, 2 and 4,
+// any other code 1. A voice's loop length and pre-delay glide per sample with a 0.32 s time constant.
 TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
     for (const auto& [code, factor] : {std::pair{-2, 0.125f}, std::pair{-1, 0.25f}, std::pair{0, 0.5f},
                                        std::pair{1, 1.0f}, std::pair{2, 2.0f}, std::pair{3, 4.0f},
@@ -307,22 +320,6 @@ TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
     const auto delayAt = [&](double tau) { return 10000.0 * (1.0 - std::exp(-n / (tau * kRate))); };
     EXPECT_GE(v.getInputDelay(), delayAt(0.325) - 0.05);
     EXPECT_LE(v.getInputDelay(), delayAt(0.315) + 0.05);
-}
-
-// Both onset detectors of a voice: fast follower 0.012 / 0.03 s, slow 0.15 / 0.19 s, an onset 4 dB
-// above the slow level, re-armed 3 dB below that margin, armed only above -55 dB, unit input gain.
-TEST(GranularVoice, TheOnsetDetectorsAsBuilt) {
-    const GranularVoice v(kBlock, kRate, 3.0f);
-    for (const OnsetDetector* d : {&v.getStartDetector(), &v.getRetriggerDetector()}) {
-        EXPECT_FLOAT_EQ(d->getFastAttackSec(), 0.012f);
-        EXPECT_FLOAT_EQ(d->getFastReleaseSec(), 0.03f);
-        EXPECT_FLOAT_EQ(d->getSlowAttackSec(), 0.15f);
-        EXPECT_FLOAT_EQ(d->getSlowReleaseSec(), 0.19f);
-        EXPECT_FLOAT_EQ(d->getThresholdDb(), 4.0f);
-        EXPECT_FLOAT_EQ(d->getHysteresisDb(), 3.0f);
-        EXPECT_FLOAT_EQ(d->getFloorDb(), -55.0f);
-        EXPECT_FLOAT_EQ(d->getInputGain(), 1.0f);
-    }
 }
 
 TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {

@@ -28,6 +28,8 @@ public:
 
     void setOffset(float value, bool immediate);
     void setStereoSpread(float value, bool immediate);
+    float getOffsetTarget() const { return offset.getTarget(); }
+    float getSpreadTarget() const { return spread.getTarget(); }
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);

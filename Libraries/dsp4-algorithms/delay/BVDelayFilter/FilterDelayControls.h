@@ -111,6 +111,8 @@ public:
     float getPlainTarget() const { return self().plain.getTarget(); }
     float getDryTarget() const { return self().dry.getTarget(); }
     float getWetTarget() const { return self().wet.getTarget(); }
+    // The delay time's smoother; every control glides as it does.
+    const SmoothedValue& getDelaySmoother() const { return self().delay; }
 
 protected:
     static constexpr float kSmoothingSec = 0.02f;

@@ -48,6 +48,9 @@ public:
 
     float getHighCutHz() const { return highCutHz; }
     float getDelayTargetSec() const { return delay.getTarget(); }
+    float getOffsetTarget() const { return offset.getTarget(); }
+    // The delay time's smoother; every control glides as it does.
+    const SmoothedValue& getDelaySmoother() const { return delay; }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getLineBufferSize() const { return bufferSize; }

@@ -35,6 +35,8 @@ public:
     float getFeedbackBellGainTarget() const { return bellGain_.getTarget(); }
     float getHiCutQTarget() const { return hiCutQ_.getTarget(); }
     const RackDelayInputFilter& getInputFilter() const { return inputFilter_; }
+    // The feedback bell: its gain glides by the mode, its frequency and Q stay as built.
+    const SVBell& getFeedbackBell() const { return bell_; }
 
 private:
     // Samples per block, as a float like the rate; the loops count int(blockSize_).

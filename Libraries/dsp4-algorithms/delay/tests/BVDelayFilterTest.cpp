@@ -76,8 +76,9 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
 
 // The settings each form is built with, and its lines: the mono form at 0.47 s, mix 0.5 (dry and wet 1),
 // feedback 0.3, depth 0.5, sweep speed knob 0.07, Q 3, filter mix 1, lines of int(2 fs + 3) samples;
-// the stereo form at 0.02 s, mix 0 (dry 1, wet 0), feedback 0, depth 0.5, Q 0.5, both filter levels 0
-// until a filter mix is set (its int(2 fs) lines are held by the seamless change's count).
+// the stereo form at 0.02 s, mix 0 (dry 1, wet 0), feedback 0, depth 0.5, Q 0.5, offset 0.5, spread 1,
+// both filter levels 0 until a filter mix is set (its int(2 fs) lines are held by the seamless
+// change's count).
 TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
     const float speedHz = StandardTaper("t10").calc(0.07f) * 9.8307f + 0.1693f;
     const BVDelayFilter mono(delaytest::kFuzzBlock, kRate);
@@ -105,10 +106,15 @@ TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
         {"stereo damping (Q 0.5)", stereo.getDampingTarget(), 2.0f},
         {"stereo filtered level", stereo.getFilteredTarget(), 0.0f},
         {"stereo plain level", stereo.getPlainTarget(), 0.0f},
+        {"stereo offset", stereo.getOffsetTarget(), 0.5f},
+        {"stereo spread", stereo.getSpreadTarget(), 1.0f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(c.held, c.expected, 5e-7f) << c.what;
     }
+    // Every control glides per sample with a 0.02 s time constant.
+    delaytest::expectTimeConstant(mono.getDelaySmoother(), 0.02f, 0.005f, kRate);
+    delaytest::expectTimeConstant(stereo.getDelaySmoother(), 0.02f, 0.005f, kRate);
     EXPECT_EQ(mono.getLineBufferSize(),
               FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass).getBufferSize());
 }

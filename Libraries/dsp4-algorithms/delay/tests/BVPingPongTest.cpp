@@ -9,6 +9,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/BVPingPong/BVPingPong.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     struct Case {
         float knob, hz;
     };
-    const Case cases[] = {{0.0f, 200.0f}, {1.0f, 15000.0f}, {-1.0f, 200.0f}, {2.0f, 15000.0f}};
+    const Case cases[] = {{0.0f, 200.0f},
+                          {1.0f, 15000.0f},
+                          {-1.0f, 200.0f},
+                          {2.0f, 15000.0f},
+                          {0.5f, StandardTaper("t30").calc(0.5f) * 14800.0f + 200.0f}};
     for (const Case& c : cases) {
         BVPingPong delay(kBlock, kRate);
         delay.setFdbkFc(c.knob);
@@ -48,6 +53,11 @@ TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.001f);
     delay.setDelayTime(3.0f, true);
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 2.0f);
+
+    // As built the offset stands at 0.5 and every control glides with a 0.02 s time constant.
+    const BVPingPong built(kBlock, kRate);
+    EXPECT_EQ(built.getOffsetTarget(), 0.5f);
+    delaytest::expectTimeConstant(built.getDelaySmoother(), 0.02f, 0.005f, kRate);
 }
 
 // Offset 0.5: a left click comes back on the left at D/2, 3D/2, 5D/2; a right one on the right at

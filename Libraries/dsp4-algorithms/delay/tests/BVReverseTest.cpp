@@ -95,6 +95,16 @@ TEST(BVReverse, SettingsMapOntoLengthsLevelsAndCuts) {
          [](const BVReverse& d) { return d.getReverseLevelTarget(); }, 0.831f},
         {"forward 1 at full level", [](BVReverse& d, float v) { d.setFwdLevel(v, true); }, 1.0f,
          [](const BVReverse& d) { return d.getForwardLevelTarget(); }, 1.0f},
+        {"forward 0.5 along t20", [](BVReverse& d, float v) { d.setFwdLevel(v, true); }, 0.5f,
+         [](const BVReverse& d) { return d.getForwardLevelTarget(); }, StandardTaper("t20").calc(0.5f)},
+        {"forward 0.5 lowers the reversed level along t10r", [](BVReverse& d, float v) { d.setFwdLevel(v, true); },
+         0.5f, [](const BVReverse& d) { return d.getReverseLevelTarget(); },
+         StandardTaper("t10r").calc(0.5f) * 0.169f + 0.831f},
+        {"low cut at -20 dB along t20", [](BVReverse& d, float v) { d.setLowShelfGain(v); }, -20.0f,
+         [](const BVReverse& d) { return d.getLowCutTargetHz(); }, 520.0f - StandardTaper("t20").calc(0.5f) * 510.0f},
+        {"high cut at -20 dB along t20r", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, -20.0f,
+         [](const BVReverse& d) { return d.getHighCutTargetHz(); },
+         1800.0f + StandardTaper("t20r").calc(0.5f) * 18200.0f},
         {"low cut at 0 dB", [](BVReverse& d, float v) { d.setLowShelfGain(v); }, 0.0f,
          [](const BVReverse& d) { return d.getLowCutTargetHz(); }, 10.0f},
         {"low cut at -40 dB", [](BVReverse& d, float v) { d.setLowShelfGain(v); }, -40.0f,
@@ -126,7 +136,8 @@ TEST(BVReverse, SettingsMapOntoLengthsLevelsAndCuts) {
     for (const Case& c : cases) {
         BVReverse delay(kBlock, kRate);
         c.set(delay, c.value);
-        EXPECT_NEAR(c.read(delay), c.expected, 1e-3f * std::max(1.0f, c.expected)) << c.what;
+        // Within a few float steps: the cutoffs (10, 520, 1800, 20000 Hz) well inside half a hertz.
+        EXPECT_NEAR(c.read(delay), c.expected, 2e-5f * std::max(1.0f, c.expected)) << c.what;
     }
 }
 

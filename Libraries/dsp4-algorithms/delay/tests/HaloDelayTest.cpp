@@ -127,7 +127,8 @@ TEST(HaloDelay, ControlsMapOntoTheirRanges) {
     for (const Case& c : cases) {
         HaloDelay halo = makeCore();
         c.set(halo, c.value);
-        EXPECT_NEAR(c.read(halo), c.expected, 1e-3f * std::max(1.0f, std::fabs(c.expected))) << c.what;
+        // Within a few float steps: the corners (8750, 2725, 1520 Hz) to the hertz and finer.
+        EXPECT_NEAR(c.read(halo), c.expected, 2e-5f * std::max(1.0f, std::fabs(c.expected))) << c.what;
     }
     // Just above Saturation 0 the damping corner has moved to 8448.75 Hz, to its last digit.
     HaloDelay halo = makeCore();
@@ -138,20 +139,22 @@ TEST(HaloDelay, ControlsMapOntoTheirRanges) {
 // With no feedback the modes' line chains put their echoes at fixed shares of the delay time:
 // mode 0 at T, mode 1 at 0.75 T, modes 2 and 3 line 1 at A·T and line 2 (fed by the input and by
 // line 1) at T and (1 + A)·T, mode 4 line 1 at 0.6 T into line 2 at 1.0 T, mode 5 on through line
-// 3 at 0.2, 0.7 and 1.0 T. A mode outside the table is mode 0.
+// 3 at 0.2, 0.7 and 1.0 T. Modes 2 and 3 scale every line's return by their level 0.75, so the echo
+// through both lines is 0.75². A mode outside the table is mode 0.
 TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
     struct Case {
         int mode;
         std::vector<float> shares;
+        std::vector<float> gains; // each echo's gain: the mode's level per line passed
     };
     const Case cases[] = {
-        {0, {1.0f}},
-        {1, {0.75f}},
-        {2, {0.75f, 1.0f, 1.75f}},
-        {3, {0.618f, 1.0f, 1.618f}},
-        {4, {0.6f, 1.0f}},
-        {5, {0.2f, 0.7f, 1.0f}},
-        {7, {1.0f}},
+        {0, {1.0f}, {1.0f}},
+        {1, {0.75f}, {1.0f}},
+        {2, {0.75f, 1.0f, 1.75f}, {0.75f, 0.75f, 0.5625f}},
+        {3, {0.618f, 1.0f, 1.618f}, {0.75f, 0.75f, 0.5625f}},
+        {4, {0.6f, 1.0f}, {1.0f, 1.0f}},
+        {5, {0.2f, 0.7f, 1.0f}, {1.0f, 1.0f, 1.0f}},
+        {7, {1.0f}, {1.0f}},
     };
     const float period = 0.1f * kRate;
     for (const Case& c : cases) {
@@ -159,9 +162,9 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
         cleanVoice(halo, c.mode, 0.1f, 0.0f);
         const std::vector<float> out = impulseResponse(halo, 12800);
         float heard = 0.0f;
-        for (float share : c.shares) {
-            const float echo = echoAt(out, share * period);
-            EXPECT_GT(echo, 0.3f) << "mode " << c.mode << " at " << share;
+        for (std::size_t k = 0; k < c.shares.size(); ++k) {
+            const float echo = echoAt(out, c.shares[k] * period);
+            EXPECT_NEAR(echo, c.gains[k], 0.005f) << "mode " << c.mode << " at " << c.shares[k];
             heard += echo;
         }
         float total = 0.0f;

@@ -143,7 +143,8 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
 // pre-delay low-pass holds its cutoff. While it glides to its lo-fi cutoff, the stereo form steps
 // its one smoother once for the left side and again for the right one each block: the right side
 // runs a step ahead and comes out darker than the left.
-// Each line holds 2 fs samples with a 0.5 s cross-fade and a 0.02 s depth limit, unmodulated.
+// Each line holds 2 fs samples with a 0.5 s cross-fade and a 0.02 s depth limit, unmodulated (its
+// rate set to 0 rests on the line's 0.1 Hz floor), and glides its delay with a 0.1 s time constant.
 TEST(HoldDelay, TheLinesAsBuilt) {
     const HoldDelay mono(kBlock, kRate);
     const HoldDelayStereo stereo(kBlock, kRate);
@@ -152,8 +153,25 @@ TEST(HoldDelay, TheLinesAsBuilt) {
         EXPECT_EQ(line->getCrossfadeLength(), 22050);
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.02f * kRate);
         EXPECT_EQ(line->getModDepthSamples(), 0.0f);
-    }    EXPECT_EQ(mono.getLowPass().getFreqHz(), 20000.0f);
+        EXPECT_FLOAT_EQ(line->getModRateHz(), 0.1f);
+    }
+    EXPECT_EQ(mono.getLowPass().getFreqHz(), 20000.0f);
     EXPECT_EQ(mono.getLowPass().getQ(), 0.5f);
+
+    HoldDelay gliding(kBlock, kRate);
+    gliding.setGlide(true);
+    gliding.setDelayTime(0.01f, true);
+    gliding.setDelayTime(0.11f, false);
+    const std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> out(kBlock);
+    for (int k = 1; k <= 138; ++k) { // 0.2 s
+        gliding.processMono(silence.data(), out.data());
+        if (k % 23 == 0) {
+            const auto at = [&](double tau) { return 441.0 + 4410.0 * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
+            EXPECT_GE(gliding.getLine().getCurrentDelay(), at(0.105) - 0.5) << "block " << k;
+            EXPECT_LE(gliding.getLine().getCurrentDelay(), at(0.095) + 0.5) << "block " << k;
+        }
+    }
 }
 
 // The quality switch sends the pre-delay low-pass to 8000 Hz when set and to 20000 Hz when clear,

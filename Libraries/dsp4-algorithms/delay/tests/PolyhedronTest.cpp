@@ -10,6 +10,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/Polyhedron/Polyhedron.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
     EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f);
     poly.setAttack(1.0f);
     EXPECT_FLOAT_EQ(poly.getWetMakeupTarget(), 1.67f * 2.2f);
+
+    // The attack knob, held to 0..1, sets the shifter's sections through "t20": the bank's gated
+    // gain reads the attack it was given as 4 a + 2.
+    const StandardTaper t20("t20");
+    for (const auto& [knob, held] : {std::pair{0.3f, 0.3f}, std::pair{0.75f, 0.75f}, std::pair{2.0f, 1.0f}}) {
+        Polyhedron attack(kBlock, kRate);
+        attack.setAttack(knob);
+        EXPECT_FLOAT_EQ(attack.getShifter().getGatedGain(), 4.0f * t20.calc(held) + 2.0f) << knob;
+    }
 }
 
 int zeroCrossings(const std::vector<float>& v, std::size_t from, std::size_t to) {

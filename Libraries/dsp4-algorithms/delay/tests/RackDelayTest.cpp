@@ -229,10 +229,15 @@ TEST(RackDelayColour, BeforeAnyModeTheNetworkPassesItsInputAndStaysBounded) {
 }
 
 // The hi-cut switch sets its targets for 0 and 1 only; the feedback low-pass glides from 0 Hz to
-// the mode's target.
+// the mode's target. As built the two Q smoothers stand at 0.1 and 0.7, and the feedback bell at
+// 4513 Hz and Q 0.9637, which no mode moves.
 TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
     RackDelayColour colour(kBlock, kRate);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPassQTarget(), 0.1f);
+    EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.7f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackBell().getFreqHz(), 4513.0f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackBell().getQ(), 0.9637f);
     colour.setMultiplyMode(1);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 21500.0f);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassQTarget(), 0.1f);
@@ -250,6 +255,10 @@ TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
     colour.setHiCut(0);
     EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 21500.0f);
     EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.7f);
+    std::vector<float> buffer(kBlock, 0.0f);
+    colour.filterFeedback(buffer.data());
+    EXPECT_FLOAT_EQ(colour.getFeedbackBell().getFreqHz(), 4513.0f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackBell().getQ(), 0.9637f);
 }
 
 // The input filter's tone stage starts at 1.017 Q and 20000 Hz, bell 1 at 1.85 dB, 3847 Hz and Q 0.7,
@@ -384,7 +393,8 @@ TEST(RackDelay, TheModulationAndTheSignsGlideAtTheirTimeConstants) {
 
 // Both lines hold int(20 fs + 2·0.015 fs + 1) samples with a 0.5 s cross-fade and a 0.015 s depth
 // limit; the diffusion and hold fades last 5 ms; each diffuser stage modulates at a 0.02 Hz centre
-// rate (segments drawn from 0 .. 0.04 Hz) by 0.05 of its 3 x base-time line.
+// rate (segments drawn from 0 .. 0.04 Hz) by 0.05 of its 3 x base-time line; the lines glide with a
+// 0.2 s time constant.
 TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
     const RackDelay delay(kBlock, kRate);
     for (const XFadeDelay* line : {&delay.getDelayA(), &delay.getDelayB()}) {
@@ -401,6 +411,22 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
         EXPECT_FLOAT_EQ(v.glide.getLowRate(), 0.0f) << "stage " << i;
         EXPECT_FLOAT_EQ(v.glide.getHighRate(), 0.04f) << "stage " << i;
         EXPECT_FLOAT_EQ(v.depthSamples, 0.05f * 3.0f * v.baseDelaySec * kRate) << "stage " << i;
+    }
+
+    // A time-scale change glides the lines with a 0.2 s time constant (in X2, where the line runs
+    // at fs): D from 0.2 s to 0.4 s of samples.
+    RackDelay gliding(kBlock, kRate);
+    gliding.setMultiply(0);
+    gliding.setDelayTime(0.1f, true);
+    gliding.setTimeScale(2.0f, false);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int k = 1; k <= 276; ++k) { // 0.4 s
+        gliding.process(block.data(), block.data());
+        if (k % 46 == 0) {
+            const auto at = [&](double tau) { return 8820.0 + 8820.0 * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
+            EXPECT_GE(gliding.getDelayA().getCurrentDelay(), at(0.21) - 0.5) << "block " << k;
+            EXPECT_LE(gliding.getDelayA().getCurrentDelay(), at(0.19) + 0.5) << "block " << k;
+        }
     }
 }
 
@@ -719,6 +745,78 @@ TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
     EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(2 * d + kBlock), 4.0f);
     EXPECT_NEAR(echoSum(outL, second) / echoSum(outL, first), 0.96f * 0.96f, 0.005f);
     EXPECT_LT(loudest(outR, 0), 1e-6f);
+}
+
+// The other three routings, in X2 (no resampler) with a click on the left: a line of P = 0.2 s and
+// a loop one block longer. "Prime" feeds each side half the sum of both, so the second pass is
+// 0.5 G² on either side; "CrissCross" sends each side's repeats to the other (G² on the right, then
+// G⁴ back on the left); "Series" feeds the left side the summed input and the right side the left
+// side's output: with no feedback and a click on both sides, the left repeats the click once and the
+// right repeats nothing of its own, only the left's repeat a line later (through the converter a
+// second time, whose quantiser floors a little of it away).
+TEST(RackDelayStereo, PrimeCrissCrossAndSeriesRouteTheRepeatsAsTheirTablesSay) {
+    constexpr float g = 0.96f; // the feedback taper at 1
+    const std::size_t p = static_cast<std::size_t>(std::lround(0.2f * kRate));
+    const std::size_t q = p + kBlock;
+    struct Echo {
+        bool left;
+        std::size_t at;
+        float gain; // relative to a full click's first echo
+        float within;
+    };
+    struct Case {
+        int mode;
+        float feedback;
+        bool clickRight;
+        std::vector<Echo> echoes;
+    };
+    const Case cases[] = {
+        {1,
+         1.0f,
+         false,
+         {{true, p, 1.0f, 0.01f},
+          {false, p, 0.0f, 0.01f},
+          {true, p + q, 0.5f * g * g, 0.01f},
+          {false, p + q, 0.5f * g * g, 0.01f}}},
+        {2,
+         1.0f,
+         false,
+         {{true, p, 1.0f, 0.01f},
+          {false, p + q, g * g, 0.01f},
+          {true, p + q, 0.0f, 0.01f},
+          {true, p + 2 * q, g * g * g * g, 0.01f}}},
+        {3,
+         0.0f,
+         true,
+         {{true, p, 1.0f, 0.01f}, {false, p, 0.0f, 0.01f}, {false, 2 * p, 1.0f, 0.1f}, {true, 2 * p, 0.0f, 0.01f}}},
+    };
+    std::vector<float> refL, refR;
+    RackDelayStereo reference(kBlock, kRate);
+    const auto setUp = [](RackDelayStereo& delay, float feedback, int mode) {
+        delay.setMultiply(0);
+        delay.setHiCut(0);
+        delay.setDepth(0.0f, true);
+        delay.setMix(1.0f, true);
+        delay.setDelayTimeLeft(0.1f, true);
+        delay.setDelayTimeRight(0.1f, true);
+        delay.setFeedback(feedback, true);
+        delay.setStereoMode(mode);
+    };
+    setUp(reference, 0.0f, 0);
+    delaytest::clickResponse(reference, true, false, 2 * p, refL, refR);
+    const float full = echoSum(refL, peakIndex(refL, p - 300, p + 300));
+    for (const Case& c : cases) {
+        RackDelayStereo delay(kBlock, kRate);
+        setUp(delay, c.feedback, c.mode);
+        EXPECT_EQ(delay.getStereoMode(), c.mode);
+        std::vector<float> outL, outR;
+        delaytest::clickResponse(delay, true, c.clickRight, 2 * p + 3 * q, outL, outR);
+        for (const Echo& e : c.echoes) {
+            const std::vector<float>& out = e.left ? outL : outR;
+            const float heard = echoSum(out, peakIndex(out, e.at - 300, e.at + 300)) / full;
+            EXPECT_NEAR(heard, e.gain, e.within) << "mode " << c.mode << (e.left ? " left" : " right") << " at " << e.at;
+        }
+    }
 }
 
 } // namespace

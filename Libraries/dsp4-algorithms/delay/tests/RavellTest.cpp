@@ -133,6 +133,7 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
     looper.setOverdub(true);
     looper.setOverdub(false);
     EXPECT_FALSE(looper.isCommitPending());
+    looper.setUndoOverdub(true); // not remembered: the first undo while frozen still counts
 
     run(looper, 300, false, seed);
     looper.setFreeze(true);
@@ -167,6 +168,14 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
         ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+    }
+    // A second press with no new overdub takes the same overdub out once more.
+    looper.setUndoOverdub(false);
+    looper.setUndoOverdub(true);
+    run(looper, size / kBlock + 2, true, seed);
+    for (int i = 0; i < size; i += 17) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] - added[k], 1e-5f) << i;
     }
 }
 

@@ -163,6 +163,23 @@ TEST(StepFilter, TheStepsFollowTheirOrderRules) {
         EXPECT_EQ(applied.steps[0], 0);
         EXPECT_EQ(applied.starts[0], 0);
     }
+    {
+        // A restart's step draws neither a glitch nor a random jump, even at both knobs' full
+        // chance: step 0 is followed by step 1 after a plain 442 samples.
+        StepFilter filter(kBlock, kRate);
+        filter.setNumSteps(8);
+        filter.setStepTime(0.01f, true);
+        filter.setRandomizeOrder(1.0f);
+        filter.setSpeedGlitch(1.0f);
+        watchSteps(filter, 3000);
+        filter.setRestartSequence(true);
+        EXPECT_EQ(filter.getCurrentStep(), 0);
+        const Applied applied = watchSteps(filter, 443);
+        ASSERT_EQ(applied.steps.size(), 2u);
+        EXPECT_EQ(applied.steps[0], 0);
+        EXPECT_EQ(applied.steps[1], 1);
+        EXPECT_EQ(applied.starts[1] - applied.starts[0], 442);
+    }
 }
 
 // A new filter is built with its pan range 0.25..0.75 (Stereo 0.5) and its random state at
@@ -197,6 +214,72 @@ TEST(StepFilter, TheBuiltPanRangeAndTheSeedOfItsRandomOrder) {
         const int pick = static_cast<int>(draw() % 8u);
         current = pick == previous ? (current + 1) % 8 : pick;
     }
+}
+
+// Half-way knobs: random order 0.5 is a chance of 0.25 (the knob squared), speed glitch 0.5 one of
+// "t40r"(0.5)². Both are drawn from the seeded xorshift at each step start (level, pan, glitch,
+// its factor when it fires, order, its word when it fires), so the steps and their lengths,
+// int(441 x factor) + 1 samples at 10 ms, are those of that sequence.
+TEST(StepFilter, HalfWayRandomOrderAndGlitchDrawTheirSquaredChances) {
+    StepFilter filter(kBlock, kRate);
+    filter.setNumSteps(8);
+    filter.setRandomizeOrder(0.5f);
+    filter.setSpeedGlitch(0.5f);
+    filter.setStepTime(0.01f, true);
+    const Applied applied = watchSteps(filter, 60 * 441);
+    ASSERT_GE(applied.steps.size(), 40u);
+    const float glitchTaper = StandardTaper("t40r").calc(0.5f);
+    const float glitchChance = glitchTaper * glitchTaper;
+    const float orderChance = 0.25f;
+    std::uint32_t x = 0x12345678u;
+    const auto word = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    int current = 0;
+    long length = 0;
+    int glitches = 0;
+    int jumps = 0;
+    for (std::size_t k = 0; k < applied.steps.size(); ++k) {
+        ASSERT_EQ(applied.steps[k], current) << "start " << k;
+        if (k > 0) {
+            ASSERT_EQ(applied.starts[k] - applied.starts[k - 1], length) << "start " << k;
+        }
+        word(); // level
+        word(); // pan
+        float factor = 1.0f;
+        if (glitchChance > StepFilter::uniform(word())) {
+            factor = StepFilter::glitchFactor(StepFilter::uniform(word()));
+            ++glitches;
+        }
+        length = static_cast<long>(441.0f * factor) + 1;
+        const int previous = current;
+        current = (current + 1) % 8;
+        if (orderChance > StepFilter::uniform(word())) {
+            const int pick = static_cast<int>(word() % 8u);
+            current = pick == previous ? (current + 1) % 8 : pick;
+            ++jumps;
+        }
+    }
+    EXPECT_GT(glitches, 0);
+    EXPECT_GT(jumps, 0);
+}
+
+// The low-pass depth takes "t10r" of the knob and the stereo spread "t30r" of the depth knob: at
+// depth 0.4 and stereo 0.6 a step at 1000 Hz opens by (1 - "t10r"(0.4)) of the way to fs / 2.2 and
+// the pan range is (1 - e) / 2 .. 0.5 + e / 2 with e = 0.6 "t30r"(0.4).
+TEST(StepFilter, TheLowPassDepthAndTheStereoSpreadReadTheirTapers) {
+    StepFilter filter(kBlock, kRate);
+    filter.setDepth(0.4f);
+    filter.setStereo(0.6f);
+    const float d = StandardTaper("t10r").calc(0.4f);
+    EXPECT_NEAR(filter.getStepCutoff(0), 1000.0f + (1.0f - d) * (kRate / 2.2f - 1000.0f), 0.01f);
+    const float e = 0.6f * StandardTaper("t30r").calc(0.4f);
+    EXPECT_NEAR(filter.getPanMin(), (1.0f - e) / 2.0f, 1e-6f);
+    EXPECT_NEAR(filter.getPanMax(), 0.5f + e / 2.0f, 1e-6f);
+    EXPECT_GT(filter.getPanMin(), 0.25f); // the spread narrows with the depth
 }
 
 // Speed glitch 1 gives every step a length factor of 1/8, 1/4, 1/2 or 2; glitch 0 never.

@@ -159,6 +159,12 @@ private:
 // transform is kept as it is, unwarped, since it sets every coefficient of the chorus and so its
 // known sound; the -28 dB is the analog figure and holds for the polynomials alone, as a very high
 // rate shows.
+//
+// The five filters keep the short names the modulation library's services give them
+// (CePreEmphasis, CeBbdInputFilter, CeBbdOutputFilter, CeDeEmphasis, CeLevelOutputFilter), by which
+// the three choruses and the library's other users build them; ChorusCEPreEmphasis,
+// ChorusCEPreDelayFilter, ChorusCEPostDelayFilter, ChorusCEDeEmphasis and ChorusCE2BLevelFilter
+// are other names of the same five filters.
 class CePreEmphasis : public ChorusCEFilter<4> {
 public:
     CePreEmphasis(int length, float rate);
@@ -203,6 +209,8 @@ public:
     // The digital coefficients (z^0 first, A0 = 1), for the tests of the tuning.
     const Polynomial& numerator() const { return b; }
     const Polynomial& denominator() const { return a; }
+    // The level as it has glided so far.
+    float getLevel() const { return level.getCurrent(); }
 
     // One sample a call on local copies of the coefficients and states (so they stay in registers
     // while the owner runs other stages in the same loop); store() hands the states back:

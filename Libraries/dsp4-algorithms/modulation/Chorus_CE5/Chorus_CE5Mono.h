@@ -34,6 +34,10 @@ public:
     // The filter corners the knobs last asked for, in Hz.
     float getHighPassTargetHz() const { return highPassHz.getTarget(); }
     float getLowPassTargetHz() const { return lowPassHz.getTarget(); }
+    // The mix and corner smoothers, stepped once a block.
+    const SmoothedValue& getMixSmoother() const { return mix; }
+    const SmoothedValue& getHighPassSmoother() const { return highPassHz; }
+    const SmoothedValue& getLowPassSmoother() const { return lowPassHz; }
     // The sweep oscillator's rate, as the last block set it.
     float getOscillatorHz() const { return oscillator.getFreq(); }
 

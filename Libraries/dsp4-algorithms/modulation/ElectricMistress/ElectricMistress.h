@@ -35,6 +35,12 @@ public:
     void setFilterMatrixMode(bool on) { filterMatrixMode = on; }
 
     float getDelaySamples() const { return lastDelay; }
+    // The rate as last limited (Hz), the oscillator's clipper and offset, and the feedback gain's
+    // smoother.
+    float getRateHz() const { return rate; }
+    const SoftClipper& getShaper() const { return shaper; }
+    float getOscillatorOffset() const { return lfo.getOffset(); }
+    const SmoothedValue& getFeedbackGainSmoother() const { return feedbackGain; }
     int getBlockSize() const { return blockSize; }
 
 private:

@@ -42,6 +42,14 @@ public:
     void setFdbkLvl(float knob, bool immediate);
     // The feedback gain the last setFdbkLvl asked for (0.7255 until one runs).
     float getFeedbackTarget() const { return feedbackSmoother.getTarget(); }
+    // The control smoothers (stepped once a block) in the order rate, depth, feedback, phase, wet,
+    // and the two tap smoothers (stepped every sample), left then right.
+    const SmoothedValue& getControlSmoother(int which) const {
+        const SmoothedValue* smoothers[] = {&rateSmoother, &depthSmoother, &feedbackSmoother, &phaseSmoother,
+                                            &wetSmoother};
+        return *smoothers[which];
+    }
+    const SmoothedValue& getTapSmoother(int side) const { return side == 0 ? leftDelaySmoother : rightDelaySmoother; }
 
 protected:
     void setOscillators(Lfo* left, Lfo* right) {

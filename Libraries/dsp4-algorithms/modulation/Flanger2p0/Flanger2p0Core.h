@@ -46,6 +46,12 @@ public:
     int getLineLength() const { return lineLength; }
     float getLastDelay(int k) const { return lastDelays[static_cast<std::size_t>(k > 0 ? Channels - 1 : 0)]; }
     float getSweepRange() const { return sweepRange; }
+    // The smoothers: rate, depth, manual and phase (stepped every sample), then feedback, wet and dry
+    // gain (stepped once a block).
+    const SmoothedValue& getSmoother(int which) const {
+        const SmoothedValue* smoothers[] = {&rate, &depth, &manual, &phase, &feedback, &wetGain, &dryGain};
+        return *smoothers[which];
+    }
 
 protected:
     // blockSize samples; the left pointers drive channel 0, the right ones (stereo, with right)

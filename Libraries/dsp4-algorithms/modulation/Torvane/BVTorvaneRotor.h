@@ -41,6 +41,9 @@ public:
     float getPosition() const { return tapDelayA_; }
     float getTapDelayA() const { return tapDelayA_; }
     float getTapDelayB() const { return tapDelayB_; }
+    // The swing of the two delay oscillators (ms): as built 2.5, then the depth smoother's value
+    // from the first block on.
+    float getSwingMs() const { return getAmplitude(); }
 
 private:
     using LfoSine::process;

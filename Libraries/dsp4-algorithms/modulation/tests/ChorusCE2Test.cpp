@@ -212,6 +212,24 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
     }
 }
 
+// The level starts at 0.5 and glides with a 0.01 s time constant built for the oversampled rate but
+// stepped once a block: each block closes 1 - exp(-1 / (0.01 fo)) of the way, about 0.00113 at
+// 44.1 kHz.
+TEST(ChorusCE2, TheEffectLevelGlidesOneOversampledStepABlock) {
+    CeLevelOutputFilter level(256, 2.0f * kRate);
+    EXPECT_EQ(level.getLevel(), 0.5f);
+    level.setLevel(1.0f, false);
+    std::vector<float> block(256, 0.0f);
+    double expected = 0.5;
+    const double step = 1.0 - std::exp(-1.0 / (0.01 * 2.0 * kRate));
+    EXPECT_NEAR(step, 0.00113, 5e-6);
+    for (int b = 1; b <= 50; ++b) {
+        level.process(block.data());
+        expected += (1.0 - expected) * step;
+        ASSERT_NEAR(level.getLevel(), expected, 1e-6) << "block " << b;
+    }
+}
+
 // The bucket clock is 512 / (3.9 ms +- 1.3117 ms x depth): constant at depth 0, sweeping at the
 // rate (limited to 0.3..4 Hz) otherwise; its buffer is zero until the first block fills it.
 TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {

@@ -167,6 +167,21 @@ TEST(ChorusCE5, RateDepthAndWidthGlideWithAOneSecondTimeConstant) {
     }
 }
 
+// The mix and both corners glide with the 3.2 ms time constant at the block rate, in both forms.
+TEST(ChorusCE5, TheMixAndTheCornersGlideWithThreePointTwoMilliseconds) {
+    const float controlRate = kRate / static_cast<float>(kBlock);
+    const auto weight = [controlRate](float s) { return SmoothedValue(TimeConstantSec{s}, controlRate).getInputWeight(); };
+    const Chorus_CE5Mono mono(kBlock, kRate);
+    const Chorus_CE5Stereo stereo(kBlock, kRate);
+    for (const SmoothedValue* s : {&mono.getMixSmoother(), &mono.getHighPassSmoother(), &mono.getLowPassSmoother(),
+                                   &stereo.getMixSmoother(), &stereo.getHighPassSmoother(),
+                                   &stereo.getLowPassSmoother()}) {
+        EXPECT_FLOAT_EQ(s->getInputWeight(), weight(0.0032f));
+        EXPECT_GT(s->getInputWeight(), weight(0.00325f));
+        EXPECT_LT(s->getInputWeight(), weight(0.00315f));
+    }
+}
+
 // The oscillator starts at 0.257 Hz with phase 0, amplitude 0.5 and offset 0.5: over the first block of a
 // fresh chorus at full depth (no rate set: the first rate entry, depth scale 1) the delay rises from
 // the middle of its curve, 203 + 283 x (0.5 + 0.5 sin(2 pi 0.257 n / fs)).

@@ -307,6 +307,21 @@ TEST(Chorus, TheRateGlidesAtTwentyHertz) {
     EXPECT_EQ(chorus->getGlidedRate(), 0.5f);
 }
 
+// The depth, phase and wet glides are one-poles of 5 Hz at the block rate, as the centre's is.
+TEST(Chorus, TheDepthPhaseAndWetGlideAtFiveHertz) {
+    for (int block : {kSmallBlock, 512}) {
+        auto chorus = makeChorus(Wave::sine, block);
+        const float controlRate = kRate / static_cast<float>(block);
+        const auto weight = [controlRate](float hz) { return SmoothedValue(hz, controlRate).getInputWeight(); };
+        for (const SmoothedValue* smoother :
+             {&chorus->getDepthSmoother(), &chorus->getPhaseSmoother(), &chorus->getWetSmoother()}) {
+            EXPECT_EQ(smoother->getInputWeight(), weight(5.0f)) << block;
+            EXPECT_NE(smoother->getInputWeight(), weight(4.5f)) << block;
+            EXPECT_NE(smoother->getInputWeight(), weight(5.5f)) << block;
+        }
+    }
+}
+
 // With no depth each tap sits on the centre delay: a centre moved from 29.25 ms to 50 ms glides
 // through its 5 Hz smoother, one step a block at the block rate, and each tap follows that through
 // its own 100 Hz smoother, one step a sample; the tap read back is those two one-poles in series.

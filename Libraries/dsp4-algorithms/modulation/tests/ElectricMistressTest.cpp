@@ -105,6 +105,37 @@ TEST(ElectricMistress, SlowRatesLetTheFeedbackKnobPullTheSweepTowardsTheShortDel
     }
 }
 
+// The rate is held to 0.0455..11.5 Hz. At and above 0.2857 Hz the clipper follows the rate curves
+// (knee 0.88 and drive 1.1 half-way, at 5.89285 Hz; 0.69 and 1.5 at 11.5 Hz); below it a feedback knob
+// past 0.5 sets the slow curves (at knob 1 knee 0.95, drive 1.01 and the oscillator offset -0.05),
+// and a knob under 0.5 leaves knee and drive at 1 (the knee held at 0.999). The feedback gain glides with 3.2 ms.
+TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
+    struct Case {
+        float rateHz;
+        float feedback;
+        float heldHz, knee, drive, offset;
+    };
+    const Case cases[] = {
+        {0.01f, 0.3f, 0.0455f, 0.999f, 1.0f, 0.0f},       {0.1f, 1.0f, 0.1f, 0.95f, 1.01f, -0.05f},
+        {0.1f, 0.75f, 0.1f, 0.975f, 1.005f, -0.025f},  {5.89285f, 0.3f, 5.89285f, 0.88f, 1.1f, 0.0f},
+        {11.5f, 1.0f, 11.5f, 0.69f, 1.5f, 0.0f},        {30.0f, 0.3f, 11.5f, 0.69f, 1.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        ElectricMistress flanger(64, kRate);
+        flanger.setRate(c.rateHz, true);
+        flanger.setFeedback(c.feedback, true);
+        EXPECT_NEAR(flanger.getRateHz(), c.heldHz, 5e-6f) << c.rateHz;
+        EXPECT_NEAR(flanger.getShaper().getKnee(), c.knee, 5e-5f) << c.rateHz << " " << c.feedback;
+        EXPECT_NEAR(flanger.getShaper().getDrive(), c.drive, 5e-5f) << c.rateHz << " " << c.feedback;
+        EXPECT_NEAR(flanger.getOscillatorOffset(), c.offset, 5e-6f) << c.rateHz << " " << c.feedback;
+    }
+    const ElectricMistress built(64, kRate);
+    const auto weight = [](float s) { return SmoothedValue(TimeConstantSec{s}, kRate).getInputWeight(); };
+    EXPECT_FLOAT_EQ(built.getFeedbackGainSmoother().getInputWeight(), weight(0.0032f));
+    EXPECT_GT(built.getFeedbackGainSmoother().getInputWeight(), weight(0.00325f));
+    EXPECT_LT(built.getFeedbackGainSmoother().getInputWeight(), weight(0.00315f));
+}
+
 // The signal path against a chain built from its figures, sample for sample, in filter-matrix mode
 // (the delay held where the depth puts it: 0.00433 s at depth 0.5) at full feedback (gain 0.6953):
 // the input x 1.25 through a 100 Hz high-pass plus the feedback, a +19.25 dB 1880 Hz Q 0.44 shelf,

@@ -234,6 +234,33 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
 }
 
 // The stereo form's left chain alone is its left side, and the mono form on the same input.
+// The glides as built: the rate 0.35 s and depth, manual and phase 0.15 s at the sample rate; the
+// feedback and both gains 0.15 s at the block rate. The smoothers start at rate 0.3 Hz, depth and
+// manual 0.6, phase 32 degrees, feedback 0.5 and both gains 1.
+TEST(Flanger2p0, TheGlidesAndTheirStarts) {
+    const auto weight = [](float seconds, float rate) { return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight(); };
+    const float controlRate = kRate / static_cast<float>(kBlock);
+    const struct {
+        const char* what;
+        float seconds;
+        float rate;
+        float start;
+    } rows[] = {{"rate", 0.35f, kRate, 0.3f},          {"depth", 0.15f, kRate, 0.6f},
+                {"manual", 0.15f, kRate, 0.6f},        {"phase", 0.15f, kRate, 32.0f},
+                {"feedback", 0.15f, controlRate, 0.5f}, {"wet", 0.15f, controlRate, 1.0f},
+                {"dry", 0.15f, controlRate, 1.0f}};
+    const Flanger2p0Stereo stereo(kBlock, kRate);
+    const Flanger2p0Mono mono(kBlock, kRate);
+    for (int k = 0; k < 7; ++k) {
+        for (const SmoothedValue* s : {&stereo.getSmoother(k), &mono.getSmoother(k)}) {
+            EXPECT_EQ(s->getInputWeight(), weight(rows[k].seconds, rows[k].rate)) << rows[k].what;
+            EXPECT_NE(s->getInputWeight(), weight(rows[k].seconds - 0.005f, rows[k].rate)) << rows[k].what;
+            EXPECT_NE(s->getInputWeight(), weight(rows[k].seconds + 0.005f, rows[k].rate)) << rows[k].what;
+            EXPECT_EQ(s->getCurrent(), rows[k].start) << rows[k].what;
+        }
+    }
+}
+
 TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
     Flanger2p0Stereo both(kBlock, kRate);
     Flanger2p0Stereo left(kBlock, kRate);

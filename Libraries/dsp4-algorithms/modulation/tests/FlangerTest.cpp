@@ -231,6 +231,25 @@ TEST(Flanger, WetZeroPassesTheInputsAndResetSilencesTheLine) {
     EXPECT_EQ(after, std::vector<float>(after.size(), 0.0f));
 }
 
+// The rate glides with a 20 Hz cutoff and depth, feedback, phase and wet with 5 Hz, once a block at
+// the block rate; the taps follow their oscillators with 100 Hz at the sample rate.
+TEST(Flanger, TheGlidesHaveTheirCutoffs) {
+    const auto expectCutoff = [](const SmoothedValue& s, float hz, float rate, const char* what) {
+        const auto weight = [rate](float f) { return SmoothedValue(f, rate).getInputWeight(); };
+        EXPECT_EQ(s.getInputWeight(), weight(hz)) << what;
+        EXPECT_NE(s.getInputWeight(), weight(hz - 0.5f)) << what;
+        EXPECT_NE(s.getInputWeight(), weight(hz + 0.5f)) << what;
+    };
+    auto flanger = makeFlanger(Wave::triangle);
+    const float controlRate = kRate / static_cast<float>(kBlock);
+    const char* names[] = {"rate", "depth", "feedback", "phase", "wet"};
+    for (int k = 0; k < 5; ++k) {
+        expectCutoff(flanger->getControlSmoother(k), k == 0 ? 20.0f : 5.0f, controlRate, names[k]);
+    }
+    expectCutoff(flanger->getTapSmoother(0), 100.0f, kRate, "left tap");
+    expectCutoff(flanger->getTapSmoother(1), 100.0f, kRate, "right tap");
+}
+
 TEST(Flanger, ImmediateSettingsJumpAndOthersGlide) {
     for (bool immediate : {true, false}) {
         auto flanger = makeFlanger(Wave::sine);

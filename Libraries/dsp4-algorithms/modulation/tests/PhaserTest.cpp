@@ -11,6 +11,7 @@
 #include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/MathConstants.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
 #include "modulation/Phaser4Stage/Phaser4StageCore.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
@@ -276,6 +277,20 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_EQ(phaser.getDepth(), 0.0f);
     phaser.setDepthKnob(2.0f); // logged, taken as 0
     EXPECT_FLOAT_EQ(phaser.getDepth(), 0.1f);
+    phaser.setDepthKnob(0.25f);
+    EXPECT_FLOAT_EQ(phaser.getDepth(), 0.18f * 0.25f + 0.1f);
+
+    // Between the ends the depth is 0.18 t + 0.1 of the "t30" taper t at 1 - (rate - 0.1) / 9.9: at
+    // 5.05 Hz t is "t30"(0.5). The ranges the accessors give are the record's.
+    PhaserP90 middle(64, kRate);
+    middle.setRate(5.05f, true);
+    std::vector<float> in(64, 0.0f), out(64);
+    middle.process(in.data(), out.data());
+    EXPECT_NEAR(middle.getDepth(), 0.18f * StandardTaper("t30").calc(0.5f) + 0.1f, 1e-6f);
+    EXPECT_EQ(middle.getMinRate(), 0.1f);
+    EXPECT_FLOAT_EQ(middle.getRateRange(), 9.9f);
+    EXPECT_EQ(middle.getMinDepth(), 0.1f);
+    EXPECT_FLOAT_EQ(middle.getDepthRange(), 0.18f);
 }
 
 // The cutoff in Hz of a one-pole smoother with this weight on its target, at the given step rate.

@@ -403,6 +403,33 @@ TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {
     }
 }
 
+// The tap oscillators are built with a 2.5 ms swing about their 3.2 ms offset; a depth that swings
+// them 2.5 ms (1.5 x 5/3) sweeps both taps from 0.7 to 5.7 ms (the shared parabolic sine turns some
+// 6 microseconds inside either end).
+TEST(BVTorvaneRotor, ItsTapsAreBuiltToSwing2point5MsAndThenSweep0point7To5point7Ms) {
+    BVTorvaneRotor drum(kRate, kBlock);
+    EXPECT_EQ(drum.getSwingMs(), 2.5f);
+    drum.setDepth(2.5f / 1.5f, true);
+    drum.setFdbkLvl(0.0f, true);
+    const std::vector<float> speeds(kBlock, 2.0f), silence(kBlock, 0.0f);
+    std::vector<float> outA(kBlock), outB(kBlock);
+    float lowA = 10.0f, highA = 0.0f, lowB = 10.0f, highB = 0.0f;
+    for (int b = 0; b < 400; ++b) {
+        drum.process(silence.data(), outA.data(), outB.data(), speeds.data());
+        lowA = std::min(lowA, drum.getTapDelayA());
+        highA = std::max(highA, drum.getTapDelayA());
+        lowB = std::min(lowB, drum.getTapDelayB());
+        highB = std::max(highB, drum.getTapDelayB());
+    }
+    EXPECT_FLOAT_EQ(drum.getSwingMs(), 2.5f);
+    for (float edge : {lowA, lowB}) {
+        EXPECT_NEAR(edge, 0.7f, 0.01f);
+    }
+    for (float edge : {highA, highB}) {
+        EXPECT_NEAR(edge, 5.7f, 0.01f);
+    }
+}
+
 // A tone through the drum rotor as the BV cabinet sets it (depth 0.125: a 0.1875 ms swing; phase
 // 0.52: tap B 46.8 degrees ahead; no feedback; all wet): the taps sweep 3.2 +- 0.1875 ms at the
 // rotor's speed, and the two outputs' levels move apart with the tremolos.

@@ -53,6 +53,8 @@ public:
     // The voices' grain lengths (samples) and the left feedback high-pass (the right one is alike).
     float getPeriodTargetLeft() const { return shifterL.getWindowTarget(); }
     float getPeriodTargetRight() const { return shifterR.getWindowTarget(); }
+    // The weight of each voice's ratio glide (the same for both).
+    float getPitchSmoothingWeight() const { return shifterL.getPitchSmoothingWeight(); }
     const SVHpf& getFeedbackHighPassLeft() const { return hpfL; }
 
 private:

@@ -65,6 +65,8 @@ public:
     void reset();
     float getVolume() const { return volume.getTarget(); }
     float getTreble() const { return treble.getTarget(); }
+    const SmoothedValue& getVolumeSmoother() const { return volume; }
+    const SmoothedValue& getTrebleSmoother() const { return treble; }
     // The digital coefficients the last design gave (a0 = 1).
     const auto& numerator() const { return b; }
     const auto& denominator() const { return a; }
@@ -97,6 +99,7 @@ public:
     float process(float x);
     void reset();
     float getTreble() const { return treble.getTarget(); }
+    const SmoothedValue& getTrebleSmoother() const { return treble; }
     // The digital coefficients the last design gave (a0 = 1).
     const auto& numerator() const { return b; }
     const auto& denominator() const { return a; }

@@ -76,6 +76,7 @@ public:
     float getLfoRateHz() const { return lfoRateHz; }
     float getPitchRatio() const { return pitchRatio; }
     float getSynthFilterHz() const { return synthFilterHz; }
+    const SVLpf& getSynthFilter(int which) const { return which == 0 ? synthFilter1 : synthFilter2; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 

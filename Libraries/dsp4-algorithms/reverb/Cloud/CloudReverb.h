@@ -62,6 +62,9 @@ public:
     const FastHPFLPF& getBankLeft() const { return bankLeft; }
     const FastHPFLPF& getBankRight() const { return bankRight; }
     const ChorusSine& getChorus() const { return chorus; }
+    const ReverbShelf& getEarlyShelf() const { return earlyShelf; }
+    const ReverbShelf& getLeftShelf() const { return leftShelf; }
+    const ReverbShelf& getRightShelf() const { return rightShelf; }
 
 private:
     // The fields in the reverb's own order, released in reverse: the chorus first (its two sine

@@ -71,6 +71,7 @@ public:
     const OnePoleLag& getDcBlocker(int branch) const { return branch == 0 ? dcA : dcB; }
     const SVHpf& getHighPass(int side) const { return side == 0 ? highPassL : highPassR; }
     const RandomRamp& getRamp(int branch) const { return branch == 0 ? rampA : rampB; }
+    const ShimmerPitchShifter& getShifter() const { return shifter; }
 
 private:
     struct Line {

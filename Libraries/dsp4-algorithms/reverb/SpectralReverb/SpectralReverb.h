@@ -71,6 +71,7 @@ public:
     float getDryToCloudTarget() const { return dryToCloud.getTarget(); }
     float getWetScaleTarget() const { return wetScale.getTarget(); }
     const CloudReverb& getCloud() const { return cloud; }
+    const SVHighShelf& getShelf(int side) const { return side == 0 ? shelfL : shelfR; }
 
 private:
     // The places of the decay and blend tapers in decayTapers and blendTapers.

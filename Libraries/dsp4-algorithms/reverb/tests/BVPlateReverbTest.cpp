@@ -317,6 +317,13 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
             {"balance 0, early", [&] { large.setEarlyLateBalance(0.0f); }, [&] { return large.getEarlyTarget(); },
              0.891250908f},
             {"balance 0, late", [] {}, [&] { return large.getLateTarget(); }, law02},
+            // a = 0.6 x balance + 0.2: 0.5 at the middle, 0.8 at the top.
+            {"balance 0.5, early", [&] { large.setEarlyLateBalance(0.5f); }, [&] { return large.getEarlyTarget(); },
+             law05 * 0.891250908f},
+            {"balance 0.5, late", [] {}, [&] { return large.getLateTarget(); }, law05},
+            {"balance 1, early", [&] { small.setEarlyLateBalance(1.0f); }, [&] { return small.getEarlyTarget(); },
+             law02},
+            {"balance 1, late", [] {}, [&] { return small.getLateTarget(); }, 1.0f},
             {"large early delay at its cap, right", [&] { large.setEarlyDelay(400.0f); },
              [&] { return large.getEarlyDelayTargetRight(); }, std::floor(0.25f * kRate)},
             {"large early delay at its cap, left", [] {}, [&] { return large.getEarlyDelayTargetLeft(); },

@@ -23,6 +23,16 @@ TEST(BVShimmer, ItVoicesItsHallAndHoldsThePitchesAwayFromUnison) {
     EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), 0.0f);
     EXPECT_FLOAT_EQ(engine.getDiffusion(), 0.5f);
     EXPECT_FLOAT_EQ(engine.getOuterModDepth(), 0.05f);
+    // The hall gives its wet signal alone (mix 1): dry 0 and wet at its -10 dB level, with both
+    // output shelves at 0 dB.
+    EXPECT_NEAR(engine.getDryTarget(), 0.0f, 1e-6f);
+    EXPECT_NEAR(engine.getWetTarget(), std::pow(10.0f, -0.5f), 1e-6f);
+    EXPECT_EQ(engine.getHighShelfGainDb(), 0.0f);
+    // Each voice glides its ratio with the 1000 Hz cutoff it is built with.
+    EXPECT_EQ(shimmer.getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 1000.0f).getPitchSmoothingWeight());
+    EXPECT_NE(shimmer.getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 999.5f).getPitchSmoothingWeight());
     EXPECT_NEAR(shimmer.getRatioTargetLeft(), ratioOf(12.04f), 1e-5f);
     EXPECT_NEAR(shimmer.getRatioTargetRight(), ratioOf(11.96f), 1e-5f);
     struct Case {

@@ -102,6 +102,22 @@ TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {
 
 // Each knob network's setter hands back the panel figure knob x 9 + 1, and reset leaves nothing of
 // what the network has heard.
+// The tone networks' knob values glide per sample at fs: the wet network's volume and treble with
+// 30 ms, the dry network's treble with 20 ms.
+TEST(BVSpring63Conv, TheToneNetworksGlideWithTheirTimeConstants) {
+    const auto expectTimeConstant = [](const SmoothedValue& smoother, float seconds, const char* what) {
+        const auto weight = [](float s) { return SmoothedValue(TimeConstantSec{s}, kRate).getInputWeight(); };
+        EXPECT_EQ(smoother.getInputWeight(), weight(seconds)) << what;
+        EXPECT_NE(smoother.getInputWeight(), weight(seconds - 0.005f)) << what;
+        EXPECT_NE(smoother.getInputWeight(), weight(seconds + 0.005f)) << what;
+    };
+    const BVSpring63ConvToneMixer wet(kBlock, kRate);
+    const BVSpring63ConvDryToneMixer dry(kBlock, kRate);
+    expectTimeConstant(wet.getVolumeSmoother(), 0.03f, "wet volume");
+    expectTimeConstant(wet.getTrebleSmoother(), 0.03f, "wet treble");
+    expectTimeConstant(dry.getTrebleSmoother(), 0.02f, "dry treble");
+}
+
 TEST(BVSpring63Conv, TheKnobNetworksReturnThePanelFigureAndResetClearsTheirHistory) {
     BVSpring63ConvStage1Dwell dwell(4 * kBlock, 4.0f * kRate);
     BVSpring63ConvToneMixer tone(kBlock, kRate);

@@ -194,6 +194,16 @@ TEST(DiffuseFdnReverb, TheBuiltShelvesAndTheGlides) {
     core.processFeedback(Frame{});
     EXPECT_FLOAT_EQ(core.currentDelay[5], line + 100.0f * 0.001f);
     EXPECT_NEAR(core.depth, 40.0 * (1.0 - std::pow(0.999, 8.0)), 1e-5);
+
+    // Each line's sine is built at 1 Hz, phase 0, amplitude 1, offset 0.
+    const diffusefdn::DiffuseFdnReverb fresh(kRate, 100.0f, 0.997f);
+    ASSERT_EQ(fresh.lfos.size(), diffusefdn::kChannels);
+    for (const LfoSine& lfo : fresh.lfos) {
+        EXPECT_EQ(lfo.getFreq(), 1.0f);
+        EXPECT_EQ(lfo.getPhase(), 0.0f);
+        EXPECT_EQ(lfo.getAmplitude(), 1.0f);
+        EXPECT_EQ(lfo.getOffset(), 0.0f);
+    }
 }
 
 // A gate is built closed with its levels at -60 dB (close) and -40 dB (open) and follows the key's
@@ -219,6 +229,18 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     }
     EXPECT_GT(expected, 20);
     EXPECT_EQ(opened, expected);
+
+    // Once open its gain glides from 0 toward 1 with the time constant it is built with: 1 - 1/e of
+    // the way after 0.1 s.
+    diffusefdn::ReverbGate open(kRate, 0.1f);
+    open.setThresholdDb(-INFINITY);
+    float out = 0.0f;
+    const int n = static_cast<int>(0.1f * kRate);
+    for (int i = 0; i < n; ++i) {
+        out = open.process(0.0f, 1.0f);
+    }
+    EXPECT_GE(out, 1.0f - std::exp(-0.1f / 0.105f));
+    EXPECT_LE(out, 1.0f - std::exp(-0.1f / 0.095f));
 }
 
 TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
@@ -290,6 +312,16 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
             {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
             {"Damping 1, dB", [] {}, [&] { return c.getDampingGainDb(); }, -7.0f},
+            {"Damping 0.5, Hz", [&] { c.setDamping(0.5f); }, [&] { return c.getDampingHz(); }, 8000.0f},
+            {"Damping 0.5, dB", [] {}, [&] { return c.getDampingGainDb(); }, -4.0f},
+            {"Damping 0, Hz", [&] { c.setDamping(0.0f); }, [&] { return c.getDampingHz(); }, 22000.0f},
+            {"Damping 0, dB", [] {}, [&] { return c.getDampingGainDb(); }, 0.0f},
+            {"Modulation 0, depth", [&] { c.setModulation(0.0f); }, [&] { return c.getCore().depthTarget; }, 2.0f},
+            {"Modulation 0, rate", [] {}, [&] { return c.getLfoRateHz(); }, 0.1f},
+            {"Modulation 0.5, depth", [&] { c.setModulation(0.5f); }, [&] { return c.getCore().depthTarget; }, 50.0f},
+            {"Modulation 0.5, rate", [] {}, [&] { return c.getLfoRateHz(); }, 1.0f},
+            {"Modulation 1, depth", [&] { c.setModulation(1.0f); }, [&] { return c.getCore().depthTarget; }, 50.0f},
+            {"Modulation 1, rate", [] {}, [&] { return c.getLfoRateHz(); }, 3.33f},
             {"Decay 0, feedback", [&] { lite.setDecay(0.0f); }, [&] { return lite.getCore().feedback; }, 0.1f},
             {"Decay 0, size", [] {}, [&] { return lite.getCore().sizeFactor; }, 0.6f},
             {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().feedback; }, 0.997f},
@@ -323,7 +355,7 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); },
              3000.0f},
         },
-        1e-3f, 1e-3f);
+        1e-3f, 2e-5f);
 }
 
 // The lite reverb at mix 1, against its own network run here: the input vector (left, right, ...)
@@ -375,10 +407,14 @@ TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
     EXPECT_GT(energy, 1e-3);
 }
 
-// Cirrostratus builds its synth layer with both synth filters at 13,000 Hz.
+// Cirrostratus builds its synth layer with both synth filters at 13,000 Hz and Q 0.1.
 TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
     const Cirrostratus c(kBlock, kRate);
     EXPECT_EQ(c.getSynthFilterHz(), 13000.0f);
+    for (int which : {0, 1}) {
+        EXPECT_EQ(c.getSynthFilter(which).getFreqHz(), 13000.0f) << which;
+        EXPECT_FLOAT_EQ(c.getSynthFilter(which).getQ(), 0.1f) << which;
+    }
 }
 
 // Decay sets one size factor on the core and each of its stages, and every delay target of the

@@ -30,14 +30,11 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Mix 0, wet", [] {}, [&] { return c.getWetGain(); }, 0.0f},
             {"Mix 1, dry", [&] { c.setMix(1.0f, true); }, [&] { return c.getDryGain(); }, 0.0f},
             {"Mix 1, wet", [] {}, [&] { return c.getWetGain(); }, 1.0f},
-            {"Mix 0.5, dry", [&] { c.setMix(0.5f, false); }, [&] { return c.getDryGain(); }, 0.8921f},
-            {"Mix 0.5, wet", [] {}, [&] { return c.getWetGain(); }, 0.8921f},
             {"Mix 0.3, dry", [&] { c.setMix(0.3f, false); }, [&] { return c.getDryGain(); }, 1.0f},
             {"Mix 7 (clamped), wet", [&] { c.setMix(7.0f, false); }, [&] { return c.getWetGain(); }, 1.0f},
             {"Mix NaN (as 0), wet", [&] { c.setMix(nan, false); }, [&] { return c.getWetGain(); }, 0.0f},
             {"Decay 0", [&] { c.setDecay(0.0f); }, [&] { return c.getDecayGain(); }, 0.33f},
             {"Decay 1", [&] { c.setDecay(1.0f); }, [&] { return c.getDecayGain(); }, 0.997f},
-            {"Decay 0.5", [&] { c.setDecay(0.5f); }, [&] { return c.getDecayGain(); }, 0.8636f},
             {"Decay 3 (clamped)", [&] { c.setDecay(3.0f); }, [&] { return c.getDecayGain(); }, 0.997f},
             {"Decay NaN (as 0)", [&] { c.setDecay(nan); }, [&] { return c.getDecayGain(); }, 0.33f},
             {"Tone 0", [&] { c.setTone(0.0f); }, [&] { return c.getToneHz(); }, 500.0f},
@@ -50,7 +47,7 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Diffuse 0", [&] { c.setDiffuse(0.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
             {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
         },
-        1e-3f, 1e-3f);
+        1e-3f, 2e-5f);
 }
 
 // The figures of the mix and decay laws to their four decimals (the table above holds the ends to
@@ -66,15 +63,29 @@ TEST(CloudReverb, TheMixAndDecayLawsGiveTheirFiguresToFourDecimals) {
         5e-5f);
 }
 
-// The early-reflection shelf, built with its transition at 0 Hz, is a flat gain of its Nyquist
-// gain: -12.5 dB, 0.2371374.
-TEST(CloudReverb, TheEarlyShelfIsAFlatGainOfItsNyquistLevel) {
-    ReverbShelf shelf(-0.1f, -12.5f, 0.0f, kRate);
-    const float in[4] = {1.0f, -0.5f, 0.25f, 1.0f};
-    float out[4] = {};
-    shelf.process(in, out, 1.0f, 4);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(out[i], 0.2371374f * in[i], 5e-8f) << "sample " << i;
+// The reverb's three shelves, built with their transitions at 0 Hz, are flat gains of their Nyquist
+// gains: the early one (-0.1, -12.5 dB) 0.2371374, the two side ones (-0.01, -15 dB) 0.1778279.
+TEST(CloudReverb, TheShelvesAreFlatGainsOfTheirNyquistLevels) {
+    const CloudReverb reverb(kBlock, kRate);
+    struct Case {
+        const char* what;
+        const ReverbShelf& shelf;
+        float dcDb, nyquistDb, gain;
+    };
+    const Case cases[] = {{"early", reverb.getEarlyShelf(), -0.1f, -12.5f, 0.2371374f},
+                          {"left", reverb.getLeftShelf(), -0.01f, -15.0f, 0.1778279f},
+                          {"right", reverb.getRightShelf(), -0.01f, -15.0f, 0.1778279f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shelf.getGainDcDb(), c.dcDb) << c.what;
+        EXPECT_EQ(c.shelf.getGainNyquistDb(), c.nyquistDb) << c.what;
+        EXPECT_EQ(c.shelf.getFreqHz(), 0.0f) << c.what;
+        ReverbShelf shelf = c.shelf;
+        const float in[4] = {1.0f, -0.5f, 0.25f, 1.0f};
+        float out[4] = {};
+        shelf.process(in, out, 1.0f, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(out[i], c.gain * in[i], 5e-8f) << c.what << ", sample " << i;
+        }
     }
 }
 

@@ -257,7 +257,7 @@ TEST(ConvolutionReverb, TheWetFiltersFollowTheirKnobs) {
 
 // The shelf's corner is 3200 Hz: there it gives half its plateau in dB, +4.5 dB at HighEqGain 1 and
 // -4.5 dB at 0 (within 1e-3 dB, which holds the corner to about half a hertz), and 4.5 dB lies
-// below the shelf at 3150 Hz and above it at 3250 Hz.
+// below the shelf at 3150 Hz and above it at 3250 Hz. Its Q is 4.
 TEST(ConvolutionReverb, TheHighShelfTurnsAt3200Hz) {
     const auto gainDbAt = [](const BiQuad& shelf, double hz) {
         float k[BiQuad::kNumCoefficients];
@@ -275,6 +275,8 @@ TEST(ConvolutionReverb, TheHighShelfTurnsAt3200Hz) {
         EXPECT_NEAR(gainDbAt(reverb.getHighShelf(), 3200.0), half, 1e-3) << knob;
         EXPECT_LT(std::fabs(gainDbAt(reverb.getHighShelf(), 3150.0)), 4.5) << knob;
         EXPECT_GT(std::fabs(gainDbAt(reverb.getHighShelf(), 3250.0)), 4.5) << knob;
+        EXPECT_EQ(reverb.getHighShelf().getFreq(), 3200.0f) << knob;
+        EXPECT_EQ(reverb.getHighShelf().getQ(), 4.0f) << knob;
     }
 }
 

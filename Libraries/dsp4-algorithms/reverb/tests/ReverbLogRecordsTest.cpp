@@ -65,6 +65,12 @@ TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
         {"Ambient ended", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
         {"Arena started", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Started..."},
         {"Arena ended", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "FDN Constructor Ended..."},
+        // Each of the sixteen lines reports its length twice: the first (1108 samples at 44.1 kHz)
+        // and the last (2791).
+        {"Ambient first line", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "delaySamples[0] =  = 1108"},
+        {"Ambient first buffer", [] { Ambient(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "size(fdnDelay[0]) = 1108"},
+        {"Arena last line", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "delaySamples[15] =  = 2791"},
+        {"Arena last buffer", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "size(fdnDelay[15]) = 2791"},
     });
 }
 

@@ -57,6 +57,18 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
         1e-5f);
 }
 
+// As built, before any control: the mix at 0.5 (target and value), the decay coefficient 0.1 and the
+// shimmer feedback 0.12; the shifter an octave up (ratio 2) with a grain of floor(0.2 fs) samples.
+TEST(SlimmerShimmer, ItStartsAtItsBuiltSettings) {
+    const SlimmerShimmer s(kBlock, kRate);
+    EXPECT_EQ(s.getMixTarget(), 0.5f);
+    EXPECT_EQ(s.getMixCurrent(), 0.5f);
+    EXPECT_EQ(s.getDecayCoef(), 0.1f);
+    EXPECT_EQ(s.getShimmerFeedback(), 0.12f);
+    EXPECT_FLOAT_EQ(s.getShifter().getTargetRatio(), 2.0f);
+    EXPECT_EQ(s.getShifter().getWindowTarget(), std::floor(kRate * 200.0f / 1000.0f));
+}
+
 // The mix smoother's time constant is 8 ms at the sample rate, and it takes one step per block: after
 // k blocks of a glide from 0.5 towards 0 it stands at 0.5 b^k, b = exp(-1 / (0.008 fs)) (7.5 ms or
 // 8.5 ms would miss by up to about 4e-3 over the 40 blocks). An immediate change jumps.

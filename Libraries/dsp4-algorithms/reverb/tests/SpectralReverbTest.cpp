@@ -93,6 +93,23 @@ TEST(SpectralReverb, TheChainStagesGains) {
     }
 }
 
+// As built: the cloud inside damps from 15,000 Hz (its hold of the 20,000 asked for) down to 70 Hz,
+// at Tone 0.5 (4525 Hz) and the Decay law's 0.5 (comb feedback 0.8636), its chorus at 1.6 Hz; both
+// output shelves sit at 3000 Hz, Q 0.707.
+TEST(SpectralReverb, TheCloudAndTheShelvesAsBuilt) {
+    const SpectralReverb s(kBlock, kRate);
+    const CloudReverb& cloud = s.getCloud();
+    EXPECT_EQ(cloud.getHiDampFreq(), 15000.0f);
+    EXPECT_EQ(cloud.getLoDampFreq(), 70.0f);
+    EXPECT_NEAR(cloud.getToneHz(), 4525.0f, 0.5f);
+    EXPECT_NEAR(cloud.getDecayGain(), 0.8636f, 5e-5f);
+    EXPECT_FLOAT_EQ(cloud.getChorus().getRate(), 1.6f);
+    for (int side : {0, 1}) {
+        EXPECT_EQ(s.getShelf(side).getFreqHz(), 3000.0f) << side;
+        EXPECT_FLOAT_EQ(s.getShelf(side).getQ(), 0.707f) << side;
+    }
+}
+
 TEST(SpectralReverb, ControlsFollowTheirCurves) {
     SpectralReverb s(kBlock, kRate);
     const float nan = std::numeric_limits<float>::quiet_NaN();

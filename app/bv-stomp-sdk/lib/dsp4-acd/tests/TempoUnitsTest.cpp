@@ -23,6 +23,7 @@
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/Catalogue/effects/halodelays.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -352,6 +353,21 @@ TEST(StepFilterDelay, TheStepTimeTakesTimesDownToOneMillisecond) {
     dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTime")).set(0.01f);
     EXPECT_FLOAT_EQ(stepTime.get(), 0.01f);
     EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeleft")).get(), 0.01f);
+}
+
+// The mono halo unit builds its core with the phase range 0 to 90 degrees (the second sine's offset
+// at Rate 0 and at Rate 1), clearing 256 cells a sample in a time change.
+TEST(HaloDelay, TheMonoUnitsCoreRunsItsPhaseRangeUpAndClearsInChunksOf256) {
+    static AcdDspUnitDatabase database;
+    const std::unique_ptr<ACD_HaloDelay> unit(
+        dynamic_cast<ACD_HaloDelay*>(database.create("ACD_HaloDelay", kBlockSize, kSampleRate)));
+    ASSERT_NE(unit, nullptr);
+    HaloDelay& core = unit->getAlgorithm();
+    EXPECT_EQ(core.getClearChunk(), 256u);
+    core.setRate(0.0f, true);
+    EXPECT_FLOAT_EQ(core.getPhaseOffsetTargetDeg(), 0.0f);
+    core.setRate(1.0f, true);
+    EXPECT_FLOAT_EQ(core.getPhaseOffsetTargetDeg(), 90.0f);
 }
 
 // Each unit's tempo object holds its own bounds, whatever the catalogue's ranges say: a value
