@@ -521,6 +521,108 @@ TEST(BuiltInListFigures, EffectModelsShowTheirNames) {
     }
 }
 
+// The facts the effect models' descriptors carry (each key listed must read as given; the
+// inputs, outputs and bypass are the "io" block's), the names they show ("" where their
+// description gives none, or where only the long name is known) and, where it is known, the panel
+// from "bypass" on: each control with its label and display type.
+TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
+    struct Shown {
+        std::string controlId, label, displayType;
+    };
+    struct Case {
+        const char* modelId;
+        const char* info; // a JSON object of the "info" keys that must read as given
+        const char* name32;
+        const char* name8;
+        std::vector<Shown> panel = {};
+    };
+    const char* const timed = R"("algoCategory":"delay","acdCategory":"","tapTempo":"time","tapTempoParam2":"none")";
+    const auto info = [](const char* own, const char* shared) { return std::string("{") + own + "," + shared + "}"; };
+    const std::string spectralReverb = info(R"("algoName":"SpectralReverb","algoRootFolder":"SpectralReverb",)"
+                                            R"("algoCategory":"reverb","tapTempo":"none","tapTempoParam":"none")",
+                                            R"("acdCategory":"","tapTempoParam2":"none","tapTempoParam3":"none")");
+    const std::string autoSwell =
+        info(R"("algoName":"AutoSwellDelay","tapTempoParam":"DelayTime","seamless":true)", timed);
+    const std::string mono = info(R"("algoName":"BoilerPlateMono","tapTempoParam":"DelayTime","seamless":true)", timed);
+    const std::string monoJux =
+        info(R"("algoName":"BoilerPlateMonoJUX","tapTempoParam":"DelayTime","seamless":false)", timed);
+    const std::string stereo = info(R"("algoName":"BoilerPlateStereo","tapTempoParam":"DelayTimeLeft",)"
+                                    R"("seamless":true,"algoCategory":"delay","acdCategory":"","tapTempo":"time")",
+                                    R"("tapTempoParam2":"DelayTimeRight")");
+    const std::string delayFilter =
+        info(R"("algoName":"BoilerPlateDelayFilter","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string stereoFilter =
+        info(R"("algoName":"BoilerPlateStereoFilter","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string pingPong =
+        info(R"("algoName":"BoilerPlatePingPong","tapTempoParam":"DlyTime","seamless":false)", timed);
+    const std::string reverse =
+        info(R"("algoName":"AcdBoilerPlateReverse","tapTempoParam":"Time","seamless":false)", timed);
+    const std::string tapeLite =
+        info(R"("algoName":"BoilerPlateTapeLite","tapTempoParam":"DlyTime","seamless":false)", timed);
+    const std::string dm2 =
+        info(R"("algoName":"DM2","algoRootFolder":"DM2","tapTempoParam":"DelayTime","seamless":true)", timed);
+    const std::string echoMachine = info(
+        R"("algoName":"EchoMachine","algoRootFolder":"EchoMachine","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string doubler = info(R"("algoName":"Doubler","algoRootFolder":"Doubler","algoCategory":"delay",)"
+                                     R"("acdCategory":"","tapTempo":"none","seamless":false)",
+                                     R"("tapTempoParam":"none")");
+    const std::vector<Case> cases = {
+        {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"decay", "Decay", "knob"},
+          {"tone", "Tone", "knob"},
+          {"mix", "Mix", "knob"},
+          {"spectralblend", "Spectrum", "knob"},
+          {"pitch", "Pitch", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_AutoSwellDelay", autoSwell.c_str(), "Auto-Swell Delay", "Swell Delay"},
+        {"ACD_BoilerPlateMono", mono.c_str(), "Digital Delay", ""},
+        {"ACD_BoilerPlateMonoJUX", monoJux.c_str(), "", ""},
+        {"ACD_BoilerPlateStereo", stereo.c_str(), "Stereo Digital Delay", "Stereo Delay"},
+        {"ACD_BoilerPlateDelayFilter", delayFilter.c_str(), "", ""},
+        {"ACD_BoilerPlateStereoFilter", stereoFilter.c_str(), "", ""},
+        {"ACD_BoilerPlatePingPong", pingPong.c_str(), "", ""},
+        {"ACD_BoilerPlateReverse", reverse.c_str(), "", ""},
+        {"ACD_BoilerPlateTapeLite", tapeLite.c_str(), "", ""},
+        {"ACD_DM2", dm2.c_str(), "", ""},
+        {"ACD_EchoMachine", echoMachine.c_str(), "", ""},
+        {"ACD_Doubler", doubler.c_str(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modelId);
+        const json descriptor = json::parse(acd::descriptorText(modelOf(c.modelId)));
+        const json facts = json::parse(c.info);
+        for (auto fact = facts.begin(); fact != facts.end(); ++fact) {
+            EXPECT_EQ(descriptor.at("info").value(fact.key(), json()), fact.value()) << fact.key();
+        }
+        EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        if (*c.name32 == '\0') {
+            continue;
+        }
+        const json description = json::parse(acd::controlDescriptionText(modelOf(c.modelId)));
+        EXPECT_EQ(description.at("info").at("displayNames").at("name32"), c.name32);
+        if (*c.name8 != '\0') {
+            EXPECT_EQ(description.at("info").at("displayNames").at("name8"), c.name8);
+        }
+        if (c.panel.empty()) {
+            continue;
+        }
+        std::vector<std::string> shown, expected;
+        for (const json& element : description.at("ui")) {
+            if (element.at("controlId") == "bypassType") {
+                EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 0}));
+            }
+            shown.push_back(element.at("controlId").get<std::string>() + " \"" +
+                            element.at("displayNames").at("name32").get<std::string>() + "\" " +
+                            element.at("displayType").get<std::string>());
+        }
+        for (const Shown& entry : c.panel) {
+            expected.push_back(entry.controlId + " \"" + entry.label + "\" " + entry.displayType);
+        }
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 // The names a few effect models show, and the panels and shift lists of the two polyphonic pitch
 // units: the capo's 24 shifts skip 0, each chord voice's 26 run from two octaves down through "OFF".
 TEST(BuiltInListFigures, EffectModelsShowTheirNamesAndThePitchUnitsTheirShifts) {

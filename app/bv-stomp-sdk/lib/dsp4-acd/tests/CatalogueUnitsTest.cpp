@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -943,6 +944,62 @@ void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, con
         }
         apply(parameter, fact.defaultValue, false);
         EXPECT_NE(log->lastCallOf(fact.setter)->flag, amp::SetterFlag::set);
+    }
+}
+
+// The effect units' algorithms as each unit builds them: the class, the arguments after the block
+// size and the sample rate, and the block form that runs it ("stereo" hands the four buffers on,
+// "bufferedPerSample" folds the inputs to mono and runs one sample at a time, "custom" is a hook of
+// its own); and the tempo object of a tap-tempo unit, as its bpm, time and bounds in seconds.
+TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
+    struct Case {
+        const char* id;
+        const char* algorithm; // "class form arguments..."
+        const char* tempo;     // "bpm initial lower upper", "" for none
+    };
+    const Case cases[] = {
+        {"ACD_SpectralReverb", "SpectralReverb stereo", ""},
+        {"ACD_AutoSwellDelay", "AutoSwellDelay stereo", "120 1 0.03 1.5"},
+        {"ACD_BoilerPlateMono", "BoilerPlateMono stereo", "120 1 0.001 2"},
+        {"ACD_BoilerPlateMonoJUX", "BoilerPlateMonoJUX stereo", "120 1 0.03 1.5"},
+        {"ACD_BoilerPlateStereo", "BoilerPlateStereo stereo", "120 1 0.001 2"},
+        {"ACD_BoilerPlateDelayFilter", "BoilerPlateDelayFilter stereo 1.11f", "120 1 0.03 1.11"},
+        {"ACD_BoilerPlateStereoFilter", "BoilerPlateStereoFilter stereo 1.11f", "120 1 0.03 1.11"},
+        {"ACD_BoilerPlatePingPong", "BoilerPlatePingPong custom 1.5f", "120 1 0.03 1.5"},
+        {"ACD_BoilerPlateReverse", "AcdBoilerPlateReverse stereo", "120 1 0.03 0.8"},
+        {"ACD_BoilerPlateTapeLite", "BoilerPlateTapeLite stereo 1.5f", "120 1 0.03 1.5"},
+        {"ACD_DM2", "DM2 bufferedPerSample", "120 1 0.03 1.5"},
+        {"ACD_EchoMachine", "EchoMachine bufferedPerSample", "120 1 0.03 1.5"},
+        {"ACD_Doubler", "Doubler stereo 0.01f", ""},
+    };
+    std::map<std::string, json> units;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            units[unit.at("id").get<std::string>()] = unit;
+        }
+    }
+    const auto number = [](const json& value) {
+        std::ostringstream text;
+        text << value.get<double>();
+        return text.str();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_EQ(units.count(c.id), 1u);
+        const json& unit = units.at(c.id);
+        std::string algorithm = unit.at("algorithm").at("class").get<std::string>() + " " +
+                                unit.at("algorithm").at("form").get<std::string>();
+        for (const json& argument : unit.at("algorithm").at("args")) {
+            algorithm += " " + argument.get<std::string>();
+        }
+        EXPECT_EQ(algorithm, c.algorithm);
+        std::string tempo;
+        if (unit.contains("tempo") && !unit.at("tempo").is_null()) {
+            const json& t = unit.at("tempo");
+            tempo = number(t.at("bpm")) + " " + number(t.at("initial")) + " " + number(t.at("lower")) + " " +
+                    number(t.at("upper"));
+        }
+        EXPECT_EQ(tempo, c.tempo);
     }
 }
 
