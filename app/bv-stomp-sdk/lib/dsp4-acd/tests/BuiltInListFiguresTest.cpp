@@ -566,6 +566,24 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     const std::string doubler = info(R"("algoName":"Doubler","algoRootFolder":"Doubler","algoCategory":"delay",)"
                                      R"("acdCategory":"","tapTempo":"none","seamless":false)",
                                      R"("tapTempoParam":"none")");
+    const std::string ducking = info(R"("algoName":"BoilerPlateDucking","algoRootFolder":"Ducking",)"
+                                     R"("tapTempoParam":"Time","seamless":false)",
+                                     timed);
+    const std::string modDelay =
+        info(R"("algoName":"ModDelay","algoRootFolder":"ModDelay","tapTempoParam":"DlyTime","seamless":true)", timed);
+    const std::string dynamicDelay = info(R"("algoName":"DynamicDelay","algoRootFolder":"DynamicDelay",)"
+                                          R"("tapTempoParam":"DelayTime","seamless":true)",
+                                          timed);
+    const std::string echoplex = info(R"("algoName":"EchoplexEP3","algoRootFolder":"EchoplexEP3",)"
+                                      R"("tapTempoParam":"DelayTime","seamless":true)",
+                                      timed);
+    const std::string echoplexStereo = info(R"("algoName":"EchoplexEP3Stereo","algoRootFolder":"EchoplexEP3",)"
+                                            R"("tapTempoParam":"DelayTimeLeft","tapTempoParam2":"DelayTimeRight",)"
+                                            R"("seamless":true)",
+                                            R"("algoCategory":"delay","acdCategory":"","tapTempo":"time")");
+    const std::string ravell = info(R"("algoName":"Ravell","algoRootFolder":"Ravell","tapTempoParam":"Time",)"
+                                    R"("tapTempoParam3":"none","seamless":false)",
+                                    timed);
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -587,6 +605,12 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_DM2", dm2.c_str(), "", ""},
         {"ACD_EchoMachine", echoMachine.c_str(), "", ""},
         {"ACD_Doubler", doubler.c_str(), "", ""},
+        {"ACD_DuckingDelay", ducking.c_str(), "", ""},
+        {"ACD_ModDelay", modDelay.c_str(), "", ""},
+        {"ACD_DynamicDelay", dynamicDelay.c_str(), "", ""},
+        {"ACD_EchoplexEP3", echoplex.c_str(), "", ""},
+        {"ACD_EchoplexEP3Stereo", echoplexStereo.c_str(), "", ""},
+        {"ACD_Ravell", ravell.c_str(), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelId);
@@ -596,6 +620,22 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
             EXPECT_EQ(descriptor.at("info").value(fact.key(), json()), fact.value()) << fact.key();
         }
         EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        EXPECT_EQ(descriptor.at("VelmarId"), c.modelId);
+        // No unit of the table depends on another's controls: the list is empty, or (the ducking
+        // delay, the doubler) not written at all.
+        EXPECT_EQ(descriptor.value("additionalInfo", json::object()).value("dependentParams", json::array()),
+                  json::array());
+        if (std::string(c.modelId) == "ACD_DuckingDelay") {
+            // Its descriptor names its own seven controls and none of the base's, and carries no
+            // "additionalInfo".
+            std::vector<std::string> listed;
+            for (const json& parameter : descriptor.at("parameters")) {
+                listed.push_back(parameter.at("controlId"));
+            }
+            EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "release", "sensitivity",
+                                                        "tapTime", "noteDivision"}));
+            EXPECT_FALSE(descriptor.contains("additionalInfo"));
+        }
         if (*c.name32 == '\0') {
             continue;
         }

@@ -971,6 +971,12 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_DM2", "DM2 bufferedPerSample", "120 1 0.03 1.5"},
         {"ACD_EchoMachine", "EchoMachine bufferedPerSample", "120 1 0.03 1.5"},
         {"ACD_Doubler", "Doubler stereo 0.01f", ""},
+        {"ACD_DuckingDelay", "BoilerPlateDucking stereo 2.0f", "120 1 0.03 2"},
+        {"ACD_ModDelay", "ModDelay custom", "120 1 0.03 2"},
+        {"ACD_DynamicDelay", "DynamicDelay stereo", "120 1 0.03 2"},
+        {"ACD_EchoplexEP3", "EchoplexEP3 monoInto", "120 1 0.03 1.5"},
+        {"ACD_EchoplexEP3Stereo", "EchoplexEP3Stereo stereo", "120 1 0.03 1.5"},
+        {"ACD_Ravell", "Ravell stereo 3.0f", "120 1 0 3"},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {
