@@ -528,6 +528,7 @@ TEST(BuiltInListFigures, EffectModelsShowTheirNames) {
 TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     struct Shown {
         std::string controlId, label, displayType;
+        const char* extra = "{}"; // a JSON object of further keys the element carries as given
     };
     struct Case {
         const char* modelId;
@@ -536,6 +537,10 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         const char* name8;
         std::vector<Shown> panel = {};
     };
+    const std::vector<std::string> divisionItems{"Off",  "1",     ".1/2", "1/2",   "1/2T", ".1/4", "1/4",
+                                                 "1/4T", ".1/8",  "1/8",  "1/8T",  ".1/16", "1/16", "1/16T",
+                                                 ".1/32", "1/32", "1/32T", ".1/64", "1/64", "1/64T"};
+    const std::vector<int> divisionMap{0, 1, 3, 2, 4, 6, 5, 7, 9, 8, 10, 12, 11, 13, 15, 14, 16, 18, 17, 19};
     const char* const timed = R"("algoCategory":"delay","acdCategory":"","tapTempo":"time","tapTempoParam2":"none")";
     const auto info = [](const char* own, const char* shared) { return std::string("{") + own + "," + shared + "}"; };
     const std::string spectralReverb = info(R"("algoName":"SpectralReverb","algoRootFolder":"SpectralReverb",)"
@@ -584,6 +589,39 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     const std::string ravell = info(R"("algoName":"Ravell","algoRootFolder":"Ravell","tapTempoParam":"Time",)"
                                     R"("tapTempoParam3":"none","seamless":false)",
                                     timed);
+    const char* const timedPair = R"("algoCategory":"delay","acdCategory":"","tapTempo":"time","tapTempoParam3":"none")";
+    const std::string memoryMan =
+        info(R"("algoName":"MemoryMan","algoRootFolder":"MemoryMan","tapTempoParam":"Delay","seamless":true)", timed);
+    const std::string memoryManStereo = info(R"("algoName":"MemoryManStereo","algoRootFolder":"MemoryMan",)"
+                                             R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight",)"
+                                             R"("seamless":true)",
+                                             timedPair);
+    const std::string halo =
+        info(R"("algoName":"HaloDelay","algoRootFolder":"HaloDelay","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string haloStereo = info(R"("algoName":"HaloDelayStereo","algoRootFolder":"HaloDelay",)"
+                                        R"("tapTempoParam":"Time","seamless":true)",
+                                        timed);
+    const std::string hold =
+        info(R"("algoName":"HoldDelay","algoRootFolder":"HoldDelay","tapTempoParam":"Time","seamless":false)", timed);
+    const std::string holdStereo = info(R"("algoName":"HoldDelayStereo","algoRootFolder":"HoldDelay",)"
+                                        R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight",)"
+                                        R"("seamless":false)",
+                                        timedPair);
+    const char* const timeTo2000 =
+        R"({"displayMap":{"min":1,"max":2000,"step":1,"taper":"t50","units":"ms","precision":0}})";
+    const std::string bvPingPong = info(R"("algoName":"BVPingPong","algoRootFolder":"BVPingPong",)"
+                                        R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":true)",
+                                        timed);
+    const std::string bvReverse = info(R"("algoName":"BVReverse","algoRootFolder":"BVReverse",)"
+                                       R"("tapTempoParam":"DlyTime","tapTempoParam3":"none","seamless":true)",
+                                       timed);
+    const std::string bvDelayFilter = info(R"("algoName":"BVDelayFilter","algoRootFolder":"BVDelayFilter",)"
+                                           R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":true)",
+                                           timed);
+    const std::string bvDelayFilterStereo =
+        info(R"("algoName":"BVDelayFilterStereo","algoRootFolder":"BVDelayFilter",)"
+             R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":true)",
+             timed);
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -611,6 +649,57 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_EchoplexEP3", echoplex.c_str(), "", ""},
         {"ACD_EchoplexEP3Stereo", echoplexStereo.c_str(), "", ""},
         {"ACD_Ravell", ravell.c_str(), "", ""},
+        {"ACD_MemoryMan", memoryMan.c_str(), "", ""},
+        {"ACD_MemoryManStereo", memoryManStereo.c_str(), "", ""},
+        {"ACD_HaloDelay", halo.c_str(), "", ""},
+        {"ACD_HaloDelayStereo", haloStereo.c_str(), "", ""},
+        {"ACD_HoldDelay", hold.c_str(), "", ""},
+        {"ACD_HoldDelayStereo", holdStereo.c_str(), "", ""},
+        {"ACD_BVPingPong", bvPingPong.c_str(), "Ping Pong Delay", "Ping Pong Dly",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob", timeTo2000},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"mixlevel", "Mix", "knob"},
+          {"offset", "Offset", "knob"},
+          {"stereospread", "Spread", "knob"},
+          {"fdbkfc", "High Cut", "knob", R"({"acdMap":{"min":1,"max":0}})"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_BVReverse", bvReverse.c_str(), "Reverse Delay", "Reverse Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"dlytime", "Time", "knob",
+           R"({"displayMap":{"min":30,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"wetdrymix", "Mix", "knob"},
+          {"highshelfgain", "High Cut", "knob", R"({"acdMap":{"min":0,"max":-40}})"},
+          {"lowshelfgain", "Low Cut", "knob", R"({"acdMap":{"min":0,"max":-40}})"},
+          {"fwdlevel", "Fwd Level", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_BVDelayFilter", bvDelayFilter.c_str(), "Echo Filter", "Echo Filter",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob", timeTo2000},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"mixlevel", "Mix", "knob"},
+          {"sweepspeed", "F. Speed", "knob"},
+          {"sweepdepth", "F. Depth", "knob"},
+          {"resonance", "Q", "knob"},
+          {"filtermix", "F. Mix", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_BVDelayFilterStereo", bvDelayFilterStereo.c_str(), "Stereo Echo Filter", "St Echo Filter",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob", timeTo2000},
+          {"noteDivision", "Tap Div", "multi"},
+          {"offset", "Offset", "knob"},
+          {"stereospread", "Spread", "knob"},
+          {"feedback", "Feedback", "knob"},
+          {"mixlevel", "Mix", "knob"},
+          {"sweepspeed", "F. Speed", "knob"},
+          {"sweepdepth", "F. Depth", "knob"},
+          {"resonance", "Q", "knob"},
+          {"filtermix", "F. Mix", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelId);
@@ -651,6 +740,26 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         for (const json& element : description.at("ui")) {
             if (element.at("controlId") == "bypassType") {
                 EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 0}));
+            }
+            if (element.at("controlId") == "noteDivision") {
+                std::vector<std::string> items;
+                for (const json& item : element.at("displayListItems")) {
+                    items.push_back(item.at("name32"));
+                }
+                EXPECT_EQ(items, divisionItems);
+                EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), divisionMap);
+            }
+            // Both names of each control are the label.
+            EXPECT_EQ(element.at("displayNames").at("name8"), element.at("displayNames").at("name32"))
+                << element.at("controlId");
+            for (const Shown& entry : c.panel) {
+                if (entry.controlId != element.at("controlId")) {
+                    continue;
+                }
+                const json extra = json::parse(entry.extra);
+                for (auto key = extra.begin(); key != extra.end(); ++key) {
+                    EXPECT_EQ(element.value(key.key(), json()), key.value()) << entry.controlId << " " << key.key();
+                }
             }
             shown.push_back(element.at("controlId").get<std::string>() + " \"" +
                             element.at("displayNames").at("name32").get<std::string>() + "\" " +

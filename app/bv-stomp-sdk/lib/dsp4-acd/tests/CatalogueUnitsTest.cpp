@@ -482,6 +482,16 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
         }
     }
     EXPECT_EQ(ownKeys, expected) << text;
+    // An effect unit's archive opens with the base's bypass and its type, and holds neither the
+    // tap time, nor the seamless tempo, nor the clip and mute states.
+    if (acdCategory.empty() && dynamic_cast<DspUnitBypassStereo*>(unit.get()) != nullptr) {
+        ASSERT_GE(keys.size(), 2u) << text;
+        EXPECT_EQ(keys[0], "bypass") << text;
+        EXPECT_EQ(keys[1], "bypassType") << text;
+        for (const char* left : {"tapTime", "tapTimeBPMSeamless", "clipState", "muteInput", "muteOutput"}) {
+            EXPECT_EQ(archived.count(left), 0u) << left << " in " << text;
+        }
+    }
 
     const std::unique_ptr<IDspUnit> fresh = create(GetParam());
     DspArchive read{text};
@@ -977,6 +987,16 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_EchoplexEP3", "EchoplexEP3 monoInto", "120 1 0.03 1.5"},
         {"ACD_EchoplexEP3Stereo", "EchoplexEP3Stereo stereo", "120 1 0.03 1.5"},
         {"ACD_Ravell", "Ravell stereo 3.0f", "120 1 0 3"},
+        {"ACD_MemoryMan", "MemoryMan monoInto", "120 1 0.03 1"},
+        {"ACD_MemoryManStereo", "MemoryManStereo stereo", "120 1 0.03 1"},
+        {"ACD_HaloDelay", "HaloDelay stereo 90.0f 0.0f 0.0f 90.0f 256", "120 1 0.001 2"},
+        {"ACD_HaloDelayStereo", "HaloDelayStereo stereo", "120 1 0.001 2"},
+        {"ACD_HoldDelay", "HoldDelay stereo", "120 1 0.005 2"},
+        {"ACD_HoldDelayStereo", "HoldDelayStereo stereo", "120 1 0.005 2"},
+        {"ACD_BVPingPong", "BVPingPong stereo", "120 1 0.001 2"},
+        {"ACD_BVReverse", "BVReverse stereo", "120 1 0.03 1.5"},
+        {"ACD_BVDelayFilter", "BVDelayFilter stereo", "120 1 0.001 2"},
+        {"ACD_BVDelayFilterStereo", "BVDelayFilterStereo stereo", "120 1 0.001 2"},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {
