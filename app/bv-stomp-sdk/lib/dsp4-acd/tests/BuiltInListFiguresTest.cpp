@@ -622,6 +622,28 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         info(R"("algoName":"BVDelayFilterStereo","algoRootFolder":"BVDelayFilter",)"
              R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":true)",
              timed);
+    const std::string modDelayJux = info(R"("algoName":"ModDelayJUX","algoRootFolder":"ModDelay",)"
+                                         R"("tapTempoParam":"DlyTime","tapTempoParam3":"none","seamless":false)",
+                                         timed);
+    const std::string multitap = info(R"("algoName":"BoilerPlateMultiTap","algoRootFolder":"MultiTap",)"
+                                      R"("tapTempoParam":"Time","tapTempoParam3":"none","seamless":false)",
+                                      timed);
+    const std::string spectralDelay = info(R"("algoName":"SpectralDelay","algoRootFolder":"SpectralDelay",)"
+                                           R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":false)",
+                                           timed);
+    const std::string multiply = info(R"("algoName":"MultiplyDelay","algoRootFolder":"MultiplyDelay",)"
+                                      R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight","seamless":false)",
+                                      timedPair);
+    const std::string multiplyMono = info(R"("algoName":"MultiplyDelayMono","algoRootFolder":"MultiplyDelay",)"
+                                          R"("tapTempoParam":"Delay","tapTempoParam3":"none","seamless":false)",
+                                          timed);
+    const std::string polyhedron = info(R"("algoName":"Polyhedron","algoRootFolder":"Polyhedron",)"
+                                        R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight","seamless":true)",
+                                        timedPair);
+    const std::string stepFilterDelay =
+        info(R"("algoName":"StepFilterDelay","algoRootFolder":"StepFilterDelay","tapTempoParam":"DelayTimeLeft",)"
+             R"("tapTempoParam2":"DelayTimeRight","seamless":true)",
+             timedPair);
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -700,6 +722,82 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
           {"resonance", "Q", "knob"},
           {"filtermix", "F. Mix", "knob"},
           {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_ModDelayJUX", modDelayJux.c_str(), "", ""},
+        {"ACD_MultitapDelay", multitap.c_str(), "", ""},
+        {"ACD_SpectralDelay", spectralDelay.c_str(), "Prismatic Delay", "Prismatic Dly"},
+        {"ACD_MultiplyDelay", multiply.c_str(), "Stereo Prime Delay", "St Prime Dly",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delayleft", "Time A", "knob"},
+          {"delayright", "Time B", "knob"},
+          {"pana", "Pan A", "knob"},
+          {"panb", "Pan B", "knob"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle"},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle"},
+          {"multiply", "Multiply", "multi"},
+          {"stereomode", "Stereo Mode", "multi", R"({"displayNames":{"name32":"Stereo Mode","name8":"St Mode"}})"},
+          {"quality", "Lo-Fi", "2PositionToggle"},
+          {"noteDivisionLeft", "Tap Div A", "multi"},
+          {"noteDivisionRight", "Tap Div B", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_MultiplyDelayMono", multiplyMono.c_str(), "Prime Delay", "Prime Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delay", "Time", "knob"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle"},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle"},
+          {"multiply", "Multiply", "multi"},
+          {"quality", "Lo-Fi", "2PositionToggle"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_Polyhedron", polyhedron.c_str(), "Polyhedron Pitch Delay", "Polyhedron",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"blend", "Mix", "knob"},
+          {"voice1", "Pitch 1", "multi"},
+          {"voice2", "Pitch 2", "multi"},
+          {"delayleft", "Time 1", "knob", timeTo2000},
+          {"delayright", "Time 2", "knob", timeTo2000},
+          {"feedback", "Feedback", "knob"},
+          {"attack", "Attack", "knob"},
+          {"crystallize", "Crystallize", "2PositionToggle",
+           R"({"displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]})"},
+          {"stereo", "Spread", "knob"},
+          {"lofi", "Lo-Fi", "knob"},
+          {"noteDivisionLeft", "Tap Div 1", "multi"},
+          {"noteDivisionRight", "Tap Div 2", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_StepFilterDelay", stepFilterDelay.c_str(), "Step Filter Delay", "Step Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytimeleft", "Time", "knob", timeTo2000},
+          {"delaytimeright", "Step Time", "knob",
+           R"({"displayMap":{"min":20,"max":2000,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"feedback", "Feedback", "knob"},
+          {"mix", "Mix", "knob"},
+          {"filtertype", "Filter Type", "3PositionToggle",
+           R"({"displayListItems":[{"name32":"LPF","name8":"LPF"},{"name32":"BPF","name8":""},)"
+           R"({"name32":"HPF","name8":""}]})"},
+          {"depth", "Depth", "knob"},
+          {"stepsmoothness", "Step Smooth", "knob"},
+          {"numsteps", "Num Steps", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":""},{"name32":"2","name8":""},{"name32":"3","name8":""},)"
+           R"({"name32":"4","name8":""},{"name32":"5","name8":""},{"name32":"6","name8":""},)"
+           R"({"name32":"7","name8":""},{"name32":"8","name8":""}],"acdListMap":[1,2,3,4,5,6,7,8]})"},
+          {"stereo", "Spread", "knob"},
+          {"resonance", "Resonance", "knob"},
+          {"pattern", "Pattern", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":"1"},{"name32":"2","name8":"2"},{"name32":"3","name8":"3"},)"
+           R"({"name32":"4","name8":"4"},{"name32":"5","name8":"5"},{"name32":"6","name8":"6"},)"
+           R"({"name32":"7","name8":"7"},{"name32":"8","name8":"8"},{"name32":"9","name8":"9"},)"
+           R"({"name32":"10","name8":"10"}]})"},
+          {"noteDivisionLeft", "Delay Tap Div", "multi"},
+          {"noteDivisionRight", "Step Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelId);
@@ -714,16 +812,25 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         // delay, the doubler) not written at all.
         EXPECT_EQ(descriptor.value("additionalInfo", json::object()).value("dependentParams", json::array()),
                   json::array());
+        std::vector<std::string> listed;
+        for (const json& parameter : descriptor.at("parameters")) {
+            listed.push_back(parameter.at("controlId"));
+        }
         if (std::string(c.modelId) == "ACD_DuckingDelay") {
             // Its descriptor names its own seven controls and none of the base's, and carries no
             // "additionalInfo".
-            std::vector<std::string> listed;
-            for (const json& parameter : descriptor.at("parameters")) {
-                listed.push_back(parameter.at("controlId"));
-            }
             EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "release", "sensitivity",
                                                         "tapTime", "noteDivision"}));
             EXPECT_FALSE(descriptor.contains("additionalInfo"));
+        }
+        if (std::string(c.modelId) == "ACD_MultitapDelay") {
+            EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "brite", "mode", "tapTime",
+                                                        "noteDivision"}));
+        }
+        if (std::string(c.modelId) == "ACD_SpectralDelay" || std::string(c.modelId) == "ACD_ModDelayJUX") {
+            ASSERT_GE(listed.size(), 5u);
+            EXPECT_EQ(std::vector<std::string>(listed.end() - 5, listed.end()),
+                      (std::vector<std::string>{"bypass", "bypassType", "clipState", "muteInput", "muteOutput"}));
         }
         if (*c.name32 == '\0') {
             continue;
@@ -741,7 +848,7 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
             if (element.at("controlId") == "bypassType") {
                 EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 0}));
             }
-            if (element.at("controlId") == "noteDivision") {
+            if (element.at("controlId").get<std::string>().rfind("noteDivision", 0) == 0) {
                 std::vector<std::string> items;
                 for (const json& item : element.at("displayListItems")) {
                     items.push_back(item.at("name32"));
@@ -749,14 +856,16 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
                 EXPECT_EQ(items, divisionItems);
                 EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), divisionMap);
             }
-            // Both names of each control are the label.
-            EXPECT_EQ(element.at("displayNames").at("name8"), element.at("displayNames").at("name32"))
-                << element.at("controlId");
             for (const Shown& entry : c.panel) {
                 if (entry.controlId != element.at("controlId")) {
                     continue;
                 }
                 const json extra = json::parse(entry.extra);
+                // Both names of a control are its label unless the row gives them.
+                if (!extra.contains("displayNames")) {
+                    EXPECT_EQ(element.at("displayNames").at("name8"), element.at("displayNames").at("name32"))
+                        << entry.controlId;
+                }
                 for (auto key = extra.begin(); key != extra.end(); ++key) {
                     EXPECT_EQ(element.value(key.key(), json()), key.value()) << entry.controlId << " " << key.key();
                 }

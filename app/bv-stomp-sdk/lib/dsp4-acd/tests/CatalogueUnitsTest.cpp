@@ -997,6 +997,13 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_BVReverse", "BVReverse stereo", "120 1 0.03 1.5"},
         {"ACD_BVDelayFilter", "BVDelayFilter stereo", "120 1 0.001 2"},
         {"ACD_BVDelayFilterStereo", "BVDelayFilterStereo stereo", "120 1 0.001 2"},
+        {"ACD_ModDelayJUX", "ModDelayJUX custom", "120 1 0.03 1.5"},
+        {"ACD_MultitapDelay", "BoilerPlateMultiTap stereo 1", "120 1 0.03 0.5"},
+        {"ACD_SpectralDelay", "SpectralDelay stereo", "120 1 0 1.5"},
+        {"ACD_MultiplyDelay", "MultiplyDelay stereo", "120 1 0.005 2"},
+        {"ACD_MultiplyDelayMono", "MultiplyDelayMono monoInto", "120 1 0.005 2"},
+        {"ACD_Polyhedron", "Polyhedron stereo", "120 1 0.001 2"},
+        {"ACD_StepFilterDelay", "StepFilterDelay stereo", "120 1 0.001 2"},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {
