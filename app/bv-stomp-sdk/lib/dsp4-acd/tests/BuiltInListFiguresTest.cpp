@@ -644,6 +644,27 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         info(R"("algoName":"StepFilterDelay","algoRootFolder":"StepFilterDelay","tapTempoParam":"DelayTimeLeft",)"
              R"("tapTempoParam2":"DelayTimeRight","seamless":true)",
              timedPair);
+    const char* const timeTo5000 =
+        R"({"displayMap":{"min":5,"max":5000,"step":1,"taper":"t50","units":"ms","precision":0}})";
+    const char* const offOn = R"({"displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}],)"
+                              R"("acdListMap":[0,1]})";
+    const char* const sineTriangle =
+        R"({"displayListItems":[{"name32":"Sine","name8":""},{"name32":"Triangle","name8":""}],"acdListMap":[0,1]})";
+    const char* const headPan =
+        R"({"displayMap":{"min":-50,"max":50,"step":1,"taper":"t50","units":"","precision":0}})";
+    const std::string rack = info(R"("algoName":"RackDelay","algoRootFolder":"RackDelay","tapTempoParam":"Time",)"
+                                  R"("tapTempoParam3":"none","seamless":false)",
+                                  timed);
+    const std::string rackStereo = info(R"("algoName":"RackDelayStereo","algoRootFolder":"RackDelay",)"
+                                        R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight","seamless":false)",
+                                        timedPair);
+    const std::string spaceEcho = info(R"("algoName":"SpaceEcho","algoRootFolder":"SpaceEcho","tapTempoParam":"DelayTime",)"
+                                       R"("tapTempoParam3":"none","seamless":true,"impedance":"1e6","capacitance":"0.0")",
+                                       timed);
+    const std::string spaceEchoStereo =
+        info(R"("algoName":"SpaceEchoStereo","algoRootFolder":"SpaceEcho","tapTempoParam":"DelayTime",)"
+             R"("tapTempoParam3":"none","seamless":true,"impedance":"1e6","capacitance":"0.0")",
+             timed);
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -797,6 +818,93 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
            R"({"name32":"10","name8":"10"}]})"},
           {"noteDivisionLeft", "Delay Tap Div", "multi"},
           {"noteDivisionRight", "Step Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_RackDelay", rack.c_str(), "Echelon Delay", "Echelon",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"time", "Time", "knob", timeTo5000},
+          {"timescale", "Timescale", "knob",
+           R"({"displayMap":{"min":0.5,"max":2,"step":0.01,"taper":"t50","units":"","precision":2}})"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle", sineTriangle},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle", offOn},
+          {"multiply", "Multiply", "2PositionToggle",
+           R"({"displayListItems":[{"name32":"X1","name8":""},{"name32":"X2","name8":""}],"acdListMap":[1,0]})"},
+          {"diffusion", "Diffusion", "knob"},
+          {"fbinv", "FB Inv", "2PositionToggle", offOn},
+          {"dlyinv", "DLY Inv", "2PositionToggle", offOn},
+          {"hicut", "Hi-Cut", "2PositionToggle", offOn},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_RackDelayStereo", rackStereo.c_str(), "Stereo Echelon Delay", "St Echelon",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delayleft", "Time Left", "knob",
+           R"({"displayNames":{"name32":"Time Left","name8":"Time L"},"displayMap":{"min":5,"max":5000,"step":1,)"
+           R"("taper":"t50","units":"ms","precision":0}})"},
+          {"delayright", "Time Right", "knob",
+           R"({"displayNames":{"name32":"Time Right","name8":"Time R"},"displayMap":{"min":5,"max":5000,"step":1,)"
+           R"("taper":"t50","units":"ms","precision":0}})"},
+          {"timescale", "Timescale", "knob",
+           R"({"displayMap":{"min":0.5,"max":2,"step":0.01,"taper":"t50","units":"","precision":2}})"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle", sineTriangle},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle", offOn},
+          {"multiply", "Multiply", "2PositionToggle",
+           R"({"displayListItems":[{"name32":"X1","name8":""},{"name32":"X2","name8":""}],"acdListMap":[1,0]})"},
+          {"diffusion", "Diffusion", "knob"},
+          {"fbinv", "FB Inv", "2PositionToggle", offOn},
+          {"dlyinv", "DLY Inv", "2PositionToggle", offOn},
+          {"hicut", "Hi-Cut", "2PositionToggle", offOn},
+          {"stereomode", "Stereo Mode", "multi",
+           R"({"displayNames":{"name32":"Stereo Mode","name8":"St Mode"},"displayListItems":[{"name32":"Parallel",)"
+           R"("name8":""},{"name32":"Prime","name8":""},{"name32":"CrissCross","name8":""},{"name32":"Series",)"
+           R"("name8":""},{"name32":"PingPong","name8":""}],"acdListMap":[0,1,2,3,4]})"},
+          {"noteDivisionLeft", "Tap Division L", "multi",
+           R"({"displayNames":{"name32":"Tap Division L","name8":"Tap Div L"}})"},
+          {"noteDivisionRight", "Tap Division R", "multi",
+           R"({"displayNames":{"name32":"Tap Division R","name8":"Tap Div R"}})"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_SpaceEcho", spaceEcho.c_str(), "Space Delay", "Space Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob",
+           R"({"displayMap":{"min":30,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"sustain", "Feedback", "knob"},
+          {"recordlevel", "Rec Level", "knob"},
+          {"mix", "Mix", "knob"},
+          {"bass", "Bass Level", "knob"},
+          {"treble", "Treb Level", "knob"},
+          {"mode", "Dly Mode", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":""},{"name32":"2","name8":""},{"name32":"3","name8":""},)"
+           R"({"name32":"2-3","name8":""},{"name32":"1-3","name8":""},{"name32":"1-2","name8":""},)"
+           R"({"name32":"1-2-3","name8":""}]})"},
+          {"noiselevel", "Tape Noise", "knob"},
+          {"wowflutter", "W & F", "knob"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_SpaceEchoStereo", spaceEchoStereo.c_str(), "Stereo Space Delay", "St Space Dly",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob",
+           R"({"displayMap":{"min":30,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"sustain", "Feedback", "knob"},
+          {"recordlevel", "Rec Level", "knob"},
+          {"mix", "Mix", "knob"},
+          {"bass", "Bass Level", "knob"},
+          {"treble", "Treb Level", "knob"},
+          {"mode", "Dly Mode", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":""},{"name32":"2","name8":""},{"name32":"3","name8":""},)"
+           R"({"name32":"2-3","name8":""},{"name32":"1-3","name8":""},{"name32":"1-2","name8":""},)"
+           R"({"name32":"1-2-3","name8":""}]})"},
+          {"noiselevel", "Tape Noise", "knob"},
+          {"wowflutter", "W & F", "knob"},
+          {"panhead1", "Head 1 Pan", "knob", headPan},
+          {"panhead2", "Head 2 Pan", "knob", headPan},
+          {"panhead3", "Head 3 Pan", "knob", headPan},
+          {"noteDivision", "Tap Div", "multi"},
           {"bypassType", "Spillover", "2PositionToggle"}}},
     };
     for (const Case& c : cases) {

@@ -1004,6 +1004,10 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_MultiplyDelayMono", "MultiplyDelayMono monoInto", "120 1 0.005 2"},
         {"ACD_Polyhedron", "Polyhedron stereo", "120 1 0.001 2"},
         {"ACD_StepFilterDelay", "StepFilterDelay stereo", "120 1 0.001 2"},
+        {"ACD_RackDelay", "RackDelay monoInto", "120 1 0.005 5"},
+        {"ACD_RackDelayStereo", "RackDelayStereo stereo", "120 1 0.005 5"},
+        {"ACD_SpaceEcho", "SpaceEcho custom", "120 1 0.03 1.5"},
+        {"ACD_SpaceEchoStereo", "SpaceEchoStereo custom", "120 1 0.03 1.5"},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {

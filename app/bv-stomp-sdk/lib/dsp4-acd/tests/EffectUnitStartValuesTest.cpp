@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "LogCapture.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -181,6 +182,33 @@ const Model kModels[] = {
     {"ACD_Polyhedron", "blend 0 1 0.5, voice1 -12 12 -12, voice2 -12 12 -12, delayleft 0.001 2 1,"
                        "delayright 0.001 2 1, feedback 0 1 0.5, attack 0 1 0.5, crystallize - - off,"
                        "stereo 0 1 0.5, lofi 0 1 0.5, tapTime 0.001 2 1"},
+    {"ACD_RackDelay", "time 0.005 5 1, timescale 0.5 2 1.25, feedback 0 1 0.5, modtype 0 2 0, depth 0 1 0.5,"
+                      "rate 0 1 0.5, mix 0 1 0.5, hold 0 1 0, multiply 0 1 0, diffusion 0 0.9 0.45, fbinv 0 1 0,"
+                      "dlyinv 0 1 0, hicut 0 1 0, tapTime 0.005 5 1"},
+    {"ACD_RackDelayStereo", "delayleft 0.005 5 1, delayright 0.005 5 1, timescale 0.5 2 1.25, feedback 0 1 0.5,"
+                            "modtype 0 2 0, depth 0 1 0.5, rate 0 1 0.5, mix 0 1 0.5, hold 0 1 0, multiply 0 1 0,"
+                            "diffusion 0 0.9 0.45, fbinv 0 1 0, dlyinv 0 1 0, hicut 0 1 0, stereomode 0 4 0,"
+                            "tapTime 0.005 5 1"},
+    {"ACD_SpaceEcho", "delaytime 0.03 1.5 1, sustain 0 1 0.5, recordlevel 0 1 0.5, mix 0 1 0.5, bass 0 1 0.5,"
+                      "treble 0 1 0.5, mode 0 6 0, noiselevel 0 1 0.5, wowflutter 0 1 0.5, bypassed - - off,"
+                      "tapTime 0.03 1.5 1"},
+    {"ACD_SpaceEchoStereo", "delaytime 0.03 1.5 1, sustain 0 1 0.5, recordlevel 0 1 0.5, mix 0 1 0.5, bass 0 1 0.5,"
+                            "treble 0 1 0.5, mode 0 6 0, noiselevel 0 1 0.5, wowflutter 0 1 0.5, bypassed - - off,"
+                            "panhead1 0 1 0.5, panhead2 0 1 0.5, panhead3 0 1 0.5, tapTime 0.03 1.5 1"},
+    {"ACD_HaloDelay ACD_HaloDelayStereo", "time 0.001 2 1, feedback 0 1 0.5, depth 0 1 0.5, rate 0 1 0.5,"
+                                          "tone 0 1 0.5, highpass 0 1 0.5, saturation 0 1 0.5, mix 0 1 0.5,"
+                                          "mode 0 5 0, tapTime 0.001 2 1"},
+    {"ACD_ModDelayJUX", "mix 0 1 0.5, feedback 0 1 0.5, fblowcut 0 1 0.5, fbhighcut 0 1 0.5, dlytime 0.03 1.5 1,"
+                        "modratehz 0.1 10 5.05, moddepth 0 1 0.5, dlymodtype 0 4 0, panratehz 0.1 10 5.05,"
+                        "pandepth 0 1 0.5, panmodtype 0 4 0, tapTime 0.03 1.5 1"},
+    {"ACD_MultiplyDelay", "delayleft 0.005 2 1, delayright 0.005 2 1, pana 0 1 0.5, panb 0 1 0.5, feedback 0 1 0.5,"
+                          "modtype 0 1 0, depth 0 1 0.5, rate 0 1 0.5, mix 0 1 0.5, hold 0 1 0, multiply 0 3 0,"
+                          "stereomode 0 4 0, quality 0 1 0, tapTime 0.005 2 1"},
+    {"ACD_MultiplyDelayMono", "delay 0.005 2 1, feedback 0 1 0.5, modtype 0 1 0, depth 0 1 0.5, rate 0 1 0.5,"
+                              "mix 0 1 0.5, hold 0 1 0, multiply 0 3 0, quality 0 1 0, tapTime 0.005 2 1"},
+    {"ACD_StepFilterDelay", "delaytimeleft 0.001 2 1, delaytimeright 0.02 2 1, feedback 0 1 0.5, mix 0 1 0.5,"
+                            "filtertype 0 2 0, depth 0 1 0.5, stepsmoothness 0 1 0.5, numsteps 1 8 1, stereo 0 1 0.5,"
+                            "resonance 0.1 20 10.05, pattern 0 9 0, tapTime 0.001 2 1"},
     // The external cabinet (its cabinet list, read apart, starts at "Ampeg810E").
     {"ACD_ExternalCab", "hpf 20 500 260, lowfreq 20 500 260, lowfreqresonance 0 12 6, lowfreqq 0.1 10 5.05,"
                         "cabinetresonance 0 12 6, highfreq 1000 20000 10500, highfreqresonance 0 12 6,"
@@ -290,15 +318,19 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         {"ACD_PhaserP90", 480000.0f, 0.0f},  {"ACD_SmallStone", 1000000.0f, 0.0f},
         {"ACD_KingOfTone", 500000.0f, 2.0f}, {"ACD_TimmyV3", 580000.0f, 110.0f},
         {"ACD_Blumes", 1000000.0f, 0.0f},    {"ACD_Plumes", 1000000.0f, 0.0f},
-        {"ACD_UniVibe", 44800.0f, 0.0f},
+        {"ACD_UniVibe", 44800.0f, 0.0f},     {"ACD_SpaceEcho", 1000000.0f, 0.0f},
+        {"ACD_SpaceEchoStereo", 1000000.0f, 0.0f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
         const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
         auto* bypassable = dynamic_cast<DspUnitBypassStereo*>(unit.get());
         ASSERT_NE(bypassable, nullptr);
+        // A pedal answers with its own load and writes no record (the base logs its default).
+        vlx::testing::LogCapture capture;
         EXPECT_EQ(bypassable->getDspUnitImpedance(), row.ohms);
         EXPECT_EQ(bypassable->getDspUnitCapacitance(), row.capacitance);
+        EXPECT_TRUE(capture.records().empty());
     }
 }
 
