@@ -529,6 +529,8 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     struct Shown {
         std::string controlId, label, displayType;
         const char* extra = "{}"; // a JSON object of further keys the element carries as given
+        std::vector<std::string> items = {}; // the long names of its list items, where given
+        std::vector<int> listMap = {};       // its list map, where given
     };
     struct Case {
         const char* modelId;
@@ -665,6 +667,18 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         info(R"("algoName":"SpaceEchoStereo","algoRootFolder":"SpaceEcho","tapTempoParam":"DelayTime",)"
              R"("tapTempoParam3":"none","seamless":true,"impedance":"1e6","capacitance":"0.0")",
              timed);
+    const char* const delayTo500 =
+        R"({"displayMap":{"min":0,"max":500,"step":1,"taper":"t50","units":"ms","precision":0}})";
+    const char* const pitchTimed = R"("algoCategory":"pitch","acdCategory":"","tapTempo":"time","tapTempoParam":"Delay",)"
+                                   R"("tapTempoParam2":"none","tapTempoParam3":"none","seamless":true)";
+    const std::string chromatic =
+        info(R"("algoName":"ChromaticPitchShifter","algoRootFolder":"ChromaticPitch")", pitchTimed);
+    const std::string diatonic = info(R"("algoName":"DiatonicPitchShifter","algoRootFolder":"DiatonicPitch")", pitchTimed);
+    const char* const pitchUntimed = R"("algoCategory":"pitch","acdCategory":"","tapTempo":"none","tapTempoParam":"none",)"
+                                     R"("tapTempoParam2":"none","tapTempoParam3":"none")";
+    const std::string polyPitch =
+        info(R"("algoName":"PolyPitchShifter","algoRootFolder":"PolyPitchShifter")", pitchUntimed);
+    const std::string polyChord = info(R"("algoName":"PolyChord","algoRootFolder":"PolyChord")", pitchUntimed);
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -906,6 +920,34 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
           {"panhead3", "Head 3 Pan", "knob", headPan},
           {"noteDivision", "Tap Div", "multi"},
           {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_ChromaticPitchShifter", chromatic.c_str(), "Chromatic Pitch Shifter", "Pitch Shifter",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"wetdry", "Mix", "knob"},
+          {"pitch", "Pitch", "knob",
+           R"({"displayMap":{"min":-2400,"max":2400,"step":1,"taper":"t50","units":"cents","precision":0}})"},
+          {"delay", "Delay", "knob", delayTo500},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"hightrim", "Tone", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_DiatonicPitchShifter", diatonic.c_str(), "Diatonic Pitch Shifter", "Diatonic Shift",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"wetdry", "Mix", "knob"},
+          {"diatonicpitchinterval", "Pitch", "multi", "{}",
+           {"-Oct", "-7th", "-6th", "-5th", "-4th", "-3rd", "-2nd", "+None", "+2nd", "+3rd", "+4th",
+            "+5th", "+6th", "+7th", "+Oct", "+9th", "+10th", "+11th", "+12th", "+13th", "+14th", "+Oct 2"},
+           {-7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+          {"key", "Key", "multi", "{}", {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"}},
+          {"hightrim", "Tone", "knob"},
+          {"scale", "Scale", "multi", "{}",
+           {"Major", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Minor", "Locrian", "Harmonic Minor",
+            "Melodic Minor"}},
+          {"delay", "Delay", "knob", delayTo500},
+          {"feedback", "Feedback", "knob"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_PolyPitchShifter", polyPitch.c_str(), "Virtual Capo", "Virtual Capo"},
+        {"ACD_PolyChord", polyChord.c_str(), "PolyVoice Pitch Shifter", "PolyVoice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelId);
@@ -930,6 +972,9 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
             EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "release", "sensitivity",
                                                         "tapTime", "noteDivision"}));
             EXPECT_FALSE(descriptor.contains("additionalInfo"));
+        }
+        if (std::string(c.modelId) == "ACD_PolyPitchShifter" || std::string(c.modelId) == "ACD_PolyChord") {
+            EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
         }
         if (std::string(c.modelId) == "ACD_MultitapDelay") {
             EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "brite", "mode", "tapTime",
@@ -967,6 +1012,16 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
             for (const Shown& entry : c.panel) {
                 if (entry.controlId != element.at("controlId")) {
                     continue;
+                }
+                if (!entry.items.empty()) {
+                    std::vector<std::string> names;
+                    for (const json& item : element.at("displayListItems")) {
+                        names.push_back(item.at("name32"));
+                    }
+                    EXPECT_EQ(names, entry.items) << entry.controlId;
+                }
+                if (!entry.listMap.empty()) {
+                    EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), entry.listMap) << entry.controlId;
                 }
                 const json extra = json::parse(entry.extra);
                 // Both names of a control are its label unless the row gives them.

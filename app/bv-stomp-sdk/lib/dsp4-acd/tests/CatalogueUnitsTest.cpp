@@ -1008,6 +1008,10 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_RackDelayStereo", "RackDelayStereo stereo", "120 1 0.005 5"},
         {"ACD_SpaceEcho", "SpaceEcho custom", "120 1 0.03 1.5"},
         {"ACD_SpaceEchoStereo", "SpaceEchoStereo custom", "120 1 0.03 1.5"},
+        {"ACD_ChromaticPitchShifter", "ChromaticPitchShifter stereo 0.5f", "120 1 0 0.5"},
+        {"ACD_DiatonicPitchShifter", "DiatonicPitchShifter custom 0.5f", "120 1 0 0.5"},
+        {"ACD_PolyPitchShifter", "PolyPitchShifter perSampleMono 8000.0f", ""},
+        {"ACD_PolyChord", "PolyChord perSampleMono", ""},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {

@@ -213,6 +213,11 @@ const Model kModels[] = {
     {"ACD_ExternalCab", "hpf 20 500 260, lowfreq 20 500 260, lowfreqresonance 0 12 6, lowfreqq 0.1 10 5.05,"
                         "cabinetresonance 0 12 6, highfreq 1000 20000 10500, highfreqresonance 0 12 6,"
                         "highfreqq 0.1 10 5.05, lpf 1000 20000 10500, outputlevel -36 0 -18"},
+    // The pitch shifters over one delay: the delay reads the tempo object's 1 s, above its 0.5 s range.
+    {"ACD_ChromaticPitchShifter", "pitch -2400 2400 0, hightrim 0 1 0.5, wetdry 0 1 0.5, delay 0 0.5 1,"
+                                  "feedback 0 1 0.5, tapTime 0 0.5 1"},
+    {"ACD_DiatonicPitchShifter", "diatonicpitchinterval -7 14 -7, hightrim 0 1 0.5, wetdry 0 1 0.5, key 0 11 0,"
+                                 "scale 0 8 0, delay 0 0.5 1, feedback 0 1 0.5, tapTime 0 0.5 1"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
