@@ -534,7 +534,7 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     };
     struct Case {
         const char* modelId;
-        const char* info; // a JSON object of the "info" keys that must read as given
+        std::string info; // a JSON object of the "info" keys that must read as given
         const char* name32;
         const char* name8;
         std::vector<Shown> panel = {};
@@ -679,6 +679,26 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     const std::string polyPitch =
         info(R"("algoName":"PolyPitchShifter","algoRootFolder":"PolyPitchShifter")", pitchUntimed);
     const std::string polyChord = info(R"("algoName":"PolyChord","algoRootFolder":"PolyChord")", pitchUntimed);
+    // A pitch unit without tempo whose algorithm gives its name and its folder.
+    const auto untimedPitch = [&](const std::string& name) {
+        return info((R"("algoName":")" + name + R"(","algoRootFolder":")" + name + "\"").c_str(), pitchUntimed);
+    };
+    const auto whammy = [&](const std::string& name) {
+        return info((R"("algoName":")" + name + R"(","algoRootFolder":"WhammyV5")").c_str(), pitchUntimed);
+    };
+    std::vector<std::string> semitoneItems{"-Oct"};
+    std::vector<int> semitoneMap;
+    for (int n = 11; n >= 1; --n) {
+        semitoneItems.push_back("-" + std::to_string(n));
+    }
+    semitoneItems.push_back("0");
+    for (int n = 1; n <= 11; ++n) {
+        semitoneItems.push_back("+" + std::to_string(n));
+    }
+    semitoneItems.push_back("+Oct");
+    for (int n = -12; n <= 12; ++n) {
+        semitoneMap.push_back(n);
+    }
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -948,6 +968,47 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
           {"bypassType", "Spillover", "2PositionToggle"}}},
         {"ACD_PolyPitchShifter", polyPitch.c_str(), "Virtual Capo", "Virtual Capo"},
         {"ACD_PolyChord", polyChord.c_str(), "PolyVoice Pitch Shifter", "PolyVoice"},
+        {"ACD_MicroPitch", untimedPitch("MicroPitch").c_str(), "Micro Shifter", "Micro Shift",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"mix", "Mix", "knob"},
+          {"pitchl", "Pitch L", "knob",
+           R"({"displayMap":{"min":0,"max":50,"step":1,"taper":"t50","units":"cents","precision":0}})"},
+          {"pitchr", "Pitch R", "knob",
+           R"({"displayMap":{"min":0,"max":-50,"step":-1,"taper":"t50","units":"cents","precision":0},)"
+           R"("acdMap":{"min":0,"max":-50}})"},
+          {"spread", "Spread", "knob"},
+          {"dlyleft", "Delay L", "knob", delayTo500},
+          {"dlyright", "Delay R", "knob", delayTo500},
+          {"feedback", "Feedback", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_Bramlet", untimedPitch("Bramlet").c_str(), "Bramlet", "Bramlet",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"level", "Direct", "knob"},
+          {"octdown", "Down", "knob"},
+          {"octup", "Sizzle", "knob"}}},
+        {"ACD_POG", untimedPitch("POG").c_str(), "Polygon Octave Shifter", "Polygon",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"originallevel", "Original", "slider"},
+          {"down2level", "-2Oct", "slider"},
+          {"down1level", "-Oct", "slider"},
+          {"fifthlevel", "+5th", "slider"},
+          {"up1level", "+Oct", "slider"},
+          {"up2level", "+2Oct", "slider"},
+          {"attack", "Attack", "slider"},
+          {"hicut", "Hi-Cut", "slider"}}},
+        {"ACD_WhammyV5Classic", whammy("WhammyV5Classic").c_str(), "Pedal Shifter", "Pedal Shifter"},
+        {"ACD_WhammyV5Detune", whammy("WhammyV5Detune").c_str(), "Pedal Detune", "Pedal Detune"},
+        {"ACD_WhammyV5Harmony", whammy("WhammyV5Harmony").c_str(), "", ""},
+        {"ACD_DeepFreeze", untimedPitch("DeepFreeze").c_str(), "Antarctic Sustainer", "Antarctic",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"freeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger B", "Trigger A"}, {2, 1, 0}},
+          {"dry", "Dry", "knob"},
+          {"wet", "Wet", "knob"},
+          {"attacktime", "Attack", "knob"},
+          {"decaytime", "Decay", "knob"},
+          {"freezepitch", "Pitch", "multi", "{}", semitoneItems, semitoneMap},
+          {"glisstime", "Gliss", "knob"},
+          {"freezemode", "Mode", "3PositionToggle", "{}", {"Standard", "Auto", "Layer"}, {0, 2, 1}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelId);

@@ -1012,6 +1012,13 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_DiatonicPitchShifter", "DiatonicPitchShifter custom 0.5f", "120 1 0 0.5"},
         {"ACD_PolyPitchShifter", "PolyPitchShifter perSampleMono 8000.0f", ""},
         {"ACD_PolyChord", "PolyChord perSampleMono", ""},
+        {"ACD_MicroPitch", "MicroPitch stereo", ""},
+        {"ACD_Bramlet", "Bramlet inPlaceMono", ""},
+        {"ACD_POG", "POG perSampleMono", ""},
+        {"ACD_WhammyV5Classic", "WhammyV5Classic stereo", ""},
+        {"ACD_WhammyV5Detune", "WhammyV5Detune stereo", ""},
+        {"ACD_WhammyV5Harmony", "WhammyV5Harmony stereo", ""},
+        {"ACD_DeepFreeze", "DeepFreeze custom 8.0f", ""},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {

@@ -218,6 +218,16 @@ const Model kModels[] = {
                                   "feedback 0 1 0.5, tapTime 0 0.5 1"},
     {"ACD_DiatonicPitchShifter", "diatonicpitchinterval -7 14 -7, hightrim 0 1 0.5, wetdry 0 1 0.5, key 0 11 0,"
                                  "scale 0 8 0, delay 0 0.5 1, feedback 0 1 0.5, tapTime 0 0.5 1"},
+    {"ACD_MicroPitch", "mix 0 1 0.5, pitchl 0 50 25, pitchr -50 0 -25, dlyleft 0 0.5 0.25, dlyright 0 0.5 0.25,"
+                       "feedback 0 1 0.5, spread 0 1 0.5"},
+    {"ACD_Bramlet", "level 0 1 0.5, octdown 0 1 0.5, octup 0 1 0.5"},
+    {"ACD_POG", "originallevel 0 1 0.5, down2level 0 1 0.5, down1level 0 1 0.5, fifthlevel 0 1 0.5, up1level 0 1 0.5,"
+                "up2level 0 1 0.5, attack 0 1 0.5, hicut 0 1 0.5"},
+    {"ACD_WhammyV5Classic", "pitch 0 9 0, pedal 0 1 0.5"},
+    {"ACD_WhammyV5Harmony", "mix 0 1 0.5, pitch 0 8 0, pedal 0 1 0.5"},
+    // The sustainer's trigger starts at "Trigger A" (0) and its pitch at -24, below its list.
+    {"ACD_DeepFreeze", "freeze 0 2 0, dry 0 1 0.5, wet 0 1 0.5, attacktime 0 1 0.5, decaytime 0 1 0.5,"
+                       "glisstime 0 1 0.5, freezemode 0 2 0, freezepitch -24 24 -24"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
