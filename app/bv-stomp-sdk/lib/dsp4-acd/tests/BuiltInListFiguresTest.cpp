@@ -699,6 +699,38 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     for (int n = -12; n <= 12; ++n) {
         semitoneMap.push_back(n);
     }
+    const auto countFrom = [](int first, int count) {
+        std::vector<int> values;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(first + i);
+        }
+        return values;
+    };
+    std::vector<std::string> arpPitchItems;
+    for (int n = -24; n <= 24; ++n) {
+        const std::map<int, std::string> named{{-24, "-2Oct"}, {-12, "-Oct"}, {0, "None"}, {12, "+Oct"}, {24, "+2Oct"}};
+        arpPitchItems.push_back(named.count(n) ? named.at(n) : (n > 0 ? "+" : "") + std::to_string(n));
+    }
+    const char* const stepMap =
+        R"({"displayMap":{"min":-12,"max":12,"step":1,"taper":"t50","units":"semi","precision":0}})";
+    std::vector<Shown> sequencerPanel{
+        {"bypass", "Bypass", "2PositionToggle"},
+        {"mix", "Mix", "knob"},
+        {"delaytime", "Step Time", "knob",
+         R"({"displayMap":{"min":1,"max":3000,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+        {"pitchglitch", "Pitch Glitch", "knob"},
+        {"glide", "Glide", "knob"},
+        {"randomizeorder", "Randomize", "knob"},
+        {"stereo", "Spread", "knob"},
+        {"speedglitch", "Speed Glitch", "knob"},
+        {"noteDivision", "Tap Division", "multi", R"({"displayNames":{"name32":"Tap Division","name8":"Tap Div"}})"},
+        {"numsteps", "Num Steps", "multi", "{}", {"1", "2", "3", "4", "5", "6", "7", "8"}, countFrom(1, 8)},
+        {"freezemode", "Freeze Mode", "3PositionToggle", "{}", {"Standard", "Auto", "Layer"}, {0, 1, 2}},
+        {"freeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger A", "Trigger B"}, {0, 1, 2}},
+        {"restartsequence", "Restart Seq", "2PositionToggle", "{}", {"Off", "On"}}};
+    for (int step = 1; step <= 8; ++step) {
+        sequencerPanel.push_back({"step" + std::to_string(step) + "pitch", "Step " + std::to_string(step), "slider", stepMap});
+    }
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -1009,6 +1041,62 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
           {"freezepitch", "Pitch", "multi", "{}", semitoneItems, semitoneMap},
           {"glisstime", "Gliss", "knob"},
           {"freezemode", "Mode", "3PositionToggle", "{}", {"Standard", "Auto", "Layer"}, {0, 2, 1}}}},
+        {"ACD_Freeze", untimedPitch("Freeze").c_str(), "Arctic Sustainer", "Arctic",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"dry", "Dry", "knob"},
+          {"wet", "Wet", "knob"},
+          {"freeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger B", "Trigger A"}, {2, 1, 0}}}},
+        {"ACD_Freqout",
+         info(R"("algoName":"Freqout","algoRootFolder":"Freqout","algoCategory":"pitch","acdCategory":"",)"
+              R"("tapTempo":"none","tapTempoParam":"none")",
+              R"("tapTempoParam2":"none")"),
+         "Feedback Generator", "Feedback Gen",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"onset", "Attack", "knob"},
+          {"level", "Level", "knob"},
+          {"feedbacktype", "Type", "multi", "{}", {"Sub", "1st", "2nd", "3rd", "5th", "low", "high"},
+           {0, 1, 2, 3, 4, 5, 6}}}},
+        {"ACD_GranularArp",
+         info(R"("algoName":"GranularArp","algoRootFolder":"GranularArp","tapTempoParam":"Time",)"
+              R"("tapTempoParam2":"none","tapTempoParam3":"none","seamless":false)",
+              R"("algoCategory":"pitch","acdCategory":"","tapTempo":"time")"),
+         "Granular Arpeggiator", "Granular Arp",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"mix", "Mix", "knob"},
+          {"time", "Time", "knob",
+           R"({"displayMap":{"min":0,"max":1000,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"arpscale", "Scale", "multi", "{}",
+           {"None", "Chromatic", "Major", "Minor", "Maj Pentatonic", "Min Pentatonic", "Octaves", "Fifths",
+            "Octaves Fifths", "Circle of Fifths", "Fourths", "Octaves + 4ths", "Circle of 4ths", "Oct+4ths+5ths",
+            "Maj Chord", "Min Chord", "Maj7 Chord", "Min7 Chord", "Dom7 Chord", "MinMaj7 Chord", "Sus2 Chord",
+            "Sus4 Chord", "Maj7Flat5 Chrd", "Maj7Sus2 Chord", "Maj11 Chord", "Maj11Sus4 Chrd", "Min11 Chord",
+            "Maj13 Chord", "Min13 Chord", "Min2Sharp5 Crd", "Dom11Add6 Chrd", "Dorian", "Phrygian", "Lydian",
+            "Mixolydian", "Locrian"},
+           countFrom(0, 36)},
+          {"arprange", "Range", "multi", "{}",
+           {"+OCT", "+2OCT", "-OCT", "-2OCT", "+OCT/-OCT", "+2OCT/-OCT", "+OCT/-2OCT", "+2OCT/-2OCT"},
+           countFrom(0, 8)},
+          {"arpdirection", "Direction", "3PositionToggle", "{}", {"Down", "Random", "Up"}, {1, 2, 0}},
+          {"steps", "Steps", "multi", "{}",
+           {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "inf"},
+           countFrom(1, 17)},
+          {"numlayers", "Layers", "multi", "{}", {"1", "2", "3", "4"}, countFrom(1, 4)},
+          {"speed", "Speed", "multi", "{}", {".125x", ".25x", ".5x", "1x", "2x", "4x"}, countFrom(-2, 6)},
+          {"speedrandomization", "Glitch", "knob"},
+          {"pitchshift", "Pitch", "multi", "{}", arpPitchItems, countFrom(-24, 49)},
+          {"division", "Time Divider", "multi", "{}",
+           {"1.0", "1.25", "1.5", "1.75", "2.0", "2.25", "2.5", "2.75", "3.0", "3.25", "3.5", "3.75", "4.0"},
+           countFrom(1, 13)},
+          {"reverse", "Reverse", "2PositionToggle", "{}", {"Off", "On"}},
+          {"stereowidth", "Spread", "knob"},
+          {"arm", "Armed", "2PositionToggle", "{}", {"Off", "On"}},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_PitchSequencer",
+         info(R"("algoName":"PitchSequencer","algoRootFolder":"PitchSequencer","tapTempoParam":"DelayTime",)"
+              R"("tapTempoParam2":"none","tapTempoParam3":"none")",
+              R"("algoCategory":"pitch","acdCategory":"","tapTempo":"time")"),
+         "Pitch Sequencer", "Pitch Seq", sequencerPanel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelId);
@@ -1034,7 +1122,12 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
                                                         "tapTime", "noteDivision"}));
             EXPECT_FALSE(descriptor.contains("additionalInfo"));
         }
-        if (std::string(c.modelId) == "ACD_PolyPitchShifter" || std::string(c.modelId) == "ACD_PolyChord") {
+        if (std::string(c.modelId) == "ACD_Freqout") {
+            EXPECT_FALSE(descriptor.at("info").contains("tapTempoParam3"));
+        }
+        if (std::string(c.modelId) == "ACD_PolyPitchShifter" || std::string(c.modelId) == "ACD_PolyChord" ||
+            std::string(c.modelId) == "ACD_Freeze" || std::string(c.modelId) == "ACD_Freqout" ||
+            std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze") {
             EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
         }
         if (std::string(c.modelId) == "ACD_MultitapDelay") {

@@ -1019,6 +1019,10 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_WhammyV5Detune", "WhammyV5Detune stereo", ""},
         {"ACD_WhammyV5Harmony", "WhammyV5Harmony stereo", ""},
         {"ACD_DeepFreeze", "DeepFreeze custom 8.0f", ""},
+        {"ACD_Freeze", "Freeze custom 8", ""},
+        {"ACD_Freqout", "Freqout stereo", ""},
+        {"ACD_GranularArp", "GranularArp stereo 1.0f", "120 1 0 1"},
+        {"ACD_PitchSequencer", "PitchSequencer custom", "120 1 0.001 3"},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {

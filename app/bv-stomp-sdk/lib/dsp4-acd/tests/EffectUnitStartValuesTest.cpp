@@ -228,6 +228,16 @@ const Model kModels[] = {
     // The sustainer's trigger starts at "Trigger A" (0) and its pitch at -24, below its list.
     {"ACD_DeepFreeze", "freeze 0 2 0, dry 0 1 0.5, wet 0 1 0.5, attacktime 0 1 0.5, decaytime 0 1 0.5,"
                        "glisstime 0 1 0.5, freezemode 0 2 0, freezepitch -24 24 -24"},
+    {"ACD_Freeze", "freeze 0 2 0, dry 0 1 0.5, wet 0 1 0.5"},
+    {"ACD_Freqout", "feedbacktype 0 6 0, onset 0 1 0.5, level 0 1 0.5"},
+    {"ACD_GranularArp", "time 0 1 1, numlayers 1 4 1, division 1 13 1, steps 1 17 1, mix 0 1 0.5, arpscale 0 35 0,"
+                        "arpdirection 0 2 0, arprange 0 7 0, stereowidth 0 1 0.5, pitchshift -24 24 -24,"
+                        "speed -2 3 -2, speedrandomization 0 1 0.5, reverse - - off, arm - - off, tapTime 0 1 1"},
+    {"ACD_PitchSequencer", "delaytime 0.001 3 1, glide 0 1 0.5, numsteps 1 8 1, speedglitch 0 1 0.5,"
+                           "pitchglitch 0 1 0.5, stereo 0 1 0.5, randomizeorder 0 1 0.5, restartsequence - - off,"
+                           "mix 0 1 0.5, freeze 0 2 0, freezemode 0 2 0, step1pitch -12 12 0, step2pitch -12 12 0,"
+                           "step3pitch -12 12 0, step4pitch -12 12 0, step5pitch -12 12 0, step6pitch -12 12 0,"
+                           "step7pitch -12 12 0, step8pitch -12 12 0, tapTime 0.001 3 1"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
