@@ -731,6 +731,88 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     for (int step = 1; step <= 8; ++step) {
         sequencerPanel.push_back({"step" + std::to_string(step) + "pitch", "Step " + std::to_string(step), "slider", stepMap});
     }
+    // The synths: rate units without a "seamless" key.
+    const auto synth = [&](const char* name, const char* folder, const char* p1, const char* p2, const char* p3) {
+        return info((std::string(R"("algoName":")") + name + R"(","algoRootFolder":")" + folder +
+                     R"(","tapTempoParam":")" + p1 + R"(","tapTempoParam2":")" + p2 + R"(","tapTempoParam3":")" + p3 +
+                     "\"")
+                        .c_str(),
+                    R"("algoCategory":"pitch","acdCategory":"","tapTempo":"frequency")");
+    };
+    const std::vector<std::string> waveforms{"Sawtooth", "Square",   "Triangle", "Softsaw", "Vibraphone", "Bell",
+                                             "Fuzz Bell", "Woodwind", "Strings",  "Organ",   "Bass",       "Noise"};
+    const std::vector<std::string> liteWaveforms(waveforms.begin(), waveforms.end() - 1);
+    const std::vector<std::string> lfoShapes{"Sine", "Triangle", "Square", "Sawtooth", "Random", "Sample-And-Hold"};
+    const std::vector<std::string> presets{"Custom",      "Sword Walker",   "Massive Bass", "Glide Synth",
+                                           "Corrupt Transmission", "Wub",   "Vibraphone",   "8-Bit Bell",
+                                           "Shark Tooth", "Mello Flute",    "Mello Cello",  "Broken Computer",
+                                           "Organ",       "Synth Bass",     "Marble Spill", "Soaring Lead"};
+    const char* const cutoffMap =
+        R"({"displayMap":{"min":100,"max":20000,"step":10,"taper":"t20","units":"Hz","precision":0}})";
+    const char* const resonanceMap =
+        R"({"displayMap":{"min":0.1,"max":10,"step":0.1,"taper":"t30","units":"Q","precision":1}})";
+    const char* const sensitivityMap =
+        R"({"displayMap":{"min":0,"max":100,"step":1,"taper":"t20r","units":"","precision":0}})";
+    const char* const wavePitchMap =
+        R"({"displayMap":{"min":-24,"max":12,"step":1,"taper":"t50","units":"semi","precision":0}})";
+    const char* const wheelMap =
+        R"({"displayMap":{"min":-1200,"max":1200,"step":1,"taper":"t50","units":"cents","precision":0}})";
+    const char* const lfoRateMap =
+        R"({"displayMap":{"min":0.1,"max":20,"step":0.1,"taper":"t50","units":"Hz","precision":2}})";
+    const std::vector<Shown> synthHead{{"bypass", "Bypass", "2PositionToggle"},
+                                       {"preset", "Preset", "multi", "{}", presets},
+                                       {"attack", "Attack", "slider"},
+                                       {"lpffc", "Cutoff", "slider", cutoffMap},
+                                       {"lpfq", "Resonance", "slider", resonanceMap},
+                                       {"lpfenvamount", "Envelope Amount", "slider"},
+                                       {"lpfenvsensitivity", "Envelope Sensitivity", "slider", sensitivityMap}};
+    const std::vector<Shown> freezeRows{
+        {"synthfreezemode", "Freeze Mode", "3PositionToggle", "{}", {"Standard", "Auto", "Layer"}, {0, 1, 2}},
+        {"synthfreeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger A", "Trigger B"}, {0, 1, 2}},
+        {"synthfreezeglissando", "Freeze Gliss", "knob"}};
+    std::vector<Shown> guitarSynthPanel = synthHead;
+    for (const char* n : {"1", "2", "3"}) {
+        const std::string osc = std::string("osc") + n;
+        guitarSynthPanel.push_back({osc + "waveform", std::string("Wave ") + n + " Shape", "multi", "{}", waveforms});
+        guitarSynthPanel.push_back({osc + "level", std::string("Wave ") + n + " Lvl", "knob"});
+        guitarSynthPanel.push_back({osc + "pitch", std::string("Wave ") + n + " Pitch", "knob", wavePitchMap});
+    }
+    guitarSynthPanel.insert(guitarSynthPanel.end(), freezeRows.begin(), freezeRows.end());
+    const std::vector<Shown> guitarSynthTail{
+        {"filterlfoshape", "Filter LFO Shape", "multi", "{}", lfoShapes},
+        {"filterlfodepth", "Filter LFO Depth", "knob"},
+        {"ratehz1", "Filter LFO Rate", "knob", lfoRateMap},
+        {"noteDivision1", " Filter LFO Tap Div", "multi"},
+        {"spread", "Spread", "knob"},
+        {"mix", "Mix", "knob"},
+        {"pitchlfoshape", "Pitch LFO Shape", "multi", "{}", lfoShapes},
+        {"pitchlfodepth", "Pitch LFO Depth", "knob"},
+        {"ratehz2", "Pitch LFO Rate", "knob", lfoRateMap},
+        {"noteDivision2", " Pitch LFO Tap Div", "multi"},
+        {"detune", "Detune", "knob"},
+        {"pitchwheel", "Pitch Wheel", "knob", wheelMap},
+        {"volumelfoshape", "Volume LFO Shape", "multi", "{}", lfoShapes},
+        {"volumelfodepth", "Volume LFO Depth", "knob"},
+        {"ratehz3", "Volume LFO Rate", "knob", lfoRateMap},
+        {"noteDivision3", "Volume LFO Tap Div", "multi"},
+        {"mastervolume", "Volume", "knob"}};
+    guitarSynthPanel.insert(guitarSynthPanel.end(), guitarSynthTail.begin(), guitarSynthTail.end());
+    std::vector<Shown> guitarSynthLitePanel = synthHead;
+    guitarSynthLitePanel.push_back({"oscwaveform", "Wave Shape", "multi", "{}", liteWaveforms});
+    guitarSynthLitePanel.push_back({"oscpitch", "Wave Pitch", "knob", wavePitchMap});
+    guitarSynthLitePanel.push_back({"pitchwheel", "Pitch Wheel", "knob", wheelMap});
+    guitarSynthLitePanel.insert(guitarSynthLitePanel.end(), freezeRows.begin(), freezeRows.end());
+    const std::vector<Shown> liteTail{
+        {"lfoshape", "LFO Shape", "multi", "{}", lfoShapes},
+        {"lfodestination", "LFO Target", "multi", "{}", {"Cutoff", "Pitch", "Volume"}},
+        {"spread", "Spread", "knob"},
+        {"lfodepth", "LFO Depth", "knob"},
+        {"ratehz", "LFO Rate", "knob",
+         R"({"displayMap":{"min":0.01,"max":20,"step":0.01,"taper":"t50","units":"Hz","precision":2}})"},
+        {"noteDivision", "LFO Tap Div", "multi"},
+        {"mix", "Mix", "knob"},
+        {"mastervolume", "Volume", "knob"}};
+    guitarSynthLitePanel.insert(guitarSynthLitePanel.end(), liteTail.begin(), liteTail.end());
     const std::vector<Case> cases = {
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
@@ -1097,6 +1179,12 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
               R"("tapTempoParam2":"none","tapTempoParam3":"none")",
               R"("algoCategory":"pitch","acdCategory":"","tapTempo":"time")"),
          "Pitch Sequencer", "Pitch Seq", sequencerPanel},
+        {"ACD_WaveMorphSynth", synth("WaveMorphSynth", "WaveMorphSynth", "RateHz", "none", "none"), "Wavemorph",
+         "Wavemorph"},
+        {"ACD_GuitarSynth", synth("GuitarSynth", "GuitarSynth", "RateHz1", "RateHz2", "RateHz3"), "Cerberus",
+         "Cerberus", guitarSynthPanel},
+        {"ACD_GuitarSynthLite", synth("GuitarSynthLite", "GuitarSynth", "RateHz", "none", "none"), "Aethon", "Aethon",
+         guitarSynthLitePanel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelId);
@@ -1127,7 +1215,8 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         }
         if (std::string(c.modelId) == "ACD_PolyPitchShifter" || std::string(c.modelId) == "ACD_PolyChord" ||
             std::string(c.modelId) == "ACD_Freeze" || std::string(c.modelId) == "ACD_Freqout" ||
-            std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze") {
+            std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze" ||
+            std::string(c.modelId).find("Synth") != std::string::npos) {
             EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
         }
         if (std::string(c.modelId) == "ACD_MultitapDelay") {

@@ -1023,6 +1023,9 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_Freqout", "Freqout stereo", ""},
         {"ACD_GranularArp", "GranularArp stereo 1.0f", "120 1 0 1"},
         {"ACD_PitchSequencer", "PitchSequencer custom", "120 1 0.001 3"},
+        {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20"},
+        {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20"},
+        {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20"},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {

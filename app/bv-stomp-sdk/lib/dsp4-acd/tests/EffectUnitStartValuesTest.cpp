@@ -238,6 +238,26 @@ const Model kModels[] = {
                            "mix 0 1 0.5, freeze 0 2 0, freezemode 0 2 0, step1pitch -12 12 0, step2pitch -12 12 0,"
                            "step3pitch -12 12 0, step4pitch -12 12 0, step5pitch -12 12 0, step6pitch -12 12 0,"
                            "step7pitch -12 12 0, step8pitch -12 12 0, tapTime 0.001 3 1"},
+    // The synths: spread starts at 0.7, the rates at the tempo objects' 1 Hz, the tap time at its 1 s.
+    {"ACD_WaveMorphSynth", "wavemorph 0 255 127.5, spread 0 1 0.5, attack 0 1 0.5, lpffc 100 20000 10050,"
+                           "lpfq 0.1 10 5.05, envamount 0 1 0.5, envsensitivity 0 1 0.5, envdestination 0 2 0,"
+                           "osc1waveform 0 6 0, osc1pitch -24 -12 -18, pitchwheel 0 1 0.5, lfoshape 0 5 0,"
+                           "lfodepth 0 1 0.5, ratehz 0.01 20 1, lfodestination 0 4 0, synthfreeze 0 2 0,"
+                           "synthfreezeglissando 0 1 0.5, synthfreezemode 0 2 0, mastervolume 0 1 0.5, mix 0 1 0.5,"
+                           "preset 0 5 0, tapTime 0.05 10 1"},
+    {"ACD_GuitarSynth", "mastervolume 0 1 0.5, mix 0 1 0.5, spread 0 1 0.7, attack 0 1 0.5, lpffc 100 20000 10050,"
+                        "lpfq 0.1 10 5.05, lpfenvamount 0 1 0.5, lpfenvsensitivity 0 1 0.5, osc1waveform 0 11 0,"
+                        "osc2waveform 0 11 0, osc3waveform 0 11 0, osc1level 0 1 0.5, osc2level 0 1 0.5,"
+                        "osc3level 0 1 0.5, osc1pitch -24 12 -6, osc2pitch -24 12 -6, osc3pitch -24 12 -6,"
+                        "detune 0 1 0.5, pitchwheel 0 1 0.5, filterlfoshape 0 5 0, filterlfodepth 0 1 0.5,"
+                        "ratehz1 0 20 1, pitchlfoshape 0 5 0, pitchlfodepth 0 1 0.5, ratehz2 0 20 1,"
+                        "volumelfoshape 0 5 0, volumelfodepth 0 1 0.5, ratehz3 0 20 1, synthfreeze 0 2 0,"
+                        "synthfreezeglissando 0 1 0.5, synthfreezemode 0 2 0, preset 0 15 0, tapTime 0.05 10 1"},
+    {"ACD_GuitarSynthLite", "mastervolume 0 1 0.5, mix 0 1 0.5, spread 0 1 0.7, attack 0 1 0.5,"
+                            "lpffc 100 20000 10050, lpfq 0.1 10 5.05, lpfenvamount 0 1 0.5, lpfenvsensitivity 0 1 0.5,"
+                            "oscwaveform 0 10 0, oscpitch -24 12 -6, pitchwheel 0 1 0.5, lfodestination 0 2 0,"
+                            "lfoshape 0 5 0, lfodepth 0 1 0.5, ratehz 0 20 1, synthfreeze 0 2 0,"
+                            "synthfreezeglissando 0 1 0.5, synthfreezemode 0 2 0, preset 0 15 0, tapTime 0.05 10 1"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
