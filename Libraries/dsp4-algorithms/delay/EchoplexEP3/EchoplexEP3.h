@@ -64,6 +64,13 @@ public:
     const LinearRamp& getSlowEventRamp() const { return slowEvent; }
     long long getSlowEventPeriod() const { return period; }
     float getFeedbackLimit() const { return feedbackLimit; }
+    // The smoothers: 0 the delay time (per sample); per block 1 sustain, 2 record level, 3 dry gain,
+    // 4 wet gain, 5 noise level, 6 bias, 7 wow and flutter, 8 the tape noise's gain.
+    const SmoothedValue& getSmoother(int which) const {
+        const SmoothedValue* const all[] = {&delayTime, &sustain,    &recordLevel, &dry,     &wet,
+                                            &noiseLevel, &bias,      &wowFlutter,  &hissGate};
+        return *all[which];
+    }
 
 private:
     friend class EchoplexControls<EchoplexEP3>;

@@ -46,6 +46,15 @@ public:
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     int getBufferSize() const { return leftTape.getBufferSize(); }
 
+    // The smoothers: 0 the left and 9 the right delay time (per sample); per block 1 sustain,
+    // 2 record level, 3 dry gain, 4 wet gain, 5 noise level, 6 bias, 7 wow and flutter, 8 the tape
+    // noise's gain.
+    const SmoothedValue& getSmoother(int which) const {
+        const SmoothedValue* const all[] = {&leftTime,   &sustain, &recordLevel, &dry,      &wet,
+                                            &noiseLevel, &bias,    &wowFlutter,  &hissGate, &rightTime};
+        return *all[which];
+    }
+
 private:
     friend class EchoplexControls<EchoplexEP3Stereo>;
 

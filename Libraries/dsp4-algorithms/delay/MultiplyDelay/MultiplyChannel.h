@@ -170,6 +170,8 @@ public:
     float getRateNow() const { return rateSmoother.getCurrent(); }
     float getDepthNow() const { return depthSmoother.getCurrent(); }
     const XFadeDelay& getLine(int i) const { return lines[static_cast<std::size_t>(i)]; }
+    // A side's output low-pass (0 left, 1 right; the mono core has one).
+    const SVLpf& getOutputFilter(int side) const { return outputFilters[static_cast<std::size_t>(side)]; }
 
 protected:
     Core(int blockSize, float sampleRate);

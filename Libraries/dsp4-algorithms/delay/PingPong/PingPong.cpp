@@ -138,14 +138,16 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
     writePosition = w;
 }
 
-// A time beyond the line is clamped to it without a record. The ping-pong unit's form of this
-// setter is setTapDelay, with the record "dlySec > maxDlyTime" on the clamp; the setter is the
-// core's, named setDelayTime, and clamps without a record. Through the unit the
-// two never differ: its wrapper's tempo object keeps the time within 0.03..1.5 s, inside the line.
-void PingPong::setDelayTime(int tap, float seconds) {
+// A time beyond the longest delay is refused with a record and the longest delay used; the tap
+// index is checked first, so a bad index and a long time log both.
+void PingPong::setTapDelay(int tap, float seconds) {
     if (numTaps > 0) {
-        bool exceeded = false; // clamped to the line without a message
-        targetDelay[tapIndex(tap, "k<numTaps")] = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+        const std::size_t k = tapIndex(tap, "k<numTaps");
+        bool exceeded = false;
+        targetDelay[k] = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+        if (exceeded) {
+            VLX_LOG_ERROR("%s", "dlySec > maxDlyTime");
+        }
     }
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }

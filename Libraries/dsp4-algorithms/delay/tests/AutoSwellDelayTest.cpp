@@ -390,8 +390,17 @@ TEST(AutoSwellDelay, MixSplitsDryAndWetByTheFlatMiddleTaper) {
     }
 }
 
+// Each fade lasts until the float sum of the 1 / floor(0.01 fs) steps reaches 1 (441 samples at
+// 44,100 Hz, 480 at 48,000 Hz); the clear empties a line of int(1.6 fs) + 1 cells 512 a sample
+// (138 samples at 44,100 Hz, 151 at 48,000 Hz).
 TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
-    AutoSwellDelay delay(1, kRate); // one sample a call, to watch the phases
+    const struct {
+        float rate;
+        int fade, clear;
+    } rates[] = {{kRate, 441, 138}, {48000.0f, 480, 151}};
+    for (const auto& r : rates) {
+    SCOPED_TRACE(r.rate);
+    AutoSwellDelay delay(1, r.rate); // one sample a call, to watch the phases
     delay.setMix(1.0f, true);
     delay.setDrySwell(false);
     delay.setFeedback(0.8f, true);
@@ -420,11 +429,12 @@ TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
             EXPECT_NEAR(outL, 0.0f, 1e-6f) << "the dry path alone (at t35(0))";
         }
     }
-    EXPECT_EQ(delay.getBufferSize(), static_cast<std::size_t>(1.6f * kRate) + 1);
-    EXPECT_NEAR(fadingOut, 441, 1);
-    EXPECT_EQ(clearing, 138);
-    EXPECT_NEAR(fadingIn, 441, 1);
+    EXPECT_EQ(delay.getBufferSize(), static_cast<std::size_t>(1.6f * r.rate) + 1);
+    EXPECT_EQ(fadingOut, r.fade);
+    EXPECT_EQ(clearing, r.clear);
+    EXPECT_EQ(fadingIn, r.fade);
     EXPECT_FLOAT_EQ(delay.getDelayTime(), 1.0f);
+    }
 }
 
 TEST(AutoSwellDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {

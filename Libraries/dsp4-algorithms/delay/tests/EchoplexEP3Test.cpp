@@ -508,6 +508,28 @@ TEST(EchoplexEP3, TheSpliceFlutterEventsAndRecordFiltersHaveTheirFigures) {
     EXPECT_NEAR(EchoplexEP3::kFlutterEventAbove, 0.0099999, 5e-8);
 }
 
+// As built, in both forms: the delay times glide over 0.1 s at the sample rate from 0; sustain,
+// record level, the dry and wet gains, noise level, bias and wow and flutter over 0.1 s once a block
+// from 0 (bias and wow and flutter from 0.8); the tape noise's gain over 0.01 s from 1.
+TEST(EchoplexEP3, TheSmoothersStartAndGlideAsBuilt) {
+    const EchoplexEP3 mono(kBlock, kRate);
+    const EchoplexEP3Stereo stereo(kBlock, kRate);
+    const float starts[] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.8f, 0.8f, 1.0f, 0.0f};
+    for (int which = 0; which < 10; ++which) {
+        SCOPED_TRACE(which);
+        const bool perSample = which == 0 || which == 9;
+        const float seconds = which == 8 ? 0.01f : 0.1f;
+        const float halfUnit = which == 8 ? 0.005f : 0.05f;
+        const float rate = perSample ? kRate : kRate / kBlock;
+        if (which < 9) {
+            EXPECT_EQ(mono.getSmoother(which).getCurrent(), starts[which]);
+            delaytest::expectTimeConstant(mono.getSmoother(which), seconds, halfUnit, rate);
+        }
+        EXPECT_EQ(stereo.getSmoother(which).getCurrent(), starts[which]);
+        delaytest::expectTimeConstant(stereo.getSmoother(which), seconds, halfUnit, rate);
+    }
+}
+
 TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         float seconds, other, sustain, bias, record, mix, noise, wowFlutter;

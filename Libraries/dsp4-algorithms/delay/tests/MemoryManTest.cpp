@@ -175,6 +175,14 @@ TEST(MemoryMan, TheSweepSwingFollowsItsPolynomialInTheClock) {
         const double swing = 7.794663e-8 * c * c + 0.01803421 * c + 445.1842;
         EXPECT_NEAR(mm.getSweepAmplitude(), swing, 6e-8 * swing) << seconds;
     }
+    // The depth reaches the swing through the "t30" taper ("t20" or "t40" would show here).
+    MemoryMan mm(kBlock, kRate);
+    mm.setDelayTime(1.0f, true);
+    mm.setDepth(0.5f, true);
+    run(mm, 1, [](int) { return 0.0f; });
+    const double full = 7.794663e-8 * 8192.0 * 8192.0 + 0.01803421 * 8192.0 + 445.1842;
+    EXPECT_NEAR(mm.getSweepAmplitude(), StandardTaper("t30").calc(0.5f) * full, 1e-6 * full);
+    EXPECT_GT(std::fabs(StandardTaper("t30").calc(0.5f) - StandardTaper("t20").calc(0.5f)), 1e-3f);
 }
 
 // The input gain is 0.32 at level 0 and 10.0 at level 1: with blend 0 the first sample of a click

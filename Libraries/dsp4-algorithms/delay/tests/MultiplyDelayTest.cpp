@@ -281,6 +281,12 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
         EXPECT_EQ(line->getMaxDelay(), 710893.0f);
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
     }
+    // The output low-passes are built at 21000 Hz with a Q of 0.7 (the cutoff glides from 0 once
+    // a block runs; the Q stays).
+    for (const SVLpf* filter : {&stereo.getOutputFilter(0), &stereo.getOutputFilter(1), &mono.getOutputFilter(0)}) {
+        EXPECT_EQ(filter->getFreqHz(), 21000.0f);
+        EXPECT_EQ(filter->getQ(), 0.7f);
+    }
     stereo.setMultiply(3);
     stereo.setRate(0.0f, true);
     stereo.setDepth(1.0f, true);

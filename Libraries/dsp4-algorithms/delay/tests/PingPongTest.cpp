@@ -148,6 +148,18 @@ TEST(PingPong, TheBlockValuesSmoothIn20MillisecondsAndATimelessPanCrawls) {
     }
 }
 
+// The wet level is a gain in decibels, taken as it comes: the unit's 0.001 .. 1 gives a gain of
+// about 1.0001 .. 1.122; the dry level starts at 0 dB and the input gain at 1.
+TEST(PingPong, TheWetLevelIsTakenInDecibels) {
+    BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+    EXPECT_FLOAT_EQ(delay.getCore().getSmoother(1).getCurrent(), 1.0f);
+    EXPECT_FLOAT_EQ(delay.getCore().getInputGain(), 1.0f);
+    delay.setWetLvl(0.001f, true);
+    EXPECT_NEAR(delay.getCore().getSmoother(0).getCurrent(), 1.0001f, 5e-5f);
+    delay.setWetLvl(1.0f, true);
+    EXPECT_NEAR(delay.getCore().getSmoother(0).getCurrent(), 1.122f, 5e-4f);
+}
+
 TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, wet, feedback, cutoff, depth;

@@ -21,6 +21,7 @@
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 
@@ -466,6 +467,12 @@ TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
     EXPECT_EQ(echo.getSustainGlide().getInputWeight(), 1.0f);
     EXPECT_EQ(echo.getWowFlutterGlide().getCurrent(), 0.8f);
     EXPECT_EQ(echo.getHissGateGlide().getCurrent(), 1.0f);
+    // The noise level reaches its glide through the "t30" taper.
+    SpaceEcho noisy(kBlock, kRate);
+    noisy.setNoiseLevel(0.5f, true);
+    EXPECT_EQ(noisy.getNoiseLevelGlide().getTarget(), StandardTaper("t30").calc(0.5f));
+    EXPECT_NE(StandardTaper("t30").calc(0.5f), StandardTaper("t20").calc(0.5f));
+    EXPECT_NE(StandardTaper("t30").calc(0.5f), StandardTaper("t40").calc(0.5f));
 }
 
 TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {

@@ -33,6 +33,12 @@ public:
     // The shelf's and the peak's corner scales, as last stepped.
     float getShelfScale() const { return shelfScale.getCurrent(); }
     float getPeakScale() const { return peakScale.getCurrent(); }
+    // The filters as last tuned, the output gain and the tone's glide.
+    const BqPeak& getPeak() const { return peak; }
+    const BqHighShelf& getShelf() const { return shelf; }
+    const SVLpf& getLowPass() const { return lowPass; }
+    float getOutputGain() const { return outputGain; }
+    const SmoothedValue& getToneSmoother() const { return tone; }
 
 private:
     void tune(float tone, float shelfScale, float peakScale);

@@ -33,6 +33,8 @@ public:
     void setLevel(float position, bool clear, bool jump);
     // One block in place.
     void process(float* block);
+    // The network's ten parts, in their order.
+    const double* getComponents() const { return components; }
 
 private:
     void apply(SmoothedValue& smoother, float position, bool clear, bool jump);
@@ -42,7 +44,7 @@ private:
     float sampleRate;
     // The network's parts: two capacitors (farad), then eight resistors (ohm). The prototype above is
     // these values substituted and multiplied out.
-    [[maybe_unused]] double components[10] = {2.2e-8, 1e-7, 2200.0, 2200.0, 6800.0, 20000.0, 6800.0, 100000.0, 10000.0, 1e6};
+    double components[10] = {2.2e-8, 1e-7, 2200.0, 2200.0, 6800.0, 20000.0, 6800.0, 100000.0, 10000.0, 1e6};
     double k;
     double k2;
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;

@@ -13,6 +13,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/BigFuzzCurves.h"
@@ -180,6 +181,60 @@ TEST(BigFuzz, TheMidsSwitchScalesTheShelfAndPeakCorners) {
         fuzz.setMidsSwitchState(c.state, true);
         EXPECT_EQ(fuzz.getToneStack().getShelfScale(), c.shelf) << c.state;
         EXPECT_EQ(fuzz.getToneStack().getPeakScale(), c.peak) << c.state;
+    }
+}
+
+// The tone stack as built: a peak of 0 dB at 4000 Hz, Q 1.5, a high shelf of -22.5 dB at 4700 Hz,
+// Q 1.5, a low-pass at 10,283.9 Hz, Q 0.5, unity output and a tone at 0.5 that glides over 0.03 s
+// once a block. Each block it is tuned by the nine tapers at the tone, the shelf and peak corners
+// times their scales: tone 0.5 lands on the tapers' middle endpoints, tone 0.25 on their second
+// ones (here with the mids switch at 0: shelf corner times 2, peak corner times 0.75).
+TEST(BigFuzz, TheToneStackIsBuiltAndTunedByItsTapers) {
+    const float rate = 44100.0f;
+    {
+        const BigFuzzToneStack stack(kBlock, rate);
+        EXPECT_EQ(stack.getPeak().getGain(), 0.0f);
+        EXPECT_EQ(stack.getPeak().getFreq(), 4000.0f);
+        EXPECT_EQ(stack.getPeak().getQ(), 1.5f);
+        EXPECT_EQ(stack.getShelf().getGain(), -22.5f);
+        EXPECT_EQ(stack.getShelf().getFreq(), 4700.0f);
+        EXPECT_EQ(stack.getShelf().getQ(), 1.5f);
+        EXPECT_EQ(stack.getLowPass().getFreqHz(), 10283.9f);
+        EXPECT_EQ(stack.getLowPass().getQ(), 0.5f);
+        EXPECT_EQ(stack.getOutputGain(), 1.0f);
+        EXPECT_EQ(stack.getToneSmoother().getCurrent(), 0.5f);
+        EXPECT_EQ(stack.getToneSmoother().getInputWeight(),
+                  SmoothedValue(TimeConstantSec{0.03f}, rate / kBlock).getInputWeight());
+        EXPECT_NE(stack.getToneSmoother().getInputWeight(),
+                  SmoothedValue(TimeConstantSec{0.025f}, rate / kBlock).getInputWeight());
+        EXPECT_NE(stack.getToneSmoother().getInputWeight(),
+                  SmoothedValue(TimeConstantSec{0.035f}, rate / kBlock).getInputWeight());
+    }
+    const struct {
+        float tone;
+        int mids;
+        float peakDb, peakHz, peakQ, shelfDb, shelfHz, shelfQ, lowPassHz, lowPassQ, gain;
+    } cases[] = {
+        {0.5f, 1, 9.0f, 7400.0f, 0.28f, -9.2f, 790.0f, 2.8f, 13269.6f, 0.5f, 0.50119f},
+        {0.25f, 0, 0.0f, 3000.0f, 0.9f, -10.5f, 2560.0f, 2.5f, 11997.9f, 0.57f, 0.74131f},
+        {1.0f, 2, 11.7f, 3190.0f, 0.2f, 4.9f, 2604.0f, 4.0f, 16587.0f, 0.4f, 0.17783f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tone);
+        BigFuzzToneStack stack(kBlock, rate);
+        stack.setTone(c.tone, true);
+        stack.setMidsSwitch(c.mids, true);
+        std::vector<float> block(kBlock, 0.0f);
+        stack.process(block.data(), block.data());
+        EXPECT_NEAR(stack.getPeak().getGain(), c.peakDb, 1e-4f);
+        EXPECT_NEAR(stack.getPeak().getFreq(), c.peakHz, 1e-2f);
+        EXPECT_NEAR(stack.getPeak().getQ(), c.peakQ, 1e-5f);
+        EXPECT_NEAR(stack.getShelf().getGain(), c.shelfDb, 1e-4f);
+        EXPECT_NEAR(stack.getShelf().getFreq(), c.shelfHz, 1e-2f);
+        EXPECT_NEAR(stack.getShelf().getQ(), c.shelfQ, 1e-5f);
+        EXPECT_NEAR(stack.getLowPass().getFreqHz(), c.lowPassHz, 1e-2f);
+        EXPECT_NEAR(stack.getLowPass().getQ(), c.lowPassQ, 1e-5f);
+        EXPECT_NEAR(stack.getOutputGain(), c.gain, 5e-6f);
     }
 }
 

@@ -184,6 +184,9 @@ TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable)
         }
         const BluesDriverToneLevelPrototype mid = bluesDriverToneLevelPrototype(0.5, l);
         EXPECT_GT(mid.denominator[3], 2.249856e-6 * (1.0 + l - l * l));
+        // Between the ends the tone term 2.249856e-7 (t - t^2)(1 + l) adds to it.
+        EXPECT_NEAR(mid.denominator[3], 2.249856e-6 * (1.0 + l - l * l) + 2.249856e-7 * 0.25 * (1.0 + l), 1e-18)
+            << l;
     }
     EXPECT_NEAR(bluesDriverToneLevelPrototype(0.3, 0.00006).denominator[0], 100006.0, 1e-6);
 }

@@ -49,6 +49,15 @@ Factory factoryOf(const Knobs& k) {
 
 // The curves: A saturates asymmetrically, B passes its input (less 2.1 mV, which the 0.002135 added
 // after it cancels) between -4.2 and 2.5, C limits near +0.625 and -0.61.
+// The tone and level network's parts: 22 nF and 100 nF, then 2200, 2200, 6800, 20000, 6800,
+// 100000, 10000 and 1e6 ohm.
+TEST(DS1ToneLevel, HoldsItsTenComponents) {
+    const DS1ToneLevel network(64, 44100.0f);
+    const std::vector<double> parts(network.getComponents(), network.getComponents() + 10);
+    EXPECT_EQ(parts, (std::vector<double>{2.2e-8, 1e-7, 2200.0, 2200.0, 6800.0, 20000.0, 6800.0, 100000.0, 10000.0,
+                                          1e6}));
+}
+
 TEST(DS1, CurvesKeepTheirShapes) {
     DS1 drive(kBlock, kRate, 3, 10);
     EXPECT_NEAR(drive.boosterCurve().calc(5.0f), 3.914f, 0.01f);

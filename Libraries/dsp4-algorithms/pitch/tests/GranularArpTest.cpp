@@ -107,6 +107,21 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
 // Each control past its range plays as its end: a scale past 35 as 35 and below 0 as 0, a direction
 // as 0..2, a range as 0..7, a pitch shift as -24..24 semitones, a stereo width and a speed
 // randomisation as 0..1; the end's neighbour inside the range sounds otherwise.
+// The time divider 1 to 13 is 1.0 to 4.0 in quarters (0.75 + 0.25 v); any other value divides by 2.
+// The arpeggiator is armed as built.
+TEST(GranularArp, TheTimeDividerRunsInQuartersAndOtherValuesGiveTwo) {
+    GranularArp arp(kBlock, kRate, 1.0f);
+    EXPECT_TRUE(arp.isArmed());
+    const struct {
+        int value;
+        float divisor;
+    } cases[] = {{1, 1.0f}, {2, 1.25f}, {4, 1.75f}, {5, 2.0f}, {12, 3.75f}, {13, 4.0f}, {0, 2.0f}, {14, 2.0f}, {-3, 2.0f}};
+    for (const auto& c : cases) {
+        arp.setDivision(c.value, true);
+        EXPECT_EQ(arp.engine().getDivisor(), c.divisor) << c.value;
+    }
+}
+
 TEST(GranularArp, EachControlPastItsRangePlaysAsItsEnd) {
     using Set = void (*)(GranularArp&, float);
     struct Case {

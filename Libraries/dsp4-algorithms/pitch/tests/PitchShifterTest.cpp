@@ -106,6 +106,32 @@ TEST(DiatonicPitchComputer, MajorShiftsAreTheStepDifferencesOfEachOffsetsDegree)
     }
 }
 
+// Each scale's seven degrees above the tonic, in semitones: from the key note, k steps up land on
+// the scale's k-th degree.
+TEST(DiatonicPitchComputer, EachScaleHoldsItsSevenDegrees) {
+    const int patterns[9][7] = {
+        {0, 2, 4, 5, 7, 9, 11}, // Major
+        {0, 2, 3, 5, 7, 9, 10}, // Dorian
+        {0, 1, 3, 5, 7, 8, 10}, // Phrygian
+        {0, 2, 4, 6, 7, 9, 11}, // Lydian
+        {0, 2, 4, 5, 7, 9, 10}, // Mixolydian
+        {0, 2, 3, 5, 7, 8, 10}, // Minor
+        {0, 1, 3, 5, 6, 8, 10}, // Locrian
+        {0, 2, 3, 5, 7, 8, 11}, // Harmonic Minor
+        {0, 2, 3, 5, 7, 9, 11}, // Melodic Minor
+    };
+    for (int scale = 0; scale < 9; ++scale) {
+        for (int steps = 0; steps < 7; ++steps) {
+            DiatonicPitchComputer computer;
+            computer.setKey(4);
+            computer.setScale(scale);
+            computer.setInterval(steps);
+            EXPECT_EQ(computer.getPitchShift(4.0f), static_cast<float>(patterns[scale][steps]))
+                << "scale " << scale << " steps " << steps;
+        }
+    }
+}
+
 TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     DiatonicPitchComputer computer;
     for (int key : {12, -1}) {

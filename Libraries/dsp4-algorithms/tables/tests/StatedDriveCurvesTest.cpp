@@ -109,6 +109,32 @@ TEST(StatedDriveCurves, BluesBreaker) {
         value("10", 2.0, "-2.4648"),
         value("10", 4.5, "-2.9762"),
     });
+    // The rail clipper's 33 points span -3.5988505 .. 4.7449274 (8.343778 wide); the clipping curves
+    // run over 0 .. 4.5 (the last over 0 .. 4.5031843), each cut at its seven breakpoints.
+    EXPECT_EQ(kBluesBreakerRailClipper.lo, -3.5988505f);
+    EXPECT_EQ(kBluesBreakerRailClipper.hi, 4.7449274f);
+    EXPECT_NEAR(kBluesBreakerRailClipper.hi - kBluesBreakerRailClipper.lo, 8.343778, 5e-7);
+    {
+        const std::vector<float> usual{0.03f, 0.18f, 0.3f, 0.6f, 1.25f, 2.0f, 2.95f};
+        const std::vector<std::vector<float>> breakpoints{
+            usual, usual, usual, usual, usual, usual,
+            {0.03f, 0.12f, 0.25f, 0.6f, 1.25f, 2.0f, 2.95f},
+            {0.03f, 0.11f, 0.26f, 0.6f, 1.25f, 2.0f, 2.95f},
+            {0.03f, 0.09f, 0.26f, 0.6f, 1.25f, 2.0f, 2.95f},
+            {0.03f, 0.09f, 0.26f, 0.6f, 1.25f, 2.0f, 2.95f},
+            {0.03f, 0.18f, 0.3f, 1.5f, 2.3f, 2.6f, 2.95f}};
+        const FittedPiecewiseCubic<8>* const tables[] = {
+            &kBluesBreakerClipCurve0, &kBluesBreakerClipCurve1, &kBluesBreakerClipCurve2, &kBluesBreakerClipCurve3,
+            &kBluesBreakerClipCurve4, &kBluesBreakerClipCurve5, &kBluesBreakerClipCurve6, &kBluesBreakerClipCurve7,
+            &kBluesBreakerClipCurve8, &kBluesBreakerClipCurve9, &kBluesBreakerClipCurve10};
+        for (std::size_t k = 0; k < 11; ++k) {
+            EXPECT_EQ(std::vector<float>(tables[k]->breakpoints, tables[k]->breakpoints + 7), breakpoints[k])
+                << "curve " << k;
+            EXPECT_EQ(tables[k]->lo, 0.0f) << "curve " << k;
+            EXPECT_EQ(tables[k]->hi, k == 10 ? 4.5031843f : 4.5f) << "curve " << k;
+            EXPECT_EQ(tables[k]->scale, 1.0f) << "curve " << k;
+        }
+    }
     // The rail clipper follows y = x within 0.006 from -1 to 3, between its figures too.
     const Curve rail = curveOf("rail", kBluesBreakerRailClipper);
     for (int k = 0; k <= 40000; ++k) {
@@ -221,6 +247,16 @@ TEST(StatedDriveCurves, BluesDriver) {
         row("100", 99, 0, 0, 0.0368295, -3.98612),
         row("100", 100, 0, 0, 0.369869, 4.40042),
     });
+    // The three saturators' domains.
+    EXPECT_EQ(kBluesDriverSpline256.lo, -0.8361470f);
+    EXPECT_EQ(kBluesDriverSpline256.hi, 0.8197130f);
+    EXPECT_EQ(kBluesDriverSpline50.lo, -1.2814589f);
+    EXPECT_EQ(kBluesDriverSpline50.hi, 1.2861128f);
+    EXPECT_EQ(kBluesDriverSpline100.lo, -0.4894900f);
+    EXPECT_EQ(kBluesDriverSpline100.hi, 0.5647900f);
+    for (const float scale : {kBluesDriverSpline256.scale, kBluesDriverSpline50.scale, kBluesDriverSpline100.scale}) {
+        EXPECT_EQ(scale, 1.0f);
+    }
 }
 
 TEST(StatedDriveCurves, DS1) {
@@ -258,6 +294,24 @@ TEST(StatedDriveCurves, DS1) {
         value("diodes", -2.828, "-0.6100"),
         value("diodes", -3.0, "-0.6100"),
     });
+    // Each curve's range and its seven breakpoints.
+    const struct {
+        const char* name;
+        const FittedPiecewiseCubic<8>& table;
+        float lo, hi;
+        std::vector<float> breakpoints;
+    } shapes[] = {
+        {"booster", kDS1BoosterCurve, -1.0f, 1.0f, {-0.2f, -0.095f, -0.08f, 0.0f, 0.05f, 0.1f, 0.15f}},
+        {"rails", kDS1RailsCurve, -4.8f, 4.8f, {-4.5f, -4.2f, -2.5f, 0.0f, 2.5f, 2.75f, 3.0f}},
+        {"diodes", kDS1DiodeCurve, -2.828f, 2.59f, {-1.75f, -1.1f, -0.75f, 0.0f, 0.75f, 1.1f, 1.75f}},
+    };
+    for (const auto& shape : shapes) {
+        EXPECT_EQ(shape.table.lo, shape.lo) << shape.name;
+        EXPECT_EQ(shape.table.hi, shape.hi) << shape.name;
+        EXPECT_EQ(shape.table.scale, 1.0f) << shape.name;
+        EXPECT_EQ(std::vector<float>(shape.table.breakpoints, shape.table.breakpoints + 7), shape.breakpoints)
+            << shape.name;
+    }
 }
 
 TEST(StatedDriveCurves, KlonCentaur) {

@@ -523,6 +523,772 @@ TEST(BuiltInListFigures, EffectModelsShowTheirNames) {
     }
 }
 
+// The facts the effect models' descriptors carry (each key listed must read as given; the
+// inputs, outputs and bypass are the "io" block's), the names they show ("" where their
+// description gives none, or where only the long name is known) and, where it is known, the panel
+// from "bypass" on: each control with its label and display type.
+TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
+    struct Shown {
+        std::string controlId, label, displayType;
+        const char* extra = "{}"; // a JSON object of further keys the element carries as given
+        std::vector<std::string> items = {}; // the long names of its list items, where given
+        std::vector<int> listMap = {};       // its list map, where given
+    };
+    struct Case {
+        const char* modelId;
+        std::string info; // a JSON object of the "info" keys that must read as given
+        const char* name32;
+        const char* name8;
+        std::vector<Shown> panel = {};
+    };
+    const std::vector<std::string> divisionItems{"Off",  "1",     ".1/2", "1/2",   "1/2T", ".1/4", "1/4",
+                                                 "1/4T", ".1/8",  "1/8",  "1/8T",  ".1/16", "1/16", "1/16T",
+                                                 ".1/32", "1/32", "1/32T", ".1/64", "1/64", "1/64T"};
+    const std::vector<int> divisionMap{0, 1, 3, 2, 4, 6, 5, 7, 9, 8, 10, 12, 11, 13, 15, 14, 16, 18, 17, 19};
+    const char* const timed = R"("algoCategory":"delay","acdCategory":"","tapTempo":"time","tapTempoParam2":"none")";
+    const auto info = [](const char* own, const char* shared) { return std::string("{") + own + "," + shared + "}"; };
+    const std::string spectralReverb = info(R"("algoName":"SpectralReverb","algoRootFolder":"SpectralReverb",)"
+                                            R"("algoCategory":"reverb","tapTempo":"none","tapTempoParam":"none")",
+                                            R"("acdCategory":"","tapTempoParam2":"none","tapTempoParam3":"none")");
+    const std::string autoSwell =
+        info(R"("algoName":"AutoSwellDelay","tapTempoParam":"DelayTime","seamless":true)", timed);
+    const std::string mono = info(R"("algoName":"BoilerPlateMono","tapTempoParam":"DelayTime","seamless":true)", timed);
+    const std::string monoJux =
+        info(R"("algoName":"BoilerPlateMonoJUX","tapTempoParam":"DelayTime","seamless":false)", timed);
+    const std::string stereo = info(R"("algoName":"BoilerPlateStereo","tapTempoParam":"DelayTimeLeft",)"
+                                    R"("seamless":true,"algoCategory":"delay","acdCategory":"","tapTempo":"time")",
+                                    R"("tapTempoParam2":"DelayTimeRight")");
+    const std::string delayFilter =
+        info(R"("algoName":"BoilerPlateDelayFilter","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string stereoFilter =
+        info(R"("algoName":"BoilerPlateStereoFilter","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string pingPong =
+        info(R"("algoName":"BoilerPlatePingPong","tapTempoParam":"DlyTime","seamless":false)", timed);
+    const std::string reverse =
+        info(R"("algoName":"AcdBoilerPlateReverse","tapTempoParam":"Time","seamless":false)", timed);
+    const std::string tapeLite =
+        info(R"("algoName":"BoilerPlateTapeLite","tapTempoParam":"DlyTime","seamless":false)", timed);
+    const std::string dm2 =
+        info(R"("algoName":"DM2","algoRootFolder":"DM2","tapTempoParam":"DelayTime","seamless":true)", timed);
+    const std::string echoMachine = info(
+        R"("algoName":"EchoMachine","algoRootFolder":"EchoMachine","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string doubler = info(R"("algoName":"Doubler","algoRootFolder":"Doubler","algoCategory":"delay",)"
+                                     R"("acdCategory":"","tapTempo":"none","seamless":false)",
+                                     R"("tapTempoParam":"none")");
+    const std::string ducking = info(R"("algoName":"BoilerPlateDucking","algoRootFolder":"Ducking",)"
+                                     R"("tapTempoParam":"Time","seamless":false)",
+                                     timed);
+    const std::string modDelay =
+        info(R"("algoName":"ModDelay","algoRootFolder":"ModDelay","tapTempoParam":"DlyTime","seamless":true)", timed);
+    const std::string dynamicDelay = info(R"("algoName":"DynamicDelay","algoRootFolder":"DynamicDelay",)"
+                                          R"("tapTempoParam":"DelayTime","seamless":true)",
+                                          timed);
+    const std::string echoplex = info(R"("algoName":"EchoplexEP3","algoRootFolder":"EchoplexEP3",)"
+                                      R"("tapTempoParam":"DelayTime","seamless":true)",
+                                      timed);
+    const std::string echoplexStereo = info(R"("algoName":"EchoplexEP3Stereo","algoRootFolder":"EchoplexEP3",)"
+                                            R"("tapTempoParam":"DelayTimeLeft","tapTempoParam2":"DelayTimeRight",)"
+                                            R"("seamless":true)",
+                                            R"("algoCategory":"delay","acdCategory":"","tapTempo":"time")");
+    const std::string ravell = info(R"("algoName":"Ravell","algoRootFolder":"Ravell","tapTempoParam":"Time",)"
+                                    R"("tapTempoParam3":"none","seamless":false)",
+                                    timed);
+    const char* const timedPair = R"("algoCategory":"delay","acdCategory":"","tapTempo":"time","tapTempoParam3":"none")";
+    const std::string memoryMan =
+        info(R"("algoName":"MemoryMan","algoRootFolder":"MemoryMan","tapTempoParam":"Delay","seamless":true)", timed);
+    const std::string memoryManStereo = info(R"("algoName":"MemoryManStereo","algoRootFolder":"MemoryMan",)"
+                                             R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight",)"
+                                             R"("seamless":true)",
+                                             timedPair);
+    const std::string halo =
+        info(R"("algoName":"HaloDelay","algoRootFolder":"HaloDelay","tapTempoParam":"Time","seamless":true)", timed);
+    const std::string haloStereo = info(R"("algoName":"HaloDelayStereo","algoRootFolder":"HaloDelay",)"
+                                        R"("tapTempoParam":"Time","seamless":true)",
+                                        timed);
+    const std::string hold =
+        info(R"("algoName":"HoldDelay","algoRootFolder":"HoldDelay","tapTempoParam":"Time","seamless":false)", timed);
+    const std::string holdStereo = info(R"("algoName":"HoldDelayStereo","algoRootFolder":"HoldDelay",)"
+                                        R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight",)"
+                                        R"("seamless":false)",
+                                        timedPair);
+    const char* const timeTo2000 =
+        R"({"displayMap":{"min":1,"max":2000,"step":1,"taper":"t50","units":"ms","precision":0}})";
+    const std::string bvPingPong = info(R"("algoName":"BVPingPong","algoRootFolder":"BVPingPong",)"
+                                        R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":true)",
+                                        timed);
+    const std::string bvReverse = info(R"("algoName":"BVReverse","algoRootFolder":"BVReverse",)"
+                                       R"("tapTempoParam":"DlyTime","tapTempoParam3":"none","seamless":true)",
+                                       timed);
+    const std::string bvDelayFilter = info(R"("algoName":"BVDelayFilter","algoRootFolder":"BVDelayFilter",)"
+                                           R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":true)",
+                                           timed);
+    const std::string bvDelayFilterStereo =
+        info(R"("algoName":"BVDelayFilterStereo","algoRootFolder":"BVDelayFilter",)"
+             R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":true)",
+             timed);
+    const std::string modDelayJux = info(R"("algoName":"ModDelayJUX","algoRootFolder":"ModDelay",)"
+                                         R"("tapTempoParam":"DlyTime","tapTempoParam3":"none","seamless":false)",
+                                         timed);
+    const std::string multitap = info(R"("algoName":"BoilerPlateMultiTap","algoRootFolder":"MultiTap",)"
+                                      R"("tapTempoParam":"Time","tapTempoParam3":"none","seamless":false)",
+                                      timed);
+    const std::string spectralDelay = info(R"("algoName":"SpectralDelay","algoRootFolder":"SpectralDelay",)"
+                                           R"("tapTempoParam":"DelayTime","tapTempoParam3":"none","seamless":false)",
+                                           timed);
+    const std::string multiply = info(R"("algoName":"MultiplyDelay","algoRootFolder":"MultiplyDelay",)"
+                                      R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight","seamless":false)",
+                                      timedPair);
+    const std::string multiplyMono = info(R"("algoName":"MultiplyDelayMono","algoRootFolder":"MultiplyDelay",)"
+                                          R"("tapTempoParam":"Delay","tapTempoParam3":"none","seamless":false)",
+                                          timed);
+    const std::string polyhedron = info(R"("algoName":"Polyhedron","algoRootFolder":"Polyhedron",)"
+                                        R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight","seamless":true)",
+                                        timedPair);
+    const std::string stepFilterDelay =
+        info(R"("algoName":"StepFilterDelay","algoRootFolder":"StepFilterDelay","tapTempoParam":"DelayTimeLeft",)"
+             R"("tapTempoParam2":"DelayTimeRight","seamless":true)",
+             timedPair);
+    const char* const timeTo5000 =
+        R"({"displayMap":{"min":5,"max":5000,"step":1,"taper":"t50","units":"ms","precision":0}})";
+    const char* const offOn = R"({"displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}],)"
+                              R"("acdListMap":[0,1]})";
+    const char* const sineTriangle =
+        R"({"displayListItems":[{"name32":"Sine","name8":""},{"name32":"Triangle","name8":""}],"acdListMap":[0,1]})";
+    const char* const headPan =
+        R"({"displayMap":{"min":-50,"max":50,"step":1,"taper":"t50","units":"","precision":0}})";
+    const std::string rack = info(R"("algoName":"RackDelay","algoRootFolder":"RackDelay","tapTempoParam":"Time",)"
+                                  R"("tapTempoParam3":"none","seamless":false)",
+                                  timed);
+    const std::string rackStereo = info(R"("algoName":"RackDelayStereo","algoRootFolder":"RackDelay",)"
+                                        R"("tapTempoParam":"DelayLeft","tapTempoParam2":"DelayRight","seamless":false)",
+                                        timedPair);
+    const std::string spaceEcho = info(R"("algoName":"SpaceEcho","algoRootFolder":"SpaceEcho","tapTempoParam":"DelayTime",)"
+                                       R"("tapTempoParam3":"none","seamless":true,"impedance":"1e6","capacitance":"0.0")",
+                                       timed);
+    const std::string spaceEchoStereo =
+        info(R"("algoName":"SpaceEchoStereo","algoRootFolder":"SpaceEcho","tapTempoParam":"DelayTime",)"
+             R"("tapTempoParam3":"none","seamless":true,"impedance":"1e6","capacitance":"0.0")",
+             timed);
+    const char* const delayTo500 =
+        R"({"displayMap":{"min":0,"max":500,"step":1,"taper":"t50","units":"ms","precision":0}})";
+    const char* const pitchTimed = R"("algoCategory":"pitch","acdCategory":"","tapTempo":"time","tapTempoParam":"Delay",)"
+                                   R"("tapTempoParam2":"none","tapTempoParam3":"none","seamless":true)";
+    const std::string chromatic =
+        info(R"("algoName":"ChromaticPitchShifter","algoRootFolder":"ChromaticPitch")", pitchTimed);
+    const std::string diatonic = info(R"("algoName":"DiatonicPitchShifter","algoRootFolder":"DiatonicPitch")", pitchTimed);
+    const char* const pitchUntimed = R"("algoCategory":"pitch","acdCategory":"","tapTempo":"none","tapTempoParam":"none",)"
+                                     R"("tapTempoParam2":"none","tapTempoParam3":"none")";
+    const std::string polyPitch =
+        info(R"("algoName":"PolyPitchShifter","algoRootFolder":"PolyPitchShifter")", pitchUntimed);
+    const std::string polyChord = info(R"("algoName":"PolyChord","algoRootFolder":"PolyChord")", pitchUntimed);
+    // A pitch unit without tempo whose algorithm gives its name and its folder.
+    const auto untimedPitch = [&](const std::string& name) {
+        return info((R"("algoName":")" + name + R"(","algoRootFolder":")" + name + "\"").c_str(), pitchUntimed);
+    };
+    const auto whammy = [&](const std::string& name) {
+        return info((R"("algoName":")" + name + R"(","algoRootFolder":"WhammyV5")").c_str(), pitchUntimed);
+    };
+    std::vector<std::string> semitoneItems{"-Oct"};
+    std::vector<int> semitoneMap;
+    for (int n = 11; n >= 1; --n) {
+        semitoneItems.push_back("-" + std::to_string(n));
+    }
+    semitoneItems.push_back("0");
+    for (int n = 1; n <= 11; ++n) {
+        semitoneItems.push_back("+" + std::to_string(n));
+    }
+    semitoneItems.push_back("+Oct");
+    for (int n = -12; n <= 12; ++n) {
+        semitoneMap.push_back(n);
+    }
+    const auto countFrom = [](int first, int count) {
+        std::vector<int> values;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(first + i);
+        }
+        return values;
+    };
+    std::vector<std::string> arpPitchItems;
+    for (int n = -24; n <= 24; ++n) {
+        const std::map<int, std::string> named{{-24, "-2Oct"}, {-12, "-Oct"}, {0, "None"}, {12, "+Oct"}, {24, "+2Oct"}};
+        arpPitchItems.push_back(named.count(n) ? named.at(n) : (n > 0 ? "+" : "") + std::to_string(n));
+    }
+    const char* const stepMap =
+        R"({"displayMap":{"min":-12,"max":12,"step":1,"taper":"t50","units":"semi","precision":0}})";
+    std::vector<Shown> sequencerPanel{
+        {"bypass", "Bypass", "2PositionToggle"},
+        {"mix", "Mix", "knob"},
+        {"delaytime", "Step Time", "knob",
+         R"({"displayMap":{"min":1,"max":3000,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+        {"pitchglitch", "Pitch Glitch", "knob"},
+        {"glide", "Glide", "knob"},
+        {"randomizeorder", "Randomize", "knob"},
+        {"stereo", "Spread", "knob"},
+        {"speedglitch", "Speed Glitch", "knob"},
+        {"noteDivision", "Tap Division", "multi", R"({"displayNames":{"name32":"Tap Division","name8":"Tap Div"}})"},
+        {"numsteps", "Num Steps", "multi", "{}", {"1", "2", "3", "4", "5", "6", "7", "8"}, countFrom(1, 8)},
+        {"freezemode", "Freeze Mode", "3PositionToggle", "{}", {"Standard", "Auto", "Layer"}, {0, 1, 2}},
+        {"freeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger A", "Trigger B"}, {0, 1, 2}},
+        {"restartsequence", "Restart Seq", "2PositionToggle", "{}", {"Off", "On"}}};
+    for (int step = 1; step <= 8; ++step) {
+        sequencerPanel.push_back({"step" + std::to_string(step) + "pitch", "Step " + std::to_string(step), "slider", stepMap});
+    }
+    // The synths: rate units without a "seamless" key.
+    const auto synth = [&](const char* name, const char* folder, const char* p1, const char* p2, const char* p3) {
+        return info((std::string(R"("algoName":")") + name + R"(","algoRootFolder":")" + folder +
+                     R"(","tapTempoParam":")" + p1 + R"(","tapTempoParam2":")" + p2 + R"(","tapTempoParam3":")" + p3 +
+                     "\"")
+                        .c_str(),
+                    R"("algoCategory":"pitch","acdCategory":"","tapTempo":"frequency")");
+    };
+    const std::vector<std::string> waveforms{"Sawtooth", "Square",   "Triangle", "Softsaw", "Vibraphone", "Bell",
+                                             "Fuzz Bell", "Woodwind", "Strings",  "Organ",   "Bass",       "Noise"};
+    const std::vector<std::string> liteWaveforms(waveforms.begin(), waveforms.end() - 1);
+    const std::vector<std::string> lfoShapes{"Sine", "Triangle", "Square", "Sawtooth", "Random", "Sample-And-Hold"};
+    const std::vector<std::string> presets{"Custom",      "Sword Walker",   "Massive Bass", "Glide Synth",
+                                           "Corrupt Transmission", "Wub",   "Vibraphone",   "8-Bit Bell",
+                                           "Shark Tooth", "Mello Flute",    "Mello Cello",  "Broken Computer",
+                                           "Organ",       "Synth Bass",     "Marble Spill", "Soaring Lead"};
+    const char* const cutoffMap =
+        R"({"displayMap":{"min":100,"max":20000,"step":10,"taper":"t20","units":"Hz","precision":0}})";
+    const char* const resonanceMap =
+        R"({"displayMap":{"min":0.1,"max":10,"step":0.1,"taper":"t30","units":"Q","precision":1}})";
+    const char* const sensitivityMap =
+        R"({"displayMap":{"min":0,"max":100,"step":1,"taper":"t20r","units":"","precision":0}})";
+    const char* const wavePitchMap =
+        R"({"displayMap":{"min":-24,"max":12,"step":1,"taper":"t50","units":"semi","precision":0}})";
+    const char* const wheelMap =
+        R"({"displayMap":{"min":-1200,"max":1200,"step":1,"taper":"t50","units":"cents","precision":0}})";
+    const char* const lfoRateMap =
+        R"({"displayMap":{"min":0.1,"max":20,"step":0.1,"taper":"t50","units":"Hz","precision":2}})";
+    const std::vector<Shown> synthHead{{"bypass", "Bypass", "2PositionToggle"},
+                                       {"preset", "Preset", "multi", "{}", presets},
+                                       {"attack", "Attack", "slider"},
+                                       {"lpffc", "Cutoff", "slider", cutoffMap},
+                                       {"lpfq", "Resonance", "slider", resonanceMap},
+                                       {"lpfenvamount", "Envelope Amount", "slider"},
+                                       {"lpfenvsensitivity", "Envelope Sensitivity", "slider", sensitivityMap}};
+    const std::vector<Shown> freezeRows{
+        {"synthfreezemode", "Freeze Mode", "3PositionToggle", "{}", {"Standard", "Auto", "Layer"}, {0, 1, 2}},
+        {"synthfreeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger A", "Trigger B"}, {0, 1, 2}},
+        {"synthfreezeglissando", "Freeze Gliss", "knob"}};
+    std::vector<Shown> guitarSynthPanel = synthHead;
+    for (const char* n : {"1", "2", "3"}) {
+        const std::string osc = std::string("osc") + n;
+        guitarSynthPanel.push_back({osc + "waveform", std::string("Wave ") + n + " Shape", "multi", "{}", waveforms});
+        guitarSynthPanel.push_back({osc + "level", std::string("Wave ") + n + " Lvl", "knob"});
+        guitarSynthPanel.push_back({osc + "pitch", std::string("Wave ") + n + " Pitch", "knob", wavePitchMap});
+    }
+    guitarSynthPanel.insert(guitarSynthPanel.end(), freezeRows.begin(), freezeRows.end());
+    const std::vector<Shown> guitarSynthTail{
+        {"filterlfoshape", "Filter LFO Shape", "multi", "{}", lfoShapes},
+        {"filterlfodepth", "Filter LFO Depth", "knob"},
+        {"ratehz1", "Filter LFO Rate", "knob", lfoRateMap},
+        {"noteDivision1", " Filter LFO Tap Div", "multi"},
+        {"spread", "Spread", "knob"},
+        {"mix", "Mix", "knob"},
+        {"pitchlfoshape", "Pitch LFO Shape", "multi", "{}", lfoShapes},
+        {"pitchlfodepth", "Pitch LFO Depth", "knob"},
+        {"ratehz2", "Pitch LFO Rate", "knob", lfoRateMap},
+        {"noteDivision2", " Pitch LFO Tap Div", "multi"},
+        {"detune", "Detune", "knob"},
+        {"pitchwheel", "Pitch Wheel", "knob", wheelMap},
+        {"volumelfoshape", "Volume LFO Shape", "multi", "{}", lfoShapes},
+        {"volumelfodepth", "Volume LFO Depth", "knob"},
+        {"ratehz3", "Volume LFO Rate", "knob", lfoRateMap},
+        {"noteDivision3", "Volume LFO Tap Div", "multi"},
+        {"mastervolume", "Volume", "knob"}};
+    guitarSynthPanel.insert(guitarSynthPanel.end(), guitarSynthTail.begin(), guitarSynthTail.end());
+    std::vector<Shown> guitarSynthLitePanel = synthHead;
+    guitarSynthLitePanel.push_back({"oscwaveform", "Wave Shape", "multi", "{}", liteWaveforms});
+    guitarSynthLitePanel.push_back({"oscpitch", "Wave Pitch", "knob", wavePitchMap});
+    guitarSynthLitePanel.push_back({"pitchwheel", "Pitch Wheel", "knob", wheelMap});
+    guitarSynthLitePanel.insert(guitarSynthLitePanel.end(), freezeRows.begin(), freezeRows.end());
+    const std::vector<Shown> liteTail{
+        {"lfoshape", "LFO Shape", "multi", "{}", lfoShapes},
+        {"lfodestination", "LFO Target", "multi", "{}", {"Cutoff", "Pitch", "Volume"}},
+        {"spread", "Spread", "knob"},
+        {"lfodepth", "LFO Depth", "knob"},
+        {"ratehz", "LFO Rate", "knob",
+         R"({"displayMap":{"min":0.01,"max":20,"step":0.01,"taper":"t50","units":"Hz","precision":2}})"},
+        {"noteDivision", "LFO Tap Div", "multi"},
+        {"mix", "Mix", "knob"},
+        {"mastervolume", "Volume", "knob"}};
+    guitarSynthLitePanel.insert(guitarSynthLitePanel.end(), liteTail.begin(), liteTail.end());
+    const std::vector<Case> cases = {
+        {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"decay", "Decay", "knob"},
+          {"tone", "Tone", "knob"},
+          {"mix", "Mix", "knob"},
+          {"spectralblend", "Spectrum", "knob"},
+          {"pitch", "Pitch", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_AutoSwellDelay", autoSwell.c_str(), "Auto-Swell Delay", "Swell Delay"},
+        {"ACD_BoilerPlateMono", mono.c_str(), "Digital Delay", ""},
+        {"ACD_BoilerPlateMonoJUX", monoJux.c_str(), "", ""},
+        {"ACD_BoilerPlateStereo", stereo.c_str(), "Stereo Digital Delay", "Stereo Delay"},
+        {"ACD_BoilerPlateDelayFilter", delayFilter.c_str(), "", ""},
+        {"ACD_BoilerPlateStereoFilter", stereoFilter.c_str(), "", ""},
+        {"ACD_BoilerPlatePingPong", pingPong.c_str(), "", ""},
+        {"ACD_BoilerPlateReverse", reverse.c_str(), "", ""},
+        {"ACD_BoilerPlateTapeLite", tapeLite.c_str(), "", ""},
+        {"ACD_DM2", dm2.c_str(), "", ""},
+        {"ACD_EchoMachine", echoMachine.c_str(), "", ""},
+        {"ACD_Doubler", doubler.c_str(), "", ""},
+        {"ACD_DuckingDelay", ducking.c_str(), "", ""},
+        {"ACD_ModDelay", modDelay.c_str(), "", ""},
+        {"ACD_DynamicDelay", dynamicDelay.c_str(), "", ""},
+        {"ACD_EchoplexEP3", echoplex.c_str(), "", ""},
+        {"ACD_EchoplexEP3Stereo", echoplexStereo.c_str(), "", ""},
+        {"ACD_Ravell", ravell.c_str(), "", ""},
+        {"ACD_MemoryMan", memoryMan.c_str(), "", ""},
+        {"ACD_MemoryManStereo", memoryManStereo.c_str(), "", ""},
+        {"ACD_HaloDelay", halo.c_str(), "", ""},
+        {"ACD_HaloDelayStereo", haloStereo.c_str(), "", ""},
+        {"ACD_HoldDelay", hold.c_str(), "", ""},
+        {"ACD_HoldDelayStereo", holdStereo.c_str(), "", ""},
+        {"ACD_BVPingPong", bvPingPong.c_str(), "Ping Pong Delay", "Ping Pong Dly",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob", timeTo2000},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"mixlevel", "Mix", "knob"},
+          {"offset", "Offset", "knob"},
+          {"stereospread", "Spread", "knob"},
+          {"fdbkfc", "High Cut", "knob", R"({"acdMap":{"min":1,"max":0}})"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_BVReverse", bvReverse.c_str(), "Reverse Delay", "Reverse Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"dlytime", "Time", "knob",
+           R"({"displayMap":{"min":30,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"wetdrymix", "Mix", "knob"},
+          {"highshelfgain", "High Cut", "knob", R"({"acdMap":{"min":0,"max":-40}})"},
+          {"lowshelfgain", "Low Cut", "knob", R"({"acdMap":{"min":0,"max":-40}})"},
+          {"fwdlevel", "Fwd Level", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_BVDelayFilter", bvDelayFilter.c_str(), "Echo Filter", "Echo Filter",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob", timeTo2000},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"mixlevel", "Mix", "knob"},
+          {"sweepspeed", "F. Speed", "knob"},
+          {"sweepdepth", "F. Depth", "knob"},
+          {"resonance", "Q", "knob"},
+          {"filtermix", "F. Mix", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_BVDelayFilterStereo", bvDelayFilterStereo.c_str(), "Stereo Echo Filter", "St Echo Filter",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob", timeTo2000},
+          {"noteDivision", "Tap Div", "multi"},
+          {"offset", "Offset", "knob"},
+          {"stereospread", "Spread", "knob"},
+          {"feedback", "Feedback", "knob"},
+          {"mixlevel", "Mix", "knob"},
+          {"sweepspeed", "F. Speed", "knob"},
+          {"sweepdepth", "F. Depth", "knob"},
+          {"resonance", "Q", "knob"},
+          {"filtermix", "F. Mix", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_ModDelayJUX", modDelayJux.c_str(), "", ""},
+        {"ACD_MultitapDelay", multitap.c_str(), "", ""},
+        {"ACD_SpectralDelay", spectralDelay.c_str(), "Prismatic Delay", "Prismatic Dly"},
+        {"ACD_MultiplyDelay", multiply.c_str(), "Stereo Prime Delay", "St Prime Dly",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delayleft", "Time A", "knob"},
+          {"delayright", "Time B", "knob"},
+          {"pana", "Pan A", "knob"},
+          {"panb", "Pan B", "knob"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle"},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle"},
+          {"multiply", "Multiply", "multi"},
+          {"stereomode", "Stereo Mode", "multi", R"({"displayNames":{"name32":"Stereo Mode","name8":"St Mode"}})"},
+          {"quality", "Lo-Fi", "2PositionToggle"},
+          {"noteDivisionLeft", "Tap Div A", "multi"},
+          {"noteDivisionRight", "Tap Div B", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_MultiplyDelayMono", multiplyMono.c_str(), "Prime Delay", "Prime Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delay", "Time", "knob"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle"},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle"},
+          {"multiply", "Multiply", "multi"},
+          {"quality", "Lo-Fi", "2PositionToggle"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_Polyhedron", polyhedron.c_str(), "Polyhedron Pitch Delay", "Polyhedron",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"blend", "Mix", "knob"},
+          {"voice1", "Pitch 1", "multi"},
+          {"voice2", "Pitch 2", "multi"},
+          {"delayleft", "Time 1", "knob", timeTo2000},
+          {"delayright", "Time 2", "knob", timeTo2000},
+          {"feedback", "Feedback", "knob"},
+          {"attack", "Attack", "knob"},
+          {"crystallize", "Crystallize", "2PositionToggle",
+           R"({"displayListItems":[{"name32":"Off","name8":""},{"name32":"On","name8":""}]})"},
+          {"stereo", "Spread", "knob"},
+          {"lofi", "Lo-Fi", "knob"},
+          {"noteDivisionLeft", "Tap Div 1", "multi"},
+          {"noteDivisionRight", "Tap Div 2", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_StepFilterDelay", stepFilterDelay.c_str(), "Step Filter Delay", "Step Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytimeleft", "Time", "knob", timeTo2000},
+          {"delaytimeright", "Step Time", "knob",
+           R"({"displayMap":{"min":20,"max":2000,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"feedback", "Feedback", "knob"},
+          {"mix", "Mix", "knob"},
+          {"filtertype", "Filter Type", "3PositionToggle",
+           R"({"displayListItems":[{"name32":"LPF","name8":"LPF"},{"name32":"BPF","name8":""},)"
+           R"({"name32":"HPF","name8":""}]})"},
+          {"depth", "Depth", "knob"},
+          {"stepsmoothness", "Step Smooth", "knob"},
+          {"numsteps", "Num Steps", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":""},{"name32":"2","name8":""},{"name32":"3","name8":""},)"
+           R"({"name32":"4","name8":""},{"name32":"5","name8":""},{"name32":"6","name8":""},)"
+           R"({"name32":"7","name8":""},{"name32":"8","name8":""}],"acdListMap":[1,2,3,4,5,6,7,8]})"},
+          {"stereo", "Spread", "knob"},
+          {"resonance", "Resonance", "knob"},
+          {"pattern", "Pattern", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":"1"},{"name32":"2","name8":"2"},{"name32":"3","name8":"3"},)"
+           R"({"name32":"4","name8":"4"},{"name32":"5","name8":"5"},{"name32":"6","name8":"6"},)"
+           R"({"name32":"7","name8":"7"},{"name32":"8","name8":"8"},{"name32":"9","name8":"9"},)"
+           R"({"name32":"10","name8":"10"}]})"},
+          {"noteDivisionLeft", "Delay Tap Div", "multi"},
+          {"noteDivisionRight", "Step Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_RackDelay", rack.c_str(), "Echelon Delay", "Echelon",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"time", "Time", "knob", timeTo5000},
+          {"timescale", "Timescale", "knob",
+           R"({"displayMap":{"min":0.5,"max":2,"step":0.01,"taper":"t50","units":"","precision":2}})"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle", sineTriangle},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle", offOn},
+          {"multiply", "Multiply", "2PositionToggle",
+           R"({"displayListItems":[{"name32":"X1","name8":""},{"name32":"X2","name8":""}],"acdListMap":[1,0]})"},
+          {"diffusion", "Diffusion", "knob"},
+          {"fbinv", "FB Inv", "2PositionToggle", offOn},
+          {"dlyinv", "DLY Inv", "2PositionToggle", offOn},
+          {"hicut", "Hi-Cut", "2PositionToggle", offOn},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_RackDelayStereo", rackStereo.c_str(), "Stereo Echelon Delay", "St Echelon",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delayleft", "Time Left", "knob",
+           R"({"displayNames":{"name32":"Time Left","name8":"Time L"},"displayMap":{"min":5,"max":5000,"step":1,)"
+           R"("taper":"t50","units":"ms","precision":0}})"},
+          {"delayright", "Time Right", "knob",
+           R"({"displayNames":{"name32":"Time Right","name8":"Time R"},"displayMap":{"min":5,"max":5000,"step":1,)"
+           R"("taper":"t50","units":"ms","precision":0}})"},
+          {"timescale", "Timescale", "knob",
+           R"({"displayMap":{"min":0.5,"max":2,"step":0.01,"taper":"t50","units":"","precision":2}})"},
+          {"feedback", "Feedback", "knob"},
+          {"modtype", "Mod Type", "2PositionToggle", sineTriangle},
+          {"depth", "Mod Depth", "knob"},
+          {"rate", "Mod Rate", "knob"},
+          {"mix", "Mix", "knob"},
+          {"hold", "Hold", "2PositionToggle", offOn},
+          {"multiply", "Multiply", "2PositionToggle",
+           R"({"displayListItems":[{"name32":"X1","name8":""},{"name32":"X2","name8":""}],"acdListMap":[1,0]})"},
+          {"diffusion", "Diffusion", "knob"},
+          {"fbinv", "FB Inv", "2PositionToggle", offOn},
+          {"dlyinv", "DLY Inv", "2PositionToggle", offOn},
+          {"hicut", "Hi-Cut", "2PositionToggle", offOn},
+          {"stereomode", "Stereo Mode", "multi",
+           R"({"displayNames":{"name32":"Stereo Mode","name8":"St Mode"},"displayListItems":[{"name32":"Parallel",)"
+           R"("name8":""},{"name32":"Prime","name8":""},{"name32":"CrissCross","name8":""},{"name32":"Series",)"
+           R"("name8":""},{"name32":"PingPong","name8":""}],"acdListMap":[0,1,2,3,4]})"},
+          {"noteDivisionLeft", "Tap Division L", "multi",
+           R"({"displayNames":{"name32":"Tap Division L","name8":"Tap Div L"}})"},
+          {"noteDivisionRight", "Tap Division R", "multi",
+           R"({"displayNames":{"name32":"Tap Division R","name8":"Tap Div R"}})"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_SpaceEcho", spaceEcho.c_str(), "Space Delay", "Space Delay",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob",
+           R"({"displayMap":{"min":30,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"sustain", "Feedback", "knob"},
+          {"recordlevel", "Rec Level", "knob"},
+          {"mix", "Mix", "knob"},
+          {"bass", "Bass Level", "knob"},
+          {"treble", "Treb Level", "knob"},
+          {"mode", "Dly Mode", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":""},{"name32":"2","name8":""},{"name32":"3","name8":""},)"
+           R"({"name32":"2-3","name8":""},{"name32":"1-3","name8":""},{"name32":"1-2","name8":""},)"
+           R"({"name32":"1-2-3","name8":""}]})"},
+          {"noiselevel", "Tape Noise", "knob"},
+          {"wowflutter", "W & F", "knob"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_SpaceEchoStereo", spaceEchoStereo.c_str(), "Stereo Space Delay", "St Space Dly",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"delaytime", "Time", "knob",
+           R"({"displayMap":{"min":30,"max":1500,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"sustain", "Feedback", "knob"},
+          {"recordlevel", "Rec Level", "knob"},
+          {"mix", "Mix", "knob"},
+          {"bass", "Bass Level", "knob"},
+          {"treble", "Treb Level", "knob"},
+          {"mode", "Dly Mode", "multi",
+           R"({"displayListItems":[{"name32":"1","name8":""},{"name32":"2","name8":""},{"name32":"3","name8":""},)"
+           R"({"name32":"2-3","name8":""},{"name32":"1-3","name8":""},{"name32":"1-2","name8":""},)"
+           R"({"name32":"1-2-3","name8":""}]})"},
+          {"noiselevel", "Tape Noise", "knob"},
+          {"wowflutter", "W & F", "knob"},
+          {"panhead1", "Head 1 Pan", "knob", headPan},
+          {"panhead2", "Head 2 Pan", "knob", headPan},
+          {"panhead3", "Head 3 Pan", "knob", headPan},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_ChromaticPitchShifter", chromatic.c_str(), "Chromatic Pitch Shifter", "Pitch Shifter",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"wetdry", "Mix", "knob"},
+          {"pitch", "Pitch", "knob",
+           R"({"displayMap":{"min":-2400,"max":2400,"step":1,"taper":"t50","units":"cents","precision":0}})"},
+          {"delay", "Delay", "knob", delayTo500},
+          {"noteDivision", "Tap Div", "multi"},
+          {"feedback", "Feedback", "knob"},
+          {"hightrim", "Tone", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_DiatonicPitchShifter", diatonic.c_str(), "Diatonic Pitch Shifter", "Diatonic Shift",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"wetdry", "Mix", "knob"},
+          {"diatonicpitchinterval", "Pitch", "multi", "{}",
+           {"-Oct", "-7th", "-6th", "-5th", "-4th", "-3rd", "-2nd", "+None", "+2nd", "+3rd", "+4th",
+            "+5th", "+6th", "+7th", "+Oct", "+9th", "+10th", "+11th", "+12th", "+13th", "+14th", "+Oct 2"},
+           {-7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+          {"key", "Key", "multi", "{}", {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"}},
+          {"hightrim", "Tone", "knob"},
+          {"scale", "Scale", "multi", "{}",
+           {"Major", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Minor", "Locrian", "Harmonic Minor",
+            "Melodic Minor"}},
+          {"delay", "Delay", "knob", delayTo500},
+          {"feedback", "Feedback", "knob"},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_PolyPitchShifter", polyPitch.c_str(), "Virtual Capo", "Virtual Capo"},
+        {"ACD_PolyChord", polyChord.c_str(), "PolyVoice Pitch Shifter", "PolyVoice"},
+        {"ACD_MicroPitch", untimedPitch("MicroPitch").c_str(), "Micro Shifter", "Micro Shift",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"mix", "Mix", "knob"},
+          {"pitchl", "Pitch L", "knob",
+           R"({"displayMap":{"min":0,"max":50,"step":1,"taper":"t50","units":"cents","precision":0}})"},
+          {"pitchr", "Pitch R", "knob",
+           R"({"displayMap":{"min":0,"max":-50,"step":-1,"taper":"t50","units":"cents","precision":0},)"
+           R"("acdMap":{"min":0,"max":-50}})"},
+          {"spread", "Spread", "knob"},
+          {"dlyleft", "Delay L", "knob", delayTo500},
+          {"dlyright", "Delay R", "knob", delayTo500},
+          {"feedback", "Feedback", "knob"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_Bramlet", untimedPitch("Bramlet").c_str(), "Bramlet", "Bramlet",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"level", "Direct", "knob"},
+          {"octdown", "Down", "knob"},
+          {"octup", "Sizzle", "knob"}}},
+        {"ACD_POG", untimedPitch("POG").c_str(), "Polygon Octave Shifter", "Polygon",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"originallevel", "Original", "slider"},
+          {"down2level", "-2Oct", "slider"},
+          {"down1level", "-Oct", "slider"},
+          {"fifthlevel", "+5th", "slider"},
+          {"up1level", "+Oct", "slider"},
+          {"up2level", "+2Oct", "slider"},
+          {"attack", "Attack", "slider"},
+          {"hicut", "Hi-Cut", "slider"}}},
+        {"ACD_WhammyV5Classic", whammy("WhammyV5Classic").c_str(), "Pedal Shifter", "Pedal Shifter"},
+        {"ACD_WhammyV5Detune", whammy("WhammyV5Detune").c_str(), "Pedal Detune", "Pedal Detune"},
+        {"ACD_WhammyV5Harmony", whammy("WhammyV5Harmony").c_str(), "", ""},
+        {"ACD_DeepFreeze", untimedPitch("DeepFreeze").c_str(), "Antarctic Sustainer", "Antarctic",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"freeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger B", "Trigger A"}, {2, 1, 0}},
+          {"dry", "Dry", "knob"},
+          {"wet", "Wet", "knob"},
+          {"attacktime", "Attack", "knob"},
+          {"decaytime", "Decay", "knob"},
+          {"freezepitch", "Pitch", "multi", "{}", semitoneItems, semitoneMap},
+          {"glisstime", "Gliss", "knob"},
+          {"freezemode", "Mode", "3PositionToggle", "{}", {"Standard", "Auto", "Layer"}, {0, 2, 1}}}},
+        {"ACD_Freeze", untimedPitch("Freeze").c_str(), "Arctic Sustainer", "Arctic",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"dry", "Dry", "knob"},
+          {"wet", "Wet", "knob"},
+          {"freeze", "Freeze", "3PositionToggle", "{}", {"Off", "Trigger B", "Trigger A"}, {2, 1, 0}}}},
+        {"ACD_Freqout",
+         info(R"("algoName":"Freqout","algoRootFolder":"Freqout","algoCategory":"pitch","acdCategory":"",)"
+              R"("tapTempo":"none","tapTempoParam":"none")",
+              R"("tapTempoParam2":"none")"),
+         "Feedback Generator", "Feedback Gen",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"onset", "Attack", "knob"},
+          {"level", "Level", "knob"},
+          {"feedbacktype", "Type", "multi", "{}", {"Sub", "1st", "2nd", "3rd", "5th", "low", "high"},
+           {0, 1, 2, 3, 4, 5, 6}}}},
+        {"ACD_GranularArp",
+         info(R"("algoName":"GranularArp","algoRootFolder":"GranularArp","tapTempoParam":"Time",)"
+              R"("tapTempoParam2":"none","tapTempoParam3":"none","seamless":false)",
+              R"("algoCategory":"pitch","acdCategory":"","tapTempo":"time")"),
+         "Granular Arpeggiator", "Granular Arp",
+         {{"bypass", "Bypass", "2PositionToggle"},
+          {"mix", "Mix", "knob"},
+          {"time", "Time", "knob",
+           R"({"displayMap":{"min":0,"max":1000,"step":1,"taper":"t50","units":"ms","precision":0}})"},
+          {"arpscale", "Scale", "multi", "{}",
+           {"None", "Chromatic", "Major", "Minor", "Maj Pentatonic", "Min Pentatonic", "Octaves", "Fifths",
+            "Octaves Fifths", "Circle of Fifths", "Fourths", "Octaves + 4ths", "Circle of 4ths", "Oct+4ths+5ths",
+            "Maj Chord", "Min Chord", "Maj7 Chord", "Min7 Chord", "Dom7 Chord", "MinMaj7 Chord", "Sus2 Chord",
+            "Sus4 Chord", "Maj7Flat5 Chrd", "Maj7Sus2 Chord", "Maj11 Chord", "Maj11Sus4 Chrd", "Min11 Chord",
+            "Maj13 Chord", "Min13 Chord", "Min2Sharp5 Crd", "Dom11Add6 Chrd", "Dorian", "Phrygian", "Lydian",
+            "Mixolydian", "Locrian"},
+           countFrom(0, 36)},
+          {"arprange", "Range", "multi", "{}",
+           {"+OCT", "+2OCT", "-OCT", "-2OCT", "+OCT/-OCT", "+2OCT/-OCT", "+OCT/-2OCT", "+2OCT/-2OCT"},
+           countFrom(0, 8)},
+          {"arpdirection", "Direction", "3PositionToggle", "{}", {"Down", "Random", "Up"}, {1, 2, 0}},
+          {"steps", "Steps", "multi", "{}",
+           {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "inf"},
+           countFrom(1, 17)},
+          {"numlayers", "Layers", "multi", "{}", {"1", "2", "3", "4"}, countFrom(1, 4)},
+          {"speed", "Speed", "multi", "{}", {".125x", ".25x", ".5x", "1x", "2x", "4x"}, countFrom(-2, 6)},
+          {"speedrandomization", "Glitch", "knob"},
+          {"pitchshift", "Pitch", "multi", "{}", arpPitchItems, countFrom(-24, 49)},
+          {"division", "Time Divider", "multi", "{}",
+           {"1.0", "1.25", "1.5", "1.75", "2.0", "2.25", "2.5", "2.75", "3.0", "3.25", "3.5", "3.75", "4.0"},
+           countFrom(1, 13)},
+          {"reverse", "Reverse", "2PositionToggle", "{}", {"Off", "On"}},
+          {"stereowidth", "Spread", "knob"},
+          {"arm", "Armed", "2PositionToggle", "{}", {"Off", "On"}},
+          {"noteDivision", "Tap Div", "multi"},
+          {"bypassType", "Spillover", "2PositionToggle"}}},
+        {"ACD_PitchSequencer",
+         info(R"("algoName":"PitchSequencer","algoRootFolder":"PitchSequencer","tapTempoParam":"DelayTime",)"
+              R"("tapTempoParam2":"none","tapTempoParam3":"none")",
+              R"("algoCategory":"pitch","acdCategory":"","tapTempo":"time")"),
+         "Pitch Sequencer", "Pitch Seq", sequencerPanel},
+        {"ACD_WaveMorphSynth", synth("WaveMorphSynth", "WaveMorphSynth", "RateHz", "none", "none"), "Wavemorph",
+         "Wavemorph"},
+        {"ACD_GuitarSynth", synth("GuitarSynth", "GuitarSynth", "RateHz1", "RateHz2", "RateHz3"), "Cerberus",
+         "Cerberus", guitarSynthPanel},
+        {"ACD_GuitarSynthLite", synth("GuitarSynthLite", "GuitarSynth", "RateHz", "none", "none"), "Aethon", "Aethon",
+         guitarSynthLitePanel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modelId);
+        const json descriptor = json::parse(acd::descriptorText(modelOf(c.modelId)));
+        const json facts = json::parse(c.info);
+        for (auto fact = facts.begin(); fact != facts.end(); ++fact) {
+            EXPECT_EQ(descriptor.at("info").value(fact.key(), json()), fact.value()) << fact.key();
+        }
+        EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        EXPECT_EQ(descriptor.at("VelmarId"), c.modelId);
+        // No unit of the table depends on another's controls: the list is empty, or (the ducking
+        // delay, the doubler) not written at all.
+        EXPECT_EQ(descriptor.value("additionalInfo", json::object()).value("dependentParams", json::array()),
+                  json::array());
+        std::vector<std::string> listed;
+        for (const json& parameter : descriptor.at("parameters")) {
+            listed.push_back(parameter.at("controlId"));
+        }
+        if (std::string(c.modelId) == "ACD_DuckingDelay") {
+            // Its descriptor names its own seven controls and none of the base's, and carries no
+            // "additionalInfo".
+            EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "release", "sensitivity",
+                                                        "tapTime", "noteDivision"}));
+            EXPECT_FALSE(descriptor.contains("additionalInfo"));
+        }
+        if (std::string(c.modelId) == "ACD_Freqout") {
+            EXPECT_FALSE(descriptor.at("info").contains("tapTempoParam3"));
+        }
+        if (std::string(c.modelId) == "ACD_PolyPitchShifter" || std::string(c.modelId) == "ACD_PolyChord" ||
+            std::string(c.modelId) == "ACD_Freeze" || std::string(c.modelId) == "ACD_Freqout" ||
+            std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze" ||
+            std::string(c.modelId).find("Synth") != std::string::npos) {
+            EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
+        }
+        if (std::string(c.modelId) == "ACD_MultitapDelay") {
+            EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "brite", "mode", "tapTime",
+                                                        "noteDivision"}));
+        }
+        if (std::string(c.modelId) == "ACD_SpectralDelay" || std::string(c.modelId) == "ACD_ModDelayJUX") {
+            ASSERT_GE(listed.size(), 5u);
+            EXPECT_EQ(std::vector<std::string>(listed.end() - 5, listed.end()),
+                      (std::vector<std::string>{"bypass", "bypassType", "clipState", "muteInput", "muteOutput"}));
+        }
+        if (*c.name32 == '\0') {
+            continue;
+        }
+        const json description = json::parse(acd::controlDescriptionText(modelOf(c.modelId)));
+        EXPECT_EQ(description.at("info").at("displayNames").at("name32"), c.name32);
+        if (*c.name8 != '\0') {
+            EXPECT_EQ(description.at("info").at("displayNames").at("name8"), c.name8);
+        }
+        if (c.panel.empty()) {
+            continue;
+        }
+        std::vector<std::string> shown, expected;
+        for (const json& element : description.at("ui")) {
+            if (element.at("controlId") == "bypassType") {
+                EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), (std::vector<int>{1, 0}));
+            }
+            if (element.at("controlId").get<std::string>().rfind("noteDivision", 0) == 0) {
+                std::vector<std::string> items;
+                for (const json& item : element.at("displayListItems")) {
+                    items.push_back(item.at("name32"));
+                }
+                EXPECT_EQ(items, divisionItems);
+                EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), divisionMap);
+            }
+            for (const Shown& entry : c.panel) {
+                if (entry.controlId != element.at("controlId")) {
+                    continue;
+                }
+                if (!entry.items.empty()) {
+                    std::vector<std::string> names;
+                    for (const json& item : element.at("displayListItems")) {
+                        names.push_back(item.at("name32"));
+                    }
+                    EXPECT_EQ(names, entry.items) << entry.controlId;
+                }
+                if (!entry.listMap.empty()) {
+                    EXPECT_EQ(element.value("acdListMap", std::vector<int>{}), entry.listMap) << entry.controlId;
+                }
+                const json extra = json::parse(entry.extra);
+                // Both names of a control are its label unless the row gives them.
+                if (!extra.contains("displayNames")) {
+                    EXPECT_EQ(element.at("displayNames").at("name8"), element.at("displayNames").at("name32"))
+                        << entry.controlId;
+                }
+                for (auto key = extra.begin(); key != extra.end(); ++key) {
+                    EXPECT_EQ(element.value(key.key(), json()), key.value()) << entry.controlId << " " << key.key();
+                }
+            }
+            shown.push_back(element.at("controlId").get<std::string>() + " \"" +
+                            element.at("displayNames").at("name32").get<std::string>() + "\" " +
+                            element.at("displayType").get<std::string>());
+        }
+        for (const Shown& entry : c.panel) {
+            expected.push_back(entry.controlId + " \"" + entry.label + "\" " + entry.displayType);
+        }
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 // The names a few effect models show, and the panels and shift lists of the two polyphonic pitch
 // units: the capo's 24 shifts skip 0, each chord voice's 26 run from two octaves down through "OFF".
 TEST(BuiltInListFigures, EffectModelsShowTheirNamesAndThePitchUnitsTheirShifts) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -482,6 +483,16 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
         }
     }
     EXPECT_EQ(ownKeys, expected) << text;
+    // An effect unit's archive opens with the base's bypass and its type, and holds neither the
+    // tap time, nor the seamless tempo, nor the clip and mute states.
+    if (acdCategory.empty() && dynamic_cast<DspUnitBypassStereo*>(unit.get()) != nullptr) {
+        ASSERT_GE(keys.size(), 2u) << text;
+        EXPECT_EQ(keys[0], "bypass") << text;
+        EXPECT_EQ(keys[1], "bypassType") << text;
+        for (const char* left : {"tapTime", "tapTimeBPMSeamless", "clipState", "muteInput", "muteOutput"}) {
+            EXPECT_EQ(archived.count(left), 0u) << left << " in " << text;
+        }
+    }
 
     const std::unique_ptr<IDspUnit> fresh = create(GetParam());
     DspArchive read{text};
@@ -960,6 +971,107 @@ void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, con
         }
         apply(parameter, fact.defaultValue, false);
         EXPECT_NE(log->lastCallOf(fact.setter)->flag, amp::SetterFlag::set);
+    }
+}
+
+// The effect units' algorithms as each unit builds them: the class, the arguments after the block
+// size and the sample rate, and the block form that runs it ("stereo" hands the four buffers on,
+// "bufferedPerSample" folds the inputs to mono and runs one sample at a time, "custom" is a hook of
+// its own); and the tempo object of a tap-tempo unit, as its bpm, time and bounds in seconds.
+TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
+    struct Case {
+        const char* id;
+        const char* algorithm; // "class form arguments..."
+        const char* tempo;     // "bpm initial lower upper", "" for none
+    };
+    const Case cases[] = {
+        {"ACD_SpectralReverb", "SpectralReverb stereo", ""},
+        {"ACD_AutoSwellDelay", "AutoSwellDelay stereo", "120 1 0.03 1.5"},
+        {"ACD_BoilerPlateMono", "BoilerPlateMono stereo", "120 1 0.001 2"},
+        {"ACD_BoilerPlateMonoJUX", "BoilerPlateMonoJUX stereo", "120 1 0.03 1.5"},
+        {"ACD_BoilerPlateStereo", "BoilerPlateStereo stereo", "120 1 0.001 2"},
+        {"ACD_BoilerPlateDelayFilter", "BoilerPlateDelayFilter stereo 1.11f", "120 1 0.03 1.11"},
+        {"ACD_BoilerPlateStereoFilter", "BoilerPlateStereoFilter stereo 1.11f", "120 1 0.03 1.11"},
+        {"ACD_BoilerPlatePingPong", "BoilerPlatePingPong custom 1.5f", "120 1 0.03 1.5"},
+        {"ACD_BoilerPlateReverse", "AcdBoilerPlateReverse stereo", "120 1 0.03 0.8"},
+        {"ACD_BoilerPlateTapeLite", "BoilerPlateTapeLite stereo 1.5f", "120 1 0.03 1.5"},
+        {"ACD_DM2", "DM2 bufferedPerSample", "120 1 0.03 1.5"},
+        {"ACD_EchoMachine", "EchoMachine bufferedPerSample", "120 1 0.03 1.5"},
+        {"ACD_Doubler", "Doubler stereo 0.01f", ""},
+        {"ACD_DuckingDelay", "BoilerPlateDucking stereo 2.0f", "120 1 0.03 2"},
+        {"ACD_ModDelay", "ModDelay custom", "120 1 0.03 2"},
+        {"ACD_DynamicDelay", "DynamicDelay stereo", "120 1 0.03 2"},
+        {"ACD_EchoplexEP3", "EchoplexEP3 monoInto", "120 1 0.03 1.5"},
+        {"ACD_EchoplexEP3Stereo", "EchoplexEP3Stereo stereo", "120 1 0.03 1.5"},
+        {"ACD_Ravell", "Ravell stereo 3.0f", "120 1 0 3"},
+        {"ACD_MemoryMan", "MemoryMan monoInto", "120 1 0.03 1"},
+        {"ACD_MemoryManStereo", "MemoryManStereo stereo", "120 1 0.03 1"},
+        {"ACD_HaloDelay", "HaloDelay stereo 90.0f 0.0f 0.0f 90.0f 256", "120 1 0.001 2"},
+        {"ACD_HaloDelayStereo", "HaloDelayStereo stereo", "120 1 0.001 2"},
+        {"ACD_HoldDelay", "HoldDelay stereo", "120 1 0.005 2"},
+        {"ACD_HoldDelayStereo", "HoldDelayStereo stereo", "120 1 0.005 2"},
+        {"ACD_BVPingPong", "BVPingPong stereo", "120 1 0.001 2"},
+        {"ACD_BVReverse", "BVReverse stereo", "120 1 0.03 1.5"},
+        {"ACD_BVDelayFilter", "BVDelayFilter stereo", "120 1 0.001 2"},
+        {"ACD_BVDelayFilterStereo", "BVDelayFilterStereo stereo", "120 1 0.001 2"},
+        {"ACD_ModDelayJUX", "ModDelayJUX custom", "120 1 0.03 1.5"},
+        {"ACD_MultitapDelay", "BoilerPlateMultiTap stereo 1", "120 1 0.03 0.5"},
+        {"ACD_SpectralDelay", "SpectralDelay stereo", "120 1 0 1.5"},
+        {"ACD_MultiplyDelay", "MultiplyDelay stereo", "120 1 0.005 2"},
+        {"ACD_MultiplyDelayMono", "MultiplyDelayMono monoInto", "120 1 0.005 2"},
+        {"ACD_Polyhedron", "Polyhedron stereo", "120 1 0.001 2"},
+        {"ACD_StepFilterDelay", "StepFilterDelay stereo", "120 1 0.001 2"},
+        {"ACD_RackDelay", "RackDelay monoInto", "120 1 0.005 5"},
+        {"ACD_RackDelayStereo", "RackDelayStereo stereo", "120 1 0.005 5"},
+        {"ACD_SpaceEcho", "SpaceEcho custom", "120 1 0.03 1.5"},
+        {"ACD_SpaceEchoStereo", "SpaceEchoStereo custom", "120 1 0.03 1.5"},
+        {"ACD_ChromaticPitchShifter", "ChromaticPitchShifter stereo 0.5f", "120 1 0 0.5"},
+        {"ACD_DiatonicPitchShifter", "DiatonicPitchShifter custom 0.5f", "120 1 0 0.5"},
+        {"ACD_PolyPitchShifter", "PolyPitchShifter perSampleMono 8000.0f", ""},
+        {"ACD_PolyChord", "PolyChord perSampleMono", ""},
+        {"ACD_MicroPitch", "MicroPitch stereo", ""},
+        {"ACD_Bramlet", "Bramlet inPlaceMono", ""},
+        {"ACD_POG", "POG perSampleMono", ""},
+        {"ACD_WhammyV5Classic", "WhammyV5Classic stereo", ""},
+        {"ACD_WhammyV5Detune", "WhammyV5Detune stereo", ""},
+        {"ACD_WhammyV5Harmony", "WhammyV5Harmony stereo", ""},
+        {"ACD_DeepFreeze", "DeepFreeze custom 8.0f", ""},
+        {"ACD_Freeze", "Freeze custom 8", ""},
+        {"ACD_Freqout", "Freqout stereo", ""},
+        {"ACD_GranularArp", "GranularArp stereo 1.0f", "120 1 0 1"},
+        {"ACD_PitchSequencer", "PitchSequencer custom", "120 1 0.001 3"},
+        {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20"},
+        {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20"},
+        {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20"},
+    };
+    std::map<std::string, json> units;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            units[unit.at("id").get<std::string>()] = unit;
+        }
+    }
+    const auto number = [](const json& value) {
+        std::ostringstream text;
+        text << value.get<double>();
+        return text.str();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_EQ(units.count(c.id), 1u);
+        const json& unit = units.at(c.id);
+        std::string algorithm = unit.at("algorithm").at("class").get<std::string>() + " " +
+                                unit.at("algorithm").at("form").get<std::string>();
+        for (const json& argument : unit.at("algorithm").at("args")) {
+            algorithm += " " + argument.get<std::string>();
+        }
+        EXPECT_EQ(algorithm, c.algorithm);
+        std::string tempo;
+        if (unit.contains("tempo") && !unit.at("tempo").is_null()) {
+            const json& t = unit.at("tempo");
+            tempo = number(t.at("bpm")) + " " + number(t.at("initial")) + " " + number(t.at("lower")) + " " +
+                    number(t.at("upper"));
+        }
+        EXPECT_EQ(tempo, c.tempo);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "LogCapture.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -183,6 +184,33 @@ const Model kModels[] = {
     {"ACD_Polyhedron", "blend 0 1 0.5, voice1 -12 12 -12, voice2 -12 12 -12, delayleft 0.001 2 1,"
                        "delayright 0.001 2 1, feedback 0 1 0.5, attack 0 1 0.5, crystallize - - off,"
                        "stereo 0 1 0.5, lofi 0 1 0.5, tapTime 0.001 2 1"},
+    {"ACD_RackDelay", "time 0.005 5 1, timescale 0.5 2 1.25, feedback 0 1 0.5, modtype 0 2 0, depth 0 1 0.5,"
+                      "rate 0 1 0.5, mix 0 1 0.5, hold 0 1 0, multiply 0 1 0, diffusion 0 0.9 0.45, fbinv 0 1 0,"
+                      "dlyinv 0 1 0, hicut 0 1 0, tapTime 0.005 5 1"},
+    {"ACD_RackDelayStereo", "delayleft 0.005 5 1, delayright 0.005 5 1, timescale 0.5 2 1.25, feedback 0 1 0.5,"
+                            "modtype 0 2 0, depth 0 1 0.5, rate 0 1 0.5, mix 0 1 0.5, hold 0 1 0, multiply 0 1 0,"
+                            "diffusion 0 0.9 0.45, fbinv 0 1 0, dlyinv 0 1 0, hicut 0 1 0, stereomode 0 4 0,"
+                            "tapTime 0.005 5 1"},
+    {"ACD_SpaceEcho", "delaytime 0.03 1.5 1, sustain 0 1 0.5, recordlevel 0 1 0.5, mix 0 1 0.5, bass 0 1 0.5,"
+                      "treble 0 1 0.5, mode 0 6 0, noiselevel 0 1 0.5, wowflutter 0 1 0.5, bypassed - - off,"
+                      "tapTime 0.03 1.5 1"},
+    {"ACD_SpaceEchoStereo", "delaytime 0.03 1.5 1, sustain 0 1 0.5, recordlevel 0 1 0.5, mix 0 1 0.5, bass 0 1 0.5,"
+                            "treble 0 1 0.5, mode 0 6 0, noiselevel 0 1 0.5, wowflutter 0 1 0.5, bypassed - - off,"
+                            "panhead1 0 1 0.5, panhead2 0 1 0.5, panhead3 0 1 0.5, tapTime 0.03 1.5 1"},
+    {"ACD_HaloDelay ACD_HaloDelayStereo", "time 0.001 2 1, feedback 0 1 0.5, depth 0 1 0.5, rate 0 1 0.5,"
+                                          "tone 0 1 0.5, highpass 0 1 0.5, saturation 0 1 0.5, mix 0 1 0.5,"
+                                          "mode 0 5 0, tapTime 0.001 2 1"},
+    {"ACD_ModDelayJUX", "mix 0 1 0.5, feedback 0 1 0.5, fblowcut 0 1 0.5, fbhighcut 0 1 0.5, dlytime 0.03 1.5 1,"
+                        "modratehz 0.1 10 5.05, moddepth 0 1 0.5, dlymodtype 0 4 0, panratehz 0.1 10 5.05,"
+                        "pandepth 0 1 0.5, panmodtype 0 4 0, tapTime 0.03 1.5 1"},
+    {"ACD_MultiplyDelay", "delayleft 0.005 2 1, delayright 0.005 2 1, pana 0 1 0.5, panb 0 1 0.5, feedback 0 1 0.5,"
+                          "modtype 0 1 0, depth 0 1 0.5, rate 0 1 0.5, mix 0 1 0.5, hold 0 1 0, multiply 0 3 0,"
+                          "stereomode 0 4 0, quality 0 1 0, tapTime 0.005 2 1"},
+    {"ACD_MultiplyDelayMono", "delay 0.005 2 1, feedback 0 1 0.5, modtype 0 1 0, depth 0 1 0.5, rate 0 1 0.5,"
+                              "mix 0 1 0.5, hold 0 1 0, multiply 0 3 0, quality 0 1 0, tapTime 0.005 2 1"},
+    {"ACD_StepFilterDelay", "delaytimeleft 0.001 2 1, delaytimeright 0.02 2 1, feedback 0 1 0.5, mix 0 1 0.5,"
+                            "filtertype 0 2 0, depth 0 1 0.5, stepsmoothness 0 1 0.5, numsteps 1 8 1, stereo 0 1 0.5,"
+                            "resonance 0.1 20 10.05, pattern 0 9 0, tapTime 0.001 2 1"},
     // The external cabinet (its cabinet list, read apart, starts at "Ampeg810E").
     {"ACD_ExternalCab", "hpf 20 500 260, lowfreq 20 500 260, lowfreqresonance 0 12 6, lowfreqq 0.1 10 5.05,"
                         "cabinetresonance 0 12 6, highfreq 1000 20000 10500, highfreqresonance 0 12 6,"
@@ -337,6 +365,51 @@ const Model kModels[] = {
     {"ACD_VolumePedal", "pedal 0 1 0.5"},
     {"ACD_VolumeSwell", "swelltime 0.1 4 2.05, sensitivity 0 1 0.5, swelltaper 0 2 0"},
     {"ACD_SlowAttack", "attack 0 1 0.5"},
+    // The pitch shifters over one delay: the delay reads the tempo object's 1 s, above its 0.5 s range.
+    {"ACD_ChromaticPitchShifter", "pitch -2400 2400 0, hightrim 0 1 0.5, wetdry 0 1 0.5, delay 0 0.5 1,"
+                                  "feedback 0 1 0.5, tapTime 0 0.5 1"},
+    {"ACD_DiatonicPitchShifter", "diatonicpitchinterval -7 14 -7, hightrim 0 1 0.5, wetdry 0 1 0.5, key 0 11 0,"
+                                 "scale 0 8 0, delay 0 0.5 1, feedback 0 1 0.5, tapTime 0 0.5 1"},
+    {"ACD_MicroPitch", "mix 0 1 0.5, pitchl 0 50 25, pitchr -50 0 -25, dlyleft 0 0.5 0.25, dlyright 0 0.5 0.25,"
+                       "feedback 0 1 0.5, spread 0 1 0.5"},
+    {"ACD_Bramlet", "level 0 1 0.5, octdown 0 1 0.5, octup 0 1 0.5"},
+    {"ACD_POG", "originallevel 0 1 0.5, down2level 0 1 0.5, down1level 0 1 0.5, fifthlevel 0 1 0.5, up1level 0 1 0.5,"
+                "up2level 0 1 0.5, attack 0 1 0.5, hicut 0 1 0.5"},
+    {"ACD_WhammyV5Classic", "pitch 0 9 0, pedal 0 1 0.5"},
+    {"ACD_WhammyV5Harmony", "mix 0 1 0.5, pitch 0 8 0, pedal 0 1 0.5"},
+    // The sustainer's trigger starts at "Trigger A" (0) and its pitch at -24, below its list.
+    {"ACD_DeepFreeze", "freeze 0 2 0, dry 0 1 0.5, wet 0 1 0.5, attacktime 0 1 0.5, decaytime 0 1 0.5,"
+                       "glisstime 0 1 0.5, freezemode 0 2 0, freezepitch -24 24 -24"},
+    {"ACD_Freeze", "freeze 0 2 0, dry 0 1 0.5, wet 0 1 0.5"},
+    {"ACD_Freqout", "feedbacktype 0 6 0, onset 0 1 0.5, level 0 1 0.5"},
+    {"ACD_GranularArp", "time 0 1 1, numlayers 1 4 1, division 1 13 1, steps 1 17 1, mix 0 1 0.5, arpscale 0 35 0,"
+                        "arpdirection 0 2 0, arprange 0 7 0, stereowidth 0 1 0.5, pitchshift -24 24 -24,"
+                        "speed -2 3 -2, speedrandomization 0 1 0.5, reverse - - off, arm - - off, tapTime 0 1 1"},
+    {"ACD_PitchSequencer", "delaytime 0.001 3 1, glide 0 1 0.5, numsteps 1 8 1, speedglitch 0 1 0.5,"
+                           "pitchglitch 0 1 0.5, stereo 0 1 0.5, randomizeorder 0 1 0.5, restartsequence - - off,"
+                           "mix 0 1 0.5, freeze 0 2 0, freezemode 0 2 0, step1pitch -12 12 0, step2pitch -12 12 0,"
+                           "step3pitch -12 12 0, step4pitch -12 12 0, step5pitch -12 12 0, step6pitch -12 12 0,"
+                           "step7pitch -12 12 0, step8pitch -12 12 0, tapTime 0.001 3 1"},
+    // The synths: spread starts at 0.7, the rates at the tempo objects' 1 Hz, the tap time at its 1 s.
+    {"ACD_WaveMorphSynth", "wavemorph 0 255 127.5, spread 0 1 0.5, attack 0 1 0.5, lpffc 100 20000 10050,"
+                           "lpfq 0.1 10 5.05, envamount 0 1 0.5, envsensitivity 0 1 0.5, envdestination 0 2 0,"
+                           "osc1waveform 0 6 0, osc1pitch -24 -12 -18, pitchwheel 0 1 0.5, lfoshape 0 5 0,"
+                           "lfodepth 0 1 0.5, ratehz 0.01 20 1, lfodestination 0 4 0, synthfreeze 0 2 0,"
+                           "synthfreezeglissando 0 1 0.5, synthfreezemode 0 2 0, mastervolume 0 1 0.5, mix 0 1 0.5,"
+                           "preset 0 5 0, tapTime 0.05 10 1"},
+    {"ACD_GuitarSynth", "mastervolume 0 1 0.5, mix 0 1 0.5, spread 0 1 0.7, attack 0 1 0.5, lpffc 100 20000 10050,"
+                        "lpfq 0.1 10 5.05, lpfenvamount 0 1 0.5, lpfenvsensitivity 0 1 0.5, osc1waveform 0 11 0,"
+                        "osc2waveform 0 11 0, osc3waveform 0 11 0, osc1level 0 1 0.5, osc2level 0 1 0.5,"
+                        "osc3level 0 1 0.5, osc1pitch -24 12 -6, osc2pitch -24 12 -6, osc3pitch -24 12 -6,"
+                        "detune 0 1 0.5, pitchwheel 0 1 0.5, filterlfoshape 0 5 0, filterlfodepth 0 1 0.5,"
+                        "ratehz1 0 20 1, pitchlfoshape 0 5 0, pitchlfodepth 0 1 0.5, ratehz2 0 20 1,"
+                        "volumelfoshape 0 5 0, volumelfodepth 0 1 0.5, ratehz3 0 20 1, synthfreeze 0 2 0,"
+                        "synthfreezeglissando 0 1 0.5, synthfreezemode 0 2 0, preset 0 15 0, tapTime 0.05 10 1"},
+    {"ACD_GuitarSynthLite", "mastervolume 0 1 0.5, mix 0 1 0.5, spread 0 1 0.7, attack 0 1 0.5,"
+                            "lpffc 100 20000 10050, lpfq 0.1 10 5.05, lpfenvamount 0 1 0.5, lpfenvsensitivity 0 1 0.5,"
+                            "oscwaveform 0 10 0, oscpitch -24 12 -6, pitchwheel 0 1 0.5, lfodestination 0 2 0,"
+                            "lfoshape 0 5 0, lfodepth 0 1 0.5, ratehz 0 20 1, synthfreeze 0 2 0,"
+                            "synthfreezeglissando 0 1 0.5, synthfreezemode 0 2 0, preset 0 15 0, tapTime 0.05 10 1"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
@@ -455,14 +528,18 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         {"ACD_Yellowbox", 1000000.0f, 0.01f},      {"ACD_Greenbox", 1000000.0f, 0.01f},
         {"ACD_RackPreamp", 1000000.0f, 0.01f},     {"ACD_Rockman", 1000000.0f, 0.01f},
         {"ACD_ModernBassOverdrive", 1000000.0f, 0.01f},
+        {"ACD_SpaceEcho", 1000000.0f, 0.0f},    {"ACD_SpaceEchoStereo", 1000000.0f, 0.0f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
         const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
         auto* bypassable = dynamic_cast<DspUnitBypassStereo*>(unit.get());
         ASSERT_NE(bypassable, nullptr);
+        // A pedal answers with its own load and writes no record (the base logs its default).
+        vlx::testing::LogCapture capture;
         EXPECT_EQ(bypassable->getDspUnitImpedance(), row.ohms);
         EXPECT_EQ(bypassable->getDspUnitCapacitance(), row.capacitance);
+        EXPECT_TRUE(capture.records().empty());
     }
 }
 
