@@ -535,11 +535,13 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
         auto* bypassable = dynamic_cast<DspUnitBypassStereo*>(unit.get());
         ASSERT_NE(bypassable, nullptr);
-        // A pedal answers with its own load and writes no record (the base logs its default).
+        // A pedal with a load of its own answers with it and writes no record; one that keeps the
+        // base's answers gets the base's two default records with them.
         vlx::testing::LogCapture capture;
         EXPECT_EQ(bypassable->getDspUnitImpedance(), row.ohms);
         EXPECT_EQ(bypassable->getDspUnitCapacitance(), row.capacitance);
-        EXPECT_TRUE(capture.records().empty());
+        const bool keepsTheBase = row.ohms == 1000000.0f && row.capacitance == 0.01f;
+        EXPECT_EQ(capture.records().size(), keepsTheBase ? 2u : 0u);
     }
 }
 
