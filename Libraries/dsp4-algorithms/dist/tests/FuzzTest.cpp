@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/Fuzz/Fuzz.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "tables/FuzzTables.h"
 
 namespace {
@@ -132,6 +134,26 @@ TEST(Fuzz, TheClipFiguresAndTheToneLaw) {
         fuzz.applyTone(steady.data(), steady.data() + steady.size(), out.data());
         EXPECT_NEAR(out.back(), 0.74881f * knob + 0.25119f, 5e-6f) << knob;
     }
+    // Without the reset both band gains glide from their start of 0.5 with a 0.02 s time constant,
+    // one step a sample: a steady input reads the glide itself (the two bands sum to the input).
+    Fuzz fuzz(kBlock, kRate, 1.0f);
+    fuzz.setLowTone(1.0f);
+    fuzz.setHighTone(1.0f);
+    SmoothedValue glide(0.5f, TimeConstantSec{0.02f}, kRate);
+    glide.setTarget(1.0f, false);
+    std::vector<float> steady(2000, 1.0f);
+    std::vector<float> out(steady.size());
+    fuzz.applyTone(steady.data(), steady.data() + steady.size(), out.data());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_NEAR(out[i], glide.process(), 2e-6f) << i;
+    }
+    SmoothedValue slower(0.5f, TimeConstantSec{0.0205f}, kRate);
+    slower.setTarget(1.0f, false);
+    float away = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        away = std::max(away, std::fabs(out[i] - slower.process()));
+    }
+    EXPECT_GT(away, 1e-4f) << "0.0205 s is told apart";
 }
 
 // The cutoff in Hz of a one-pole section whose pole (feedback weight) is e, at the given rate.
