@@ -78,6 +78,45 @@ TEST(DistortionPlus, CurveRowsAreTheCircuitsSegments) {
     }
 }
 
+// The op-amp curve holds its input within [-3.94, 5.06]; the diode curve is not held and goes on along
+// its straight end rows below -5.9 and above 5.72. Inside, the diode curve gives about 0.085 at 0.3
+// and 0.22 at 5, and its rows give -0.0751 at -0.3.
+TEST(DistortionPlus, TheCurvesRangesAndEnds) {
+    const DistortionPlus drive(kBlock, kRate, 1.0f, 3, 10);
+    EXPECT_EQ(drive.opAmpCurve(-10.0f), drive.opAmpCurve(-3.94f));
+    EXPECT_EQ(drive.opAmpCurve(10.0f), drive.opAmpCurve(5.06f));
+    EXPECT_NE(drive.opAmpCurve(-3.93f), drive.opAmpCurve(-3.94f));
+    EXPECT_NE(drive.opAmpCurve(5.05f), drive.opAmpCurve(5.06f));
+    const struct {
+        float x;
+        double y;
+        double tolerance;
+    } diode[] = {{-7.0f, 0.0072947796 * -7.0 - 0.1799608, 1e-6},  {-5.9f, 0.0072947796 * -5.9 - 0.1799608, 1e-5},
+                 {7.0f, 0.008667435 * 7.0 + 0.18242228, 1e-6},    {5.72f, 0.008667435 * 5.72 + 0.18242228, 1e-5},
+                 {0.3f, 0.085, 5e-4},  {-0.3f, -0.0751, 5e-5},  {5.0f, 0.22, 5e-3}, {0.0f, 0.0, 0.0}};
+    DiodeClipCurve curve(1);
+    for (const auto& c : diode) {
+        float x = c.x;
+        curve.process(&x);
+        EXPECT_NEAR(x, c.y, c.tolerance) << c.x;
+    }
+}
+
+// The knobs are stored as given (a knob past 1 stays past 1 and the tapers read it as 1), and glide
+// with 3.2 ms at the block rate.
+TEST(DistortionPlus, KnobsAreStoredAsGivenAndGlideAtTheBlockRate) {
+    DistortionPlus drive(kBlock, kRate, 1.0f, 3, 10);
+    drive.setDistortion(1.7f, false);
+    drive.setOutputLevel(-0.5f, true);
+    EXPECT_EQ(drive.getDistortionSmoother().getTarget(), 1.7f);
+    EXPECT_EQ(drive.getOutputSmoother().getCurrent(), -0.5f);
+    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate / kBlock).getInputWeight();
+    EXPECT_EQ(drive.getDistortionSmoother().getInputWeight(), weight);
+    EXPECT_EQ(drive.getOutputSmoother().getInputWeight(), weight);
+    EXPECT_NE(drive.getOutputSmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.00325f}, kRate / kBlock).getInputWeight());
+}
+
 // Small signals at distortion 0 see the gain 3.577 and the diode curve's slope 0.2659 at 0 (the op-amp
 // curve is unity there, the band 20 Hz to Nyquist); the output taper scales the result linearly:
 // 0 silent, 0.5 gives 0.0756 of 1. Knobs above 1 act as 1.

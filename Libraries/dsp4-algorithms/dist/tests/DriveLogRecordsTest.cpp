@@ -96,6 +96,8 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"KlonCentaur gain above 1", on(&KlonCentaur::setGain, 1.5f), "Debug", "KlonCentaur", "Gain: knob=1.500, value=1.000, panel=14.50"},
         {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
         {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
+        {"KlonCentaur output above 1", on(&KlonCentaurToneOutput::setOutput, 1.2f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.200, value=1.000, panel=11.80"},
+        {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},
         {"Plumes gain", on(&Plumes::setGain, 0.3f), "Debug", "Plumes", "setGain: knob=0.300, value=0.056, panel=3.70"},
         {"Plumes tone", on(&Plumes::setTone, 0.4f), "Debug", "Plumes", "setTone: knob=0.400, value=0.264, panel=4.60"},
         {"Plumes level", on(&Plumes::setLevel, 0.2f), "Debug", "Plumes", "setLevel: knob=0.200, value=0.099, panel=2.80"},
