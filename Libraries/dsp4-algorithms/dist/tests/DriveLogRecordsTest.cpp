@@ -14,6 +14,7 @@
 #include "dist/JRockettDude/JRockettDude.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
 #include "dist/LargeOverdrive/LargeOverdrive.h"
+#include "dist/Lightspeed/Lightspeed.h"
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
@@ -96,6 +97,11 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"KlonCentaur gain above 1", on(&KlonCentaur::setGain, 1.5f), "Debug", "KlonCentaur", "Gain: knob=1.500, value=1.000, panel=14.50"},
         {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
         {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
+        {"Lightspeed drive 0", on(&Lightspeed::setDrive, 0.0f), "Debug", "Lightspeed", "setDrive: knob=0.001, value=0.001, panel=1.01"},
+        {"Lightspeed drive 1", on(&Lightspeed::setDrive, 1.0f), "Debug", "Lightspeed", "setDrive: knob=0.999, value=0.999, panel=9.99"},
+        {"Lightspeed freq 0", on(&Lightspeed::setFreq, 0.0f), "Debug", "Lightspeed", "setFreq: knob=0.000, value=0.010, panel=1.00"},
+        {"Lightspeed freq 0.6", on(&Lightspeed::setFreq, 0.6f), "Debug", "Lightspeed", "setFreq: knob=0.600, value=0.420, panel=6.40"},
+        {"Lightspeed loudness 1", on(&Lightspeed::setLoudness, 1.0f), "Debug", "Lightspeed", "setLoudness: knob=1.000, value=0.970967, panel=10.00"},
         {"KlonCentaur output above 1", on(&KlonCentaurToneOutput::setOutput, 1.2f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.200, value=1.000, panel=11.80"},
         {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},
         {"Plumes gain", on(&Plumes::setGain, 0.3f), "Debug", "Plumes", "setGain: knob=0.300, value=0.056, panel=3.70"},
