@@ -49,6 +49,25 @@ TEST(Sustain, TheStaticGainFollowsTheMeasuredCurves) {
     EXPECT_GT(settledGain(0.9f, -40.0f), settledGain(0.3f, -40.0f));
 }
 
+// The sensitivity knob reads "t45r"; the value over the step 1/6 is the curve position, whose whole
+// part picks a curve and whose rest blends it with the next: a steady level settles at that blend of
+// the two curves at the level.
+TEST(Sustain, TheSensitivityBlendsTwoNeighbouringCurves) {
+    const StandardTaper t45r("t45r");
+    const Sustain curves(kBlock, kRate, 1.0f);
+    for (const float knob : {0.3f, 0.5f, 0.8f}) {
+        for (const float levelDb : {-40.0f, -25.0f}) {
+            const float position = t45r.calc(knob) / (1.0f / 6.0f);
+            const auto index = static_cast<std::size_t>(position);
+            const float fraction = position - static_cast<float>(index);
+            const float lo = curves.getCurves()[index].calc(levelDb);
+            const float hi = curves.getCurves()[index + 1].calc(levelDb);
+            const float expected = (1.0f - fraction) * lo + fraction * hi;
+            EXPECT_NEAR(settledGain(knob, levelDb), expected, 2e-4f * expected) << knob << " at " << levelDb << " dB";
+        }
+    }
+}
+
 // Every curve meets the measured gains to their three decimals, at both range ends too (a level
 // below -76.99 dB reads the curve there).
 TEST(Sustain, EachCurveMeetsItsMeasuredGains) {
