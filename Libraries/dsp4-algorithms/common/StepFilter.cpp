@@ -90,7 +90,10 @@ void StepFilter::setDepth(float knob) {
 void StepFilter::updateCutoffs() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         // Every step takes its own frequency; the band-pass keeps it as it is (its depth blends
-        // dry and filtered instead).
+        // dry and filtered instead). The filter library's account of the depth setter has the
+        // band-pass's steps 5 to 8 copy step 4's frequency; the step filter's own definition, in
+        // the delay library that owns the class, keeps each step's own, and as the class's own it
+        // holds.
         const float fc = baseHz_[i];
         float hz = fc;
         if (filterType_ == 0) {

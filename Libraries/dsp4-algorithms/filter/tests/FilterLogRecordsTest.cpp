@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 
+#include "filter/EcFilter/EcFilter.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/LowPass/LowPass.h"
@@ -45,6 +46,11 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"high-pass without resonance", runWithoutResonance<HighPass>, "Error", "Libraries/dsp4-math/SVHpf", "SVHpf Invalid Q Argument: 0.000000\n"},
         {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n"},
         {"notch without Q", runNotchWithoutQ, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: 0.000000\n"},
+        {"EcFilter mode 5", [] { EcFilter(kBlock, kRate).setMode(5); }, "Warn", "Libraries/dsp4-algorithms/filter/EcFilter/EcFilter", "invalid mode, 5"},
+        {"EcFilter type 3", [] { EcFilter(kBlock, kRate).setType(3); }, "Warn", "Libraries/dsp4-algorithms/filter/EcFilter/EcFilter", "invalid filter type , 3"},
+        {"EcFilter threshold above 1", [] { EcFilter(kBlock, kRate).setThreshold(1.5f, true); }, "Warn", "Libraries/dsp4-algorithms/filter/EcFilter/EcFilter", "threshold out of bounds, 1.500000"},
+        {"EcFilter damping below 0", [] { EcFilter(kBlock, kRate).setDampingCoef(-0.5f, false); }, "Warn", "Libraries/dsp4-algorithms/filter/EcFilter/EcFilter", "damping out of bounds, -0.500000"},
+        {"EcFilter level above 1", [] { EcFilter(kBlock, kRate).setLevel(2.0f, true); }, "Warn", "Libraries/dsp4-algorithms/filter/EcFilter/EcFilter", "level out of bounds, 2.000000"},
     });
 }
 
