@@ -13,6 +13,7 @@
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVBell.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
@@ -182,6 +183,22 @@ TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
         (void)filter.process(0.0f);
         EXPECT_NEAR(filter.getCurrentGain(), c.gain, 0.05f) << c.knob;
         EXPECT_NEAR(filter.getCurrentLevel(), c.level, 1e-6f * c.level) << c.knob;
+    }
+    // The level starts at 0 until it is set; gain and level glide with 49.73592 Hz smoothers at the
+    // sample rate, one step a sample.
+    EXPECT_EQ(built.getCurrentLevel(), 0.0f);
+    MicroTronIV gliding(kBlock, kRate);
+    (void)gliding.process(0.0f);
+    SmoothedValue gain(gliding.getCurrentGain(), 49.73592f, kRate), level(0.0f, 49.73592f, kRate);
+    gliding.setGain(1.0f, false);
+    gliding.setLevel(1.0f, false);
+    gain.setTarget(109.2f, false);
+    level.setTarget(1.0f, false);
+    for (int i = 0; i < 200; ++i) {
+        (void)gliding.process(0.0f);
+        const float g = gain.process();
+        ASSERT_NEAR(gliding.getCurrentGain(), g, 2e-3f) << i;
+        ASSERT_NEAR(gliding.getCurrentLevel(), level.process(), 1e-6f) << i;
     }
 }
 
