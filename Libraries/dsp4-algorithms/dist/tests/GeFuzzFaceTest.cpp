@@ -273,6 +273,23 @@ TEST(GeFuzzFace, TheGlidesBlockersAndBiasFollowerHaveTheirTimes) {
         EXPECT_NE(s->getInputWeight(), glide(0.0025f));
         EXPECT_NE(s->getInputWeight(), glide(0.0035f));
     }
+    // The fuzz knob's three filter settings glide with 3.2 ms at the block rate, from 0 toward their
+    // values at knob 0.5; drive and level stand at theirs for knob 0.5 from the start.
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+        float target;
+    } knobFilters[] = {{"input high-pass Q", fuzz.getHighPassQSmoother(), 0.240402833f},
+                       {"oversampled shelf at Nyquist", fuzz.getOversampledShelfSmoother(), -9.375f},
+                       {"second shelf at DC", fuzz.getShelf2DcSmoother(), -5.6625f}};
+    for (const auto& k : knobFilters) {
+        EXPECT_EQ(k.smoother.getCurrent(), 0.0f) << k.what;
+        EXPECT_NEAR(k.smoother.getTarget(), k.target, 5e-7f * std::fabs(k.target) + 5e-10f) << k.what;
+        EXPECT_EQ(k.smoother.getInputWeight(), glide(0.0032f)) << k.what;
+        EXPECT_NE(k.smoother.getInputWeight(), glide(0.00325f)) << k.what;
+    }
+    EXPECT_FLOAT_EQ(fuzz.getGainSmoother().getCurrent(), StandardTaper("t50").calc(0.5f) * 0.535f + 0.015f);
+    EXPECT_FLOAT_EQ(fuzz.getLevelSmoother().getCurrent(), StandardTaper("t15").calc(0.5f) * 0.02f);
     const auto blocker = [](float hz, float rate) { return OnePoleLag(hz, rate, 0.0f).coefficient(); };
     EXPECT_EQ(fuzz.getOversampledDcBlocker().coefficient(), blocker(10.0f, 3.0f * kFs));
     EXPECT_EQ(fuzz.getDcBlocker().coefficient(), blocker(10.0f, kFs));
