@@ -151,9 +151,9 @@ private:
     ThreeBandTone tone; // LowTone, MidTone, HighTone are its first, second and third controls
     std::vector<float> block;
     std::vector<float> oversampled;
-    // The third n-sample buffer, which the algorithm itself never reads. The algorithm's own account
-    // has the unit mix into a buffer of the unit's and leaves this one unused; the unit's block, which
-    // the drive unit defines, mixes into the algorithm's input buffer (getInputBuffer), and as the
-    // unit's step its definition holds.
+    // The third n-sample buffer, which the algorithm itself never reads. Left to the algorithm it
+    // would stay unused, with the unit mixing into a buffer of its own; the drive unit's block mixes
+    // its two inputs into this one (getInputBuffer) instead, and as the mix is the unit's step, the
+    // unit's block holds.
     std::vector<float> input;
 };
