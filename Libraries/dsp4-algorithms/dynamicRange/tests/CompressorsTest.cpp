@@ -177,6 +177,26 @@ TEST(CompressorSoftKnee, TheDryWetBlendGlidesWithAOneSecondTimeConstantWhenCompr
     EXPECT_GT(std::fabs(block.back() - expected(1.05f)), 1e-5);
 }
 
+// The single-sample form steps both smoothers on every call (its 1 s counted in calls at the block
+// rate), takes the gain from the key and applies it to the other sample, and leaves the gain meter
+// as it was.
+TEST(CompressorSoftKnee, TheSingleSampleFormStepsItsSmoothersEveryCallAndKeepsTheMeter) {
+    CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
+    compressor.setMakeupGainDB(20.0f, false);
+    SmoothedValue makeup(1.0f, TimeConstantSec{1.0f}, kRate / kBlock);
+    makeup.setTarget(10.0f, false);
+    for (int n = 0; n < 50; ++n) {
+        // A quiet key: no reduction, so the make-up's glide alone scales the sample.
+        ASSERT_NEAR(compressor.process(0.01f, 0.5f), 0.5f * makeup.process(), 1e-6f) << n;
+    }
+    // A loud key compresses the other sample (here 10 dB over the threshold at ratio 4: -7.5 dB at
+    // rest with an instant detector); the meter is not written.
+    CompressorSoftKnee keyed(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
+    const float y = keyed.process(dspmeasure::fromDb(-10.0f), 0.25f);
+    EXPECT_NEAR(y, 0.25f * dspmeasure::fromDb(-7.5f), 1e-6f);
+    EXPECT_EQ(keyed.getGainMeterDB(), 0.0f);
+}
+
 TEST(CompressorSimpleSoftKnee, RatioNamesChooseTheRatioAndAnUnknownNameGivesOne) {
     CompressorSimpleSoftKnee compressor(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
     EXPECT_EQ(compressor.getRatio(), 2.0f);
