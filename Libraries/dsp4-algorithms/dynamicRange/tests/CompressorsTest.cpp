@@ -280,15 +280,25 @@ TEST(CompressorSimple, ThePresetsHoldTheirListedConstants) {
 
 // The detector path: the input scaled by input gain / 4.2426 and low-passed at 1000 Hz, its
 // magnitude (held at the reference + 1e-7) followed at 181.41 Hz and 2.7411 Hz, both followers
-// set to the larger. A loud burst and its decay run sample for sample as that chain gives them.
+// set to the larger. A loud burst, its decay and a quiet tone after a change to preset 3 (the
+// followers retuned, their states kept) run sample for sample as that chain gives them.
 TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
     for (float inputGain : {1.0f, 2.5f}) {
         CompressorSimple compressor(kBlock, kRate, inputGain);
-        const CompressorSimple::Preset& p = CompressorSimple::kPresets[0];
+        const CompressorSimple::Preset* preset = &CompressorSimple::kPresets[0];
         OnePoleLpf detector(1000.0f, kRate), fast(181.41f, kRate), slow(2.7411f, kRate);
         const float scale = inputGain / 4.2426f;
         for (int i = 0; i < 6000; ++i) {
-            const float x = i < 3000 ? 0.8f * std::sin(0.07f * static_cast<float>(i)) : 0.0f;
+            if (i == 3500) {
+                // A preset change in the decay retunes both followers and keeps their states.
+                compressor.setCompPreset(3);
+                preset = &CompressorSimple::kPresets[3];
+                fast.setFreq(preset->fastCutoffHz);
+                slow.setFreq(preset->slowCutoffHz);
+            }
+            const CompressorSimple::Preset& p = *preset;
+            const float amplitude = i < 3000 ? 0.8f : (i < 3500 ? 0.0f : 0.02f);
+            const float x = amplitude * std::sin(0.07f * static_cast<float>(i));
             const float floorLevel = p.reference + 1e-7f;
             const float e = std::max(floorLevel, std::fabs(detector.process(x * scale)));
             const float env = std::max(std::max(fast.process(e), slow.process(e)), floorLevel);
