@@ -39,6 +39,7 @@ public:
 
     int getBlockSize() const { return blockSize_; }
     float getSampleRate() const { return sampleRate_; }
+    const SmoothedValue& getKnobSmoother() const { return knob_; }
 
 private:
     int blockSize_;

@@ -90,7 +90,9 @@ void StepFilter::setDepth(float knob) {
 void StepFilter::updateCutoffs() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         // Every step takes its own frequency; the band-pass keeps it as it is (its depth blends
-        // dry and filtered instead).
+        // dry and filtered instead). Steps 5 to 8 do not take step 4's frequency in band-pass: the
+        // step filter belongs to the delay library, whose band-pass sounds every step at its own,
+        // and the owning library's rule holds over the filter library's depth setting.
         const float fc = baseHz_[i];
         float hz = fc;
         if (filterType_ == 0) {

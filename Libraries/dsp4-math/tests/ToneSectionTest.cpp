@@ -435,6 +435,47 @@ double channelGainDb(PalomarPEQChannel& channel, double freqHz) {
 
 } // namespace
 
+// After a reset the channel glides to new settings with 8 ms smoothers: the bass amplitude a step
+// a sample, the mid amplitude, frequency and Q and the treble amplitude a step a block; the
+// sections then run bass, mid, treble, bit for bit as sections so driven.
+TEST(PalomarPEQChannel, TheBassGlidesEverySampleAndTheRestOnceABlock) {
+    PalomarPEQChannel channel = makeChannel();
+    channel.reset();
+    channel.setBass(9.0f, false);
+    channel.setMid(-6.0f, false);
+    channel.setTreble(4.0f, false);
+    channel.setMidFreq(1500.0f, false);
+    channel.setMidQ(0.4f, false);
+    const float blockRate = kFs / static_cast<float>(kBlock);
+    const auto amplitude = [](float db) { return std::pow(10.0f, db / 40.0f); };
+    SmoothedValue bass(1.0f, TimeConstantSec{0.008f}, kFs), mid(1.0f, TimeConstantSec{0.008f}, blockRate),
+        treble(1.0f, TimeConstantSec{0.008f}, blockRate), midHz(700.0f, TimeConstantSec{0.008f}, blockRate),
+        midQ(0.0f, TimeConstantSec{0.008f}, blockRate);
+    bass.setTarget(amplitude(9.0f));
+    mid.setTarget(amplitude(-6.0f));
+    treble.setTarget(amplitude(4.0f));
+    midHz.setTarget(1500.0f);
+    BqPeak bassBand(0.0f, 100.0f, 0.7f, kFs), midBand(0.0f, 700.0f, 0.6f, kFs), trebleBand(0.0f, 2500.0f, 0.3f, kFs);
+    midQ.setImmediate(1.0377753f); // the middle Q as built
+    midQ.setTarget(0.4f * 5.8f + 0.2f);
+    std::vector<float> x(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            x[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+        }
+        std::vector<float> out(kBlock);
+        channel.process(x.data(), x.data() + kBlock, out.data());
+        midBand.setAllParameters(mid.process(), midHz.process(), midQ.process());
+        trebleBand.setGainLinear(treble.process());
+        for (int i = 0; i < kBlock; ++i) {
+            bassBand.setGainLinear(bass.process());
+            const float expected =
+                trebleBand.processSample(midBand.processSample(bassBand.processSample(x[static_cast<std::size_t>(i)])));
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 TEST(PalomarPEQChannel, BandsClampAndTheMidQControlSetsTheBandwidth) {
     PalomarPEQChannel channel = makeChannel();
     channel.setBass(20.0f, true); // clamped to +12 dB

@@ -34,8 +34,11 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
       layerGain2(TimeConstantSec{0.01f}, sampleRate),
       detector(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f) {
     // Set at once: the engine starts at one layer with dry, wet and spread 1 and the base delays.
-    // The doubler unit and every algorithm that embeds the engine (the synthesisers, the spectral
-    // delay and reverb) run this one constructor and start alike.
+    // They are not set as targets rising from 0 over the first milliseconds or blocks: the engine
+    // belongs to the delay library, which starts it at rest at these levels, and the owning
+    // library's start holds over the drive library's use of it. The doubler unit and every algorithm
+    // that embeds the engine (the synthesisers, the spectral delay and reverb) run this one
+    // constructor and start alike.
     layerGain1.setImmediate(1.0f);
     layerGain2.setImmediate(0.0f);
     depthA.setImmediate(kBaseDelaySec);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/RandomRamp.h"
@@ -73,6 +74,10 @@ public:
     const SmoothedValue& getDepthSmoother() const { return depthA; }
     const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
     const SmoothedValue& getLayerSmoother() const { return layerGain1; }
+    const SmoothedValue& getSpreadBlockSmoother() const { return spreadBlock; }
+    const SmoothedValue& getSpreadSampleSmoother() const { return spreadSample; }
+    // The longest delay of either line, in samples.
+    std::uint32_t getLineLength() const { return rightLine.getMaxDelay(); }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);

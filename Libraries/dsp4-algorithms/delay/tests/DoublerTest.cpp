@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -483,6 +484,35 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     EXPECT_EQ(doubler.getDryBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
     EXPECT_EQ(doubler.getCrossfadeSmoother().getInputWeight(), weight(0.02f, kRate));
     EXPECT_EQ(doubler.getLayerSmoother().getInputWeight(), weight(0.01f, kRate));
+    EXPECT_EQ(doubler.getSpreadBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
+    EXPECT_EQ(doubler.getSpreadSampleSmoother().getInputWeight(), weight(0.0032f, kRate));
+    EXPECT_NE(doubler.getSpreadSampleSmoother().getInputWeight(), weight(0.00325f, kRate));
+    // Two lines of 120 s each.
+    EXPECT_EQ(doubler.getLineLength(), static_cast<std::uint32_t>(120.0f * kRate));
+}
+
+// Dry and wet are held to 0..1 in both the block and the per-sample smoother; the spread is stored
+// as it comes, so 2 stays 2 (then h = 1.5 weights the outputs beyond 1 and below 0).
+TEST(Doubler, DryAndWetAreHeldToTheirRangeAndSpreadIsNot) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    for (const auto& [level, held] : {std::pair{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}}) {
+        doubler.setDry(level, false);
+        EXPECT_EQ(doubler.getDryBlockSmoother().getTarget(), held) << level;
+        EXPECT_EQ(doubler.getDrySampleSmoother().getTarget(), held) << level;
+    }
+    doubler.setSpread(2.0f, false);
+    EXPECT_EQ(doubler.getSpreadBlockSmoother().getTarget(), 2.0f);
+    EXPECT_EQ(doubler.getSpreadSampleSmoother().getTarget(), 2.0f);
+
+    // Before any onset the wet voices are silent, so with one layer W = 1.0199·L and Z = 0: at spread
+    // 2 the left output is 1.5·W and the right one -0.5·W.
+    Doubler spread(kBlock, kRate, 0.01f);
+    spread.setSpread(2.0f, true);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    spread.processSample(1e-4f, 0.0f, outL, outR);
+    EXPECT_NEAR(outL, 1.5f * 1.0199f * 1e-4f, 1e-10f);
+    EXPECT_NEAR(outR, -0.5f * 1.0199f * 1e-4f, 1e-10f);
 }
 
 TEST(Doubler, TheOnsetDetectorIsBuiltWithItsSettings) {

@@ -49,6 +49,12 @@ public:
     static constexpr float kSlewVoltsPerMicrosecond = 0.5f;
     static constexpr float kDcBlockerHz = 5.0f;
 
+    // The two knobs as stored and gliding (block rate), and the op-amp's output curve, its input held
+    // within [-3.94, 5.06].
+    const SmoothedValue& getDistortionSmoother() const { return distortion; }
+    const SmoothedValue& getOutputSmoother() const { return output; }
+    float opAmpCurve(float x) const { return opAmp.calc(x); }
+
     float* getInputBuffer() { return input.data(); }
     // One block of the construction block size from src into dst.
     void process(const float* src, float* dst) { process(src, src + blockSize, dst); }

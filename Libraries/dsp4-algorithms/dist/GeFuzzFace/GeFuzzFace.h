@@ -65,6 +65,11 @@ public:
     // rate) and the bias follower's rise and fall coefficients per oversampled sample.
     const SmoothedValue& getGainSmoother() const { return gain; }
     const SmoothedValue& getLevelSmoother() const { return level; }
+    // The three settings the fuzz knob glides: the input high-pass's Q, the oversampled shelf's
+    // Nyquist gain and the second shelf's DC gain (dB).
+    const SmoothedValue& getHighPassQSmoother() const { return highPassQ; }
+    const SmoothedValue& getOversampledShelfSmoother() const { return oversampledShelfNyquistDb; }
+    const SmoothedValue& getShelf2DcSmoother() const { return shelf2DcDb; }
     const OnePoleLag& getOversampledDcBlocker() const { return oversampledDcBlocker; }
     const OnePoleLag& getDcBlocker() const { return dcBlocker; }
     float getBiasRise() const { return biasRise; }

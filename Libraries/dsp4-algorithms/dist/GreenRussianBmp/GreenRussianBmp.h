@@ -45,6 +45,13 @@ public:
     // Every filter cleared, every smoother at its target.
     void reset();
 
+    // The pre-gain (block rate), the output level (every sample), the blend (block rate) and the
+    // tone's knob (every sample), as they glide.
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getLevelSmoother() const { return level; }
+    const SmoothedValue& getBlendSmoother() const { return blend; }
+    const SmoothedValue& getToneKnobSmoother() const { return tone.getKnobSmoother(); }
+
 private:
     // A negative block size is taken as 0, so the buffers are never sized from a negative count.
     int blockSize;

@@ -78,6 +78,8 @@ public:
     float process(float x) const;
     // [first, last) into out; out may be first.
     void process(const float* first, const float* last, float* out) const;
+    // The working denominator q0, q1, q2 (the b^2 term first).
+    const std::array<float, 3>& getDenominator() const { return denominator; }
 
     // The base coefficients p0, p1, p2, q0, q1, q2 and the interpolation rows (low row, then high
     // row, each for p0..q2).
@@ -149,9 +151,9 @@ private:
     ThreeBandTone tone; // LowTone, MidTone, HighTone are its first, second and third controls
     std::vector<float> block;
     std::vector<float> oversampled;
-    // The third n-sample buffer, which the algorithm itself never reads: the unit writes its mono
-    // mix into this input buffer of the algorithm (getInputBuffer) rather than into a buffer of its
-    // own, as the mix is the unit's step and the unit decides where it goes; the algorithm's
-    // behaviour is the same either way.
+    // The third n-sample buffer, which the algorithm itself never reads. Left to the algorithm it
+    // would stay unused, with the unit mixing into a buffer of its own; the drive unit's block mixes
+    // its two inputs into this one (getInputBuffer) instead, and as the mix is the unit's step, the
+    // unit's block holds.
     std::vector<float> input;
 };

@@ -26,6 +26,9 @@ public:
     void setLevel(float knob, bool immediate);
     void setMode(unsigned mode);
 
+    // The dry share the gain sets (1 at every gain).
+    const SmoothedValue& getBlendSmoother() const { return blendSmoother; }
+
 private:
     friend class PlumesCore<Plumes>;
 

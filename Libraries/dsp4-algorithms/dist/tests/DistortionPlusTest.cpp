@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,12 @@
 #include "DriveTestKit.h"
 
 #include "dist/DistortionPlus/DistortionPlus.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SlewLimiter.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/DistortionPlusTables.h"
 
 namespace {
@@ -74,6 +81,111 @@ TEST(DistortionPlus, CurveRowsAreTheCircuitsSegments) {
                 EXPECT_EQ(tables::kDistortionPlusOpAmpRows[r][c], opAmpRows[r][c]) << "op-amp row " << r << ", " << c;
             }
             EXPECT_EQ(tables::kDistortionPlusDiodeRows[r][c], diodeRows[r][c]) << "diode row " << r << ", " << c;
+        }
+    }
+}
+
+// The op-amp curve holds its input within [-3.94, 5.06]; the diode curve is not held and goes on along
+// its straight end rows below -5.9 and above 5.72. Inside, the diode curve gives about 0.085 at 0.3
+// and 0.22 at 5, and its rows give -0.0751 at -0.3.
+TEST(DistortionPlus, TheCurvesRangesAndEnds) {
+    const DistortionPlus drive(kBlock, kRate, 1.0f, 3, 10);
+    EXPECT_EQ(drive.opAmpCurve(-10.0f), drive.opAmpCurve(-3.94f));
+    EXPECT_EQ(drive.opAmpCurve(10.0f), drive.opAmpCurve(5.06f));
+    EXPECT_NE(drive.opAmpCurve(-3.93f), drive.opAmpCurve(-3.94f));
+    EXPECT_NE(drive.opAmpCurve(5.05f), drive.opAmpCurve(5.06f));
+    const struct {
+        float x;
+        double y;
+        double tolerance;
+    } diode[] = {{-7.0f, 0.0072947796 * -7.0 - 0.1799608, 1e-6},  {-5.9f, 0.0072947796 * -5.9 - 0.1799608, 1e-5},
+                 {7.0f, 0.008667435 * 7.0 + 0.18242228, 1e-6},    {5.72f, 0.008667435 * 5.72 + 0.18242228, 1e-5},
+                 {0.3f, 0.085, 5e-4},  {-0.3f, -0.0751, 5e-5},  {5.0f, 0.22, 5e-3}, {0.0f, 0.0, 0.0}};
+    DiodeClipCurve curve(1);
+    for (const auto& c : diode) {
+        float x = c.x;
+        curve.process(&x);
+        EXPECT_NEAR(x, c.y, c.tolerance) << c.x;
+    }
+}
+
+// The knobs are stored as given (a knob past 1 stays past 1 and the tapers read it as 1), and glide
+// with 3.2 ms at the block rate.
+TEST(DistortionPlus, KnobsAreStoredAsGivenAndGlideAtTheBlockRate) {
+    DistortionPlus drive(kBlock, kRate, 1.0f, 3, 10);
+    drive.setDistortion(1.7f, false);
+    drive.setOutputLevel(-0.5f, true);
+    EXPECT_EQ(drive.getDistortionSmoother().getTarget(), 1.7f);
+    EXPECT_EQ(drive.getOutputSmoother().getCurrent(), -0.5f);
+    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate / kBlock).getInputWeight();
+    EXPECT_EQ(drive.getDistortionSmoother().getInputWeight(), weight);
+    EXPECT_EQ(drive.getOutputSmoother().getInputWeight(), weight);
+    EXPECT_NE(drive.getOutputSmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.00325f}, kRate / kBlock).getInputWeight());
+}
+
+// The block against its stages built from their figures: the input scale; at the distortion
+// position the gain, the low-pass (Nyquist down to 2516 Hz) then the high-pass (20 to 852.59 Hz), both
+// tuned with the fast coefficient; three times up (order 10), the op-amp curve over [-3.94, 5.06],
+// the 0.5 V/us slew limit, the 5 Hz DC blocker and the diode curve, back down; the output taper's
+// level, the 5 Hz blocker at the rate and the input scale divided out. Both knobs glide with 3.2 ms
+// from block 8 on.
+TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
+    constexpr float kScale = 0.8f;
+    DistortionPlus drive(kBlock, kRate, kScale, 3, 10);
+    drive.setDistortion(0.3f, true);
+    drive.setOutputLevel(0.6f, true);
+    SmoothedValue distortion(TimeConstantSec{0.0032f}, kRate / kBlock), output(TimeConstantSec{0.0032f}, kRate / kBlock);
+    distortion.setTarget(0.3f, true);
+    output.setTarget(0.6f, true);
+    const auto taper = [](std::vector<float> points) {
+        TaperPiecewiseLinear t;
+        t.init(std::move(points));
+        return t;
+    };
+    const float nyquist = 0.5f * kRate;
+    const TaperPiecewiseLinear highPassHz = taper({20, 20, 20, 47.58f, 60.89f, 90.104f, 176.17f, 359.98f, 852.59f}),
+                               lowPassHz = taper({nyquist, nyquist, nyquist, nyquist, 18018, 14760, 10100, 4885, 2516}),
+                               gainOf = taper({3.577f, 4.578f, 27.9f, 74.034f, 350}),
+                               levelOf = taper({0, 0.0252f, 0.0756f, 0.5184f, 1});
+    OnePoleLag highPass(0.0f, kRate, 0.0f), dcBlocker(5.0f, 3.0f * kRate, 0.0f), outputDcBlocker(5.0f, kRate, 0.0f);
+    OnePoleLpf lowPass(nyquist, kRate);
+    UpDownSampler sampler(kBlock, 3, 10);
+    const PiecewiseCubic opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f);
+    SlewLimiter slew(0.5f, 3.0f * kRate, 0.0f);
+    DiodeClipCurve diode(3 * kBlock);
+    const std::vector<float> in = noise(kBlock * 30, 19, 0.6f);
+    std::vector<float> out(kBlock), x(kBlock), os(3 * kBlock);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 8) {
+            drive.setDistortion(0.9f, false);
+            drive.setOutputLevel(0.35f, false);
+            distortion.setTarget(0.9f, false);
+            output.setTarget(0.35f, false);
+        }
+        const float* block = in.data() + b * kBlock;
+        drive.process(block, out.data());
+        const float d = distortion.process();
+        highPass.setFreqFast(highPassHz.calc(d));
+        lowPass.setFreqFast(lowPassHz.calc(d));
+        const float gain = gainOf.calc(d);
+        for (int i = 0; i < kBlock; ++i) {
+            const float y = lowPass.process(block[i] * kScale);
+            x[i] = (y - highPass.process(y)) * gain;
+        }
+        sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
+        sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+        for (float& v : os) {
+            const float limited = slew.process(opAmp.calc(v));
+            v = limited - dcBlocker.process(limited);
+        }
+        diode.process(os.data());
+        sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+        sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
+        const float level = levelOf.calc(output.process());
+        for (int i = 0; i < kBlock; ++i) {
+            const float v = x[i] * level;
+            ASSERT_EQ(out[i], (v - outputDcBlocker.process(v)) / kScale) << "block " << b << " sample " << i;
         }
     }
 }

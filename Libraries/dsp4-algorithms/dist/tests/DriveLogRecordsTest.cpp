@@ -14,6 +14,7 @@
 #include "dist/JRockettDude/JRockettDude.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
 #include "dist/LargeOverdrive/LargeOverdrive.h"
+#include "dist/Lightspeed/Lightspeed.h"
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
@@ -85,6 +86,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"GreenRussianBmp level", on(&GreenRussianBmp::setOutputLevel, 0.25f), "Debug", "GreenRussianBmp", "levelKnob in: 0.250000"},
         {"GreenRussianBmp blend", on(&GreenRussianBmp::setBlend, 0.75f), "Debug", "GreenRussianBmp", "setBlend knob in: 0.750000"},
         {"GreenRussianBmp tone", on(&GreenRussianBmp::setTone, 1.0f), "Debug", "GreenRussianBmp", "setTone knob in: 1.000000"},
+        {"GreenRussianBmp gain 0, linear", on(&GreenRussianBmp::setGain, 0.0f), "Debug", "GreenRussianBmp", "gain value (linear): 0.089125"},
+        {"GreenRussianBmp gain 1, linear", on(&GreenRussianBmp::setGain, 1.0f), "Debug", "GreenRussianBmp", "gain value (linear): 4.623810"},
+        {"GreenRussianBmp level 1, linear", on(&GreenRussianBmp::setOutputLevel, 1.0f), "Debug", "GreenRussianBmp", "level value (linear): 3.548134"},
         {"RamsHeadBmp built", [] { RamsHeadBmp(kBlock, kRate, 2.0f); }, "Debug", "RamsHeadBmp", "inputScale: 2.000000"},
         {"JRockettDude drive above 1", on(&JRockettDude::setDrive, 2.0f), "Debug", "JRockettDude", "setDrive: 2.000000"},
         {"JRockettDude treble", on(&JRockettDude::setTreble, 0.5f), "Debug", "JRockettDude", "setTreble: 0.500000"},
@@ -94,10 +98,20 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"KlonCentaur gain above 1", on(&KlonCentaur::setGain, 1.5f), "Debug", "KlonCentaur", "Gain: knob=1.500, value=1.000, panel=14.50"},
         {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
         {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
+        {"Lightspeed drive 0", on(&Lightspeed::setDrive, 0.0f), "Debug", "Lightspeed", "setDrive: knob=0.001, value=0.001, panel=1.01"},
+        {"Lightspeed drive 1", on(&Lightspeed::setDrive, 1.0f), "Debug", "Lightspeed", "setDrive: knob=0.999, value=0.999, panel=9.99"},
+        {"Lightspeed freq 0", on(&Lightspeed::setFreq, 0.0f), "Debug", "Lightspeed", "setFreq: knob=0.000, value=0.010, panel=1.00"},
+        {"Lightspeed freq 0.6", on(&Lightspeed::setFreq, 0.6f), "Debug", "Lightspeed", "setFreq: knob=0.600, value=0.420, panel=6.40"},
+        {"Lightspeed loudness 1", on(&Lightspeed::setLoudness, 1.0f), "Debug", "Lightspeed", "setLoudness: knob=1.000, value=0.970967, panel=10.00"},
+        {"KlonCentaur output above 1", on(&KlonCentaurToneOutput::setOutput, 1.2f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.200, value=1.000, panel=11.80"},
+        {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},
         {"Plumes gain", on(&Plumes::setGain, 0.3f), "Debug", "Plumes", "setGain: knob=0.300, value=0.056, panel=3.70"},
         {"Plumes tone", on(&Plumes::setTone, 0.4f), "Debug", "Plumes", "setTone: knob=0.400, value=0.264, panel=4.60"},
         {"Plumes level", on(&Plumes::setLevel, 0.2f), "Debug", "Plumes", "setLevel: knob=0.200, value=0.099, panel=2.80"},
         {"Plumes mode", [] { Plumes(kBlock, kRate).setMode(1); }, "Debug", "Plumes", "setMode: mode=1"},
+        {"Plumes mode above 2", [] { Plumes(kBlock, kRate).setMode(7); }, "Debug", "Plumes", "setMode: mode=2"},
+        {"Plumes gain as received", on(&Plumes::setGain, 1.5f), "Debug", "Plumes", "setGain: knob=1.500, value=1.000, panel=14.50"},
+        {"Plumes level as cleaned", on(&Plumes::setLevel, 1.5f), "Debug", "Plumes", "setLevel: knob=1.000, value=1.000, panel=10.00"},
         {"Octavia built", [] { Octavia(kBlock, kRate); }, "Debug", "RUVO_Octavia", "made it to constructor...."},
         {"Octavia mid gain", on(&Octavia::setMidEqGaindB, 3.0f), "Debug", "RUVO_Octavia", "mid gain is = 3.000000 dB"},
         {"Octavia octave on", [] { Octavia(kBlock, kRate).setOctaveEn(true); }, "Debug", "RUVO_Octavia", "octave is enabled"},

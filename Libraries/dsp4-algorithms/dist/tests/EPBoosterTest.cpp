@@ -330,6 +330,28 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
             }
         }
     }
+    {
+        // Switched on after starting off, both settings glide at the block rate with 3.2 ms.
+        EPBoosterBoostStage stage(kBlock, kRate);
+        stage.setBoost(0, true);
+        stage.setBoost(1, false);
+        SmoothedValue shelfDb(TimeConstantSec{0.0032f}, kRate / kBlock);
+        SmoothedValue gain(TimeConstantSec{0.0032f}, kRate / kBlock);
+        shelfDb.setTarget(-1.5f, true);
+        shelfDb.setTarget(-0.01f, false);
+        gain.setTarget(0.633869708f, true);
+        gain.setTarget(0.883764446f, false);
+        SVHighShelf shelf(-1.5f, 13500.0f, 0.44f, kRate);
+        std::vector<float> out(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            stage.process(in.data() + b * kBlock, out.data());
+            shelf.setGainDB(shelfDb.process());
+            const float g = gain.process();
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], shelf.processSample(in[b * kBlock + i]) * g) << "gliding boost, block " << b << " " << i;
+            }
+        }
+    }
     const struct {
         int on;
         double brightDb;

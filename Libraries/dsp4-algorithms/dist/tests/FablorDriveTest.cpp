@@ -192,6 +192,18 @@ TEST(FablorDrive, GlidesSettleAndSetterFuzzStaysFinite) {
 // magnitude through the curve, the sign put back, the anti-aliasing cascade, every fifth sample;
 // times 6, the post low-pass, the mix, the mix low-pass, the treble tone and the inverted output
 // level. Bit for bit, below, across and at the top of the split, clean and driven hard.
+// The voicing reads the gain knob through "t30r", ln(5.05615 x + 1) / ln 6.05615 (0.70 at half
+// travel), and the output knob through "t30", (5.44445^x - 1) / 4.44445 (0.30 at half travel).
+TEST(FablorDrive, TheVoicingAndOutputTapers) {
+    const StandardTaper t30r("t30r"), t30("t30");
+    for (const float x : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+        EXPECT_NEAR(t30r.calc(x), std::log(5.05615 * x + 1.0) / std::log(6.05615), 5e-6) << x;
+        EXPECT_NEAR(t30.calc(x), (std::pow(5.44445, x) - 1.0) / 4.44445, 5e-6) << x;
+    }
+    EXPECT_NEAR(t30r.calc(0.5f), 0.70, 5e-3);
+    EXPECT_NEAR(t30.calc(0.5f), 0.30, 5e-3);
+}
+
 TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
     constexpr int n = kBlock;
     for (const Knobs& k : {Knobs{0.5f, 0.7f, 0.5f}, Knobs{0.9f, 0.5f, 0.2f}, Knobs{1.0f, 1.0f, 1.0f}}) {
@@ -257,6 +269,15 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
             }
         };
         for (const float level : {0.01f, 1.0f}) {
+            if (level == 1.0f) {
+                // Gliding changes: gain and output follow their 0.1 s block-rate smoothers, the voicing
+                // its own glide toward the new row.
+                drive.setGain(0.3f, false);
+                drive.setOutput(0.8f, false);
+                gain.setTarget(StandardTaper("t50").calc(0.3f), false);
+                voicing.calc(StandardTaper("t30r").calc(0.3f), kRate);
+                output.setTarget(StandardTaper("t30").calc(0.8f), false);
+            }
             const std::vector<float> in = noise(n * 4, 5, level);
             std::vector<float> built(in.size()), expected(in.size());
             for (std::size_t at = 0; at < in.size(); at += n) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -9,6 +10,10 @@
 #include "DriveTestKit.h"
 
 #include "dist/Fuzz/Fuzz.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TwoBandTone.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/FuzzTables.h"
 
 namespace {
@@ -132,6 +137,26 @@ TEST(Fuzz, TheClipFiguresAndTheToneLaw) {
         fuzz.applyTone(steady.data(), steady.data() + steady.size(), out.data());
         EXPECT_NEAR(out.back(), 0.74881f * knob + 0.25119f, 5e-6f) << knob;
     }
+    // Without the reset both band gains glide from their start of 0.5 with a 0.02 s time constant,
+    // one step a sample: a steady input reads the glide itself (the two bands sum to the input).
+    Fuzz fuzz(kBlock, kRate, 1.0f);
+    fuzz.setLowTone(1.0f);
+    fuzz.setHighTone(1.0f);
+    SmoothedValue glide(0.5f, TimeConstantSec{0.02f}, kRate);
+    glide.setTarget(1.0f, false);
+    std::vector<float> steady(2000, 1.0f);
+    std::vector<float> out(steady.size());
+    fuzz.applyTone(steady.data(), steady.data() + steady.size(), out.data());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_NEAR(out[i], glide.process(), 2e-6f) << i;
+    }
+    SmoothedValue slower(0.5f, TimeConstantSec{0.0205f}, kRate);
+    slower.setTarget(1.0f, false);
+    float away = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        away = std::max(away, std::fabs(out[i] - slower.process()));
+    }
+    EXPECT_GT(away, 1e-4f) << "0.0205 s is told apart";
 }
 
 // The cutoff in Hz of a one-pole section whose pole (feedback weight) is e, at the given rate.
@@ -172,6 +197,48 @@ TEST(Fuzz, StartsAndCutoffs) {
     fuzz.applyTone(impulse.data(), impulse.data() + impulse.size(), out.data());
     EXPECT_NEAR(cutoffOfPole(static_cast<double>(out[2]) / out[1], kRate), 1000.0, 0.5);
     EXPECT_NEAR(cutoffOfPole(static_cast<double>(out[5]) / out[4], kRate), 1000.0, 0.5);
+}
+
+// The block against its stages built from their figures: the mono mix over 4.2426; three times up
+// through the 36 cascades; per oversampled sample the 20 Hz follower of the magnitude, the octave
+// term 16 x the internal octave, the drive 45 x gain, the clip to [-1, 1] and the transistor curve;
+// back down; the 200 Hz high-pass, the two-band tone (1 kHz, gains gliding 0.02 s from 0.5) and the
+// level. Gain, octave and level are set at once and step once a block.
+TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {
+    Fuzz fuzz(kBlock, kRate, 1.0f);
+    apply(fuzz, {0.3f, -6.0f, 0.8f, 0.2f, 0.9f}, true);
+    UpDownSampler::UpSampleFilter36 up, down;
+    OnePoleLag envelope(20.0f, 3.0f * kRate, 0.0f), highPass(200.0f, kRate, 0.0f);
+    TwoBandTone tone(1000.0f, kRate);
+    tone.setLowTone(0.74881f * 0.2f + 0.25119f);
+    tone.setHighTone(0.74881f * 0.9f + 0.25119f);
+    const float drive = 45.0f * 0.3f;
+    const float octave = 16.0f * (0.5f * 0.8f);
+    const float level = std::pow(10.0f, -6.0f * 0.05f);
+    std::vector<float> os(3 * kBlock), x(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        std::vector<float> left = noise(kBlock, 500 + b, 0.3f), right = noise(kBlock, 600 + b, 0.3f);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = (0.5f * left[i] + 0.5f * right[i]) * (1.0f / 4.2426f);
+        }
+        fuzz.process(left.data(), right.data(), outL.data(), outR.data());
+        upsample3x(x.data(), x.data() + kBlock, os.data());
+        UpDownSampler::filterAround(up, down, os.data(), 3 * kBlock, [&](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                const float v = chunk[i];
+                const float env = envelope.process(std::fabs(v));
+                chunk[i] = Fuzz::applyShaper(std::clamp((v + octave * (std::fabs(v) - env)) * drive, -1.0f, 1.0f));
+            }
+        });
+        downsample3x(os.data(), os.data() + 3 * kBlock, x.data());
+        highPass.processHighPass(x.data(), x.data() + kBlock, x.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float expected = level * tone.process(x[i]);
+            ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << b << " sample " << i;
+        }
+    }
 }
 
 TEST(Fuzz, SetterFuzzStaysFinite) {

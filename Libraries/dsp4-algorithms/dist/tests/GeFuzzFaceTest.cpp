@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -10,10 +11,14 @@
 #include "DriveTestKit.h"
 
 #include "dist/GeFuzzFace/GeFuzzFace.h"
-#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
-#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/GeFuzzFaceTables.h"
 
 namespace {
@@ -258,6 +263,69 @@ TEST(GeFuzzFace, TransistorCurvesHoldTheirTablesAndEnds) {
     }
 }
 
+// The block against its stages built from their figures: the 66.8 Hz high-pass at the gliding Q;
+// three times up through the 36 cascades; the bias shift (rise 0.017 s, fall 0.024 s, depth 0.2),
+// the first transistor, the 10 Hz blocker, the shelf of -10 dB at Nyquist gliding with the knob, the
+// drive and the second transistor; back down; the 10 Hz blocker, the 31 Hz shelf of 15.8 dB at
+// Nyquist with its DC gain gliding, the 6000 Hz shelf of -3 dB, the 3200 Hz low-pass and the level.
+TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
+    constexpr int kN = 64;
+    constexpr float kFs = 44100.0f;
+    const float blockRate = kFs / static_cast<float>(kN);
+    GeFuzzFace fuzz(kN, kFs);
+    fuzz.setGain(0.6f, true);
+    fuzz.setLevel(0.7f, true);
+    const GeFuzzFace::KnobFilters knob = GeFuzzFace::knobFilters(0.6f);
+    SmoothedValue q(SmoothedValue::kDefaultCutoffHz, blockRate), nyquistDb(SmoothedValue::kDefaultCutoffHz, blockRate),
+        dcDb(SmoothedValue::kDefaultCutoffHz, blockRate);
+    q.setTarget(knob.q);
+    nyquistDb.setTarget(knob.shelfNyquistDb);
+    dcDb.setTarget(knob.shelf2DcDb);
+    const float g = StandardTaper("t50").calc(0.6f) * 0.535f + 0.015f;
+    const float l = StandardTaper("t15").calc(0.7f) * 0.02f;
+    BqHpf inputHighPass(0.0f, 66.8f, 0.707f, kFs);
+    UpDownSampler::UpSampleFilter36 up, down;
+    PiecewiseCubicShaper<double> stage1(tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper,
+                                        tables::kGeFuzzFaceStage1Breakpoints, tables::kGeFuzzFaceStage1Rows, 1.0f, 3 * kN);
+    PiecewiseCubicShaper<double> stage2(tables::kGeFuzzFaceStage2Lower, tables::kGeFuzzFaceStage2Upper,
+                                        tables::kGeFuzzFaceStage2Breakpoints, tables::kGeFuzzFaceStage2Rows, 1.0f, 3 * kN);
+    OnePoleLag oversampledBlocker(10.0f, 3.0f * kFs, 0.0f), blocker(10.0f, kFs, 0.0f);
+    FirstOrderShelf oversampledShelf(3 * kN, kFs, 0.0f, -10.0f, 70.0f), shelf2(kN, kFs, 0.0f, 15.8f, 31.0f),
+        shelf3(kN, kFs, 0.0f, -3.0f, 6000.0f);
+    OnePoleLpf lowPass(3200.0f, kFs);
+    const float rise = std::exp(-1.0f / (3.0f * kFs * 0.017f)), fall = std::exp(-1.0f / (3.0f * kFs * 0.024f));
+    float bias = 0.0f;
+    std::vector<float> w(kN), os(3 * kN), out(kN);
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> in = noise(kN, 700 + b, 0.4f);
+        fuzz.process(in.data(), in.data() + kN, out.data());
+        inputHighPass.setQ(q.process());
+        oversampledShelf.setGainPiDB(nyquistDb.process());
+        shelf2.setGainDcDB(dcDb.process());
+        inputHighPass.process(in.data(), in.data() + kN, w.data());
+        upsample3x(w.data(), w.data() + kN, os.data());
+        UpDownSampler::filterAround(up, down, os.data(), 3 * kN, [&](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                const float m = std::fabs(chunk[i]);
+                bias = std::max(rise * m + (1.0f - rise) * bias, fall * m + (1.0f - fall) * bias);
+                chunk[i] = chunk[i] + 0.0f - 0.2f * bias;
+            }
+            stage1.processCopy(chunk, chunk + count, chunk);
+            oversampledBlocker.processHighPass(chunk, chunk + count, chunk);
+            for (int i = 0; i < count; ++i) {
+                chunk[i] = oversampledShelf.process(chunk[i]) * g;
+            }
+            stage2.processCopy(chunk, chunk + count, chunk);
+        });
+        downsample3x(os.data(), os.data() + 3 * kN, w.data());
+        blocker.processHighPass(w.data(), w.data() + kN, w.data());
+        for (int i = 0; i < kN; ++i) {
+            const float expected = l * lowPass.process(shelf3.process(shelf2.process(w[i])));
+            ASSERT_EQ(out[i], expected) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 // The glides and filters of fixed time: drive and level glide 0.003 s at the block rate; the DC
 // blockers sit at 10 Hz, the first at three times the rate; the bias follower rises with 0.017 s
 // and falls with 0.024 s at three times the rate. Half a unit of each figure's last digit either
@@ -273,6 +341,23 @@ TEST(GeFuzzFace, TheGlidesBlockersAndBiasFollowerHaveTheirTimes) {
         EXPECT_NE(s->getInputWeight(), glide(0.0025f));
         EXPECT_NE(s->getInputWeight(), glide(0.0035f));
     }
+    // The fuzz knob's three filter settings glide with 3.2 ms at the block rate, from 0 toward their
+    // values at knob 0.5; drive and level stand at theirs for knob 0.5 from the start.
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+        float target;
+    } knobFilters[] = {{"input high-pass Q", fuzz.getHighPassQSmoother(), 0.240402833f},
+                       {"oversampled shelf at Nyquist", fuzz.getOversampledShelfSmoother(), -9.375f},
+                       {"second shelf at DC", fuzz.getShelf2DcSmoother(), -5.6625f}};
+    for (const auto& k : knobFilters) {
+        EXPECT_EQ(k.smoother.getCurrent(), 0.0f) << k.what;
+        EXPECT_NEAR(k.smoother.getTarget(), k.target, 5e-7f * std::fabs(k.target) + 5e-10f) << k.what;
+        EXPECT_EQ(k.smoother.getInputWeight(), glide(0.0032f)) << k.what;
+        EXPECT_NE(k.smoother.getInputWeight(), glide(0.00325f)) << k.what;
+    }
+    EXPECT_FLOAT_EQ(fuzz.getGainSmoother().getCurrent(), StandardTaper("t50").calc(0.5f) * 0.535f + 0.015f);
+    EXPECT_FLOAT_EQ(fuzz.getLevelSmoother().getCurrent(), StandardTaper("t15").calc(0.5f) * 0.02f);
     const auto blocker = [](float hz, float rate) { return OnePoleLag(hz, rate, 0.0f).coefficient(); };
     EXPECT_EQ(fuzz.getOversampledDcBlocker().coefficient(), blocker(10.0f, 3.0f * kFs));
     EXPECT_EQ(fuzz.getDcBlocker().coefficient(), blocker(10.0f, kFs));

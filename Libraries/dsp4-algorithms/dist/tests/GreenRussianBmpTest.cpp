@@ -9,6 +9,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/GreenRussianBmp/GreenRussianBmp.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -210,6 +211,33 @@ TEST(GreenRussianBmp, GlidesSettleAndSetterFuzzStaysFinite) {
             apply(*fuzz, {a, b, a, b, a}, step % 2 == 0);
         },
         5.0f, 30.0f);
+}
+
+// A new fuzz starts its pre-gain and level at 0.5 and its blend fully wet at 1, the tone's knob at
+// 0.5. The pre-gain glides with 0.02 s and the blend with 0.1 s at the block rate, the level and the
+// tone's knob with 0.02 s at the sample rate; half a unit of each time's last digit is told apart.
+TEST(GreenRussianBmp, StartsAndGlideTimes) {
+    const GreenRussianBmp fuzz(kBlock, kRate);
+    const struct {
+        const char* name;
+        const SmoothedValue& smoother;
+        float start;
+        float seconds;
+        float rate;
+    } cases[] = {{"gain", fuzz.getGainSmoother(), 0.5f, 0.02f, kRate / kBlock},
+                 {"level", fuzz.getLevelSmoother(), 0.5f, 0.02f, kRate},
+                 {"blend", fuzz.getBlendSmoother(), 1.0f, 0.1f, kRate / kBlock},
+                 {"tone", fuzz.getToneKnobSmoother(), 0.5f, 0.02f, kRate}};
+    const auto weight = [](float seconds, float rate) {
+        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.smoother.getCurrent(), c.start) << c.name;
+        EXPECT_EQ(c.smoother.getTarget(), c.start) << c.name;
+        EXPECT_EQ(c.smoother.getInputWeight(), weight(c.seconds, c.rate)) << c.name;
+        EXPECT_NE(c.smoother.getInputWeight(), weight(c.seconds * 1.025f, c.rate)) << c.name;
+        EXPECT_NE(c.smoother.getInputWeight(), weight(c.seconds * 0.975f, c.rate)) << c.name;
+    }
 }
 
 // A short last range runs its own samples only: they come out as the same samples of a whole block

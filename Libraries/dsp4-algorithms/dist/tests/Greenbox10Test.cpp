@@ -10,9 +10,14 @@
 #include "DriveTestKit.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/SVLowShelf.h"
 
 #include "dist/Greenbox10/Greenbox10.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/GreenboxTables.h"
 #include "tables/fitted/Greenbox10Curves.h"
 
 namespace {
@@ -36,6 +41,61 @@ TEST(Greenbox10, ClipStagePassesASettledConstantThroughWholeBlocks) {
         }
         for (const float y : block) {
             EXPECT_NEAR(y, level, 0.03f * std::fabs(level) + 0.0045f) << level;
+        }
+    }
+}
+
+// The drive section's block step against its parts: five times up (order-10 filters), the feedback
+// network, the morphing curve taken from the input, the output curve, back down, then the low shelf
+// at the tapers of the raw drive, which glides with 3.2 ms once a block (here from 0.2 to 0.9,
+// where the shelf runs out flat).
+TEST(Greenbox10, TheClipStageRunsItsStepsAndItsShelfGlidesWithTheRawDrive) {
+    constexpr float kFs = 48000.0f;
+    Greenbox10ClipStage stage(kBlock, kFs);
+    Greenbox10DriveFilter network(5 * kBlock, 5.0f * kFs);
+    Greenbox10Clipper clipper(5 * kBlock, 5.0f * kFs);
+    UpDownSampler sampler(kBlock, 5, 10);
+    stage.setBassMode(1);
+    network.setBassMode(1);
+    stage.setDrive(0.3f, 0.2f, true);
+    network.setDrive(0.3f, true);
+    clipper.setMorph(0.2f);
+    const auto taper = [](const auto& points) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(points));
+        return t;
+    };
+    const TaperPiecewiseLinear gainDb = taper(tables::kGreenbox10LowShelfGain),
+                               hz = taper(tables::kGreenbox10LowShelfFrequency),
+                               q = taper(tables::kGreenbox10LowShelfQ);
+    SmoothedValue raw(0.2f, TimeConstantSec{0.0032f}, kFs / kBlock);
+    SVLowShelf shelf(-6.0f, 75.0f, 0.6f, kFs);
+    const std::vector<float> in = noise(kBlock * 40, 77, 0.4f);
+    std::vector<float> block(kBlock), up(5 * kBlock), limited(5 * kBlock);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 10) {
+            stage.setDrive(0.99f, 0.9f, false);
+            network.setDrive(0.99f, false);
+            clipper.setMorph(0.9f);
+            raw.setTarget(0.9f, false);
+        }
+        std::copy_n(in.begin() + b * kBlock, kBlock, block.begin());
+        std::vector<float> expected = block;
+        stage.process(block.data());
+        sampler.getUpsampler().upsample(expected.data(), up.data(), kBlock, 5);
+        sampler.getUpFilter()->process(up.data(), up.data() + up.size(), up.data());
+        network.process(up.data(), limited.data(), 5 * kBlock);
+        clipper.processMorph(limited.data(), 5 * kBlock);
+        for (std::size_t j = 0; j < up.size(); ++j) {
+            up[j] = up[j] - limited[j];
+        }
+        clipper.processOutput(up.data(), 5 * kBlock);
+        sampler.getDownFilter()->process(up.data(), up.data() + up.size(), up.data());
+        sampler.getDownsampler().downsample(up.data(), expected.data(), kBlock, 5);
+        const float d = raw.process();
+        shelf.setAllParameters(gainDb.calc(d), hz.calc(d), q.calc(d));
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(block[i], shelf.processSample(expected[i])) << "block " << b << " sample " << i;
         }
     }
 }
@@ -277,6 +337,46 @@ TEST(Greenbox10, TheCleanPathIsItsFiltersAtTheirFiguresBitForBit) {
                 const float expected = shelf.processSample(outputHighPass.process(inputHighPass.process(x) * 1.0f));
                 ASSERT_EQ(outL[i], expected) << "tone " << c.tone << " block " << b << " sample " << i;
             }
+        }
+    }
+}
+
+// Level and tone glide with 3.2 ms at the block rate: the clean path's level from 1 toward the taper's
+// 0.44 at knob 0.5, and the output shelf from tone 0 along its three tapers toward tone 1, each
+// smoother stepped once a block, bit for bit.
+TEST(Greenbox10, TheLevelAndTheToneShelfGlideOnceABlock) {
+    const std::vector<float> inL = noise(kBlock * 30, 33, 0.4f);
+    const std::vector<float> inR = noise(kBlock * 30, 34, 0.4f);
+    Greenbox10 drive(kBlock, kRate);
+    apply(drive, {0.5f, 0.0f, 1.0f, 0.0f, 0}, true);
+    drive.setLevel(0.5f, false);
+    drive.setTone(1.0f, false);
+    const auto taper = [](const auto& points) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(points));
+        return t;
+    };
+    const TaperPiecewiseLinear gainDb = taper(tables::kGreenbox10OutputShelfGain),
+                               hz = taper(tables::kGreenbox10OutputShelfFrequency),
+                               q = taper(tables::kGreenbox10OutputShelfQ);
+    SmoothedValue level(1.0f, TimeConstantSec{0.0032f}, kRate / kBlock), tone(0.0f, TimeConstantSec{0.0032f}, kRate / kBlock);
+    level.setTarget(0.44f, false);
+    tone.setTarget(1.0f, false);
+    OnePoleHpf inputHighPass(18.0f, kRate, kBlock);
+    OnePoleHpf outputHighPass(4.0f, kRate, kBlock);
+    SVHighShelf shelf(1.2f, 250.0f, 0.5f, kRate);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        std::copy_n(inL.begin() + b * kBlock, kBlock, l.begin());
+        std::copy_n(inR.begin() + b * kBlock, kBlock, r.begin());
+        drive.process(l.data(), r.data(), outL.data(), outR.data());
+        const float lv = level.process();
+        const float t = tone.process();
+        shelf.setAllParameters(gainDb.calc(t), hz.calc(t), q.calc(t));
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = (l[i] + r[i]) * 0.5f;
+            const float expected = shelf.processSample(outputHighPass.process(inputHighPass.process(x) * lv));
+            ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
         }
     }
 }

@@ -185,6 +185,31 @@ TEST(Greenbox, TheOutputLevelIsTheDecibelGainTimesTwoNearly) {
             }
         }
     }
+    // A gliding level moves every sample by 1 - exp(-2 pi / (0.02 fs)) of the way to its target.
+    Greenbox drive(kBlock, kRate, kScale);
+    apply(drive, Knobs{0.0f, 0.5f, 0.0f, 0.0f}, true);
+    drive.setOutputLevel(-27.0f, false);
+    const float coefficient = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) / (0.02f * kRate));
+    const float target = std::pow(10.0f, -27.0f / 20.0f) * 1.9953f;
+    float expected = 1.9953f;
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        drive.process(in.data() + at, out.data() + at);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        expected += (target - expected) * coefficient;
+        if (std::fabs(in[i]) > 0.1f) {
+            ASSERT_NEAR(out[i] / (0.99 * inverseInputGain * in[i]), expected, 5e-5) << "gliding, sample " << i;
+        }
+    }
+}
+
+// The wet share is the mix knob plus 0.01, at most 1: from 0.99 up the mix is fully wet.
+TEST(Greenbox, MixFromPoint99IsFullyWet) {
+    const std::vector<float> in = noise(kBlock * 30, 17, 0.2f);
+    const auto run = [&](float mix) { return runBlocks(factoryOf({0.6f, 0.3f, mix, -6.0f})(kBlock), in, kBlock); };
+    EXPECT_EQ(run(0.99f), run(1.0f));
+    EXPECT_NE(run(0.98f), run(1.0f));
 }
 
 // The tone interpolator's five rows (low, mid and high band gains, then the two corners in Hz) and

@@ -391,6 +391,35 @@ TEST(JRockettDude, TheInputLevelAndTrebleStagesRunTheirSections) {
         });
         EXPECT_EQ(byStage, byParts) << "treble " << knob;
     }
+    {
+        // The treble knob glides with 0.03 s stepped once a block, each step setting the cutoff.
+        JRockettDudeTrebleStage stage(kBlock, kRate);
+        stage.setTreble(0.0f, true);
+        stage.setTreble(1.0f, false);
+        SmoothedValue knob(0.0f, TimeConstantSec{0.03f}, kRate / kBlock);
+        knob.setTarget(1.0f, false);
+        TaperPiecewiseLinear cutoff;
+        cutoff.init({420.0f, 530.0f, 840.0f, 1720.0f, 22039.0f});
+        OnePoleLpfWithZero lowPass(420.0f, kRate, kBlock);
+        const std::vector<float> byStage = blocks([&](float* b) { stage.process(b, b); });
+        const std::vector<float> byParts = blocks([&](float* b) {
+            lowPass.setFreq(cutoff.calc(knob.process()));
+            for (int i = 0; i < kBlock; ++i) {
+                b[i] = lowPass.process(b[i]) * 0.52481f;
+            }
+        });
+        EXPECT_EQ(byStage, byParts) << "treble glide";
+    }
+    {
+        // Before any setting the level and the treble stand at 1.
+        JRockettDudeLevelStage freshLevel(kBlock, kRate), fullLevel(kBlock, kRate);
+        fullLevel.setLevel(1.0f, true);
+        EXPECT_EQ(blocks([&](float* b) { freshLevel.process(b, b); }), blocks([&](float* b) { fullLevel.process(b, b); }));
+        JRockettDudeTrebleStage freshTreble(kBlock, kRate), fullTreble(kBlock, kRate);
+        fullTreble.setTreble(1.0f, true);
+        EXPECT_EQ(blocks([&](float* b) { freshTreble.process(b, b); }),
+                  blocks([&](float* b) { fullTreble.process(b, b); }));
+    }
 }
 
 // The chain between its 77 Hz and 5 Hz high-passes, on the mono mix, as its seven stages run in

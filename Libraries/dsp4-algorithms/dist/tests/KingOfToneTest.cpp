@@ -160,6 +160,54 @@ TEST(KingOfTone, CircuitStagesRunTheirSectionsAsWritten) {
     }
 }
 
+// Before any setting the gain stages stand at gain 0.5 and the tone stack at tone 0.5, presence 0.3
+// and volume 0.5: a fresh stage runs as one set there at once, and apart from one set elsewhere.
+TEST(KingOfTone, TheStagesStartAtTheirBuiltInPositions) {
+    const std::vector<float> in = noise(kBlock * 20, 37, 0.5f);
+    const auto run = [&](auto& stage, auto process) {
+        std::vector<float> out = in;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            process(stage, out.data() + at);
+        }
+        return out;
+    };
+    const auto gainFilter = [](KingOfToneGainStage& s, float* block) { s.processFilter(block, kBlock); };
+    const auto clipFilter = [](KingOfToneClipStage& s, float* block) { s.processFilter(block, kBlock); };
+    const auto toneStack = [](KingOfToneToneStack& s, float* block) { s.process(block, kBlock); };
+    const auto gainFilterAt = [&](const float* position) {
+        KingOfToneGainStage stage(kBlock, kRate);
+        if (position != nullptr) {
+            stage.setGain(*position, true);
+        }
+        return run(stage, gainFilter);
+    };
+    const auto clipFilterAt = [&](const float* position) {
+        KingOfToneClipStage stage(kBlock, kRate);
+        if (position != nullptr) {
+            stage.setGain(*position, true);
+        }
+        return run(stage, clipFilter);
+    };
+    for (const float other : {0.5f, 0.45f}) {
+        const bool same = other == 0.5f;
+        EXPECT_EQ(gainFilterAt(nullptr) == gainFilterAt(&other), same) << other;
+        EXPECT_EQ(clipFilterAt(nullptr) == clipFilterAt(&other), same) << other;
+    }
+    const struct {
+        float tone, presence, volume;
+        bool same;
+    } stacks[] = {{0.5f, 0.3f, 0.5f, true}, {0.5f, 0.5f, 0.5f, false}, {0.4f, 0.3f, 0.5f, false}, {0.5f, 0.3f, 0.6f, false}};
+    KingOfToneToneStack fresh(kBlock, kRate);
+    const std::vector<float> built = run(fresh, toneStack);
+    for (const auto& c : stacks) {
+        KingOfToneToneStack set(kBlock, kRate);
+        set.setTone(c.tone, true);
+        set.setPresence(c.presence, true);
+        set.setVolume(c.volume, true);
+        EXPECT_EQ(run(set, toneStack) == built, c.same) << c.tone << " " << c.presence << " " << c.volume;
+    }
+}
+
 // The inverting stage's high-frequency gain runs from -2 at gain 0 to -22 at gain 1, each figure to
 // half a unit in its last digit at the ends the stage holds its gain to (0.001 and 0.999). The
 // bilinear transform takes the network's s -> infinity to half the sample rate, so an alternating

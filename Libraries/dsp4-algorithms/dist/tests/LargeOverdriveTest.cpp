@@ -75,6 +75,29 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
     EXPECT_EQ(shaper.process(RationalExtended::kLargestInput), atLimit);
 }
 
+// The curve's table: numerator 0, -0.8936129808, 0 and denominator 0.062823, -1, -0.005107, with
+// interpolation rows 1, 1, 1, 1, 1, 16 and 1, 1, 1, 1, 1, 0.2. A new curve keeps the base q2; the
+// gain moves it from 16 x -0.005107 = -0.081712 at 0 to 0.2 x -0.005107 = -0.0010214 at 1, and a
+// control outside 0..1 is held to the nearest end.
+TEST(RationalExtended, TheTableAndTheConstantTermItMoves) {
+    EXPECT_EQ(RationalExtended::kBase, (std::array<float, 6>{0.0f, -0.8936129808f, 0.0f, 0.062823f, -1.0f, -0.005107f}));
+    EXPECT_EQ(RationalExtended::kRows,
+              (std::array<float, 12>{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 16.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.2f}));
+    RationalExtended shaper;
+    EXPECT_EQ(shaper.getDenominator(), (std::array<float, 3>{0.062823f, -1.0f, -0.005107f}));
+    const struct {
+        float control;
+        double q2;
+        double halfUnit;
+    } cases[] = {{0.0f, -0.081712, 5e-7}, {1.0f, -0.0010214, 5e-8}, {-2.0f, -0.081712, 5e-7}, {3.0f, -0.0010214, 5e-8}};
+    for (const auto& c : cases) {
+        shaper.setDenominatorCoefficient(2, c.control);
+        EXPECT_NEAR(shaper.getDenominator()[2], c.q2, c.halfUnit) << c.control;
+        EXPECT_EQ(shaper.getDenominator()[0], 0.062823f) << c.control;
+        EXPECT_EQ(shaper.getDenominator()[1], -1.0f) << c.control;
+    }
+}
+
 // The input scale is 1 / 4.2426 = 0.23570 of the input level; the fixed sections are the listed
 // coefficients, the high-pass 3 dB down at 200 Hz and the low-pass at 1000 Hz (44100 Hz rate).
 TEST(LargeOverdrive, InputScaleAndFixedSections) {

@@ -288,8 +288,9 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
     drive.setPres(k.pres, true);
 
     ModernBassOverdriveClipper clipper(3 * kBlock);
-    SmoothedValue level(SmoothedValue::kDefaultCutoffHz, rate / kBlock), gain(SmoothedValue::kDefaultCutoffHz, rate / kBlock);
-    SmoothedValue blend(rate);
+    // Level and drive glide with 3.2 ms at the block rate, the blend with 3.2 ms at the sample rate.
+    SmoothedValue level(TimeConstantSec{0.0032f}, rate / kBlock), gain(TimeConstantSec{0.0032f}, rate / kBlock);
+    SmoothedValue blend(TimeConstantSec{0.0032f}, rate);
     level.setTarget(std::pow(10.0f, (24.0f * k.level - 12.0f) / 20.0f), true);
     gain.setTarget(clipper.driveGain(k.drive), true);
     blend.setTarget(0.01f + 0.99f * k.blend, true);
@@ -315,6 +316,15 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
     BqPeak midCut(-10.8f, 424.0f, 0.513f, rate);
     std::vector<float> os(3 * kBlock), clean(3 * kBlock);
     for (int b = 0; b < 30; ++b) {
+        if (b == 12) {
+            // Gliding changes from here: the smoothers above follow them.
+            drive.setLevel(0.2f, false);
+            drive.setDrive(0.3f, false);
+            drive.setBlend(0.4f, false);
+            level.setTarget(std::pow(10.0f, (24.0f * 0.2f - 12.0f) / 20.0f), false);
+            gain.setTarget(clipper.driveGain(0.3f), false);
+            blend.setTarget(0.01f + 0.99f * 0.4f, false);
+        }
         std::vector<float> inL = noise(kBlock, 90 + b, 0.5f), inR = noise(kBlock, 130 + b, 0.5f);
         std::vector<float> outL(kBlock), outR(kBlock);
         drive.process(inL.data(), inR.data(), outL.data(), outR.data());

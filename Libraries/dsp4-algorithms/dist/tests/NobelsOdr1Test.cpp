@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -196,6 +198,68 @@ TEST(NobelsOdr1, SpectrumAndClipStageListsHoldTheirValues) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.stored, c.listed) << c.name;
+    }
+}
+
+// The spectrum stage: a low shelf, two peaks and two high shelves in series, each tuned once a block
+// (gain, frequency, then Q) from its list at the spectrum value, then the listed output gain; the
+// spectrum glides with 0.005 s at the block rate from the value it is built with. Built at 0.2 and
+// moved to 0.8, it runs as those sections built here do, bit for bit.
+TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
+    NobelsOdr1SpectrumStage stage(kBlock, kRate, 0.2f);
+    stage.setSpectrum(0.8f, false);
+    SmoothedValue spectrum(0.2f, TimeConstantSec{0.005f}, kRate / kBlock);
+    spectrum.setTarget(0.8f, false);
+    const auto taper = [](const std::array<float, 11>& points) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(points));
+        return t;
+    };
+    const TaperPiecewiseLinear lowGain = taper(tables::kNobelsOdr1SpectrumLowShelfGain),
+                               lowHz = taper(tables::kNobelsOdr1SpectrumLowShelfFrequency),
+                               lowQ = taper(tables::kNobelsOdr1SpectrumLowShelfQ),
+                               peak1Gain = taper(tables::kNobelsOdr1SpectrumPeak1Gain),
+                               peak1Hz = taper(tables::kNobelsOdr1SpectrumPeak1Frequency),
+                               peak1Q = taper(tables::kNobelsOdr1SpectrumPeak1Q),
+                               peak2Gain = taper(tables::kNobelsOdr1SpectrumPeak2Gain),
+                               peak2Hz = taper(tables::kNobelsOdr1SpectrumPeak2Frequency),
+                               peak2Q = taper(tables::kNobelsOdr1SpectrumPeak2Q),
+                               high1Gain = taper(tables::kNobelsOdr1SpectrumHighShelf1Gain),
+                               high1Hz = taper(tables::kNobelsOdr1SpectrumHighShelf1Frequency),
+                               high1Q = taper(tables::kNobelsOdr1SpectrumHighShelf1Q),
+                               high2Gain = taper(tables::kNobelsOdr1SpectrumHighShelf2Gain),
+                               high2Hz = taper(tables::kNobelsOdr1SpectrumHighShelf2Frequency),
+                               high2Q = taper(tables::kNobelsOdr1SpectrumHighShelf2Q),
+                               outputGain = taper(tables::kNobelsOdr1SpectrumOutputGain);
+    // Built at point 5 of each list.
+    BqLowShelf lowShelf(6.85f, 68.0f, 2.5f, kRate);
+    BqPeak2 peak1(-1.38f, 298.0f, 0.42f, kRate), peak2(0.0f, 720.0f, 1.5f, kRate);
+    BqHighShelf highShelf1(-9.94f, 8290.0f, 0.4f, kRate), highShelf2(3.5f, 9920.0f, 2.6f, kRate);
+    for (int b = 0; b < 12; ++b) {
+        std::vector<float> in = noise(kBlock, 400 + b, 0.5f);
+        std::vector<float> expected = in;
+        std::vector<float> out(kBlock);
+        stage.process(in.data(), out.data());
+        const float x = spectrum.process();
+        const auto tune = [x](auto& section, const TaperPiecewiseLinear& gain, const TaperPiecewiseLinear& hz,
+                              const TaperPiecewiseLinear& q) {
+            section.setGain(gain.calc(x));
+            section.setFreq(hz.calc(x));
+            section.setQ(q.calc(x));
+        };
+        tune(lowShelf, lowGain, lowHz, lowQ);
+        tune(peak1, peak1Gain, peak1Hz, peak1Q);
+        tune(peak2, peak2Gain, peak2Hz, peak2Q);
+        tune(highShelf1, high1Gain, high1Hz, high1Q);
+        tune(highShelf2, high2Gain, high2Hz, high2Q);
+        float* e = expected.data();
+        for (BiQuad* section : std::initializer_list<BiQuad*>{&lowShelf, &peak1, &peak2, &highShelf1, &highShelf2}) {
+            section->process(e, e + kBlock, e);
+        }
+        const float g = outputGain.calc(x);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], expected[i] * g) << "block " << b << " sample " << i;
+        }
     }
 }
 

@@ -470,6 +470,16 @@ TEST(Blumes, KnobMapsBlendDcBlockerAndGlides) {
     }
 }
 
+// Plumes adds the whole dry signal at every gain: its blend map is 1 throughout.
+TEST(Plumes, TheDryShareIsWholeAtEveryGain) {
+    Plumes plumes(kBlock, kRate);
+    for (float knob : {0.0f, 0.05f, 0.3f, 0.7f, 1.0f}) {
+        plumes.setGain(knob, true);
+        EXPECT_EQ(plumes.getBlendSmoother().getTarget(), 1.0f) << knob;
+        EXPECT_EQ(plumes.getBlendSmoother().getCurrent(), 1.0f) << knob;
+    }
+}
+
 TEST(Plumes, FamilyProperties) {
     checkFamilyProperties<Plumes>();
 }

@@ -40,6 +40,9 @@ public:
     // these to the compressor, and the tests hold the corner and middle times through them.
     float getReleaseTime() const;
     float getAttackTime() const { return (1.0f - attackKnob) * 0.002f + 0.002f; }
+    // The linear attack/sustain make-up the block applies, and the input boost.
+    float getAttackSustainGain() const { return attackSustainGain; }
+    float getInputGain() const { return inputGain; }
 
 private:
     void updateAttackSustain();

@@ -44,6 +44,21 @@ TEST(CS3, AttackAndSustainSetTheCompressorTimes) {
     }
 }
 
+// Sustain 1 boosts the input by 38 dB (79.43). The attack/sustain make-up is the taper at
+// attack x sustain in dB times the tone's factor: 1.25 dB at both 1; tone 0.5 sets the factor to 0
+// but the make-up stays until the next attack or sustain setting, which makes it 1.
+TEST(CS3, TheSustainBoostAndTheAttackSustainMakeUpFollowTheirSetters) {
+    CS3 cs3(kBlock, kRate);
+    cs3.setSustain(1.0f);
+    EXPECT_NEAR(cs3.getInputGain(), 79.43f, 5e-3f);
+    cs3.setAttack(1.0f);
+    EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f), 1e-6f);
+    cs3.setTone(0.5f);
+    EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f), 1e-6f) << "not until the next setting";
+    cs3.setAttack(1.0f);
+    EXPECT_EQ(cs3.getAttackSustainGain(), 1.0f);
+}
+
 // Peak of the settled output for a 440 Hz sine of the given amplitude.
 float settledPeak(CS3& cs3, float amplitude) {
     std::vector<float> left(kBlock), right(kBlock);

@@ -177,6 +177,26 @@ TEST(CompressorSoftKnee, TheDryWetBlendGlidesWithAOneSecondTimeConstantWhenCompr
     EXPECT_GT(std::fabs(block.back() - expected(1.05f)), 1e-5);
 }
 
+// The single-sample form steps both smoothers on every call (its 1 s counted in calls at the block
+// rate), takes the gain from the key and applies it to the other sample, and leaves the gain meter
+// as it was.
+TEST(CompressorSoftKnee, TheSingleSampleFormStepsItsSmoothersEveryCallAndKeepsTheMeter) {
+    CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
+    compressor.setMakeupGainDB(20.0f, false);
+    SmoothedValue makeup(1.0f, TimeConstantSec{1.0f}, kRate / kBlock);
+    makeup.setTarget(10.0f, false);
+    for (int n = 0; n < 50; ++n) {
+        // A quiet key: no reduction, so the make-up's glide alone scales the sample.
+        ASSERT_NEAR(compressor.process(0.01f, 0.5f), 0.5f * makeup.process(), 1e-6f) << n;
+    }
+    // A loud key compresses the other sample (here 10 dB over the threshold at ratio 4: -7.5 dB at
+    // rest with an instant detector); the meter is not written.
+    CompressorSoftKnee keyed(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
+    const float y = keyed.process(dspmeasure::fromDb(-10.0f), 0.25f);
+    EXPECT_NEAR(y, 0.25f * dspmeasure::fromDb(-7.5f), 1e-6f);
+    EXPECT_EQ(keyed.getGainMeterDB(), 0.0f);
+}
+
 TEST(CompressorSimpleSoftKnee, RatioNamesChooseTheRatioAndAnUnknownNameGivesOne) {
     CompressorSimpleSoftKnee compressor(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
     EXPECT_EQ(compressor.getRatio(), 2.0f);
@@ -260,15 +280,25 @@ TEST(CompressorSimple, ThePresetsHoldTheirListedConstants) {
 
 // The detector path: the input scaled by input gain / 4.2426 and low-passed at 1000 Hz, its
 // magnitude (held at the reference + 1e-7) followed at 181.41 Hz and 2.7411 Hz, both followers
-// set to the larger. A loud burst and its decay run sample for sample as that chain gives them.
+// set to the larger. A loud burst, its decay and a quiet tone after a change to preset 3 (the
+// followers retuned, their states kept) run sample for sample as that chain gives them.
 TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
     for (float inputGain : {1.0f, 2.5f}) {
         CompressorSimple compressor(kBlock, kRate, inputGain);
-        const CompressorSimple::Preset& p = CompressorSimple::kPresets[0];
+        const CompressorSimple::Preset* preset = &CompressorSimple::kPresets[0];
         OnePoleLpf detector(1000.0f, kRate), fast(181.41f, kRate), slow(2.7411f, kRate);
         const float scale = inputGain / 4.2426f;
         for (int i = 0; i < 6000; ++i) {
-            const float x = i < 3000 ? 0.8f * std::sin(0.07f * static_cast<float>(i)) : 0.0f;
+            if (i == 3500) {
+                // A preset change in the decay retunes both followers and keeps their states.
+                compressor.setCompPreset(3);
+                preset = &CompressorSimple::kPresets[3];
+                fast.setFreq(preset->fastCutoffHz);
+                slow.setFreq(preset->slowCutoffHz);
+            }
+            const CompressorSimple::Preset& p = *preset;
+            const float amplitude = i < 3000 ? 0.8f : (i < 3500 ? 0.0f : 0.02f);
+            const float x = amplitude * std::sin(0.07f * static_cast<float>(i));
             const float floorLevel = p.reference + 1e-7f;
             const float e = std::max(floorLevel, std::fabs(detector.process(x * scale)));
             const float env = std::max(std::max(fast.process(e), slow.process(e)), floorLevel);

@@ -95,13 +95,17 @@ TEST(DynaComp, TheSettledBiasHoldsTheTapersPointsAtTheSensitivityKnobsEnds) {
         {0.0f, 0.308862, 1.510279e-05, 5.9181e-07},
         {0.25f, 0.825621, 4.02669e-05, 1.05e-06},
         {1.0f, 5.360931, 2.580868e-04, 3.15e-06},
+        // Knob 0.75 reads the sensitivity taper's 0.948, 0.48 of the way from the 10th to the 11th point.
+        {0.75f, 1.883287 + 0.48 * (5.360931 - 1.883287), 9.167158e-05 + 0.48 * (2.580868e-04 - 9.167158e-05),
+         1.7e-06 + 0.48 * (3.15e-06 - 1.7e-06)},
     };
     for (const Case& c : cases) {
         DynaComp comp(kBlock, kRate);
         comp.setSensitivity(c.knob, true);
         peakAfter(comp, 0.0f, 0.2f);
         const double expected = c.ceiling - c.floor * 0.6548 * c.span;
-        EXPECT_NEAR(comp.getBiasCurrent(), expected, 5e-12) << c.knob;
+        // Inside a segment the float interpolation of the tapers rounds by some parts in 1e7.
+        EXPECT_NEAR(comp.getBiasCurrent(), expected, c.knob == 0.75f ? 1e-10 : 5e-12) << c.knob;
     }
 }
 
@@ -133,11 +137,23 @@ TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
                                         9.0909e-07f, 1.05e-06f, 1.27e-06f, 1.7e-06f, 3.15e-06f});
     EXPECT_EQ(AttackReleaseGainWithCeiling::kCeiling, 7.27e-05f);
 
+    // Set at once to sensitivity 1 and output 1, or left as built: the sensitivity then glides from 0
+    // toward the taper's 0.912 at knob 0.5 and both output gains from 0 toward -7.84 dB and -16 dB
+    // (the fade-in), each smoother a 49.73592 Hz one at the sample rate.
+    for (const bool set : {true, false}) {
     DynaComp comp(kBlock, kRate);
-    comp.setSensitivity(1.0f, true);
-    comp.setOutput(1.0f, true);
-    const float gainA = std::pow(10.0f, -1.82f / 20.0f);
-    const float gainB = std::pow(10.0f, -1.25f / 20.0f);
+    SmoothedValue sensitivity(49.73592f, kRate), outputA(49.73592f, kRate), outputB(49.73592f, kRate);
+    if (set) {
+        comp.setSensitivity(1.0f, true);
+        comp.setOutput(1.0f, true);
+        sensitivity.setTarget(1.0f, true);
+        outputA.setTarget(std::pow(10.0f, -1.82f / 20.0f), true);
+        outputB.setTarget(std::pow(10.0f, -1.25f / 20.0f), true);
+    } else {
+        sensitivity.setTarget(0.912f, false);
+        outputA.setTarget(std::pow(10.0f, -7.84f / 20.0f), false);
+        outputB.setTarget(std::pow(10.0f, -16.0f / 20.0f), false);
+    }
     OmegaJunction stage(1000.0f, 100.0f, 1e-14f, 9.0f, kRate, 1.0f, 0.026f);
     OnePoleLag coupling(31.0f, kRate, 0.0f), biasFollower(0.15f, kRate, 0.60502237f);
     OnePoleLpf lowA(16000.0f, kRate), lowB(9000.0f, kRate), lowC(18000.0f, kRate);
@@ -149,8 +165,10 @@ TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
     AttackReleaseGainWithCeiling follower(0.8775f, 1.5f, 1.0f, kRate);
     follower.setState(0.0f);
     float bias = 1.353e-05f;
-    const float s = 1.0f; // the sensitivity taper's top, taken at once
     for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
+        const float s = sensitivity.process();
+        const float gainA = outputA.process();
+        const float gainB = outputB.process();
         const float x = i < static_cast<int>(kRate) ? 0.5f * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate) : 0.0f;
         const float coupled = x - coupling.process(x);
         const float d = stage.process(coupled * 0.97f + 1.25f);
@@ -168,7 +186,8 @@ TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
         const float q = follower.process(r);
         const float next = ceiling.calc(s) - (q + floor.calc(s)) * 0.6548f * span.calc(s);
         bias = static_cast<double>(next) < 3.4e-11 ? 3.4e-11f : next;
-        ASSERT_EQ(comp.processSample(x), -y) << i;
+        ASSERT_EQ(comp.processSample(x), -y) << (set ? "set, " : "as built, ") << i;
+    }
     }
 }
 

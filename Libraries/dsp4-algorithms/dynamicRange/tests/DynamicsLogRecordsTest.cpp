@@ -56,6 +56,9 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"gate threshold below -200 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(-250.0f); }, "Warn", kDynamics + "NoiseGate/NoiseGate", "invalid value- thresh must be over -200.000000dB: -250.000000"},
         {"simple compressor preset", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(7); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
         {"compressor ratio above 1000", [] { Compressor(kBlock, kRate).setRatio(2000.0f); }, "Warn", kDynamics + "Compressor/Compressor", "max ratio exceeded"},
+        {"compressor ratio coefficient", [] { Compressor(kBlock, kRate).setRatio(5.0f); }, "Debug", "Compressor", "ratio internal set to 0.250000"},
+        {"compressor ratio multiplier", [] { Compressor(kBlock, kRate).setRatio(5.0f); }, "Debug", "Compressor", "multi internal set to 0.800000"},
+        {"compressor ratio raised to 2", [] { Compressor(kBlock, kRate).setRatio(1.0f); }, "Debug", "Compressor", "multi internal set to 0.500000"},
         {"compressor preset unknown", [] { Compressor(kBlock, kRate).setPreset("nope"); }, "Warn", kDynamics + "Compressor/Compressor", "invalid presetId=nope"},
         {"UA1176 input", [] { UA1176(kBlock, kRate).setInput(0.5f); }, "Debug", "UA1176", "input = 0.500000"},
         {"UA1176 output", [] { UA1176(kBlock, kRate).setOutput(0.25f); }, "Debug", "UA1176", "output = 0.250000"},
@@ -70,6 +73,9 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"VolumeSwell sensitivity below 0", [] { VolumeSwell(kBlock, kRate).setSensitivity(-1.0f); }, "Error", swell, "VolumeSwell"},
         {"VolumeSwell swell time above 4", [] { VolumeSwell(kBlock, kRate).setSwellTime(5.0f); }, "Error", swell, "VolumeSwell"},
         {"VolumeSwell taper above 2", [] { VolumeSwell(kBlock, kRate).setSwellTaper(3); }, "Error", swell, "VolumeSwell"},
+        {"VolumeSwell sensitivity above 1", [] { VolumeSwell(kBlock, kRate).setSensitivity(1.5f); }, "Error", swell, "VolumeSwell"},
+        {"VolumeSwell swell time below 0.1", [] { VolumeSwell(kBlock, kRate).setSwellTime(0.05f); }, "Error", swell, "VolumeSwell"},
+        {"VolumeSwell taper below 0", [] { VolumeSwell(kBlock, kRate).setSwellTaper(-1); }, "Error", swell, "VolumeSwell"},
     });
 }
 

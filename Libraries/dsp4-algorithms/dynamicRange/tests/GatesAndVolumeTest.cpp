@@ -97,10 +97,23 @@ TEST(ChromeGate, AFastRiseOutOfAQuietKeyRetriggersTheGain) {
 // envelope's distance from the close level while above 0.1 and by 3 x the slow one's below, set
 // back to 1 when the slow envelope is under the floor and the fast one above 1.2 x it; the target
 // smoothed over 0.001 s. A tone, silence and a burst out of the silence cover every branch.
+// A hysteresis set after the threshold moves the close level to the threshold less it; before any
+// threshold the detector keeps its built levels (-60 and -40 dB) and the close level is 0.
 TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
-    for (float thresholdDb : {-50.0f, -30.0f}) {
+    struct Case {
+        bool thresholdSet;
+        float thresholdDb;
+        float hysteresisDb;
+    };
+    for (const Case& c : {Case{true, -50.0f, 2.5f}, Case{true, -30.0f, 2.5f}, Case{true, -40.0f, 6.0f}, Case{false, 0.0f, 2.5f}}) {
+        const float thresholdDb = c.thresholdDb;
         ChromeGate gate(kBlock, kRate);
-        gate.setThreshold(thresholdDb);
+        if (c.thresholdSet) {
+            gate.setThreshold(thresholdDb);
+        }
+        if (c.hysteresisDb != 2.5f) {
+            gate.setHysteresisDB(c.hysteresisDb);
+        }
         gate.setFloor(-40.0f);
         OnePoleLag lag(40.0f, kRate, 0.0f);
         OnePoleLpf band(800.0f, kRate);
@@ -108,9 +121,11 @@ TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
         OnePoleLpf slowEnvelope = OnePoleLpf::initFromTimeConstant(0.018f, kRate);
         OnePoleLpf smoother = OnePoleLpf::initFromTimeConstant(0.001f, kRate);
         HysteresisGate detector(-60.0f, -40.0f);
-        detector.setOpenDb(thresholdDb);
-        detector.setCloseDb(thresholdDb - 2.5f);
-        const float closeLevel = std::pow(10.0f, (thresholdDb - 2.5f) / 20.0f);
+        if (c.thresholdSet) {
+            detector.setOpenDb(thresholdDb);
+            detector.setCloseDb(thresholdDb - c.hysteresisDb);
+        }
+        const float closeLevel = c.thresholdSet ? std::pow(10.0f, (thresholdDb - c.hysteresisDb) / 20.0f) : 0.0f;
         const float floorGain = std::pow(10.0f, -40.0f / 20.0f);
         float gain = 1.0f;
         int clock = 0;

@@ -269,6 +269,46 @@ template <typename Gate> void expectWorkBuffersInPlaceAndReset(Gate& gate, int b
 }
 
 // The block-size constructors give buffers of one block, the sample-rate ones of one sample.
+// While switched off (threshold -120 dB or lower) the gate passes its input but runs its key and
+// signal filters and followers on, at the threshold it holds: switched on later it goes on from
+// their states. Off at -200 dB for 2000 samples, then at -40 dB, against the gate's steps so run.
+TEST(NoiseGateCore, AGateSwitchedOnLaterStartsFromItsRunningStates) {
+    std::vector<float> key = noise(4000, 41);
+    const std::vector<float> input = noise(4000, 42);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        key[i] *= i % 1000 < 500 ? 0.3f : 0.001f;
+    }
+    NoiseGateCore gate(kRate);
+    gate.setDepth(1.0f);
+    gate.setThresholdDB(-200.0f);
+    std::vector<float> out(key.size());
+    gate.process(key.data(), input.data(), out.data(), 2000);
+    gate.setThresholdDB(-40.0f);
+    gate.process(key.data() + 2000, input.data() + 2000, out.data() + 2000, 2000);
+    OnePoleLpf keyLow(300.0f, kRate), keyHigh(1080.0f, kRate), signalLow(300.0f, kRate), signalHigh(1080.0f, kRate);
+    OnePoleLpf fast[3] = {{20.0f, kRate}, {50.0f, kRate}, {100.0f, kRate}};
+    OnePoleLpf slow[3] = {{3.0f, kRate}, {10.0f, kRate}, {30.0f, kRate}};
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const bool on = i >= 2000;
+        const float threshold = on ? std::pow(10.0f, -40.0f / 20.0f) : std::pow(10.0f, -200.0f / 20.0f);
+        const float inverse = 1.0f / threshold;
+        const float k = key[i];
+        const float low = keyLow.process(k);
+        const float split = keyHigh.process(k);
+        const float bands[3] = {low, split - low, k - split};
+        float gains[3];
+        for (int band = 0; band < 3; ++band) {
+            const float level = std::min(std::fabs(bands[band]), threshold) * inverse;
+            gains[band] = std::min(1.0f, std::min(0.0f + slow[band].process(level), 0.2f) + fast[band].process(level));
+        }
+        const float x = input[i];
+        const float xLow = signalLow.process(x);
+        const float xSplit = signalHigh.process(x);
+        const float expected = on ? gains[0] * xLow + gains[1] * (xSplit - xLow) + gains[2] * (x - xSplit) : x;
+        ASSERT_NEAR(out[i], expected, 1e-6f) << i;
+    }
+}
+
 TEST(NoiseGate, WorkBuffersRunInPlaceAndResetStartsAfresh) {
     NoiseGateCore coreBlock(kBlock, kRate);
     expectWorkBuffersInPlaceAndReset(coreBlock, kBlock, "NoiseGateCore(block)");

@@ -49,21 +49,21 @@ TEST(Sustain, TheStaticGainFollowsTheMeasuredCurves) {
     EXPECT_GT(settledGain(0.9f, -40.0f), settledGain(0.3f, -40.0f));
 }
 
-// Between two curves the gain blends them: the sensitivity s (the knob through "t45r") puts the
-// curve position at s / (1/6); its whole part picks curve i, its fraction f weighs curve i + 1 by f
-// and curve i by 1 - f.
-TEST(Sustain, ASensitivityBetweenTwoCurvesBlendsThemByItsPosition) {
-    const StandardTaper taper("t45r");
+// The sensitivity knob reads "t45r"; the value over the step 1/6 is the curve position, whose whole
+// part picks a curve and whose rest blends it with the next: a steady level settles at that blend of
+// the two curves at the level.
+TEST(Sustain, TheSensitivityBlendsTwoNeighbouringCurves) {
+    const StandardTaper t45r("t45r");
+    const Sustain curves(kBlock, kRate, 1.0f);
     for (const float knob : {0.3f, 0.5f, 0.8f}) {
-        Sustain probe(kBlock, kRate, 1.0f);
-        const float position = taper.calc(knob) / (1.0f / 6.0f);
-        const auto i = static_cast<std::size_t>(std::floor(position));
-        const float f = position - std::floor(position);
-        ASSERT_LT(i + 1, probe.getCurves().size());
-        for (const float levelDb : {-40.0f, -20.0f}) {
-            const float expected =
-                (1.0f - f) * probe.getCurves()[i].calc(levelDb) + f * probe.getCurves()[i + 1].calc(levelDb);
-            EXPECT_NEAR(settledGain(knob, levelDb), expected, 1e-3f * expected) << knob << " at " << levelDb << " dB";
+        for (const float levelDb : {-40.0f, -25.0f}) {
+            const float position = t45r.calc(knob) / (1.0f / 6.0f);
+            const auto index = static_cast<std::size_t>(position);
+            const float fraction = position - static_cast<float>(index);
+            const float lo = curves.getCurves()[index].calc(levelDb);
+            const float hi = curves.getCurves()[index + 1].calc(levelDb);
+            const float expected = (1.0f - fraction) * lo + fraction * hi;
+            EXPECT_NEAR(settledGain(knob, levelDb), expected, 2e-4f * expected) << knob << " at " << levelDb << " dB";
         }
     }
 }

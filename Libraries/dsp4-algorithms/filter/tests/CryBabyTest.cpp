@@ -17,6 +17,7 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "filter/CryBaby/CryBabyGCB95.h"
 #include "filter/CryBaby/CryBabyQ535.h"
@@ -224,8 +225,8 @@ TEST(CryBaby, Q535StartsAtTheLowQEndAndTakesUnknownNamesAsTheFirst) {
     wah.setInductor("");
     EXPECT_EQ(wah.getRangeIndex(), 0);
     EXPECT_EQ(wah.getInductorIndex(), 0);
-    EXPECT_EQ(wah.getRangeNames().size(), 5u);
-    EXPECT_EQ(wah.getInductorNames()[2], "Jorvo Stack");
+    EXPECT_EQ(wah.getRangeNames(), (std::vector<std::string>{"Low", "Low Mid", "Mid", "High Mid", "High"}));
+    EXPECT_EQ(wah.getInductorNames(), (std::vector<std::string>{"Standard", "Halo", "Jorvo Stack", "Red", "Yellow"}));
 }
 
 // Unknown names read as the first entry without being added to the name maps, so a stream of
@@ -287,6 +288,13 @@ TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     wah.setPosition(1.0f, false);
     runBlocks(wah, 1);
     const float afterOne = wah.getCentreHz();
+    // One step of a 0.02 s smoother at the block rate.
+    SmoothedValue centre(520.685f, TimeConstantSec{0.02f}, kRate / kBlock);
+    centre.setTarget(2348.44f, false);
+    EXPECT_FLOAT_EQ(afterOne, centre.process());
+    SmoothedValue slower(520.685f, TimeConstantSec{0.021f}, kRate / kBlock);
+    slower.setTarget(2348.44f, false);
+    EXPECT_GT(std::fabs(afterOne - slower.process()), 1.0f) << "0.021 s is told apart";
     EXPECT_GT(afterOne, 520.685f);
     EXPECT_LT(afterOne, 520.685f + 0.2f * (2348.44f - 520.685f)); // one step of 1.45 ms in 20 ms
     runBlocks(wah, 5);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@
 
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/OnePoleHpf.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
@@ -178,6 +183,22 @@ TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
         (void)filter.process(0.0f);
         EXPECT_NEAR(filter.getCurrentGain(), c.gain, 0.05f) << c.knob;
         EXPECT_NEAR(filter.getCurrentLevel(), c.level, 1e-6f * c.level) << c.knob;
+    }
+    // The level starts at 0 until it is set; gain and level glide with 49.73592 Hz smoothers at the
+    // sample rate, one step a sample.
+    EXPECT_EQ(built.getCurrentLevel(), 0.0f);
+    MicroTronIV gliding(kBlock, kRate);
+    (void)gliding.process(0.0f);
+    SmoothedValue gain(gliding.getCurrentGain(), 49.73592f, kRate), level(0.0f, 49.73592f, kRate);
+    gliding.setGain(1.0f, false);
+    gliding.setLevel(1.0f, false);
+    gain.setTarget(109.2f, false);
+    level.setTarget(1.0f, false);
+    for (int i = 0; i < 200; ++i) {
+        (void)gliding.process(0.0f);
+        const float g = gain.process();
+        ASSERT_NEAR(gliding.getCurrentGain(), g, 2e-3f) << i;
+        ASSERT_NEAR(gliding.getCurrentLevel(), level.process(), 1e-6f) << i;
     }
 }
 
@@ -533,6 +554,48 @@ TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
         }
         EXPECT_LT(wah.getCentreHz(), previous) << amplitude;
         previous = wah.getCentreHz();
+    }
+}
+
+// The chain with its own figures, sample for sample: the detector's hard-knee compressor (-20 dB,
+// ratio 10, its target smoothed at 10 Hz, 1 ms attack and release), a 20 Hz smoother of the
+// compressed magnitude times 2, the follower, the sweep curve over [0, 0.55] placing the bell between
+// 140 Hz and Fc, the main bell on the input, the fixed 13 dB 17800 Hz Q 0.707 bell and the 23 Hz
+// high-pass times the level; every knob at 0.5. The sweep curve reads about 2050 Hz at 0.05,
+// 1450 Hz at 0.2, 450 Hz at 0.45 and 260 Hz at 0.5.
+TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
+    KorgA2AutoWah wah = makeAutoWah();
+    OnePoleLpfWithZero reductionSmoother(10.0f, kRate, kBlock), detector(20.0f, kRate, kBlock);
+    const float follow = std::exp(-1.0f / (0.001f * kRate));
+    const PiecewiseCubic sweep(tables::kKorgA2SweepRows, tables::kKorgA2SweepBreakpoints, 1.0f, 0.0f, 0.55f);
+    for (const auto& [x, hz] : {std::pair{0.05f, 2050.0f}, {0.2f, 1450.0f}, {0.45f, 450.0f}, {0.5f, 260.0f}}) {
+        EXPECT_NEAR(sweep.calc(x), hz, 0.05f * hz) << x;
+    }
+    SVBell mainBell(0.0f, 2250.0f, 0.707f, kRate), highBell(13.0f, 17800.0f, 0.707f, kRate);
+    mainBell.setAllParameters(20.0f, 2250.0f, 1.5f);
+    mainBell.setGainDB(9.0f);
+    mainBell.setQ(0.95f);
+    highBell.setGainDB(6.5f);
+    OnePoleHpf highPass(23.0f, kRate, kBlock);
+    const float attack = wah.getAttackCoefficient(), release = wah.getReleaseCoefficient();
+    float reduction = 0.0f, envelope = 0.0f;
+    for (int i = 0; i < static_cast<int>(kRate); ++i) {
+        const float amplitude = i < 22050 ? 0.5f : 0.01f;
+        const float x = amplitude * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+        const float over = 20.0f * std::log10(std::fabs(x)) + 20.0f;
+        const float target = reductionSmoother.process((over > 0.0f ? over : 0.0f) * (1.0f - 1.0f / 10.0f));
+        reduction = (1.0f - follow) * target + follow * reduction; // attack and release alike, 1 ms
+        const float compressed = x * std::pow(10.0f, -reduction / 20.0f);
+        const float detected = 2.0f * detector.process(std::fabs(compressed));
+        const float candidate = envelope + (detected - envelope) * attack;
+        envelope = detected > candidate ? candidate : envelope + (detected - envelope) * release;
+        const float d = sweep.calc(1.5f * 3.9f * envelope);
+        mainBell.setFreq(140.0f + (1125.0f - 140.0f) * (d - 140.0f) / 2110.0f);
+        float y = x;
+        mainBell.process(&y, &y + 1, &y);
+        highBell.process(&y, &y + 1, &y);
+        const float expected = highPass.process(y) * 1.15f;
+        ASSERT_NEAR(wah.process(x), expected, 1e-5f * (1.0f + std::fabs(expected))) << i;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
+
 #include "AllocationCounter.h"
 
 #include "dsp4-math/BqHighShelfDouble.h"
@@ -222,6 +224,29 @@ TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {
     EXPECT_NEAR(gainDbAt(knob, 16000.0f), 12.0f - 6.0f, 1.0f);
 }
 
+// A band set past 12 dB applies 12 dB, and past -12 dB -12 dB (the dB the block applies, exactly).
+// At 32 kHz the 16 kHz band lies at half the rate: its construction warns and the band sits at
+// 0.99 x 16000 = 15840 Hz.
+TEST(TenBandEQ, BandsAreHeldWithinTwelveDecibelsAndTheTopBandBelowHalfTheRate) {
+    for (const auto& [db, held] : {std::pair{15.0f, 12.0f}, {-30.0f, -12.0f}, {11.5f, 11.5f}}) {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setBandGain(4, db, true);
+        std::vector<float> block(kBlock, 0.0f);
+        core.process(block.data());
+        EXPECT_EQ(core.currentBandGains()[4], held) << db;
+    }
+    vlx::testing::LogCapture capture;
+    TenBandEQ low(kBlock, 32000.0f, TenBandEQ::kOctaveBands);
+    bool warned = false;
+    for (const auto& record : capture.records()) {
+        warned = warned || (record.level == "Warn" && record.text == "truncating freqHz=16000.000000Hz to 15840.000000Hz");
+    }
+    EXPECT_TRUE(warned);
+    vlx::testing::LogCapture none;
+    TenBandEQ usual(kBlock, kRate, TenBandEQ::kOctaveBands);
+    EXPECT_TRUE(none.records().empty());
+}
+
 // A seven-band channel given an input and an output filters the input in place and writes the
 // scaled result to the output.
 TEST(GraphicEQ7, AChannelFiltersItsInputInPlaceAndScalesIntoTheOutput) {
@@ -362,6 +387,50 @@ TEST(TenBandEQ, BandGainsAndTheOverallFactorGlideWithTheirTimeConstant) {
     flat.process(ones.data());
     const double factor = std::pow(10.0, 12.0 / 20.0);
     EXPECT_NEAR(ones[kBlock - 1], 1.0 + (factor - 1.0) * step, 1e-3);
+}
+
+// The seven-band core starts with every gain at 1 (0 dB), so a fresh equaliser passes its input; its
+// overall factor glides from 1 toward 10^(dB / 20) by 1 - exp(-n / (0.0032 fs)) a block, and a
+// band's amplitude 10^(dB / 40) likewise, reaching the sections a block later.
+TEST(GraphicEQ7, StartsFlatAndGlidesWithTheBlockRateSmoother) {
+    const double step = 1.0 - std::exp(-kBlock / (0.0032 * kRate));
+    BVBassGraphicEQ7 fresh(kBlock, kRate);
+    std::vector<float> in = sine(300.0f, kBlock * 4);
+    const std::vector<float> kept = in;
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        fresh.getLeftChannel().process(in.data() + at, in.data() + at + kBlock, out.data() + at);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(out[i], kept[i], 1e-6f) << i;
+    }
+    double expected = 1.0;
+    const double factor = std::pow(10.0, 12.0 / 20.0);
+    BVGraphicEQ7Wide gliding(kBlock, kRate);
+    gliding.setGain(12.0f, false);
+    for (int b = 0; b < 4; ++b) {
+        std::vector<float> ones(kBlock, 1.0f);
+        gliding.getLeftChannel().process(ones.data(), ones.data() + kBlock, ones.data());
+        expected += (factor - expected) * step;
+        EXPECT_NEAR(ones[kBlock - 1], expected, 1e-4 * expected) << "block " << b;
+    }
+    // A band set to 12 dB runs its first block at the smoother's first step of 10^(12/40): as a band
+    // set at once to that amplitude's decibels.
+    const double amplitude = 1.0 + (std::pow(10.0, 12.0 / 40.0) - 1.0) * step;
+    BVBassGraphicEQ7 band(kBlock, kRate), once(kBlock, kRate);
+    band.setBand4(12.0f, false);
+    once.setBand4(static_cast<float>(40.0 * std::log10(amplitude)), true);
+    std::vector<float> a = sine(500.0f, kBlock), b = a;
+    band.getLeftChannel().process(a.data(), a.data() + kBlock, a.data());
+    once.getLeftChannel().process(b.data(), b.data() + kBlock, b.data());
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+    }
+    BVBassGraphicEQ7 slower(kBlock, kRate);
+    slower.setBand4(static_cast<float>(40.0 * std::log10(1.0 + (std::pow(10.0, 12.0 / 40.0) - 1.0) * step * 0.9)), true);
+    std::vector<float> c = sine(500.0f, kBlock);
+    slower.getLeftChannel().process(c.data(), c.data() + kBlock, c.data());
+    EXPECT_GT(std::fabs(c[kBlock - 1] - a[kBlock - 1]), 1e-5f) << "a tenth less of a step is told apart";
 }
 
 // Without immediate a band glides: its first block is far from the target, a few hundred ms later it

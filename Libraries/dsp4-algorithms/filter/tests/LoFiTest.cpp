@@ -65,6 +65,15 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     lofi.setMix(1.0f, true);
     EXPECT_FLOAT_EQ(lofi.getDryTarget(), 0.0f);
     EXPECT_FLOAT_EQ(lofi.getWetTarget(), 1.0f);
+    // Below half the wet share is "t35" of twice the mix, above half the dry share "t35" of twice
+    // the rest; the other share stays 1.
+    const StandardTaper t35("t35");
+    lofi.setMix(0.2f, true);
+    EXPECT_FLOAT_EQ(lofi.getDryTarget(), 1.0f);
+    EXPECT_NEAR(lofi.getWetTarget(), t35.calc(0.4f), 1e-6f);
+    lofi.setMix(0.85f, true);
+    EXPECT_NEAR(lofi.getDryTarget(), t35.calc(0.3f), 1e-6f);
+    EXPECT_FLOAT_EQ(lofi.getWetTarget(), 1.0f);
 }
 
 TEST(LoFi, MixZeroPassesTheInputUnchanged) {

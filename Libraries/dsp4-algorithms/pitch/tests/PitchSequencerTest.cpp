@@ -383,6 +383,37 @@ TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightTho
     }
 }
 
+// The voice's shifter updates its bands every fourth sample (bank parameter 4): the voice sounds as
+// a bank so built and driven at the voice's ratio does, and apart from one updating every sample or
+// every second one.
+TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
+    const auto shifted = [](int updateInterval) {
+        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+        bank.setBankParameter(updateInterval);
+        SmoothedValue ratio(1.0f, TimeConstantSec{0.01f}, kRate);
+        ratio.setTarget(1.5f);
+        std::vector<float> out(2000);
+        for (int n = 0; n < static_cast<int>(out.size()); ++n) {
+            bank.setRatioD(ratio.process());
+            out[static_cast<std::size_t>(n)] = bank.processGatedFreeze(static_cast<float>(sine(n, 330.0)));
+        }
+        return out;
+    };
+    PitchSequencerVoice voice(kBlock, kRate);
+    voice.setRatio(1.5f);
+    const std::vector<float> every4 = shifted(4);
+    // Out A is the shifted signal times the pan law's cosine at the centre, where the pan rests.
+    const float gc = PitchSequencerVoice::panGains(0.5f).first;
+    for (std::size_t n = 0; n < every4.size(); ++n) {
+        float a = 0.0f;
+        float b = 0.0f;
+        voice.process(static_cast<float>(sine(static_cast<int>(n), 330.0)), a, b);
+        ASSERT_EQ(a, every4[n] * gc) << n;
+    }
+    EXPECT_NE(shifted(1), every4);
+    EXPECT_NE(shifted(2), every4);
+}
+
 // The flat-middle mix law: both gains whole at 0.5, the far gain at t35(0) at the ends.
 TEST(PitchSequencer, MixLawGivesDryAndWet) {
     struct Case {

@@ -774,6 +774,12 @@ TEST(StatedDriveCurves, EPBooster) {
         value("B", -8.0, "-7.248"),
         value("B", -10.2, "-7.251"),
     });
+    EXPECT_EQ(kEPBoosterShaperA.lo, -61.264664f);
+    EXPECT_EQ(kEPBoosterShaperA.hi, 62.40337f);
+    EXPECT_EQ(kEPBoosterShaperB.lo, -10.2109995f);
+    EXPECT_EQ(kEPBoosterShaperB.hi, 0.6592369f);
+    EXPECT_EQ(kEPBoosterShaperA.scale, 1.0f);
+    EXPECT_EQ(kEPBoosterShaperB.scale, 1.0f);
 }
 
 TEST(StatedDriveCurves, Octavia) {
