@@ -204,13 +204,18 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
         {"bias", makeBias, 3.0f, 3.0f},        {"bias above", makeBias, 20.0f, 12.0f},
         {"bias below", makeBias, 0.1f, 0.75f},
         {"sine by period, past the control's range", makeSineByPeriod, 16.0f, 16.0f},
+        // No rate set: the sine and on/off tremolos are built at 5.4 Hz.
+        {"sine as built", makeSine, 0.0f, 5.4f},
+        {"vintage as built", makeVintage, 0.0f, 5.4f},
     };
     for (const Case& c : cases) {
         Tremolo t = c.make(128);
         for (int s = 1; s < t.setterCount; ++s) {
             t.set(s, 1.0f, true);
         }
-        t.set(0, c.rateHz, true);
+        if (c.rateHz != 0.0f) {
+            t.set(0, c.rateHz, true);
+        }
         const int samples = static_cast<int>(kRate * 4.0f / c.expectedHz) / 128 * 128 + 128;
         const std::vector<float> out = run(t, 128, dc, samples);
         const float lowest = *std::min_element(out.begin() + samples / 2, out.end());
@@ -224,7 +229,8 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
         }
         ASSERT_GE(rising.size(), 3u) << c.name;
         const double period = double(rising.back() - rising[1]) / double(rising.size() - 2);
-        EXPECT_NEAR(kRate / period, c.expectedHz, 0.01 * c.expectedHz) << c.name;
+        // A built rate to half a unit of its last digit.
+        EXPECT_NEAR(kRate / period, c.expectedHz, c.rateHz != 0.0f ? 0.01 * c.expectedHz : 0.045) << c.name;
     }
 }
 

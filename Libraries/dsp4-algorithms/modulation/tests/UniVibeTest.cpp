@@ -189,6 +189,12 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
     vibe.setSpeed(0.0f, true);
     EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
+    // Below speed 0.5 the voicing c is scaled by 2 x speed x intensity: at speed 0.25 and full
+    // intensity c = 1 x 0.5; at intensity 0.5 c = 0.5 (its taper) x 2 x 0.25 x 0.5 = 0.125.
+    vibe.setSpeed(0.25f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.5f / 20.0f));
+    vibe.setIntensity(0.5f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.125f / 20.0f));
 }
 
 // One sample at a time, against the chain built from its figures: the four stages at the corners
