@@ -197,6 +197,10 @@ TEST(OnsetDetector, TheFilterBanksInlineFollowersHaveTheDetectorsTimes) {
     EXPECT_NE(fast.getAttackTime(), AttackReleaseGain(0.013f, 0.03f, 1.0f, kRate).getAttackTime());
     EXPECT_EQ(fast.getGain(), 1.0f);
     EXPECT_EQ(slow.getGain(), 1.0f);
+    // Its rise threshold, floor and re-arm hysteresis: 4 dB, -55 dB and 3 dB.
+    EXPECT_EQ(ComplexFilterBank::kOnsetRiseDb, 4.0f);
+    EXPECT_EQ(ComplexFilterBank::kOnsetFloorDb, -55.0f);
+    EXPECT_EQ(ComplexFilterBank::kOnsetRearmDb, 3.0f);
 }
 
 TEST(DelayRing, DelaysByItsSampleCount) {
