@@ -247,6 +247,17 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
     }
     EXPECT_EQ(voice.getDelayA(), 0.0f);
     EXPECT_EQ(voice.getDelayB(), 100.0f);
+    // Reset while running silences the line but keeps the taps: silence until the input has
+    // travelled tap B's delay, then the delayed copy again.
+    voice.reset();
+    for (std::size_t i = 0; i < 400; ++i) {
+        const float y = voice.process(in[i]);
+        if (i < 99) {
+            ASSERT_EQ(y, 0.0f) << i;
+        } else {
+            ASSERT_NEAR(y, in[i - 99], 1e-4f) << i;
+        }
+    }
 }
 
 // The cross-fade: tap A has the full weight while its delay lies within 0.35 W of the window W,
