@@ -108,6 +108,25 @@ TEST(DiatonicPitchComputer, MajorShiftsAreTheStepDifferencesOfEachOffsetsDegree)
     }
 }
 
+// Every scale's pattern: from each of its degrees (key C) one step up is the pattern's next gap,
+// and the seventh degree's step closes the octave.
+TEST(DiatonicPitchComputer, EachScaleStepsAlongItsPattern) {
+    const int patterns[9][7] = {{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 9, 10}, {0, 1, 3, 5, 7, 8, 10},
+                                {0, 2, 4, 6, 7, 9, 11}, {0, 2, 4, 5, 7, 9, 10}, {0, 2, 3, 5, 7, 8, 10},
+                                {0, 1, 3, 5, 6, 8, 10}, {0, 2, 3, 5, 7, 8, 11}, {0, 2, 3, 5, 7, 9, 11}};
+    for (int scale = 0; scale < 9; ++scale) {
+        DiatonicPitchComputer computer;
+        computer.setScale(scale);
+        computer.setInterval(1);
+        for (int d = 0; d < 7; ++d) {
+            const int next = d == 6 ? 12 : patterns[scale][d + 1];
+            EXPECT_EQ(computer.getPitchShift(static_cast<float>(patterns[scale][d])),
+                      static_cast<float>(next - patterns[scale][d]))
+                << "scale " << scale << " degree " << d;
+        }
+    }
+}
+
 TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     DiatonicPitchComputer computer;
     for (int key : {12, -1}) {
@@ -190,6 +209,19 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     EXPECT_EQ(quiet.getPeriod(), 0.0f);
     EXPECT_EQ(quiet.getNote(), -1.0f);
+
+    // The note is 12 log2(f / 8.175799); reset restarts the sweep and keeps the period and the
+    // level.
+    AutoCorrelator tone(kRate, 1389, 0, 4, -66.32f);
+    for (int i = 0; i < 22050; ++i) {
+        tone.process(sine(i, 440.0f));
+    }
+    EXPECT_NEAR(tone.getNote(), 12.0 * std::log2(static_cast<double>(tone.getFrequency()) / 8.175799), 2e-5);
+    const float period = tone.getPeriod();
+    const float levelDb = tone.getLevelDb();
+    tone.reset();
+    EXPECT_EQ(tone.getPeriod(), period);
+    EXPECT_EQ(tone.getLevelDb(), levelDb);
 }
 
 // Below the energy threshold every sample measures lag 0, so the level is the energy of the last
