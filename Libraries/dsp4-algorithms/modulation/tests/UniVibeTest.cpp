@@ -109,6 +109,19 @@ TEST(UniVibePhaseStage, StartsAtItsThousandHertzCornerAndKeepsItsHistoryAcrossCo
         previousOutput = y;
         ASSERT_EQ(stage.processSample(x), y) << n;
     }
+    // The block form is the sample form over blockSize samples, its history carried on.
+    UniVibePhaseStage blocks(kBlock, kRate, weight, lowGain, highGain);
+    UniVibePhaseStage samples(kBlock, kRate, weight, lowGain, highGain);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int b = 0; b < 4; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = std::sin(0.11f * static_cast<float>(b * kBlock + i));
+        }
+        blocks.processBlock(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], samples.processSample(in[static_cast<std::size_t>(i)])) << b;
+        }
+    }
 }
 
 // 2000 blocks of a 1 kHz tone; returns the output peak over the second half, once the glides have
