@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/SmoothedValue.h"
 #include "modulation/TremoloBias/TremoloBias.h"
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
@@ -400,6 +401,44 @@ TEST(Tremolo, TheHarmonicAndOnOffTremolosTakeTheirRatesUnlimited) {
 
 // With every control settled, a block of 13 samples gives what blocks of one sample give (to
 // the rounding of the block-rate smoothers, which step 13 times less often).
+// The glides: the harmonic tremolo's four at 2 x the block size Hz at the sample rate (once a
+// block); the sine tremolo's rate and wet level at 5 Hz (every sample) and its duty, clip and shape
+// at 5 x the block size Hz (once a block); the on/off tremolo's rate and duty at 5 x the block size
+// Hz and its wet level at 5 Hz; the bias tremolo's three with 5 ms at the block rate.
+TEST(Tremolo, EachGlideHasItsCutoff) {
+    constexpr int kBlockSize = 64;
+    const float n = static_cast<float>(kBlockSize);
+    const auto hz = [](float cutoff, float rate) { return SmoothedValue(cutoff, rate).getInputWeight(); };
+    const TremoloHarmonic harmonic(kBlockSize, kRate);
+    const TremoloSine sine(kBlockSize, kRate);
+    const TremoloVintage vintage(kBlockSize, kRate);
+    const TremoloBias bias(kBlockSize, kRate);
+    const struct {
+        const char* name;
+        float weight;
+        float expected;
+    } rows[] = {
+        {"harmonic rate", harmonic.getGlideWeight(0), hz(2.0f * n, kRate)},
+        {"harmonic shape", harmonic.getGlideWeight(1), hz(2.0f * n, kRate)},
+        {"harmonic intensity", harmonic.getGlideWeight(2), hz(2.0f * n, kRate)},
+        {"harmonic rate position", harmonic.getGlideWeight(3), hz(2.0f * n, kRate)},
+        {"sine rate", sine.getGlideWeight(0), hz(5.0f, kRate)},
+        {"sine duty", sine.getGlideWeight(1), hz(5.0f * n, kRate)},
+        {"sine clip", sine.getGlideWeight(2), hz(5.0f * n, kRate)},
+        {"sine shape", sine.getGlideWeight(3), hz(5.0f * n, kRate)},
+        {"sine wet", sine.getGlideWeight(4), hz(5.0f, kRate)},
+        {"vintage rate", vintage.getGlideWeight(0), hz(5.0f * n, kRate)},
+        {"vintage duty", vintage.getGlideWeight(1), hz(5.0f * n, kRate)},
+        {"vintage wet", vintage.getGlideWeight(2), hz(5.0f, kRate)},
+        {"bias rate", bias.getGlideWeight(0), SmoothedValue(TimeConstantSec{0.005f}, kRate / n).getInputWeight()},
+        {"bias intensity", bias.getGlideWeight(1), SmoothedValue(TimeConstantSec{0.005f}, kRate / n).getInputWeight()},
+        {"bias level", bias.getGlideWeight(2), SmoothedValue(TimeConstantSec{0.005f}, kRate / n).getInputWeight()},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.weight, row.expected) << row.name;
+    }
+}
+
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
     const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
     const auto tone = [](int n) { return std::sin(0.03f * static_cast<float>(n)) + 0.1f; };
