@@ -365,6 +365,30 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
     }
 }
 
+// The random order's chance is the knob squared, the speed glitch's "t40r" of the knob squared, and
+// the pan range 0.5 -+ 0.5 x stereo x "t30r"(depth) (0.25 to 0.75 as built: stereo 0.5, depth 1).
+TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
+    const StandardTaper t40r("t40r"), t30r("t30r");
+    StepTremolo tremolo(64, kRate);
+    EXPECT_EQ(tremolo.getRandomizeChance(), 0.0f);
+    EXPECT_EQ(tremolo.getGlitchChance(), 0.0f);
+    EXPECT_EQ(tremolo.getPanMin(), 0.25f);
+    EXPECT_EQ(tremolo.getPanMax(), 0.75f);
+    for (const float x : {0.3f, 0.7f, 1.0f}) {
+        tremolo.setRandomizeOrder(x);
+        tremolo.setSpeedGlitch(x);
+        EXPECT_FLOAT_EQ(tremolo.getRandomizeChance(), x * x) << x;
+        EXPECT_FLOAT_EQ(tremolo.getGlitchChance(), t40r.calc(x) * t40r.calc(x)) << x;
+    }
+    for (const auto& [stereo, depth] : {std::pair{1.0f, 1.0f}, {0.4f, 0.6f}, {0.0f, 1.0f}}) {
+        tremolo.setStereo(stereo);
+        tremolo.setDepth(depth, false);
+        const float half = 0.5f * stereo * t30r.calc(depth);
+        EXPECT_FLOAT_EQ(tremolo.getPanMin(), 0.5f - half) << stereo << " " << depth;
+        EXPECT_FLOAT_EQ(tremolo.getPanMax(), 0.5f + half) << stereo << " " << depth;
+    }
+}
+
 TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
     StepTremolo tremolo(64, kRate);
     tremolo.setDepth(0.0f, true);
