@@ -206,6 +206,10 @@ TEST(BVWL65Tremolo, TheThresholdFollowsTheSpeedKnobThroughTheT10Taper) {
         BVWL65Tremolo tremolo(kBlock, kRate);
         tremolo.setSpeed(c.knob, true);
         EXPECT_NEAR(tremolo.getThreshold(), c.threshold, 5e-7) << c.knob;
+        // The curve: -12.6 - 5.4 "t10r"(knob), -12.6 down to -18.
+        const double knob = std::clamp(static_cast<double>(c.knob), 0.0, 1.0);
+        EXPECT_NEAR(tremolo.getCurve(), -12.6 - 5.4 * StandardTaper("t10r").calc(static_cast<float>(knob)), 5e-6)
+            << c.knob;
     }
     // The constructor's knob 0.3.
     EXPECT_NEAR(BVWL65Tremolo(kBlock, kRate).getThreshold(), 0.86 - 0.06 * t10.calc(0.3f), 5e-7);
