@@ -8,10 +8,6 @@ GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
       dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)), mixLaw_("t35", 0.5f) {
     engine_.setLayerMode(true);
-    // The arpeggiator's construction sets the layered mode alone and leaves the voices unfrozen;
-    // the voices' own account of being frozen when the arpeggiator is built gives way to it, as the
-    // class's construction holds over a neighbour's line about it. A voice enters its held state at
-    // its first retrigger (restartArpCycle), so only the first note plays unheld.
 }
 
 void GranularArp::process(float* inL, float* inR, float* outL, float* outR) {
