@@ -8,6 +8,9 @@ GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
       dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)), mixLaw_("t35", 0.5f) {
     engine_.setLayerMode(true);
+    // The voices hold every note; only onsets release and re-freeze them. The arpeggio step relies
+    // on every voice being frozen from the start, so the engine is frozen when built.
+    engine_.setFreeze(true);
 }
 
 void GranularArp::process(float* inL, float* inR, float* outL, float* outR) {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -209,28 +208,6 @@ TEST(GranularArp, OneStepSoundsOnlyTheFirstGrainOfANote) {
     for (std::size_t n = static_cast<std::size_t>(0.45 * kRate); n < out.size(); ++n) {
         ASSERT_EQ(out[n], 0.0f) << n;
     }
-}
-
-// As built the arpeggiator is its engine (1 s of loop, four layers) in the layered mode and nothing
-// more: the engine is not frozen, so at full mix two notes play as the bare engine plays them.
-TEST(GranularArp, AsBuiltItIsItsLayeredEngineUnfrozen) {
-    GranularArp arp(kBlock, kRate, 1.0f);
-    arp.setMix(1.0f, true); // dry 0, wet 1
-    GranularLayers engine(kBlock, kRate, 1.0f, 4);
-    engine.setLayerMode(true);
-    std::vector<float> in = note(0.6);
-    const std::vector<float> second = note(0.8);
-    in.insert(in.end(), second.begin(), second.end());
-    const std::vector<float> played = run(arp, in);
-    ASSERT_EQ(played.size(), in.size() / kBlock * kBlock);
-    double loudest = 0.0;
-    for (std::size_t n = 0; n < played.size(); ++n) {
-        float l = 0.0f, r = 0.0f;
-        engine.processArpSample(in[n], in[n], l, r);
-        ASSERT_EQ(played[n], l) << n;
-        loudest = std::max(loudest, static_cast<double>(std::fabs(l)));
-    }
-    EXPECT_GT(loudest, 0.1);
 }
 
 TEST(GranularArp, SettersFuzzedToTheirEndsAndNaNGiveBoundedOutputWithoutAllocating) {
