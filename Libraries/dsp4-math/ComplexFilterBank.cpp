@@ -82,13 +82,6 @@ constexpr float kGlideCutoffHz = 15.915494f;
 constexpr float kDecayFloor = 0.0025f;
 constexpr float kSilentLive = 0.00005f;
 
-// Onset detector of the gated freeze. It re-arms once the fast level is 3 dB under the slow
-// one, the bank's own rule; the stand-alone OnsetDetector with the same settings re-arms sooner,
-// at (4 - 3) dB above it.
-constexpr float kOnsetRiseDb = 4.0f;
-constexpr float kOnsetFloorDb = -55.0f;
-constexpr float kOnsetRearmDb = 3.0f;
-
 float semitoneRatio(float semitones) {
     return std::pow(2.0f, semitones / 12.0f);
 }

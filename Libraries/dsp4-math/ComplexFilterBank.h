@@ -35,6 +35,13 @@ public:
     static constexpr int kMaxPeaks = 50;
     static constexpr float kShiftGain = 1.5f;
     static constexpr float kTrackGain = 2.4f;
+    // Onset detector of the gated freeze: a fast level this far above the slow one is an onset,
+    // a slow level under the floor re-arms, and so does a fast level this far under the slow one
+    // (the bank's own rule; the stand-alone OnsetDetector with the same settings re-arms sooner,
+    // at (4 - 3) dB above it).
+    static constexpr float kOnsetRiseDb = 4.0f;
+    static constexpr float kOnsetFloorDb = -55.0f;
+    static constexpr float kOnsetRearmDb = 3.0f;
 
     struct Peak {
         float freqHz;

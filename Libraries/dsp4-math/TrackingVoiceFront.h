@@ -29,6 +29,8 @@ public:
     float getQ() const { return filter_.getQ(); }
     void setAttack(float sec) { env1_.setAttack(sec, sampleRate_); }
     void setGlideTime(float sec);
+    // The frozen level's glide: its one-pole's weight of the target, a sample.
+    float getGlideWeight() const { return ampGlide_.getInputWeight(); }
     void setEnvSensitivity(float s);
 
     void setFreezeSwitch(int t) { latch_.setSwitch(t, ampGlide_); }

@@ -35,6 +35,9 @@ public:
     // The glide time in seconds of every target.
     void setSmoothing(float seconds);
     float getSmoothing() const { return smoothingSec_; }
+    // The cutoff (Hz) and Q the filters were last designed for (-1 before the first sample).
+    float getDesignedFreq() const { return designedHz_; }
+    float getDesignedQ() const { return designedQ_; }
     // The time constant in seconds of the cross-fade a type change starts (3.2 ms as built).
     void setTypeFadeTime(float seconds);
 

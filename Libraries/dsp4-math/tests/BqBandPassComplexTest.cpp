@@ -30,6 +30,12 @@ TEST(BqBandPassComplex, FastAtan2CoversTheCircle) {
         }
     }
     EXPECT_LT(worst, 0.0051);
+    // The two fits' worked values: t / (1 + 0.28 t^2) inside the unit slope, pi/2 - t / (t^2 + 0.28)
+    // outside it (t = 0.5: 0.46728972; t = 2: 1.1035066), and a half turn added or taken beyond x < 0.
+    EXPECT_NEAR(fastAtan2(1.0f, 2.0f), 0.46728972, 1e-7);
+    EXPECT_NEAR(fastAtan2(2.0f, 1.0f), 1.1035066, 5e-7);
+    EXPECT_NEAR(fastAtan2(1.0f, -2.0f), 3.14159265 - 0.46728972, 5e-7);
+    EXPECT_NEAR(fastAtan2(-2.0f, 1.0f), -1.1035066, 5e-7);
 }
 
 // The lane form of the arctangent and of the phase advance, lane by lane against the scalar ones,

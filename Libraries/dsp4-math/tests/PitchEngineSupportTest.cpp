@@ -197,6 +197,10 @@ TEST(OnsetDetector, TheFilterBanksInlineFollowersHaveTheDetectorsTimes) {
     EXPECT_NE(fast.getAttackTime(), AttackReleaseGain(0.013f, 0.03f, 1.0f, kRate).getAttackTime());
     EXPECT_EQ(fast.getGain(), 1.0f);
     EXPECT_EQ(slow.getGain(), 1.0f);
+    // Its rise threshold, floor and re-arm hysteresis: 4 dB, -55 dB and 3 dB.
+    EXPECT_EQ(ComplexFilterBank::kOnsetRiseDb, 4.0f);
+    EXPECT_EQ(ComplexFilterBank::kOnsetFloorDb, -55.0f);
+    EXPECT_EQ(ComplexFilterBank::kOnsetRearmDb, 3.0f);
 }
 
 TEST(DelayRing, DelaysByItsSampleCount) {
@@ -243,6 +247,17 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
     }
     EXPECT_EQ(voice.getDelayA(), 0.0f);
     EXPECT_EQ(voice.getDelayB(), 100.0f);
+    // Reset while running silences the line but keeps the taps: silence until the input has
+    // travelled tap B's delay, then the delayed copy again.
+    voice.reset();
+    for (std::size_t i = 0; i < 400; ++i) {
+        const float y = voice.process(in[i]);
+        if (i < 99) {
+            ASSERT_EQ(y, 0.0f) << i;
+        } else {
+            ASSERT_NEAR(y, in[i - 99], 1e-4f) << i;
+        }
+    }
 }
 
 // The cross-fade: tap A has the full weight while its delay lies within 0.35 W of the window W,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/SmoothedValue.h"
+
 #include "AllocationCounter.h"
 
 #include "delay/common/GranularLayers.h"
@@ -161,6 +163,13 @@ TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
     }
     // 0.005 s either way of 0.32 s moves the length by about 250 samples here.
     EXPECT_NEAR(v.getLoopLength(), 44100.0 * (1.0 - std::exp(-1.0)), 250.0);
+    // The dry and wet gains glide with 3.2 ms a sample.
+    const auto weight = [](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, kRate).getInputWeight(); };
+    for (const float w : {v.getDryGlideWeight(), v.getWetGlideWeight()}) {
+        EXPECT_EQ(w, weight(0.0032f));
+        EXPECT_NE(w, weight(0.00315f));
+        EXPECT_NE(w, weight(0.00325f));
+    }
 }
 
 TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {

@@ -128,6 +128,9 @@ public:
     float getLengthTarget() const { return grainLength_.getTarget(); }
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
+    // The dry and wet gains' glide: each one's weight of its target, a sample.
+    float getDryGlideWeight() const { return dryGain_.getInputWeight(); }
+    float getWetGlideWeight() const { return wetGain_.getInputWeight(); }
     float getInputDelayTarget() const { return inputDelay_.getTarget(); }
     // The input delay as it glides, and read-only views of the two onset detectors.
     float getInputDelay() const { return inputDelay_.getCurrent(); }

@@ -203,9 +203,10 @@ TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
 // the left slope being 0.00950000063, the float just above 0.0095: at variation 1 and 0.9 its base
 // delay sums to 19.5000004 ms and 18.5500011 ms, one float above the nearest float's sums.
 TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
-    for (float v : {1.0f, 0.9f, 0.0f}) {
+    for (float setting : {1.0f, 0.9f, 0.0f, 2.0f}) { // 2 is taken as 1
+        const float v = std::min(setting, 1.0f);
         Doubler doubler(kBlock, kRate, 0.01f);
-        doubler.setVariation(v, true);
+        doubler.setVariation(setting, true);
         for (int i = 0; i < 4410; ++i) {
             float outL = 0.0f;
             float outR = 0.0f;

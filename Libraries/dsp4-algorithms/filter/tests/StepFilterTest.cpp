@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "common/StepFilterVoice.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "filter/StepFilter/StepFilter.h"
 
@@ -547,6 +548,34 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
 
 // As built, the level and the pan glide with a 0.01 s time constant: from 1 towards 0.5 the
 // output's steps shrink by the pole of 0.01 s a sample.
+// The Q glides through one one-pole of 0.01 s as built and of the smoothing time once set; the
+// cutoff through four one-poles of 0.01 Hz as built (from fs / 2.2), and of 1 / (2 pi t) once set
+// (the set glides take the smoothers' fast pole).
+TEST(StepFilterVoice, TheQAndTheCutoffGlideWithTheirTimes) {
+    for (const float t : {0.0f, 0.05f}) {
+        StepFilterVoice voice(kRate);
+        SmoothedValue q(1.0f, TimeConstantSec{0.01f}, kRate);
+        SmoothedValue4 cutoff(kRate / 2.2f, 0.01f, kRate);
+        if (t > 0.0f) {
+            voice.setSmoothing(t);
+            q.setTimeConstant(t); // a glide set at run time takes the fast pole
+            cutoff.setCutoffFast(onepole::cutoffForTimeConstant(t));
+        }
+        voice.setQ(4.0f);
+        voice.setCutoff(800.0f);
+        q.setTarget(4.0f);
+        cutoff.setTarget(800.0f);
+        float l = 0.0f, r = 0.0f;
+        for (int n = 0; n < 4410; ++n) {
+            voice.processSample(0.1f, 0.1f, &l, &r);
+            const float wantQ = q.process();
+            const float wantHz = cutoff.process();
+            ASSERT_NEAR(voice.getDesignedQ(), wantQ, 2e-6f * wantQ) << t << " " << n;
+            ASSERT_NEAR(voice.getDesignedFreq(), wantHz, 2e-5f * wantHz) << t << " " << n;
+        }
+    }
+}
+
 TEST(StepFilterVoice, TheBuiltLevelAndPanGlideOverTenMilliseconds) {
     StepFilterVoice voice(kRate);
     float l = 0.0f;

@@ -29,6 +29,8 @@ public:
     const LinearRamp& getSwitchRamp() const { return switchRamp; }
     // The switching threshold the sine is compared with, as last stepped.
     float getThreshold() const { return threshold.getCurrent(); }
+    // The response curve's exponent as it glides (negative).
+    float getCurve() const { return curve.getCurrent(); }
     float getSampleRate() const { return sampleRate; }
 
 private:

@@ -53,6 +53,11 @@ public:
     int getBlockSize() const { return blockSize; }
     int getNumSteps() const { return numSteps; }
     int getCurrentStep() const { return currentStep; }
+    float getRandomizeChance() const { return randomizeChance; }
+    float getGlitchChance() const { return glitchChance; }
+    // The range the steps' random pan positions are drawn from (0 left, 1 right).
+    float getPanMin() const { return panMin; }
+    float getPanMax() const { return panMax; }
     float getStepGain(int step) const {
         return stepGains[static_cast<std::size_t>(step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step))];
     }

@@ -27,6 +27,11 @@ public:
     void setLevel(float knob, bool immediate);
 
     float getSampleRate() const { return sampleRate; }
+    // The glides of the rate (0), intensity (1) and level (2): each one's weight of its target, a step.
+    float getGlideWeight(int which) const {
+        const SmoothedValue* glides[3] = {&rate, &intensity, &level};
+        return glides[which < 0 ? 0 : (which > 2 ? 2 : which)]->getInputWeight();
+    }
 
 private:
     float sampleRate;

@@ -45,6 +45,11 @@ public:
     float getShapeValue() const { return shapeValue; }
     float getLowGain() const { return lowGain; }
     float getHighGain() const { return highGain; }
+    // The glides of the rate (0), shape (1), intensity (2) and rate position (3): each one's weight of its target, a step.
+    float getGlideWeight(int which) const {
+        const SmoothedValue* glides[4] = {&rate, &shape, &intensity, &ratePosition};
+        return glides[which < 0 ? 0 : (which > 3 ? 3 : which)]->getInputWeight();
+    }
 
 private:
     float sampleRate;

@@ -39,6 +39,11 @@ public:
 
     float getRate() const { return rateHz; }
     float getLfoValue() const { return lastLfo; }
+    // The glides of the rate (0), duty (1), clip (2), shape (3) and wet level (4): each one's weight of its target, a step.
+    float getGlideWeight(int which) const {
+        const SmoothedValue* glides[5] = {&rate, &duty, &clip, &shapeSmooth, &wet};
+        return glides[which < 0 ? 0 : (which > 4 ? 4 : which)]->getInputWeight();
+    }
 
 private:
     // The block's duty, shape and clip steps, then its gains and wet levels.

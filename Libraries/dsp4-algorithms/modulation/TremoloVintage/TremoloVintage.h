@@ -41,6 +41,11 @@ public:
     float getLfoValue() const { return lastLfo; }
     float getFallCutoff() const { return fallCutoff; }
     float getRiseCutoff() const { return riseCutoff; }
+    // The glides of the rate (0), duty (1) and wet level (2): each one's weight of its target, a step.
+    float getGlideWeight(int which) const {
+        const SmoothedValue* glides[3] = {&rate, &duty, &wet};
+        return glides[which < 0 ? 0 : (which > 2 ? 2 : which)]->getInputWeight();
+    }
 
 private:
     void updateCutoffs();

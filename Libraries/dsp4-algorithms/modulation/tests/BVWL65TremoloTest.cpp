@@ -206,9 +206,36 @@ TEST(BVWL65Tremolo, TheThresholdFollowsTheSpeedKnobThroughTheT10Taper) {
         BVWL65Tremolo tremolo(kBlock, kRate);
         tremolo.setSpeed(c.knob, true);
         EXPECT_NEAR(tremolo.getThreshold(), c.threshold, 5e-7) << c.knob;
+        // The curve: -12.6 - 5.4 "t10r"(knob), -12.6 down to -18.
+        const double knob = std::clamp(static_cast<double>(c.knob), 0.0, 1.0);
+        EXPECT_NEAR(tremolo.getCurve(), -12.6 - 5.4 * StandardTaper("t10r").calc(static_cast<float>(knob)), 5e-6)
+            << c.knob;
     }
     // The constructor's knob 0.3.
     EXPECT_NEAR(BVWL65Tremolo(kBlock, kRate).getThreshold(), 0.86 - 0.06 * t10.calc(0.3f), 5e-7);
+}
+
+// The response curve's fast power and logarithm against their fits taken in double precision: the
+// power's bits are (x + 121.274055 + 27.728024 / (4.8425255 - z) - 1.4901291 z) 2^23 with z the
+// fraction of x (plus 1 below 0); the logarithm is the bits times 2^-23 - 124.22552 - 1.4980303 m
+// - 1.72588 / (0.35208872 + m), m the mantissa in [0.5, 1).
+TEST(BVWL65Tremolo, TheResponseCurvesFastPowerAndLogarithmAreTheirFits) {
+    for (const double x : {-20.7, -5.25, -1.0, -0.3, 0.0, 0.4, 2.5, 4.9}) {
+        const double z = x - std::trunc(x) + (x < 0.0 ? 1.0 : 0.0);
+        const double bits = (x + 121.274055 + 27.728024 / (4.8425255 - z) - 1.4901291 * z) * 8388608.0;
+        const double exponent = std::floor(bits / 8388608.0) - 127.0;
+        const double mantissa = 1.0 + (bits / 8388608.0 - std::floor(bits / 8388608.0));
+        const double fit = std::ldexp(mantissa, static_cast<int>(exponent));
+        EXPECT_NEAR(fastPow2(static_cast<float>(x)), fit, 2e-5 * fit) << x; // the float sum's rounding
+    }
+    for (const double v : {1.0, 1.5, 2.0, 7.3, 31.0, 100.0, 0.37}) {
+        int e = 0;
+        const double m = std::frexp(v, &e); // v = m 2^e, 0.5 <= m < 1
+        const double bits = (static_cast<double>(e) + 126.0 + (m * 2.0 - 1.0)) * 8388608.0;
+        const double fit = bits / 8388608.0 - 124.22552 - 1.4980303 * m - 1.72588 / (0.35208872 + m);
+        EXPECT_NEAR(fastLog2(static_cast<float>(v)), fit, 2e-5) << v;
+        EXPECT_NEAR(fastLog2(static_cast<float>(v)), std::log2(v), 0.01) << v;
+    }
 }
 
 TEST(BVWL65Tremolo, IntensityZeroPassesTheMonoSum) {

@@ -332,7 +332,9 @@ TEST(JC120ChorusVibrato, TheClockSourcesSwingAsTheirRateAndDepthSay) {
                  {0.9538f, 0.5f, 141100.0, 32185.0},
                  {8.26f, 1.0f, 127050.0, 31870.0},
                  {8.26f, 0.25f, 127050.0, 7967.5},
-                 {4.6069f, 1.0f, 134075.0, 48120.0}};
+                 {4.6069f, 1.0f, 134075.0, 48120.0},
+                 {0.9538f, 2.0f, 141100.0, 64370.0}, // a depth of 2 is 1
+                 {0.9538f, -1.0f, 141100.0, 0.0}};   // and one of -1 is 0
     std::vector<float> in(kBlock, 0.0f), out(kBlock);
     for (const auto& c : cases) {
         JC120ChorusVibrato core(kBlock, kRate);
@@ -344,6 +346,14 @@ TEST(JC120ChorusVibrato, TheClockSourcesSwingAsTheirRateAndDepthSay) {
         EXPECT_EQ(lfo.getFreq(), c.rateHz) << c.rateHz;
         EXPECT_NEAR(lfo.getOffset(), c.offset, 0.5) << c.rateHz;
         EXPECT_NEAR(lfo.getAmplitude(), c.amplitude, 0.05) << c.rateHz << " " << c.depth;
+    }
+    // A rate of 0.1 Hz runs at 0.62695 Hz, one of 20 Hz at 8.26 Hz.
+    for (const auto& [hz, held] : {std::pair{0.1f, 0.62695f}, {20.0f, 8.26f}}) {
+        JC120ChorusVibrato core(kBlock, kRate);
+        core.setVibratoMode(true, true);
+        core.setRate(hz, true);
+        core.process(in.data(), in.data() + kBlock, out.data());
+        EXPECT_EQ(core.getVibratoLfo().getFreq(), held) << hz;
     }
 }
 

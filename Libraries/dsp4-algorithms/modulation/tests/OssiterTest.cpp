@@ -213,6 +213,37 @@ TEST(Ossiter, FeedbackPhaseAndWetBeyondTheirRangeAreTakenAsGiven) {
     }
 }
 
+// reset (no unit calls it) starts the sines afresh, clears the line, the tap filters and the fed-back
+// taps and snaps the five smoothers to their targets: a used vibrato reset under new settings sweeps
+// its taps as a fresh one given them at once, and silence then comes out as silence at once.
+TEST(Ossiter, ResetStartsTheSweepAfreshAndSilencesTheLine) {
+    Ossiter used(kBlock, kRate), fresh(kBlock, kRate);
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock), freshL(kBlock), freshR(kBlock);
+    setAll(used, 3.0f, 0.8f, 0.9f, 0.6f, 0.7f);
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+        used.process(in.data(), in.data(), l.data(), r.data());
+    }
+    used.setRate(1.5f, false);
+    used.setDepth(0.4f, false);
+    used.setFdbkLvl(0.3f, false);
+    used.setLRPhase(0.0f, false);
+    used.setWetLvl(1.0f, false);
+    used.reset();
+    setAll(fresh, 1.5f, 0.4f, 0.3f, 0.0f, 1.0f);
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (int b = 0; b < 50; ++b) {
+        used.process(silence.data(), silence.data(), l.data(), r.data());
+        fresh.process(silence.data(), silence.data(), freshL.data(), freshR.data());
+        ASSERT_EQ(used.getLfoOutL(), fresh.getLfoOutL()) << b;
+        ASSERT_EQ(used.getLfoOutR(), fresh.getLfoOutR()) << b;
+        ASSERT_EQ(l, silence) << b;
+        ASSERT_EQ(r, silence) << b;
+    }
+}
+
 TEST(Ossiter, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     Ossiter o(kBlock, kRate);
     std::vector<float> in(kBlock), out(2 * kBlock);

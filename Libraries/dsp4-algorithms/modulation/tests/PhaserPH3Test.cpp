@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/AllpassChain.h"
+#include "dsp4-math/LfoSawtooth.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -141,6 +142,100 @@ TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
     // The rate's glide is the one-pole of 49.73592 Hz at the block rate (49.7 Hz would differ).
     EXPECT_EQ(phaser.getRateGlideWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
     EXPECT_NE(phaser.getRateGlideWeight(), SmoothedValue(49.7f, blockRate).getInputWeight());
+}
+
+// A switch from the sine mode to a sweep mode, sample for sample against its parts built from the
+// figures: silence while the effect fades out (0.275 s), then noise through the two sweep voices of
+// the first setting's second row (sections at 200 and 2000 Hz at rest, sweeping 20..2000 Hz and
+// 200..15000 Hz, Q 1 and 1.5 at rest, 1 at the peak), the second voice half a period from the
+// first (falling in mode 1, rising in mode 2), each weighed by sin^2(pi d), and the fade back in an
+// equal-power mix sin((1 - p) pi / 2) dry + cos((1 - p) pi / 2) wet, the whole lifted by 1.2. The
+// sawtooth takes the rate of the map in use at the block's start.
+TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualPower) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const float low[2] = {20.0f, 200.0f}, high[2] = {2000.0f, 15000.0f};
+    const float restQ[2] = {1.0f, 1.5f}, peakQ[2] = {1.0f, 1.0f};
+    const float pi = 3.14159265f;
+    const float step = 1.0f / (0.25f * kRate) / 1.1f;
+    int fadeOut = 0; // samples until the switch, the last of them included
+    for (float p = 1.0f; p > 0.0f; p -= step) {
+        ++fadeOut;
+    }
+    for (const int mode : {1, 2}) {
+        PhaserPH3 phaser(kBlock, kRate);
+        phaser.setResonance(0.0f, true);
+        phaser.setRate(0.5f, true);
+        phaser.setDepth(1.0f, true); // the sweep curve keeps 1 at 1
+        SmoothedValue rate(0.0f, 49.73592f, blockRate);
+        rate.setTarget((0.5f - 0.1f) / 21.9f, true);
+        TaperPiecewiseLinear sineMap, sweepMap;
+        sineMap.init(tables::endpoints(tables::kPhaserPH3StandardRateTaper));
+        sweepMap.init(tables::endpoints(tables::kPhaserPH3FallRiseRateTaper));
+        LfoSawtooth saw(0.0001f, 0.0f, kRate, 0.5f, 0.5f, mode == 1 ? 0.0f : 1.0f);
+        const StandardTaper t30("t30");
+        AllpassChain voices[2] = {{12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate},
+                                  {12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate}};
+        for (AllpassChain& voice : voices) {
+            voice.setActiveStages(2);
+        }
+        phaser.setMode(mode);
+        float p = 0.0f; // the fade-in's position
+        int fadeInSamples = 0;
+        std::vector<float> block(kBlock), expected(kBlock);
+        double worst = 0.0;
+        double loudest = 0.0;
+        std::uint32_t seed = 11;
+        for (int b = 0; b < 420; ++b) { // out and back in, 2 x 0.275 s
+            const float r = rate.process();
+            saw.setFreq((b * kBlock >= fadeOut ? sweepMap : sineMap).calc(r));
+            for (int i = 0; i < kBlock; ++i) {
+                float x = 0.0f;
+                float y = 0.0f;
+                if (b * kBlock + i >= fadeOut) {
+                    seed = seed * 1664525u + 1013904223u;
+                    x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                    const float d0 = saw.process();
+                    for (int v = 0; v < 2; ++v) {
+                        float d = d0;
+                        if (mode == 1) {
+                            d -= 0.5f * static_cast<float>(v);
+                            d = d < 0.0f ? d + 1.0f : d;
+                        } else {
+                            d += 0.5f * static_cast<float>(v);
+                            d = d > 1.0f ? d - 1.0f : d;
+                        }
+                        const float m = t30.calc(d);
+                        for (int s = 0; s < 2; ++s) {
+                            voices[v].setStageQ(s, restQ[s] + (peakQ[s] - restQ[s]) * m);
+                            voices[v].setStageFreq(s, std::min(kRate * 0.5f, low[s] + (high[s] - low[s]) * m));
+                        }
+                        const float window = std::sin(pi * d);
+                        y += window * window * voices[v].process(x);
+                    }
+                    if (p != 1.0f) {
+                        const float angle = (1.0f - p) * pi * 0.5f;
+                        y = std::sin(angle) * x + std::cos(angle) * y;
+                        p = std::min(p + step, 1.0f);
+                        ++fadeInSamples;
+                    }
+                }
+                block[static_cast<std::size_t>(i)] = x;
+                expected[static_cast<std::size_t>(i)] = y * 1.2f;
+            }
+            phaser.process(block.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                worst = std::max(worst, static_cast<double>(std::fabs(block[k] - expected[k])));
+                loudest = std::max(loudest, static_cast<double>(std::fabs(expected[k])));
+            }
+        }
+        EXPECT_EQ(phaser.getMode(), mode);
+        EXPECT_EQ(phaser.getStageCount(), 2);
+        EXPECT_EQ(phaser.getCrossfade(), 1.0f) << "faded back in";
+        EXPECT_EQ(fadeInSamples, fadeOut) << "in and out take the same steps";
+        EXPECT_GT(loudest, 0.3);
+        EXPECT_LT(worst, 1e-5) << "mode " << mode;
+    }
 }
 
 // The stepped mode's step count: 13 at 0.1 Hz, 3 at the top, an even count from the map raised by

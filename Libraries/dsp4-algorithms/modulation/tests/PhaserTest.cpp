@@ -246,6 +246,34 @@ TEST(PhaserP90, ItsCoreSoundsAsOneBuiltFromTheListedRecords) {
     }
 }
 
+// The core's reset restarts the oscillator at its start phases at the configured rate, clears the
+// feedback sample and the stages' states and keeps the depth: a used core reset plays as a fresh one.
+TEST(PhaserP90, TheCoresResetPlaysAsAFreshCoreAtItsRate) {
+    Phaser4StageCore used(kRate, kListedP90Config), fresh(kRate, kListedP90Config);
+    for (Phaser4StageCore* core : {&used, &fresh}) {
+        core->setRate(2.0f);
+        core->setDepth(0.15f);
+    }
+    std::vector<float> in(64), a(64), b(64);
+    const auto fill = [&](int block) {
+        for (int i = 0; i < 64; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.043f * static_cast<float>(block * 64 + i));
+        }
+    };
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        used.process(in.data(), a.data(), 64);
+    }
+    used.reset();
+    EXPECT_EQ(used.getRate(), 2.0f);
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        used.process(in.data(), a.data(), 64);
+        fresh.process(in.data(), b.data(), 64);
+        ASSERT_EQ(a, b) << block;
+    }
+}
+
 TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     struct Case {
         float rateHz;

@@ -195,6 +195,51 @@ TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
     }
 }
 
+// The rate knob's position reads the knob curve 0.165, 0.215, 0.342, 0.393, 0.58, 1.81, 16.78 Hz
+// in six equal steps: the sweep at a position is the sweep at its rate, and the top of the curve
+// passes 16 Hz, where a rate is limited. The stereo block is the mono core on (L + R) / 2 into both
+// outputs.
+TEST(SmallStone, TheRateKnobReadsItsCurveAndTheStereoBlockRunsOnTheAverage) {
+    const auto sweep = [](SmallStone& phaser) {
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock), corners;
+        for (int b = 0; b < 400; ++b) {
+            phaser.process(zero.data(), zero.data(), l.data(), r.data());
+            corners.push_back(phaser.getStageFrequency12());
+        }
+        return corners;
+    };
+    const struct {
+        float position;
+        float hz;
+    } points[] = {{0.0f, 0.165f}, {0.5f, 0.393f}, {5.0f / 6.0f, 1.81f}};
+    for (const auto& point : points) {
+        SmallStone byKnob(kBlock, kRate), byRate(kBlock, kRate);
+        byKnob.setRateKnob(point.position, true);
+        byRate.setRate(point.hz, true);
+        EXPECT_EQ(sweep(byKnob), sweep(byRate)) << point.position;
+    }
+    SmallStone top(kBlock, kRate), limited(kBlock, kRate);
+    top.setRateKnob(1.0f, true);
+    limited.setRate(16.78f, true);
+    EXPECT_NE(sweep(top), sweep(limited)) << "16.78 Hz from the knob, 16 Hz from the rate";
+
+    SmallStone stereo(kBlock, kRate), mono(kBlock, kRate);
+    std::vector<float> inL(kBlock), inR(kBlock), average(kBlock), outL(kBlock), outR(kBlock), expected(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[k] = 0.7f * std::sin(0.02f * t);
+            inR[k] = 0.3f * std::sin(0.11f * t);
+            average[k] = (inL[k] + inR[k]) * 0.5f;
+        }
+        stereo.process(inL.data(), inR.data(), outL.data(), outR.data());
+        mono.processMono(average.data(), expected.data());
+        ASSERT_EQ(outL, expected) << b;
+        ASSERT_EQ(outR, expected) << b;
+    }
+}
+
 TEST(SmallStone, BoundedFiniteOutputWithoutAllocatingInBothColours) {
     SmallStone phaser(kBlock, kRate);
     std::vector<float> in(kBlock), l(kBlock), r(kBlock);

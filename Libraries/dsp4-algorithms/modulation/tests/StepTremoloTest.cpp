@@ -332,6 +332,63 @@ TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
     EXPECT_NEAR(tremolo.getStepGain(0), 1e6f, 1.0f);
 }
 
+// The depth law: shaped = "t30r"(x), tapered = "t30"(shaped x), each step's gain
+// 10^(tapered dB / 20); and the mix law: wet "t35"(2x) below 0.5, dry "t35"(2 (1 - x)) above it,
+// both 1 at 0.5, on the steps' output (at depth 0 every step is unity at the centre pan).
+TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
+    const StandardTaper t30("t30"), t30r("t30r"), t35("t35");
+    for (const float depth : {0.25f, 0.5f, 0.8f}) {
+        StepTremolo tremolo(64, kRate);
+        tremolo.setStep3GainDB(-6.0f);
+        tremolo.setDepth(depth, false);
+        const float tapered = t30.calc(t30r.calc(depth) * depth);
+        EXPECT_NEAR(tremolo.getStepGain(1), std::pow(10.0f, tapered * -100.0f / 20.0f),
+                    1e-5f * std::pow(10.0f, tapered * -100.0f / 20.0f)) << depth;
+        EXPECT_NEAR(tremolo.getStepGain(2), std::pow(10.0f, tapered * -6.0f / 20.0f), 1e-6f) << depth;
+        EXPECT_EQ(tremolo.getStepGain(0), 1.0f) << depth;
+    }
+    const auto settled = [](float mix) {
+        StepTremolo tremolo(64, kRate);
+        tremolo.setDepth(0.0f, true);
+        tremolo.setMix(mix);
+        return run(tremolo, 20000, 0.5f).left.back() / 0.5f;
+    };
+    const float centre = settled(1.0f); // wet 1, dry 0
+    EXPECT_NEAR(centre, 0.705f, 0.005f);
+    const struct {
+        float mix;
+        float dry;
+        float wet;
+    } rows[] = {{0.0f, 1.0f, 0.0f}, {0.25f, 1.0f, t35.calc(0.5f)}, {0.5f, 1.0f, 1.0f}, {0.75f, t35.calc(0.5f), 1.0f}};
+    for (const auto& row : rows) {
+        EXPECT_NEAR(settled(row.mix), row.wet * centre + row.dry, 1e-5f) << row.mix;
+    }
+}
+
+// The random order's chance is the knob squared, the speed glitch's "t40r" of the knob squared, and
+// the pan range 0.5 -+ 0.5 x stereo x "t30r"(depth) (0.25 to 0.75 as built: stereo 0.5, depth 1).
+TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
+    const StandardTaper t40r("t40r"), t30r("t30r");
+    StepTremolo tremolo(64, kRate);
+    EXPECT_EQ(tremolo.getRandomizeChance(), 0.0f);
+    EXPECT_EQ(tremolo.getGlitchChance(), 0.0f);
+    EXPECT_EQ(tremolo.getPanMin(), 0.25f);
+    EXPECT_EQ(tremolo.getPanMax(), 0.75f);
+    for (const float x : {0.3f, 0.7f, 1.0f}) {
+        tremolo.setRandomizeOrder(x);
+        tremolo.setSpeedGlitch(x);
+        EXPECT_FLOAT_EQ(tremolo.getRandomizeChance(), x * x) << x;
+        EXPECT_FLOAT_EQ(tremolo.getGlitchChance(), t40r.calc(x) * t40r.calc(x)) << x;
+    }
+    for (const auto& [stereo, depth] : {std::pair{1.0f, 1.0f}, {0.4f, 0.6f}, {0.0f, 1.0f}}) {
+        tremolo.setStereo(stereo);
+        tremolo.setDepth(depth, false);
+        const float half = 0.5f * stereo * t30r.calc(depth);
+        EXPECT_FLOAT_EQ(tremolo.getPanMin(), 0.5f - half) << stereo << " " << depth;
+        EXPECT_FLOAT_EQ(tremolo.getPanMax(), 0.5f + half) << stereo << " " << depth;
+    }
+}
+
 TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
     StepTremolo tremolo(64, kRate);
     tremolo.setDepth(0.0f, true);

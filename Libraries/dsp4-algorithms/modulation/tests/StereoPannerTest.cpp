@@ -257,6 +257,23 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
     }
 }
 
+// The mode is held to 0..2 and gives the oscillators' shape mode x 0.5: 5 plays as 2, -1 as 0, and
+// the three shapes differ.
+TEST(StereoPanner, TheModeIsHeldToItsThreeShapes) {
+    const auto play = [](int mode) {
+        StereoPanner panner(kBlock, kRate);
+        panner.setDepth(1.0f, true);
+        panner.setRate(2.0f, true);
+        panner.setMode(mode, false);
+        return run(panner, 1.0f, 1.0f).left;
+    };
+    EXPECT_EQ(play(5), play(2));
+    EXPECT_EQ(play(-1), play(0));
+    EXPECT_NE(play(0), play(1));
+    EXPECT_NE(play(1), play(2));
+    EXPECT_NE(play(0), play(2));
+}
+
 TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

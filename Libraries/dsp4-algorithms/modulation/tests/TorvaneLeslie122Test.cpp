@@ -369,6 +369,26 @@ TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
     EXPECT_NEAR(r.leslie.getHornSpeed(), 0.74627f, 1e-4f);
 }
 
+// The cabinet switch no unit calls: off, the four channels' gain pairs go to (no-cabinet 1,
+// cabinet 0) and play the 4000 Hz low-passed rotor copies; on, back to (0, 1) as built.
+TEST(TorvaneLeslie122, TheCabinetSwitchMovesTheFourPathPairs) {
+    Rotary r;
+    const auto expectPairs = [&](float copy, float cabinet, const char* when) {
+        for (int path = 0; path < 4; ++path) {
+            EXPECT_NEAR(r.leslie.getPathSelector(path).getA(), copy, 1e-6f) << when << " " << path;
+            EXPECT_NEAR(r.leslie.getPathSelector(path).getB(), cabinet, 1e-6f) << when << " " << path;
+        }
+    };
+    r.run(1);
+    expectPairs(0.0f, 1.0f, "as built");
+    r.leslie.setCabinetEnabled(false);
+    r.run(10);
+    expectPairs(1.0f, 0.0f, "off");
+    r.leslie.setCabinetEnabled(true);
+    r.run(10);
+    expectPairs(0.0f, 1.0f, "on");
+}
+
 TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     Rotary r;
     r.leslie.setExpressionPedalEnabled(true);

@@ -283,6 +283,18 @@ TEST(BVTorvaneOssiter, ItsDriveStageCopiesAndSpeedRampAsBuilt) {
     EXPECT_GT(rotary.getSpeed(), 1.36f);
     run(9);
     EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-4f);
+
+    // The pre-gain in front of the preamp, 4 as built, is settable (no unit sets it).
+    BVTorvaneOssiter louder(kBlock, kRate), asBuilt(kBlock, kRate);
+    louder.setPreGain(8.0f);
+    EXPECT_EQ(louder.getPreGain(), 8.0f);
+    std::vector<float> louderL(kBlock), louderR(kBlock), builtL(kBlock), builtR(kBlock);
+    const auto loud = noise(12, 0.2f);
+    for (int b = 0; b < 5; ++b) {
+        louder.process(loud.data(), loud.data(), louderL.data(), louderR.data());
+        asBuilt.process(loud.data(), loud.data(), builtL.data(), builtR.data());
+    }
+    EXPECT_NE(louderL, builtL);
 }
 
 // The pedal mode: as built from 0.67 Hz to 5.67 Hz, whatever the slow target; the pedal moves its

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/SmoothedValue.h"
 #include "modulation/TremoloBias/TremoloBias.h"
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
@@ -204,13 +205,18 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
         {"bias", makeBias, 3.0f, 3.0f},        {"bias above", makeBias, 20.0f, 12.0f},
         {"bias below", makeBias, 0.1f, 0.75f},
         {"sine by period, past the control's range", makeSineByPeriod, 16.0f, 16.0f},
+        // No rate set: the sine and on/off tremolos are built at 5.4 Hz.
+        {"sine as built", makeSine, 0.0f, 5.4f},
+        {"vintage as built", makeVintage, 0.0f, 5.4f},
     };
     for (const Case& c : cases) {
         Tremolo t = c.make(128);
         for (int s = 1; s < t.setterCount; ++s) {
             t.set(s, 1.0f, true);
         }
-        t.set(0, c.rateHz, true);
+        if (c.rateHz != 0.0f) {
+            t.set(0, c.rateHz, true);
+        }
         const int samples = static_cast<int>(kRate * 4.0f / c.expectedHz) / 128 * 128 + 128;
         const std::vector<float> out = run(t, 128, dc, samples);
         const float lowest = *std::min_element(out.begin() + samples / 2, out.end());
@@ -224,7 +230,8 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
         }
         ASSERT_GE(rising.size(), 3u) << c.name;
         const double period = double(rising.back() - rising[1]) / double(rising.size() - 2);
-        EXPECT_NEAR(kRate / period, c.expectedHz, 0.01 * c.expectedHz) << c.name;
+        // A built rate to half a unit of its last digit.
+        EXPECT_NEAR(kRate / period, c.expectedHz, c.rateHz != 0.0f ? 0.01 * c.expectedHz : 0.045) << c.name;
     }
 }
 
@@ -394,6 +401,44 @@ TEST(Tremolo, TheHarmonicAndOnOffTremolosTakeTheirRatesUnlimited) {
 
 // With every control settled, a block of 13 samples gives what blocks of one sample give (to
 // the rounding of the block-rate smoothers, which step 13 times less often).
+// The glides: the harmonic tremolo's four at 2 x the block size Hz at the sample rate (once a
+// block); the sine tremolo's rate and wet level at 5 Hz (every sample) and its duty, clip and shape
+// at 5 x the block size Hz (once a block); the on/off tremolo's rate and duty at 5 x the block size
+// Hz and its wet level at 5 Hz; the bias tremolo's three with 5 ms at the block rate.
+TEST(Tremolo, EachGlideHasItsCutoff) {
+    constexpr int kBlockSize = 64;
+    const float n = static_cast<float>(kBlockSize);
+    const auto hz = [](float cutoff, float rate) { return SmoothedValue(cutoff, rate).getInputWeight(); };
+    const TremoloHarmonic harmonic(kBlockSize, kRate);
+    const TremoloSine sine(kBlockSize, kRate);
+    const TremoloVintage vintage(kBlockSize, kRate);
+    const TremoloBias bias(kBlockSize, kRate);
+    const struct {
+        const char* name;
+        float weight;
+        float expected;
+    } rows[] = {
+        {"harmonic rate", harmonic.getGlideWeight(0), hz(2.0f * n, kRate)},
+        {"harmonic shape", harmonic.getGlideWeight(1), hz(2.0f * n, kRate)},
+        {"harmonic intensity", harmonic.getGlideWeight(2), hz(2.0f * n, kRate)},
+        {"harmonic rate position", harmonic.getGlideWeight(3), hz(2.0f * n, kRate)},
+        {"sine rate", sine.getGlideWeight(0), hz(5.0f, kRate)},
+        {"sine duty", sine.getGlideWeight(1), hz(5.0f * n, kRate)},
+        {"sine clip", sine.getGlideWeight(2), hz(5.0f * n, kRate)},
+        {"sine shape", sine.getGlideWeight(3), hz(5.0f * n, kRate)},
+        {"sine wet", sine.getGlideWeight(4), hz(5.0f, kRate)},
+        {"vintage rate", vintage.getGlideWeight(0), hz(5.0f * n, kRate)},
+        {"vintage duty", vintage.getGlideWeight(1), hz(5.0f * n, kRate)},
+        {"vintage wet", vintage.getGlideWeight(2), hz(5.0f, kRate)},
+        {"bias rate", bias.getGlideWeight(0), SmoothedValue(TimeConstantSec{0.005f}, kRate / n).getInputWeight()},
+        {"bias intensity", bias.getGlideWeight(1), SmoothedValue(TimeConstantSec{0.005f}, kRate / n).getInputWeight()},
+        {"bias level", bias.getGlideWeight(2), SmoothedValue(TimeConstantSec{0.005f}, kRate / n).getInputWeight()},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.weight, row.expected) << row.name;
+    }
+}
+
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
     const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
     const auto tone = [](int n) { return std::sin(0.03f * static_cast<float>(n)) + 0.1f; };

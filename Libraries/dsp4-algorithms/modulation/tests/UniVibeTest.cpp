@@ -109,6 +109,19 @@ TEST(UniVibePhaseStage, StartsAtItsThousandHertzCornerAndKeepsItsHistoryAcrossCo
         previousOutput = y;
         ASSERT_EQ(stage.processSample(x), y) << n;
     }
+    // The block form is the sample form over blockSize samples, its history carried on.
+    UniVibePhaseStage blocks(kBlock, kRate, weight, lowGain, highGain);
+    UniVibePhaseStage samples(kBlock, kRate, weight, lowGain, highGain);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int b = 0; b < 4; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = std::sin(0.11f * static_cast<float>(b * kBlock + i));
+        }
+        blocks.processBlock(in.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], samples.processSample(in[static_cast<std::size_t>(i)])) << b;
+        }
+    }
 }
 
 // 2000 blocks of a 1 kHz tone; returns the output peak over the second half, once the glides have
@@ -189,6 +202,12 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
     vibe.setSpeed(0.0f, true);
     EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
+    // Below speed 0.5 the voicing c is scaled by 2 x speed x intensity: at speed 0.25 and full
+    // intensity c = 1 x 0.5; at intensity 0.5 c = 0.5 (its taper) x 2 x 0.25 x 0.5 = 0.125.
+    vibe.setSpeed(0.25f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.5f / 20.0f));
+    vibe.setIntensity(0.5f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.125f / 20.0f));
 }
 
 // One sample at a time, against the chain built from its figures: the four stages at the corners

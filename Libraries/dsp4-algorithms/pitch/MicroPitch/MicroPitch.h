@@ -40,6 +40,12 @@ public:
     // The two paths' delays in samples as they stand.
     float getDelayLeft() const { return delayL.getCurrent(); }
     float getDelayRight() const { return delayR.getCurrent(); }
+    // The block-rate glides of the dry level (0), the wet level (1), the feedback (2) and the
+    // spread (3): each one's weight of its target, a block.
+    float getGlideWeight(int which) const {
+        const SmoothedValue* glides[4] = {&dry, &wet, &feedback, &spread};
+        return glides[which < 0 ? 0 : (which > 3 ? 3 : which)]->getInputWeight();
+    }
 
 private:
     int blockSize;

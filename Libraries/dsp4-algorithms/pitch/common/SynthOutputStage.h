@@ -47,6 +47,8 @@ public:
     float getWetTarget() const { return self().wet_.getTarget(); }
     float getMasterTarget() const { return self().master_.getTarget(); }
     float getPitchWheelTarget() const { return self().pitchWheel_.getTarget(); }
+    // The pitch wheel's glide: its one-pole's weight of the target, a block.
+    float getPitchWheelWeight() const { return self().pitchWheel_.getInputWeight(); }
 
 protected:
     // The doubler's settings and the pitch wheel's map.

@@ -107,6 +107,35 @@ TEST(Bramlet, TheOctavesLieAtHalfAndTwiceTheInputFrequency) {
     }
 }
 
+// reset (no unit calls it) snaps the levels and clears the resampler's filters, the biquads, the
+// state-variable filters and the followers (the square's one-pole keeps its state, so the octave
+// below is left out here): a used octaver reset under new levels plays its dry and upper-octave
+// paths as a fresh one given them at once.
+TEST(Bramlet, ResetPlaysTheDryAndUpperPathsAsAFreshOctaver) {
+    Bramlet used(kBlock, kRate), fresh(kBlock, kRate);
+    used.setLevel(0.3f, true);
+    used.setOctdown(1.0f, true);
+    used.setOctup(0.6f, true);
+    runSine(used, 147.0);
+    used.setLevel(0.8f, false);
+    used.setOctdown(0.0f, false);
+    used.setOctup(0.9f, false);
+    used.reset();
+    fresh.setLevel(0.8f, true);
+    fresh.setOctdown(0.0f, true);
+    fresh.setOctup(0.9f, true);
+    for (int b = 0; b < 200; ++b) {
+        float* a = used.getMonoBuffer();
+        float* c = fresh.getMonoBuffer();
+        for (int i = 0; i < kBlock; ++i) {
+            a[i] = c[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 196.0 * (b * kBlock + i) / kRate));
+        }
+        used.process(a);
+        fresh.process(c);
+        ASSERT_EQ(std::vector<float>(a, a + kBlock), std::vector<float>(c, c + kBlock)) << b;
+    }
+}
+
 TEST(Bramlet, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {
         0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};

@@ -180,6 +180,29 @@ TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
 
 // Mode 2, armed, with an endless decay: each new note is captured a quarter second after its
 // attack and held over the silence that follows.
+// FreezePitch transposes the held sound: a 220 Hz note captured at +12 holds at 440 Hz. In the
+// automatic mode a disarmed freeze (1) lets onsets change nothing: a note played then is not held.
+TEST(DeepFreeze, TheFreezePitchTransposesTheHeldSoundAndADisarmedAutoModeHoldsNothing) {
+    DeepFreeze up = makeFreeze(0);
+    up.setFreezePitch(12);
+    run(up, 22050, 220.0);
+    up.setFreeze(1); // 0 -> 1: captured at the next sample
+    const std::vector<float> held = run(up, 44100, 0.0);
+    const std::vector<float> late(held.begin() + 22050, held.end());
+    EXPECT_GT(powerAt(late, 440.0), 1e-4);
+    EXPECT_GT(powerAt(late, 440.0), 20.0 * powerAt(late, 220.0));
+    EXPECT_LT(std::fabs(strongestCentsFrom(late, 440.0)), 20.0);
+
+    DeepFreeze disarmed = makeFreeze(2);
+    disarmed.setDecayTime(1.0f);
+    disarmed.setFreeze(1);
+    run(disarmed, 11025, 0.0);
+    run(disarmed, 22050, 220.0);
+    const std::vector<float> after = run(disarmed, 44100, 0.0);
+    const std::vector<float> tail(after.begin() + 22050, after.end());
+    EXPECT_LT(powerAt(tail, 220.0), 1e-8);
+}
+
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
     DeepFreeze freeze = makeFreeze(2);
     freeze.setDecayTime(1.0f);

@@ -58,6 +58,17 @@ std::vector<float> note(double seconds) {
     return in;
 }
 
+// The arpeggio step needs every voice holding from the start: as built, each of the four voices
+// is frozen, its loop limit saved and replaced by the unlimited count.
+TEST(GranularArp, EveryVoiceIsFrozenWhenBuilt) {
+    const GranularArp arp(kBlock, kRate, 1.0f);
+    for (int layer = 0; layer < GranularArp::kLayers; ++layer) {
+        SCOPED_TRACE(layer);
+        EXPECT_TRUE(arp.engine().voice(layer).isFrozen());
+        EXPECT_EQ(arp.engine().voice(layer).getNumLoops(), 2147483647);
+    }
+}
+
 TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
     GranularArp arp(kBlock, kRate, 1.0f);
     struct Layers {

@@ -9,6 +9,9 @@
 #include "SynthChecks.h"
 #include "ToneAnalysis.h"
 
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/SynthVoice.h"
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
 
@@ -537,6 +540,38 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreezeGlissando(v);
         },
         1.4e5f * 1000.0f * 100.0f);
+}
+
+// The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s
+// at 0 and 1 s at 1); the pitch wheel glides with 0.032 s at the block rate.
+TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
+    const auto weight = [](float seconds) {
+        SynthVoice voice(kRate);
+        voice.setGlideTime(seconds);
+        return voice.getGlideWeight();
+    };
+    const StandardTaper t20("t20");
+    GuitarSynth full(kBlock, kRate);
+    GuitarSynthLite lite(kBlock, kRate);
+    for (const auto& [knob, seconds] :
+         {std::pair{0.0f, 0.015f}, {1.0f, 1.0f}, {0.5f, 0.985f * t20.calc(0.5f) + 0.015f}}) {
+        full.setSynthFreezeGlissando(knob);
+        lite.setSynthFreezeGlissando(knob);
+        for (const int voice : {0, 20, 36}) {
+            EXPECT_EQ(full.getEngine().getVoice(voice).getGlideWeight(), weight(seconds)) << knob << " " << voice;
+            EXPECT_EQ(lite.getEngine().getVoice(voice).getGlideWeight(), weight(seconds)) << knob << " " << voice;
+        }
+        if (knob == 0.0f) { // the fast pole's steps are finer than 1 % there (not at 1 s)
+            EXPECT_NE(full.getEngine().getVoice(3).getGlideWeight(), weight(seconds * 1.01f));
+        }
+    }
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto wheel = [&](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, blockRate).getInputWeight(); };
+    for (const GuitarSynthEngine* engine : {&full.getEngine(), &lite.getEngine()}) {
+        EXPECT_EQ(engine->getOutput().getPitchWheelWeight(), wheel(0.032f));
+        EXPECT_NE(engine->getOutput().getPitchWheelWeight(), wheel(0.0315f));
+        EXPECT_NE(engine->getOutput().getPitchWheelWeight(), wheel(0.0325f));
+    }
 }
 
 TEST(GuitarSynth, TheOnsetDetectorIsBuiltWithItsSettings) {

@@ -291,6 +291,18 @@ TEST(MicroPitch, TheFeedbackIsAtMostNinetyFiveHundredthsAndHeldAtMinusOne) {
     }
 }
 
+// The dry and wet levels, the feedback and the spread glide once a block with 3.2 ms.
+TEST(MicroPitch, TheLevelsFeedbackAndSpreadGlideWith3Point2MsAtTheBlockRate) {
+    const MicroPitch micro(kBlock, kRate);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto weight = [&](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, blockRate).getInputWeight(); };
+    for (int which = 0; which < 4; ++which) {
+        EXPECT_EQ(micro.getGlideWeight(which), weight(0.0032f)) << which;
+        EXPECT_NE(micro.getGlideWeight(which), weight(0.00315f)) << which;
+        EXPECT_NE(micro.getGlideWeight(which), weight(0.00325f)) << which;
+    }
+}
+
 TEST(MicroPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, std::numeric_limits<float>::infinity(), 1e30f};

@@ -79,6 +79,9 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     EXPECT_FLOAT_EQ(seq.getPanGlideSec(), 0.01f + 0.005f * t10.calc(0.8f));
     EXPECT_EQ(seq.getPanMin(), 0.0f);
     EXPECT_EQ(seq.getPanMax(), 1.0f);
+    // The voice's attack is 0.05 s: the bank's gated gain reads 4 x 0.05 + 2.
+    EXPECT_FLOAT_EQ(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.05f + 2.0f);
+    EXPECT_NE(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.055f + 2.0f);
 }
 
 // The draws come from a 32-bit xorshift (left 13, right 17, left 5) seeded with 0x12345678: with

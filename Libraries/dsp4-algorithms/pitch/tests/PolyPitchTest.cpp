@@ -281,6 +281,12 @@ TEST(PolyPitchShifter, TheFineTuneAddsCentsToTheTranspose) {
         const std::vector<float> out = runSine(shifter, 330.0);
         EXPECT_NEAR(strongestCentsFrom(out, 330.0 * std::exp2(c.shift / 12.0)), 0.0f, 10.0f) << c.cents;
     }
+    // A direct ratio for every section (no unit sets it): 1.5 lands a fifth up.
+    PolyPitchShifter direct(kBlock, kRate, kUpperBandHz);
+    direct.setRatio(1.5f);
+    const std::vector<float> out = runSine(direct, 330.0);
+    EXPECT_GT(powerAt(out, 495.0), 10.0 * powerAt(out, 330.0));
+    EXPECT_NEAR(strongestCentsFrom(out, 495.0), 0.0f, 10.0f);
 }
 
 // mix x shifted + (1 - mix) x dry, against a twin at full mix; the mix is clamped to 0..1, a

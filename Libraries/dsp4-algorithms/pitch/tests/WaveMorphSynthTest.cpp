@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -5,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/ModLfoSet.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -242,6 +245,52 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
 // The band bank follows the input's pitch: a sine at 220 Hz comes out at 220 Hz, an octave
 // down with Osc1Pitch -12, an octave and a half up with 18 and two and a half octaves down with
 // -30 (past the control's range, taken as they come); the wet signal only at mix 1.
+// The two LFOs block by block. On the pitch the bipolar LFO, its amplitude "t10"(depth), multiplies
+// the wheel's ratio by 2^value (advanced only while the destination is the pitch); on the cutoff
+// the unipolar LFO (0.5 + 0.5 x wave) times the depth passes a 20 Hz smoother at the block rate and
+// scales the cutoff by 1 - that.
+TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setPitchWheel(0.5f, true);
+        synth.setLfoShape(0);
+        synth.setRateHz(3.0f, false);
+        synth.setLfoDepth(0.6f);
+        synth.setLfoDestination(3);
+        ModLfoSet pitch(1.0f, 0.0f, blockRate, 1.0f, 0.0f);
+        pitch.setWaveform(0);
+        pitch.setFreq(3.0f);
+        pitch.setAmplitude(StandardTaper("t10").calc(0.6f));
+        double swing = 0.0;
+        for (int b = 0; b < 200; ++b) {
+            synth.process(in.data(), in.data(), outL.data(), outR.data());
+            const float want = std::exp2(pitch.processSelected());
+            ASSERT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), want) << b;
+            swing = std::max(swing, std::fabs(static_cast<double>(want) - 1.0));
+        }
+        EXPECT_GT(swing, 0.01);
+    }
+    {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfFc(5000.0f);
+        synth.setLfoShape(0);
+        synth.setRateHz(2.0f, false);
+        synth.setLfoDepth(0.5f);
+        synth.setLfoDestination(1);
+        ModLfoSet cutoffLfo(1.0f, 0.0f, blockRate, 0.5f, 0.5f);
+        cutoffLfo.setWaveform(0);
+        cutoffLfo.setFreq(2.0f);
+        OnePoleLpfWithZero smoother(20.0f, blockRate, kBlock);
+        for (int b = 0; b < 300; ++b) {
+            synth.process(in.data(), in.data(), outL.data(), outR.data());
+            const float v = smoother.process(cutoffLfo.processSelected() * 0.5f);
+            ASSERT_NEAR(synth.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
+        }
+    }
+}
+
 TEST(WaveMorphSynth, TheSynthFollowsASinesPitch) {
     for (float semitones : {0.0f, -12.0f, 18.0f, -30.0f}) {
         WaveMorphSynth synth(kBlock, kRate);

@@ -128,6 +128,18 @@ TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
     EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(0.5 / 12.0)));
     EXPECT_GT(octave, 10.0 * power(2.0 * hz * std::exp2(-0.5 / 12.0)));
     EXPECT_GT(octave, 10.0 * power(hz));
+
+    // reset clears the core's signal state alone: the interval and the pedal stay, and silence then
+    // comes out as silence at once.
+    whammy.setPitch(2);
+    whammy.reset();
+    EXPECT_EQ(whammy.getPitchInterval(), "-Oct");
+    EXPECT_EQ(whammy.getPedal(), 1.0f);
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (int b = 0; b < 20; ++b) {
+        whammy.process(silence.data(), silence.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL, silence) << b;
+    }
 }
 
 // The detune's block against its steps written out with its parts, bit for bit while the pedal
@@ -331,6 +343,38 @@ TEST(WhammyV5, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
     });
     EXPECT_EQ(left, 0.25f);
     EXPECT_EQ(right, -0.5f);
+}
+
+// reset settles the smoothers at their targets (the detune's level and share, the harmony's mix):
+// a pedal or mix set to glide and then reset plays as one set at once.
+TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
+    std::vector<float> inL(kBlock), inR(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    const auto fill = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+            inR[i] = 0.3f * inL[i];
+        }
+    };
+    WhammyV5Detune gliding(kBlock, kRate), atOnce(kBlock, kRate);
+    gliding.setPedal(0.4f, false);
+    gliding.reset();
+    atOnce.setPedal(0.4f, true);
+    WhammyV5Harmony harmonyGliding(kBlock, kRate), harmonyAtOnce(kBlock, kRate);
+    harmonyGliding.setMix(0.9f, false);
+    harmonyGliding.reset();
+    harmonyAtOnce.setMix(0.9f, true);
+    harmonyAtOnce.reset(); // the core's reset settles its +2 semitone glide in both
+    for (int b = 0; b < 50; ++b) {
+        fill(b);
+        gliding.process(inL.data(), inR.data(), aL.data(), aR.data());
+        atOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << b;
+        ASSERT_EQ(aR, bR) << b;
+        harmonyGliding.process(inL.data(), inR.data(), aL.data(), aR.data());
+        harmonyAtOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << b;
+    }
 }
 
 TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
