@@ -99,6 +99,8 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Plumes mode", [] { Plumes(kBlock, kRate).setMode(1); }, "Debug", "Plumes", "setMode: mode=1"},
         {"Octavia built", [] { Octavia(kBlock, kRate); }, "Debug", "RUVO_Octavia", "made it to constructor...."},
         {"Octavia mid gain", on(&Octavia::setMidEqGaindB, 3.0f), "Debug", "RUVO_Octavia", "mid gain is = 3.000000 dB"},
+        {"Octavia fuzz", on(&Octavia::setFuzz, 1.0f), "Debug", "RUVO_Octavia", "fuzz is = 1.000000"},
+        {"Octavia level", on(&Octavia::setLevel, 1.0f), "Debug", "RUVO_Octavia", "volume is = 0.100000"},
         {"Octavia octave on", [] { Octavia(kBlock, kRate).setOctaveEn(true); }, "Debug", "RUVO_Octavia", "octave is enabled"},
         {"Octavia octave off", [] { Octavia(kBlock, kRate).setOctaveEn(false); }, "Debug", "RUVO_Octavia", "octave is disabled"},
         {"VariFuzz built", [] { VariFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz", "made it constructor...."},

@@ -1,5 +1,5 @@
-// What the modulation, reverb and delay model units (and the external cabinet and the two
-// polyphonic pitch units) read before their first init: every own
+// What the modulation, reverb and delay model units (and the external cabinet, the two
+// polyphonic pitch units, the cut filters and the drives listed) read before their first init: every own
 // control's range and starting value, in member order, written out here to the digits these
 // models are known by (the family files are checked against the same figures), and the rule the
 // generated units start by: a continuous control at the middle of its range, a discrete one at
@@ -185,6 +185,16 @@ const Model kModels[] = {
     {"ACD_ExternalCab", "hpf 20 500 260, lowfreq 20 500 260, lowfreqresonance 0 12 6, lowfreqq 0.1 10 5.05,"
                         "cabinetresonance 0 12 6, highfreq 1000 20000 10500, highfreqresonance 0 12 6,"
                         "highfreqq 0.1 10 5.05, lpf 1000 20000 10500, outputlevel -36 0 -18"},
+    // The cut filters.
+    {"ACD_HighPass ACD_LowPass", "fc 20 20000 10010, q 0.1 10 5.05, order 0 1 0"},
+    {"ACD_HighLowPass", "hpffc 20 1000 510, hpforder 0 4 0, hpfbypass - - off, lpffc 1000 20000 10500,"
+                        "lpforder 0 4 0, lpfbypass - - off"},
+    // Drives.
+    {"ACD_Octavia", "fuzz 0 1 0.5, level 0 1 0.5, mideqgaindb -6 6 0, octaveen - - off"},
+    {"ACD_ObsessiveDrive", "drive 0 1 0.5, tone 0 1 0.5, volume 0 1 0.5, filter 0 1 0, blend 0 1 0.5"},
+    {"ACD_Orangebox", "outputlevel -40 0 -20, gain 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_VariFuzz", "inputfiltermode 0 5 0, gain 0 1 0.5, level 0 1 0.5"},
+    {"ACD_SD1", "drive 0 1 0.5, level 0 1 0.5, tone 0 1 0.5"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
