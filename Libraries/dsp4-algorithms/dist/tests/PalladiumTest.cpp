@@ -133,6 +133,26 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
                 << "gain " << c.knob;
         }
     }
+    // The networks' levels by the pot's resistance itself, below where the laws reach: -27.5 dB
+    // (resonance, mid band) and -30.3 dB (gain, peak) at 0 ohms, and at half the pot -23.4 and -24.7.
+    struct OhmsCase {
+        bool resonance;
+        float ohms;
+        float hz;
+        float db;
+    };
+    for (const OhmsCase& c : {OhmsCase{true, 0.0f, 1000.0f, -27.5f}, OhmsCase{true, 5000.0f, 1000.0f, -23.4f},
+                              OhmsCase{true, 9994.0f, 1000.0f, -0.2f}, OhmsCase{false, 0.0f, 1850.0f, -30.3f},
+                              OhmsCase{false, 500.0f, 1850.0f, -24.7f}, OhmsCase{false, 998.0f, 2000.0f, -0.5f}}) {
+        PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+        PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+        resonance.setResistance(c.ohms, true);
+        gain.setResistance(c.ohms, true);
+        const float db = c.resonance
+                             ? stageGainDb([&](float* b, int n) { resonance.process(b, n); }, c.hz, kUpRate, kLength)
+                             : stageGainDb([&](float* b, int n) { gain.process(b, n); }, c.hz, kUpRate, kLength);
+        EXPECT_NEAR(db, c.db, 0.05f) << (c.resonance ? "resonance " : "gain ") << c.ohms << " ohms";
+    }
 }
 
 // The pot stages' gains after their networks, 10^(dB/20) of -36.33608 dB and -55.673607 dB: 0.015247
@@ -299,6 +319,8 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
     const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 763.0f, 13.2f},
+        // The network's -14.2 dB dip lies at a mid-gain position of 0; the law's bottom, 0.001, gives -14.1.
+        {"mid gain 0", [](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 500.0f, 1200.0f, true, 763.0f, -14.1f},
         {"mid frequency 0",
          [](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);

@@ -195,6 +195,12 @@ const Model kModels[] = {
     {"ACD_Orangebox", "outputlevel -40 0 -20, gain 0 1 0.5, tone 0 1 0.5"},
     {"ACD_VariFuzz", "inputfiltermode 0 5 0, gain 0 1 0.5, level 0 1 0.5"},
     {"ACD_SD1", "drive 0 1 0.5, level 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_Palladium", "midfreq 0 1 0.5, midgain 0 1 0.5, bassgain 0 1 0.5, trebgain 0 1 0.5, presence 0 1 0.5,"
+                      "level 0 1 0.5, gain 0 1 0.5, resonance 0 1 0.5, boost 0 1 0.5, boostenable - - off"},
+    {"ACD_Yellowbox", "outputlevel -40 -8.5 -24.25, gain 0 1 0.5"},
+    {"ACD_ZenDrive", "volume 0 1 0.5, gain 0 1 0.5, tone 0 1 0.5, voice 0 1 0.5"},
+    {"ACD_Marrek", "tonea 0 1 0.5, gaina 0 1 0.5, blendamount 0 1 0.5, toneb 0 1 0.5, gainb 0 1 0.5, level 0 1 0.5,"
+                   "blendmode - - off, bassboostmode - - off"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
