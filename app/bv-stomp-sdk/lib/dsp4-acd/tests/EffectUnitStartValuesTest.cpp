@@ -199,6 +199,13 @@ const Model kModels[] = {
                       "level 0 1 0.5, gain 0 1 0.5, resonance 0 1 0.5, boost 0 1 0.5, boostenable - - off"},
     {"ACD_Yellowbox", "outputlevel -40 -8.5 -24.25, gain 0 1 0.5"},
     {"ACD_ZenDrive", "volume 0 1 0.5, gain 0 1 0.5, tone 0 1 0.5, voice 0 1 0.5"},
+    {"ACD_RackPreamp", "pre 0 1 0.5, level 0 1 0.5, post 0 1 0.5"},
+    {"ACD_RamsHeadBmp", "outputlevel 0 1 0.5, gain 0 1 0.5, tone 0 1 0.5, blend 0 1 0.5, midsswitchstate 0 2 0"},
+    {"ACD_Rangemaster", "out 0 1 0.5"},
+    {"ACD_Ranger", "outputlevel -24 0 -12, gain 0 1 0.5, lowtrim 0 1 0.5, hightrim 0 1 0.5"},
+    {"ACD_Rat", "distortion 0 1 0.5, filter 0 1 0.5, volume 0 1 0.5"},
+    {"ACD_SwordFuzz", "level 0 1 0.5, fuzz 0 1 0.5, weight 0 1 0.5, texture 0 1 0.5, squelch 0 1 0.5,"
+                      "sharpness 0 1 0.5"},
     {"ACD_Marrek", "tonea 0 1 0.5, gaina 0 1 0.5, blendamount 0 1 0.5, toneb 0 1 0.5, gainb 0 1 0.5, level 0 1 0.5,"
                    "blendmode - - off, bassboostmode - - off"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
