@@ -203,9 +203,19 @@ TEST(Rockman, EffectsSelectThePaths) {
     }
 }
 
+// The compressors' envelopes: 12 ms attack and 50 ms release given as 10-90 % times, so the
+// coefficients are 1 - exp(-1 / (fs x 0.012 / 2.2)) and 1 - exp(-1 / (fs x 0.05 / 2.2)).
+TEST(Rockman, TheCompressorEnvelopesAreTheirTimes) {
+    const Rockman amp(kBlock, kRate);
+    const double fs = kRate;
+    EXPECT_NEAR(amp.getAttackCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.012 / 2.2)), 1e-6);
+    EXPECT_NEAR(amp.getReleaseCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.05 / 2.2)), 1e-6);
+}
+
 // The chorus and echo figures: the chorus mixes (w 0.0174 + x 0.0692) x 6.67 on the left and
 // (w 0.0495 + x 0.0237) x 7.47 on the right; the echo reads its first line at 31.4, 52.5, 78.9, 105,
-// 131 and 158 ms.
+// 131 and 158 ms, its second at 50 ms (fed back by 0.15, and by 0.5 into the first line; 0.78 of it to
+// the right), and sums each side's taps by 0.667, 0.833 and 1.
 TEST(Rockman, TheChorusMixesAndTheEchoTaps) {
     const struct {
         float value, printed, halfDigit;
@@ -216,6 +226,9 @@ TEST(Rockman, TheChorusMixesAndTheEchoTaps) {
         {Rockman::kEchoTapSeconds[0], 0.0314f, 5e-5f}, {Rockman::kEchoTapSeconds[1], 0.0525f, 5e-5f},
         {Rockman::kEchoTapSeconds[2], 0.0789f, 5e-5f}, {Rockman::kEchoTapSeconds[3], 0.105f, 5e-4f},
         {Rockman::kEchoTapSeconds[4], 0.131f, 5e-4f},  {Rockman::kEchoTapSeconds[5], 0.158f, 5e-4f},
+        {Rockman::kEchoLine2Seconds, 0.05f, 5e-3f},    {Rockman::kEchoLine2Feedback, 0.15f, 5e-3f},
+        {Rockman::kEchoLine1Feedback, 0.5f, 5e-2f},    {Rockman::kEchoLine2RightShare, 0.78f, 5e-3f},
+        {Rockman::kEchoFarTapWeight, 0.667f, 5e-4f},   {Rockman::kEchoMiddleTapWeight, 0.833f, 5e-4f},
     };
     for (const auto& f : figures) {
         EXPECT_NEAR(f.value, f.printed, f.halfDigit) << f.printed;

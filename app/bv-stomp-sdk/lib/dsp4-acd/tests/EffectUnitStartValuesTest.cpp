@@ -206,6 +206,14 @@ const Model kModels[] = {
     {"ACD_Rat", "distortion 0 1 0.5, filter 0 1 0.5, volume 0 1 0.5"},
     {"ACD_SwordFuzz", "level 0 1 0.5, fuzz 0 1 0.5, weight 0 1 0.5, texture 0 1 0.5, squelch 0 1 0.5,"
                       "sharpness 0 1 0.5"},
+    {"ACD_TCIntegratedPre", "treble 0 1 0.5, bass 0 1 0.5, level 0 1 0.5"},
+    {"ACD_TCIntegratedPreStatic", "level 0 1 0.5"},
+    {"ACD_Rockman", "mode 0 3 0, volume 0 1 0.5, inputgain 0 1 0.5, effects 0 3 0"},
+    {"ACD_RoundFuzz", "gain 0 1 0.5, level 0 1 0.5"},
+    {"ACD_TimmyV3", "gain 0 1 0.5, bass 0 1 0.5, treble 0 1 0.5, volume 0 1 0.5, boost - - off"},
+    {"ACD_TubeScreamer", "level 0 1 0.5, overdrive 0 1 0.5, tone 0 1 0.5, blend 0 1 0.5"},
+    {"ACD_TubeDriver", "outlevel 0 1 0.5, hilevel 0 1 0.5, lolevel 0 1 0.5, tubedrive 0 1 0.5, bias 0 1 0.5,"
+                       "tubetype - - off"},
     {"ACD_Marrek", "tonea 0 1 0.5, gaina 0 1 0.5, blendamount 0 1 0.5, toneb 0 1 0.5, gainb 0 1 0.5, level 0 1 0.5,"
                    "blendmode - - off, bassboostmode - - off"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
