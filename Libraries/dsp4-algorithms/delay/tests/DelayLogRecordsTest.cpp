@@ -56,6 +56,22 @@ std::function<void()> on(void (Base::*setter)(Arg, bool), Arg value) {
     };
 }
 
+// A delay of exactly the line's maximum is taken without a record, by the constructors and the
+// setters alike (one sample more is refused with one, as the table below holds).
+TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
+    vlx::testing::LogCapture capture;
+    Mono atMax(1.0f, 1.0f, 1.0f, 5000.0f, 0.02f, kBlock, kRate);
+    atMax.setDelayTime(1.0f, false);
+    Stereo stereoAtMax(1.0f, 1.0f, 1.0f, 5000.0f, kBlock, kRate);
+    stereoAtMax.setDelayTimeLeft(1.0f, true);
+    stereoAtMax.setDelayTimeRight(1.0f, false);
+    StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
+    filterAtMax.setDelayTimeLeft(1.0f, true);
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
+    }
+}
+
 // The limits of the delay cores and wrappers: a delay past the line or a knob past its range is
 // an "Error" under the class's source (the traced wrappers log under their tag), then clamped.
 TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
