@@ -64,6 +64,16 @@ public:
     const LinearRamp& getSlowEventRamp() const { return slowEvent; }
     long long getSlowEventPeriod() const { return period; }
     float getFeedbackLimit() const { return feedbackLimit; }
+    // The controls' smoothers: the delay time's (per sample) and the block-rate ones.
+    const SmoothedValue& getDelayTimeSmoother() const { return delayTime; }
+    const SmoothedValue& getSustainSmoother() const { return sustain; }
+    const SmoothedValue& getRecordLevelSmoother() const { return recordLevel; }
+    const SmoothedValue& getDrySmoother() const { return dry; }
+    const SmoothedValue& getWetSmoother() const { return wet; }
+    const SmoothedValue& getNoiseLevelSmoother() const { return noiseLevel; }
+    const SmoothedValue& getBiasSmoother() const { return bias; }
+    const SmoothedValue& getWowFlutterSmoother() const { return wowFlutter; }
+    const SmoothedValue& getHissGateSmoother() const { return hissGate; }
 
 private:
     friend class EchoplexControls<EchoplexEP3>;

@@ -11,6 +11,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/EchoplexEP3/EchoplexEP3.h"
+#include "dsp4-math/StandardTaper.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
 #include "delay/EchoplexEP3/EchoplexTapeDelay.h"
@@ -271,6 +272,39 @@ TEST(EchoplexTapeDelay, TheRecordPathRunsItsStagesInOrder) {
 
 // The flutter's rate swings by a 0.1 Hz triangle of amplitude 0.4 from 90 degrees: 2.3 Hz plus or
 // minus 0.4.
+// The controls' smoothers: the delay time from 0 with 0.1 s sample by sample; sustain, record level,
+// dry, wet and noise level from 0 and bias and wow-and-flutter from 0.8, each with 0.1 s once a block;
+// the hiss gate from 1 with 0.01 s once a block, so the hiss fades within about 0.01 s when
+// bypassed. The noise level goes through the "t20" taper.
+TEST(EchoplexEP3, TheSmoothersStartAtTheirValuesWithTheirTimes) {
+    EchoplexEP3 echo(kBlock, kRate);
+    const double blockRate = kRate / static_cast<double>(kBlock);
+    const auto weightOf = [](double seconds, double rate) { return 1.0 - std::exp(-1.0 / (seconds * rate)); };
+    struct Case {
+        const char* name;
+        const SmoothedValue& smoother;
+        float start;
+        double weight;
+    };
+    for (const Case& c : {Case{"delay time", echo.getDelayTimeSmoother(), 0.0f, weightOf(0.1, kRate)},
+                          Case{"sustain", echo.getSustainSmoother(), 0.0f, weightOf(0.1, blockRate)},
+                          Case{"record level", echo.getRecordLevelSmoother(), 0.0f, weightOf(0.1, blockRate)},
+                          Case{"dry", echo.getDrySmoother(), 0.0f, weightOf(0.1, blockRate)},
+                          Case{"wet", echo.getWetSmoother(), 0.0f, weightOf(0.1, blockRate)},
+                          Case{"noise level", echo.getNoiseLevelSmoother(), 0.0f, weightOf(0.1, blockRate)},
+                          Case{"bias", echo.getBiasSmoother(), 0.8f, weightOf(0.1, blockRate)},
+                          Case{"wow and flutter", echo.getWowFlutterSmoother(), 0.8f, weightOf(0.1, blockRate)},
+                          Case{"hiss gate", echo.getHissGateSmoother(), 1.0f, weightOf(0.01, blockRate)}}) {
+        EXPECT_EQ(c.smoother.getCurrent(), c.start) << c.name;
+        EXPECT_NEAR(c.smoother.getInputWeight(), c.weight, 1e-4 * c.weight) << c.name;
+    }
+    echo.setBypassed(true);
+    EXPECT_EQ(echo.getHissGateSmoother().getTarget(), 0.0f);
+    EXPECT_EQ(echo.getHissGateSmoother().getCurrent(), 1.0f) << "never at once";
+    echo.setNoiseLevel(0.5f, true);
+    EXPECT_EQ(echo.getNoiseLevelSmoother().getCurrent(), StandardTaper("t20").calc(0.5f));
+}
+
 TEST(EchoplexEP3, TheFlutterRateSwingsByATenthOfAHertzTriangle) {
     const EchoplexEP3 echo(64, kRate);
     EXPECT_FLOAT_EQ(echo.getFlutterSwing().getFreq(), 0.1f);
