@@ -20,6 +20,7 @@
 #include "delay/PingPong/PingPong.h"
 #include "delay/Reverse/Reverse.h"
 #include "delay/SpaceEcho/SpaceEcho.h"
+#include "delay/SpaceEcho/SpaceEchoStereo.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/TapeLite.h"
 
@@ -182,6 +183,12 @@ TEST(DelayLogRecords, TapeEchoesTraceTheirSettings) {
          {"sustain set, 0.250000"}},
         {"SpaceEcho sustain, init", [] { SpaceEcho(kBlock, kRate).setSustain(0.25f, true); }, "SpaceEcho",
          {"sustain set, 0.250000", "sustain init, 0.250000"}},
+        {"SpaceEchoStereo mode above 6", [] { SpaceEchoStereo(kBlock, kRate).setMode(9); }, "SpaceEchoStereo",
+         {"mode set, 6"}},
+        {"SpaceEchoStereo sustain, init", [] { SpaceEchoStereo(kBlock, kRate).setSustain(0.25f, true); },
+         "SpaceEchoStereo", {"sustain set, 0.250000", "sustain init, 0.250000"}},
+        {"SpaceEchoStereo sustain, set", [] { SpaceEchoStereo(kBlock, kRate).setSustain(0.5f, false); },
+         "SpaceEchoStereo", {"sustain set, 0.500000"}},
     };
     for (const Case& c : cases) {
         std::vector<vlx::testing::LogRecord> records;
