@@ -73,6 +73,11 @@ public:
     const SmoothedValue& getDepthSmoother() const { return depthA; }
     const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
     const SmoothedValue& getLayerSmoother() const { return layerGain1; }
+    // The fixed trims of the two structures: the single layer's dry and wet, the pair's dry, wet and output.
+    struct Trims {
+        float dry, wet, pairDry, pairWet, pairOutput;
+    };
+    Trims getTrims() const { return {dryTrim, wetTrim, pairDryTrim, pairWetTrim, pairOutputTrim}; }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);
