@@ -20,7 +20,7 @@
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "filter/LowPass/LowPass.h"
+#include "common/LowPass.h"
 
 namespace {
 
