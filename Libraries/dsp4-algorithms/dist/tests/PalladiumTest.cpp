@@ -598,6 +598,26 @@ TEST(PalladiumToneStack, BassTrebleAndPresenceNetworksRunTheirStatedTransferFunc
 
 // With bass and treble at 0.5 the bass and treble network is -1 at every frequency: its output is
 // the negated input, sample for sample, whatever the signal.
+// Presence knob 0.5 (position 0.545) at level 1 leaves the stack flat within 0.5 dB over the band
+// (the centred mid and the bass and treble network at -1 exactly; the presence network near its
+// -0.8 dB mid band).
+TEST(PalladiumToneStack, CentredPresenceIsFlatWithinHalfADecibel) {
+    float lowest = 1000.0f;
+    float highest = -1000.0f;
+    for (const float hz : {50.0f, 100.0f, 300.0f, 1000.0f, 2000.0f, 3000.0f, 5400.0f, 8000.0f, 12000.0f}) {
+        PalladiumToneStack stack(kBlock, kRate);
+        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
+                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
+            (stack.*set)(0.5f, true);
+        }
+        stack.setLevel(1.0f, true);
+        const float db = stageGainDb([&stack](float* b, int) { stack.process(b, b); }, hz, kRate, kBlock);
+        lowest = std::min(lowest, db);
+        highest = std::max(highest, db);
+    }
+    EXPECT_LT(highest - lowest, 0.5f);
+}
+
 TEST(PalladiumToneStack, CentredBassAndTrebleNetworkIsMinusOne) {
     PalladiumBassTreble network(kBlock, kRate);
     network.setBass(0.5f, true);
