@@ -289,6 +289,23 @@ TEST(PowerSupply, GainStaysAtOneBelowTheThresholdAndSagsAboveIt) {
     EXPECT_FLOAT_EQ(instant.envelope(), 0.8f);
 }
 
+// While the power amp is silent the envelope only decays, by envelope x release a sample, and once it
+// is at or below the threshold the sag gain is (1 + knee) x normaliser, 1.
+TEST(PowerSupply, SilenceOnlyDecaysTheEnvelope) {
+    PowerSupply supply(kAc30TbSag[0], kRate, kAc30TbOutputGain);
+    settledSagGain(supply, 2.0f);
+    const float keep = std::exp(-1.0f / (kAc30TbSag[0].releaseSec * kRate));
+    for (int n = 0; n < 200; ++n) {
+        const float before = supply.envelope();
+        supply.process(0.0f);
+        ASSERT_NEAR(supply.envelope(), before * keep, 1e-6f * before) << n;
+    }
+    while (supply.envelope() > supply.threshold()) {
+        supply.process(0.0f);
+    }
+    EXPECT_FLOAT_EQ(supply.process(0.0f), 1.0f);
+}
+
 TEST(PowerSupply, BlockFormsMatchTheSampleForm) {
     const std::vector<float> in = noise(13, 3u);
     PowerSupply bySample(kAc30TbSag[1], kRate, kAc30TbOutputGain), byBlock(kAc30TbSag[1], kRate, kAc30TbOutputGain);

@@ -11,7 +11,6 @@ namespace {
 constexpr float kEnvelopeTimeSec = 0.01f;
 constexpr float kExtraDelayTimeSec = 0.32f;
 constexpr float kSoftClipLimit = 4.0f;
-constexpr float kVoicingLimit = 9.0f;
 } // namespace
 
 DM2::DM2(int blockSize, float sampleRate)
@@ -151,10 +150,10 @@ float DM2::process(float x) {
     }
 
     const float e1 = compressorEnvelope.processRectified(lastCompressed);
-    const float y2 = std::min(11.0f, 1.0f / (e1 + 0.001f)) * y;
+    const float y2 = std::min(kCompressorCeiling, 1.0f / (e1 + kCompressorBias)) * y;
     lastCompressed = y2;
     const float e2 = expanderEnvelope.processRectified(y2);
-    float w = std::max(0.1f, e2) * y2;
+    float w = std::max(kExpanderFloor, e2) * y2;
 
     bell.process(&w, &w + 1, &w);
     lowPass.process(&w, &w + 1, &w);

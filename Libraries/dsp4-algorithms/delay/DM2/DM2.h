@@ -33,6 +33,12 @@ public:
     static constexpr float kLineLimitSec = 0.31f;
     static constexpr float kLineLimitClockHz = 6606.4517f;
     static constexpr int kClearChunk = 1024;
+    // The compander around the line: the compressor's gain 1 / (envelope + 0.001), at most 11; the
+    // expander's envelope, at least 0.1; the voicing held to +-9 behind them.
+    static constexpr float kCompressorCeiling = 11.0f;
+    static constexpr float kCompressorBias = 0.001f;
+    static constexpr float kExpanderFloor = 0.1f;
+    static constexpr float kVoicingLimit = 9.0f;
 
     DM2(int blockSize, float sampleRate);
 
@@ -56,6 +62,18 @@ public:
     float getClockRate() const { return line.getClockRate(); }
     // 0 running, 1 fading out, 2 clearing, 3 fading in.
     int getSeamlessState() const { return changeState; }
+    // The fixed stages as built (the shelf's gain and the output cutoff follow the time mapping).
+    const SVHpf& getInputHighPass() const { return inputHighPass; }
+    const SVBell& getBell() const { return bell; }
+    const SVLpf& getLowPass() const { return lowPass; }
+    const SVHighShelf& getShelf() const { return shelf; }
+    const SVLpf& getOutputLowPass() const { return outputLowPass; }
+    const OnePoleHpf& getFeedbackBlocker() const { return feedbackBlocker; }
+    const OnePoleLpf& getCompressorEnvelope() const { return compressorEnvelope; }
+    const OnePoleLpf& getExpanderEnvelope() const { return expanderEnvelope; }
+    const SmoothedValue& getExtraDelaySmoother() const { return extraDelay; }
+    const SmoothedValue& getDrySmoother() const { return dry; }
+    const SmoothedValue& getWetSmoother() const { return wet; }
 
 private:
     void applyDelayTime(float seconds, bool immediate);

@@ -78,6 +78,11 @@ public:
     const SmoothedValue& getSpreadSampleSmoother() const { return spreadSample; }
     // The longest delay of either line, in samples.
     std::uint32_t getLineLength() const { return rightLine.getMaxDelay(); }
+    // The fixed trims of the two structures: the single layer's dry and wet, the pair's dry, wet and output.
+    struct Trims {
+        float dry, wet, pairDry, pairWet, pairOutput;
+    };
+    Trims getTrims() const { return {dryTrim, wetTrim, pairDryTrim, pairWetTrim, pairOutputTrim}; }
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);

@@ -41,6 +41,10 @@ public:
     int getSeamlessState() const { return changeState; }
     // The level's glide as it stands (the other controls glide alike).
     float getLevelNow() const { return level.getCurrent(); }
+    // Where the tapered controls are heading.
+    float getLevelTarget() const { return level.getTarget(); }
+    float getFeedbackTarget() const { return feedback.getTarget(); }
+    float getDepthTarget() const { return depth.getTarget(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamlessPhase(); }
 
 private:

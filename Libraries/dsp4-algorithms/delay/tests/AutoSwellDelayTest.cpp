@@ -193,6 +193,31 @@ TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFee
     }
 }
 
+// The dry path as built is the swelled signal (the flag starts set): behind the look-ahead, and only
+// with the flag cleared the raw input itself.
+TEST(AutoSwellDelay, TheDryPathStartsSwelled) {
+    const auto dryOut = [](int flag) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setMix(0.0f, true); // dry 1, wet at the taper's foot
+        delay.setDelayTime(1.0f, true);
+        if (flag >= 0) {
+            delay.setDrySwell(flag == 1);
+        }
+        std::vector<float> in(8 * kBlock);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        }
+        return std::pair{in, delaytest::runStereoLeft(delay, in)};
+    };
+    const auto [in, built] = dryOut(-1);
+    EXPECT_EQ(built, dryOut(1).second);
+    const std::vector<float> raw = dryOut(0).second;
+    EXPECT_NE(built, raw);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(raw[i], in[i]) << i;
+    }
+}
+
 // The tape's wow: a 2.3 Hz sine of amplitude 0.014 whose rate a 0.1 Hz triangle (from 90 degrees,
 // amplitude 0.4) sweeps, the sine's rate being the triangle's value plus 2.3 Hz at every sample; the
 // echoes' tone shelves turn at 2000 Hz with Q 3.

@@ -62,6 +62,54 @@ TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
     }
 }
 
+// Two stages as built and as made from their figures answer the same noise sample for sample.
+template <typename F> void expectSameSteps(F built, F figures, const char* what) {
+    float x = 0.3f;
+    for (int i = 0; i < 512; ++i) {
+        x = std::fmod(x * 3.7f + 0.41f, 2.0f) - 1.0f;
+        ASSERT_EQ(built.processSample(x), figures.processSample(x)) << what << ", sample " << i;
+    }
+}
+
+// The fixed stages: the 15 Hz Q 0.707 input high-pass, the +7 dB 1500 Hz Q 0.6 bell, the 2000 Hz
+// Q 0.707 low-pass, the 1600 Hz Q 0.45 shelf (at -15 dB as built), the output low-pass (20000 Hz,
+// Q 0.707, as built), the 10 Hz feedback high-pass and the compander's two 0.01 s envelopes; the
+// compressor's ceiling 11 and bias 0.001, the expander's floor 0.1 and the voicing's +-9; the
+// extra delay's 0.32 s glide beside the 3.2 ms of the others; and mix 0.5 at dry 1 and wet 1.
+TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
+    const DM2 dm2(kBlock, kRate);
+    expectSameSteps(dm2.getInputHighPass(), SVHpf(0.0f, 15.0f, 0.707f, kRate), "input high-pass");
+    expectSameSteps(dm2.getBell(), SVBell(7.0f, 1500.0f, 0.6f, kRate), "bell");
+    expectSameSteps(dm2.getLowPass(), SVLpf(0.0f, 2000.0f, 0.707f, kRate), "low-pass");
+    expectSameSteps(dm2.getShelf(), SVHighShelf(-15.0f, 1600.0f, 0.45f, kRate), "shelf");
+    expectSameSteps(dm2.getOutputLowPass(), SVLpf(0.0f, 20000.0f, 0.707f, kRate), "output low-pass");
+    OnePoleHpf blocker = dm2.getFeedbackBlocker();
+    OnePoleHpf blockerFigures(10.0f, kRate, kBlock);
+    for (int i = 0; i < 64; ++i) {
+        const float x = i % 7 == 0 ? 1.0f : -0.25f;
+        ASSERT_EQ(blocker.process(x), blockerFigures.process(x)) << i;
+    }
+    const double envelopeWeight = 1.0 - std::exp(-1.0 / (0.01 * kRate));
+    EXPECT_NEAR(dm2.getCompressorEnvelope().getInputWeight(), envelopeWeight, 1e-4 * envelopeWeight);
+    EXPECT_NEAR(dm2.getExpanderEnvelope().getInputWeight(), envelopeWeight, 1e-4 * envelopeWeight);
+    EXPECT_EQ(DM2::kCompressorCeiling, 11.0f);
+    EXPECT_EQ(DM2::kCompressorBias, 0.001f);
+    EXPECT_EQ(DM2::kExpanderFloor, 0.1f);
+    EXPECT_EQ(DM2::kVoicingLimit, 9.0f);
+    // The time constant the float weight stands for (its rounding is a part in 1e4 of so small a weight).
+    const double glideSec = -1.0 / (kRate * std::log1p(-static_cast<double>(dm2.getExtraDelaySmoother().getInputWeight())));
+    EXPECT_NEAR(glideSec, 0.32, 1e-3);
+    const double quick = 1.0 - std::exp(-1.0 / (0.0032 * kRate));
+    EXPECT_NEAR(dm2.getDrySmoother().getInputWeight(), quick, 1e-3 * quick);
+
+    DM2 mixed(kBlock, kRate);
+    mixed.setMix(0.5f, true);
+    EXPECT_EQ(mixed.getDrySmoother().getTarget(), 1.0f);
+    EXPECT_EQ(mixed.getWetSmoother().getTarget(), 1.0f);
+    mixed.setMix(0.0f, true);
+    EXPECT_EQ(mixed.getDrySmoother().getTarget(), 1.0f);
+}
+
 TEST(DM2, FirstEchoArrivesAtTheDelayTime) {
     for (const float seconds : {0.1f, 0.3f, 1.0f}) {
         DM2 dm2(kBlock, kRate);

@@ -295,6 +295,38 @@ TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime
     }
 }
 
+// Just built, both cores' delays stand at 0 and glide up toward the initial delay, so the first
+// repeats come early. Mono places its read position only when the delay's integer part changes: a
+// delay gliding within one sample (100.25 toward 100.75) plays exactly as one held at 100.25.
+TEST(DelayCores, DelaysGlideUpFromZeroAndMonoHoldsItsFractionWithinASample) {
+    Mono mono(0.1f, 1.0f, 0.5f, 3000.0f, kSmoothing, kBlock, kRate);
+    Stereo stereo(0.1f, 0.1f, 0.5f, 3000.0f, kBlock, kRate);
+    EXPECT_EQ(mono.getDelayTime(), 0.0f);
+    EXPECT_EQ(stereo.getDelayTimeLeft(), 0.0f);
+    EXPECT_EQ(stereo.getDelayTimeRight(), 0.0f);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    mono.process(silence.data(), silence.data(), outL.data(), outR.data());
+    stereo.process(silence.data(), silence.data(), outL.data(), outR.data());
+    EXPECT_GT(mono.getDelayTime(), 0.0f);
+    EXPECT_LT(mono.getDelayTime(), 0.1f);
+    EXPECT_GT(stereo.getDelayTimeLeft(), 0.0f);
+    EXPECT_LT(stereo.getDelayTimeLeft(), 0.1f);
+
+    const auto played = [](bool glide) {
+        MonoCore core(100.25f / kRate, 0.0f, 0.5f, kBlock);
+        core.runAll(std::vector<float>(kBlock, 0.0f), kBlock); // the read position placed at 100.25
+        if (glide) {
+            core.setDelay(100.75f / kRate, false);
+        }
+        std::vector<float> impulse(2048, 0.0f);
+        impulse[0] = 1.0f;
+        return core.runAll(impulse, kBlock);
+    };
+    const std::vector<float> held = played(false);
+    ASSERT_GT(*std::max_element(held.begin(), held.end()), 0.1f);
+    EXPECT_EQ(played(true), held);
+}
+
 // Each line holds (int)(longest delay x rate) + 3 samples: 88203 for 2 s and 66153 for 1.5 s at
 // 44.1 kHz, in both cores.
 TEST(DelayCores, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {

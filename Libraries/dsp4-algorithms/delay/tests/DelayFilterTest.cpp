@@ -94,6 +94,21 @@ TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
 }
 
 // Each line holds (int)(longest delay x rate) + 3 samples: 48954 for the units' 1.11 s at 44.1 kHz.
+// As built: wet, dry and feedback at 0 and the input gain at 1; the sweep over 100 to 2000 Hz; the
+// damping 0.5 (Q 2) whatever the delay, the resonance damping starting at the fixed one.
+TEST(StereoFilter, ItStartsAtItsBuiltSettings) {
+    StereoFilter core(0.5f, 0.5f, 1.11f, kBlock, kRate, 90.0f);
+    EXPECT_EQ(std::pow(10.0f, core.getWetLevel() / 20.0f), 0.0f);
+    EXPECT_EQ(std::pow(10.0f, core.getDryLevel() / 20.0f), 0.0f);
+    EXPECT_EQ(core.getFeedback(), 0.0f);
+    EXPECT_EQ(core.getInputGain(), 1.0f);
+    EXPECT_EQ(core.getSweepMin(), 100.0f);
+    EXPECT_EQ(core.getSweepMax(), 2000.0f);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+    EXPECT_EQ(core.getBlockDamping(), 0.5f) << "the last set delay, the 1.11 s maximum, is past 0.333 s";
+}
+
 TEST(StereoFilter, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
     EXPECT_EQ(StereoFilter(0.575f, 0.575f, 1.11f, kBlock, kRate, 0.0f).getLineLength(), 48954);
     EXPECT_EQ(StereoFilter(0.1f, 0.1f, 0.5f, kBlock, kRate, 90.0f).getLineLength(), 22053);

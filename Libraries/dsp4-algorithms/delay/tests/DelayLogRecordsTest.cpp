@@ -20,6 +20,7 @@
 #include "delay/PingPong/PingPong.h"
 #include "delay/Reverse/Reverse.h"
 #include "delay/SpaceEcho/SpaceEcho.h"
+#include "delay/SpaceEcho/SpaceEchoStereo.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/TapeLite.h"
 
@@ -54,6 +55,22 @@ std::function<void()> on(void (Base::*setter)(Arg, bool), Arg value) {
         std::conditional_t<std::is_void_v<Delay>, Base, Delay> delay(kBlock, kRate);
         (delay.*setter)(value, false);
     };
+}
+
+// A delay of exactly the line's maximum is taken without a record, by the constructors and the
+// setters alike (one sample more is refused with one, as the table below holds).
+TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
+    vlx::testing::LogCapture capture;
+    Mono atMax(1.0f, 1.0f, 1.0f, 5000.0f, 0.02f, kBlock, kRate);
+    atMax.setDelayTime(1.0f, false);
+    Stereo stereoAtMax(1.0f, 1.0f, 1.0f, 5000.0f, kBlock, kRate);
+    stereoAtMax.setDelayTimeLeft(1.0f, true);
+    stereoAtMax.setDelayTimeRight(1.0f, false);
+    StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
+    filterAtMax.setDelayTimeLeft(1.0f, true);
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
+    }
 }
 
 // The limits of the delay cores and wrappers: a delay past the line or a knob past its range is
@@ -174,6 +191,12 @@ TEST(DelayLogRecords, TapeEchoesTraceTheirSettings) {
          {"sustain set, 0.250000"}},
         {"SpaceEcho sustain, init", [] { SpaceEcho(kBlock, kRate).setSustain(0.25f, true); }, "SpaceEcho",
          {"sustain set, 0.250000", "sustain init, 0.250000"}},
+        {"SpaceEchoStereo mode above 6", [] { SpaceEchoStereo(kBlock, kRate).setMode(9); }, "SpaceEchoStereo",
+         {"mode set, 6"}},
+        {"SpaceEchoStereo sustain, init", [] { SpaceEchoStereo(kBlock, kRate).setSustain(0.25f, true); },
+         "SpaceEchoStereo", {"sustain set, 0.250000", "sustain init, 0.250000"}},
+        {"SpaceEchoStereo sustain, set", [] { SpaceEchoStereo(kBlock, kRate).setSustain(0.5f, false); },
+         "SpaceEchoStereo", {"sustain set, 0.500000"}},
     };
     for (const Case& c : cases) {
         std::vector<vlx::testing::LogRecord> records;

@@ -128,6 +128,17 @@ TEST(Doubler, TheDetectorTheDriftAndTheGlidesAsBuilt) {
 
 // Construction sets one layer, dry, wet and spread 1 at once: from the first sample either form
 // gives the one-layer dry law (outL = 1.0199·L, outR = the silent wet voice).
+// The structures' trims: +0.17 dB dry (1.0199) and +2 dB wet (1.2589) for one layer; -3 dB dry
+// (0.7079), 0.971 wet and -0.5 dB out (0.944) for the pair.
+TEST(Doubler, TheTrimsAreTheirFigures) {
+    const Doubler::Trims trims = Doubler(kBlock, kRate, 0.01f).getTrims();
+    EXPECT_EQ(trims.dry, 1.0199f);
+    EXPECT_EQ(trims.wet, 1.2589f);
+    EXPECT_EQ(trims.pairDry, 0.7079f);
+    EXPECT_EQ(trims.pairWet, 0.971f);
+    EXPECT_EQ(trims.pairOutput, 0.944f);
+}
+
 TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
     const float inL = 3e-4f;
     const float inR = -1e-4f;

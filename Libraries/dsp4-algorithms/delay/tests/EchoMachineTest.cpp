@@ -90,6 +90,24 @@ TEST(EchoMachine, ATimeBeyondTheLineGlidesFromWhereItWasSet) {
     EXPECT_NEAR(where, expected, 300);
 }
 
+// The dry gain glides per sample with the default 3.2 ms time constant: from 0 toward the mix's dry
+// gain 1 (mix 0), heard on a steady input while the 0.5 s line is still empty.
+TEST(EchoMachine, TheDryGainGlidesSampleBySampleInThreePointTwoMilliseconds) {
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(0.5f, true);
+    echo.setFeedback(0.0f, true);
+    echo.setMix(0.0f, false);
+    const SmoothedValue model(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    SmoothedValue dry = model;
+    dry.setTarget(1.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float expected = dry.process();
+        ASSERT_NEAR(echo.process(1.0f), expected, 1e-6f) << n;
+    }
+    // One time constant, 3.2 ms, covers 1 - 1/e of the way.
+    EXPECT_NEAR(1.0 / (2.0 * 3.14159265358979 * SmoothedValue::kDefaultCutoffHz), 0.0032, 5e-5);
+}
+
 TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {
     EchoMachine echo(kBlock, kRate);
     const float seconds = 0.25f;

@@ -11,6 +11,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/EchoplexEP3/EchoplexEP3.h"
+#include "dsp4-math/StandardTaper.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
 #include "delay/EchoplexEP3/EchoplexTapeDelay.h"
@@ -267,6 +268,17 @@ TEST(EchoplexTapeDelay, TheRecordPathRunsItsStagesInOrder) {
             ASSERT_NEAR(tape.record(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << bias << ", sample " << n;
         }
     }
+}
+
+// Bypassed, the hiss gate (smoother 8) aims at 0 but fades over its 0.01 s, never at once; the
+// noise level (smoother 5) goes through the "t20" taper.
+TEST(EchoplexEP3, TheHissFadesWhenBypassedAndTheNoiseLevelReadsT20) {
+    EchoplexEP3 echo(kBlock, kRate);
+    echo.setBypassed(true);
+    EXPECT_EQ(echo.getSmoother(8).getTarget(), 0.0f);
+    EXPECT_EQ(echo.getSmoother(8).getCurrent(), 1.0f) << "never at once";
+    echo.setNoiseLevel(0.5f, true);
+    EXPECT_EQ(echo.getSmoother(5).getCurrent(), StandardTaper("t20").calc(0.5f));
 }
 
 // The flutter's rate swings by a 0.1 Hz triangle of amplitude 0.4 from 90 degrees: 2.3 Hz plus or

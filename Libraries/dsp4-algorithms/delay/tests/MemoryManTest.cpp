@@ -201,6 +201,26 @@ TEST(MemoryMan, TheInputGainRunsFromPointThreeTwoToTen) {
     }
 }
 
+// Level and Feedback go through the "t20" taper and Depth through "t30", each knob held to 0..1.
+TEST(MemoryMan, LevelFeedbackAndDepthFollowTheirTapers) {
+    const StandardTaper t20("t20");
+    const StandardTaper t30("t30");
+    for (const float knob : {0.0f, 0.3f, 0.5f, 0.8f, 1.0f}) {
+        MemoryMan mm(kBlock, kRate);
+        mm.setLevel(knob, false);
+        mm.setFeedback(knob, false);
+        mm.setDepth(knob, false);
+        EXPECT_EQ(mm.getLevelTarget(), t20.calc(knob)) << knob;
+        EXPECT_EQ(mm.getFeedbackTarget(), t20.calc(knob)) << knob;
+        EXPECT_EQ(mm.getDepthTarget(), t30.calc(knob)) << knob;
+    }
+    MemoryMan held(kBlock, kRate);
+    held.setFeedback(3.0f, false);
+    held.setDepth(-1.0f, false);
+    EXPECT_EQ(held.getFeedbackTarget(), t20.calc(1.0f));
+    EXPECT_EQ(held.getDepthTarget(), t30.calc(0.0f));
+}
+
 TEST(MemoryMan, ChrVibSwitchesTheSweepRate) {
     MemoryMan mm(kBlock, kRate);
     mm.setChrVib(true, false);

@@ -122,6 +122,11 @@ TEST(BoilerPlateMultiTap, TheBuiltTapsLevelsAndFeedback) {
     EXPECT_EQ(std::pow(10.0f, delay.getWetLevel() / 20.0f), 0.0f);
     EXPECT_FLOAT_EQ(std::pow(10.0f, delay.getDryLevel() / 20.0f), 1.0f);
     EXPECT_FLOAT_EQ(delay.getFeedback(), 1.8f);
+    EXPECT_EQ(delay.getInputGain(), 1.0f);
+    // The core alone starts with the dry gain at 1 as well.
+    const MultiTap core({0.2f, 0.4f, 0.6f}, {0.99f, 0.99f, 0.99f, 0.99f, 0.99f, 0.99f}, 2.0f, kBlock, 0.02f, kRate);
+    EXPECT_EQ(std::pow(10.0f, core.getDryLevel() / 20.0f), 1.0f);
+    EXPECT_EQ(core.getInputGain(), 1.0f);
     std::vector<float> in(4 * kBlock, 0.0f), outL(in.size()), outR(in.size());
     in[5] = 1.0f;
     for (std::size_t i = 0; i < in.size(); i += kBlock) {

@@ -146,6 +146,12 @@ TEST(PingPong, TheBlockValuesSmoothIn20MillisecondsAndATimelessPanCrawls) {
         delay.setDelayTime(seconds, false, 0);
         EXPECT_EQ(delay.getCore().getPanFrequency(), 1e-6f) << seconds;
     }
+    // The core as built: wet, dry and feedback at 0, input gain and stereo depth at 1.
+    const PingPong core({0.5f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
+    const float starts[5] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    for (int which = 0; which < 5; ++which) {
+        EXPECT_EQ(core.getSmoother(which).getCurrent(), starts[which]) << which;
+    }
 }
 
 // The wet level is a gain in decibels, taken as it comes: the unit's 0.001 .. 1 gives a gain of

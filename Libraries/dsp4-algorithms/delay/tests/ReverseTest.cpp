@@ -37,6 +37,31 @@ Reverse configured(float delaySec, float wetDb, float dryDb, float chase) {
     return core;
 }
 
+// The input scale 1.5464, and the controls' starts and glides: the delay from 0 with a 0.08 s time
+// constant, sample by sample; the levels and the feedback from 0 and the input gain from 1, with
+// 0.02 s time constants, one step a block; the chase at 0.
+TEST(Reverse, TheScaleAndTheGlidesAreTheirFigures) {
+    EXPECT_EQ(Reverse::kInputScale, 1.5464f);
+    Reverse core(0.1f, 0.8f, kBlock, kRate);
+    EXPECT_EQ(core.getDelayTime(), 0.0f);
+    EXPECT_EQ(core.getFeedback(), 0.0f);
+    EXPECT_EQ(core.getInputGain(), 1.0f);
+    EXPECT_EQ(core.getChase(), 0.0f);
+    core.setFeedback(0.8f);
+    core.setInputGain(0.0f, false);
+    core.setWetLevel(0.0f, false);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int k = 1; k <= 4; ++k) {
+        core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+        const double n = static_cast<double>(k * kBlock);
+        const double level = std::exp(-n / (0.02 * kRate));
+        EXPECT_NEAR(core.getDelayTime(), 0.1 * (1.0 - std::exp(-n / (0.08 * kRate))), 2e-6) << k;
+        EXPECT_NEAR(core.getFeedback(), 0.8 * (1.0 - level), 2e-6) << k;
+        EXPECT_NEAR(core.getInputGain(), level, 2e-6) << k;
+        EXPECT_NEAR(std::pow(10.0, core.getWetLevel() / 20.0), 1.0 - level, 2e-6) << k;
+    }
+}
+
 TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
     EXPECT_EQ(Reverse(0.1f, 0.8f, kBlock, kRate).getLineLength(), 70816);
 }

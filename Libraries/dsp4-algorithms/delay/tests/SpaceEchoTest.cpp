@@ -46,18 +46,31 @@ float toneGainDb(float bass, float treble, float hz, float* sign = nullptr) {
     }
     float peak = 0.0f;
     float correlation = 0.0f;
+    // The settled tone's amplitude from its projection on the input's sine and cosine (a sampled
+    // peak reads a few hundredths of a decibel off near the upper band).
+    double along = 0.0;
+    double across = 0.0;
+    double norm = 0.0;
     for (std::size_t i = length / 2; i < length; ++i) {
         peak = std::max(peak, std::fabs(out[i]));
         correlation += in[i] * out[i];
+        const double phase = 2.0 * 3.14159265358979323846 * hz * static_cast<double>(i) / kRate;
+        along += out[i] * std::sin(phase);
+        across += out[i] * std::cos(phase);
+        norm += std::sin(phase) * std::sin(phase);
     }
     if (sign != nullptr) {
         *sign = correlation < 0.0f ? -1.0f : 1.0f;
     }
-    return 20.0f * std::log10(peak / 0.5f);
+    if (hz == 0.0f) {
+        return 20.0f * std::log10(peak / 0.5f);
+    }
+    const double amplitude = std::sqrt(along * along + across * across) / norm;
+    return static_cast<float>(20.0 * std::log10(amplitude / 0.5));
 }
 
-// The network's figures, each to its tenth of a decibel (0.05 dB, and a hundredth more for the
-// reading off a sampled sine). The transform (without pre-warping) keeps every height of the analog
+// The network's figures, each to half a unit of its tenth of a decibel (0.05 dB), the settled tone
+// read by its projection on the input. The transform (without pre-warping) keeps every height of the analog
 // network and only moves where it lies: the analog figure at f is the digital response at
 // fs/pi atan(pi f/fs), which is where each is read (10 kHz at about 8.69 kHz; below 1 kHz the move
 // is under a hertz).
@@ -66,15 +79,15 @@ TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
         float bass, treble, hz, dB, within;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, 100.0f, 0.0f, 0.06f},       {0.5f, 0.5f, 5000.0f, 0.0f, 0.06f},
-        {0.999f, 0.5f, 30.0f, 14.9f, 0.06f},     {0.999f, 0.5f, 100.0f, 11.1f, 0.06f},
-        {0.999f, 0.5f, 300.0f, 4.4f, 0.06f},     {0.999f, 0.5f, 1000.0f, 0.0f, 0.06f},
-        {0.999f, 0.5f, 3000.0f, 0.0f, 0.2f},     {0.001f, 0.5f, 30.0f, -14.9f, 0.06f},
-        {0.001f, 0.5f, 100.0f, -11.1f, 0.06f},   {0.001f, 0.5f, 300.0f, -4.4f, 0.06f},
-        {0.5f, 0.999f, 1000.0f, 2.9f, 0.06f},    {0.5f, 0.999f, 3000.0f, 8.4f, 0.06f},
-        {0.5f, 0.999f, 10000.0f, 14.9f, 0.06f},  {0.5f, 0.001f, 1000.0f, -2.9f, 0.06f},
-        {0.5f, 0.001f, 3000.0f, -8.4f, 0.06f},   {0.5f, 0.001f, 10000.0f, -14.9f, 0.06f},
-        {5.0f, 0.5f, 30.0f, 14.9f, 0.06f},       {-1.0f, 0.5f, 30.0f, -14.9f, 0.06f},
+        {0.5f, 0.5f, 100.0f, 0.0f, 0.05f},       {0.5f, 0.5f, 5000.0f, 0.0f, 0.05f},
+        {0.999f, 0.5f, 30.0f, 14.9f, 0.05f},     {0.999f, 0.5f, 100.0f, 11.1f, 0.05f},
+        {0.999f, 0.5f, 300.0f, 4.4f, 0.05f},     {0.999f, 0.5f, 1000.0f, 0.0f, 0.05f},
+        {0.999f, 0.5f, 3000.0f, 0.0f, 0.2f},     {0.001f, 0.5f, 30.0f, -14.9f, 0.05f},
+        {0.001f, 0.5f, 100.0f, -11.1f, 0.05f},   {0.001f, 0.5f, 300.0f, -4.4f, 0.05f},
+        {0.5f, 0.999f, 1000.0f, 2.9f, 0.05f},    {0.5f, 0.999f, 3000.0f, 8.4f, 0.05f},
+        {0.5f, 0.999f, 10000.0f, 14.9f, 0.05f},  {0.5f, 0.001f, 1000.0f, -2.9f, 0.05f},
+        {0.5f, 0.001f, 3000.0f, -8.4f, 0.05f},   {0.5f, 0.001f, 10000.0f, -14.9f, 0.05f},
+        {5.0f, 0.5f, 30.0f, 14.9f, 0.05f},       {-1.0f, 0.5f, 30.0f, -14.9f, 0.05f},
     };
     for (const Case& c : cases) {
         const double rate = kRate;

@@ -46,6 +46,9 @@ public:
     const BqHpf& getOutputHighPass() const { return outputHighPass; }
     const SVHighShelf& getTrebleShelf() const { return trebleShelf; }
     const SVLowShelf& getLowShelf() const { return lowShelf; }
+    // The output low shelf the drive's lists set, and the gain network the drive reaches.
+    const SVLowShelf& getDriveShelf() const { return driveShelf; }
+    const ObsessiveDriveGainStage& getGainStage() const { return gainStage; }
     // The output low shelf that the drive's lists set (gain and corner) keeps this Q.
     static constexpr float kDriveShelfQ = 0.8f;
 

@@ -40,6 +40,8 @@ public:
     float getBiasThreshold() const { return biasThreshold; }
     float getBiasCoefficient() const { return biasCoefficient; }
     float getBiasDepth() const { return biasDepth; }
+    // Where the smoothed drive is heading.
+    float getDriveTarget() const { return driveSmoother.getTarget(); }
 
 private:
     // One sample of the network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1

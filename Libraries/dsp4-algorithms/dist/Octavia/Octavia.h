@@ -67,6 +67,13 @@ public:
     const OnePoleLag& getOctaveHighPass() const { return octaveHighPass; }
     const OnePoleLag& getOctaveDcBlocker() const { return octaveDcBlocker; }
     const OnePoleLpf& getOutputLowPass() const { return outputLowPass; }
+    // The controls' block-rate smoothers and the cross-fade's two weights.
+    const SmoothedValue& getFuzzSmoother() const { return fuzzSmoother; }
+    const SmoothedValue& getVolumeSmoother() const { return volumeSmoother; }
+    const SmoothedValue& getMidGainSmoother() const { return midGainSmoother; }
+    const SmoothedValue& getMidCompensationSmoother() const { return midCompensationSmoother; }
+    const SmoothedValue& getDirectWeight() const { return directWeight; }
+    const SmoothedValue& getOctaveWeight() const { return octaveWeight; }
 
 private:
     // process's steps, defined beside it and inlined into it.

@@ -138,8 +138,12 @@ PalladiumResonanceStage::PalladiumResonanceStage(int length, float rate, float o
 }
 
 void PalladiumResonanceStage::setResonance(float knob, bool immediate) {
+    setResistance(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * 10000.0), immediate);
+}
+
+void PalladiumResonanceStage::setResistance(float ohms, bool immediate) {
     settled = false;
-    resistance.setTarget(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * 10000.0), immediate);
+    resistance.setTarget(ohms, immediate);
     if (immediate) {
         x = {};
         y = {};
@@ -179,8 +183,12 @@ PalladiumGainStage::PalladiumGainStage(int length, float rate, float outputGainD
 }
 
 void PalladiumGainStage::setGain(float knob, bool immediate) {
+    setResistance(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * 1000.0), immediate);
+}
+
+void PalladiumGainStage::setResistance(float ohms, bool immediate) {
     settled = false;
-    resistance.setTarget(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * 1000.0), immediate);
+    resistance.setTarget(ohms, immediate);
     if (immediate) {
         x = {};
         y = {};

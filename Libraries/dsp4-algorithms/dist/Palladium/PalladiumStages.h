@@ -90,6 +90,9 @@ public:
 
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setResonance(float knob, bool immediate);
+    // The pot's resistance in ohms (0 to 10 kΩ), as the knob's law gives it; applied at once, it also
+    // clears the network's history.
+    void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
     // One call: length samples from in to out; out may be in.
@@ -124,6 +127,9 @@ public:
 
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setGain(float knob, bool immediate);
+    // The pot's resistance in ohms (0 to 1 kΩ), as the knob's law gives it; applied at once, it also
+    // clears the network's history.
+    void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
     // One call: length samples from in to out; out may be in.

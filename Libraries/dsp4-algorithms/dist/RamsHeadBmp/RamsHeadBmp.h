@@ -45,6 +45,20 @@ public:
     // form.
     void process(const float* first, const float* last, float* out);
 
+    // Read-backs of the smoothers and the fixed stages, as built.
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getLevelSmoother() const { return level; }
+    const SmoothedValue& getBlendSmoother() const { return blend; }
+    const OnePoleLag& getInputHighPass() const { return inputHighPass; }
+    const OnePoleLpf& getInputLowPass() const { return inputLowPass; }
+    const BqLowShelf& getFirstBassCut() const { return firstBassCut; }
+    const OnePoleLag& getCouplingHighPass(int index) const { return index == 0 ? couplingHighPass1 : couplingHighPass2; }
+    const OnePoleLpf& getCouplingLowPass(int index) const { return index == 0 ? couplingLowPass1 : couplingLowPass2; }
+    const RationalClipper& getFirstClipper() const { return firstClipper; }
+    const BqLowShelf& getInterStageBassCut() const { return interStageBassCut; }
+    const RationalClipper& getSecondClipper() const { return secondClipper; }
+    const BqLowShelf& getOutputBassCut() const { return outputBassCut; }
+
 private:
     void processBlock(const float* in, float* out, int count);
 

@@ -441,13 +441,14 @@ void Rockman::runEcho(const float* in, float* left, float* right) {
         const float t4 = echoLine1.read(fs * kEchoTapSeconds[3]);
         const float t5 = echoLine1.read(fs * kEchoTapSeconds[4]);
         const float t6 = echoLine1.read(fs * kEchoTapSeconds[5]);
-        const float y2 = echoLine2.process(t6 + echoFeedback2, fs * 0.05f);
-        echoFeedback2 = y2 * 0.15f;
-        echoFeedback1 = echoFeedbackHighPass.process(y2) * 0.5f;
-        left[i] = echoLeftHighPass.process(left2(left1(echoLeftLowPass.process(t6 * 0.667f + t4 * 0.833f + t2)))) *
+        const float y2 = echoLine2.process(t6 + echoFeedback2, fs * kEchoLine2Seconds);
+        echoFeedback2 = y2 * kEchoLine2Feedback;
+        echoFeedback1 = echoFeedbackHighPass.process(y2) * kEchoLine1Feedback;
+        left[i] = echoLeftHighPass.process(left2(left1(
+                      echoLeftLowPass.process(t6 * kEchoFarTapWeight + t4 * kEchoMiddleTapWeight + t2)))) *
                   kEchoTrim;
-        right[i] = echoRightHighPass.process(
-                       right2(right1(echoRightLowPass.process(t5 * 0.667f + t3 * 0.833f + t1 + y2 * 0.78f)))) *
+        right[i] = echoRightHighPass.process(right2(right1(echoRightLowPass.process(
+                       t5 * kEchoFarTapWeight + t3 * kEchoMiddleTapWeight + t1 + y2 * kEchoLine2RightShare)))) *
                    kEchoRightShare * kEchoTrim;
     }
     input1.store(echoInputLowPass1);

@@ -77,6 +77,15 @@ public:
     static constexpr float kChorusClockBase = 22260.0f;
     static constexpr float kEchoTrim = 0.08925f;
     static constexpr float kEchoRightShare = 0.7f;
+    // The echo's second line: read at 50 ms, fed back by 0.15 into itself and, through a 200 Hz
+    // high-pass, by 0.5 into the first line; 0.78 of it joins the right side. Each side sums three taps,
+    // the farthest by 0.667, the middle one by 0.833 and the nearest whole.
+    static constexpr float kEchoLine2Seconds = 0.05f;
+    static constexpr float kEchoLine2Feedback = 0.15f;
+    static constexpr float kEchoLine1Feedback = 0.5f;
+    static constexpr float kEchoLine2RightShare = 0.78f;
+    static constexpr float kEchoFarTapWeight = 0.667f;
+    static constexpr float kEchoMiddleTapWeight = 0.833f;
 
     // The knob tapers by letter, 'A' to 'K' (the input gain's A to J, the volume's K); read-only.
     // Any other letter gives K.
@@ -84,6 +93,9 @@ public:
     // The low-pass filters ending the EDGE and DIST voicings.
     const LowPass& getEdgeLowPass() const { return edgeLowPass; }
     const LowPass& getDistLowPass() const { return distLowPass; }
+    // The compressor envelopes' per-sample attack and release coefficients.
+    float getAttackCoefficient() const { return attack; }
+    float getReleaseCoefficient() const { return release; }
 
 private:
     // The first stage of each voicing reads the mono input and writes the voicing buffer; the rest run

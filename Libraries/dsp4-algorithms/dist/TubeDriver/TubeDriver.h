@@ -56,6 +56,9 @@ public:
     float getPostDriveGain() const { return postDriveGain; }
     const OnePoleLpf& getLowPass() const { return lowPass; }
     const OnePoleLag& getOutputHighPass() const { return outputHighPass; }
+    // The output level's and the bias's block-rate smoothers.
+    const SmoothedValue& getOutLevelSmoother() const { return outLevel; }
+    const SmoothedValue& getBiasSmoother() const { return bias; }
 
 private:
     void processBlock(const float* in, float* out, int count);

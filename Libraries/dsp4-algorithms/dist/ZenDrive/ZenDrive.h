@@ -35,6 +35,11 @@ public:
     // One block of the construction size, in place.
     void process(float* buffer);
 
+    // Where the dry share stands, and the two networks.
+    float getBlend() const { return blendSmoother.getCurrent(); }
+    const ZenDriveGainStage& getGainStage() const { return gainStage; }
+    const ZenDriveToneStage& getToneStage() const { return toneStage; }
+
     // The clipper, per oversampled sample: +3 dB (in double), the curve's upper piece from
     // kUpperJoin, its middle piece from kLowerJoin, the lower piece below; the blend of the dry
     // copy added, the sum scaled by kCurveScale and held to the rails.

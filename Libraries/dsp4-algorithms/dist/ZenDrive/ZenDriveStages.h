@@ -70,6 +70,11 @@ public:
     void step();
     void filter(float* buffer, int count);
 
+    // Where the smoothed controls stand: the tone and volume positions and the shelf (dB).
+    float getTone() const { return tone.getCurrent(); }
+    float getVolume() const { return volume.getCurrent(); }
+    float getShelfGainDb() const { return shelfGain.getCurrent(); }
+
 private:
     [[maybe_unused]] int length; // samples per call
     [[maybe_unused]] float rate;

@@ -21,6 +21,10 @@ public:
     void process(const float* in, float* out) const { process(in, out, length); }
     void process(const float* in, float* out, int samples) const;
 
+    // The linear gains before the clip and after the curve.
+    float getInputGain() const { return inputGain; }
+    float getOutputGain() const { return outputGain; }
+
 private:
     // Reads the fixed table above, which outlives every clipper, so a copy is a plain copy.
     PolyShaper curve;

@@ -99,6 +99,25 @@ TEST(ObsessiveDrive, TheFixedStagesAreTheirFigures) {
     EXPECT_NEAR(gain.getBiasCoefficient(), 1.0 - std::exp(-1.0 / (0.001 * up)), 1e-7);
 }
 
+// The drive knob through the pedal: the gain network's resistance is 1 MΩ x 1.84 x the drive list
+// (9.2 kΩ at 0, 1.5272 MΩ at 1), and the output low shelf takes the gain list's +1, 0 and -1.5 dB at
+// 0.05, 0.3 and 0.75, always at 100 Hz.
+TEST(ObsessiveDrive, TheDriveKnobSetsTheResistanceAndTheShelf) {
+    using drivetest::expectBuiltAs;
+    struct Case {
+        float knob;
+        double drive; // the resistance in MΩ
+        float shelfDb;
+    };
+    for (const Case& c : {Case{0.0f, 0.0092, 1.0f}, Case{0.05f, 0.0184, 1.0f}, Case{0.3f, 0.1288, 0.0f},
+                          Case{0.75f, 0.92, -1.5f}, Case{1.0f, 1.5272, -1.5f}}) {
+        ObsessiveDrive drive(kBlock, kRate);
+        drive.setDrive(c.knob, true);
+        EXPECT_NEAR(drive.getGainStage().getDriveTarget(), c.drive, 5e-5) << c.knob;
+        expectBuiltAs(drive.getDriveShelf(), SVLowShelf(c.shelfDb, 100.0f, 0.8f, kRate), "drive shelf");
+    }
+}
+
 // The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8.
 TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
     EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);

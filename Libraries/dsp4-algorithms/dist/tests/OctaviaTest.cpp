@@ -78,6 +78,45 @@ TEST(Octavia, TheFixedStagesAndGainsAreTheirFigures) {
     EXPECT_EQ(Octavia::kOctaveRest, 0.9556066f);
 }
 
+// The smoothers as built: fuzz and level at 1.0 and 0.5 through 49.73592 Hz steps once a block, the
+// mid gain and its compensation from 0 with 0.003 s time constants once a block, and the cross-fade's
+// weights (direct 0, octave 1) with 0.001 s time constants at the sample rate but stepped once a
+// block: a switch moves them 1 - exp(-1/44.1) = 0.02242 a block at 44.1 kHz. Switching off and on
+// again within a block flips the targets back and leaves the weights where they were.
+TEST(Octavia, TheSmoothersStartAndGlideAsBuilt) {
+    Octavia drive(kBlock, kRate);
+    const double blockRate = kRate / kBlock;
+    const auto weightOf = [](double seconds, double rate) { return 1.0 - std::exp(-1.0 / (seconds * rate)); };
+    struct Case {
+        const char* name;
+        const SmoothedValue& smoother;
+        float start;
+        double weight;
+    };
+    const double tau = 1.0 / (2.0 * 3.14159265358979323846 * 49.73592);
+    for (const Case& c : {Case{"fuzz", drive.getFuzzSmoother(), 1.0f, weightOf(tau, blockRate)},
+                          Case{"volume", drive.getVolumeSmoother(), 0.5f, weightOf(tau, blockRate)},
+                          Case{"mid gain", drive.getMidGainSmoother(), 0.0f, weightOf(0.003, blockRate)},
+                          Case{"mid compensation", drive.getMidCompensationSmoother(), 0.0f, weightOf(0.003, blockRate)},
+                          Case{"direct", drive.getDirectWeight(), 0.0f, weightOf(0.001, kRate)},
+                          Case{"octave", drive.getOctaveWeight(), 1.0f, weightOf(0.001, kRate)}}) {
+        EXPECT_EQ(c.smoother.getCurrent(), c.start) << c.name;
+        EXPECT_NEAR(c.smoother.getInputWeight(), c.weight, 1e-5 * c.weight) << c.name;
+    }
+    EXPECT_NEAR(weightOf(0.001, kRate), 0.02242, 5e-6);
+
+    drive.setMidEqGaindB(0.0f, true);
+    drive.setOctaveEn(false);
+    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+    drive.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_NEAR(drive.getDirectWeight().getCurrent(), 0.02242f, 5e-6f);
+    EXPECT_NEAR(drive.getOctaveWeight().getCurrent(), 1.0f - 0.02242f, 5e-6f);
+    drive.setOctaveEn(true);
+    EXPECT_EQ(drive.getDirectWeight().getTarget(), 0.0f);
+    EXPECT_EQ(drive.getOctaveWeight().getTarget(), 1.0f);
+    EXPECT_NEAR(drive.getDirectWeight().getCurrent(), 0.02242f, 5e-6f);
+}
+
 TEST(Octavia, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, true, 6.0f}, Knobs{0.3f, 0.5f, false, -6.0f}, Knobs{1.0f, 1.0f, false, 0.0f}}) {

@@ -133,6 +133,26 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
                 << "gain " << c.knob;
         }
     }
+    // The networks' levels by the pot's resistance itself, below where the laws reach: -27.5 dB
+    // (resonance, mid band) and -30.3 dB (gain, peak) at 0 ohms, and at half the pot -23.4 and -24.7.
+    struct OhmsCase {
+        bool resonance;
+        float ohms;
+        float hz;
+        float db;
+    };
+    for (const OhmsCase& c : {OhmsCase{true, 0.0f, 1000.0f, -27.5f}, OhmsCase{true, 5000.0f, 1000.0f, -23.4f},
+                              OhmsCase{true, 9994.0f, 1000.0f, -0.2f}, OhmsCase{false, 0.0f, 1850.0f, -30.3f},
+                              OhmsCase{false, 500.0f, 1850.0f, -24.7f}, OhmsCase{false, 998.0f, 2000.0f, -0.5f}}) {
+        PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+        PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+        resonance.setResistance(c.ohms, true);
+        gain.setResistance(c.ohms, true);
+        const float db = c.resonance
+                             ? stageGainDb([&](float* b, int n) { resonance.process(b, n); }, c.hz, kUpRate, kLength)
+                             : stageGainDb([&](float* b, int n) { gain.process(b, n); }, c.hz, kUpRate, kLength);
+        EXPECT_NEAR(db, c.db, 0.05f) << (c.resonance ? "resonance " : "gain ") << c.ohms << " ohms";
+    }
 }
 
 // The pot stages' gains after their networks, 10^(dB/20) of -36.33608 dB and -55.673607 dB: 0.015247
@@ -299,6 +319,8 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
     const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 763.0f, 13.2f},
+        // The network's -14.2 dB dip lies at a mid-gain position of 0; the law's bottom, 0.001, gives -14.1.
+        {"mid gain 0", [](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 500.0f, 1200.0f, true, 763.0f, -14.1f},
         {"mid frequency 0",
          [](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
@@ -576,6 +598,26 @@ TEST(PalladiumToneStack, BassTrebleAndPresenceNetworksRunTheirStatedTransferFunc
 
 // With bass and treble at 0.5 the bass and treble network is -1 at every frequency: its output is
 // the negated input, sample for sample, whatever the signal.
+// Presence knob 0.5 (position 0.545) at level 1 leaves the stack flat within 0.5 dB over the band
+// (the centred mid and the bass and treble network at -1 exactly; the presence network near its
+// -0.8 dB mid band).
+TEST(PalladiumToneStack, CentredPresenceIsFlatWithinHalfADecibel) {
+    float lowest = 1000.0f;
+    float highest = -1000.0f;
+    for (const float hz : {50.0f, 100.0f, 300.0f, 1000.0f, 2000.0f, 3000.0f, 5400.0f, 8000.0f, 12000.0f}) {
+        PalladiumToneStack stack(kBlock, kRate);
+        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
+                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
+            (stack.*set)(0.5f, true);
+        }
+        stack.setLevel(1.0f, true);
+        const float db = stageGainDb([&stack](float* b, int) { stack.process(b, b); }, hz, kRate, kBlock);
+        lowest = std::min(lowest, db);
+        highest = std::max(highest, db);
+    }
+    EXPECT_LT(highest - lowest, 0.5f);
+}
+
 TEST(PalladiumToneStack, CentredBassAndTrebleNetworkIsMinusOne) {
     PalladiumBassTreble network(kBlock, kRate);
     network.setBass(0.5f, true);

@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/RamsHeadBmp/RamsHeadBmp.h"
 #include "dist/common/TwoCornerTone.h"
@@ -56,6 +57,45 @@ Factory factoryOf(const Knobs& k, bool immediate = true) {
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
     return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+// The fixed stages as built, each against one built from its figures: the 37.3 Hz input high-pass and
+// 630 Hz low-pass, the two 140 Hz coupling high-passes and 1200 Hz low-passes, the -12 dB 80 Hz Q 2.8
+// bass cuts (the inter-stage one at three times the rate), and the clippers' gains (-10 dB in and
+// -8 dB out, -12 dB in and -20 dB out); then the smoothers: gain 0.5 and blend 1.0 stepped once a block
+// with 0.02 s and 0.1 s time constants, level 0.5 stepped every sample with 0.02 s.
+TEST(RamsHeadBmp, TheFixedStagesAndSmoothersAreTheirFigures) {
+    using drivetest::expectBuiltAs;
+    const RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+    expectBuiltAs(fuzz.getInputHighPass(), OnePoleLag(37.3f, kRate, 0.0f), "input high-pass");
+    expectBuiltAs(fuzz.getInputLowPass(), OnePoleLpf(630.0f, kRate), "input low-pass");
+    for (int i = 0; i < 2; ++i) {
+        expectBuiltAs(fuzz.getCouplingHighPass(i), OnePoleLag(140.0f, kRate, 0.0f), "coupling high-pass");
+        expectBuiltAs(fuzz.getCouplingLowPass(i), OnePoleLpf(1200.0f, kRate), "coupling low-pass");
+    }
+    expectBuiltAs(fuzz.getFirstBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, kRate), "first bass cut");
+    expectBuiltAs(fuzz.getInterStageBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, 3.0f * kRate), "inter-stage bass cut");
+    expectBuiltAs(fuzz.getOutputBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, kRate), "output bass cut");
+    const auto gainOf = [](double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); };
+    EXPECT_NEAR(fuzz.getFirstClipper().getInputGain(), gainOf(-10.0), 1e-7f);
+    EXPECT_NEAR(fuzz.getFirstClipper().getOutputGain(), gainOf(-8.0), 1e-7f);
+    EXPECT_NEAR(fuzz.getSecondClipper().getInputGain(), gainOf(-12.0), 1e-7f);
+    EXPECT_NEAR(fuzz.getSecondClipper().getOutputGain(), gainOf(-20.0), 1e-7f);
+
+    const double blockRate = kRate / kBlock;
+    const auto weightOf = [](double seconds, double rate) { return 1.0 - std::exp(-1.0 / (seconds * rate)); };
+    struct Case {
+        const char* name;
+        const SmoothedValue& smoother;
+        float start;
+        double weight;
+    };
+    for (const Case& c : {Case{"gain", fuzz.getGainSmoother(), 0.5f, weightOf(0.02, blockRate)},
+                          Case{"level", fuzz.getLevelSmoother(), 0.5f, weightOf(0.02, kRate)},
+                          Case{"blend", fuzz.getBlendSmoother(), 1.0f, weightOf(0.1, blockRate)}}) {
+        EXPECT_EQ(c.smoother.getCurrent(), c.start) << c.name;
+        EXPECT_NEAR(c.smoother.getInputWeight(), c.weight, 1e-5 * c.weight) << c.name;
+    }
 }
 
 TEST(RamsHeadBmp, FamilyProperties) {

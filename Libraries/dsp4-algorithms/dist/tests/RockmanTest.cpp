@@ -12,6 +12,15 @@
 #include "DriveTestKit.h"
 
 #include "dist/Rockman/Rockman.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "common/LowPass.h"
 
 namespace {
 
@@ -104,6 +113,198 @@ TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
         EXPECT_EQ(ending->getOrder(), 4);
         EXPECT_EQ(ending->getCutoff(), 10000.0f);
         EXPECT_FLOAT_EQ(ending->getChainHz(), 15100.0f);
+    }
+}
+
+// A voicing's chain built here from its figures, one block at a time, for a signal so small that the
+// compressors sit at their curves' gains at rest (210 clean, 45 for the drive) and the clipper's
+// knees pass it unchanged. At input gain 0.5: the clean drive 0 dB, the head's high-pass at
+// 10000 Hz and its second shelf at 12000 Hz and 0 dB, the compressor's gains +8 dB in and -9 dB
+// out; the edge drive 0 dB; the distortion's high-passes at 1500 Hz, its bell at 0 dB and its drive
+// -0.5 dB.
+class VoicingReference {
+public:
+    explicit VoicingReference(int mode) : mode(mode) {}
+
+    // One block of the mono input; the voicing buffer as the amp leaves it.
+    void run(std::vector<float>& b) {
+        const int n = kBlock;
+        if (mode == 3) {
+            distHighPass1.processBlock(b.data(), b.data());
+            distHighPass2.processBlock(b.data(), b.data());
+            distShelf1.processBlock(b.data());
+            distShelf2.processBlock(b.data());
+            distInputBell.processInPlace(b.data(), n);
+            scale(b, std::pow(10.0f, -0.5f / 20.0f));
+            driveBody(b, distWide, distNarrow1, distNarrow2);
+            for (SVBell* bell : {&distBell1, &distBell2, &distBell3, &distBell4, &distBell5, &distBell6}) {
+                bell->processInPlace(b.data(), n);
+            }
+            distHighPass40.processBlock(b.data(), b.data());
+            for (BqPeak* peak : {&distPeak1, &distPeak2, &distPeak3, &distPeak4, &distPeak5}) {
+                peak->process(b.data(), b.data() + n, b.data());
+            }
+            for (float& x : b) {
+                x = ending.processSample(x);
+            }
+            return;
+        }
+        headHighPass.processBlock(b.data(), b.data());
+        headShelf1.processBlock(b.data());
+        headShelf2.processBlock(b.data());
+        headBell.processInPlace(b.data(), n);
+        scale(b, 0.5957f);
+        if (mode == 2) {
+            driveBody(b, edgeWide, edgeNarrow1, edgeNarrow2);
+            for (SVBell* bell : {&edgeBell1, &edgeBell2, &edgeBell3}) {
+                bell->processInPlace(b.data(), n);
+            }
+            for (float& x : b) {
+                x = ending.processSample(x);
+            }
+            return;
+        }
+        scale(b, std::pow(10.0f, 8.0f / 20.0f) * 210.0f * std::pow(10.0f, -9.0f / 20.0f)); // the clean compressor
+        cleanHighPass.processBlock(b.data(), b.data());
+        if (mode == 0) {
+            clean2Shelf1.processBlock(b.data());
+            clean2Shelf2.processBlock(b.data());
+            for (SVBell* bell : {&clean2Bell1, &clean2Bell2, &clean2Bell3}) {
+                bell->processInPlace(b.data(), n);
+            }
+            scale(b, 0.3981f);
+        } else {
+            clean1Shelf1.processBlock(b.data());
+            clean1Shelf2.processBlock(b.data());
+            clean1Shelf3.processBlock(b.data());
+            for (SVBell* bell : {&clean1Bell1, &clean1Bell2, &clean1Bell3, &clean1Bell4, &clean1Bell5, &clean1Bell6}) {
+                bell->processInPlace(b.data(), n);
+            }
+            scale(b, 0.4411f);
+        }
+    }
+
+private:
+    // From the drive compressor (at rest, 45) to the last of the clipper's filters, with the
+    // voicing's own three low-passes ahead of the 800 Hz high-pass.
+    void driveBody(std::vector<float>& b, OnePoleLpfWithZero& wide, OnePoleLpfWithZero& narrow1,
+                   OnePoleLpfWithZero& narrow2) {
+        const int n = kBlock;
+        scale(b, 45.0f);
+        driveBell.processInPlace(b.data(), n);
+        for (OnePoleLpfWithZero* lpz : {&wide, &narrow1, &narrow2}) {
+            lpz->processBlock(b.data(), b.data());
+        }
+            driveHighPass800.processInPlace(b.data(), n);
+            driveHighPass93.processBlock(b.data(), b.data());
+            for (float& x : b) {
+                x = clipShelf2.process(clipShelf1.process(clipLowPass.process(x))) * 158.49f;
+            }
+            std::vector<float> up(static_cast<std::size_t>(5 * n));
+            oversampler.getUpsampler().upsample(b.data(), up.data(), n, 5);
+            oversampler.filterAround(up.data(), 5 * n, [](float*, int) {}); // the knees pass it
+            oversampler.getDownsampler().downsample(up.data(), b.data(), n, 5);
+            for (float& x : b) {
+                x = clipShelf5.process(clipShelf4.process(clipShelf3.process(x))) * 0.004467f;
+            }
+            driveHighShelf.processInPlace(b.data(), n);
+            driveShelf.processBlock(b.data());
+            driveLowPass1.processBlock(b.data(), b.data());
+            driveLowPass2.processBlock(b.data(), b.data());
+            driveCut.processInPlace(b.data(), n);
+    }
+
+    static void scale(std::vector<float>& b, float g) {
+        for (float& x : b) {
+            x *= g;
+        }
+    }
+    static LowPass makeEnding() {
+        LowPass filter(kBlock, kRate);
+        filter.setCutoff(10000.0f, false);
+        filter.setOrder(4, false);
+        return filter;
+    }
+
+    int mode;
+    OnePoleHpf headHighPass{10000.0f, kRate, kBlock};
+    FirstOrderShelf headShelf1{kBlock, kRate, -3.0f, 0.0f, 2000.0f};
+    FirstOrderShelf headShelf2{kBlock, kRate, 0.0f, 0.0f, 12000.0f};
+    SVBell headBell{-1.8f, 4000.0f, 0.5f, kRate};
+    OnePoleHpf cleanHighPass{20.0f, kRate, kBlock};
+    FirstOrderShelf clean2Shelf1{kBlock, kRate, 25.0f, 0.0f, 125.0f};
+    FirstOrderShelf clean2Shelf2{kBlock, kRate, -7.0f, 0.0f, 80.0f};
+    SVBell clean2Bell1{-2.0f, 18000.0f, 0.4f, kRate}, clean2Bell2{0.5f, 3500.0f, 0.2f, kRate},
+        clean2Bell3{-1.0f, 300.0f, 0.2f, kRate};
+    FirstOrderShelf clean1Shelf1{kBlock, kRate, 0.0f, 12.0f, 4000.0f};
+    FirstOrderShelf clean1Shelf2{kBlock, kRate, 0.0f, -55.0f, 12000.0f};
+    FirstOrderShelf clean1Shelf3{kBlock, kRate, 10.0f, 0.0f, 60.0f};
+    SVBell clean1Bell1{5.5f, 580.0f, 1.5f, kRate}, clean1Bell2{-5.5f, 1400.0f, 0.65f, kRate},
+        clean1Bell3{23.5f, 4200.0f, 1.0f, kRate}, clean1Bell4{5.0f, 3150.0f, 2.0f, kRate},
+        clean1Bell5{3.3f, 20000.0f, 0.5f, kRate}, clean1Bell6{-53.5f, 11800.0f, 2.6f, kRate};
+    OnePoleHpf distHighPass1{1500.0f, kRate, kBlock}, distHighPass2{1500.0f, kRate, kBlock};
+    FirstOrderShelf distShelf1{kBlock, kRate, 15.0f, 0.0f, 21.0f};
+    FirstOrderShelf distShelf2{kBlock, kRate, 5.5f, 0.0f, 500.0f};
+    SVBell distInputBell{0.0f, 2500.0f, 0.5f, kRate};
+    OnePoleLpfWithZero edgeWide{20000.0f, kRate, kBlock}, edgeNarrow1{4750.0f, kRate, kBlock},
+        edgeNarrow2{4750.0f, kRate, kBlock};
+    SVBell edgeBell1{-11.0f, 1500.0f, 0.5f, kRate}, edgeBell2{6.0f, 550.0f, 1.0f, kRate},
+        edgeBell3{35.3f, 3800.0f, 0.4f, kRate};
+    SVBell driveBell{1.25f, 2000.0f, 0.85f, kRate};
+    OnePoleLpfWithZero distWide{20000.0f, kRate, kBlock}, distNarrow1{4500.0f, kRate, kBlock},
+        distNarrow2{4500.0f, kRate, kBlock};
+    SVHpf driveHighPass800{0.0f, 800.0f, 0.707f, kRate};
+    OnePoleHpf driveHighPass93{93.0f, kRate, kBlock};
+    OnePoleLpfWithZero clipLowPass{1000.0f, kRate, kBlock};
+    FirstOrderShelf clipShelf1{kBlock, kRate, 29.0f, 0.0f, 100.0f}, clipShelf2{kBlock, kRate, 0.0f, -6.5f, 700.0f},
+        clipShelf3{kBlock, kRate, 0.0f, 3.5f, 700.0f}, clipShelf4{kBlock, kRate, -29.0f, 0.0f, 100.0f},
+        clipShelf5{kBlock, kRate, 0.0f, 23.0f, 2500.0f};
+    UpDownSampler oversampler{kBlock, 5, 10};
+    SVHighShelf driveHighShelf{50.0f, 18500.0f, 1.25f, kRate};
+    FirstOrderShelf driveShelf{kBlock, kRate, 60.0f, 0.0f, 600.0f};
+    OnePoleLpfWithZero driveLowPass1{6000.0f, kRate, kBlock}, driveLowPass2{6000.0f, kRate, kBlock};
+    SVBell driveCut{-45.0f, 8000.0f, 0.25f, kRate};
+    SVBell distBell1{-12.0f, 1500.0f, 0.5f, kRate}, distBell2{6.0f, 550.0f, 1.0f, kRate},
+        distBell3{36.75f, 3800.0f, 0.4f, kRate}, distBell4{1.87f, 4894.0f, 7.0f, kRate},
+        distBell5{1.8f, 493.0f, 2.97f, kRate}, distBell6{-2.0f, 148.0f, 5.0f, kRate};
+    OnePoleHpf distHighPass40{40.0f, kRate, kBlock};
+    BqPeak distPeak1{-2.39f, 10859.0f, 7.071068f, kRate}, distPeak2{3.87f, 7908.0f, 5.946768f, kRate},
+        distPeak3{-3.28f, 3724.0f, 9.99849f, kRate}, distPeak4{-2.48f, 212.0f, 7.071068f, kRate},
+        distPeak5{-6.15f, 10.0f, 0.44194174f, kRate};
+    LowPass ending = makeEnding();
+};
+
+// The four voicings on a small noise against their chains built from the figures: the dry path
+// alone (effects 0) carries volume 1.3 (knob 0.5) x 0.6 x the voicing.
+TEST(Rockman, EachVoicingIsItsChainOfFigures) {
+    for (const int mode : {0, 1, 2, 3}) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(mode, true);
+        amp.setEffects(0);
+        VoicingReference reference(mode);
+        std::vector<float> in = noise(kBlock * 400, 11u);
+        for (float& x : in) {
+            x *= 1e-7f;
+        }
+        double error = 0.0;
+        double energy = 0.0;
+        std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
+        for (std::size_t first = 0; first < in.size(); first += kBlock) {
+            amp.process(in.data() + first, in.data() + first, outL.data(), outR.data());
+            std::copy(in.begin() + static_cast<std::ptrdiff_t>(first),
+                      in.begin() + static_cast<std::ptrdiff_t>(first + kBlock), block.begin());
+            reference.run(block);
+            if (first < in.size() / 4) {
+                continue; // the chorus and echo paths fade out over 0.05 s
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const double expected = 1.3 * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
+                error += (outL[static_cast<std::size_t>(i)] - expected) * (outL[static_cast<std::size_t>(i)] - expected);
+                energy += expected * expected;
+            }
+        }
+        ASSERT_GT(energy, 0.0) << mode;
+        EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }
 }
 
@@ -203,9 +404,19 @@ TEST(Rockman, EffectsSelectThePaths) {
     }
 }
 
+// The compressors' envelopes: 12 ms attack and 50 ms release given as 10-90 % times, so the
+// coefficients are 1 - exp(-1 / (fs x 0.012 / 2.2)) and 1 - exp(-1 / (fs x 0.05 / 2.2)).
+TEST(Rockman, TheCompressorEnvelopesAreTheirTimes) {
+    const Rockman amp(kBlock, kRate);
+    const double fs = kRate;
+    EXPECT_NEAR(amp.getAttackCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.012 / 2.2)), 1e-6);
+    EXPECT_NEAR(amp.getReleaseCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.05 / 2.2)), 1e-6);
+}
+
 // The chorus and echo figures: the chorus mixes (w 0.0174 + x 0.0692) x 6.67 on the left and
 // (w 0.0495 + x 0.0237) x 7.47 on the right; the echo reads its first line at 31.4, 52.5, 78.9, 105,
-// 131 and 158 ms.
+// 131 and 158 ms, its second at 50 ms (fed back by 0.15, and by 0.5 into the first line; 0.78 of it to
+// the right), and sums each side's taps by 0.667, 0.833 and 1.
 TEST(Rockman, TheChorusMixesAndTheEchoTaps) {
     const struct {
         float value, printed, halfDigit;
@@ -216,6 +427,9 @@ TEST(Rockman, TheChorusMixesAndTheEchoTaps) {
         {Rockman::kEchoTapSeconds[0], 0.0314f, 5e-5f}, {Rockman::kEchoTapSeconds[1], 0.0525f, 5e-5f},
         {Rockman::kEchoTapSeconds[2], 0.0789f, 5e-5f}, {Rockman::kEchoTapSeconds[3], 0.105f, 5e-4f},
         {Rockman::kEchoTapSeconds[4], 0.131f, 5e-4f},  {Rockman::kEchoTapSeconds[5], 0.158f, 5e-4f},
+        {Rockman::kEchoLine2Seconds, 0.05f, 5e-3f},    {Rockman::kEchoLine2Feedback, 0.15f, 5e-3f},
+        {Rockman::kEchoLine1Feedback, 0.5f, 5e-2f},    {Rockman::kEchoLine2RightShare, 0.78f, 5e-3f},
+        {Rockman::kEchoFarTapWeight, 0.667f, 5e-4f},   {Rockman::kEchoMiddleTapWeight, 0.833f, 5e-4f},
     };
     for (const auto& f : figures) {
         EXPECT_NEAR(f.value, f.printed, f.halfDigit) << f.printed;

@@ -114,6 +114,18 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
 
 // Gain 0 leaves the second stage at its zero: silence whatever the input; level 0 is silence; the
 // level is a plain linear gain.
+// Gain and level start at 0.3: a pedal given no setting sounds as one set to 0.3 at once.
+TEST(RoundFuzz, GainAndLevelStartAtPointThree) {
+    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 40);
+    auto unset = std::make_shared<RoundFuzz>(kBlock, kRate);
+    auto set = std::make_shared<RoundFuzz>(kBlock, kRate);
+    set->setGain(0.3f, true);
+    set->setLevel(0.3f, true);
+    const std::vector<float> heard = runBlocks(bufferedRun(unset, kBlock), in, kBlock);
+    ASSERT_GT(peakOf(heard), 1e-3f);
+    EXPECT_EQ(heard, runBlocks(bufferedRun(set, kBlock), in, kBlock));
+}
+
 TEST(RoundFuzz, GainAndLevelEndsAndLinearLevel) {
     const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 400);
     const std::vector<float> gainZero = runOf(0.0f, 1.0f, in);

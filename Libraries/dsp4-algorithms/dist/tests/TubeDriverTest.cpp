@@ -145,6 +145,14 @@ TEST(TubeDriver, TheFixedGainsAndFiltersAreTheirFigures) {
     expectBuiltAs(pedal.getOutputHighPass(), OnePoleLag(64.0f, kRate, 0.0f), "output high-pass");
 }
 
+// The output level and the bias glide with 0.1 s time constants, one step a block.
+TEST(TubeDriver, TheLevelAndBiasGlideInATenthOfASecond) {
+    const TubeDriver pedal(kBlock, kRate, 1.0f);
+    const double weight = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.1 * kRate));
+    EXPECT_NEAR(pedal.getOutLevelSmoother().getInputWeight(), weight, 1e-5 * weight);
+    EXPECT_NEAR(pedal.getBiasSmoother().getInputWeight(), weight, 1e-5 * weight);
+}
+
 TEST(TubeDriver, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false}, Knobs{}}) {

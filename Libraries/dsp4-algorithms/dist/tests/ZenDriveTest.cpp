@@ -204,6 +204,37 @@ TEST(ZenDrive, ThePotsStartsAndClipFiguresAreTheirFigures) {
     EXPECT_EQ(ZenDrive::kUpperJoin, 2.2053978f);
 }
 
+// The starts and glides: the dry share at 0.5 with a 0.0032 s time constant counted at the sample rate
+// but stepped once a block (0.007061 of the way a block at 44.1 kHz); the networks' controls (tone
+// and volume positions 0.5, the tone shelf 0 dB, the gain pot 241484 ohms) with 0.01 s time
+// constants counted in blocks (1 - exp(-64/441) = 0.13509 a block of 64). The dry share follows the
+// gain law through the blend law: none up to a gain knob of about 0.156 (law 0.1), all from law 0.4.
+TEST(ZenDrive, TheControlsStartAndGlideAsBuilt) {
+    ZenDrive drive(kBlock, kRate);
+    EXPECT_EQ(drive.getBlend(), 0.5f);
+    EXPECT_EQ(drive.getToneStage().getTone(), 0.5f);
+    EXPECT_EQ(drive.getToneStage().getVolume(), 0.5f);
+    EXPECT_EQ(drive.getToneStage().getShelfGainDb(), 0.0f);
+
+    const double blendStep = 1.0 - std::exp(-1.0 / (0.0032 * kRate));
+    const double stageStep = 1.0 - std::exp(-kBlock / (0.01 * kRate));
+    EXPECT_NEAR(blendStep, 0.007061, 5e-7);
+    EXPECT_NEAR(stageStep, 0.13509, 5e-6);
+    drive.setGain(1.0f, false);
+    drive.setTone(1.0f, false);
+    std::vector<float> block(kBlock, 0.0f);
+    drive.process(block.data());
+    EXPECT_NEAR(drive.getBlend(), 0.5 + 0.5 * blendStep, 1e-6);
+    EXPECT_NEAR(drive.getGainStage().getGainResistance(), 241484.0 + (481984.0 - 241484.0) * stageStep, 0.05);
+    EXPECT_NEAR(drive.getToneStage().getTone(), 0.5 + 0.5 * stageStep, 1e-6);
+
+    for (const auto& [knob, blend] : {std::pair{0.0f, 0.0f}, std::pair{0.156f, 0.0f}, std::pair{0.41f, 1.0f},
+                                      std::pair{1.0f, 1.0f}}) {
+        drive.setGain(knob, true);
+        EXPECT_EQ(drive.getBlend(), blend) << knob;
+    }
+}
+
 // The rails: the clipped signal never leaves [-3.445, 3.27], so however loud the input the output
 // stays within what the tone network makes of a signal swinging between them.
 TEST(ZenDrive, RailsHoldTheClippedSignal) {

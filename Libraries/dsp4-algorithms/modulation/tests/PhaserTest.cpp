@@ -97,6 +97,51 @@ TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetKeepTheirFigures) {
     EXPECT_EQ(used.process(0.7f), fresh.process(0.7f));
 }
 
+// The feedback pointers: with either the input or the amount missing nothing is added to the input;
+// once both are set (at construction or later) slot x amount is; a stage with an output writes its
+// result there on every sample, whether or not it also reads feedback.
+TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample) {
+    float m = 0.2f;
+    float slot = 0.4f;
+    const float amount = 0.5f;
+    const std::vector<float> x = {0.3f, -0.1f, 0.7f, 0.0f, -0.5f, 0.25f};
+    const auto runOf = [&](PhaseShiftStage& stage) {
+        std::vector<float> y;
+        for (float v : x) {
+            y.push_back(stage.process(v));
+        }
+        return y;
+    };
+    PhaseShiftStage plain(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    PhaseShiftStage inputOnly(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, &slot, nullptr);
+    PhaseShiftStage amountOnly(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, &amount, nullptr, nullptr);
+    const std::vector<float> dry = runOf(plain);
+    EXPECT_EQ(runOf(inputOnly), dry);
+    EXPECT_EQ(runOf(amountOnly), dry);
+
+    // The same stage fed x + 0.4 x 0.5 directly.
+    PhaseShiftStage shifted(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    PhaseShiftStage later(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    later.setFeedbackInput(&slot);
+    later.setFeedbackAmount(&amount);
+    for (float v : x) {
+        EXPECT_EQ(later.process(v), shifted.process(v + slot * amount));
+    }
+
+    float sink = -9.0f;
+    PhaseShiftStage writer(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, &sink);
+    PhaseShiftStage reference(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    for (float v : x) {
+        const float y = writer.process(v);
+        EXPECT_EQ(sink, y);
+        EXPECT_EQ(y, reference.process(v));
+    }
+    writer.setFeedbackOutput(nullptr);
+    sink = -9.0f;
+    writer.process(0.5f);
+    EXPECT_EQ(sink, -9.0f) << "no output pointer, nothing written";
+}
+
 TEST(PhaseShiftStage, EverySweepPositionGivesAFiniteUnitMagnitudeSection) {
     // Sample rates whose half-rate angle rounds either side of pi/2.
     for (float fs : {44100.0f, 48000.0f, 96000.0f, 32000.0f, 22050.0f, 88200.0f}) {

@@ -492,12 +492,23 @@ TEST(StatedDriveCurves, CryBaby) {
 }
 
 TEST(StatedDriveCurves, Marrek) {
-    const std::vector<Curve> curves = {curveOf("A0", kMarrekStageACurve0)};
+    const std::vector<Curve> curves = {
+        curveOf("A0", kMarrekStageACurve0), curveOf("A1", kMarrekStageACurve1), curveOf("A2", kMarrekStageACurve2),
+        curveOf("A3", kMarrekStageACurve3), curveOf("A4", kMarrekStageACurve4), curveOf("B0", kMarrekStageBCurve0),
+        curveOf("B1", kMarrekStageBCurve1), curveOf("B2", kMarrekStageBCurve2), curveOf("B3", kMarrekStageBCurve3),
+        curveOf("B4", kMarrekStageBCurve4), curveOf("B5", kMarrekStageBCurve5), curveOf("B6", kMarrekStageBCurve6),
+        curveOf("B7", kMarrekStageBCurve7), curveOf("B8", kMarrekStageBCurve8)};
     expectStatedValues(curves, {
         row("A0", 0, 0.040149, 0.19504, 0.27958, 3.0710),
         row("A0", 17, 0, 0, -2.5471, 0),
         row("A0", 34, 0, 0, -0.023008, 2.9249),
         row("A0", 35, 0, 0, -0.023130, -2.9287),
+        // The slopes through 0, growing along each channel's list; the last, about -280, is given to
+        // its two leading digits (as -6.7 and -59 are), so to the tens.
+        slope("A0", 0.0, "-2.55"), slope("A1", 0.0, "-4.33"), slope("A2", 0.0, "-8.18"), slope("A3", 0.0, "-16.5"),
+        slope("A4", 0.0, "-34.3"), slope("B0", 0.0, "-1.03"), slope("B1", 0.0, "-1.29"), slope("B2", 0.0, "-2.25"),
+        slope("B3", 0.0, "-6.7"), slope("B4", 0.0, "-13.4"), slope("B5", 0.0, "-27.8"), slope("B6", 0.0, "-59"),
+        slope("B7", 0.0, "-128"), slope("B8", 0.0, "-2.8e2"),
     });
 }
 

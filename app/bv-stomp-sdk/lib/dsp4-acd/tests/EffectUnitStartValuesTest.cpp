@@ -410,6 +410,21 @@ const Model kModels[] = {
                             "oscwaveform 0 10 0, oscpitch -24 12 -6, pitchwheel 0 1 0.5, lfodestination 0 2 0,"
                             "lfoshape 0 5 0, lfodepth 0 1 0.5, ratehz 0 20 1, synthfreeze 0 2 0,"
                             "synthfreezeglissando 0 1 0.5, synthfreezemode 0 2 0, preset 0 15 0, tapTime 0.05 10 1"},
+    // The drives not listed above.
+    {"ACD_Octavia", "fuzz 0 1 0.5, level 0 1 0.5, mideqgaindb -6 6 0, octaveen - - off"},
+    {"ACD_VariFuzz", "inputfiltermode 0 5 0, gain 0 1 0.5, level 0 1 0.5"},
+    {"ACD_SD1", "drive 0 1 0.5, level 0 1 0.5, tone 0 1 0.5"},
+    {"ACD_ZenDrive", "volume 0 1 0.5, gain 0 1 0.5, tone 0 1 0.5, voice 0 1 0.5"},
+    {"ACD_RamsHeadBmp", "outputlevel 0 1 0.5, gain 0 1 0.5, tone 0 1 0.5, blend 0 1 0.5, midsswitchstate 0 2 0"},
+    {"ACD_Rangemaster", "out 0 1 0.5"},
+    {"ACD_Ranger", "outputlevel -24 0 -12, gain 0 1 0.5, lowtrim 0 1 0.5, hightrim 0 1 0.5"},
+    {"ACD_SwordFuzz", "level 0 1 0.5, fuzz 0 1 0.5, weight 0 1 0.5, texture 0 1 0.5, squelch 0 1 0.5,"
+                      "sharpness 0 1 0.5"},
+    {"ACD_TCIntegratedPre", "treble 0 1 0.5, bass 0 1 0.5, level 0 1 0.5"},
+    {"ACD_TCIntegratedPreStatic", "level 0 1 0.5"},
+    {"ACD_RoundFuzz", "gain 0 1 0.5, level 0 1 0.5"},
+    {"ACD_TimmyV3", "gain 0 1 0.5, bass 0 1 0.5, treble 0 1 0.5, volume 0 1 0.5, boost - - off"},
+    {"ACD_TubeScreamer", "level 0 1 0.5, overdrive 0 1 0.5, tone 0 1 0.5, blend 0 1 0.5"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
     {"ACD_PolyChord", "blend 0 1 0.5, voice1 -24 12 -24, voice2 -24 12 -24, voice3 -24 12 -24, attack 0 1 0.5,"
