@@ -392,9 +392,19 @@ TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
         Probe<ACD_KelderanReverb68CabIRConvRvb> unit;
         EXPECT_EQ(pool.size(), 0u);
         EXPECT_EQ(convolver.use_count(), 3); // this test, the base, the algorithm's spring reverb
+        // A second unit built while the first holds the only convolver gets none.
+        Probe<ACD_KelderanReverb65CabIRConvRvb> second;
+        EXPECT_EQ(convolver.use_count(), 3);
     }
     EXPECT_EQ(pool.size(), 1u);
     EXPECT_EQ(convolver.use_count(), 2); // this test and the pool
+    {
+        // The next unit built takes the convolver given back, whichever model gave it.
+        Probe<ACD_KelderanReverb65CabIRConvRvb> unit;
+        EXPECT_EQ(pool.size(), 0u);
+        EXPECT_EQ(convolver.use_count(), 3);
+    }
+    EXPECT_EQ(pool.size(), 1u);
     pool.take();
 }
 

@@ -1,0 +1,400 @@
+// The amp families' own controls, written out by hand as the models have them: for each control
+// its id, descriptor name (the label of its handlers' records), kind and range, the value a new
+// unit reports, the algorithm operation both handlers reach and the init flag each passes, and
+// the two records the handlers log under the unit's class name. The registry-wide tests hold the
+// units to the catalogue; these hold the catalogue to the models.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "LogCapture.h"
+#include "UnitRig.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-acd/Catalogue/twins/TwinUnits.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+using nlohmann::json;
+using amp::SetterFlag;
+
+constexpr int kBlockSize = 64;
+constexpr float kSampleRate = 44100.0f;
+
+using Value = std::variant<float, int, bool, std::string>;
+
+struct ControlRow {
+    const char* id;
+    const char* name; // the descriptor's name and the records' label
+    const char* kind; // the descriptor's controlType
+    std::optional<double> min, max;
+    std::vector<std::string> listItems;
+    Value start;
+    const char* operation;
+    SetterFlag onInit, onSet;
+};
+
+// A 0 to 1 knob starting at its middle: init passes true, set false.
+ControlRow knob(const char* id, const char* name, const char* operation) {
+    return {id, name, "continuous", 0.0, 1.0, {}, 0.5f, operation, SetterFlag::set, SetterFlag::cleared};
+}
+// A switch starting off; both handlers pass false.
+ControlRow toggle(const char* id, const char* name, const char* operation) {
+    return {id, name, "bool", std::nullopt, std::nullopt, {}, false, operation, SetterFlag::cleared,
+            SetterFlag::cleared};
+}
+// The power supply's three steps, starting on step 0; both handlers pass false.
+ControlRow sag() {
+    return {"sag", "Sag", "discrete", 0.0, 2.0, {}, 0, "setSag", SetterFlag::cleared, SetterFlag::cleared};
+}
+
+struct UnitRow {
+    const char* id;
+    const char* acdCategory;
+};
+
+struct Family {
+    const char* algoName;
+    const char* algoRootFolder;
+    std::vector<UnitRow> units;
+    std::vector<ControlRow> controls;
+};
+
+// A value of the control's kind other than its start, and the text its record prints it as: a
+// float half a unit beyond the top of its range, which the handlers store and pass on unchanged.
+std::pair<Value, std::string> probeOf(const ControlRow& row) {
+    if (std::holds_alternative<float>(row.start)) {
+        const float value = static_cast<float>(*row.max) + 0.5f;
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%f", static_cast<double>(value));
+        return {value, printed};
+    }
+    if (std::holds_alternative<int>(row.start)) {
+        const int value = static_cast<int>(*row.max);
+        return {value, std::to_string(value)};
+    }
+    if (std::holds_alternative<bool>(row.start)) {
+        return {!std::get<bool>(row.start), std::get<bool>(row.start) ? "0" : "1"};
+    }
+    const std::string& item = row.listItems.at(1);
+    return {item, item};
+}
+
+vlx::WireValueVariant wireOf(const Value& value) {
+    return std::visit([](const auto& v) { return vlx::WireValueVariant(v); }, value);
+}
+
+Value valueOf(IParameter& parameter) {
+    if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
+        return number->get();
+    }
+    if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
+        return whole->get();
+    }
+    if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
+        return flag->get();
+    }
+    return dynamic_cast<Parameter<std::string>&>(parameter).get();
+}
+
+AcdDspUnitDatabase& database() {
+    static AcdDspUnitDatabase instance;
+    return instance;
+}
+
+void expectFamily(const Family& family) {
+    for (const UnitRow& unitRow : family.units) {
+        SCOPED_TRACE(unitRow.id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(unitRow.id);
+        ASSERT_NE(model, nullptr) << "not in the catalogue";
+        const json descriptor = json::parse(acd::descriptorText(*model));
+        const json& info = descriptor.at("info");
+        EXPECT_EQ(info.at("algoName").get<std::string>(), std::string(family.algoName));
+        EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
+        EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string("amp"));
+        EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
+        const json& parameters = descriptor.at("parameters");
+        ASSERT_GE(parameters.size(), family.controls.size());
+
+        std::unique_ptr<IDspUnit> unit(database().create(unitRow.id, kBlockSize, kSampleRate));
+        ASSERT_EQ(unit->getName(), unitRow.id);
+        std::unique_ptr<IDspUnit> twin = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
+        ASSERT_NE(twin, nullptr);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(twin.get());
+        ASSERT_NE(source, nullptr);
+        const amp::SetterLog& log = *source->algorithmSetterLog();
+
+        for (std::size_t i = 0; i < family.controls.size(); ++i) {
+            const ControlRow& row = family.controls[i];
+            SCOPED_TRACE(row.id);
+            // The descriptor lists the own controls first, in registration order.
+            const json& parameter = parameters[i];
+            EXPECT_EQ(parameter.at("controlId").get<std::string>(), std::string(row.id));
+            EXPECT_EQ(parameter.at("name").get<std::string>(), std::string(row.name));
+            EXPECT_EQ(parameter.at("controlType").get<std::string>(), std::string(row.kind));
+            EXPECT_EQ(parameter.contains("min") ? std::optional<double>(parameter.at("min").get<double>())
+                                                : std::nullopt,
+                      row.min);
+            EXPECT_EQ(parameter.contains("max") ? std::optional<double>(parameter.at("max").get<double>())
+                                                : std::nullopt,
+                      row.max);
+            EXPECT_EQ(parameter.value("listItems", std::vector<std::string>{}), row.listItems);
+
+            IParameter& own = *unit->getParameter(row.id);
+            EXPECT_EQ(valueOf(own), row.start) << "start";
+            const auto [probe, printed] = probeOf(row);
+            for (const bool init : {true, false}) {
+                const std::string step = init ? "init" : "set";
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(own, wireOf(probe), init));
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", unitRow.id,
+                                                      std::string(row.name) + " " + step + ", " + printed));
+                EXPECT_EQ(valueOf(own), probe) << step;
+
+                ASSERT_TRUE(unitrig::applyTo(*twin->getParameter(row.id), wireOf(probe), init));
+                ASSERT_NE(log.lastCall(), nullptr);
+                EXPECT_EQ(log.lastCall()->setter, row.operation) << step;
+                EXPECT_EQ(log.lastCall()->value, probe) << step;
+                EXPECT_EQ(log.lastCall()->flag, init ? row.onInit : row.onSet) << step;
+            }
+        }
+    }
+}
+
+TEST(AmpControlTables, Kelderan65Units) {
+    expectFamily({"Kelderan65",
+                  "Kelderan65",
+                  {{"ACD_Kelderan65", "DspUnitACDAmp"},
+                   {"ACD_Kelderan65KV", "DspUnitACDAmpKV"},
+                   {"ACD_Kelderan65RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()}});
+}
+
+TEST(AmpControlTables, Kelderan7W3Units) {
+    expectFamily({"Kelderan7W3",
+                  "Kelderan7W3",
+                  {{"ACD_Kelderan7W3", "DspUnitACDAmp"}, {"ACD_Kelderan7W3CabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("volume", "Volume", "setVolume"), knob("tone", "Tone", "setTone"),
+                   knob("speed", "Speed", "setSpeed"), knob("intensity", "Intensity", "setIntensity")}});
+}
+
+// The full models carry the spring reverb and the tremolo with their two mutes; the amp-only
+// units keep the first three controls.
+TEST(AmpControlTables, KelderanReverbUnits) {
+    const std::vector<ControlRow> noFx{knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                                       knob("treb", "Treb", "setTreb")};
+    std::vector<ControlRow> full = noFx;
+    for (ControlRow row : {knob("bias", "Bias", "setBias"), knob("reverb", "Reverb", "setReverb"),
+                           toggle("reverbmute", "ReverbMute", "setReverbMute"), knob("speed", "Speed", "setSpeed"),
+                           knob("intensity", "Intensity", "setIntensity"),
+                           toggle("tremolomute", "TremoloMute", "setTremoloMute")}) {
+        full.push_back(row);
+    }
+    for (const char* model : {"KelderanReverb65", "KelderanReverb68"}) {
+        const std::string bvs = std::string(model) + "BVS", amp = std::string(model) + "NoFx";
+        const std::string cabIRConvRvb = "ACD_" + std::string(model) + "CabIRConvRvb";
+        const std::string plain = "ACD_" + amp, cabIR = "ACD_" + amp + "CabIR";
+        expectFamily({bvs.c_str(), bvs.c_str(), {{cabIRConvRvb.c_str(), "DspUnitACDAmpCabsimReverb"}}, full});
+        expectFamily({amp.c_str(),
+                      amp.c_str(),
+                      {{plain.c_str(), "DspUnitACDAmp"}, {cabIR.c_str(), "DspUnitACDAmpCabsim"}},
+                      noFx});
+        for (const std::string& id : {plain, cabIR}) {
+            std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+            for (const char* absent : {"bias", "reverb", "reverbmute", "speed", "intensity", "tremolomute"}) {
+                EXPECT_THROW(unit->getParameter(absent), std::runtime_error) << id << " " << absent;
+            }
+        }
+    }
+}
+
+TEST(AmpControlTables, Rect2Units) {
+    expectFamily({"Rect2",
+                  "Rect2",
+                  {{"ACD_Rect2", "DspUnitACDAmp"}, {"ACD_Rect2KV", "DspUnitACDAmpKV"}, {"ACD_Rect2RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   knob("presence", "Presence", "setPresence")}});
+}
+
+// The base controls every amp descriptor lists after the model's own, by base: name, kind and
+// range or list (the cabinet lists by their length), in the base's order.
+TEST(AmpControlTables, BaseTailsOfTheDescriptors) {
+    struct TailRow {
+        const char* id;
+        const char* name;
+        const char* kind;
+        std::optional<double> min, max;
+        std::vector<std::string> listItems;
+        std::size_t listLength = 0; // for the cabinet lists, held by their own tables
+    };
+    const std::vector<std::string> gates{"off", "low", "mid", "high", "super"};
+    const std::vector<std::string> mics{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    const std::vector<std::string> positions{"cap", "capEdge", "cone", "coneEdge"};
+    const std::vector<std::string> distances{"0inch", "05inch", "1inch", "2inch",
+                                             "3inch", "4inch",  "5inch", "6inch"};
+    const std::vector<std::string> axes{"on_axis", "off_axis"};
+    const auto flag = [](const char* id, const char* name) { return TailRow{id, name, "bool", {}, {}, {}}; };
+    const auto level = [](const char* id, const char* name, double min, double max) {
+        return TailRow{id, name, "continuous", min, max, {}};
+    };
+    const std::vector<TailRow> amp{level("outputLevel", "OutputLevel", 0, 1),
+                                   {"gatePreset", "GatePreset", "list", {}, {}, gates},
+                                   flag("bypass", "Bypass"),
+                                   {"bypassType", "BypassType", "list", {}, {}, {"Pre", "Post", "PostNoPreKill"}},
+                                   flag("clipState", "ClipState"),
+                                   flag("muteInput", "MuteInput"),
+                                   flag("muteOutput", "MuteOutput")};
+    std::vector<TailRow> cabinet = amp;
+    for (const TailRow& row : std::vector<TailRow>{
+             {"cabsimid", "CabSimID", "list", {}, {}, {}, 69},
+             flag("cabsim2enabled", "CabSim2Enabled"),
+             {"cab2simid", "Cab2SimID", "list", {}, {}, {}, 69},
+             {"mic", "Mic", "list", {}, {}, mics},
+             {"miccab2", "MicCab2", "list", {}, {}, mics},
+             {"micposition", "MicPosition", "list", {}, {}, positions},
+             {"micpositioncab2", "MicPositionCab2", "list", {}, {}, positions},
+             {"micdistance", "MicDistance", "list", {}, {}, distances},
+             {"micdistancecab2", "MicDistanceCab2", "list", {}, {}, distances},
+             {"micaxis", "MicAxis", "list", {}, {}, axes},
+             {"micaxiscab2", "MicAxisCab2", "list", {}, {}, axes},
+             level("hpf", "HPF", 20, 500),
+             level("hpfcab2", "HPFCab2", 20, 500),
+             level("lpf", "LPF", 1000, 20000),
+             level("lpfcab2", "LPFCab2", 1000, 20000),
+             level("pancab1", "PanCab1", 0, 1),
+             level("pancab2", "PanCab2", 0, 1),
+             level("dualcabblend", "DualCabBlend", 0, 1)}) {
+        cabinet.push_back(row);
+    }
+    const std::vector<TailRow> variant{level("volume", "Volume", -60, 0),
+                                       {"gatePreset", "GatePreset", "list", {}, {}, gates},
+                                       {"cabsimType", "CabSimType", "list", {}, {}, {}, 49},
+                                       flag("clipState", "ClipState"),
+                                       flag("muteInput", "MuteInput"),
+                                       flag("muteOutput", "MuteOutput")};
+    const std::pair<const char*, const std::vector<TailRow>*> units[] = {
+        {"ACD_Ochrel", &amp},
+        {"ACD_OchrelCabIR", &cabinet},
+        {"ACD_BVAlcornVibratoCabIRConRvb", &cabinet},
+        {"ACD_OchrelKV", &variant},
+        {"ACD_AlcornRW", &variant},
+    };
+    for (const auto& [id, tail] : units) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const json descriptor = json::parse(acd::descriptorText(*model));
+        EXPECT_EQ(descriptor.at("info").at("comments"), json::array({"This file is auto generated"}));
+        for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+            EXPECT_EQ(descriptor.at("info").at(key).get<std::string>(), "none") << key;
+        }
+        EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        const json& parameters = descriptor.at("parameters");
+        ASSERT_GE(parameters.size(), tail->size());
+        const std::size_t first = parameters.size() - tail->size();
+        for (std::size_t i = 0; i < tail->size(); ++i) {
+            const TailRow& row = (*tail)[i];
+            const json& parameter = parameters[first + i];
+            SCOPED_TRACE(row.id);
+            EXPECT_EQ(parameter.at("controlId").get<std::string>(), row.id);
+            EXPECT_EQ(parameter.at("name").get<std::string>(), row.name);
+            EXPECT_EQ(parameter.at("controlType").get<std::string>(), row.kind);
+            EXPECT_EQ(parameter.contains("min") ? std::optional<double>(parameter.at("min").get<double>()) : std::nullopt,
+                      row.min);
+            EXPECT_EQ(parameter.contains("max") ? std::optional<double>(parameter.at("max").get<double>()) : std::nullopt,
+                      row.max);
+            const std::vector<std::string> items = parameter.value("listItems", std::vector<std::string>{});
+            if (row.listLength != 0) {
+                EXPECT_EQ(items.size(), row.listLength);
+            } else {
+                EXPECT_EQ(items, row.listItems);
+            }
+        }
+    }
+}
+
+// The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
+// the second cabinet's switch; the bypass type, clip and mute controls are never shown.
+TEST(AmpControlTables, BaseEntriesOfThePanels) {
+    struct Shown {
+        const char* id;
+        const char* name;
+        const char* displayType;
+        std::optional<json> map;
+    };
+    const json highCut = json::parse(R"({"min":1000,"max":20000,"step":100,"taper":"t50","units":"Hz","precision":0})");
+    const json lowCut = json::parse(R"({"min":20,"max":500,"step":1,"taper":"t50","units":"Hz","precision":0})");
+    const Shown rows[] = {
+        {"bypass", "Bypass", "2PositionToggle", {}},
+        {"outputLevel", "Amp Level", "knob", {}},
+        {"gatePreset", "Noise Gate", "multi", {}},
+        {"cabsimid", "Cabinet", "cab", {}},
+        {"mic", "Mic", "multi", {}},
+        {"micposition", "Mic Position", "multi", {}},
+        {"micdistance", "Mic Distance", "multi", {}},
+        {"micaxis", "Mic Axis", "multi", {}},
+        {"lpf", "High Cut", "knob", highCut},
+        {"hpf", "Low Cut", "knob", lowCut},
+        {"cab2simid", "Cabinet2", "cab", {}},
+        {"miccab2", "Mic 2", "multi", {}},
+        {"micpositioncab2", "Mic 2 Position", "multi", {}},
+        {"micdistancecab2", "Mic 2 Distance", "multi", {}},
+        {"micaxiscab2", "Mic 2 Axis", "multi", {}},
+        {"lpfcab2", "High Cut 2", "knob", highCut},
+        {"hpfcab2", "Low Cut 2", "knob", lowCut},
+        {"cabsim2enabled", "Enable Mic 2", "2PositionToggle", {}},
+        {"pancab1", "Pan 1", "knob", {}},
+        {"pancab2", "Pan 2", "knob", {}},
+        {"dualcabblend", "Blend", "knob", {}},
+    };
+    for (const char* id : {"ACD_SLO100CabIR", "ACD_OchrelCabIR", "ACD_BVAlcornVibratoCabIRConRvb"}) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
+        const auto entryOf = [&](const std::string& control) -> const json* {
+            for (const json& entry : ui) {
+                if (entry.at("controlId") == control) {
+                    return &entry;
+                }
+            }
+            return nullptr;
+        };
+        for (const Shown& row : rows) {
+            SCOPED_TRACE(row.id);
+            const json* entry = entryOf(row.id);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->at("displayNames"), (json{{"name32", row.name}, {"name8", row.name}}));
+            EXPECT_EQ(entry->at("displayType").get<std::string>(), row.displayType);
+            if (row.map) {
+                EXPECT_EQ(entry->at("displayMap"), *row.map);
+            } else {
+                EXPECT_FALSE(entry->contains("displayMap"));
+            }
+        }
+        EXPECT_EQ(entryOf("cabsim2enabled")->at("displayListItems"),
+                  json::parse(R"([{"name32":"Off","name8":""},{"name32":"On","name8":""}])"));
+        for (const char* hidden : {"bypassType", "clipState", "muteInput", "muteOutput"}) {
+            EXPECT_EQ(entryOf(hidden), nullptr) << hidden;
+        }
+    }
+}
+
+} // namespace
