@@ -11,6 +11,7 @@
 #include "amp/Or120/Or120.h"
 #include "amp/Plexi87/Plexi87.h"
 #include "amp/SVTBlueLine/SVTBlueLine.h"
+#include "amp/SVTBlueLine/SVTBlueLineKV.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
 #include "amp/Umbrin/Umbrin.h"
@@ -55,6 +56,8 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, "},
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
         {"SVT middle setting of two characters", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("12", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = 12", 141},
+        {"SVT ultra-lo setting empty", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid setUltraLo setting = ", 110},
+        {"SVT KV ultra-lo setting unknown", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setUltraLo("lo", true); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLineKV", "invalid setUltraLo setting = lo", 109},
     });
 }
 

@@ -57,6 +57,16 @@ ControlRow toggle(const char* id, const char* name, const char* operation) {
     return {id, name, "bool", std::nullopt, std::nullopt, {}, false, operation, SetterFlag::cleared,
             SetterFlag::cleared};
 }
+// A knob over its own range; init passes true, set false.
+ControlRow ranged(const char* id, const char* name, double min, double max, float start, const char* operation) {
+    return {id, name, "continuous", min, max, {}, start, operation, SetterFlag::set, SetterFlag::cleared};
+}
+// A list of texts starting on `start`; both handlers pass false.
+ControlRow listed(const char* id, const char* name, std::vector<std::string> items, const char* start,
+                  const char* operation) {
+    return {id,    name, "list", std::nullopt, std::nullopt, std::move(items), std::string(start), operation,
+            SetterFlag::cleared, SetterFlag::cleared};
+}
 // The power supply's three steps, starting on step 0; both handlers pass false.
 ControlRow sag() {
     return {"sag", "Sag", "discrete", 0.0, 2.0, {}, 0, "setSag", SetterFlag::cleared, SetterFlag::cleared};
@@ -65,6 +75,19 @@ ControlRow sag() {
 struct UnitRow {
     const char* id;
     const char* acdCategory;
+    // The panel's model names; none for a unit without a control description.
+    const char* name32 = nullptr;
+    const char* name8 = nullptr;
+};
+
+// One own control as the panel shows it. A map or list left unset is held elsewhere; null is none.
+struct PanelRow {
+    const char* id;
+    const char* name32;
+    const char* name8;
+    const char* displayType;
+    std::optional<json> displayMap = json();
+    std::optional<json> displayListItems = json();
 };
 
 struct Family {
@@ -72,7 +95,57 @@ struct Family {
     const char* algoRootFolder;
     std::vector<UnitRow> units;
     std::vector<ControlRow> controls;
+    // The own controls in panel order, on the units with a control description.
+    std::vector<PanelRow> panel = {};
+    // False where the model's panel is another table's concern: its units' descriptions go unchecked.
+    bool panelsHeld = true;
 };
+
+const json kOffOnShort = json::parse(R"([{"name32":"Off","name8":""},{"name32":"On","name8":""}])");
+
+PanelRow shownKnob(const char* id, const char* name) {
+    return {id, name, name, "knob"};
+}
+PanelRow shownSwitch(const char* id, const char* name) {
+    return {id, name, name, "2PositionToggle", json(), kOffOnShort};
+}
+
+void expectPanel(const acd::ModelDefinition& model, const UnitRow& unitRow, const Family& family) {
+    if (!family.panelsHeld) {
+        return;
+    }
+    if (unitRow.name32 == nullptr) {
+        EXPECT_FALSE(model.displayNames.has_value()) << "a unit without a control description";
+        return;
+    }
+    ASSERT_TRUE(model.displayNames.has_value());
+    const json description = json::parse(acd::controlDescriptionText(model));
+    EXPECT_EQ(description.at("info").at("displayNames"),
+              (json{{"name32", unitRow.name32}, {"name8", unitRow.name8}}));
+    std::vector<const json*> own;
+    for (const json& entry : description.at("ui")) {
+        for (const ControlRow& control : family.controls) {
+            if (entry.at("controlId") == control.id) {
+                own.push_back(&entry);
+            }
+        }
+    }
+    ASSERT_EQ(own.size(), family.panel.size());
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const PanelRow& row = family.panel[i];
+        const json& entry = *own[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(entry.at("controlId").get<std::string>(), row.id) << "panel order";
+        EXPECT_EQ(entry.at("displayNames"), (json{{"name32", row.name32}, {"name8", row.name8}}));
+        EXPECT_EQ(entry.at("displayType").get<std::string>(), row.displayType);
+        if (row.displayMap) {
+            EXPECT_EQ(entry.value("displayMap", json()), *row.displayMap);
+        }
+        if (row.displayListItems) {
+            EXPECT_EQ(entry.value("displayListItems", json()), *row.displayListItems);
+        }
+    }
+}
 
 // A value of the control's kind other than its start, and the text its record prints it as: a
 // float half a unit beyond the top of its range, which the handlers store and pass on unchanged.
@@ -127,6 +200,7 @@ void expectFamily(const Family& family) {
         EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
         EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string("amp"));
         EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
+        expectPanel(*model, unitRow, family);
         const json& parameters = descriptor.at("parameters");
         ASSERT_GE(parameters.size(), family.controls.size());
 
@@ -182,7 +256,9 @@ TEST(AmpControlTables, Kelderan65Units) {
                    {"ACD_Kelderan65KV", "DspUnitACDAmpKV"},
                    {"ACD_Kelderan65RW", "DspUnitACDAmpRW"}},
                   {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
-                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()}});
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()},
+                  {},
+                  false});
 }
 
 TEST(AmpControlTables, Kelderan7W3Units) {
@@ -190,7 +266,9 @@ TEST(AmpControlTables, Kelderan7W3Units) {
                   "Kelderan7W3",
                   {{"ACD_Kelderan7W3", "DspUnitACDAmp"}, {"ACD_Kelderan7W3CabIR", "DspUnitACDAmpCabsim"}},
                   {knob("volume", "Volume", "setVolume"), knob("tone", "Tone", "setTone"),
-                   knob("speed", "Speed", "setSpeed"), knob("intensity", "Intensity", "setIntensity")}});
+                   knob("speed", "Speed", "setSpeed"), knob("intensity", "Intensity", "setIntensity")},
+                  {},
+                  false});
 }
 
 // The full models carry the spring reverb and the tremolo with their two mutes; the amp-only
@@ -209,11 +287,13 @@ TEST(AmpControlTables, KelderanReverbUnits) {
         const std::string bvs = std::string(model) + "BVS", amp = std::string(model) + "NoFx";
         const std::string cabIRConvRvb = "ACD_" + std::string(model) + "CabIRConvRvb";
         const std::string plain = "ACD_" + amp, cabIR = "ACD_" + amp + "CabIR";
-        expectFamily({bvs.c_str(), bvs.c_str(), {{cabIRConvRvb.c_str(), "DspUnitACDAmpCabsimReverb"}}, full});
+        expectFamily({bvs.c_str(), bvs.c_str(), {{cabIRConvRvb.c_str(), "DspUnitACDAmpCabsimReverb"}}, full, {}, false});
         expectFamily({amp.c_str(),
                       amp.c_str(),
                       {{plain.c_str(), "DspUnitACDAmp"}, {cabIR.c_str(), "DspUnitACDAmpCabsim"}},
-                      noFx});
+                      noFx,
+                      {},
+                      false});
         for (const std::string& id : {plain, cabIR}) {
             std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
             for (const char* absent : {"bias", "reverb", "reverbmute", "speed", "intensity", "tremolomute"}) {
@@ -231,6 +311,116 @@ TEST(AmpControlTables, Rect2Units) {
                    knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
                    knob("mastervolume", "MasterVolume", "setMasterVolume"),
                    knob("presence", "Presence", "setPresence")}});
+}
+
+// The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet
+// units, the mid frequency in hertz and the bias on the KV unit, which has no panel.
+TEST(AmpControlTables, OchrelUnits) {
+    const json toneDb = json::parse(R"({"min":-15,"max":15,"step":0.1,"taper":"t50","units":"dB","precision":1})");
+    expectFamily({"Ochrel",
+                  "Ochrel",
+                  {{"ACD_Ochrel", "DspUnitACDAmp", "PLN Ochrel", "PLN Ochrel"},
+                   {"ACD_OchrelCabIR", "DspUnitACDAmpCabsim", "PLN Ochrel", "PLN Ochrel"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("midfreq", "Midfreq", "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("auralenhancer", "AuralEnhancer", "setAuralEnhancer"),
+                   toggle("transparency", "Transparency", "setTransparency"), toggle("turbo", "Turbo", "setTurbo"),
+                   knob("compression", "Compression", "setCompression"),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume")},
+                  {shownKnob("gain", "Gain"), shownKnob("auralenhancer", "Enhancer"),
+                   {"bass", "Bass", "Bass", "knob", toneDb}, {"mid", "Mid-Lvl", "Mid-Lvl", "knob", toneDb},
+                   shownKnob("midfreq", "Mid-Freq"), {"treb", "Treble", "Treble", "knob", toneDb},
+                   shownKnob("compression", "Compressor"), shownKnob("mastervolume", "Master"),
+                   shownSwitch("turbo", "Turbo"), shownSwitch("transparency", "Transparency")}});
+    expectFamily({"OchrelKV",
+                  "OchrelKV",
+                  {{"ACD_OchrelKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), knob("auralenhancer", "AuralEnhancer", "setAuralEnhancer"),
+                   toggle("transparency", "Transparency", "setTransparency"),
+                   toggle("turbo", "Turbo", "setTurbo")}});
+}
+
+TEST(AmpControlTables, DrovinUnits) {
+    expectFamily({"DrovinV2KV",
+                  "DrovinV2KV",
+                  {{"ACD_DrovinV2KV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), toggle("scoop", "Scoop", "setScoop"),
+                   toggle("punch", "Punch", "setPunch"), knob("blend", "Blend", "setBlend")}});
+    // The V3 Lite registers its master volume first.
+    expectFamily({"DrovinV3Lite",
+                  "DrovinV3",
+                  {{"ACD_DrovinV3Lite", "DspUnitACDAmpKV"}},
+                  {knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("gain", "Gain", "setGain"),
+                   knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("midhi", "MidHi", "setMidHi"),
+                   knob("treb", "Treb", "setTreb"), toggle("bright", "Bright", "setBright"),
+                   toggle("contour", "Contour", "setContour")}});
+}
+
+TEST(AmpControlTables, Slo100Units) {
+    expectFamily({"SLO100",
+                  "SLO100",
+                  {{"ACD_SLO100", "DspUnitACDAmp", "Solo 100 Overdrive", "Solo 100 OD"},
+                   {"ACD_SLO100CabIR", "DspUnitACDAmpCabsim", "Solo 100 Overdrive", "Solo 100 OD"}},
+                  {knob("gain", "Gain", "setGain"), knob("volume", "Volume", "setVolume"),
+                   knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   knob("presence", "Presence", "setPresence"), knob("depth", "Depth", "setDepth")},
+                  {shownKnob("gain", "Gain"), shownKnob("volume", "Master"), shownKnob("bass", "Bass"),
+                   shownKnob("mid", "Middle"), shownKnob("treb", "Treble"), shownKnob("presence", "Presence"),
+                   shownKnob("depth", "Depth")}});
+}
+
+// The Blueline's two selectors hold their list texts; the KV unit's own volume is "vol", beside
+// its base's "volume".
+TEST(AmpControlTables, SvtBlueLineUnits) {
+    const std::vector<std::string> ultraLo{"bass-cut", "off", "ultra-lo"}, positions{"1", "2", "3"};
+    const std::vector<ControlRow> tail{knob("bass", "Bass", "setBass"),
+                                       knob("mid", "Mid", "setMid"),
+                                       knob("treb", "Treb", "setTreb"),
+                                       listed("ultralo", "UltraLo", ultraLo, "bass-cut", "setUltraLo"),
+                                       toggle("ultrahi", "UltraHi", "setUltraHi"),
+                                       listed("midfreqlowmidhi", "MidFreqLowMidHi", positions, "1",
+                                              "setMidFreqLowMidHi")};
+    std::vector<ControlRow> plain{knob("volume", "Volume", "setVolume")}, kv{knob("vol", "Vol", "setVol")};
+    plain.insert(plain.end(), tail.begin(), tail.end());
+    kv.insert(kv.end(), tail.begin(), tail.end());
+    const json ultraLoShown =
+        json::parse(R"([{"name32":"Bass Cut","name8":"Bass Cut"},{"name32":"Off","name8":"Off"},)"
+                    R"({"name32":"Ultra Lo","name8":"Ultra Lo"}])");
+    const json positionsShown =
+        json::parse(R"([{"name32":"1","name8":"1"},{"name32":"2","name8":"2"},{"name32":"3","name8":"3"}])");
+    expectFamily({"SVTBlueLine",
+                  "SVTBlueLine",
+                  {{"ACD_SVTBlueLine", "DspUnitACDAmp", "Rampage Blueline", "Blueline"},
+                   {"ACD_SVTBlueLineCabIR", "DspUnitACDAmpCabsim", "Rampage Blueline", "Blueline"}},
+                  plain,
+                  {shownKnob("volume", "Volume"), shownKnob("treb", "Treble"), shownKnob("mid", "Midrange"),
+                   shownKnob("bass", "Bass"), {"ultralo", "Ultra Lo", "Ultra Lo", "3PositionToggle", json(), ultraLoShown},
+                   {"midfreqlowmidhi", "Mid Freq", "Mid Freq", "3PositionToggle", json(), positionsShown},
+                   shownSwitch("ultrahi", "Ultra Hi")}});
+    expectFamily({"SVTBlueLineKV", "SVTBlueLine", {{"ACD_SVTBlueLineKV", "DspUnitACDAmpKV"}}, kv});
+}
+
+TEST(AmpControlTables, PeregalRwUnit) {
+    expectFamily({"Peregal",
+                  "Peregal",
+                  {{"ACD_PeregalRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   toggle("brightsw", "BrightSw", "setBrightSw")}});
+}
+
+TEST(AmpControlTables, SilvertoneUnits) {
+    expectFamily({"Silvertone",
+                  "Silvertone",
+                  {{"ACD_Silvertone", "DspUnitACDAmp"},
+                   {"ACD_SilvertoneKV", "DspUnitACDAmpKV"},
+                   {"ACD_SilvertoneRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()}});
 }
 
 // The base controls every amp descriptor lists after the model's own, by base: name, kind and

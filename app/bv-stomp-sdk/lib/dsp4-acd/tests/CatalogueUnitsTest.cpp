@@ -871,14 +871,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
             << id;
     }
 
-    // Own controls with a display map.
-    const DisplayMap toneDb{-15, 15, 0.1f, "t50", "dB", 1}, bandDb{-12, 12, 0.1f, "t50", "dB", 1};
-    for (const char* id : {"ACD_Ochrel", "ACD_OchrelCabIR"}) {
-        for (const char* control : {"bass", "mid", "treb"}) {
-            EXPECT_EQ(elementOf(id, control).displayMap, toneDb) << id << "." << control;
-        }
-        EXPECT_EQ(elementOf(id, "mid").displayNames, (DisplayNames{"Mid-Lvl", "Mid-Lvl"})) << id;
-    }
+    // Own controls with a display map (the Ochrel and Blueline panels are in AmpControlTablesTest).
+    const DisplayMap bandDb{-12, 12, 0.1f, "t50", "dB", 1};
     const std::pair<const char*, const char*> bands[] = {
         {"lowgeq", "80"}, {"lowmidgeq", "240"}, {"midgeq", "750"}, {"highmidgeq", "2.2K"}, {"highgeq", "6.6K"}};
     for (const char* id :
@@ -892,17 +886,6 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
     }
     EXPECT_EQ(elementOf("ACD_StudioTubePreamp", "midfreq").displayMap, (DisplayMap{150, 3000, 25, "t50", "Hz", 0}));
 
-    // The Blueline's three-position switches name their positions in the order of the list items.
-    for (const char* id : {"ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR"}) {
-        const UiElement& ultraLo = elementOf(id, "ultralo");
-        const UiElement& midFreq = elementOf(id, "midfreqlowmidhi");
-        EXPECT_EQ(ultraLo.displayType, "3PositionToggle") << id;
-        EXPECT_EQ(ultraLo.displayListItems,
-                  (std::vector<DisplayNames>{{"Bass Cut", "Bass Cut"}, {"Off", "Off"}, {"Ultra Lo", "Ultra Lo"}}))
-            << id;
-        EXPECT_EQ(midFreq.displayType, "3PositionToggle") << id;
-        EXPECT_EQ(midFreq.displayListItems, (std::vector<DisplayNames>{{"1", "1"}, {"2", "2"}, {"3", "3"}})) << id;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1181,8 +1164,7 @@ TEST(DynamicsUnits, StartAtTheMidpointsOfTheirRanges) {
 }
 
 // The amp controls whose start or travel is not the knob's 0.5 in 0 to 1: the mid frequency in
-// hertz (the Ochrel's own knob keeps the 0 to 1 position), the Blueline's two switches as their
-// list texts, the Mark IIC's graphic-EQ bands in decibels, and the three-step power-supply sag. Each unit reports its
+// hertz, the Mark IIC's graphic-EQ bands in decibels, and the three-step power-supply sag. Each unit reports its
 // start before the algorithm has been told anything, and its descriptor gives the travel.
 TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
     struct Start {
@@ -1192,28 +1174,19 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
         std::optional<float> min, max;
         std::vector<std::string> listItems;
     };
-    const std::vector<std::string> ultraLo{"bass-cut", "off", "ultra-lo"}, midPositions{"1", "2", "3"};
+    // The Ochrel, Drovin, Blueline, Peregal, Silvertone, Kelderan65 and Rect2 units' starts and
+    // travels are in AmpControlTablesTest, with the rest of their control tables.
     std::vector<Start> starts{
-        {"ACD_OchrelKV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}},
-        {"ACD_Ochrel", "midfreq", 0.5f, 0.0f, 1.0f, {}},
-        {"ACD_OchrelCabIR", "midfreq", 0.5f, 0.0f, 1.0f, {}},
-        {"ACD_DrovinV2KV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}},
         {"ACD_SuperDorrick", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
         {"ACD_SuperDorrickCabIR", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
     };
     for (const char* id : {"ACD_StudioTubePreamp", "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW"}) {
         starts.push_back({id, "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
     }
-    for (const char* id : {"ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SVTBlueLineKV"}) {
-        starts.push_back({id, "ultralo", std::string("bass-cut"), std::nullopt, std::nullopt, ultraLo});
-        starts.push_back({id, "midfreqlowmidhi", std::string("1"), std::nullopt, std::nullopt, midPositions});
-    }
-    for (const char* id : {"ACD_PeregalRW",  "ACD_Silvertone", "ACD_SilvertoneKV", "ACD_SilvertoneRW", "ACD_AlcornRW",
-                           "ACD_Quenby",     "ACD_QuenbyKV",   "ACD_QuenbyRW",     "ACD_Morvel57",     "ACD_Morvel57KV",
-                           "ACD_Morvel57RW", "ACD_Morvel65",   "ACD_Morvel65KV",   "ACD_Morvel65RW",   "ACD_Jcm800",
-                           "ACD_Jcm800KV",   "ACD_Jcm800RW",   "ACD_MonsterLite",  "ACD_Plexi87",      "ACD_Plexi87KV",
-                           "ACD_Plexi87RW",  "ACD_Kelderan65", "ACD_Kelderan65KV", "ACD_Kelderan65RW", "ACD_Rect2",
-                           "ACD_Rect2KV",    "ACD_Rect2RW"}) {
+    for (const char* id : {"ACD_AlcornRW",   "ACD_Quenby",     "ACD_QuenbyKV",    "ACD_QuenbyRW",  "ACD_Morvel57",
+                           "ACD_Morvel57KV", "ACD_Morvel57RW", "ACD_Morvel65",    "ACD_Morvel65KV", "ACD_Morvel65RW",
+                           "ACD_Jcm800",     "ACD_Jcm800KV",   "ACD_Jcm800RW",    "ACD_MonsterLite", "ACD_Plexi87",
+                           "ACD_Plexi87KV",  "ACD_Plexi87RW"}) {
         starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
     }
     starts.push_back({"ACD_MonsterLite", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
