@@ -423,6 +423,92 @@ TEST(AmpControlTables, SilvertoneUnits) {
                    knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()}});
 }
 
+TEST(AmpControlTables, StudioPreampUnits) {
+    expectFamily({"StudioPreamp",
+                  "StudioPreamp",
+                  {{"ACD_StudioPreamp", "DspUnitACDAmp", "Studio Preamp", "Studio Preamp"},
+                   {"ACD_StudioPreampKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb")},
+                  {shownKnob("gain", "Gain"), shownKnob("treb", "Treble"), shownKnob("mid", "Middle"),
+                   shownKnob("bass", "Bass")}});
+}
+
+TEST(AmpControlTables, StudioTubePreampUnits) {
+    expectFamily({"StudioTubePreamp",
+                  "StudioTubePreamp",
+                  {{"ACD_StudioTubePreamp", "DspUnitACDAmp", "Tube Preamp", "Tube Preamp"},
+                   {"ACD_StudioTubePreampKV", "DspUnitACDAmpKV"},
+                   {"ACD_StudioTubePreampRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb")},
+                  {shownKnob("gain", "Gain"),
+                   shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"),
+                   {"midfreq", "Mid Freq", "Mid Freq", "knob",
+                    json::parse(R"({"min":150,"max":3000,"step":25,"taper":"t50","units":"Hz","precision":0})")},
+                   shownKnob("bass", "Bass")}});
+}
+
+// The overdrive channel's mid frequency and deep switch go to the amp's own methods.
+TEST(AmpControlTables, SuperDorrickUnits) {
+    expectFamily({"SuperDorrick",
+                  "SuperDorrick",
+                  {{"ACD_SuperDorrick", "DspUnitACDAmp", "Super Dorrick Overdrive", "Super Dorrick OD"},
+                   {"ACD_SuperDorrickCabIR", "DspUnitACDAmpCabsim", "Super Dorrick Overdrive", "Super Dorrick OD"}},
+                  {knob("gain", "Gain", "setGain"), knob("blend", "Blend", "setBlend"),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), ranged("midfreq", "MidFreq", 200, 3300, 1750.0f, "setMidFreq"),
+                   knob("treb", "Treb", "setTreb"), toggle("deep", "Deep", "setDeep"),
+                   toggle("brightsw", "BrightSw", "setBrightSw")},
+                  {shownKnob("gain", "Gain"), shownKnob("blend", "Blend"), shownKnob("bass", "Bass"),
+                   shownKnob("midfreq", "Mid Freq"), shownKnob("mid", "Mid Level"), shownKnob("treb", "Treble"),
+                   shownKnob("mastervolume", "Master"), shownSwitch("deep", "Deep"),
+                   shownSwitch("brightsw", "Bright")}});
+}
+
+// The vintage channel: master first, no blend or mid frequency; the KV unit runs its own class.
+TEST(AmpControlTables, SuperDorrickVintageUnits) {
+    const std::vector<ControlRow> controls{knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                                           knob("gain", "Gain", "setGain"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),
+                                           knob("treb", "Treb", "setTreb"),
+                                           toggle("deep", "Deep", "setDeep"),
+                                           toggle("brightsw", "BrightSw", "setBrightSw")};
+    expectFamily({"SuperDorrickKVVintageACD",
+                  "SuperDorrickKV",
+                  {{"ACD_SuperDorrickKVVintageACD", "DspUnitACDAmpKV"}},
+                  controls});
+    expectFamily({"SuperDorrickVintage",
+                  "SuperDorrick",
+                  {{"ACD_SuperDorrickVintage", "DspUnitACDAmp", "Super Dorrick Vintage", "Super Dorrick Vint"},
+                   {"ACD_SuperDorrickVintageCabIR", "DspUnitACDAmpCabsim", "Super Dorrick Vintage",
+                    "Super Dorrick Vint"}},
+                  controls,
+                  {shownKnob("gain", "Volume"), shownKnob("bass", "Bass"), shownKnob("mid", "Mid"),
+                   shownKnob("treb", "Treble"), shownKnob("mastervolume", "Master"), shownSwitch("deep", "Deep"),
+                   shownSwitch("brightsw", "Bright")}});
+}
+
+TEST(AmpControlTables, AlcornRwUnit) {
+    expectFamily({"Alcorn",
+                  "Alcorn",
+                  {{"ACD_AlcornRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw"),
+                   knob("bias", "Bias", "setBias"), sag()}});
+}
+
+TEST(AmpControlTables, QuenbyUnits) {
+    expectFamily({"Quenby",
+                  "Quenby",
+                  {{"ACD_Quenby", "DspUnitACDAmp"}, {"ACD_QuenbyKV", "DspUnitACDAmpKV"}, {"ACD_QuenbyRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("gain2", "Gain2", "setGain2")}});
+}
+
 // The base controls every amp descriptor lists after the model's own, by base: name, kind and
 // range or list (the cabinet lists by their length), in the base's order.
 TEST(AmpControlTables, BaseTailsOfTheDescriptors) {

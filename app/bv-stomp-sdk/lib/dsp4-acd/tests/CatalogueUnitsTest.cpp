@@ -871,7 +871,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
             << id;
     }
 
-    // Own controls with a display map (the Ochrel and Blueline panels are in AmpControlTablesTest).
+    // Own controls with a display map (the Ochrel, Blueline and tube preamp panels are in
+    // AmpControlTablesTest).
     const DisplayMap bandDb{-12, 12, 0.1f, "t50", "dB", 1};
     const std::pair<const char*, const char*> bands[] = {
         {"lowgeq", "80"}, {"lowmidgeq", "240"}, {"midgeq", "750"}, {"highmidgeq", "2.2K"}, {"highgeq", "6.6K"}};
@@ -884,7 +885,6 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
         }
         EXPECT_EQ(elementOf(id, "enablegeq").displayNames, (DisplayNames{"GEQ", "GEQ"})) << id;
     }
-    EXPECT_EQ(elementOf("ACD_StudioTubePreamp", "midfreq").displayMap, (DisplayMap{150, 3000, 25, "t50", "Hz", 0}));
 
 }
 
@@ -1174,19 +1174,13 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
         std::optional<float> min, max;
         std::vector<std::string> listItems;
     };
-    // The Ochrel, Drovin, Blueline, Peregal, Silvertone, Kelderan65 and Rect2 units' starts and
-    // travels are in AmpControlTablesTest, with the rest of their control tables.
+    // The units of the families with a control table in AmpControlTablesTest have their starts and
+    // travels there.
     std::vector<Start> starts{
-        {"ACD_SuperDorrick", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
-        {"ACD_SuperDorrickCabIR", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
     };
-    for (const char* id : {"ACD_StudioTubePreamp", "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW"}) {
-        starts.push_back({id, "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
-    }
-    for (const char* id : {"ACD_AlcornRW",   "ACD_Quenby",     "ACD_QuenbyKV",    "ACD_QuenbyRW",  "ACD_Morvel57",
-                           "ACD_Morvel57KV", "ACD_Morvel57RW", "ACD_Morvel65",    "ACD_Morvel65KV", "ACD_Morvel65RW",
-                           "ACD_Jcm800",     "ACD_Jcm800KV",   "ACD_Jcm800RW",    "ACD_MonsterLite", "ACD_Plexi87",
-                           "ACD_Plexi87KV",  "ACD_Plexi87RW"}) {
+    for (const char* id : {"ACD_Morvel57", "ACD_Morvel57KV", "ACD_Morvel57RW", "ACD_Morvel65", "ACD_Morvel65KV",
+                           "ACD_Morvel65RW", "ACD_Jcm800", "ACD_Jcm800KV", "ACD_Jcm800RW", "ACD_MonsterLite",
+                           "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"}) {
         starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
     }
     starts.push_back({"ACD_MonsterLite", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
