@@ -509,6 +509,92 @@ TEST(AmpControlTables, QuenbyUnits) {
                    knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("gain2", "Gain2", "setGain2")}});
 }
 
+// The '59 and its custom version: six named methods of plain classes, the normal volume shown first.
+TEST(AmpControlTables, Dorrick59Units) {
+    const std::vector<ControlRow> controls{knob("brightvolume", "BrightVolume", "setBrightVolume"),
+                                           knob("normalvolume", "NormalVolume", "setNormalVolume"),
+                                           knob("treble", "Treble", "setTreble"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("middle", "Middle", "setMiddle"),
+                                           knob("presence", "Presence", "setPresence")};
+    expectFamily({"BV59Dorrick",
+                  "BV59Dorrick",
+                  {{"ACD_BV59Dorrick", "DspUnitACDAmp", "'59 Dorrick", "'59 Dorrick"},
+                   {"ACD_BV59DorrickCabIR", "DspUnitACDAmpCabsim", "'59 Dorrick", "'59 Dorrick"}},
+                  controls,
+                  {shownKnob("normalvolume", "Vol Normal"), shownKnob("brightvolume", "Vol Bright"),
+                   shownKnob("treble", "Treble"), shownKnob("middle", "Middle"), shownKnob("bass", "Bass"),
+                   shownKnob("presence", "Presence")}});
+    // The custom model's panel is in AmpControlDescriptions.PanelsOfTheAmpFamilies.
+    expectFamily({"BVCust59Dorrick",
+                  "BVCust59Dorrick",
+                  {{"ACD_BVCust59Dorrick", "DspUnitACDAmp"}, {"ACD_BVCust59DorrickCabIR", "DspUnitACDAmpCabsim"}},
+                  controls,
+                  {},
+                  false});
+}
+
+// Bright first and deep last on the panel, the master volume shown as "Volume".
+TEST(AmpControlTables, DorrickTvUnits) {
+    expectFamily({"BVDorrickTV",
+                  "BVDorrickTV",
+                  {{"ACD_BVDorrickTV", "DspUnitACDAmp", "Dorrick TV", "Dorrick TV"},
+                   {"ACD_BVDorrickTVCabIR", "DspUnitACDAmpCabsim", "Dorrick TV", "Dorrick TV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   toggle("deep", "Deep", "setDeep"), toggle("bright", "Bright", "setBright")},
+                  {shownSwitch("bright", "Bright"), shownKnob("gain", "Gain"), shownKnob("bass", "Bass"),
+                   shownKnob("mid", "Middle"), shownKnob("treb", "Treble"), shownKnob("mastervolume", "Volume"),
+                   shownSwitch("deep", "Deep")}});
+}
+
+TEST(AmpControlTables, Wrennet57Units) {
+    expectFamily({"BVWrennet57",
+                  "BVWrennet57",
+                  {{"ACD_BVWrennet57", "DspUnitACDAmp", "'57 Wrennet", "'57 Wrennet"},
+                   {"ACD_BVWrennet57CabIR", "DspUnitACDAmpCabsim", "'57 Wrennet", "'57 Wrennet"}},
+                  {knob("volume", "Volume", "setVolume")},
+                  {shownKnob("volume", "Volume")}});
+}
+
+TEST(AmpControlTables, DrovinV3Units) {
+    expectFamily({"BVDrovinV3",
+                  "BVDrovinV3",
+                  {{"ACD_BVDrovinV3", "DspUnitACDAmp", "Drovin 800", "Drovin 800"},
+                   {"ACD_BVDrovinV3CabIR", "DspUnitACDAmpCabsim", "Drovin 800", "Drovin 800"}},
+                  {knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("gain", "Gain", "setGain"),
+                   knob("bass", "Bass", "setBass"), knob("midlo", "MidLo", "setMidLo"),
+                   knob("midhi", "MidHi", "setMidHi"), knob("treb", "Treb", "setTreb"),
+                   toggle("bright", "Bright", "setBright"), toggle("contour", "Contour", "setContour"),
+                   toggle("vintage", "Vintage", "setVintage"), toggle("overdrive", "Overdrive", "setOverdrive"),
+                   knob("drive", "Drive", "setDrive"), knob("level", "Level", "setLevel")},
+                  {shownKnob("gain", "Gain"), shownSwitch("bright", "Bright"), shownSwitch("contour", "Contour"),
+                   shownSwitch("vintage", "Vintage"), shownKnob("drive", "Drive"),
+                   shownSwitch("overdrive", "Overdrive"), shownKnob("level", "Level"), shownKnob("bass", "Bass"),
+                   {"midlo", "Low Mid", "Lo Mid", "knob"}, {"midhi", "High Mid", "Hi Mid", "knob"},
+                   shownKnob("treb", "Treble"), shownKnob("mastervolume", "Master")}});
+}
+
+// The vibrato channel without its effects (panel on the plain and cabinet units) and the normal
+// channel, whose first knob is "volume".
+TEST(AmpControlTables, AlcornNoFxAndNormalUnits) {
+    expectFamily({"BVAlcornNoFx",
+                  "BVAlcornNoFx",
+                  {{"ACD_BVAlcornNoFx", "DspUnitACDAmp", "'65 Alcorn (Amp Only)", "'65 Alcorn"},
+                   {"ACD_BVAlcornNoFxCabIR", "DspUnitACDAmpCabsim", "'65 Alcorn (Amp Only)", "'65 Alcorn"},
+                   {"ACD_BVAlcornNoFxKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw")},
+                  {shownSwitch("brightsw", "Bright"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass")}});
+    expectFamily({"BVAlcornNormal",
+                  "BVAlcornNormal",
+                  {{"ACD_BVAlcornNormal", "DspUnitACDAmp"}, {"ACD_BVAlcornNormalCabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   toggle("brightsw", "BrightSw", "setBrightSw")}});
+}
+
 // The base controls every amp descriptor lists after the model's own, by base: name, kind and
 // range or list (the cabinet lists by their length), in the base's order.
 TEST(AmpControlTables, BaseTailsOfTheDescriptors) {

@@ -1570,6 +1570,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {jcs, "bright", {"Bright", "Bright"}, "2PositionToggle"},
         {cust59s, "normalvolume", {"Vol Normal", "Vol Normal"}, "knob"},
         {cust59s, "brightvolume", {"Vol Bright", "Vol Bright"}, "knob"},
+        {cust59s, "treble", {"Treble", "Treble"}, "knob"},
+        {cust59s, "middle", {"Middle", "Middle"}, "knob"},
+        {cust59s, "bass", {"Bass", "Bass"}, "knob"},
         {cust59s, "presence", {"Presence", "Presence"}, "knob"},
     };
     for (const Shown& row : shown) {
