@@ -595,6 +595,78 @@ TEST(AmpControlTables, AlcornNoFxAndNormalUnits) {
                    toggle("brightsw", "BrightSw", "setBrightSw")}});
 }
 
+// The vibrato channel with its spring reverb and tremolo; the two mutes are not on the panel.
+TEST(AmpControlTables, AlcornVibratoUnit) {
+    expectFamily({"BVAlcornVibratoBVS",
+                  "BVAlcornVibratoBVS",
+                  {{"ACD_BVAlcornVibratoCabIRConRvb", "DspUnitACDAmpCabsimReverb", "'65 Alcorn", "'65 Alcorn Rev"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw"),
+                   knob("reverb", "Reverb", "setReverb"), toggle("reverbmute", "ReverbMute", "setReverbMute"),
+                   knob("speed", "Speed", "setSpeed"), knob("intensity", "Intensity", "setIntensity"),
+                   toggle("tremolomute", "TremoloMute", "setTremoloMute")},
+                  {shownSwitch("brightsw", "Bright"), shownKnob("volume", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("reverb", "Reverb"),
+                   shownKnob("speed", "Speed"), shownKnob("intensity", "Intensity")}});
+}
+
+// The '57 Sablin: an instrument and a mic volume, one tone knob, the mic volume shown first.
+TEST(AmpControlTables, CorlanSablinUnits) {
+    expectFamily({"CorlanSablin",
+                  "CorlanSablin",
+                  {{"ACD_CorlanSablin", "DspUnitACDAmp", "'57 Sablin", "'57 Sablin"},
+                   {"ACD_CorlanSablinCabIR", "DspUnitACDAmpCabsim", "'57 Sablin", "'57 Sablin"}},
+                  {knob("tone", "Tone", "setTone"), knob("instvolume", "InstVolume", "setInstVolume"),
+                   knob("micvolume", "MicVolume", "setMicVolume")},
+                  {shownKnob("micvolume", "Mic. Vol"), shownKnob("instvolume", "Inst. Vol"), shownKnob("tone", "Tone")}});
+}
+
+TEST(AmpControlTables, Morvel57And65Units) {
+    const std::vector<ControlRow> common{knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                                         knob("mid", "Mid", "setMid"),    knob("treb", "Treb", "setTreb"),
+                                         knob("bias", "Bias", "setBias"), sag()};
+    std::vector<ControlRow> morvel57 = common, morvel65 = common;
+    morvel57.push_back(knob("presence", "Presence", "setPresence"));
+    morvel65.push_back(toggle("brightsw", "BrightSw", "setBrightSw"));
+    for (const auto& [model, controls] :
+         {std::make_pair(std::string("Morvel57"), morvel57), std::make_pair(std::string("Morvel65"), morvel65)}) {
+        const std::string plain = "ACD_" + model, kv = plain + "KV", rw = plain + "RW";
+        expectFamily({model.c_str(),
+                      model.c_str(),
+                      {{plain.c_str(), "DspUnitACDAmp"}, {kv.c_str(), "DspUnitACDAmpKV"}, {rw.c_str(), "DspUnitACDAmpRW"}},
+                      controls});
+    }
+}
+
+// The amp-only '65 Morvel Reverb in three editions, all over one algorithm; the volume knob is
+// "gain".
+TEST(AmpControlTables, MorvelReverb65NoFxUnits) {
+    const char* const plainNames[2] = {"'65 Morvel Reverb (Amp Only)", "'65 Morvel"};
+    const char* const ivrelNames[2] = {"'65 Morvel Reverb Ivrel (Amp Only)", "'65 Morvel Ivrel"};
+    expectFamily({"MorvelReverb65NoFx",
+                  "MorvelReverb65NoFx",
+                  {{"ACD_MorvelReverb65NoFx", "DspUnitACDAmp", plainNames[0], plainNames[1]},
+                   {"ACD_MorvelReverb65NoFxCabIR", "DspUnitACDAmpCabsim", plainNames[0], plainNames[1]},
+                   {"ACD_MorvelReverb65NoFxKV", "DspUnitACDAmpKV"},
+                   {"ACD_MorvelReverb65IvrelNoFx", "DspUnitACDAmp", ivrelNames[0], ivrelNames[1]},
+                   {"ACD_MorvelReverb65IvrelNoFxCabIR", "DspUnitACDAmpCabsim", ivrelNames[0], ivrelNames[1]},
+                   {"ACD_MorvelReverbCustom15NoFxCabIR", "DspUnitACDAmpCabsim", "'65 Morvel Custom 15 (Amp Only)",
+                    "'65 Morvel 15"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw")},
+                  {shownSwitch("brightsw", "Bright"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass")}});
+}
+
+TEST(AmpControlTables, MorvelReverb65NormalUnits) {
+    expectFamily({"MorvelReverb65Normal",
+                  "MorvelReverb65Normal",
+                  {{"ACD_MorvelReverb65Normal", "DspUnitACDAmp"}, {"ACD_MorvelReverb65NormalCabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   toggle("brightsw", "BrightSw", "setBrightSw")}});
+}
+
 // The base controls every amp descriptor lists after the model's own, by base: name, kind and
 // range or list (the cabinet lists by their length), in the base's order.
 TEST(AmpControlTables, BaseTailsOfTheDescriptors) {

@@ -24,6 +24,7 @@
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-acd/Catalogue/amps/acoustic.h"
 #include "dsp4-acd/Catalogue/amps/be100.h"
+#include "dsp4-acd/Catalogue/amps/corlansablin.h"
 #include "dsp4-acd/Catalogue/amps/harwickdrive.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
@@ -113,6 +114,52 @@ template <typename Unit> void expectProcessMonoHook(const char* name) {
     cancelled.block(b.inL, negated, b.outL, b.outR);
     EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f));
     EXPECT_EQ(b.outR, b.outL);
+}
+
+// The '57 Sablin units: the inputs' average into the algorithm's input buffer, the algorithm from
+// there into the left output, copied to the right. Only the sum of the inputs counts: swapped
+// inputs, or the sum on one input alone, give the same block, and it is the algorithm's own run
+// over the average.
+template <typename Unit> void expectCorlanSablinHook(const char* name) {
+    SCOPED_TRACE(name);
+    constexpr int frames = 64;
+    Probe<Unit> unit(frames), swapped(frames), oneSided(frames);
+    CorlanSablin reference(frames, kSampleRate);
+    for (Probe<Unit>* u : {&unit, &swapped, &oneSided}) {
+        for (const char* id : {"tone", "instvolume", "micvolume"}) {
+            u->template init<float>(id, 0.7f);
+        }
+    }
+    reference.setTone(0.7f, true);
+    reference.setInstVolume(0.7f, true);
+    reference.setMicVolume(0.7f, true);
+    std::vector<float> inL(frames), inR(frames), sum(frames), zero(frames, 0.0f), outL(frames), outR(frames),
+        otherL(frames), otherR(frames), expected(frames);
+    for (int b = 0; b < 3; ++b) {
+        for (int i = 0; i < frames; ++i) {
+            inL[i] = 0.25f * std::sin(0.07f * static_cast<float>(b * frames + i));
+            inR[i] = 0.125f - 0.5f * inL[i];
+            sum[i] = inL[i] + inR[i];
+        }
+        unit.block(inL, inR, outL, outR);
+        EXPECT_EQ(outR, outL);
+        float* input = reference.getInputBuffer();
+        for (int i = 0; i < frames; ++i) {
+            input[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        reference.process(input, input + frames, expected.data());
+        EXPECT_EQ(outL, expected) << "block " << b;
+        swapped.block(inR, inL, otherL, otherR);
+        EXPECT_EQ(otherL, outL) << "block " << b;
+        oneSided.block(sum, zero, otherL, otherR);
+        EXPECT_EQ(otherL, outL) << "block " << b;
+        EXPECT_EQ(otherR, outL) << "block " << b;
+    }
+}
+
+TEST(AmpBlockHooks, CorlanSablinRunsTheInputsAverageIntoTheLeftOutputAndCopiesIt) {
+    expectCorlanSablinHook<ACD_CorlanSablin>("ACD_CorlanSablin");
+    expectCorlanSablinHook<ACD_CorlanSablinCabIR>("ACD_CorlanSablinCabIR");
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {

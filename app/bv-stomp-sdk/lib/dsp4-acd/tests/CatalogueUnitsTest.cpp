@@ -797,6 +797,8 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         {"ACD_Kelderan7W3CabIR", "12.6e9", "110.0"},
         {"ACD_SLO100", "1e6", "0.0"},
         {"ACD_SLO100CabIR", "1e6", "0.0"},
+        {"ACD_CorlanSablin", "530.0e3", "3.3"},
+        {"ACD_CorlanSablinCabIR", "530.0e3", "3.3"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -1178,9 +1180,8 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
     // travels there.
     std::vector<Start> starts{
     };
-    for (const char* id : {"ACD_Morvel57", "ACD_Morvel57KV", "ACD_Morvel57RW", "ACD_Morvel65", "ACD_Morvel65KV",
-                           "ACD_Morvel65RW", "ACD_Jcm800", "ACD_Jcm800KV", "ACD_Jcm800RW", "ACD_MonsterLite",
-                           "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"}) {
+    for (const char* id : {"ACD_Jcm800", "ACD_Jcm800KV", "ACD_Jcm800RW", "ACD_MonsterLite", "ACD_Plexi87",
+                           "ACD_Plexi87KV", "ACD_Plexi87RW"}) {
         starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
     }
     starts.push_back({"ACD_MonsterLite", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
