@@ -667,6 +667,64 @@ TEST(AmpControlTables, MorvelReverb65NormalUnits) {
                    toggle("brightsw", "BrightSw", "setBrightSw")}});
 }
 
+// The '65 Morvel Reverb's vibrato channel with spring reverb and tremolo, in three editions.
+TEST(AmpControlTables, MorvelReverb65VibratoUnits) {
+    const std::vector<ControlRow> controls{
+        knob("volume", "Volume", "setVolume"),    knob("bass", "Bass", "setBass"),
+        knob("mid", "Mid", "setMid"),             knob("treb", "Treb", "setTreb"),
+        toggle("brightsw", "BrightSw", "setBrightSw"), knob("reverb", "Reverb", "setReverb"),
+        toggle("reverbmute", "ReverbMute", "setReverbMute"), knob("speed", "Speed", "setSpeed"),
+        knob("intensity", "Intensity", "setIntensity"), toggle("tremolomute", "TremoloMute", "setTremoloMute")};
+    expectFamily({"MorvelReverb65VibratoBVS",
+                  "MorvelReverb65VibratoBVS",
+                  {{"ACD_MorvelReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "'65 Morvel Reverb",
+                    "'65 Morvel Rev"},
+                   {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "'65 Morvel Reverb Ivrel",
+                    "'65 Morvel Ivrel"},
+                   {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "'65 Morvel Custom 15",
+                    "'65 Morvel Rev 15"}},
+                  controls,
+                  {shownSwitch("brightsw", "Bright"), shownKnob("volume", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("reverb", "Reverb"),
+                   shownKnob("speed", "Speed"), shownKnob("intensity", "Intensity")}});
+}
+
+// The Uberschall: the KV unit over its own class; the sag is not on the panel.
+TEST(AmpControlTables, UberschallUnits) {
+    const std::vector<ControlRow> controls{knob("gain", "Gain", "setGain"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),
+                                           knob("treb", "Treb", "setTreb"),
+                                           knob("presence", "Presence", "setPresence"),
+                                           knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                                           sag()};
+    expectFamily({"Uberschall",
+                  "Ubershall",
+                  {{"ACD_Uberschall", "DspUnitACDAmp", "Uber", "Uber"},
+                   {"ACD_UberschallCabIR", "DspUnitACDAmpCabsim", "Uber", "Uber"},
+                   {"ACD_UberschallRW", "DspUnitACDAmpRW"}},
+                  controls,
+                  {shownKnob("gain", "Gain"), shownKnob("mastervolume", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("presence", "Presence")}});
+    expectFamily({"UberschallKV", "UberschallKV", {{"ACD_UberschallKV", "DspUnitACDAmpKV"}}, controls});
+}
+
+// The Halvard: the fat switch takes its value alone; the sag is not on the panel.
+TEST(AmpControlTables, HalvardUnits) {
+    ControlRow fat = toggle("fat", "Fat", "setFat");
+    fat.onInit = fat.onSet = SetterFlag::none;
+    expectFamily({"Halvard",
+                  "Halvard",
+                  {{"ACD_Halvard", "DspUnitACDAmp", "Halvard", "Halvard"},
+                   {"ACD_HalvardCabIR", "DspUnitACDAmpCabsim", "Halvard", "Halvard"},
+                   {"ACD_HalvardKV", "DspUnitACDAmpKV"},
+                   {"ACD_HalvardRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), sag(), fat},
+                  {shownSwitch("fat", "Fat"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("bass", "Bass"), shownKnob("mid", "Mid")}});
+}
+
 // The base controls every amp descriptor lists after the model's own, by base: name, kind and
 // range or list (the cabinet lists by their length), in the base's order.
 TEST(AmpControlTables, BaseTailsOfTheDescriptors) {
