@@ -1,4 +1,4 @@
-// The amp families' own controls, written out by hand as the models have them: for each control
+// The amp and cabinet families' own controls, written out by hand as the models have them: for each control
 // its id, descriptor name (the label of its handlers' records), kind and range, the value a new
 // unit reports, the algorithm operation both handlers reach and the init flag each passes, and
 // the two records the handlers log under the unit's class name. The registry-wide tests hold the
@@ -46,6 +46,8 @@ struct ControlRow {
     Value start;
     const char* operation;
     SetterFlag onInit, onSet;
+    // For a list another table holds whole: its length, listItems then holding its first items.
+    std::size_t listLength = 0;
 };
 
 // A 0 to 1 knob starting at its middle: init passes true, set false.
@@ -99,6 +101,7 @@ struct Family {
     std::vector<PanelRow> panel = {};
     // False where the model's panel is another table's concern: its units' descriptions go unchecked.
     bool panelsHeld = true;
+    const char* algoCategory = "amp";
 };
 
 const json kOffOnShort = json::parse(R"([{"name32":"Off","name8":""},{"name32":"On","name8":""}])");
@@ -163,7 +166,8 @@ std::pair<Value, std::string> probeOf(const ControlRow& row) {
     if (std::holds_alternative<bool>(row.start)) {
         return {!std::get<bool>(row.start), std::get<bool>(row.start) ? "0" : "1"};
     }
-    const std::string& item = row.listItems.at(1);
+    // A free text (a file name) takes any text; a list its second item.
+    const std::string item = row.listItems.empty() ? std::string("Probe IR") : row.listItems.at(1);
     return {item, item};
 }
 
@@ -198,7 +202,7 @@ void expectFamily(const Family& family) {
         const json& info = descriptor.at("info");
         EXPECT_EQ(info.at("algoName").get<std::string>(), std::string(family.algoName));
         EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
-        EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string("amp"));
+        EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string(family.algoCategory));
         EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
         expectPanel(*model, unitRow, family);
         const json& parameters = descriptor.at("parameters");
@@ -206,12 +210,19 @@ void expectFamily(const Family& family) {
 
         std::unique_ptr<IDspUnit> unit(database().create(unitRow.id, kBlockSize, kSampleRate));
         ASSERT_EQ(unit->getName(), unitRow.id);
+        // The dual cabinet, a class of the unit system, has no twin: its calls into the simulator
+        // are held by CabinetUnitsTest.
         std::unique_ptr<IDspUnit> twin = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
-        ASSERT_NE(twin, nullptr);
+        ASSERT_EQ(twin == nullptr, std::string(unitRow.id) == "ACD_CabSimBVS");
         const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(twin.get());
-        ASSERT_NE(source, nullptr);
-        const amp::SetterLog& log = *source->algorithmSetterLog();
+        ASSERT_EQ(source == nullptr, twin == nullptr);
+        const amp::SetterLog* log = source == nullptr ? nullptr : source->algorithmSetterLog();
 
+        // The starts of a new unit, before any handler has run (a handler may move another control:
+        // the dual cabinet's switch copies the first cabinet into the second).
+        for (const ControlRow& row : family.controls) {
+            EXPECT_EQ(valueOf(*unit->getParameter(row.id)), row.start) << row.id << " start";
+        }
         for (std::size_t i = 0; i < family.controls.size(); ++i) {
             const ControlRow& row = family.controls[i];
             SCOPED_TRACE(row.id);
@@ -226,10 +237,14 @@ void expectFamily(const Family& family) {
             EXPECT_EQ(parameter.contains("max") ? std::optional<double>(parameter.at("max").get<double>())
                                                 : std::nullopt,
                       row.max);
-            EXPECT_EQ(parameter.value("listItems", std::vector<std::string>{}), row.listItems);
+            std::vector<std::string> items = parameter.value("listItems", std::vector<std::string>{});
+            if (row.listLength != 0) {
+                EXPECT_EQ(items.size(), row.listLength);
+                items.resize(std::min(items.size(), row.listItems.size()));
+            }
+            EXPECT_EQ(items, row.listItems);
 
             IParameter& own = *unit->getParameter(row.id);
-            EXPECT_EQ(valueOf(own), row.start) << "start";
             const auto [probe, printed] = probeOf(row);
             for (const bool init : {true, false}) {
                 const std::string step = init ? "init" : "set";
@@ -239,11 +254,14 @@ void expectFamily(const Family& family) {
                                                       std::string(row.name) + " " + step + ", " + printed));
                 EXPECT_EQ(valueOf(own), probe) << step;
 
+                if (log == nullptr) {
+                    continue;
+                }
                 ASSERT_TRUE(unitrig::applyTo(*twin->getParameter(row.id), wireOf(probe), init));
-                ASSERT_NE(log.lastCall(), nullptr);
-                EXPECT_EQ(log.lastCall()->setter, row.operation) << step;
-                EXPECT_EQ(log.lastCall()->value, probe) << step;
-                EXPECT_EQ(log.lastCall()->flag, init ? row.onInit : row.onSet) << step;
+                ASSERT_NE(log->lastCall(), nullptr);
+                EXPECT_EQ(log->lastCall()->setter, row.operation) << step;
+                EXPECT_EQ(log->lastCall()->value, probe) << step;
+                EXPECT_EQ(log->lastCall()->flag, init ? row.onInit : row.onSet) << step;
             }
         }
     }
@@ -723,6 +741,173 @@ TEST(AmpControlTables, HalvardUnits) {
                    knob("treb", "Treb", "setTreb"), sag(), fat},
                   {shownSwitch("fat", "Fat"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
                    shownKnob("bass", "Bass"), shownKnob("mid", "Mid")}});
+}
+
+// A single-cabinet unit: the six controls of one cabinet over the simulator, which takes the
+// microphone texts alone and the two cut frequencies with the immediate flag (set from init).
+TEST(AmpControlTables, SingleCabinetUnits) {
+    const std::vector<std::string> mics{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    const std::vector<std::string> positions{"cap", "capEdge", "cone", "coneEdge"};
+    const std::vector<std::string> distances{"0inch", "05inch", "1inch", "2inch",
+                                             "3inch", "4inch",  "5inch", "6inch"};
+    const auto text = [](const char* id, const char* name, std::vector<std::string> items, const char* start,
+                         const char* operation) {
+        ControlRow row = listed(id, name, std::move(items), start, operation);
+        row.onInit = row.onSet = SetterFlag::none;
+        return row;
+    };
+    const std::vector<ControlRow> controls{
+        text("mic", "Mic", mics, "c414", "setMic"),
+        text("micposition", "MicPosition", positions, "cap", "setMicPosition"),
+        text("micdistance", "MicDistance", distances, "0inch", "setMicDistance"),
+        text("micaxis", "MicAxis", {"on_axis", "off_axis"}, "on_axis", "setMicAxis"),
+        ranged("hpf", "HPF", 20, 500, 260.0f, "setHPF"),
+        ranged("lpf", "LPF", 1000, 20000, 10500.0f, "setLPF")};
+    const std::vector<PanelRow> panel{
+        {"mic", "Mic", "Mic", "multi"},
+        {"micposition", "Mic Position", "Mic Position", "multi"},
+        {"micdistance", "Mic Distance", "Mic Distance", "multi"},
+        {"micaxis", "Mic Axis", "Mic Axis", "multi"},
+        {"lpf", "High Cut", "High Cut", "knob",
+         json::parse(R"({"min":1000,"max":20000,"step":100,"taper":"t50","units":"Hz","precision":0})")},
+        {"hpf", "Low Cut", "Low Cut", "knob",
+         json::parse(R"({"min":20,"max":500,"step":1,"taper":"t50","units":"Hz","precision":0})")}};
+    // The display names of all 69 models are held with their processor shares in CabinetUnitsTest.
+    expectFamily({"CabSimBVS",
+                  "CabSimBVS",
+                  {{"ACD_Ampeg810E", "", "8x10 Rampage Bass", "8x10 Rampage"},
+                   {"ACD_TwoRock2x12Vertical", "", "2x12 TR-1265B", "2x12 TR-1265B"},
+                   {"ACD_Kdz6240iii_412st", "", "Cabinet", "Cab"}},
+                  controls,
+                  panel,
+                  true,
+                  "cabsim"});
+    // The descriptor lists the bypass base's five controls after the six, and the panel shows the
+    // bypass switch first and none of the other four.
+    const acd::ModelDefinition* model = acd::findModelDefinition("ACD_Ampeg810E");
+    ASSERT_NE(model, nullptr);
+    const json parameters = json::parse(acd::descriptorText(*model)).at("parameters");
+    std::vector<std::string> ids;
+    for (const json& parameter : parameters) {
+        ids.push_back(parameter.at("controlId").get<std::string>());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"mic", "micposition", "micdistance", "micaxis", "hpf", "lpf", "bypass",
+                                             "bypassType", "clipState", "muteInput", "muteOutput"}));
+    const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
+    ASSERT_EQ(ui.size(), 7u);
+    EXPECT_EQ(ui[0], json::parse(R"({"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},)"
+                                 R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},)"
+                                 R"({"name32":"On","name8":""}]})"));
+}
+
+// The dual cabinet: eighteen controls, both cabinets' choices from the 69 cabinet ids, its panel with the first cabinet's position and distance shortened and
+// both cabinet choices last.
+TEST(AmpControlTables, DualCabinetUnit) {
+    // The 69 cabinet ids in the descriptor's order: CabinetTable.DescriptorCabinetChoices holds them
+    // whole; here their length and the first two, which the probes choose from.
+    const std::vector<std::string> cabinets{"Ampeg810E", "DorrickTV115"};
+    const std::vector<std::string> mics{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    const std::vector<std::string> positions{"cap", "capEdge", "cone", "coneEdge"};
+    const std::vector<std::string> distances{"0inch", "05inch", "1inch", "2inch",
+                                             "3inch", "4inch",  "5inch", "6inch"};
+    const std::vector<std::string> axes{"on_axis", "off_axis"};
+    const auto text = [&](const char* id, const char* name, const std::vector<std::string>& items, const char* start) {
+        ControlRow row = listed(id, name, items, start, "");
+        if (&items == &cabinets) {
+            row.listLength = 69;
+        }
+        return row;
+    };
+    const json highCut = json::parse(R"({"min":1000,"max":20000,"step":100,"taper":"t50","units":"Hz","precision":0})");
+    const json lowCut = json::parse(R"({"min":20,"max":500,"step":1,"taper":"t50","units":"Hz","precision":0})");
+    expectFamily({"CabSimBVS",
+                  "CabSimBVS",
+                  {{"ACD_CabSimBVS", "", "Cabinet", "Cabinet"}},
+                  {text("cabsimid", "CabSimID", cabinets, "Ampeg810E"), toggle("cabsim2enabled", "CabSim2Enabled", ""),
+                   text("cab2simid", "Cab2SimID", cabinets, "Ampeg810E"), text("mic", "Mic", mics, "c414"),
+                   text("miccab2", "MicCab2", mics, "c414"), text("micposition", "MicPosition", positions, "cap"),
+                   text("micpositioncab2", "MicPositionCab2", positions, "cap"),
+                   text("micdistance", "MicDistance", distances, "0inch"),
+                   text("micdistancecab2", "MicDistanceCab2", distances, "0inch"),
+                   text("micaxis", "MicAxis", axes, "on_axis"), text("micaxiscab2", "MicAxisCab2", axes, "on_axis"),
+                   ranged("hpf", "HPF", 20, 500, 260.0f, ""), ranged("hpfcab2", "HPFCab2", 20, 500, 260.0f, ""),
+                   ranged("lpf", "LPF", 1000, 20000, 10500.0f, ""),
+                   ranged("lpfcab2", "LPFCab2", 1000, 20000, 10500.0f, ""), knob("pancab1", "PanCab1", ""),
+                   knob("pancab2", "PanCab2", ""), knob("dualcabblend", "DualCabBlend", "")},
+                  {{"mic", "Mic", "Mic", "multi"},
+                   {"micposition", "Mic Position", "Mic Pos", "multi"},
+                   {"micdistance", "Mic Distance", "Mic Dis", "multi"},
+                   {"micaxis", "Mic Axis", "Mic Axis", "multi"},
+                   {"lpf", "High Cut", "High Cut", "knob", highCut},
+                   {"hpf", "Low Cut", "Low Cut", "knob", lowCut},
+                   {"miccab2", "Mic 2", "Mic 2", "multi"},
+                   {"micpositioncab2", "Mic 2 Position", "Mic 2 Position", "multi"},
+                   {"micdistancecab2", "Mic 2 Distance", "Mic 2 Distance", "multi"},
+                   {"micaxiscab2", "Mic 2 Axis", "Mic 2 Axis", "multi"},
+                   {"lpfcab2", "High Cut 2", "High Cut 2", "knob", highCut},
+                   {"hpfcab2", "Low Cut 2", "Low Cut 2", "knob", lowCut},
+                   shownSwitch("cabsim2enabled", "Enable Mic 2"),
+                   shownKnob("pancab1", "Pan 1"),
+                   shownKnob("pancab2", "Pan 2"),
+                   shownKnob("dualcabblend", "Blend"),
+                   {"cabsimid", "Cabinet", "Cabinet", "cab"},
+                   {"cab2simid", "Cabinet", "Cabinet", "cab"}},
+                  true,
+                  "cabsim"});
+}
+
+// The speaker-impedance unit and the impulse-response block: the impedance curve from the 69
+// cabinets, "User" and "None" (CabinetTable.DescriptorCabinetChoices holds the list whole), and
+// the block's cuts, level and the seven settings of the user-defined curve.
+TEST(AmpControlTables, SpeakerImpedanceAndImpulseResponseUnits) {
+    const auto curve = [] {
+        ControlRow row = listed("sicid", "SICID", {"Ampeg810E", "DorrickTV115"}, "Ampeg810E", "setSICID");
+        row.onInit = row.onSet = SetterFlag::none;
+        row.listLength = 71;
+        return row;
+    }();
+    expectFamily({"SICBVS", "SICBVS", {{"ACD_SICBVS", ""}}, {curve}, {}, true, "utility"});
+
+    ControlRow file{"file", "File", "string", std::nullopt, std::nullopt, {}, std::string(), "setFile",
+                    SetterFlag::none, SetterFlag::none};
+    const auto map = [](double min, double max, double step, const char* units, int precision) {
+        return json{{"min", min}, {"max", max}, {"step", step}, {"taper", "t50"}, {"units", units},
+                    {"precision", precision}};
+    };
+    expectFamily({"UserIRBVS",
+                  "UserIRBVS",
+                  {{"ACD_UserIRBVS", "", "Impulse Response", "Impulse Response"}},
+                  {file, curve, ranged("hpf", "HPF", 20, 500, 260.0f, "setHPF"),
+                   ranged("lowfreq", "LowFreq", 20, 500, 260.0f, "setLowFreq"),
+                   ranged("lowfreqresonance", "LowFreqResonance", 0, 12, 6.0f, "setLowFreqResonance"),
+                   ranged("lowfreqq", "LowFreqQ", 0.1, 10, 5.05f, "setLowFreqQ"),
+                   ranged("cabinetresonance", "CabinetResonance", 0, 12, 6.0f, "setCabinetResonance"),
+                   ranged("highfreq", "HighFreq", 1000, 20000, 10500.0f, "setHighFreq"),
+                   ranged("highfreqresonance", "HighFreqResonance", 0, 12, 6.0f, "setHighFreqResonance"),
+                   ranged("highfreqq", "HighFreqQ", 0.1, 10, 5.05f, "setHighFreqQ"),
+                   ranged("lpf", "LPF", 1000, 20000, 10500.0f, "setLPF"),
+                   ranged("outputlevel", "OutputLevel", -36, 0, -18.0f, "setOutputLevel")},
+                  {{"file", "File", "File", "multi", json(), json::array()},
+                   {"sicid", "Speaker Impedance Curve", "SIC", "multi"},
+                   {"hpf", "Low Cut", "Low Cut", "knob", map(20, 500, 1, "Hz", 0)},
+                   {"lowfreq", "Low Freq", "Low Freq", "knob", map(20, 500, 1, "Hz", 0)},
+                   {"lowfreqresonance", "LF Res", "LF Res", "knob", map(0, 12, 0.1, "dB", 1)},
+                   {"lowfreqq", "LF Q", "LF Q", "knob", map(0.1, 10, 0.1, "", 1)},
+                   {"cabinetresonance", "Cabinet Resonance", "Cab Res", "knob", map(0, 12, 0.1, "dB", 1)},
+                   {"highfreq", "High Freq", "High Freq", "knob", map(1000, 20000, 100, "Hz", 0)},
+                   {"highfreqresonance", "HF Res", "HF Res", "knob", map(0, 12, 0.1, "dB", 1)},
+                   {"highfreqq", "HF Q", "HF Q", "knob", map(0.1, 10, 0.1, "", 1)},
+                   {"lpf", "High Cut", "High Cut", "knob", map(1000, 20000, 100, "Hz", 0)},
+                   {"outputlevel", "Level", "Level", "knob", map(-36, 0, 1, "dB", 0)}},
+                  true,
+                  "utility"});
+    // The block's panel shows the bypass switch third, after the file and the curve.
+    const acd::ModelDefinition* model = acd::findModelDefinition("ACD_UserIRBVS");
+    ASSERT_NE(model, nullptr);
+    const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
+    ASSERT_GE(ui.size(), 3u);
+    EXPECT_EQ(ui[2].at("controlId").get<std::string>(), "bypass");
+    EXPECT_EQ(ui.size(), 13u);
 }
 
 // The base controls every amp descriptor lists after the model's own, by base: name, kind and
