@@ -69,6 +69,17 @@ ControlRow listed(const char* id, const char* name, std::vector<std::string> ite
     return {id,    name, "list", std::nullopt, std::nullopt, std::move(items), std::string(start), operation,
             SetterFlag::cleared, SetterFlag::cleared};
 }
+// An effect's control: its kind and range, its start, and whether its setter takes the init flag
+// (true from init, false from set) or the value alone.
+ControlRow effect(const char* id, const char* name, const char* kind, std::optional<double> min,
+                  std::optional<double> max, Value start, const char* operation, bool flagged) {
+    const SetterFlag onInit = flagged ? SetterFlag::set : SetterFlag::none;
+    const SetterFlag onSet = flagged ? SetterFlag::cleared : SetterFlag::none;
+    return {id, name, kind, min, max, {}, std::move(start), operation, onInit, onSet};
+}
+ControlRow pedalKnob(const char* id, const char* name, const char* operation, bool flagged = true) {
+    return effect(id, name, "continuous", 0.0, 1.0, 0.5f, operation, flagged);
+}
 // The power supply's three steps, starting on step 0; both handlers pass false.
 ControlRow sag() {
     return {"sag", "Sag", "discrete", 0.0, 2.0, {}, 0, "setSag", SetterFlag::cleared, SetterFlag::cleared};
@@ -76,7 +87,7 @@ ControlRow sag() {
 
 struct UnitRow {
     const char* id;
-    const char* acdCategory;
+    const char* acdCategory; // null where the model's description leaves it
     // The panel's model names; none for a unit without a control description.
     const char* name32 = nullptr;
     const char* name8 = nullptr;
@@ -94,7 +105,7 @@ struct PanelRow {
 
 struct Family {
     const char* algoName;
-    const char* algoRootFolder;
+    const char* algoRootFolder; // null where the model's description leaves it
     std::vector<UnitRow> units;
     std::vector<ControlRow> controls;
     // The own controls in panel order, on the units with a control description.
@@ -201,9 +212,13 @@ void expectFamily(const Family& family) {
         const json descriptor = json::parse(acd::descriptorText(*model));
         const json& info = descriptor.at("info");
         EXPECT_EQ(info.at("algoName").get<std::string>(), std::string(family.algoName));
-        EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
+        if (family.algoRootFolder != nullptr) {
+            EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
+        }
         EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string(family.algoCategory));
-        EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
+        if (unitRow.acdCategory != nullptr) {
+            EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
+        }
         expectPanel(*model, unitRow, family);
         const json& parameters = descriptor.at("parameters");
         ASSERT_GE(parameters.size(), family.controls.size());
@@ -257,7 +272,10 @@ void expectFamily(const Family& family) {
                 if (log == nullptr) {
                     continue;
                 }
+                // The set repeats the init's value: it is forwarded again all the same.
+                const long before = log->callCount();
                 ASSERT_TRUE(unitrig::applyTo(*twin->getParameter(row.id), wireOf(probe), init));
+                EXPECT_EQ(log->callCount(), before + 1) << step;
                 ASSERT_NE(log->lastCall(), nullptr);
                 EXPECT_EQ(log->lastCall()->setter, row.operation) << step;
                 EXPECT_EQ(log->lastCall()->value, probe) << step;
@@ -908,6 +926,141 @@ TEST(AmpControlTables, SpeakerImpedanceAndImpulseResponseUnits) {
     ASSERT_GE(ui.size(), 3u);
     EXPECT_EQ(ui[2].at("controlId").get<std::string>(), "bypass");
     EXPECT_EQ(ui.size(), 13u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drive pedals: each unit on the bypass stereo base, its descriptor in the "dist" category.
+
+Family pedal(const char* algoName, const char* rootFolder, std::vector<UnitRow> units, std::vector<ControlRow> rows) {
+    return {algoName, rootFolder, std::move(units), std::move(rows), {}, false, "dist"};
+}
+
+TEST(AmpControlTables, BigFuzzUnits) {
+    const auto common = [](bool midsFlag) {
+        return std::vector<ControlRow>{pedalKnob("outputlevel", "OutputLevel", "setOutputLevel"),
+                                       pedalKnob("gain", "Gain", "setGain"), pedalKnob("tone", "Tone", "setTone"),
+                                       pedalKnob("blend", "Blend", "setBlend"),
+                                       effect("midsswitchstate", "MidsSwitchState", "discrete", 0.0, 2.0, 0,
+                                              "setMidsSwitchState", midsFlag)};
+    };
+    expectFamily(pedal("BigFuzz", nullptr, {{"ACD_BigFuzz", nullptr}}, common(true)));
+    expectFamily(pedal("RamsHeadBmp", nullptr, {{"ACD_RamsHeadBmp", nullptr}}, common(false)));
+    std::vector<ControlRow> green = common(true);
+    green.back() = pedalKnob("midsknob", "MidsKnob", "setMidsKnob", false);
+    expectFamily(pedal("GreenRussianBmp", nullptr, {{"ACD_GreenRussianBmp", nullptr}}, green));
+    expectFamily(pedal("BigFuzzKV",
+                       nullptr,
+                       {{"ACD_BigFuzzKV", nullptr}},
+                       {effect("outputlevel", "OutputLevel", "continuous", -80.0, 0.0, -40.0f, "setOutputLevel", true),
+                        pedalKnob("gain", "Gain", "setGain"), pedalKnob("tone", "Tone", "setTone")}));
+}
+
+TEST(AmpControlTables, FuzzUnits) {
+    expectFamily(pedal("Fuzz",
+                       nullptr,
+                       {{"ACD_Fuzz", nullptr}},
+                       {effect("level", "Level", "continuous", -60.0, 0.0, -30.0f, "setLevel", true),
+                        effect("gain", "Gain", "continuous", 0.001, 1.0, 0.5005f, "setGain", true),
+                        pedalKnob("octavelevel", "OctaveLevel", "setOctaveLevel"),
+                        pedalKnob("lowtone", "LowTone", "setLowTone", false),
+                        pedalKnob("hightone", "HighTone", "setHighTone", false)}));
+    for (const char* model : {"GeFuzzFace", "RoundFuzz"}) {
+        const std::string id = std::string("ACD_") + model;
+        expectFamily(pedal(model, nullptr, {{id.c_str(), nullptr}},
+                           {pedalKnob("gain", "Gain", "setGain"), pedalKnob("level", "Level", "setLevel")}));
+    }
+    expectFamily(pedal("SwordFuzz",
+                       nullptr,
+                       {{"ACD_SwordFuzz", nullptr}},
+                       {pedalKnob("level", "Level", "setLevel"), pedalKnob("fuzz", "Fuzz", "setFuzz"),
+                        pedalKnob("weight", "Weight", "setWeight"), pedalKnob("texture", "Texture", "setTexture"),
+                        pedalKnob("squelch", "Squelch", "setSquelch"),
+                        pedalKnob("sharpness", "Sharpness", "setSharpness")}));
+    expectFamily(pedal("VariFuzz",
+                       nullptr,
+                       {{"ACD_VariFuzz", nullptr}},
+                       {effect("inputfiltermode", "InputFilterMode", "discrete", 0.0, 5.0, 0, "setInputFilterMode", false),
+                        pedalKnob("gain", "Gain", "setGain"), pedalKnob("level", "Level", "setLevel")}));
+    expectFamily(pedal("Octavia",
+                       nullptr,
+                       {{"ACD_Octavia", nullptr}},
+                       {pedalKnob("fuzz", "Fuzz", "setFuzz"), pedalKnob("level", "Level", "setLevel"),
+                        effect("mideqgaindb", "MidEqGaindB", "continuous", -6.0, 6.0, 0.0f, "setMidEqGaindB", true),
+                        effect("octaveen", "OctaveEn", "bool", std::nullopt, std::nullopt, false, "setOctaveEn",
+                               false)}));
+}
+
+TEST(AmpControlTables, BoostAndPreampUnits) {
+    expectFamily(pedal("Boost", nullptr, {{"ACD_Boost", nullptr}},
+                       {effect("gain", "Gain", "continuous", 0.0, 10.0, 5.0f, "setGain", true)}));
+    expectFamily(pedal("EPBooster",
+                       nullptr,
+                       {{"ACD_EPBooster", nullptr}},
+                       {effect("boost", "Boost", "discrete", 0.0, 1.0, 0, "setBoost", true),
+                        effect("bright", "Bright", "discrete", 0.0, 1.0, 0, "setBright", true),
+                        pedalKnob("gain", "Gain", "setGain")}));
+    expectFamily(pedal("Rangemaster", nullptr, {{"ACD_Rangemaster", nullptr}}, {pedalKnob("out", "Out", "setOut")}));
+    expectFamily(pedal("Ranger",
+                       nullptr,
+                       {{"ACD_Ranger", nullptr}},
+                       {effect("outputlevel", "OutputLevel", "continuous", -24.0, 0.0, -12.0f, "setOutputLevel", true),
+                        pedalKnob("gain", "Gain", "setGain"), pedalKnob("lowtrim", "LowTrim", "setLowTrim", false),
+                        pedalKnob("hightrim", "HighTrim", "setHighTrim", false)}));
+    expectFamily(pedal("TCIntegratedPre",
+                       nullptr,
+                       {{"ACD_TCIntegratedPre", nullptr}},
+                       {pedalKnob("treble", "Treble", "setTreble"), pedalKnob("bass", "Bass", "setBass"),
+                        pedalKnob("level", "Level", "setLevel")}));
+    expectFamily(pedal("TCIntegratedPreStatic", "TCIntegratedPre", {{"ACD_TCIntegratedPreStatic", nullptr}},
+                       {pedalKnob("level", "Level", "setLevel")}));
+}
+
+// The three- and four-knob overdrives: their descriptors' root folder is the algorithm's name and
+// their category is empty.
+TEST(AmpControlTables, OverdriveUnits) {
+    const auto drive = [](const char* model, std::vector<ControlRow> rows) {
+        const std::string id = std::string("ACD_") + model;
+        expectFamily(pedal(model, model, {{id.c_str(), ""}}, std::move(rows)));
+    };
+    drive("BluesDriver", {pedalKnob("level", "Level", "setLevel"), pedalKnob("tone", "Tone", "setTone"),
+                          pedalKnob("gain", "Gain", "setGain")});
+    drive("JRockettDude", {pedalKnob("drive", "Drive", "setDrive"), pedalKnob("treble", "Treble", "setTreble"),
+                           pedalKnob("deep", "Deep", "setDeep"), pedalKnob("level", "Level", "setLevel")});
+    drive("KlonCentaur", {pedalKnob("gain", "Gain", "setGain"), pedalKnob("treble", "Treble", "setTreble"),
+                          pedalKnob("output", "Output", "setOutput")});
+    drive("NobelsOdr1",
+          {pedalKnob("drive", "Drive", "setDrive"),
+           effect("basscutenable", "BassCutEnable", "bool", std::nullopt, std::nullopt, false, "setBassCutEnable", false),
+           pedalKnob("spectrum", "Spectrum", "setSpectrum"), pedalKnob("level", "Level", "setLevel")});
+    drive("SD1", {pedalKnob("drive", "Drive", "setDrive"), pedalKnob("level", "Level", "setLevel"),
+                  pedalKnob("tone", "Tone", "setTone")});
+    drive("TubeScreamer", {pedalKnob("level", "Level", "setLevel"), pedalKnob("overdrive", "Overdrive", "setOverdrive"),
+                           pedalKnob("tone", "Tone", "setTone"), pedalKnob("blend", "Blend", "setBlend")});
+    drive("ZenDrive", {pedalKnob("volume", "Volume", "setVolume"), pedalKnob("gain", "Gain", "setGain"),
+                       pedalKnob("tone", "Tone", "setTone"), pedalKnob("voice", "Voice", "setVoice")});
+}
+
+// The voicing-switch overdrives: the mode and the boost take their value alone; the Blumes sits in
+// the Plumes folder.
+TEST(AmpControlTables, SwitchedVoicingOverdriveUnits) {
+    const ControlRow mode = effect("mode", "Mode", "discrete", 0.0, 2.0, 0, "setMode", false);
+    expectFamily(pedal("KingOfTone",
+                       "KingOfTone",
+                       {{"ACD_KingOfTone", ""}},
+                       {pedalKnob("gain", "Gain", "setGain"), pedalKnob("tone", "Tone", "setTone"),
+                        pedalKnob("pres", "Pres", "setPres"), pedalKnob("volume", "Volume", "setVolume"), mode}));
+    expectFamily(pedal("TimmyV3",
+                       "TimmyV3",
+                       {{"ACD_TimmyV3", ""}},
+                       {pedalKnob("gain", "Gain", "setGain"), pedalKnob("bass", "Bass", "setBass"),
+                        pedalKnob("treble", "Treble", "setTreble"), pedalKnob("volume", "Volume", "setVolume"),
+                        effect("boost", "Boost", "bool", std::nullopt, std::nullopt, false, "setBoost", false)}));
+    for (const char* model : {"Blumes", "Plumes"}) {
+        const std::string id = std::string("ACD_") + model;
+        expectFamily(pedal(model, "Plumes", {{id.c_str(), ""}},
+                           {pedalKnob("level", "Level", "setLevel"), pedalKnob("gain", "Gain", "setGain"),
+                            pedalKnob("tone", "Tone", "setTone"), mode}));
+    }
 }
 
 // The base controls every amp descriptor lists after the model's own, by base: name, kind and

@@ -783,8 +783,9 @@ TEST(SharedAlgorithmFolders, TheDescriptorsNameTheSharedFolder) {
     }
 }
 
-// The amps whose descriptors carry an input load in their "info" block, as the texts it is written
-// with; the units never read it and keep the base's (the registry-wide test above holds that).
+// The amps and drive pedals whose descriptors carry an input load in their "info" block, as the
+// texts it is written with; the amps never read it and keep the base's, the pedals report the same
+// figures (the registry-wide test above holds that).
 TEST(AmpDescriptors, CarryTheirLoadTexts) {
     const struct {
         const char* id;
@@ -799,6 +800,14 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         {"ACD_SLO100CabIR", "1e6", "0.0"},
         {"ACD_CorlanSablin", "530.0e3", "3.3"},
         {"ACD_CorlanSablinCabIR", "530.0e3", "3.3"},
+        {"ACD_KlonCentaur", "1e6", "0.0"},
+        {"ACD_SD1", "322.0e3", "47000.0"},
+        {"ACD_TubeScreamer", "287000", "2.5"},
+        {"ACD_ZenDrive", "1e6", "0.0"},
+        {"ACD_KingOfTone", "500000", "2.0"},
+        {"ACD_TimmyV3", "580000", "110.0"},
+        {"ACD_Blumes", "1e6", "0.0"},
+        {"ACD_Plumes", "1e6", "0.0"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);

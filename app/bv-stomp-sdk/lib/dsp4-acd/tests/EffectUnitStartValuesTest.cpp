@@ -278,8 +278,9 @@ TEST(EffectUnitStartValues, TheExternalCabinetStartsOnTheFirstCabinet) {
     EXPECT_EQ(std::get<std::string>(sicid->defaultValue), "Ampeg810E");
 }
 
-// The pedals with an input load of their own, in ohms and picofarads: the two phasers, the three
-// drive pedals with a voicing switch and the one with a boost switch, and the photocell vibe.
+// The pedals' input loads, in ohms and picofarads: the two phasers, the three drive pedals with a
+// voicing switch and the one with a boost switch, the photocell vibe, the fuzzes, boosters and
+// overdrives with a load of their own, and three that keep the base's 1e6 and 0.01.
 TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
     AcdDspUnitDatabase database;
     const struct {
@@ -291,6 +292,12 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         {"ACD_KingOfTone", 500000.0f, 2.0f}, {"ACD_TimmyV3", 580000.0f, 110.0f},
         {"ACD_Blumes", 1000000.0f, 0.0f},    {"ACD_Plumes", 1000000.0f, 0.0f},
         {"ACD_UniVibe", 44800.0f, 0.0f},
+        {"ACD_GreenRussianBmp", 45000.0f, 0.0f}, {"ACD_RamsHeadBmp", 36000.0f, 0.0f},
+        {"ACD_GeFuzzFace", 12000.0f, 0.0f},      {"ACD_RoundFuzz", 12000.0f, 0.0f},
+        {"ACD_Rangemaster", 14000.0f, 60.0f},    {"ACD_KlonCentaur", 1000000.0f, 0.0f},
+        {"ACD_SD1", 322000.0f, 47000.0f},        {"ACD_TubeScreamer", 287000.0f, 2.5f},
+        {"ACD_ZenDrive", 1000000.0f, 0.0f},      {"ACD_BigFuzz", 1000000.0f, 0.01f},
+        {"ACD_BigFuzzKV", 1000000.0f, 0.01f},    {"ACD_BluesDriver", 1000000.0f, 0.01f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
