@@ -294,6 +294,14 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
     EXPECT_FLOAT_EQ(stage.settings().bias, 0.5f);
     stage.evaluateWithBiasShift(0.0f);
     EXPECT_FLOAT_EQ(stage.settings().bias, 0.45f);
+    // Below the threshold, with the threshold at the reference, the offset falls by the factor
+    // 1 - kr each sample.
+    for (int i = 0; i < 20; ++i) {
+        const float before = stage.settings().bias;
+        stage.evaluateWithBiasShift(-0.25f);
+        EXPECT_FLOAT_EQ(stage.settings().bias, before * 0.9f) << "sample " << i;
+    }
+    EXPECT_NEAR(stage.settings().bias, 0.45 * std::pow(0.9, 20), 1e-7);
 
     BiasShiftShaper shaper(ends, 0.5f, 0.5f, 0.1f);
     shaper.processSample(1.5f);

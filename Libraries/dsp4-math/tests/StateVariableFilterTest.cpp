@@ -98,6 +98,25 @@ TEST(StateVariableFilter, ZeroDecibelBellAndShelvesPassTheInputUnchanged) {
     EXPECT_EQ(run(bell, x), x);
     EXPECT_EQ(run(low, x), x);
     EXPECT_EQ(run(high, x), x);
+
+    // With the mix (1, 0, 0) the output is the input, but the integrators still run over it: their
+    // states are those of the recurrence d = x - s2, b = a1 s1 + a2 d, l = s2 + a2 s1 + a3 d,
+    // s1 = 2b - s1, s2 = 2l - s2.
+    const SVCore::LaneForm form = bell.getLaneForm();
+    ASSERT_EQ(form.m0, 1.0f);
+    ASSERT_EQ(form.m1, 0.0f);
+    ASSERT_EQ(form.m2, 0.0f);
+    float s1 = 0.0f, s2 = 0.0f;
+    for (const float sample : x) {
+        const float d = sample - s2;
+        const float b = form.a1 * s1 + form.a2 * d;
+        const float l = s2 + form.a2 * s1 + form.a3 * d;
+        s1 = 2.0f * b - s1;
+        s2 = 2.0f * l - s2;
+    }
+    EXPECT_NE(s1, 0.0f);
+    EXPECT_EQ(bitsOf(form.ic1eq), bitsOf(s1));
+    EXPECT_EQ(bitsOf(form.ic2eq), bitsOf(s2));
 }
 
 // Q <= 0 falls back to 0.707 in a constructor and to 1 in a setter. The band-pass shows it

@@ -218,6 +218,22 @@ TEST(CorlanSablinTonestack, HoldTheStatedConstantsAndStructure) {
             EXPECT_NE(c[static_cast<std::size_t>(k)], 0.0) << "index " << k;
         }
     }
+    // Each position enters every coefficient at most squared: along each position, with the other two
+    // held, the third difference of every coefficient over four even steps vanishes.
+    for (int axis = 0; axis < 3; ++axis) {
+        std::array<std::array<double, 18>, 4> along{};
+        for (int step = 0; step < 4; ++step) {
+            double p[3] = {0.3, 0.6, 0.45};
+            p[axis] = 0.1 + 0.25 * step;
+            along[static_cast<std::size_t>(step)] = CorlanSablinTonestack::analogue(p[0], p[1], p[2]);
+        }
+        for (std::size_t k = 0; k < 18; ++k) {
+            const double third = along[3][k] - 3.0 * along[2][k] + 3.0 * along[1][k] - along[0][k];
+            const double size = std::max({std::abs(along[0][k]), std::abs(along[1][k]), std::abs(along[2][k]),
+                                          std::abs(along[3][k])});
+            EXPECT_LE(std::abs(third), 1e-9 * size) << "position " << axis << ", coefficient " << k;
+        }
+    }
     // The tone pot darkens: at 5 kHz the instrument path passes less with tone at the far end.
     auto gain = [](double tone, double hz) {
         const std::array<double, 18> c = CorlanSablinTonestack::analogue(0.5, 0.5, tone);

@@ -50,7 +50,7 @@ TEST(SVTBlueLine, SettingsSelectTheirFrequenciesAndSwitches) {
         bool plus, minus;
     };
     for (const UltraLo& u : {UltraLo{"ultra-lo", true, false}, UltraLo{"bass-cut", false, true},
-                             UltraLo{"off", false, false}, UltraLo{"Off", false, false}}) {
+                             UltraLo{"off", false, false}, UltraLo{"Off", false, false}, UltraLo{"", false, false}}) {
         SVTBlueLine amp(kBlock, kRate, 1.0f);
         amp.setUltraLo("ultra-lo", true);
         amp.setUltraLo(u.setting, true);

@@ -44,6 +44,42 @@ template <typename U> void initialise(U& u) {
     u.amp.setPresence(0.5f, true);
 }
 
+// The master volume starts at 0: until it is first set nothing of the input reaches the power amp,
+// so two amps fed different blocks (the other knobs set alike) give the same output.
+template <typename Amp> void expectSilentUntilTheMasterIsSet(const char* name) {
+    SCOPED_TRACE(name);
+    Amp quiet(kBlock, kRate, 1.0f), loud(kBlock, kRate, 1.0f);
+    for (Amp* amp : {&quiet, &loud}) {
+        amp->setGain(0.9f, true);
+        amp->setBass(0.5f, true);
+        amp->setTreb(0.7f, true);
+    }
+    std::vector<float> outQuiet(kBlock), outLoud(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        float* in = quiet.getInputBuffer();
+        float* other = loud.getInputBuffer();
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = 0.01f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            other[i] = 0.9f * std::sin(0.21f * static_cast<float>(b * kBlock + i)) + 0.3f;
+        }
+        quiet.process(in, in + kBlock, outQuiet.data());
+        loud.process(other, other + kBlock, outLoud.data());
+        ASSERT_EQ(outQuiet, outLoud) << "block " << b;
+    }
+    loud.setMasterVolume(0.5f, true);
+    float* other = loud.getInputBuffer();
+    for (int i = 0; i < kBlock; ++i) {
+        other[i] = 0.9f * std::sin(0.21f * static_cast<float>(i)) + 0.3f;
+    }
+    loud.process(other, other + kBlock, outLoud.data());
+    EXPECT_NE(outLoud, outQuiet) << "once set, the master lets the input through";
+}
+
+TEST(Uberschall, NothingReachesThePowerAmpUntilTheMasterIsSet) {
+    expectSilentUntilTheMasterIsSet<Uberschall>("Uberschall");
+    expectSilentUntilTheMasterIsSet<UberschallKV>("UberschallKV");
+}
+
 TEST(Uberschall, PresenceSetsTheBellGainAlongItsLaw) {
     struct Case {
         float presence, bellDb;

@@ -347,15 +347,15 @@ std::vector<ControlDefinition> ampCabinetControls() {
 // base reads that value as a level in dB and starts below the range, at -80. The RW base takes
 // the value as a position on its own "t30" taper, unchecked, and starts at 0: a law the
 // descriptors' dB range does not describe, which the descriptors keep all the same. Each
-// tail starts where its base's parameter starts, so a new unit reads its table's default. "CabsimType" is the descriptors' name for
-// "cabsimType": a control id is its name with the first letter, or every letter, lower-cased,
-// which "CabSimType", the spelling of one amp family's tail list, would break.
+// tail starts where its base's parameter starts, so a new unit reads its table's default. The
+// descriptors name "cabsimType" "CabSimType", as the amp descriptors' tail lists it; the base's
+// own handlers keep their CabsimType names.
 std::vector<ControlDefinition> ampVariantControls(float defaultVolume) {
     std::vector<ControlDefinition> controls = ofTheBase({
         continuous("volume", "Volume", -60, 0, defaultVolume),
         list("gatePreset", "GatePreset", {gatepreset::kListItems.begin(), gatepreset::kListItems.end()},
              gatepreset::kDefault),
-        list("cabsimType", "CabsimType", ampCabinetTypes(), CabinetTypeControl::kDefaultCabinet),
+        list("cabsimType", "CabSimType", ampCabinetTypes(), CabinetTypeControl::kDefaultCabinet),
     });
     for (ControlDefinition& control : bypassStereoControls()) {
         if (control.controlId != "bypass" && control.controlId != "bypassType") {

@@ -20,6 +20,9 @@ CONTROL_TYPES = {"continuous", "discrete", "bool", "list", "string"}
 FLAGS = {"initTrue", "false", "true", "none"}
 # How a unit runs its algorithm each block (README.md, "algorithm").
 FORMS = {"mono", "monoInto", "stereo", "inPlaceMono", "bufferedMono", "perSampleMono", "perSampleHalves", "bufferedPerSample", "keyedGate", "custom"}
+# The mix a mono-form unit builds its algorithm's input with, where it is not its base's (absent):
+# "mixToMono", the block hooks' mix.
+MIXES = {"mixToMono"}
 # Whether an algorithm class is still generated as a stand-in or written in its category folder.
 STATUSES = {"standIn", "finished"}
 # "derived": the unit has a control layout that the generator derives from its controls.
@@ -163,9 +166,11 @@ class _Checker:
         algorithm = unit["algorithm"]
         if algorithm is not None and self.keys(f"{where} algorithm", algorithm,
                                                ("class", "interface", "form", "args", "status"),
-                                               ("extendedStandIn", "initialCall")):
+                                               ("extendedStandIn", "initialCall", "mix")):
             if algorithm["form"] not in FORMS:
                 self.fail(where, f"algorithm form {algorithm['form']!r} is not one of {sorted(FORMS)}")
+            if "mix" in algorithm and (algorithm["mix"] not in MIXES or algorithm["form"] != "mono"):
+                self.fail(where, f"algorithm mix {algorithm['mix']!r} is not one of {sorted(MIXES)} on the mono form")
             if algorithm["status"] not in STATUSES:
                 self.fail(where, f"algorithm status {algorithm['status']!r} is not one of {sorted(STATUSES)}")
             extended = algorithm.get("extendedStandIn", False)

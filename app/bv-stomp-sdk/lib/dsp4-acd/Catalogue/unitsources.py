@@ -697,8 +697,9 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     elif algorithm["form"] == "custom":
         block = ["    processModel(inLeft, inRight, outLeft, outRight);"]
     else:
-        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, acd::blockFrames(blockSize), "
-                 "inLeft, inRight, outLeft, outRight);"]
+        mix = ", acd::MonoMixing::mixToMono" if algorithm.get("mix") == "mixToMono" else ""
+        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}{mix}>({member}, "
+                 "acd::blockFrames(blockSize), inLeft, inRight, outLeft, outRight);"]
     lines += [f"void {cls}::reset() {{}}", ""]
     if twin:
         lines += [

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -24,6 +25,9 @@
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-acd/Catalogue/amps/acoustic.h"
 #include "dsp4-acd/Catalogue/amps/be100.h"
+#include "dsp4-acd/Catalogue/amps/corlansablin.h"
+#include "dsp4-acd/Catalogue/amps/halvard.h"
+#include "dsp4-acd/Catalogue/amps/uberschall.h"
 #include "dsp4-acd/Catalogue/amps/harwickdrive.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
@@ -113,6 +117,84 @@ template <typename Unit> void expectProcessMonoHook(const char* name) {
     cancelled.block(b.inL, negated, b.outL, b.outR);
     EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f));
     EXPECT_EQ(b.outR, b.outL);
+}
+
+// The amps whose hook forms the mono input itself: the inputs' average (the sum in float, halved
+// in double and rounded to float) into the algorithm's input buffer, the algorithm from there into
+// the left output, copied to the right. Only the sum of the inputs counts: swapped inputs, or the
+// sum on one input alone, give the same block, and it is the algorithm's own run over the average.
+template <typename Unit, typename Algorithm>
+void expectAverageIntoLeftHook(const char* name, const std::vector<const char*>& knobs,
+                               const std::function<void(Algorithm&)>& initialise) {
+    SCOPED_TRACE(name);
+    constexpr int frames = 64;
+    Probe<Unit> unit(frames), swapped(frames), oneSided(frames);
+    Algorithm reference(frames, kSampleRate, 1.0f);
+    for (Probe<Unit>* u : {&unit, &swapped, &oneSided}) {
+        for (const char* id : knobs) {
+            u->template init<float>(id, 0.7f);
+        }
+    }
+    initialise(reference);
+    std::vector<float> inL(frames), inR(frames), sum(frames), zero(frames, 0.0f), outL(frames), outR(frames),
+        otherL(frames), otherR(frames), expected(frames);
+    for (int b = 0; b < 3; ++b) {
+        for (int i = 0; i < frames; ++i) {
+            inL[i] = 0.25f * std::sin(0.07f * static_cast<float>(b * frames + i));
+            inR[i] = 0.125f - 0.5f * inL[i];
+            sum[i] = inL[i] + inR[i];
+        }
+        unit.block(inL, inR, outL, outR);
+        EXPECT_EQ(outR, outL);
+        float* input = reference.getInputBuffer();
+        for (int i = 0; i < frames; ++i) {
+            input[i] = static_cast<float>(static_cast<double>(inL[i] + inR[i]) * 0.5);
+        }
+        reference.process(input, input + frames, expected.data());
+        EXPECT_EQ(outL, expected) << "block " << b;
+        EXPECT_NE(outL, zero) << "block " << b;
+        swapped.block(inR, inL, otherL, otherR);
+        EXPECT_EQ(otherL, outL) << "block " << b;
+        oneSided.block(sum, zero, otherL, otherR);
+        EXPECT_EQ(otherL, outL) << "block " << b;
+        EXPECT_EQ(otherR, outL) << "block " << b;
+    }
+}
+
+// A CorlanSablin built as its units build it: with the block size and the rate alone.
+struct UnitCorlanSablin : CorlanSablin {
+    UnitCorlanSablin(int frames, float rate, float) : CorlanSablin(frames, rate) {}
+};
+
+TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
+    const auto corlan = [](UnitCorlanSablin& a) {
+        a.setTone(0.7f, true);
+        a.setInstVolume(0.7f, true);
+        a.setMicVolume(0.7f, true);
+    };
+    expectAverageIntoLeftHook<ACD_CorlanSablin, UnitCorlanSablin>("ACD_CorlanSablin", {"tone", "instvolume", "micvolume"},
+                                                                  corlan);
+    expectAverageIntoLeftHook<ACD_CorlanSablinCabIR, UnitCorlanSablin>("ACD_CorlanSablinCabIR",
+                                                                       {"tone", "instvolume", "micvolume"}, corlan);
+    const std::vector<const char*> knobs{"gain", "bass", "mid", "treb"};
+    const auto tone = [](IStandardAmpAlgorithmInterface& a) {
+        a.setGain(0.7f, true);
+        a.setBass(0.7f, true);
+        a.setMid(0.7f, true);
+        a.setTreb(0.7f, true);
+    };
+    const auto uber = [&](IStandardAmpAlgorithmInterface& a) {
+        tone(a);
+        a.setPresence(0.7f, true);
+        a.setMasterVolume(0.7f, true);
+    };
+    std::vector<const char*> uberKnobs = knobs;
+    uberKnobs.push_back("presence");
+    uberKnobs.push_back("mastervolume");
+    expectAverageIntoLeftHook<ACD_Uberschall, Uberschall>("ACD_Uberschall", uberKnobs, uber);
+    expectAverageIntoLeftHook<ACD_UberschallCabIR, Uberschall>("ACD_UberschallCabIR", uberKnobs, uber);
+    expectAverageIntoLeftHook<ACD_Halvard, Halvard>("ACD_Halvard", knobs, tone);
+    expectAverageIntoLeftHook<ACD_HalvardCabIR, Halvard>("ACD_HalvardCabIR", knobs, tone);
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {
@@ -392,9 +474,19 @@ TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
         Probe<ACD_KelderanReverb68CabIRConvRvb> unit;
         EXPECT_EQ(pool.size(), 0u);
         EXPECT_EQ(convolver.use_count(), 3); // this test, the base, the algorithm's spring reverb
+        // A second unit built while the first holds the only convolver gets none.
+        Probe<ACD_KelderanReverb65CabIRConvRvb> second;
+        EXPECT_EQ(convolver.use_count(), 3);
     }
     EXPECT_EQ(pool.size(), 1u);
     EXPECT_EQ(convolver.use_count(), 2); // this test and the pool
+    {
+        // The next unit built takes the convolver given back, whichever model gave it.
+        Probe<ACD_KelderanReverb65CabIRConvRvb> unit;
+        EXPECT_EQ(pool.size(), 0u);
+        EXPECT_EQ(convolver.use_count(), 3);
+    }
+    EXPECT_EQ(pool.size(), 1u);
     pool.take();
 }
 

@@ -811,8 +811,9 @@ TEST(SharedAlgorithmFolders, TheDescriptorsNameTheSharedFolder) {
     }
 }
 
-// The amps whose descriptors carry an input load in their "info" block, as the texts it is written
-// with; the units never read it and keep the base's (the registry-wide test above holds that).
+// The amps and drive pedals whose descriptors carry an input load in their "info" block, as the
+// texts it is written with; the amps never read it and keep the base's, the pedals report the same
+// figures (the registry-wide test above holds that).
 TEST(AmpDescriptors, CarryTheirLoadTexts) {
     const struct {
         const char* id;
@@ -825,6 +826,16 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         {"ACD_Kelderan7W3CabIR", "12.6e9", "110.0"},
         {"ACD_SLO100", "1e6", "0.0"},
         {"ACD_SLO100CabIR", "1e6", "0.0"},
+        {"ACD_CorlanSablin", "530.0e3", "3.3"},
+        {"ACD_CorlanSablinCabIR", "530.0e3", "3.3"},
+        {"ACD_KlonCentaur", "1e6", "0.0"},
+        {"ACD_SD1", "322.0e3", "47000.0"},
+        {"ACD_TubeScreamer", "287000", "2.5"},
+        {"ACD_ZenDrive", "1e6", "0.0"},
+        {"ACD_KingOfTone", "500000", "2.0"},
+        {"ACD_TimmyV3", "580000", "110.0"},
+        {"ACD_Blumes", "1e6", "0.0"},
+        {"ACD_Plumes", "1e6", "0.0"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -899,14 +910,9 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
             << id;
     }
 
-    // Own controls with a display map.
-    const DisplayMap toneDb{-15, 15, 0.1f, "t50", "dB", 1}, bandDb{-12, 12, 0.1f, "t50", "dB", 1};
-    for (const char* id : {"ACD_Ochrel", "ACD_OchrelCabIR"}) {
-        for (const char* control : {"bass", "mid", "treb"}) {
-            EXPECT_EQ(elementOf(id, control).displayMap, toneDb) << id << "." << control;
-        }
-        EXPECT_EQ(elementOf(id, "mid").displayNames, (DisplayNames{"Mid-Lvl", "Mid-Lvl"})) << id;
-    }
+    // Own controls with a display map (the Ochrel, Blueline and tube preamp panels are in
+    // AmpControlTablesTest).
+    const DisplayMap bandDb{-12, 12, 0.1f, "t50", "dB", 1};
     const std::pair<const char*, const char*> bands[] = {
         {"lowgeq", "80"}, {"lowmidgeq", "240"}, {"midgeq", "750"}, {"highmidgeq", "2.2K"}, {"highgeq", "6.6K"}};
     for (const char* id :
@@ -918,19 +924,7 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
         }
         EXPECT_EQ(elementOf(id, "enablegeq").displayNames, (DisplayNames{"GEQ", "GEQ"})) << id;
     }
-    EXPECT_EQ(elementOf("ACD_StudioTubePreamp", "midfreq").displayMap, (DisplayMap{150, 3000, 25, "t50", "Hz", 0}));
 
-    // The Blueline's three-position switches name their positions in the order of the list items.
-    for (const char* id : {"ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR"}) {
-        const UiElement& ultraLo = elementOf(id, "ultralo");
-        const UiElement& midFreq = elementOf(id, "midfreqlowmidhi");
-        EXPECT_EQ(ultraLo.displayType, "3PositionToggle") << id;
-        EXPECT_EQ(ultraLo.displayListItems,
-                  (std::vector<DisplayNames>{{"Bass Cut", "Bass Cut"}, {"Off", "Off"}, {"Ultra Lo", "Ultra Lo"}}))
-            << id;
-        EXPECT_EQ(midFreq.displayType, "3PositionToggle") << id;
-        EXPECT_EQ(midFreq.displayListItems, (std::vector<DisplayNames>{{"1", "1"}, {"2", "2"}, {"3", "3"}})) << id;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1436,8 +1430,7 @@ TEST(DynamicsUnits, StartAtTheMidpointsOfTheirRanges) {
 }
 
 // The amp controls whose start or travel is not the knob's 0.5 in 0 to 1: the mid frequency in
-// hertz (the Ochrel's own knob keeps the 0 to 1 position), the Blueline's two switches as their
-// list texts, the Mark IIC's graphic-EQ bands in decibels, and the three-step power-supply sag. Each unit reports its
+// hertz, the Mark IIC's graphic-EQ bands in decibels, and the three-step power-supply sag. Each unit reports its
 // start before the algorithm has been told anything, and its descriptor gives the travel.
 TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
     struct Start {
@@ -1447,28 +1440,12 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
         std::optional<float> min, max;
         std::vector<std::string> listItems;
     };
-    const std::vector<std::string> ultraLo{"bass-cut", "off", "ultra-lo"}, midPositions{"1", "2", "3"};
+    // The units of the families with a control table in AmpControlTablesTest have their starts and
+    // travels there.
     std::vector<Start> starts{
-        {"ACD_OchrelKV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}},
-        {"ACD_Ochrel", "midfreq", 0.5f, 0.0f, 1.0f, {}},
-        {"ACD_OchrelCabIR", "midfreq", 0.5f, 0.0f, 1.0f, {}},
-        {"ACD_DrovinV2KV", "midfreq", 1575.0f, 150.0f, 3000.0f, {}},
-        {"ACD_SuperDorrick", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
-        {"ACD_SuperDorrickCabIR", "midfreq", 1750.0f, 200.0f, 3300.0f, {}},
     };
-    for (const char* id : {"ACD_StudioTubePreamp", "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW"}) {
-        starts.push_back({id, "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
-    }
-    for (const char* id : {"ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SVTBlueLineKV"}) {
-        starts.push_back({id, "ultralo", std::string("bass-cut"), std::nullopt, std::nullopt, ultraLo});
-        starts.push_back({id, "midfreqlowmidhi", std::string("1"), std::nullopt, std::nullopt, midPositions});
-    }
-    for (const char* id : {"ACD_PeregalRW",  "ACD_Silvertone", "ACD_SilvertoneKV", "ACD_SilvertoneRW", "ACD_AlcornRW",
-                           "ACD_Quenby",     "ACD_QuenbyKV",   "ACD_QuenbyRW",     "ACD_Morvel57",     "ACD_Morvel57KV",
-                           "ACD_Morvel57RW", "ACD_Morvel65",   "ACD_Morvel65KV",   "ACD_Morvel65RW",   "ACD_Jcm800",
-                           "ACD_Jcm800KV",   "ACD_Jcm800RW",   "ACD_MonsterLite",  "ACD_Plexi87",      "ACD_Plexi87KV",
-                           "ACD_Plexi87RW",  "ACD_Kelderan65", "ACD_Kelderan65KV", "ACD_Kelderan65RW", "ACD_Rect2",
-                           "ACD_Rect2KV",    "ACD_Rect2RW"}) {
+    for (const char* id : {"ACD_Jcm800", "ACD_Jcm800KV", "ACD_Jcm800RW", "ACD_MonsterLite", "ACD_Plexi87",
+                           "ACD_Plexi87KV", "ACD_Plexi87RW"}) {
         starts.push_back({id, "sag", 0, 0.0f, 2.0f, {}});
     }
     starts.push_back({"ACD_MonsterLite", "midfreq", 1575.0f, 150.0f, 3000.0f, {}});
@@ -2040,6 +2017,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {jcs, "bright", {"Bright", "Bright"}, "2PositionToggle"},
         {cust59s, "normalvolume", {"Vol Normal", "Vol Normal"}, "knob"},
         {cust59s, "brightvolume", {"Vol Bright", "Vol Bright"}, "knob"},
+        {cust59s, "treble", {"Treble", "Treble"}, "knob"},
+        {cust59s, "middle", {"Middle", "Middle"}, "knob"},
+        {cust59s, "bass", {"Bass", "Bass"}, "knob"},
         {cust59s, "presence", {"Presence", "Presence"}, "knob"},
     };
     for (const Shown& row : shown) {

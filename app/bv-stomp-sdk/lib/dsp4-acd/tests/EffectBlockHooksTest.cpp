@@ -20,6 +20,9 @@
 #include "standins/BlockStandIns.h"
 #include "dsp4-acd/Catalogue/effects/moddelay.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
+#include "dsp4-acd/Catalogue/effects/bigfuzz.h"
+#include "dsp4-acd/Catalogue/effects/boosts.h"
+#include "dsp4-acd/Catalogue/effects/voicedoverdrives.h"
 #include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
 #include "dsp4-acd/Catalogue/effects/boilerplatedelays.h"
 #include "dsp4-acd/Catalogue/effects/ce5choruses.h"
@@ -53,6 +56,7 @@
 #include "dsp4-acd/Catalogue/effects/stereopanner.h"
 #include "dsp4-acd/Catalogue/effects/tristereochorus.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
+#include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "pitch/Freeze/Freeze.h"
@@ -404,6 +408,55 @@ template <typename Unit, typename Algorithm> void expectHalvedSum() {
             EXPECT_EQ(inPlace ? right : outR, expected);
         }
     }
+}
+
+// The drive pedals whose hook sums the inputs to mono: only the sum reaches the algorithm, so
+// swapped inputs, or the sum on the left input alone, give the same blocks, opposite inputs give
+// what silence gives, and both outputs always carry the same samples. Each unit runs with its
+// knobs at 0.7 of their travel, so that the input is heard.
+template <typename Unit> void expectMonoSum(const char* name) {
+    SCOPED_TRACE(name);
+    const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR) {
+        Probe<Unit> unit;
+        for (const acd::ControlDefinition& control : Unit::definition().controls) {
+            if (!control.ownedByBase && control.controlType == "continuous") {
+                const float knob = static_cast<float>(*control.min + 0.7 * (*control.max - *control.min));
+                dynamic_cast<Parameter<float>&>(*unit.getParameter(control.controlId)).init(knob);
+            }
+        }
+        std::vector<float> out;
+        for (int block = 0; block < 4; ++block) {
+            std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            unit.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
+            EXPECT_EQ(outL, outR) << "block " << block;
+            out.insert(out.end(), outL.begin(), outL.end());
+        }
+        return out;
+    };
+    std::vector<float> inL(kFrames), inR(kFrames), sum(kFrames), negated(kFrames), zero(kFrames, 0.0f);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = 0.05f * kInL[i];
+        inR[i] = 0.05f * kInR[i];
+        sum[i] = inL[i] + inR[i];
+        negated[i] = -inL[i];
+    }
+    const std::vector<float> heard = run(inL, inR);
+    EXPECT_NE(heard, run(zero, zero)) << "the input is heard";
+    EXPECT_EQ(run(inR, inL), heard);
+    EXPECT_EQ(run(sum, zero), heard);
+    EXPECT_EQ(run(inL, negated), run(zero, zero));
+}
+
+TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_GreenRussianBmp>("ACD_GreenRussianBmp");
+    expectMonoSum<ACD_RamsHeadBmp>("ACD_RamsHeadBmp");
+    expectMonoSum<ACD_VariFuzz>("ACD_VariFuzz");
+    expectMonoSum<ACD_Rangemaster>("ACD_Rangemaster");
+    expectMonoSum<ACD_SD1>("ACD_SD1");
+    expectMonoSum<ACD_KlonCentaur>("ACD_KlonCentaur");
+    expectMonoSum<ACD_ZenDrive>("ACD_ZenDrive");
+    expectMonoSum<ACD_KingOfTone>("ACD_KingOfTone");
+    expectMonoSum<ACD_TimmyV3>("ACD_TimmyV3");
 }
 
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {

@@ -518,8 +518,9 @@ TEST(EffectUnitStartValues, TheExternalCabinetStartsOnTheFirstCabinet) {
     EXPECT_EQ(std::get<std::string>(sicid->defaultValue), "Ampeg810E");
 }
 
-// The pedals' input loads, in ohms and picofarads: the two phasers, the drive pedals (those with a
-// load of their own, then those that keep the base's 1e6 and 0.01) and the photocell vibe.
+// The pedals' input loads, in ohms and picofarads: the two phasers, the drive pedals, fuzzes and
+// boosters (those with a load of their own, then those that keep the base's 1e6 and 0.01), the
+// photocell vibe and the tape echoes.
 TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
     AcdDspUnitDatabase database;
     const struct {
@@ -544,6 +545,12 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         {"ACD_RackPreamp", 1000000.0f, 0.01f},     {"ACD_Rockman", 1000000.0f, 0.01f},
         {"ACD_ModernBassOverdrive", 1000000.0f, 0.01f},
         {"ACD_SpaceEcho", 1000000.0f, 0.0f},    {"ACD_SpaceEchoStereo", 1000000.0f, 0.0f},
+        {"ACD_GreenRussianBmp", 45000.0f, 0.0f}, {"ACD_RamsHeadBmp", 36000.0f, 0.0f},
+        {"ACD_GeFuzzFace", 12000.0f, 0.0f},      {"ACD_RoundFuzz", 12000.0f, 0.0f},
+        {"ACD_Rangemaster", 14000.0f, 60.0f},    {"ACD_KlonCentaur", 1000000.0f, 0.0f},
+        {"ACD_SD1", 322000.0f, 47000.0f},        {"ACD_TubeScreamer", 287000.0f, 2.5f},
+        {"ACD_ZenDrive", 1000000.0f, 0.0f},      {"ACD_BigFuzz", 1000000.0f, 0.01f},
+        {"ACD_BigFuzzKV", 1000000.0f, 0.01f},    {"ACD_BluesDriver", 1000000.0f, 0.01f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);

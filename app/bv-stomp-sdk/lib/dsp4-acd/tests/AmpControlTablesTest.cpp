@@ -1,0 +1,1230 @@
+// The amp and cabinet families' own controls, written out by hand as the models have them: for each control
+// its id, descriptor name (the label of its handlers' records), kind and range, the value a new
+// unit reports, the algorithm operation both handlers reach and the init flag each passes, and
+// the two records the handlers log under the unit's class name. The registry-wide tests hold the
+// units to the catalogue; these hold the catalogue to the models.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "LogCapture.h"
+#include "UnitRig.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
+#include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-acd/Catalogue/twins/TwinUnits.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/Parameter/Parameter.h"
+
+namespace {
+
+using nlohmann::json;
+using amp::SetterFlag;
+
+constexpr int kBlockSize = 64;
+constexpr float kSampleRate = 44100.0f;
+
+using Value = std::variant<float, int, bool, std::string>;
+
+struct ControlRow {
+    const char* id;
+    const char* name; // the descriptor's name and the records' label
+    const char* kind; // the descriptor's controlType
+    std::optional<double> min, max;
+    std::vector<std::string> listItems;
+    Value start;
+    const char* operation;
+    SetterFlag onInit, onSet;
+    // For a list another table holds whole: its length, listItems then holding its first items.
+    std::size_t listLength = 0;
+};
+
+// A 0 to 1 knob starting at its middle: init passes true, set false.
+ControlRow knob(const char* id, const char* name, const char* operation) {
+    return {id, name, "continuous", 0.0, 1.0, {}, 0.5f, operation, SetterFlag::set, SetterFlag::cleared};
+}
+// A switch starting off; both handlers pass false.
+ControlRow toggle(const char* id, const char* name, const char* operation) {
+    return {id, name, "bool", std::nullopt, std::nullopt, {}, false, operation, SetterFlag::cleared,
+            SetterFlag::cleared};
+}
+// A knob over its own range; init passes true, set false.
+ControlRow ranged(const char* id, const char* name, double min, double max, float start, const char* operation) {
+    return {id, name, "continuous", min, max, {}, start, operation, SetterFlag::set, SetterFlag::cleared};
+}
+// A list of texts starting on `start`; both handlers pass false.
+ControlRow listed(const char* id, const char* name, std::vector<std::string> items, const char* start,
+                  const char* operation) {
+    return {id,    name, "list", std::nullopt, std::nullopt, std::move(items), std::string(start), operation,
+            SetterFlag::cleared, SetterFlag::cleared};
+}
+// An effect's control: its kind and range, its start, and whether its setter takes the init flag
+// (true from init, false from set) or the value alone.
+ControlRow effect(const char* id, const char* name, const char* kind, std::optional<double> min,
+                  std::optional<double> max, Value start, const char* operation, bool flagged) {
+    const SetterFlag onInit = flagged ? SetterFlag::set : SetterFlag::none;
+    const SetterFlag onSet = flagged ? SetterFlag::cleared : SetterFlag::none;
+    return {id, name, kind, min, max, {}, std::move(start), operation, onInit, onSet};
+}
+ControlRow pedalKnob(const char* id, const char* name, const char* operation, bool flagged = true) {
+    return effect(id, name, "continuous", 0.0, 1.0, 0.5f, operation, flagged);
+}
+// The power supply's three steps, starting on step 0; both handlers pass false.
+ControlRow sag() {
+    return {"sag", "Sag", "discrete", 0.0, 2.0, {}, 0, "setSag", SetterFlag::cleared, SetterFlag::cleared};
+}
+
+struct UnitRow {
+    const char* id;
+    const char* acdCategory; // null where the model's description leaves it
+    // The panel's model names; none for a unit without a control description.
+    const char* name32 = nullptr;
+    const char* name8 = nullptr;
+};
+
+// One own control as the panel shows it. A map or list left unset is held elsewhere; null is none.
+struct PanelRow {
+    const char* id;
+    const char* name32;
+    const char* name8;
+    const char* displayType;
+    std::optional<json> displayMap = json();
+    std::optional<json> displayListItems = json();
+};
+
+struct Family {
+    const char* algoName;
+    const char* algoRootFolder; // null where the model's description leaves it
+    std::vector<UnitRow> units;
+    std::vector<ControlRow> controls;
+    // The own controls in panel order, on the units with a control description.
+    std::vector<PanelRow> panel = {};
+    // False where the model's panel is another table's concern: its units' descriptions go unchecked.
+    bool panelsHeld = true;
+    const char* algoCategory = "amp";
+};
+
+const json kOffOnShort = json::parse(R"([{"name32":"Off","name8":""},{"name32":"On","name8":""}])");
+
+PanelRow shownKnob(const char* id, const char* name) {
+    return {id, name, name, "knob"};
+}
+PanelRow shownSwitch(const char* id, const char* name) {
+    return {id, name, name, "2PositionToggle", json(), kOffOnShort};
+}
+
+void expectPanel(const acd::ModelDefinition& model, const UnitRow& unitRow, const Family& family) {
+    if (!family.panelsHeld) {
+        return;
+    }
+    if (unitRow.name32 == nullptr) {
+        EXPECT_FALSE(model.displayNames.has_value()) << "a unit without a control description";
+        return;
+    }
+    ASSERT_TRUE(model.displayNames.has_value());
+    const json description = json::parse(acd::controlDescriptionText(model));
+    EXPECT_EQ(description.at("info").at("displayNames"),
+              (json{{"name32", unitRow.name32}, {"name8", unitRow.name8}}));
+    std::vector<const json*> own;
+    for (const json& entry : description.at("ui")) {
+        for (const ControlRow& control : family.controls) {
+            if (entry.at("controlId") == control.id) {
+                own.push_back(&entry);
+            }
+        }
+    }
+    ASSERT_EQ(own.size(), family.panel.size());
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const PanelRow& row = family.panel[i];
+        const json& entry = *own[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(entry.at("controlId").get<std::string>(), row.id) << "panel order";
+        EXPECT_EQ(entry.at("displayNames"), (json{{"name32", row.name32}, {"name8", row.name8}}));
+        EXPECT_EQ(entry.at("displayType").get<std::string>(), row.displayType);
+        if (row.displayMap) {
+            EXPECT_EQ(entry.value("displayMap", json()), *row.displayMap);
+        }
+        if (row.displayListItems) {
+            EXPECT_EQ(entry.value("displayListItems", json()), *row.displayListItems);
+        }
+    }
+}
+
+// A value of the control's kind other than its start, and the text its record prints it as: a
+// float half a unit beyond the top of its range, which the handlers store and pass on unchanged.
+std::pair<Value, std::string> probeOf(const ControlRow& row) {
+    if (std::holds_alternative<float>(row.start)) {
+        const float value = static_cast<float>(*row.max) + 0.5f;
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%f", static_cast<double>(value));
+        return {value, printed};
+    }
+    if (std::holds_alternative<int>(row.start)) {
+        const int value = static_cast<int>(*row.max);
+        return {value, std::to_string(value)};
+    }
+    if (std::holds_alternative<bool>(row.start)) {
+        return {!std::get<bool>(row.start), std::get<bool>(row.start) ? "0" : "1"};
+    }
+    // A free text (a file name) takes any text; a list its second item.
+    const std::string item = row.listItems.empty() ? std::string("Probe IR") : row.listItems.at(1);
+    return {item, item};
+}
+
+vlx::WireValueVariant wireOf(const Value& value) {
+    return std::visit([](const auto& v) { return vlx::WireValueVariant(v); }, value);
+}
+
+Value valueOf(IParameter& parameter) {
+    if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
+        return number->get();
+    }
+    if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
+        return whole->get();
+    }
+    if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
+        return flag->get();
+    }
+    return dynamic_cast<Parameter<std::string>&>(parameter).get();
+}
+
+AcdDspUnitDatabase& database() {
+    static AcdDspUnitDatabase instance;
+    return instance;
+}
+
+void expectFamily(const Family& family) {
+    for (const UnitRow& unitRow : family.units) {
+        SCOPED_TRACE(unitRow.id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(unitRow.id);
+        ASSERT_NE(model, nullptr) << "not in the catalogue";
+        const json descriptor = json::parse(acd::descriptorText(*model));
+        const json& info = descriptor.at("info");
+        EXPECT_EQ(info.at("algoName").get<std::string>(), std::string(family.algoName));
+        if (family.algoRootFolder != nullptr) {
+            EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
+        }
+        EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string(family.algoCategory));
+        if (unitRow.acdCategory != nullptr) {
+            EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
+        }
+        expectPanel(*model, unitRow, family);
+        const json& parameters = descriptor.at("parameters");
+        ASSERT_GE(parameters.size(), family.controls.size());
+
+        std::unique_ptr<IDspUnit> unit(database().create(unitRow.id, kBlockSize, kSampleRate));
+        ASSERT_EQ(unit->getName(), unitRow.id);
+        // The dual cabinet, a class of the unit system, has no twin: its calls into the simulator
+        // are held by CabinetUnitsTest.
+        std::unique_ptr<IDspUnit> twin = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
+        ASSERT_EQ(twin == nullptr, std::string(unitRow.id) == "ACD_CabSimBVS");
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(twin.get());
+        ASSERT_EQ(source == nullptr, twin == nullptr);
+        const amp::SetterLog* log = source == nullptr ? nullptr : source->algorithmSetterLog();
+
+        // The starts of a new unit, before any handler has run (a handler may move another control:
+        // the dual cabinet's switch copies the first cabinet into the second).
+        for (const ControlRow& row : family.controls) {
+            EXPECT_EQ(valueOf(*unit->getParameter(row.id)), row.start) << row.id << " start";
+        }
+        for (std::size_t i = 0; i < family.controls.size(); ++i) {
+            const ControlRow& row = family.controls[i];
+            SCOPED_TRACE(row.id);
+            // The descriptor lists the own controls first, in registration order.
+            const json& parameter = parameters[i];
+            EXPECT_EQ(parameter.at("controlId").get<std::string>(), std::string(row.id));
+            EXPECT_EQ(parameter.at("name").get<std::string>(), std::string(row.name));
+            EXPECT_EQ(parameter.at("controlType").get<std::string>(), std::string(row.kind));
+            EXPECT_EQ(parameter.contains("min") ? std::optional<double>(parameter.at("min").get<double>())
+                                                : std::nullopt,
+                      row.min);
+            EXPECT_EQ(parameter.contains("max") ? std::optional<double>(parameter.at("max").get<double>())
+                                                : std::nullopt,
+                      row.max);
+            std::vector<std::string> items = parameter.value("listItems", std::vector<std::string>{});
+            if (row.listLength != 0) {
+                EXPECT_EQ(items.size(), row.listLength);
+                items.resize(std::min(items.size(), row.listItems.size()));
+            }
+            EXPECT_EQ(items, row.listItems);
+
+            IParameter& own = *unit->getParameter(row.id);
+            const auto [probe, printed] = probeOf(row);
+            for (const bool init : {true, false}) {
+                const std::string step = init ? "init" : "set";
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(own, wireOf(probe), init));
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", unitRow.id,
+                                                      std::string(row.name) + " " + step + ", " + printed));
+                EXPECT_EQ(valueOf(own), probe) << step;
+
+                if (log == nullptr) {
+                    continue;
+                }
+                // The set repeats the init's value: it is forwarded again all the same.
+                const long before = log->callCount();
+                ASSERT_TRUE(unitrig::applyTo(*twin->getParameter(row.id), wireOf(probe), init));
+                EXPECT_EQ(log->callCount(), before + 1) << step;
+                ASSERT_NE(log->lastCall(), nullptr);
+                EXPECT_EQ(log->lastCall()->setter, row.operation) << step;
+                EXPECT_EQ(log->lastCall()->value, probe) << step;
+                EXPECT_EQ(log->lastCall()->flag, init ? row.onInit : row.onSet) << step;
+            }
+        }
+    }
+}
+
+TEST(AmpControlTables, Kelderan65Units) {
+    expectFamily({"Kelderan65",
+                  "Kelderan65",
+                  {{"ACD_Kelderan65", "DspUnitACDAmp"},
+                   {"ACD_Kelderan65KV", "DspUnitACDAmpKV"},
+                   {"ACD_Kelderan65RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()},
+                  {},
+                  false});
+}
+
+TEST(AmpControlTables, Kelderan7W3Units) {
+    expectFamily({"Kelderan7W3",
+                  "Kelderan7W3",
+                  {{"ACD_Kelderan7W3", "DspUnitACDAmp"}, {"ACD_Kelderan7W3CabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("volume", "Volume", "setVolume"), knob("tone", "Tone", "setTone"),
+                   knob("speed", "Speed", "setSpeed"), knob("intensity", "Intensity", "setIntensity")},
+                  {},
+                  false});
+}
+
+// The full models carry the spring reverb and the tremolo with their two mutes; the amp-only
+// units keep the first three controls.
+TEST(AmpControlTables, KelderanReverbUnits) {
+    const std::vector<ControlRow> noFx{knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                                       knob("treb", "Treb", "setTreb")};
+    std::vector<ControlRow> full = noFx;
+    for (ControlRow row : {knob("bias", "Bias", "setBias"), knob("reverb", "Reverb", "setReverb"),
+                           toggle("reverbmute", "ReverbMute", "setReverbMute"), knob("speed", "Speed", "setSpeed"),
+                           knob("intensity", "Intensity", "setIntensity"),
+                           toggle("tremolomute", "TremoloMute", "setTremoloMute")}) {
+        full.push_back(row);
+    }
+    for (const char* model : {"KelderanReverb65", "KelderanReverb68"}) {
+        const std::string bvs = std::string(model) + "BVS", amp = std::string(model) + "NoFx";
+        const std::string cabIRConvRvb = "ACD_" + std::string(model) + "CabIRConvRvb";
+        const std::string plain = "ACD_" + amp, cabIR = "ACD_" + amp + "CabIR";
+        expectFamily({bvs.c_str(), bvs.c_str(), {{cabIRConvRvb.c_str(), "DspUnitACDAmpCabsimReverb"}}, full, {}, false});
+        expectFamily({amp.c_str(),
+                      amp.c_str(),
+                      {{plain.c_str(), "DspUnitACDAmp"}, {cabIR.c_str(), "DspUnitACDAmpCabsim"}},
+                      noFx,
+                      {},
+                      false});
+        for (const std::string& id : {plain, cabIR}) {
+            std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+            for (const char* absent : {"bias", "reverb", "reverbmute", "speed", "intensity", "tremolomute"}) {
+                EXPECT_THROW(unit->getParameter(absent), std::runtime_error) << id << " " << absent;
+            }
+        }
+    }
+}
+
+TEST(AmpControlTables, Rect2Units) {
+    expectFamily({"Rect2",
+                  "Rect2",
+                  {{"ACD_Rect2", "DspUnitACDAmp"}, {"ACD_Rect2KV", "DspUnitACDAmpKV"}, {"ACD_Rect2RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   knob("presence", "Presence", "setPresence")}});
+}
+
+// The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet
+// units, the mid frequency in hertz and the bias on the KV unit, which has no panel.
+TEST(AmpControlTables, OchrelUnits) {
+    const json toneDb = json::parse(R"({"min":-15,"max":15,"step":0.1,"taper":"t50","units":"dB","precision":1})");
+    expectFamily({"Ochrel",
+                  "Ochrel",
+                  {{"ACD_Ochrel", "DspUnitACDAmp", "PLN Ochrel", "PLN Ochrel"},
+                   {"ACD_OchrelCabIR", "DspUnitACDAmpCabsim", "PLN Ochrel", "PLN Ochrel"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("midfreq", "Midfreq", "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("auralenhancer", "AuralEnhancer", "setAuralEnhancer"),
+                   toggle("transparency", "Transparency", "setTransparency"), toggle("turbo", "Turbo", "setTurbo"),
+                   knob("compression", "Compression", "setCompression"),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume")},
+                  {shownKnob("gain", "Gain"), shownKnob("auralenhancer", "Enhancer"),
+                   {"bass", "Bass", "Bass", "knob", toneDb}, {"mid", "Mid-Lvl", "Mid-Lvl", "knob", toneDb},
+                   shownKnob("midfreq", "Mid-Freq"), {"treb", "Treble", "Treble", "knob", toneDb},
+                   shownKnob("compression", "Compressor"), shownKnob("mastervolume", "Master"),
+                   shownSwitch("turbo", "Turbo"), shownSwitch("transparency", "Transparency")}});
+    expectFamily({"OchrelKV",
+                  "OchrelKV",
+                  {{"ACD_OchrelKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), knob("auralenhancer", "AuralEnhancer", "setAuralEnhancer"),
+                   toggle("transparency", "Transparency", "setTransparency"),
+                   toggle("turbo", "Turbo", "setTurbo")}});
+}
+
+TEST(AmpControlTables, DrovinUnits) {
+    expectFamily({"DrovinV2KV",
+                  "DrovinV2KV",
+                  {{"ACD_DrovinV2KV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), toggle("scoop", "Scoop", "setScoop"),
+                   toggle("punch", "Punch", "setPunch"), knob("blend", "Blend", "setBlend")}});
+    // The V3 Lite registers its master volume first.
+    expectFamily({"DrovinV3Lite",
+                  "DrovinV3",
+                  {{"ACD_DrovinV3Lite", "DspUnitACDAmpKV"}},
+                  {knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("gain", "Gain", "setGain"),
+                   knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("midhi", "MidHi", "setMidHi"),
+                   knob("treb", "Treb", "setTreb"), toggle("bright", "Bright", "setBright"),
+                   toggle("contour", "Contour", "setContour")}});
+}
+
+TEST(AmpControlTables, Slo100Units) {
+    expectFamily({"SLO100",
+                  "SLO100",
+                  {{"ACD_SLO100", "DspUnitACDAmp", "Solo 100 Overdrive", "Solo 100 OD"},
+                   {"ACD_SLO100CabIR", "DspUnitACDAmpCabsim", "Solo 100 Overdrive", "Solo 100 OD"}},
+                  {knob("gain", "Gain", "setGain"), knob("volume", "Volume", "setVolume"),
+                   knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   knob("presence", "Presence", "setPresence"), knob("depth", "Depth", "setDepth")},
+                  {shownKnob("gain", "Gain"), shownKnob("volume", "Master"), shownKnob("bass", "Bass"),
+                   shownKnob("mid", "Middle"), shownKnob("treb", "Treble"), shownKnob("presence", "Presence"),
+                   shownKnob("depth", "Depth")}});
+}
+
+// The Blueline's two selectors hold their list texts; the KV unit's own volume is "vol", beside
+// its base's "volume".
+TEST(AmpControlTables, SvtBlueLineUnits) {
+    const std::vector<std::string> ultraLo{"bass-cut", "off", "ultra-lo"}, positions{"1", "2", "3"};
+    const std::vector<ControlRow> tail{knob("bass", "Bass", "setBass"),
+                                       knob("mid", "Mid", "setMid"),
+                                       knob("treb", "Treb", "setTreb"),
+                                       listed("ultralo", "UltraLo", ultraLo, "bass-cut", "setUltraLo"),
+                                       toggle("ultrahi", "UltraHi", "setUltraHi"),
+                                       listed("midfreqlowmidhi", "MidFreqLowMidHi", positions, "1",
+                                              "setMidFreqLowMidHi")};
+    std::vector<ControlRow> plain{knob("volume", "Volume", "setVolume")}, kv{knob("vol", "Vol", "setVol")};
+    plain.insert(plain.end(), tail.begin(), tail.end());
+    kv.insert(kv.end(), tail.begin(), tail.end());
+    const json ultraLoShown =
+        json::parse(R"([{"name32":"Bass Cut","name8":"Bass Cut"},{"name32":"Off","name8":"Off"},)"
+                    R"({"name32":"Ultra Lo","name8":"Ultra Lo"}])");
+    const json positionsShown =
+        json::parse(R"([{"name32":"1","name8":"1"},{"name32":"2","name8":"2"},{"name32":"3","name8":"3"}])");
+    expectFamily({"SVTBlueLine",
+                  "SVTBlueLine",
+                  {{"ACD_SVTBlueLine", "DspUnitACDAmp", "Rampage Blueline", "Blueline"},
+                   {"ACD_SVTBlueLineCabIR", "DspUnitACDAmpCabsim", "Rampage Blueline", "Blueline"}},
+                  plain,
+                  {shownKnob("volume", "Volume"), shownKnob("treb", "Treble"), shownKnob("mid", "Midrange"),
+                   shownKnob("bass", "Bass"), {"ultralo", "Ultra Lo", "Ultra Lo", "3PositionToggle", json(), ultraLoShown},
+                   {"midfreqlowmidhi", "Mid Freq", "Mid Freq", "3PositionToggle", json(), positionsShown},
+                   shownSwitch("ultrahi", "Ultra Hi")}});
+    expectFamily({"SVTBlueLineKV", "SVTBlueLine", {{"ACD_SVTBlueLineKV", "DspUnitACDAmpKV"}}, kv});
+}
+
+TEST(AmpControlTables, PeregalRwUnit) {
+    expectFamily({"Peregal",
+                  "Peregal",
+                  {{"ACD_PeregalRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   toggle("brightsw", "BrightSw", "setBrightSw")}});
+}
+
+TEST(AmpControlTables, SilvertoneUnits) {
+    expectFamily({"Silvertone",
+                  "Silvertone",
+                  {{"ACD_Silvertone", "DspUnitACDAmp"},
+                   {"ACD_SilvertoneKV", "DspUnitACDAmpKV"},
+                   {"ACD_SilvertoneRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()}});
+}
+
+TEST(AmpControlTables, StudioPreampUnits) {
+    expectFamily({"StudioPreamp",
+                  "StudioPreamp",
+                  {{"ACD_StudioPreamp", "DspUnitACDAmp", "Studio Preamp", "Studio Preamp"},
+                   {"ACD_StudioPreampKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb")},
+                  {shownKnob("gain", "Gain"), shownKnob("treb", "Treble"), shownKnob("mid", "Middle"),
+                   shownKnob("bass", "Bass")}});
+}
+
+TEST(AmpControlTables, StudioTubePreampUnits) {
+    expectFamily({"StudioTubePreamp",
+                  "StudioTubePreamp",
+                  {{"ACD_StudioTubePreamp", "DspUnitACDAmp", "Tube Preamp", "Tube Preamp"},
+                   {"ACD_StudioTubePreampKV", "DspUnitACDAmpKV"},
+                   {"ACD_StudioTubePreampRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb")},
+                  {shownKnob("gain", "Gain"),
+                   shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"),
+                   {"midfreq", "Mid Freq", "Mid Freq", "knob",
+                    json::parse(R"({"min":150,"max":3000,"step":25,"taper":"t50","units":"Hz","precision":0})")},
+                   shownKnob("bass", "Bass")}});
+}
+
+// The overdrive channel's mid frequency and deep switch go to the amp's own methods.
+TEST(AmpControlTables, SuperDorrickUnits) {
+    expectFamily({"SuperDorrick",
+                  "SuperDorrick",
+                  {{"ACD_SuperDorrick", "DspUnitACDAmp", "Super Dorrick Overdrive", "Super Dorrick OD"},
+                   {"ACD_SuperDorrickCabIR", "DspUnitACDAmpCabsim", "Super Dorrick Overdrive", "Super Dorrick OD"}},
+                  {knob("gain", "Gain", "setGain"), knob("blend", "Blend", "setBlend"),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), ranged("midfreq", "MidFreq", 200, 3300, 1750.0f, "setMidFreq"),
+                   knob("treb", "Treb", "setTreb"), toggle("deep", "Deep", "setDeep"),
+                   toggle("brightsw", "BrightSw", "setBrightSw")},
+                  {shownKnob("gain", "Gain"), shownKnob("blend", "Blend"), shownKnob("bass", "Bass"),
+                   shownKnob("midfreq", "Mid Freq"), shownKnob("mid", "Mid Level"), shownKnob("treb", "Treble"),
+                   shownKnob("mastervolume", "Master"), shownSwitch("deep", "Deep"),
+                   shownSwitch("brightsw", "Bright")}});
+}
+
+// The vintage channel: master first, no blend or mid frequency; the KV unit runs its own class.
+TEST(AmpControlTables, SuperDorrickVintageUnits) {
+    const std::vector<ControlRow> controls{knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                                           knob("gain", "Gain", "setGain"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),
+                                           knob("treb", "Treb", "setTreb"),
+                                           toggle("deep", "Deep", "setDeep"),
+                                           toggle("brightsw", "BrightSw", "setBrightSw")};
+    expectFamily({"SuperDorrickKVVintageACD",
+                  "SuperDorrickKV",
+                  {{"ACD_SuperDorrickKVVintageACD", "DspUnitACDAmpKV"}},
+                  controls});
+    expectFamily({"SuperDorrickVintage",
+                  "SuperDorrick",
+                  {{"ACD_SuperDorrickVintage", "DspUnitACDAmp", "Super Dorrick Vintage", "Super Dorrick Vint"},
+                   {"ACD_SuperDorrickVintageCabIR", "DspUnitACDAmpCabsim", "Super Dorrick Vintage",
+                    "Super Dorrick Vint"}},
+                  controls,
+                  {shownKnob("gain", "Volume"), shownKnob("bass", "Bass"), shownKnob("mid", "Mid"),
+                   shownKnob("treb", "Treble"), shownKnob("mastervolume", "Master"), shownSwitch("deep", "Deep"),
+                   shownSwitch("brightsw", "Bright")}});
+}
+
+TEST(AmpControlTables, AlcornRwUnit) {
+    expectFamily({"Alcorn",
+                  "Alcorn",
+                  {{"ACD_AlcornRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw"),
+                   knob("bias", "Bias", "setBias"), sag()}});
+}
+
+TEST(AmpControlTables, QuenbyUnits) {
+    expectFamily({"Quenby",
+                  "Quenby",
+                  {{"ACD_Quenby", "DspUnitACDAmp"}, {"ACD_QuenbyKV", "DspUnitACDAmpKV"}, {"ACD_QuenbyRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("gain2", "Gain2", "setGain2")}});
+}
+
+// The '59 and its custom version: six named methods of plain classes, the normal volume shown first.
+TEST(AmpControlTables, Dorrick59Units) {
+    const std::vector<ControlRow> controls{knob("brightvolume", "BrightVolume", "setBrightVolume"),
+                                           knob("normalvolume", "NormalVolume", "setNormalVolume"),
+                                           knob("treble", "Treble", "setTreble"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("middle", "Middle", "setMiddle"),
+                                           knob("presence", "Presence", "setPresence")};
+    expectFamily({"BV59Dorrick",
+                  "BV59Dorrick",
+                  {{"ACD_BV59Dorrick", "DspUnitACDAmp", "'59 Dorrick", "'59 Dorrick"},
+                   {"ACD_BV59DorrickCabIR", "DspUnitACDAmpCabsim", "'59 Dorrick", "'59 Dorrick"}},
+                  controls,
+                  {shownKnob("normalvolume", "Vol Normal"), shownKnob("brightvolume", "Vol Bright"),
+                   shownKnob("treble", "Treble"), shownKnob("middle", "Middle"), shownKnob("bass", "Bass"),
+                   shownKnob("presence", "Presence")}});
+    // The custom model's panel is in AmpControlDescriptions.PanelsOfTheAmpFamilies.
+    expectFamily({"BVCust59Dorrick",
+                  "BVCust59Dorrick",
+                  {{"ACD_BVCust59Dorrick", "DspUnitACDAmp"}, {"ACD_BVCust59DorrickCabIR", "DspUnitACDAmpCabsim"}},
+                  controls,
+                  {},
+                  false});
+}
+
+// Bright first and deep last on the panel, the master volume shown as "Volume".
+TEST(AmpControlTables, DorrickTvUnits) {
+    expectFamily({"BVDorrickTV",
+                  "BVDorrickTV",
+                  {{"ACD_BVDorrickTV", "DspUnitACDAmp", "Dorrick TV", "Dorrick TV"},
+                   {"ACD_BVDorrickTVCabIR", "DspUnitACDAmpCabsim", "Dorrick TV", "Dorrick TV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   toggle("deep", "Deep", "setDeep"), toggle("bright", "Bright", "setBright")},
+                  {shownSwitch("bright", "Bright"), shownKnob("gain", "Gain"), shownKnob("bass", "Bass"),
+                   shownKnob("mid", "Middle"), shownKnob("treb", "Treble"), shownKnob("mastervolume", "Volume"),
+                   shownSwitch("deep", "Deep")}});
+}
+
+TEST(AmpControlTables, Wrennet57Units) {
+    expectFamily({"BVWrennet57",
+                  "BVWrennet57",
+                  {{"ACD_BVWrennet57", "DspUnitACDAmp", "'57 Wrennet", "'57 Wrennet"},
+                   {"ACD_BVWrennet57CabIR", "DspUnitACDAmpCabsim", "'57 Wrennet", "'57 Wrennet"}},
+                  {knob("volume", "Volume", "setVolume")},
+                  {shownKnob("volume", "Volume")}});
+}
+
+TEST(AmpControlTables, DrovinV3Units) {
+    expectFamily({"BVDrovinV3",
+                  "BVDrovinV3",
+                  {{"ACD_BVDrovinV3", "DspUnitACDAmp", "Drovin 800", "Drovin 800"},
+                   {"ACD_BVDrovinV3CabIR", "DspUnitACDAmpCabsim", "Drovin 800", "Drovin 800"}},
+                  {knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("gain", "Gain", "setGain"),
+                   knob("bass", "Bass", "setBass"), knob("midlo", "MidLo", "setMidLo"),
+                   knob("midhi", "MidHi", "setMidHi"), knob("treb", "Treb", "setTreb"),
+                   toggle("bright", "Bright", "setBright"), toggle("contour", "Contour", "setContour"),
+                   toggle("vintage", "Vintage", "setVintage"), toggle("overdrive", "Overdrive", "setOverdrive"),
+                   knob("drive", "Drive", "setDrive"), knob("level", "Level", "setLevel")},
+                  {shownKnob("gain", "Gain"), shownSwitch("bright", "Bright"), shownSwitch("contour", "Contour"),
+                   shownSwitch("vintage", "Vintage"), shownKnob("drive", "Drive"),
+                   shownSwitch("overdrive", "Overdrive"), shownKnob("level", "Level"), shownKnob("bass", "Bass"),
+                   {"midlo", "Low Mid", "Lo Mid", "knob"}, {"midhi", "High Mid", "Hi Mid", "knob"},
+                   shownKnob("treb", "Treble"), shownKnob("mastervolume", "Master")}});
+}
+
+// The vibrato channel without its effects (panel on the plain and cabinet units) and the normal
+// channel, whose first knob is "volume".
+TEST(AmpControlTables, AlcornNoFxAndNormalUnits) {
+    expectFamily({"BVAlcornNoFx",
+                  "BVAlcornNoFx",
+                  {{"ACD_BVAlcornNoFx", "DspUnitACDAmp", "'65 Alcorn (Amp Only)", "'65 Alcorn"},
+                   {"ACD_BVAlcornNoFxCabIR", "DspUnitACDAmpCabsim", "'65 Alcorn (Amp Only)", "'65 Alcorn"},
+                   {"ACD_BVAlcornNoFxKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw")},
+                  {shownSwitch("brightsw", "Bright"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass")}});
+    expectFamily({"BVAlcornNormal",
+                  "BVAlcornNormal",
+                  {{"ACD_BVAlcornNormal", "DspUnitACDAmp"}, {"ACD_BVAlcornNormalCabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   toggle("brightsw", "BrightSw", "setBrightSw")}});
+}
+
+// The vibrato channel with its spring reverb and tremolo; the two mutes are not on the panel.
+TEST(AmpControlTables, AlcornVibratoUnit) {
+    expectFamily({"BVAlcornVibratoBVS",
+                  "BVAlcornVibratoBVS",
+                  {{"ACD_BVAlcornVibratoCabIRConRvb", "DspUnitACDAmpCabsimReverb", "'65 Alcorn", "'65 Alcorn Rev"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw"),
+                   knob("reverb", "Reverb", "setReverb"), toggle("reverbmute", "ReverbMute", "setReverbMute"),
+                   knob("speed", "Speed", "setSpeed"), knob("intensity", "Intensity", "setIntensity"),
+                   toggle("tremolomute", "TremoloMute", "setTremoloMute")},
+                  {shownSwitch("brightsw", "Bright"), shownKnob("volume", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("reverb", "Reverb"),
+                   shownKnob("speed", "Speed"), shownKnob("intensity", "Intensity")}});
+}
+
+// The '57 Sablin: an instrument and a mic volume, one tone knob, the mic volume shown first.
+TEST(AmpControlTables, CorlanSablinUnits) {
+    expectFamily({"CorlanSablin",
+                  "CorlanSablin",
+                  {{"ACD_CorlanSablin", "DspUnitACDAmp", "'57 Sablin", "'57 Sablin"},
+                   {"ACD_CorlanSablinCabIR", "DspUnitACDAmpCabsim", "'57 Sablin", "'57 Sablin"}},
+                  {knob("tone", "Tone", "setTone"), knob("instvolume", "InstVolume", "setInstVolume"),
+                   knob("micvolume", "MicVolume", "setMicVolume")},
+                  {shownKnob("micvolume", "Mic. Vol"), shownKnob("instvolume", "Inst. Vol"), shownKnob("tone", "Tone")}});
+}
+
+TEST(AmpControlTables, Morvel57And65Units) {
+    const std::vector<ControlRow> common{knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                                         knob("mid", "Mid", "setMid"),    knob("treb", "Treb", "setTreb"),
+                                         knob("bias", "Bias", "setBias"), sag()};
+    std::vector<ControlRow> morvel57 = common, morvel65 = common;
+    morvel57.push_back(knob("presence", "Presence", "setPresence"));
+    morvel65.push_back(toggle("brightsw", "BrightSw", "setBrightSw"));
+    for (const auto& [model, controls] :
+         {std::make_pair(std::string("Morvel57"), morvel57), std::make_pair(std::string("Morvel65"), morvel65)}) {
+        const std::string plain = "ACD_" + model, kv = plain + "KV", rw = plain + "RW";
+        expectFamily({model.c_str(),
+                      model.c_str(),
+                      {{plain.c_str(), "DspUnitACDAmp"}, {kv.c_str(), "DspUnitACDAmpKV"}, {rw.c_str(), "DspUnitACDAmpRW"}},
+                      controls});
+    }
+}
+
+// The amp-only '65 Morvel Reverb in three editions, all over one algorithm; the volume knob is
+// "gain".
+TEST(AmpControlTables, MorvelReverb65NoFxUnits) {
+    const char* const plainNames[2] = {"'65 Morvel Reverb (Amp Only)", "'65 Morvel"};
+    const char* const ivrelNames[2] = {"'65 Morvel Reverb Ivrel (Amp Only)", "'65 Morvel Ivrel"};
+    expectFamily({"MorvelReverb65NoFx",
+                  "MorvelReverb65NoFx",
+                  {{"ACD_MorvelReverb65NoFx", "DspUnitACDAmp", plainNames[0], plainNames[1]},
+                   {"ACD_MorvelReverb65NoFxCabIR", "DspUnitACDAmpCabsim", plainNames[0], plainNames[1]},
+                   {"ACD_MorvelReverb65NoFxKV", "DspUnitACDAmpKV"},
+                   {"ACD_MorvelReverb65IvrelNoFx", "DspUnitACDAmp", ivrelNames[0], ivrelNames[1]},
+                   {"ACD_MorvelReverb65IvrelNoFxCabIR", "DspUnitACDAmpCabsim", ivrelNames[0], ivrelNames[1]},
+                   {"ACD_MorvelReverbCustom15NoFxCabIR", "DspUnitACDAmpCabsim", "'65 Morvel Custom 15 (Amp Only)",
+                    "'65 Morvel 15"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("brightsw", "BrightSw", "setBrightSw")},
+                  {shownSwitch("brightsw", "Bright"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass")}});
+}
+
+TEST(AmpControlTables, MorvelReverb65NormalUnits) {
+    expectFamily({"MorvelReverb65Normal",
+                  "MorvelReverb65Normal",
+                  {{"ACD_MorvelReverb65Normal", "DspUnitACDAmp"}, {"ACD_MorvelReverb65NormalCabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   toggle("brightsw", "BrightSw", "setBrightSw")}});
+}
+
+// The '65 Morvel Reverb's vibrato channel with spring reverb and tremolo, in three editions.
+TEST(AmpControlTables, MorvelReverb65VibratoUnits) {
+    const std::vector<ControlRow> controls{
+        knob("volume", "Volume", "setVolume"),    knob("bass", "Bass", "setBass"),
+        knob("mid", "Mid", "setMid"),             knob("treb", "Treb", "setTreb"),
+        toggle("brightsw", "BrightSw", "setBrightSw"), knob("reverb", "Reverb", "setReverb"),
+        toggle("reverbmute", "ReverbMute", "setReverbMute"), knob("speed", "Speed", "setSpeed"),
+        knob("intensity", "Intensity", "setIntensity"), toggle("tremolomute", "TremoloMute", "setTremoloMute")};
+    expectFamily({"MorvelReverb65VibratoBVS",
+                  "MorvelReverb65VibratoBVS",
+                  {{"ACD_MorvelReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "'65 Morvel Reverb",
+                    "'65 Morvel Rev"},
+                   {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "'65 Morvel Reverb Ivrel",
+                    "'65 Morvel Ivrel"},
+                   {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverb", "'65 Morvel Custom 15",
+                    "'65 Morvel Rev 15"}},
+                  controls,
+                  {shownSwitch("brightsw", "Bright"), shownKnob("volume", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("reverb", "Reverb"),
+                   shownKnob("speed", "Speed"), shownKnob("intensity", "Intensity")}});
+}
+
+// The Uberschall: the KV unit over its own class; the sag is not on the panel.
+TEST(AmpControlTables, UberschallUnits) {
+    const std::vector<ControlRow> controls{knob("gain", "Gain", "setGain"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),
+                                           knob("treb", "Treb", "setTreb"),
+                                           knob("presence", "Presence", "setPresence"),
+                                           knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                                           sag()};
+    expectFamily({"Uberschall",
+                  "Ubershall",
+                  {{"ACD_Uberschall", "DspUnitACDAmp", "Uber", "Uber"},
+                   {"ACD_UberschallCabIR", "DspUnitACDAmpCabsim", "Uber", "Uber"},
+                   {"ACD_UberschallRW", "DspUnitACDAmpRW"}},
+                  controls,
+                  {shownKnob("gain", "Gain"), shownKnob("mastervolume", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("presence", "Presence")}});
+    expectFamily({"UberschallKV", "UberschallKV", {{"ACD_UberschallKV", "DspUnitACDAmpKV"}}, controls});
+}
+
+// The Halvard: the fat switch takes its value alone; the sag is not on the panel.
+TEST(AmpControlTables, HalvardUnits) {
+    ControlRow fat = toggle("fat", "Fat", "setFat");
+    fat.onInit = fat.onSet = SetterFlag::none;
+    expectFamily({"Halvard",
+                  "Halvard",
+                  {{"ACD_Halvard", "DspUnitACDAmp", "Halvard", "Halvard"},
+                   {"ACD_HalvardCabIR", "DspUnitACDAmpCabsim", "Halvard", "Halvard"},
+                   {"ACD_HalvardKV", "DspUnitACDAmpKV"},
+                   {"ACD_HalvardRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), sag(), fat},
+                  {shownSwitch("fat", "Fat"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("bass", "Bass"), shownKnob("mid", "Mid")}});
+}
+
+// A single-cabinet unit: the six controls of one cabinet over the simulator, which takes the
+// microphone texts alone and the two cut frequencies with the immediate flag (set from init).
+TEST(AmpControlTables, SingleCabinetUnits) {
+    const std::vector<std::string> mics{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    const std::vector<std::string> positions{"cap", "capEdge", "cone", "coneEdge"};
+    const std::vector<std::string> distances{"0inch", "05inch", "1inch", "2inch",
+                                             "3inch", "4inch",  "5inch", "6inch"};
+    const auto text = [](const char* id, const char* name, std::vector<std::string> items, const char* start,
+                         const char* operation) {
+        ControlRow row = listed(id, name, std::move(items), start, operation);
+        row.onInit = row.onSet = SetterFlag::none;
+        return row;
+    };
+    const std::vector<ControlRow> controls{
+        text("mic", "Mic", mics, "c414", "setMic"),
+        text("micposition", "MicPosition", positions, "cap", "setMicPosition"),
+        text("micdistance", "MicDistance", distances, "0inch", "setMicDistance"),
+        text("micaxis", "MicAxis", {"on_axis", "off_axis"}, "on_axis", "setMicAxis"),
+        ranged("hpf", "HPF", 20, 500, 260.0f, "setHPF"),
+        ranged("lpf", "LPF", 1000, 20000, 10500.0f, "setLPF")};
+    const std::vector<PanelRow> panel{
+        {"mic", "Mic", "Mic", "multi"},
+        {"micposition", "Mic Position", "Mic Position", "multi"},
+        {"micdistance", "Mic Distance", "Mic Distance", "multi"},
+        {"micaxis", "Mic Axis", "Mic Axis", "multi"},
+        {"lpf", "High Cut", "High Cut", "knob",
+         json::parse(R"({"min":1000,"max":20000,"step":100,"taper":"t50","units":"Hz","precision":0})")},
+        {"hpf", "Low Cut", "Low Cut", "knob",
+         json::parse(R"({"min":20,"max":500,"step":1,"taper":"t50","units":"Hz","precision":0})")}};
+    // The display names of all 69 models are held with their processor shares in CabinetUnitsTest.
+    expectFamily({"CabSimBVS",
+                  "CabSimBVS",
+                  {{"ACD_Ampeg810E", "", "8x10 Rampage Bass", "8x10 Rampage"},
+                   {"ACD_TwoRock2x12Vertical", "", "2x12 TR-1265B", "2x12 TR-1265B"},
+                   {"ACD_Kdz6240iii_412st", "", "Cabinet", "Cab"}},
+                  controls,
+                  panel,
+                  true,
+                  "cabsim"});
+    // The descriptor lists the bypass base's five controls after the six, and the panel shows the
+    // bypass switch first and none of the other four.
+    const acd::ModelDefinition* model = acd::findModelDefinition("ACD_Ampeg810E");
+    ASSERT_NE(model, nullptr);
+    const json parameters = json::parse(acd::descriptorText(*model)).at("parameters");
+    std::vector<std::string> ids;
+    for (const json& parameter : parameters) {
+        ids.push_back(parameter.at("controlId").get<std::string>());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"mic", "micposition", "micdistance", "micaxis", "hpf", "lpf", "bypass",
+                                             "bypassType", "clipState", "muteInput", "muteOutput"}));
+    const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
+    ASSERT_EQ(ui.size(), 7u);
+    EXPECT_EQ(ui[0], json::parse(R"({"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},)"
+                                 R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},)"
+                                 R"({"name32":"On","name8":""}]})"));
+}
+
+// The dual cabinet: eighteen controls, both cabinets' choices from the 69 cabinet ids, its panel with the first cabinet's position and distance shortened and
+// both cabinet choices last.
+TEST(AmpControlTables, DualCabinetUnit) {
+    // The 69 cabinet ids in the descriptor's order: CabinetTable.DescriptorCabinetChoices holds them
+    // whole; here their length and the first two, which the probes choose from.
+    const std::vector<std::string> cabinets{"Ampeg810E", "DorrickTV115"};
+    const std::vector<std::string> mics{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    const std::vector<std::string> positions{"cap", "capEdge", "cone", "coneEdge"};
+    const std::vector<std::string> distances{"0inch", "05inch", "1inch", "2inch",
+                                             "3inch", "4inch",  "5inch", "6inch"};
+    const std::vector<std::string> axes{"on_axis", "off_axis"};
+    const auto text = [&](const char* id, const char* name, const std::vector<std::string>& items, const char* start) {
+        ControlRow row = listed(id, name, items, start, "");
+        if (&items == &cabinets) {
+            row.listLength = 69;
+        }
+        return row;
+    };
+    const json highCut = json::parse(R"({"min":1000,"max":20000,"step":100,"taper":"t50","units":"Hz","precision":0})");
+    const json lowCut = json::parse(R"({"min":20,"max":500,"step":1,"taper":"t50","units":"Hz","precision":0})");
+    expectFamily({"CabSimBVS",
+                  "CabSimBVS",
+                  {{"ACD_CabSimBVS", "", "Cabinet", "Cabinet"}},
+                  {text("cabsimid", "CabSimID", cabinets, "Ampeg810E"), toggle("cabsim2enabled", "CabSim2Enabled", ""),
+                   text("cab2simid", "Cab2SimID", cabinets, "Ampeg810E"), text("mic", "Mic", mics, "c414"),
+                   text("miccab2", "MicCab2", mics, "c414"), text("micposition", "MicPosition", positions, "cap"),
+                   text("micpositioncab2", "MicPositionCab2", positions, "cap"),
+                   text("micdistance", "MicDistance", distances, "0inch"),
+                   text("micdistancecab2", "MicDistanceCab2", distances, "0inch"),
+                   text("micaxis", "MicAxis", axes, "on_axis"), text("micaxiscab2", "MicAxisCab2", axes, "on_axis"),
+                   ranged("hpf", "HPF", 20, 500, 260.0f, ""), ranged("hpfcab2", "HPFCab2", 20, 500, 260.0f, ""),
+                   ranged("lpf", "LPF", 1000, 20000, 10500.0f, ""),
+                   ranged("lpfcab2", "LPFCab2", 1000, 20000, 10500.0f, ""), knob("pancab1", "PanCab1", ""),
+                   knob("pancab2", "PanCab2", ""), knob("dualcabblend", "DualCabBlend", "")},
+                  {{"mic", "Mic", "Mic", "multi"},
+                   {"micposition", "Mic Position", "Mic Pos", "multi"},
+                   {"micdistance", "Mic Distance", "Mic Dis", "multi"},
+                   {"micaxis", "Mic Axis", "Mic Axis", "multi"},
+                   {"lpf", "High Cut", "High Cut", "knob", highCut},
+                   {"hpf", "Low Cut", "Low Cut", "knob", lowCut},
+                   {"miccab2", "Mic 2", "Mic 2", "multi"},
+                   {"micpositioncab2", "Mic 2 Position", "Mic 2 Position", "multi"},
+                   {"micdistancecab2", "Mic 2 Distance", "Mic 2 Distance", "multi"},
+                   {"micaxiscab2", "Mic 2 Axis", "Mic 2 Axis", "multi"},
+                   {"lpfcab2", "High Cut 2", "High Cut 2", "knob", highCut},
+                   {"hpfcab2", "Low Cut 2", "Low Cut 2", "knob", lowCut},
+                   shownSwitch("cabsim2enabled", "Enable Mic 2"),
+                   shownKnob("pancab1", "Pan 1"),
+                   shownKnob("pancab2", "Pan 2"),
+                   shownKnob("dualcabblend", "Blend"),
+                   {"cabsimid", "Cabinet", "Cabinet", "cab"},
+                   {"cab2simid", "Cabinet", "Cabinet", "cab"}},
+                  true,
+                  "cabsim"});
+}
+
+// The speaker-impedance unit and the impulse-response block: the impedance curve from the 69
+// cabinets, "User" and "None" (CabinetTable.DescriptorCabinetChoices holds the list whole), and
+// the block's cuts, level and the seven settings of the user-defined curve.
+TEST(AmpControlTables, SpeakerImpedanceAndImpulseResponseUnits) {
+    const auto curve = [] {
+        ControlRow row = listed("sicid", "SICID", {"Ampeg810E", "DorrickTV115"}, "Ampeg810E", "setSICID");
+        row.onInit = row.onSet = SetterFlag::none;
+        row.listLength = 71;
+        return row;
+    }();
+    expectFamily({"SICBVS", "SICBVS", {{"ACD_SICBVS", ""}}, {curve}, {}, true, "utility"});
+
+    ControlRow file{"file", "File", "string", std::nullopt, std::nullopt, {}, std::string(), "setFile",
+                    SetterFlag::none, SetterFlag::none};
+    const auto map = [](double min, double max, double step, const char* units, int precision) {
+        return json{{"min", min}, {"max", max}, {"step", step}, {"taper", "t50"}, {"units", units},
+                    {"precision", precision}};
+    };
+    expectFamily({"UserIRBVS",
+                  "UserIRBVS",
+                  {{"ACD_UserIRBVS", "", "Impulse Response", "Impulse Response"}},
+                  {file, curve, ranged("hpf", "HPF", 20, 500, 260.0f, "setHPF"),
+                   ranged("lowfreq", "LowFreq", 20, 500, 260.0f, "setLowFreq"),
+                   ranged("lowfreqresonance", "LowFreqResonance", 0, 12, 6.0f, "setLowFreqResonance"),
+                   ranged("lowfreqq", "LowFreqQ", 0.1, 10, 5.05f, "setLowFreqQ"),
+                   ranged("cabinetresonance", "CabinetResonance", 0, 12, 6.0f, "setCabinetResonance"),
+                   ranged("highfreq", "HighFreq", 1000, 20000, 10500.0f, "setHighFreq"),
+                   ranged("highfreqresonance", "HighFreqResonance", 0, 12, 6.0f, "setHighFreqResonance"),
+                   ranged("highfreqq", "HighFreqQ", 0.1, 10, 5.05f, "setHighFreqQ"),
+                   ranged("lpf", "LPF", 1000, 20000, 10500.0f, "setLPF"),
+                   ranged("outputlevel", "OutputLevel", -36, 0, -18.0f, "setOutputLevel")},
+                  {{"file", "File", "File", "multi", json(), json::array()},
+                   {"sicid", "Speaker Impedance Curve", "SIC", "multi"},
+                   {"hpf", "Low Cut", "Low Cut", "knob", map(20, 500, 1, "Hz", 0)},
+                   {"lowfreq", "Low Freq", "Low Freq", "knob", map(20, 500, 1, "Hz", 0)},
+                   {"lowfreqresonance", "LF Res", "LF Res", "knob", map(0, 12, 0.1, "dB", 1)},
+                   {"lowfreqq", "LF Q", "LF Q", "knob", map(0.1, 10, 0.1, "", 1)},
+                   {"cabinetresonance", "Cabinet Resonance", "Cab Res", "knob", map(0, 12, 0.1, "dB", 1)},
+                   {"highfreq", "High Freq", "High Freq", "knob", map(1000, 20000, 100, "Hz", 0)},
+                   {"highfreqresonance", "HF Res", "HF Res", "knob", map(0, 12, 0.1, "dB", 1)},
+                   {"highfreqq", "HF Q", "HF Q", "knob", map(0.1, 10, 0.1, "", 1)},
+                   {"lpf", "High Cut", "High Cut", "knob", map(1000, 20000, 100, "Hz", 0)},
+                   {"outputlevel", "Level", "Level", "knob", map(-36, 0, 1, "dB", 0)}},
+                  true,
+                  "utility"});
+    // The block's panel shows the bypass switch third, after the file and the curve.
+    const acd::ModelDefinition* model = acd::findModelDefinition("ACD_UserIRBVS");
+    ASSERT_NE(model, nullptr);
+    const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
+    ASSERT_GE(ui.size(), 3u);
+    EXPECT_EQ(ui[2].at("controlId").get<std::string>(), "bypass");
+    EXPECT_EQ(ui.size(), 13u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drive pedals: each unit on the bypass stereo base, its descriptor in the "dist" category.
+
+Family pedal(const char* algoName, const char* rootFolder, std::vector<UnitRow> units, std::vector<ControlRow> rows) {
+    return {algoName, rootFolder, std::move(units), std::move(rows), {}, false, "dist"};
+}
+
+TEST(AmpControlTables, BigFuzzUnits) {
+    const auto common = [](bool midsFlag) {
+        return std::vector<ControlRow>{pedalKnob("outputlevel", "OutputLevel", "setOutputLevel"),
+                                       pedalKnob("gain", "Gain", "setGain"), pedalKnob("tone", "Tone", "setTone"),
+                                       pedalKnob("blend", "Blend", "setBlend"),
+                                       effect("midsswitchstate", "MidsSwitchState", "discrete", 0.0, 2.0, 0,
+                                              "setMidsSwitchState", midsFlag)};
+    };
+    expectFamily(pedal("BigFuzz", nullptr, {{"ACD_BigFuzz", nullptr}}, common(true)));
+    expectFamily(pedal("RamsHeadBmp", nullptr, {{"ACD_RamsHeadBmp", nullptr}}, common(false)));
+    std::vector<ControlRow> green = common(true);
+    green.back() = pedalKnob("midsknob", "MidsKnob", "setMidsKnob", false);
+    expectFamily(pedal("GreenRussianBmp", nullptr, {{"ACD_GreenRussianBmp", nullptr}}, green));
+    expectFamily(pedal("BigFuzzKV",
+                       nullptr,
+                       {{"ACD_BigFuzzKV", nullptr}},
+                       {effect("outputlevel", "OutputLevel", "continuous", -80.0, 0.0, -40.0f, "setOutputLevel", true),
+                        pedalKnob("gain", "Gain", "setGain"), pedalKnob("tone", "Tone", "setTone")}));
+}
+
+TEST(AmpControlTables, FuzzUnits) {
+    expectFamily(pedal("Fuzz",
+                       nullptr,
+                       {{"ACD_Fuzz", nullptr}},
+                       {effect("level", "Level", "continuous", -60.0, 0.0, -30.0f, "setLevel", true),
+                        effect("gain", "Gain", "continuous", 0.001, 1.0, 0.5005f, "setGain", true),
+                        pedalKnob("octavelevel", "OctaveLevel", "setOctaveLevel"),
+                        pedalKnob("lowtone", "LowTone", "setLowTone", false),
+                        pedalKnob("hightone", "HighTone", "setHighTone", false)}));
+    for (const char* model : {"GeFuzzFace", "RoundFuzz"}) {
+        const std::string id = std::string("ACD_") + model;
+        expectFamily(pedal(model, nullptr, {{id.c_str(), nullptr}},
+                           {pedalKnob("gain", "Gain", "setGain"), pedalKnob("level", "Level", "setLevel")}));
+    }
+    expectFamily(pedal("SwordFuzz",
+                       nullptr,
+                       {{"ACD_SwordFuzz", nullptr}},
+                       {pedalKnob("level", "Level", "setLevel"), pedalKnob("fuzz", "Fuzz", "setFuzz"),
+                        pedalKnob("weight", "Weight", "setWeight"), pedalKnob("texture", "Texture", "setTexture"),
+                        pedalKnob("squelch", "Squelch", "setSquelch"),
+                        pedalKnob("sharpness", "Sharpness", "setSharpness")}));
+    expectFamily(pedal("VariFuzz",
+                       nullptr,
+                       {{"ACD_VariFuzz", nullptr}},
+                       {effect("inputfiltermode", "InputFilterMode", "discrete", 0.0, 5.0, 0, "setInputFilterMode", false),
+                        pedalKnob("gain", "Gain", "setGain"), pedalKnob("level", "Level", "setLevel")}));
+    expectFamily(pedal("Octavia",
+                       nullptr,
+                       {{"ACD_Octavia", nullptr}},
+                       {pedalKnob("fuzz", "Fuzz", "setFuzz"), pedalKnob("level", "Level", "setLevel"),
+                        effect("mideqgaindb", "MidEqGaindB", "continuous", -6.0, 6.0, 0.0f, "setMidEqGaindB", true),
+                        effect("octaveen", "OctaveEn", "bool", std::nullopt, std::nullopt, false, "setOctaveEn",
+                               false)}));
+}
+
+TEST(AmpControlTables, BoostAndPreampUnits) {
+    expectFamily(pedal("Boost", nullptr, {{"ACD_Boost", nullptr}},
+                       {effect("gain", "Gain", "continuous", 0.0, 10.0, 5.0f, "setGain", true)}));
+    expectFamily(pedal("EPBooster",
+                       nullptr,
+                       {{"ACD_EPBooster", nullptr}},
+                       {effect("boost", "Boost", "discrete", 0.0, 1.0, 0, "setBoost", true),
+                        effect("bright", "Bright", "discrete", 0.0, 1.0, 0, "setBright", true),
+                        pedalKnob("gain", "Gain", "setGain")}));
+    expectFamily(pedal("Rangemaster", nullptr, {{"ACD_Rangemaster", nullptr}}, {pedalKnob("out", "Out", "setOut")}));
+    expectFamily(pedal("Ranger",
+                       nullptr,
+                       {{"ACD_Ranger", nullptr}},
+                       {effect("outputlevel", "OutputLevel", "continuous", -24.0, 0.0, -12.0f, "setOutputLevel", true),
+                        pedalKnob("gain", "Gain", "setGain"), pedalKnob("lowtrim", "LowTrim", "setLowTrim", false),
+                        pedalKnob("hightrim", "HighTrim", "setHighTrim", false)}));
+    expectFamily(pedal("TCIntegratedPre",
+                       nullptr,
+                       {{"ACD_TCIntegratedPre", nullptr}},
+                       {pedalKnob("treble", "Treble", "setTreble"), pedalKnob("bass", "Bass", "setBass"),
+                        pedalKnob("level", "Level", "setLevel")}));
+    expectFamily(pedal("TCIntegratedPreStatic", "TCIntegratedPre", {{"ACD_TCIntegratedPreStatic", nullptr}},
+                       {pedalKnob("level", "Level", "setLevel")}));
+}
+
+// The three- and four-knob overdrives: their descriptors' root folder is the algorithm's name and
+// their category is empty.
+TEST(AmpControlTables, OverdriveUnits) {
+    const auto drive = [](const char* model, std::vector<ControlRow> rows) {
+        const std::string id = std::string("ACD_") + model;
+        expectFamily(pedal(model, model, {{id.c_str(), ""}}, std::move(rows)));
+    };
+    drive("BluesDriver", {pedalKnob("level", "Level", "setLevel"), pedalKnob("tone", "Tone", "setTone"),
+                          pedalKnob("gain", "Gain", "setGain")});
+    drive("JRockettDude", {pedalKnob("drive", "Drive", "setDrive"), pedalKnob("treble", "Treble", "setTreble"),
+                           pedalKnob("deep", "Deep", "setDeep"), pedalKnob("level", "Level", "setLevel")});
+    drive("KlonCentaur", {pedalKnob("gain", "Gain", "setGain"), pedalKnob("treble", "Treble", "setTreble"),
+                          pedalKnob("output", "Output", "setOutput")});
+    drive("NobelsOdr1",
+          {pedalKnob("drive", "Drive", "setDrive"),
+           effect("basscutenable", "BassCutEnable", "bool", std::nullopt, std::nullopt, false, "setBassCutEnable", false),
+           pedalKnob("spectrum", "Spectrum", "setSpectrum"), pedalKnob("level", "Level", "setLevel")});
+    drive("SD1", {pedalKnob("drive", "Drive", "setDrive"), pedalKnob("level", "Level", "setLevel"),
+                  pedalKnob("tone", "Tone", "setTone")});
+    drive("TubeScreamer", {pedalKnob("level", "Level", "setLevel"), pedalKnob("overdrive", "Overdrive", "setOverdrive"),
+                           pedalKnob("tone", "Tone", "setTone"), pedalKnob("blend", "Blend", "setBlend")});
+    drive("ZenDrive", {pedalKnob("volume", "Volume", "setVolume"), pedalKnob("gain", "Gain", "setGain"),
+                       pedalKnob("tone", "Tone", "setTone"), pedalKnob("voice", "Voice", "setVoice")});
+}
+
+// The voicing-switch overdrives: the mode and the boost take their value alone; the Blumes sits in
+// the Plumes folder.
+TEST(AmpControlTables, SwitchedVoicingOverdriveUnits) {
+    const ControlRow mode = effect("mode", "Mode", "discrete", 0.0, 2.0, 0, "setMode", false);
+    expectFamily(pedal("KingOfTone",
+                       "KingOfTone",
+                       {{"ACD_KingOfTone", ""}},
+                       {pedalKnob("gain", "Gain", "setGain"), pedalKnob("tone", "Tone", "setTone"),
+                        pedalKnob("pres", "Pres", "setPres"), pedalKnob("volume", "Volume", "setVolume"), mode}));
+    expectFamily(pedal("TimmyV3",
+                       "TimmyV3",
+                       {{"ACD_TimmyV3", ""}},
+                       {pedalKnob("gain", "Gain", "setGain"), pedalKnob("bass", "Bass", "setBass"),
+                        pedalKnob("treble", "Treble", "setTreble"), pedalKnob("volume", "Volume", "setVolume"),
+                        effect("boost", "Boost", "bool", std::nullopt, std::nullopt, false, "setBoost", false)}));
+    for (const char* model : {"Blumes", "Plumes"}) {
+        const std::string id = std::string("ACD_") + model;
+        expectFamily(pedal(model, "Plumes", {{id.c_str(), ""}},
+                           {pedalKnob("level", "Level", "setLevel"), pedalKnob("gain", "Gain", "setGain"),
+                            pedalKnob("tone", "Tone", "setTone"), mode}));
+    }
+}
+
+// The base controls every amp descriptor lists after the model's own, by base: name, kind and
+// range or list (the cabinet lists by their length), in the base's order.
+TEST(AmpControlTables, BaseTailsOfTheDescriptors) {
+    struct TailRow {
+        const char* id;
+        const char* name;
+        const char* kind;
+        std::optional<double> min, max;
+        std::vector<std::string> listItems;
+        std::size_t listLength = 0; // for the cabinet lists, held by their own tables
+    };
+    const std::vector<std::string> gates{"off", "low", "mid", "high", "super"};
+    const std::vector<std::string> mics{"c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"};
+    const std::vector<std::string> positions{"cap", "capEdge", "cone", "coneEdge"};
+    const std::vector<std::string> distances{"0inch", "05inch", "1inch", "2inch",
+                                             "3inch", "4inch",  "5inch", "6inch"};
+    const std::vector<std::string> axes{"on_axis", "off_axis"};
+    const auto flag = [](const char* id, const char* name) { return TailRow{id, name, "bool", {}, {}, {}}; };
+    const auto level = [](const char* id, const char* name, double min, double max) {
+        return TailRow{id, name, "continuous", min, max, {}};
+    };
+    const std::vector<TailRow> amp{level("outputLevel", "OutputLevel", 0, 1),
+                                   {"gatePreset", "GatePreset", "list", {}, {}, gates},
+                                   flag("bypass", "Bypass"),
+                                   {"bypassType", "BypassType", "list", {}, {}, {"Pre", "Post", "PostNoPreKill"}},
+                                   flag("clipState", "ClipState"),
+                                   flag("muteInput", "MuteInput"),
+                                   flag("muteOutput", "MuteOutput")};
+    std::vector<TailRow> cabinet = amp;
+    for (const TailRow& row : std::vector<TailRow>{
+             {"cabsimid", "CabSimID", "list", {}, {}, {}, 69},
+             flag("cabsim2enabled", "CabSim2Enabled"),
+             {"cab2simid", "Cab2SimID", "list", {}, {}, {}, 69},
+             {"mic", "Mic", "list", {}, {}, mics},
+             {"miccab2", "MicCab2", "list", {}, {}, mics},
+             {"micposition", "MicPosition", "list", {}, {}, positions},
+             {"micpositioncab2", "MicPositionCab2", "list", {}, {}, positions},
+             {"micdistance", "MicDistance", "list", {}, {}, distances},
+             {"micdistancecab2", "MicDistanceCab2", "list", {}, {}, distances},
+             {"micaxis", "MicAxis", "list", {}, {}, axes},
+             {"micaxiscab2", "MicAxisCab2", "list", {}, {}, axes},
+             level("hpf", "HPF", 20, 500),
+             level("hpfcab2", "HPFCab2", 20, 500),
+             level("lpf", "LPF", 1000, 20000),
+             level("lpfcab2", "LPFCab2", 1000, 20000),
+             level("pancab1", "PanCab1", 0, 1),
+             level("pancab2", "PanCab2", 0, 1),
+             level("dualcabblend", "DualCabBlend", 0, 1)}) {
+        cabinet.push_back(row);
+    }
+    const std::vector<TailRow> variant{level("volume", "Volume", -60, 0),
+                                       {"gatePreset", "GatePreset", "list", {}, {}, gates},
+                                       {"cabsimType", "CabSimType", "list", {}, {}, {}, 49},
+                                       flag("clipState", "ClipState"),
+                                       flag("muteInput", "MuteInput"),
+                                       flag("muteOutput", "MuteOutput")};
+    const std::pair<const char*, const std::vector<TailRow>*> units[] = {
+        {"ACD_Ochrel", &amp},
+        {"ACD_OchrelCabIR", &cabinet},
+        {"ACD_BVAlcornVibratoCabIRConRvb", &cabinet},
+        {"ACD_OchrelKV", &variant},
+        {"ACD_AlcornRW", &variant},
+    };
+    for (const auto& [id, tail] : units) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const json descriptor = json::parse(acd::descriptorText(*model));
+        EXPECT_EQ(descriptor.at("info").at("comments"), json::array({"This file is auto generated"}));
+        for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+            EXPECT_EQ(descriptor.at("info").at(key).get<std::string>(), "none") << key;
+        }
+        EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        const json& parameters = descriptor.at("parameters");
+        ASSERT_GE(parameters.size(), tail->size());
+        const std::size_t first = parameters.size() - tail->size();
+        for (std::size_t i = 0; i < tail->size(); ++i) {
+            const TailRow& row = (*tail)[i];
+            const json& parameter = parameters[first + i];
+            SCOPED_TRACE(row.id);
+            EXPECT_EQ(parameter.at("controlId").get<std::string>(), row.id);
+            EXPECT_EQ(parameter.at("name").get<std::string>(), row.name);
+            EXPECT_EQ(parameter.at("controlType").get<std::string>(), row.kind);
+            EXPECT_EQ(parameter.contains("min") ? std::optional<double>(parameter.at("min").get<double>()) : std::nullopt,
+                      row.min);
+            EXPECT_EQ(parameter.contains("max") ? std::optional<double>(parameter.at("max").get<double>()) : std::nullopt,
+                      row.max);
+            const std::vector<std::string> items = parameter.value("listItems", std::vector<std::string>{});
+            if (row.listLength != 0) {
+                EXPECT_EQ(items.size(), row.listLength);
+            } else {
+                EXPECT_EQ(items, row.listItems);
+            }
+        }
+    }
+}
+
+// The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
+// the second cabinet's switch; the bypass type, clip and mute controls are never shown.
+TEST(AmpControlTables, BaseEntriesOfThePanels) {
+    struct Shown {
+        const char* id;
+        const char* name;
+        const char* displayType;
+        std::optional<json> map;
+    };
+    const json highCut = json::parse(R"({"min":1000,"max":20000,"step":100,"taper":"t50","units":"Hz","precision":0})");
+    const json lowCut = json::parse(R"({"min":20,"max":500,"step":1,"taper":"t50","units":"Hz","precision":0})");
+    const Shown rows[] = {
+        {"bypass", "Bypass", "2PositionToggle", {}},
+        {"outputLevel", "Amp Level", "knob", {}},
+        {"gatePreset", "Noise Gate", "multi", {}},
+        {"cabsimid", "Cabinet", "cab", {}},
+        {"mic", "Mic", "multi", {}},
+        {"micposition", "Mic Position", "multi", {}},
+        {"micdistance", "Mic Distance", "multi", {}},
+        {"micaxis", "Mic Axis", "multi", {}},
+        {"lpf", "High Cut", "knob", highCut},
+        {"hpf", "Low Cut", "knob", lowCut},
+        {"cab2simid", "Cabinet2", "cab", {}},
+        {"miccab2", "Mic 2", "multi", {}},
+        {"micpositioncab2", "Mic 2 Position", "multi", {}},
+        {"micdistancecab2", "Mic 2 Distance", "multi", {}},
+        {"micaxiscab2", "Mic 2 Axis", "multi", {}},
+        {"lpfcab2", "High Cut 2", "knob", highCut},
+        {"hpfcab2", "Low Cut 2", "knob", lowCut},
+        {"cabsim2enabled", "Enable Mic 2", "2PositionToggle", {}},
+        {"pancab1", "Pan 1", "knob", {}},
+        {"pancab2", "Pan 2", "knob", {}},
+        {"dualcabblend", "Blend", "knob", {}},
+    };
+    for (const char* id : {"ACD_SLO100CabIR", "ACD_OchrelCabIR", "ACD_BVAlcornVibratoCabIRConRvb"}) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
+        const auto entryOf = [&](const std::string& control) -> const json* {
+            for (const json& entry : ui) {
+                if (entry.at("controlId") == control) {
+                    return &entry;
+                }
+            }
+            return nullptr;
+        };
+        for (const Shown& row : rows) {
+            SCOPED_TRACE(row.id);
+            const json* entry = entryOf(row.id);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->at("displayNames"), (json{{"name32", row.name}, {"name8", row.name}}));
+            EXPECT_EQ(entry->at("displayType").get<std::string>(), row.displayType);
+            if (row.map) {
+                EXPECT_EQ(entry->at("displayMap"), *row.map);
+            } else {
+                EXPECT_FALSE(entry->contains("displayMap"));
+            }
+        }
+        EXPECT_EQ(entryOf("cabsim2enabled")->at("displayListItems"),
+                  json::parse(R"([{"name32":"Off","name8":""},{"name32":"On","name8":""}])"));
+        for (const char* hidden : {"bypassType", "clipState", "muteInput", "muteOutput"}) {
+            EXPECT_EQ(entryOf(hidden), nullptr) << hidden;
+        }
+    }
+}
+
+} // namespace
