@@ -285,6 +285,132 @@ void expectFamily(const Family& family) {
     }
 }
 
+TEST(AmpControlTables, Kdz3Units) {
+    expectFamily({"Kdz3",
+                  "Kdz3",
+                  {{"ACD_Kdz3", "DspUnitACDAmp"}, {"ACD_Kdz3KV", "DspUnitACDAmpKV"}, {"ACD_Kdz3RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   knob("presence", "Presence", "setPresence")}});
+}
+
+// The Umbrin and the bass amp over the Morvel65 algorithm share their seven controls.
+TEST(AmpControlTables, UmbrinAndDualPeregalBassUnits) {
+    const std::vector<ControlRow> controls{knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),    knob("treb", "Treb", "setTreb"),
+                                           knob("bias", "Bias", "setBias"), sag(),
+                                           toggle("brightsw", "BrightSw", "setBrightSw")};
+    expectFamily({"Umbrin",
+                  "Umbrin",
+                  {{"ACD_Umbrin", "DspUnitACDAmp"}, {"ACD_UmbrinKV", "DspUnitACDAmpKV"}, {"ACD_UmbrinRW", "DspUnitACDAmpRW"}},
+                  controls});
+    expectFamily({"Morvel65", "Morvel65", {{"ACD_DualPeregalBassKV", "DspUnitACDAmpKV"}}, controls});
+}
+
+// Registered master first; the panel shows the gain first and the presence last.
+TEST(AmpControlTables, DualRectifierUnits) {
+    expectFamily({"DualRectifier",
+                  "DualRectifier",
+                  {{"ACD_DualRectifier", "DspUnitACDAmp", "Double Wreck", "Double Wreck"},
+                   {"ACD_DualRectifierCabIR", "DspUnitACDAmpCabsim", "Double Wreck", "Double Wreck"}},
+                  {knob("master", "Master", "setMaster"), knob("presence", "Presence", "setPresence"),
+                   knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   knob("gain", "Gain", "setGain")},
+                  {shownKnob("gain", "Gain"), shownKnob("master", "Master"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("presence", "Presence")}});
+}
+
+// Three channels, each as the combo and the head ("Half"), plain and with the cabinet.
+TEST(AmpControlTables, Corvint6L6Units) {
+    const std::vector<ControlRow> controls{knob("gain", "Gain", "setGain"),
+                                           knob("low", "Low", "setLow"),
+                                           knob("mid", "Mid", "setMid"),
+                                           knob("high", "High", "setHigh"),
+                                           knob("volume", "Volume", "setVolume"),
+                                           knob("resonance", "Resonance", "setResonance"),
+                                           knob("presence", "Presence", "setPresence")};
+    const std::vector<PanelRow> panel{shownKnob("gain", "Gain"),     shownKnob("low", "Low"),
+                                      shownKnob("mid", "Mid"),       shownKnob("high", "High"),
+                                      shownKnob("volume", "Volume"), shownKnob("resonance", "Resonance"),
+                                      shownKnob("presence", "Presence")};
+    const struct {
+        const char* channel;
+        const char* name8;
+    } channels[] = {{"Blue", "KDZ Bl"}, {"Green", "KDZ Gr"}, {"Red", "KDZ Rd"}};
+    for (const auto& [channel, name8] : channels) {
+        for (const std::string half : {"", "Half"}) {
+            const std::string algorithm = std::string("CorvintAmp6L6") + channel + half;
+            const std::string plain = "ACD_" + algorithm, cabIR = plain + "CabIR";
+            const std::string name32 = std::string("KDZ 6240 III 6L6 ") + channel + (half.empty() ? " Combo" : "");
+            expectFamily({algorithm.c_str(),
+                          "Corvint",
+                          {{plain.c_str(), "DspUnitACDAmp", name32.c_str(), name8},
+                           {cabIR.c_str(), "DspUnitACDAmpCabsim", name32.c_str(), name8}},
+                          controls,
+                          panel});
+        }
+    }
+}
+
+// The Rock-Bottom head's eleven controls, shown in the order of its front panel; its KV unit runs
+// another class over ten controls, its hi boost a knob.
+TEST(AmpControlTables, GK800RBUnits) {
+    expectFamily({"GK800RB",
+                  "GK800RB",
+                  {{"ACD_GK800RB", "DspUnitACDAmp", "Rock-Bottom 400", "Rock-Bottom"},
+                   {"ACD_GK800RBCabIR", "DspUnitACDAmpCabsim", "Rock-Bottom 400", "Rock-Bottom"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                   knob("midlo", "MidLo", "setMidLo"), knob("midhi", "MidHi", "setMidHi"),
+                   knob("treb", "Treb", "setTreb"), toggle("boostenable", "BoostEnable", "setBoostEnable"),
+                   knob("boost", "Boost", "setBoost"), toggle("locut", "LoCut", "setLoCut"),
+                   toggle("midcontour", "MidContour", "setMidContour"), toggle("hiboost", "HiBoost", "setHiBoost"),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume")},
+                  {shownKnob("volume", "Volume"), shownKnob("treb", "Treble"), shownKnob("midhi", "Hi-Mid"),
+                   shownKnob("midlo", "Lo-Mid"), shownKnob("bass", "Bass"), shownKnob("mastervolume", "Master"),
+                   shownSwitch("locut", "Lo Cut"), shownSwitch("midcontour", "Mid Contour"),
+                   shownSwitch("hiboost", "Hi Boost"), shownKnob("boost", "Boost"),
+                   shownSwitch("boostenable", "Boost")}});
+    expectFamily({"GK800RBKV",
+                  "GK800RBKV",
+                  {{"ACD_GK800RBKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), knob("boost", "Boost", "setBoost"),
+                   toggle("locut", "LoCut", "setLoCut"), toggle("midcontour", "MidContour", "setMidContour"),
+                   knob("hiboost", "HiBoost", "setHiBoost")}});
+}
+
+TEST(AmpControlTables, HiwattDR103CanModUnits) {
+    expectFamily({"HiwattDR103CanMod",
+                  "HiwattDR103CanMod",
+                  {{"ACD_HiwattDR103CanMod", "DspUnitACDAmp", "Hiway 105", "Hiway 105"},
+                   {"ACD_HiwattDR103CanModCabIR", "DspUnitACDAmpCabsim", "Hiway 105", "Hiway 105"}},
+                  {knob("normalvolume", "NormalVolume", "setNormalVolume"),
+                   knob("brightvolume", "BrightVolume", "setBrightVolume"), knob("bass", "Bass", "setBass"),
+                   knob("treble", "Treble", "setTreble"), knob("middle", "Middle", "setMiddle"),
+                   knob("presence", "Presence", "setPresence"),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume")},
+                  {shownKnob("normalvolume", "Normal Vol"), shownKnob("brightvolume", "Bright Vol"),
+                   shownKnob("bass", "Bass"), shownKnob("treble", "Treble"), shownKnob("middle", "Middle"),
+                   shownKnob("presence", "Presence"), shownKnob("mastervolume", "Master Vol")}});
+}
+
+// The volume knob is the gain control; the bright switch's setter takes the value alone.
+TEST(AmpControlTables, JC120Units) {
+    ControlRow bright = toggle("bright", "Bright", "setBright");
+    bright.onInit = bright.onSet = SetterFlag::none;
+    expectFamily({"JC120",
+                  "JC120",
+                  {{"ACD_JC120", "DspUnitACDAmp", "JC Clean", "JC Clean"},
+                   {"ACD_JC120CabIR", "DspUnitACDAmpCabsim", "JC Clean", "JC Clean"},
+                   {"ACD_JC120KV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), bright, knob("treb", "Treb", "setTreb"),
+                   knob("mid", "Mid", "setMid"), knob("bass", "Bass", "setBass")},
+                  {shownSwitch("bright", "Bright"), shownKnob("gain", "Volume"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass")}});
+}
+
 TEST(AmpControlTables, Kelderan65Units) {
     expectFamily({"Kelderan65",
                   "Kelderan65",

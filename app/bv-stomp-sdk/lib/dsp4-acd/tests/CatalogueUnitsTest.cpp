@@ -1824,7 +1824,15 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
     // The custom '59 shows its normal channel's volume first, unlike the order it declares them in.
     const std::vector<std::string> cust59Own{"bypass", "normalvolume", "brightvolume", "treble",
                                              "middle", "bass",         "presence"};
+    const std::vector<std::string> hiwattOwn{"bypass",  "normalvolume", "brightvolume", "bass",
+                                             "treble",  "middle",       "presence",     "mastervolume"};
     const std::vector<std::string> level{"outputLevel", "gatePreset"};
+    // The cabinet entries of a panel that shows the level and the gate between the two cabinets.
+    const std::vector<std::string> firstCabinet{"cabsimid", "mic", "micposition", "micdistance",
+                                                "micaxis",  "lpf", "hpf"};
+    const std::vector<std::string> secondCabinet{"cab2simid",      "miccab2", "micpositioncab2", "micdistancecab2",
+                                                 "micaxiscab2",    "lpfcab2", "hpfcab2",         "cabsim2enabled",
+                                                 "pancab1",        "pancab2", "dualcabblend"};
     const std::pair<std::string, std::vector<std::string>> panels[] = {
         {"ACD_Lirrow", {"bypass", "gain", "treb", "mid", "bass", "strdyn", "strdynfreq", "outputLevel", "gatePreset"}},
         {"ACD_Ampeg66B15", {"bypass", "volume", "bass", "mid", "treb", "outputLevel", "gatePreset"}},
@@ -1837,7 +1845,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_HarwickDriveCabIR", then(harwickOwn, {"cabsimid"})},
         {"ACD_PellumIV", then(zuvOwn, level)},
         {"ACD_GK800RB", then(gkOwn, level)},
-        {"ACD_GK800RBCabIR", then(gkOwn, {"outputLevel", "gatePreset", "cabsimid"})},
+        {"ACD_GK800RBCabIR", then(then(then(gkOwn, level), firstCabinet), secondCabinet)},
         {"ACD_Kdz100SBlue", then(kdzOwn, level)},
         {"ACD_Kdz100SGreenCabIR", then(kdzOwn, {"cabsimid"})},
         {"ACD_Kdz100SRed", then(kdzOwn, level)},
@@ -1851,13 +1859,15 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
          {"bypass", "gain", "volume", "treble", "middle", "bass", "presence", "deep", "outputLevel"}},
         {"ACD_DualRectifier",
          {"bypass", "gain", "master", "treb", "mid", "bass", "presence", "outputLevel", "gatePreset"}},
-        {"ACD_DualRectifierCabIR", {"bypass", "gain", "master", "treb", "mid", "bass", "presence", "cabsimid"}},
+        {"ACD_DualRectifierCabIR",
+         then(then({"bypass", "gain", "master", "treb", "mid", "bass", "presence"}, firstCabinet),
+              then(level, secondCabinet))},
         {"ACD_CorvintAmp6L6RedHalf", then(corvintOwn, level)},
-        {"ACD_HiwattDR103CanMod",
-         {"bypass", "normalvolume", "brightvolume", "bass", "treble", "middle", "presence", "mastervolume",
-          "outputLevel", "gatePreset"}},
+        {"ACD_HiwattDR103CanMod", then(hiwattOwn, level)},
+        {"ACD_HiwattDR103CanModCabIR", then(then(then(hiwattOwn, level), firstCabinet), secondCabinet)},
         {"ACD_JC120", {"bypass", "bright", "gain", "treb", "mid", "bass", "outputLevel", "gatePreset"}},
-        {"ACD_JC120CabIR", {"bypass", "bright", "gain", "treb", "mid", "bass", "cabsimid"}},
+        {"ACD_JC120CabIR",
+         then(then({"bypass", "bright", "gain", "treb", "mid", "bass"}, firstCabinet), then(level, secondCabinet))},
         {"ACD_BVCust59Dorrick", then(cust59Own, level)},
         {"ACD_BVCust59DorrickCabIR", then(cust59Own, {"cabsimid"})},
     };
