@@ -411,6 +411,218 @@ TEST(AmpControlTables, JC120Units) {
                    shownKnob("mid", "Middle"), shownKnob("bass", "Bass")}});
 }
 
+// The eight controls of the Jcm800, the Or120 and the Plexi87 begin alike.
+std::vector<ControlRow> gainToBias() {
+    return {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+            knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()};
+}
+std::vector<ControlRow> withMore(std::vector<ControlRow> rows, const std::vector<ControlRow>& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+// A switch whose setter takes the value alone.
+ControlRow bareToggle(const char* id, const char* name, const char* operation) {
+    ControlRow row = toggle(id, name, operation);
+    row.onInit = row.onSet = SetterFlag::none;
+    return row;
+}
+
+TEST(AmpControlTables, Jcm800Units) {
+    expectFamily({"Jcm800",
+                  "Jcm800",
+                  {{"ACD_Jcm800", "DspUnitACDAmp"}, {"ACD_Jcm800KV", "DspUnitACDAmpKV"}, {"ACD_Jcm800RW", "DspUnitACDAmpRW"}},
+                  withMore(gainToBias(), {knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                                          knob("presence", "Presence", "setPresence")})});
+}
+
+// The panel of this model is the catalogue's own layout, held by the registry-wide tests.
+TEST(AmpControlTables, JCM800BVSUnits) {
+    expectFamily({"JCM800BVS",
+                  "JCM800BVS",
+                  {{"ACD_JCM800BVS", "DspUnitACDAmp"},
+                   {"ACD_JCM800BVSCabIR", "DspUnitACDAmpCabsim"},
+                   {"ACD_JCM800BVSKV", "DspUnitACDAmpKV"}},
+                  {knob("presence", "Presence", "setPresence"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"), knob("preamp", "Preamp", "setPreamp")},
+                  {},
+                  false});
+}
+
+TEST(AmpControlTables, JC120RwUnit) {
+    expectFamily({"JC120",
+                  "JC120",
+                  {{"ACD_JC120RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), bareToggle("bright", "Bright", "setBright"),
+                   knob("treb", "Treb", "setTreb"), knob("mid", "Mid", "setMid"), knob("bass", "Bass", "setBass")}});
+}
+
+// The head registers the bass before the middle, the tremolo combo after it. The panels these
+// models show are the catalogue's own layout.
+TEST(AmpControlTables, JTM45Units) {
+    const std::vector<ControlRow> volumes{knob("brightvolume", "BrightVolume", "setBrightVolume"),
+                                          knob("normalvolume", "NormalVolume", "setNormalVolume"),
+                                          knob("treble", "Treble", "setTreble")};
+    expectFamily({"JTM45Head",
+                  "JTM45Head",
+                  {{"ACD_JTM45Head", "DspUnitACDAmp"}, {"ACD_JTM45HeadCabIR", "DspUnitACDAmpCabsim"}},
+                  withMore(volumes, {knob("bass", "Bass", "setBass"), knob("middle", "Middle", "setMiddle"),
+                                     knob("presence", "Presence", "setPresence")}),
+                  {},
+                  false});
+    expectFamily({"JTM45TremCombo",
+                  "JTM45TremCombo",
+                  {{"ACD_JTM45TremCombo", "DspUnitACDAmp"}, {"ACD_JTM45TremComboCabIR", "DspUnitACDAmpCabsim"}},
+                  withMore(volumes, {knob("middle", "Middle", "setMiddle"), knob("bass", "Bass", "setBass"),
+                                     knob("presence", "Presence", "setPresence"),
+                                     knob("tremintensity", "TremIntensity", "setTremIntensity"),
+                                     knob("tremspeed", "TremSpeed", "setTremSpeed")}),
+                  {},
+                  false});
+}
+
+// Three channels in four variants; the rhythm channel adds its clip switch, the lead channel its
+// own master. The panels show neither, nor the sag.
+TEST(AmpControlTables, JubileeUnits) {
+    const std::vector<ControlRow> tone{knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                                       knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb")};
+    const std::vector<ControlRow> power{knob("presence", "Presence", "setPresence"), sag(),
+                                        knob("mastervolume", "MasterVolume", "setMasterVolume")};
+    const std::vector<PanelRow> panel{shownKnob("gain", "Gain"),  shownKnob("mastervolume", "Master"),
+                                      shownKnob("treb", "Treble"), shownKnob("mid", "Middle"),
+                                      shownKnob("bass", "Bass"),   shownKnob("presence", "Presence")};
+    const struct {
+        const char* channel;
+        const char* name32;
+        const char* name8;
+        std::vector<ControlRow> controls;
+    } channels[] = {
+        {"Jubilee", "British Jubilee Clean", "Jubilee Clean", withMore(tone, power)},
+        {"JubileeClip", "British Jubilee Rhythm", "Jubilee Clip",
+         withMore(withMore(tone, {bareToggle("rhythmclip", "RhythmClip", "setRhythmClip")}), power)},
+        {"JubileeLead", "British Jubilee Lead", "Jubilee Lead",
+         withMore(withMore(tone, power), {knob("mastervolumelead", "MasterVolumeLead", "setMasterVolumeLead")})},
+    };
+    for (const auto& channel : channels) {
+        const std::string id = std::string("ACD_") + channel.channel;
+        const std::string cabIR = id + "CabIR", kv = id + "KV", rw = id + "RW";
+        expectFamily({channel.channel,
+                      nullptr,
+                      {{id.c_str(), "DspUnitACDAmp", channel.name32, channel.name8},
+                       {cabIR.c_str(), "DspUnitACDAmpCabsim", channel.name32, channel.name8},
+                       {kv.c_str(), "DspUnitACDAmpKV"},
+                       {rw.c_str(), "DspUnitACDAmpRW"}},
+                      channel.controls,
+                      panel});
+    }
+}
+
+TEST(AmpControlTables, LinearGainUnits) {
+    expectFamily({"LinearGain",
+                  "LinearGain",
+                  {{"ACD_LinearGain", "DspUnitACDAmp"},
+                   {"ACD_LinearGainKV", "DspUnitACDAmpKV"},
+                   {"ACD_LinearGainRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb")}});
+}
+
+// The two channels in four variants each; only channel 2 has the lead bright switch. The panels,
+// with their graphic-EQ sliders, are held by the control-description tests.
+TEST(AmpControlTables, MarkIICUnits) {
+    const auto band = [](const char* id, const char* name, const char* operation) {
+        return ranged(id, name, -12, 12, 0.0f, operation);
+    };
+    const std::vector<ControlRow> front{knob("gain", "Gain", "setGain"),
+                                        bareToggle("bright", "Bright", "setBright"),
+                                        bareToggle("bassshift", "BassShift", "setBassShift"),
+                                        knob("bass", "Bass", "setBass"),
+                                        knob("mid", "Mid", "setMid"),
+                                        knob("treb", "Treb", "setTreb"),
+                                        bareToggle("trebshift", "TrebShift", "setTrebShift"),
+                                        bareToggle("deep", "Deep", "setDeep")};
+    const std::vector<ControlRow> back{knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                                       band("lowgeq", "LowGEQ", "setLowGEQ"),
+                                       band("lowmidgeq", "LowMidGEQ", "setLowMidGEQ"),
+                                       band("midgeq", "MidGEQ", "setMidGEQ"),
+                                       band("highmidgeq", "HighMidGEQ", "setHighMidGEQ"),
+                                       band("highgeq", "HighGEQ", "setHighGEQ"),
+                                       bareToggle("enablegeq", "EnableGEQ", "setEnableGEQ"),
+                                       knob("presence", "Presence", "setPresence"),
+                                       sag()};
+    const struct {
+        const char* channel;
+        const char* name;
+        std::vector<ControlRow> controls;
+    } channels[] = {
+        {"MarkIICClassA", "Marksman Ch1", withMore(front, back)},
+        {"MarkIICClassAB", "Marksman Ch2",
+         withMore(withMore(front, {bareToggle("leadbright", "LeadBright", "setLeadBright")}), back)},
+    };
+    for (const auto& channel : channels) {
+        const std::string id = std::string("ACD_") + channel.channel;
+        const std::string cabIR = id + "CabIR", kv = id + "KV", rw = id + "RW";
+        expectFamily({channel.channel,
+                      "MarkIIC",
+                      {{id.c_str(), "DspUnitACDAmp", channel.name, channel.name},
+                       {cabIR.c_str(), "DspUnitACDAmpCabsim", channel.name, channel.name},
+                       {kv.c_str(), "DspUnitACDAmpKV"},
+                       {rw.c_str(), "DspUnitACDAmpRW"}},
+                      channel.controls,
+                      {},
+                      false});
+    }
+}
+
+// The panel of this model is the catalogue's own layout, held by the registry-wide tests.
+TEST(AmpControlTables, MarshallPlexiUnits) {
+    expectFamily({"MarshallPlexi",
+                  "MarshallPlexi",
+                  {{"ACD_MarshallPlexi", "DspUnitACDAmp"},
+                   {"ACD_MarshallPlexiCabIR", "DspUnitACDAmpCabsim"},
+                   {"ACD_MarshallPlexiKV", "DspUnitACDAmpKV"}},
+                  {knob("volume1", "Volume1", "setVolume1"), knob("volume2", "Volume2", "setVolume2"),
+                   knob("treble", "Treble", "setTreble"), knob("bass", "Bass", "setBass"),
+                   knob("middle", "Middle", "setMiddle"), knob("presence", "Presence", "setPresence")},
+                  {},
+                  false});
+}
+
+TEST(AmpControlTables, MonsterLiteUnit) {
+    expectFamily({"MonsterLite",
+                  "Monster",
+                  {{"ACD_MonsterLite", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   ranged("midfreq", "Midfreq", 150, 3000, 1575.0f, "setMidfreq"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), sag(), knob("blend", "Blend", "setBlend")}});
+}
+
+TEST(AmpControlTables, Or120Units) {
+    expectFamily({"Or120",
+                  "Or120",
+                  {{"ACD_Or120", "DspUnitACDAmp"}, {"ACD_Or120KV", "DspUnitACDAmpKV"}, {"ACD_Or120RW", "DspUnitACDAmpRW"}},
+                  withMore(gainToBias(), {knob("mastervolume", "MasterVolume", "setMasterVolume")})});
+}
+
+// The panel of this model is the catalogue's own layout, held by the registry-wide tests.
+TEST(AmpControlTables, OrangeRockerverb50MKIIIUnits) {
+    expectFamily({"OrangeRockerverb50MKIII",
+                  nullptr,
+                  {{"ACD_OrangeRockerverb50MKIII", "DspUnitACDAmp"},
+                   {"ACD_OrangeRockerverb50MKIIICabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("gain", "Gain", "setGain"), knob("treble", "Treble", "setTreble"), knob("mid", "Mid", "setMid"),
+                   knob("bass", "Bass", "setBass"), knob("volume", "Volume", "setVolume")},
+                  {},
+                  false});
+}
+
+TEST(AmpControlTables, Plexi87Units) {
+    expectFamily({"Plexi87",
+                  "Plexi87",
+                  {{"ACD_Plexi87", "DspUnitACDAmp"}, {"ACD_Plexi87KV", "DspUnitACDAmpKV"}, {"ACD_Plexi87RW", "DspUnitACDAmpRW"}},
+                  withMore(gainToBias(), {knob("presence", "Presence", "setPresence"), knob("blend", "Blend", "setBlend")})});
+}
+
 TEST(AmpControlTables, Kelderan65Units) {
     expectFamily({"Kelderan65",
                   "Kelderan65",
