@@ -48,9 +48,10 @@ public:
     void process(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    // 10^1.2 (+24 dB): 15.848932, the float nearest 10^1.2 (15.8489323, which reads as 15.848932 to
-    // six places). The single-precision power function gives the float one step above it
-    // (15.8489332); the boost belongs to this preamp, which is voiced with the nearest float.
+    // 10^1.2 (+24 dB): 15.848932, the float nearest 10^1.2. The model units' chain describes this
+    // gain as the single-precision power function's result, the float one step above (15.848933);
+    // the preamp's own description gives 15.848932, and the preamp owns the gain, so its figure
+    // holds.
     static constexpr float kBoost = 15.848932f;
     static constexpr float kOutputGain = 2.12f;
     // The DC blocker's corner: a one-pole lag at 10 Hz, its difference from the input the output.
