@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 
+#include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
@@ -16,6 +17,7 @@
 #include "amp/SVTBlueLine/SVTBlueLineKV.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
+#include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
 #include "amp/Umbrin/Umbrin.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
 
@@ -43,6 +45,11 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"SuperDorrick middle frequency", through<SuperDorrick>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
         {"SuperDorrick vintage blend", through<SuperDorrickVintage>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"SuperDorrick vintage middle frequency", through<SuperDorrickVintage>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"SuperDorrick KV vintage blend", through<SuperDorrickKVVintageACD>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"SuperDorrick KV vintage middle frequency", through<SuperDorrickKVVintageACD>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Alcorn master volume", through<Alcorn>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Alcorn blend", through<Alcorn>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"Alcorn middle frequency", through<Alcorn>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
         {"Morvel65 presence", through<Morvel65>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Or120 presence", through<Or120>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Or120 blend", through<Or120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
