@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -32,6 +34,11 @@ public:
     // The response curve's exponent as it glides (negative).
     float getCurve() const { return curve.getCurrent(); }
     float getSampleRate() const { return sampleRate; }
+    // The six per-sample smoothers in member order: speed, intensity, threshold, curve, depth loss,
+    // fall time.
+    std::array<const SmoothedValue*, 6> getSmoothers() const {
+        return {&speedHz, &intensity, &threshold, &curve, &depthLoss, &fallTime};
+    }
 
 private:
     int blockSize;

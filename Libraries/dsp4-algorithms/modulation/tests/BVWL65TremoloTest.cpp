@@ -39,10 +39,12 @@ TEST(BVWL65Tremolo, FullIntensityDipsOncePerCycleToTheDepthLoss) {
         float expectedHz;
         float lowestGain;
     };
-    const Case cases[] = {{0.0f, 2.0f, 0.1413f},
+    // At 2 Hz the ramp reaches its top in every pulse, so the dip is the 0.14 of a ramp at 1, to half
+    // its last digit; faster pulses end before the 23.8 ms rise does, and their dips are held looser.
+    const Case cases[] = {{0.0f, 2.0f, 0.14f},
                           {1.0f, 10.0f, 0.1905f},
                           {0.5f, 6.0f, 0.1659f},
-                          {-3.0f, 2.0f, 0.1413f},
+                          {-3.0f, 2.0f, 0.14f},
                           {7.0f, 10.0f, 0.1905f}};
     for (const Case& c : cases) {
         BVWL65Tremolo tremolo(kBlock, kRate);
@@ -60,7 +62,7 @@ TEST(BVWL65Tremolo, FullIntensityDipsOncePerCycleToTheDepthLoss) {
             }
             below = g[i] < 0.5f ? true : (g[i] > 0.7f ? false : below);
         }
-        EXPECT_NEAR(lowest, c.lowestGain, 0.03f) << c.speedKnob;
+        EXPECT_NEAR(lowest, c.lowestGain, c.speedKnob <= 0.0f ? 0.005f : 0.03f) << c.speedKnob;
         EXPECT_GT(lowest, 0.1f) << c.speedKnob; // never silence
         EXPECT_NEAR(dips, 3.0f * c.expectedHz, 1.0f) << c.speedKnob;
     }
@@ -235,6 +237,16 @@ TEST(BVWL65Tremolo, TheResponseCurvesFastPowerAndLogarithmAreTheirFits) {
         const double fit = bits / 8388608.0 - 124.22552 - 1.4980303 * m - 1.72588 / (0.35208872 + m);
         EXPECT_NEAR(fastLog2(static_cast<float>(v)), fit, 2e-5) << v;
         EXPECT_NEAR(fastLog2(static_cast<float>(v)), std::log2(v), 0.01) << v;
+    }
+}
+
+// All six controls glide per sample through 49.73592 Hz one-poles at the sample rate (the smoother's
+// fast pole tells 49.73592 Hz from 49.7 Hz, not its last digits).
+TEST(BVWL65Tremolo, EverySmootherStepsAt49Point73592HertzPerSample) {
+    const BVWL65Tremolo tremolo(kBlock, kRate);
+    for (const SmoothedValue* smoother : tremolo.getSmoothers()) {
+        EXPECT_EQ(smoother->getInputWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
+        EXPECT_NE(smoother->getInputWeight(), SmoothedValue(49.7f, kRate).getInputWeight());
     }
 }
 

@@ -43,11 +43,12 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     const CeDeEmphasis de(2 * kBlock, rate);
     const CeBbdInputFilter before(2 * kBlock, rate);
     const CeBbdOutputFilter after(2 * kBlock, rate);
-    EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 1.5);
-    EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 1.5);
+    EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 0.5);
+    EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 0.5);
     EXPECT_NEAR(gainDb(pre, 1000.0) + gainDb(de, 1000.0), 0.0, 0.5);
+    // The flat mid band lies at -1.24 dB before the line and -1.32 dB after it: both about -1.3 dB.
     for (double db : {gainDb(before, 1000.0), gainDb(after, 1000.0)}) {
-        EXPECT_NEAR(db, -1.3, 0.5);
+        EXPECT_NEAR(db, -1.3, 0.1);
     }
     EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
     EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 1.5);
@@ -56,7 +57,7 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);
     const double full = gainDb(level, 1000.0);
     level.updateCoefficients(0.0f);
-    EXPECT_NEAR(gainDb(level, 1000.0) - full, -16.0, 2.0);
+    EXPECT_NEAR(gainDb(level, 1000.0) - full, -16.0, 0.5);
 }
 
 using dspmeasure::bilinear;
@@ -271,6 +272,30 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
             EXPECT_NEAR(rising, 4, 1) << c.rateHz;
         }
     }
+}
+
+// At full depth the clock stays between 98,240 Hz (5.21 ms) and 197,816 Hz (2.59 ms), inside the
+// line's clamp: over a whole slow sweep every oversampled clock lies within those ends and reaches
+// them to within the triangle's step of a sample.
+TEST(ChorusCE2, AtFullDepthTheClockSpansItsTwoEnds) {
+    ChorusCE2 chorus(kBlock, kRate);
+    chorus.setRate(0.3f, true);
+    chorus.setDepth(1.0f, true);
+    std::vector<float> block(kBlock, 0.0f);
+    float lowest = 1e9f, highest = 0.0f;
+    for (int b = 0; b < static_cast<int>(4.0f * kRate / kBlock); ++b) {
+        chorus.process(block.data());
+        for (int i = 0; i < 2 * kBlock; ++i) {
+            lowest = std::min(lowest, chorus.getClock(i));
+            highest = std::max(highest, chorus.getClock(i));
+        }
+    }
+    EXPECT_GE(lowest, 98239.5f);
+    EXPECT_LT(lowest, 98241.0f);
+    EXPECT_LE(highest, 197816.5f);
+    EXPECT_GT(highest, 197813.0f);
+    EXPECT_NEAR(512.0 / lowest, 0.00521, 5e-6);
+    EXPECT_NEAR(512.0 / highest, 0.00259, 5e-6);
 }
 
 // Every oversampled sample's clock is 512 / ((depth x 0.0013117414) x v + 0.0039), v the triangle's

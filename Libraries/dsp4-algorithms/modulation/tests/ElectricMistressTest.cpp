@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -142,6 +144,27 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
 // the line, a 22 kHz Q 0.0014 low-pass, a +8 dB 18 kHz Q 0.707 shelf and a 90 Hz Q 0.707 high-pass;
 // the feedback a 555 Hz low-pass of that; out half wet and half pre-emphasised through -19.8 dB at
 // 4000 Hz and -6 dB at 3000 Hz (both Q 0.44).
+// So low a Q makes the 22 kHz wet low-pass a first-order low-pass whose 3 dB corner lies near
+// 5.3 kHz at 44.1 kHz: between 5250 and 5350 Hz, by the response of its impulse.
+TEST(ElectricMistress, TheWetLowPassActsAsAFirstOrderLowPassNear5Point3Kilohertz) {
+    SVLpf wetLowPass(0.0f, 22000.0f, 0.0014f, kRate);
+    std::vector<float> h(8192, 0.0f);
+    h[0] = 1.0f;
+    wetLowPass.processInPlace(h.data(), static_cast<int>(h.size()));
+    const auto gainDb = [&h](double hz) {
+        double re = 0.0, im = 0.0;
+        for (std::size_t n = 0; n < h.size(); ++n) {
+            re += h[n] * std::cos(2.0 * M_PI * hz * static_cast<double>(n) / kRate);
+            im -= h[n] * std::sin(2.0 * M_PI * hz * static_cast<double>(n) / kRate);
+        }
+        return 10.0 * std::log10(re * re + im * im);
+    };
+    const double corner = 10.0 * std::log10(0.5);
+    EXPECT_GT(gainDb(5250.0), corner);
+    EXPECT_LT(gainDb(5350.0), corner);
+    EXPECT_NEAR(gainDb(100.0), 0.0, 0.01);
+}
+
 TEST(ElectricMistress, TheSignalPathIsItsFiltersInTurn) {
     constexpr int kBlock = 64;
     ElectricMistress flanger(kBlock, kRate);

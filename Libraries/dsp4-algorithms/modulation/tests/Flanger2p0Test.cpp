@@ -103,6 +103,24 @@ TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
     }
 }
 
+// The depth and manual knobs pass "t40" (0.40 at half travel); rates above 86 / 308, about 0.28 Hz,
+// narrow the sweep range below its limit.
+TEST(Flanger2p0, TheKnobTapersAndTheRateWhereTheSweepNarrows) {
+    Flanger2p0Stereo flanger(kBlock, kRate);
+    flanger.setDepth(0.5f, true);
+    EXPECT_NEAR(flanger.getSmoother(1).getTarget(), 0.40f, 5e-3f);
+    flanger.setManual(0.5f, true);
+    EXPECT_NEAR(flanger.getSmoother(2).getTarget(), 0.40f, 5e-3f);
+    EXPECT_NEAR(86.0f / 308.0f, 0.28f, 5e-3f);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (const float hz : {0.275f, 0.285f}) {
+        flanger.setRate(hz, true);
+        flanger.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_FLOAT_EQ(flanger.getSweepRange(), std::min(308.0f, 86.0f / hz)) << hz;
+    }
+    EXPECT_LT(flanger.getSweepRange(), 308.0f);
+}
+
 TEST(Flanger2p0, ThePhaseSetsTheRightSweepApart) {
     // 360 degrees is not held to 180: it is the same sweep again.
     for (float degrees : {0.0f, 180.0f, 360.0f}) {

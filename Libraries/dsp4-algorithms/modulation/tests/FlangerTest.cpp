@@ -184,6 +184,7 @@ TEST(Flanger, TheLRPhaseKnobSetsTheRightSweepAheadByItsTurns) {
 // 4.2 ms about its fixed 4.4 ms, the two taps together, the feedback at 0.7255.
 TEST(Flanger, BeforeAnyControlItSweepsItsDepthAboutItsCentreAtAQuarterHertz) {
     EXPECT_EQ(FlangerBase::kCentreDelayMs, 4.4f);
+    EXPECT_EQ(FlangerBase::kMaxDelayMs, 20.0f); // the line holds 20 ms
     for (const Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
         EXPECT_EQ(flanger->getFeedbackTarget(), 0.7255f);

@@ -201,6 +201,7 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
     };
     const Case cases[] = {
         {"sine", makeSine, 4.0f, 4.0f},        {"sine above", makeSine, 30.0f, 10.0f},
+        {"sine below", makeSine, 0.5f, 1.3f},
         {"vintage", makeVintage, 6.0f, 6.0f},  {"vintage below", makeVintage, 0.8f, 0.8f},
         {"bias", makeBias, 3.0f, 3.0f},        {"bias above", makeBias, 20.0f, 12.0f},
         {"bias below", makeBias, 0.1f, 0.75f},

@@ -30,6 +30,7 @@ float bucketDelay(float clockHz) {
 TEST(TriStereoChorus, TheBucketLinesStartAtTheirClocksWithoutHiss) {
     const TriStereoChorus chorus(64, kRate);
     const float clocks[3] = {50000.0f, 100000.0f, 150000.0f};
+    EXPECT_EQ(TriStereoChorus::kMaxClockHz, 256000.0f); // the lines' clock limit, from 5 kHz
     for (int v = 0; v < 3; ++v) {
         EXPECT_EQ(chorus.getClock(v), clocks[v]) << v;
         EXPECT_EQ(chorus.getLine(v).getBucketCount(), 1024 / 2) << v;

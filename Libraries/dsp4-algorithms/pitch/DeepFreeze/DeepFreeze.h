@@ -66,6 +66,7 @@ public:
     std::size_t getCaptureDelaySamples() const { return ring.size(); }
     // The release fade of the enveloped path, the automatic path's envelope and fade, and the
     // samples a faded sound is held before it is cleared.
+    const ComplexFilterBank& getBank() const { return bank; }
     const LinearRamp& getFadeB() const { return fadeB; }
     const LinearRamp& getEnvelopeC() const { return envelopeC; }
     const LinearRamp& getFadeD() const { return fadeD; }

@@ -12,6 +12,7 @@
 
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/DeepFreeze/DeepFreeze.h"
+#include "pitch/Freeze/Freeze.h"
 
 namespace {
 
@@ -290,6 +291,9 @@ TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
     EXPECT_EQ(freeze.getFadeB().getFallStep(), step10ms);
     EXPECT_EQ(freeze.getFadeD().getRiseStep(), 1.0f / (0.005f * kRate));
     EXPECT_EQ(freeze.getSettleLimit(), 32);
+    // Both freezes' engines lay their bands up to 5 kHz.
+    EXPECT_EQ(freeze.getBank().getMaxFreqHz(), 5000.0f);
+    EXPECT_EQ(Freeze(64, kRate, 8.0f).getBank().getMaxFreqHz(), 5000.0f);
     freeze.setAttackTime(1.0f); // 5 s
     EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), 1.0f / (0.015f * kRate));
     freeze.setAttackTime(0.0f); // 5 ms

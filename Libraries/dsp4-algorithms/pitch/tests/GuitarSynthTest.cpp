@@ -14,6 +14,7 @@
 #include "dsp4-math/SynthVoice.h"
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
+#include "pitch/common/SynthOutputStage.h"
 
 namespace {
 
@@ -579,6 +580,10 @@ TEST(GuitarSynth, TheOnsetDetectorIsBuiltWithItsSettings) {
     const GuitarSynthLite lite(kBlock, kRate);
     expectDetectorSettings(full.getEngine().getOnsetDetector(), 4.0f, "full");
     expectDetectorSettings(lite.getEngine().getOnsetDetector(), 4.0f, "lite");
+    // The detector hears the input through a ring built with length trunc(fs x 0.25): 11,026 samples.
+    EXPECT_EQ(synth_output::onsetDelayLength(44100.0f), 11025);
+    EXPECT_EQ(synth_output::onsetDelayLength(48000.0f), 12000);
+    EXPECT_EQ(synth_output::onsetDelayLength(22050.5f), 5512);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "dsp4-math/MNTaper.h"
@@ -48,6 +49,8 @@ public:
     float getWetTarget() const { return wetGain.getTarget(); }
     float getVoiceTargetLeft() const { return voiceGainL.getTarget(); }
     float getVoiceTargetRight() const { return voiceGainR.getTarget(); }
+    // The four per-block smoothers in member order: dry, wet, left voice, right voice.
+    std::array<const SmoothedValue*, 4> getSmoothers() const { return {&dryGain, &wetGain, &voiceGainL, &voiceGainR}; }
     float getRatioTargetLeft() const { return shifterL.getTargetRatio(); }
     float getRatioTargetRight() const { return shifterR.getTargetRatio(); }
     // The voices' grain lengths (samples) and the left feedback high-pass (the right one is alike).

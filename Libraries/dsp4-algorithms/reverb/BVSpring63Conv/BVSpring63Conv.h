@@ -33,6 +33,7 @@ public:
     float process(float x);
     void reset();
     float getValue() const { return value.getTarget(); }
+    const SmoothedValue& getSmoother() const { return value; }
     // The digital coefficients the last design gave (a0 = 1).
     const auto& numerator() const { return b; }
     const auto& denominator() const { return a; }

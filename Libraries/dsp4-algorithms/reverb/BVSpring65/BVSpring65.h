@@ -63,6 +63,7 @@ public:
     const ReverbShelf& getCombShelf() const { return combShelf; }
     const SmoothedPair& getTankMixer() const { return pairA; }
     const SmoothedPair& getLateMixer() const { return pairB; }
+    const SmoothedPair& getOutMixer(int side) const { return side == 0 ? outMixL : outMixR; }
     const ReverbShelf& getOutShelf() const { return outShelf; }
     const BqHighShelf& getToneShelf() const { return toneShelf; }
     // The built diffusers (their element lengths in samples): tank 1's, tank 2's and the combs';

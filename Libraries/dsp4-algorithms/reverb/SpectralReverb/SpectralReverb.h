@@ -72,6 +72,11 @@ public:
     float getWetScaleTarget() const { return wetScale.getTarget(); }
     const CloudReverb& getCloud() const { return cloud; }
     const SVHighShelf& getShelf(int side) const { return side == 0 ? shelfL : shelfR; }
+    // The seven per-block smoothers in member order (dry, wet, spectral direct, spectral to cloud,
+    // chain to cloud, dry to cloud, wet scale).
+    std::array<const SmoothedValue*, 7> getSmoothers() const {
+        return {&dryGain, &wetGain, &spectralDirect, &spectralToCloud, &chainToCloud, &dryToCloud, &wetScale};
+    }
 
 private:
     // The places of the decay and blend tapers in decayTapers and blendTapers.

@@ -192,6 +192,8 @@ public:
     const SmoothedValue& getWetGain() const { return wetGain; }
     float getHighShelfFreq() const { return outHighShelf[0].getFreq(); }
     float getLowShelfFreq() const { return outLowShelf[0].getFreq(); }
+    float getHighShelfQ(int side) const { return outHighShelf[side].getQ(); }
+    float getLowShelfQ(int side) const { return outLowShelf[side].getQ(); }
     float getLineSizeMs() const { return lineSizeMs; }
     float getOuterModRangeMs() const { return outerModRangeMs; }
     float getInnerModRangeMs() const { return innerModRangeMs; }

@@ -62,6 +62,10 @@ public:
 
     // The wet path's high shelf, as the last block set it.
     const BqHighShelf& getHighShelf() const { return highShelf_; }
+    // The block-rate smoothers of LowEqFc (Hz), HighEqGain (dB) and Mix (the wet gain).
+    const SmoothedValue& getLowEqFcSmoother() const { return lowEqFcHz_; }
+    const SmoothedValue& getHighEqGainSmoother() const { return highEqGainDb_; }
+    const SmoothedValue& getMixSmoother() const { return mix_; }
 
 private:
     int blockSize_;

@@ -101,6 +101,10 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     EXPECT_EQ(engine.getHighCutFreq(), 8000.0f);
     EXPECT_EQ(engine.getLowCutGainDb(), -4.0f);
     EXPECT_EQ(engine.getLowCutFreq(), 80.0f);
+    for (int side : {0, 1}) { // both output shelves with the Q argument 4 (slope 1)
+        EXPECT_EQ(engine.getHighShelfQ(side), 4.0f) << side;
+        EXPECT_EQ(engine.getLowShelfQ(side), 4.0f) << side;
+    }
     engine.setDecay(0.6f);
     engine.setDecay(1.2f);
     EXPECT_FLOAT_EQ(engine.getDecay(), 0.6f);

@@ -63,6 +63,31 @@ TEST(BVShimmer, TheVoicesGrainsAndTheFeedbackHighPass) {
     }
 }
 
+// Dry, wet and the two voice gains start at 0 and step once a block through 49.73592 Hz one-poles at
+// fs / N; Mix and PitchBlend jump with the init flag and only set their targets without it.
+TEST(BVShimmer, TheGainSmoothersStartAtZeroStepPerBlockAndJumpOnlyFromInit) {
+    BVShimmer shimmer(kBlock, kRate);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    const auto weightAt = [blockRate](double hz) { return 1.0 - std::exp(-2.0 * M_PI * hz / blockRate); };
+    for (const SmoothedValue* smoother : shimmer.getSmoothers()) {
+        EXPECT_EQ(smoother->getCurrent(), 0.0f);
+        EXPECT_EQ(smoother->getTarget(), 0.0f);
+        EXPECT_GE(smoother->getInputWeight(), weightAt(49.735915) - 1e-7);
+        EXPECT_LE(smoother->getInputWeight(), weightAt(49.735925) + 1e-7);
+    }
+    shimmer.setMix(0.5f, false);
+    shimmer.setPitchBlend(0.5f, false);
+    for (const SmoothedValue* smoother : shimmer.getSmoothers()) {
+        EXPECT_EQ(smoother->getCurrent(), 0.0f);
+        EXPECT_EQ(smoother->getTarget(), 1.0f);
+    }
+    shimmer.setMix(0.5f, true);
+    shimmer.setPitchBlend(0.5f, true);
+    for (const SmoothedValue* smoother : shimmer.getSmoothers()) {
+        EXPECT_EQ(smoother->getCurrent(), 1.0f);
+    }
+}
+
 TEST(BVShimmer, ControlsFollowTheirLaws) {
     BVShimmer shimmer(kBlock, kRate);
     const float t35at0 = StandardTaper("t35").calc(0.0f);

@@ -116,6 +116,13 @@ TEST(BVSpring63Conv, TheToneNetworksGlideWithTheirTimeConstants) {
     expectTimeConstant(wet.getVolumeSmoother(), 0.03f, "wet volume");
     expectTimeConstant(wet.getTrebleSmoother(), 0.03f, "wet treble");
     expectTimeConstant(dry.getTrebleSmoother(), 0.02f, "dry treble");
+
+    // The Dwell section's knob value steps once a block through a 49.73592 Hz one-pole.
+    const BVSpring63ConvStage1Dwell dwell(4 * kBlock, 4.0f * kRate);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    const auto weightAt = [blockRate](double hz) { return 1.0 - std::exp(-2.0 * M_PI * hz / blockRate); };
+    EXPECT_GE(dwell.getSmoother().getInputWeight(), weightAt(49.735915) - 1e-7);
+    EXPECT_LE(dwell.getSmoother().getInputWeight(), weightAt(49.735925) + 1e-7);
 }
 
 TEST(BVSpring63Conv, TheKnobNetworksReturnThePanelFigureAndResetClearsTheirHistory) {
@@ -151,11 +158,11 @@ TEST(BVSpring63Conv, TheTubeCurvesMeetTheirEndRowsAndTheirValuesAtZero) {
     CubicSpline<128, float> first(c1.rows, c1.scale, c1.lo, c1.hi);
     EXPECT_NEAR(first.calc(-50.0f), 8.86846924f, 1e-5f);
     EXPECT_NEAR(first.calc(20.0f), -0.103720285f * 20.0f - 9.60887527f, 1e-4f);
-    EXPECT_NEAR(first.calc(0.0f), -0.00014f, 2e-3f);
+    EXPECT_NEAR(first.calc(0.0f), -0.00014f, 5e-6f);
     const auto& r = tables::kBVSpring63ConvRecoveryCurve;
     CubicSpline<256, float> recovery(r.rows, r.scale, r.lo, r.hi);
     EXPECT_NEAR(recovery.calc(-60.0f), 0.202499762f * -60.0f + 3.60299039f, 1e-4f);
-    EXPECT_NEAR(recovery.calc(0.0f), 0.004f, 0.05f);
+    EXPECT_NEAR(recovery.calc(0.0f), 0.004f, 5e-4f);
     EXPECT_GT(recovery.calc(-1.0f), recovery.calc(1.0f)); // inverting through 0
 }
 
@@ -330,6 +337,8 @@ TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesEndRowsAsBuilt) {
     EXPECT_NEAR(third.calc(-40.0f), -0.0117361574f * -40.0f + 5.08495092f, 1e-5f);
     EXPECT_NEAR(third.calc(40.0f), 0.000860357366f * 40.0f - 6.49671984f, 1e-5f);
     EXPECT_NEAR(recovery.calc(60.0f), -0.0248037986f * 60.0f - 145.396942f, 1e-4f);
+    EXPECT_NEAR(second.calc(0.0f), 0.003f, 5e-4f);
+    EXPECT_NEAR(third.calc(0.0f), 0.0001f, 5e-5f);
     // The send's -2.2 dB trim and the tank's inverted -61.7 dB return, as floats.
     EXPECT_NEAR(BVSpring63Conv::kSendTrim, 0.776247144, 5e-10);
     EXPECT_NEAR(BVSpring63Conv::kTankReturn, -0.000824099989, 5e-13);

@@ -111,6 +111,22 @@ TEST(BVSpringReverbs, EachSpringBuildsItsOwnRecord) {
     EXPECT_EQ(s65.getLateMixer().getB(), 0.058f);
 }
 
+// All four mixers of each spring glide per sample with the 0.02 s mixer time.
+TEST(BVSpringReverbs, EveryMixerGlidesWithTheTwoHundredthsSecondMixerTime) {
+    const BVSpring63 s63(kBlock, kRate);
+    const BVSpring65 s65(kBlock, kRate);
+    const auto coefficient = [](float seconds) {
+        SmoothedPair pair(0.0f, 0.0f, seconds, kRate);
+        return pair.getCoefficient();
+    };
+    for (const SmoothedPair* pair : {&s63.getTankMixer(), &s63.getLateMixer(), &s63.getOutMixer(0), &s63.getOutMixer(1),
+                                     &s65.getTankMixer(), &s65.getLateMixer(), &s65.getOutMixer(0), &s65.getOutMixer(1)}) {
+        EXPECT_EQ(pair->getCoefficient(), coefficient(0.02f));
+        EXPECT_LT(pair->getCoefficient(), coefficient(0.015f));
+        EXPECT_GT(pair->getCoefficient(), coefficient(0.025f));
+    }
+}
+
 TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
     BVSpring63 spring63(kBlock, kRate);
     BVSpring65 spring65(kBlock, kRate);

@@ -171,6 +171,21 @@ TEST(ConvolutionReverb, EachMemberSelectsTheResponseOfItsName) {
 
 // The taper's worked points: wet gain m, dry gain 1 - m. Opposite inputs cancel in the send, so the
 // outputs show the dry gain alone; equal impulses show the wet gain at the pre-delay.
+// LowEqFc, HighEqGain and Mix glide once a block through 49.73592 Hz one-poles at fs / N, each
+// starting at 0 (target and state) until a setter runs.
+TEST(ConvolutionReverb, TheBlockSmoothersStartAtZeroAndStepAt49Point73592Hertz) {
+    const HarwickDriveConv reverb(kBlock, kRate, nullptr);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    const auto weightAt = [blockRate](double hz) { return 1.0 - std::exp(-2.0 * M_PI * hz / blockRate); };
+    for (const SmoothedValue* smoother :
+         {&reverb.getLowEqFcSmoother(), &reverb.getHighEqGainSmoother(), &reverb.getMixSmoother()}) {
+        EXPECT_EQ(smoother->getCurrent(), 0.0f);
+        EXPECT_EQ(smoother->getTarget(), 0.0f);
+        EXPECT_GE(smoother->getInputWeight(), weightAt(49.735915) - 1e-7);
+        EXPECT_LE(smoother->getInputWeight(), weightAt(49.735925) + 1e-7);
+    }
+}
+
 TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
     struct Case {
         float knob;

@@ -110,6 +110,17 @@ TEST(SpectralReverb, TheCloudAndTheShelvesAsBuilt) {
     }
 }
 
+// The seven smoothers step once a block through a 49.73592 Hz one-pole at the block rate fs / N.
+TEST(SpectralReverb, TheSmoothersStepOnceABlockAt49Point73592Hertz) {
+    const SpectralReverb s(kBlock, kRate);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    const auto weightAt = [blockRate](double hz) { return 1.0 - std::exp(-2.0 * M_PI * hz / blockRate); };
+    for (const SmoothedValue* smoother : s.getSmoothers()) {
+        EXPECT_GE(smoother->getInputWeight(), weightAt(49.735915) - 1e-7);
+        EXPECT_LE(smoother->getInputWeight(), weightAt(49.735925) + 1e-7);
+    }
+}
+
 TEST(SpectralReverb, ControlsFollowTheirCurves) {
     SpectralReverb s(kBlock, kRate);
     const float nan = std::numeric_limits<float>::quiet_NaN();

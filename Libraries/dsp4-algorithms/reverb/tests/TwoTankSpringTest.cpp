@@ -255,10 +255,13 @@ TEST(TwoTankSpring, EachTanksSectionsHoldTheirStatedPolesAndEnds) {
         EXPECT_EQ(tank.sections.front().a2, tank.first[1]) << tank.name;
         EXPECT_EQ(tank.sections.back().a1, tank.last[0]) << tank.name;
         EXPECT_EQ(tank.sections.back().a2, tank.last[1]) << tank.name;
-        EXPECT_NEAR(hz.front(), tank.firstHz, 1.0) << tank.name;
-        EXPECT_NEAR(hz.back(), tank.lastHz, 1.0) << tank.name;
+        EXPECT_NEAR(hz.front(), tank.firstHz, 0.5) << tank.name;
+        EXPECT_NEAR(hz.back(), tank.lastHz, 0.5) << tank.name;
         EXPECT_NEAR(radius.front(), tank.firstRadius, 5e-4) << tank.name;
         EXPECT_NEAR(radius.back(), tank.lastRadius, 5e-4) << tank.name;
+        // The end angles fix tank 2's mean step at 82.07 Hz, so its round step of 82.0 Hz holds to 0.1 Hz
+        // (tank 1's mean step of 77.43 Hz lies within 0.05 Hz of its 77.4).
+        EXPECT_NEAR((hz.back() - hz.front()) / 89.0, tank.stepHz, tank.stepHz < 80.0 ? 0.05 : 0.1) << tank.name;
         for (std::size_t k = 1; k < 90; ++k) {
             EXPECT_NEAR(hz[k] - hz[k - 1], tank.stepHz, 0.1) << tank.name << " step into section " << k;
             EXPECT_GT(radius[k], radius[k - 1]) << tank.name << " section " << k;

@@ -123,6 +123,7 @@ constexpr auto kDriven = BVReverbConvolver::Worker::CallerDriven;
 // of the rest, up to 12.5 s at 44.1 kHz. The head's ring of past inputs wraps at its tap count:
 // an impulse fed in calls of assorted sizes returns its taps in order, then zeros.
 TEST(BVReverbConvolverData, SplitsAResponseAndTheHeadReturnsItsTapsAcrossCalls) {
+    EXPECT_EQ(BVReverbConvolverData::kMaxSamples, 551250u); // 12.5 s at 44.1 kHz
     const struct {
         std::size_t samples;
         std::int32_t head;
