@@ -100,4 +100,19 @@ TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
     });
 }
 
+// A pitch position outside 0..9 is "+Oct" without a warning: only the traces of the interval and
+// the re-applied pedal are logged.
+TEST(PitchLogRecords, AnUnknownWhammyPitchPositionIsPlusOctaveWithoutAWarning) {
+    WhammyV5Classic whammy(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    whammy.setPitch(42);
+    const auto records = capture.records();
+    for (const auto& record : records) {
+        EXPECT_EQ(record.level, "Debug") << vlx::testing::describe(record);
+    }
+    EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Whammy", "Pitch Interval = +Oct"));
+    EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Whammy", "Pedal = 0.000000"));
+    EXPECT_EQ(records.size(), 2u);
+}
+
 } // namespace

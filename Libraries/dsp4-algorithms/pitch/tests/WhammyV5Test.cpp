@@ -91,6 +91,11 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         EXPECT_EQ(whammy.getPitchInterval(), c.expectedInterval) << c.pitch;
         EXPECT_EQ(whammy.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
         EXPECT_NEAR(semitonesOf(whammy.getShifter()), c.expectedSemitones, 5e-4f) << c.pitch << " " << c.pedal;
+        if (c.pedal == 0.5f) {
+            // Mid-travel is 0.309017 of the interval, to its sixth place.
+            EXPECT_NEAR(semitonesOf(whammy.getShifter()) / (c.expectedSemitones / 3.708204f * 12.0f), 0.309017f, 5e-7f)
+                << c.pitch;
+        }
         // The unit's first settings take the same path.
         WhammyV5Classic initialised(kBlock, kRate);
         initialised.initPedal(c.pedal);
