@@ -1,6 +1,7 @@
 #include <functional>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,19 +101,41 @@ TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
     });
 }
 
-// A pitch position outside 0..9 is "+Oct" without a warning: only the traces of the interval and
-// the re-applied pedal are logged.
-TEST(PitchLogRecords, AnUnknownWhammyPitchPositionIsPlusOctaveWithoutAWarning) {
-    WhammyV5Classic whammy(kBlock, kRate);
-    vlx::testing::LogCapture capture;
-    whammy.setPitch(42);
-    const auto records = capture.records();
-    for (const auto& record : records) {
-        EXPECT_EQ(record.level, "Debug") << vlx::testing::describe(record);
+// The settings the pedal effects take silently: a pitch position outside 0..9 is "+Oct", and a
+// pedal outside 0..1 is 0 on the detune and the harmony; only the traces of what they take are
+// logged, never a warning.
+TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
+    struct Case {
+        const char* name;
+        std::function<void()> trigger;
+        std::vector<std::pair<std::string, std::string>> traces; // tag, text
+    };
+    const Case cases[] = {
+        {"whammy pitch position 42", [] { WhammyV5Classic(kBlock, kRate).setPitch(42); },
+         {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
+        {"detune pedal -0.1", [] { WhammyV5Detune(kBlock, kRate).setPedal(-0.1f, false); },
+         {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
+        {"harmony pedal 2", [] { WhammyV5Harmony(kBlock, kRate).setPedal(2.0f, false); },
+         {{"Harmony", "Pedal = 0.000000"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            c.trigger();
+            records = capture.records();
+        }
+        // Construction logs too; the call's own records are the last ones.
+        ASSERT_GE(records.size(), c.traces.size()) << c.name;
+        const std::size_t first = records.size() - c.traces.size();
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            EXPECT_EQ(records[k].level, "Debug") << c.name << ": " << vlx::testing::describe(records[k]);
+        }
+        for (std::size_t k = 0; k < c.traces.size(); ++k) {
+            EXPECT_EQ(records[first + k].source, c.traces[k].first) << c.name;
+            EXPECT_EQ(records[first + k].text, c.traces[k].second) << c.name;
+        }
     }
-    EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Whammy", "Pitch Interval = +Oct"));
-    EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Whammy", "Pedal = 0.000000"));
-    EXPECT_EQ(records.size(), 2u);
 }
 
 } // namespace

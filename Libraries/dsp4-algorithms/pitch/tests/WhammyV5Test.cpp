@@ -329,6 +329,41 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
     }
 }
 
+// The harmony against its steps written out: a fresh object mixes 0.5 of the +2 semitone voice with
+// 0.5 of the plain sum from its first block; a later mix glides with the smoother's 49.73592 Hz
+// corner, stepped once a block.
+TEST(WhammyV5Harmony, AFreshMixIsSettledAndALaterOneGlidesOnceABlock) {
+    WhammyV5Harmony harmony(kBlock, kRate);
+    std::vector<float> sums(kBlock, 0.0f);
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f, sums.data());
+    shifter.setMode(1);
+    shifter.setChromaticPitchInterval(2.0f);
+    SmoothedValue mix(0.0f, 49.73592f, kRate / kBlock);
+    mix.setTarget(0.5f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        if (b == 100) {
+            harmony.setMix(1.0f, false);
+            mix.setTarget(1.0f, false);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+            inR[static_cast<std::size_t>(i)] = static_cast<float>(0.2 * std::sin(2.0 * 3.141592653589793 * 330.0 * t));
+        }
+        harmony.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float m = mix.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float s = inL[k] + inR[k];
+            sums[k] = s;
+            const float y = shifter.process(s, s) * m + s * (1.0f - m);
+            ASSERT_EQ(outL[k], y) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], y) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 // A negative block size builds each pedal with an empty scratch block, and a block of it does
 // nothing; the scratch was once sized from the negative count, a length no vector can have.
 TEST(WhammyV5, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
