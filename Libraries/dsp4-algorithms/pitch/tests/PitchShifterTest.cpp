@@ -214,6 +214,20 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     EXPECT_EQ(quiet.getPeriod(), 0.0f);
     EXPECT_EQ(quiet.getNote(), -1.0f);
+
+    // The note is 12 log2(f / 8.175799); reset restarts the sweep and keeps the period and the
+    // level.
+    AutoCorrelator tone(kRate, 1389, 0, 4, -66.32f);
+    for (int i = 0; i < 22050; ++i) {
+        tone.process(sine(i, 440.0f));
+    }
+    EXPECT_EQ(AutoCorrelator::kNoteZeroHz, 8.175799f);
+    EXPECT_NEAR(tone.getNote(), 12.0 * std::log2(static_cast<double>(tone.getFrequency()) / 8.175799), 2e-5);
+    const float period = tone.getPeriod();
+    const float levelDb = tone.getLevelDb();
+    tone.reset();
+    EXPECT_EQ(tone.getPeriod(), period);
+    EXPECT_EQ(tone.getLevelDb(), levelDb);
 }
 
 // Below the energy threshold every sample measures lag 0, so the level is the energy of the last
