@@ -138,4 +138,17 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
     }
 }
 
+// A frame of an accepted length, the feedback generator's 2048 points or 8192, builds without a
+// record.
+TEST(PitchLogRecords, AFrameOfAnAcceptedLengthLogsNothing) {
+    for (const int length : {2048, 8192}) {
+        vlx::testing::LogCapture capture;
+        const FrequencyDomainDataClass frame(length, kRate);
+        EXPECT_EQ(frame.getPreparedLength(), length);
+        for (const auto& record : capture.records()) {
+            ADD_FAILURE() << length << ": " << vlx::testing::describe(record);
+        }
+    }
+}
+
 } // namespace
