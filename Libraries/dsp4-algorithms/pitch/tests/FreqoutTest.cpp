@@ -125,6 +125,7 @@ TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
         detector.process(500.0f, 0.0f, active, direction, frequency, use);
         EXPECT_TRUE(use) << frame;
         EXPECT_EQ(frequency, 220.0f) << frame;
+        EXPECT_EQ(detector.getStateCode(), 2.0f) << "a hold keeps the last state, frame " << frame;
     }
     detector.process(500.0f, 0.0f, active, direction, frequency, use);
     EXPECT_FALSE(use);
@@ -526,6 +527,7 @@ TEST(FreqoutNoteDetector, TheVoteAndReleaseLevelsAndThePitchEdges) {
         {std::nextafter(low, 0.0f), 0.002f, 17},
         {high, 0.002f, 16},
         {std::nextafter(high, 1000.0f), 0.002f, 17},
+        {std::numeric_limits<float>::quiet_NaN(), 0.002f, 0}, // a NaN frequency never votes
     };
     for (const auto& c : cases) {
         EXPECT_EQ(startFrame(c.f, c.m), c.start) << c.f << " " << c.m;
