@@ -196,7 +196,7 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
     const float factors[3] = {0.5f, 1.0f, 2.0f};
     const struct {
         int scale, range, lo, hi;
-    } cases[] = {{2, 5, 7, 28}, {2, 4, 7, 21}, {4, 1, 10, 20}, {16, 7, 0, 15}, {1, 6, -24, 12}};
+    } cases[] = {{2, 5, 7, 28}, {2, 4, 7, 21}, {4, 1, 10, 20}, {16, 7, 0, 15}, {1, 6, -24, 12}, {3, 0, 14, 21}};
     for (const auto& c : cases) {
         const std::uint32_t seed = 977u + static_cast<std::uint32_t>(c.scale * 10 + c.range);
         GranularVoice v(kBlock, kRate, 0.1f, seed);
@@ -207,7 +207,9 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
         };
         v.setArpScale(c.scale);
         v.setArpRange(c.range);
-        v.setArpDirection(2);
+        if (c.scale != 3) {
+            v.setArpDirection(2); // the minor case keeps the direction the voice is built with: random
+        }
         v.setSpeedRandomization(1.0f);
         v.resetArpIndex();
         for (int n = 0; n < 40; ++n) {
@@ -263,6 +265,9 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     v.setNumLoops(7); // ignored while frozen
     v.setFreeze(false);
     EXPECT_EQ(v.getNumLoops(), 4);
+    EXPECT_EQ(v.getLoopCount(), 3); // the cycle ends at the next grain end
+    // As built the grains take the Blackman-Harris window.
+    EXPECT_NEAR(GranularVoice(kBlock, kRate, 0.1f).windowGain(1.0f, 250, 1000.0f), 0.34401f, 5e-6f);
 
     v.setSteps(5);
     EXPECT_EQ(v.getStepCount(), 5);
