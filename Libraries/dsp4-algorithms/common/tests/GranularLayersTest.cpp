@@ -669,6 +669,44 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
     EXPECT_GT(restartsFromZero, 0);
 }
 
+// A held voice plays grains of len / speedFactor output samples, one after another, however many
+// repeats its limit allows: walking octaves (steps 0 and 12, so the rate changes at every grain end)
+// over a 1000-sample recording (of silence, which no onset interrupts), the grain ends fall every
+// 1000 samples at speed 1 and every 500 at speed 2, twenty grains on, with the limit of 2 repeats
+// set before the hold.
+TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit) {
+    constexpr int kLength = 1000;
+    for (const float speed : {1.0f, 2.0f}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(1.0f, true);
+        v.setLength(kLength, true);
+        v.setArpScale(6);
+        v.setArpRange(0);
+        v.setArpDirection(0);
+        v.setSpeedRandomization(0.0f);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setNumLoops(2);
+        v.setSpeed(speed);
+        v.resetArpIndex();
+        v.setFreeze(true);
+        std::vector<int> ends;
+        float rate = v.getCurrentRate();
+        for (int i = 0; i < 25 * kLength; ++i) {
+            v.processArp(0.0f); // silence: no onset releases the hold
+            if (v.getCurrentRate() != rate) {
+                rate = v.getCurrentRate();
+                ends.push_back(i);
+            }
+        }
+        const int grain = static_cast<int>(kLength / speed);
+        ASSERT_GE(ends.size(), 20u) << speed;
+        for (std::size_t k = 1; k < ends.size(); ++k) {
+            EXPECT_EQ(ends[k] - ends[k - 1], grain) << "speed " << speed << " grain " << k;
+        }
+        EXPECT_TRUE(v.isFrozen());
+    }
+}
+
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     constexpr int kLength = 2000;
     GranularVoice v(kBlock, kRate, 0.1f);
