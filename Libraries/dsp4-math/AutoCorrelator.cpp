@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kNoteZeroHz = 8.175799f; // MIDI note 0
-
 int checkedStride(int stride) {
     if (stride < 1) {
         VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "calculationStride < 1");

@@ -66,6 +66,9 @@ private:
 // allocates); process allocates, locks and logs nothing.
 class AutoCorrelator {
 public:
+    // The frequency of MIDI note 0, the base of the note scale.
+    static constexpr float kNoteZeroHz = 8.175799f;
+
     AutoCorrelator(float sampleRate, int windowLength, int power, int calculationStride, float thresholdDb);
 
     void process(float x);

@@ -90,9 +90,10 @@ public:
     float getTrackedFreq() const { return trackedFreq; }
     float getLevel() const { return level; }
     float getCaptureThreshold() const { return captureThreshold; }
-    // The input weight of the held level's glide, one of the glissando's two one-poles (the pitch's
-    // runs at the frequency-tick rate).
+    // The input weights of the glissando's two one-poles: the held level's, stepped every sample,
+    // and the held pitch's, stepped every control tick (at fs / 32).
     float getGlideWeight() const { return levelGlide.getInputWeight(); }
+    float getPitchGlideWeight() const { return pitchGlide.getInputWeight(); }
     std::int32_t getLastFreezeType() const { return lastFreezeType; }
     bool isArmed() const { return armed; }
     bool isFrozen() const { return frozen; }

@@ -342,6 +342,30 @@ TEST(ShimmerPitchShifter, ATapBelowZeroJumpsByTheWindowAsItComes) {
     }
 }
 
+// Taps moving up (ratio 0.5, half a sample a sample) in a window of 20 from 0 and 64: a tap within
+// a tenth of the window of its centre re-anchors the other one window from it, and a tap reaching
+// twice the window (and twice the window of the last jump) jumps to the other tap's delay, taken
+// before that tap moves, less the window.
+TEST(ShimmerPitchShifter, ATapAtTwiceTheWindowJumpsBackByTheWindow) {
+    ShimmerPitchShifter voice(kRate, 64, 10000.0f);
+    voice.setPitch(-12.0f);
+    voice.setWindowLength(20.0f);
+    voice.reset();
+    const struct {
+        int sample;
+        float delayA, delayB;
+    } rows[] = {{0, 0.5f, 64.5f},  {35, 18.0f, 82.0f}, {36, 18.5f, 38.5f}, {38, 19.5f, 39.5f}, {39, 20.0f, 0.0f},
+                {40, 20.5f, 0.5f}, {78, 39.5f, 19.5f}, {79, -0.5f, 20.0f}, {80, 0.5f, 20.5f}, {119, 20.0f, 0.0f}};
+    int n = 0;
+    for (const auto& row : rows) {
+        for (; n <= row.sample; ++n) {
+            voice.process(0.0f);
+        }
+        EXPECT_FLOAT_EQ(voice.getDelayA(), row.delayA) << row.sample;
+        EXPECT_FLOAT_EQ(voice.getDelayB(), row.delayB) << row.sample;
+    }
+}
+
 // A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a
 // window of 14 periods of 150 samples): the output's strongest component sits at 2^(n/12)
 // times the input frequency, within 15 cents (a scan in 2-cent steps).

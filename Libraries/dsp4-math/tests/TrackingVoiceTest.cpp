@@ -515,12 +515,23 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
 
 // As built, the band-pass is 0 dB at 1000 Hz, Q 10; both followers rise with 1 s and fall with
 // 0.00001 s on its magnitude (the playing level and the modulation level, step for step); the
-// frozen level glides at 15.915494 Hz (a 10 ms time constant).
+// frozen level glides at 15.915494 Hz (a 10 ms time constant) per sample, the frozen pitch at the
+// same corner per control tick (fs / 32); a glissando of t seconds moves both to 1 / (2 pi t).
 TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
     WaveMorphVoice voice(kFs);
     BqBandPassComplex band(0.0f, 1000.0f, 10.0f, kFs);
     AttackReleaseFilter playing(1.0f, 0.00001f, kFs), modulation(1.0f, 0.00001f, kFs);
     EXPECT_EQ(voice.getGlideWeight(), OnePoleLpf(15.915494f, kFs).getInputWeight());
+    EXPECT_EQ(voice.getPitchGlideWeight(), OnePoleLpf(15.915494f, kFs * 0.03125f).getInputWeight());
+    {
+        WaveMorphVoice glissando(kFs);
+        glissando.setGlissando(0.2f);
+        OnePoleLpf level(15.915494f, kFs), pitch(15.915494f, kFs * 0.03125f);
+        level.setFreqFast(1.0f / (2.0f * static_cast<float>(kPi) * 0.2f));
+        pitch.setFreqFast(1.0f / (2.0f * static_cast<float>(kPi) * 0.2f));
+        EXPECT_EQ(glissando.getGlideWeight(), level.getInputWeight());
+        EXPECT_EQ(glissando.getPitchGlideWeight(), pitch.getInputWeight());
+    }
     for (int n = 0; n < 6000; ++n) {
         const float x = (n / 1500) % 2 == 0 ? 0.5f * std::sin(0.1425f * static_cast<float>(n)) : 0.0f;
         float env = 0.0f;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <set>
 #include <vector>
@@ -187,6 +188,41 @@ TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {
     }
 }
 
+// A random step takes its generator's next values (0 to 32767) in turn: the index lo + r mod
+// (hi - lo + 1) (for the seven-note scales in range 5, 28 - r mod 22), then the speed candidate
+// r mod 3 (0.5, 1 or 2), then the weight r / 32767, which a randomisation of 1 never beats. The
+// voice's own generator, mirrored here from its seed.
+TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
+    const float factors[3] = {0.5f, 1.0f, 2.0f};
+    const struct {
+        int scale, range, lo, hi;
+    } cases[] = {{2, 5, 7, 28}, {2, 4, 7, 21}, {4, 1, 10, 20}, {16, 7, 0, 15}, {1, 6, -24, 12}, {3, 0, 14, 21}};
+    for (const auto& c : cases) {
+        const std::uint32_t seed = 977u + static_cast<std::uint32_t>(c.scale * 10 + c.range);
+        GranularVoice v(kBlock, kRate, 0.1f, seed);
+        std::uint32_t state = seed;
+        const auto next = [&state] {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int>((state >> 16) & 0x7fffu);
+        };
+        v.setArpScale(c.scale);
+        v.setArpRange(c.range);
+        if (c.scale != 3) {
+            v.setArpDirection(2); // the minor case keeps the direction the voice is built with: random
+        }
+        v.setSpeedRandomization(1.0f);
+        v.resetArpIndex();
+        for (int n = 0; n < 40; ++n) {
+            v.nextArpStep();
+            const int r = next();
+            const int expected = c.scale == 2 && c.range == 5 ? 28 - r % 22 : c.lo + r % (c.hi - c.lo + 1);
+            EXPECT_EQ(c.scale == 1 ? v.getStep() : v.getArpIndex(), expected) << "scale " << c.scale << " step " << n;
+            EXPECT_EQ(v.getRandomSpeedFactor(), factors[next() % 3]) << "scale " << c.scale << " step " << n;
+            next();
+        }
+    }
+}
+
 TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setArpScale(7); // fifths: 0 then 7 in the +OCT range
@@ -229,6 +265,9 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     v.setNumLoops(7); // ignored while frozen
     v.setFreeze(false);
     EXPECT_EQ(v.getNumLoops(), 4);
+    EXPECT_EQ(v.getLoopCount(), 3); // the cycle ends at the next grain end
+    // As built the grains take the Blackman-Harris window.
+    EXPECT_NEAR(GranularVoice(kBlock, kRate, 0.1f).windowGain(1.0f, 250, 1000.0f), 0.34401f, 5e-6f);
 
     v.setSteps(5);
     EXPECT_EQ(v.getStepCount(), 5);
@@ -628,6 +667,44 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
     }
     EXPECT_GT(restartsFromNonZero, 0);
     EXPECT_GT(restartsFromZero, 0);
+}
+
+// A held voice plays grains of len / speedFactor output samples, one after another, however many
+// repeats its limit allows: walking octaves (steps 0 and 12, so the rate changes at every grain end)
+// over a 1000-sample recording (of silence, which no onset interrupts), the grain ends fall every
+// 1000 samples at speed 1 and every 500 at speed 2, twenty grains on, with the limit of 2 repeats
+// set before the hold.
+TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit) {
+    constexpr int kLength = 1000;
+    for (const float speed : {1.0f, 2.0f}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(1.0f, true);
+        v.setLength(kLength, true);
+        v.setArpScale(6);
+        v.setArpRange(0);
+        v.setArpDirection(0);
+        v.setSpeedRandomization(0.0f);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setNumLoops(2);
+        v.setSpeed(speed);
+        v.resetArpIndex();
+        v.setFreeze(true);
+        std::vector<int> ends;
+        float rate = v.getCurrentRate();
+        for (int i = 0; i < 25 * kLength; ++i) {
+            v.processArp(0.0f); // silence: no onset releases the hold
+            if (v.getCurrentRate() != rate) {
+                rate = v.getCurrentRate();
+                ends.push_back(i);
+            }
+        }
+        const int grain = static_cast<int>(kLength / speed);
+        ASSERT_GE(ends.size(), 20u) << speed;
+        for (std::size_t k = 1; k < ends.size(); ++k) {
+            EXPECT_EQ(ends[k] - ends[k - 1], grain) << "speed " << speed << " grain " << k;
+        }
+        EXPECT_TRUE(v.isFrozen());
+    }
 }
 
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {

@@ -115,6 +115,8 @@ public:
     const float* getRawBuffer() const { return recordBuffer_.data(); }
     int getBufferLength() const { return bufferLength_; }
     int getNumLoops() const { return numLoops_; }
+    // Grains played in this cycle.
+    int getLoopCount() const { return loopCount_; }
     int getNumSteps() const { return numSteps_; }
     int getStepCount() const { return stepCount_; }
     int getStep() const { return step_; }

@@ -529,10 +529,20 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     }
     ASSERT_NEAR(l, 0.0f, 1e-6f);
     voice.setFilterType(0);
+    // A twin given the same type again, before and during the fade, plays the same bits.
+    StepFilterVoice twin = voice;
+    twin.setFilterType(0);
     std::vector<double> blend;
     for (int i = 0; i < 2000; ++i) {
         voice.processSample(1.0f, 1.0f, &l, &r);
         blend.push_back(l);
+        if (i == 20 || i == 1500) {
+            twin.setFilterType(0);
+        }
+        float tl = 0.0f, tr = 0.0f;
+        twin.processSample(1.0f, 1.0f, &tl, &tr);
+        ASSERT_EQ(tl, l) << i;
+        ASSERT_EQ(tr, r) << i;
     }
     const double pole = (1.0 - blend[41]) / (1.0 - blend[40]);
     const double tau = -1.0 / (static_cast<double>(kRate) * std::log(pole));

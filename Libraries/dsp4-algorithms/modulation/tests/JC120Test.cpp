@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -112,6 +113,8 @@ TEST(JC120ChorusVibrato, TheLineTheSineAndTheGlidesAsBuilt) {
     EXPECT_EQ(core.getBbd().getBucketCount(), 256);
     EXPECT_EQ(core.getBbd().getClockRate(), 200000.0f);
     EXPECT_EQ(core.getVibratoLfo().getFreq(), 1.91557f);
+    EXPECT_EQ(core.getVibratoLfo().getAmplitude(), 64370.0f);
+    EXPECT_EQ(core.getVibratoLfo().getOffset(), 141100.0f);
 
     core.setVibratoMode(true, true);
     core.setRate(8.26f, true);
@@ -334,7 +337,8 @@ TEST(JC120ChorusVibrato, TheClockSourcesSwingAsTheirRateAndDepthSay) {
                  {8.26f, 0.25f, 127050.0, 7967.5},
                  {4.6069f, 1.0f, 134075.0, 48120.0},
                  {0.9538f, 2.0f, 141100.0, 64370.0}, // a depth of 2 is 1
-                 {0.9538f, -1.0f, 141100.0, 0.0}};   // and one of -1 is 0
+                 {0.9538f, -1.0f, 141100.0, 0.0},    // and one of -1 is 0
+                 {0.9538f, std::numeric_limits<float>::quiet_NaN(), 141100.0, 0.0}}; // a NaN depth is 0
     std::vector<float> in(kBlock, 0.0f), out(kBlock);
     for (const auto& c : cases) {
         JC120ChorusVibrato core(kBlock, kRate);
@@ -354,6 +358,33 @@ TEST(JC120ChorusVibrato, TheClockSourcesSwingAsTheirRateAndDepthSay) {
         core.setRate(hz, true);
         core.process(in.data(), in.data() + kBlock, out.data());
         EXPECT_EQ(core.getVibratoLfo().getFreq(), held) << hz;
+    }
+}
+
+// In chorus mode the triangle alone drives the clock: a core whose rate and depth are at their
+// other ends gives the same bits.
+TEST(JC120ChorusVibrato, InChorusModeRateAndDepthChangeNothing) {
+    JC120ChorusVibrato slow(kBlock, kRate), fast(kBlock, kRate);
+    slow.setVibratoMode(false, true);
+    fast.setVibratoMode(false, true);
+    slow.setRate(0.62695f, true);
+    slow.setDepth(0.0f, true);
+    fast.setRate(8.26f, true);
+    fast.setDepth(1.0f, true);
+    std::vector<float> in(kBlock), a(kBlock), b(kBlock);
+    std::uint32_t noise = 2468u;
+    for (int block = 0; block < 400; ++block) {
+        for (float& x : in) {
+            noise = noise * 1664525u + 1013904223u;
+            x = static_cast<float>(static_cast<std::int32_t>(noise)) * 2.0e-10f;
+        }
+        if (block == 200) {
+            fast.setRate(2.0f, false);
+            fast.setDepth(0.3f, false);
+        }
+        slow.process(in.data(), in.data() + kBlock, a.data());
+        fast.process(in.data(), in.data() + kBlock, b.data());
+        ASSERT_EQ(a, b) << block;
     }
 }
 

@@ -264,10 +264,10 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
 // 335 Hz and depth factors 0.98, 0.95, 0.89, 0.99. A core built from them sounds as the P90's.
 constexpr Phaser4StageSettings kListedP90{50.0f, 1.2f, 0.35f, 1.0f, 0.0f, 0.28f, 0.876f, 0.671f,
                                           0,     0.25f, 0.1f, 10.0f, 0.1f, 0.28f, 0.33f};
-constexpr PhaseShiftStageConfig kListedStage1{0.707f, 1, 0, 0, 0, 375.0f, 0.98f};
+constexpr PhaseShiftStageConfig kListedStage1{0.707f, 1, 1, 0, 0, 375.0f, 0.98f};
 constexpr PhaseShiftStageConfig kListedStage2{1.0f, 1, 1, 1, 0, 350.0f, 0.95f};
-constexpr PhaseShiftStageConfig kListedStage3{1.0f, 1, 0, 0, 0, 342.0f, 0.89f};
-constexpr PhaseShiftStageConfig kListedStage4{1.0f, 1, 0, 0, 1, 335.0f, 0.99f};
+constexpr PhaseShiftStageConfig kListedStage3{1.0f, 1, 1, 0, 0, 342.0f, 0.89f};
+constexpr PhaseShiftStageConfig kListedStage4{1.0f, 1, 1, 0, 1, 335.0f, 0.99f};
 constexpr Phaser4StageConfig kListedP90Config{&kListedP90,
                                               {&kListedStage1, &kListedStage2, &kListedStage3, &kListedStage4}};
 
@@ -316,6 +316,41 @@ TEST(PhaserP90, TheCoresResetPlaysAsAFreshCoreAtItsRate) {
         used.process(in.data(), a.data(), 64);
         fresh.process(in.data(), b.data(), 64);
         ASSERT_EQ(a, b) << block;
+    }
+}
+
+// The output tremolo: with an amplitude-modulation depth a the output is (1 - (m + 1) x 0.5 x a)
+// times the plain core's, m the sample's modulation value (at depth 0, 1 - 0.5 a). A stage record
+// whose modulation selector is 0 is logged but still modulated: it sounds as the listed one.
+constexpr Phaser4StageSettings kTremoloP90{50.0f, 1.2f, 0.35f, 1.0f, 0.5f, 0.28f, 0.876f, 0.671f,
+                                           0,     0.25f, 0.1f, 10.0f, 0.1f, 0.28f, 0.33f};
+constexpr Phaser4StageConfig kTremoloP90Config{&kTremoloP90,
+                                               {&kListedStage1, &kListedStage2, &kListedStage3, &kListedStage4}};
+constexpr PhaseShiftStageConfig kUnselectedStage1{0.707f, 0, 1, 0, 0, 375.0f, 0.98f};
+constexpr Phaser4StageConfig kUnselectedP90Config{&kListedP90,
+                                                  {&kUnselectedStage1, &kListedStage2, &kListedStage3, &kListedStage4}};
+
+TEST(PhaserP90, TheOutputTremoloAndAnUnselectedStageFollowTheirRules) {
+    for (const float depth : {0.0f, 0.2f}) {
+        Phaser4StageCore plain(kRate, kListedP90Config), tremolo(kRate, kTremoloP90Config),
+            unselected(kRate, kUnselectedP90Config);
+        for (Phaser4StageCore* core : {&plain, &tremolo, &unselected}) {
+            core->setRate(4.0f);
+            core->setDepth(depth);
+        }
+        for (int n = 0; n < 20000; ++n) {
+            const float x = 0.5f * std::sin(0.043f * static_cast<float>(n)) + 0.2f * std::sin(0.61f * static_cast<float>(n));
+            float a = 0.0f, b = 0.0f, c = 0.0f;
+            plain.process(&x, &a, 1);
+            tremolo.process(&x, &b, 1);
+            unselected.process(&x, &c, 1);
+            const float gain = 1.0f - (plain.getModulation() + 1.0f) * 0.5f * 0.5f;
+            if (depth == 0.0f) {
+                ASSERT_EQ(gain, 0.75f);
+            }
+            ASSERT_NEAR(b, gain * a, 1e-6f * (1.0f + std::fabs(a))) << depth << " " << n;
+            ASSERT_EQ(c, a) << depth << " " << n;
+        }
     }
 }
 

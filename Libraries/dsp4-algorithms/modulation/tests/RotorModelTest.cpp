@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/Torvane/RotorModel.h"
 
 namespace {
@@ -132,6 +134,35 @@ TEST(RotorModel, ItIsBuiltWithItsLineTapsAndControlStarts) {
             << which;
         EXPECT_NE(rotor.getControlSmoother(which).getInputWeight(), SmoothedValue(4.5f * kBlock, kRate).getInputWeight())
             << which;
+    }
+}
+
+// The block-rate setters' laws: a depth of v swings 1.5 v ms, a feedback of v is the coefficient
+// -0.7 v, a tap-B phase of v is 90 v degrees and a wet position its "t30" taper; mode 1 jumps the
+// smoother there, any other mode sets its target alone.
+TEST(RotorModel, TheBlockRateSettersFollowTheirLaws) {
+    using Setter = void (RotorModel::*)(float, int);
+    const struct {
+        const char* name;
+        Setter set;
+        int smoother;
+        float value;
+        float target;
+    } cases[] = {
+        {"depth", &RotorModel::setDepth, 0, 0.5f, 0.75f},
+        {"feedback", &RotorModel::setFdbkLvl, 1, 0.5f, -0.35f},
+        {"phase", &RotorModel::setLRPhase, 2, 0.5f, 45.0f},
+        {"wet", &RotorModel::setWetLvl, 3, 0.5f, StandardTaper("t30").calc(0.5f)},
+    };
+    for (const auto& c : cases) {
+        for (const int mode : {1, 0, 2}) {
+            RotorModel rotor(kRate, 64);
+            const float before = rotor.getControlSmoother(c.smoother).getCurrent();
+            (rotor.*c.set)(c.value, mode);
+            EXPECT_FLOAT_EQ(rotor.getControlSmoother(c.smoother).getTarget(), c.target) << c.name << " mode " << mode;
+            const SmoothedValue& smoother = rotor.getControlSmoother(c.smoother);
+            EXPECT_EQ(smoother.getCurrent(), mode == 1 ? smoother.getTarget() : before) << c.name << " mode " << mode;
+        }
     }
 }
 

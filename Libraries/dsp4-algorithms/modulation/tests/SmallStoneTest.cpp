@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -60,6 +62,26 @@ TEST(SmallStoneAllpassStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeS
         const double gk = knee.getCoefficient();
         const double step = std::tanh(-1800.0 * x / 1404.0) * (gk * 1404.0 / 1800.0);
         EXPECT_NEAR(knee.process(x) - x, step, 1e-6) << x;
+    }
+}
+
+// A corner f gives g = 1 - 2^p through the fast power fit, p = -(f x 6.2831855) / fs x 1.442695:
+// the fit's bits are (p + 121.274055 + 27.728024 / (4.8425255 - z) - 1.4901291 z) 2^23, z the
+// fraction of p plus 1 below 0, in single precision. Close to a true exponential, but told apart
+// from one here.
+TEST(SmallStoneAllpassStage, ACornerSetsTheCoefficientThroughTheFastPowerFit) {
+    const float fs = 2.0f * kRate;
+    for (const float hz : {100.0f, 1000.0f, 4321.0f, 20000.0f}) {
+        SmallStoneAllpassStage stage(kBlock, fs);
+        stage.setFrequency(hz);
+        const float p = -(hz * 6.2831855f) / fs * 1.442695f;
+        const float z = p - std::trunc(p) + 1.0f;
+        const auto bits = static_cast<std::uint32_t>(
+            static_cast<std::int64_t>((p + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z) * 8388608.0f));
+        float power = 0.0f;
+        std::memcpy(&power, &bits, sizeof power);
+        EXPECT_NEAR(stage.getCoefficient(), 1.0 - power, 2e-7) << hz;
+        EXPECT_GT(std::fabs(stage.getCoefficient() - (1.0 - std::exp(2.0 * 3.141592653589793 * -hz / fs))), 2e-7) << hz;
     }
 }
 

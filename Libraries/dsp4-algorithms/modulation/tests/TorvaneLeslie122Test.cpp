@@ -664,6 +664,12 @@ template <typename Drive> void expectBlockFormIsSampleForm() {
     }
 }
 
+// The 122 drive takes the difference of its two branches, the 147 drive their sum.
+TEST(TorvaneStages, EachDriveJoinsItsBranchesItsOwnWay) {
+    EXPECT_EQ(TorvaneDrive122::combine(0.75f, -0.25f), 1.0f);
+    EXPECT_EQ(TorvaneDrive147::combine(0.75f, -0.25f), 0.5f);
+}
+
 TEST(TorvaneStages, TheDriveBlockFormIsTheSampleFormBitForBit) {
     expectBlockFormIsSampleForm<TorvaneDrive122>();
     expectBlockFormIsSampleForm<TorvaneDrive147>();

@@ -53,6 +53,33 @@ TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
     EXPECT_EQ(buffer, std::vector<float>(kBlock, 0.0f));
 }
 
+// The band-passes' mid-band gains, read from a sine at the centre of each pair of real poles (0.79
+// and 145 Hz: 10.73 Hz; 0.79 and 160 Hz: 11.25 Hz): about 0.5, and about -0.49 for the inverting
+// stage (its prototype peaks at -0.4847).
+TEST(TrisoletNetworks, TheBandPassesMidBandGains) {
+    const auto gainAt = [](auto&& stage, double hz) {
+        std::vector<float> in(kBlock), out(kBlock);
+        double xy = 0.0, xx = 0.0;
+        const int blocks = static_cast<int>(20.0 * kRate / kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] =
+                    static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * hz * (b * kBlock + i) / kRate));
+            }
+            stage.process(in.data(), out.data());
+            if (b >= blocks / 2) {
+                for (int i = 0; i < kBlock; ++i) {
+                    xy += static_cast<double>(in[static_cast<std::size_t>(i)]) * out[static_cast<std::size_t>(i)];
+                    xx += static_cast<double>(in[static_cast<std::size_t>(i)]) * in[static_cast<std::size_t>(i)];
+                }
+            }
+        }
+        return xy / xx;
+    };
+    EXPECT_NEAR(gainAt(TrisoletBandPass2(kBlock, kRate), 10.73), 0.5, 0.01);
+    EXPECT_NEAR(gainAt(TrisoletBandPass3(kBlock, kRate), 11.25), -0.49, 0.01);
+}
+
 // The network of H(s) = n(s) / d(s) (ascending powers) through s = K (1 - 1/z) / (1 + 1/z) with
 // K = 88200 (2 x 44100), multiplied out and run in long double, for count samples of in.
 std::vector<float> bilinearReference(const std::vector<long double>& n, const std::vector<long double>& d,

@@ -72,6 +72,7 @@ public:
     const ModLfoSet& getLfo() const { return lfo_; }
     const SVLpf& getFilterA() const { return filterA_; }
     const Doubler& getDoubler() const { return doubler_; }
+    const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
 
 private:
     void tuneBands();

@@ -7,6 +7,9 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
 #include "pitch/Freqout/Freqout.h"
 
 namespace {
@@ -125,6 +128,7 @@ TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
         detector.process(500.0f, 0.0f, active, direction, frequency, use);
         EXPECT_TRUE(use) << frame;
         EXPECT_EQ(frequency, 220.0f) << frame;
+        EXPECT_EQ(detector.getStateCode(), 2.0f) << "a hold keeps the last state, frame " << frame;
     }
     detector.process(500.0f, 0.0f, active, direction, frequency, use);
     EXPECT_FALSE(use);
@@ -141,6 +145,7 @@ TEST(FreqoutHarmonicSelector, FixedMultiplesAndTheNoteSequences) {
                                          {-1, 440.0f}}) {
         FreqoutHarmonicSelector selector(kRate);
         EXPECT_EQ(selector.select(type, 440.0f, 0.01f, false, direction), expected) << type;
+        EXPECT_EQ(selector.getMultiplier(), expected / 440.0f) << type; // the multiple the display reads
     }
 
     // "high": before any note the multiple is 1; a loud first note picks strong 5 and weak 1.
@@ -264,6 +269,38 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
     });
     // The reference's level at 1 is 0.5 (held above).
     EXPECT_NEAR(0.5f * ratio, 0.0583f, 5e-5f);
+}
+
+// A level set to glide reaches the tone once a block through the smoothers' 49.73592 Hz corner at
+// the block rate: the tone's gain against a second generator held at full level, block by block.
+TEST(FreqoutLFO, ALevelSetToGlideMovesOnceABlock) {
+    constexpr int kBlock = 64;
+    FreqoutLFO voice(kBlock, 512, kRate);
+    FreqoutLFO reference(kBlock, 512, kRate);
+    for (FreqoutLFO* v : {&voice, &reference}) {
+        v->setLevel(1.0f, true);
+        v->setOnset(0.0f, true);
+    }
+    std::vector<float> out(kBlock), held(kBlock);
+    for (int b = 0; b < 200; ++b) { // both swell to the top
+        voice.process(1000.0f, 1.0f, out.data());
+        reference.process(1000.0f, 1.0f, held.data());
+    }
+    voice.setLevel(0.3f, false);
+    SmoothedValue level(0.0f, 49.73592f, kRate / kBlock);
+    level.setTarget(0.5f, true);
+    level.setTarget(0.5f * StandardTaper("t25").calc(0.3f));
+    for (int b = 0; b < 40; ++b) {
+        voice.process(1000.0f, 1.0f, out.data());
+        reference.process(1000.0f, 1.0f, held.data());
+        const float expected = level.process() / 0.5f;
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (std::fabs(held[k]) > 0.1f) {
+                ASSERT_NEAR(out[k] / held[k], expected, 2e-6f) << "block " << b << " sample " << i;
+            }
+        }
+    }
 }
 
 // A sustained 220 Hz note: the analysis finds it, a note starts, and the default type (the
@@ -526,6 +563,7 @@ TEST(FreqoutNoteDetector, TheVoteAndReleaseLevelsAndThePitchEdges) {
         {std::nextafter(low, 0.0f), 0.002f, 17},
         {high, 0.002f, 16},
         {std::nextafter(high, 1000.0f), 0.002f, 17},
+        {std::numeric_limits<float>::quiet_NaN(), 0.002f, 0}, // a NaN frequency never votes
     };
     for (const auto& c : cases) {
         EXPECT_EQ(startFrame(c.f, c.m), c.start) << c.f << " " << c.m;

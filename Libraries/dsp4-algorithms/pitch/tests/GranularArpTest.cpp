@@ -93,7 +93,9 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
         float dry;
         float wet;
     };
-    for (const Mix c : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}, Mix{-2.0f, 1.0f, 0.0f}}) {
+    // The flat-middle t35 law with its knee at 0.5: a quarter either side of the middle is t35(0.5).
+    for (const Mix c : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}, Mix{-2.0f, 1.0f, 0.0f},
+                        Mix{0.25f, 1.0f, 0.35f}, Mix{0.75f, 0.35f, 1.0f}}) {
         arp.setMix(c.mix, true);
         EXPECT_NEAR(arp.getDryTarget(), c.dry, 1e-6f) << c.mix;
         EXPECT_NEAR(arp.getWetTarget(), c.wet, 1e-6f) << c.mix;
@@ -198,6 +200,22 @@ TEST(GranularArp, ANoteIsReplayedAtTheArpeggioRate) {
         const std::vector<float> tail(out.begin() + static_cast<long>(0.6 * kRate), out.end());
         EXPECT_GT(tone_analysis::powerAt(tail, c.expectedHz), 0.001) << "speed " << c.speed << " pitch " << c.pitch;
         EXPECT_NEAR(strongestCentsFrom(tail, c.expectedHz), 0.0f, 10.0f) << "speed " << c.speed << " pitch " << c.pitch;
+    }
+}
+
+// Dry and wet start at 0 and glide to a mix with a 3.2 ms time constant, one step a block: every
+// sample of a block has the same gain.
+TEST(GranularArp, DryAndWetStartSilentAndGlideOnceABlockAt3Point2Ms) {
+    GranularArp arp(kBlock, static_cast<float>(kRate), 1.0f);
+    arp.setArm(false); // the engine holds nothing: the output is the dry path alone
+    arp.setMix(0.5f, false);
+    const std::vector<float> out = run(arp, std::vector<float>(8 * kBlock, 0.5f));
+    const double keep = std::exp(-kBlock / (0.0032 * kRate));
+    for (int b = 0; b < 8; ++b) {
+        const double dry = 1.0 - std::pow(keep, b + 1);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(out[static_cast<std::size_t>(b * kBlock + i)], 0.5 * dry, 2e-6) << b << " " << i;
+        }
     }
 }
 

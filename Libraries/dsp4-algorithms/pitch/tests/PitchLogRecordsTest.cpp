@@ -1,6 +1,7 @@
 #include <functional>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,56 @@ TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
         {"peaks below bin 2", [] { searchPeaks(1, 20); }, "Error", peaks, "Lower Bin Bound violates basic function of findpeaks."},
         {"peaks above the last bin but two", [] { searchPeaks(2, 63); }, "Error", peaks, "Upper Bin Bound violates basic function of findpeaks."},
     });
+}
+
+// The settings the pedal effects take silently: a pitch position outside 0..9 is "+Oct", and a
+// pedal outside 0..1 is 0 on the detune and the harmony; only the traces of what they take are
+// logged, never a warning.
+TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
+    struct Case {
+        const char* name;
+        std::function<void()> trigger;
+        std::vector<std::pair<std::string, std::string>> traces; // tag, text
+    };
+    const Case cases[] = {
+        {"whammy pitch position 42", [] { WhammyV5Classic(kBlock, kRate).setPitch(42); },
+         {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
+        {"detune pedal -0.1", [] { WhammyV5Detune(kBlock, kRate).setPedal(-0.1f, false); },
+         {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
+        {"harmony pedal 2", [] { WhammyV5Harmony(kBlock, kRate).setPedal(2.0f, false); },
+         {{"Harmony", "Pedal = 0.000000"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            c.trigger();
+            records = capture.records();
+        }
+        // Construction logs too; the call's own records are the last ones.
+        ASSERT_GE(records.size(), c.traces.size()) << c.name;
+        const std::size_t first = records.size() - c.traces.size();
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            EXPECT_EQ(records[k].level, "Debug") << c.name << ": " << vlx::testing::describe(records[k]);
+        }
+        for (std::size_t k = 0; k < c.traces.size(); ++k) {
+            EXPECT_EQ(records[first + k].source, c.traces[k].first) << c.name;
+            EXPECT_EQ(records[first + k].text, c.traces[k].second) << c.name;
+        }
+    }
+}
+
+// A frame of an accepted length, the feedback generator's 2048 points or 8192, builds without a
+// record.
+TEST(PitchLogRecords, AFrameOfAnAcceptedLengthLogsNothing) {
+    for (const int length : {2048, 8192}) {
+        vlx::testing::LogCapture capture;
+        const FrequencyDomainDataClass frame(length, kRate);
+        EXPECT_EQ(frame.getPreparedLength(), length);
+        for (const auto& record : capture.records()) {
+            ADD_FAILURE() << length << ": " << vlx::testing::describe(record);
+        }
+    }
 }
 
 } // namespace

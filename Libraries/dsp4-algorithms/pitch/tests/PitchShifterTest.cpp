@@ -132,6 +132,40 @@ TEST(DiatonicPitchComputer, EachScaleHoldsItsSevenDegrees) {
     }
 }
 
+// Every scale's tables from its pattern p: an offset c from the key has the highest degree d with
+// p[d] <= c (a note outside the scale counts as the one below it), degree d sits 12 floor(d / 7) +
+// p[d mod 7] semitones above the key, and each interval shifts by the difference of the two degrees'
+// positions; for every scale, offset and interval in two keys.
+TEST(DiatonicPitchComputer, EveryScalesShiftsAreTheStepDifferencesOfEachOffsetsDegree) {
+    const int patterns[9][7] = {{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 9, 10}, {0, 1, 3, 5, 7, 8, 10},
+                                {0, 2, 4, 6, 7, 9, 11}, {0, 2, 4, 5, 7, 9, 10}, {0, 2, 3, 5, 7, 8, 10},
+                                {0, 1, 3, 5, 6, 8, 10}, {0, 2, 3, 5, 7, 8, 11}, {0, 2, 3, 5, 7, 9, 11}};
+    for (int scale = 0; scale < 9; ++scale) {
+        const int* p = patterns[scale];
+        const auto position = [p](int d) {
+            const int octave = d >= 0 ? d / 7 : -((6 - d) / 7);
+            return 12 * octave + p[d - 7 * octave];
+        };
+        for (int key : {2, 10}) {
+            for (int interval = -7; interval <= 14; ++interval) {
+                DiatonicPitchComputer computer;
+                computer.setKey(key);
+                computer.setScale(scale);
+                computer.setInterval(interval);
+                for (int offset = 0; offset < 12; ++offset) {
+                    int d = 6;
+                    while (p[d] > offset) {
+                        --d;
+                    }
+                    const float expected = static_cast<float>(position(d + interval) - position(d));
+                    EXPECT_EQ(computer.getPitchShift(static_cast<float>((key + offset) % 12)), expected)
+                        << "scale " << scale << " key " << key << " offset " << offset << " interval " << interval;
+                }
+            }
+        }
+    }
+}
+
 TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     DiatonicPitchComputer computer;
     for (int key : {12, -1}) {
@@ -214,6 +248,20 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     EXPECT_EQ(quiet.getPeriod(), 0.0f);
     EXPECT_EQ(quiet.getNote(), -1.0f);
+
+    // The note is 12 log2(f / 8.175799); reset restarts the sweep and keeps the period and the
+    // level.
+    AutoCorrelator tone(kRate, 1389, 0, 4, -66.32f);
+    for (int i = 0; i < 22050; ++i) {
+        tone.process(sine(i, 440.0f));
+    }
+    EXPECT_EQ(AutoCorrelator::kNoteZeroHz, 8.175799f);
+    EXPECT_NEAR(tone.getNote(), 12.0 * std::log2(static_cast<double>(tone.getFrequency()) / 8.175799), 2e-5);
+    const float period = tone.getPeriod();
+    const float levelDb = tone.getLevelDb();
+    tone.reset();
+    EXPECT_EQ(tone.getPeriod(), period);
+    EXPECT_EQ(tone.getLevelDb(), levelDb);
 }
 
 // Below the energy threshold every sample measures lag 0, so the level is the energy of the last

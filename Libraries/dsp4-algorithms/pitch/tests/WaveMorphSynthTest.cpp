@@ -339,6 +339,21 @@ TEST(WaveMorphSynth, AnyFiniteLfoRateAndDepthKeepTheSoundFinite) {
     }
 }
 
+// The Auto-mode onset detector: fast 0.012 s up and 0.03 s down, slow 0.15 s and 0.19 s, a 4 dB
+// rise, the -55 dB floor, 3 dB of hysteresis and an input gain of 0 dB.
+TEST(WaveMorphSynth, TheOnsetDetectorHoldsItsSettings) {
+    const WaveMorphSynth synth(kBlock, kRate);
+    const OnsetDetector& d = synth.getEngine().getOnsetDetector();
+    EXPECT_EQ(d.getFastAttackSec(), 0.012f);
+    EXPECT_EQ(d.getFastReleaseSec(), 0.03f);
+    EXPECT_EQ(d.getSlowAttackSec(), 0.15f);
+    EXPECT_EQ(d.getSlowReleaseSec(), 0.19f);
+    EXPECT_EQ(d.getThresholdDb(), 4.0f);
+    EXPECT_EQ(d.getFloorDb(), -55.0f);
+    EXPECT_EQ(d.getHysteresisDb(), 3.0f);
+    EXPECT_EQ(d.getInputGain(), 1.0f);
+}
+
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it and Off leaves it; other
 // modes take the switch without it.
 TEST(WaveMorphSynth, AutoFreezeTriggersSetTheRetrigger) {

@@ -91,6 +91,11 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         EXPECT_EQ(whammy.getPitchInterval(), c.expectedInterval) << c.pitch;
         EXPECT_EQ(whammy.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
         EXPECT_NEAR(semitonesOf(whammy.getShifter()), c.expectedSemitones, 5e-4f) << c.pitch << " " << c.pedal;
+        if (c.pedal == 0.5f) {
+            // Mid-travel is 0.309017 of the interval, to its sixth place.
+            EXPECT_NEAR(semitonesOf(whammy.getShifter()) / (c.expectedSemitones / 3.708204f * 12.0f), 0.309017f, 5e-7f)
+                << c.pitch;
+        }
         // The unit's first settings take the same path.
         WhammyV5Classic initialised(kBlock, kRate);
         initialised.initPedal(c.pedal);
@@ -321,6 +326,41 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
     for (int i = 0; i < kBlock; ++i) {
         EXPECT_EQ(outL[i], inL[i] + inR[i]) << i;
         EXPECT_EQ(outR[i], outL[i]) << i;
+    }
+}
+
+// The harmony against its steps written out: a fresh object mixes 0.5 of the +2 semitone voice with
+// 0.5 of the plain sum from its first block; a later mix glides with the smoother's 49.73592 Hz
+// corner, stepped once a block.
+TEST(WhammyV5Harmony, AFreshMixIsSettledAndALaterOneGlidesOnceABlock) {
+    WhammyV5Harmony harmony(kBlock, kRate);
+    std::vector<float> sums(kBlock, 0.0f);
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f, sums.data());
+    shifter.setMode(1);
+    shifter.setChromaticPitchInterval(2.0f);
+    SmoothedValue mix(0.0f, 49.73592f, kRate / kBlock);
+    mix.setTarget(0.5f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        if (b == 100) {
+            harmony.setMix(1.0f, false);
+            mix.setTarget(1.0f, false);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+            inR[static_cast<std::size_t>(i)] = static_cast<float>(0.2 * std::sin(2.0 * 3.141592653589793 * 330.0 * t));
+        }
+        harmony.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float m = mix.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float s = inL[k] + inR[k];
+            sums[k] = s;
+            const float y = shifter.process(s, s) * m + s * (1.0f - m);
+            ASSERT_EQ(outL[k], y) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], y) << "block " << b << " sample " << i;
+        }
     }
 }
 
