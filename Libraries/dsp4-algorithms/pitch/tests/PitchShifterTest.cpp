@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "dsp4-math/StandardTaper.h"
-
-#include "dsp4-math/OnePoleLpf.h"
-
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
@@ -18,6 +14,8 @@
 
 #include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/BqLpf.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
@@ -453,6 +451,52 @@ TEST(FadeDelayLine, FadesOutLinearlyAndInByTheFourthPower) {
         p += step;
     }
     EXPECT_EQ(line.getState(), FadeDelayLine::running);
+}
+
+// The block forms mix at equal power: out = sqrt(m) shifted + sqrt(1 - m) dry, the wet/dry glide
+// stepped once a sample (50 Hz); the stereo forms shift the mono sum and mix each side's own dry.
+TEST(PitchShifters, TheBlockFormsMixAtEqualPower) {
+    const float cutoff = 50.0f;
+    for (const float m : {0.25f, 0.5f, 0.9f}) {
+        DiatonicPitchShifter block(kBlock, kRate, 0.5f), stereo(kBlock, kRate, 0.5f), single(kBlock, kRate, 0.5f),
+            singleStereo(kBlock, kRate, 0.5f);
+        ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f), chromaticSingle(kBlock, kRate, 0.5f);
+        for (DiatonicPitchShifter* s : {&block, &stereo, &single, &singleStereo,
+                                        static_cast<DiatonicPitchShifter*>(&chromatic),
+                                        static_cast<DiatonicPitchShifter*>(&chromaticSingle)}) {
+            s->setWetDry(0.0f, true);
+            s->setWetDry(m, false);
+        }
+        chromatic.setPitch(500.0f, true);
+        chromaticSingle.setPitch(500.0f, true);
+        SmoothedValue glide(0.0f, cutoff, kRate);
+        glide.setTarget(m);
+        std::vector<float> inL(kBlock), inR(kBlock), out(kBlock), outL(kBlock), outR(kBlock), cL(kBlock), cR(kBlock);
+        double worst = 0.0;
+        for (int b = 0; b < 40; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = sine(b * kBlock + i, 220.0f);
+                inR[i] = 0.5f * sine(b * kBlock + i, 330.0f);
+            }
+            block.processBlock(inL.data(), out.data(), kBlock);
+            stereo.processBlockStereo(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+            chromatic.process(inL.data(), inR.data(), cL.data(), cR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float g = glide.process();
+                const float wet = std::sqrt(g), dry = std::sqrt(1.0f - g);
+                const float a = (inL[i] + inR[i]) * 0.5f;
+                const float s = single.process(inL[i], inL[i]);
+                const float t = singleStereo.process(a, a);
+                const float c = chromaticSingle.process(a, a);
+                for (const float e : {out[i] - (wet * s + dry * inL[i]), outL[i] - (wet * t + dry * inL[i]),
+                                      outR[i] - (wet * t + dry * inR[i]), cL[i] - (wet * c + dry * a),
+                                      cR[i] - (wet * c + dry * a)}) {
+                    worst = std::max(worst, static_cast<double>(std::fabs(e)));
+                }
+            }
+        }
+        EXPECT_LT(worst, 2e-6) << m;
+    }
 }
 
 // The chromatic shifter on a sine: the output's strongest component lies at 2^(n/12) times
