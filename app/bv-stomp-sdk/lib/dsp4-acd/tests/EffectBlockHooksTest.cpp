@@ -459,6 +459,13 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_TimmyV3>("ACD_TimmyV3");
 }
 
+// The wahs run one core on the mono sum and give its block to both outputs.
+TEST(EffectBlockHooks, TheWahsHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_CryBabyGCB95>("ACD_CryBabyGCB95");
+    expectMonoSum<ACD_CryBabyV847>("ACD_CryBabyV847");
+    expectMonoSum<ACD_CryBabyQ535>("ACD_CryBabyQ535");
+}
+
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
     expectHalvedSum<ACD_GeFuzzFace, GeFuzzFace>();
     expectHalvedSum<ACD_RoundFuzz, RoundFuzz>();
