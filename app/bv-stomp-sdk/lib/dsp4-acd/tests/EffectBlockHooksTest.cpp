@@ -459,11 +459,15 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_TimmyV3>("ACD_TimmyV3");
 }
 
-// The wahs run one core on the mono sum and give its block to both outputs.
-TEST(EffectBlockHooks, TheWahsHearOnlyTheSumOfTheirInputs) {
+// The wahs and the envelope filters run one core on the mono sum (a block at a time, or sample by
+// sample) and give its result to both outputs.
+TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_CryBabyGCB95>("ACD_CryBabyGCB95");
     expectMonoSum<ACD_CryBabyV847>("ACD_CryBabyV847");
     expectMonoSum<ACD_CryBabyQ535>("ACD_CryBabyQ535");
+    expectMonoSum<ACD_EcFilter>("ACD_EcFilter");
+    expectMonoSum<ACD_KorgA2AutoWah>("ACD_KorgA2AutoWah");
+    expectMonoSum<ACD_MicroTronIV>("ACD_MicroTronIV");
 }
 
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
