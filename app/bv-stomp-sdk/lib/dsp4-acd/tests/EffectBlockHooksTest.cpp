@@ -470,6 +470,11 @@ TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_MicroTronIV>("ACD_MicroTronIV");
 }
 
+// The simple compressor runs on the mono sum in its work buffer and gives its result to both outputs.
+TEST(EffectBlockHooks, TheSimpleCompressorHearsOnlyTheSumOfItsInputs) {
+    expectMonoSum<ACD_CompressorSimple>("ACD_CompressorSimple");
+}
+
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
     expectHalvedSum<ACD_GeFuzzFace, GeFuzzFace>();
     expectHalvedSum<ACD_RoundFuzz, RoundFuzz>();
