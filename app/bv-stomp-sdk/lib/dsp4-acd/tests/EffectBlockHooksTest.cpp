@@ -470,9 +470,33 @@ TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_MicroTronIV>("ACD_MicroTronIV");
 }
 
-// The simple compressor runs on the mono sum in its work buffer and gives its result to both outputs.
-TEST(EffectBlockHooks, TheSimpleCompressorHearsOnlyTheSumOfItsInputs) {
+// The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
+// the mono sum and give their result to both outputs.
+TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_CompressorSimple>("ACD_CompressorSimple");
+    expectMonoSum<ACD_ChromeGate>("ACD_ChromeGate");
+    expectMonoSum<ACD_NoiseGate>("ACD_NoiseGate");
+    expectMonoSum<ACD_NoiseGatePalomar>("ACD_NoiseGatePalomar");
+    expectMonoSum<ACD_SlowAttack>("ACD_SlowAttack");
+}
+
+// The volume pedal scales both sides by one gain and keeps them apart: each output hears its own
+// input only.
+TEST(EffectBlockHooks, TheVolumePedalKeepsTheSidesApart) {
+    const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR) {
+        Probe<ACD_VolumePedal> unit;
+        dynamic_cast<Parameter<float>&>(*unit.getParameter("pedal")).init(0.7f);
+        std::vector<float> left = inL, right = inR;
+        unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
+        return std::make_pair(left, right);
+    };
+    const std::vector<float> zero(kFrames, 0.0f);
+    const auto [left, right] = run(kInL, kInR);
+    EXPECT_NE(left, right);
+    EXPECT_NE(left, zero);
+    EXPECT_EQ(run(kInL, zero).first, left);
+    EXPECT_EQ(run(zero, kInR).second, right);
+    EXPECT_EQ(run(kInL, zero).second, zero);
 }
 
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
