@@ -499,6 +499,13 @@ TEST(EffectBlockHooks, TheVolumePedalKeepsTheSidesApart) {
     EXPECT_EQ(run(kInL, zero).second, zero);
 }
 
+// The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
+// both outputs.
+TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_ChorusCE2>("ACD_ChorusCE2");
+    expectMonoSum<ACD_ChorusCE2B>("ACD_ChorusCE2B");
+}
+
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
     expectHalvedSum<ACD_GeFuzzFace, GeFuzzFace>();
     expectHalvedSum<ACD_RoundFuzz, RoundFuzz>();
