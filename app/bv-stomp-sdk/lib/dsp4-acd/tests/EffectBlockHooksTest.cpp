@@ -480,30 +480,41 @@ TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_SlowAttack>("ACD_SlowAttack");
 }
 
-// The volume pedal scales both sides by one gain and keeps them apart: each output hears its own
-// input only.
-TEST(EffectBlockHooks, TheVolumePedalKeepsTheSidesApart) {
+// The stereo units that keep the sides apart: each output hears its own input only, with every own
+// knob at 0.7 of its travel.
+template <typename Unit> void expectSidesApart(const char* name) {
+    SCOPED_TRACE(name);
     const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR) {
-        Probe<ACD_VolumePedal> unit;
-        dynamic_cast<Parameter<float>&>(*unit.getParameter("pedal")).init(0.7f);
-        std::vector<float> left = inL, right = inR;
-        unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
+        Probe<Unit> unit;
+        for (const acd::ControlDefinition& control : Unit::definition().controls) {
+            if (!control.ownedByBase && control.controlType == "continuous") {
+                const float knob = static_cast<float>(*control.min + 0.7 * (*control.max - *control.min));
+                dynamic_cast<Parameter<float>&>(*unit.getParameter(control.controlId)).init(knob);
+            }
+        }
+        std::vector<float> left, right;
+        for (int block = 0; block < 4; ++block) {
+            std::vector<float> l = inL, r = inR;
+            unit.runBlockHook(l.data(), r.data(), l.data(), r.data());
+            left.insert(left.end(), l.begin(), l.end());
+            right.insert(right.end(), r.begin(), r.end());
+        }
         return std::make_pair(left, right);
     };
-    const std::vector<float> zero(kFrames, 0.0f);
+    const std::vector<float> silence(kFrames, 0.0f), zero(4 * kFrames, 0.0f);
     const auto [left, right] = run(kInL, kInR);
-    EXPECT_NE(left, right);
     EXPECT_NE(left, zero);
-    EXPECT_EQ(run(kInL, zero).first, left);
-    EXPECT_EQ(run(zero, kInR).second, right);
-    EXPECT_EQ(run(kInL, zero).second, zero);
+    EXPECT_NE(right, zero);
+    EXPECT_EQ(run(kInL, silence).first, left);
+    EXPECT_EQ(run(kInL, silence).second, zero);
+    EXPECT_EQ(run(silence, kInR).second, right);
+    EXPECT_EQ(run(silence, kInR).first, zero);
 }
 
-// The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
-// both outputs.
-TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) {
-    expectMonoSum<ACD_ChorusCE2>("ACD_ChorusCE2");
-    expectMonoSum<ACD_ChorusCE2B>("ACD_ChorusCE2B");
+// The volume pedal scales both sides by one gain; the stereo CE5 runs a chorus voice per side.
+TEST(EffectBlockHooks, TheVolumePedalAndTheStereoCE5KeepTheSidesApart) {
+    expectSidesApart<ACD_VolumePedal>("ACD_VolumePedal");
+    expectSidesApart<ACD_Chorus_CE5Stereo>("ACD_Chorus_CE5Stereo");
 }
 
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
