@@ -517,6 +517,13 @@ TEST(EffectBlockHooks, TheVolumePedalAndTheStereoCE5KeepTheSidesApart) {
     expectSidesApart<ACD_Chorus_CE5Stereo>("ACD_Chorus_CE5Stereo");
 }
 
+// The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
+// both outputs.
+TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_ChorusCE2>("ACD_ChorusCE2");
+    expectMonoSum<ACD_ChorusCE2B>("ACD_ChorusCE2B");
+}
+
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
     expectHalvedSum<ACD_GeFuzzFace, GeFuzzFace>();
     expectHalvedSum<ACD_RoundFuzz, RoundFuzz>();
