@@ -311,7 +311,8 @@ TEST(BbdLine, ClockLimitsAndStorage) {
     EXPECT_EQ(line.ringLast() - line.ringBegin(), 2047);
     EXPECT_EQ(line.getOversampledBlockSize(), 4096);
     EXPECT_EQ(line.getSubStep(), 0.0625f);
-    for (const auto& [hz, stored] : {std::pair{800000.0f, 700000.0f}, {100.0f, 5000.0f}, {250000.0f, 250000.0f}}) {
+    for (const auto& [hz, stored] : {std::pair{800000.0f, 700000.0f}, {1000000.0f, 700000.0f}, {100.0f, 5000.0f},
+                                     {1000.0f, 5000.0f}, {std::nanf(""), 5000.0f}, {250000.0f, 250000.0f}}) {
         line.setClockRate(hz);
         EXPECT_EQ(line.getClockRate(), stored) << hz;
     }

@@ -43,6 +43,11 @@ public:
     // Read-only views of the treble cut and the low-pass in front of the tone stack.
     const SVHighShelf& trebleCut() const { return trebleCut_; }
     const OnePoleLpf& lowPass() const { return lowPass_; }
+    // Read-only views of the DC blockers: the instrument and mic paths' after their first stages,
+    // and the output's after decimation.
+    const OnePoleLag& instDcBlocker() const { return instDcBlocker_; }
+    const OnePoleLag& micDcBlocker() const { return micDcBlocker_; }
+    const OnePoleLag& outputDcBlocker() const { return outputDcBlocker_; }
 
     // The grid-conduction shift over count samples in place: above the threshold the shift attacks
     // and its factor moves toward the factor target, otherwise both release (the shift toward the
@@ -101,8 +106,10 @@ public:
     void setInstKnob(float knob, bool immediate);
     void setMicKnob(float knob, bool immediate);
     float sagThreshold() const { return sagThreshold_.getTarget(); }
-    // Read-only views of the input shelf and of output stage 0 (A) or 1 (B)'s settings.
+    // Read-only views of the input shelf, the input's DC blocker and of output stage 0 (A) or 1 (B)'s
+    // settings.
     const SVHighShelf& presence() const { return presence_; }
+    const OnePoleLag& inputDcBlocker() const { return inputDcBlocker_; }
     const CurveStageSettings& outputSettings(int stage) const {
         return stage == 0 ? outputA_.settings() : outputB_.settings();
     }

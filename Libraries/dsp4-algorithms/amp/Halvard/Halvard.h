@@ -31,6 +31,12 @@ public:
     // The path blend (normal, fat) and the volume, as they stand.
     const SmoothedPair& blend() const { return blend_; }
     const SmoothedValue& volume() const { return gain_; }
+    // Read-only views of the fixed filters: the input high-pass, the two paths' DC blockers (normal,
+    // fat), the low shelf before the third stage and the output's DC blocker.
+    const SVHpf& inputHighPass() const { return highPass_; }
+    const OnePoleLag& pathDcBlocker(int path) const { return path == 0 ? dcBlocker1_ : dcBlocker2_; }
+    const SVLowShelf& lowShelf() const { return lowShelf_; }
+    const OnePoleLag& outputDcBlocker() const { return dcBlockerBase_; }
 
     static constexpr int kOversampling = 3;
     // 10^-0.072697 at the input, 10^0.365 on the fat path and 10^0.075 after the volume: the floats

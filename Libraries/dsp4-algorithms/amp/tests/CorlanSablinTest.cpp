@@ -665,6 +665,30 @@ TEST(CorlanSablin, TheShelvesAndTheLowPassHaveTheirFigures) {
     EXPECT_LT(preamp.lowPass().getInputWeight(), weightAt(15000.5f));
 }
 
+// The DC blockers: the instrument path's 8 Hz and the mic path's 9 Hz at the tripled rate, the
+// preamp output's 10 Hz and the power amp input's 35 Hz at the base rate; none is the one built
+// half a unit of its last digit away.
+TEST(CorlanSablin, TheDcBlockersHaveTheirCorners) {
+    const CorlanSablinPreamp preamp(kBlock, kRate);
+    const CorlanSablinPowerAmp amp(kBlock, kRate);
+    const struct {
+        const char* name;
+        const OnePoleLag& blocker;
+        float hz, rate;
+    } blockers[] = {{"instrument", preamp.instDcBlocker(), 8.0f, 3.0f * kRate},
+                    {"mic", preamp.micDcBlocker(), 9.0f, 3.0f * kRate},
+                    {"preamp output", preamp.outputDcBlocker(), 10.0f, kRate},
+                    {"power amp input", amp.inputDcBlocker(), 35.0f, kRate}};
+    for (const auto& b : blockers) {
+        SCOPED_TRACE(b.name);
+        const auto at = [&](float hz) { return OnePoleLag(hz, b.rate, 0.0f).coefficient(); };
+        EXPECT_EQ(b.blocker.coefficient(), at(b.hz));
+        EXPECT_GT(b.blocker.coefficient(), at(b.hz - 0.5f));
+        EXPECT_LT(b.blocker.coefficient(), at(b.hz + 0.5f));
+        EXPECT_EQ(b.blocker.state(), 0.0f);
+    }
+}
+
 } // namespace
 
 // The preamp and the power amp take a block as [first, last) and write it to an output of their

@@ -157,6 +157,44 @@ TEST(HalvardPreamp, TheFixedGainsAreTheirPowersOfTen) {
     EXPECT_EQ(HalvardPreamp::kPostVolume, std::pow(10.0f, 0.075f));
 }
 
+// The preamp's fixed filters: a 20 Hz high-pass (Q 0.3), the two paths' 10 Hz DC blockers and a
+// -5 dB low shelf at 300 Hz (Q 0.5), all at three times the rate, and the output's 10 Hz DC blocker
+// at the base rate; each is the filter built from its figures and none the one built half a unit of
+// a last digit away.
+TEST(HalvardPreamp, TheFixedFiltersHaveTheirFigures) {
+    const HalvardPreamp preamp(kBlock, kRate);
+    const float over = 3.0f * kRate;
+    const auto same = [](const SVCore& a, const SVCore& b) {
+        const auto x = a.getLaneForm();
+        const auto y = b.getLaneForm();
+        return x.a1 == y.a1 && x.a2 == y.a2 && x.a3 == y.a3 && x.m0 == y.m0 && x.m1 == y.m1 && x.m2 == y.m2;
+    };
+    EXPECT_TRUE(same(preamp.inputHighPass(), SVHpf(0.0f, 20.0f, 0.3f, over)));
+    EXPECT_TRUE(same(preamp.lowShelf(), SVLowShelf(-5.0f, 300.0f, 0.5f, over)));
+    for (const float d : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(d);
+        EXPECT_FALSE(same(preamp.inputHighPass(), SVHpf(0.0f, 20.0f + 0.5f * d, 0.3f, over)));
+        EXPECT_FALSE(same(preamp.inputHighPass(), SVHpf(0.0f, 20.0f, 0.3f + 0.05f * d, over)));
+        EXPECT_FALSE(same(preamp.lowShelf(), SVLowShelf(-5.0f + 0.5f * d, 300.0f, 0.5f, over)));
+        EXPECT_FALSE(same(preamp.lowShelf(), SVLowShelf(-5.0f, 300.0f + 0.5f * d, 0.5f, over)));
+        EXPECT_FALSE(same(preamp.lowShelf(), SVLowShelf(-5.0f, 300.0f, 0.5f + 0.05f * d, over)));
+    }
+    const struct {
+        const char* name;
+        const OnePoleLag& blocker;
+        float rate;
+    } blockers[] = {{"normal path", preamp.pathDcBlocker(0), over},
+                    {"fat path", preamp.pathDcBlocker(1), over},
+                    {"output", preamp.outputDcBlocker(), kRate}};
+    for (const auto& b : blockers) {
+        SCOPED_TRACE(b.name);
+        const auto at = [&](float hz) { return OnePoleLag(hz, b.rate, 0.0f).coefficient(); };
+        EXPECT_EQ(b.blocker.coefficient(), at(10.0f));
+        EXPECT_GT(b.blocker.coefficient(), at(9.5f));
+        EXPECT_LT(b.blocker.coefficient(), at(10.5f));
+    }
+}
+
 // A new preamp fades in on the normal path by itself: the blend starts at (0, 0) toward (1, 0) with
 // the coefficient of a 0.02 s pair at three times the rate, the volume at 0 toward the gain taper's
 // value at 0.3, with the default smoothing of 3.2 ms.

@@ -217,128 +217,135 @@ TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
 // of its phase with a new rate between 0.5 and 2 times the wobble rate, smoothed at 4.44 Hz Q 0.707,
 // adds up to 40.2 ms times the depth, which glides over 0.3 s; the dropout value, drawn from a second
 // xorshift at the dropout rate and smoothed at 40 Hz Q 0.707, dips the level toward its floor. The
-// signal around them: a +15 dB 5 kHz Q 0.707 pre-emphasis, the tanh drive and the -15 dB de-emphasis
-// into the delay lines, hiss (a uniform draw per channel through an 813 Hz Q 0.7 high-pass and a
-// 3471 Hz Q 0.7 low-pass) at the noise gain, the profile equaliser and the wet share.
+// signal around them: a +15 dB 5 kHz Q 0.707 pre-emphasis, the drive (tanh, or sine with the drive
+// type on) and the -15 dB de-emphasis into the delay lines, hiss (a uniform draw per channel through
+// an 813 Hz Q 0.7 high-pass and a 3471 Hz Q 0.7 low-pass) at the noise gain, the profile equaliser and
+// the wet share.
 TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
-    LoFi lofi(1, kRate);
-    initialise(lofi);
-    lofi.setMix(1.0f, true);
-    FiveBandParamEQ eq(1, kRate);
-    eq.setLevelDB(0.0f, true);
-    eq.setFilter1Type(0);
-    eq.setFilter1Order(1);
-    eq.setFilter2Type(2);
-    eq.setFilter3Type(2);
-    eq.setFilter4Type(3);
-    eq.setFilter5Type(4);
-    eq.setFilter5Order(1);
-    eq.setFilter1Bypass(false, true);
-    eq.setFilter2Bypass(false, true);
-    eq.setFilter3Bypass(false, true);
-    eq.setFilter4Bypass(false, true);
-    eq.setFilter5Bypass(false, true);
-    const std::array<float, 13>& p = lofi.getCurrentProfile();
-    eq.setFilter1Frequency(p[0], true);
-    eq.setFilter1Q(p[1], true);
-    eq.setFilter2Frequency(p[2], true);
-    eq.setFilter2Q(p[4], true);
-    eq.setFilter2GainDB(p[3], true);
-    eq.setFilter3Frequency(p[5], true);
-    eq.setFilter3Q(p[7], true);
-    eq.setFilter3GainDB(p[6], true);
-    eq.setFilter4Frequency(p[8], true);
-    eq.setFilter4Q(p[10], true);
-    eq.setFilter4GainDB(p[9], true);
-    eq.setFilter5Frequency(p[11], true);
-    eq.setFilter5Q(p[12], true);
-    eq.setLevelDB(lofi.getProfileEq().getLevelDB(), true);
-    SVHighShelf preLeft(15.0f, 5000.0f, 0.707f, kRate), preRight(15.0f, 5000.0f, 0.707f, kRate);
-    SVHighShelf deLeft(-15.0f, 5000.0f, 0.707f, kRate), deRight(-15.0f, 5000.0f, 0.707f, kRate);
-    SVHpf hissHighLeft(0.0f, 813.0f, 0.7f, kRate), hissHighRight(0.0f, 813.0f, 0.7f, kRate);
-    SVLpf hissLowLeft(0.0f, 3471.0f, 0.7f, kRate), hissLowRight(0.0f, 3471.0f, 0.7f, kRate);
-    RandomUniform hiss(-1.0f, 1.0f);
-    FractionalDelay lineLeft(static_cast<std::size_t>(0.5f * kRate), FractionalDelay::kLinear);
-    FractionalDelay lineRight(static_cast<std::size_t>(0.5f * kRate), FractionalDelay::kLinear);
-    TaperPiecewiseLinear noiseDb, driveGainTaper, driveOutputDb;
-    noiseDb.init({-90.0f, -60.0f, -30.0f});
-    driveGainTaper.init({1.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f});
-    driveOutputDb.init({0.0f, -12.0f, -13.0f, -16.0f, -16.0f, -16.0f});
-    const StandardTaper t30r("t30r");
-    const float noiseGain = std::pow(10.0f, noiseDb.calc(t30r.calc(0.5f)) / 20.0f);
-    const float driveGain = driveGainTaper.calc(0.5f);
-    const float driveOutput = std::pow(10.0f, driveOutputDb.calc(0.5f) / 20.0f);
-    const StandardTaper t30("t30"), t50("t50");
-    SmoothedValue depth(TimeConstantSec{0.3f}, kRate), floor(SmoothedValue::kDefaultCutoffHz, kRate);
-    depth.setTarget(t30.calc(0.5f), true);
-    floor.setTarget(1.0f - t50.calc(0.5f), true);
-    LfoSine slow(0.2765f, 0.0f, kRate, 1.0f, 0.0f), leftFlutter(5.0f, 0.0f, kRate, 1.0f, 0.0f),
-        rightFlutter(5.1f, 0.0f, kRate, 1.0f, 0.0f);
-    SVLpf wowSmoother(0.0f, 4.44f, 0.707f, kRate), dropoutSmoother(0.0f, 40.0f, 0.707f, kRate);
-    const auto draw = [](std::uint32_t& state) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
-    };
-    std::uint32_t wowState = 1u, dropoutState = 1u;
-    const float wobbleRate = 1.4f, dropoutRate = 0.3f * 75.6f + 4.4f;
-    EXPECT_EQ(lofi.getWobbleRateHz(), wobbleRate);
-    float wowPhase = 0.0f, wowIncrement = wobbleRate / kRate, wowValue = 0.0f;
-    float dropoutPhase = 0.0f, dropoutValue = 0.0f;
-    const float dropoutIncrement = lofi.getDropoutRateHz() / kRate;
-    EXPECT_NEAR(lofi.getDropoutRateHz(), dropoutRate, 1e-3f);
-    const float shortest = 4.73f * kRate / 1000.0f, longest = 7.65f * kRate / 1000.0f, span = 40.2f * kRate / 1000.0f;
-    for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
-        if (i == static_cast<int>(kRate)) {
-            lofi.setWobbleDepth(1.0f, false);
-            lofi.setDropoutDepth(1.0f, false);
-            depth.setTarget(t30.calc(1.0f), false);
-            floor.setTarget(1.0f - t50.calc(1.0f), false);
-        }
-        float inLeft = 0.3f * std::sin(0.031f * static_cast<float>(i)), inRight = 0.2f * std::sin(0.017f * static_cast<float>(i));
-        float left = 0.0f, right = 0.0f;
-        lofi.process(&inLeft, &inRight, &left, &right);
-        const float d = depth.process();
-        const float f = floor.process();
-        const float s = slow.process();
-        wowPhase += wowIncrement;
-        if (wowPhase >= 1.0f) {
-            wowPhase -= 1.0f;
-            wowValue = draw(wowState);
-            const float u2 = draw(wowState);
-            wowIncrement = (wobbleRate * (0.5f + 0.75f * (u2 + 1.0f)) + wobbleRate) / kRate;
-        }
-        dropoutPhase += dropoutIncrement;
-        if (dropoutPhase >= 1.0f) {
-            dropoutPhase -= 1.0f;
-            dropoutValue = draw(dropoutState);
-        }
-        const float wander = wowSmoother.processSample(wowValue);
-        const float smoothDropout = dropoutSmoother.processSample(dropoutValue);
-        const float wow = (span * (wander + 1.0f) / 2.0f) * d;
-        const auto delay = [&](float flutter) {
-            return std::clamp(shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f + wow, 0.0f,
-                              0.49f * kRate);
+    for (const bool sine : {false, true}) {
+        SCOPED_TRACE(sine ? "sine drive" : "tanh drive");
+        LoFi lofi(1, kRate);
+        initialise(lofi);
+        lofi.setDriveType(sine);
+        lofi.setMix(1.0f, true);
+        FiveBandParamEQ eq(1, kRate);
+        eq.setLevelDB(0.0f, true);
+        eq.setFilter1Type(0);
+        eq.setFilter1Order(1);
+        eq.setFilter2Type(2);
+        eq.setFilter3Type(2);
+        eq.setFilter4Type(3);
+        eq.setFilter5Type(4);
+        eq.setFilter5Order(1);
+        eq.setFilter1Bypass(false, true);
+        eq.setFilter2Bypass(false, true);
+        eq.setFilter3Bypass(false, true);
+        eq.setFilter4Bypass(false, true);
+        eq.setFilter5Bypass(false, true);
+        const std::array<float, 13>& p = lofi.getCurrentProfile();
+        eq.setFilter1Frequency(p[0], true);
+        eq.setFilter1Q(p[1], true);
+        eq.setFilter2Frequency(p[2], true);
+        eq.setFilter2Q(p[4], true);
+        eq.setFilter2GainDB(p[3], true);
+        eq.setFilter3Frequency(p[5], true);
+        eq.setFilter3Q(p[7], true);
+        eq.setFilter3GainDB(p[6], true);
+        eq.setFilter4Frequency(p[8], true);
+        eq.setFilter4Q(p[10], true);
+        eq.setFilter4GainDB(p[9], true);
+        eq.setFilter5Frequency(p[11], true);
+        eq.setFilter5Q(p[12], true);
+        eq.setLevelDB(lofi.getProfileEq().getLevelDB(), true);
+        SVHighShelf preLeft(15.0f, 5000.0f, 0.707f, kRate), preRight(15.0f, 5000.0f, 0.707f, kRate);
+        SVHighShelf deLeft(-15.0f, 5000.0f, 0.707f, kRate), deRight(-15.0f, 5000.0f, 0.707f, kRate);
+        SVHpf hissHighLeft(0.0f, 813.0f, 0.7f, kRate), hissHighRight(0.0f, 813.0f, 0.7f, kRate);
+        SVLpf hissLowLeft(0.0f, 3471.0f, 0.7f, kRate), hissLowRight(0.0f, 3471.0f, 0.7f, kRate);
+        RandomUniform hiss(-1.0f, 1.0f);
+        FractionalDelay lineLeft(static_cast<std::size_t>(0.5f * kRate), FractionalDelay::kLinear);
+        FractionalDelay lineRight(static_cast<std::size_t>(0.5f * kRate), FractionalDelay::kLinear);
+        TaperPiecewiseLinear noiseDb, driveGainTaper, driveOutputDb;
+        noiseDb.init({-90.0f, -60.0f, -30.0f});
+        driveGainTaper.init({1.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f});
+        driveOutputDb.init({0.0f, -12.0f, -13.0f, -16.0f, -16.0f, -16.0f});
+        const StandardTaper t30r("t30r");
+        const float noiseGain = std::pow(10.0f, noiseDb.calc(t30r.calc(0.5f)) / 20.0f);
+        const float driveGain = driveGainTaper.calc(0.5f);
+        const float driveOutput = std::pow(10.0f, driveOutputDb.calc(0.5f) / 20.0f);
+        // The drive type picks the shaper: false the hyperbolic tangent, true the sine.
+        const auto shape = [sine](float x) { return sine ? std::sin(x) : std::tanh(x); };
+        const StandardTaper t30("t30"), t50("t50");
+        SmoothedValue depth(TimeConstantSec{0.3f}, kRate), floor(SmoothedValue::kDefaultCutoffHz, kRate);
+        depth.setTarget(t30.calc(0.5f), true);
+        floor.setTarget(1.0f - t50.calc(0.5f), true);
+        LfoSine slow(0.2765f, 0.0f, kRate, 1.0f, 0.0f), leftFlutter(5.0f, 0.0f, kRate, 1.0f, 0.0f),
+            rightFlutter(5.1f, 0.0f, kRate, 1.0f, 0.0f);
+        SVLpf wowSmoother(0.0f, 4.44f, 0.707f, kRate), dropoutSmoother(0.0f, 40.0f, 0.707f, kRate);
+        const auto draw = [](std::uint32_t& state) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
         };
-        const float expectedLeft = delay(leftFlutter.process());
-        const float expectedRight = delay(rightFlutter.process());
-        ASSERT_EQ(lofi.getDelayLeft(), expectedLeft) << i;
-        ASSERT_EQ(lofi.getDelayRight(), expectedRight) << i;
-        const float gain = (smoothDropout + 1.0f) * (1.0f - f) / 2.0f + f;
-        ASSERT_EQ(lofi.getDropoutGain(), gain) << i;
-        const float drivenLeft = deLeft.processSample(std::tanh(driveGain * preLeft.processSample(inLeft)) * driveOutput);
-        const float drivenRight = deRight.processSample(std::tanh(driveGain * preRight.processSample(inRight)) * driveOutput);
-        const float hissInLeft = hiss.next();
-        const float hissInRight = hiss.next();
-        const float hissLeft = noiseGain * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
-        const float hissRight = noiseGain * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
-        float tapeLeft = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
-        float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
-        float eqLeft = 0.0f, eqRight = 0.0f;
-        eq.process(&tapeLeft, &tapeRight, &eqLeft, &eqRight);
-        ASSERT_NEAR(left, eqLeft, 1e-6f) << i;
-        ASSERT_NEAR(right, eqRight, 1e-6f) << i;
+        std::uint32_t wowState = 1u, dropoutState = 1u;
+        const float wobbleRate = 1.4f, dropoutRate = 0.3f * 75.6f + 4.4f;
+        EXPECT_EQ(lofi.getWobbleRateHz(), wobbleRate);
+        float wowPhase = 0.0f, wowIncrement = wobbleRate / kRate, wowValue = 0.0f;
+        float dropoutPhase = 0.0f, dropoutValue = 0.0f;
+        const float dropoutIncrement = lofi.getDropoutRateHz() / kRate;
+        EXPECT_NEAR(lofi.getDropoutRateHz(), dropoutRate, 1e-3f);
+        const float shortest = 4.73f * kRate / 1000.0f, longest = 7.65f * kRate / 1000.0f, span = 40.2f * kRate / 1000.0f;
+        for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
+            if (i == static_cast<int>(kRate)) {
+                lofi.setWobbleDepth(1.0f, false);
+                lofi.setDropoutDepth(1.0f, false);
+                depth.setTarget(t30.calc(1.0f), false);
+                floor.setTarget(1.0f - t50.calc(1.0f), false);
+            }
+            float inLeft = 0.3f * std::sin(0.031f * static_cast<float>(i)), inRight = 0.2f * std::sin(0.017f * static_cast<float>(i));
+            float left = 0.0f, right = 0.0f;
+            lofi.process(&inLeft, &inRight, &left, &right);
+            const float d = depth.process();
+            const float f = floor.process();
+            const float s = slow.process();
+            wowPhase += wowIncrement;
+            if (wowPhase >= 1.0f) {
+                wowPhase -= 1.0f;
+                wowValue = draw(wowState);
+                const float u2 = draw(wowState);
+                wowIncrement = (wobbleRate * (0.5f + 0.75f * (u2 + 1.0f)) + wobbleRate) / kRate;
+            }
+            dropoutPhase += dropoutIncrement;
+            if (dropoutPhase >= 1.0f) {
+                dropoutPhase -= 1.0f;
+                dropoutValue = draw(dropoutState);
+            }
+            const float wander = wowSmoother.processSample(wowValue);
+            const float smoothDropout = dropoutSmoother.processSample(dropoutValue);
+            const float wow = (span * (wander + 1.0f) / 2.0f) * d;
+            const auto delay = [&](float flutter) {
+                return std::clamp(shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f + wow, 0.0f,
+                                  0.49f * kRate);
+            };
+            const float expectedLeft = delay(leftFlutter.process());
+            const float expectedRight = delay(rightFlutter.process());
+            ASSERT_EQ(lofi.getDelayLeft(), expectedLeft) << i;
+            ASSERT_EQ(lofi.getDelayRight(), expectedRight) << i;
+            const float gain = (smoothDropout + 1.0f) * (1.0f - f) / 2.0f + f;
+            ASSERT_EQ(lofi.getDropoutGain(), gain) << i;
+            const float drivenLeft = deLeft.processSample(shape(driveGain * preLeft.processSample(inLeft)) * driveOutput);
+            const float drivenRight = deRight.processSample(shape(driveGain * preRight.processSample(inRight)) * driveOutput);
+            const float hissInLeft = hiss.next();
+            const float hissInRight = hiss.next();
+            const float hissLeft = noiseGain * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
+            const float hissRight = noiseGain * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
+            float tapeLeft = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
+            float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
+            float eqLeft = 0.0f, eqRight = 0.0f;
+            eq.process(&tapeLeft, &tapeRight, &eqLeft, &eqRight);
+            ASSERT_NEAR(left, eqLeft, 1e-6f) << i;
+            ASSERT_NEAR(right, eqRight, 1e-6f) << i;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AreaTestSupport.h"
+#include "LogCapture.h"
 #include "UserIRMessage.pb.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "source/Handlers/UserIRHandler.h"
@@ -360,7 +361,11 @@ TEST(UserIRDescriptionTest, MissingModelLeavesTheCatalogueAndTheListEventAlone) 
         UserIRDescription area(c.cdds, c.acds);
         const CddAcdTranslator::CddDataMap cddBefore = area.translator.getCddDataMap();
         const CddAcdTranslator::AcdDataMap acdBefore = area.translator.getAcdDataMap();
+        vlx::testing::LogCapture capture;
         area.receive(listResponse({{"Room", true}}));
+        EXPECT_TRUE(vlx::testing::holdsRecord(
+            capture.records(), "Error", "app/bv-stomp-sdk/source/Handlers/UserIRHandler",
+            "Failed to populate user IRs in CDD/ACD database: no record for ACD_UserIRBVS."));
         EXPECT_EQ(area.log.take(), Strings{"userIRListReceived([Room])"});
         EXPECT_EQ(areatest::toText(area.handler.userIRList()), "[Room]");
         EXPECT_EQ(area.translator.getCddDataMap(), cddBefore);

@@ -193,8 +193,12 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     uberKnobs.push_back("mastervolume");
     expectAverageIntoLeftHook<ACD_Uberschall, Uberschall>("ACD_Uberschall", uberKnobs, uber);
     expectAverageIntoLeftHook<ACD_UberschallCabIR, Uberschall>("ACD_UberschallCabIR", uberKnobs, uber);
+    expectAverageIntoLeftHook<ACD_UberschallKV, UberschallKV>("ACD_UberschallKV", uberKnobs, uber);
+    expectAverageIntoLeftHook<ACD_UberschallRW, Uberschall>("ACD_UberschallRW", uberKnobs, uber);
     expectAverageIntoLeftHook<ACD_Halvard, Halvard>("ACD_Halvard", knobs, tone);
     expectAverageIntoLeftHook<ACD_HalvardCabIR, Halvard>("ACD_HalvardCabIR", knobs, tone);
+    expectAverageIntoLeftHook<ACD_HalvardKV, Halvard>("ACD_HalvardKV", knobs, tone);
+    expectAverageIntoLeftHook<ACD_HalvardRW, Halvard>("ACD_HalvardRW", knobs, tone);
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {

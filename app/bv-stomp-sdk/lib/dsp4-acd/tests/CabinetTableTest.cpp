@@ -178,7 +178,29 @@ TEST(CabinetTable, OnlyNoneAndTheCabinetWithoutACurveReadTheNoneCurve) {
 }
 
 TEST(CabinetTable, DescriptorCabinetChoices) {
-    const std::vector<std::string> expected = descriptorOrder();
+    // The descriptors' cabinet order, written out: not sorted (the Morvel custom 15 follows the two
+    // Morvel reverb cabinets, the Vel rows come before the rest).
+    const std::vector<std::string> expected{
+        "Ampeg810E", "DorrickTV115", "PellumIV_CelestionTypeA", "PellumIV_Jensen_C12N",
+        "Bogner_412STU_Celestion_G12H", "Bogner_412STU_Celestion_G12_V30", "British212AlnicoBlue",
+        "British212Greenback", "Diezel412FV", "Kdz412G12H30", "Kdz6240iii_412st",
+        "Kdz6240iii_4x12_Celestion_G12_KDZ", "Vel57Wrennet", "Vel57CustomSablin_eminence", "Vel57SablinBlue",
+        "Vel65SablinGB", "Vel65SablinJBLD120f", "Vel65MorvelJBLD120f", "Vel68SablinG12V70",
+        "Vel68KelderanG10R30", "VelGrindel412V30", "VelDorrick115Neo", "VelDorrick410Neo", "VelDorrick610Neo",
+        "VelDorrick810Neo", "VelDorrickGB", "VelDorrick_Jensen_Special", "VelPellumZUV_JensenSpecial",
+        "VelSeprenKelderanCS12", "VelSeprenKelderanJenC10R", "VelSablinRvbBVCream_g12neo", "VelSablinRvb_c12k",
+        "VelKelderanGB", "VelKelderanRvb_jensen", "VelAlcorn_p10r", "VelQuenby100_412SLST_v30",
+        "VelMorvelRvbBVCream_g12neo", "VelMorvelRvb_Jensen_C12K", "VelMorvelEmi15", "VelHalvard_p10rf",
+        "VelHalvard_2x12_v30", "Vel_Grindel_Celestion_G12V_70", "FlipTop", "Fried_BE4x12_Greenback_V30",
+        "Fried_BE4x12_V30_Greenback", "GKCX410", "Hiwatt412Fane", "Corvint_112", "Kasino_CTS_137_7014",
+        "Mar1960aV30", "Mar1960aV30Alt", "Mar1960tvGB", "Mar212Cent100", "Mar412Cent100", "Mar412G1265",
+        "MarG12H30BB", "Marshall_JCM800_1960A", "Mbg412HBBSClosed", "Mbg_MkIICPlus_EVM12L",
+        "Mbg_RectifierTrad_CelestionV30", "Msh_Jubilee_Slant_Celestion_G12Vintage", "OrangePPC412",
+        "Peavey6240_4x12_Sheffield_1200", "Ochrel210", "RolJazzChorus_JC120", "Sol_4x12_Slant_G12H",
+        "TwoRock2x12Vertical", "VoxAC30_Celestion_G12_Alinco_Blue", "VoxAC30_Celestion_Greenback",
+    };
+    ASSERT_EQ(expected.size(), 69u);
+    EXPECT_EQ(descriptorOrder(), expected);
     std::vector<std::string> withUserAndNone = expected;
     withUserAndNone.insert(withUserAndNone.end(), {"User", "None"});
 

@@ -459,6 +459,71 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_TimmyV3>("ACD_TimmyV3");
 }
 
+// The wahs and the envelope filters run one core on the mono sum (a block at a time, or sample by
+// sample) and give its result to both outputs.
+TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_CryBabyGCB95>("ACD_CryBabyGCB95");
+    expectMonoSum<ACD_CryBabyV847>("ACD_CryBabyV847");
+    expectMonoSum<ACD_CryBabyQ535>("ACD_CryBabyQ535");
+    expectMonoSum<ACD_EcFilter>("ACD_EcFilter");
+    expectMonoSum<ACD_KorgA2AutoWah>("ACD_KorgA2AutoWah");
+    expectMonoSum<ACD_MicroTronIV>("ACD_MicroTronIV");
+}
+
+// The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
+// the mono sum and give their result to both outputs.
+TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_CompressorSimple>("ACD_CompressorSimple");
+    expectMonoSum<ACD_ChromeGate>("ACD_ChromeGate");
+    expectMonoSum<ACD_NoiseGate>("ACD_NoiseGate");
+    expectMonoSum<ACD_NoiseGatePalomar>("ACD_NoiseGatePalomar");
+    expectMonoSum<ACD_SlowAttack>("ACD_SlowAttack");
+}
+
+// The stereo units that keep the sides apart: each output hears its own input only, with every own
+// knob at 0.7 of its travel.
+template <typename Unit> void expectSidesApart(const char* name) {
+    SCOPED_TRACE(name);
+    const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR) {
+        Probe<Unit> unit;
+        for (const acd::ControlDefinition& control : Unit::definition().controls) {
+            if (!control.ownedByBase && control.controlType == "continuous") {
+                const float knob = static_cast<float>(*control.min + 0.7 * (*control.max - *control.min));
+                dynamic_cast<Parameter<float>&>(*unit.getParameter(control.controlId)).init(knob);
+            }
+        }
+        std::vector<float> left, right;
+        for (int block = 0; block < 4; ++block) {
+            std::vector<float> l = inL, r = inR;
+            unit.runBlockHook(l.data(), r.data(), l.data(), r.data());
+            left.insert(left.end(), l.begin(), l.end());
+            right.insert(right.end(), r.begin(), r.end());
+        }
+        return std::make_pair(left, right);
+    };
+    const std::vector<float> silence(kFrames, 0.0f), zero(4 * kFrames, 0.0f);
+    const auto [left, right] = run(kInL, kInR);
+    EXPECT_NE(left, zero);
+    EXPECT_NE(right, zero);
+    EXPECT_EQ(run(kInL, silence).first, left);
+    EXPECT_EQ(run(kInL, silence).second, zero);
+    EXPECT_EQ(run(silence, kInR).second, right);
+    EXPECT_EQ(run(silence, kInR).first, zero);
+}
+
+// The volume pedal scales both sides by one gain; the stereo CE5 runs a chorus voice per side.
+TEST(EffectBlockHooks, TheVolumePedalAndTheStereoCE5KeepTheSidesApart) {
+    expectSidesApart<ACD_VolumePedal>("ACD_VolumePedal");
+    expectSidesApart<ACD_Chorus_CE5Stereo>("ACD_Chorus_CE5Stereo");
+}
+
+// The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
+// both outputs.
+TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_ChorusCE2>("ACD_ChorusCE2");
+    expectMonoSum<ACD_ChorusCE2B>("ACD_ChorusCE2B");
+}
+
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
     expectHalvedSum<ACD_GeFuzzFace, GeFuzzFace>();
     expectHalvedSum<ACD_RoundFuzz, RoundFuzz>();
