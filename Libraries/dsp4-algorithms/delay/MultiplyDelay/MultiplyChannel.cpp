@@ -284,12 +284,8 @@ template <bool Take> void move(int factor, UpDownSampler::UpSampleFilter* filter
 } // namespace
 
 // The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
-// setting gives the first target (a preset load applies both). Its smoother runs at the block's
-// period (blockSize / sampleRate) where the others run at the block rate: its pole
-// exp(-2 pi fc fs / N) is 0 at any real rate, so a new cutoff is whole at the next block, with no glide.
-// Built at the block rate like feedback and pan, the cutoff would glide over a few blocks; how the
-// members are built is the algorithm's, which builds this smoother at the block's period, and that
-// is the form taken here.
+// setting gives the first target (a preset load applies both). Like the feedback, mix and pan values
+// it is advanced once a block at the block rate, so a new cutoff glides in over a few blocks.
 template <int L>
 Core<L>::Core(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
@@ -304,7 +300,7 @@ Core<L>::Core(int blockSize, float sampleRate)
                                                                  std::make_index_sequence<kResamplers>{})),
       channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
-      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, blockPeriod(sampleRate, blockSize)) {
+      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {
     for (XFadeDelay& line : lines) {
         line.setGlide(false);
     }

@@ -51,12 +51,6 @@ inline float blockRate(float sampleRate, int blockSize) {
     return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
 }
 
-// The period of a block, blockSize / sampleRate seconds (a block size below 1 counts as 1, as in
-// blockRate).
-inline float blockPeriod(float sampleRate, int blockSize) {
-    return static_cast<float>(blockSize > 0 ? blockSize : 1) / sampleRate;
-}
-
 // The converters of one factor within a block: the lane records of the input, feedback and
 // priming filters' states (the resamplers' own between blocks) and the working-rate buffers of the
 // factor's block.

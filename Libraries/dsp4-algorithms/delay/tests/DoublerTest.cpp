@@ -139,6 +139,20 @@ TEST(Doubler, TheTrimsAreTheirFigures) {
     EXPECT_EQ(trims.pairOutput, 0.944f);
 }
 
+// The dry level is held to 0..1 in both forms' smoothers (1.5 is stored as 1, -1 as 0); the spread
+// is taken as it comes (2 stays 2).
+TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    for (const auto& [level, held] : {std::pair{1.5f, 1.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.25f, 0.25f}}) {
+        doubler.setDry(level, true);
+        EXPECT_EQ(doubler.getDryBlockSmoother().getTarget(), held) << level;
+        EXPECT_EQ(doubler.getDrySampleSmoother().getTarget(), held) << level;
+    }
+    doubler.setSpread(2.0f, true);
+    EXPECT_EQ(doubler.getSpreadTarget(), 2.0f);
+    EXPECT_EQ(doubler.getSpreadSampleSmoother().getTarget(), 2.0f);
+}
+
 TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
     const float inL = 3e-4f;
     const float inR = -1e-4f;

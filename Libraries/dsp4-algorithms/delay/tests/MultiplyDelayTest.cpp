@@ -424,35 +424,43 @@ TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
     EXPECT_LT(echoRms(0), 0.1f);
 }
 
-// The output cutoff does not glide: switched to lo-fi at "X8" (1500 Hz) while a 5 kHz echo sounds, the
-// echo is already dark in the first blocks after the switch (a 3.2 ms glide would still be above 7 kHz
-// two blocks on and let the tone through).
-TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoAtTheNextBlock) {
-    MultiplyDelayMono delay(kBlock, kRate);
-    wetOnly(delay, 0, 0.0f);
-    delay.setDelayTime(0.005f, true);
-    std::vector<float> in(kBlock);
-    std::vector<float> out(kBlock);
-    std::size_t t = 0;
-    const auto blockRms = [&] {
-        for (float& x : in) {
-            x = std::sin(2.0f * 3.14159265f * 5000.0f * static_cast<float>(t++) / kRate);
+// The output cutoff glides once a block by 49.73592 Hz steps at the block rate, like the feedback
+// and the mix: from its start at 0 Hz up to the open 16 kHz, then, switched to lo-fi at "X8", down
+// to 1500 Hz. The filters take the value of each block.
+TEST(MultiplyDelay, TheOutputCutoffGlidesAtTheBlockRate) {
+    MultiplyDelay stereo(kBlock, kRate);
+    MultiplyDelayMono mono(kBlock, kRate);
+    stereo.setMultiply(0);
+    mono.setMultiply(0);
+    const std::vector<float> silent(kBlock, 0.0f);
+    constexpr double kPi = 3.141592653589793;
+    const auto pole = [](double hz, int k) { return std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };
+    const auto expectGlide = [&](double from, double to, int k) {
+        // The one-pole's value after k blocks for a cutoff of 49.735915 .. 49.735925 Hz.
+        const double a = to + (from - to) * pole(49.735915, k);
+        const double b = to + (from - to) * pole(49.735925, k);
+        for (const SVLpf* filter : {&stereo.getOutputFilter(0), &stereo.getOutputFilter(1), &mono.getOutputFilter(0)}) {
+            EXPECT_GE(filter->getFreqHz(), std::min(a, b) - 0.01) << "block " << k;
+            EXPECT_LE(filter->getFreqHz(), std::max(a, b) + 0.01) << "block " << k;
         }
-        delay.process(in.data(), in.data() + kBlock, out.data());
-        float e = 0.0f;
-        for (const float y : out) {
-            e += y * y;
-        }
-        return std::sqrt(e / static_cast<float>(kBlock));
     };
-    for (int b = 0; b < 100; ++b) {
-        blockRms();
+    for (int k = 1; k <= 6; ++k) {
+        run(stereo, silent, silent);
+        run(mono, silent);
+        expectGlide(0.0, 16000.0, k);
     }
-    EXPECT_GT(blockRms(), 0.6f) << "open";
-    delay.setQuality(1);
-    blockRms(); // the switch's block: the filter's state still rings from the open cutoff
-    for (int b = 1; b <= 3; ++b) {
-        EXPECT_LT(blockRms(), 0.15f) << "block " << b << " after the switch";
+    for (int k = 0; k < 200; ++k) {
+        run(stereo, silent, silent);
+        run(mono, silent);
+    }
+    stereo.setQuality(1);
+    mono.setQuality(1);
+    const double open = stereo.getOutputFilter(0).getFreqHz();
+    EXPECT_NEAR(open, 16000.0, 0.05);
+    for (int k = 1; k <= 6; ++k) {
+        run(stereo, silent, silent);
+        run(mono, silent);
+        expectGlide(open, 1500.0, k);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/SpaceEcho/SpaceEcho.h"
+#include "delay/common/SeamlessTimeChange.h"
 #include "delay/SpaceEcho/SpaceEchoStereo.h"
 #include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/SpaceEcho/SpaceEchoToneStack.h"
@@ -138,6 +139,15 @@ TEST(SpaceEchoToneStack, BothPositionsStartFlatAndGlideATenthOfASecond) {
             EXPECT_GE(value, std::min(at(0.095, to), at(0.105, to)) - 1e-6) << "block " << k;
             EXPECT_LE(value, std::max(at(0.095, to), at(0.105, to)) + 1e-6) << "block " << k;
         }
+    }
+    // The positions are held within 0.001 .. 0.999: at the knob's ends and past them.
+    for (const auto& [x, held] : {std::pair{0.0f, 0.001f}, std::pair{-2.0f, 0.001f}, std::pair{1.0f, 0.999f},
+                                  std::pair{3.0f, 0.999f}, std::pair{0.0005f, 0.001f}}) {
+        SpaceEchoToneStack ends(kBlock, kRate);
+        ends.setBass(x, true);
+        ends.setTreble(x, true);
+        EXPECT_EQ(ends.getBass(), held) << x;
+        EXPECT_EQ(ends.getTreble(), held) << x;
     }
 }
 
@@ -500,6 +510,26 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
+}
+
+// The echo's gain through a seamless change: 1 - f over the 10 ms fade-out, then f^4 over the
+// 10 ms fade-in, f stepping by 1/441 at 44.1 kHz.
+TEST(SpaceEcho, TheSeamlessFadesFollowTheirLaws) {
+    SeamlessTimeChange change(kRate, 1024);
+    change.start();
+    for (int k = 0; k < 441; ++k) {
+        ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingOut) << k;
+        EXPECT_NEAR(change.echoGain(), 1.0 - k / 441.0, 2e-5) << k;
+        EXPECT_EQ(change.stepFadeOut(), k == 440) << k;
+    }
+    ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::clearing);
+    std::vector<float> ring(1024, 1.0f);
+    EXPECT_TRUE(change.stepClear(ring));
+    for (int k = 0; k < 441; ++k) {
+        ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingIn) << k;
+        EXPECT_NEAR(change.stepEchoGain(), std::pow(k / 441.0, 4.0), 2e-5) << k;
+    }
+    EXPECT_EQ(change.getPhase(), SeamlessTimeChange::Phase::running);
 }
 
 TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

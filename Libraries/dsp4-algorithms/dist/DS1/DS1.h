@@ -35,6 +35,9 @@ public:
     void process(float* block);
     // The network's ten parts, in their order.
     const double* getComponents() const { return components; }
+    // The positions the tone and the level glide to.
+    float getToneTarget() const { return tone.getTarget(); }
+    float getLevelTarget() const { return level.getTarget(); }
 
 private:
     void apply(SmoothedValue& smoother, float position, bool clear, bool jump);
@@ -85,6 +88,7 @@ public:
     float getDriveTarget() const { return drive.getTarget(); }
     float getHighPassTarget() const { return highPassHz.getTarget(); }
     float getLowPassTarget() const { return lowPassHz.getTarget(); }
+    const DS1ToneLevel& getToneLevel() const { return toneLevel; }
 
 private:
     // processCore's steps, defined beside it and inlined into it.

@@ -90,11 +90,12 @@ TEST(BigFuzz, TheDriveAtMidPositionIsItsFigure) {
 
 TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
     BigFuzz fuzz(kBlock, kRate);
-    EXPECT_NEAR(fuzz.curve(1e-5) / 1e-5, -48.515, 0.01);
+    EXPECT_NEAR(fuzz.curve(1e-6) / 1e-6, -48.515, 5e-4);
     EXPECT_NEAR(fuzz.curve(0.01), -0.1427, 5e-5);
     EXPECT_NEAR(fuzz.curve(0.31), -0.2468, 5e-5);
     EXPECT_NEAR(fuzz.curve(std::nextafter(0.31, 1.0)), fuzz.curve(0.31), 1e-4);
-    EXPECT_NEAR(fuzz.curve(1.31) - fuzz.curve(0.31), -0.0841322, 1e-4);
+    EXPECT_NEAR((fuzz.curve(10.31) - fuzz.curve(0.31)) / 10.0, -0.0841322, 5e-8);
+    EXPECT_NEAR((fuzz.curve(-10.31) - fuzz.curve(-0.31)) / -10.0, -0.0841322, 5e-8);
     for (double x : {0.003, 0.05, 0.2, 0.5}) {
         EXPECT_NEAR(fuzz.curve(-x), -fuzz.curve(x), 1e-4) << x;
     }

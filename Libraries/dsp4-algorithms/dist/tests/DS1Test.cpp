@@ -171,6 +171,24 @@ TEST(DS1, TheDistortionKnobFollowsItsTaperAndLaws) {
     EXPECT_NEAR(drive.getLowPassTarget(), 17400.0f, 0.5f);
 }
 
+// The tone taper's position is held to 0.01..0.99; the level taper's (0, 0.422, 1) is raised to 0.01
+// below it and set to 0.9999 from 0.99 up, while 0.98844 (knob 0.99) stays. As built: level 0.9999,
+// tone 0.01.
+TEST(DS1, TheToneAndLevelPositionsAreHeldAtTheirEnds) {
+    DS1 drive(kBlock, kRate, 3, 10);
+    EXPECT_EQ(drive.getToneLevel().getLevelTarget(), 0.9999f);
+    EXPECT_EQ(drive.getToneLevel().getToneTarget(), 0.01f);
+    for (const auto& [knob, tone] : {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.99f}, std::pair{0.5f, 0.5f}}) {
+        drive.setTone(knob, true);
+        EXPECT_FLOAT_EQ(drive.getToneLevel().getToneTarget(), tone) << knob;
+    }
+    for (const auto& [knob, level] : {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.9999f}, std::pair{0.99f, 0.98844f},
+                                      std::pair{0.5f, 0.422f}}) {
+        drive.setLevel(knob, true);
+        EXPECT_NEAR(drive.getToneLevel().getLevelTarget(), level, 5e-6f) << knob;
+    }
+}
+
 // processBlock is the input bell (1.5 dB, 222 Hz, Q 1.19), the core, the tone and level network at
 // the tapers' positions (tone 0.5 at knob 0.5, level 0.422 at knob 0.5) and the output voicing in
 // its order (high shelf 3 dB 600 Hz, low shelf 0.75 dB 700 Hz, low-pass 16 kHz, low shelf -2 dB

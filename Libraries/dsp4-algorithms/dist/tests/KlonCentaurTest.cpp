@@ -218,6 +218,34 @@ TEST(KlonCentaurPathFilter, PrototypesAreTheCircuitsPolynomials) {
                        {1920296875.0, 2260576.3659375, 320.031390290625}, "C2");
     expectPrototype<4>(klonCentaurPrototypeC3(p), {0.0, -1615621875.0, -1174098.543975, -130.227028972425, 0.0},
                        {4121484375.0, 198286570.513497, 196540.990843304, 50.059666006395, 0.00232540707607341}, "C3");
+    // At the pot's ends the polynomials give their constant terms (0) and the sums of their terms (1),
+    // which with the worked values above hold every coefficient apart.
+    expectPrototype<4>(klonCentaurPrototypeA(0.0), {0.0, -390.0, 0.0, 0.0, 0.0},
+                       {26500.0, 208.6947, 0.101830356, 1.208844e-05, 0.0}, "A at 0");
+    expectPrototype<4>(klonCentaurPrototypeA(1.0), {0.0, -3919.5, -2.40006, 0.0, 0.0},
+                       {117000.0, 1806.0016, 1.831659483, 0.0005433529068, 4.4281107e-08}, "A at 1");
+    expectPrototype<6>(klonCentaurPrototypeB(0.0),
+                       {-53214000000000.0, -2607539214000.0, -4663739112.66984, -2511498.03695038, -467.780587780871,
+                        -0.0172401560236537, 0.0},
+                       {17025975000000.0, 829541863539.0, 1311880518.64527, 651258.621095044, 121.758597429187,
+                        0.00698609183123764, 1.17445247496521e-07},
+                       "B at 0");
+    expectPrototype<6>(klonCentaurPrototypeB(1.0), {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+                       {16333650000000.0, 795634803576.0, 1250125727.47316, 617824.684696934, 115.382585046037,
+                        0.00669968965064724, 1.17445247496521e-07},
+                       "B at 1");
+    expectPrototype<3>(klonCentaurPrototypeC1(0.0), {0.0, 0.0, 0.0, 0.0}, {26500.0, 200.22, 0.0378, 0.0}, "C1 at 0");
+    expectPrototype<3>(klonCentaurPrototypeC1(1.0), {0.0, 149.325, 0.305166, 0.000138465},
+                       {117000.0, 1768.585, 1.266066, 0.000138465}, "C1 at 1");
+    expectPrototype<2>(klonCentaurPrototypeC2(0.0), {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, "C2 at 0");
+    expectPrototype<2>(klonCentaurPrototypeC2(1.0), {39729500000.0, 47450766.33, 36.6404453999999},
+                       {1538500000.0, 475836.33, 36.6404453999999}, "C2 at 1");
+    expectPrototype<4>(klonCentaurPrototypeC3(0.0), {0.0, -1026942000.0, -429889.446, -24.7997614788, 0.0},
+                       {2619750000.0, 125323844.79262, 91043.0465496296, 18.6817228273213, 0.000732483937333725},
+                       "C3 at 0");
+    expectPrototype<4>(klonCentaurPrototypeC3(1.0), {0.0, -973728000.0, -362616.3072, -15.2696130048, 0.0},
+                       {2484000000.0, 118728344.162485, 81506.5092123486, 15.8452985851453, 0.000588490885244265},
+                       "C3 at 1");
 }
 
 TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {

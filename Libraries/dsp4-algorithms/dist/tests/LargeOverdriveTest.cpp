@@ -135,6 +135,8 @@ TEST(LargeOverdrive, ToneBandsAndTheirStartingLevel) {
     };
     const float full = level(1.0f);
     EXPECT_NEAR(toDb(level(0.0f) / full), -30.0f, 0.05f);
+    // The floor's gain 10^(-30/20), 0.031623 to its places.
+    EXPECT_NEAR(level(0.0f) / full, 0.031623f / 0.99999988f, 5e-7f);
     // Everything after the shaper is linear and the same in both runs but the band gains, equal in
     // all three bands: the ratio is the band gain's, to half a unit in its fifth place.
     EXPECT_NEAR(level(0.5f) / full, 0.51581f / 0.99999988f, 5e-6f);

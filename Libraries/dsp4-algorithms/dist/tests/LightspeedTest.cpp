@@ -341,8 +341,15 @@ TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
     TaperPiecewiseLinear frequencyTaper = taper(tables::kLightspeedFrequencyTaper);
     TaperPiecewiseLinear loudnessTaper = taper(tables::kLightspeedLoudnessTaper);
     TaperPiecewiseLinear blendTaper = taper(tables::kLightspeedBlendTaper);
+    // The drive taper at the least knob reads 0.0000249 to its places (2.4972e-5 by its first
+    // segment), at the greatest 0.999977; the hold raises and lowers them to 0.001 and 0.999.
+    EXPECT_GE(driveTaper.calc(0.001f), 0.0000249f);
+    EXPECT_LT(driveTaper.calc(0.001f), 0.0000250f);
     EXPECT_EQ(std::clamp(driveTaper.calc(0.001f), 0.001f, 0.999f), 0.001f);
+    EXPECT_NEAR(driveTaper.calc(0.999f), 0.999977f, 5e-7f);
+    EXPECT_EQ(std::clamp(driveTaper.calc(0.999f), 0.001f, 0.999f), 0.999f);
     EXPECT_NEAR(blendTaper.calc(0.001f), 0.003f, 5e-7f);
+    EXPECT_NEAR(blendTaper.calc(0.999f), 1.0f, 5e-7f);
     EXPECT_NEAR(loudnessTaper.calc(0.9999f), 0.970967f, 5e-7f);
 
     Lightspeed drive(kBlock, kRate);

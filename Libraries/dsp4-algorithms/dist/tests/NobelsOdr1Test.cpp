@@ -277,6 +277,12 @@ TEST(NobelsOdr1, LowerDiodePieceMeetsItsValues) {
 TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
     const float full = amplitudeAt({0.4f, 0.5f, 1.0f, false}, 700.0f, 0.001f);
     EXPECT_NEAR(amplitudeAt({0.4f, 0.5f, 0.5f, false}, 700.0f, 0.001f) / full, 0.12129819f, 0.002f);
+    // The level itself, to its figure's places: 0 at knob 0, 0.12129819 at 0.5, unity at 1.
+    for (const auto& [knob, gain] : {std::pair{0.0f, 0.0f}, std::pair{0.5f, 0.12129819f}, std::pair{1.0f, 1.0f}}) {
+        NobelsOdr1 drive(kBlock, kRate);
+        drive.setLevel(knob, true);
+        EXPECT_NEAR(drive.getLevel(), gain, 5e-9f) << knob;
+    }
     const std::vector<float> in = noise(kBlock * 30, 6, 0.2f);
     EXPECT_EQ(peakOf(runBlocks(factoryOf({0.4f, 0.5f, 0.0f, false})(kBlock), in, kBlock)), 0.0f);
     EXPECT_EQ(runBlocks(factoryOf({0.4f, 0.0f, 0.7f, false})(kBlock), in, kBlock),

@@ -68,8 +68,10 @@ public:
     // knob). The core's set-path rule holds: a change on a running unit takes the fade and
     // restarts the echoes instead of bending them, so the flag clear leads to changeDelay.
     void setSyncTime(float seconds, bool immediate);
-    // The fade-out, clear and fade-in restart; the units' seamless tempo change lands here too,
-    // so one operation carries the faded delay change.
+    // The fade-out, clear and fade-in restart. The pitch units know this as their seamless time
+    // setter (setSyncTimeSeamless); the core names its faded delay change changeDelay, and the
+    // core's name holds for the core's operations, so the units' seamless tempo change calls it
+    // under that name and no second name of the same operation is kept.
     void changeDelay(float seconds) { delayLine.changeDelay(seconds); }
 
     void reset();

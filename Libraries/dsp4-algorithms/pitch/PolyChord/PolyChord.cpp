@@ -58,8 +58,9 @@ void PolyChord::setBlend(float value, bool immediate) {
     blend.setTarget(value, immediate);
 }
 
-// The value alone, as setLoFi: the bands take the attack at once and the attack gain always
-// glides, so an init flag would have nothing to choose.
+// The value alone, as setLoFi. The unit's handlers are described passing an immediate flag here
+// that has no effect, while the chord's own setter takes the attack without one; the chord's form
+// holds for its setters and the unit passes the value alone.
 void PolyChord::setAttack(float value) {
     if (!std::isfinite(value)) {
         return;

@@ -135,6 +135,34 @@ TEST(DeepFreeze, ModeZeroCapturesFadesOutAndFadesBackIn) {
     EXPECT_GT(powerAt(end, 330.0), 20.0 * powerAt(start, 330.0)) << "fades in over the attack time";
 }
 
+// Layer mode (1): each change between the triggers captures again and the held sound sounds over
+// silence; "Off" (2) clears the held levels at once. The mode is held to 0..2.
+TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
+    DeepFreeze freeze = makeFreeze(1);
+    freeze.setDecayTime(1.0f); // the layered sound decays at the decay setting: here it holds
+    EXPECT_EQ(freeze.getFreezeMode(), 1);
+    run(freeze, 22050, 220.0);
+    freeze.setFreeze(1);
+    std::vector<float> held = run(freeze, 22050, 0.0);
+    EXPECT_GT(powerAt(std::vector<float>(held.begin() + 11025, held.end()), 220.0), 1e-4);
+    run(freeze, 22050, 330.0);
+    freeze.setFreeze(0);
+    held = run(freeze, 22050, 0.0);
+    EXPECT_GT(powerAt(std::vector<float>(held.begin() + 11025, held.end()), 330.0), 1e-4);
+    freeze.setFreeze(2);
+    // The held levels are cleared at once: silence within a tenth of a second.
+    const std::vector<float> cleared = run(freeze, 44100, 0.0);
+    EXPECT_LT(*std::max_element(cleared.begin() + 4410, cleared.end(),
+                                [](float a, float b) { return std::fabs(a) < std::fabs(b); }),
+              1e-4f);
+
+    for (const auto& [mode, held] : {std::pair{5, 2}, std::pair{-3, 0}, std::pair{2, 2}}) {
+        DeepFreeze clamped(kBlock, kRate, 8.0f);
+        clamped.setFreezeMode(mode);
+        EXPECT_EQ(clamped.getFreezeMode(), held) << mode;
+    }
+}
+
 // A trigger while the old sound still fades out clears the bank and runs the retrigger fade down over
 // 10 ms (441 samples at 44.1 kHz); once it has been at or below 0.001 for 32 samples the new capture
 // is made.

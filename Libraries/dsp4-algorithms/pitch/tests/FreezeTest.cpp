@@ -94,6 +94,25 @@ TEST(Freeze, OnlyAChangeOfTheFreezeValueCaptures) {
         held.push_back(freeze.process(0.0f));
     }
     EXPECT_GT(powerAt(held, 660.0), 20.0 * powerAt(held, 220.0));
+
+    // "Off" releases the tone and "Off" again does nothing more; any value other than 2 is a
+    // trigger, so 5 after "Off" captures the note then playing.
+    const auto heldAfter = [&](int value, double hz) {
+        for (int n = 0; n < 22050; ++n) {
+            freeze.process(hz > 0.0 ? sine(n, hz) : 0.0f);
+        }
+        freeze.setFreeze(value);
+        std::vector<float> out;
+        for (int n = 0; n < 22050; ++n) {
+            out.push_back(freeze.process(0.0f));
+        }
+        return std::vector<float>(out.begin() + 11025, out.end());
+    };
+    EXPECT_LT(powerAt(heldAfter(2, 440.0), 660.0), 1e-9);
+    EXPECT_LT(powerAt(heldAfter(2, 440.0), 440.0), 1e-9);
+    const std::vector<float> five = heldAfter(5, 440.0);
+    EXPECT_GT(powerAt(five, 440.0), 1e-4);
+    EXPECT_GT(powerAt(five, 440.0), 20.0 * powerAt(five, 660.0));
 }
 
 TEST(Freeze, SilentBeforeTheFirstCaptureAndNoAllocationWhileRunning) {

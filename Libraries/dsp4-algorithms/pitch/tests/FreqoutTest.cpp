@@ -378,8 +378,11 @@ TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {
     EXPECT_EQ(freqout.getDetectedFrequency(), 82.0f);
     EXPECT_FALSE(freqout.isNoteOn());
     EXPECT_EQ(outL, zeros);
-    freqout.setFeedbackType(9);
-    EXPECT_EQ(freqout.getFeedbackType(), 1);
+    for (const int outside : {9, 7, -1}) {
+        freqout.setFeedbackType(6);
+        freqout.setFeedbackType(outside);
+        EXPECT_EQ(freqout.getFeedbackType(), 1) << outside;
+    }
     freqout.setFeedbackType(6);
     EXPECT_EQ(freqout.getFeedbackType(), 6);
 }

@@ -240,6 +240,26 @@ TEST(GranularArp, DisarmedItPassesTheDryPathAndFeedsTheEngineSilence) {
     EXPECT_GT(difference, 10.0);
 }
 
+// The dry and wet gains glide once a block by 49.73592 Hz steps at the block rate (3.2 ms):
+// disarmed, a steady input comes out at the dry gain, which rises from 0 (mix 1) to 1 (mix 0).
+TEST(GranularArp, TheDryGainGlidesOnceABlockAtTheBlockRate) {
+    GranularArp arp(kBlock, kRate, 1.0f);
+    arp.setArm(false);
+    arp.setMix(1.0f, true);
+    arp.setMix(0.0f, false);
+    std::vector<float> inL(kBlock, 1.0f), inR(kBlock, 1.0f), outL(kBlock), outR(kBlock);
+    constexpr double kPi = 3.141592653589793;
+    for (int k = 1; k <= 8; ++k) {
+        arp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_GE(outL[static_cast<std::size_t>(i)], at(49.735915) - 1e-6) << "block " << k;
+            ASSERT_LE(outL[static_cast<std::size_t>(i)], at(49.735925) + 1e-6) << "block " << k;
+            ASSERT_EQ(outR[static_cast<std::size_t>(i)], outL[static_cast<std::size_t>(i)]) << "block " << k;
+        }
+    }
+}
+
 TEST(GranularArp, OneStepSoundsOnlyTheFirstGrainOfANote) {
     GranularArp arp(kBlock, kRate, 1.0f);
     arp.setMix(1.0f, true);

@@ -84,6 +84,20 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     EXPECT_NE(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.055f + 2.0f);
 }
 
+// The chances the knobs set: each glitch t40r(x)^2, the randomize x^2 (not x: 0.5 gives 0.25).
+TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {
+    const StandardTaper glitch("t40r");
+    for (const float x : {0.0f, 0.3f, 0.5f, 0.8f, 1.0f}) {
+        PitchSequencer seq(kBlock, kRate);
+        seq.setSpeedGlitch(x);
+        seq.setPitchGlitch(x);
+        seq.setRandomizeOrder(x);
+        EXPECT_FLOAT_EQ(seq.getSpeedGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
+        EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
+        EXPECT_FLOAT_EQ(seq.getRandomizeChance(), x * x) << x;
+    }
+}
+
 // The draws come from a 32-bit xorshift (left 13, right 17, left 5) seeded with 0x12345678: with
 // no glitch and no randomizing a step boundary draws four words (pan, speed, pitch, order).
 TEST(PitchSequencer, TheGeneratorIsTheSeededXorshift) {

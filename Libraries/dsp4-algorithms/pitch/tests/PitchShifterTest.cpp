@@ -231,6 +231,8 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
         }
         EXPECT_NEAR(detector.getPeriod(), kRate / hz, 0.01f * kRate / hz) << c.midiNote;
         EXPECT_NEAR(detector.getNote(), c.midiNote, 0.1f) << c.midiNote;
+        // The note is counted from MIDI note 0 at 8.175799 Hz, to the float's last digits.
+        EXPECT_NEAR(detector.getNote(), 12.0 * std::log2(detector.getFrequency() / 8.175799), 8e-6) << c.midiNote;
         EXPECT_NEAR(detector.getPitchClass(), c.expectedPitchClass, 0.1f) << c.midiNote;
         EXPECT_EQ(detector.getNoteIndex(), c.expectedIndex) << c.midiNote;
         const float cents = detector.getCents();
@@ -422,7 +424,7 @@ TEST(PitchShifters, TheToneLawAndTheGlideCutoffs) {
     EXPECT_NEAR(cutoffOf(chromatic.getPitchSmoothingWeight()), 5.0, 0.05);
     EXPECT_NEAR(cutoffOf(chromatic.getMixSmoothingWeight()), 50.0, 0.5);
     EXPECT_NEAR(cutoffOf(diatonic.getMixSmoothingWeight()), 50.0, 0.5);
-    EXPECT_GT(cutoffOf(diatonic.getPitchSmoothingWeight()), 5000.0); // 10000 Hz: all but at once
+    EXPECT_NEAR(cutoffOf(diatonic.getPitchSmoothingWeight()), 10000.0, 0.5); // all but at once
 }
 
 // The fades' curves, read at delay 0 (where each read is the sample just written, so the gain acts

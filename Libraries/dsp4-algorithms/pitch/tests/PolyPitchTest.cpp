@@ -114,6 +114,25 @@ TEST(POG, ALevelPastOneGoesOnAlongItsTaper) {
     EXPECT_EQ(peakAt(1.0f, -1.0f), peakAt(1.0f, 1.0f));
 }
 
+// The attack is held to 0..1 before its taper: 1.5 plays as 1 and -1 as 0, sample for sample.
+TEST(POG, TheAttackIsHeldToItsKnobsRange) {
+    const auto play = [](float attack) {
+        POG pog(kBlock, kRate);
+        pog.setHiCut(0.0f, true);
+        pog.setOriginalLevel(1.0f, true);
+        pog.setDown1Level(1.0f, true);
+        pog.setAttack(attack);
+        std::vector<float> out;
+        for (int n = 0; n < 8192; ++n) {
+            out.push_back(pog.process(n < 4096 ? sine(n, 220.0) : 0.0f));
+        }
+        return out;
+    };
+    EXPECT_EQ(play(1.5f), play(1.0f));
+    EXPECT_EQ(play(-1.0f), play(0.0f));
+    EXPECT_NE(play(1.0f), play(0.0f));
+}
+
 // HiCut past 0..1 goes on along its law; only the corner is held, to 0 Hz .. just under half the
 // sample rate, and a knob the taper has no value for keeps the last corner.
 TEST(POG, HiCutPastItsRangeGoesOnAlongItsLaw) {
@@ -197,6 +216,22 @@ TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
     dry.setBlend(0.0f, true);
     for (int n = 0; n < 1000; ++n) {
         ASSERT_EQ(dry.process(sine(n, 440.0)), sine(n, 440.0)) << n;
+    }
+}
+
+// With every voice off the chord is (1 - blend) x dry: silent at Blend 1, and Blend is taken past
+// the knob's end as it comes (1.5 gives -0.5 x dry).
+TEST(PolyChord, AllVoicesOffLeaveTheUnclampedDryShare) {
+    for (const auto& [blend, dryShare] : {std::pair{1.0f, 0.0f}, std::pair{1.5f, -0.5f}, std::pair{0.25f, 0.75f}}) {
+        PolyChord chord(kBlock, kRate);
+        chord.setBlend(blend, true);
+        chord.setVoice1(0);
+        chord.setVoice2(0);
+        chord.setVoice3(0);
+        for (int n = 0; n < 4000; ++n) {
+            const float x = sine(n, 440.0);
+            ASSERT_FLOAT_EQ(chord.process(x), dryShare * x) << blend << " " << n;
+        }
     }
 }
 
