@@ -403,6 +403,65 @@ TEST(EcFilter, TheDetectorEmphasisesRectifiesAndFollowsAsWritten) {
     }
 }
 
+// The filtered path and the mix, sample for sample, with the knobs set gliding after construction:
+// level, threshold and damping each from 0 through a 49.73592 Hz smoother stepped every sample; the
+// two-integrator filter steps on the emphasised signal (high = e - low - damping x band, band +=
+// F x high, low += F x band) and its low, band or high output is mixed with the dry input by the
+// level. reset clears the filters and followers and lands the smoothers on their targets.
+TEST(EcFilter, TheFilterStepsOnTheEmphasisedSignalAndTheLevelMixesItWithTheDryInput) {
+    for (int type : {0, 1, 2}) {
+        EcFilter filter(kBlock, kRate);
+        filter.setMode(2);
+        filter.setType(type);
+        filter.setThreshold(0.6f, false);
+        filter.setDampingCoef(0.5f, false);
+        filter.setLevel(0.8f, false);
+        const float thresholdTarget = 0.6f * 0.42000002f + 0.08f;
+        const float dampingTarget = 0.33333334f - 0.5f * 0.28333333f;
+        const float offset = sweepCoefficient(200.0f);
+        const float span = sweepCoefficient(2000.0f) - offset;
+        float envelope = 0.0f;
+        for (const bool afterReset : {false, true}) {
+            const float start = afterReset ? 1.0f : 0.0f;
+            SmoothedValue level(start * 0.8f, 49.73592f, kRate), threshold(start * thresholdTarget, 49.73592f, kRate),
+                damping(start * dampingTarget, 49.73592f, kRate);
+            level.setTarget(0.8f, false);
+            threshold.setTarget(thresholdTarget, false);
+            damping.setTarget(dampingTarget, false);
+            BqPeak emphasis(30.0f, 800.0f, 0.5f, kRate);
+            OnePoleLpf rectifier(100.0f, kRate), rise(10.0f, kRate), fall(5.0f, kRate);
+            float low = 0.0f, band = 0.0f; // the envelope itself is kept across a reset
+            if (afterReset) {
+                filter.reset();
+            }
+            for (int i = 0; i < 20000; ++i) {
+                const float amplitude = i < 8000 ? 0.3f : 0.02f;
+                const float x = amplitude * std::sin(2.0f * kPi * 650.0f * static_cast<float>(i) / kRate);
+                const float g = level.process();
+                const float thr = threshold.process();
+                const float d = damping.process();
+                const float e = emphasis.processSampleNewestFirst(x) / 31.622776f;
+                const float m = 32.0f * rectifier.process(std::fabs(e));
+                if (m > envelope) {
+                    envelope = rise.process(m);
+                    fall.setState(envelope);
+                } else {
+                    envelope = fall.process(m);
+                    rise.setState(envelope);
+                }
+                const float f = std::min(0.9f, std::min(thr, envelope) / std::max(0.08f, thr)) * span + offset;
+                const float high = e - low - d * band;
+                band = f * high + band;
+                low = f * band + low;
+                const float picked = type == 1 ? band : (type == 2 ? high : low);
+                const float expected = (1.0f - g) * x + g * picked;
+                ASSERT_NEAR(filter.processSample(x), expected, 1e-6f + 1e-5f * std::fabs(expected))
+                    << "type " << type << (afterReset ? ", after reset" : "") << ", sample " << i;
+            }
+        }
+    }
+}
+
 TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
     for (float rate : {32000.0f, 44100.0f, 96000.0f}) {
         const EcFilter filter(kBlock, rate);
