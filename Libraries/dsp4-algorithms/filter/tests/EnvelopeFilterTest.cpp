@@ -13,6 +13,7 @@
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -146,6 +147,51 @@ TEST(MicroTronIV, DownTheEnvelopeCompressorRunsWithItsSettings) {
             const float compressed = envelope * compressor.process(envelope, filter.getCurrentGain());
             const float curve = down.calc(compressed) * (high ? 2.2f : 1.0f);
             ASSERT_NEAR(filter.getCutoffHz(), (curve - 780.0f) * 2900.0f / 2520.0f + 400.0f, 0.01f) << high << " " << i;
+        }
+    }
+}
+
+// Up, sample for sample: the envelope (0.05 s and 0.5 s over 2.2, from 0.5) times the envelope gain
+// reads the up curve (times 2.2 in the high range), tuning the selected state-variable filter (Q
+// 7.821 at peak 0.5), whose output is scaled by the peak make-up 1.17 and the level.
+TEST(MicroTronIV, UpTheCurveTunesTheSelectedFilterAndTheOutputTakesMakeUpAndLevel) {
+    const PiecewiseCubic up(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f);
+    const auto share = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
+    const float attack = share(0.05f), release = share(0.5f);
+    for (int mode : {0, 1, 2}) {
+        for (bool high : {false, true}) {
+            MicroTronIV filter = makeEnvelopeFilter(false, high, mode);
+            filter.setLevel(0.75f, true);
+            const float level = std::pow(10.0f, (60.0f * 0.75f - 60.0f) / 20.0f);
+            SVLpf lowPass(0.0f, 15000.0f, 0.707f, kRate);
+            SVHpf highPass(0.0f, 15000.0f, 0.707f, kRate);
+            SVBandPass bandPass(0.0f, 15000.0f, 0.707f, kRate);
+            lowPass.setQ(7.821f);
+            highPass.setQ(7.821f);
+            bandPass.setQ(7.821f);
+            float envelope = 0.5f;
+            for (int i = 0; i < static_cast<int>(kRate); ++i) {
+                const float amplitude = i < 11025 ? 0.0f : (i < 33075 ? 0.02f : 0.002f);
+                const float x = amplitude * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+                const float y = filter.process(x);
+                const float magnitude = std::fabs(x);
+                envelope += (magnitude - envelope) * (magnitude > envelope ? attack : release);
+                const float hz = up.calc(filter.getCurrentGain() * envelope) * (high ? 2.2f : 1.0f);
+                ASSERT_EQ(filter.getCutoffHz(), hz) << mode << " " << high << " " << i;
+                float expected = 0.0f;
+                if (mode == 1) {
+                    highPass.setFreq(hz);
+                    expected = highPass.processSample(x);
+                } else if (mode == 2) {
+                    bandPass.setFreq(hz);
+                    expected = bandPass.processSample(x);
+                } else {
+                    lowPass.setFreq(hz);
+                    expected = lowPass.processSample(x);
+                }
+                ASSERT_NEAR(y, expected * 1.17f * level, 1e-6f * (1.0f + std::fabs(expected)))
+                    << mode << " " << high << " " << i;
+            }
         }
     }
 }
