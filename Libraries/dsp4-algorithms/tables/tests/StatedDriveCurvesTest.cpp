@@ -914,6 +914,23 @@ TEST(StatedDriveCurves, Palladium) {
         slope("gain saturation", 0.0, "0.185"), value("gain saturation", -39.0, "-0.63"),
         value("gain saturation", 39.0, "0.63"),
     });
+    // Their input ranges, to half a unit of each range's last digit.
+    const struct {
+        const char* name;
+        double lo, hi, within;
+        double tableLo, tableHi;
+    } ranges[] = {
+        {"preamp", -2.0, 2.0, 0.5, kPalladiumPreampCurve.lo, kPalladiumPreampCurve.hi},
+        {"boost", -6.0, 6.0, 0.5, kPalladiumBoostCurve.lo, kPalladiumBoostCurve.hi},
+        {"resonance", -0.214, 0.209, 5e-4, kPalladiumResonanceCurve.lo, kPalladiumResonanceCurve.hi},
+        {"resonance saturation", -11.0, 11.0, 0.5, kPalladiumResonanceSaturation.lo, kPalladiumResonanceSaturation.hi},
+        {"gain", -0.0363, 0.0331, 5e-5, kPalladiumGainCurve.lo, kPalladiumGainCurve.hi},
+        {"gain saturation", -13.0, 13.0, 0.5, kPalladiumGainSaturation.lo, kPalladiumGainSaturation.hi},
+    };
+    for (const auto& r : ranges) {
+        EXPECT_NEAR(r.tableLo, r.lo, r.within) << r.name;
+        EXPECT_NEAR(r.tableHi, r.hi, r.within) << r.name;
+    }
 }
 
 TEST(StatedDriveCurves, TubeScreamer) {
