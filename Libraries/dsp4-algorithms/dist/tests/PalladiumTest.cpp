@@ -155,64 +155,6 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     }
 }
 
-// A prototype H(s) = sum n_i s^i / sum d_i s^i through the bilinear transform s = k (1 - z^-1) /
-// (1 + z^-1), k = 2 x rate, worked out here term by term, then run in double (direct form I) times
-// gain: the reference each network below is held to, sample for sample.
-struct PrototypeFilter {
-    std::vector<double> b, a, x, y;
-    double gain = 1.0;
-    PrototypeFilter(const std::vector<double>& n, const std::vector<double>& d, double rate, double outGain = 1.0)
-        : gain(outGain) {
-        const std::size_t order = d.size() - 1;
-        const double k = 2.0 * rate;
-        const auto transform = [&](const std::vector<double>& c) {
-            std::vector<double> out(order + 1, 0.0);
-            for (std::size_t i = 0; i < c.size(); ++i) {
-                // (1 - z^-1)^i (1 + z^-1)^(order - i)
-                std::vector<double> poly{1.0};
-                for (std::size_t m = 0; m < order; ++m) {
-                    const double sign = m < i ? -1.0 : 1.0;
-                    std::vector<double> next(poly.size() + 1, 0.0);
-                    for (std::size_t j = 0; j < poly.size(); ++j) {
-                        next[j] += poly[j];
-                        next[j + 1] += sign * poly[j];
-                    }
-                    poly = next;
-                }
-                const double weight = c[i] * std::pow(k, static_cast<double>(i));
-                for (std::size_t j = 0; j <= order; ++j) {
-                    out[j] += weight * poly[j];
-                }
-            }
-            return out;
-        };
-        b = transform(n);
-        a = transform(d);
-        for (double& v : b) {
-            v /= a[0];
-        }
-        for (std::size_t j = order; j > 0; --j) {
-            a[j] /= a[0];
-        }
-        a[0] = 1.0;
-        x.assign(order, 0.0);
-        y.assign(order, 0.0);
-    }
-    float process(float in) {
-        double sum = b[0] * in;
-        for (std::size_t j = 0; j < x.size(); ++j) {
-            sum += b[j + 1] * x[j] - a[j + 1] * y[j];
-        }
-        for (std::size_t j = x.size() - 1; j > 0; --j) {
-            x[j] = x[j - 1];
-            y[j] = y[j - 1];
-        }
-        x[0] = in;
-        y[0] = sum;
-        return static_cast<float>(gain * sum);
-    }
-};
-
 // The five networks' prototypes with their printed coefficients: the input filter 8.5662472231e-9 s^3
 // over 1 + 0.0041111 s + 8.37927391e-6 s^2 + 8.598885173382e-9 s^3; the post filter 1 + 5e-5 s over
 // 1 + 4.0218e-4 s + 3.790728e-8 s^2 + 4.914e-15 s^3; the output filter 0.00968 s^2 over its fifth-order
@@ -220,7 +162,7 @@ struct PrototypeFilter {
 TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
     constexpr int kLength = 3 * kBlock;
     const std::vector<float> in = noise(8 * kLength, 11, 0.3f);
-    const auto expectRuns = [&in](const char* name, PrototypeFilter reference, const std::function<void(float*, int)>& stage,
+    const auto expectRuns = [&in](const char* name, drive_test::PrototypeFilter reference, const std::function<void(float*, int)>& stage,
                                   int length) {
         std::vector<float> out(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(8 * length));
         for (std::size_t at = 0; at < out.size(); at += static_cast<std::size_t>(length)) {
@@ -232,14 +174,14 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
         }
     };
     PalladiumInputFilter input(kLength, kUpRate);
-    expectRuns("input", PrototypeFilter({0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9}, kUpRate),
+    expectRuns("input", drive_test::PrototypeFilter({0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9}, kUpRate),
                [&](float* b, int n) { input.process(b, n); }, kLength);
     PalladiumPostFilter post(kLength, kUpRate);
-    expectRuns("post", PrototypeFilter({1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15}, kUpRate),
+    expectRuns("post", drive_test::PrototypeFilter({1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15}, kUpRate),
                [&](float* b, int n) { post.process(b, n); }, kLength);
     PalladiumOutputFilter output(kBlock, kRate);
     expectRuns("output",
-               PrototypeFilter({0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
+               drive_test::PrototypeFilter({0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
                                {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7, 1.35914697321389e-11,
                                 1.38764806879788e-16},
                                kRate),
@@ -250,7 +192,7 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
         const double c = 10000.0 - ohms;
         const double d3 = 3.28328e-12 * c + 9.193184e-10;
         expectRuns("resonance",
-                   PrototypeFilter({0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3},
+                   drive_test::PrototypeFilter({0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3},
                                    {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3}, kUpRate,
                                    std::pow(10.0, -36.33608 / 20.0)),
                    [&](float* b, int n) { resonance.process(b, n); }, kLength);
@@ -260,7 +202,7 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
         gain.setResistance(static_cast<float>(ohms), true);
         const double c = 1000.0 - ohms;
         expectRuns("gain",
-                   PrototypeFilter({0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12},
+                   drive_test::PrototypeFilter({0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12},
                                    {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12},
                                    kUpRate, std::pow(10.0, -55.673607 / 20.0)),
                    [&](float* b, int n) { gain.process(b, n); }, kLength);
