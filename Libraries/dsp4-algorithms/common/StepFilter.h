@@ -71,6 +71,8 @@ public:
     float getStepCutoff(int step) const { return steps_[static_cast<std::size_t>(step)].cutoffHz; }
     float getStepQ(int step) const { return steps_[static_cast<std::size_t>(step)].q; }
     float getStepLengthTarget() const { return stepLength_.getTarget(); }
+    // The step length (samples) the smoother holds now: it steps once a sample toward the target.
+    float getStepLength() const { return stepLength_.getCurrent(); }
     float getPanMin() const { return panMin_; }
     float getPanMax() const { return panMax_; }
     // The glide time in seconds the step smoothness last handed the voice.

@@ -165,7 +165,12 @@ TEST(Compressor, PresetsSelectByIdAndAnUnknownIdChangesNothing) {
     EXPECT_EQ(compressor.activeSettings().ratioCoefficient, before.ratioCoefficient);
     EXPECT_EQ(compressor.activeSettings().makeup, before.makeup);
 
+    const float makeupBefore = compressor.makeupGain();
     compressor.setPreset("squash");
+    // A preset sets the make-up as a target: the gain glides to it rather than jumping.
+    EXPECT_EQ(compressor.makeupGain(), makeupBefore);
+    compressor.process(0.0f);
+    EXPECT_LT(compressor.makeupGain(), 0.01f * std::pow(10.0f, 0.15f));
     EXPECT_FLOAT_EQ(compressor.activeSettings().threshold, 0.1f);
     EXPECT_FLOAT_EQ(compressor.activeSettings().ratioCoefficient, 1.0f / 9.0f);
     EXPECT_FLOAT_EQ(compressor.activeSettings().makeup, std::pow(10.0f, 0.15f));

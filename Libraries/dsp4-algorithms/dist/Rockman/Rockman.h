@@ -93,6 +93,13 @@ public:
     // The low-pass filters ending the EDGE and DIST voicings.
     const LowPass& getEdgeLowPass() const { return edgeLowPass; }
     const LowPass& getDistLowPass() const { return distLowPass; }
+    // The chorus's clock triangle, its bucket-brigade line and its two low-passes (0 before the
+    // line, 1 after it); read-only.
+    const LfoTriangle& getChorusLfo() const { return chorusLfo; }
+    const BbdDelay& getChorusLine() const { return chorusLine; }
+    const SVLpf& getChorusLowPass(int which) const { return which == 0 ? chorusLowPass1 : chorusLowPass2; }
+    // The echo's input gate; read-only.
+    const EnvelopeGate& getEchoGate() const { return echoGate; }
     // The compressor envelopes' per-sample attack and release coefficients.
     float getAttackCoefficient() const { return attack; }
     float getReleaseCoefficient() const { return release; }

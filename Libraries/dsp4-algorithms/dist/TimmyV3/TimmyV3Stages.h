@@ -150,6 +150,11 @@ public:
     // The positions as held, where the smoothers glide to.
     float getTrebleTarget() const { return treble.getTarget(); }
     float getVolumeTarget() const { return volume.getTarget(); }
+    // The parts in the order the fields below hold them (farads, then ohms).
+    std::array<double, 10> getComponents() const {
+        return {trebleCap,      shuntCap,       couplingCap, biasResistor, trebleMin,
+                seriesResistor, volumeSeries,   middleResistor, volumePot, treblePot};
+    }
     // count samples (at most one block) in place.
     void process(float* buffer, int count);
     void reset();

@@ -72,6 +72,11 @@ public:
     void process(float* buffer, int count);
     // Clears the network's past inputs and outputs.
     void reset();
+    // The parts in the order the fields below hold them (farads, then ohms), then the output factor.
+    std::array<double, 11> getComponents() const {
+        return {inputCap,       toneCap,      couplingCap,    inputResistor, biasResistor, feedbackResistor,
+                potEndResistor, wiperResistor, tonePot,       volumePot,     outputFactor};
+    }
 
 private:
     void design(double t, double v);

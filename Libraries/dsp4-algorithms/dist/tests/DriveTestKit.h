@@ -196,4 +196,62 @@ inline void expectGlideSettles(const BlockRun& gliding, const BlockRun& direct, 
     }
 }
 
+// A prototype H(s) = sum n_i s^i / sum d_i s^i through the bilinear transform s = k (1 - z^-1) /
+// (1 + z^-1), k = 2 x rate, worked out here term by term, then run in double (direct form I) times
+// gain: the reference each network below is held to, sample for sample.
+struct PrototypeFilter {
+    std::vector<double> b, a, x, y;
+    double gain = 1.0;
+    PrototypeFilter(const std::vector<double>& n, const std::vector<double>& d, double rate, double outGain = 1.0)
+        : gain(outGain) {
+        const std::size_t order = d.size() - 1;
+        const double k = 2.0 * rate;
+        const auto transform = [&](const std::vector<double>& c) {
+            std::vector<double> out(order + 1, 0.0);
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                // (1 - z^-1)^i (1 + z^-1)^(order - i)
+                std::vector<double> poly{1.0};
+                for (std::size_t m = 0; m < order; ++m) {
+                    const double sign = m < i ? -1.0 : 1.0;
+                    std::vector<double> next(poly.size() + 1, 0.0);
+                    for (std::size_t j = 0; j < poly.size(); ++j) {
+                        next[j] += poly[j];
+                        next[j + 1] += sign * poly[j];
+                    }
+                    poly = next;
+                }
+                const double weight = c[i] * std::pow(k, static_cast<double>(i));
+                for (std::size_t j = 0; j <= order; ++j) {
+                    out[j] += weight * poly[j];
+                }
+            }
+            return out;
+        };
+        b = transform(n);
+        a = transform(d);
+        for (double& v : b) {
+            v /= a[0];
+        }
+        for (std::size_t j = order; j > 0; --j) {
+            a[j] /= a[0];
+        }
+        a[0] = 1.0;
+        x.assign(order, 0.0);
+        y.assign(order, 0.0);
+    }
+    float process(float in) {
+        double sum = b[0] * in;
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            sum += b[j + 1] * x[j] - a[j + 1] * y[j];
+        }
+        for (std::size_t j = x.size() - 1; j > 0; --j) {
+            x[j] = x[j - 1];
+            y[j] = y[j - 1];
+        }
+        x[0] = in;
+        y[0] = sum;
+        return static_cast<float>(gain * sum);
+    }
+};
+
 } // namespace drive_test

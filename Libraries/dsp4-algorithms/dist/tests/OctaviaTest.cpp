@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -167,6 +170,23 @@ TEST(Octavia, TheMidGainIsCompensatedByMinusAQuarterOfItsDecibels) {
         const float level = levelAt({0.5f, 0.5f, false, c.midDb}, 800.0f, 1e-4f, 800.0f);
         const double bell = std::pow(10.0, c.midDb / 20.0);
         EXPECT_NEAR(level / reference / bell, c.compensation, 5e-4) << c.midDb;
+    }
+    // The factor is the fast power of two of log2(10) x (-dB x 0.5 / 20), bit for bit: c = max(p, -126),
+    // z = c - trunc(c) (+1 below 0), the float of the bits trunc(2^23 (c + 121.274055 + 27.728024 /
+    // (4.8425255 - z) - 1.4901291 z)).
+    const auto fastPower = [](float p) {
+        const float c = std::max(p, -126.0f);
+        const float z = c - static_cast<float>(static_cast<int>(c)) + (p < 0.0f ? 1.0f : 0.0f);
+        const auto bits = static_cast<std::uint32_t>(
+            static_cast<std::int64_t>((c + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z) * 8388608.0f));
+        float result = 0.0f;
+        std::memcpy(&result, &bits, sizeof result);
+        return result;
+    };
+    for (const float db : {6.0f, -6.0f, 2.5f, 0.0f}) {
+        Octavia drive(kBlock, kRate);
+        drive.setMidEqGaindB(db, true);
+        EXPECT_EQ(drive.getMidCompensationSmoother().getTarget(), fastPower(3.3218646f * (-db * 0.5f / 20.0f))) << db;
     }
 }
 

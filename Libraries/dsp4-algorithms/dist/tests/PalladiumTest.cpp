@@ -155,6 +155,60 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     }
 }
 
+// The five networks' prototypes with their printed coefficients: the input filter 8.5662472231e-9 s^3
+// over 1 + 0.0041111 s + 8.37927391e-6 s^2 + 8.598885173382e-9 s^3; the post filter 1 + 5e-5 s over
+// 1 + 4.0218e-4 s + 3.790728e-8 s^2 + 4.914e-15 s^3; the output filter 0.00968 s^2 over its fifth-order
+// denominator; the resonance stage (c = 10000 - R) and the gain stage (c = 1000 - R) at a settled pot.
+TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
+    constexpr int kLength = 3 * kBlock;
+    const std::vector<float> in = noise(8 * kLength, 11, 0.3f);
+    const auto expectRuns = [&in](const char* name, drive_test::PrototypeFilter reference, const std::function<void(float*, int)>& stage,
+                                  int length) {
+        std::vector<float> out(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(8 * length));
+        for (std::size_t at = 0; at < out.size(); at += static_cast<std::size_t>(length)) {
+            stage(out.data() + at, length);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const float expected = reference.process(in[i]);
+            ASSERT_NEAR(out[i], expected, 4e-7f * std::fabs(expected) + 1e-12f) << name << ", sample " << i;
+        }
+    };
+    PalladiumInputFilter input(kLength, kUpRate);
+    expectRuns("input", drive_test::PrototypeFilter({0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9}, kUpRate),
+               [&](float* b, int n) { input.process(b, n); }, kLength);
+    PalladiumPostFilter post(kLength, kUpRate);
+    expectRuns("post", drive_test::PrototypeFilter({1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15}, kUpRate),
+               [&](float* b, int n) { post.process(b, n); }, kLength);
+    PalladiumOutputFilter output(kBlock, kRate);
+    expectRuns("output",
+               drive_test::PrototypeFilter({0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
+                               {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7, 1.35914697321389e-11,
+                                1.38764806879788e-16},
+                               kRate),
+               [&](float* b, int n) { output.process(b, n); }, kBlock);
+    for (const double ohms : {0.0, 2500.0, 9994.0}) {
+        PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+        resonance.setResistance(static_cast<float>(ohms), true);
+        const double c = 10000.0 - ohms;
+        const double d3 = 3.28328e-12 * c + 9.193184e-10;
+        expectRuns("resonance",
+                   drive_test::PrototypeFilter({0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3},
+                                   {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3}, kUpRate,
+                                   std::pow(10.0, -36.33608 / 20.0)),
+                   [&](float* b, int n) { resonance.process(b, n); }, kLength);
+    }
+    for (const double ohms : {0.0, 250.0, 998.0}) {
+        PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+        gain.setResistance(static_cast<float>(ohms), true);
+        const double c = 1000.0 - ohms;
+        expectRuns("gain",
+                   drive_test::PrototypeFilter({0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12},
+                                   {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12},
+                                   kUpRate, std::pow(10.0, -55.673607 / 20.0)),
+                   [&](float* b, int n) { gain.process(b, n); }, kLength);
+    }
+}
+
 // The pot stages' gains after their networks, 10^(dB/20) of -36.33608 dB and -55.673607 dB: 0.015247
 // and 0.0016456; and the tone stack's trims around the presence network, +0.5 dB and -0.5 dB.
 TEST(PalladiumStages, TheOutputGainsAndTrimsAreTheirFigures) {

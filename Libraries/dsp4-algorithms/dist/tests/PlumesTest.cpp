@@ -47,16 +47,20 @@ TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
         float expected;
         float tolerance;
     };
+    // Each to half a unit of its last printed digit, times the post-gain.
     const Case cases[] = {
-        {0, 3.6913702f / 0.6f, 1.197f * 1.41f, 0.01f},   // LEDs at the upper break
-        {0, -3.4086463f / 0.6f, -1.202f * 1.41f, 0.01f}, // and at the lower one
-        {0, 2499.0f / 0.6f, 1.86f * 1.41f, 0.02f},       // near the end of the range
-        {1, 1.0f, 0.86f * 1.085f, 1e-3f},                // the op-amp is the identity inside
-        {1, 11.99f / 0.86f, 7.02f * 1.085f, 0.02f},      // and bends to about 7 at 12
-        {1, 100.0f, 7.02f * 1.085f, 0.02f},              // beyond its range it holds its end value
-        {2, 3.7f, 0.421f * 0.9f, 0.01f},                 // silicon: no pre-gain, 3.7 is on the upper piece
-        {2, -3.4410908f, -0.845f * 0.9f, 0.01f},
-        {2, -2499.0f, -1.50f * 0.9f, 0.02f},
+        {0, 3.6913702f / 0.6f, 1.197f * 1.41f, 0.0005f * 1.41f},   // LEDs at the upper break
+        {0, -3.4086463f / 0.6f, -1.202f * 1.41f, 0.0005f * 1.41f}, // and at the lower one
+        {0, 2499.9f / 0.6f, 1.86f * 1.41f, 0.005f * 1.41f},        // near the ends of the range
+        {0, -2499.9f / 0.6f, -1.88f * 1.41f, 0.005f * 1.41f},
+        {1, 1.0f, 0.86f * 1.085f, 1e-3f},                          // the op-amp is the identity inside
+        {1, 11.999f / 0.86f, 7.027f * 1.085f, 0.0005f * 1.085f},   // and bends to 7.027 at 12
+        {1, -11.999f / 0.86f, -7.027f * 1.085f, 0.0005f * 1.085f},
+        {1, 100.0f, 7.02f * 1.085f, 0.02f},                        // beyond its range it holds its end value
+        {2, 3.6913702f, 0.421f * 0.9f, 0.0005f * 0.9f},            // silicon: no pre-gain, at the upper break
+        {2, -3.4410908f, -0.845f * 0.9f, 0.0005f * 0.9f},
+        {2, -2499.9f, -1.50f * 0.9f, 0.005f * 0.9f},
+        {2, 2499.9f, 0.74f * 0.9f, 0.005f * 0.9f},
     };
     PlumesClipper clipper(64, 48000.0f, 4);
     for (const Case& c : cases) {

@@ -13,12 +13,14 @@
 
 #include "dist/Rockman/Rockman.h"
 #include "dsp4-math/BqPeak.h"
+#include "dsp4-math/EnvelopeGate.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "common/LowPass.h"
 
@@ -109,6 +111,38 @@ TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
     EXPECT_EQ(Rockman::kEchoTrim, 0.08925f);
     EXPECT_EQ(Rockman::kEchoRightShare, 0.7f);
     const Rockman amp(kBlock, kRate);
+    // The chorus: a 0.526 Hz triangle of amplitude 0.77 from phase 0 clocks a 1024-stage line built at
+    // 25000 Hz with 0.125, 1/18 and 0.125, between two 7857 Hz Q 0.707 low-passes.
+    EXPECT_EQ(amp.getChorusLfo().getFreq(), 0.526f);
+    EXPECT_EQ(amp.getChorusLfo().getAmplitude(), 0.77f);
+    EXPECT_EQ(amp.getChorusLfo().getPhase(), 0.0f);
+    EXPECT_EQ(amp.getChorusLfo().getOffset(), 0.0f);
+    EXPECT_EQ(amp.getChorusLine().getBucketCount(), 1024 / 2); // a 1024-stage line holds 512 buckets
+    EXPECT_EQ(amp.getChorusLine().getClockRate(), 25000.0f);
+    EXPECT_EQ(amp.getChorusLine().getParameter1(), 0.125f);
+    EXPECT_EQ(amp.getChorusLine().getParameter2(), 1.0f / 18.0f);
+    EXPECT_EQ(amp.getChorusLine().getParameter3(), 0.125f);
+    EXPECT_EQ(amp.getChorusLine().getNoiseAmount(), 0.0f); // noise depth 0
+    for (int which : {0, 1}) {
+        SVLpf built = amp.getChorusLowPass(which);
+        SVLpf figures(0.0f, 7857.0f, 0.707f, kRate);
+        for (int i = 0; i < 256; ++i) {
+            float x = std::sin(0.37f * static_cast<float>(i)), a = 0.0f, b = 0.0f;
+            built.process(&x, &x + 1, &a);
+            figures.process(&x, &x + 1, &b);
+            ASSERT_EQ(a, b) << "chorus low-pass " << which << ", sample " << i;
+        }
+    }
+    // The echo's input gate: 0.1 s fade, 0.25 s rise, 0.01 s fall, -67 dB with no hysteresis.
+    EnvelopeGate gate = amp.getEchoGate();
+    EnvelopeGate gateFigures(kRate, 0.1f, 0.25f, 0.01f);
+    gateFigures.setThreshold(-67.0f);
+    gateFigures.setHysteresis(0.0f);
+    const float levels[] = {0.0f, 2e-4f, 0.0f, 5e-4f, 0.0f, 1e-3f, 0.0f, 1e-2f};
+    for (int i = 0; i < 8 * 22050; ++i) {
+        const float x = levels[i / 22050] * std::sin(0.05f * static_cast<float>(i));
+        ASSERT_EQ(gate.process(x, x), gateFigures.process(x, x)) << "echo gate, sample " << i;
+    }
     for (const LowPass* ending : {&amp.getEdgeLowPass(), &amp.getDistLowPass()}) {
         EXPECT_EQ(ending->getOrder(), 4);
         EXPECT_EQ(ending->getCutoff(), 10000.0f);

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -205,6 +206,13 @@ TEST(TimmyV3, TheStagesHoldTheirPotPositionsInTheirBounds) {
         EXPECT_EQ(tone.getTrebleTarget(), c.treble) << c.position;
         EXPECT_EQ(tone.getVolumeTarget(), c.volume) << c.position;
     }
+}
+
+// The tone network's parts: 18 nF, 3.3 nF and 820 nF; 51 kOhm, 3254, 18000, 3260 and 1000 Ohm; the
+// 50 kOhm volume and 25 kOhm treble pots.
+TEST(TimmyV3, TheToneStageIsBuiltFromItsParts) {
+    const std::array<double, 10> parts{1.8e-8, 3.3e-9, 8.2e-7, 51000.0, 3254.0, 18000.0, 3260.0, 1000.0, 50000.0, 25000.0};
+    EXPECT_EQ(TimmyV3ToneStage(kBlock, kRate).getComponents(), parts);
 }
 
 // The treble and volume network: no response at DC, the treble pot lifting the highs, the volume pot

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -69,6 +70,13 @@ TEST(TubeScreamer, TheFixedStagesAndTheDryLevelAreTheirFigures) {
     EXPECT_FLOAT_EQ(pedal.getDryLevel(), std::pow(10.0f, 14.5f / 20.0f));
     pedal.setLevel(0.0f, true);
     EXPECT_NEAR(pedal.getDryLevel(), 0.001f, 5e-7f);
+}
+
+// The tone network's parts: 0.22 uF, 0.22 uF and 1 uF; 1000, 10000, 1000, 1000 and 220 Ohm; the
+// 20 kOhm tone pot and the 100 kOhm volume pot; and the output factor 1.
+TEST(TubeScreamer, TheToneStageIsBuiltFromItsParts) {
+    const std::array<double, 11> parts{2.2e-7, 2.2e-7, 1e-6, 1000.0, 10000.0, 1000.0, 1000.0, 220.0, 20000.0, 100000.0, 1.0};
+    EXPECT_EQ(TubeScreamerToneStage(kBlock, kRate).getComponents(), parts);
 }
 
 TEST(TubeScreamer, FamilyProperties) {

@@ -125,6 +125,52 @@ TEST(ZenDrive, GainNetworkPeaksFollowGainAndVoice) {
     }
 }
 
+// The gain network's prototype with its forty printed coefficients, each c0 + c1 g + c2 m + c3 g m of
+// the gain and voice resistances, N5 = D5: settled pots run sample for sample as that fifth-order
+// prototype through the bilinear transform gives them, then the network's high shelf (to 1e-4: the
+// fifth-order sections in other forms part by some parts in 1e6 at the sharpest peaks).
+TEST(ZenDrive, TheGainNetworkRunsItsPrototypeSampleForSample) {
+    constexpr int kLength = 4 * kBlock;
+    const double d[6][4] = {{2.136383785378e22, 2.923351e14, 0, 0},
+                            {4.7240764382139e21, 6.81737651904223e13, 2.136383785378e15, 29233510},
+                            {1.06159341885689e18, 7.95215987575551e11, 4.7240764382139e14, 6817376.51904223},
+                            {5.40849609755396e13, 143961435.88797, 106159341885.689, 79521.5987575551},
+                            {0, 5663.29073143385, 5408496.09755396, 14.396143588797},
+                            {0, 0, 0, 0.000566329073143385}};
+    const double n[5][4] = {{0, 0, 0, 0},
+                            {4.7192717819e21, 6.457682359e13, 0, 0},
+                            {1.06134857973975e18, 4.72721742589533e14, 4.7192717819e14, 6457682.359},
+                            {5.40849609755396e13, 106278793772.513, 106134857973.975, 79456.4399533281},
+                            {0, 5414159.3882854, 5408496.09755396, 14.3935798537443}};
+    const std::vector<float> in = noise(8 * kLength, 13, 0.05f);
+    for (const float gainLaw : {2.0790021e-06f, 0.5f, 1.0f}) {
+        for (const float voice : {0.0f, 0.6f, 1.0f}) {
+            ZenDriveGainStage stage(kLength, kUpRate);
+            stage.setGainResistance(gainLaw, true);
+            stage.setVoice(voice, true);
+            const double g = stage.getGainResistance();
+            const double m = stage.getVoiceResistance();
+            const auto poly = [g, m](const double* c) { return c[0] + c[1] * g + c[2] * m + c[3] * g * m; };
+            std::vector<double> num(6), den(6);
+            for (int i = 0; i < 6; ++i) {
+                den[static_cast<std::size_t>(i)] = poly(d[i]);
+                num[static_cast<std::size_t>(i)] = i < 5 ? poly(n[i]) : den[5];
+            }
+            drive_test::PrototypeFilter reference(num, den, kUpRate);
+            SVHighShelf shelf(stage.getShelfGainDb(), 2500.0f, 0.7f, kUpRate);
+            std::vector<float> out(in);
+            for (std::size_t at = 0; at < out.size(); at += kLength) {
+                stage.process(out.data() + at, kLength);
+            }
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                float y = reference.process(in[i]);
+                shelf.process(&y, &y + 1, &y);
+                ASSERT_NEAR(out[i], y, 1e-4f * std::fabs(y) + 1e-7f) << gainLaw << " " << voice << ", sample " << i;
+            }
+        }
+    }
+}
+
 // The tone network at volume 1 (its shelf at 0 dB): a band-pass from 3.8 Hz to 894 Hz at tone 0 and
 // to 4.8 kHz at tone 1, about 0.985 in its pass-band, and scaled by the volume position.
 TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {

@@ -100,7 +100,8 @@ TEST(CS3, FullSustainEvensOutTheLevelAndTheLevelKnobScalesIt) {
 // high-pass, the limiter (threshold -9 dB, knee 6 dB, the largest float as ratio, attack
 // 0.002 + 0.002 (1 - attack) s, the release blend, make-up 0.5 x sustain + 0.75 x attack dB gliding),
 // the 630 Hz Q 0.5 shelf at the tone taper's gain, a 10 kHz low-pass, then the level, the tone level
-// and the attack-sustain make-up; the five tapers with their points.
+// and the attack-sustain make-up; the five tapers with their points. A level set without
+// immediate glides from 0 through a 49.73592 Hz smoother stepped once a block.
 TEST(CS3, TheChainRunsItsFiltersLimiterAndTapersAsWritten) {
     const auto taper = [](std::vector<float> points) {
         TaperPiecewiseLinear t;
@@ -115,13 +116,15 @@ TEST(CS3, TheChainRunsItsFiltersLimiterAndTapersAsWritten) {
     const auto db = [](float v) { return std::pow(10.0f, v / 20.0f); };
     struct Knobs {
         float tone, sustain, attack, level;
+        bool immediate;
     };
-    for (const Knobs& k : {Knobs{0.8f, 0.6f, 0.3f, 0.7f}, Knobs{0.2f, 1.0f, 0.0f, 0.4f}, Knobs{0.5f, 0.0f, 1.0f, 1.0f}}) {
+    for (const Knobs& k : {Knobs{0.8f, 0.6f, 0.3f, 0.7f, true}, Knobs{0.2f, 1.0f, 0.0f, 0.4f, true},
+                           Knobs{0.5f, 0.0f, 1.0f, 1.0f, true}, Knobs{0.6f, 0.7f, 0.4f, 0.9f, false}}) {
         CS3 cs3(kBlock, kRate);
         cs3.setTone(k.tone);
         cs3.setSustain(k.sustain);
         cs3.setAttack(k.attack);
-        cs3.setLevel(k.level, true);
+        cs3.setLevel(k.level, k.immediate);
 
         OnePoleHpf highPass(85.0f, kRate, kBlock);
         OnePoleLpfWithZero lowPass(10000.0f, kRate, kBlock);
@@ -132,7 +135,7 @@ TEST(CS3, TheChainRunsItsFiltersLimiterAndTapersAsWritten) {
         limiter.setReleaseTime(cs3.getReleaseTime());
         limiter.setMakeupGainDB(0.5f * k.sustain + 0.75f * k.attack, false);
         SmoothedValue level(49.73592f, kRate / kBlock);
-        level.setTarget(db(levelDb.calc(k.level)), true);
+        level.setTarget(db(levelDb.calc(k.level)), k.immediate);
         const float inputGain = db(38.0f * k.sustain);
         const float trim = db(toneLevel.calc(k.tone));
         const float makeup = db(attackSustain.calc(k.sustain * k.attack) * toneFactor.calc(k.tone));

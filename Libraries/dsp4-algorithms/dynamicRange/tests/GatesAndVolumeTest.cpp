@@ -161,7 +161,9 @@ TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
         const char* name;
         const char* expectedTaper;
     };
-    for (const Case& c : {Case{"t35", "t35"}, Case{"T35", "t10"}, Case{"", "t10"}, Case{"t45", "t45"}}) {
+    for (const Case& c : {Case{"t10", "t10"}, Case{"t15", "t15"}, Case{"t20", "t20"}, Case{"t25", "t25"},
+                          Case{"t30", "t30"}, Case{"t35", "t35"}, Case{"t40", "t40"}, Case{"t45", "t45"},
+                          Case{"T35", "t10"}, Case{"", "t10"}, Case{"t50", "t10"}}) {
         VolumePedal pedal(kBlock, kRate);
         pedal.setTaperType(c.name);
         pedal.setPedal(0.5f, true);
@@ -301,6 +303,30 @@ TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
         }
         EXPECT_GT(ramped, 1000) << taper; // the note did swell in
     }
+}
+
+// As built, before any setter: the detectors' -55 dB threshold and their own rise time, and the
+// half-smoothstep curve (choice 1), sample for sample.
+TEST(VolumeSwell, StartsAtMinus55DbWithTheHalfSmoothstepCurve) {
+    VolumeSwell swell(kBlock, kRate);
+    SwellDetector reference(kRate, kBlock, 0.04f, -55.0f);
+    const int total = kBlock * 1400; // about two seconds
+    std::vector<float> in(static_cast<std::size_t>(total), 0.0f), out(in.size()), right(in.size());
+    for (int i = 8192; i < total; ++i) {
+        in[static_cast<std::size_t>(i)] = tone(i, i < 40000 ? 0.004f : 0.3f);
+    }
+    for (int b = 0; b + kBlock <= total; b += kBlock) {
+        swell.process(&in[b], &in[b], &out[b], &right[b]);
+    }
+    int ramped = 0;
+    for (int i = 0; i < total; ++i) {
+        float g = 0.0f;
+        const float delayed = reference.process(in[static_cast<std::size_t>(i)], g);
+        const float c = std::clamp(g, 0.0f, 1.0f);
+        ramped += (g > 0.0f && g < 1.0f) ? 1 : 0;
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], (0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c) * delayed) << i;
+    }
+    EXPECT_GT(ramped, 1000);
 }
 
 // The setters hold their values to their ranges (sensitivity 0..1, swell time 0.1..4 s, curve 0..2),

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -184,6 +185,57 @@ TEST(Sustain, TheLevelFollowersRunAt238Point68And0Point45Hz) {
         sustain.process(&x, &out);
         ASSERT_EQ(sustain.getGain(), curve.calc(envelope)) << i;
     }
+}
+
+// The sensitivity glides like the output: a 0.1 s smoother stepped once a block moves the curve
+// position, so on a steady -40 dB level each block's gain is the blend of the two curves at the
+// smoothed "t45r" value of the knob.
+TEST(Sustain, TheSensitivityGlidesWithATenthOfASecond) {
+    Sustain sustain(kBlock, kRate, 1.0f);
+    sustain.setSensitivity(0.0f, true);
+    sustain.setOutput(1.0f, true);
+    const float levelDb = -40.0f;
+    std::vector<float> in(kBlock, std::pow(10.0f, levelDb / 20.0f)), out(kBlock);
+    for (int b = 0; b < 44100 * 20 / kBlock; ++b) {
+        sustain.process(in.data(), out.data());
+    }
+    const StandardTaper t45r("t45r");
+    SmoothedValue reference(t45r.calc(0.0f), TimeConstantSec{0.1f}, kRate / kBlock);
+    sustain.setSensitivity(0.8f, false);
+    reference.setTarget(t45r.calc(0.8f), false);
+    for (int b = 0; b < 40; ++b) {
+        sustain.process(in.data(), out.data());
+        const float position = reference.process() / (1.0f / 6.0f);
+        const auto index = static_cast<std::size_t>(position);
+        const float fraction = position - static_cast<float>(index);
+        const float expected = (1.0f - fraction) * sustain.getCurves()[index].calc(levelDb) +
+                               fraction * sustain.getCurves()[index + 1].calc(levelDb);
+        EXPECT_NEAR(sustain.getGain(), expected, 2e-4f * expected) << "block " << b;
+    }
+}
+
+// reset sets both level followers to 0 dB and lands the output glide on its target: the next block
+// is at the "t25" taper of the new knob, and its envelope leaves 0 dB on the slow follower.
+TEST(Sustain, ResetStartsTheFollowersAtZeroDbAndEndsTheGlides) {
+    Sustain sustain(kBlock, kRate, 1.0f);
+    sustain.setSensitivity(0.0f, true);
+    sustain.setOutput(1.0f, true);
+    const float x = std::pow(10.0f, -40.0f / 20.0f);
+    std::vector<float> in(kBlock, x), out(kBlock);
+    sustain.process(in.data(), out.data());
+    sustain.setOutput(0.25f, false);
+    sustain.reset();
+    sustain.process(in.data(), out.data());
+    OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
+    float envelope = 0.0f;
+    for (int i = 0; i < kBlock; ++i) {
+        const float level = 20.0f * std::log10(x);
+        envelope = std::max(fast.process(level), slow.process(level));
+        fast.setState(envelope);
+        slow.setState(envelope);
+    }
+    EXPECT_EQ(sustain.getGain(), sustain.getCurves()[0].calc(envelope));
+    EXPECT_NEAR(out.back() / (sustain.getGain() * x), StandardTaper("t25").calc(0.25f), 1e-6f);
 }
 
 // Output and sensitivity glide with a 0.1 s time constant, stepped once a block.

@@ -36,9 +36,9 @@ void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
     }
 }
 
-void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate) {
+void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate, const char* source) {
     if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
-        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "unexpected valueHz == %f", static_cast<double>(hz));
+        VLX_LOG_ERROR_AT(source, "unexpected valueHz == %f", static_cast<double>(hz));
     }
     // A NaN fails the holds below and would stay in the smoother for good.
     if (std::isnan(hz)) {

@@ -15,7 +15,8 @@ struct KestrilControls {
     // within 10 Hz .. 0.49 of the sample rate, where the peak's float design stays stable. Below
     // about 10 Hz the design's cosine rounds to 1 and its poles sit on z = 1: the band integrates
     // what reaches it, and a later move of the frequency rings out at up to 1e5. A NaN is ignored.
-    static void setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate);
+    // The record names the calling stack's file (source).
+    static void setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate, const char* source);
     // The four targets set, the states left at 0.
     static void start(SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high, SmoothedValue& midFreq);
     // Every smoother to its target.
@@ -51,7 +52,9 @@ public:
     void setBass(float knob) { KestrilControls::setAmplitude(lowAmplitude_, knob); }
     void setMid(float knob) { KestrilControls::setAmplitude(midAmplitude_, knob); }
     void setTreble(float knob) { KestrilControls::setAmplitude(highAmplitude_, knob); }
-    void setMidFreq(float hz) { KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate()); }
+    void setMidFreq(float hz) {
+        KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate(), "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ");
+    }
     virtual void reset();
 
 private:

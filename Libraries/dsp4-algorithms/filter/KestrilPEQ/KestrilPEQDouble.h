@@ -25,7 +25,10 @@ public:
     void setBass(float knob) { KestrilControls::setAmplitude(lowAmplitude_, knob); }
     void setMid(float knob) { KestrilControls::setAmplitude(midAmplitude_, knob); }
     void setTreble(float knob) { KestrilControls::setAmplitude(highAmplitude_, knob); }
-    void setMidFreq(float hz) { KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate()); }
+    void setMidFreq(float hz) {
+        KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate(),
+                                    "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble");
+    }
     void reset();
 
 private:

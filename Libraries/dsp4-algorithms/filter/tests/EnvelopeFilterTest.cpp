@@ -13,6 +13,7 @@
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -146,6 +147,51 @@ TEST(MicroTronIV, DownTheEnvelopeCompressorRunsWithItsSettings) {
             const float compressed = envelope * compressor.process(envelope, filter.getCurrentGain());
             const float curve = down.calc(compressed) * (high ? 2.2f : 1.0f);
             ASSERT_NEAR(filter.getCutoffHz(), (curve - 780.0f) * 2900.0f / 2520.0f + 400.0f, 0.01f) << high << " " << i;
+        }
+    }
+}
+
+// Up, sample for sample: the envelope (0.05 s and 0.5 s over 2.2, from 0.5) times the envelope gain
+// reads the up curve (times 2.2 in the high range), tuning the selected state-variable filter (Q
+// 7.821 at peak 0.5), whose output is scaled by the peak make-up 1.17 and the level.
+TEST(MicroTronIV, UpTheCurveTunesTheSelectedFilterAndTheOutputTakesMakeUpAndLevel) {
+    const PiecewiseCubic up(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f);
+    const auto share = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
+    const float attack = share(0.05f), release = share(0.5f);
+    for (int mode : {0, 1, 2}) {
+        for (bool high : {false, true}) {
+            MicroTronIV filter = makeEnvelopeFilter(false, high, mode);
+            filter.setLevel(0.75f, true);
+            const float level = std::pow(10.0f, (60.0f * 0.75f - 60.0f) / 20.0f);
+            SVLpf lowPass(0.0f, 15000.0f, 0.707f, kRate);
+            SVHpf highPass(0.0f, 15000.0f, 0.707f, kRate);
+            SVBandPass bandPass(0.0f, 15000.0f, 0.707f, kRate);
+            lowPass.setQ(7.821f);
+            highPass.setQ(7.821f);
+            bandPass.setQ(7.821f);
+            float envelope = 0.5f;
+            for (int i = 0; i < static_cast<int>(kRate); ++i) {
+                const float amplitude = i < 11025 ? 0.0f : (i < 33075 ? 0.02f : 0.002f);
+                const float x = amplitude * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+                const float y = filter.process(x);
+                const float magnitude = std::fabs(x);
+                envelope += (magnitude - envelope) * (magnitude > envelope ? attack : release);
+                const float hz = up.calc(filter.getCurrentGain() * envelope) * (high ? 2.2f : 1.0f);
+                ASSERT_EQ(filter.getCutoffHz(), hz) << mode << " " << high << " " << i;
+                float expected = 0.0f;
+                if (mode == 1) {
+                    highPass.setFreq(hz);
+                    expected = highPass.processSample(x);
+                } else if (mode == 2) {
+                    bandPass.setFreq(hz);
+                    expected = bandPass.processSample(x);
+                } else {
+                    lowPass.setFreq(hz);
+                    expected = lowPass.processSample(x);
+                }
+                ASSERT_NEAR(y, expected * 1.17f * level, 1e-6f * (1.0f + std::fabs(expected)))
+                    << mode << " " << high << " " << i;
+            }
         }
     }
 }
@@ -399,6 +445,65 @@ TEST(EcFilter, TheDetectorEmphasisesRectifiesAndFollowsAsWritten) {
             ASSERT_EQ(filter.getEnvelope(), envelope) << knob << " " << i;
             const float t = std::min(threshold, envelope) / std::max(0.08f, threshold);
             ASSERT_NEAR(filter.getFrequencyCoefficient(), std::min(0.9f, t) * span + offset, 1e-6f) << knob << " " << i;
+        }
+    }
+}
+
+// The filtered path and the mix, sample for sample, with the knobs set gliding after construction:
+// level, threshold and damping each from 0 through a 49.73592 Hz smoother stepped every sample; the
+// two-integrator filter steps on the emphasised signal (high = e - low - damping x band, band +=
+// F x high, low += F x band) and its low, band or high output is mixed with the dry input by the
+// level. reset clears the filters and followers and lands the smoothers on their targets.
+TEST(EcFilter, TheFilterStepsOnTheEmphasisedSignalAndTheLevelMixesItWithTheDryInput) {
+    for (int type : {0, 1, 2}) {
+        EcFilter filter(kBlock, kRate);
+        filter.setMode(2);
+        filter.setType(type);
+        filter.setThreshold(0.6f, false);
+        filter.setDampingCoef(0.5f, false);
+        filter.setLevel(0.8f, false);
+        const float thresholdTarget = 0.6f * 0.42000002f + 0.08f;
+        const float dampingTarget = 0.33333334f - 0.5f * 0.28333333f;
+        const float offset = sweepCoefficient(200.0f);
+        const float span = sweepCoefficient(2000.0f) - offset;
+        float envelope = 0.0f;
+        for (const bool afterReset : {false, true}) {
+            const float start = afterReset ? 1.0f : 0.0f;
+            SmoothedValue level(start * 0.8f, 49.73592f, kRate), threshold(start * thresholdTarget, 49.73592f, kRate),
+                damping(start * dampingTarget, 49.73592f, kRate);
+            level.setTarget(0.8f, false);
+            threshold.setTarget(thresholdTarget, false);
+            damping.setTarget(dampingTarget, false);
+            BqPeak emphasis(30.0f, 800.0f, 0.5f, kRate);
+            OnePoleLpf rectifier(100.0f, kRate), rise(10.0f, kRate), fall(5.0f, kRate);
+            float low = 0.0f, band = 0.0f; // the envelope itself is kept across a reset
+            if (afterReset) {
+                filter.reset();
+            }
+            for (int i = 0; i < 20000; ++i) {
+                const float amplitude = i < 8000 ? 0.3f : 0.02f;
+                const float x = amplitude * std::sin(2.0f * kPi * 650.0f * static_cast<float>(i) / kRate);
+                const float g = level.process();
+                const float thr = threshold.process();
+                const float d = damping.process();
+                const float e = emphasis.processSampleNewestFirst(x) / 31.622776f;
+                const float m = 32.0f * rectifier.process(std::fabs(e));
+                if (m > envelope) {
+                    envelope = rise.process(m);
+                    fall.setState(envelope);
+                } else {
+                    envelope = fall.process(m);
+                    rise.setState(envelope);
+                }
+                const float f = std::min(0.9f, std::min(thr, envelope) / std::max(0.08f, thr)) * span + offset;
+                const float high = e - low - d * band;
+                band = f * high + band;
+                low = f * band + low;
+                const float picked = type == 1 ? band : (type == 2 ? high : low);
+                const float expected = (1.0f - g) * x + g * picked;
+                ASSERT_NEAR(filter.processSample(x), expected, 1e-6f + 1e-5f * std::fabs(expected))
+                    << "type " << type << (afterReset ? ", after reset" : "") << ", sample " << i;
+            }
         }
     }
 }

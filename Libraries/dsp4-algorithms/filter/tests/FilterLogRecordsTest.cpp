@@ -8,6 +8,7 @@
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 #include "filter/LowPass/LowPass.h"
 #include "filter/NotchFilter/NotchFilter.h"
 #include "filter/PalomarPEQ/PalomarPEQ.h"
@@ -20,6 +21,10 @@ const char* const kEcFilter = "Libraries/dsp4-algorithms/filter/EcFilter/EcFilte
 
 KestrilPEQ kestril() {
     return KestrilPEQ(kBlock, kRate, {0.0f, 100.0f, 0.7f}, {0.0f, 1000.0f, 0.7f}, {0.0f, 5000.0f, 0.7f});
+}
+
+KestrilPEQDouble kestrilDouble() {
+    return KestrilPEQDouble(kBlock, kRate, {0.0f, 100.0f, 0.7f}, {0.0f, 1000.0f, 0.7f}, {0.0f, 5000.0f, 0.7f});
 }
 
 // One block of the notch with its Q at 0: both bells take 1 instead.
@@ -43,6 +48,8 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
     vlx::testing::expectRecords({
         {"Kestril middle below 20 Hz", [] { kestril().setMidFreq(10.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"Kestril middle above 20 kHz", [] { kestril().setMidFreq(25000.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
+        {"Kestril double middle below 20 Hz", [] { kestrilDouble().setMidFreq(10.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble", "unexpected valueHz == 10.000000"},
+        {"Kestril double middle above 20 kHz", [] { kestrilDouble().setMidFreq(25000.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble", "unexpected valueHz == 25000.000000"},
         {"Palomar middle Q", [] { PalomarPEQ(kBlock, kRate).setMidQ(0.5f); }, "Debug", "RUVO_PalomarPEQ", "Mid Q internal, 3.100000"},
         {"high-pass without resonance", runWithoutResonance<HighPass>, "Error", "Libraries/dsp4-math/SVHpf", "SVHpf Invalid Q Argument: 0.000000\n"},
         {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n"},

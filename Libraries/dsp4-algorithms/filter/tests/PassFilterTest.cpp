@@ -12,6 +12,7 @@
 #include "BitPattern.h"
 #include "FilterTestSignals.h"
 
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
@@ -182,6 +183,48 @@ TEST(CutFilter, UnitPathPeaksByItsResonanceAtTheCutoff) {
         lowPass.setCutoff(1500.0f, true);
         EXPECT_NEAR(stereoGainDb(highPass, 1500.0f), c.expectedDb, 0.2f) << "HighPass " << c.name;
         EXPECT_NEAR(stereoGainDb(lowPass, 1500.0f), c.expectedDb, 0.2f) << "LowPass " << c.name;
+    }
+}
+
+// The unit path sample for sample: each channel through its own two sections at the block's cutoff
+// and resonance, the first heard at 12 dB/octave (order 0) and the second at any other order, 7
+// included; the cutoff reaches the sections as it is (20000 Hz: no correction, no limit).
+TEST(CutFilter, TheUnitPathRunsTwoSectionsAChannelAtTheCutoffAsItIs) {
+    struct Case {
+        int order;
+        float q;
+        float cutoffHz;
+        float sectionQ;
+    };
+    const Case cases[] = {{0, 2.0f, 20000.0f, 2.0f}, {1, 5.0f, 300.0f, 2.137374f}, {7, 5.0f, 20000.0f, 5.0f},
+                          {4, 0.707f, 1000.0f, 0.707f}};
+    const auto check = [](auto filter, auto section, const Case& c, const char* name) {
+        filter.setOrder(c.order, true);
+        filter.setQ(c.q, true);
+        filter.setCutoff(c.cutoffHz, true);
+        auto sections = std::vector<decltype(section)>(4, section);
+        for (auto& s : sections) {
+            s.setFreq(c.cutoffHz);
+            s.setQ(c.sectionQ);
+        }
+        const std::vector<float> left = noise(4 * kBlock, 3u), right = noise(4 * kBlock, 4u);
+        std::vector<float> outL(left.size()), outR(right.size());
+        for (std::size_t at = 0; at < left.size(); at += kBlock) {
+            filter.processStereo(left.data() + at, right.data() + at, outL.data() + at, outR.data() + at);
+        }
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            float a = 0.0f, b = 0.0f, cr = 0.0f, d = 0.0f;
+            sections[0].process(&left[i], &left[i] + 1, &a);
+            sections[1].process(&a, &a + 1, &b);
+            sections[2].process(&right[i], &right[i] + 1, &cr);
+            sections[3].process(&cr, &cr + 1, &d);
+            ASSERT_NEAR(outL[i], c.order == 0 ? a : b, 1e-6f) << name << " order " << c.order << ", sample " << i;
+            ASSERT_NEAR(outR[i], c.order == 0 ? cr : d, 1e-6f) << name << " order " << c.order << ", sample " << i;
+        }
+    };
+    for (const Case& c : cases) {
+        check(HighPass(kBlock, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), c, "HighPass");
+        check(LowPass(kBlock, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), c, "LowPass");
     }
 }
 

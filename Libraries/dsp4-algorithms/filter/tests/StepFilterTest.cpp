@@ -118,6 +118,25 @@ TEST(StepFilter, TheStepTimeGivesItsSampleCountAsItComes) {
     }
 }
 
+// An immediate step time is the length at once; otherwise the length glides to it sample by sample
+// along a 0.01 s smoother (from 0 as built: the built 0.25 s is a target, not a jump).
+TEST(StepFilter, AnImmediateStepTimeJumpsAndOtherwiseTheLengthGlides) {
+    StepFilter jumped(kBlock, kRate);
+    jumped.setStepTime(0.25f, true);
+    EXPECT_EQ(jumped.getStepLength(), 11025.0f);
+
+    StepFilter glided(kBlock, kRate);
+    glided.setStepTime(0.5f, false);
+    SmoothedValue reference(TimeConstantSec{0.01f}, kRate);
+    reference.setTarget(22050.0f, false);
+    float l = 0.0f, r = 0.0f;
+    for (int i = 0; i < 2000; ++i) {
+        glided.processSample(0.0f, 0.0f, &l, &r);
+        ASSERT_EQ(glided.getStepLength(), reference.process()) << i;
+    }
+    EXPECT_LT(glided.getStepLength(), 22050.0f);
+}
+
 // With four steps in order the steps cycle 0, 1, 2, 3, 0 ...; one step repeats itself; random
 // order never applies the step just applied again; a restart starts step 0 at the next sample.
 TEST(StepFilter, TheStepsFollowTheirOrderRules) {

@@ -369,6 +369,26 @@ TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother
         }
     }
     EXPECT_GT(compared, 1000);
+
+    // setPanTime sets the pan's time constant.
+    PitchSequencerVoice slow(kBlock, kRate);
+    slow.setPanTime(0.03f);
+    slow.setPan(0.0f);
+    SmoothedValue slowPan(0.5f, TimeConstantSec{0.01f}, kRate);
+    slowPan.setTimeConstant(0.03f); // retuned as the voice's is
+    slowPan.setTarget(0.0f);
+    compared = 0;
+    for (int n = 0; n < 2205; ++n) {
+        float a = 0.0f;
+        float b = 0.0f;
+        slow.process(static_cast<float>(sine(n, 330.0)), a, b);
+        const auto [gc, gs] = PitchSequencerVoice::panGains(slowPan.process());
+        if (std::fabs(a) > 1e-4f && gs > 0.05f) {
+            ASSERT_NEAR(b / a, gs / gc, 1e-5f * (gs / gc) + 1e-7f) << n;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 // The voice's ratio glides from 1 with a 0.01 s time constant a sample, and with the glide time once
@@ -429,6 +449,38 @@ TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
     }
     EXPECT_NE(shifted(1), every4);
     EXPECT_NE(shifted(2), every4);
+}
+
+// A glide time t sets the ratio's time constant and the shifter's output bank to max(t, 0.01) (below
+// 10 ms the bank keeps 0.01): out A runs sample for sample as a bank so set, at the centre's cosine.
+TEST(PitchSequencer, TheVoiceGlideSetsTheRatioTimeAndTheShiftersOutputBank) {
+    const auto shifted = [](float glideSec, float outputBankSec) {
+        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+        bank.setBankParameter(4);
+        bank.setOutputBank(outputBankSec);
+        SmoothedValue ratio(1.0f, TimeConstantSec{0.01f}, kRate);
+        ratio.setTimeConstant(glideSec);
+        ratio.setTarget(1.5f);
+        std::vector<float> out(3000);
+        for (int n = 0; n < static_cast<int>(out.size()); ++n) {
+            bank.setRatioD(ratio.process());
+            out[static_cast<std::size_t>(n)] = bank.processGatedFreeze(static_cast<float>(sine(n, 330.0)));
+        }
+        return out;
+    };
+    const float gc = PitchSequencerVoice::panGains(0.5f).first;
+    for (const float glide : {0.002f, 0.05f}) {
+        PitchSequencerVoice voice(kBlock, kRate);
+        voice.setGlide(glide);
+        voice.setRatio(1.5f);
+        const std::vector<float> expected = shifted(glide, std::max(glide, 0.01f));
+        for (std::size_t n = 0; n < expected.size(); ++n) {
+            float a = 0.0f;
+            float b = 0.0f;
+            voice.process(static_cast<float>(sine(static_cast<int>(n), 330.0)), a, b);
+            ASSERT_EQ(a, expected[n] * gc) << glide << " " << n;
+        }
+    }
 }
 
 // The flat-middle mix law: both gains whole at 0.5, the far gain at t35(0) at the ends.

@@ -510,6 +510,31 @@ TEST(StatedDriveCurves, Marrek) {
         slope("B3", 0.0, "-6.7"), slope("B4", 0.0, "-13.4"), slope("B5", 0.0, "-27.8"), slope("B6", 0.0, "-59"),
         slope("B7", 0.0, "-128"), slope("B8", 0.0, "-2.8e2"),
     });
+    // Each curve's domain, to half a unit of its figures' last digit.
+    const struct {
+        const char* name;
+        float tableLo, tableHi;
+        double lo, hi;
+    } domains[] = {
+        {"A0", kMarrekStageACurve0.lo, kMarrekStageACurve0.hi, -1.951, 1.9489},
+        {"A1", kMarrekStageACurve1.lo, kMarrekStageACurve1.hi, -1.301, 1.2989},
+        {"A2", kMarrekStageACurve2.lo, kMarrekStageACurve2.hi, -0.976, 0.9739},
+        {"A3", kMarrekStageACurve3.lo, kMarrekStageACurve3.hi, -0.651, 0.6489},
+        {"A4", kMarrekStageACurve4.lo, kMarrekStageACurve4.hi, -0.326, 0.3239},
+        {"B0", kMarrekStageBCurve0.lo, kMarrekStageBCurve0.hi, -4.501, 5.499},
+        {"B1", kMarrekStageBCurve1.lo, kMarrekStageBCurve1.hi, -4.001, 4.9989},
+        {"B2", kMarrekStageBCurve2.lo, kMarrekStageBCurve2.hi, -3.501, 4.4989},
+        {"B3", kMarrekStageBCurve3.lo, kMarrekStageBCurve3.hi, -2.001, 2.9989},
+        {"B4", kMarrekStageBCurve4.lo, kMarrekStageBCurve4.hi, -1.501, 2.4989},
+        {"B5", kMarrekStageBCurve5.lo, kMarrekStageBCurve5.hi, -1.001, 1.9989},
+        {"B6", kMarrekStageBCurve6.lo, kMarrekStageBCurve6.hi, -0.501, 1.4989},
+        {"B7", kMarrekStageBCurve7.lo, kMarrekStageBCurve7.hi, -0.501, 1.4989},
+        {"B8", kMarrekStageBCurve8.lo, kMarrekStageBCurve8.hi, -0.501, 1.4989},
+    };
+    for (const auto& d : domains) {
+        EXPECT_NEAR(d.tableLo, d.lo, 5e-4) << d.name;
+        EXPECT_NEAR(d.tableHi, d.hi, d.hi == 5.499 ? 5e-4 : 5e-5) << d.name;
+    }
 }
 
 TEST(StatedDriveCurves, ZenDrive) {
@@ -914,6 +939,23 @@ TEST(StatedDriveCurves, Palladium) {
         slope("gain saturation", 0.0, "0.185"), value("gain saturation", -39.0, "-0.63"),
         value("gain saturation", 39.0, "0.63"),
     });
+    // Their input ranges, to half a unit of each range's last digit.
+    const struct {
+        const char* name;
+        double lo, hi, within;
+        double tableLo, tableHi;
+    } ranges[] = {
+        {"preamp", -2.0, 2.0, 0.5, kPalladiumPreampCurve.lo, kPalladiumPreampCurve.hi},
+        {"boost", -6.0, 6.0, 0.5, kPalladiumBoostCurve.lo, kPalladiumBoostCurve.hi},
+        {"resonance", -0.214, 0.209, 5e-4, kPalladiumResonanceCurve.lo, kPalladiumResonanceCurve.hi},
+        {"resonance saturation", -11.0, 11.0, 0.5, kPalladiumResonanceSaturation.lo, kPalladiumResonanceSaturation.hi},
+        {"gain", -0.0363, 0.0331, 5e-5, kPalladiumGainCurve.lo, kPalladiumGainCurve.hi},
+        {"gain saturation", -13.0, 13.0, 0.5, kPalladiumGainSaturation.lo, kPalladiumGainSaturation.hi},
+    };
+    for (const auto& r : ranges) {
+        EXPECT_NEAR(r.tableLo, r.lo, r.within) << r.name;
+        EXPECT_NEAR(r.tableHi, r.hi, r.within) << r.name;
+    }
 }
 
 TEST(StatedDriveCurves, TubeScreamer) {
