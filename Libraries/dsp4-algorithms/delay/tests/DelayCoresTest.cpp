@@ -21,6 +21,7 @@
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -162,6 +163,28 @@ TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
         std::vector<float> in(static_cast<std::size_t>(std::lround(c.timeConstantSec * kRate)), 0.0f);
         c.core->runAll(in, kBlock);
         EXPECT_NEAR(c.core->delay(), 0.3f - 0.2f * std::exp(-1.0f), 2e-4f) << c.core->name();
+    }
+}
+
+// Mono's delay glides at 1.2566 Hz, one step a sample: after n samples of a step from 0.1 s to 0.3 s
+// the reading lies between those of a one-pole at the cutoff's printed ends (half a unit of its last
+// digit), each run in the same float steps over the delay in samples.
+TEST(DelayCores, MonosDelayGlidesAtItsCutoffPerSample) {
+    const auto glided = [](float hz, int samples) {
+        SmoothedValue step(0.1f * kRate, hz, kRate);
+        step.setTarget(0.3f * kRate);
+        float d = 0.0f;
+        for (int i = 0; i < samples; ++i) {
+            d = step.process();
+        }
+        return d / kRate;
+    };
+    for (int blocks : {20, 70, 140}) {
+        MonoCore mono(0.1f, 0.0f, 2.0f, kBlock);
+        mono.setDelay(0.3f, false);
+        mono.runAll(std::vector<float>(static_cast<std::size_t>(blocks * kBlock), 0.0f), kBlock);
+        EXPECT_GE(mono.delay(), glided(1.25655f, blocks * kBlock)) << blocks;
+        EXPECT_LE(mono.delay(), glided(1.25665f, blocks * kBlock)) << blocks;
     }
 }
 
