@@ -73,6 +73,7 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     pingPong().setDelayTime(0, 1.6f);
     ducking().setDelayTime(0, 1.6f, false);
     ducking().setDelayTime(0, 1.6f, true);
+    multiTap().setDelayTime(0, 1.6f, false);
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }
