@@ -480,6 +480,31 @@ TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
     EXPECT_EQ(echo.getSustainGlide().getInputWeight(), 1.0f);
     EXPECT_EQ(echo.getWowFlutterGlide().getCurrent(), 0.8f);
     EXPECT_EQ(echo.getHissGateGlide().getCurrent(), 1.0f);
+    for (const SmoothedValue* s :
+         {&echo.getRecordLevelGlide(), &echo.getDryGlide(), &echo.getWetGlide(), &echo.getNoiseLevelGlide()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+    }
+    // Bypassed closes the hiss gate and opening it reopens it, gliding either way.
+    SpaceEcho bypassed(kBlock, kRate);
+    bypassed.setBypassed(true);
+    EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 0.0f);
+    EXPECT_EQ(bypassed.getHissGateGlide().getCurrent(), 1.0f);
+    bypassed.setBypassed(false);
+    EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 1.0f);
+    // The stereo form's head pans start at 0 and glide once a block with the default 3.2 ms, taking
+    // their values unclamped.
+    SpaceEchoStereo stereo(kBlock, kRate);
+    for (int head = 0; head < SpaceEchoStereo::kHeads; ++head) {
+        EXPECT_EQ(stereo.getPanGlide(head).getCurrent(), 0.0f) << head;
+        delaytest::expectTimeConstant(stereo.getPanGlide(head), 0.0032f, 0.00005f, blockRate);
+    }
+    stereo.setPanHead1(1.5f, false);
+    stereo.setPanHead2(-0.5f, true);
+    stereo.setPanHead3(0.25f, false);
+    EXPECT_EQ(stereo.getPanGlide(0).getTarget(), 1.5f);
+    EXPECT_EQ(stereo.getPanGlide(0).getCurrent(), 0.0f);
+    EXPECT_EQ(stereo.getPanGlide(1).getCurrent(), -0.5f);
+    EXPECT_EQ(stereo.getPanGlide(2).getTarget(), 0.25f);
     // The noise level reaches its glide through the "t30" taper.
     SpaceEcho noisy(kBlock, kRate);
     noisy.setNoiseLevel(0.5f, true);
