@@ -121,6 +121,33 @@ std::complex<double> toneNetwork(double A, double B, std::complex<double> s) {
     return (((n3 * s + n2) * s + n1) * s + n0) / (((d3 * s + d2) * s + d1) * s + d0);
 }
 
+// Reset clears the network's three states and keeps its positions: a used stack reset plays as a
+// fresh one at the same settings.
+TEST(SpaceEchoToneStack, ResetClearsTheStatesAndKeepsThePositions) {
+    SpaceEchoToneStack used(kBlock, kRate), fresh(kBlock, kRate);
+    for (SpaceEchoToneStack* t : {&used, &fresh}) {
+        t->setBass(0.9f, true);
+        t->setTreble(0.2f, true);
+    }
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 10; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+        used.process(block.data(), block.data());
+    }
+    used.reset();
+    EXPECT_FLOAT_EQ(used.getBass(), 0.9f);
+    EXPECT_FLOAT_EQ(used.getTreble(), 0.2f);
+    std::vector<float> a(kBlock), c(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        a[i] = c[i] = i == 0 ? 1.0f : 0.0f;
+    }
+    used.process(a.data(), a.data());
+    fresh.process(c.data(), c.data());
+    EXPECT_EQ(a, c);
+}
+
 // The stack's digital response (its impulse response's transform at w) is the network's at
 // s = j 2 fs tan(w / 2), the bilinear transform's frequency, at every setting.
 // Both positions start at 0.5 (flat) and glide once a block with a 0.1 s time constant.
