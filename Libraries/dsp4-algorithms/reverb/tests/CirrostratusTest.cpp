@@ -263,6 +263,24 @@ TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
     EXPECT_NEAR(settle(-200.0f), 1.0f, 1e-3f) << "minus infinity keeps it open";
 }
 
+// The block form gates each sample as the sample form does.
+TEST(ReverbGate, TheBlockFormGatesAsTheSampleForm) {
+    diffusefdn::ReverbGate block(kRate, 0.01f), sample(kRate, 0.01f);
+    for (diffusefdn::ReverbGate* g : {&block, &sample}) {
+        g->setThresholdDb(-50.0f);
+        g->setHysteresisDb(10.0f);
+    }
+    std::vector<float> key(3000), x(3000), out(3000);
+    for (std::size_t n = 0; n < key.size(); ++n) {
+        key[n] = (n < 1000 || n > 2000 ? 0.05f : 1e-5f) * std::sin(0.03f * static_cast<float>(n));
+        x[n] = std::cos(0.011f * static_cast<float>(n));
+    }
+    block.processBlock(key.data(), x.data(), out.data(), static_cast<int>(key.size()));
+    for (std::size_t n = 0; n < key.size(); ++n) {
+        ASSERT_EQ(out[n], sample.process(key[n], x[n])) << n;
+    }
+}
+
 // The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first.
 TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
     const float stated[tables::kCirrostratusVoices][2] = {
