@@ -281,6 +281,31 @@ TEST(ReverbGate, TheBlockFormGatesAsTheSampleForm) {
     }
 }
 
+// SynthWave picks the voices' waveform (0 as built): with the synthesis layer fully in, a steady tone
+// resynthesised with waveform 2 sounds apart from waveform 0, and waveform 0 set plays as built.
+TEST(Cirrostratus, SynthWaveChangesTheResynthesisedVoices) {
+    const auto run = [](int wave) {
+        Cirrostratus c(kBlock, kRate);
+        c.setMix(1.0f, true);
+        c.setSynthesis(1.0f, true);
+        if (wave >= 0) {
+            c.setSynthWave(wave);
+        }
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), all;
+        for (int b = 0; b < 150; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                l[i] = r[i] = 0.3f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(b * kBlock + i) / kRate);
+            }
+            c.process(l.data(), r.data(), outL.data(), outR.data());
+            all.insert(all.end(), outL.begin(), outL.end());
+        }
+        return all;
+    };
+    const std::vector<float> built = run(-1);
+    EXPECT_EQ(run(0), built);
+    EXPECT_NE(run(2), built);
+}
+
 // The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first.
 TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
     const float stated[tables::kCirrostratusVoices][2] = {
