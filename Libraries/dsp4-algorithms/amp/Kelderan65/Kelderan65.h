@@ -99,6 +99,8 @@ public:
 
     // The four-section output equaliser the block ends with.
     const FourBiquadCascade& outputEq() const { return outputEq_; }
+    // The mono input's scale: the built level over kLevelForUnitScale.
+    float getInputScale() const { return inputScale_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputGain = 2.6400995f; // +8.43 dB

@@ -92,6 +92,8 @@ public:
     const Rect2Preamp& preamp() const { return preamp_; }
     // The four-section output equaliser the block ends with.
     const FourBiquadCascade& outputEq() const { return voicing_; }
+    // The mono input's scale: the built level over kLevelForUnitScale.
+    float getInputScale() const { return inputScale_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     static constexpr float kOutputLevel = 2.2037423f; // +6.86 dB

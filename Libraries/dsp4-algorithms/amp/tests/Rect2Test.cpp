@@ -227,6 +227,18 @@ template <typename Amp> void expectMonoFormMatchesStereo() {
     }
 }
 
+// Both heads divide the level they are built with by 4.2426: the units' level 1 scales the mono input
+// by 1 / 4.2426.
+TEST(Rect2, BothHeadsDivideTheInputLevelBy4point2426) {
+    stereoamp::expectInputScaledByTheBuiltLevel<Rect2>(initialise, 4.2426f, 1.0f);
+    stereoamp::expectInputScaledByTheBuiltLevel<Kelderan65>(
+        [](Kelderan65& amp) {
+            amp.setGain(0.5f, true);
+            amp.setMasterVolume(0.5f, true);
+        },
+        4.2426f, 1.0f);
+}
+
 TEST(Rect2, TheMonoFormsMatchTheStereoOnes) {
     expectMonoFormMatchesStereo<Rect2>();
     expectMonoFormMatchesStereo<Kelderan65>();

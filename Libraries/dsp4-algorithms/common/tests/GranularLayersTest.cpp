@@ -275,7 +275,7 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 5);
 
     v.setSpeedLock(true);
-    v.setSpeedMode(3);
+    v.setSpeedCode(3);
     EXPECT_EQ(v.getSpeedMode(), 1);
 }
 
@@ -333,7 +333,7 @@ TEST(GranularLayers, SpeedModeElevenLetsEveryVoiceCycleItsOwnCode) {
     for (float x : noise(40000, 29u)) {
         float l = 0.0f;
         float r = 0.0f;
-        layers.processLooperSample(x, x, l, r);
+        layers.process(x, x, l, r);
         if (layers.voice(0).getSpeedMode() != codes.back()) {
             codes.push_back(layers.voice(0).getSpeedMode());
         }
@@ -354,13 +354,13 @@ TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
         EXPECT_EQ(GranularVoice::speedFactorOf(code), factor) << code;
     }
     GranularVoice v(kBlock, kRate, 3.0f);
-    v.setLength(22050, true);
-    v.setLength(44100, false);
-    v.setInputDelay(0.0f, true);
-    v.setInputDelay(10000.0f, false);
+    v.setLoopLength(22050, true);
+    v.setLoopLength(44100, false);
+    v.setPreDelay(0.0f, true);
+    v.setPreDelay(10000.0f, false);
     const int n = static_cast<int>(0.32f * kRate);
     for (int i = 0; i < n; ++i) {
-        v.processLooper(0.0f);
+        v.process(0.0f);
     }
     const auto at = [&](double tau) { return 44100.0 - 22050.0 * std::exp(-n / (tau * kRate)); };
     EXPECT_GE(v.getLoopLength(), static_cast<int>(at(0.325)) - 1);
@@ -413,7 +413,7 @@ TEST(GranularLayers, TheLooperPlaysBackWhatItRecordedFourTimes) {
         const float x = n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f;
         float l = 0.0f;
         float r = 0.0f;
-        layers.processLooperSample(x, x, l, r);
+        layers.process(x, x, l, r);
         EXPECT_EQ(l, r);
         out.push_back(l + r);
     }
@@ -446,7 +446,7 @@ TEST(GranularLayers, WidthOneSendsEvenLayersLeftAndOddLayersRight) {
         for (float x : in) {
             float l = 0.0f;
             float r = 0.0f;
-            layers.processLooperSample(x, x, l, r);
+            layers.process(x, x, l, r);
             left += std::fabs(l);
             right += std::fabs(r);
         }
@@ -463,7 +463,7 @@ TEST(GranularLayers, WidthOneSendsEvenLayersLeftAndOddLayersRight) {
     for (float x : noise(20000, 5u)) {
         float l = 0.0f;
         float r = 0.0f;
-        single.processLooperSample(x, x, l, r);
+        single.process(x, x, l, r);
         left += std::fabs(l);
         right += std::fabs(r);
     }
@@ -498,8 +498,8 @@ TEST(GranularLayers, TheSameSettingsGiveTheSameArpeggioAndNothingIsAllocated) {
         float ar = 0.0f;
         float bl = 0.0f;
         float br = 0.0f;
-        a.processArpSample(x, x, al, ar);
-        b.processArpSample(x, x, bl, br);
+        a.processArp(x, x, al, ar);
+        b.processArp(x, x, bl, br);
         ASSERT_EQ(al, bl);
         ASSERT_EQ(ar, br);
         ASSERT_TRUE(std::isfinite(al) && std::isfinite(ar));
@@ -508,7 +508,7 @@ TEST(GranularLayers, TheSameSettingsGiveTheSameArpeggioAndNothingIsAllocated) {
     float l = 0.0f;
     float r = 0.0f;
     for (int i = 0; i < 1000; ++i) {
-        a.processLooperSample(0.1f, 0.1f, l, r);
+        a.process(0.1f, 0.1f, l, r);
     }
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_GT(energy, 1.0);
@@ -538,7 +538,7 @@ struct TriggeredRun {
 TriggeredRun runTriggered(int loops, const std::vector<float>& in) {
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLength(1000, true);
+    v.setLoopLength(1000, true);
     v.setNumLoops(loops);
     TriggeredRun run;
     for (float x : in) {
@@ -609,7 +609,7 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
         SCOPED_TRACE(second);
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLength(kLength, true);
+        v.setLoopLength(kLength, true);
         v.setArpScale(7);
         v.setArpDirection(0);
         v.setSpeedRandomization(0.0f);
@@ -710,13 +710,13 @@ TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit)
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     constexpr int kLength = 2000;
     GranularVoice v(kBlock, kRate, 0.1f);
-    v.setLength(kLength, true);
+    v.setLoopLength(kLength, true);
     const std::vector<float> in = noise(kLength, 9u);
     for (int n = 0; n < kLength; ++n) {
-        v.processLooper(in[static_cast<std::size_t>(n)]);
+        v.process(in[static_cast<std::size_t>(n)]);
     }
     v.setFreeze(true);
-    v.processLooper(0.0f);
+    v.process(0.0f);
     ASSERT_TRUE(v.isComplete());
     const int size = v.getBufferLength();
     const std::vector<float> raw(v.getRawBuffer(), v.getRawBuffer() + size);
@@ -726,7 +726,7 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
 
     v.startOverdub(overdubWindowed.data(), overdubRaw.data(), kLength);
     for (int n = 0; n < size; ++n) {
-        v.processLooper(0.0f);
+        v.process(0.0f);
     }
     for (int i = 0; i < size; i += 13) {
         const auto k = static_cast<std::size_t>(i);
@@ -735,7 +735,7 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     }
     v.startUndo();
     for (int n = 0; n < size; ++n) {
-        v.processLooper(0.0f);
+        v.process(0.0f);
     }
     for (int i = 0; i < size; i += 13) {
         const auto k = static_cast<std::size_t>(i);
@@ -751,14 +751,14 @@ namespace {
 TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
     for (bool frozen : {false, true}) {
         GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLength(2000, true);
+        v.setLoopLength(2000, true);
         const std::vector<float> in = noise(2000, 4u);
         for (float x : in) {
-            v.processLooper(x);
+            v.process(x);
         }
         v.setFreeze(frozen);
-        v.setLength(1000, true);
-        v.processLooper(0.0f);
+        v.setLoopLength(1000, true);
+        v.process(0.0f);
         int nonZeroTail = 0;
         for (int i = 1000; i < 2000; ++i) {
             nonZeroTail += v.getRawBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
@@ -784,7 +784,7 @@ TEST(GranularLayers, AReversedGrainPlaysTheRecordingBackwardsFromTheNextGrainOn)
         const float x = n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f;
         float l = 0.0f;
         float r = 0.0f;
-        layers.processLooperSample(x, x, l, r);
+        layers.process(x, x, l, r);
         out.push_back(l + r);
     }
     const GranularVoice& v = layers.voice(0);
@@ -813,14 +813,14 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLength(kLength, true);
+        v.setLoopLength(kLength, true);
         v.setNumLoops(100);
-        v.setSpeedMode(c.code);
+        v.setSpeedCode(c.code);
         const int grain = static_cast<int>(kLength / c.factor);
         const int second = 2 * kLength - 1;
         std::vector<float> out;
         for (int n = 0; n < second + 2 * grain; ++n) {
-            out.push_back(v.processLooper(n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f));
+            out.push_back(v.process(n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f));
         }
         auto windowed = [&](int k) { return v.windowGain(in[static_cast<std::size_t>(k)], k, kLength); };
         for (int j = 0; j < grain; ++j) {
@@ -849,7 +849,7 @@ TEST(GranularLayers, NoActiveLayerStoresTheCountAndSilencesEveryVoice) {
     for (float x : noise(8000, 19u)) {
         float l = 0.0f;
         float r = 0.0f;
-        layers.processLooperSample(x, x, l, r);
+        layers.process(x, x, l, r);
         silent += std::fabs(l) + std::fabs(r);
     }
     EXPECT_EQ(silent, 0.0);
@@ -859,7 +859,7 @@ TEST(GranularLayers, NoActiveLayerStoresTheCountAndSilencesEveryVoice) {
     for (float x : noise(8000, 23u)) {
         float l = 0.0f;
         float r = 0.0f;
-        layers.processLooperSample(x, x, l, r);
+        layers.process(x, x, l, r);
         sound += std::fabs(l) + std::fabs(r);
     }
     EXPECT_GT(sound, 1.0);
@@ -877,12 +877,12 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
     };
     for (const Case c : {Case{4000, 1, kFrozen}, Case{700, 0, 700}}) {
         GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLength(kFrozen, true);
+        v.setLoopLength(kFrozen, true);
         for (float x : noise(kFrozen, 9u)) {
-            v.processLooper(x);
+            v.process(x);
         }
         v.setFreeze(true);
-        v.processLooper(0.0f);
+        v.process(0.0f);
         ASSERT_TRUE(v.isComplete());
         const int size = v.getBufferLength();
         const std::vector<float> raw(v.getRawBuffer(), v.getRawBuffer() + size);
@@ -894,7 +894,7 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
 
         v.startOverdub(overdubWindowed.data(), overdubRaw.data(), c.length);
         for (int n = 0; n < size; ++n) {
-            v.processLooper(0.0f);
+            v.process(0.0f);
         }
         for (int i = 0; i < size; i += 11) {
             const auto k = static_cast<std::size_t>(i);
@@ -906,7 +906,7 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
         }
         v.startUndo();
         for (int n = 0; n < size; ++n) {
-            v.processLooper(0.0f);
+            v.process(0.0f);
         }
         for (int i = 0; i < size; i += 11) {
             const auto k = static_cast<std::size_t>(i);

@@ -74,6 +74,10 @@ public:
     const SmoothedValue& getExtraDelaySmoother() const { return extraDelay; }
     const SmoothedValue& getDrySmoother() const { return dry; }
     const SmoothedValue& getWetSmoother() const { return wet; }
+    const SmoothedValue& getFeedbackSmoother() const { return feedback; }
+    const SmoothedValue& getClockSmoother() const { return clock; }
+    // The bucket-brigade line as built: 4096 stages in a ring of 2048, no hiss.
+    const BbdDelay& getLine() const { return line; }
 
 private:
     void applyDelayTime(float seconds, bool immediate);

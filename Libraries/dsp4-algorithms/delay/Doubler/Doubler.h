@@ -71,6 +71,7 @@ public:
     float getDryLevel() const { return dryBlock.getCurrent(); }
     const SmoothedValue& getDrySampleSmoother() const { return drySample; }
     const SmoothedValue& getDryBlockSmoother() const { return dryBlock; }
+    const SmoothedValue& getWetBlockSmoother() const { return wetBlock; }
     const SmoothedValue& getDepthSmoother() const { return depthA; }
     const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
     const SmoothedValue& getLayerSmoother() const { return layerGain1; }

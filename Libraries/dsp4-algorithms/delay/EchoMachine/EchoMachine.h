@@ -50,6 +50,10 @@ public:
     // The delay target (samples) and the loop factor target of the last setters.
     float getDelayTarget() const { return delay.getTarget(); }
     float getFeedbackTarget() const { return feedback.getTarget(); }
+    // The per-sample smoothers: the delay (0.32 s), the feedback and the wet gain (3.2 ms).
+    const SmoothedValue& getDelaySmoother() const { return delay; }
+    const SmoothedValue& getFeedbackSmoother() const { return feedback; }
+    const SmoothedValue& getWetSmoother() const { return wet; }
     // 0 running, 1 fading out, 2 clearing, 3 fading in.
     int getSeamlessState() const { return changeState; }
 

@@ -140,14 +140,14 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
 
 // A time beyond the longest delay is refused with a record and the longest delay used; the tap
 // index is checked first, so a bad index and a long time log both.
-void PingPong::setTapDelay(int tap, float seconds) {
+// A time past the line is clamped to it without a record, as in the ducking core: the tap cores'
+// setters clamp quietly and leave the time's range to their units (the ping-pong unit's tempo
+// object keeps it within 0.03 .. 1.5 s).
+void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         const std::size_t k = tapIndex(tap, "k<numTaps");
-        bool exceeded = false;
+        bool exceeded = false; // clamped to the line without a message
         targetDelay[k] = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
-        if (exceeded) {
-            VLX_LOG_ERROR("%s", "dlySec > maxDlyTime");
-        }
     }
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }

@@ -27,7 +27,7 @@ public:
     // [inLeft, inLeftEnd) with the other buffers as start pointers; outputs may be the inputs.
     void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
 
-    void setTapDelay(int tap, float seconds);
+    void setDelayTime(int tap, float seconds);
     float setDryLevel(float dB, bool immediate); // returns the linear gain
     float setWetLevel(float dB, bool immediate);
     void setFeedback(float x, bool immediate); // shared by the taps: x / number of taps each

@@ -37,6 +37,10 @@ public:
     const RackDelayInputFilter& getInputFilter() const { return inputFilter_; }
     // The feedback bell: its gain glides by the mode, its frequency and Q stay as built.
     const SVBell& getFeedbackBell() const { return bell_; }
+    // The feedback low-pass A and the hi-cut low-pass, whose frequency and Q follow their smoothers
+    // from the first block on.
+    const SVLpf& getFeedbackLowPass() const { return lowPassA_; }
+    const SVLpf& getHiCutLowPass() const { return hiCut_; }
 
 private:
     // Samples per block, as a float like the rate; the loops count int(blockSize_).

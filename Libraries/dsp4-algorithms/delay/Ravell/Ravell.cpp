@@ -34,8 +34,8 @@ void Ravell::process(float* inL, float* inR, float* outL, float* outR) {
         float aR = 0.0f;
         float bL = 0.0f;
         float bR = 0.0f;
-        main_.processLooperSample(l, r, aL, aR);
-        overdub_.processLooperSample(l, r, bL, bR);
+        main_.process(l, r, aL, aR);
+        overdub_.process(l, r, bL, bR);
         if (overdubOn_) {
             aL += bL;
             aR += bR;

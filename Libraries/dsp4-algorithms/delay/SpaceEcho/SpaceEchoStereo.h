@@ -47,6 +47,8 @@ public:
     float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
     float getHeadGain(int head) const { return tape.getHeadGain(head); }
     int getBufferSize() const { return static_cast<int>(bufferSize); }
+    // The head pans' block-rate glides (head 0 to 2).
+    const SmoothedValue& getPanGlide(int head) const { return pans[head]; }
 
 private:
     friend class SpaceEchoControls<SpaceEchoStereo>;

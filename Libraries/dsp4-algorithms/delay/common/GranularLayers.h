@@ -23,9 +23,10 @@
 // setters and sample processes allocate, lock and log nothing (assignOverdub copies into buffers
 // allocated at construction).
 //
-// The two sample processes are named for the voice form each one runs, processLooperSample for the
-// voices' looper step and processArpSample for their arpeggiator step; the looper delay and the
-// arpeggiator call them by these names (a bare process would not say which form runs).
+// The two sample processes: process runs the voices' looper step, processArp their arpeggiator
+// step. These are the engine's own interface names, which hold over processLooperSample and
+// processArpSample, used for them in the engine's construction notes: the engine belongs to the
+// delay library, whose looper delay and arpeggiator call it by these names.
 class GranularLayers {
 public:
     static constexpr float kVoiceBufferSeconds = 3.0f;
@@ -33,9 +34,9 @@ public:
     GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers);
 
     // One stereo sample through the looper form of every voice.
-    void processLooperSample(float inL, float inR, float& outL, float& outR);
+    void process(float inL, float inR, float& outL, float& outR);
     // One stereo sample through the arpeggiator form of every voice.
-    void processArpSample(float inL, float inR, float& outL, float& outR);
+    void processArp(float inL, float inR, float& outL, float& outR);
 
     // Active layers, at most the maximum (there are no voices beyond it to spread or mix); below 1
     // no layer sounds and nothing is re-spread.

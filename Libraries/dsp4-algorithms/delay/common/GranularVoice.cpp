@@ -82,9 +82,9 @@ GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSecond
       scaleTable_(tables::kArpScaleSteps), random_(seed) {
     setBlend(1.0f, false);
     setNumLoops(4);
-    setLength(static_cast<int>(sampleRate_), false);
-    setSpeedMode(1);
-    setInputDelay(0.0f, false);
+    setLoopLength(static_cast<int>(sampleRate_), false);
+    setSpeedCode(1);
+    setPreDelay(0.0f, false);
     windowType_ = 1;
 }
 
@@ -151,12 +151,12 @@ void GranularVoice::setBlend(float x, bool immediate) {
 }
 
 // Held to the buffer, which every grain position indexes.
-void GranularVoice::setLength(int samples, bool immediate) {
+void GranularVoice::setLoopLength(int samples, bool immediate) {
     grainLength_.setTarget(static_cast<float>(std::clamp(samples, 0, bufferLength_)), immediate);
     lengthAtSet_ = currentLength_;
 }
 
-void GranularVoice::setInputDelay(float samples, bool immediate) {
+void GranularVoice::setPreDelay(float samples, bool immediate) {
     inputDelay_.setTarget(samples, immediate);
 }
 
@@ -238,7 +238,7 @@ void GranularVoice::setSteps(int n) {
     numSteps_ = n;
 }
 
-void GranularVoice::setSpeedMode(int mode) {
+void GranularVoice::setSpeedCode(int mode) {
     if (speedModeLocked_) {
         return;
     }
@@ -460,7 +460,7 @@ void GranularVoice::endLooperGrain(float length) {
     }
 }
 
-float GranularVoice::processLooper(float x) {
+float GranularVoice::process(float x) {
     float dry = 0.0f;
     float wet = 0.0f;
     const float len = beginSample(dry, wet);

@@ -14,7 +14,7 @@
 // recording as a train of grains whose length, direction and playback rate are set per voice.
 //
 // Two sample processes share the recording and the grain reads:
-// - processLooper, the looper delay's: the input passes a pre-delay line, the voice records a
+// - process, the looper delay's: the input passes a pre-delay line, the voice records a
 //   segment of the loop length, replays it numLoops times at the speed of its speed code (-1 to 3:
 //   0.25x to 4x, times the pitch shift), then records a fresh segment; the freeze holds the
 //   segment, and an overdub add pass mixes a second recording into it (undo takes it out again).
@@ -38,9 +38,11 @@
 // Construction allocates the four buffers and the delay line (a control thread); afterwards one
 // owner thread, and the setters and processes allocate, lock and log nothing.
 //
-// The operations carry the voice's own names (setLength, setInputDelay, setSpeedMode,
-// processLooper, startOverdub, startUndo): the class owns them, and the layered looper forwards its
-// loop length, pre-delay, speed code, process and add and undo passes to them.
+// The looper operations carry the voice's own interface names: process (the looper step, the
+// voice's main form), setLoopLength, setPreDelay and setSpeedCode. The names processLooper,
+// setLength and setSpeedMode, used for them elsewhere in the engine's notes, give way: the voice
+// owns these operations and the layered looper forwards its loop length, pre-delay, speed code and
+// process to them under the voice's names.
 class GranularVoice {
 public:
     static constexpr int kUnlimited = 2147483647;
@@ -54,12 +56,12 @@ public:
     GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed = kDefaultSeed);
 
     // One sample of the looper (pre-delayed capture, numLoops repeats, overdub and undo passes).
-    float processLooper(float x);
+    float process(float x);
     // One sample of the arpeggiator (onset-gated capture, stepped grains, numSteps per note).
     float processArp(float x);
     // One sample of the onset-gated looper: nothing is recorded or played until the first onset
     // detector reports an onset; then the input (without the pre-delay) is recorded and replayed
-    // numLoops times as by processLooper, after which the voice waits for the next onset. An onset
+    // numLoops times as by process, after which the voice waits for the next onset. An onset
     // of the second detector during the replay ends the repeats at the next grain end and records
     // a fresh segment at once (not while frozen). No owner runs it.
     float processTriggered(float x);
@@ -68,8 +70,8 @@ public:
     void setBlend(float x, bool immediate);
     // Grain (and recording) length in samples, taken within [0, buffer length]: the recording, the
     // clearing of a shortened recording and the grain reads index the buffers up to the length.
-    void setLength(int samples, bool immediate);
-    void setInputDelay(float samples, bool immediate);
+    void setLoopLength(int samples, bool immediate);
+    void setPreDelay(float samples, bool immediate);
     // The base playback speed; the next step or pitch shift computes the rate from it.
     void setSpeed(float factor);
     // The rate of the next grain becomes 2^(semitones/12) x the base speed; returns it.
@@ -80,7 +82,7 @@ public:
     // A new count also sets the step counter to it: the voice is silent until its cycle restarts.
     void setSteps(int n);
     // Looper speed code -1 to 3; ignored while the speed is locked.
-    void setSpeedMode(int mode);
+    void setSpeedCode(int mode);
     // While locked the speed code advances by two at every grain end (0.5x, 2x, 0.5x, ...).
     void setSpeedLock(bool locked);
     void setWindowType(int type) { windowType_ = type; }

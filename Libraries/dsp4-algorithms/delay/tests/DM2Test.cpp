@@ -100,7 +100,18 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
     const double glideSec = -1.0 / (kRate * std::log1p(-static_cast<double>(dm2.getExtraDelaySmoother().getInputWeight())));
     EXPECT_NEAR(glideSec, 0.32, 1e-3);
     const double quick = 1.0 - std::exp(-1.0 / (0.0032 * kRate));
-    EXPECT_NEAR(dm2.getDrySmoother().getInputWeight(), quick, 1e-3 * quick);
+    for (const SmoothedValue* s : {&dm2.getDrySmoother(), &dm2.getWetSmoother(), &dm2.getFeedbackSmoother(),
+                                   &dm2.getClockSmoother()}) {
+        EXPECT_NEAR(s->getInputWeight(), quick, 1e-3 * quick);
+    }
+    // The line: 4096 stages (a ring of 2048 samples) clocked at 102400 Hz as built, its hiss off,
+    // with the saturation figures 0.125, 0.0555556 and 0.125 it is built with.
+    EXPECT_EQ(dm2.getLine().getBucketCount(), 2048);
+    EXPECT_EQ(dm2.getLine().getClockRate(), 102400.0f);
+    EXPECT_EQ(dm2.getLine().getNoiseAmount(), 0.0f);
+    EXPECT_EQ(dm2.getLine().getParameter1(), 0.125f);
+    EXPECT_EQ(dm2.getLine().getParameter2(), 0.0555556f);
+    EXPECT_EQ(dm2.getLine().getParameter3(), 0.125f);
 
     DM2 mixed(kBlock, kRate);
     mixed.setMix(0.5f, true);

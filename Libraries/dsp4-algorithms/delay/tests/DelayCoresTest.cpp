@@ -21,6 +21,7 @@
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -162,6 +163,28 @@ TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
         std::vector<float> in(static_cast<std::size_t>(std::lround(c.timeConstantSec * kRate)), 0.0f);
         c.core->runAll(in, kBlock);
         EXPECT_NEAR(c.core->delay(), 0.3f - 0.2f * std::exp(-1.0f), 2e-4f) << c.core->name();
+    }
+}
+
+// Mono's delay glides at 1.2566 Hz, one step a sample: after n samples of a step from 0.1 s to 0.3 s
+// the reading lies between those of a one-pole at the cutoff's printed ends (half a unit of its last
+// digit), each run in the same float steps over the delay in samples.
+TEST(DelayCores, MonosDelayGlidesAtItsCutoffPerSample) {
+    const auto glided = [](float hz, int samples) {
+        SmoothedValue step(0.1f * kRate, hz, kRate);
+        step.setTarget(0.3f * kRate);
+        float d = 0.0f;
+        for (int i = 0; i < samples; ++i) {
+            d = step.process();
+        }
+        return d / kRate;
+    };
+    for (int blocks : {20, 70, 140}) {
+        MonoCore mono(0.1f, 0.0f, 2.0f, kBlock);
+        mono.setDelay(0.3f, false);
+        mono.runAll(std::vector<float>(static_cast<std::size_t>(blocks * kBlock), 0.0f), kBlock);
+        EXPECT_GE(mono.delay(), glided(1.25655f, blocks * kBlock)) << blocks;
+        EXPECT_LE(mono.delay(), glided(1.25665f, blocks * kBlock)) << blocks;
     }
 }
 
@@ -484,6 +507,69 @@ TEST(BoilerPlateFamily, EachDelayStartsAtItsBuiltSettings) {
     EXPECT_NEAR(std::pow(10.0f, reverse.getCore().getDryLevel() / 20.0f), 0.7f, 1e-4f);
     EXPECT_FLOAT_EQ(reverse.getCore().getChase(), 0.0f);
     EXPECT_FLOAT_EQ(tape.getCore().getHeadCutoff(), 4600.0f);
+}
+
+// Each delay's reset forwards to its core, which clears its line, filters and interpolators: a delay
+// left ringing with 0.05 s echoes at feedback 0.9 plays silence for silence once reset (it rings on
+// without the reset).
+template <typename Delay> void expectResetSilencesTheEchoes(Delay& delay, const char* name) {
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    const auto run = [&](bool loud) {
+        float peak = 0.0f;
+        for (int b = 0; b < 60; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                l[i] = r[i] = loud ? std::sin(0.3f * static_cast<float>(b * kBlock + i)) : 0.0f;
+            }
+            if constexpr (std::is_same_v<Delay, BoilerPlatePingPong>) {
+                delay.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+            } else {
+                delay.process(l.data(), r.data(), outL.data(), outR.data());
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
+            }
+        }
+        return peak;
+    };
+    run(true);
+    EXPECT_GT(run(false), 1e-3f) << name << ": it rings on unreset";
+    run(true);
+    delay.reset();
+    EXPECT_EQ(run(false), 0.0f) << name;
+}
+
+TEST(BoilerPlateFamily, EachResetSilencesTheEchoes) {
+    BoilerPlateDelayFilter filter(kBlock, kRate, 1.11f);
+    filter.setLevel(0.0f, true);
+    BoilerPlateMono mono(kBlock, kRate);
+    BoilerPlateMonoJUX jux(kBlock, kRate);
+    mono.setMix(0.5f, true);
+    mono.setDelayTime(0.05f, true);
+    mono.setFeedback(0.9f, true);
+    jux.setMix(0.5f, true);
+    jux.setDelayTime(0.05f, true);
+    jux.setFeedback(0.9f, true);
+    filter.setDelayTime(0.05f, true);
+    filter.setFeedback(0.9f, true);
+    BoilerPlatePingPong pingPong(kBlock, kRate, 1.5f);
+    pingPong.setWetLvl(0.0f, true);
+    pingPong.setDelayTime(0.05f, true, 0);
+    pingPong.setFeedback(0.9f, true);
+    AcdBoilerPlateReverse reverse(kBlock, kRate);
+    reverse.setLevel(0.5f, true);
+    reverse.setDelayTime(0.05f, true);
+    reverse.setFeedback(0.9f, true);
+    reverse.setAttenuate(1.0f, true);
+    BoilerPlateTapeLite tape(kBlock, kRate, 1.5f);
+    tape.setWetLvl(0.0f, true);
+    tape.setDelayTime(0.05f, true);
+    tape.setFeedback(0.9f, true);
+    expectResetSilencesTheEchoes(filter, "BoilerPlateDelayFilter");
+    expectResetSilencesTheEchoes(mono, "BoilerPlateMono");
+    expectResetSilencesTheEchoes(jux, "BoilerPlateMonoJUX");
+    expectResetSilencesTheEchoes(pingPong, "BoilerPlatePingPong");
+    expectResetSilencesTheEchoes(reverse, "AcdBoilerPlateReverse");
+    expectResetSilencesTheEchoes(tape, "BoilerPlateTapeLite");
 }
 
 TEST(BoilerPlateDelays, OutputStaysFiniteAndBoundedUnderASetterFuzzTable) {

@@ -58,7 +58,8 @@ std::function<void()> on(void (Base::*setter)(Arg, bool), Arg value) {
 }
 
 // A delay of exactly the line's maximum is taken without a record, by the constructors and the
-// setters alike (one sample more is refused with one, as the table below holds).
+// setters alike (one sample more is refused with one, as the table below holds, except by the tap
+// cores' setters, which clamp quietly).
 TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     vlx::testing::LogCapture capture;
     Mono atMax(1.0f, 1.0f, 1.0f, 5000.0f, 0.02f, kBlock, kRate);
@@ -68,6 +69,11 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     stereoAtMax.setDelayTimeRight(1.0f, false);
     StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
     filterAtMax.setDelayTimeLeft(1.0f, true);
+    // The tap cores clamp a setter time past the line without a record.
+    pingPong().setDelayTime(0, 1.6f);
+    ducking().setDelayTime(0, 1.6f, false);
+    ducking().setDelayTime(0, 1.6f, true);
+    multiTap().setDelayTime(0, 1.6f, false);
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }
@@ -94,8 +100,7 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"Reverse built past its line", [] { Reverse(3.0f, 1.0f, kBlock, kRate); }, "Error", kDelay + "Reverse/Reverse", "sampleTime<=maxDlyTime"},
         {"Reverse set past its line", [] { Reverse(0.1f, 1.0f, kBlock, kRate).setDelayTime(2.0f, true); }, "Error", kDelay + "Reverse/Reverse", "newDelayTime greater than max"},
         {"PingPong built past its line", [] { pingPong(3.0f); }, "Error", kDelay + "PingPong/PingPong", "delay time exceeds max"},
-        {"PingPong tap beyond the last", [] { pingPong().setTapDelay(1, 0.2f); }, "Error", kDelay + "PingPong/PingPong", "k<numTaps"},
-        {"PingPong tap past the longest delay", [] { pingPong().setTapDelay(0, 1.6f); }, "Error", kDelay + "PingPong/PingPong", "dlySec > maxDlyTime"},
+        {"PingPong tap beyond the last", [] { pingPong().setDelayTime(1, 0.2f); }, "Error", kDelay + "PingPong/PingPong", "k<numTaps"},
         {"Ducking built past its line", [] { ducking(3.0f); }, "Error", kDelay + "Ducking/Ducking", "delay time exceeds max"},
         {"Ducking tap beyond the last", [] { ducking().setDelayTime(1, 0.2f, false); }, "Error", kDelay + "Ducking/Ducking", "k<numTaps"},
         {"Ducking channel above 1", [] { ducking().setTapGain(2, 0, 0.5f); }, "Error", kDelay + "Ducking/Ducking", "channel<numChan"},

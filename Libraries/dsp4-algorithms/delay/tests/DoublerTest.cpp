@@ -316,7 +316,8 @@ TEST(Doubler, TheWetVoicesCarryTheirTrimsOnceAnAttackHasLoadedATap) {
         float wantL, wantR; // times the input level
     };
     const float pair = 0.944f * 0.971f * 1.2589f;
-    for (const Case& c : {Case{0, 0.0f, 1.2589f}, Case{1, pair, pair}}) {
+    // Layers 2 (any value but 1) is the single structure, as layers 0.
+    for (const Case& c : {Case{0, 0.0f, 1.2589f}, Case{1, pair, pair}, Case{2, 0.0f, 1.2589f}}) {
         Doubler doubler(kBlock, kRate, 0.01f);
         doubler.setLayers(c.layers, true);
         doubler.setSpread(1.0f, true);

@@ -203,6 +203,37 @@ TEST(Ducking, TheControlsGlideWithATwentyMillisecondTimeConstant) {
     EXPECT_FLOAT_EQ(BoilerPlateDucking(kBlock, kRate, 2.0f).getCore().getDelayTime(0), 0.5f);
 }
 
+// The detector gain is a level in dB (0 dB as built) on the key: 20 dB more of it on a key 20 dB
+// lower ducks the repeats as the plain key does. Reset clears the envelope and the line, so a used
+// core reset plays as a fresh one.
+TEST(Ducking, TheDetectorGainScalesTheKeyAndResetPlaysAsAFreshCore) {
+    Ducking plain = echoesOnly(0.01f, 0.3f);
+    EXPECT_FLOAT_EQ(plain.getDetectorGain(), 0.0f);
+    Ducking raised = echoesOnly(0.01f, 0.3f);
+    raised.setDetectorGain(20.0f);
+    EXPECT_NEAR(raised.getDetectorGain(), 20.0f, 5e-5f);
+    const std::vector<float> dc(kBlock * 300, 1.0f);
+    std::vector<float> key(dc.size(), 0.0f);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        key[i] = i < key.size() / 2 ? 0.01f * std::sin(0.01f * static_cast<float>(i)) : 0.0f;
+    }
+    std::vector<float> quiet(key);
+    for (float& x : quiet) {
+        x *= 0.1f;
+    }
+    const std::vector<float> a = run(plain, dc, key);
+    const std::vector<float> b = run(raised, dc, quiet);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(b[i], a[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+    }
+    EXPECT_LT(*std::min_element(a.begin() + 2000, a.end()), 0.2f) << "the key ducks";
+
+    Ducking fresh = echoesOnly(0.01f, 0.3f);
+    plain.reset();
+    EXPECT_EQ(plain.getEnvelope(), 0.0f);
+    EXPECT_EQ(run(plain, dc, key), run(fresh, dc, key));
+}
+
 TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {
     const struct {
         float knob, feedback;

@@ -106,6 +106,14 @@ TEST(EchoMachine, TheDryGainGlidesSampleBySampleInThreePointTwoMilliseconds) {
     }
     // One time constant, 3.2 ms, covers 1 - 1/e of the way.
     EXPECT_NEAR(1.0 / (2.0 * 3.14159265358979 * SmoothedValue::kDefaultCutoffHz), 0.0032, 5e-5);
+    // The feedback and wet gain glide at the same 3.2 ms, the delay at 0.32 s, each a step a sample:
+    // the time constants their float weights stand for, to the figures' last digits.
+    const auto timeConstantOf = [](const SmoothedValue& s) {
+        return -1.0 / (kRate * std::log1p(-static_cast<double>(s.getInputWeight())));
+    };
+    EXPECT_NEAR(timeConstantOf(echo.getFeedbackSmoother()), 0.0032, 5e-5);
+    EXPECT_NEAR(timeConstantOf(echo.getWetSmoother()), 0.0032, 5e-5);
+    EXPECT_NEAR(timeConstantOf(echo.getDelaySmoother()), 0.32, 5e-3);
 }
 
 TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "delay/HaloDelay/HaloDelay.h"
 #include "delay/HaloDelay/HaloDelayStereo.h"
+#include "tables/DelayReverbTables.h"
 
 namespace {
 
@@ -51,6 +53,34 @@ std::vector<float> impulseResponse(HaloDelay& halo, std::size_t length) {
 float echoAt(const std::vector<float>& response, float position) {
     const auto from = static_cast<std::size_t>(position) - 2;
     return delaytest::sum(response, from, from + 40);
+}
+
+// The six knob tapers, eleven breakpoints each over the knob's travel, as the controls read them.
+TEST(HaloDelay, TheKnobTapersHoldTheirBreakpoints) {
+    using Table = std::array<float, 11>;
+    const struct {
+        const char* name;
+        const Table& table;
+        Table expected;
+    } tapers[] = {
+        {"depth", tables::kHaloDepthTaper, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f, 0.5f}},
+        {"rate", tables::kHaloRateTaper, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.5f, 0.7f, 0.8f, 0.9f, 1}},
+        {"drive", tables::kHaloSaturationDriveTaper, {0.1f, 0.28f, 0.46f, 0.64f, 0.82f, 1, 1.4f, 1.8f, 2.2f, 2.6f, 3}},
+        {"blend", tables::kHaloSaturationBlendTaper, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"makeup", tables::kHaloSaturationMakeupTaper, {1, 3.5f, 1.85f, 1.2f, 0.85f, 0.6f, 0.55f, 0.5f, 0.5f, 0.4f, 0.35f}},
+        {"tone", tables::kHaloToneTaper, {0, 0.03f, 0.06f, 0.09f, 0.12f, 0.15f, 0.4f, 0.6f, 0.7f, 0.85f, 1}},
+    };
+    for (const auto& t : tapers) {
+        EXPECT_EQ(t.table, t.expected) << t.name;
+    }
+    // And the controls read them at their breakpoints: saturation 0.3 makes up by 1.2 and drives by
+    // 0.64, tone 0.6 puts the cutoff at 1000 + 7750 x 0.4 Hz.
+    HaloDelay halo = makeCore();
+    halo.setSaturation(0.3f, true);
+    EXPECT_NEAR(halo.getMakeupTarget(), 1.2f, 1e-6f);
+    EXPECT_NEAR(halo.getDriveTarget(), 0.64f, 1e-6f);
+    halo.setTone(0.6f, true);
+    EXPECT_NEAR(halo.getToneCutoffTargetHz(), 4100.0f, 1e-3f);
 }
 
 TEST(HaloDelay, ControlsMapOntoTheirRanges) {

@@ -174,6 +174,28 @@ TEST(HoldDelay, TheLinesAsBuilt) {
     }
 }
 
+// The dry gain starts at 0 and glides once a block with the default 3.2 ms: a steady input with the
+// line still empty comes out at 1 - e^(-k N / (0.0032 fs)) after k blocks, in both forms.
+TEST(HoldDelay, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    mono.setDelayTime(0.5f, true);
+    stereo.setDelayTimeLeft(0.5f, true);
+    stereo.setDelayTimeRight(0.5f, true);
+    mono.setMix(0.0f, false);
+    stereo.setMix(0.0f, false);
+    std::vector<float> ones(kBlock, 1.0f), out(kBlock), left(kBlock), right(kBlock);
+    for (int k = 1; k <= 5; ++k) {
+        mono.processMono(ones.data(), out.data());
+        stereo.process(ones.data(), ones.data(), left.data(), right.data());
+        const auto at = [&](double tau) { return 1.0 - std::exp(-k * kBlock / (tau * kRate)); };
+        for (float y : {out[0], out[kBlock - 1], left[0], right[kBlock - 1]}) {
+            EXPECT_GE(y, at(0.00325) - 1e-6) << "block " << k;
+            EXPECT_LE(y, at(0.00315) + 1e-6) << "block " << k;
+        }
+    }
+}
+
 // The quality switch sends the pre-delay low-pass to 8000 Hz when set and to 20000 Hz when clear,
 // in both forms.
 TEST(HoldDelay, QualityMovesTheLowPassBetweenEightAndTwentyKilohertz) {

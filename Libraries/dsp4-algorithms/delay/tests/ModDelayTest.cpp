@@ -486,6 +486,46 @@ TEST(ModDelay, TheEnvelopeShiftAimsAtEightPercentShorterWithATimeBoundGlide) {
     }
 }
 
+// Reset jumps the controls to their targets and empties the line, the feedback filters, the
+// interpolator and the sine oscillators: a used delay reset plays as a fresh one set alike.
+TEST(ModDelay, AResetDelayPlaysAsAFreshOne) {
+    const auto setUp = [](ModDelay& d) {
+        d.setDelayTime(0.1f, true);
+        d.setMix(0.5f, true);
+        d.setFeedback(0.6f, true);
+        d.setModDepth(0.5f, true);
+        d.setModRateHz(2.0f, true);
+        d.setPanDepth(0.5f, true);
+        d.setPanRateHz(1.0f, true);
+        d.setFBHighCut(0.3f, true);
+        d.setFBLowCut(0.2f, true);
+    };
+    ModDelay used(kBlock, kRate), fresh(kBlock, kRate);
+    setUp(used);
+    setUp(fresh);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    const auto blockOf = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            l[i] = r[i] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+        }
+    };
+    for (int b = 0; b < 100; ++b) {
+        blockOf(b);
+        used.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+    }
+    used.setMix(0.8f, false); // a glide under way is finished by the reset
+    fresh.setMix(0.8f, true);
+    used.reset();
+    std::vector<float> freshL(kBlock), freshR(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        blockOf(b);
+        used.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+        fresh.process(l.data(), l.data() + kBlock, r.data(), freshL.data(), freshR.data());
+        ASSERT_EQ(outL, freshL) << b;
+        ASSERT_EQ(outR, freshR) << b;
+    }
+}
+
 TEST(ModDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix, cut, rate, depth;

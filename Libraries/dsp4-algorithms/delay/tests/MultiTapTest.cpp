@@ -135,6 +135,31 @@ TEST(BoilerPlateMultiTap, TheBuiltTapsLevelsAndFeedback) {
     EXPECT_EQ(outL, in) << "the dry signal alone";
 }
 
+// Reset reaches the core, which clears the line, the feedback low-pass and the interpolators: a
+// delay left ringing at full feedback plays silence for silence once reset.
+TEST(BoilerPlateMultiTap, ResetSilencesTheRepeats) {
+    const auto peakOf = [](BoilerPlateMultiTap& delay, bool loud) {
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        float peak = 0.0f;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[i] = loud ? std::sin(0.2f * static_cast<float>(b * kBlock + i)) : 0.0f;
+            }
+            delay.process(in.data(), in.data(), outL.data(), outR.data());
+            for (float y : outL) {
+                peak = std::max(peak, std::fabs(y));
+            }
+        }
+        return peak;
+    };
+    BoilerPlateMultiTap delay = echoesOnly(0.05f, 3, 1.0f);
+    peakOf(delay, true);
+    EXPECT_GT(peakOf(delay, false), 1e-3f) << "it rings on unreset";
+    peakOf(delay, true);
+    delay.reset();
+    EXPECT_EQ(peakOf(delay, false), 0.0f);
+}
+
 // The feedback control x reaches the loop as x / (2 x 3) through a 5000 Hz one-pole: with one
 // sounding tap of gain 1 on both sides, the second echo is the first, doubled (left and right
 // summed) and low-passed, times x / 6.

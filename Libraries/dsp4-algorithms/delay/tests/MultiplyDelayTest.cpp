@@ -253,6 +253,49 @@ TEST(MultiplyDelay, RateAndDepthGoOnPastTheKnobsEnds) {
 
 // As built the path is 0 but both modulation scales are 1, until the first Multiply setting sets
 // them from its row.
+// "ModType" picks the lines' modulation shape, sine (0, as built) or continuous triangle (1), on
+// both lines: a modulated tone's echoes on each side change with it, and 0 plays as built.
+TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
+    const auto echoes = [](int modType) {
+        MultiplyDelay delay(kBlock, kRate);
+        wetOnly(delay, 3, 0.0f);
+        delay.setDelayTimeLeft(0.02f, true);
+        delay.setDelayTimeRight(0.03f, true);
+        delay.setRate(0.8f, true);
+        delay.setDepth(1.0f, true);
+        if (modType >= 0) {
+            delay.setModType(modType);
+        }
+        std::vector<float> tone(kBlock * 300);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = std::sin(0.05f * static_cast<float>(i));
+        }
+        return run(delay, tone, tone);
+    };
+    const Stereo built = echoes(-1);
+    const Stereo sine = echoes(0);
+    const Stereo triangle = echoes(1);
+    EXPECT_EQ(sine.left, built.left);
+    EXPECT_EQ(sine.right, built.right);
+    EXPECT_NE(triangle.left, sine.left);
+    EXPECT_NE(triangle.right, sine.right);
+
+    const auto mono = [](int modType) {
+        MultiplyDelayMono delay(kBlock, kRate);
+        wetOnly(delay, 3, 0.0f);
+        delay.setDelayTime(0.02f, true);
+        delay.setRate(0.8f, true);
+        delay.setDepth(1.0f, true);
+        delay.setModType(modType);
+        std::vector<float> tone(kBlock * 300);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = std::sin(0.05f * static_cast<float>(i));
+        }
+        return run(delay, tone);
+    };
+    EXPECT_NE(mono(1), mono(0));
+}
+
 TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);

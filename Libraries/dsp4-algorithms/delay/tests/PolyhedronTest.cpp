@@ -240,6 +240,25 @@ TEST(Polyhedron, TheDelayTimesGlideIn20Milliseconds) {
     }
 }
 
+// The block values glide once a block with the default 3.2 ms: the dry gain from 0 toward the blend's
+// 1, heard on a steady input while the lines are still empty, is 1 - e^(-k N / (0.0032 fs)) after k
+// blocks.
+TEST(Polyhedron, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
+    Polyhedron poly(kBlock, kRate);
+    poly.setDelayTimeLeft(0.5f, true);
+    poly.setDelayTimeRight(0.5f, true);
+    poly.setBlend(0.0f, false);
+    std::vector<float> ones(kBlock, 1.0f), left(kBlock), right(kBlock);
+    for (int k = 1; k <= 5; ++k) {
+        poly.process(ones.data(), ones.data(), left.data(), right.data());
+        const auto at = [&](double tau) { return 1.0 - std::exp(-k * kBlock / (tau * kRate)); };
+        for (float y : {left[0], right[kBlock - 1]}) {
+            EXPECT_GE(y, at(0.00325) - 1e-6) << "block " << k;
+            EXPECT_LE(y, at(0.00315) + 1e-6) << "block " << k;
+        }
+    }
+}
+
 TEST(Polyhedron, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         float left, right, blend, feedback;

@@ -238,6 +238,12 @@ TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
     EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.7f);
     EXPECT_FLOAT_EQ(colour.getFeedbackBell().getFreqHz(), 4513.0f);
     EXPECT_FLOAT_EQ(colour.getFeedbackBell().getQ(), 0.9637f);
+    // The two feedback low-passes as built, before their smoothers take over: 19500 Hz, Q 0.2 and
+    // 21500 Hz, Q 0.7.
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPass().getFreqHz(), 19500.0f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackLowPass().getQ(), 0.2f);
+    EXPECT_FLOAT_EQ(colour.getHiCutLowPass().getFreqHz(), 21500.0f);
+    EXPECT_FLOAT_EQ(colour.getHiCutLowPass().getQ(), 0.7f);
     colour.setMultiplyMode(1);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 21500.0f);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassQTarget(), 0.1f);

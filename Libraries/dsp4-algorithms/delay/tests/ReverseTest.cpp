@@ -50,6 +50,7 @@ TEST(Reverse, TheScaleAndTheGlidesAreTheirFigures) {
     core.setFeedback(0.8f);
     core.setInputGain(0.0f, false);
     core.setWetLevel(0.0f, false);
+    core.setDryLevel(0.0f, false);
     std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     for (int k = 1; k <= 4; ++k) {
         core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
@@ -59,6 +60,7 @@ TEST(Reverse, TheScaleAndTheGlidesAreTheirFigures) {
         EXPECT_NEAR(core.getFeedback(), 0.8 * (1.0 - level), 2e-6) << k;
         EXPECT_NEAR(core.getInputGain(), level, 2e-6) << k;
         EXPECT_NEAR(std::pow(10.0, core.getWetLevel() / 20.0), 1.0 - level, 2e-6) << k;
+        EXPECT_NEAR(std::pow(10.0, core.getDryLevel() / 20.0), 1.0 - level, 2e-6) << k;
     }
 }
 
@@ -148,7 +150,9 @@ TEST(Reverse, TheFeedbackRecordsForwardRepeatsADelayAndASampleApart) {
     }
 }
 
-// Chase x sends x of the (scaled) dry signal to the left output and 1 − x to the right.
+// Chase x sends x of the (scaled) dry signal to the left output and 1 − x to the right, and the
+// reversed signal the other way: 1 − x of it to the left and x to the right (chase 0 plays it on
+// the left alone, 1 on the right alone, 0.5 half on each).
 TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
     for (const float chase : {0.0f, 0.5f, 1.0f}) {
         Reverse core = configured(0.1f, kOff, 0.0f, chase);
@@ -156,6 +160,20 @@ TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
         const auto [left, right] = runAll(core, dc);
         EXPECT_FLOAT_EQ(left[10], Reverse::kInputScale * chase) << chase;
         EXPECT_FLOAT_EQ(right[10], Reverse::kInputScale * (1.0f - chase)) << chase;
+    }
+    std::vector<float> clicks(kBlock * 400, 0.0f);
+    clicks[1000] = 1.0f;
+    clicks[1010] = 0.5f;
+    Reverse alone = configured(0.1f, 0.0f, kOff, 0.0f);
+    const std::vector<float> reversed = runAll(alone, clicks).first;
+    ASSERT_GT(*std::max_element(reversed.begin(), reversed.end()), 0.1f);
+    for (const float chase : {0.5f, 1.0f}) {
+        Reverse core = configured(0.1f, 0.0f, kOff, chase);
+        const auto [left, right] = runAll(core, clicks);
+        for (std::size_t i = 0; i < clicks.size(); ++i) {
+            ASSERT_EQ(left[i], reversed[i] * (1.0f - chase)) << chase << " " << i;
+            ASSERT_EQ(right[i], reversed[i] * chase) << chase << " " << i;
+        }
     }
 }
 

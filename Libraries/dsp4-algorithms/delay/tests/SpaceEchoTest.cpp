@@ -122,6 +122,33 @@ std::complex<double> toneNetwork(double A, double B, std::complex<double> s) {
     return (((n3 * s + n2) * s + n1) * s + n0) / (((d3 * s + d2) * s + d1) * s + d0);
 }
 
+// Reset clears the network's three states and keeps its positions: a used stack reset plays as a
+// fresh one at the same settings.
+TEST(SpaceEchoToneStack, ResetClearsTheStatesAndKeepsThePositions) {
+    SpaceEchoToneStack used(kBlock, kRate), fresh(kBlock, kRate);
+    for (SpaceEchoToneStack* t : {&used, &fresh}) {
+        t->setBass(0.9f, true);
+        t->setTreble(0.2f, true);
+    }
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 10; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+        used.process(block.data(), block.data());
+    }
+    used.reset();
+    EXPECT_FLOAT_EQ(used.getBass(), 0.9f);
+    EXPECT_FLOAT_EQ(used.getTreble(), 0.2f);
+    std::vector<float> a(kBlock), c(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        a[i] = c[i] = i == 0 ? 1.0f : 0.0f;
+    }
+    used.process(a.data(), a.data());
+    fresh.process(c.data(), c.data());
+    EXPECT_EQ(a, c);
+}
+
 // The stack's digital response (its impulse response's transform at w) is the network's at
 // s = j 2 fs tan(w / 2), the bilinear transform's frequency, at every setting.
 // Both positions start at 0.5 (flat) and glide once a block with a 0.1 s time constant.
@@ -490,6 +517,31 @@ TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
     EXPECT_EQ(echo.getSustainGlide().getInputWeight(), 1.0f);
     EXPECT_EQ(echo.getWowFlutterGlide().getCurrent(), 0.8f);
     EXPECT_EQ(echo.getHissGateGlide().getCurrent(), 1.0f);
+    for (const SmoothedValue* s :
+         {&echo.getRecordLevelGlide(), &echo.getDryGlide(), &echo.getWetGlide(), &echo.getNoiseLevelGlide()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+    }
+    // Bypassed closes the hiss gate and opening it reopens it, gliding either way.
+    SpaceEcho bypassed(kBlock, kRate);
+    bypassed.setBypassed(true);
+    EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 0.0f);
+    EXPECT_EQ(bypassed.getHissGateGlide().getCurrent(), 1.0f);
+    bypassed.setBypassed(false);
+    EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 1.0f);
+    // The stereo form's head pans start at 0 and glide once a block with the default 3.2 ms, taking
+    // their values unclamped.
+    SpaceEchoStereo stereo(kBlock, kRate);
+    for (int head = 0; head < SpaceEchoStereo::kHeads; ++head) {
+        EXPECT_EQ(stereo.getPanGlide(head).getCurrent(), 0.0f) << head;
+        delaytest::expectTimeConstant(stereo.getPanGlide(head), 0.0032f, 0.00005f, blockRate);
+    }
+    stereo.setPanHead1(1.5f, false);
+    stereo.setPanHead2(-0.5f, true);
+    stereo.setPanHead3(0.25f, false);
+    EXPECT_EQ(stereo.getPanGlide(0).getTarget(), 1.5f);
+    EXPECT_EQ(stereo.getPanGlide(0).getCurrent(), 0.0f);
+    EXPECT_EQ(stereo.getPanGlide(1).getCurrent(), -0.5f);
+    EXPECT_EQ(stereo.getPanGlide(2).getTarget(), 0.25f);
     // The noise level reaches its glide through the "t30" taper.
     SpaceEcho noisy(kBlock, kRate);
     noisy.setNoiseLevel(0.5f, true);

@@ -82,12 +82,20 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
     struct SpreadCase {
         float spread, expectedCompensation;
     };
+    // The doubler takes the spread as it comes and a wet level of spread / 0.15 up to 1.
     for (const SpreadCase& c :
          {SpreadCase{0.0f, 1.41f}, SpreadCase{0.075f, 1.205f}, SpreadCase{0.15f, 1.0f}, SpreadCase{0.8f, 1.0f}}) {
         SpectralDelay delay(kBlock, kRate);
         delay.setSpread(c.spread, true);
         EXPECT_NEAR(delay.getCompensationTarget(), c.expectedCompensation, 1e-5f) << c.spread;
+        EXPECT_FLOAT_EQ(delay.getDoubler().getSpreadTarget(), c.spread) << c.spread;
+        EXPECT_FLOAT_EQ(delay.getDoubler().getWetBlockSmoother().getTarget(), std::min(c.spread / 0.15f, 1.0f))
+            << c.spread;
     }
+    // As built: spread 0.5, so the doubler's wet at 1.
+    const SpectralDelay built(kBlock, kRate);
+    EXPECT_FLOAT_EQ(built.getDoubler().getSpreadTarget(), 0.5f);
+    EXPECT_FLOAT_EQ(built.getDoubler().getWetBlockSmoother().getTarget(), 1.0f);
     struct AttackCase {
         float attack, expectedMakeUp;
     };

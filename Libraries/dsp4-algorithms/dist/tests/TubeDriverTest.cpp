@@ -170,6 +170,38 @@ TEST(TubeDriver, BiasOffsetRunsFromItsLowestToItsHighestPoint) {
     EXPECT_NEAR(TubeDriver::biasOffset(1.0f), 0.25, 5e-7);
 }
 
+// The bias knob reaches its glide through "t15" and the output level through "t35".
+TEST(TubeDriver, TheBiasAndLevelKnobsTakeTheirTapers) {
+    TubeDriver pedal(kBlock, kRate, 1.0f);
+    const StandardTaper t15("t15"), t35("t35");
+    for (float knob : {0.1f, 0.3f, 0.5f, 0.8f}) {
+        pedal.setBias(knob, false);
+        pedal.setOutLevel(knob, false);
+        EXPECT_EQ(pedal.getBiasSmoother().getTarget(), t15.calc(knob)) << knob;
+        EXPECT_EQ(pedal.getOutLevelSmoother().getTarget(), t35.calc(knob)) << knob;
+    }
+}
+
+// The level network holds its low position to 0.99 at the top, while a high position at or above
+// 0.99 acts as 0.999: low 0.99 and 1 play alike, high 0.99, 0.999 and 1 alike and apart from 0.98.
+TEST(TubeDriverToneStage, TheLowPositionStopsAt099AndTheHighOneJumpsTo0999) {
+    const auto runOf = [](float low, float high) {
+        TubeDriverToneStage stage(kBlock, kRate);
+        stage.setLow(low, true);
+        stage.setHigh(high, true);
+        std::vector<float> v = noise(kBlock * 20, 5, 0.3f);
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        return v;
+    };
+    EXPECT_EQ(runOf(1.0f, 0.5f), runOf(0.99f, 0.5f));
+    EXPECT_NE(runOf(0.98f, 0.5f), runOf(0.99f, 0.5f));
+    EXPECT_EQ(runOf(0.5f, 0.99f), runOf(0.5f, 0.999f));
+    EXPECT_EQ(runOf(0.5f, 1.0f), runOf(0.5f, 0.999f));
+    EXPECT_NE(runOf(0.5f, 0.98f), runOf(0.5f, 0.999f));
+}
+
 // Drive knob 0 still passes signal at the stage's least position, 0.01, against 0.99 at knob 1: about
 // 99 times less (less the feedback pole's 0.94 at knob 1) on a small 500 Hz tone.
 TEST(TubeDriver, DriveGainFollowsThePosition) {

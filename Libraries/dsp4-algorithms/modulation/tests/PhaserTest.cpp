@@ -142,6 +142,26 @@ TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample
     EXPECT_EQ(sink, -9.0f) << "no output pointer, nothing written";
 }
 
+// The setters take a stage to what one built with their values plays: the input gain, the depth
+// (value x half the span), the centre (1/(2 pi value)) and the modulation source, the last unchecked.
+TEST(PhaseShiftStage, TheSettersPlayAsAStageBuiltWithTheirValues) {
+    float first = 0.1f;
+    float second = -0.4f;
+    PhaseShiftStage set(kRate, &first, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    set.setInputGain(0.6f);
+    set.setDepth(0.35f);
+    set.setCenterFreqHz(1200.0f);
+    set.setModulationSource(&second);
+    PhaseShiftStage built(kRate, &second, 50.0f, 0.6f, 1200.0f, 0.35f, nullptr, nullptr, nullptr);
+    for (int n = 0; n < 64; ++n) {
+        const float x = std::sin(0.37f * static_cast<float>(n));
+        second = 0.8f * std::sin(0.05f * static_cast<float>(n));
+        ASSERT_EQ(set.process(x), built.process(x)) << n;
+        ASSERT_EQ(set.getCoefficient(), built.getCoefficient()) << n;
+    }
+    EXPECT_EQ(set.getLastModulation(), second);
+}
+
 TEST(PhaseShiftStage, EverySweepPositionGivesAFiniteUnitMagnitudeSection) {
     // Sample rates whose half-rate angle rounds either side of pi/2.
     for (float fs : {44100.0f, 48000.0f, 96000.0f, 32000.0f, 22050.0f, 88200.0f}) {

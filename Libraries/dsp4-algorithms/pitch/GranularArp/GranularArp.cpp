@@ -22,9 +22,9 @@ void GranularArp::process(float* inL, float* inR, float* outL, float* outR) {
         float wetL = 0.0f;
         float wetR = 0.0f;
         if (armed_) {
-            engine_.processArpSample(l, r, wetL, wetR);
+            engine_.processArp(l, r, wetL, wetR);
         } else {
-            engine_.processArpSample(0.0f, 0.0f, wetL, wetR);
+            engine_.processArp(0.0f, 0.0f, wetL, wetR);
         }
         outL[i] = dry * l + wet * wetL;
         outR[i] = dry * r + wet * wetR;

@@ -263,6 +263,49 @@ TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
     EXPECT_NEAR(settle(-200.0f), 1.0f, 1e-3f) << "minus infinity keeps it open";
 }
 
+// The block form gates each sample as the sample form does.
+TEST(ReverbGate, TheBlockFormGatesAsTheSampleForm) {
+    diffusefdn::ReverbGate block(kRate, 0.01f), sample(kRate, 0.01f);
+    for (diffusefdn::ReverbGate* g : {&block, &sample}) {
+        g->setThresholdDb(-50.0f);
+        g->setHysteresisDb(10.0f);
+    }
+    std::vector<float> key(3000), x(3000), out(3000);
+    for (std::size_t n = 0; n < key.size(); ++n) {
+        key[n] = (n < 1000 || n > 2000 ? 0.05f : 1e-5f) * std::sin(0.03f * static_cast<float>(n));
+        x[n] = std::cos(0.011f * static_cast<float>(n));
+    }
+    block.processBlock(key.data(), x.data(), out.data(), static_cast<int>(key.size()));
+    for (std::size_t n = 0; n < key.size(); ++n) {
+        ASSERT_EQ(out[n], sample.process(key[n], x[n])) << n;
+    }
+}
+
+// SynthWave picks the voices' waveform (0 as built): with the synthesis layer fully in, a steady tone
+// resynthesised with waveform 2 sounds apart from waveform 0, and waveform 0 set plays as built.
+TEST(Cirrostratus, SynthWaveChangesTheResynthesisedVoices) {
+    const auto run = [](int wave) {
+        Cirrostratus c(kBlock, kRate);
+        c.setMix(1.0f, true);
+        c.setSynthesis(1.0f, true);
+        if (wave >= 0) {
+            c.setSynthWave(wave);
+        }
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), all;
+        for (int b = 0; b < 150; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                l[i] = r[i] = 0.3f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(b * kBlock + i) / kRate);
+            }
+            c.process(l.data(), r.data(), outL.data(), outR.data());
+            all.insert(all.end(), outL.begin(), outL.end());
+        }
+        return all;
+    };
+    const std::vector<float> built = run(-1);
+    EXPECT_EQ(run(0), built);
+    EXPECT_NE(run(2), built);
+}
+
 // The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first.
 TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
     const float stated[tables::kCirrostratusVoices][2] = {

@@ -241,6 +241,34 @@ TEST(CloudReverb, TheFirstTwoEarlyReflectionsAreOneHundredTwentyFourSamplesApart
     EXPECT_EQ(secondPeak - firstPeak, 124u);
 }
 
+// resetSmoothing sets all four gain pairs to 0.9999 at once and glides them from then on with the
+// new time: a reverb mixed fully dry passes an impulse at 0.9999 after it, and a new mix glides by
+// the new time's coefficient.
+TEST(CloudReverb, ResetSmoothingSetsEveryPairTo09999AndTheNewGlideTime) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.setMix(0.0f, true);
+    std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    inL[0] = inR[0] = 1.0f;
+    reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_EQ(outL[0], 1.0f);
+    reverb.resetSmoothing(0.05f, kRate);
+    reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_NEAR(outL[0], 0.9999f, 5e-6f) << "dry 0.9999, the wet path's first trace of the impulse";
+    EXPECT_NEAR(outR[0], 0.9999f, 5e-6f);
+    // Mix 0.3 keeps the dry target at 1: the dry gain climbs from 0.9999 by 1 - e^(-2 pi / (0.05 fs))
+    // a sample.
+    reverb.setMix(0.3f, false);
+    std::vector<float> ones(kBlock, 1.0f), silence(kBlock, 0.0f);
+    CloudReverb quiet(kBlock, kRate); // the same reverb's wet path holds the impulse's tail: a twin
+    quiet.setMix(0.3f, true);
+    quiet.resetSmoothing(0.05f, kRate);
+    quiet.setMix(0.3f, false);
+    quiet.process(ones.data(), silence.data(), outL.data(), outR.data());
+    const double k = 1.0 - std::exp(-2.0 * 3.141592653589793 / (0.05 * kRate));
+    EXPECT_NEAR(outL[0], 1.0 - 0.0001 * (1.0 - k), 2e-7);
+    EXPECT_NEAR(outL[9], 1.0 - 0.0001 * std::pow(1.0 - k, 10), 2e-7);
+}
+
 TEST(CloudReverb, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     using C = CloudReverb;
     fuzzControls<C>("CloudReverb",

@@ -236,6 +236,27 @@ template <typename Reverb> void expectTailAndReset(const char* name) {
     EXPECT_EQ(peakOrInfinity(run(reverb, 10, [](int) { return 0.0f; })), 0.0f) << name;
 }
 
+// The dry level is a level in dB (0 dB as built), applied at once with the flag and otherwise glided
+// once a block with the 0.02 s time constant.
+TEST(FdnBase, TheDryLevelIsInDecibelsAndGlidesWithoutTheFlag) {
+    const auto firstSample = [](float db, bool immediate, int blocks) {
+        Ambient reverb(kBlock, kRate);
+        reverb.setLevel(-200.0f, true); // the wet side out of the way
+        reverb.setDryLevel(db, immediate);
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            in[0] = b == blocks - 1 ? 1.0f : 0.0f;
+            reverb.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+        return outL[0];
+    };
+    EXPECT_NEAR(firstSample(-6.0f, true, 1), std::pow(10.0f, -6.0f / 20.0f), 1e-6f);
+    EXPECT_NEAR(firstSample(0.0f, true, 1), 1.0f, 1e-6f);
+    const double remaining = std::exp(-3.0 * kBlock / (0.02 * kRate));
+    const double target = std::pow(10.0, -6.0 / 20.0);
+    EXPECT_NEAR(firstSample(-6.0f, false, 3), target + (1.0 - target) * remaining, 1e-3 * (1.0 - target));
+}
+
 TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
     expectTailAndReset<Ambient>("Ambient");
     expectTailAndReset<Arena>("Arena");

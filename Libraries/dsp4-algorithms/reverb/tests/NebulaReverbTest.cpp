@@ -49,6 +49,14 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(core.getVoiceRateHz(0), 0.977f * 0.05f);
     EXPECT_FLOAT_EQ(core.getVoiceRateHz(49), 0.641f * 0.05f);
     reverse.setModulationSpeed(0.14f, true);
+    // The rate scale (0.05 as built) is stored and reaches the voices with the next rate setting.
+    core.setModRateScale(0.1f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(0), 0.977f * 0.05f * 0.14f);
+    core.setModRate(0.14f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(0), 0.977f * 0.1f * 0.14f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(49), 0.641f * 0.1f * 0.14f);
+    core.setModRateScale(0.05f);
+    core.setModRate(0.14f);
     expectSetterCases(
         {
             {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); },
