@@ -679,7 +679,7 @@ TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit)
     for (const float speed : {1.0f, 2.0f}) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLength(kLength, true);
+        v.setLoopLength(kLength, true);
         v.setArpScale(6);
         v.setArpRange(0);
         v.setArpDirection(0);

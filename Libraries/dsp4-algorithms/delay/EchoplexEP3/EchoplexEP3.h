@@ -54,9 +54,6 @@ public:
     int getBufferSize() const { return tape.getBufferSize(); }
     // The tape, the flutter event's and the splice's ramps and the splice's period in samples.
     const EchoplexTapeDelay& getTape() const { return tape; }
-    const LinearRamp& getFlutterEventRamp() const { return glitch; }
-    const LinearRamp& getSpliceRamp() const { return slowEvent; }
-    long long getSplicePeriod() const { return period; }
     // The triangle that swings the flutter's rate.
     const LfoTriangle& getFlutterSwing() const { return flutterSwing; }
     // The random glitch's and the slow event's ramps, and the slow event's period in samples.

@@ -290,15 +290,10 @@ TEST(EchoplexEP3, TheFlutterRateSwingsByATenthOfAHertzTriangle) {
     EXPECT_FLOAT_EQ(echo.getFlutterSwing().getPhase(), 90.0f);
 }
 
-// The random glitch ramps 0 .. 1 over 0.35 s each way; the slow event every floor(100 fs) samples
-// rises in 0.07 s and falls in 0.1 s; the feedback limit starts at 0.6.
-TEST(EchoplexEP3, TheGlitchAndSlowEventRampsAndTheirPeriod) {
+// The feedback limit starts at 0.6 (the glitch and slow-event ramps and their period are held with
+// the record filters below).
+TEST(EchoplexEP3, TheFeedbackLimitStartsAtSixTenths) {
     const EchoplexEP3 echo(64, kRate);
-    EXPECT_FLOAT_EQ(echo.getGlitchRamp().getRiseStep(), 1.0f / (0.35f * kRate));
-    EXPECT_FLOAT_EQ(echo.getGlitchRamp().getFallStep(), 1.0f / (0.35f * kRate));
-    EXPECT_FLOAT_EQ(echo.getSlowEventRamp().getRiseStep(), 1.0f / (0.07f * kRate));
-    EXPECT_FLOAT_EQ(echo.getSlowEventRamp().getFallStep(), 1.0f / (0.1f * kRate));
-    EXPECT_EQ(echo.getSlowEventPeriod(), static_cast<long long>(std::floor(100.0 * kRate)));
     EXPECT_FLOAT_EQ(echo.getFeedbackLimit(), 0.6f);
 }
 
@@ -482,21 +477,21 @@ TEST(EchoplexEP3, TheTapeTimeTakesItsModulationTerms) {
     }
 }
 
-// The splice passes every int(100 fs) samples on a ramp rising in 0.07 s and falling in 0.1 s; a
-// flutter event runs on a ramp of 0.35 s each way and starts or ends on a random value of
-// [-0.01, 0.01) above 0.0099999. The record stage's high-pass is at 250 Hz, the hiss is shaped by
+// The slow event (the splice) passes every int(100 fs) samples on a ramp rising in 0.07 s and
+// falling in 0.1 s; a glitch (a flutter event) runs on a ramp of 0.35 s each way and starts or ends
+// on a random value of [-0.01, 0.01) above 0.0099999. The record stage's high-pass is at 250 Hz, the hiss is shaped by
 // an 8000 Hz low-pass less a 100 Hz lag.
 TEST(EchoplexEP3, TheSpliceFlutterEventsAndRecordFiltersHaveTheirFigures) {
     for (const float rate : {44100.0f, 48000.0f}) {
         const EchoplexEP3 echo(kBlock, rate);
-        EXPECT_EQ(echo.getSplicePeriod(), static_cast<long long>(100.0 * rate)) << rate;
+        EXPECT_EQ(echo.getSlowEventPeriod(), static_cast<long long>(100.0 * rate)) << rate;
         const auto rampOf = [rate](float rise, float fall) { return LinearRamp(rise, fall, rate, 0.0f, 1.0f, 0.0f); };
         const struct {
             const char* what;
             const LinearRamp& ramp;
             float rise, fall, halfUnitRise, halfUnitFall;
-        } ramps[] = {{"splice", echo.getSpliceRamp(), 0.07f, 0.1f, 0.005f, 0.05f},
-                     {"flutter event", echo.getFlutterEventRamp(), 0.35f, 0.35f, 0.005f, 0.005f}};
+        } ramps[] = {{"splice", echo.getSlowEventRamp(), 0.07f, 0.1f, 0.005f, 0.05f},
+                     {"flutter event", echo.getGlitchRamp(), 0.35f, 0.35f, 0.005f, 0.005f}};
         for (const auto& r : ramps) {
             SCOPED_TRACE(r.what);
             EXPECT_EQ(r.ramp.getRiseStep(), rampOf(r.rise, r.fall).getRiseStep());
