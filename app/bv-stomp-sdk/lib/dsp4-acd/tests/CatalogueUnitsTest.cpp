@@ -564,6 +564,83 @@ TEST(CatalogueUnits, EveryUnitIsRunAndEveryAlgorithmUnitHasATwin) {
     }
 }
 
+// The effect models' own controls as their descriptors name them (the name their log records
+// carry), the algorithm setter each one's handlers call and what they pass beside the value:
+// "initTrue" (true from init, false from set) or "none" (the value alone). The test above holds
+// the units to these catalogue entries. Rows "id Name setter flag", in descriptor order.
+TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
+    const std::pair<const char*, const char*> models[] = {
+        {"ACD_Cirrostratus",
+         "mix Mix setMix initTrue, decay Decay setDecay none, synthesis Synthesis setSynthesis initTrue,"
+         "synthwave SynthWave setSynthWave none, synthfiltfc SynthFiltFc setSynthFiltFc none,"
+         "synthattack SynthAttack setSynthAttack none, synthpitch SynthPitch setSynthPitch none,"
+         "modulation Modulation setModulation none, damping Damping setDamping none, gate Gate setGate none,"
+         "highcut HighCut setHighCut none, lowcut LowCut setLowCut none"},
+        {"ACD_CirrostratusLite",
+         "mix Mix setMix initTrue, decay Decay setDecay none, modulation Modulation setModulation none,"
+         "damping Damping setDamping none, gate Gate setGate none, highcut HighCut setHighCut none,"
+         "lowcut LowCut setLowCut none"},
+        {"ACD_CloudReverb",
+         "mix Mix setMix initTrue, tone Tone setTone none, decay Decay setDecay none, diffuse Diffuse setDiffuse none,"
+         "hidampfreq HiDampFreq setHiDampFreq none, lodampfreq LoDampFreq setLoDampFreq none,"
+         "ratehz RateHz setRateHz initTrue, depth Depth setDepth initTrue"},
+        {"ACD_HarwickDriveConv",
+         "predelay PreDelay setPreDelay initTrue, loweqfc LowEqFc setLowEqFc initTrue,"
+         "higheqgain HighEqGain setHighEqGain initTrue, mix Mix setMix initTrue, stereo Stereo setStereo none"},
+        {"ACD_Flanger2p0Mono",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, feedback Feedback setFeedback initTrue,"
+         "manual Manual setManual initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_Flanger2p0Stereo",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, lrphase LRPhase setLRPhase initTrue,"
+         "feedback Feedback setFeedback initTrue, manual Manual setManual initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_ElectricMistress",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, feedback Feedback setFeedback initTrue,"
+         "filtermatrixmode FilterMatrixMode setFilterMatrixMode none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_KdzFlanger",
+         "manual Manual setManual initTrue, width Width setWidth initTrue, speed Speed setRate initTrue,"
+         "regen Regen setRegen initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_JC120ChorusEffect", "outputmode OutputMode setOutputMode none"},
+        {"ACD_JC120VibratoEffect",
+         "speed Speed setRate initTrue, depth Depth setDepth initTrue, outputmode OutputMode setOutputMode none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TriStereoChorus ACD_TriStereoChorusLite",
+         "rate Rate setRate none, intensityleft IntensityLeft setIntensityLeft none,"
+         "intensitycenter IntensityCenter setIntensityCenter none, intensityright IntensityRight setIntensityRight none,"
+         "sparkle Sparkle setSparkle none, feedback Feedback setFeedback initTrue, stereo Stereo setStereo none,"
+         "presetmode PresetMode setPresetMode none, manualmode ManualMode setManualMode none"},
+    };
+    for (const auto& [ids, rows] : models) {
+        std::istringstream idWords(ids);
+        for (std::string modelId; idWords >> modelId;) {
+            SCOPED_TRACE(modelId);
+            const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
+            ASSERT_NE(model, nullptr);
+            std::vector<std::string> named;
+            for (const acd::ControlDefinition& control : model->controls) {
+                if (!control.ownedByBase) {
+                    named.push_back(control.controlId + " " + control.name);
+                }
+            }
+            std::vector<std::string> listed;
+            std::istringstream entries(rows);
+            for (std::string entry; std::getline(entries, entry, ',');) {
+                std::istringstream fields(entry);
+                std::string id, name, setter, flag;
+                fields >> id >> name >> setter >> flag;
+                listed.push_back(id + " " + name);
+                if (setter != "-") {
+                    SCOPED_TRACE(id);
+                    EXPECT_EQ(catalogueControls().at(modelId).at(id).at("setter"), setter);
+                    EXPECT_EQ(catalogueFlag(modelId, id), flag);
+                }
+            }
+            EXPECT_EQ(named, listed);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The AC30 channels.
 
