@@ -610,6 +610,51 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "intensitycenter IntensityCenter setIntensityCenter none, intensityright IntensityRight setIntensityRight none,"
          "sparkle Sparkle setSparkle none, feedback Feedback setFeedback initTrue, stereo Stereo setStereo none,"
          "presetmode PresetMode setPresetMode none, manualmode ManualMode setManualMode none"},
+        {"ACD_UniVibe",
+         "intensity Intensity setIntensity initTrue, speed Speed setRate initTrue, mode Mode setMode none,"
+         "inputbuffermode InputBufferMode setInputBufferMode none, volume Volume setVolume initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_VibratoVB2",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, risetime RiseTime setRiseTime initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_Ossiter",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, lrphase LRPhase setLRPhase initTrue,"
+         "fdbklvl FdbkLvl setFdbkLvl initTrue, wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloBias",
+         "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue, level Level setLevel initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloHarmonic",
+         "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue,"
+         "lfoshape LfoShape setLfoShape initTrue, mode Mode setMode initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloSine",
+         "ratehz RateHz setRate initTrue, dutycycle DutyCycle setDutyCycle initTrue, lfoclip LfoClip setLfoClip initTrue,"
+         "shape Shape setShape initTrue, wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloVintage",
+         "ratehz RateHz setRate initTrue, dutycycle DutyCycle setDutyCycle initTrue,"
+         "attackratio AttackRatio setAttackRatio initTrue, releaseratio ReleaseRatio setReleaseRatio initTrue,"
+         "wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TrisoletTremolo",
+         "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue, lfoshape LfoShape setLfoShape none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_BVWL65Tremolo", "speed Speed setSpeed initTrue, intensity Intensity setIntensity initTrue"},
+        {"ACD_StepTremolo",
+         "delaytime DelayTime setSyncTime initTrue, depth Depth setDepth none,"
+         "stepsmoothness StepSmoothness setStepSmoothness none, numsteps NumSteps setNumSteps none,"
+         "stereo Stereo setStereo none, randomizeorder RandomizeOrder setRandomizeOrder none,"
+         "restartsequence RestartSequence setRestartSequence none, mix Mix setMix none,"
+         "speedglitch SpeedGlitch setSpeedGlitch none, step1gaindb Step1GainDB setStep1GainDB none,"
+         "step2gaindb Step2GainDB setStep2GainDB none, step3gaindb Step3GainDB setStep3GainDB none,"
+         "step4gaindb Step4GainDB setStep4GainDB none, step5gaindb Step5GainDB setStep5GainDB none,"
+         "step6gaindb Step6GainDB setStep6GainDB none, step7gaindb Step7GainDB setStep7GainDB none,"
+         "step8gaindb Step8GainDB setStep8GainDB none, tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
+        {"ACD_StereoPanner",
+         "rate Rate setRate initTrue, secondaryrt SecondaryRt setSecondaryRt initTrue, depth Depth setDepth initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue, mode Mode setMode none,"
+         "rtoneortwo RtOneOrTwo setRtOneOrTwo none, enabledynamics EnableDynamics setEnableDynamics none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
@@ -633,7 +678,9 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
                 if (setter != "-") {
                     SCOPED_TRACE(id);
                     EXPECT_EQ(catalogueControls().at(modelId).at(id).at("setter"), setter);
-                    EXPECT_EQ(catalogueFlag(modelId, id), flag);
+                    if (flag != "-") {
+                        EXPECT_EQ(catalogueFlag(modelId, id), flag);
+                    }
                 }
             }
             EXPECT_EQ(named, listed);
