@@ -655,6 +655,11 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue, mode Mode setMode none,"
          "rtoneortwo RtOneOrTwo setRtOneOrTwo none, enabledynamics EnableDynamics setEnableDynamics none,"
          "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_AutoSwellDelay",
+         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, swell Swell setSwell initTrue,"
+         "wowflutter WowFlutter setWowFlutter initTrue, mix Mix setMix initTrue, tone Tone setTone initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, swelltaper SwellTaper setSwellTaper none,"
+         "dryswell DrySwell setDrySwell none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
