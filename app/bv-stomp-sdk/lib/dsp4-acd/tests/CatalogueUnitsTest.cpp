@@ -660,6 +660,31 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "wowflutter WowFlutter setWowFlutter initTrue, mix Mix setMix initTrue, tone Tone setTone initTrue,"
          "sensitivity Sensitivity setSensitivity initTrue, swelltaper SwellTaper setSwellTaper none,"
          "dryswell DrySwell setDrySwell none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_TorvaneLeslie122",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
+         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
+         "brake Brake setBrake none, expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
+         "expressionpedal ExpressionPedal setExpressionPedal none, level Level setLevel initTrue"},
+        {"ACD_TorvaneLeslie147",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
+         "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
+         "brake Brake setBrake none, expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
+         "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue"},
+        {"ACD_TorvaneOssiter",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
+         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "slowfast SlowFast setSlowFast none, brake Brake setBrake none,"
+         "expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
+         "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue,"
+         "voicing Voicing setVoicing none"},
+        {"ACD_BVTorvaneOssiter",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget initTrue,"
+         "fasttarget FastTarget setFastTarget initTrue, highcut HighCut setHighCut initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue,"
+         "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
+         "brake Brake setBrake none, level Level setLevel initTrue"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
