@@ -685,6 +685,22 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue,"
          "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
          "brake Brake setBrake none, level Level setLevel initTrue"},
+        {"ACD_RingModulator",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, balance Balance setBalance initTrue,"
+         "dutycycle DutyCycle setDutyCycle initTrue, modshape ModShape setModShape initTrue,"
+         "wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_PhaserVelmar",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, feedbacklvl FeedbackLvl setFeedbackLvl initTrue,"
+         "dutycycle DutyCycle setDutyCycle initTrue, modshape ModShape setModShape initTrue,"
+         "wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_PhaserP90", "ratehz RateHz setRate initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_PhaserPH3",
+         "rate Rate setRate initTrue, depth Depth setDepth initTrue, resonance Resonance setResonance initTrue,"
+         "numstages NumStages setNumStages none, mode Mode setMode none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_SmallStone",
+         "ratehz RateHz setRate initTrue, colormode ColorMode setColorMode none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
