@@ -701,6 +701,15 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
         {"ACD_SmallStone",
          "ratehz RateHz setRate initTrue, colormode ColorMode setColorMode none, tapTime TapTime - -,"
          "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_BoilerPlateMono ACD_BoilerPlateMonoJUX",
+         "mix Mix setMix initTrue, delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "bright Bright setBright none, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlateStereo",
+         "mix Mix setMix initTrue, delaytimeleft DelayTimeLeft setDelayTimeLeft initTrue,"
+         "delaytimeright DelayTimeRight setDelayTimeRight initTrue, feedback Feedback setFeedback initTrue,"
+         "bright Bright setBright initTrue, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
