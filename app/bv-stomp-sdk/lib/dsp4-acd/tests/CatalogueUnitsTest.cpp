@@ -710,6 +710,20 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "delaytimeright DelayTimeRight setDelayTimeRight initTrue, feedback Feedback setFeedback initTrue,"
          "bright Bright setBright initTrue, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
          "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_BVAmbienceConv ACD_BVCathedralConv ACD_BVChamberConv ACD_BVEtherealHallConv ACD_BVHallOfDoomConv "
+         "ACD_BVNewAgeHallConv ACD_BVRichPlateConv ACD_BVWarmPlateConv",
+         "predelay PreDelay setPreDelay initTrue, loweqfc LowEqFc setLowEqFc initTrue,"
+         "higheqgain HighEqGain setHighEqGain initTrue, mix Mix setMix initTrue, stereo Stereo setStereo none"},
+        {"ACD_BVSpring63Conv", "dwell Dwell setDwell initTrue, mixer Mixer setMixer initTrue, tone Tone setTone initTrue"},
+        {"ACD_BVSpring65Conv", "reverb Reverb setReverb initTrue"},
+        {"ACD_BVSpring63", "mix Mix setMix initTrue, dwell Dwell setDwell none, tone Tone setTone none"},
+        {"ACD_BVSpring65", "mix Mix setMix initTrue, tone Tone setTone none"},
+        {"ACD_Spring65 ACD_Spring65New",
+         "wetlvl WetLvl setWetLvl initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
+         "diffuse Diffuse setDiffuse none, tone Tone setTone none"},
+        {"ACD_Ga15Reverb",
+         "drylevel DryLevel setDryLevel initTrue, level Level setLevel initTrue, decay Decay setDecay initTrue,"
+         "dwell Dwell setDwell initTrue, diffuse Diffuse setDiffuse initTrue, tone Tone setTone initTrue"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
