@@ -724,6 +724,44 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
         {"ACD_Ga15Reverb",
          "drylevel DryLevel setDryLevel initTrue, level Level setLevel initTrue, decay Decay setDecay initTrue,"
          "dwell Dwell setDwell initTrue, diffuse Diffuse setDiffuse initTrue, tone Tone setTone initTrue"},
+        {"ACD_BVLargeHall ACD_BVSmallHall",
+         "predelay PreDelay setPreDelay none, damping Damping setDamping none, decay Decay setDecay none,highshelfgaindb HighShelfGaindB setHighShelfGaindB none, lowshelfgaindb LowShelfGaindB setLowShelfGaindB none,"
+         "hallsize HallSize setHallSize none, diffusion Diffusion setDiffusion none,"
+         "earlydispersion EarlyDispersion setEarlyDispersion none, mix Mix setMix none,"
+         "modulationdepth ModulationDepth setModulationDepth none"},
+        {"ACD_BVLargeRoom ACD_BVSmallRoom",
+         "predelay PreDelay setPreDelay none, damping Damping setDamping none, decay Decay setDecay none,highshelfgaindb HighShelfGaindB setHighShelfGaindB none, lowshelfgaindb LowShelfGaindB setLowShelfGaindB none,"
+         "roomsize RoomSize setRoomSize none, diffusion Diffusion setDiffusion none,"
+         "earlydispersion EarlyDispersion setEarlyDispersion none, mix Mix setMix none"},
+        {"ACD_BVLargePlate",
+         "wetdrymix WetDryMix setWetDryMix none, decay Decay setDecay none, diffusion Diffusion setDiffusion none,earlylatebalance EarlyLateBalance setEarlyLateBalance none, higheq HighEq setHighEq none, loweq LowEq setLowEq none,"
+         "highdampgaindb HighDampGaindB setHighDampGaindB none, lowdampgaindb LowDampGaindB setLowDampGaindB none"},
+        {"ACD_BVSmallPlate",
+         "wetdrymix WetDryMix setWetDryMix none, decay Decay setDecay none, diffusion Diffusion setDiffusion none,earlylatebalance EarlyLateBalance setEarlyLateBalance none, higheq HighEq setHighEq none, loweq LowEq setLowEq none,"
+         "highdamping HighDamping setHighDamping none, lowdamping LowDamping setLowDamping none"},
+        {"ACD_BVShimmer",
+         "decay Decay setDecay initTrue, highcut HighCut setHighCut initTrue, pitch1 Pitch1 setPitch1 initTrue,"
+         "pitch2 Pitch2 setPitch2 initTrue, mix Mix setMix initTrue, pitchfbk PitchFbk setPitchFbk initTrue,"
+         "pitchblend PitchBlend setPitchBlend initTrue"},
+        {"ACD_SlimmerShimmer",
+         "mix Mix setMix initTrue, decay Decay setDecay none, dampingfc DampingFc setDampingFc none,"
+         "diffusion Diffusion setDiffusion none, feedback Feedback setFeedback none, hpffc HpfFc setHpfFc none"},
+        {"ACD_NebulaReverse",
+         "diffusion Diffusion setDiffusion initTrue, size Size setSize initTrue, response Response setResponse initTrue,"
+         "mix Mix setMix initTrue, pitchshift PitchShift setPitchShift initTrue, feedback Feedback setFeedback initTrue,"
+         "feedbacklowcut FeedbackLowCut setFeedbackLowCut initTrue,"
+         "feedbackhighcut FeedbackHighCut setFeedbackHighCut initTrue,"
+         "modulationdepth ModulationDepth setModulationDepth initTrue,"
+         "modulationspeed ModulationSpeed setModulationSpeed initTrue"},
+        {"ACD_NebulaTamed",
+         "diffusion Diffusion setDiffusion initTrue, size Size setSize initTrue, mix Mix setMix initTrue,"
+         "pitchshift PitchShift setPitchShift initTrue, feedback Feedback setFeedback initTrue,"
+         "feedbacklowcut FeedbackLowCut setFeedbackLowCut initTrue,"
+         "feedbackhighcut FeedbackHighCut setFeedbackHighCut initTrue,"
+         "modulationdepth ModulationDepth setModulationDepth initTrue"},
+        {"ACD_SpectralReverb",
+         "decay Decay setDecay none, spectralblend SpectralBlend setSpectralBlend initTrue, pitch Pitch setPitch none,"
+         "tone Tone setTone none, mix Mix setMix initTrue"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
