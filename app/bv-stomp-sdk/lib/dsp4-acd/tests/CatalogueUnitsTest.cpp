@@ -762,6 +762,13 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
         {"ACD_SpectralReverb",
          "decay Decay setDecay none, spectralblend SpectralBlend setSpectralBlend initTrue, pitch Pitch setPitch none,"
          "tone Tone setTone none, mix Mix setMix initTrue"},
+        {"ACD_Doubler",
+         "layers Layers setLayers initTrue, variation Variation setVariation initTrue, wet Wet setWet initTrue,"
+         "dry Dry setDry initTrue, spread Spread setSpread initTrue"},
+        {"ACD_DuckingDelay",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "release Release setRelease none, sensitivity Sensitivity setSensitivity none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
