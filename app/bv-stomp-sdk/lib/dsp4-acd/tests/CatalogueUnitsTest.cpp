@@ -769,6 +769,26 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
          "release Release setRelease none, sensitivity Sensitivity setSensitivity none, tapTime TapTime - -,"
          "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_DM2",
+         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_EchoMachine",
+         "time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_ModDelay ACD_ModDelayJUX",
+         "mix Mix setMix initTrue, feedback Feedback setFeedback initTrue, fblowcut FBLowCut setFBLowCut initTrue,"
+         "fbhighcut FBHighCut setFBHighCut initTrue, dlytime DlyTime setDelayTime initTrue,"
+         "modratehz ModRateHz setModRateHz initTrue, moddepth ModDepth setModDepth initTrue,"
+         "dlymodtype DlyModType setDlyModType none, panratehz PanRateHz setPanRateHz initTrue,"
+         "pandepth PanDepth setPanDepth initTrue, panmodtype PanModType setPanModType none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_DynamicDelay",
+         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "fbklowcut FbkLowCut setFbkLowCut initTrue, fbkhicut FbkHiCut setFbkHiCut initTrue,"
+         "modspeedhz ModSpeedHz setModSpeedHz initTrue, moddepth ModDepth setModDepth initTrue,"
+         "modmode ModMode setModMode none, threshold Threshold setThreshold none,"
+         "attenuationdb AttenuationDB setAttenuationDB none, releaseseconds ReleaseSeconds setReleaseSeconds none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
