@@ -789,6 +789,61 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "modmode ModMode setModMode none, threshold Threshold setThreshold none,"
          "attenuationdb AttenuationDB setAttenuationDB none, releaseseconds ReleaseSeconds setReleaseSeconds none,"
          "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVPingPong",
+         "delaytime DelayTime setDelayTime initTrue, mixlevel MixLevel setMixLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, fdbkfc FdbkFc setFdbkFc none,"
+         "stereospread StereoSpread setStereoSpread initTrue, offset Offset setOffset initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVReverse",
+         "dlytime DlyTime setDelayTime initTrue, wetdrymix WetDryMix setWetDryMix initTrue,"
+         "fwdlevel FwdLevel setFwdLevel initTrue, inputlevel InputLevel setInputLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, lowshelfgain LowShelfGain setLowShelfGain none,"
+         "highshelfgain HighShelfGain setHighShelfGain none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVDelayFilter",
+         "delaytime DelayTime setDelayTime initTrue, mixlevel MixLevel setMixLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, sweepspeed SweepSpeed setSweepSpeed initTrue,"
+         "sweepdepth SweepDepth setSweepDepth initTrue, resonance Resonance setResonance initTrue,"
+         "filtermix FilterMix setFilterMix initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVDelayFilterStereo",
+         "delaytime DelayTime setDelayTime initTrue, mixlevel MixLevel setMixLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, stereospread StereoSpread setStereoSpread initTrue,"
+         "offset Offset setOffset initTrue, filtermix FilterMix setFilterMix initTrue,"
+         "sweepspeed SweepSpeed setSweepSpeed initTrue, sweepdepth SweepDepth setSweepDepth initTrue,"
+         "resonance Resonance setResonance initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_MultitapDelay",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue,"
+         "feedback Feedback setFeedback initTrue, brite Brite setBrite initTrue, mode Mode setMode none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_SpectralDelay",
+         "delaytime DelayTime setDelayTime none, feedback Feedback setFeedback none,"
+         "delaydensity DelayDensity setDelayDensity none, pattern Pattern setPattern none,"
+         "attack Attack setAttack none, spread Spread setSpread initTrue, pitch Pitch setPitch none,"
+         "lofi Lofi setLofi none, mix Mix setMix initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime -"},
+        {"ACD_MultiplyDelay",
+         "delayleft DelayLeft setDelayTimeLeft initTrue, delayright DelayRight setDelayTimeRight initTrue,"
+         "pana PanA setPanA initTrue, panb PanB setPanB initTrue, feedback Feedback setFeedback initTrue,"
+         "modtype ModType setModType none, depth Depth setDepth initTrue, rate Rate setRate initTrue,"
+         "mix Mix setMix initTrue, hold Hold setHold none, multiply Multiply setMultiply none,"
+         "stereomode StereoMode setStereoMode none, quality Quality setQuality none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_MultiplyDelayMono",
+         "delay Delay setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "modtype ModType setModType none, depth Depth setDepth initTrue, rate Rate setRate initTrue,"
+         "mix Mix setMix initTrue, hold Hold setHold none, multiply Multiply setMultiply none,"
+         "quality Quality setQuality none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_Polyhedron",
+         "blend Blend setBlend initTrue, voice1 Voice1 setVoice1 none, voice2 Voice2 setVoice2 none,"
+         "delayleft DelayLeft setDelayTimeLeft initTrue, delayright DelayRight setDelayTimeRight initTrue,"
+         "feedback Feedback setFeedback initTrue, attack Attack setAttack none,"
+         "crystallize Crystallize setCrystallize none, stereo Stereo setStereo initTrue,"
+         "lofi LoFi setLoFi none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
