@@ -844,6 +844,13 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "lofi LoFi setLoFi none, tapTime TapTime - -,"
          "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
          "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_StepFilterDelay",
+         "delaytimeleft DelayTimeLeft setDelayTimeLeft initTrue, delaytimeright DelayTimeRight setDelayTimeRight initTrue,"
+         "feedback Feedback setFeedback none, mix Mix setMix none, filtertype FilterType setFilterType none,"
+         "depth Depth setDepth none, stepsmoothness StepSmoothness setStepSmoothness none,"
+         "numsteps NumSteps setNumSteps none, stereo Stereo setStereo none, resonance Resonance setResonance none,"
+         "pattern Pattern setPattern none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
