@@ -851,6 +851,25 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "numsteps NumSteps setNumSteps none, stereo Stereo setStereo none, resonance Resonance setResonance none,"
          "pattern Pattern setPattern none, tapTime TapTime - -,"
          "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_Ravell",
+         "time Time setDelayTime initTrue, numlayers NumLayers setNumLayers initTrue, numloops NumLoops setNumLoops none,"
+         "mix Mix setMix initTrue, speedmode SpeedMode setSpeedMode none, stereowidth StereoWidth setStereoWidth initTrue,"
+         "pitchshift PitchShift setPitchShift none, reverse Reverse setReverse none, freeze Freeze setFreeze none,"
+         "overdub Overdub setOverdub none, undooverdub UndoOverdub setUndoOverdub none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_MemoryMan",
+         "blend Blend setBlend initTrue, level Level setLevel initTrue, feedback Feedback setFeedback initTrue,"
+         "chrvib ChrVib setChrVib initTrue, depth Depth setDepth initTrue, delay Delay setDelayTime initTrue,"
+         "noiselvl NoiseLvl setNoiseLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_HaloDelay ACD_HaloDelayStereo",
+         "time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue, depth Depth setDepth initTrue,"
+         "rate Rate setRate initTrue, tone Tone setTone initTrue, highpass Highpass setHighpass initTrue,"
+         "saturation Saturation setSaturation initTrue, mix Mix setMix initTrue, mode Mode setMode none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_HoldDelay",
+         "time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "hold Hold setHold none, glide Glide setGlide none, quality Quality setQuality none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
